@@ -1,0 +1,92 @@
+// The password-protected database file: open, statements, record sets, table and query
+// definitions, column changes, compaction and an integrity check, over SQLCipher.
+#pragma once
+#include "Error.h"
+#include "Recordset.h"
+#include "TableLayout.h"
+#include "Value.h"
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace db {
+
+struct TableDef {
+    QString name;
+    int attributes = 0;            // 2 marks a system object, 0 an ordinary table
+    std::vector<FieldDef> fields;  // in column order
+};
+
+class Database {
+public:
+    // Opens an existing file. A missing file fails with 3024, a file that is not a database
+    // or a wrong password with 3031.
+    static std::unique_ptr<Database> Open(const QString& path, const QString& password);
+    // Creates a new empty encrypted file; 3204 when the file exists.
+    static std::unique_ptr<Database> Create(const QString& path, const QString& password);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString Path() const;
+    void Close();
+    bool IsOpen() const;
+
+    // Runs one statement (or several separated by ';'); throws Error with the engine's number.
+    void Execute(const QString& sql);
+    // Runs one statement with '?' placeholders bound to values.
+    void Execute(const QString& sql, const std::vector<Value>& params);
+    int RowsAffected() const;      // of the last statement
+    long long LastInsertId() const;
+
+    std::unique_ptr<Recordset> OpenRecordset(const QString& sql, int type = dbOpenDynaset);
+    std::unique_ptr<Recordset> OpenRecordset(const QString& sql, const std::vector<Value>& params,
+                                             int type = dbOpenSnapshot);
+    // First column of the first row, Null when there is none.
+    Value Scalar(const QString& sql, const std::vector<Value>& params = {});
+
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+
+    // Table definitions, in the engine's order (creation order), views excluded.
+    std::vector<TableDef> TableDefs();
+    TableDef GetTableDef(const QString& name);        // case ignored; throws 3078
+    bool TableExists(const QString& name);            // exact letter case
+    void CreateTable(const TableLayout& layout);      // 3012 when it exists
+    void DropTable(const QString& name);              // 3078 when missing
+    void AddColumn(const QString& table, const FieldDef& field);
+    void RenameColumn(const QString& table, const QString& from, const QString& to); // one transaction
+    int TableAttributes(const QString& table);
+    void SetTableAttributes(const QString& table, int attributes);
+
+    // Query definitions, kept as views.
+    void CreateQueryDef(const QString& name, const QString& sql); // 3012 when it exists
+    void DeleteQueryDef(const QString& name);                     // 3265 when missing
+    QStringList QueryDefNames();
+
+    // A second database file under an alias ("prior.TABLE").
+    void Attach(const QString& path, const QString& password, const QString& alias);
+    void Detach(const QString& alias);
+
+    void Checkpoint();             // write the journal into the file before any copy
+    bool IntegrityCheck();
+
+    // Copies every object of an open file into target (a new file) with sqlcipher_export, then
+    // replaces source by target with an atomic rename. The source stays untouched on failure.
+    static void Compact(const QString& source, const QString& target, const QString& password);
+
+    sqlite3* handle() const;
+
+private:
+    Database() = default;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    friend class Recordset;
+};
+
+} // namespace db

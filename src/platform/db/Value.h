@@ -1,0 +1,47 @@
+// A field value as the database engine hands it over: Null, integer, double, text or date.
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace db {
+
+class Value {
+public:
+    enum class Kind { Null, Integer, Double, Text, Date };
+
+    Value() = default;                       // Null
+    Value(int v) : kind_(Kind::Integer), i_(v) {}
+    Value(long long v) : kind_(Kind::Integer), i_(v) {}
+    Value(double v) : kind_(Kind::Double), d_(v) {}
+    Value(const QString& v) : kind_(Kind::Text), s_(v) {}
+    Value(const char* v) : kind_(Kind::Text), s_(QString::fromUtf8(v)) {}
+    Value(const QDate& v);                   // stored as "yyyy-mm-dd"
+    Value(const QDateTime& v);               // stored as "yyyy-mm-dd hh:mm:ss"
+    static Value Bool(bool v) { return Value(v ? -1 : 0); }   // yes/no columns hold -1 and 0
+    static Value Null() { return Value(); }
+
+    Kind kind() const { return kind_; }
+    bool isNull() const { return kind_ == Kind::Null; }
+
+    // Conversions the way the original program's runtime converts: Null gives "", 0, false.
+    QString toString() const;                // integers without decimals, doubles without a spurious ".0"
+    long long toLongLong() const;            // text is read as a number (Val rules), doubles are rounded
+    int toInt() const { return static_cast<int>(toLongLong()); }
+    double toDouble() const;
+    bool toBool() const;                     // non-zero number, or the text "True"/"-1"/"Yes"
+    QDateTime toDateTime() const;            // ISO text "yyyy-mm-dd[ hh:mm:ss]"; invalid when not a date
+    QVariant toVariant() const;
+
+    bool operator==(const Value& o) const;
+    bool operator!=(const Value& o) const { return !(*this == o); }
+
+private:
+    Kind kind_ = Kind::Null;
+    long long i_ = 0;
+    double d_ = 0;
+    QString s_;
+};
+
+} // namespace db
