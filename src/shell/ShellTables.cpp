@@ -1,0 +1,10 @@
+// Layouts of the tables this folder owns in the delivered database.
+#include "data/TableCatalog.h"
+
+namespace data {
+
+void AddShellTables(Catalog& /*c*/)
+{
+}
+
+} // namespace data
