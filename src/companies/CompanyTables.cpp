@@ -1,10 +1,108 @@
-// Layouts of the tables this folder owns in the delivered database.
+// Layouts of the tables this folder owns in the delivered database: the filers, the log of
+// deleted filers, and the state and province lists the address boxes check against.
+#include "companies/CompanyTables.h"
 #include "data/TableCatalog.h"
 
 namespace data {
 
-void AddCompanyTables(Catalog& /*c*/)
+db::TableLayout CompanyLayout(const QString& name)
 {
+    // The company screen's INSERT order. The report passes convert the first seven columns'
+    // stored double quotes by position, which takes in the name lines and the first street line.
+    db::TableLayout t;
+    t.name = name;
+    t.longInt("COMPANYID")
+        .text("COMP_ID", 11)           // EIN, or empty when the filer has an SSN
+        .text("E_SSN", 11)             // SSN or "APPLIED FOR"
+        .text("NAME", 50)
+        .text("NAME2", 50)
+        .text("OFFICECODE", 10)        // four-digit location code
+        .text("ADDRESS1", 50)
+        .text("ADDRESS2", 50)
+        .text("TELEPHONE", 25)
+        .text("FAX", 25)
+        .text("CITY", 50)
+        .text("STATE", 2)
+        .text("ZIP", 10)
+        .text("PROVINCE", 50)          // Canadian province, or the region of another country
+        .text("POSTALCODE", 15)
+        .text("COUNTRYCODE", 2)
+        .text("COUNTRYNAME", 50)
+        .text("CONTACTNAME", 50)
+        .text("EMAIL", 50)
+        .text("TYPE", 50)
+        .text("KIND", 50)
+        .boolean("SELCOMP", "0");
+    t.index("PrimaryKey", {"COMPANYID"}, true, true);
+    return t;
+}
+
+namespace {
+
+db::TableLayout logDeleted()
+{
+    db::TableLayout t;
+    t.name = "LogDeleted";
+    t.date("DateDeleted")
+        .longInt("CompanyID")
+        .text("CompanyName", 50)
+        .text("OfficeCode", 10);
+    return t;
+}
+
+// The codes the forms accept in a state box: the 50 states, the District of Columbia, the
+// territories and freely associated states, and the military post codes.
+QStringList stateRows()
+{
+    const char* const codes[] = {
+        "AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "FL", "GA", "HI", "ID", "IL", "IN",
+        "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO", "MT", "NE", "NV", "NH",
+        "NJ", "NM", "NY", "NC", "ND", "OH", "OK", "OR", "PA", "RI", "SC", "SD", "TN", "TX", "UT",
+        "VT", "VA", "WA", "WV", "WI", "WY",
+        "AS", "FM", "GU", "MH", "MP", "PR", "PW", "VI",
+        "AA", "AE", "AP"};
+    QStringList sql;
+    for (const char* code : codes)
+        sql << QStringLiteral("INSERT INTO States (State) VALUES ('%1')").arg(QLatin1String(code));
+    return sql;
+}
+
+db::TableLayout states()
+{
+    db::TableLayout t;
+    t.name = "States";
+    t.text("State", 2, true, false);
+    t.index("PrimaryKey", {"State"}, true, true);
+    return t;
+}
+
+// Canadian provinces and territories, by the two-letter codes the forms print in the state box.
+QStringList provinceRows()
+{
+    const char* const codes[] = {"AB", "BC", "MB", "NB", "NL", "NS", "NT", "NU", "ON", "PE", "QC", "SK", "YT"};
+    QStringList sql;
+    for (const char* code : codes)
+        sql << QStringLiteral("INSERT INTO Province (ProvinceName) VALUES ('%1')").arg(QLatin1String(code));
+    return sql;
+}
+
+db::TableLayout province()
+{
+    db::TableLayout t;
+    t.name = "Province";
+    t.text("ProvinceName", 50, true, false);
+    t.index("PrimaryKey", {"ProvinceName"}, true, true);
+    return t;
+}
+
+} // namespace
+
+void AddCompanyTables(Catalog& c)
+{
+    c.push_back({"companies", CompanyLayout("COMPANY"), {}});
+    c.push_back({"companies", logDeleted(), {}});
+    c.push_back({"companies", states(), stateRows()});
+    c.push_back({"companies", province(), provinceRows()});
 }
 
 } // namespace data
