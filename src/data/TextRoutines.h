@@ -1,0 +1,48 @@
+// Small text routines every screen and module shares: character filters, the stored-text quoting
+// rule, the template tokenizer, string cutting and the increment of alphanumeric identifiers.
+#pragma once
+#include <QString>
+
+// Character filters: the result keeps (or drops) the characters of the routine's set, in order.
+QString DigitsOnly(const QString& text);
+QString DigitsAndDotOnly(const QString& text);
+QString StripSymbols(const QString& text);              // $<>?|*:~`!@%^({[)}]+=;#_
+QString StripNameSymbols(const QString& text);          // the above and '  ,  -  &  \  /  .
+QString StripNameSymbolsKeepDash(const QString& text);  // as StripNameSymbols, dashes kept
+QString StripCommas(const QString& text);
+QString StripDashes(const QString& text);
+
+// The database never holds an apostrophe in user text: it is stored as a double quote and turned
+// back for display and printing.
+QString ApostropheToQuote(const QString& text);
+QString QuoteToApostrophe(const QString& text);
+QString SlashToDash(const QString& text);
+
+// 0 for "NULL", "''" and "##"; otherwise the length without leading and trailing blanks.
+short TextLength(const QString& text);
+// Drops leading tabs and blanks and then one comma; bComma is set when a comma was dropped.
+QString StripLeadingBlanks(const QString& text, bool& bComma);
+// Returns the first n characters and removes them from text.
+QString TakeLeft(QString& text, int n);
+
+// The next token of a text cut at a delimiter. A non-empty text starts a new sequence, a
+// non-empty delimiter replaces the kept one; two empty texts continue the sequence. There is one
+// sequence for the whole program.
+QString NextToken(const QString& text, const QString& delimiter);
+
+// One step of an identifier over the wheels 0-9, a-z and A-Z.
+QString IncrementChar(QChar c, bool& carry);
+QString IncrementId(const QString& id);
+
+// The next COMPANYID, as text.
+QString NextCompanyId();
+// The next ID_Client of an employee's 1095-B / 1095-C: one more than the largest numeric form
+// number the employee has, never one already stored. The arguments are the texts of the form
+// screen's txtPersID and txtCompanyID boxes; "1" when either is not a number.
+QString NextClientId1095B(const QString& persId, const QString& companyId);
+QString NextClientId1095C(const QString& persId, const QString& companyId);
+
+// Spreadsheet column name of 1..148 ("A", "AA", "ER"); empty otherwise.
+QString ColumnLetters(short n);
+// The line 14 codes with which a line 15 amount is entered.
+bool IsOfferCode1Bto1E(const QString& code);

@@ -1,0 +1,73 @@
+#include "data/TinRoutines.h"
+#include "data/DBObj.h"
+#include "data/TextRoutines.h"
+#include <QRegularExpression>
+
+namespace {
+
+struct Separator {
+    int length;
+    const char* text;
+};
+
+// The one build rule of the formatters: digits are appended one by one; a separator follows as
+// soon as the output reaches its length; at the full length the remaining digits are dropped.
+QString build(const QString& input, const char* start, std::initializer_list<Separator> seps, int fullLength)
+{
+    QString digits = DigitsOnly(input);
+    QString out = QString::fromLatin1(start);
+    while (!digits.isEmpty()) {
+        out += TakeLeft(digits, 1);
+        for (const Separator& s : seps)
+            if (out.size() == s.length)
+                out += QString::fromLatin1(s.text);
+        if (fullLength > 0 && out.size() == fullLength)
+            break;
+    }
+    return out;
+}
+
+} // namespace
+
+QString FormatSsn(const QString& text) { return build(text, "", {{3, "-"}, {6, "-"}}, 11); }
+QString FormatEin(const QString& text) { return build(text, "", {{2, "-"}}, 10); }
+QString FormatPhone(const QString& text) { return build(text, "(", {{4, ") "}, {9, "-"}}, 14); }
+QString FormatZip(const QString& text) { return build(text, "", {{5, "-"}}, 0); }
+
+QString FormatDateText(const QString& text)
+{
+    // A complete date keeps the text it was built as: a valid month, day and year is already in
+    // the form mm/dd/yyyy, and one that is not (13/45/2015) is left for the screen's own check to
+    // refuse rather than turned into some other date.
+    return build(text, "", {{2, "/"}, {5, "/"}}, 10);
+}
+
+bool IsValidSsn(const QString& ssn)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?!219-09-9999|078-05-1120|123-45-6789|111-11-1111")
+        + QStringLiteral("|222-22-2222|333-33-3333|444-44-4444|555-55-5555|666-66-6666")
+        + QStringLiteral("|777-77-7777|888-88-8888|999-99-9999)")
+        + QStringLiteral("(?!666|000)\\d{3}-(?!00)\\d{2}-(?!0{4})\\d{4}$"));
+    if (!pattern.isValid())
+        return true;
+    const QRegularExpressionMatch m = pattern.match(ssn);
+    // '$' would also match before a final line feed; the whole input has to be the SSN.
+    return m.hasMatch() && m.capturedLength() == ssn.size();
+}
+
+bool IsValidEinPrefix(const QString& ein)
+{
+    const QString prefix = ein.left(2).trimmed();
+    RecordsetPtr snap;
+    bool result = false;
+    try {
+        if (gDatabase().OpenSnap(snap, QStringLiteral("SELECT * FROM EIN_Validation WHERE Prefixes = ?;"),
+                                 {db::Value(prefix)})) {
+            result = !snap->Eof();
+            gDatabase().CloseSnap(snap);
+        }
+    } catch (const std::exception&) {
+    }
+    return result;
+}
