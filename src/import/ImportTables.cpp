@@ -1,10 +1,270 @@
-// Layouts of the tables this folder owns in the delivered database.
+// Layouts of the tables this folder owns in the delivered database: the staging tables of the
+// form imports and of the employee list, the import error list and its scratch table, and the
+// staging tables of the prior-year roll-over.
+//
+// The staging widths are the widths the copies cut to: a text import stores a value longer than
+// its column as empty, as it always did.
 #include "data/TableCatalog.h"
+#include "employees/EmployeeTables.h"
+#include "forms/1095c/Form1095CTables.h"
+#include "printing/PrintingTables.h"
 
 namespace data {
 
-void AddImportTables(Catalog& /*c*/)
+namespace {
+
+// A covered-individual line of a staging table: name, SSN, date of birth, all 12 months, months.
+void stagedLine(db::TableLayout& t, const QString& part, int line)
 {
+    const QString p = part + QString::number(line);
+    t.text(p + "A", 50).text(p + "B", 11).text(p + "C", 10).text(p + "D", 1);
+    for (const QString& m : FormMonthParts())
+        t.text(p + "_" + m, 1);
+}
+
+void stagedMonths(db::TableLayout& t, const QString& stem, int size)
+{
+    t.text(stem + "_ALL", size);
+    for (const QString& m : FormMonthParts())
+        t.text(stem + "_" + m, size);
+}
+
+// The workbook "y151095C" row by row; the text import fills the columns by position.
+db::TableLayout y151095C()
+{
+    db::TableLayout t;
+    t.name = "y151095C";
+    t.text("R_FNAME", 40)
+        .text("R_MNAME", 1)
+        .text("R_LNAME", 40)
+        .text("R_SUFFIX", 3)
+        .text("R_SSN", 11)
+        .text("R_ADDR", 50)
+        .text("R_CITY", 50)
+        .text("R_STATE", 50)
+        .text("R_POSTALCODE", 50)
+        .text("FULL_TIME", 1)
+        .text("MONTH_START", 2);
+    stagedMonths(t, "CODE_14", 2);
+    stagedMonths(t, "AMT_15", 7);
+    stagedMonths(t, "CODE_16", 2);
+    t.text("PART3_COVERAGE", 1);
+    for (int line = 17; line <= 22; ++line)
+        stagedLine(t, "PART3_", line);
+    t.longInt("COMPFEDID");
+    return t;
+}
+
+// The workbook "y151095B"; the issuer columns are filled from the company after staging.
+db::TableLayout y151095B()
+{
+    db::TableLayout t;
+    t.name = "y151095B";
+    t.text("R_FNAME", 40)
+        .text("R_MNAME", 1)
+        .text("R_LNAME", 40)
+        .text("R_SUFFIX", 3)
+        .text("R_SSN", 11)
+        .text("R_DOB", 10)
+        .text("R_ADDR", 50)
+        .text("R_CITY", 50)
+        .text("R_STATE", 50)
+        .text("R_POSTALCODE", 50)
+        .text("POLICY_ORIGIN", 1)
+        .text("SHOP_ID", 50)
+        .text("EMPLOYERNAME", 75)
+        .text("EMPLOYER_EIN", 11)
+        .text("EMPLOYER_ADDR", 75)
+        .text("EMPLOYER_CITY", 50)
+        .text("EMPLOYER_STATE", 50)
+        .text("EMPLOYER_POSTAL", 75)
+        .text("P_NAME", 100)
+        .text("FEDERALID", 11)
+        .text("P_PHONE", 25)
+        .text("P_ADDR", 100)
+        .text("P_CITY", 50)
+        .text("P_STATE", 50)
+        .text("P_POSTALCODE", 100);
+    for (int line = 23; line <= 28; ++line)
+        stagedLine(t, "PART4_", line);
+    t.longInt("COMPFEDID");
+    return t;
+}
+
+// The worksheet "RecipientList", cut to the widths the employee-list import keeps.
+db::TableLayout importPayees()
+{
+    db::TableLayout t;
+    t.name = "ImportPayees";
+    t.longInt("COMPANYID")
+        .text("EE_SSN", 20)
+        .text("FIRSTNAME", 40)
+        .text("MIDDLENAME", 1)
+        .text("LASTNAME", 40)
+        .text("SUFFIX", 3)
+        .text("NAME2", 40)
+        .text("ADDRESS1", 40)
+        .text("ADDRESS2", 40)
+        .text("CITY", 40)
+        .text("STATE", 2)
+        .text("ZIP", 10)
+        .text("PROVINCE", 23)
+        .text("POSTALCODE", 10)
+        .text("COUNTRYCODE", 2)
+        .text("PHONE", 15)
+        .text("IDNUMBER", 20);
+    return t;
+}
+
+// The import error list. NOTES is the 75-character message column; Notes2 is the narrower column
+// it replaced, whose presence tells the start-up upkeep that the widening is done.
+db::TableLayout tempPayeeErr()
+{
+    db::TableLayout t;
+    t.name = "TempPayeeErr";
+    t.longInt("CompanyID")
+        .text("SSN", 20)
+        .text("FirstName", 50)
+        .text("MidName", 1)
+        .text("LastName", 50)
+        .text("EmpName2", 50)
+        .text("Address1", 64)
+        .text("Address2", 50)
+        .text("City", 50)
+        .text("State", 50)
+        .text("Zip", 50)
+        .text("Phone", 25)
+        .text("IDNUMBER", 20)
+        .text("FILETYPE", 20)          // "1095-B", "1095-C", "Employees List"
+        .text("NOTES", 75)
+        .text("Notes2", 50, false, true, "''");
+    t.index("CompanySSN", {"CompanyID", "SSN"});
+    return t;
+}
+
+// The findings of the check that is running: company, error code (or a PERSID), staged TIN.
+db::TableLayout payeeCntErr()
+{
+    db::TableLayout t;
+    t.name = "PayeeCntErr";
+    t.text("Comp_ID", 10).text("CompName", 50).text("EE_SSN", 20);
+    return t;
+}
+
+// Company rows in error; deleted with their company.
+db::TableLayout tempPayerErr()
+{
+    db::TableLayout t;
+    t.name = "TempPayerErr";
+    t.longInt("CompanyID")
+        .text("Comp_ID", 11)
+        .text("Name", 50)
+        .text("Name2", 50)
+        .text("Address1", 50)
+        .text("Address2", 50)
+        .text("City", 50)
+        .text("State", 2)
+        .text("Zip", 10)
+        .text("Telephone", 25)
+        .text("FILETYPE", 20)
+        .text("NOTES", 75);
+    return t;
+}
+
+// Last year's companies as the roll-over stages them, with their new numbers.
+db::TableLayout v2014Company()
+{
+    db::TableLayout t;
+    t.name = "v2014Company";
+    t.longInt("Comp_Num")              // last year's CompanyID
+        .text("OFFICECODE", 10)
+        .text("COMP_ID", 11)
+        .text("E_SSN", 11)
+        .text("Name", 50)
+        .text("Name2", 50)
+        .text("Address1", 50)
+        .text("Address2", 50)
+        .text("City", 50)
+        .text("State", 2)
+        .text("Zip", 10)
+        .text("PROVINCE", 50)
+        .text("POSTALCODE", 15)
+        .text("COUNTRYCODE", 2)
+        .text("COUNTRYNAME", 50)
+        .text("Telephone", 25)
+        .text("FAX", 25)
+        .text("CONTACTNAME", 50)
+        .text("EMAIL", 50)
+        .text("Type", 50)
+        .text("KIND", 50)
+        .boolean("Selcomp", "0")
+        .longInt("CompanyID");         // the new number
+    return t;
+}
+
+// Last year's employees as the roll-over stages them, with their new numbers.
+db::TableLayout v2014Person()
+{
+    db::TableLayout t;
+    t.name = "v2014Person";
+    t.text("COMP_ID", 11)
+        .text("SSN", 20)
+        .boolean("CHKSSN", "-1")
+        .text("NameList", 150)
+        .text("LName", 50)
+        .text("MName", 1)
+        .text("FName", 50)
+        .text("NAME2", 50)
+        .text("Address1", 64)
+        .text("Address2", 50)
+        .text("City", 50)
+        .text("State", 50)
+        .text("Zip", 50)
+        .text("PROVINCE", 50)
+        .text("POSTALCODE", 50)
+        .text("COUNTRYCODE", 2)
+        .text("COUNTRYNAME", 50)
+        .text("Phone", 25)
+        .text("ControlID", 20)
+        .longInt("CompNum")            // last year's CompanyID of the employee's company
+        .longInt("OldPersID")          // last year's PersID
+        .longInt("COMPANYID")          // the new numbers
+        .longInt("PERSID");
+    return t;
+}
+
+// A table of another owner's layout under a new name: the roll-over copies whole rows between
+// the two. Nothing is added when the source is not in the catalog.
+void addTwin(Catalog& c, const QString& source, const QString& twin)
+{
+    for (const CatalogTable& table : c) {
+        if (table.layout.name.compare(source, Qt::CaseInsensitive) == 0) {
+            db::TableLayout t = table.layout;
+            t.name = twin;
+            c.push_back({"import", t, {}});
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void AddImportTables(Catalog& c)
+{
+    c.push_back({"import", y151095B(), {}});
+    c.push_back({"import", y151095C(), {}});
+    c.push_back({"import", importPayees(), {}});
+    c.push_back({"import", tempPayeeErr(), {}});
+    c.push_back({"import", payeeCntErr(), {}});
+    c.push_back({"import", tempPayerErr(), {}});
+    c.push_back({"import", v2014Company(), {}});
+    c.push_back({"import", v2014Person(), {}});
+    c.push_back({"import", RecipientLayout("v2014Recipient"), {}});
+    c.push_back({"import", ControlIDLayout("v2014ControlID"), {}});
+    c.push_back({"import", FormAlignmentLayout("v2014FormAlign"), {}});
+    // The account and state ID tables belong to the database object; their twins follow them.
+    addTwin(c, "EfileAccount", "v2014EfileAccount");
+    addTwin(c, "StateID", "v2014StateID");
 }
 
 } // namespace data

@@ -1,10 +1,90 @@
-// Layouts of the tables this folder owns in the delivered database.
+// Layouts of the tables this folder owns in the delivered database: the print work tables (one
+// column list with the stored tables they copy), the transmittal print tables, the alignment
+// offsets and the work table of the company report.
+#include "printing/PrintingTables.h"
 #include "data/TableCatalog.h"
+#include "forms/1094c/Form1094CTables.h"
+#include "forms/1095b/Form1095BTables.h"
+#include "forms/1095c/Form1095CTables.h"
 
 namespace data {
 
-void AddPrintingTables(Catalog& /*c*/)
+db::TableLayout FormAlignmentLayout(const QString& name)
 {
+    db::TableLayout t;
+    t.name = name;
+    t.text("FormName", 10)            // form code
+        .text("UpDown", 20)            // as the list shows it, "0.25 Line Down"
+        .text("LeftRight", 20)         // "0.50 Column Left"
+        .text("SecondForm", 20);
+    t.index("FormName", {"FormName"});
+    return t;
+}
+
+const QStringList& AlignmentFormCodes()
+{
+    static const QStringList codes = {
+        "1096", "1098", "1098E", "1098T", "1099A", "1099B", "1099C", "1099CAP", "1099DIV", "1099G",
+        "1099H", "1099INT", "1099LTC", "1099MISC", "1099MSA", "1099OID", "1099PATR", "1099Q", "1099R",
+        "1099S", "3921", "3922", "5498", "5498ESA", "5498MSA", "W2", "W2C", "W2G", "W3", "W3C",
+        "1095B", "1095C", "1094B", "1094C"};
+    return codes;
+}
+
+namespace {
+
+// Every form code starts without an offset; the last row marks the list as the program's own.
+QStringList alignmentRows()
+{
+    QStringList sql;
+    for (const QString& code : AlignmentFormCodes())
+        sql << QStringLiteral("INSERT INTO FormAlignment (FormName, UpDown, LeftRight, SecondForm) "
+                              "VALUES ('%1', '0.00 Line', '0.00 Column', '0.00 Line')").arg(code);
+    sql << QStringLiteral("INSERT INTO FormAlignment (FormName, UpDown, LeftRight, SecondForm) "
+                          "VALUES ('zDO NOT', 'DELETE', 'THESE', 'RECORDS')");
+    return sql;
+}
+
+// The companies of the Master Database report, with the columns the report template prints.
+// Widths follow the COMPANY columns that fill them.
+db::TableLayout tempPayer()
+{
+    db::TableLayout t;
+    t.name = "TempPayer";
+    t.text("Comp_ID", 11)              // the EIN, or the SSN where the filer has none
+        .text("E_SSN", 11)
+        .text("Name", 50)
+        .text("NAME2", 50)
+        .text("Address1", 50)
+        .text("Address2", 50)
+        .text("City", 50)
+        .text("State", 2)
+        .text("Zip", 10)
+        .text("CONTACTNAME", 50)
+        .text("Telephone", 25)
+        .text("EMAIL", 50)
+        .text("S1ID", 50)              // province
+        .text("S2ID", 15)              // postal code
+        .text("S3ID", 50)              // country name
+        .text("S4ID", 10)              // location code
+        .text("IDType", 50);
+    return t;
+}
+
+} // namespace
+
+void AddPrintingTables(Catalog& c)
+{
+    // The print copies take whole rows of the stored forms by position.
+    c.push_back({"printing", Form1095BLayout("Print1095B"), {}});
+    c.push_back({"printing", Form1095B2Layout("Print1095B2"), {}});
+    c.push_back({"printing", Form1095CLayout("Print1095C"), {}});
+    c.push_back({"printing", Form1095C2Layout("Print1095C2"), {}});
+    // The transmittal print rows take the stored transmittal's columns by name.
+    c.push_back({"printing", Form1094BLayout("TempPrint1094B"), {}});
+    c.push_back({"printing", Form1094CLayout("TempPrint1094C"), {}});
+    c.push_back({"printing", FormAlignmentLayout("FormAlignment"), alignmentRows()});
+    c.push_back({"printing", tempPayer(), {}});
 }
 
 } // namespace data
