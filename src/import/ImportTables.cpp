@@ -78,13 +78,13 @@ db::TableLayout y151095B()
         .text("EMPLOYER_CITY", 50)
         .text("EMPLOYER_STATE", 50)
         .text("EMPLOYER_POSTAL", 75)
-        .text("P_NAME", 100)
+        .text("P_NAME", 120)
         .text("FEDERALID", 11)
         .text("P_PHONE", 25)
-        .text("P_ADDR", 100)
+        .text("P_ADDR", 120)
         .text("P_CITY", 50)
         .text("P_STATE", 50)
-        .text("P_POSTALCODE", 100);
+        .text("P_POSTALCODE", 120);
     for (int line = 23; line <= 28; ++line)
         stagedLine(t, "PART4_", line);
     t.longInt("COMPFEDID");

@@ -11,13 +11,13 @@ db::TableLayout Form1094CLayout(const QString& name)
     t.name = name;
     t.longInt("COMPFEDID")
         .text("FEDERALID", 11)
-        .text("P_NAME", 100)           // name, a blank and the second name line
+        .text("P_NAME", 120)           // name, a blank and the second name line
         .text("P_NAME2", 50)
-        .text("P_ADDRLN1", 100)        // street lines joined by a blank
+        .text("P_ADDRLN1", 120)        // street lines joined by a blank
         .text("P_ADDRLN2", 50)
         .text("P_CITY", 50)
         .text("P_STATE", 50)           // state, or the province of a foreign filer
-        .text("P_POSTALCODE", 100)     // ZIP, or country name, a blank and postal code
+        .text("P_POSTALCODE", 120)     // ZIP, or country name, a blank and postal code
         .text("P_CONTACT", 50)
         .text("P_PHONE", 25)
         .text("GOV_NAME", 50)

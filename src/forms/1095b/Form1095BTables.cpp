@@ -33,17 +33,17 @@ db::TableLayout Form1095BLayout(const QString& name)
         .text("R_ADDR", 64)
         .text("R_CITY", 50)
         .text("R_STATE", 50)
-        .text("R_POSTALCODE", 100)     // ZIP, or country and postal code
+        .text("R_POSTALCODE", 120)     // ZIP, or country and postal code
         .text("EMPLOYERNAME", 75)
         .text("EMPLOYER_ADDRESS", 75)
         .text("EMPLOYER_CITY", 50)
         .text("EMPLOYER_STATE", 50)
-        .text("EMPLOYER_POSTAL", 100)
-        .text("P_NAME", 100)           // the issuer
-        .text("P_ADDRLN1", 100)
+        .text("EMPLOYER_POSTAL", 120)
+        .text("P_NAME", 120)           // the issuer
+        .text("P_ADDRLN1", 120)
         .text("P_CITY", 50)
         .text("P_STATE", 50)
-        .text("P_POSTALCODE", 100);
+        .text("P_POSTALCODE", 120);
     for (int line = 23; line <= 28; ++line)
         coveredLine(t, line, 100);
     t.text("CORRECTED", 1, false, true, "''")

@@ -42,13 +42,13 @@ db::TableLayout Form1095CLayout(const QString& name)
     t.text("CORRECTED", 1, false, true, "''")
         .text("VOID", 1, false, true, "''")
         .text("FEDERALID", 11)
-        .text("P_NAME", 100)           // name and second name line joined
+        .text("P_NAME", 120)           // name and second name line joined
         .text("P_NAME2", 50)
-        .text("P_ADDRLN1", 100)        // street lines joined
+        .text("P_ADDRLN1", 120)        // street lines joined
         .text("P_ADDRLN2", 50)
         .text("P_CITY", 50)
         .text("P_STATE", 50)           // state, or the province of a foreign address
-        .text("P_POSTALCODE", 100)     // ZIP, or country and postal code
+        .text("P_POSTALCODE", 120)     // ZIP, or country and postal code
         .text("P_PHONE", 25)
         .text("R_SSN", 11)
         .text("R_FNAME", 40)
@@ -59,7 +59,7 @@ db::TableLayout Form1095CLayout(const QString& name)
         .text("R_ADDR", 64)
         .text("R_CITY", 50)
         .text("R_STATE", 50)
-        .text("R_POSTALCODE", 100)
+        .text("R_POSTALCODE", 120)
         .text("FULL_TIME", 1)
         .text("PART3_COVERAGE", 1);
     for (int line = 17; line <= 22; ++line)
