@@ -57,11 +57,11 @@ public:
     std::vector<TableDef> TableDefs();
     TableDef GetTableDef(const QString& name);        // case ignored; throws 3078
     bool TableExists(const QString& name);            // exact letter case
-    void CreateTable(const TableLayout& layout);      // 3012 when it exists
+    void CreateTable(const TableLayout& layout);      // 3010 when a table of that name exists
     void DropTable(const QString& name);              // 3078 when missing
     void AddColumn(const QString& table, const FieldDef& field);
     void RenameColumn(const QString& table, const QString& from, const QString& to); // one transaction
-    int TableAttributes(const QString& table);
+    int TableAttributes(const QString& table);      // 3265 when the table is missing
     void SetTableAttributes(const QString& table, int attributes);
 
     // Query definitions, kept as views.
@@ -78,12 +78,15 @@ public:
 
     // Copies every object of an open file into target (a new file) with sqlcipher_export, then
     // replaces source by target with an atomic rename. The source stays untouched on failure.
+    // Every connection to source must be closed first. A missing source fails with 3024 and
+    // leaves a stale target alone.
     static void Compact(const QString& source, const QString& target, const QString& password);
 
     sqlite3* handle() const;
 
 private:
     Database() = default;
+    static std::unique_ptr<Database> OpenFile(const QString& path, const QString& password, int openFlags);
     struct Impl;
     std::unique_ptr<Impl> d;
     friend class Recordset;

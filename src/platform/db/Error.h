@@ -23,17 +23,35 @@ enum ErrorNumber : int {
     errNotValidPassword = 3031,
     errSyntax = 3075,            // syntax error in a statement
     errLocked = 3260,            // file busy
+    errTableExists = 3010,       // CREATE TABLE of a name in use
+    errUpdateWithoutEdit = 3020, // Update, or a field set, without AddNew or Edit
+    errReadOnly = 3027,          // a change through a read-only record set or file
+    errInvalidArgument = 3001,
+    errDiskError = 3043,
+    errCorrupt = 3049,           // the file is damaged
+    errUndefinedFunction = 3085,
+    errRecordDeleted = 3167,
+    errFieldDefinedTwice = 3191,
+    errNotSupported = 3251,      // operation not supported for this type of record set
+    errObjectInvalid = 3420,     // closed record set or database
+    errTypeMismatch = 3464,
+    errValidationRule = 3317,    // a value breaks a column's own rule
+    errReserved = 3000,          // an engine failure without a number of its own
 };
 
 class Error : public std::runtime_error {
 public:
     Error(int number, const QString& text);
+    // detail: the engine's own wording, for logs; what() carries number, text and detail.
+    Error(int number, const QString& text, const QString& detail);
     int number() const { return number_; }
     QString text() const { return text_; }
+    QString detail() const { return detail_; }
 
 private:
     int number_;
     QString text_;
+    QString detail_;
 };
 
 // The original engine's description of an error number.

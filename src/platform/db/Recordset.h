@@ -29,11 +29,14 @@ public:
     FieldType Type() const;        // from the table's layout where known, else from the value
     int Size() const;
     Value value() const;           // throws Error 3021 without a current row
-    void setValue(const Value& v); // only between AddNew/Edit and Update; throws 3219 otherwise
+    void setValue(const Value& v); // only between AddNew/Edit and Update; throws 3020 otherwise
 
     // Shorthands.
     QString toString() const { return value().toString(); }
     long long toLongLong() const { return value().toLongLong(); }
+    int toInt() const { return value().toInt(); }
+    double toDouble() const { return value().toDouble(); }
+    bool toBool() const { return value().toBool(); }
     bool isNull() const { return value().isNull(); }
 
 private:
@@ -72,7 +75,8 @@ public:
     Field Fields(const QString& name);     // case ignored; throws 3265 when unknown
     Value operator[](const QString& name) { return Fields(name).value(); }
 
-    // Changes, dynaset only (3027-like refusal raised as 3219 on snapshots).
+    // Changes, on a dynaset over one table only; snapshots, forward-only sets and joins refuse
+    // with 3027. Update and Delete without a current row raise 3021, Update without AddNew/Edit 3020.
     void AddNew();
     void Edit();
     void Update();                 // writes the row; engine refusals raise their numbers
@@ -81,6 +85,8 @@ public:
     void Requery();
     void Close();
     bool IsOpen() const { return open_; }
+    bool Updatable() const;        // a dynaset over one table
+    QString EditModeName() const;  // "", "AddNew" or "Edit"
 
 private:
     friend class Database;

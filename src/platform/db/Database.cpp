@@ -1,0 +1,606 @@
+#include "Database.h"
+#include "DatabaseImpl.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cstdio>
+
+namespace db {
+
+using namespace engine;
+
+namespace {
+
+// Table attributes ("system object") kept beside the tables; never listed as a table itself.
+const QString kAttributesTable = QStringLiteral("_TableAttributes");
+
+bool isHiddenTable(const QString& name)
+{
+    return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
+        || name.compare(kAttributesTable, Qt::CaseInsensitive) == 0
+        || name.startsWith(QLatin1String("_rebuild_"), Qt::CaseInsensitive);
+}
+
+void exec(sqlite3* h, const QString& sql)
+{
+    char* err = nullptr;
+    const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(err);
+        throw errorFromMessage(sqlite3_extended_errcode(h), msg);
+    }
+}
+
+void keyConnection(sqlite3* h, const QString& password)
+{
+    if (password.isEmpty())
+        return;
+    const QByteArray key = password.toUtf8();
+    sqlite3_key(h, key.constData(), static_cast<int>(key.size()));
+}
+
+// Reads the schema: a wrong key or a file that is no database fails here.
+int verifyKey(sqlite3* h)
+{
+    return sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
+void configure(sqlite3* h)
+{
+    sqlite3_busy_timeout(h, 10000);
+    sqlite3_extended_result_codes(h, 1);
+    exec(h, QStringLiteral("PRAGMA journal_mode=WAL"));
+    exec(h, QStringLiteral("PRAGMA synchronous=NORMAL"));
+    registerFunctions(h);
+}
+
+QString fileNotFound(const QString& path)
+{
+    return QStringLiteral("Could not find file '%1'.").arg(path);
+}
+
+} // namespace
+
+
+std::unique_ptr<Database> Database::Open(const QString& path, const QString& password)
+{
+    // Without the create flag an attached file that is missing is refused, never made empty.
+    return OpenFile(path, password, SQLITE_OPEN_READWRITE);
+}
+
+std::unique_ptr<Database> Database::OpenFile(const QString& path, const QString& password, int openFlags)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile())
+        throw Error(errFileNotFound, fileNotFound(path));
+    // An empty file would be taken for an empty database and silently become one.
+    if (fi.size() == 0)
+        throw Error(errNotValidPassword, ErrorText(errNotValidPassword), QStringLiteral("empty file"));
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, openFlags, nullptr);
+    if (rc != SQLITE_OK) {
+        Error e = lastError(h, rc);
+        sqlite3_close(h);
+        throw e;
+    }
+    keyConnection(h, password);
+    rc = verifyKey(h);
+    if (rc != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(h);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_close(h);
+        if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT)
+            throw Error(errNotValidPassword, ErrorText(errNotValidPassword), msg);
+        throw errorFromMessage(code, msg);
+    }
+    std::unique_ptr<Database> db(new Database());
+    db->d = std::make_unique<Impl>();
+    db->d->conn->h = h;
+    db->d->conn->path = path;
+    try {
+        configure(h);
+    } catch (...) {
+        db->Close();
+        throw;
+    }
+    return db;
+}
+
+std::unique_ptr<Database> Database::Create(const QString& path, const QString& password)
+{
+    if (QFileInfo::exists(path))
+        throw Error(errDatabaseExists, ErrorText(errDatabaseExists));
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        Error e = lastError(h, rc);
+        sqlite3_close(h);
+        throw e;
+    }
+    keyConnection(h, password);
+    std::unique_ptr<Database> db(new Database());
+    db->d = std::make_unique<Impl>();
+    db->d->conn->h = h;
+    db->d->conn->path = path;
+    try {
+        configure(h);
+        // Writes the first page, so that the file exists in its encrypted form at once.
+        exec(h, QStringLiteral("PRAGMA user_version=1"));
+        db->Checkpoint();
+    } catch (...) {
+        db->Close();
+        QFile::remove(path);
+        throw;
+    }
+    return db;
+}
+
+Database::~Database()
+{
+    Close();
+}
+
+QString Database::Path() const { return d->conn->path; }
+
+void Database::Close()
+{
+    if (d && d->conn->h) {
+        sqlite3_close_v2(d->conn->h);
+        d->conn->h = nullptr;
+    }
+}
+
+bool Database::IsOpen() const { return d && d->conn->h; }
+
+sqlite3* Database::handle() const { return d->conn->h; }
+
+void Database::Execute(const QString& sql)
+{
+    sqlite3* h = require(d->conn);
+    const QByteArray utf8 = sql.toUtf8();
+    const char* p = utf8.constData();
+    const char* end = p + utf8.size();
+    bool ran = false;
+    while (p < end) {
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(h, p, static_cast<int>(end - p), &st, &tail);
+        if (rc != SQLITE_OK) {
+            Error e = lastError(h, rc);
+            sqlite3_finalize(st);
+            throw e;
+        }
+        p = tail;
+        if (!st)
+            continue;   // blanks or a lone ';'
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            Error e = lastError(h, rc);
+            sqlite3_finalize(st);
+            throw e;
+        }
+        ran = true;
+        d->conn->changes = sqlite3_changes(h);
+        d->lastInsert = sqlite3_last_insert_rowid(h);
+        sqlite3_finalize(st);
+    }
+    if (!ran)
+        throw Error(errSyntax, ErrorText(errSyntax), QStringLiteral("empty statement"));
+}
+
+void Database::Execute(const QString& sql, const std::vector<Value>& params)
+{
+    sqlite3* h = require(d->conn);
+    Statement st(h, sql);
+    st.bind(params);
+    while (st.step()) {
+    }
+    d->conn->changes = sqlite3_changes(h);
+    d->lastInsert = sqlite3_last_insert_rowid(h);
+}
+
+int Database::RowsAffected() const { return d->conn->changes; }
+
+long long Database::LastInsertId() const { return d->lastInsert; }
+
+Value Database::Scalar(const QString& sql, const std::vector<Value>& params)
+{
+    Statement st(require(d->conn), sql);
+    st.bind(params);
+    if (!st.step() || sqlite3_column_count(st.get()) == 0)
+        return Value();
+    const char* decl = sqlite3_column_decltype(st.get(), 0);
+    const FieldType t = decl ? typeFromDecl(QString::fromUtf8(decl), false, nullptr) : FieldType::Text;
+    return st.column(0, t);
+}
+
+void Database::BeginTrans() { Execute(QStringLiteral("BEGIN")); }
+void Database::CommitTrans() { Execute(QStringLiteral("COMMIT")); }
+void Database::Rollback() { Execute(QStringLiteral("ROLLBACK")); }
+
+// ---- table definitions -----------------------------------------------------------------------
+
+static bool hasConstraint(const QString& createSql, const QString& prefix, const QString& column)
+{
+    return createSql.contains(QStringLiteral("CONSTRAINT ") + quoteIdent(prefix + column), Qt::CaseInsensitive);
+}
+
+static TableDef readTableDef(sqlite3* h, const QString& name, const QString& createSql, int attributes)
+{
+    TableDef td;
+    td.name = name;
+    td.attributes = attributes;
+    Statement st(h, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(name)));
+    struct Col {
+        FieldDef f;
+        QString decl;
+        bool pk;
+    };
+    std::vector<Col> cols;
+    int pkCount = 0;
+    while (st.step()) {
+        Col c;
+        c.f.name = st.column(1).toString();
+        c.decl = st.column(2).toString();
+        c.f.required = st.column(3).toLongLong() != 0;
+        c.f.defaultValue = st.column(4).toString();
+        c.pk = st.column(5).toLongLong() != 0;
+        pkCount += c.pk ? 1 : 0;
+        cols.push_back(c);
+    }
+    for (Col& c : cols) {
+        FieldDef f = c.f;
+        f.type = typeFromDecl(c.decl, c.pk && pkCount == 1, &f.size);
+        if (f.type == FieldType::Counter)
+            f.defaultValue.clear();
+        if (hasConstraint(createSql, QStringLiteral("req_"), f.name))
+            f.required = true;
+        f.allowZeroLength = !hasConstraint(createSql, QStringLiteral("zl_"), f.name);
+        td.fields.push_back(f);
+    }
+    return td;
+}
+
+std::vector<TableDef> Database::TableDefs()
+{
+    sqlite3* h = require(d->conn);
+    std::map<QString, int> attrs;
+    if (TableExists(kAttributesTable)) {
+        Statement a(h, QStringLiteral("SELECT name, attributes FROM %1").arg(quoteIdent(kAttributesTable)));
+        while (a.step())
+            attrs[a.column(0).toString().toLower()] = a.column(1).toInt();
+    }
+    std::vector<std::pair<QString, QString>> tables;
+    {
+        Statement st(h, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+        while (st.step()) {
+            const QString n = st.column(0).toString();
+            if (!isHiddenTable(n))
+                tables.emplace_back(n, st.column(1).toString());
+        }
+    }
+    std::vector<TableDef> out;
+    for (const auto& [n, sql] : tables) {
+        const auto it = attrs.find(n.toLower());
+        out.push_back(readTableDef(h, n, sql, it == attrs.end() ? 0 : it->second));
+    }
+    return out;
+}
+
+static bool findTable(sqlite3* h, const QString& name, QString* exact, QString* sql)
+{
+    Statement st(h, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    st.bind({Value(name)});
+    if (!st.step())
+        return false;
+    if (exact)
+        *exact = st.column(0).toString();
+    if (sql)
+        *sql = st.column(1).toString();
+    return true;
+}
+
+TableDef Database::GetTableDef(const QString& name)
+{
+    sqlite3* h = require(d->conn);
+    QString exact, sql;
+    if (isHiddenTable(name) || !findTable(h, name, &exact, &sql))
+        throw Error(errTableNotFound, QStringLiteral("The database engine cannot find the input table or query '%1'. "
+                                                     "Make sure it exists and that its name is spelled correctly.").arg(name));
+    TableDef td = readTableDef(h, exact, sql, 0);
+    td.attributes = TableAttributes(exact);
+    return td;
+}
+
+bool Database::TableExists(const QString& name)
+{
+    Statement st(require(d->conn), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    while (st.step())
+        if (st.column(0).toString() == name)
+            return true;
+    return false;
+}
+
+void Database::CreateTable(const TableLayout& layout)
+{
+    sqlite3* h = require(d->conn);
+    if (findTable(h, layout.name, nullptr, nullptr))
+        throw Error(errTableExists, QStringLiteral("Table '%1' already exists.").arg(layout.name));
+    exec(h, QStringLiteral("SAVEPOINT create_table"));
+    try {
+        for (const QString& s : layout.createStatements())
+            exec(h, s);
+        // A table made anew starts as an ordinary table, whatever a dropped namesake was.
+        if (TableExists(kAttributesTable))
+            Execute(QStringLiteral("DELETE FROM %1 WHERE name = ?").arg(quoteIdent(kAttributesTable)), {Value(layout.name)});
+        exec(h, QStringLiteral("RELEASE create_table"));
+    } catch (...) {
+        sqlite3_exec(h, "ROLLBACK TO create_table; RELEASE create_table", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void Database::DropTable(const QString& name)
+{
+    sqlite3* h = require(d->conn);
+    QString exact;
+    if (isHiddenTable(name) || !findTable(h, name, &exact, nullptr))
+        throw Error(errTableNotFound, QStringLiteral("The database engine cannot find the input table or query '%1'. "
+                                                     "Make sure it exists and that its name is spelled correctly.").arg(name));
+    exec(h, QStringLiteral("DROP TABLE %1").arg(quoteIdent(exact)));
+    if (TableExists(kAttributesTable))
+        Execute(QStringLiteral("DELETE FROM %1 WHERE name = ?").arg(quoteIdent(kAttributesTable)), {Value(exact)});
+}
+
+void Database::AddColumn(const QString& table, const FieldDef& field)
+{
+    sqlite3* h = require(d->conn);
+    QString exact;
+    if (isHiddenTable(table) || !findTable(h, table, &exact, nullptr))
+        throw Error(errTableNotFound, QStringLiteral("The database engine cannot find the input table or query '%1'. "
+                                                     "Make sure it exists and that its name is spelled correctly.").arg(table));
+    for (const FieldDef& f : GetTableDef(exact).fields)
+        if (f.name.compare(field.name, Qt::CaseInsensitive) == 0)
+            throw Error(errFieldDefinedTwice, ErrorText(errFieldDefinedTwice));
+    if (field.type == FieldType::Counter)
+        throw Error(errInvalidOperation, ErrorText(errInvalidOperation), QStringLiteral("a counter cannot be added to a table"));
+    // The required rule is a CHECK, not NOT NULL, so the engine accepts it on a table with rows;
+    // the rows already there hold Null (or the default), as they did in the original.
+    exec(h, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdent(exact), TableLayout::columnSql(field)));
+}
+
+void Database::RenameColumn(const QString& table, const QString& from, const QString& to)
+{
+    sqlite3* h = require(d->conn);
+    TableDef td = GetTableDef(table);
+    int at = -1;
+    for (size_t i = 0; i < td.fields.size(); ++i) {
+        if (td.fields[i].name.compare(from, Qt::CaseInsensitive) == 0)
+            at = static_cast<int>(i);
+        else if (td.fields[i].name.compare(to, Qt::CaseInsensitive) == 0)
+            throw Error(errFieldDefinedTwice, ErrorText(errFieldDefinedTwice));
+    }
+    if (at < 0)
+        throw Error(errItemNotFound, ErrorText(errItemNotFound), QStringLiteral("no column %1 in %2").arg(from, table));
+    const QString oldName = td.fields[static_cast<size_t>(at)].name;
+
+    // The indexes, to be made again on the new table with the column renamed.
+    struct Ix {
+        QString name;
+        bool unique;
+        QStringList cols;
+    };
+    std::vector<Ix> indexes;
+    {
+        Statement il(h, QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdent(td.name)));
+        std::vector<std::pair<QString, bool>> names;
+        while (il.step()) {
+            const QString origin = sqlite3_column_count(il.get()) > 3 ? il.column(3).toString() : QStringLiteral("c");
+            if (origin == QLatin1String("c"))   // made by CREATE INDEX, not by a column constraint
+                names.emplace_back(il.column(1).toString(), il.column(2).toLongLong() != 0);
+        }
+        for (const auto& [n, unique] : names) {
+            Ix ix{n, unique, {}};
+            Statement ii(h, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(n)));
+            while (ii.step()) {
+                QString c = ii.column(2).toString();
+                if (c.compare(oldName, Qt::CaseInsensitive) == 0)
+                    c = to;
+                ix.cols << c;
+            }
+            indexes.push_back(ix);
+        }
+    }
+    td.fields[static_cast<size_t>(at)].name = to;
+    TableLayout layout;
+    layout.name = QStringLiteral("_rebuild_") + td.name;
+    layout.fields = td.fields;
+    const QString tmp = quoteIdent(layout.name);
+
+    exec(h, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        exec(h, layout.createStatements().first());
+        // Rows that an earlier added rule does not cover (a required column added to a table
+        // with rows) are copied as they are.
+        exec(h, QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+        exec(h, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(tmp, quoteIdent(td.name)));
+        exec(h, QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+        exec(h, QStringLiteral("DROP TABLE %1").arg(quoteIdent(td.name)));
+        exec(h, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(tmp, quoteIdent(td.name)));
+        for (const Ix& ix : indexes) {
+            QStringList qc;
+            for (const QString& c : ix.cols)
+                qc << quoteIdent(c);
+            exec(h, QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdent(ix.name), quoteIdent(td.name),
+                             qc.join(QStringLiteral(", "))));
+        }
+        exec(h, QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(h, "PRAGMA ignore_check_constraints = OFF", nullptr, nullptr, nullptr);
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+int Database::TableAttributes(const QString& table)
+{
+    sqlite3* h = require(d->conn);
+    QString exact;
+    if (isHiddenTable(table) || !findTable(h, table, &exact, nullptr))
+        throw Error(errItemNotFound, ErrorText(errItemNotFound), QStringLiteral("no table %1").arg(table));
+    if (!TableExists(kAttributesTable))
+        return 0;
+    return Scalar(QStringLiteral("SELECT attributes FROM %1 WHERE name = ?").arg(quoteIdent(kAttributesTable)), {Value(exact)}).toInt();
+}
+
+void Database::SetTableAttributes(const QString& table, int attributes)
+{
+    sqlite3* h = require(d->conn);
+    QString exact;
+    if (isHiddenTable(table) || !findTable(h, table, &exact, nullptr))
+        throw Error(errItemNotFound, ErrorText(errItemNotFound), QStringLiteral("no table %1").arg(table));
+    exec(h, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY COLLATE NOCASE, attributes INTEGER NOT NULL)")
+                .arg(quoteIdent(kAttributesTable)));
+    Execute(QStringLiteral("INSERT OR REPLACE INTO %1 (name, attributes) VALUES (?, ?)").arg(quoteIdent(kAttributesTable)),
+            {Value(exact), Value(attributes)});
+}
+
+// ---- query definitions -----------------------------------------------------------------------
+
+void Database::CreateQueryDef(const QString& name, const QString& sql)
+{
+    sqlite3* h = require(d->conn);
+    {
+        Statement st(h, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ? COLLATE NOCASE"));
+        st.bind({Value(name)});
+        if (st.step())
+            throw Error(errObjectExists, QStringLiteral("Object '%1' already exists.").arg(name));
+    }
+    QString body = sql.trimmed();
+    while (body.endsWith(QLatin1Char(';')))
+        body.chop(1);
+    exec(h, QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteIdent(name), body));
+}
+
+void Database::DeleteQueryDef(const QString& name)
+{
+    sqlite3* h = require(d->conn);
+    QString exact;
+    {
+        Statement st(h, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"));
+        st.bind({Value(name)});
+        if (!st.step())
+            throw Error(errItemNotFound, ErrorText(errItemNotFound), QStringLiteral("no query %1").arg(name));
+        exact = st.column(0).toString();
+    }
+    exec(h, QStringLiteral("DROP VIEW %1").arg(quoteIdent(exact)));
+}
+
+QStringList Database::QueryDefNames()
+{
+    QStringList out;
+    Statement st(require(d->conn), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY rowid"));
+    while (st.step())
+        out << st.column(0).toString();
+    return out;
+}
+
+// ---- attached files, file care ---------------------------------------------------------------
+
+void Database::Attach(const QString& path, const QString& password, const QString& alias)
+{
+    sqlite3* h = require(d->conn);
+    if (!QFileInfo(path).isFile())
+        throw Error(errFileNotFound, fileNotFound(path));
+    {
+        Statement st(h, QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(quoteIdent(alias)));
+        st.bind({Value(path), Value(password)});
+        try {
+            st.step();
+        } catch (const Error& e) {
+            if (e.number() == errUnrecognizedFormat || e.number() == errCorrupt)
+                throw Error(errNotValidPassword, ErrorText(errNotValidPassword), e.detail());
+            throw;
+        }
+    }
+    const int rc = sqlite3_exec(h, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(quoteIdent(alias)).toUtf8().constData(),
+                                nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(h);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_exec(h, QStringLiteral("DETACH DATABASE %1").arg(quoteIdent(alias)).toUtf8().constData(), nullptr, nullptr, nullptr);
+        if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT)
+            throw Error(errNotValidPassword, ErrorText(errNotValidPassword), msg);
+        throw errorFromMessage(code, msg);
+    }
+}
+
+void Database::Detach(const QString& alias)
+{
+    exec(require(d->conn), QStringLiteral("DETACH DATABASE %1").arg(quoteIdent(alias)));
+}
+
+void Database::Checkpoint()
+{
+    sqlite3* h = require(d->conn);
+    const int rc = sqlite3_wal_checkpoint_v2(h, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw lastError(h, rc);
+}
+
+bool Database::IntegrityCheck()
+{
+    try {
+        Statement st(require(d->conn), QStringLiteral("PRAGMA integrity_check"));
+        return st.step() && st.column(0).toString() == QLatin1String("ok");
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+void Database::Compact(const QString& source, const QString& target, const QString& password)
+{
+    if (!QFileInfo(source).isFile())
+        throw Error(errFileNotFound, fileNotFound(source));
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        throw Error(errDatabaseExists, ErrorText(errDatabaseExists), QStringLiteral("cannot remove %1").arg(target));
+    {
+        // The create flag lets the attached target come into being.
+        std::unique_ptr<Database> src = OpenFile(source, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        src->Checkpoint();
+        sqlite3* h = src->d->conn->h;
+        try {
+            {
+                Statement st(h, QStringLiteral("ATTACH DATABASE ? AS compacted KEY ?"));
+                st.bind({Value(target), Value(password)});
+                st.step();
+            }
+            exec(h, QStringLiteral("SELECT sqlcipher_export('compacted')"));
+            const int version = src->Scalar(QStringLiteral("PRAGMA user_version")).toInt();
+            exec(h, QStringLiteral("PRAGMA compacted.user_version = %1").arg(version));
+            exec(h, QStringLiteral("DETACH DATABASE compacted"));
+        } catch (...) {
+            src->Close();
+            QFile::remove(target);
+            throw;
+        }
+        src->Close();
+    }
+    // The copy must open and read back before it replaces the original.
+    try {
+        std::unique_ptr<Database> check = Open(target, password);
+        if (!check->IntegrityCheck())
+            throw Error(errCorrupt, ErrorText(errCorrupt), QStringLiteral("compacted copy fails its check"));
+        check->Close();
+    } catch (...) {
+        QFile::remove(target);
+        throw;
+    }
+    if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(source).constData()) != 0)
+        throw Error(errDiskError, ErrorText(errDiskError), QStringLiteral("cannot replace %1").arg(source));
+}
+
+} // namespace db

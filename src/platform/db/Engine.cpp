@@ -1,0 +1,292 @@
+#include "Engine.h"
+#include <QRegularExpression>
+
+namespace db::engine {
+
+QString quoteIdent(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString sqlText(const QString& s)
+{
+    QString t = s;
+    t.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+static QString afterPrefix(const QString& msg, const QString& prefix)
+{
+    const qsizetype i = msg.indexOf(prefix, 0, Qt::CaseInsensitive);
+    return i < 0 ? QString() : msg.mid(i + prefix.size()).trimmed();
+}
+
+static Error constraintError(const QString& msg)
+{
+    const QString check = afterPrefix(msg, QStringLiteral("CHECK constraint failed:"));
+    if (!check.isEmpty()) {
+        if (check.startsWith(QLatin1String("len_")))
+            return Error(errFieldTooSmall, ErrorText(errFieldTooSmall), msg);
+        if (check.startsWith(QLatin1String("req_")))
+            return Error(errRequired, QStringLiteral("The field '%1' cannot contain a Null value because the Required "
+                                                     "property for this field is set to True. Enter a value in this field.")
+                                          .arg(check.mid(4)), msg);
+        if (check.startsWith(QLatin1String("zl_")))
+            return Error(errZeroLength, QStringLiteral("Field '%1' cannot be a zero-length string.").arg(check.mid(3)), msg);
+        return Error(errValidationRule, ErrorText(errValidationRule), msg);
+    }
+    const QString notNull = afterPrefix(msg, QStringLiteral("NOT NULL constraint failed:"));
+    if (!notNull.isEmpty())
+        return Error(errRequired, QStringLiteral("The field '%1' cannot contain a Null value because the Required "
+                                                 "property for this field is set to True. Enter a value in this field.")
+                                      .arg(notNull), msg);
+    if (msg.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive) || msg.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive)
+        || msg.contains(QLatin1String("not unique"), Qt::CaseInsensitive))
+        return Error(errDuplicateKey, ErrorText(errDuplicateKey), msg);
+    return Error(errValidationRule, ErrorText(errValidationRule), msg);
+}
+
+Error errorFromMessage(int rc, const QString& msg)
+{
+    // Our own functions report "#<number> text".
+    static const QRegularExpression own(QStringLiteral("^#(\\d{4}) (.*)$"));
+    const QRegularExpressionMatch m = own.match(msg);
+    if (m.hasMatch())
+        return Error(m.captured(1).toInt(), m.captured(2), msg);
+
+    switch (rc & 0xff) {
+    case SQLITE_CONSTRAINT: return constraintError(msg);
+    case SQLITE_NOTADB: return Error(errUnrecognizedFormat, ErrorText(errUnrecognizedFormat), msg);
+    case SQLITE_CORRUPT: return Error(errCorrupt, ErrorText(errCorrupt), msg);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Error(errLocked, ErrorText(errLocked), msg);
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return Error(errReadOnly, ErrorText(errReadOnly), msg);
+    case SQLITE_CANTOPEN: return Error(errInvalidPath, ErrorText(errInvalidPath), msg);
+    case SQLITE_IOERR:
+    case SQLITE_FULL: return Error(errDiskError, ErrorText(errDiskError), msg);
+    case SQLITE_TOOBIG: return Error(errFieldTooSmall, ErrorText(errFieldTooSmall), msg);
+    case SQLITE_MISMATCH: return Error(errTypeMismatch, ErrorText(errTypeMismatch), msg);
+    case SQLITE_RANGE: return Error(errInvalidArgument, ErrorText(errInvalidArgument), msg);
+    default: break;
+    }
+
+    QString name = afterPrefix(msg, QStringLiteral("no such table:"));
+    if (!name.isEmpty() || msg.startsWith(QLatin1String("no such view"), Qt::CaseInsensitive)) {
+        if (name.isEmpty())
+            name = afterPrefix(msg, QStringLiteral("no such view:"));
+        return Error(errTableNotFound, QStringLiteral("The database engine cannot find the input table or query '%1'. "
+                                                      "Make sure it exists and that its name is spelled correctly.")
+                                           .arg(name), msg);
+    }
+    if (msg.startsWith(QLatin1String("no such column"), Qt::CaseInsensitive))
+        return Error(errTooFewParameters, ErrorText(errTooFewParameters), msg);
+    static const QRegularExpression exists(QStringLiteral("^(table|index|view|trigger) (.+) already exists$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch e = exists.match(msg);
+    if (e.hasMatch()) {
+        QString n = e.captured(2);
+        if (n.size() > 1 && (n.startsWith(QLatin1Char('"')) || n.startsWith(QLatin1Char('['))))
+            n = n.mid(1, n.size() - 2);
+        if (e.captured(1).compare(QLatin1String("table"), Qt::CaseInsensitive) == 0)
+            return Error(errTableExists, QStringLiteral("Table '%1' already exists.").arg(n), msg);
+        return Error(errObjectExists, QStringLiteral("Object '%1' already exists.").arg(n), msg);
+    }
+    if (msg.contains(QLatin1String("already another table or index"), Qt::CaseInsensitive))
+        return Error(errObjectExists, ErrorText(errObjectExists), msg);
+    name = afterPrefix(msg, QStringLiteral("no such function:"));
+    if (!name.isEmpty())
+        return Error(errUndefinedFunction, QStringLiteral("Undefined function '%1' in expression.").arg(name), msg);
+    if (msg.startsWith(QLatin1String("no such index"), Qt::CaseInsensitive))
+        return Error(errItemNotFound, ErrorText(errItemNotFound), msg);
+    if (msg.contains(QLatin1String("syntax error"), Qt::CaseInsensitive) || msg.contains(QLatin1String("incomplete input"), Qt::CaseInsensitive)
+        || msg.contains(QLatin1String("wrong number of arguments"), Qt::CaseInsensitive)
+        || msg.contains(QLatin1String("unrecognized token"), Qt::CaseInsensitive))
+        return Error(errSyntax, ErrorText(errSyntax), msg);
+    if (msg.contains(QLatin1String("cannot modify"), Qt::CaseInsensitive))
+        return Error(errReadOnly, ErrorText(errReadOnly), msg);
+    return Error(errReserved, ErrorText(errReserved), msg);
+}
+
+Error lastError(sqlite3* h, int rc)
+{
+    const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+    return errorFromMessage(h ? sqlite3_extended_errcode(h) : rc, msg);
+}
+
+sqlite3* require(const ConnectionPtr& c)
+{
+    if (!c || !c->h)
+        throw Error(errObjectInvalid, ErrorText(errObjectInvalid));
+    return c->h;
+}
+
+Statement::Statement(sqlite3* h, const QString& sql) : h_(h)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &st_, nullptr);
+    if (rc != SQLITE_OK) {
+        Error e = lastError(h, rc);
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+        throw e;
+    }
+    if (!st_)   // blank statement
+        throw Error(errSyntax, ErrorText(errSyntax), QStringLiteral("empty statement"));
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(st_);
+}
+
+void Statement::bind(const std::vector<Value>& params)
+{
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    if (static_cast<int>(params.size()) > sqlite3_bind_parameter_count(st_))
+        throw Error(errInvalidArgument, ErrorText(errInvalidArgument), QStringLiteral("too many parameters"));
+    for (size_t i = 0; i < params.size(); ++i)
+        bindValue(st_, static_cast<int>(i) + 1, params[i]);
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    // With prepare_v2, step reports the specific failure itself.
+    Error e = lastError(h_, rc);
+    sqlite3_reset(st_);
+    throw e;
+}
+
+Value Statement::column(int i, FieldType type) const
+{
+    return readValue(st_, i, type == FieldType::Date);
+}
+
+Value Statement::column(int i) const
+{
+    return readValue(st_, i, false);
+}
+
+void bindValue(sqlite3_stmt* st, int index, const Value& v)
+{
+    switch (v.kind()) {
+    case Value::Kind::Null: sqlite3_bind_null(st, index); break;
+    case Value::Kind::Integer: sqlite3_bind_int64(st, index, v.toLongLong()); break;
+    case Value::Kind::Double: sqlite3_bind_double(st, index, v.toDouble()); break;
+    case Value::Kind::Text:
+    case Value::Kind::Date: {
+        const QByteArray t = v.isoText().toUtf8();
+        sqlite3_bind_text(st, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+static QString textOf(const unsigned char* p, int n)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(p), n);
+}
+
+static Value dateOrText(const QString& s, bool isDate)
+{
+    if (isDate && !s.isEmpty()) {
+        const QDateTime dt = Value(s).toDateTime();
+        if (dt.isValid())
+            return dt.time() == QTime(0, 0) && s.trimmed().size() <= 10 ? Value(dt.date()) : Value(dt);
+    }
+    return Value(s);
+}
+
+Value readValue(sqlite3_stmt* st, int i, bool isDate)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL: return Value();
+    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(st, i));
+    default: {
+        const unsigned char* p = sqlite3_column_text(st, i);
+        return dateOrText(textOf(p, sqlite3_column_bytes(st, i)), isDate);
+    }
+    }
+}
+
+Value fromSqlite(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return Value();
+    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return Value(sqlite3_value_double(v));
+    default: {
+        const unsigned char* p = sqlite3_value_text(v);
+        return Value(textOf(p, sqlite3_value_bytes(v)));
+    }
+    }
+}
+
+int defaultSize(FieldType t)
+{
+    switch (t) {
+    case FieldType::Boolean:
+    case FieldType::Byte: return 1;
+    case FieldType::Integer: return 2;
+    case FieldType::Long:
+    case FieldType::Counter:
+    case FieldType::Single: return 4;
+    case FieldType::Currency:
+    case FieldType::Double:
+    case FieldType::Date: return 8;
+    case FieldType::Text: return 255;
+    case FieldType::Memo: return 0;
+    }
+    return 0;
+}
+
+FieldType typeFromDecl(const QString& declIn, bool primaryKeyInteger, int* size)
+{
+    const QString decl = declIn.trimmed().toUpper();
+    FieldType t = FieldType::Text;
+    int sz = -1;
+    static const QRegularExpression textSize(QStringLiteral("^(TEXT|VARCHAR|CHAR|NVARCHAR)\\s*\\(\\s*(\\d+)\\s*\\)$"));
+    const QRegularExpressionMatch m = textSize.match(decl);
+    if (m.hasMatch()) {
+        t = FieldType::Text;
+        sz = m.captured(2).toInt();
+    } else if (decl == QLatin1String("INTEGER") && primaryKeyInteger) {
+        t = FieldType::Counter;
+    } else if (decl == QLatin1String("MEMOTEXT") || decl == QLatin1String("MEMO")) {
+        t = FieldType::Memo;
+    } else if (decl == QLatin1String("YESNO") || decl == QLatin1String("BOOLEAN") || decl == QLatin1String("BIT")) {
+        t = FieldType::Boolean;
+    } else if (decl == QLatin1String("BYTE")) {
+        t = FieldType::Byte;
+    } else if (decl == QLatin1String("SHORT") || decl == QLatin1String("SMALLINT")) {
+        t = FieldType::Integer;
+    } else if (decl == QLatin1String("LONG") || decl.contains(QLatin1String("INT"))) {
+        t = FieldType::Long;
+    } else if (decl == QLatin1String("CURRENCY")) {
+        t = FieldType::Currency;
+    } else if (decl == QLatin1String("SINGLE")) {
+        t = FieldType::Single;
+    } else if (decl == QLatin1String("DATETEXT") || decl == QLatin1String("DATETIME") || decl == QLatin1String("DATE")) {
+        t = FieldType::Date;
+    } else if (decl.contains(QLatin1String("REAL")) || decl.contains(QLatin1String("FLOA")) || decl.contains(QLatin1String("DOUB"))
+               || decl == QLatin1String("NUM") || decl == QLatin1String("NUMERIC")) {
+        t = FieldType::Double;
+    } else {
+        t = FieldType::Text;   // TEXT, CHAR, CLOB or no type at all
+    }
+    if (size)
+        *size = sz >= 0 ? sz : defaultSize(t);
+    return t;
+}
+
+} // namespace db::engine

@@ -1,0 +1,20 @@
+// Encrypted database files for tests: an empty one made in a program folder, or one opened.
+#pragma once
+#include "platform/db/Database.h"
+#include "support/ProgramFolder.h"
+#include <QString>
+#include <memory>
+
+namespace testing_support {
+
+// The password tests key their files with (the program's own database password).
+QString TestDatabasePassword();
+
+// Creates an empty encrypted database `name` in the folder and returns it open.
+std::unique_ptr<db::Database> CreateEmptyDatabase(const ProgramFolder& folder, const QString& name = QStringLiteral("w2015.mdb"),
+                                                  const QString& password = TestDatabasePassword());
+
+// Opens a database file with the test password (or the one given).
+std::unique_ptr<db::Database> OpenTestDatabase(const QString& path, const QString& password = TestDatabasePassword());
+
+} // namespace testing_support
