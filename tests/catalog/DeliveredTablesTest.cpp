@@ -393,3 +393,25 @@ TEST_F(DeliveredDatabase, ComesWithTheStatesProvincesAndAlignmentRows)
         }
     }
 }
+
+TEST_F(DeliveredDatabase, StagingColumnsTakeNoMoreThanTheImportsCutTo)
+{
+    // The text import stores a value its column cannot take as empty, so the widths are the
+    // import's rules: a middle initial of two letters or a 12-character SSN does not go in.
+    const std::pair<const char*, const char*> tooLong[] = {
+        {"y151095C", "R_MNAME = 'AB'"}, {"y151095C", "R_SSN = '123-45-67890'"},
+        {"y151095C", "AMT_15_JAN = '12345.67'"}, {"y151095B", "POLICY_ORIGIN = 'AB'"},
+        {"y151095B", "PART4_23C = '01/01/19700'"}, {"ImportPayees", "STATE = 'NYC'"}};
+    for (const auto& [table, assignment] : tooLong) {
+        const QString column = QString(assignment).section(' ', 0, 0);
+        const QString value = QString(assignment).section('=', 1).trimmed();
+        try {
+            db_->Execute(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, column, value));
+            ADD_FAILURE() << table << " took " << assignment;
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.number(), db::errFieldTooSmall) << table << " " << assignment;
+        }
+    }
+    db_->Execute("INSERT INTO y151095C (R_MNAME, R_SSN, AMT_15_JAN, COMPFEDID) VALUES ('A', '123-45-6789', '1234.56', 4)");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM y151095C WHERE COMPFEDID = 4"), 1);
+}
