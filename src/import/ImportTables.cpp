@@ -4,6 +4,7 @@
 //
 // The staging widths are the widths the copies cut to: a text import stores a value longer than
 // its column as empty, as it always did.
+#include "companies/CompanyTables.h"
 #include "data/TableCatalog.h"
 #include "employees/EmployeeTables.h"
 #include "forms/1095c/Form1095CTables.h"
@@ -233,6 +234,15 @@ db::TableLayout v2014Person()
     return t;
 }
 
+// Errors counted per company and form type.
+db::TableLayout errorCount()
+{
+    db::TableLayout t;
+    t.name = "ErrorCount";
+    t.longInt("CompanyID").text("FILETYPE", 20).longInt("Errors");
+    return t;
+}
+
 // A table of another owner's layout under a new name: the roll-over copies whole rows between
 // the two. Nothing is added when the source is not in the catalog.
 void addTwin(Catalog& c, const QString& source, const QString& twin)
@@ -265,6 +275,13 @@ void AddImportTables(Catalog& c)
     // The account and state ID tables belong to the database object; their twins follow them.
     addTwin(c, "EfileAccount", "v2014EfileAccount");
     addTwin(c, "StateID", "v2014StateID");
+    // Work tables that the roll-over empties before it starts; nothing fills them any more, but
+    // they must be there for the emptying and for the open-database look that marks them.
+    c.push_back({"import", errorCount(), {}});
+    c.push_back({"import", CompanyLayout("TxtPayer"), {}});
+    c.push_back({"import", PersonLayout("TxtPayee"), {}});
+    c.push_back({"import", PersonLayout("TempPayee"), {}});
+    addTwin(c, "StateID", "TxtStateID");
 }
 
 } // namespace data

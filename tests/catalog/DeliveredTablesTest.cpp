@@ -60,7 +60,8 @@ const std::vector<Expected>& expectedTables()
         {"CompanyNotes", "CompanyID Notes"},
         {"PriorVersionLocation", "SoftwareName DirectoryName Status"},
         // Work tables the roll-over empties and the open-database look marks.
-        {"Paste Errors", ""}, {"TempStateID", ""}, {"TempPayerType", ""}, {"PayerType", ""},
+        {"ErrorCount", ""}, {"Paste Errors", ""}, {"TxtStateID", ""}, {"TxtPayer", ""}, {"TxtPayee", ""},
+        {"TempStateID", ""}, {"TempPayerType", ""}, {"TempPayee", ""}, {"PayerType", ""},
         {"OtherStateID", ""}, {"OtherPayer", ""}, {"OtherPayee", ""}, {"ExportPayer", ""}, {"ExportPayee", ""},
         // Companies.
         {"COMPANY", "COMPANYID COMP_ID E_SSN NAME NAME2 OFFICECODE ADDRESS1 ADDRESS2 CITY STATE ZIP PROVINCE "
