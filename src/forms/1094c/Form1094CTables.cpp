@@ -60,13 +60,13 @@ db::TableLayout Form1094BLayout(const QString& name)
     t.name = name;
     t.longInt("COMPFEDID")
         .text("FEDERALID", 11)
-        .text("P_NAME", 50)
+        .text("P_NAME", 120)           // the company screen joins the name lines
         .text("P_NAME2", 50)
-        .text("P_ADDRLN1", 50)
+        .text("P_ADDRLN1", 120)        // and the street lines
         .text("P_ADDRLN2", 50)
         .text("P_CITY", 50)
         .text("P_STATE", 50)
-        .text("P_POSTALCODE", 50)
+        .text("P_POSTALCODE", 120)     // ZIP, or country and postal code
         .text("P_CONTACT", 50)
         .text("P_PHONE", 25)
         .longInt("totCount")

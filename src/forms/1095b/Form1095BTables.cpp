@@ -26,12 +26,12 @@ db::TableLayout Form1095BLayout(const QString& name)
     // marks, TINs, codes, the key and the status.
     db::TableLayout t;
     t.name = name;
-    t.text("R_FNAME", 40)
+    t.text("R_FNAME", 50)
         .text("R_MNAME", 1)
-        .text("R_LNAME", 40)
+        .text("R_LNAME", 50)
         .text("R_SUFFIX", 3)
-        .text("R_ADDR", 64)
-        .text("R_CITY", 50)
+        .text("R_ADDR", 120)          // street lines joined
+        .text("R_CITY", 60)           // a foreign city carries a comma and a blank
         .text("R_STATE", 50)
         .text("R_POSTALCODE", 120)     // ZIP, or country and postal code
         .text("EMPLOYERNAME", 75)

@@ -51,13 +51,13 @@ db::TableLayout Form1095CLayout(const QString& name)
         .text("P_POSTALCODE", 120)     // ZIP, or country and postal code
         .text("P_PHONE", 25)
         .text("R_SSN", 11)
-        .text("R_FNAME", 40)
+        .text("R_FNAME", 50)
         .text("R_MNAME", 1)
-        .text("R_LNAME", 40)
+        .text("R_LNAME", 50)
         .text("R_SUFFIX", 3)
         .text("R_FULLNAME", 50)        // empty here; the print copy holds the masked SSN
-        .text("R_ADDR", 64)
-        .text("R_CITY", 50)
+        .text("R_ADDR", 120)          // street lines joined
+        .text("R_CITY", 60)           // a foreign city carries a comma and a blank
         .text("R_STATE", 50)
         .text("R_POSTALCODE", 120)
         .text("FULL_TIME", 1)
