@@ -24,7 +24,7 @@ db::TableLayout PersonLayout(const QString& name)
         .text("FNAME", 50)
         .text("SUFFIX", 3)
         .text("NAME2", 50)
-        .text("NAMELIST", 150)         // TIN, blanks, then the name parts
+        .text("NAMELIST", 255)         // TIN, blanks, then the name parts
         .text("ADDRESS1", 64)
         .text("ADDRESS2", 50)
         .text("CITY", 50)
