@@ -416,3 +416,14 @@ TEST_F(DeliveredDatabase, StagingColumnsTakeNoMoreThanTheImportsCutTo)
     db_->Execute("INSERT INTO y151095C (R_MNAME, R_SSN, AMT_15_JAN, COMPFEDID) VALUES ('A', '123-45-6789', '1234.56', 4)");
     EXPECT_EQ(count("SELECT COUNT(*) FROM y151095C WHERE COMPFEDID = 4"), 1);
 }
+
+TEST(Catalog, EachTableIsLaidOutByOneOwnerOnly)
+{
+    // Two folders laying out one table would stop the delivered database from being created.
+    std::map<QString, QString> owners;
+    for (const data::CatalogTable& t : data::DeliveredCatalog()) {
+        const auto [it, added] = owners.emplace(t.layout.name.toUpper(), t.owner);
+        EXPECT_TRUE(added) << t.layout.name.toStdString() << " is laid out by both " << it->second.toStdString()
+                           << " and " << t.owner.toStdString();
+    }
+}
