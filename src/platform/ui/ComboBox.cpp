@@ -1,0 +1,249 @@
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Internal.h"
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace ui {
+
+namespace {
+class KitComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> dropDown;
+    void showPopup() override
+    {
+        if (dropDown)
+            dropDown();
+        QComboBox::showPopup();
+    }
+};
+struct Suppress {
+    explicit Suppress(int& n) : n_(n) { ++n_; }
+    ~Suppress() { --n_; }
+    int& n_;
+};
+} // namespace
+
+ComboBox::ComboBox(Container* parent, const QString& name, int style)
+    : Control(parent, name, new KitComboBox(parent->ContentWidget())), combo_(static_cast<QComboBox*>(Widget())), style_(style)
+{
+    static_cast<KitComboBox*>(combo_)->dropDown = [this] { Raise(OnDropDown); };
+    combo_->setFocusPolicy(Qt::StrongFocus);
+    combo_->setMaxVisibleItems(8);
+    if (style != vbComboDropdownList) {
+        combo_->setEditable(true);
+        combo_->setInsertPolicy(QComboBox::NoInsert);
+        combo_->setCompleter(nullptr);
+        combo_->lineEdit()->setMaxLength(1 << 28);
+        Watch(combo_->lineEdit());
+        QObject::connect(combo_->lineEdit(), &QLineEdit::textChanged, combo_, [this](const QString&) { EditTextChanged(); });
+    }
+    combo_->setCurrentIndex(-1);
+    QObject::connect(combo_, &QComboBox::currentIndexChanged, combo_, [this](int i) { IndexChanged(i); });
+    Move(0, 0, 1815, 315);
+}
+
+QWidget* ComboBox::FocusWidget() const { return combo_->isEditable() ? static_cast<QWidget*>(combo_->lineEdit()) : combo_; }
+
+void ComboBox::IndexChanged(int index)
+{
+    if (suppress_)
+        return;
+    lastIndexSeen_ = index;
+    if (combo_->isEditable())
+        lastText_ = combo_->lineEdit()->text();
+    Raise(OnClick);
+}
+
+void ComboBox::EditTextChanged()
+{
+    if (suppress_)
+        return;
+    const QString now = combo_->lineEdit()->text();
+    if (combo_->currentIndex() != lastIndexSeen_) {
+        // The text follows an entry being chosen: Click (raised next) reports it, not Change.
+        lastText_ = now;
+        return;
+    }
+    if (now == lastText_)
+        return;
+    lastText_ = now;
+    Raise(OnChange);
+}
+
+void ComboBox::CheckIndex(int index) const
+{
+    if (index < 0 || index >= combo_->count())
+        throw ControlError(381, QStringLiteral("Invalid property array index"));
+}
+
+int ComboBox::SortedPosition(const QString& item) const
+{
+    int pos = combo_->count();
+    for (int i = 0; i < combo_->count(); ++i) {
+        if (QString::compare(combo_->itemText(i), item, Qt::CaseInsensitive) > 0) {
+            pos = i;
+            break;
+        }
+    }
+    return pos;
+}
+
+void ComboBox::AddItem(const QString& item, int index)
+{
+    if (index < -1 || index > combo_->count())
+        throw ControlError(5, QStringLiteral("Invalid procedure call or argument"));
+    const int pos = sorted_ ? SortedPosition(item) : index < 0 ? combo_->count() : index;
+    Suppress s(suppress_);
+    const QSignalBlocker block(combo_);
+    const int before = combo_->currentIndex();
+    const QString text = combo_->isEditable() ? combo_->lineEdit()->text() : QString();
+    combo_->insertItem(pos, item);
+    const int keep = before < 0 ? -1 : (before >= pos ? before + 1 : before);
+    combo_->setCurrentIndex(keep);
+    if (combo_->isEditable()) {
+        const QSignalBlocker blockEdit(combo_->lineEdit());
+        combo_->lineEdit()->setText(text);
+    }
+    lastIndexSeen_ = keep;
+    newIndex_ = pos;
+}
+
+void ComboBox::RemoveItem(int index)
+{
+    CheckIndex(index);
+    Suppress s(suppress_);
+    const QSignalBlocker block(combo_);
+    const int before = combo_->currentIndex();
+    const QString text = combo_->isEditable() ? combo_->lineEdit()->text() : QString();
+    combo_->removeItem(index);
+    const int keep = before == index ? -1 : before > index ? before - 1 : before;
+    combo_->setCurrentIndex(keep);
+    if (combo_->isEditable()) {
+        const QSignalBlocker blockEdit(combo_->lineEdit());
+        combo_->lineEdit()->setText(text);
+    }
+    lastIndexSeen_ = keep;
+}
+
+void ComboBox::Clear()
+{
+    Suppress s(suppress_);
+    const QSignalBlocker block(combo_);
+    combo_->clear();
+    combo_->setCurrentIndex(-1);
+    if (combo_->isEditable()) {
+        const QSignalBlocker blockEdit(combo_->lineEdit());
+        combo_->lineEdit()->clear();
+    }
+    lastIndexSeen_ = -1;
+    lastText_.clear();
+    newIndex_ = -1;
+}
+
+QString ComboBox::List(int index) const
+{
+    if (index < 0 || index >= combo_->count())
+        return QString(); // reading past the end gives the empty text, as the original did
+    return combo_->itemText(index);
+}
+
+void ComboBox::SetList(int index, const QString& item)
+{
+    CheckIndex(index);
+    combo_->setItemText(index, item);
+}
+
+int ComboBox::ListCount() const { return combo_->count(); }
+int ComboBox::ListIndex() const { return combo_->currentIndex(); }
+
+void ComboBox::SetListIndex(int index)
+{
+    if (index < -1 || index >= combo_->count())
+        throw ControlError(380, QStringLiteral("Invalid property value"));
+    if (index == combo_->currentIndex())
+        return;
+    combo_->setCurrentIndex(index);
+    if (index == -1 && combo_->isEditable()) {
+        Suppress s(suppress_);
+        combo_->lineEdit()->clear();
+        lastText_.clear();
+    }
+}
+
+long long ComboBox::ItemData(int index) const
+{
+    CheckIndex(index);
+    return combo_->itemData(index).toLongLong();
+}
+
+void ComboBox::SetItemData(int index, long long data)
+{
+    CheckIndex(index);
+    combo_->setItemData(index, data);
+}
+
+QString ComboBox::Text() const
+{
+    if (combo_->isEditable())
+        return combo_->lineEdit()->text();
+    return combo_->currentIndex() >= 0 ? combo_->currentText() : QString();
+}
+
+void ComboBox::SetText(const QString& text)
+{
+    int match = -1;
+    for (int i = 0; i < combo_->count(); ++i) {
+        if (QString::compare(combo_->itemText(i), text, Qt::CaseInsensitive) == 0) {
+            match = i;
+            break;
+        }
+    }
+    if (!combo_->isEditable()) {
+        if (match < 0 && !text.isEmpty())
+            throw ControlError(383, QStringLiteral("'Text' property is read-only"));
+        SetListIndex(match);
+        return;
+    }
+    {
+        Suppress s(suppress_);
+        const QSignalBlocker block(combo_);
+        combo_->setCurrentIndex(match);
+        combo_->lineEdit()->setText(text);
+        lastIndexSeen_ = match;
+    }
+    if (text != lastText_) {
+        lastText_ = text;
+        Raise(OnChange);
+    }
+}
+
+int ComboBox::SelStart() const
+{
+    if (!combo_->isEditable())
+        return 0;
+    const QLineEdit* e = combo_->lineEdit();
+    return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+}
+
+void ComboBox::SetSelStart(int start)
+{
+    if (!combo_->isEditable())
+        return;
+    combo_->lineEdit()->deselect();
+    combo_->lineEdit()->setCursorPosition(std::clamp(start, 0, int(combo_->lineEdit()->text().size())));
+}
+
+int ComboBox::SelLength() const { return combo_->isEditable() ? int(combo_->lineEdit()->selectedText().size()) : 0; }
+
+void ComboBox::SetSelLength(int length)
+{
+    if (!combo_->isEditable())
+        return;
+    const int start = SelStart();
+    combo_->lineEdit()->setSelection(start, std::clamp(length, 0, int(combo_->lineEdit()->text().size()) - start));
+}
+
+bool ComboBox::DroppedDown() const { return combo_->view() && combo_->view()->isVisible(); }
+
+} // namespace ui

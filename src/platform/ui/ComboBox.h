@@ -1,0 +1,68 @@
+// A combo box: a drop-down combo (an edit box with a list; the default) or a drop-down list.
+//
+// Choosing an entry (the user, or SetListIndex from code) raises Click; typing into the edit part
+// raises Change, as does setting Text from code. Adding entries never selects one. Indexes are
+// 0-based; a wrong index raises ControlError 381 "Invalid property array index".
+#pragma once
+#include "platform/ui/Control.h"
+
+class QComboBox;
+
+namespace ui {
+
+enum ComboStyle : int { vbComboDropdown = 0, vbComboSimple = 1, vbComboDropdownList = 2 };
+
+class ComboBox : public Control {
+public:
+    ComboBox(Container* parent, const QString& name, int style = vbComboDropdown);
+
+    int Style() const { return style_; }
+    // index -1 appends (a sorted box puts the entry in its sorted place).
+    void AddItem(const QString& item, int index = -1);
+    void RemoveItem(int index);
+    void Clear();
+    QString List(int index) const;
+    void SetList(int index, const QString& item);
+    int ListCount() const;
+    // -1 when no entry is chosen.
+    int ListIndex() const;
+    void SetListIndex(int index);
+    long long ItemData(int index) const;
+    void SetItemData(int index, long long data);
+    // The index of the entry added last.
+    int NewIndex() const { return newIndex_; }
+    // The edit text (drop-down combo) or the chosen entry's text (drop-down list). Setting the text
+    // of a drop-down combo only shows it (ListIndex follows an entry of equal text, no Click);
+    // on a drop-down list it chooses the entry of that text (error 383 when there is none).
+    QString Text() const;
+    void SetText(const QString& text);
+    bool Sorted() const { return sorted_; }
+    void SetSorted(bool sorted) { sorted_ = sorted; }
+    int SelStart() const;
+    void SetSelStart(int start);
+    int SelLength() const;
+    void SetSelLength(int length);
+    // Whether the list is open.
+    bool DroppedDown() const;
+
+    // The list is about to open.
+    std::function<void()> OnDropDown;
+
+    QWidget* FocusWidget() const override;
+
+private:
+    void CheckIndex(int index) const;
+    void IndexChanged(int index);
+    void EditTextChanged();
+    int SortedPosition(const QString& item) const;
+
+    QComboBox* combo_;
+    int style_;
+    bool sorted_ = false;
+    int newIndex_ = -1;
+    int lastIndexSeen_ = -1;
+    int suppress_ = 0;
+    QString lastText_;
+};
+
+} // namespace ui

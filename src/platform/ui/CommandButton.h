@@ -1,0 +1,34 @@
+// A command button. Clicking it, pressing Enter while it has the cursor (or anywhere on the form
+// when it is the Default button), Escape when it is the Cancel button, or SetValue(true) from code
+// runs its Click before anything else happens.
+#pragma once
+#include "platform/ui/Control.h"
+
+class QPushButton;
+
+namespace ui {
+
+class CommandButton : public Control {
+public:
+    CommandButton(Container* parent, const QString& name, const QString& caption = QString());
+
+    QString Caption() const;
+    void SetCaption(const QString& caption);
+    bool Default() const { return default_; }
+    void SetDefault(bool isDefault);
+    bool Cancel() const { return cancel_; }
+    void SetCancel(bool isCancel);
+    // Always false when read; SetValue(true) presses the button: Click runs at once.
+    bool Value() const { return false; }
+    void SetValue(bool pressed);
+
+protected:
+    bool PressFilter() override;
+
+private:
+    QPushButton* button_;
+    bool default_ = false;
+    bool cancel_ = false;
+};
+
+} // namespace ui

@@ -1,0 +1,664 @@
+#include "platform/ui/Control.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Internal.h"
+#include <QApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace ui {
+
+QString AppTitle() { return QStringLiteral("DAR eva 2015"); }
+
+ControlError::ControlError(int number, const QString& description)
+    : std::runtime_error(description.toStdString()), number_(number), description_(description)
+{
+}
+
+namespace {
+std::function<void(const QString&)>& ErrorLogger()
+{
+    static std::function<void(const QString&)> logger;
+    return logger;
+}
+int g_depth = 0;
+bool g_reporting = false;
+QHash<const QObject*, Control*>& Registry()
+{
+    static QHash<const QObject*, Control*> map;
+    return map;
+}
+std::vector<std::unique_ptr<Form>>& Graveyard()
+{
+    static std::vector<std::unique_ptr<Form>> dead;
+    return dead;
+}
+void ScheduleFlush()
+{
+    if (QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { detail::FlushUnloaded(); });
+}
+} // namespace
+
+void SetErrorLogger(std::function<void(const QString&)> logger) { ErrorLogger() = std::move(logger); }
+
+namespace detail {
+
+DispatchScope::DispatchScope() { ++g_depth; }
+DispatchScope::~DispatchScope()
+{
+    if (--g_depth == 0 && !Graveyard().empty())
+        ScheduleFlush();
+}
+
+int DispatchDepth() { return g_depth; }
+
+void ReportError(const QString& text)
+{
+    if (ErrorLogger()) {
+        try {
+            ErrorLogger()(text);
+        } catch (...) {
+            // The log is best effort; the message below still tells the user.
+        }
+    }
+    if (g_reporting) // a failure while showing a failure: logged only
+        return;
+    g_reporting = true;
+    try {
+        dialogs().MsgBox(text, vbCritical, AppTitle());
+    } catch (...) {
+    }
+    g_reporting = false;
+}
+
+void Dispatch(const std::function<void()>& body)
+{
+    if (!body)
+        return;
+    DispatchScope scope;
+    try {
+        body();
+    } catch (const ControlError& e) {
+        ReportError(QStringLiteral("Run-time error '%1':\n\n%2").arg(e.Number()).arg(e.Description()));
+    } catch (const std::exception& e) {
+        ReportError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ReportError(QStringLiteral("Unexpected error"));
+    }
+}
+
+Control* ControlOf(const QObject* object)
+{
+    const auto& map = Registry();
+    for (const QObject* o = object; o; o = o->parent()) {
+        auto it = map.constFind(o);
+        if (it != map.constEnd())
+            return it.value();
+        if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+void RegisterWidget(const QObject* object, Control* control) { Registry().insert(object, control); }
+void UnregisterWidget(const QObject* object) { Registry().remove(object); }
+
+void EnsureFocusTracking()
+{
+    static bool connected = false;
+    if (connected || !qApp)
+        return;
+    connected = true;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+        if (!now)
+            return;
+        Control* c = ControlOf(now);
+        if (!c || !c->ParentForm())
+            return;
+        c->ParentForm()->FocusChangedTo(c);
+    });
+}
+
+void UserFocus(Control* control)
+{
+    if (control && control->ParentForm())
+        control->ParentForm()->FocusChangedTo(control);
+}
+
+void Bury(std::unique_ptr<Form> form)
+{
+    Graveyard().push_back(std::move(form));
+    if (g_depth == 0)
+        ScheduleFlush();
+}
+
+void FlushUnloaded()
+{
+    if (g_depth != 0)
+        return;
+    auto dead = std::move(Graveyard());
+    Graveyard().clear();
+    dead.clear();
+}
+
+int ShiftState(const QKeyEvent* e)
+{
+    int s = 0;
+    const auto m = e->modifiers();
+    if (m & Qt::ShiftModifier) s |= vbShiftMask;
+    if (m & Qt::ControlModifier) s |= vbCtrlMask;
+    if (m & Qt::AltModifier) s |= vbAltMask;
+    return s;
+}
+
+int VbKeyCode(const QKeyEvent* e)
+{
+    const int k = e->key();
+    if (e->modifiers() & Qt::KeypadModifier) {
+        if (k >= Qt::Key_0 && k <= Qt::Key_9) return vbKeyNumpad0 + (k - Qt::Key_0);
+        switch (k) {
+        case Qt::Key_Asterisk: return vbKeyMultiply;
+        case Qt::Key_Plus: return vbKeyAdd;
+        case Qt::Key_Minus: return vbKeySubtract;
+        case Qt::Key_Period: return vbKeyDecimal;
+        case Qt::Key_Slash: return vbKeyDivide;
+        default: break;
+        }
+    }
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return vbKeyF1 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Backspace: return vbKeyBack;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return vbKeyTab;
+    case Qt::Key_Return: case Qt::Key_Enter: return vbKeyReturn;
+    case Qt::Key_Shift: return vbKeyShift;
+    case Qt::Key_Control: return vbKeyControl;
+    case Qt::Key_Alt: return vbKeyMenu;
+    case Qt::Key_Pause: return vbKeyPause;
+    case Qt::Key_CapsLock: return vbKeyCapital;
+    case Qt::Key_Escape: return vbKeyEscape;
+    case Qt::Key_Space: return vbKeySpace;
+    case Qt::Key_PageUp: return vbKeyPageUp;
+    case Qt::Key_PageDown: return vbKeyPageDown;
+    case Qt::Key_End: return vbKeyEnd;
+    case Qt::Key_Home: return vbKeyHome;
+    case Qt::Key_Left: return vbKeyLeft;
+    case Qt::Key_Up: return vbKeyUp;
+    case Qt::Key_Right: return vbKeyRight;
+    case Qt::Key_Down: return vbKeyDown;
+    case Qt::Key_Insert: return vbKeyInsert;
+    case Qt::Key_Delete: return vbKeyDelete;
+    case Qt::Key_ParenRight: return 48;
+    case Qt::Key_Exclam: return 49;
+    case Qt::Key_At: return 50;
+    case Qt::Key_NumberSign: return 51;
+    case Qt::Key_Dollar: return 52;
+    case Qt::Key_Percent: return 53;
+    case Qt::Key_AsciiCircum: return 54;
+    case Qt::Key_Ampersand: return 55;
+    case Qt::Key_Asterisk: return 56;
+    case Qt::Key_ParenLeft: return 57;
+    case Qt::Key_Semicolon: case Qt::Key_Colon: return 186;
+    case Qt::Key_Equal: case Qt::Key_Plus: return 187;
+    case Qt::Key_Comma: case Qt::Key_Less: return 188;
+    case Qt::Key_Minus: case Qt::Key_Underscore: return 189;
+    case Qt::Key_Period: case Qt::Key_Greater: return 190;
+    case Qt::Key_Slash: case Qt::Key_Question: return 191;
+    case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: return 192;
+    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return 219;
+    case Qt::Key_Backslash: case Qt::Key_Bar: return 220;
+    case Qt::Key_BracketRight: case Qt::Key_BraceRight: return 221;
+    case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return 222;
+    default: return 0;
+    }
+}
+
+int QtKeyFor(int code)
+{
+    if ((code >= 48 && code <= 57) || (code >= 65 && code <= 90)) return code;
+    if (code >= vbKeyF1 && code <= vbKeyF12) return Qt::Key_F1 + (code - vbKeyF1);
+    if (code >= vbKeyNumpad0 && code <= vbKeyNumpad9) return Qt::Key_0 + (code - vbKeyNumpad0);
+    switch (code) {
+    case vbKeyBack: return Qt::Key_Backspace;
+    case vbKeyTab: return Qt::Key_Tab;
+    case vbKeyReturn: return Qt::Key_Return;
+    case vbKeyShift: return Qt::Key_Shift;
+    case vbKeyControl: return Qt::Key_Control;
+    case vbKeyMenu: return Qt::Key_Alt;
+    case vbKeyEscape: return Qt::Key_Escape;
+    case vbKeySpace: return Qt::Key_Space;
+    case vbKeyPageUp: return Qt::Key_PageUp;
+    case vbKeyPageDown: return Qt::Key_PageDown;
+    case vbKeyEnd: return Qt::Key_End;
+    case vbKeyHome: return Qt::Key_Home;
+    case vbKeyLeft: return Qt::Key_Left;
+    case vbKeyUp: return Qt::Key_Up;
+    case vbKeyRight: return Qt::Key_Right;
+    case vbKeyDown: return Qt::Key_Down;
+    case vbKeyInsert: return Qt::Key_Insert;
+    case vbKeyDelete: return Qt::Key_Delete;
+    case 186: return Qt::Key_Semicolon;
+    case 187: return Qt::Key_Equal;
+    case 188: return Qt::Key_Comma;
+    case 189: return Qt::Key_Minus;
+    case 190: return Qt::Key_Period;
+    case 191: return Qt::Key_Slash;
+    default: return 0;
+    }
+}
+
+int CharCodeOf(const QKeyEvent* e)
+{
+    const int k = e->key();
+    switch (k) {
+    case Qt::Key_Backspace: return kCharBack;
+    case Qt::Key_Return: case Qt::Key_Enter: return kCharEnter;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 0;
+    default: break;
+    }
+    const auto m = e->modifiers();
+    if ((m & Qt::ControlModifier) && !(m & Qt::AltModifier)) {
+        if (k >= Qt::Key_A && k <= Qt::Key_Z)
+            return k - Qt::Key_A + 1;
+        return 0;
+    }
+    if (m & Qt::AltModifier)
+        return 0;
+    const QString t = e->text();
+    if (t.isEmpty())
+        return 0;
+    const ushort c = t.at(0).unicode();
+    if (c < 32 || c == 127)
+        return 0;
+    return c;
+}
+
+} // namespace detail
+
+// Routes a control's widget events to the control.
+class ControlFilter : public QObject {
+public:
+    explicit ControlFilter(Control* control) : control_(control) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return control_->HandleKeyPress(static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease:
+            return control_->HandleKeyRelease(static_cast<QKeyEvent*>(event));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            if (control_->HandleMouse(event))
+                return true;
+            break;
+        default:
+            break;
+        }
+        return control_->EventFilter(watched, event);
+    }
+
+private:
+    Control* control_;
+};
+
+bool Control::EventFilter(QObject*, QEvent*) { return false; }
+
+Control::Control(Container* parent, const QString& name, QWidget* widget)
+    : name_(name), parent_(parent), form_(parent->ParentForm()), widget_(widget)
+{
+    detail::EnsureFocusTracking();
+    filter_ = new ControlFilter(this);
+    widget->setObjectName(name);
+    form_->AdoptControl(this);
+    tabIndex_ = form_->NextTabIndex();
+    Watch(widget);
+    const QSize hint = widget->sizeHint();
+    width_ = PixelsToTwips(std::max(hint.width(), 1));
+    height_ = PixelsToTwips(std::max(hint.height(), 1));
+    ApplyGeometry();
+    widget->setVisible(true);
+}
+
+Control::~Control()
+{
+    form_->ForgetControl(this);
+    for (const QObject* o : watched_)
+        detail::UnregisterWidget(o);
+    if (widget_)
+        delete widget_.data();
+    delete filter_;
+}
+
+void Control::Watch(QWidget* widget)
+{
+    detail::RegisterWidget(widget, this);
+    watched_.push_back(widget);
+    widget->installEventFilter(filter_);
+    widget->setMouseTracking(true);
+}
+
+void Control::Raise(const std::function<void()>& handler)
+{
+    if (handler)
+        detail::Dispatch(handler);
+}
+
+static int Read(int stored, int pixels)
+{
+    return TwipsToPixels(stored) == pixels ? stored : PixelsToTwips(pixels);
+}
+
+int Control::Left() const { return widget_ ? Read(left_, widget_->x()) : left_; }
+int Control::Top() const { return widget_ ? Read(top_, widget_->y()) : top_; }
+int Control::Width() const { return widget_ ? Read(width_, widget_->width()) : width_; }
+int Control::Height() const { return widget_ ? Read(height_, widget_->height()) : height_; }
+void Control::SetLeft(int t) { Move(t, Top()); }
+void Control::SetTop(int t) { Move(Left(), t); }
+void Control::SetWidth(int t) { Move(Left(), Top(), t, Height()); }
+void Control::SetHeight(int t) { Move(Left(), Top(), Width(), t); }
+
+void Control::Move(int left, int top, int width, int height)
+{
+    if (width < 0) width = Width();
+    if (height < 0) height = Height();
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    ApplyGeometry();
+}
+
+void Control::ApplyGeometry()
+{
+    if (!widget_)
+        return;
+    widget_->setGeometry(TwipsToPixels(left_), TwipsToPixels(top_), std::max(0, TwipsToPixels(width_)),
+                         std::max(0, TwipsToPixels(height_)));
+    if (align_ != vbAlignNone)
+        form_->LayoutAligned();
+}
+
+bool Control::Visible() const { return widget_ && !widget_->isHidden(); }
+void Control::SetVisible(bool visible)
+{
+    if (!widget_)
+        return;
+    widget_->setVisible(visible);
+    if (align_ != vbAlignNone)
+        form_->LayoutAligned();
+}
+
+bool Control::Enabled() const { return widget_ && !widget_->testAttribute(Qt::WA_ForceDisabled); }
+void Control::SetEnabled(bool enabled)
+{
+    if (widget_)
+        widget_->setEnabled(enabled);
+}
+
+QColor Control::BackColor() const { return widget_ ? widget_->palette().color(widget_->backgroundRole()) : QColor(); }
+void Control::SetBackColor(const QColor& color)
+{
+    if (!widget_)
+        return;
+    QPalette p = widget_->palette();
+    p.setColor(QPalette::Window, color);
+    p.setColor(QPalette::Base, color);
+    p.setColor(QPalette::Button, color);
+    widget_->setPalette(p);
+    widget_->setAutoFillBackground(true);
+}
+
+QColor Control::ForeColor() const { return widget_ ? widget_->palette().color(widget_->foregroundRole()) : QColor(); }
+void Control::SetForeColor(const QColor& color)
+{
+    if (!widget_)
+        return;
+    QPalette p = widget_->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::ButtonText, color);
+    widget_->setPalette(p);
+}
+
+QFont Control::Font() const { return widget_ ? widget_->font() : QFont(); }
+void Control::SetFont(const QFont& font)
+{
+    if (widget_)
+        widget_->setFont(font);
+}
+void Control::SetFontBold(bool bold)
+{
+    QFont f = Font();
+    f.setBold(bold);
+    SetFont(f);
+}
+void Control::SetFontSize(double points)
+{
+    QFont f = Font();
+    f.setPointSizeF(points);
+    SetFont(f);
+}
+void Control::SetFontName(const QString& family)
+{
+    QFont f = Font();
+    f.setFamily(family);
+    SetFont(f);
+}
+
+QString Control::ToolTipText() const { return widget_ ? widget_->toolTip() : QString(); }
+void Control::SetToolTipText(const QString& text)
+{
+    if (widget_)
+        widget_->setToolTip(text);
+}
+
+static Qt::CursorShape CursorFor(int pointer)
+{
+    switch (pointer) {
+    case vbCrosshair: return Qt::CrossCursor;
+    case vbIbeam: return Qt::IBeamCursor;
+    case vbHourglass: return Qt::WaitCursor;
+    case vbArrowHourglass: return Qt::BusyCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+void Control::SetMousePointer(int pointer)
+{
+    mousePointer_ = pointer;
+    if (!widget_)
+        return;
+    if (pointer == vbDefault)
+        widget_->unsetCursor();
+    else
+        widget_->setCursor(CursorFor(pointer));
+}
+
+bool Control::CanFocusNow() const
+{
+    if (!widget_ || !CanTakeFocus() || form_->IsUnloaded() || !form_->IsShown())
+        return false;
+    return widget_->isVisibleTo(form_->ClientWidget()) && widget_->isEnabled();
+}
+
+void Control::SetFocus()
+{
+    if (!TrySetFocus())
+        throw ControlError(5, QStringLiteral("Invalid procedure call or argument"));
+}
+
+bool Control::TrySetFocus() noexcept
+{
+    if (!CanFocusNow())
+        return false;
+    try {
+        form_->RequestFocus(this);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+bool Control::HasFocus() const { return form_->ActiveControl() == this; }
+
+void Control::Refresh()
+{
+    if (widget_)
+        widget_->update();
+}
+
+void Control::ZOrder(int position)
+{
+    if (!widget_)
+        return;
+    if (position == 0)
+        widget_->raise();
+    else
+        widget_->lower();
+}
+
+void Control::SetAlign(int align)
+{
+    align_ = align;
+    form_->LayoutAligned();
+}
+
+bool Control::HandleKeyPress(QKeyEvent* e)
+{
+    if (bypassKeys_)
+        return false;
+    const int key = e->key();
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false; // navigation, handled by the form's tab order
+    Form* f = form_;
+    int code = detail::VbKeyCode(e);
+    const int shift = detail::ShiftState(e);
+    if (f->KeyPreview() && f->OnKeyDown && code != 0) {
+        detail::Dispatch([&] { f->OnKeyDown(code, shift); });
+        if (code == 0)
+            return true;
+    }
+    if (OnKeyDown && code != 0) {
+        detail::Dispatch([&] { OnKeyDown(code, shift); });
+        if (code == 0)
+            return true;
+    }
+    const bool isReturn = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if ((isReturn && !WantsReturn()) || key == Qt::Key_Escape) {
+        if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && f->PressDefaultOrCancel(isReturn, this))
+            return true;
+    }
+    const int original = detail::CharCodeOf(e);
+    if (original == 0)
+        return HandleChar(0, false, e);
+    int ch = original;
+    if (f->KeyPreview() && f->OnKeyPress) {
+        detail::Dispatch([&] { f->OnKeyPress(ch); });
+        if (ch == 0)
+            return true;
+    }
+    if (OnKeyPress) {
+        detail::Dispatch([&] { OnKeyPress(ch); });
+        if (ch == 0)
+            return true;
+    }
+    if (form_->IsUnloaded())
+        return true;
+    return HandleChar(ch, ch != original, e);
+}
+
+bool Control::HandleKeyRelease(QKeyEvent* e)
+{
+    if (bypassKeys_)
+        return false;
+    int code = detail::VbKeyCode(e);
+    const int shift = detail::ShiftState(e);
+    if (code == 0)
+        return false;
+    if (form_->KeyPreview() && form_->OnKeyUp) {
+        detail::Dispatch([&] { form_->OnKeyUp(code, shift); });
+        if (code == 0)
+            return true;
+    }
+    if (OnKeyUp) {
+        detail::Dispatch([&] { OnKeyUp(code, shift); });
+        if (code == 0)
+            return true;
+    }
+    return false;
+}
+
+bool Control::HandleChar(int keyAscii, bool replaced, QKeyEvent* event)
+{
+    if (!replaced)
+        return false;
+    // Deliver the replacement character to the widget as if typed.
+    QWidget* target = FocusWidget();
+    if (!target)
+        return true;
+    int qtKey = 0;
+    QString text;
+    if (keyAscii == kCharBack) {
+        qtKey = Qt::Key_Backspace;
+    } else if (keyAscii == kCharEnter) {
+        qtKey = Qt::Key_Return;
+    } else if (keyAscii >= 32) {
+        text = QString(QChar(keyAscii));
+        qtKey = text.toUpper().at(0).unicode();
+    } else {
+        return true;
+    }
+    QKeyEvent replacement(QEvent::KeyPress, qtKey, event->modifiers() & Qt::ShiftModifier, text);
+    bypassKeys_ = true;
+    QCoreApplication::sendEvent(target, &replacement);
+    bypassKeys_ = false;
+    return true;
+}
+
+bool Control::HandleMouse(QEvent* event)
+{
+    auto* me = static_cast<QMouseEvent*>(event);
+    if (!widget_)
+        return false;
+    QPointF global = me->globalPosition();
+    QPoint local = widget_->mapFromGlobal(global.toPoint());
+    int button = 0;
+    const Qt::MouseButtons buttons = event->type() == QEvent::MouseMove ? me->buttons() : Qt::MouseButtons(me->button());
+    if (buttons & Qt::LeftButton) button |= 1;
+    if (buttons & Qt::RightButton) button |= 2;
+    if (buttons & Qt::MiddleButton) button |= 4;
+    int shift = 0;
+    if (me->modifiers() & Qt::ShiftModifier) shift |= vbShiftMask;
+    if (me->modifiers() & Qt::ControlModifier) shift |= vbCtrlMask;
+    if (me->modifiers() & Qt::AltModifier) shift |= vbAltMask;
+    const int x = PixelsToTwips(local.x()), y = PixelsToTwips(local.y());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (OnMouseDown) detail::Dispatch([&] { OnMouseDown(button, shift, x, y); });
+        return PressFilter();
+    case QEvent::MouseButtonRelease:
+        if (OnMouseUp) detail::Dispatch([&] { OnMouseUp(button, shift, x, y); });
+        if (ClickFromMouse() && me->button() == Qt::LeftButton && widget_ && widget_->rect().contains(local))
+            Raise(OnClick);
+        return false;
+    case QEvent::MouseButtonDblClick:
+        Raise(OnDblClick);
+        return false;
+    case QEvent::MouseMove:
+        if (OnMouseMove) detail::Dispatch([&] { OnMouseMove(button, shift, x, y); });
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace ui

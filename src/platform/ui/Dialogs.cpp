@@ -1,0 +1,260 @@
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Internal.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Menu.h"
+#include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+
+QWidget* DialogParent()
+{
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    if (Forms::Main())
+        return Forms::Main()->Window();
+    return nullptr;
+}
+
+// "Text (*.txt)|*.txt|All (*.*)|*.*" -> "Text (*.txt);;All (*.*)"; the patterns of each pair are
+// shown in the name already, or are appended to it.
+QString QtFilter(const QString& filter, int index, QString* selected)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (!name.contains(QLatin1Char('(')))
+            name += QStringLiteral(" (") + patterns + QLatin1Char(')');
+        else if (!name.contains(patterns))
+            name = name.left(name.indexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        out << name;
+    }
+    if (selected && index >= 1 && index <= out.size())
+        *selected = out[index - 1];
+    return out.join(QStringLiteral(";;"));
+}
+
+QString StartPath(const FileDialogOptions& o)
+{
+    if (o.fileName.isEmpty())
+        return o.initialDir;
+    if (o.initialDir.isEmpty() || QDir::isAbsolutePath(o.fileName))
+        return o.fileName;
+    return QDir(o.initialDir).filePath(o.fileName);
+}
+
+class QtDialogs : public Dialogs {
+protected:
+    int DoMsgBox(const QString& prompt, int style, const QString& title) override
+    {
+        QMessageBox box(DialogParent());
+        box.setWindowTitle(title);
+        box.setText(prompt);
+        switch (IconOf(style)) {
+        case vbCritical: box.setIcon(QMessageBox::Critical); break;
+        case vbQuestion: box.setIcon(QMessageBox::Question); break;
+        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+        case vbInformation: box.setIcon(QMessageBox::Information); break;
+        default: break;
+        }
+        struct B { QString caption; int result; };
+        std::vector<B> buttons;
+        switch (ButtonsOf(style)) {
+        case vbOKCancel: buttons = {{"OK", vbOK}, {"Cancel", vbCancel}}; break;
+        case vbAbortRetryIgnore: buttons = {{"&Abort", vbAbort}, {"&Retry", vbRetry}, {"&Ignore", vbIgnore}}; break;
+        case vbYesNoCancel: buttons = {{"&Yes", vbYes}, {"&No", vbNo}, {"Cancel", vbCancel}}; break;
+        case vbYesNo: buttons = {{"&Yes", vbYes}, {"&No", vbNo}}; break;
+        case vbRetryCancel: buttons = {{"&Retry", vbRetry}, {"Cancel", vbCancel}}; break;
+        default: buttons = {{"OK", vbOK}}; break;
+        }
+        std::vector<QPushButton*> pushes;
+        for (const auto& b : buttons)
+            pushes.push_back(box.addButton(b.caption, QMessageBox::AcceptRole));
+        const int def = std::min<int>(DefaultButtonOf(style), int(pushes.size()) - 1);
+        box.setDefaultButton(pushes[def]);
+        // Escape answers Cancel where there is one, OK on a lone OK.
+        for (size_t i = 0; i < buttons.size(); ++i)
+            if (buttons[i].result == vbCancel || buttons.size() == 1)
+                box.setEscapeButton(pushes[i]);
+        box.exec();
+        for (size_t i = 0; i < pushes.size(); ++i)
+            if (box.clickedButton() == pushes[i])
+                return buttons[i].result;
+        // Closed without a button: Cancel where offered, else the box's first answer.
+        for (const auto& b : buttons)
+            if (b.result == vbCancel)
+                return vbCancel;
+        return buttons.front().result;
+    }
+
+    int DoMessageBoxEx(const QString& prompt, const QString& title, const QStringList& captions, int icon, int defaultButton) override
+    {
+        QMessageBox box(DialogParent());
+        box.setWindowTitle(title);
+        box.setText(prompt);
+        box.setIcon(icon == vbCritical ? QMessageBox::Critical : icon == vbQuestion ? QMessageBox::Question
+                    : icon == vbExclamation ? QMessageBox::Warning : icon == vbInformation ? QMessageBox::Information
+                                                                        : QMessageBox::NoIcon);
+        std::vector<QPushButton*> pushes;
+        for (const QString& c : captions)
+            pushes.push_back(box.addButton(c, QMessageBox::AcceptRole));
+        if (defaultButton >= 1 && defaultButton <= int(pushes.size()))
+            box.setDefaultButton(pushes[defaultButton - 1]);
+        box.exec();
+        for (size_t i = 0; i < pushes.size(); ++i)
+            if (box.clickedButton() == pushes[i])
+                return int(i) + 1;
+        return 0;
+    }
+
+    QString DoInputBox(const QString& prompt, const QString& title, const QString& defaultText) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(DialogParent(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+        return ok ? text : QString();
+    }
+
+    QString DoGetOpenFileName(const FileDialogOptions& o) override
+    {
+        QFileDialog dialog(DialogParent(), o.title, StartPath(o));
+        QString selected;
+        if (!o.filter.isEmpty()) {
+            dialog.setNameFilter(QtFilter(o.filter, o.filterIndex, &selected));
+            if (!selected.isEmpty())
+                dialog.selectNameFilter(selected);
+        }
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(o.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        if (!o.defaultExt.isEmpty())
+            dialog.setDefaultSuffix(o.defaultExt);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().first();
+    }
+
+    QString DoGetSaveFileName(const FileDialogOptions& o) override
+    {
+        QFileDialog dialog(DialogParent(), o.title, StartPath(o));
+        QString selected;
+        if (!o.filter.isEmpty()) {
+            dialog.setNameFilter(QtFilter(o.filter, o.filterIndex, &selected));
+            if (!selected.isEmpty())
+                dialog.selectNameFilter(selected);
+        }
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !o.overwritePrompt);
+        if (!o.defaultExt.isEmpty())
+            dialog.setDefaultSuffix(o.defaultExt);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().first();
+    }
+
+    QString DoChoosePrinter(const QString& currentPrinter) override
+    {
+        QPrinter printer;
+        if (!currentPrinter.isEmpty())
+            printer.setPrinterName(currentPrinter);
+        QPrintDialog dialog(&printer, DialogParent());
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        return printer.printerName();
+    }
+
+    void DoShowModal(Form& form) override
+    {
+        QEventLoop loop;
+        form.onHiddenForKit = [&loop] { loop.quit(); };
+        form.ShowTopLevel(true);
+        if (form.Visible())
+            loop.exec();
+        if (!form.IsDestroying())
+            form.onHiddenForKit = nullptr;
+    }
+
+    void DoPopupMenu(Form& form, MenuItem& menu) override
+    {
+        Q_UNUSED(form);
+        menu.Menu()->exec(QCursor::pos());
+    }
+};
+
+QtDialogs& Standard()
+{
+    static QtDialogs standard;
+    return standard;
+}
+Dialogs* g_installed = nullptr;
+
+} // namespace
+
+Dialogs& dialogs() { return g_installed ? *g_installed : static_cast<Dialogs&>(Standard()); }
+
+Dialogs* SetDialogs(Dialogs* d)
+{
+    Dialogs* previous = g_installed;
+    g_installed = d;
+    return previous;
+}
+
+int Dialogs::MsgBox(const QString& prompt, int style, const QString& title)
+{
+    return DoMsgBox(prompt, style, title.isEmpty() ? AppTitle() : title);
+}
+
+int Dialogs::MessageBoxEx(const QString& prompt, const QString& title, const QStringList& captions, int icon, int defaultButton)
+{
+    return DoMessageBoxEx(prompt, title.isEmpty() ? AppTitle() : title, captions, icon, defaultButton);
+}
+
+QString Dialogs::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    return DoInputBox(prompt, title.isEmpty() ? AppTitle() : title, defaultText);
+}
+
+QString Dialogs::GetOpenFileName(const FileDialogOptions& options) { return DoGetOpenFileName(options); }
+QString Dialogs::GetSaveFileName(const FileDialogOptions& options) { return DoGetSaveFileName(options); }
+QString Dialogs::ChoosePrinter(const QString& currentPrinter) { return DoChoosePrinter(currentPrinter); }
+
+void Dialogs::ShowModal(Form& form)
+{
+    if (form.IsUnloaded())
+        return;
+    detail::DispatchScope scope; // the form lives on until the caller's handler returns
+    Form* before = ActiveForm();
+    Form* beforeTop = before && before->IsMdiChild() ? Forms::Main() : before;
+    DoShowModal(form);
+    if (!form.IsUnloaded()) {
+        form.SetModal(false);
+        if (form.Visible())
+            form.Hide();
+    }
+    // The window that was active before becomes active again.
+    if (beforeTop && beforeTop != &form && !beforeTop->IsUnloaded() && beforeTop->Visible())
+        beforeTop->NotifyActivated();
+}
+
+void Dialogs::PopupMenu(Form& form, MenuItem& menu)
+{
+    detail::DispatchScope scope;
+    DoPopupMenu(form, menu);
+}
+
+} // namespace ui

@@ -1,0 +1,37 @@
+#include "platform/ui/Events.h"
+#include "platform/ui/Internal.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+double g_scale = 1.0;
+}
+
+void SetPauseScale(double scale) { g_scale = std::max(0.0, scale); }
+double PauseScale() { return g_scale; }
+
+void DoEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    detail::FlushUnloaded();
+}
+
+void Pause(int milliseconds)
+{
+    const qint64 wait = std::llround(std::max(0, milliseconds) * g_scale);
+    QElapsedTimer clock;
+    clock.start();
+    DoEvents();
+    while (clock.elapsed() < wait) {
+        const qint64 left = wait - clock.elapsed();
+        if (left > 0)
+            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 10)));
+        DoEvents();
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,845 @@
+#include "platform/ui/Form.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Internal.h"
+#include "platform/ui/Menu.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+Form* g_activeTop = nullptr;
+Form* g_activeChild = nullptr;
+int g_screenPointer = 0;
+
+// The offscreen platform used by tests cannot raise windows and says so on every call.
+void RaiseWindow(QWidget* w)
+{
+    if (!w->isWindow() || QGuiApplication::platformName() != QLatin1String("offscreen"))
+        w->raise();
+}
+
+Qt::CursorShape CursorFor(int pointer)
+{
+    switch (pointer) {
+    case vbCrosshair: return Qt::CrossCursor;
+    case vbIbeam: return Qt::IBeamCursor;
+    case vbHourglass: return Qt::WaitCursor;
+    case vbArrowHourglass: return Qt::BusyCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+} // namespace
+
+// The client area of a form: tab order, closing, resizing and activation reach the form here.
+class FormWidget : public QWidget {
+public:
+    explicit FormWidget(Form* form) : form_(form) {}
+    Form* form() const { return form_; }
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        form_->TabToNext(next);
+        return true;
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        e->ignore();
+        form_->HandleCloseRequest();
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        form_->NotifyResized();
+    }
+    void hideEvent(QHideEvent* e) override
+    {
+        QWidget::hideEvent(e);
+        form_->NotifyHidden();
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowActivate && isWindow())
+            form_->NotifyActivated();
+        return QWidget::event(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && form_->OnClick)
+            detail::Dispatch(form_->OnClick);
+    }
+    void mouseDoubleClickEvent(QMouseEvent*) override
+    {
+        if (form_->OnDblClick)
+            detail::Dispatch(form_->OnDblClick);
+    }
+
+private:
+    Form* form_;
+};
+
+class MainShell : public QMainWindow {
+public:
+    explicit MainShell(Form* form) : form_(form) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        e->ignore();
+        form_->HandleCloseRequest();
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowActivate)
+            form_->NotifyActivated();
+        return QMainWindow::event(e);
+    }
+
+private:
+    Form* form_;
+};
+
+Form::Form(const QString& name) : Form(name, false) {}
+
+Form::Form(const QString& name, bool mdiMain) : name_(name)
+{
+    detail::EnsureFocusTracking();
+    client_ = new FormWidget(this);
+    client_->setObjectName(name);
+    if (!mdiMain)
+        client_->setWindowFlags(Qt::Window);
+    client_->setAttribute(Qt::WA_DeleteOnClose, false);
+    client_->resize(320, 240);
+}
+
+Form::~Form()
+{
+    AboutToDestroy();
+    while (!controls_.empty())
+        controls_.pop_back(); // children before their containers
+    menus_.clear();
+    delete menuBar_.data();
+    if (sub_) {
+        delete sub_.data(); // takes the client area with it
+    } else if (!dynamic_cast<MdiForm*>(this)) {
+        delete client_;
+    }
+}
+
+void Form::AboutToDestroy()
+{
+    destroying_ = true;
+    unloaded_ = true;
+    if (g_activeTop == this) g_activeTop = nullptr;
+    if (g_activeChild == this) g_activeChild = nullptr;
+    active_ = pendingFocus_ = refused_ = nullptr;
+    default_ = cancel_ = nullptr;
+}
+
+QWidget* Form::ShellWidget() const
+{
+    if (sub_)
+        return sub_;
+    return client_;
+}
+
+QWidget* Form::Window() const { return ShellWidget(); }
+QWidget* Form::ClientWidget() const { return client_; }
+QWidget* Form::ContentWidget() const { return client_; }
+
+QString Form::Caption() const { return caption_; }
+void Form::SetCaption(const QString& caption)
+{
+    caption_ = caption;
+    ShellWidget()->setWindowTitle(caption);
+    client_->setWindowTitle(caption);
+}
+
+QMargins Form::ShellMargins() const
+{
+    if (sub_)
+        return sub_->contentsMargins();
+    const QWidget* w = ShellWidget();
+    if (w->isWindow() && w->isVisible()) {
+        const QRect f = w->frameGeometry(), g = w->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    }
+    return QMargins();
+}
+
+int Form::Left() const { return PixelsToTwips(ShellWidget()->x()); }
+int Form::Top() const { return PixelsToTwips(ShellWidget()->y()); }
+int Form::Width() const
+{
+    if (outerW_ >= 0 && !sub_ && !ShellWidget()->isVisible())
+        return outerW_;
+    const QMargins m = sub_ ? QMargins() : ShellMargins();
+    return PixelsToTwips(ShellWidget()->width() + m.left() + m.right());
+}
+int Form::Height() const
+{
+    if (outerH_ >= 0 && !sub_ && !ShellWidget()->isVisible())
+        return outerH_;
+    const QMargins m = sub_ ? QMargins() : ShellMargins();
+    return PixelsToTwips(ShellWidget()->height() + m.top() + m.bottom());
+}
+void Form::SetLeft(int t) { Move(t, Top()); }
+void Form::SetTop(int t) { Move(Left(), t); }
+void Form::SetWidth(int t) { Move(Left(), Top(), t, Height()); }
+void Form::SetHeight(int t) { Move(Left(), Top(), Width(), t); }
+
+void Form::Move(int left, int top, int width, int height)
+{
+    QWidget* shell = ShellWidget();
+    hasPos_ = true;
+    shell->move(TwipsToPixels(left), TwipsToPixels(top));
+    if (width < 0 && height < 0)
+        return;
+    if (width < 0) width = Width();
+    if (height < 0) height = Height();
+    if (sub_) {
+        sub_->resize(TwipsToPixels(width), TwipsToPixels(height));
+        return;
+    }
+    const QMargins m = ShellMargins();
+    if (!shell->isVisible()) {
+        outerW_ = width;
+        outerH_ = height;
+    }
+    shell->resize(std::max(0, TwipsToPixels(width) - m.left() - m.right()),
+                  std::max(0, TwipsToPixels(height) - m.top() - m.bottom()));
+}
+
+int Form::ScaleWidth() const { return PixelsToTwips(client_->width()); }
+int Form::ScaleHeight() const { return PixelsToTwips(client_->height()); }
+
+void Form::SetClientSize(int widthTwips, int heightTwips)
+{
+    outerW_ = outerH_ = -1;
+    const QSize size(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+    if (sub_) {
+        const QMargins m = sub_->contentsMargins();
+        sub_->resize(size.width() + m.left() + m.right(), size.height() + m.top() + m.bottom());
+    }
+    client_->resize(size);
+}
+
+QColor Form::BackColor() const { return client_->palette().color(QPalette::Window); }
+void Form::SetBackColor(const QColor& color)
+{
+    QPalette p = client_->palette();
+    p.setColor(QPalette::Window, color);
+    client_->setPalette(p);
+    client_->setAutoFillBackground(true);
+}
+
+void Form::SetMousePointer(int pointer)
+{
+    mousePointer_ = pointer;
+    if (pointer == vbDefault)
+        client_->unsetCursor();
+    else
+        client_->setCursor(CursorFor(pointer));
+}
+
+int Form::WindowState() const
+{
+    const Qt::WindowStates s = ShellWidget()->windowState();
+    if (s & Qt::WindowMinimized) return vbMinimized;
+    if (s & Qt::WindowMaximized) return vbMaximized;
+    return vbNormal;
+}
+
+void Form::SetWindowState(int state)
+{
+    QWidget* shell = ShellWidget();
+    if (state == vbMinimized)
+        shell->setWindowState(Qt::WindowMinimized);
+    else if (state == vbMaximized)
+        shell->setWindowState(Qt::WindowMaximized);
+    else
+        shell->setWindowState(Qt::WindowNoState);
+}
+
+void Form::SetBorderStyle(int style)
+{
+    borderStyle_ = style;
+    ApplyBorderStyle();
+}
+
+void Form::ApplyBorderStyle()
+{
+    QWidget* shell = ShellWidget();
+    if (sub_) {
+        sub_->setWindowFlag(Qt::FramelessWindowHint, borderStyle_ == vbBSNone);
+        return;
+    }
+    if (!shell->isWindow() || dynamic_cast<MdiForm*>(this))
+        return;
+    const bool visible = shell->isVisible();
+    shell->setWindowFlag(Qt::FramelessWindowHint, borderStyle_ == vbBSNone);
+    shell->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, borderStyle_ == vbFixedSingle || borderStyle_ == vbFixedDialog);
+    if (visible)
+        shell->show();
+}
+
+bool Form::Enabled() const { return !ShellWidget()->testAttribute(Qt::WA_ForceDisabled); }
+void Form::SetEnabled(bool enabled) { ShellWidget()->setEnabled(enabled); }
+
+bool Form::Visible() const { return !unloaded_ && ShellWidget()->isVisible(); }
+void Form::SetVisible(bool visible)
+{
+    if (visible)
+        Show();
+    else
+        Hide();
+}
+
+bool Form::IsShown() const
+{
+    if (unloaded_ || !ShellWidget()->isVisible())
+        return false;
+    return ShellWidget()->window()->isVisible();
+}
+
+void Form::AttachToMdi()
+{
+    MdiForm* main = Forms::Main();
+    if (!main || main == this || sub_)
+        return;
+    const QPoint pos = client_->pos();
+    const QSize size = client_->size();
+    client_->setWindowFlags(Qt::Widget);
+    sub_ = main->MdiArea()->addSubWindow(client_);
+    sub_->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub_->setWindowTitle(caption_);
+    const QMargins m = sub_->contentsMargins();
+    if (outerW_ >= 0 && outerH_ >= 0)
+        sub_->resize(TwipsToPixels(outerW_), TwipsToPixels(outerH_));
+    else
+        sub_->resize(size.width() + m.left() + m.right(), size.height() + m.top() + m.bottom());
+    outerW_ = outerH_ = -1;
+    if (hasPos_)
+        sub_->move(pos);
+    ApplyBorderStyle();
+}
+
+void Form::DetachFromMdi()
+{
+    if (!sub_)
+        return;
+    const QPoint pos = sub_->pos();
+    QMdiSubWindow* sub = sub_;
+    sub_ = nullptr;
+    if (MdiForm* main = Forms::Main())
+        main->MdiArea()->removeSubWindow(client_);
+    client_->setParent(nullptr);
+    delete sub;
+    client_->setWindowFlags(Qt::Window);
+    client_->move(pos);
+}
+
+void Form::ShowTopLevel(bool modal)
+{
+    if (unloaded_)
+        return;
+    DetachFromMdi();
+    modal_ = modal;
+    QWidget* owner = Forms::Main() && Forms::Main() != this ? Forms::Main()->Window() : nullptr;
+    if (client_->isWindow() && client_->parentWidget() != owner)
+        client_->setParent(owner, modal ? Qt::Dialog : Qt::Window);
+    else if (client_->isWindow())
+        client_->setWindowFlags(modal ? Qt::Dialog : Qt::Window);
+    client_->setWindowTitle(caption_);
+    client_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    ApplyBorderStyle();
+    client_->show();
+    RaiseWindow(client_);
+    client_->activateWindow();
+    NotifyActivated();
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        FocusFirstControl();
+    }
+}
+
+void Form::Show(int style)
+{
+    if (unloaded_)
+        return;
+    if (style == vbModal) {
+        dialogs().ShowModal(*this);
+        return;
+    }
+    if (!modal_ && Forms::Main() && Forms::Main() != this && !sub_)
+        AttachToMdi();
+    QWidget* shell = ShellWidget();
+    if (!sub_ && !dynamic_cast<MdiForm*>(this) && client_->isWindow())
+        client_->setWindowTitle(caption_);
+    shell->show();
+    RaiseWindow(shell);
+    if (sub_) {
+        if (MdiForm* main = Forms::Main())
+            main->MdiArea()->setActiveSubWindow(sub_);
+    } else {
+        shell->activateWindow();
+    }
+    NotifyActivated();
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        FocusFirstControl();
+    }
+}
+
+void Form::Hide()
+{
+    if (unloaded_)
+        return;
+    ShellWidget()->hide();
+    if (g_activeChild == this) g_activeChild = nullptr;
+    if (g_activeTop == this) g_activeTop = nullptr;
+}
+
+void Form::NotifyHidden()
+{
+    if (onHiddenForKit)
+        onHiddenForKit();
+}
+
+bool Form::AskQueryUnload(int unloadMode)
+{
+    int cancel = 0;
+    if (OnQueryUnload)
+        detail::Dispatch([&] { OnQueryUnload(cancel, unloadMode); });
+    return cancel == 0;
+}
+
+bool Form::RunUnloadEvent()
+{
+    int cancel = 0;
+    if (OnUnload)
+        detail::Dispatch([&] { OnUnload(cancel); });
+    return cancel == 0;
+}
+
+bool Form::Unload() { return UnloadWithMode(vbFormCode); }
+
+bool Form::UnloadWithMode(int unloadMode)
+{
+    if (unloaded_)
+        return true;
+    if (unloading_)
+        return false;
+    unloading_ = true;
+    bool ok = AskQueryUnload(unloadMode);
+    if (ok && dynamic_cast<MdiForm*>(this)) {
+        // The main window's children are asked, then unloaded, before the main window's own Unload.
+        std::vector<Form*> children;
+        for (Form* f : Forms::All())
+            if (f != this && f->IsMdiChild())
+                children.push_back(f);
+        for (Form* f : children)
+            if (!f->IsUnloaded() && !f->AskQueryUnload(vbFormMDIForm))
+                ok = false;
+        if (ok) {
+            for (Form* f : children) {
+                if (f->IsUnloaded())
+                    continue;
+                f->unloading_ = true;
+                const bool childOk = f->RunUnloadEvent();
+                f->unloading_ = false;
+                if (!childOk) {
+                    ok = false;
+                    break;
+                }
+                f->FinishUnload();
+            }
+        }
+    }
+    if (ok)
+        ok = RunUnloadEvent();
+    unloading_ = false;
+    if (!ok || unloaded_)
+        return ok;
+    FinishUnload();
+    return true;
+}
+
+void Form::ForceUnload()
+{
+    if (!unloaded_)
+        FinishUnload();
+}
+
+void Form::FinishUnload()
+{
+    const bool removeNow = detail::DispatchDepth() == 0;
+    unloaded_ = true;
+    if (g_activeTop == this) g_activeTop = nullptr;
+    if (g_activeChild == this) g_activeChild = nullptr;
+    ShellWidget()->hide();
+    std::unique_ptr<Form> self = Forms::Release(this);
+    if (!self)
+        return; // not owned by the list of loaded screens: its owner destroys it
+    if (removeNow)
+        self.reset();
+    else
+        detail::Bury(std::move(self));
+}
+
+void Form::HandleCloseRequest()
+{
+    detail::DispatchScope scope;
+    UnloadWithMode(vbFormControlMenu);
+}
+
+void Form::ZOrder(int position)
+{
+    if (position == 0)
+        RaiseWindow(ShellWidget());
+    else
+        ShellWidget()->lower();
+}
+
+void Form::Refresh() { client_->update(); }
+
+Control* Form::FindControl(const QString& name) const
+{
+    for (const auto& c : controls_)
+        if (c->Name() == name)
+            return c.get();
+    return nullptr;
+}
+
+std::vector<Control*> Form::Controls() const
+{
+    std::vector<Control*> out;
+    out.reserve(controls_.size());
+    for (const auto& c : controls_)
+        out.push_back(c.get());
+    return out;
+}
+
+void Form::AdoptControl(Control* control) { controls_.emplace_back(control); }
+
+void Form::ForgetControl(Control* control)
+{
+    if (active_ == control) active_ = nullptr;
+    if (pendingFocus_ == control) pendingFocus_ = nullptr;
+    if (refused_ == control) refused_ = nullptr;
+    if (static_cast<Control*>(default_) == control) default_ = nullptr;
+    if (static_cast<Control*>(cancel_) == control) cancel_ = nullptr;
+}
+
+MenuItem* Form::CreateMenuItem(MenuItem* parent, const QString& name, const QString& caption)
+{
+    menus_.push_back(std::make_unique<MenuItem>(this, parent, name, caption));
+    return menus_.back().get();
+}
+
+QMenuBar* Form::MenuBar()
+{
+    if (!menuBar_) {
+        menuBar_ = new QMenuBar(client_);
+        menuBar_->setNativeMenuBar(false);
+        menuBar_->setGeometry(0, 0, client_->width(), menuBar_->sizeHint().height());
+    }
+    return menuBar_;
+}
+
+MenuItem* Form::AddMenu(const QString& name, const QString& caption)
+{
+    MenuItem* item = CreateMenuItem(nullptr, name, caption);
+    MenuBar()->addAction(item->Action());
+    return item;
+}
+
+MenuItem* Form::FindMenu(const QString& name) const
+{
+    for (const auto& m : menus_)
+        if (m->Name() == name)
+            return m.get();
+    return nullptr;
+}
+
+void Form::PopupMenu(MenuItem* menu)
+{
+    if (menu)
+        dialogs().PopupMenu(*this, *menu);
+}
+
+void Form::RunLoad()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    if (OnLoad)
+        detail::Dispatch(OnLoad);
+}
+
+void Form::NotifyActivated()
+{
+    if (unloaded_ || destroying_)
+        return;
+    Form*& slot = IsMdiChild() ? g_activeChild : g_activeTop;
+    if (slot == this)
+        return;
+    Form* old = slot;
+    slot = this;
+    if (old && !old->IsUnloaded() && old->OnDeactivate)
+        detail::Dispatch(old->OnDeactivate);
+    if (OnActivate)
+        detail::Dispatch(OnActivate);
+}
+
+void Form::NotifyResized()
+{
+    LayoutAligned();
+    if (menuBar_)
+        menuBar_->resize(client_->width(), menuBar_->height());
+    if (loaded_ && !unloaded_ && OnResize)
+        detail::Dispatch(OnResize);
+}
+
+void Form::LayoutAligned()
+{
+    int top = 0, bottom = client_->height();
+    for (const auto& c : controls_) {
+        if (c->Align() == vbAlignNone || c->Parent() != this || !c->Visible() || !c->Widget())
+            continue;
+        QWidget* w = c->Widget();
+        const int h = w->height();
+        if (c->Align() == vbAlignTop) {
+            w->setGeometry(0, top, client_->width(), h);
+            top += h;
+        } else {
+            bottom -= h;
+            w->setGeometry(0, bottom, client_->width(), h);
+        }
+    }
+    if (auto* mdi = dynamic_cast<MdiForm*>(this); mdi && mdi->MdiArea())
+        mdi->MdiArea()->setGeometry(0, top, client_->width(), std::max(0, bottom - top));
+}
+
+// Focus ------------------------------------------------------------------------------------------
+
+void Form::SyncFocusWidget(Control* control)
+{
+    if (!control || !control->FocusWidget())
+        return;
+    QWidget* w = control->FocusWidget();
+    if (QApplication::focusWidget() != w)
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void Form::FocusChangedTo(Control* control)
+{
+    if (destroying_ || unloaded_ || inTransition_ || !control || control == active_)
+        return;
+    Transition(control, true);
+}
+
+void Form::RequestFocus(Control* control)
+{
+    if (inTransition_) {
+        pendingFocus_ = control; // takes effect when the running leave handler returns
+        return;
+    }
+    if (sub_) {
+        if (MdiForm* main = Forms::Main(); main && main->MdiArea()->activeSubWindow() != sub_)
+            main->MdiArea()->setActiveSubWindow(sub_);
+    } else if (!ShellWidget()->isActiveWindow()) {
+        ShellWidget()->activateWindow();
+    }
+    if (control == active_) {
+        SyncFocusWidget(control);
+        return;
+    }
+    Transition(control, false);
+}
+
+void Form::Transition(Control* to, bool)
+{
+    Control* from = active_;
+    inTransition_ = true;
+    pendingFocus_ = nullptr;
+    bool cancel = false;
+    if (from) {
+        if (from->OnValidate && to->CausesValidation())
+            detail::Dispatch([&] { from->OnValidate(cancel); });
+        if (!cancel && from->OnLostFocus && !unloaded_)
+            detail::Dispatch(from->OnLostFocus);
+    }
+    inTransition_ = false;
+    if (unloaded_ || destroying_)
+        return;
+    Control* target = cancel ? from : to;
+    if (pendingFocus_ && pendingFocus_->CanFocusNow())
+        target = pendingFocus_;
+    pendingFocus_ = nullptr;
+    refused_ = target != to ? to : nullptr;
+    if (cancel && target == from) {
+        SyncFocusWidget(from); // Validate kept the cursor: no LostFocus, no GotFocus
+        return;
+    }
+    active_ = target;
+    SyncFocusWidget(target);
+    if (target->OnGotFocus)
+        detail::Dispatch(target->OnGotFocus);
+}
+
+Control* Form::NextInTabOrder(Control* from, bool forward) const
+{
+    std::vector<Control*> order;
+    for (const auto& c : controls_) {
+        if (c.get() != from && (!c->TabStop() || !c->CanFocusNow()))
+            continue;
+        order.push_back(c.get());
+    }
+    std::stable_sort(order.begin(), order.end(), [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
+    if (order.empty())
+        return nullptr;
+    auto it = std::find(order.begin(), order.end(), from);
+    const int n = int(order.size());
+    int pos = it == order.end() ? (forward ? -1 : 0) : int(it - order.begin());
+    for (int step = 1; step <= n; ++step) {
+        Control* c = order[((pos + (forward ? step : -step)) % n + n) % n];
+        if (c != from)
+            return c;
+    }
+    return nullptr;
+}
+
+void Form::TabToNext(bool forward)
+{
+    Control* next = NextInTabOrder(active_, forward);
+    if (next)
+        FocusChangedTo(next);
+}
+
+void Form::FocusFirstControl()
+{
+    if (active_)
+        return;
+    if (Control* first = NextInTabOrder(nullptr, true))
+        FocusChangedTo(first);
+}
+
+bool Form::PressDefaultOrCancel(bool isReturn, Control* from)
+{
+    if (isReturn) {
+        if (auto* button = dynamic_cast<CommandButton*>(from)) {
+            button->SetValue(true);
+            return true;
+        }
+    }
+    CommandButton* target = isReturn ? default_ : cancel_;
+    if (!target || !target->Widget() || !target->Widget()->isVisibleTo(client_) || !target->Widget()->isEnabled())
+        return false;
+    target->SetValue(true);
+    return true;
+}
+
+void Form::SetDefaultButton(CommandButton* button, bool isDefault)
+{
+    if (isDefault) {
+        if (default_ && default_ != button)
+            default_->SetDefault(false);
+        default_ = button;
+    } else if (default_ == button) {
+        default_ = nullptr;
+    }
+}
+
+void Form::SetCancelButton(CommandButton* button, bool isCancel)
+{
+    if (isCancel) {
+        if (cancel_ && cancel_ != button)
+            cancel_->SetCancel(false);
+        cancel_ = button;
+    } else if (cancel_ == button) {
+        cancel_ = nullptr;
+    }
+}
+
+bool Form::HandleFormKey(QKeyEvent*, bool) { return false; }
+
+// MdiForm ----------------------------------------------------------------------------------------
+
+MdiForm::MdiForm(const QString& name) : Form(name, true)
+{
+    main_ = new MainShell(this);
+    main_->setObjectName(name);
+    main_->setCentralWidget(client_);
+    mdiArea_ = new QMdiArea(client_);
+    mdiArea_->lower();
+    mdiArea_->setGeometry(client_->rect());
+    QObject::connect(mdiArea_, &QMdiArea::subWindowActivated, mdiArea_, [](QMdiSubWindow* sub) {
+        if (!sub)
+            return;
+        for (Form* f : Forms::All())
+            if (f->Window() == sub)
+                f->NotifyActivated();
+    });
+    menuBar_ = main_->menuBar();
+    main_->resize(800, 600);
+    if (!Forms::Main())
+        Forms::SetMain(this);
+}
+
+MdiForm::~MdiForm()
+{
+    AboutToDestroy();
+    if (Forms::Main() == this)
+        Forms::SetMain(nullptr);
+    while (!controls_.empty())
+        controls_.pop_back();
+    menus_.clear();
+    menuBar_ = nullptr;
+    delete main_;
+    client_ = nullptr;
+}
+
+QWidget* MdiForm::ShellWidget() const { return main_ ? static_cast<QWidget*>(main_) : client_; }
+
+int MdiForm::ScaleWidth() const { return PixelsToTwips(mdiArea_->viewport()->width()); }
+int MdiForm::ScaleHeight() const { return PixelsToTwips(mdiArea_->viewport()->height()); }
+
+Form* MdiForm::ActiveForm() const { return g_activeChild; }
+
+// Screen-wide ------------------------------------------------------------------------------------
+
+Form* ActiveForm()
+{
+    if (g_activeChild && (!g_activeTop || dynamic_cast<MdiForm*>(g_activeTop)))
+        return g_activeChild;
+    return g_activeTop;
+}
+
+int ScreenMousePointer() { return g_screenPointer; }
+
+void SetScreenMousePointer(int pointer)
+{
+    if (g_screenPointer != vbDefault)
+        QApplication::restoreOverrideCursor();
+    g_screenPointer = pointer;
+    if (pointer != vbDefault)
+        QApplication::setOverrideCursor(CursorFor(pointer));
+}
+
+void SendTab(bool forward)
+{
+    if (Form* f = ActiveForm())
+        f->TabToNext(forward);
+}
+
+} // namespace ui

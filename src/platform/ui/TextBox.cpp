@@ -1,0 +1,357 @@
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Internal.h"
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace ui {
+
+namespace {
+QWidget* MakeEditor(Container* parent, bool multiLine)
+{
+    if (multiLine) {
+        auto* e = new QPlainTextEdit(parent->ContentWidget());
+        e->setTabChangesFocus(true);
+        e->setAcceptDrops(false);
+        e->viewport()->setAcceptDrops(false);
+        return e;
+    }
+    auto* e = new QLineEdit(parent->ContentWidget());
+    e->setMaxLength(1 << 28); // the box's own MaxLength limits typing only
+    e->setAcceptDrops(false);
+    e->setDragEnabled(false);
+    return e;
+}
+QString ToBoxText(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')); }
+} // namespace
+
+TextBox::TextBox(Container* parent, const QString& name, bool multiLine)
+    : Control(parent, name, MakeEditor(parent, multiLine))
+{
+    if (multiLine) {
+        multi_ = static_cast<QPlainTextEdit*>(Widget());
+        Watch(multi_->viewport());
+        QObject::connect(multi_, &QPlainTextEdit::textChanged, multi_, [this] { TextChangedByWidget(); });
+    } else {
+        line_ = static_cast<QLineEdit*>(Widget());
+        QObject::connect(line_, &QLineEdit::textChanged, line_, [this](const QString&) { TextChangedByWidget(); });
+    }
+    Widget()->setFocusPolicy(Qt::StrongFocus);
+    Move(0, 0, 1215, multiLine ? 855 : 285);
+}
+
+QWidget* TextBox::FocusWidget() const { return Widget(); }
+
+QString TextBox::Text() const
+{
+    if (line_)
+        return line_->text();
+    if (multi_) {
+        QString t = multi_->toPlainText();
+        return t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    }
+    return QString();
+}
+
+int TextBox::Length() const { return line_ ? int(line_->text().size()) : multi_ ? int(multi_->toPlainText().size()) : 0; }
+
+void TextBox::TextChangedByWidget()
+{
+    const QString now = Text();
+    if (now == lastText_)
+        return;
+    lastText_ = now;
+    Raise(OnChange);
+}
+
+void TextBox::SetText(const QString& text)
+{
+    if (line_) {
+        if (text == line_->text())
+            return;
+        {
+            QSignalBlocker block(line_);
+            line_->setText(text);
+            line_->setCursorPosition(0);
+        }
+    } else if (multi_) {
+        const QString boxText = ToBoxText(text);
+        if (boxText == multi_->toPlainText())
+            return;
+        {
+            QSignalBlocker block(multi_);
+            multi_->setPlainText(boxText);
+            multi_->moveCursor(QTextCursor::Start);
+        }
+    }
+    TextChangedByWidget();
+}
+
+bool TextBox::Locked() const { return line_ ? line_->isReadOnly() : multi_ && multi_->isReadOnly(); }
+void TextBox::SetLocked(bool locked)
+{
+    if (line_) line_->setReadOnly(locked);
+    if (multi_) multi_->setReadOnly(locked);
+}
+
+int TextBox::SelStart() const
+{
+    if (line_)
+        return line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+    if (multi_)
+        return multi_->textCursor().selectionStart();
+    return 0;
+}
+
+void TextBox::SetSelStart(int start)
+{
+    start = std::clamp(start, 0, Length());
+    if (line_) {
+        line_->deselect();
+        line_->setCursorPosition(start);
+    } else if (multi_) {
+        QTextCursor c = multi_->textCursor();
+        c.setPosition(start);
+        multi_->setTextCursor(c);
+    }
+}
+
+int TextBox::SelLength() const
+{
+    if (line_)
+        return int(line_->selectedText().size());
+    if (multi_) {
+        const QTextCursor c = multi_->textCursor();
+        return c.selectionEnd() - c.selectionStart();
+    }
+    return 0;
+}
+
+void TextBox::SetSelLength(int length)
+{
+    const int start = SelStart();
+    length = std::clamp(length, 0, Length() - start);
+    if (line_) {
+        line_->setSelection(start, length);
+    } else if (multi_) {
+        QTextCursor c = multi_->textCursor();
+        c.setPosition(start);
+        c.setPosition(start + length, QTextCursor::KeepAnchor);
+        multi_->setTextCursor(c);
+    }
+}
+
+QString TextBox::SelText() const
+{
+    if (line_)
+        return line_->selectedText();
+    if (multi_)
+        return multi_->textCursor().selectedText().replace(QChar(0x2029), QLatin1String("\r\n"));
+    return QString();
+}
+
+void TextBox::SetSelText(const QString& text)
+{
+    if (line_) {
+        line_->insert(text);
+    } else if (multi_) {
+        multi_->textCursor().insertText(ToBoxText(text));
+    }
+}
+
+void TextBox::SetAlignment(int alignment)
+{
+    alignment_ = alignment;
+    const Qt::Alignment a = alignment == vbRightJustify ? Qt::AlignRight : alignment == vbCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (line_) {
+        line_->setAlignment(a | Qt::AlignVCenter);
+    } else if (multi_) {
+        QTextOption o = multi_->document()->defaultTextOption();
+        o.setAlignment(a);
+        multi_->document()->setDefaultTextOption(o);
+    }
+}
+
+void TextBox::SetPasswordChar(const QString& ch)
+{
+    passwordChar_ = ch.left(1);
+    if (line_)
+        line_->setEchoMode(passwordChar_.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void TextBox::SetBorderStyle(int style)
+{
+    borderStyle_ = style;
+    if (line_) line_->setFrame(style != 0);
+    if (multi_) multi_->setFrameShape(style != 0 ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+void TextBox::InsertTyped(const QString& text)
+{
+    if (Locked() || text.isEmpty())
+        return;
+    QString s = text;
+    if (maxLength_ > 0) {
+        const int room = maxLength_ - (Length() - SelLength());
+        if (room <= 0) {
+            QApplication::beep();
+            return;
+        }
+        s = s.left(room);
+    }
+    if (line_) {
+        line_->insert(s);
+    } else if (multi_) {
+        multi_->textCursor().insertText(s);
+        multi_->ensureCursorVisible();
+    }
+}
+
+void TextBox::Backspace()
+{
+    if (Locked())
+        return;
+    if (line_) {
+        line_->backspace();
+    } else if (multi_) {
+        QTextCursor c = multi_->textCursor();
+        c.deletePreviousChar();
+        multi_->setTextCursor(c);
+    }
+}
+
+void TextBox::TypeText(const QString& text)
+{
+    QPointer<QWidget> alive(Widget());
+    for (const QChar c : text) {
+        if (!alive || ParentForm()->IsUnloaded())
+            return;
+        int ch = c.unicode();
+        if (ch == '\n' || ch == '\r') {
+            if (!multi_)
+                continue;
+            if (ch == '\r')
+                continue;
+            ch = kCharEnter;
+        }
+        if (ParentForm()->KeyPreview() && ParentForm()->OnKeyPress) {
+            detail::Dispatch([&] { ParentForm()->OnKeyPress(ch); });
+            if (ch == 0)
+                continue;
+        }
+        if (OnKeyPress) {
+            detail::Dispatch([&] { OnKeyPress(ch); });
+            if (ch == 0)
+                continue;
+        }
+        if (!alive || ParentForm()->IsUnloaded())
+            return;
+        if (ch == kCharBack)
+            Backspace();
+        else if (ch == kCharEnter)
+            InsertTyped(multi_ ? QStringLiteral("\n") : QString());
+        else if (ch >= 32)
+            InsertTyped(QString(QChar(ch)));
+    }
+}
+
+void TextBox::Paste()
+{
+    QString text = QApplication::clipboard()->text();
+    if (!multi_) {
+        const int nl = int(text.indexOf(QRegularExpression(QStringLiteral("[\r\n]"))));
+        if (nl >= 0)
+            text = text.left(nl);
+    }
+    TypeText(text);
+}
+
+bool TextBox::HandleChar(int keyAscii, bool replaced, QKeyEvent* event)
+{
+    switch (keyAscii) {
+    case 0:
+        if (event->matches(QKeySequence::Paste)) {
+            Paste();
+            return true;
+        }
+        return false; // navigation, Delete and the like: the editor's own handling
+    case kCharBack:
+        Backspace();
+        return true;
+    case kCharEnter:
+        if (multi_)
+            InsertTyped(QStringLiteral("\n"));
+        return true;
+    case kCharPaste:
+        Paste();
+        return true;
+    case kCharCopy:
+        if (!replaced)
+            return false;
+        if (line_) line_->copy();
+        if (multi_) multi_->copy();
+        return true;
+    case kCharCut:
+        if (!replaced)
+            return false;
+        if (!Locked()) {
+            if (line_) line_->cut();
+            if (multi_) multi_->cut();
+        }
+        return true;
+    default:
+        break;
+    }
+    if (keyAscii < 32)
+        return replaced; // other control characters: the editor's own handling when unchanged
+    InsertTyped(QString(QChar(keyAscii)));
+    return true;
+}
+
+void TextBox::ShowContextMenu(const QPoint& globalPos)
+{
+    QMenu* menu = line_ ? line_->createStandardContextMenu() : multi_->createStandardContextMenu();
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() == QLatin1String("edit-paste")) {
+            QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+            a->setEnabled(!Locked() && !QApplication::clipboard()->text().isEmpty());
+            QObject::connect(a, &QAction::triggered, menu, [this] { Paste(); });
+        }
+    }
+    menu->exec(globalPos);
+    delete menu;
+}
+
+bool TextBox::EventFilter(QObject*, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ContextMenu:
+        ShowContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    case QEvent::MouseButtonRelease:
+        // The middle button pastes the selection on X11; a paste must go through the key rules.
+        return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+    case QEvent::InputMethod: {
+        auto* im = static_cast<QInputMethodEvent*>(event);
+        if (im->commitString().isEmpty())
+            return false;
+        TypeText(im->commitString());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,74 @@
+// A text box: single-line, or multi-line when created so.
+//
+// Typing runs KeyDown, then KeyPress (which may swallow the key by setting it to 0 or replace it),
+// then the insertion, then Change. MaxLength limits what is typed or pasted, never what code puts
+// into Text. Pasting types the clipboard text character by character through the same steps.
+// Setting Text from code raises Change (when the text differs) and puts the caret at the start.
+// A click raises Click.
+#pragma once
+#include "platform/ui/Control.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace ui {
+
+class TextBox : public Control {
+public:
+    TextBox(Container* parent, const QString& name, bool multiLine = false);
+
+    QString Text() const;
+    void SetText(const QString& text);
+    // 0: no limit.
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int maxLength) { maxLength_ = std::max(0, maxLength); }
+    // A locked box shows its text and lets it be selected and copied, but not changed by the user.
+    bool Locked() const;
+    void SetLocked(bool locked);
+    int SelStart() const;
+    void SetSelStart(int start);
+    int SelLength() const;
+    void SetSelLength(int length);
+    QString SelText() const;
+    // Replaces the selection (from code: no MaxLength limit); raises Change.
+    void SetSelText(const QString& text);
+    int Alignment() const { return alignment_; }
+    void SetAlignment(int alignment);
+    bool MultiLine() const { return multi_ != nullptr; }
+    // A non-empty character hides what is typed (password boxes).
+    QString PasswordChar() const { return passwordChar_; }
+    void SetPasswordChar(const QString& ch);
+    // 0 no border, 1 fixed single.
+    int BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(int style);
+
+    // Pastes the clipboard's text as if typed (KeyPress per character, MaxLength, Change).
+    void Paste();
+    // Types text as the user would, character by character (used by Paste and by test drivers).
+    void TypeText(const QString& text);
+
+    QWidget* FocusWidget() const override;
+    bool WantsReturn() const override { return multi_ != nullptr; }
+
+protected:
+    bool HandleChar(int keyAscii, bool replaced, QKeyEvent* event) override;
+    bool ClickFromMouse() const override { return true; }
+    bool EventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void InsertTyped(const QString& text);
+    void Backspace();
+    void TextChangedByWidget();
+    int Length() const;
+    void ShowContextMenu(const QPoint& globalPos);
+
+    QLineEdit* line_ = nullptr;
+    QPlainTextEdit* multi_ = nullptr;
+    int maxLength_ = 0;
+    int alignment_ = 0;
+    int borderStyle_ = 1;
+    QString passwordChar_;
+    QString lastText_;
+};
+
+} // namespace ui

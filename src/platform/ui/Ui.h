@@ -1,0 +1,18 @@
+// Everything a screen uses of the control kit.
+#pragma once
+#include "platform/ui/Bars.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Events.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Timer.h"

@@ -1,0 +1,294 @@
+#include "support/Drivers.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Events.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Internal.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Menu.h"
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTableWidget>
+
+namespace testing_support {
+
+namespace {
+
+bool Reachable(ui::Control* c, const char* what)
+{
+    if (!c || !c->Widget()) {
+        ADD_FAILURE() << what << ": no control";
+        return false;
+    }
+    if (!c->Widget()->isVisibleTo(c->ParentForm()->ClientWidget())) {
+        ADD_FAILURE() << what << ": " << c->Name().toStdString() << " is hidden";
+        return false;
+    }
+    return true;
+}
+
+void SendKey(QWidget* target, int qtKey, Qt::KeyboardModifiers mods, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, mods, text);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+Qt::KeyboardModifiers ModsFor(int shift)
+{
+    Qt::KeyboardModifiers m;
+    if (shift & ui::vbShiftMask) m |= Qt::ShiftModifier;
+    if (shift & ui::vbCtrlMask) m |= Qt::ControlModifier;
+    if (shift & ui::vbAltMask) m |= Qt::AltModifier;
+    return m;
+}
+
+QWidget* MouseTarget(ui::Control* c)
+{
+    if (auto* view = qobject_cast<QAbstractScrollArea*>(c->Widget()))
+        return view->viewport();
+    return c->Widget();
+}
+
+void SendMouse(QWidget* w, QEvent::Type type, const QPoint& at)
+{
+    const QPointF global = w->mapToGlobal(QPointF(at));
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(at), global, Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+void Settle()
+{
+    ui::DoEvents();
+    ui::detail::FlushUnloaded();
+}
+
+void ShowForm(ui::Form* form)
+{
+    form->Show();
+    Settle();
+}
+
+void Focus(ui::Control* control)
+{
+    if (!Reachable(control, "Focus"))
+        return;
+    if (!control->CanFocusNow()) {
+        ADD_FAILURE() << "Focus: " << control->Name().toStdString() << " cannot take the cursor (hidden, disabled or its window not shown)";
+        return;
+    }
+    ui::detail::UserFocus(control);
+}
+
+void Type(ui::Control* control, const QString& text)
+{
+    if (!Reachable(control, "Type"))
+        return;
+    if (!control->HasFocus())
+        Focus(control);
+    for (const QChar c : text) {
+        if (!control->ParentForm() || control->ParentForm()->IsUnloaded())
+            break;
+        QWidget* target = control->FocusWidget();
+        switch (c.unicode()) {
+        case '\b':
+            SendKey(target, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+            break;
+        case '\r':
+        case '\n':
+            SendKey(target, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            break;
+        case '\t':
+            SendKey(target, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+            break;
+        default: {
+            const bool upper = c.isLetter() && c.isUpper();
+            int key = c.toUpper().unicode();
+            if (c == QLatin1Char(' '))
+                key = Qt::Key_Space;
+            SendKey(target, key, upper ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+            break;
+        }
+        }
+    }
+    Settle();
+}
+
+void PressKey(ui::Control* control, int keyCode, int shift)
+{
+    if (!Reachable(control, "PressKey"))
+        return;
+    if (!control->HasFocus() && control->CanFocusNow())
+        Focus(control);
+    const int qtKey = ui::detail::QtKeyFor(keyCode);
+    QString text;
+    if (!(shift & (ui::vbCtrlMask | ui::vbAltMask))) {
+        if (keyCode >= ui::vbKeyA && keyCode <= ui::vbKeyZ)
+            text = QString(QChar(shift & ui::vbShiftMask ? keyCode : keyCode + 32));
+        else if (keyCode >= ui::vbKey0 && keyCode <= ui::vbKey9)
+            text = QString(QChar(keyCode));
+        else if (keyCode == ui::vbKeySpace)
+            text = QStringLiteral(" ");
+        else if (keyCode == ui::vbKeyReturn)
+            text = QStringLiteral("\r");
+        else if (keyCode == ui::vbKeyBack)
+            text = QStringLiteral("\b");
+    }
+    SendKey(control->FocusWidget(), qtKey, ModsFor(shift), text);
+    Settle();
+}
+
+void Paste(ui::Control* control, const QString& clipboardText)
+{
+    QApplication::clipboard()->setText(clipboardText);
+    PressKey(control, ui::vbKeyV, ui::vbCtrlMask);
+}
+
+void Leave(ui::Control* from, ui::Control* to)
+{
+    if (from && !from->HasFocus())
+        Focus(from);
+    Focus(to);
+    Settle();
+}
+
+void Tab(ui::Control* from, bool forward)
+{
+    if (!Reachable(from, "Tab"))
+        return;
+    if (!from->HasFocus())
+        Focus(from);
+    SendKey(from->FocusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier, QString());
+    Settle();
+}
+
+void Click(ui::Control* control)
+{
+    if (!Reachable(control, "Click"))
+        return;
+    if (control->CanTakeFocus() && control->CanFocusNow())
+        Focus(control);
+    QWidget* w = MouseTarget(control);
+    const QPoint at = w->rect().center();
+    SendMouse(w, QEvent::MouseButtonPress, at);
+    SendMouse(w, QEvent::MouseButtonRelease, at);
+    Settle();
+}
+
+void DoubleClick(ui::Control* control)
+{
+    if (!Reachable(control, "DoubleClick"))
+        return;
+    if (control->CanTakeFocus() && control->CanFocusNow())
+        Focus(control);
+    QWidget* w = MouseTarget(control);
+    const QPoint at = w->rect().center();
+    SendMouse(w, QEvent::MouseButtonPress, at);
+    SendMouse(w, QEvent::MouseButtonRelease, at);
+    SendMouse(w, QEvent::MouseButtonDblClick, at);
+    SendMouse(w, QEvent::MouseButtonRelease, at);
+    Settle();
+}
+
+void Pick(ui::ComboBox* combo, int index)
+{
+    if (!Reachable(combo, "Pick"))
+        return;
+    if (!combo->Enabled()) {
+        ADD_FAILURE() << "Pick: " << combo->Name().toStdString() << " is disabled";
+        return;
+    }
+    if (index < 0 || index >= combo->ListCount()) {
+        ADD_FAILURE() << "Pick: " << combo->Name().toStdString() << " has no entry " << index;
+        return;
+    }
+    if (combo->CanFocusNow())
+        Focus(combo);
+    combo->SetListIndex(index);
+    Settle();
+}
+
+void Pick(ui::ComboBox* combo, const QString& text)
+{
+    for (int i = 0; i < combo->ListCount(); ++i) {
+        if (combo->List(i) == text) {
+            Pick(combo, i);
+            return;
+        }
+    }
+    ADD_FAILURE() << "Pick: " << combo->Name().toStdString() << " has no entry \"" << text.toStdString() << "\"";
+}
+
+void Pick(ui::ListBox* list, int index)
+{
+    if (!Reachable(list, "Pick"))
+        return;
+    if (!list->Enabled()) {
+        ADD_FAILURE() << "Pick: " << list->Name().toStdString() << " is disabled";
+        return;
+    }
+    if (index < 0 || index >= list->ListCount()) {
+        ADD_FAILURE() << "Pick: " << list->Name().toStdString() << " has no entry " << index;
+        return;
+    }
+    if (list->CanFocusNow())
+        Focus(list);
+    if (list->MultiSelect() == ui::vbMultiSelectNone) {
+        list->SetListIndex(index);
+    } else {
+        list->SetListIndex(index);
+        list->SetSelected(index, !list->Selected(index));
+    }
+    Settle();
+}
+
+void Pick(ui::ListBox* list, const QString& text)
+{
+    for (int i = 0; i < list->ListCount(); ++i) {
+        if (list->List(i) == text) {
+            Pick(list, i);
+            return;
+        }
+    }
+    ADD_FAILURE() << "Pick: " << list->Name().toStdString() << " has no entry \"" << text.toStdString() << "\"";
+}
+
+void ChooseMenu(ui::MenuItem* item)
+{
+    if (!item) {
+        ADD_FAILURE() << "ChooseMenu: no entry";
+        return;
+    }
+    for (ui::MenuItem* m = item; m; m = m->Parent()) {
+        if (!m->Visible() || !m->Enabled()) {
+            ADD_FAILURE() << "ChooseMenu: " << m->Name().toStdString() << " is " << (m->Visible() ? "disabled" : "hidden");
+            return;
+        }
+    }
+    item->Action()->trigger();
+    Settle();
+}
+
+ScreenTest::ScreenTest() { ui::SetPauseScale(0); }
+
+ScreenTest::~ScreenTest() { ui::SetPauseScale(1); }
+
+void ScreenTest::TearDown()
+{
+    dialogs.VerifyAndClear();
+    dialogs.SetLenient(true);
+    ui::Forms::UnloadAll();
+    Settle();
+    dialogs.SetLenient(false);
+}
+
+} // namespace testing_support

@@ -1,0 +1,66 @@
+// Test drivers: act on a screen as its user does, through the same events the user's keys and
+// clicks cause (KeyDown, KeyPress, insertion, Change; LostFocus/Validate; Click).
+//
+//   class CompanyScreen : public testing_support::ScreenTest {};
+//   TEST_F(CompanyScreen, SavesTheName) {
+//       auto* f = frmCompanyForm();
+//       testing_support::ShowForm(f);
+//       testing_support::Type(f->txtCoName, "Acme");
+//       dialogs.ExpectMsgBox("Company saved.");
+//       testing_support::Click(f->cmdSave);
+//   }
+// A driver that cannot act as a user could (a hidden control, a disabled menu entry) fails the test.
+#pragma once
+#include "support/ScriptedDialogs.h"
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace ui {
+class ComboBox;
+class Control;
+class Form;
+class ListBox;
+class MenuItem;
+}
+
+namespace testing_support {
+
+// Shows a form (modeless) and lets it settle.
+void ShowForm(ui::Form* form);
+// Processes pending events and destroys the screens unloaded meanwhile.
+void Settle();
+// Puts the cursor into the control as a click into it does (the control left runs Validate and LostFocus).
+void Focus(ui::Control* control);
+// Types text key by key into the control (the cursor is put there first): "\b" is Backspace,
+// "\r" or "\n" Enter, "\t" Tab; other characters are typed as they are.
+void Type(ui::Control* control, const QString& text);
+// Presses and releases a key (a vbKey code, with vbShiftMask/vbCtrlMask/vbAltMask) in the control.
+void PressKey(ui::Control* control, int keyCode, int shift = 0);
+// Puts text on the clipboard and presses Ctrl+V in the control.
+void Paste(ui::Control* control, const QString& clipboardText);
+// Leaves from for to, as clicking into to does.
+void Leave(ui::Control* from, ui::Control* to);
+// Presses Tab (or Shift+Tab) in the control that has the cursor on the control's form.
+void Tab(ui::Control* from, bool forward = true);
+// Clicks the control with the left mouse button (the cursor moves there first where it can rest).
+void Click(ui::Control* control);
+void DoubleClick(ui::Control* control);
+// Picks an entry as the user clicking it in the list.
+void Pick(ui::ComboBox* combo, int index);
+void Pick(ui::ComboBox* combo, const QString& text);
+void Pick(ui::ListBox* list, int index);
+void Pick(ui::ListBox* list, const QString& text);
+// Chooses a menu entry (fails the test when it or a menu above it is hidden or disabled).
+void ChooseMenu(ui::MenuItem* item);
+
+// A fixture for screen tests: scripted dialogs, pauses that take no time, and every screen
+// unloaded at the end (boxes shown while unloading are not checked).
+class ScreenTest : public ::testing::Test {
+protected:
+    ScreenTest();
+    ~ScreenTest() override;
+    void TearDown() override;
+    ScriptedDialogs dialogs;
+};
+
+} // namespace testing_support
