@@ -55,6 +55,64 @@ void configure(sqlite3* h)
     registerFunctions(h);
 }
 
+// "CREATE TABLE t AS SELECT ..." (the original's SELECT ... INTO): the engine would give the
+// new table bare affinities and no collation, so that its texts compared with letter case. The
+// table is made here with the source columns' types, sizes and NOCASE, then filled.
+bool createTableAs(sqlite3* h, const QString& sqlIn, const std::vector<Value>& params, int* changes)
+{
+    static const QRegularExpression ctas(
+        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\[[^\\]]+\\]|\"(?:[^\"]|\"\")+\"|[A-Za-z_0-9]+)\\s+AS\\s+(SELECT\\b.*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QString sql = sqlIn.trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    const QRegularExpressionMatch m = ctas.match(sql);
+    if (!m.hasMatch())
+        return false;
+    QString name = m.captured(1);
+    if (name.startsWith(QLatin1Char('[')))
+        name = name.mid(1, name.size() - 2);
+    else if (name.startsWith(QLatin1Char('"')))
+        name = name.mid(1, name.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    const QString select = m.captured(2);
+    if (select.contains(QLatin1Char(';')))
+        return false;   // more than one statement: leave it to the engine
+    QStringList cols, used;
+    {
+        Statement st(h, select);
+        const int n = sqlite3_column_count(st.get());
+        for (int i = 0; i < n; ++i) {
+            QString col = QString::fromUtf8(sqlite3_column_name(st.get(), i));
+            for (int k = 1; used.contains(col, Qt::CaseInsensitive); ++k)
+                col = QString::fromUtf8(sqlite3_column_name(st.get(), i)) + QLatin1Char(':') + QString::number(k);
+            used << col;
+            const char* declC = sqlite3_column_decltype(st.get(), i);
+            if (!declC) {
+                cols << quoteIdent(col) + QStringLiteral(" COLLATE NOCASE");
+                continue;
+            }
+            FieldDef f;
+            f.name = col;
+            f.type = typeFromDecl(QString::fromUtf8(declC), false, &f.size);
+            cols << TableLayout::columnSql(f);   // a counter's copy is a plain long
+        }
+    }
+    exec(h, QStringLiteral("SAVEPOINT create_table_as"));
+    try {
+        exec(h, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(name), cols.join(QStringLiteral(", "))));
+        Statement ins(h, QStringLiteral("INSERT INTO %1 %2").arg(quoteIdent(name), select));
+        ins.bind(params);
+        while (ins.step()) {
+        }
+        *changes = sqlite3_changes(h);
+        exec(h, QStringLiteral("RELEASE create_table_as"));
+    } catch (...) {
+        sqlite3_exec(h, "ROLLBACK TO create_table_as; RELEASE create_table_as", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return true;
+}
+
 QString fileNotFound(const QString& path)
 {
     return QStringLiteral("Could not find file '%1'.").arg(path);
@@ -158,6 +216,8 @@ sqlite3* Database::handle() const { return d->conn->h; }
 void Database::Execute(const QString& sql)
 {
     sqlite3* h = require(d->conn);
+    if (createTableAs(h, sql, {}, &d->conn->changes))
+        return;
     const QByteArray utf8 = sql.toUtf8();
     const char* p = utf8.constData();
     const char* end = p + utf8.size();
@@ -193,6 +253,8 @@ void Database::Execute(const QString& sql)
 void Database::Execute(const QString& sql, const std::vector<Value>& params)
 {
     sqlite3* h = require(d->conn);
+    if (createTableAs(h, sql, params, &d->conn->changes))
+        return;
     Statement st(h, sql);
     st.bind(params);
     while (st.step()) {

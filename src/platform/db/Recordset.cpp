@@ -167,9 +167,15 @@ void Recordset::Impl::load(int type)
         const char* decl = sqlite3_column_decltype(s, i);
         c.declared = decl != nullptr;
         if (decl) {
-            // A lone INTEGER column of a table is its counter.
-            c.type = typeFromDecl(QString::fromUtf8(decl), QString::fromUtf8(decl).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0
-                                                               && !c.table.isEmpty(), &c.size);
+            // An auto-numbered key of its table is a counter.
+            bool counter = false;
+            if (ct && co) {
+                const char* cd = sqlite3_column_database_name(s, i);
+                int notNull = 0, pk = 0, autoinc = 0;
+                if (sqlite3_table_column_metadata(h, cd, ct, co, nullptr, nullptr, &notNull, &pk, &autoinc) == SQLITE_OK)
+                    counter = autoinc || (pk && QString::fromUtf8(decl).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0);
+            }
+            c.type = typeFromDecl(QString::fromUtf8(decl), counter, &c.size);
         }
         cols.push_back(c);
     }

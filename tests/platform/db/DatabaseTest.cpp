@@ -352,3 +352,23 @@ TEST_F(DatabaseTest, ExecuteRunsSeveralStatementsAndCountsRows)
     db->Close();
     EXPECT_EQ(errorOf([&] { db->Execute("SELECT 1"); }), errObjectInvalid);
 }
+
+TEST_F(DatabaseTest, TableMadeFromASelectKeepsTypesSizesAndCaseRules)
+{
+    db->CreateTable(peopleLayout());
+    db->Execute("INSERT INTO People (ID, Name, State, Pay) VALUES (1, 'Ann', 'NY', 12.5), (2, 'Bob', 'ca', 3)");
+    db->Execute("CREATE TABLE [Temp People] AS SELECT ID, Name, State, Pay, ID * 2 AS Twice FROM People WHERE ID > ?;", {Value(0)});
+    EXPECT_EQ(db->RowsAffected(), 2);
+    EXPECT_EQ(db->Scalar("SELECT Name FROM [Temp People] WHERE State = 'CA'").toString(), "Bob");
+    EXPECT_EQ(db->Scalar("SELECT Twice FROM [Temp People] WHERE name = 'ann'").toInt(), 2);
+    const TableDef td = db->GetTableDef("Temp People");
+    ASSERT_EQ(td.fields.size(), 5u);
+    EXPECT_EQ(td.fields[1].type, FieldType::Text);
+    EXPECT_EQ(td.fields[1].size, 50);
+    EXPECT_EQ(td.fields[3].type, FieldType::Currency);
+    EXPECT_EQ(errorOf([&] { db->Execute("INSERT INTO [Temp People] (State) VALUES ('NYC')"); }), errFieldTooSmall);
+    EXPECT_EQ(errorOf([&] { db->Execute("CREATE TABLE [temp people] AS SELECT * FROM People"); }), errTableExists);
+    // A failing select leaves no empty table behind.
+    EXPECT_EQ(errorOf([&] { db->Execute("CREATE TABLE T2 AS SELECT Nope FROM People"); }), errTooFewParameters);
+    EXPECT_FALSE(db->TableExists("T2"));
+}
