@@ -1,0 +1,248 @@
+// Loading screens on first use, unloading, activation and the main window.
+#include "platform/ui/Ui.h"
+#include "support/Drivers.h"
+#include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+using namespace testing_support;
+
+namespace {
+
+int g_loads = 0;
+int g_destroyed = 0;
+
+class frmDataListDemo : public ui::Form {
+public:
+    frmDataListDemo() : ui::Form("frmDataListDemo")
+    {
+        txtCompID = new ui::TextBox(this, "txtCompID");
+        cmdClose = new ui::CommandButton(this, "cmdClose", "Close");
+        cmdClose->Move(120, 600);
+        OnLoad = [this] {
+            ++g_loads;
+            txtCompID->SetText("42");
+        };
+        cmdClose->OnClick = [this] {
+            Unload();
+            closedText = txtCompID->Text(); // the screen's own code still runs after its Unload
+        };
+    }
+    ~frmDataListDemo() override { ++g_destroyed; }
+    ui::TextBox* txtCompID;
+    ui::CommandButton* cmdClose;
+    QString closedText;
+};
+frmDataListDemo* frmDataListDemoForm() { return ui::Forms::Get<frmDataListDemo>(); }
+
+class frmAsk : public ui::Form {
+public:
+    frmAsk() : ui::Form("frmAsk")
+    {
+        OnQueryUnload = [this](int& cancel, int mode) {
+            modes.push_back(mode);
+            cancel = refuse ? 1 : 0;
+        };
+        OnUnload = [this](int&) { ++unloads; };
+    }
+    std::vector<int> modes;
+    bool refuse = false;
+    int unloads = 0;
+};
+
+class FormsTest : public ScreenTest {
+protected:
+    void SetUp() override { g_loads = g_destroyed = 0; }
+};
+
+TEST_F(FormsTest, TouchingAControlOfAnUnloadedScreenLoadsItOnce)
+{
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmDataListDemo>());
+    EXPECT_EQ(frmDataListDemoForm()->txtCompID->Text(), "42");
+    EXPECT_EQ(g_loads, 1);
+    frmDataListDemoForm()->txtCompID->SetText("7");
+    EXPECT_EQ(frmDataListDemoForm()->txtCompID->Text(), "7");
+    EXPECT_EQ(g_loads, 1);
+    EXPECT_FALSE(frmDataListDemoForm()->Visible()); // loaded, not shown
+    EXPECT_EQ(ui::Forms::Find("frmDataListDemo"), frmDataListDemoForm());
+}
+
+TEST_F(FormsTest, UnloadDestroysTheScreenAndTheNextTouchLoadsItAfresh)
+{
+    frmDataListDemoForm()->txtCompID->SetText("7");
+    EXPECT_TRUE(frmDataListDemoForm()->Unload());
+    EXPECT_EQ(g_destroyed, 1);
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmDataListDemo>());
+    EXPECT_EQ(frmDataListDemoForm()->txtCompID->Text(), "42");
+    EXPECT_EQ(g_loads, 2);
+}
+
+TEST_F(FormsTest, UnloadFromTheScreensOwnHandlerLetsTheHandlerFinish)
+{
+    ShowForm(frmDataListDemoForm());
+    frmDataListDemo* f = frmDataListDemoForm();
+    Click(f->cmdClose); // Settle afterwards destroys the screen
+    EXPECT_EQ(g_destroyed, 1);
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmDataListDemo>());
+}
+
+TEST_F(FormsTest, QueryUnloadCanCancelAndSeesTheUnloadMode)
+{
+    auto* f = ui::Forms::Get<frmAsk>();
+    f->refuse = true;
+    EXPECT_FALSE(f->Unload());
+    EXPECT_EQ(f->modes, std::vector<int>{ui::vbFormCode});
+    EXPECT_TRUE(ui::Forms::IsLoaded<frmAsk>());
+    EXPECT_EQ(f->unloads, 0);
+    f->refuse = false;
+    ShowForm(f);
+    f->Window()->close(); // the user closes the window
+    Settle();
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmAsk>());
+}
+
+TEST_F(FormsTest, UnloadAllExceptKeepsTheNamedScreens)
+{
+    frmDataListDemoForm();
+    ui::Forms::Get<frmAsk>();
+    ui::Forms::UnloadAllExcept({"frmAsk"});
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmDataListDemo>());
+    EXPECT_TRUE(ui::Forms::IsLoaded<frmAsk>());
+    ASSERT_EQ(ui::Forms::All().size(), 1u);
+    EXPECT_EQ(ui::Forms::All()[0]->Name(), "frmAsk");
+}
+
+TEST_F(FormsTest, ActivateAndDeactivateFollowTheActiveScreen)
+{
+    QStringList log;
+    auto* a = frmDataListDemoForm();
+    auto* b = ui::Forms::Get<frmAsk>();
+    a->OnActivate = [&] { log << "activate a"; };
+    a->OnDeactivate = [&] { log << "deactivate a"; };
+    b->OnActivate = [&] { log << "activate b"; };
+    a->Show();
+    b->Show();
+    a->Show();
+    EXPECT_EQ(log, (QStringList{"activate a", "deactivate a", "activate b", "activate a"}));
+    EXPECT_EQ(ui::ActiveForm(), a);
+}
+
+class frmMainDemo : public ui::MdiForm {
+public:
+    frmMainDemo() : ui::MdiForm("frmMainDemo")
+    {
+        SetCaption("2015 Filarion by Quorvane");
+        mnuFile = AddMenu("mnuFile", "File");
+        mnuExit = mnuFile->AddItem("mnuExit", "E&xit");
+        mnuForms = AddMenu("mnuForms", "Forms");
+        mnu1095C = mnuForms->AddItem("mnu1095C", "1095-C");
+        mnuSep = mnuForms->AddItem("mnuSep", "-");
+        mnuHidden = mnuForms->AddItem("mnuHidden", "Hidden");
+        mnuHidden->SetVisible(false);
+        mnuExit->OnClick = [this] { log << "exit"; };
+        mnu1095C->OnClick = [this] { log << "1095-C"; };
+        OnQueryUnload = [this](int&, int mode) { log << QString("main query %1").arg(mode); };
+        OnUnload = [this](int&) { log << "main unload"; };
+    }
+    ui::MenuItem* mnuFile;
+    ui::MenuItem* mnuExit;
+    ui::MenuItem* mnuForms;
+    ui::MenuItem* mnu1095C;
+    ui::MenuItem* mnuSep;
+    ui::MenuItem* mnuHidden;
+    QStringList log;
+};
+
+TEST_F(FormsTest, ModelessScreensBecomeMdiChildrenOfTheMainWindow)
+{
+    auto* main = ui::Forms::Get<frmMainDemo>();
+    ui::Forms::SetMain(main);
+    ShowForm(main);
+    auto* child = frmDataListDemoForm();
+    child->Move(0, 0, 4200, 3000);
+    ShowForm(child);
+    EXPECT_TRUE(child->IsMdiChild());
+    EXPECT_EQ(child->Width(), 4200);
+    EXPECT_EQ(child->Left(), 0);
+    EXPECT_EQ(main->ActiveForm(), child);
+
+    // Closing the main window asks every child, then unloads them, then the main window.
+    auto* ask = ui::Forms::Get<frmAsk>();
+    ShowForm(ask);
+    main->Window()->close();
+    Settle();
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmAsk>());
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmDataListDemo>());
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmMainDemo>());
+    EXPECT_EQ(ui::Forms::Main(), nullptr);
+}
+
+TEST_F(FormsTest, MenuEntriesRunTheirClickAndRefuseWhenDisabledOrHidden)
+{
+    auto* main = ui::Forms::Get<frmMainDemo>();
+    ChooseMenu(main->mnuExit);
+    ChooseMenu(main->mnu1095C);
+    EXPECT_EQ(main->log, (QStringList{"exit", "1095-C"}));
+    EXPECT_TRUE(main->mnuSep->IsSeparator());
+    main->mnuForms->SetEnabled(false);
+    EXPECT_NONFATAL_FAILURE(ChooseMenu(main->mnu1095C), "mnuForms is disabled");
+    EXPECT_NONFATAL_FAILURE(ChooseMenu(main->mnuHidden), "mnuHidden is hidden");
+    EXPECT_EQ(main->log.size(), 2);
+    main->mnuExit->SetChecked(true);
+    EXPECT_TRUE(main->mnuExit->Action()->isChecked());
+    EXPECT_EQ(main->mnuExit->Caption(), "E&xit");
+}
+
+TEST_F(FormsTest, PopupMenuChoosesTheScriptedEntry)
+{
+    auto* main = ui::Forms::Get<frmMainDemo>();
+    dialogs.ExpectPopup("mnuForms", "mnu1095C");
+    main->PopupMenu(main->mnuForms);
+    EXPECT_EQ(main->log, QStringList{"1095-C"});
+}
+
+class frmModal : public ui::Form {
+public:
+    frmModal() : ui::Form("frmModal")
+    {
+        SetCaption("Choose");
+        txtAnswer = new ui::TextBox(this, "txtAnswer");
+        cmdOK = new ui::CommandButton(this, "cmdOK", "OK");
+        cmdOK->Move(120, 600);
+        cmdOK->SetDefault(true);
+        cmdOK->OnClick = [this] {
+            answer = txtAnswer->Text();
+            Hide();
+        };
+    }
+    ui::TextBox* txtAnswer;
+    ui::CommandButton* cmdOK;
+    QString answer;
+};
+
+TEST_F(FormsTest, ModalFormRunsTheTestStepsAndReturnsWhenHidden)
+{
+    auto* caller = frmDataListDemoForm();
+    ShowForm(caller);
+    QStringList log;
+    caller->OnActivate = [&] { log << "caller activated"; };
+    dialogs.ExpectModal("frmModal", [](ui::Form& f) {
+        auto& m = static_cast<frmModal&>(f);
+        EXPECT_TRUE(m.IsModal());
+        EXPECT_EQ(m.ActiveControl(), m.txtAnswer);
+        Type(m.txtAnswer, "yes\r"); // Enter presses the default button
+    });
+    ui::Forms::Get<frmModal>()->Show(ui::vbModal);
+    EXPECT_EQ(ui::Forms::Get<frmModal>()->answer, "yes");
+    EXPECT_FALSE(ui::Forms::Get<frmModal>()->Visible());
+    EXPECT_EQ(log, QStringList{"caller activated"}); // returning from a modal window activates the caller
+}
+
+TEST_F(FormsTest, ModalFormLeftOpenByTheTestIsClosedLikeTheUserClosingIt)
+{
+    dialogs.ExpectModal("frmModal");
+    ui::Forms::Get<frmModal>()->Show(ui::vbModal);
+    Settle();
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmModal>());
+}
+
+} // namespace
