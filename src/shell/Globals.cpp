@@ -1,0 +1,243 @@
+// Run-wide state, the show-once notices, the e-file gates and the one-time address update.
+#include "shell/Globals.h"
+#include "shell/frmProgress.h"
+#include "data/DBObj.h"
+#include "data/Services.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Events.h"
+#include "platform/ui/Forms.h"
+#include <QRegularExpression>
+
+QString gEmptyText;
+QString gQuote;
+short gMainWidthAtLoad = 0;
+short gOutsideMasterPayers = 0;
+short gOutsideDataList = 0;
+short gTutorialClosed = 0;
+short gLoginForEfile = 0;
+short gLoginForProgress = 0;
+short gLoginForStatus = 0;
+short gLoginForSettings = 0;
+short gCompanyPicked = 0;
+short gPrintScreenOpen = 0;
+short gBackupDone = 0;
+QString gSelectedCompany;
+
+namespace {
+
+// The windows these notices open belong to the help and e-file screens; until those screens are
+// built the notices show nothing, and a flag that says a window is open is left alone.
+bool ShowTutorialWindow() { return false; }
+void ShowTestPrintWindow() {}
+void ShowEfilePromoteWindow() {}
+void ShowEfilePasswordWindow(const QString& /*password*/) {}
+
+} // namespace
+
+QString ReadLogFileSwitch(const QString& column)
+{
+    try {
+        db::Database* h = gDatabase().GetDBHandle();
+        if (!h)
+            return QString();
+        auto rs = h->OpenRecordset(QStringLiteral("SELECT %1 FROM LogFile;").arg(column), db::dbOpenSnapshot);
+        if (rs->Eof())
+            return QString();
+        return QString() + rs->Fields(0).toString();
+    } catch (...) {
+        return QString();
+    }
+}
+
+void ShowTutorialIfEnabled()
+{
+    try {
+        if (ReadLogFileSwitch(QStringLiteral("Tutorials")) == QLatin1String("-1") && ShowTutorialWindow())
+            gTutorialClosed = 0;
+    } catch (...) {
+    }
+}
+
+void ShowTestPrintHowTo()
+{
+    try {
+        if (ReadLogFileSwitch(QStringLiteral("TestPrint")) == QLatin1String("-1"))
+            ShowTestPrintWindow();
+    } catch (...) {
+    }
+}
+
+void ShowEfilePromoteIfEnabled()
+{
+    try {
+        if (ReadLogFileSwitch(QStringLiteral("EfilePromote")) == QLatin1String("-1"))
+            ShowEfilePromoteWindow();
+    } catch (...) {
+    }
+}
+
+void RunZipCodeUpdateOnce()
+{
+    // A missing row or column reads as not done: the update runs, and records itself done only
+    // when every statement, the switch's included, succeeded.
+    if (ReadLogFileSwitch(QStringLiteral("UpdateZipCode")) != QLatin1String("-1") && !AddressUpdateRunning())
+        frmProgressForm()->Show(ui::vbModal);
+    ui::DoEvents();
+}
+
+bool IsStrongEfilePassword(const QString& password)
+{
+    static const QRegularExpression rule(QStringLiteral("^(?=.*[!@#$%^&*()-+\\/_?])(?=.*[a-z])(?=.*[0-9]).{8,}$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return rule.match(password).hasMatch();
+}
+
+void CheckEfilePasswordStrength()
+{
+    DBObj& d = gDatabase();
+    QString password;
+    RecordsetPtr snap;
+    if (d.OpenSnap(snap, QStringLiteral("SELECT Efile_PASSWORD FROM EfileAccount;"))) {
+        if (snap->Eof()) {
+            d.CloseSnap(snap);
+            return;
+        }
+        password = QString() + snap->Fields(0).toString();
+        d.CloseSnap(snap);
+    }
+    ui::DoEvents();
+    if (password.isEmpty())
+        return;
+    if (!IsStrongEfilePassword(password))
+        ShowEfilePasswordWindow(password);
+    d.Execute(QStringLiteral("Update EfileAccount SET Efile_PASSWORD = '';"), QStringLiteral("Efile_PASSWORD"));
+}
+
+// The one-time address update.
+
+namespace {
+
+bool gAddressUpdateRunning = false;
+
+struct Address {
+    QString city, state, postal;
+};
+
+// The address rule: a province takes the place of the state; a foreign postal code is stored
+// with the country name in front.
+Address AddressOf(db::Recordset& rs)
+{
+    auto text = [&](const char* col) { return QString() + rs.Fields(QString::fromLatin1(col)).toString(); };
+    Address a;
+    a.city = text("CITY");
+    const QString province = text("PROVINCE");
+    a.state = province.isEmpty() ? text("STATE") : province;
+    if (text("COUNTRYCODE") == QLatin1String("US"))
+        a.postal = text("ZIP");
+    else
+        a.postal = text("COUNTRYNAME") + QLatin1Char(' ') + text("POSTALCODE");
+    return a;
+}
+
+long CountRows(const QString& table)
+{
+    DBObj& d = gDatabase();
+    RecordsetPtr snap;
+    long n = 0;
+    if (d.OpenSnap(snap, QStringLiteral("SELECT COUNT(*) AS TotRecs FROM %1;").arg(table))) {
+        if (!snap->Eof())
+            n = static_cast<long>(snap->Fields(QStringLiteral("TotRecs")).toLongLong());
+        d.CloseSnap(snap);
+    }
+    return n;
+}
+
+} // namespace
+
+bool AddressUpdateRunning() { return gAddressUpdateRunning; }
+
+bool RunAddressUpdate(const AddressUpdateProgress& progress, int pauseMs)
+{
+    if (gAddressUpdateRunning)
+        return false;
+    gAddressUpdateRunning = true;
+    struct Reset {
+        ~Reset() { gAddressUpdateRunning = false; }
+    } reset;
+    auto tell = [&](int value, int maximum, const QString& message) {
+        if (progress)
+            progress(value, maximum, message);
+    };
+
+    DBObj& d = gDatabase();
+    db::Database* h = d.GetDBHandle();
+    if (!h)
+        return false;
+    const long companies = CountRows(QStringLiteral("COMPANY"));
+    const long employees = CountRows(QStringLiteral("PERSON"));
+    ui::DoEvents();
+
+    bool allDone = true;
+    // One statement of the update; a failure is remembered and the run goes on.
+    auto set = [&](const QString& sql, const std::vector<db::Value>& params) {
+        try {
+            h->Execute(sql, params);
+        } catch (const db::Error&) {
+            allDone = false;
+        }
+    };
+    const char* const forms[] = {"1095B", "1095C"};
+    const char* const columns[] = {"CITY", "STATE", "POSTALCODE"};
+
+    try {
+        if (companies > 0) {
+            int value = 0;
+            tell(value, int(companies), QStringLiteral("Update Company file ..."));
+            auto rs = h->OpenRecordset(QStringLiteral("SELECT COMPANYID, CITY, STATE, ZIP, PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME "
+                                                      "FROM COMPANY;"),
+                                       db::dbOpenSnapshot);
+            while (!rs->Eof()) {
+                const Address a = AddressOf(*rs);
+                const db::Value id = rs->Fields(QStringLiteral("COMPANYID")).value();
+                const QString values[] = {a.city, a.state, a.postal};
+                for (const char* f : forms)
+                    for (int i = 0; i < 3; ++i)
+                        set(QStringLiteral("UPDATE [%1] SET P_%2 = ? WHERE COMPFEDID = ?").arg(QLatin1String(f), QLatin1String(columns[i])),
+                            {db::Value(values[i]), id});
+                tell(++value, int(companies), QStringLiteral("Update Company file ..."));
+                rs->MoveNext();
+                Pause(pauseMs);
+            }
+            rs->Close();
+            ui::DoEvents();
+
+            value = 0;
+            if (employees > 0) {
+                tell(value, int(employees), QStringLiteral("Update Employee file ..."));
+                auto ps = h->OpenRecordset(QStringLiteral("SELECT PERSID, COMPANYID, CITY, STATE, ZIP, PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME "
+                                                          "FROM PERSON;"),
+                                           db::dbOpenSnapshot);
+                while (!ps->Eof()) {
+                    const Address a = AddressOf(*ps);
+                    const db::Value company = ps->Fields(QStringLiteral("COMPANYID")).value();
+                    const db::Value person = ps->Fields(QStringLiteral("PERSID")).value();
+                    const QString values[] = {a.city, a.state, a.postal};
+                    for (const char* f : forms)
+                        for (int i = 0; i < 3; ++i)
+                            set(QStringLiteral("UPDATE [%1] SET R_%2 = ? WHERE COMPFEDID = ? AND PERSID = ?")
+                                    .arg(QLatin1String(f), QLatin1String(columns[i])),
+                                {db::Value(values[i]), company, person});
+                    tell(++value, int(employees), QStringLiteral("Update Employee file ..."));
+                    ps->MoveNext();
+                    Pause(pauseMs);
+                }
+                ps->Close();
+            }
+        }
+    } catch (...) {
+        return false; // a record set that cannot be read: the update runs again at the next start
+    }
+    if (!allDone)
+        return false;
+    return d.Execute(QStringLiteral("UPDATE LOGFILE SET UpdateZipCode = '-1';"), QStringLiteral("InsertRec")) == 0;
+}

@@ -1,0 +1,251 @@
+// Start-up table upkeep: brings a database made by an earlier build to the shape this build
+// expects. Every routine tests before it changes anything, so running it again changes nothing.
+// The two that change table layouts do so in one transaction: a failure half-way leaves the table
+// as it was, and the next start tries again.
+#include "shell/Globals.h"
+#include "shell/CountryList.h"
+#include "data/DBObj.h"
+#include "platform/ui/Events.h"
+#include <QCoreApplication>
+
+namespace {
+
+const db::FieldDef* FindField(const db::TableDef& td, const QString& name)
+{
+    for (const auto& f : td.fields)
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+// Rolls the open transaction back unless it was committed.
+class Transaction {
+public:
+    explicit Transaction(db::Database* h) : h_(h) { h_->BeginTrans(); }
+    ~Transaction()
+    {
+        if (!done_) {
+            try {
+                h_->Rollback();
+            } catch (...) {
+            }
+        }
+    }
+    void Commit()
+    {
+        h_->CommitTrans();
+        done_ = true;
+    }
+
+private:
+    db::Database* h_;
+    bool done_ = false;
+};
+
+db::FieldDef SwitchColumn(const QString& name)
+{
+    db::FieldDef f;
+    f.name = name;
+    f.type = db::FieldType::Text;
+    f.size = 2;
+    f.required = false;
+    f.allowZeroLength = true;
+    f.defaultValue = QStringLiteral("'-1'");
+    return f;
+}
+
+} // namespace
+
+void UpgradeTempPayeeErrNotes()
+{
+    db::Database* h = gDatabase().GetDBHandle();
+    if (!h)
+        return;
+    try {
+        const db::TableDef td = h->GetTableDef(QStringLiteral("TempPayeeErr"));
+        const db::FieldDef* notes = FindField(td, QStringLiteral("Notes"));
+        const db::FieldDef* notes1 = FindField(td, QStringLiteral("Notes1"));
+        const db::FieldDef* notes2 = FindField(td, QStringLiteral("Notes2"));
+        // The final shape: the 75-character Notes beside the former column kept as Notes2.
+        if (notes && notes2 && !notes1 && notes->type == db::FieldType::Text && notes->size == 75)
+            return;
+        // The messages: in Notes, or in Notes1 where an interrupted rename left them.
+        const db::FieldDef* messages = notes1 ? notes1 : notes;
+        if (!messages)
+            return;
+
+        // The table is made again in its final shape in one transaction: the former column keeps
+        // its place and definition as Notes2, the new Notes follows at the end with every message.
+        auto quote = [](const QString& n) { return QLatin1Char('"') + QString(n).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"'); };
+        db::TableLayout layout;
+        layout.name = QStringLiteral("_rebuild_TempPayeeErr");
+        QStringList into, from;
+        for (const db::FieldDef& f : td.fields) {
+            if (&f == messages) {
+                db::FieldDef kept = f;
+                kept.name = QStringLiteral("Notes2");
+                layout.fields.push_back(kept);
+            } else if (&f == notes || &f == notes1 || &f == notes2) {
+                continue;
+            } else {
+                layout.fields.push_back(f);
+            }
+            into << quote(layout.fields.back().name);
+            from << quote(f.name);
+        }
+        db::FieldDef wide;
+        wide.name = QStringLiteral("Notes");
+        wide.type = db::FieldType::Text;
+        wide.size = 75;
+        wide.allowZeroLength = true;
+        wide.defaultValue = QStringLiteral("''");
+        layout.fields.push_back(wide);
+        into << quote(wide.name);
+        // A message longer than the new column keeps its full text in Notes2.
+        from << QStringLiteral("substr(%1, 1, 75)").arg(quote(messages->name));
+
+        QStringList indexes;
+        {
+            auto ix = h->OpenRecordset(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"),
+                                       {db::Value(td.name)}, db::dbOpenSnapshot);
+            for (; !ix->Eof(); ix->MoveNext())
+                indexes << ix->Fields(0).toString();
+        }
+        Transaction tr(h);
+        h->Execute(layout.createStatements().first());
+        h->Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                       .arg(quote(layout.name), into.join(QStringLiteral(", ")), from.join(QStringLiteral(", ")), quote(td.name)));
+        h->Execute(QStringLiteral("DROP TABLE %1").arg(quote(td.name)));
+        h->Execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quote(layout.name), quote(td.name)));
+        for (const QString& sql : indexes)
+            h->Execute(sql);
+        tr.Commit();
+    } catch (...) {
+        // A missing table or a refused change: nothing changed; the next activation tries again.
+    }
+}
+
+void RebuildCountryList()
+{
+    DBObj& d = gDatabase();
+    RecordsetPtr snap;
+    if (d.OpenSnap(snap, QStringLiteral("SELECT CountryName FROM SSA_Country  WHERE CountryName = 'UNITED STATES';"))) {
+        const bool present = !snap->Eof();
+        d.CloseSnap(snap);
+        if (present)
+            return;
+    }
+    ui::DoEvents();
+    db::Database* h = d.GetDBHandle();
+    // One transaction keeps the 243 statements from syncing the file one by one.
+    bool inTransaction = false;
+    if (h) {
+        try {
+            h->BeginTrans();
+            inTransaction = true;
+        } catch (...) {
+        }
+    }
+    d.Execute(QStringLiteral("DELETE FROM SSA_Country;"), QStringLiteral("Clear Country List"));
+    ui::DoEvents();
+    for (const shell::Country& c : shell::CountryList()) {
+        d.Execute(QStringLiteral("INSERT INTO SSA_Country (CountryName, CountryCode, IDNumber) VALUES ('%1', '%2', '%3');")
+                      .arg(QString::fromUtf8(c.name), QString::fromUtf8(c.code), QString::fromUtf8(c.idNumber)),
+                  QStringLiteral("Fillup Country"));
+    }
+    d.Execute(QStringLiteral("UPDATE SSA_Country SET COUNTRYNAME = 'COTE D\"IVOIRE' WHERE IDNumber = '053';"),
+              QStringLiteral("Fillup Country"));
+    if (inTransaction) {
+        try {
+            h->CommitTrans();
+        } catch (...) {
+            try {
+                h->Rollback();
+            } catch (...) {
+            }
+        }
+    }
+}
+
+void FixCountryCodes()
+{
+    DBObj& d = gDatabase();
+    const QString label = QStringLiteral("UpdateUSA");
+    for (const char* table : {"COMPANY", "PERSON"}) {
+        const QString t = QString::fromLatin1(table);
+        d.Execute(QStringLiteral("UPDATE %1 SET COUNTRYCODE = '' WHERE COUNTRYCODE IS NULL;").arg(t), label);
+        d.Execute(QStringLiteral("UPDATE %1 SET COUNTRYNAME = '' WHERE COUNTRYNAME IS NULL;").arg(t), label);
+        d.Execute(QStringLiteral("UPDATE %1 SET COUNTRYCODE = 'US' WHERE COUNTRYCODE = '';").arg(t), label);
+        d.Execute(QStringLiteral("UPDATE %1 SET COUNTRYNAME = 'UNITED STATES' WHERE COUNTRYCODE = 'US';").arg(t), label);
+    }
+}
+
+void FixPrintedYear()
+{
+    DBObj& d = gDatabase();
+    for (const char* form : {"1095B", "1095C"}) {
+        const QString f = QString::fromLatin1(form);
+        const QString label = QStringLiteral("setPrinted ") + f;
+        d.Execute(QStringLiteral("UPDATE [%1] SET YEAR = '' WHERE YEAR IS NULL;").arg(f), label);
+        d.Execute(QStringLiteral("UPDATE [%1] SET YEAR = '94' WHERE YEAR = '' AND PRINTED = -1;").arg(f), label);
+        ui::DoEvents();
+    }
+}
+
+void UpgradeLogFileColumns()
+{
+    static const char* const kSwitches[] = {"Tutorials", "EfileGuide", "TestPrint", "EfileMsg",
+                                            "EfilePromote", "UpdateZipCode", "Efile1094C"};
+    DBObj& d = gDatabase();
+    db::Database* h = d.GetDBHandle();
+    if (!h)
+        return;
+    try {
+        const QString t = QStringLiteral("LogFile");
+        h->GetTableDef(t); // a missing table ends the upkeep here
+        Transaction tr(h);
+        QStringList missing;
+        for (const char* s : kSwitches) {
+            const QString name = QString::fromLatin1(s);
+            if (FindField(h->GetTableDef(t), name))
+                continue;
+            h->AddColumn(t, SwitchColumn(name));
+            // The default is for rows inserted later: a row that exists now reads the new switch as empty.
+            h->Execute(QStringLiteral("UPDATE LogFile SET %1 = NULL;").arg(name));
+            missing << name;
+        }
+        ui::DoEvents();
+        const QString label = QStringLiteral("InsertRec");
+        // Every reader takes the first row, so there must be one: a new row takes the defaults.
+        if (h->Scalar(QStringLiteral("SELECT COUNT(*) FROM LogFile;")).toLongLong() == 0) {
+            if (d.Execute(QStringLiteral("INSERT INTO LogFile (ComputerName) VALUES ('SINGLE');"), label) != 0)
+                return; // rolled back: the next start tries again
+        }
+        auto was = [&](const char* n) { return missing.contains(QString::fromLatin1(n)); };
+        if (was("TestPrint"))
+            d.Execute(QStringLiteral("UPDATE LOGFILE SET TESTPRINT = -1;"), label);
+        if (was("EfileMsg") || was("EfilePromote"))
+            d.Execute(QStringLiteral("UPDATE LOGFILE SET EfileMsg = -1;"), label);
+        if (was("EfilePromote"))
+            d.Execute(QStringLiteral("UPDATE LOGFILE SET EfilePromote = -1;"), label);
+        if (was("UpdateZipCode"))
+            d.Execute(QStringLiteral("UPDATE LOGFILE SET CheckAddress = '0';"), label);
+        if (was("Efile1094C"))
+            d.Execute(QStringLiteral("UPDATE LOGFILE SET Efile1094C = -1;"), label);
+        tr.Commit();
+    } catch (...) {
+    }
+    ui::DoEvents();
+}
+
+void UpdateDeadlineTexts()
+{
+    DBObj& d = gDatabase();
+    const QString label = QStringLiteral("Fillup Deadlines");
+    d.Execute(QStringLiteral("UPDATE ACA_Deadlines SET Due_Date = 'March 31' WHERE FormType = '1095-B';"), label);
+    d.Execute(QStringLiteral("UPDATE ACA_Deadlines SET Due_Date = 'March 31' WHERE FormType = '1095-C';"), label);
+    d.Execute(QStringLiteral("UPDATE ACA_Deadlines SET Due_Date = 'May 31  (Paper filing)' WHERE Due_Date = 'February 29  (Paper filing)';"),
+              label);
+    d.Execute(QStringLiteral("UPDATE ACA_Deadlines SET Due_Date = 'June 30  (Electronic filing)' WHERE Due_Date = 'March 31  (Electronic filing)';"),
+              label);
+}

@@ -1,0 +1,61 @@
+#include "shell/frmBackground.h"
+#include "platform/ui/Forms.h"
+#include <QFont>
+#include <QPainter>
+
+frmBackground* frmBackgroundForm() { return ui::Forms::Get<frmBackground>(); }
+
+QPixmap ProductPicture()
+{
+    QPixmap pm(1900, 1200);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    QFont year(QStringLiteral("Sans Serif"));
+    year.setPixelSize(90);
+    year.setBold(true);
+    p.setFont(year);
+    p.setPen(QColor(0x9a, 0xa8, 0xb8));
+    p.drawText(QRect(0, 330, 1900, 120), Qt::AlignCenter, QStringLiteral("2015"));
+
+    QFont name(QStringLiteral("Serif"));
+    name.setPixelSize(230);
+    name.setBold(true);
+    p.setFont(name);
+    p.setPen(QColor(0x1f, 0x4e, 0x8c));
+    p.drawText(QRect(0, 430, 1900, 280), Qt::AlignCenter, QStringLiteral("Filarion"));
+
+    p.setPen(QPen(QColor(0x1f, 0x4e, 0x8c), 6));
+    p.drawLine(650, 735, 1250, 735);
+
+    QFont maker(QStringLiteral("Sans Serif"));
+    maker.setPixelSize(80);
+    maker.setItalic(true);
+    p.setFont(maker);
+    p.setPen(QColor(0x44, 0x44, 0x44));
+    p.drawText(QRect(0, 760, 1900, 120), Qt::AlignCenter, QStringLiteral("by Quorvane"));
+    return pm;
+}
+
+frmBackground::frmBackground() : ui::Form(QStringLiteral("frmBackground"))
+{
+    SetCaption(QString());
+    SetBorderStyle(ui::vbBSNone);
+    SetBackColor(QColor(255, 255, 255));
+    picBackground = new ui::Image(this, QStringLiteral("picBackground"));
+    picBackground->SetStretch(true);
+    picBackground->SetPicture(ProductPicture());
+    picBackground->Move(0, 0);
+    OnResize = [this] { Form_Resize(); };
+}
+
+void frmBackground::Form_Resize()
+{
+    try {
+        picBackground->Move(0, 0, ScaleWidth(), ScaleHeight());
+    } catch (...) {
+        // sizes the window system refuses (a minimised main window) are passed over
+    }
+}

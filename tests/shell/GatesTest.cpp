@@ -1,0 +1,220 @@
+// The e-file password rule and gate, and the one-time address update of the stored forms.
+#include "ShellTest.h"
+#include "shell/Globals.h"
+#include "shell/frmProgress.h"
+#include "platform/ui/Forms.h"
+
+using namespace shell_test;
+
+namespace {
+
+class Gates : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        OpenDatabase();
+    }
+};
+
+TEST(EfilePasswordRule, AcceptsAndRejectsAsTheRuleReads)
+{
+    struct Case {
+        const char* password;
+        bool strong;
+    } cases[] = {
+        {"abcdef1!", true},
+        {"ABCDEF1!", true},     // capitals meet the letter condition, case being ignored
+        {"abcdef1-", false},    // the hyphen is no special character of the rule
+        {"abcde1!", false},     // seven characters
+        {"abcdefg!", false},    // no digit
+        {"1234567!", false},    // no letter
+        {"abcdefg1", false},    // no special character
+        {"abc*ef12", true},     // '*' lies in the range from ')' to '+'
+        {"abc/ef12", true},
+        {"abc?ef12", true},
+        {"abc_ef12", true},
+        {"abc.ef12", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsStrongEfilePassword(QString::fromLatin1(c.password)), c.strong) << c.password;
+}
+
+TEST_F(Gates, TheStoredPasswordIsClearedWhetherItPassesOrNot)
+{
+    for (const char* pw : {"abcdef1!", "abcdef1-", "abcde1!"}) {
+        Sql("DELETE FROM EfileAccount");
+        Sql("INSERT INTO EfileAccount (UserID, Efile_PASSWORD) VALUES ('12345678-ABCD', ?)", {db::Value(pw)});
+        Sql("INSERT INTO EfileAccount (UserID, Efile_PASSWORD) VALUES ('22345678-ABCD', 'second')");
+        CheckEfilePasswordStrength();
+        EXPECT_EQ(Text("SELECT COUNT(*) FROM EfileAccount WHERE Efile_PASSWORD <> ''"), "0") << pw;
+    }
+    EXPECT_EQ(Count("SQLErrors"), 0);
+}
+
+TEST_F(Gates, NoAccountOrNoPasswordRunsNothing)
+{
+    Sql("DELETE FROM EfileAccount");
+    CheckEfilePasswordStrength();
+    Sql("INSERT INTO EfileAccount (UserID, Efile_PASSWORD) VALUES ('12345678-ABCD', '')");
+    CheckEfilePasswordStrength();
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_EQ(Count("SQLErrors"), 0);
+}
+
+// The address update.
+
+class AddressUpdate : public Gates {
+protected:
+    void Company(int id, const char* city, const char* state, const char* zip, const char* province, const char* postal,
+                 const char* code, const char* country)
+    {
+        Sql("INSERT INTO COMPANY (COMPANYID, CITY, STATE, ZIP, PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {id, city, state, zip, province, postal, code, country});
+    }
+    void Person(int company, int pers, const char* city, const char* state, const char* zip, const char* province,
+                const char* postal, const char* code, const char* country)
+    {
+        Sql("INSERT INTO PERSON (COMPANYID, PERSID, CITY, STATE, ZIP, PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {company, pers, city, state, zip, province, postal, code, country});
+    }
+    void AddForms(int company, int pers)
+    {
+        for (const char* f : {"1095B", "1095C"})
+            Sql(QStringLiteral("INSERT INTO [%1] (COMPFEDID, PERSID, ID_CLIENT, P_CITY, R_CITY) VALUES (?, ?, '1', 'old', 'old')").arg(f),
+                {company, pers});
+    }
+    QString Row(const char* form, int company, int pers, const char* side)
+    {
+        return Text(QStringLiteral("SELECT ifnull(%1_CITY, '') || '|' || ifnull(%1_STATE, '') || '|' || ifnull(%1_POSTALCODE, '') FROM [%2] WHERE COMPFEDID = %3 AND PERSID = %4")
+                        .arg(side, form).arg(company).arg(pers));
+    }
+    void SetSwitch(const char* value)
+    {
+        Sql("UPDATE LogFile SET UpdateZipCode = ?", {value ? db::Value(value) : db::Value()});
+    }
+};
+
+TEST_F(AddressUpdate, WritesFilerAndRecipientAddressesByTheRule)
+{
+    Company(1, "Ottawa", "", "", "ON", "K1A 0B1", "CA", "CANADA");
+    Company(2, "Austin", "TX", "78701", "", "", "US", "UNITED STATES");
+    Company(3, "Houston", "TX", "77001", "Harris", "", "US", "UNITED STATES"); // a province wins over the state
+    Company(4, "Tijuana", "", "", "", "22000", "MX", "");                     // empty country name: leading blank
+    Company(5, "Dallas", "TX", "75201", "", "99", "us", "UNITED STATES");     // lower-case code counts as foreign
+    Person(1, 1, "Toronto", "", "", "ON", "M5V 2T6", "CA", "CANADA");
+    Person(2, 1, "Dallas", "TX", "75201-1234", "", "", "US", "UNITED STATES"); // same PERSID, other company
+    for (int c = 1; c <= 5; ++c)
+        AddForms(c, 1);
+    SetSwitch("");
+
+    ASSERT_TRUE(RunAddressUpdate(nullptr, 0));
+
+    for (const char* f : {"1095B", "1095C"}) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(Row(f, 1, 1, "P"), "Ottawa|ON|CANADA K1A 0B1");
+        EXPECT_EQ(Row(f, 2, 1, "P"), "Austin|TX|78701");
+        EXPECT_EQ(Row(f, 3, 1, "P"), "Houston|Harris|77001");
+        EXPECT_EQ(Row(f, 4, 1, "P"), "Tijuana|| 22000");
+        EXPECT_EQ(Row(f, 5, 1, "P"), "Dallas|TX|UNITED STATES 99");
+        EXPECT_EQ(Row(f, 1, 1, "R"), "Toronto|ON|CANADA M5V 2T6");
+        EXPECT_EQ(Row(f, 2, 1, "R"), "Dallas|TX|75201-1234");
+        EXPECT_EQ(Row(f, 3, 1, "R"), "old||"); // no employee row: the recipient's address stays
+    }
+    EXPECT_EQ(ReadLogFileSwitch("UpdateZipCode"), "-1");
+}
+
+TEST_F(AddressUpdate, StoredTextReachesTheRowsUnchangedWhateverItHolds)
+{
+    Company(1, "O'Fallon", "MO", "63366", "", "", "US", "UNITED STATES");
+    Person(1, 1, "Coeur d'Alene'); DELETE FROM [1095C]; --", "ID", "83814", "", "", "US", "UNITED STATES");
+    AddForms(1, 1);
+    ASSERT_TRUE(RunAddressUpdate(nullptr, 0));
+    EXPECT_EQ(Count("1095C"), 1);
+    EXPECT_EQ(Row("1095C", 1, 1, "P"), "O'Fallon|MO|63366");
+    EXPECT_EQ(Row("1095C", 1, 1, "R"), "Coeur d'Alene'); DELETE FROM [1095C]; --|ID|83814");
+}
+
+TEST_F(AddressUpdate, WithoutCompaniesOnlyTheSwitchIsSet)
+{
+    SetSwitch("0");
+    const QString before = Dump();
+    ASSERT_TRUE(RunAddressUpdate(nullptr, 0));
+    EXPECT_EQ(ReadLogFileSwitch("UpdateZipCode"), "-1");
+    SetSwitch("0");
+    EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(AddressUpdate, AFailedStatementLeavesTheSwitchUnset)
+{
+    Company(1, "Austin", "TX", "78701", "", "", "US", "UNITED STATES");
+    AddForms(1, 1);
+    SetSwitch("");
+    // A 1095-B table of an older shape refuses the state.
+    Sql("DROP TABLE [1095B]");
+    Sql("CREATE TABLE [1095B] (COMPFEDID INTEGER, PERSID INTEGER, ID_CLIENT TEXT, P_CITY TEXT, P_POSTALCODE TEXT)");
+    Sql("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT) VALUES (1, 1, '1')");
+    EXPECT_FALSE(RunAddressUpdate(nullptr, 0));
+    EXPECT_EQ(ReadLogFileSwitch("UpdateZipCode"), "");
+    // The other statements still ran.
+    EXPECT_EQ(Row("1095C", 1, 1, "P"), "Austin|TX|78701");
+    EXPECT_EQ(Text("SELECT P_CITY || '|' || P_POSTALCODE FROM [1095B]"), "Austin|78701");
+}
+
+TEST_F(AddressUpdate, OneRunAtATime)
+{
+    Company(1, "Austin", "TX", "78701", "", "", "US", "UNITED STATES");
+    AddForms(1, 1);
+    SetSwitch("");
+    int nested = 0;
+    bool nestedResult = true;
+    ASSERT_TRUE(RunAddressUpdate(
+        [&](int, int, const QString&) {
+            if (nested++ == 0) {
+                EXPECT_TRUE(AddressUpdateRunning());
+                nestedResult = RunAddressUpdate(nullptr, 0);
+            }
+        },
+        0));
+    EXPECT_FALSE(nestedResult);
+    EXPECT_FALSE(AddressUpdateRunning());
+}
+
+TEST_F(AddressUpdate, RunsOnceWhenTheSwitchIsNotSetAndClosesItsWindow)
+{
+    Company(1, "Ottawa", "", "", "ON", "K1A 0B1", "CA", "CANADA");
+    AddForms(1, 1);
+    for (const char* value : {"", "0"}) {
+        SetSwitch(value);
+        Sql("UPDATE [1095C] SET P_STATE = 'x'");
+        dialogs.ExpectModal("frmProgress");
+        RunZipCodeUpdateOnce();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Row("1095C", 1, 1, "P"), "Ottawa|ON|CANADA K1A 0B1") << value;
+        EXPECT_FALSE(ui::Forms::IsLoaded<frmProgress>());
+    }
+    // Done: the next start opens nothing.
+    Sql("UPDATE [1095C] SET P_STATE = 'x'");
+    const size_t shown = dialogs.Shown().size();
+    RunZipCodeUpdateOnce();
+    EXPECT_EQ(dialogs.Shown().size(), shown);
+    EXPECT_EQ(Text("SELECT P_STATE FROM [1095C]"), "x");
+}
+
+TEST_F(AddressUpdate, AnUnreadableTableEndsTheRunClosesTheWindowAndRestoresThePointer)
+{
+    Sql("DROP TABLE PERSON");
+    Sql("CREATE VIEW PERSON AS SELECT 1 AS PERSID, 1 AS COMPANYID");
+    Company(1, "Austin", "TX", "78701", "", "", "US", "UNITED STATES");
+    SetSwitch("");
+    dialogs.SetLenient(true);
+    dialogs.ExpectModal("frmProgress");
+    RunZipCodeUpdateOnce();
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmProgress>());
+    EXPECT_EQ(ReadLogFileSwitch("UpdateZipCode"), "");
+}
+
+} // namespace
