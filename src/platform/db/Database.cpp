@@ -50,7 +50,8 @@ void configure(sqlite3* h)
 {
     sqlite3_busy_timeout(h, 10000);
     sqlite3_extended_result_codes(h, 1);
-    exec(h, QStringLiteral("PRAGMA journal_mode=WAL"));
+    // A file that cannot take a journal (read-only) still opens, for reading.
+    sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     exec(h, QStringLiteral("PRAGMA synchronous=NORMAL"));
     registerFunctions(h);
 }

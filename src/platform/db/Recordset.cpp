@@ -1,5 +1,6 @@
 #include "Recordset.h"
 #include "DatabaseImpl.h"
+#include <QHash>
 #include <QRegularExpression>
 
 namespace db {
@@ -64,6 +65,7 @@ struct Recordset::Impl {
         bool declared = false;
     };
     std::vector<Col> cols;
+    QHash<QString, int> byName;   // lower-case name -> first field of that name
     bool updatable = false;
     QString schema, table;   // the one table a dynaset changes
     struct Row {
@@ -103,6 +105,7 @@ void Recordset::Impl::load(int type)
 {
     sqlite3* h = require(conn);
     cols.clear();
+    byName.clear();
     rows.clear();
     updatable = false;
     schema.clear();
@@ -179,6 +182,8 @@ void Recordset::Impl::load(int type)
         }
         cols.push_back(c);
     }
+    for (int i = static_cast<int>(cols.size()) - 1; i >= 0; --i)
+        byName.insert(cols[static_cast<size_t>(i)].name.toLower(), i);   // the first of equal names wins
     st->bind(params);
     while (st->step()) {
         Row r;
@@ -476,9 +481,9 @@ Field Recordset::Fields(const QString& name)
     QString n = name.trimmed();
     if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
         n = n.mid(1, n.size() - 2);
-    for (size_t i = 0; i < d->cols.size(); ++i)
-        if (d->cols[i].name.compare(n, Qt::CaseInsensitive) == 0)
-            return Field(this, static_cast<int>(i));
+    const auto hit = d->byName.constFind(n.toLower());
+    if (hit != d->byName.constEnd())
+        return Field(this, hit.value());
     // "TABLE.COLUMN", as joined sets name their fields.
     const qsizetype dot = n.lastIndexOf(QLatin1Char('.'));
     if (dot > 0) {
@@ -690,6 +695,7 @@ void Recordset::Close()
     open_ = false;
     d->rows.clear();
     d->cols.clear();
+    d->byName.clear();
     d->conn.reset();
 }
 

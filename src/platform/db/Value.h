@@ -12,6 +12,7 @@ public:
     enum class Kind { Null, Integer, Double, Text, Date };
 
     Value() = default;                       // Null
+    Value(bool v) : kind_(Kind::Integer), i_(v ? -1 : 0) {}   // yes/no: -1 and 0
     Value(int v) : kind_(Kind::Integer), i_(v) {}
     Value(long v) : kind_(Kind::Integer), i_(v) {}
     Value(long long v) : kind_(Kind::Integer), i_(v) {}

@@ -131,6 +131,8 @@ TEST(DbValue, ConvertsAsTheRuntimeDid)
     EXPECT_EQ(Value("0").toBool(), false);
     EXPECT_EQ(Value().toBool(), false);
     EXPECT_EQ(Value::Bool(true), Value(-1));
+    EXPECT_EQ(Value(true), Value(-1));
+    EXPECT_EQ(Value(false), Value(0));
     EXPECT_EQ(Value("2015-03-04").toDateTime().date(), QDate(2015, 3, 4));
     EXPECT_EQ(Value("3/4/2015").toDateTime().date(), QDate(2015, 3, 4));
     EXPECT_FALSE(Value("not a date").toDateTime().isValid());
