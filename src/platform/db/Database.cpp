@@ -235,6 +235,7 @@ void Database::Execute(const QString& sql)
         p = tail;
         if (!st)
             continue;   // blanks or a lone ';'
+        const int before = sqlite3_total_changes(h);
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE) {
@@ -243,9 +244,14 @@ void Database::Execute(const QString& sql)
             throw e;
         }
         ran = true;
-        d->conn->changes = sqlite3_changes(h);
+        d->conn->changes = sqlite3_total_changes(h) - before;
         d->lastInsert = sqlite3_last_insert_rowid(h);
+        const bool dropped = QString::fromUtf8(sqlite3_sql(st)).trimmed().startsWith(QLatin1String("DROP"), Qt::CaseInsensitive);
         sqlite3_finalize(st);
+        // A table dropped by a statement takes its attribute along.
+        if (dropped && TableExists(kAttributesTable))
+            exec(h, QStringLiteral("DELETE FROM %1 WHERE name NOT IN (SELECT name FROM sqlite_master WHERE type = 'table')")
+                        .arg(quoteIdent(kAttributesTable)));
     }
     if (!ran)
         throw Error(errSyntax, ErrorText(errSyntax), QStringLiteral("empty statement"));
@@ -258,9 +264,10 @@ void Database::Execute(const QString& sql, const std::vector<Value>& params)
         return;
     Statement st(h, sql);
     st.bind(params);
+    const int before = sqlite3_total_changes(h);
     while (st.step()) {
     }
-    d->conn->changes = sqlite3_changes(h);
+    d->conn->changes = sqlite3_total_changes(h) - before;
     d->lastInsert = sqlite3_last_insert_rowid(h);
 }
 

@@ -37,10 +37,13 @@ public:
     bool IsOpen() const;
 
     // Runs one statement (or several separated by ';'); throws Error with the engine's number.
+    // Each statement succeeds or fails as a whole. "CREATE TABLE t AS SELECT ..." makes t with the
+    // source columns' types, sizes and case rules (the engine alone would drop them).
+    // LEFT and RIGHT are keywords here: a statement calls them as [Left](...) and [Right](...).
     void Execute(const QString& sql);
     // Runs one statement with '?' placeholders bound to values.
     void Execute(const QString& sql, const std::vector<Value>& params);
-    int RowsAffected() const;      // of the last statement
+    int RowsAffected() const;      // rows the last statement inserted, changed or deleted (0 for others)
     long long LastInsertId() const;
 
     std::unique_ptr<Recordset> OpenRecordset(const QString& sql, int type = dbOpenDynaset);

@@ -349,6 +349,12 @@ TEST_F(DatabaseTest, ExecuteRunsSeveralStatementsAndCountsRows)
     db->Execute("DELETE FROM T WHERE A = ?", {Value(11)});
     EXPECT_EQ(db->RowsAffected(), 1);
     EXPECT_TRUE(db->Scalar("SELECT A FROM T WHERE A = 99").isNull());
+    db->Execute("CREATE TABLE U (B TEXT)");
+    EXPECT_EQ(db->RowsAffected(), 0);
+    // A table dropped by a statement and made again is an ordinary table again.
+    db->SetTableAttributes("U", 2);
+    db->Execute("DROP TABLE U; CREATE TABLE U (B TEXT)");
+    EXPECT_EQ(db->TableAttributes("U"), 0);
     db->Close();
     EXPECT_EQ(errorOf([&] { db->Execute("SELECT 1"); }), errObjectInvalid);
 }
