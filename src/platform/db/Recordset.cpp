@@ -68,11 +68,9 @@ struct Recordset::Impl {
     QHash<QString, int> byName;   // lower-case name -> first field of that name
     bool updatable = false;
     QString schema, table;   // the one table a dynaset changes
-    struct Row {
-        long long rowid = 0;
-        std::vector<Value> v;
-    };
-    std::vector<Row> rows;
+    // The rows, read when the set opens: one flat run of values, row after row.
+    std::vector<long long> rowids;
+    std::vector<Value> cells;
     long cur = -1;
     bool bof = true, eof = true, curDeleted = false;
     long seenHigh = -1;
@@ -81,7 +79,18 @@ struct Recordset::Impl {
     std::vector<Value> buf;
     std::vector<bool> dirty;
 
-    long n() const { return static_cast<long>(rows.size()); }
+    long n() const { return static_cast<long>(rowids.size()); }
+    size_t nc() const { return cols.size(); }
+    const Value& cell(long r, size_t c) const { return cells[static_cast<size_t>(r) * nc() + c]; }
+    const Value* rowStart(long r) const { return cells.data() + static_cast<size_t>(r) * nc(); }
+    std::vector<Value> rowValues(long r) const { return std::vector<Value>(rowStart(r), rowStart(r) + nc()); }
+    void setRow(long r, const std::vector<Value>& v) { std::copy(v.begin(), v.end(), cells.begin() + static_cast<qsizetype>(r * static_cast<long>(nc()))); }
+    void eraseRow(long r)
+    {
+        rowids.erase(rowids.begin() + r);
+        const auto from = cells.begin() + static_cast<qsizetype>(r * static_cast<long>(nc()));
+        cells.erase(from, from + static_cast<qsizetype>(nc()));
+    }
     bool hasCurrent() const { return !bof && !eof && !curDeleted && cur >= 0 && cur < n(); }
     void at(long i)
     {
@@ -92,7 +101,7 @@ struct Recordset::Impl {
             seenHigh = i;
     }
     void load(int type);
-    Row fetchRow(sqlite3* h, long long rowid);
+    std::vector<Value> fetchRow(sqlite3* h, long long rowid);
     void find(const QString& criteria, long from, int step, bool& noMatch);
 };
 
@@ -106,7 +115,8 @@ void Recordset::Impl::load(int type)
     sqlite3* h = require(conn);
     cols.clear();
     byName.clear();
-    rows.clear();
+    rowids.clear();
+    cells.clear();
     updatable = false;
     schema.clear();
     table.clear();
@@ -186,18 +196,15 @@ void Recordset::Impl::load(int type)
         byName.insert(cols[static_cast<size_t>(i)].name.toLower(), i);   // the first of equal names wins
     st->bind(params);
     while (st->step()) {
-        Row r;
-        r.rowid = withRowid ? sqlite3_column_int64(s, 0) : 0;
-        r.v.reserve(cols.size());
+        rowids.push_back(withRowid ? sqlite3_column_int64(s, 0) : 0);
         for (int i = first; i < count; ++i)
-            r.v.push_back(readValue(s, i, cols[static_cast<size_t>(i - first)].type == FieldType::Date));
-        rows.push_back(std::move(r));
+            cells.push_back(readValue(s, i, cols[static_cast<size_t>(i - first)].type == FieldType::Date));
     }
     mode = None;
     added = 0;
     seenHigh = -1;
     curDeleted = false;
-    if (rows.empty()) {
+    if (rowids.empty()) {
         cur = -1;
         bof = eof = true;
     } else {
@@ -205,20 +212,19 @@ void Recordset::Impl::load(int type)
     }
 }
 
-Recordset::Impl::Row Recordset::Impl::fetchRow(sqlite3* h, long long rowid)
+std::vector<Value> Recordset::Impl::fetchRow(sqlite3* h, long long rowid)
 {
     QStringList sel;
     for (const Col& c : cols)
         sel << (c.origin.isEmpty() || c.table.isEmpty() ? QStringLiteral("NULL") : quoteIdent(c.origin));
     Statement st(h, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(sel.join(QStringLiteral(", ")), qualifiedTable(schema, table)));
     st.bind({Value(rowid)});
-    Row r;
-    r.rowid = rowid;
+    std::vector<Value> r;
     if (st.step())
         for (size_t i = 0; i < cols.size(); ++i)
-            r.v.push_back(readValue(st.get(), static_cast<int>(i), cols[i].type == FieldType::Date));
+            r.push_back(readValue(st.get(), static_cast<int>(i), cols[i].type == FieldType::Date));
     else
-        r.v.assign(cols.size(), Value());
+        r.assign(cols.size(), Value());
     return r;
 }
 
@@ -278,7 +284,7 @@ bool Recordset::Bof() const
 void Recordset::MoveFirst()
 {
     requireOpen(open_);
-    if (d->rows.empty())
+    if (d->rowids.empty())
         throw noCurrent();
     if (type_ == dbOpenForwardOnly && d->cur > 0)
         throw Error(errNotSupported, ErrorText(errNotSupported));
@@ -288,7 +294,7 @@ void Recordset::MoveFirst()
 void Recordset::MoveLast()
 {
     requireOpen(open_);
-    if (d->rows.empty())
+    if (d->rowids.empty())
         throw noCurrent();
     d->at(d->n() - 1);
 }
@@ -303,7 +309,7 @@ void Recordset::MoveNext()
         d->mode = None;
         d->cur = d->n();
         d->eof = true;
-        d->bof = d->rows.empty();
+        d->bof = d->rowids.empty();
         d->curDeleted = false;
         return;
     }
@@ -322,7 +328,7 @@ void Recordset::MovePrevious()
         d->mode = None;
         d->cur = -1;
         d->bof = true;
-        d->eof = d->rows.empty();
+        d->eof = d->rowids.empty();
         d->curDeleted = false;
         return;
     }
@@ -386,9 +392,11 @@ public:
         }
     }
 
-    bool matches(const std::vector<Value>& row)
+    bool matches(const Value* row, size_t count)
     {
-        st_->bind(row);
+        sqlite3_reset(st_->get());
+        for (size_t i = 0; i < count; ++i)
+            bindValue(st_->get(), static_cast<int>(i) + 1, row[i]);
         if (!st_->step())
             return false;
         sqlite3_stmt* s = st_->get();
@@ -416,7 +424,7 @@ void Recordset::Impl::find(const QString& criteria, long from, int step, bool& n
     const QString alias = d.table.isEmpty() ? QStringLiteral("rs") : d.table;
     CriteriaEvaluator eval(require(d.conn), names, textual, alias, criteria);
     for (long i = from; i >= 0 && i < d.n(); i += step) {
-        if (eval.matches(d.rows[static_cast<size_t>(i)].v)) {
+        if (eval.matches(d.rowStart(i), d.nc())) {
             d.at(i);
             noMatch = false;
             return;
@@ -514,7 +522,7 @@ FieldType Field::Type() const
         return c.type;
     const Recordset::Impl& d = *rs_->d;
     const Value v = d.mode != None ? d.buf[static_cast<size_t>(index_)]
-                                   : (d.hasCurrent() ? d.rows[static_cast<size_t>(d.cur)].v[static_cast<size_t>(index_)] : Value());
+                                   : (d.hasCurrent() ? d.cell(d.cur, static_cast<size_t>(index_)) : Value());
     switch (v.kind()) {
     case Value::Kind::Integer: return FieldType::Long;
     case Value::Kind::Double: return FieldType::Double;
@@ -540,7 +548,7 @@ Value Field::value() const
         throw Error(errRecordDeleted, ErrorText(errRecordDeleted));
     if (!d.hasCurrent())
         throw noCurrent();
-    return d.rows[static_cast<size_t>(d.cur)].v[static_cast<size_t>(index_)];
+    return d.cell(d.cur, static_cast<size_t>(index_));
 }
 
 void Field::setValue(const Value& v)
@@ -590,7 +598,7 @@ void Recordset::Edit()
     if (!d->hasCurrent())
         throw noCurrent();
     d->mode = Editing;
-    d->buf = d->rows[static_cast<size_t>(d->cur)].v;
+    d->buf = d->rowValues(d->cur);
     d->dirty.assign(d->cols.size(), false);
 }
 
@@ -633,7 +641,9 @@ void Recordset::Update()
         st.step();   // a refusal leaves the new row in its buffer, as it was
         d->conn->changes = sqlite3_changes(h);
         const long long rowid = sqlite3_last_insert_rowid(h);
-        d->rows.push_back(d->fetchRow(h, rowid));
+        const std::vector<Value> row = d->fetchRow(h, rowid);
+        d->rowids.push_back(rowid);
+        d->cells.insert(d->cells.end(), row.begin(), row.end());
         ++d->added;
         if (d->eof)
             d->cur = d->n();
@@ -642,12 +652,12 @@ void Recordset::Update()
             QStringList sets;
             for (const QString& n : names)
                 sets << quoteIdent(n) + QStringLiteral(" = ?");
-            values.push_back(Value(d->rows[static_cast<size_t>(d->cur)].rowid));
+            values.push_back(Value(d->rowids[static_cast<size_t>(d->cur)]));
             Statement st(h, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(target, sets.join(QStringLiteral(", "))));
             st.bind(values);
             st.step();
             d->conn->changes = sqlite3_changes(h);
-            d->rows[static_cast<size_t>(d->cur)] = d->fetchRow(h, d->rows[static_cast<size_t>(d->cur)].rowid);
+            d->setRow(d->cur, d->fetchRow(h, d->rowids[static_cast<size_t>(d->cur)]));
         }
     }
     d->mode = None;
@@ -672,10 +682,10 @@ void Recordset::Delete()
         throw noCurrent();
     sqlite3* h = require(d->conn);
     Statement st(h, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(qualifiedTable(d->schema, d->table)));
-    st.bind({Value(d->rows[static_cast<size_t>(d->cur)].rowid)});
+    st.bind({Value(d->rowids[static_cast<size_t>(d->cur)])});
     st.step();
     d->conn->changes = sqlite3_changes(h);
-    d->rows.erase(d->rows.begin() + d->cur);
+    d->eraseRow(d->cur);
     if (d->cur <= d->seenHigh)
         --d->seenHigh;
     d->curDeleted = true;
@@ -693,7 +703,8 @@ void Recordset::Close()
     if (!open_)
         return;
     open_ = false;
-    d->rows.clear();
+    d->rowids.clear();
+    d->cells.clear();
     d->cols.clear();
     d->byName.clear();
     d->conn.reset();
