@@ -239,3 +239,26 @@ TEST_F(RecordsetTest, RecordSetOutlivingItsDatabaseFailsCleanly)
     rs->Fields("Name").setValue("x");
     EXPECT_EQ(errorOf([&] { rs->Update(); }), errObjectInvalid);
 }
+
+TEST_F(RecordsetTest, CounterNumbersNewRowsAndDatesAreFindable)
+{
+    TableLayout t;
+    t.name = "Log";
+    t.counter("Num").date("When").text("What", 20);
+    db->CreateTable(t);
+    auto rs = db->OpenRecordset("SELECT * FROM Log");
+    for (const char* what : {"first", "second"}) {
+        rs->AddNew();
+        rs->Fields("When").setValue(Value(QDate(2015, 1, what[0] == 'f' ? 5 : 6)));
+        rs->Fields("What").setValue(what);
+        rs->Update();
+    }
+    rs->MoveLast();
+    EXPECT_EQ(rs->Fields("Num").Type(), FieldType::Counter);
+    EXPECT_EQ(rs->Fields("Num").toInt(), 2);
+    rs->FindFirst("[When] = '2015-01-05'");
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Fields("What").toString(), "first");
+    EXPECT_EQ(rs->Fields("Num").toInt(), 1);
+    EXPECT_EQ(db->GetTableDef("Log").fields[0].type, FieldType::Counter);
+}
