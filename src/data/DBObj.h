@@ -78,6 +78,7 @@ public:
     bool IsOpen() const { return open_ == -1; }
 
 private:
+    friend struct DBObjTestPeer;
     short HandleDBError(int number, const QString& text);
     void LogSQLError(int number, const QString& text, const QString& procedure, const QString& strSQL,
                      const QString& strFrom);

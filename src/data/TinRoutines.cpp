@@ -1,6 +1,7 @@
 #include "data/TinRoutines.h"
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
+#include "platform/ui/Dialogs.h"
 #include <QRegularExpression>
 
 namespace {
@@ -70,4 +71,21 @@ bool IsValidEinPrefix(const QString& ein)
     } catch (const std::exception&) {
     }
     return result;
+}
+
+void ShowInvalidSsnMessage()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text = QStringLiteral("Please enter a valid SSN.") + crlf + crlf
+        + QStringLiteral("- SSN could not be: ") + crlf
+        + QStringLiteral("  * First 3-digit: 666.") + crlf
+        + QStringLiteral("  * 000-XX-XXXX,  XXX-00-XXXX,  XXX-XX-0000.") + crlf
+        + QStringLiteral("  * 123-45-6789,  219-09-9999,  078-05-1120.") + crlf
+        + QStringLiteral("  * 111-11-1111,  222-22-2222,  333-33-3333, etc.") + crlf;
+    ui::MsgBox(text, ui::vbCritical + ui::vbOKOnly, QStringLiteral("Invalid SSN"));
+}
+
+void ShowInvalidEinMessage()
+{
+    ui::MsgBox(QStringLiteral("Please enter a valid EIN."), ui::vbCritical + ui::vbOKOnly, QStringLiteral("Invalid EIN"));
 }

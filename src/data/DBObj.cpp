@@ -1,0 +1,384 @@
+#include "data/DBObj.h"
+#include "data/DataTables.h"
+#include "data/DeliveredDatabase.h"
+#include "data/Services.h"
+#include "efile/EfileTables.h"
+#include "platform/ui/Dialogs.h"
+#include <QDate>
+#include <QFile>
+
+QString gDatabasePath;
+db::Database* gDaoDatabase = nullptr;
+void (*gOnProgramDatabaseOpened)() = nullptr;
+
+namespace {
+
+// The runtime's error for a call on a handle that holds nothing.
+constexpr int kObjectNotSet = 91;
+
+db::Error notSet()
+{
+    return db::Error(kObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+}
+
+} // namespace
+
+DBObj& gDatabase()
+{
+    static DBObj instance;
+    return instance;
+}
+
+DBObj::DBObj() = default;
+
+DBObj::~DBObj()
+{
+    try {
+        CloseDB();
+    } catch (...) {
+    }
+}
+
+bool DBObj::CreateID()
+{
+    return AppendTable(data::IDLayout());
+}
+
+QString DBObj::CreateQD(const QString& strName, const QString& strSQL)
+{
+    if (!db_)
+        return QString();
+    try {
+        db_->CreateQueryDef(strName, strSQL);
+        lastQueryDef_ = strName;
+        return strName;
+    } catch (const db::Error& e) {
+        if (e.number() == db::errObjectExists) {
+            try {
+                db_->DeleteQueryDef(strName);
+            } catch (...) {
+            }
+        }
+    } catch (...) {
+    }
+    return QString();
+}
+
+QString DBObj::DeleteQD(const QString& strName)
+{
+    if (!db_)
+        throw notSet();
+    db_->DeleteQueryDef(strName);
+    return lastQueryDef_;
+}
+
+void DBObj::DatabaseName(const QString& NewDBName)
+{
+    if (open_) {
+        ui::MsgBox(QStringLiteral("Application Error: The Database object is already open!"), ui::vbOKOnly);
+        return;
+    }
+    name_ = NewDBName;
+}
+
+// Creators that make nothing; they remain for the interface's sake.
+bool DBObj::CreateTempW3() { return false; }
+bool DBObj::CreateTempW3C() { return false; }
+bool DBObj::CreateTemp1096() { return false; }
+bool DBObj::CreatePrintW2() { return false; }
+bool DBObj::CreateNOXML() { return false; }
+
+bool DBObj::CreateEINList()
+{
+    return AppendTable(data::EINValidationLayout());
+}
+
+bool DBObj::OpenDB()
+{
+    if (open_)
+        return true;
+    try {
+        std::unique_ptr<db::Database> d = db::Database::Open(name_, QString::fromLatin1(kDatabasePassword));
+        db_ = std::move(d);
+        connect_ = QStringLiteral(";pwd=") + QString::fromLatin1(kDatabasePassword);
+        open_ = -1;
+        return true;
+    } catch (const db::Error& e) {
+        HandleDBError(e.number(), e.text());
+    } catch (const std::exception& e) {
+        HandleDBError(kObjectNotSet, QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void DBObj::CloseDB()
+{
+    if (open_ != -1)
+        return;
+    if (gDaoDatabase == db_.get())
+        gDaoDatabase = nullptr;
+    std::unique_ptr<db::Database> d = std::move(db_);
+    open_ = 0;
+    name_.clear();
+    d->Close();
+}
+
+short DBObj::Execute(const QString& strSQL, const QString& strFrom)
+{
+    int number = 0;
+    QString text;
+    try {
+        if (!db_)
+            throw notSet();
+        db_->Execute(strSQL);
+        return 0;
+    } catch (const db::Error& e) {
+        number = e.number();
+        text = e.text();
+    } catch (const std::exception& e) {
+        number = kObjectNotSet;
+        text = QString::fromUtf8(e.what());
+    }
+    LogSQLError(number, text, QStringLiteral("Execute"), strSQL, strFrom);
+    HandleDBError(number, text);
+    return -1;
+}
+
+bool DBObj::OpenSet(RecordsetPtr& rs, const QString& strSQL, int type, const std::vector<db::Value>* params,
+                    const char* notOpenMessage, short& counter)
+{
+    if (open_ != -1) {
+        ui::MsgBox(QString::fromLatin1(notOpenMessage), ui::vbOKOnly);
+        return false;
+    }
+    if (strSQL.isEmpty())
+        return false;
+    try {
+        RecordsetPtr opened = params ? db_->OpenRecordset(strSQL, *params, type) : db_->OpenRecordset(strSQL, type);
+        rs = std::move(opened);
+        ++counter;
+        return true;
+    } catch (const db::Error& e) {
+        HandleDBError(e.number(), e.text());
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+bool DBObj::OpenDyn(RecordsetPtr& Dyn, const QString& strSQL)
+{
+    return OpenSet(Dyn, strSQL, db::dbOpenDynaset, nullptr,
+                   "Trying to open a dynaset when the database is not open!", dynCount_);
+}
+
+bool DBObj::CloseDyn(RecordsetPtr& Dyn)
+{
+    --dynCount_;
+    if (!Dyn)
+        throw notSet();
+    Dyn->Close();
+    Dyn.reset();
+    return true;
+}
+
+bool DBObj::OpenSnap(RecordsetPtr& snap, const QString& strSQL)
+{
+    return OpenSet(snap, strSQL, db::dbOpenSnapshot, nullptr,
+                   "Trying to open a snapshot when the database is not open!", snapCount_);
+}
+
+bool DBObj::OpenSnap(RecordsetPtr& snap, const QString& strSQL, const std::vector<db::Value>& params)
+{
+    return OpenSet(snap, strSQL, db::dbOpenSnapshot, &params,
+                   "Trying to open a snapshot when the database is not open!", snapCount_);
+}
+
+bool DBObj::CloseSnap(RecordsetPtr& snap)
+{
+    --snapCount_;
+    if (!snap)
+        return true;
+    try {
+        snap->Close();
+        snap.reset();
+    } catch (...) {
+    }
+    return true;
+}
+
+short DBObj::GetNumberOfRowsAffected() const
+{
+    if (!db_)
+        throw notSet();
+    return static_cast<short>(db_->RowsAffected());
+}
+
+bool DBObj::CloseRecordSet(RecordsetPtr& recs)
+{
+    if (recCount_ < 0)
+        return true;
+    --recCount_;
+    try {
+        if (recs)
+            recs->Close();
+    } catch (...) {
+    }
+    recs.reset();
+    return true;
+}
+
+bool DBObj::OpenRecordSet(RecordsetPtr& recs, const QString& strSQL, short iSetType)
+{
+    return OpenSet(recs, strSQL, iSetType, nullptr,
+                   "Trying to open a record set when the database is not open!", recCount_);
+}
+
+bool DBObj::TableExists(const QString& strName)
+{
+    if (!db_)
+        throw notSet();
+    return db_->TableExists(strName);
+}
+
+short DBObj::Exec(const QString& strSQL)
+{
+    try {
+        if (!db_)
+            throw notSet();
+        db_->Execute(strSQL);
+        return 0;
+    } catch (const db::Error& e) {
+        return static_cast<short>(e.number());
+    }
+}
+
+bool DBObj::CreateStateID() { return AppendTable(data::StateIDLayout()); }
+
+bool DBObj::CreateEfileAccount()
+{
+    // The e-file notice calls this without looking first; an existing table is left alone quietly.
+    try {
+        return AppendTable(data::EfileAccountLayout());
+    } catch (...) {
+        return false;
+    }
+}
+
+bool DBObj::CreateEfileLog() { return AppendTable(data::EfileLogLayout()); }
+bool DBObj::CreateIRSPostal() { return AppendTable(data::IRSPostalLayout()); }
+bool DBObj::CreateIRS1095B() { return AppendTable(data::IRS1095BLayout()); }
+bool DBObj::CreateIRS1095B2() { return AppendTable(data::IRS1095B2Layout()); }
+bool DBObj::CreateIRS1095C() { return AppendTable(data::IRS1095CLayout()); }
+bool DBObj::CreateIRS1095C2() { return AppendTable(data::IRS1095C2Layout()); }
+bool DBObj::CreateIRS1094C() { return AppendTable(data::IRS1094CLayout()); }
+bool DBObj::CreateIRSA() { return AppendTable(data::IRSALayout()); }
+bool DBObj::CreateEfileIRSA() { return AppendTable(data::EfileIRSALayout()); }
+bool DBObj::CreateIRSC() { return AppendTable(data::IRSCLayout()); }
+bool DBObj::CreateEfileIRSC() { return AppendTable(data::EfileIRSCLayout()); }
+bool DBObj::CreateIRSF() { return AppendTable(data::IRSFLayout()); }
+bool DBObj::CreateEfileIRSF() { return AppendTable(data::EfileIRSFLayout()); }
+bool DBObj::CreateIRSK() { return AppendTable(data::IRSKLayout()); }
+bool DBObj::CreateEfileIRSK() { return AppendTable(data::EfileIRSKLayout()); }
+bool DBObj::CreateIRST() { return AppendTable(data::IRSTLayout()); }
+bool DBObj::CreateEfileIRST() { return AppendTable(data::EfileIRSTLayout()); }
+
+short DBObj::HandleDBError(int number, const QString& /*text*/)
+{
+    if (number == db::errDatabaseExists)
+        ui::MsgBox(QStringLiteral("The Database ") + name_ + QStringLiteral(" already exists. Please choose another name."),
+                  ui::vbOKOnly);
+    else if (number == db::errInvalidOperation)
+        ui::MsgBox(QStringLiteral("The Database ") + name_ + QStringLiteral(" reports an invalid operation.  Please investigate"),
+                  ui::vbOKOnly);
+    return number == 0 ? 0 : -1;
+}
+
+void DBObj::LogSQLError(int number, const QString& text, const QString& procedure, const QString& strSQL,
+                        const QString& strFrom)
+{
+    RecordsetPtr snap;
+    if (!OpenSnap(snap, QStringLiteral("SELECT MAX(Entry) From SQLErrors")))
+        return;
+    int n = 0;
+    try {
+        if (!snap->Eof())
+            n = static_cast<int>(snap->Fields(0).value().toLongLong());
+    } catch (...) {
+    }
+    CloseSnap(snap);
+
+    RecordsetPtr dyn;
+    if (!OpenDyn(dyn, QStringLiteral("SELECT * FROM SQLERRORS")))
+        return;
+    Q_UNUSED(text);
+    try {
+        const QDate today = QDate::currentDate();
+        for (int k = 1; 100 * (k - 1) < strSQL.size(); ++k) {
+            dyn->AddNew();
+            dyn->Fields(QStringLiteral("When")).setValue(db::Value(today));
+            dyn->Fields(QStringLiteral("Entry")).setValue(db::Value(n + k));
+            dyn->Fields(QStringLiteral("PartOf")).setValue(db::Value(n + 1));
+            dyn->Fields(QStringLiteral("Err")).setValue(db::Value(number));
+            dyn->Fields(QStringLiteral("Procedure")).setValue(db::Value(procedure));
+            // The label column holds 50 characters; a longer label is cut rather than losing the row.
+            dyn->Fields(QStringLiteral("CalledFrom")).setValue(db::Value(strFrom.left(50)));
+            dyn->Fields(QStringLiteral("SQLNum")).setValue(db::Value(k));
+            dyn->Fields(QStringLiteral("strSQL")).setValue(db::Value(strSQL.mid(100 * (k - 1), 100)));
+            dyn->Update();
+        }
+    } catch (...) {
+        // A failure of the log itself is not reported; Execute goes on with its own report.
+        try {
+            dyn->CancelUpdate();
+        } catch (...) {
+        }
+    }
+    try {
+        CloseDyn(dyn);
+    } catch (...) {
+    }
+}
+
+bool DBObj::CreateSQLErrors()
+{
+    return AppendTable(data::SQLErrorsLayout());
+}
+
+bool DBObj::AppendTable(const db::TableLayout& layout)
+{
+    if (!db_)
+        throw notSet();
+    db_->CreateTable(layout);
+    return true;
+}
+
+bool OpenProgramDatabase(const QString& /*path*/)
+{
+    bool result = true;
+    InstallErrorLog();
+    try {
+        gDatabasePath = AppPath() + QStringLiteral("w2015.mdb");
+        // A program folder without its database gets the one the program is delivered with.
+        if (!QFile::exists(gDatabasePath)) {
+            try {
+                CreateDeliveredDatabase(gDatabasePath);
+            } catch (const std::exception&) {
+                // The open below fails and says where the database belongs.
+            }
+        }
+        gDatabase().DatabaseName(gDatabasePath);
+        if (gDatabase().OpenDB()) {
+            gDaoDatabase = gDatabase().GetDBHandle();
+            if (gOnProgramDatabaseOpened)
+                gOnProgramDatabaseOpened();
+            gAppHelpFile = AppPath() + QStringLiteral("Filarion2015.chm");
+        } else {
+            result = false;
+            ui::MsgBox(QStringLiteral("Please save the ") + QStringLiteral("ACA")
+                          + QStringLiteral(" database (w2015.mdb) in the same directory with the program."),
+                      ui::vbInformation);
+        }
+    } catch (...) {
+    }
+    return result;
+}

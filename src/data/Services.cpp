@@ -1,0 +1,172 @@
+#include "data/Services.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Events.h"
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+QString gAppHelpFile;
+
+void Pause(long ms)
+{
+    ui::Pause(static_cast<int>(ms));
+}
+
+QString AppPath()
+{
+    QString path = qEnvironmentVariableIsSet("FILARION_HOME") ? qEnvironmentVariable("FILARION_HOME")
+                                                               : QCoreApplication::applicationDirPath();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+namespace {
+
+int atLeastZero(int v) { return v < 0 ? 0 : v; }
+
+ui::Form* backgroundWindow() { return ui::Forms::Find(QStringLiteral("frmBackground")); }
+
+} // namespace
+
+void DockRightOfBackground(ui::Form& window)
+{
+    ui::Form* bg = backgroundWindow();
+    if (!bg)
+        return;
+    window.SetTop(10);
+    window.SetLeft(bg->ScaleWidth() - window.ScaleWidth() - 100);
+    window.SetHeight(bg->ScaleHeight() - 10);
+}
+
+void DockBottomLeft(ui::Form& window)
+{
+    ui::Form* bg = backgroundWindow();
+    if (!bg)
+        return;
+    window.SetTop(atLeastZero(bg->ScaleHeight() - window.ScaleHeight() - 200));
+    window.SetLeft(100);
+}
+
+void CenterInMainWindow(ui::Form& window)
+{
+    ui::Form* main = ui::Forms::Main();
+    if (!main)
+        return;
+    window.SetTop(atLeastZero((main->ScaleHeight() - 4000 - window.ScaleHeight()) / 2));
+    window.SetLeft(atLeastZero((main->ScaleWidth() - 6400 - window.ScaleWidth()) / 2));
+}
+
+void ShowQuickReferenceHint()
+{
+    ui::MsgBox(QStringLiteral("Please refer to the Quick Reference on ") + QStringLiteral("\r\n")
+                   + QStringLiteral("how to use Filarion.") + QStringLiteral("\r\n\r\n")
+                   + QStringLiteral("(The Link is at the LOWER LEFT CORNER.)"),
+               ui::vbQuestion + ui::vbOKOnly, QStringLiteral("Quick Reference"));
+}
+
+QString ReadIniValue(const QString& path, const QString& section, const QString& key)
+{
+    // A missing file is created empty; the file is then made writable again.
+    QFile file(path);
+    if (!file.exists()) {
+        if (!file.open(QIODevice::WriteOnly))
+            throw std::runtime_error(QStringLiteral("Cannot create %1: %2").arg(path, file.errorString()).toStdString());
+        file.close();
+    }
+    file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()).toStdString());
+    const QString content = QString::fromUtf8(file.readAll());
+    file.close();
+
+    const QString header = QLatin1Char('[') + section.toLower() + QLatin1Char(']');
+    const QString prefix = key.toLower() + QLatin1Char('=');
+    // Lines end with CR LF, LF or CR.
+    QString normalised = content;
+    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    bool inSection = false;
+    for (const QString& line : normalised.split(QLatin1Char('\n'))) {
+        const QString lower = line.toLower();
+        if (lower.contains(QLatin1Char('['))) {
+            inSection = lower == header;
+            continue;
+        }
+        if (inSection && lower.startsWith(prefix))
+            return line.mid(prefix.size());
+    }
+    return QString();
+}
+
+int MessageBoxEx(const QString& text, const QString& title, int iconStyle, int defaultButtonStyle, int /*x*/, int /*y*/,
+                 const QString& caption1, const QString& caption2, const QString& caption3, const QString& /*iconPath*/,
+                 long /*ownerHandle*/)
+{
+    if (caption1.isEmpty())
+        return ui::dialogs().MsgBox(text, ui::vbOKOnly, title);
+
+    // Results as the standard box's buttons report them: Yes 6, No 7, Cancel 2.
+    QStringList captions{caption1};
+    std::vector<int> results{ui::vbYes};
+    if (!caption2.isEmpty()) {
+        captions << caption2;
+        results.push_back(ui::vbNo);
+        if (!caption3.isEmpty()) {
+            captions << caption3;
+            results.push_back(ui::vbCancel);
+        }
+    }
+    const int defaultButton = ui::DefaultButtonOf(defaultButtonStyle) + 1;
+    const int chosen = ui::dialogs().MessageBoxEx(text, title, captions, ui::IconOf(iconStyle),
+                                                  defaultButton <= captions.size() ? defaultButton : 1);
+    if (chosen >= 1 && chosen <= static_cast<int>(results.size()))
+        return results[chosen - 1];
+    // Closed without a choice: what the box's last button means (Cancel, or No).
+    return results.back();
+}
+
+bool WriteErrorLog(bool condition, const QString& message, const QString& /*unused1*/, const QString& /*unused2*/)
+{
+    if (!condition) {
+        QFile file(AppPath() + QStringLiteral("error.log"));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            throw std::runtime_error(QStringLiteral("Cannot open %1: %2").arg(file.fileName(), file.errorString()).toStdString());
+        const QDateTime now = QDateTime::currentDateTime();
+        file.write((now.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char('\t') + now.toString(QStringLiteral("HH:mm:ss"))
+                    + QLatin1Char('\t') + message + QStringLiteral("\r\n"))
+                       .toUtf8());
+    }
+    return condition;
+}
+
+void ShowWinHelp(ui::Form* /*window*/, short command)
+{
+    if (gAppHelpFile.trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("No Help File Available"), ui::vbOKOnly);
+        return;
+    }
+    switch (command) {
+    case 2: case 3: case 4: case 11: case 261:
+        // The old help service does not exist here; help topics open in the help window.
+        break;
+    default:
+        ui::MsgBox(QStringLiteral("Invalid Help Command Value"), ui::vbOKOnly);
+    }
+}
+
+void InstallErrorLog()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    ui::SetErrorLogger([](const QString& message) {
+        try {
+            WriteErrorLog(false, message);
+        } catch (...) {
+        }
+    });
+}

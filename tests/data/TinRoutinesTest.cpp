@@ -1,0 +1,79 @@
+#include "data/TinRoutines.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    const char* in;
+    const char* out;
+};
+
+void check(QString (*format)(const QString&), std::initializer_list<Case> cases)
+{
+    for (const Case& c : cases)
+        EXPECT_EQ(format(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << "input '" << c.in << "'";
+}
+
+} // namespace
+
+TEST(Formatters, Ssn)
+{
+    check(FormatSsn, {{"123456789", "123-45-6789"},
+                      {"123", "123-"},
+                      {"12", "12"},
+                      {"12345", "123-45-"},
+                      {"12345678901", "123-45-6789"},
+                      {"123-45-6789", "123-45-6789"},
+                      {"1a2b3", "123-"},
+                      {"", ""},
+                      {"abc", ""}});
+}
+
+TEST(Formatters, Ein)
+{
+    check(FormatEin, {{"12", "12-"}, {"1", "1"}, {"123456789", "12-3456789"}, {"12-34567890", "12-3456789"}, {"", ""}});
+}
+
+TEST(Formatters, Phone)
+{
+    check(FormatPhone, {{"", "("},
+                        {"5", "(5"},
+                        {"555", "(555) "},
+                        {"5551234", "(555) 123-4"},
+                        {"555123", "(555) 123-"},
+                        {"(555) 123-4567", "(555) 123-4567"},
+                        {"55512345678", "(555) 123-4567"}});
+}
+
+TEST(Formatters, ZipTakesEveryDigit)
+{
+    check(FormatZip, {{"1234", "1234"},
+                      {"12345", "12345-"},
+                      {"123456789", "12345-6789"},
+                      {"1234567890", "12345-67890"},
+                      {"12345-6789", "12345-6789"},
+                      {"", ""}});
+}
+
+TEST(Formatters, DateText)
+{
+    check(FormatDateText, {{"1231", "12/31/"},
+                           {"12", "12/"},
+                           {"12312015", "12/31/2015"},
+                           {"123120159", "12/31/2015"},
+                           {"12/31/2015", "12/31/2015"},
+                           // A complete text that is no date is left as built, for the screen's check.
+                           {"13452015", "13/45/2015"},
+                           {"02302015", "02/30/2015"}});
+}
+
+TEST(IsValidSsn, PatternOfTheNumbersNeverIssued)
+{
+    for (const char* ok : {"123-45-6788", "912-34-5678", "001-01-0001", "665-99-9999"})
+        EXPECT_TRUE(IsValidSsn(ok)) << ok;
+    for (const char* bad : {"123-45-6789", "078-05-1120", "219-09-9999", "111-11-1111", "555-55-5555",
+                            "999-99-9999", "666-12-3456", "000-12-3456", "123-00-4567", "123-45-0000",
+                            "123456789", " 123-45-6788", "123-45-6788 ", "123-45-6788\n", "12-345-6788",
+                            "abc-de-fghi", ""})
+        EXPECT_FALSE(IsValidSsn(bad)) << bad;
+}
