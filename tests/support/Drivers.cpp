@@ -8,6 +8,8 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menu.h"
 #include <QAction>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -47,6 +49,14 @@ Qt::KeyboardModifiers ModsFor(int shift)
     if (shift & ui::vbCtrlMask) m |= Qt::ControlModifier;
     if (shift & ui::vbAltMask) m |= Qt::AltModifier;
     return m;
+}
+
+// Where a click lands: check boxes and option buttons react on their box and caption only.
+QPoint ClickPoint(QWidget* w)
+{
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+        return QPoint(std::min(6, w->width() / 2), w->height() / 2);
+    return w->rect().center();
 }
 
 QWidget* MouseTarget(ui::Control* c)
@@ -178,7 +188,7 @@ void Click(ui::Control* control)
     if (control->CanTakeFocus() && control->CanFocusNow())
         Focus(control);
     QWidget* w = MouseTarget(control);
-    const QPoint at = w->rect().center();
+    const QPoint at = ClickPoint(w);
     SendMouse(w, QEvent::MouseButtonPress, at);
     SendMouse(w, QEvent::MouseButtonRelease, at);
     Settle();
@@ -191,7 +201,7 @@ void DoubleClick(ui::Control* control)
     if (control->CanTakeFocus() && control->CanFocusNow())
         Focus(control);
     QWidget* w = MouseTarget(control);
-    const QPoint at = w->rect().center();
+    const QPoint at = ClickPoint(w);
     SendMouse(w, QEvent::MouseButtonPress, at);
     SendMouse(w, QEvent::MouseButtonRelease, at);
     SendMouse(w, QEvent::MouseButtonDblClick, at);

@@ -29,7 +29,7 @@ void Pause(int milliseconds)
     while (clock.elapsed() < wait) {
         const qint64 left = wait - clock.elapsed();
         if (left > 0)
-            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 10)));
+            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 1)));
         DoEvents();
     }
 }

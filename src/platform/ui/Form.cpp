@@ -219,12 +219,19 @@ void Form::Move(int left, int top, int width, int height)
                   std::max(0, TwipsToPixels(height) - m.top() - m.bottom()));
 }
 
-int Form::ScaleWidth() const { return PixelsToTwips(client_->width()); }
-int Form::ScaleHeight() const { return PixelsToTwips(client_->height()); }
+static int ReadTwips(int stored, int pixels)
+{
+    return stored >= 0 && TwipsToPixels(stored) == pixels ? stored : PixelsToTwips(pixels);
+}
+
+int Form::ScaleWidth() const { return ReadTwips(clientW_, client_->width()); }
+int Form::ScaleHeight() const { return ReadTwips(clientH_, client_->height()); }
 
 void Form::SetClientSize(int widthTwips, int heightTwips)
 {
     outerW_ = outerH_ = -1;
+    clientW_ = widthTwips;
+    clientH_ = heightTwips;
     const QSize size(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
     if (sub_) {
         const QMargins m = sub_->contentsMargins();

@@ -205,6 +205,7 @@ private:
     Control* pendingFocus_ = nullptr;
     Control* refused_ = nullptr;
     int outerW_ = -1, outerH_ = -1;
+    int clientW_ = -1, clientH_ = -1; // the client size as set, read back while the pixels agree
     bool hasPos_ = false;
     CommandButton* default_ = nullptr;
     CommandButton* cancel_ = nullptr;

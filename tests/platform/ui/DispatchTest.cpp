@@ -1,0 +1,160 @@
+// Failures in handlers, the scripted dialogs themselves, and pauses.
+#include "platform/ui/Ui.h"
+#include "support/Drivers.h"
+#include "support/ScriptedDialogs.h"
+#include <QElapsedTimer>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+class frmFailing : public ui::Form {
+public:
+    frmFailing() : ui::Form("frmFailing")
+    {
+        txtA = new ui::TextBox(this, "txtA");
+        cmdFail = new ui::CommandButton(this, "cmdFail", "Fail");
+        cmdFail->Move(120, 600);
+        cmdFail->OnClick = [this] {
+            ++clicks;
+            throw std::runtime_error("Disk full");
+        };
+    }
+    ui::TextBox* txtA;
+    ui::CommandButton* cmdFail;
+    int clicks = 0;
+};
+
+class DispatchTest : public ScreenTest {};
+
+TEST_F(DispatchTest, AFailingHandlerIsLoggedAndShownAndTheScreenStaysUsable)
+{
+    QStringList logged;
+    ui::SetErrorLogger([&](const QString& text) { logged << text; });
+    auto* f = ui::Forms::Get<frmFailing>();
+    ShowForm(f);
+    dialogs.ExpectMsgBox("Disk full", ui::vbOK, ui::AppTitle());
+    Click(f->cmdFail);
+    EXPECT_EQ(logged, QStringList{"Disk full"});
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].icon, ui::vbCritical);
+    Type(f->txtA, "still works");
+    EXPECT_EQ(f->txtA->Text(), "still works");
+    dialogs.ExpectMsgBox("Disk full");
+    f->cmdFail->SetValue(true); // a press from code is caught the same way
+    EXPECT_EQ(f->clicks, 2);
+    ui::SetErrorLogger(nullptr);
+}
+
+TEST_F(DispatchTest, ControlErrorsAreShownWithTheirNumber)
+{
+    auto* f = ui::Forms::Get<frmFailing>();
+    f->cmdFail->OnClick = [] { throw ui::ControlError(381, "Invalid property array index"); };
+    dialogs.ExpectMsgBox("Run-time error '381':\n\nInvalid property array index");
+    f->cmdFail->SetValue(true);
+}
+
+TEST_F(DispatchTest, MsgBoxWithoutTitleIsTitledWithTheApplicationTitle)
+{
+    dialogs.ExpectMsgBox("Saved.", ui::vbOK, TextMatch("DAR eva 2015"));
+    dialogs.ExpectMsgBox(Containing("back up"), ui::vbNo, Containing("Backup Data"));
+    EXPECT_EQ(ui::MsgBox("Saved."), ui::vbOK);
+    EXPECT_EQ(ui::MsgBox("We recommend you back up data after every use.", ui::vbYesNo + ui::vbInformation,
+                         "2015 Filarion by Quorvane - Backup Data"),
+              ui::vbNo);
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(dialogs.Shown()[1].buttons, ui::vbYesNo);
+    EXPECT_EQ(dialogs.Shown()[1].icon, ui::vbInformation);
+}
+
+TEST_F(DispatchTest, MsgBoxStyleParts)
+{
+    const int style = ui::vbYesNoCancel + ui::vbExclamation + ui::vbDefaultButton3;
+    EXPECT_EQ(ui::ButtonsOf(style), ui::vbYesNoCancel);
+    EXPECT_EQ(ui::IconOf(style), ui::vbExclamation);
+    EXPECT_EQ(ui::DefaultButtonOf(style), 2);
+    EXPECT_EQ(ui::vbOK, 1);
+    EXPECT_EQ(ui::vbNo, 7);
+}
+
+TEST(ScriptedDialogs, FailsTheTestOnAnUnexpectedMessage)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs d;
+            ui::MsgBox("Surprise!");
+        },
+        "Unexpected MsgBox \"Surprise!\"");
+}
+
+TEST(ScriptedDialogs, FailsTheTestOnAMessageThatDoesNotMatch)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDialogs d;
+            d.ExpectMsgBox("Saved.");
+            ui::MsgBox("Not saved.");
+            ui::MsgBox("Saved.");
+        },
+        "expected MsgBox \"Saved.\"");
+}
+
+TEST(ScriptedDialogs, FailsTheTestOnAnExpectedBoxNeverShown)
+{
+    EXPECT_NONFATAL_FAILURE({ ScriptedDialogs d; d.ExpectMsgBox(Containing("deleted")); }, "Expected box never shown: MsgBox containing \"deleted\"");
+}
+
+TEST(ScriptedDialogs, AnswersInOrderAndRecordsEveryBox)
+{
+    ScriptedDialogs d;
+    d.ExpectMsgBox("Delete?", ui::vbYes);
+    d.ExpectInputBox(Containing("name"), "Acme");
+    d.ExpectMessageBoxEx("Print which?", 2);
+    d.ExpectSaveFile("/tmp/x.mdb");
+    d.ExpectOpenFile("");
+    d.ExpectPrinter("Laser");
+    EXPECT_EQ(ui::MsgBox("Delete?", ui::vbYesNo), ui::vbYes);
+    EXPECT_EQ(ui::InputBox("Enter the name"), "Acme");
+    EXPECT_EQ(ui::dialogs().MessageBoxEx("Print which?", "", {"All", "Selected"}), 2);
+    ui::FileDialogOptions save;
+    save.title = "Backup";
+    save.overwritePrompt = true;
+    EXPECT_EQ(ui::dialogs().GetSaveFileName(save), "/tmp/x.mdb");
+    EXPECT_EQ(ui::dialogs().GetOpenFileName({}), "");
+    EXPECT_EQ(ui::dialogs().ChoosePrinter(), "Laser");
+    ASSERT_EQ(d.Shown().size(), 6u);
+    EXPECT_EQ(d.Shown()[1].title, "DAR eva 2015");
+    EXPECT_EQ(d.Shown()[2].captions, (QStringList{"All", "Selected"}));
+    EXPECT_TRUE(d.Shown()[3].file.overwritePrompt);
+    EXPECT_EQ(d.MessageTexts(), (QStringList{"Delete?", "Print which?"}));
+}
+
+TEST(ScriptedDialogs, LenientAnswersUnexpectedBoxesWithTheirDefaultButton)
+{
+    ScriptedDialogs d;
+    d.SetLenient(true);
+    EXPECT_EQ(ui::MsgBox("?", ui::vbYesNo + ui::vbDefaultButton2), ui::vbNo);
+    EXPECT_EQ(ui::MsgBox("?", ui::vbOKCancel), ui::vbOK);
+}
+
+TEST(Pause, TheScaleMakesPausesShort)
+{
+    ui::SetPauseScale(0.01);
+    QElapsedTimer clock;
+    clock.start();
+    ui::Pause(3000);
+    ui::SetPauseScale(1);
+    EXPECT_LT(clock.elapsed(), 1500); // a generous bound: only that the 3 seconds were scaled down
+}
+
+TEST(Pause, DoEventsRunsPendingWork)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    ui::DoEvents();
+    EXPECT_TRUE(ran);
+}
+
+} // namespace
