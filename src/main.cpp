@@ -1,13 +1,19 @@
-// The start procedure: one application object, the main window, the message loop.
+// The program: the application object, the start procedure, then the message loop until the
+// main window is gone.
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+#include "platform/ui/Forms.h"
 #include <QApplication>
 #include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("DAR eva 2015"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("2015 Filarion by Quorvane"));
-    w.showMaximized();
+    QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
+    Main();
+    frmMain* m = ui::Forms::Find<frmMain>();
+    if (!m)
+        return 0;
+    QObject::connect(m->MainWindow(), &QObject::destroyed, &app, &QCoreApplication::quit);
     return app.exec();
 }

@@ -2,12 +2,15 @@
 #include "shell/Globals.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
+#include <QSettings>
 
 namespace shell_test {
 
 void ShellTest::SetUp()
 {
     folder = std::make_unique<testing_support::ProgramFolder>();
+    // The per-user settings of the test stay in its folder.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder->path() + QStringLiteral("settings"));
     ui::SetPauseScale(0);
 }
 
