@@ -1,0 +1,1342 @@
+#include "companies/frmCompany.h"
+#include "companies/BlinkState.h"
+#include "companies/frmMasterPayers.h"
+#include "companies/modCompany.h"
+#include "data/DBObj.h"
+#include "data/TextRoutines.h"
+#include "data/TinRoutines.h"
+#include "shell/Globals.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPalette>
+#include <QThread>
+
+std::function<void(const QString& formCode)> gAfterCompanySavedForForms;
+std::function<void(const QString& topic)> gShowHelpTopic;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Company Data");
+const QString kAppliedFor = QStringLiteral("APPLIED FOR");
+const QString kUS = QStringLiteral("UNITED STATES");
+const QString kCanada = QStringLiteral("CANADA");
+const QString kFullAddress = QStringLiteral("Please enter full address for the company.");
+
+// Rows of the address area, and where the boxes the country does not use are parked.
+constexpr int kProvinceRow = 2200;
+constexpr int kLocaleRow = 2230;
+constexpr int kZipRow = 2640;
+constexpr int kParkedHigh = 5880;
+constexpr int kParkedLow = 6720;
+
+QColor ScreenGrey() { return QColor(0xE0, 0xE0, 0xE0); }
+QColor WindowBackground() { return QApplication::palette().color(QPalette::Base); }
+QColor WindowText() { return QApplication::palette().color(QPalette::Text); }
+QColor Red() { return QColor(255, 0, 0); }
+
+// The main window's hidden state controls, when the main window is loaded.
+template <class T>
+T* MainControl(const char* name)
+{
+    if (ui::Form* main = ui::Forms::Find(QStringLiteral("frmMain")))
+        return dynamic_cast<T*>(main->FindControl(QString::fromLatin1(name)));
+    return nullptr;
+}
+
+void SetMainPanel(const char* name, const QString& text)
+{
+    if (auto* panel = MainControl<ui::Panel>(name))
+        panel->SetCaption(text);
+}
+
+// The manager, when it is the screen's opener and open; touching it must never load it (its load
+// closes the other windows, this one among them).
+frmMasterPayers* Manager() { return gOutsideMasterPayers == 0 ? ui::Forms::Find<frmMasterPayers>() : nullptr; }
+
+void SetMainStatus(const QString& text)
+{
+    SetMainPanel("pnlStatus", text);
+}
+
+template <class T>
+T* DataListControl(const char* name)
+{
+    if (ui::Form* list = ui::Forms::Find(QStringLiteral("frmDataList")))
+        return dynamic_cast<T*>(list->FindControl(QString::fromLatin1(name)));
+    return nullptr;
+}
+
+void SetTutorialTab(int tab)
+{
+    if (gTutorialClosed != 0)
+        return;
+    if (ui::Form* tutorial = ui::Forms::Find(QStringLiteral("frmTutorial")))
+        if (auto* tabs = dynamic_cast<ui::TabStrip*>(tutorial->FindControl(QStringLiteral("tabTutorial"))))
+            tabs->SetTab(tab);
+}
+
+bool IsCity(const QString& text) { return text.toUpper() == QLatin1String("CITY"); }
+
+bool ReadsAsNumber(const QString& text)
+{
+    bool ok = false;
+    text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+frmCompany* frmCompanyForm() { return ui::Forms::Get<frmCompany>(); }
+
+frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
+{
+    SetCaption(QStringLiteral("Company Information "));
+    SetBorderStyle(ui::vbFixedDialog);
+    SetClientSize(6720, 4785);
+
+    auto label = [this](const char* name, const QString& caption, int top) {
+        auto* l = new ui::Label(this, QString::fromLatin1(name), caption);
+        l->Move(120, top + 30, 2340, 255);
+        return l;
+    };
+    auto box = [this](const char* name, int left, int top, int width, int maxLength) {
+        auto* t = new ui::TextBox(this, QString::fromLatin1(name));
+        t->Move(left, top, width, 285);
+        t->SetMaxLength(maxLength);
+        return t;
+    };
+    auto combo = [this](const char* name, int left, int top, int width) {
+        auto* c = new ui::ComboBox(this, QString::fromLatin1(name));
+        c->Move(left, top, width, 315);
+        return c;
+    };
+
+    Label1 = new ui::Label(this, QStringLiteral("Label1"), QStringLiteral("BOLD fields are REQUIRED fields"));
+    Label1->Move(1080, 120, 4560, 285);
+    Label1->SetFontBold(true);
+    Label1->SetAlignment(ui::vbCenter);
+
+    Label14 = label("Label14", QStringLiteral("Company TIN:"), 600);
+    txtTIN = box("txtTIN", 2520, 600, 2040, 11);
+    txtTIN->SetFontBold(true);
+    txtTIN->SetForeColor(QColor(0, 0, 255));
+    txtTIN->SetAlignment(ui::vbCenter);
+    optEIN = new ui::OptionButton(this, QStringLiteral("optEIN"), QStringLiteral("EIN"));
+    optEIN->Move(4680, 600, 900, 285);
+    optEIN->SetValue(true);
+    optSSN = new ui::OptionButton(this, QStringLiteral("optSSN"), QStringLiteral("SSN"));
+    optSSN->Move(5660, 600, 900, 285);
+
+    Label4 = label("Label4", QStringLiteral("Company Name:"), 960);
+    txtCoName = box("txtCoName", 2520, 960, 4080, 40);
+    txtCoName->SetFontBold(true);
+    txtName2 = box("txtName2", 2520, 1245, 4080, 39);
+    Label5 = label("Label5", QStringLiteral("Address Line 1:"), 1580);
+    txtAddress1 = box("txtAddress1", 2520, 1580, 4080, 40);
+    Label16 = label("Label16", QStringLiteral("Suite: "), 1870);
+    txtAddress2 = box("txtAddress2", 2520, 1870, 4080, 40);
+
+    Label17 = label("Label17", QStringLiteral("Country, Province / Locale:"), kProvinceRow);
+    cboCountry = combo("cboCountry", 2520, kProvinceRow, 2295);
+    cboCountry->SetToolTipText(QStringLiteral("Country List"));
+    cboProvince = combo("cboProvince", 4920, kProvinceRow, 1700);
+    cboProvince->SetToolTipText(QStringLiteral("Province List"));
+    txtLocale = box("txtLocale", 4920, 6120, 1700, 23);
+    txtLocale->SetTabStop(false);
+
+    Label8 = label("Label8", QStringLiteral("City, State, Zip code:"), 2610);
+    txtCity = box("txtCity", 2520, kZipRow, 2220, 29);
+    cboState = combo("cboState", 4800, 2610, 700);
+    txtZip = box("txtZip", 5540, kZipRow, 1060, 10);
+    txtPostal = box("txtPostal", 5540, kParkedLow, 1060, 15);
+    txtPostal->SetTabStop(false);
+
+    Label10 = label("Label10", QStringLiteral("Telephone:"), 3000);
+    txtPhone = box("txtPhone", 2520, 3000, 2040, 0);
+    Label18 = label("Label18", QStringLiteral("Contact Name:"), 3360);
+    txtContactName = box("txtContactName", 2520, 3360, 4080, 40);
+    Label6 = label("Label6", QStringLiteral("Contact Email:"), 3720);
+    txtEmail = box("txtEmail", 2520, 3720, 4080, 40);
+    Label11 = label("Label11", QStringLiteral("Location Code:"), 4060);
+    txtOfficeCode = box("txtOfficeCode", 2520, 4060, 900, 4);
+    txtOfficeCode->SetAlignment(ui::vbCenter);
+    for (ui::Label* l : {Label14, Label4, Label5, Label8, Label10, Label18})
+        l->SetFontBold(true);
+    Label17->SetFontSize(7.5); // the longest caption of the column, kept inside it
+    for (ui::TextBox* t : {txtAddress1, txtCity, txtZip, txtPostal, txtPhone, txtContactName})
+        t->SetFontBold(true);
+
+    pnlButtons = new ui::Panel(this, QStringLiteral("pnlButtons"));
+    pnlButtons->Move(0, 4425, 6720, 360);
+    auto button = [this](const char* name, const QString& caption, int left, int width, const QString& tip) {
+        auto* b = new ui::CommandButton(pnlButtons, QString::fromLatin1(name), caption);
+        b->Move(left, 15, width, 330);
+        b->SetToolTipText(tip);
+        return b;
+    };
+    cmdHelp = button("cmdHelp", QStringLiteral("Help"), 60, 900, QStringLiteral("Display Help for Recipient"));
+    cmdDelete = button("cmdDelete", QStringLiteral("&Delete"), 1020, 900, QStringLiteral("Delete current payer/company"));
+    cmdClose = button("cmdClose", QStringLiteral("Cancel"), 1980, 900, QStringLiteral("Close Payer/Company form"));
+    cmdNew = button("cmdNew", QStringLiteral("Save && Add Another"), 3240, 2100, QStringLiteral("Create new payer/company"));
+    cmdSave = button("cmdSave", QStringLiteral("Save"), 5400, 1260, QStringLiteral("Save payer/company information"));
+
+    // Value holders: invisible, or placed beyond the inner area.
+    auto hiddenLabel = [this](const char* name) {
+        auto* l = new ui::Label(this, QString::fromLatin1(name));
+        l->SetVisible(false);
+        return l;
+    };
+    auto outOfSight = [](ui::Control* c) {
+        c->SetTabStop(false);
+        return c;
+    };
+    lblCo = hiddenLabel("lblCo");
+    lblPayerName = hiddenLabel("lblPayerName");
+    lblCountryCode = new ui::Label(this, QStringLiteral("lblCountryCode"), QStringLiteral("US"));
+    lblCountryCode->Move(120, 5200, 600, 255);
+    lblCountryName = new ui::Label(this, QStringLiteral("lblCountryName"), kUS);
+    lblCountryName->Move(840, 5200, 2400, 255);
+    cboCountryList = combo("cboCountryList", 6900, 120, 1200);
+    outOfSight(cboCountryList);
+    cboType = combo("cboType", 6900, 4800, 1200);
+    cboType->SetVisible(false);
+    outOfSight(cboType);
+    cboKind = combo("cboKind", 6900, 5200, 1200);
+    cboKind->SetVisible(false);
+    outOfSight(cboKind);
+    Label2 = new ui::Label(this, QStringLiteral("Label2"), QStringLiteral("Self-Employed:"));
+    Label2->Move(6900, 600, 1300, 255);
+    chkSelComp = new ui::CheckBox(this, QStringLiteral("chkSelComp"));
+    chkSelComp->Move(8300, 600, 300, 255);
+    outOfSight(chkSelComp);
+    txtSSN = box("txtSSN", 6900, 960, 1500, 11);
+    outOfSight(txtSSN);
+    txtForeignProvince = box("txtForeignProvince", 6900, 1300, 1500, 0);
+    outOfSight(txtForeignProvince);
+    txtCanadaPostal = box("txtCanadaPostal", 6900, 1640, 1500, 15);
+    outOfSight(txtCanadaPostal);
+    txtCSZ = box("txtCSZ", 6900, 1980, 3000, 0);
+    outOfSight(txtCSZ);
+    cmdBlankScreen = new ui::CommandButton(this, QStringLiteral("cmdBlankScreen"), QStringLiteral("Blank"));
+    cmdBlankScreen->Move(6900, 2600, 1000, 315);
+    outOfSight(cmdBlankScreen);
+    chkChgMade = new ui::CheckBox(this, QStringLiteral("chkChgMade"), QStringLiteral("Changes Made?"));
+    chkChgMade->Move(6900, 3000, 1800, 255);
+    outOfSight(chkChgMade);
+    chkNewRec = new ui::CheckBox(this, QStringLiteral("chkNewRec"), QStringLiteral("New Record?"));
+    chkNewRec->Move(6900, 3360, 1800, 255);
+    outOfSight(chkNewRec);
+    pnlStatus = new ui::Panel(this, QStringLiteral("pnlStatus"));
+    pnlStatus->Move(6840, 4440, 2400, 330);
+    Timer1 = new ui::Timer(this, QStringLiteral("Timer1"), 300);
+    Timer1->SetEnabled(false);
+
+    // Events.
+    OnLoad = [this] { Form_Load(); };
+    OnActivate = [this] { Form_Activate(); };
+    OnDeactivate = [this] { Form_Deactivate(); };
+    OnQueryUnload = [this](int& cancel, int mode) { Form_QueryUnload(cancel, mode); };
+    OnUnload = [this](int& cancel) { Form_Unload(cancel); };
+    Timer1->OnTimer = [this] { Timer1_Timer(); };
+    cmdNew->OnClick = [this] { cmdNew_Click(); };
+    cmdSave->OnClick = [this] { cmdSave_Click(); };
+    cmdBlankScreen->OnClick = [this] { cmdBlankScreen_Click(); };
+    cmdHelp->OnClick = [this] { cmdHelp_Click(); };
+    cmdDelete->OnClick = [this] { cmdDelete_Click(); };
+    cmdClose->OnClick = [this] { cmdClose_Click(); };
+    optEIN->OnClick = [this] { optEIN_Click(); };
+    optSSN->OnClick = [this] { optSSN_Click(); };
+    cboCountry->OnClick = [this] { cboCountry_Click(); };
+    cboState->OnKeyPress = [this](int& k) { cboState_KeyPress(k); };
+    cboState->OnClick = [this] { cboState_Click(); };
+    cboState->OnLostFocus = [this] { cboState_LostFocus(); };
+    for (ui::ComboBox* c : {cboCountry, cboProvince, cboState}) {
+        c->OnDropDown = [this, c] { WidenComboDropDown(c, ScaleHeight()); };
+    }
+    for (ui::ComboBox* c : {cboCountry, cboProvince, cboState, cboType, cboKind})
+        c->OnChange = [this] { MarkChanged(); };
+    for (ui::TextBox* t : {txtAddress1, txtAddress2, txtCity, txtCoName, txtContactName, txtCSZ, txtEmail, txtName2,
+                           txtOfficeCode, txtPhone, txtZip})
+        t->OnChange = [this] { MarkChanged(); };
+    txtTIN->OnChange = [this] { bCompanyChanged = txtTIN->Text().isEmpty() ? 0 : -1; };
+    for (ui::TextBox* t : {txtAddress1, txtAddress2, txtCity, txtCoName, txtContactName, txtEmail, txtLocale, txtName2,
+                           txtOfficeCode, txtPhone, txtPostal, txtSSN, txtTIN, txtZip}) {
+        t->OnGotFocus = [this, t] {
+            if (t == txtCity && IsCity(t->Text()))
+                t->SetText(QString());
+            if (t == txtZip && t->Text() == QLatin1String("ZIP"))
+                t->SetText(QString());
+            SelectAll(t);
+        };
+    }
+
+    const QString digits = QStringLiteral("0123456789");
+    txtCoName->OnKeyPress = [this](int& k) {
+        if (lblCo->Caption().isEmpty())
+            k = 0;
+        else
+            StopAndClear(txtCoName);
+    };
+    txtName2->OnKeyPress = [this](int& k) {
+        if (lblCo->Caption().isEmpty()) {
+            txtName2->SetText(QString());
+            k = 0;
+        }
+    };
+    txtAddress1->OnKeyPress = [this](int& k) {
+        if (BlockWithoutCompany(k))
+            return;
+        StopAndClear(txtAddress1);
+        ClearStatus();
+    };
+    txtAddress2->OnKeyPress = [this](int& k) { BlockWithoutCompany(k); };
+    txtCity->OnKeyPress = [this](int& k) {
+        if (BlockWithoutCompany(k))
+            return;
+        StopAndClear(txtCity);
+        ClearStatus();
+    };
+    txtZip->OnKeyPress = [this, digits](int& k) {
+        if (BlockWithoutCompany(k))
+            return;
+        FormattedTyping(txtZip, k, digits + QStringLiteral("-"), FormatZip);
+        StopAndClear(txtZip);
+        ClearStatus();
+    };
+    txtPhone->OnKeyPress = [this, digits](int& k) {
+        if (BlockWithoutCompany(k))
+            return;
+        Timer1->SetEnabled(false);
+        FormattedTyping(txtPhone, k, digits + QStringLiteral("() -"), FormatPhone);
+        ClearStatus();
+    };
+    txtSSN->OnKeyPress = [this, digits](int& k) {
+        if (BlockWithoutCompany(k))
+            return;
+        txtTIN->SetText(QString());
+        FormattedTyping(txtSSN, k, digits + QStringLiteral("-"), FormatSsn);
+        StopAndClear(txtSSN);
+        ClearStatus();
+    };
+    txtOfficeCode->OnKeyPress = [this](int& k) {
+        if (BlockWithoutCompany(k))
+            return;
+        StopAndClear(txtOfficeCode);
+        ClearStatus();
+    };
+    txtEmail->OnKeyPress = [this](int& k) {
+        if (!BlockWithoutCompany(k))
+            ClearStatus();
+    };
+    txtContactName->OnKeyPress = [this](int& k) {
+        if (lblCo->Caption().isEmpty()) {
+            k = 0;
+            return;
+        }
+        ClearStatus();
+        Timer1->SetEnabled(false);
+        cmdNew->SetEnabled(true);
+        cmdSave->SetEnabled(true);
+    };
+    txtTIN->OnKeyPress = [this](int& k) {
+        // A TIN is typed as its digits alone; leaving the box formats it.
+        txtTIN->SetMaxLength(9);
+        k = QChar(k).toUpper().unicode();
+        StopAndClear(txtTIN);
+        ClearStatus();
+    };
+    txtPostal->OnKeyPress = [](int& k) { k = QChar(k).toUpper().unicode(); };
+
+    txtAddress1->OnLostFocus = [this] { txtAddress1->SetBackColor(WindowBackground()); };
+    txtCity->OnLostFocus = [this] {
+        if (txtCity->Text().isEmpty())
+            txtCity->SetText(QStringLiteral("City"));
+        txtCity->SetBackColor(WindowBackground());
+    };
+    txtZip->OnLostFocus = [this] {
+        if (txtZip->Text().isEmpty())
+            txtZip->SetText(QStringLiteral("ZIP"));
+        if (txtZip->Text().endsWith(QLatin1Char('-')))
+            txtZip->SetText(txtZip->Text().chopped(1));
+        txtZip->SetBackColor(WindowBackground());
+    };
+    txtPhone->OnLostFocus = [this] {
+        if (txtPhone->Text() == QLatin1String("("))
+            txtPhone->SetText(QString());
+        if (!txtPhone->Text().isEmpty() && txtPhone->Text().size() == 14)
+            txtPhone->SetBackColor(WindowBackground());
+    };
+    txtContactName->OnLostFocus = [this] {
+        cmdNew->SetEnabled(true);
+        cmdSave->SetEnabled(true);
+    };
+    txtTIN->OnLostFocus = [this] { txtTIN_LostFocus(); };
+    txtOfficeCode->OnLostFocus = [this] { txtOfficeCode_LostFocus(); };
+}
+
+// ---- loading and the lists -------------------------------------------------------------------------
+
+void frmCompany::Form_Load()
+{
+    if (ui::MdiForm* main = ui::Forms::Main()) {
+        const int top = (main->ScaleHeight() - ScaleHeight()) / 2 + 800;
+        const int left = (main->ScaleWidth() + 2000 - ScaleWidth()) / 2;
+        Move(std::max(0, left), std::max(0, top));
+    }
+    cboState->Clear();
+    FillDistinctList(QStringLiteral("States"), QStringLiteral("State"), cboState);
+    FillDistinctList(QStringLiteral("Province"), QStringLiteral("ProvinceName"), cboProvince);
+    FillPairList(QStringLiteral("SSA_Country"), QStringLiteral("CountryCode"), QStringLiteral("CountryName"),
+                 QStringLiteral("IDNumber"), cboCountry);
+    if (cboProvince->ListCount() > 0)
+        cboProvince->RemoveItem(0);
+    cboCountryList->SetText(QStringLiteral("US"));
+
+    SetBackColor(ScreenGrey());
+    for (ui::Control* c : Controls()) {
+        if (dynamic_cast<ui::Label*>(c) || dynamic_cast<ui::CheckBox*>(c) || dynamic_cast<ui::OptionButton*>(c)
+            || dynamic_cast<ui::Frame*>(c))
+            c->SetBackColor(ScreenGrey());
+    }
+    ui::DoEvents();
+    SetupCompanyScreen();
+    if (txtCoName->Text().isEmpty())
+        txtCoName->SetText(QStringLiteral("Select Company"));
+    bCompanyChanged = 0;
+    ZOrder(0);
+}
+
+void frmCompany::FillDistinctList(const QString& table, const QString& column, ui::ComboBox* list)
+{
+    const QString col = table + QLatin1Char('.') + column;
+    const QString sql = QStringLiteral("SELECT DISTINCT (%1) FROM %2 GROUP BY %1 HAVING (((Count(%1))>0)) ORDER BY %1")
+                            .arg(col, table);
+    RecordsetPtr rs;
+    if (!gDatabase().OpenRecordSet(rs, sql, db::dbOpenSnapshot))
+        return;
+    list->AddItem(QString());
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const db::Value v = rs->Fields(0).value();
+        if (!v.isNull())
+            list->AddItem(v.toString());
+    }
+    gDatabase().CloseRecordSet(rs);
+}
+
+void frmCompany::FillPairList(const QString& table, const QString& codeColumn, const QString& nameColumn,
+                              const QString& orderColumn, ui::ComboBox* list)
+{
+    const QString sql = QStringLiteral("SELECT %1.%2, %1.%3, %1.%4 FROM %1 ORDER BY %1.%4")
+                            .arg(table, nameColumn, codeColumn, orderColumn);
+    RecordsetPtr rs;
+    if (!gDatabase().OpenRecordSet(rs, sql, db::dbOpenSnapshot))
+        return;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        // The entry ends with the code in its last 9 characters, pushed out of the list's sight.
+        list->AddItem(QuoteToApostrophe(rs->Fields(0).value().toString()) + QStringLiteral("    --  ")
+                      + QuoteToApostrophe(rs->Fields(1).value().toString()) + QStringLiteral("     "));
+    }
+    gDatabase().CloseRecordSet(rs);
+}
+
+void frmCompany::WidenComboDropDown(ui::ComboBox* combo, int /*unused*/)
+{
+    // The list shows all its entries, at most 16, without scrolling.
+    if (combo->ListCount() <= 8)
+        return;
+    if (auto* q = qobject_cast<QComboBox*>(combo->Widget()))
+        q->setMaxVisibleItems(std::min(combo->ListCount(), 16));
+}
+
+void frmCompany::SetupCompanyScreen()
+{
+    SetUSAddressLabels();
+    ui::DoEvents();
+    LoadCompany();
+    ui::DoEvents();
+
+    if (!txtTIN->Text().trimmed().isEmpty() && txtSSN->Text().trimmed().isEmpty())
+        optEIN->SetValue(true);
+    if (!txtSSN->Text().trimmed().isEmpty()) {
+        txtTIN->SetText(txtSSN->Text());
+        txtSSN->SetText(QString());
+        if (txtTIN->Text() == kAppliedFor)
+            optEIN->SetValue(true);
+        else
+            optSSN->SetValue(true);
+    }
+    if (!txtOfficeCode->Text().isEmpty())
+        strLoadedOfficeCode = txtOfficeCode->Text();
+    if (!txtCoName->Text().isEmpty()) {
+        if (auto* payer = MainControl<ui::Panel>("pnlPayer"))
+            gSelectedCompany = payer->Caption();
+        SetMainStatus(QStringLiteral("Company: ") + txtCoName->Text() + QStringLiteral(" ") + txtName2->Text());
+    }
+    if (txtPhone->Text().startsWith(QLatin1String("___")))
+        txtPhone->SetText(QString());
+    pnlStatus->SetForeColor(QColor(0, 0, 0));
+
+    cboCountry->SetText(lblCountryCode->Caption().isEmpty() ? kUS : lblCountryName->Caption());
+    cboCountry->SetEnabled(true);
+    cboCountry_Click();
+    ui::DoEvents();
+
+    const QString country = lblCountryName->Caption();
+    ComposeCityLine(false, false);
+    cboProvince->SetEnabled(country == kCanada);
+    LayOutAddressRows(country);
+    ui::Pause(300);
+
+    if (!txtCoName->Text().isEmpty() && !lblCo->Caption().isEmpty()) {
+        lblPayerName->SetCaption(txtCoName->Text());
+        const bool us = country == kUS;
+        const bool incomplete = txtAddress1->Text().isEmpty() || txtCity->Text().isEmpty()
+                                || (cboState->Text().isEmpty() && us) || (txtZip->Text().isEmpty() && us)
+                                || (cboProvince->Text().isEmpty() && country == kCanada)
+                                || (txtPostal->Text().isEmpty() && country == kCanada)
+                                || (txtPostal->Text().isEmpty() && country != QLatin1String("HONG KONG") && !us)
+                                || txtPhone->Text().isEmpty() || (txtTIN->Text().isEmpty() && txtSSN->Text().isEmpty())
+                                || txtContactName->Text().isEmpty();
+        if (incomplete) {
+            ui::MsgBox(QStringLiteral("Incomplete Information."), ui::vbOKOnly + ui::vbCritical, kTitle);
+            Timer1->SetEnabled(true);
+            return;
+        }
+    }
+    if (cboType->Text().isEmpty())
+        cboType->SetText(QStringLiteral("Type (For W2 Only)"));
+    if (cboKind->Text().isEmpty())
+        cboKind->SetText(QStringLiteral("Kind (For W3 Only)"));
+    chkChgMade->SetValue(1);
+    chkNewRec->SetValue(0);
+    Timer1->SetEnabled(false);
+    gTimerTicks = 0;
+    bCompanyChanged = 0;
+}
+
+void frmCompany::ComposeCityLine(bool forSave, bool quoteCity)
+{
+    const QString country = lblCountryName->Caption();
+    const QString city = quoteCity ? ApostropheToQuote(txtCity->Text()) : txtCity->Text();
+    if (country == kUS) {
+        txtCSZ->SetText(city + QStringLiteral(", ") + cboState->Text() + QStringLiteral(" ") + txtZip->Text());
+    } else if (country == kCanada) {
+        const QString province = quoteCity ? ApostropheToQuote(cboProvince->Text()) : cboProvince->Text();
+        txtCSZ->SetText(city + QStringLiteral(", ") + province + QStringLiteral(", ") + txtPostal->Text()
+                        + QStringLiteral(" ") + country);
+    } else {
+        const QString locale = quoteCity ? ApostropheToQuote(txtLocale->Text()) : txtLocale->Text();
+        const bool withLocale = !(quoteCity && !forSave);
+        txtCSZ->SetText(city + QStringLiteral(", ") + (withLocale ? locale : QString()) + txtPostal->Text()
+                        + QStringLiteral(" ") + country);
+    }
+}
+
+void frmCompany::LayOutAddressRows(const QString& country)
+{
+    const bool us = country == kUS;
+    const bool canada = country == kCanada;
+    cboProvince->SetTop(us || canada ? kProvinceRow : kParkedHigh);
+    txtLocale->SetTop(us || canada ? kParkedHigh : kLocaleRow);
+    txtZip->SetTop(us ? kZipRow : kParkedLow);
+    txtPostal->SetTop(us ? kParkedLow : kZipRow);
+    if (!us)
+        cboState->SetText(QString());
+    cboState->SetEnabled(us);
+    txtZip->SetTabStop(us);
+    txtPostal->SetTabStop(!us);
+    txtLocale->SetTabStop(!us && !canada);
+    cboProvince->SetTabStop(canada);
+}
+
+void frmCompany::SelectMatchingEntry(ui::ComboBox* combo)
+{
+    const QString text = combo->Text();
+    for (int i = 0; i < combo->ListCount(); ++i) {
+        if (combo->List(i).left(text.size()).compare(text, Qt::CaseInsensitive) == 0) {
+            if (combo->ListIndex() != i || combo->Text() != combo->List(i)) {
+                // Choosing the entry from here raises the list's Click again; that run finds it chosen.
+                combo->SetListIndex(i);
+                if (combo->Text() != combo->List(i))
+                    combo->SetText(combo->List(i));
+            }
+            return;
+        }
+    }
+}
+
+void frmCompany::cboCountry_Click()
+{
+    const bool matched = [this] {
+        const QString text = cboCountry->Text();
+        for (int i = 0; i < cboCountry->ListCount(); ++i)
+            if (cboCountry->List(i).left(text.size()).compare(text, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }();
+    SelectMatchingEntry(cboCountry);
+    cboCountry->SetSelStart(0); // the name shows, the code stays at the far end
+    const QString text = cboCountry->Text();
+    const QString code = text.right(9).trimmed();
+    if (matched && !code.isEmpty()) {
+        lblCountryCode->SetCaption(code);
+        const QString trimmed = text.trimmed();
+        lblCountryName->SetCaption(trimmed.left(std::max<qsizetype>(0, trimmed.size() - 8)).trimmed());
+    } else if (text.trimmed().isEmpty() || lblCountryCode->Caption().isEmpty()) {
+        // A stored country that is not in the list keeps the code and name it was stored with.
+        lblCountryCode->SetCaption(QStringLiteral("US"));
+        lblCountryName->SetCaption(kUS);
+    }
+    const QString country = lblCountryName->Caption();
+    if (country != kCanada) {
+        cboProvince->SetText(QString());
+        cboProvince->SetEnabled(false);
+    } else {
+        cboProvince->SetEnabled(true);
+        cboProvince->TrySetFocus();
+    }
+    LayOutAddressRows(country);
+    if (country == kUS)
+        txtCity->TrySetFocus();
+    else if (country != kCanada)
+        txtLocale->TrySetFocus();
+    Label8->SetCaption(country == kUS ? QStringLiteral("City, State, Zip code:") : QStringLiteral("City, postal code:"));
+}
+
+// ---- activation and closing ------------------------------------------------------------------------
+
+void frmCompany::Form_Activate()
+{
+    SetMainStatus(QStringLiteral("Payer Information"));
+    if (gOutsideDataList == 0) {
+        LoadCompany();
+        if (!txtTIN->Text().trimmed().isEmpty() && txtSSN->Text().trimmed().isEmpty())
+            optEIN->SetValue(true);
+        if (!txtSSN->Text().trimmed().isEmpty()) {
+            txtTIN->SetText(txtSSN->Text());
+            txtSSN->SetText(QString());
+            optSSN->SetValue(true);
+            optSSN_Click();
+        }
+        cmdDelete->SetEnabled(false);
+        cmdNew->SetEnabled(false);
+        bCompanyChanged = 0;
+    }
+    cboProvince->SetSelStart(0);
+}
+
+void frmCompany::Form_Deactivate() { SetMainStatus(QString()); }
+
+void frmCompany::Form_QueryUnload(int& cancel, int unloadMode)
+{
+    if (unloadMode != ui::vbFormControlMenu)
+        return;
+    if (ConfirmUnsavedData()) {
+        cancel = 1;
+        return;
+    }
+    if (frmMasterPayers* m = Manager()) {
+        m->cmdPayerList->SetValue(true);
+        ui::DoEvents();
+    }
+}
+
+void frmCompany::Form_Unload(int& /*cancel*/)
+{
+    if (auto* index = MainControl<ui::TextBox>("txtCompIndex"))
+        index->SetText(QStringLiteral("-1"));
+    SetMainStatus(QString());
+}
+
+// ---- buttons -------------------------------------------------------------------------------------
+
+void frmCompany::cmdBlankScreen_Click()
+{
+    cboState->SetListIndex(-1);
+    ResetCompanyScreen();
+    cboState->SetEnabled(true);
+    cboState->SetTabStop(true);
+    txtZip->SetTop(kZipRow);
+    txtZip->SetTabStop(true);
+    txtPostal->SetTop(kParkedLow);
+    txtPostal->SetTabStop(false);
+    SetMainStatus(QString());
+    txtCoName->SetText(QString());
+    cmdNew->SetEnabled(false);
+    cmdSave->SetEnabled(false);
+    cmdDelete->SetEnabled(false);
+    lblCo->SetCaption(NextCompanyId());
+}
+
+void frmCompany::cmdHelp_Click()
+{
+    if (gShowHelpTopic)
+        gShowHelpTopic(QStringLiteral("Company0.htm"));
+}
+
+void frmCompany::cmdDelete_Click()
+{
+    if (txtCoName->Text() == QLatin1String("Select Company")) {
+        ui::MsgBox(QStringLiteral("Please select a company before deleting its record."),
+                   ui::vbOKOnly + ui::vbExclamation, kTitle);
+        return;
+    }
+    if (!DeleteCoRec())
+        return;
+    gSelectedCompany = QString();
+    txtCoName->SetText(QString());
+    SetUSAddressLabels();
+    if (frmMasterPayers* m = Manager()) {
+        m->lblPayerID->SetCaption(QString());
+        m->lblPayerEIN->SetCaption(QString());
+        m->lblNewCompany->SetCaption(QString());
+        m->cmdDelete->SetValue(true);
+    }
+    Unload();
+}
+
+void frmCompany::cmdClose_Click()
+{
+    if (const int id = CompanyIdFromText(lblCo->Caption()))
+        gDatabase().Execute(QStringLiteral("UPDATE PERSON SET CITY = '', STATE = '', ZIP = '' WHERE ADDRESS1 = '' "
+                                           "AND COMPANYID = %1")
+                                .arg(id),
+                            QStringLiteral("W2.Delete Emp"));
+    if (frmMasterPayers* m = Manager()) {
+        m->lblNewCompany->SetCaption(txtCoName->Text().trimmed() + QStringLiteral(" ") + txtName2->Text().trimmed());
+        m->cmdPayerList->SetValue(true);
+    }
+    Unload();
+    SetTutorialTab(0);
+}
+
+// ---- options and the state list ------------------------------------------------------------------
+
+void frmCompany::optEIN_Click()
+{
+    if (!txtTIN->Text().isEmpty() && txtTIN->Text() != kAppliedFor)
+        txtTIN->SetText(FormatEin(StripDashes(txtTIN->Text())));
+    cboType->SetEnabled(true);
+    cboKind->SetEnabled(true);
+}
+
+void frmCompany::optSSN_Click()
+{
+    if (txtTIN->Text().isEmpty())
+        return;
+    if (txtTIN->Text() == kAppliedFor) {
+        optEIN->SetValue(true);
+        return;
+    }
+    txtTIN->SetText(FormatSsn(StripDashes(txtTIN->Text())));
+    cboType->SetText(QString());
+    cboKind->SetText(QString());
+    cboType->SetEnabled(false);
+    cboKind->SetEnabled(false);
+}
+
+void frmCompany::cboState_KeyPress(int& keyAscii)
+{
+    if (keyAscii != ui::kCharBack && keyAscii != ui::kCharTab && cboState->Text().size() == 2)
+        cboState->SetText(QString());
+    const QChar c(keyAscii);
+    if (keyAscii == ui::kCharBack || keyAscii == ui::kCharTab)
+        return;
+    if (keyAscii > 127 || !c.isLetter()) {
+        keyAscii = 0;
+        return;
+    }
+    keyAscii = c.toUpper().unicode();
+}
+
+void frmCompany::cboState_Click()
+{
+    Timer1->SetEnabled(false);
+    cboState->SetBackColor(WindowBackground());
+    pnlStatus->SetCaption(QString());
+    SelectMatchingEntry(cboState);
+}
+
+void frmCompany::cboState_LostFocus()
+{
+    cboState->SetBackColor(WindowBackground());
+    cboState->SetText(cboState->Text().toUpper());
+    cboState_Click();
+    const QString state = cboState->Text();
+    if (state == QLatin1String("ST") || state.isEmpty())
+        return;
+    RecordsetPtr snap;
+    if (!gDatabase().OpenSnap(snap, QStringLiteral("SELECT State FROM States WHERE State = ?"), {state}))
+        return;
+    const bool missing = snap->Eof();
+    gDatabase().CloseSnap(snap);
+    if (missing) {
+        ui::MsgBox(QStringLiteral("Please select a proper state."), ui::vbOKOnly + ui::vbInformation, kTitle);
+        cboState->TrySetFocus();
+    }
+}
+
+// ---- typing --------------------------------------------------------------------------------------
+
+void frmCompany::MarkChanged()
+{
+    if (!txtTIN->Text().isEmpty())
+        bCompanyChanged = -1;
+}
+
+void frmCompany::SelectAll(ui::TextBox* box)
+{
+    box->SetSelStart(0);
+    box->SetSelLength(box->Text().size());
+}
+
+bool frmCompany::BlockWithoutCompany(int& keyAscii)
+{
+    if (!lblCo->Caption().isEmpty())
+        return false;
+    keyAscii = 0;
+    ui::MsgBox(QStringLiteral("Please click the New button to create a new company."), ui::vbOKOnly + ui::vbInformation,
+               kTitle);
+    return true;
+}
+
+void frmCompany::StopAndClear(ui::TextBox* box)
+{
+    Timer1->SetEnabled(false);
+    box->SetBackColor(WindowBackground());
+}
+
+void frmCompany::ClearStatus() { pnlStatus->SetCaption(QString()); }
+
+void frmCompany::FormattedTyping(ui::TextBox* box, int& keyAscii, const QString& accepted,
+                                 QString (*formatter)(const QString&))
+{
+    if (keyAscii == ui::kCharBack)
+        return;
+    const QChar key(keyAscii);
+    const int typed = keyAscii;
+    keyAscii = 0;
+    if (typed > 0xFFFF || !accepted.contains(key))
+        return;
+    QString rest = box->Text();
+    const int length = rest.size();
+    const int start = box->SelStart();
+    const int selected = box->SelLength();
+    const QString left = TakeLeft(rest, start);
+    if (selected > 0)
+        TakeLeft(rest, selected);
+    QString text = formatter(left + key + rest);
+    // The box's limit holds for the rebuilt text as it does for typing.
+    if (box->MaxLength() > 0 && text.size() > box->MaxLength())
+        text = text.left(box->MaxLength());
+    box->SetText(text);
+    box->SetSelStart(std::max(0, start + selected + int(text.size()) - length));
+    box->SetSelLength(0);
+}
+
+void frmCompany::txtTIN_LostFocus()
+{
+    if (txtTIN->Text().isEmpty())
+        return;
+    txtTIN->SetMaxLength(11);
+    if (!ReadsAsNumber(StripDashes(txtTIN->Text()))) {
+        txtTIN->SetText(kAppliedFor);
+        txtSSN->SetText(QString());
+        optEIN->SetValue(true);
+        cboType->SetEnabled(false);
+        cboKind->SetEnabled(false);
+        chkSelComp->SetValue(ui::vbUnchecked);
+        return;
+    }
+    if (optEIN->Value()) {
+        txtSSN->SetText(QString());
+        txtTIN->SetText(FormatEin(txtTIN->Text()));
+        if (!IsValidEinPrefix(txtTIN->Text())) {
+            ShowInvalidEinMessage();
+            return;
+        }
+        cboType->SetEnabled(true);
+        cboKind->SetEnabled(true);
+        chkSelComp->SetValue(ui::vbUnchecked);
+    } else if (optSSN->Value()) {
+        txtTIN->SetText(FormatSsn(txtTIN->Text()));
+        if (!IsValidSsn(txtTIN->Text())) {
+            ShowInvalidSsnMessage();
+            return;
+        }
+        if (txtTIN->Text().size() < 11)
+            ui::MsgBox(QStringLiteral("Please enter a valid SSN."), ui::vbOKOnly + ui::vbCritical,
+                       QStringLiteral("Invalid SSN"));
+        cboType->SetEnabled(false);
+        cboKind->SetEnabled(false);
+    }
+    Timer1->SetEnabled(false);
+    txtTIN->SetBackColor(WindowBackground());
+}
+
+void frmCompany::txtOfficeCode_LostFocus()
+{
+    const QString code = txtOfficeCode->Text();
+    if (code.isEmpty() || code == strLoadedOfficeCode)
+        return;
+    QString sql = QStringLiteral("SELECT OFFICECODE FROM COMPANY WHERE OFFICECODE = ? AND NAME = ? AND NAME2 = ? ");
+    std::vector<db::Value> p{ApostropheToQuote(code), ApostropheToQuote(txtCoName->Text()),
+                             ApostropheToQuote(txtName2->Text())};
+    if (!txtTIN->Text().isEmpty()) {
+        sql += QStringLiteral("AND COMP_ID = ? ");
+        p.push_back(ApostropheToQuote(txtTIN->Text()));
+    } else if (!txtSSN->Text().isEmpty()) {
+        sql += QStringLiteral("AND E_SSN = ? ");
+        p.push_back(ApostropheToQuote(txtSSN->Text()));
+    }
+    sql += QStringLiteral("AND ADDRESS1 <> ?");
+    p.push_back(ApostropheToQuote(txtAddress1->Text()));
+    RecordsetPtr snap;
+    if (!gDatabase().OpenSnap(snap, sql, p))
+        return;
+    const bool clash = !snap->Eof();
+    gDatabase().CloseSnap(snap);
+    if (clash) {
+        ui::MsgBox(QStringLiteral("This location code is associated with another company.  Please choose a different "
+                                  "location code."),
+                   ui::vbOKOnly + ui::vbInformation, kTitle);
+        txtOfficeCode->TrySetFocus();
+    }
+}
+
+QString frmCompany::NextOfficeCode()
+{
+    QString sql;
+    if (optEIN->Value())
+        sql = QStringLiteral("SELECT MAX(OfficeCode) FROM COMPANY Where COMP_ID = ?");
+    else if (optSSN->Value())
+        sql = QStringLiteral("SELECT MAX(OfficeCode) FROM COMPANY Where E_SSN = ?");
+    else
+        return QStringLiteral("0001");
+    RecordsetPtr snap;
+    QString result = QStringLiteral("0001");
+    if (!gDatabase().OpenSnap(snap, sql, {txtTIN->Text()}))
+        return result;
+    if (!snap->Eof()) {
+        const db::Value v = snap->Fields(0).value();
+        if (!v.isNull())
+            result = IncrementId(v.toString());
+    }
+    gDatabase().CloseSnap(snap);
+    return result;
+}
+
+void frmCompany::MsgPause(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 wait = qRound64(ms * ui::PauseScale());
+    while (clock.elapsed() < wait) {
+        QThread::msleep(1);
+        ui::DoEvents();
+    }
+    ui::DoEvents();
+}
+
+bool frmCompany::ConfirmUnsavedData()
+{
+    if (txtTIN->Text().isEmpty())
+        bCompanyChanged = 0;
+    if (bCompanyChanged != -1)
+        return false;
+    return ui::MsgBox(QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue."),
+                      ui::vbYesNo + ui::vbQuestion, kTitle)
+           == ui::vbYes;
+}
+
+// ---- the required-field blink --------------------------------------------------------------------
+
+bool frmCompany::ToggleBlinkPhase()
+{
+    if (gBlinkPhase == -1) {
+        gBlinkPhase = 0;
+        return true;
+    }
+    if (gBlinkPhase == 0)
+        gBlinkPhase = -1;
+    return false;
+}
+
+void frmCompany::Timer1_Timer()
+{
+    ++gTimerTicks;
+    if (gTimerTicks < 4) {
+        if (ToggleBlinkPhase()) {
+            const QString country = lblCountryName->Caption();
+            const bool us = country == kUS;
+            const bool canada = country == kCanada;
+            const std::pair<ui::Control*, bool> required[] = {
+                {txtTIN, txtTIN->Text().isEmpty()},
+                {txtCoName, txtCoName->Text().isEmpty()},
+                {txtAddress1, txtAddress1->Text().isEmpty()},
+                {txtCity, txtCity->Text().isEmpty()},
+                {cboState, us && cboState->Text().isEmpty()},
+                {txtZip, us && txtZip->Text().isEmpty()},
+                {cboProvince, canada && cboProvince->Text().isEmpty()},
+                {txtPostal, !us && country != QLatin1String("HONG KONG") && txtPostal->Text().isEmpty()},
+                {txtPhone, txtPhone->Text().isEmpty()},
+                {txtContactName, txtContactName->Text().isEmpty()},
+            };
+            for (const auto& [control, empty] : required) {
+                if (empty) {
+                    control->SetBackColor(Red());
+                    return;
+                }
+            }
+            const QString status = pnlStatus->Caption();
+            if (status == QLatin1String("New Company added.") || status == QLatin1String("Company updated."))
+                pnlStatus->SetForeColor(Red());
+        } else {
+            for (ui::Control* c : std::initializer_list<ui::Control*>{
+                     txtTIN, txtCoName, txtAddress1, txtCity, cboState, txtZip, cboProvince, txtCanadaPostal, txtLocale,
+                     txtPostal, txtOfficeCode, txtPhone, txtContactName})
+                c->SetBackColor(WindowBackground());
+            pnlStatus->SetForeColor(WindowText());
+        }
+    } else if (gTimerTicks == 4) {
+        pnlStatus->SetForeColor(WindowText());
+    } else if (gTimerTicks > 1000000) {
+        gTimerTicks = 5; // idle ticks keep counting; stay well inside the counter's range
+    }
+}
+
+// ---- New and Save --------------------------------------------------------------------------------
+
+void frmCompany::Refuse(const QString& text, bool blink, int icon)
+{
+    ui::MsgBox(text, ui::vbOKOnly + icon, kTitle);
+    if (blink)
+        Timer1->SetEnabled(true);
+}
+
+void frmCompany::cmdNew_Click() { SaveCompany(false); }
+
+void frmCompany::cmdSave_Click() { SaveCompany(true); }
+
+void frmCompany::SaveCompany(bool isSave)
+{
+    Timer1->SetEnabled(false);
+    gTimerTicks = 0;
+    if (isSave && lblCountryName->Caption().isEmpty())
+        lblCountryName->SetCaption(kUS);
+    if (chkChgMade->Value() == 1) {
+        SaveStoredCompany(isSave);
+    } else if (chkNewRec->Value() == 1) {
+        SaveNewCompany(isSave);
+    } else if (isSave) {
+        TellOpenersAndClose(txtCoName->Text() + QStringLiteral(" ") + txtName2->Text(), false);
+    } else {
+        RefreshManager();
+    }
+}
+
+bool frmCompany::StoredCompanyChecks(bool isSave, bool& tinPresent)
+{
+    tinPresent = true;
+    if (txtCoName->Text().isEmpty() || lblCo->Caption().isEmpty())
+        return true;
+    const QString country = lblCountryName->Caption();
+    const bool us = country == kUS;
+    const QString state = cboState->Text();
+    const QString zip = txtZip->Text();
+    if (txtAddress1->Text().isEmpty())
+        return Refuse(kFullAddress), false;
+    if (txtCity->Text().isEmpty() || IsCity(txtCity->Text()))
+        return Refuse(isSave ? QStringLiteral("Please enter a city for the company.") : kFullAddress), false;
+    if (us && (state.trimmed().isEmpty() || state == QLatin1String("ST")))
+        return Refuse(isSave ? QStringLiteral("Please select a valid State.")
+                             : QStringLiteral("Please select a state for the company.")),
+               false;
+    if (us && (zip == QLatin1String("ZIP") || zip.isEmpty() || zip.size() < 5))
+        return Refuse(isSave ? QStringLiteral("Please enter a vaild zip code for the company.") : kFullAddress), false;
+    if (country == kCanada && cboProvince->Text().isEmpty())
+        return Refuse(QStringLiteral("Please select a valid Province.")), false;
+    if (!cboProvince->Text().isEmpty() && txtPostal->Text().isEmpty())
+        return Refuse(kFullAddress), false;
+    if (txtPostal->Text().isEmpty() && country != QLatin1String("HONG KONG") && !us)
+        return Refuse(kFullAddress), false;
+    if (txtPhone->Text().isEmpty())
+        return Refuse(QStringLiteral("Please enter a valid phone number.")), false;
+    if (txtTIN->Text().isEmpty()) {
+        Timer1->SetEnabled(true);
+        tinPresent = false;
+    }
+    if (txtContactName->Text().isEmpty())
+        return Refuse(QStringLiteral("Please enter Contact name for the company.")), false;
+    return true;
+}
+
+void frmCompany::TidyForStore(bool isSave)
+{
+    for (ui::TextBox* t : {txtCoName, txtName2, txtAddress1, txtAddress2, txtCity, txtContactName})
+        t->SetText(t->Text().trimmed());
+    const QString country = lblCountryName->Caption();
+    ComposeCityLine(isSave, true);
+    if (country == kUS) {
+        cboProvince->SetText(QString());
+        txtPostal->SetText(QString());
+        if (isSave)
+            txtLocale->SetText(QString());
+    } else if (country == kCanada) {
+        cboState->SetText(QString());
+        txtZip->SetText(QString());
+        if (isSave)
+            txtLocale->SetText(QString());
+    } else {
+        cboProvince->SetText(QString());
+        cboState->SetText(QString());
+        txtZip->SetText(QString());
+    }
+}
+
+void frmCompany::SaveStoredCompany(bool isSave)
+{
+    bool tinPresent = true;
+    if (!StoredCompanyChecks(isSave, tinPresent))
+        return;
+    if (txtTIN->Text() == kAppliedFor || optEIN->Value())
+        chkSelComp->SetValue(ui::vbUnchecked);
+    TidyForStore(isSave);
+    if (!txtPhone->Text().isEmpty() && txtPhone->Text().size() != 14) {
+        ui::MsgBox(QStringLiteral("Please complete company's telephone number."), ui::vbOKOnly + ui::vbCritical, kTitle);
+        txtPhone->TrySetFocus();
+        return;
+    }
+    if (txtCoName->Text().isEmpty() || lblCo->Caption().isEmpty()) {
+        if (isSave) {
+            TellOpenersAndClose(txtCoName->Text() + QStringLiteral(" ") + txtName2->Text(), true);
+        } else {
+            ResetForNextCompany(true);
+            RefreshManager();
+        }
+        return;
+    }
+    const QString tin = txtTIN->Text();
+    if (tin != kAppliedFor) {
+        if (optSSN->Value()) {
+            if (!IsValidSsn(tin))
+                return ShowInvalidSsnMessage();
+        } else if (optEIN->Value()) {
+            if (!IsValidEinPrefix(tin))
+                return ShowInvalidEinMessage();
+            if (tin.size() != 10)
+                return Refuse(QStringLiteral("Please enter a valid EIN."), false);
+        }
+    }
+    if (!tinPresent) {
+        Refuse(QStringLiteral("Please enter complete information for this company."), false, ui::vbInformation);
+        return;
+    }
+    if (optSSN->Value() && tin != kAppliedFor)
+        ui::MsgBox(isSave ? QStringLiteral("This Company is setup with an SSN and Form 1095-B and 1095-C cannot be filed "
+                                           "with an SSN; a company EIN is required.")
+                          : QStringLiteral("This Payer is setup with an SSN and Form W-2 cannot be filed with an SSN; a "
+                                           "company EIN is required to file Form W-2."),
+                   ui::vbOKOnly + ui::vbInformation, QStringLiteral("Reminder"));
+    const bool foreign = lblCountryName->Caption() != kUS;
+    const QString nameLine = txtCoName->Text() + QStringLiteral(" ") + txtName2->Text();
+
+    if (!isSave || bCompanyChanged == -1) {
+        // The company row and its copies in the tax forms change together or not at all.
+        CompanyTransaction work;
+        if (!SaveCompData() || !UpdateCompanyInForms())
+            return;
+        if (!work.Commit()) {
+            ui::MsgBox(QStringLiteral("The company could not be saved; nothing was changed."),
+                       ui::vbOKOnly + ui::vbCritical, kTitle);
+            return;
+        }
+        pnlStatus->SetCaption(QStringLiteral("Company updated."));
+        if (foreign && !isSave)
+            ForeignNotice();
+        Timer1->SetEnabled(true);
+        if (isSave) {
+            TellOpenersAndClose(nameLine, true);
+        } else {
+            ResetForNextCompany(true);
+            RefreshManager();
+        }
+        return;
+    }
+
+    // Nothing changed in the company row: its tax forms still get the values shown, taken before
+    // Cancel closes the screen.
+    if (foreign)
+        ForeignNotice();
+    if (!UpdateCompanyInForms())
+        return;
+    pnlStatus->SetCaption(QStringLiteral("Company updated."));
+    cmdClose->SetValue(true);
+    TellOpenersAndClose(nameLine, true);
+}
+
+bool frmCompany::NewCompanyChecks(bool isSave)
+{
+    const QString country = lblCountryName->Caption();
+    const bool us = country == kUS;
+    const QString state = cboState->Text();
+    const QString zip = txtZip->Text();
+    if (txtCoName->Text().isEmpty())
+        return Refuse(QStringLiteral("Please enter a name for the company.")), false;
+    if (txtAddress1->Text().isEmpty())
+        return Refuse(kFullAddress), false;
+    if (txtCity->Text().isEmpty() || IsCity(txtCity->Text()))
+        return Refuse(isSave ? QStringLiteral("Please enter a city for the company.") : kFullAddress), false;
+    if (us && (state.trimmed().isEmpty() || state == QLatin1String("ST")))
+        return Refuse(QStringLiteral("Please select a valid State.")), false;
+    if (us && (zip == QLatin1String("ZIP") || zip.isEmpty() || zip.size() < 5))
+        return Refuse(isSave ? QStringLiteral("Please enter valid zip code for the company.") : kFullAddress), false;
+    if (country == kCanada && cboProvince->Text().isEmpty())
+        return Refuse(QStringLiteral("Please select a valid Province."), false), false;
+    if (country == kCanada && txtPostal->Text().isEmpty())
+        return Refuse(isSave ? QStringLiteral("Please enter a valid postal code for the company.") : kFullAddress), false;
+    if (!us && country != kCanada && country != QLatin1String("HONG KONG") && txtPostal->Text().isEmpty())
+        return Refuse(kFullAddress), false;
+    return true;
+}
+
+void frmCompany::SaveNewCompany(bool isSave)
+{
+    if (!NewCompanyChecks(isSave))
+        return;
+    if (txtOfficeCode->Text().isEmpty())
+        txtOfficeCode->SetText(NextOfficeCode());
+    if (txtTIN->Text().isEmpty()) {
+        Timer1->SetEnabled(true);
+        return;
+    }
+    const QString tin = txtTIN->Text().trimmed();
+    if (!tin.isEmpty() && tin != kAppliedFor) {
+        if (optEIN->Value() && (tin.size() != 10 || !IsValidEinPrefix(tin)))
+            return ShowInvalidEinMessage();
+        if (optSSN->Value() && (tin.size() != 11 || !IsValidSsn(tin)))
+            return ShowInvalidSsnMessage();
+    }
+    if (optEIN->Value())
+        chkSelComp->SetValue(ui::vbUnchecked);
+    if (optSSN->Value()) {
+        cboType->SetText(QString());
+        cboKind->SetText(QString());
+    }
+    if (txtContactName->Text().isEmpty())
+        return Refuse(QStringLiteral("Please enter Contact name for the company."));
+    if (optSSN->Value())
+        ui::MsgBox(isSave ? QStringLiteral("This Company is setup with an SSN and Form 1095-B and 1095-C cannot be filed "
+                                           "with an SSN; a company EIN is required.")
+                          : QStringLiteral("This Payer is setup with an SSN and Form W-2 cannot be filed with an SSN; a "
+                                           "company EIN is required to file Form W-2."),
+                   ui::vbOKOnly + ui::vbInformation, QStringLiteral("Reminder"));
+    if (!AddNewCompany())
+        return;
+    const QString nameLine = txtCoName->Text() + QStringLiteral(" ") + txtName2->Text();
+    if (frmMasterPayers* m = Manager(); m && !isSave)
+        m->lblNewCompany->SetCaption(nameLine);
+    pnlStatus->SetCaption(QStringLiteral("New Company added."));
+    Timer1->SetEnabled(true);
+    if (lblCountryName->Caption() != kUS)
+        ForeignNotice();
+    SetMousePointer(ui::vbArrowHourglass);
+    MsgPause(2000);
+    SetMousePointer(ui::vbDefault);
+    const QString companyText = txtOfficeCode->Text() + QStringLiteral(" ") + nameLine;
+    SetMainStatus(companyText);
+    SetMainPanel("pnlPayer", companyText);
+    if (auto* payer = MainControl<ui::Panel>("pnlPayer"))
+        gSelectedCompany = payer->Caption();
+    if (isSave) {
+        TellOpenersAndClose(nameLine, true);
+    } else {
+        ResetForNextCompany(false);
+        RefreshManager();
+    }
+}
+
+void frmCompany::ForeignNotice()
+{
+    ui::MsgBox(QStringLiteral("You cannot e-file forms through the software for foreign companies."),
+               ui::vbOKOnly + ui::vbInformation, QStringLiteral("Foreign Payer"));
+}
+
+void frmCompany::ResetForNextCompany(bool storedPath)
+{
+    ui::DoEvents();
+    if (storedPath) {
+        chkChgMade->SetValue(0);
+        chkNewRec->SetValue(1);
+    }
+    cboState->SetListIndex(-1);
+    ResetCompanyScreen();
+    // The blank company is a United States one: every address box back in its own row.
+    cboState->SetEnabled(true);
+    cboState->SetTabStop(true);
+    cboProvince->SetText(QString());
+    cboProvince->SetEnabled(false);
+    LayOutAddressRows(kUS);
+    Label8->SetCaption(QStringLiteral("City, State, Zip code:"));
+    pnlStatus->SetCaption(QString());
+    SetMainStatus(QString());
+    cmdNew->SetEnabled(false);
+    cmdSave->SetEnabled(false);
+    cmdDelete->SetEnabled(false);
+    txtTIN->TrySetFocus();
+    ui::DoEvents();
+    lblCo->SetCaption(NextCompanyId());
+}
+
+void frmCompany::RefreshManager()
+{
+    if (frmMasterPayers* m = Manager())
+        m->cmdPayerList->SetValue(true);
+}
+
+void frmCompany::TellOpenersAndClose(const QString& nameLine, bool modeTicked)
+{
+    if (modeTicked)
+        ui::DoEvents();
+    if (frmMasterPayers* m = Manager()) {
+        m->lblPayerID->SetCaption(QString());
+        m->lblNewCompany->SetCaption(nameLine);
+        m->cmdPayerList->SetValue(true);
+    }
+    if (gOutsideDataList == 0) {
+        ui::MsgBox(QStringLiteral("Your changes have been saved and all company information will now be updated in the "
+                                  "tax form."),
+                   ui::vbOKOnly + ui::vbInformation, kTitle);
+        if (!IsUnloaded())
+            Hide();
+        ui::Label* form = DataListControl<ui::Label>("lblForm");
+        if (gAfterCompanySavedForForms)
+            gAfterCompanySavedForForms(form ? form->Caption() : QString());
+        if (auto* search = DataListControl<ui::TextBox>("txtSearch"))
+            search->SetText(QString());
+        if (auto* index = DataListControl<ui::Label>("lblWorkingIndex"))
+            index->SetCaption(QStringLiteral("-1"));
+        if (auto* button = DataListControl<ui::CommandButton>("cmdSearch"))
+            button->SetValue(true);
+        if (auto* finished = DataListControl<ui::ListBox>("lstFinishedW2"))
+            finished->SetListIndex(-1);
+    }
+    if (!IsUnloaded())
+        Unload();
+}
+
+// ---- the main window's entry ---------------------------------------------------------------------
+
+void OpenCompanyScreen()
+{
+    gOutsideMasterPayers = -1;
+    gOutsideDataList = 0;
+    frmCompany* f = frmCompanyForm();
+    f->chkChgMade->SetValue(1);
+    f->chkNewRec->SetValue(0);
+    f->SetCaption(QStringLiteral("Edit Company"));
+    f->Show(ui::vbModal);
+    if (frmCompany* still = ui::Forms::Find<frmCompany>())
+        still->Unload();
+}

@@ -1,0 +1,147 @@
+// The company screen: the modal dialog in which the user enters a new filer or changes a stored
+// one. Its openers (the company-and-employee manager, the 1095 screens) set the opener flags and
+// the mode check boxes before showing it; the store procedures are those of modCompany.
+#pragma once
+#include "platform/ui/Ui.h"
+#include <functional>
+
+class frmCompany : public ui::Form {
+public:
+    frmCompany();
+
+    // Visible area: labels at left 120, boxes at left 2520.
+    ui::Label* Label1;
+    ui::Label* Label14;
+    ui::TextBox* txtTIN;
+    ui::OptionButton* optEIN;
+    ui::OptionButton* optSSN;
+    ui::Label* Label4;
+    ui::TextBox* txtCoName;
+    ui::TextBox* txtName2;
+    ui::Label* Label5;
+    ui::TextBox* txtAddress1;
+    ui::Label* Label16;
+    ui::TextBox* txtAddress2;
+    ui::Label* Label17;
+    ui::ComboBox* cboCountry;
+    ui::ComboBox* cboProvince;
+    ui::TextBox* txtLocale;
+    ui::Label* Label8;
+    ui::TextBox* txtCity;
+    ui::ComboBox* cboState;
+    ui::TextBox* txtZip;
+    ui::TextBox* txtPostal;
+    ui::Label* Label10;
+    ui::TextBox* txtPhone;
+    ui::Label* Label18;
+    ui::TextBox* txtContactName;
+    ui::Label* Label6;
+    ui::TextBox* txtEmail;
+    ui::Label* Label11;
+    ui::TextBox* txtOfficeCode;
+    ui::Panel* pnlButtons;
+    ui::CommandButton* cmdHelp;
+    ui::CommandButton* cmdDelete;
+    ui::CommandButton* cmdClose;
+    ui::CommandButton* cmdNew;
+    ui::CommandButton* cmdSave;
+    ui::Panel* pnlStatus;
+
+    // Value holders out of the user's sight.
+    ui::Label* lblCo;
+    ui::Label* lblPayerName;
+    ui::Label* lblCountryCode;
+    ui::Label* lblCountryName;
+    ui::ComboBox* cboCountryList;
+    ui::ComboBox* cboType;
+    ui::ComboBox* cboKind;
+    ui::Label* Label2;
+    ui::CheckBox* chkSelComp;
+    ui::TextBox* txtSSN;
+    ui::TextBox* txtForeignProvince;
+    ui::TextBox* txtCanadaPostal;
+    ui::TextBox* txtCSZ;
+    ui::CommandButton* cmdBlankScreen;
+    ui::CheckBox* chkChgMade;
+    ui::CheckBox* chkNewRec;
+    ui::Timer* Timer1;
+
+    // Waits ms milliseconds while the windows keep working.
+    void MsgPause(int ms);
+    // One tick of the required-field blink (Timer1 runs it every 300 ms).
+    void Timer1_Timer();
+    // True: the screen holds unsaved edits.
+    bool CompanyChanged() const { return bCompanyChanged == -1; }
+    // The rows the address boxes take for the country shown in lblCountryName.
+    void cboCountry_Click();
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    void Form_Deactivate();
+    void Form_QueryUnload(int& cancel, int unloadMode);
+    void Form_Unload(int& cancel);
+    void SetupCompanyScreen();
+    void FillDistinctList(const QString& table, const QString& column, ui::ComboBox* list);
+    void FillPairList(const QString& table, const QString& codeColumn, const QString& nameColumn,
+                      const QString& orderColumn, ui::ComboBox* list);
+    void WidenComboDropDown(ui::ComboBox* combo, int unused);
+    void LayOutAddressRows(const QString& country);
+    void ComposeCityLine(bool forSave, bool quoteCity);
+
+    void cmdNew_Click();
+    void cmdSave_Click();
+    void SaveCompany(bool isSave);
+    bool StoredCompanyChecks(bool isSave, bool& tinPresent);
+    void TidyForStore(bool isSave);
+    void SaveStoredCompany(bool isSave);
+    bool NewCompanyChecks(bool isSave);
+    void SaveNewCompany(bool isSave);
+    void ForeignNotice();
+    void ResetForNextCompany(bool storedPath);
+    void RefreshManager();
+    void TellOpenersAndClose(const QString& nameLine, bool modeTicked);
+    void Refuse(const QString& text, bool blink = true, int icon = 32);
+
+    void cmdBlankScreen_Click();
+    void cmdHelp_Click();
+    void cmdDelete_Click();
+    void cmdClose_Click();
+    void optEIN_Click();
+    void optSSN_Click();
+    void cboState_KeyPress(int& keyAscii);
+    void cboState_Click();
+    void cboState_LostFocus();
+    void SelectMatchingEntry(ui::ComboBox* combo);
+
+    void MarkChanged();
+    void SelectAll(ui::TextBox* box);
+    bool BlockWithoutCompany(int& keyAscii);
+    void StopAndClear(ui::TextBox* box);
+    void ClearStatus();
+    void FormattedTyping(ui::TextBox* box, int& keyAscii, const QString& accepted, QString (*formatter)(const QString&));
+    void txtTIN_LostFocus();
+    void txtOfficeCode_LostFocus();
+    QString NextOfficeCode();
+    bool ConfirmUnsavedData();
+    bool ToggleBlinkPhase();
+
+    short bCompanyChanged = 0;
+    QString strLoadedOfficeCode;
+};
+
+frmCompany* frmCompanyForm();
+
+// The main window's entry to the company screen for the company of the forms data list (the
+// 1095 screens' opener): stored-company mode, caption "Edit Company", shown modal and unloaded
+// when it returns.
+void OpenCompanyScreen();
+
+// What the forms' side does after the company screen saved their filer (the data list refills
+// its lists and clears the open 1095 screen for the company to load again); formCode is the data
+// list's form label. Installed by the data list; unset, nothing happens beyond the company
+// screen's own steps.
+extern std::function<void(const QString& formCode)> gAfterCompanySavedForForms;
+
+// The help topic window; installed by the help screens. Unset, Help does nothing.
+extern std::function<void(const QString& topic)> gShowHelpTopic;

@@ -1,0 +1,655 @@
+#include "companies/modCompany.h"
+#include "companies/frmCompany.h"
+#include "companies/frmMasterPayers.h"
+#include "data/DBObj.h"
+#include "data/Services.h"
+#include "data/TextRoutines.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Events.h"
+#include "platform/ui/Forms.h"
+#include "shell/Globals.h"
+#include <QDate>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Company Data");
+const QString kAppliedFor = QStringLiteral("APPLIED FOR");
+const QString kLocationCodeMessage = QStringLiteral("This location code is associated with another company. \r\n"
+                                                    "Please choose a different location code.");
+
+CompanyValues gValues;
+RecordsetPtr gSnap;
+
+int gTransactionDepth = 0;
+bool gTransactionFailed = false;
+
+frmCompany* F() { return frmCompanyForm(); }
+
+void Inform(const QString& text) { ui::MsgBox(text, ui::vbOKOnly + ui::vbInformation, kTitle); }
+
+QString Conv(const QString& text) { return ApostropheToQuote(text); }
+
+bool IsNew() { return F()->chkNewRec->Value() == 1; }
+bool IsStored() { return F()->chkChgMade->Value() == 1; }
+
+// Runs one statement of the current unit of work; a refusal is logged and fails the whole unit.
+bool RunStep(const QString& sql, const std::vector<db::Value>& params, const QString& stepLabel, QString& error)
+{
+    db::Database* db = gDatabase().GetDBHandle();
+    if (!db) {
+        error = QStringLiteral("The database is not open.");
+    } else if (gTransactionDepth > 0 && gTransactionFailed) {
+        error = QStringLiteral("The database did not start the change.");
+    } else {
+        try {
+            db->Execute(sql, params);
+            return true;
+        } catch (const db::Error& e) {
+            error = e.text();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+    }
+    gTransactionFailed = true;
+    WriteErrorLog(false, stepLabel + QStringLiteral(": ") + error + QStringLiteral(" | ") + sql);
+    return false;
+}
+
+void ShowStoreFailure(const QString& what, const QString& error)
+{
+    ui::MsgBox(what + QStringLiteral("\r\n") + error, ui::vbOKOnly + ui::vbCritical, kTitle);
+}
+
+// The company id the screen's opener chose; 0 when there is none.
+int OpenerCompanyId()
+{
+    if (gOutsideMasterPayers == 0) {
+        const frmMasterPayers* manager = ui::Forms::Find<frmMasterPayers>();
+        return manager ? CompanyIdFromText(manager->lblPayerID->Caption()) : -1;
+    }
+    if (gOutsideDataList == 0) {
+        if (ui::Form* list = ui::Forms::Find(QStringLiteral("frmDataList")))
+            if (auto* box = dynamic_cast<ui::TextBox*>(list->FindControl(QStringLiteral("txtCompID"))))
+                return CompanyIdFromText(box->Text());
+        return -1;
+    }
+    return 0;
+}
+
+QString FieldText(const RecordsetPtr& rs, const char* column)
+{
+    return rs->Fields(QString::fromLatin1(column)).value().toString();
+}
+
+bool SnapHasRow(const QString& sql, const std::vector<db::Value>& params, bool& hasRow)
+{
+    RecordsetPtr snap;
+    if (!gDatabase().OpenSnap(snap, sql, params))
+        return false;
+    hasRow = !snap->Eof();
+    gDatabase().CloseSnap(snap);
+    return true;
+}
+
+// The TIN clauses shared by the duplicate check's three statements.
+QString TinSelect(bool& ok, std::vector<db::Value>& params, const QString& tin)
+{
+    frmCompany* f = F();
+    ok = true;
+    if (f->optEIN->Value()) {
+        params.push_back(tin);
+        return QStringLiteral("SELECT Name, Name2, COMP_ID FROM COMPANY %1 AND NAME2 = ? AND COMP_ID = ?;");
+    }
+    if (f->optSSN->Value()) {
+        if (tin != kAppliedFor) {
+            params.push_back(tin);
+            return QStringLiteral("SELECT Name, Name2, E_SSN FROM COMPANY %1 AND NAME2 = ? AND E_SSN = ?;");
+        }
+        params.push_back(tin.toUpper());
+        return QStringLiteral("SELECT Name, Name2 FROM COMPANY %1 AND NAME2 = ? AND E_SSN = ?;");
+    }
+    ok = false;
+    return QString();
+}
+
+} // namespace
+
+int CompanyIdFromText(const QString& text)
+{
+    bool ok = false;
+    const long long id = text.trimmed().toLongLong(&ok);
+    if (!ok || id < 1 || id > 2147483647LL)
+        return 0;
+    return static_cast<int>(id);
+}
+
+const CompanyValues& CurrentCompanyValues() { return gValues; }
+
+// ---- unit of work ------------------------------------------------------------------------------
+
+CompanyTransaction::CompanyTransaction()
+{
+    if (gTransactionDepth++ > 0)
+        return;
+    gTransactionFailed = false;
+    try {
+        db::Database* db = gDatabase().GetDBHandle();
+        if (!db)
+            gTransactionFailed = true;
+        else
+            db->BeginTrans();
+    } catch (...) {
+        gTransactionFailed = true;
+    }
+}
+
+CompanyTransaction::~CompanyTransaction()
+{
+    if (!done_)
+        Finish(false);
+}
+
+bool CompanyTransaction::Commit() { return Finish(true); }
+
+bool CompanyTransaction::Finish(bool commit)
+{
+    if (done_)
+        return !gTransactionFailed;
+    done_ = true;
+    if (!commit)
+        gTransactionFailed = true;
+    if (--gTransactionDepth > 0)
+        return !gTransactionFailed;
+    db::Database* db = gDatabase().GetDBHandle();
+    if (!db)
+        return false;
+    if (!gTransactionFailed) {
+        try {
+            db->CommitTrans();
+            return true;
+        } catch (...) {
+            gTransactionFailed = true;
+        }
+    }
+    try {
+        db->Rollback();
+    } catch (...) {
+        // Nothing was begun (BEGIN itself failed): there is nothing to undo.
+    }
+    return false;
+}
+
+// ---- the screen ----------------------------------------------------------------------------------
+
+void SetUSAddressLabels()
+{
+    frmCompany* f = F();
+    gEmptyText = QString();
+    f->txtAddress1->SetText(QString());
+    f->txtAddress2->SetText(QString());
+    f->txtCity->SetText(QStringLiteral("City"));
+    f->txtCoName->SetText(QString());
+    f->txtName2->SetText(QString());
+    f->txtTIN->SetText(QString());
+    f->txtSSN->SetText(QString());
+    f->txtContactName->SetText(QString());
+    f->txtEmail->SetText(QString());
+    f->txtPhone->SetText(QString());
+    f->cboType->SetText(QStringLiteral("Type (For W2 Only)"));
+    f->cboKind->SetText(QStringLiteral("Kind (For W3 Only)"));
+    f->txtZip->SetText(QStringLiteral("ZIP"));
+    f->cboState->SetText(QStringLiteral("ST"));
+    f->cboCountry->SetText(QStringLiteral("UNITED STATES"));
+    f->cboProvince->SetText(QString());
+    f->txtCanadaPostal->SetText(QString());
+    f->txtLocale->SetText(QString());
+    f->txtPostal->SetText(QString());
+    f->txtOfficeCode->SetText(QString());
+    f->lblCountryCode->SetCaption(QStringLiteral("US"));
+    f->lblCountryName->SetCaption(QStringLiteral("UNITED STATES"));
+    f->lblPayerName->SetCaption(QString());
+    f->chkSelComp->SetValue(ui::vbUnchecked);
+    if (gOutsideMasterPayers == 0)
+        f->lblCo->SetCaption(QString());
+}
+
+void ResetCompanyScreen()
+{
+    SetUSAddressLabels();
+    F()->chkNewRec->SetValue(1);
+    F()->chkChgMade->SetValue(0);
+}
+
+void SetEditCompanyMode()
+{
+    F()->chkChgMade->SetValue(1);
+    F()->chkNewRec->SetValue(0);
+}
+
+void LoadCompany()
+{
+    const int id = OpenerCompanyId();
+    if (id < 0)
+        return;
+    if (id == 0 && (gOutsideMasterPayers == 0 || gOutsideDataList == 0))
+        return;
+    if (!gDatabase().OpenSnap(gSnap, QStringLiteral("SELECT * FROM Company WHERE COMPANYID = ? ORDER BY Name;"),
+                              {db::Value(id)}))
+        return;
+    try {
+        if (!gSnap->Eof())
+            ShowCompanyRecord();
+    } catch (...) {
+        gDatabase().CloseSnap(gSnap);
+        return;
+    }
+    gDatabase().CloseSnap(gSnap);
+    SetEditCompanyMode();
+    ui::DoEvents();
+}
+
+void ShowCompanyRecord()
+{
+    frmCompany* f = F();
+    const RecordsetPtr& r = gSnap;
+    f->txtCoName->SetText(QuoteToApostrophe(FieldText(r, "Name")));
+    f->txtName2->SetText(QuoteToApostrophe(FieldText(r, "Name2")));
+    f->txtTIN->SetText(FieldText(r, "Comp_ID"));
+    f->txtSSN->SetText(FieldText(r, "E_SSN"));
+    f->txtAddress1->SetText(QuoteToApostrophe(FieldText(r, "Address1")));
+    f->txtAddress2->SetText(QuoteToApostrophe(FieldText(r, "Address2")));
+    f->txtCity->SetText(QuoteToApostrophe(FieldText(r, "City")));
+    f->cboState->SetText(FieldText(r, "State"));
+    f->txtZip->SetText(FieldText(r, "Zip"));
+    f->txtForeignProvince->SetText(FieldText(r, "Province"));
+    f->txtPostal->SetText(FieldText(r, "POSTALCODE"));
+    f->lblCountryCode->SetCaption(FieldText(r, "COUNTRYCODE"));
+    f->lblCountryName->SetCaption(QuoteToApostrophe(FieldText(r, "COUNTRYNAME")));
+    f->txtOfficeCode->SetText(FieldText(r, "OFFICECODE"));
+    f->txtContactName->SetText(QuoteToApostrophe(FieldText(r, "CONTACTNAME")));
+    f->txtEmail->SetText(FieldText(r, "EMAIL"));
+    f->txtPhone->SetText(FieldText(r, "Telephone"));
+    f->cboType->SetText(FieldText(r, "Type"));
+    f->cboKind->SetText(FieldText(r, "Kind"));
+    f->chkSelComp->SetValue(r->Fields(QStringLiteral("SelComp")).value().toBool() ? ui::vbChecked : ui::vbUnchecked);
+    f->lblCo->SetCaption(FieldText(r, "CompanyID"));
+
+    f->Label8->SetCaption(QStringLiteral("City, State, Zip code:"));
+    if (f->lblCountryCode->Caption() != QLatin1String("US")) {
+        // A foreign province or region is kept in one column: the Canadian list or the locale box.
+        if (f->lblCountryCode->Caption() == QLatin1String("CA"))
+            f->cboProvince->SetText(f->txtForeignProvince->Text());
+        else
+            f->txtLocale->SetText(QuoteToApostrophe(f->txtForeignProvince->Text()));
+        f->Label8->SetCaption(QStringLiteral("City, postal code:"));
+    } else {
+        f->cboCountry->SetText(QStringLiteral("UNITED STATES"));
+        f->lblCountryCode->SetCaption(QStringLiteral("US"));
+        f->lblCountryName->SetCaption(QStringLiteral("UNITED STATES"));
+    }
+    if (!f->txtCoName->Text().isEmpty())
+        f->lblPayerName->SetCaption(f->txtCoName->Text());
+}
+
+void ReadCompanyScreen()
+{
+    frmCompany* f = F();
+    CompanyValues& v = gValues;
+    v.CompanyID = CompanyIdFromText(f->lblCo->Caption());
+    const QString tin = f->txtTIN->Text().trimmed();
+    if (tin != kAppliedFor && f->optEIN->Value()) {
+        v.Comp_ID = tin;
+        v.E_SSN.clear();
+    } else {
+        v.Comp_ID.clear();
+        v.E_SSN = tin;
+    }
+    v.Name = Conv(f->txtCoName->Text().trimmed());
+    v.Name2 = Conv(f->txtName2->Text().trimmed());
+    v.Address1 = Conv(f->txtAddress1->Text().trimmed());
+    v.Address2 = Conv(f->txtAddress2->Text().trimmed());
+    v.Telephone = f->txtPhone->Text().trimmed();
+    v.City = Conv(f->txtCity->Text().trimmed());
+    v.State = f->cboState->Text().trimmed();
+    v.Zip = f->txtZip->Text().trimmed();
+    v.Province = Conv(f->cboProvince->Text().trimmed());
+    v.Locale = Conv(f->txtLocale->Text().trimmed());
+    v.PostalCode = f->txtPostal->Text().trimmed();
+    v.CountryCode = f->lblCountryCode->Caption().trimmed();
+    v.CountryName = Conv(f->lblCountryName->Caption().trimmed());
+    v.OfficeCode = f->txtOfficeCode->Text().trimmed();
+    v.CONTACTNAME = Conv(f->txtContactName->Text().trimmed());
+    v.Email = f->txtEmail->Text().trimmed();
+    v.Type = f->cboType->Text().trimmed();
+    v.Kind = f->cboKind->Text().trimmed();
+    v.SelComp = f->chkSelComp->Value() == ui::vbChecked;
+}
+
+bool CheckDuplicateCompany()
+{
+    frmCompany* f = F();
+    if (f->txtCoName->Text().isEmpty())
+        return false;
+    std::vector<db::Value> params;
+    if (IsNew()) {
+        params.push_back(Conv(f->txtCoName->Text()));
+    } else if (!IsStored()) {
+        return true;
+    } else {
+        params.push_back(Conv(f->lblPayerName->Caption()));
+    }
+    params.push_back(Conv(f->txtName2->Text()));
+    bool ok = false;
+    QString sql = TinSelect(ok, params, Conv(f->txtTIN->Text()));
+    if (!ok)
+        return true; // no TIN kind chosen: nothing to compare against
+    sql = sql.arg(IsNew() ? QStringLiteral("WHERE NAME = ?") : QStringLiteral("WHERE NAME <> ?"));
+    bool clash = false;
+    if (!SnapHasRow(sql, params, clash))
+        return true; // unreadable: the save itself reports the database's refusal
+    return !clash;
+}
+
+bool CheckLocationCode()
+{
+    frmCompany* f = F();
+    if (f->txtCoName->Text().isEmpty())
+        return false;
+    if (!IsNew() && !IsStored())
+        return true;
+    const bool ein = f->optEIN->Value();
+    if (!ein && !f->optSSN->Value())
+        return true;
+    QString sql = ein ? QStringLiteral("SELECT Name, OFFICECODE, COMP_ID FROM COMPANY WHERE ")
+                      : QStringLiteral("SELECT Name, OFFICECODE, E_SSN FROM COMPANY WHERE ");
+    std::vector<db::Value> params;
+    if (IsNew()) {
+        sql += QStringLiteral("NAME = ? AND ");
+        params.push_back(Conv(f->txtCoName->Text()));
+    }
+    sql += QStringLiteral("OFFICECODE = ? AND ");
+    params.push_back(Conv(f->txtOfficeCode->Text()));
+    sql += ein ? QStringLiteral("COMP_ID = ? ") : QStringLiteral("E_SSN = ? ");
+    params.push_back(Conv(f->txtTIN->Text()));
+    sql += QStringLiteral("AND COMPANYID <> ?");
+    params.push_back(CompanyIdFromText(f->lblCo->Caption()));
+    bool clash = false;
+    if (!SnapHasRow(sql, params, clash))
+        return true;
+    return !clash;
+}
+
+bool SaveCompData()
+{
+    frmCompany* f = F();
+    if (!CheckDuplicateCompany()) {
+        Inform(QStringLiteral("Please enter correct Payer TIN and Name."));
+        return false;
+    }
+    if (!CheckLocationCode()) {
+        Inform(kLocationCodeMessage);
+        return false;
+    }
+    const QString country = Conv(f->lblCountryName->Caption().trimmed());
+    QString province;
+    if (country == QLatin1String("CANADA"))
+        province = Conv(f->cboProvince->Text());
+    else if (country != QLatin1String("UNITED STATES"))
+        province = Conv(f->txtLocale->Text());
+
+    QString sql = QStringLiteral("UPDATE Company SET Name = ?, Name2 = ?");
+    std::vector<db::Value> p{Conv(f->txtCoName->Text()), Conv(f->txtName2->Text())};
+    const QString tin = f->txtTIN->Text();
+    if (tin != kAppliedFor && f->optEIN->Value()) {
+        sql += QStringLiteral(", Comp_ID = ?, E_SSN = ''");
+        p.push_back(tin);
+    } else if (tin == kAppliedFor || f->optSSN->Value()) {
+        sql += QStringLiteral(", Comp_ID = '', E_SSN = ?");
+        p.push_back(tin);
+    }
+    sql += QStringLiteral(", Address1 = ?, Address2 = ?, City = ?, State = ?, Zip = ?, Province = ?, PostalCode = ?"
+                          ", CountryCode = ?, CountryName = ?, OfficeCode = ?, CONTACTNAME = ?, Telephone = ?"
+                          ", Fax = '', EMAIL = ?, TYPE = ?, Kind = ?, SelComp = ? WHERE CompanyID = ?");
+    p.push_back(Conv(f->txtAddress1->Text()));
+    p.push_back(Conv(f->txtAddress2->Text()));
+    p.push_back(Conv(f->txtCity->Text()));
+    p.push_back(f->cboState->Text());
+    p.push_back(f->txtZip->Text());
+    p.push_back(country.isEmpty() ? QString() : province);
+    p.push_back(country.isEmpty() ? QString() : f->txtPostal->Text());
+    p.push_back(f->lblCountryCode->Caption());
+    p.push_back(country);
+    p.push_back(f->txtOfficeCode->Text());
+    p.push_back(Conv(f->txtContactName->Text()));
+    p.push_back(f->txtPhone->Text());
+    p.push_back(f->txtEmail->Text());
+    p.push_back(f->cboType->Text());
+    p.push_back(f->cboKind->Text());
+    p.push_back(db::Value::Bool(f->chkSelComp->Value() == ui::vbChecked));
+    p.push_back(CompanyIdFromText(f->lblCo->Caption()));
+
+    CompanyTransaction work;
+    QString error;
+    if (!RunStep(sql, p, QStringLiteral("SaveCompData"), error) || !work.Commit()) {
+        ShowStoreFailure(QStringLiteral("The company could not be saved; nothing was changed."), error);
+        return false;
+    }
+    return true;
+}
+
+bool InsertCoRec()
+{
+    frmCompany* f = F();
+    if (!CheckLocationCode()) {
+        Inform(kLocationCodeMessage);
+        return false;
+    }
+    CompanyValues& v = gValues;
+    const QString full = QStringLiteral("Please enter full address for the company.");
+    struct Check {
+        bool passes;
+        QString message;
+    };
+    const Check checks[] = {
+        {v.City != QLatin1String("City") && !v.City.isEmpty() && !v.Address1.isEmpty(), full},
+        {v.CountryCode != QLatin1String("US") || (!v.Zip.isEmpty() && !v.State.isEmpty() && v.Zip != QLatin1String("ZIP")), full},
+        {v.CountryCode != QLatin1String("CA") || (!v.PostalCode.isEmpty() && !v.Province.isEmpty()), full},
+        {v.CountryCode == QLatin1String("HK") || v.CountryCode == QLatin1String("US") || !v.PostalCode.isEmpty(), full},
+        {!v.Telephone.isEmpty() && v.Telephone.size() == 14, QStringLiteral("Please enter telephone for the company.")},
+        {!v.Comp_ID.isEmpty() || !v.E_SSN.isEmpty(), QStringLiteral("Please enter either Federal ID or SSN for the company.")},
+        {!v.CONTACTNAME.isEmpty(), QStringLiteral("Contact Name is required.")},
+    };
+    for (const Check& c : checks) {
+        if (!c.passes) {
+            Inform(c.message);
+            f->Timer1->SetEnabled(true);
+            return false;
+        }
+    }
+    if (v.CountryCode == QLatin1String("US")) {
+        v.Province.clear();
+        v.Locale.clear();
+        v.PostalCode.clear();
+    } else if (v.CountryCode == QLatin1String("CA")) {
+        v.State.clear();
+        v.Zip.clear();
+        v.Locale.clear();
+    } else {
+        v.Province.clear();
+        v.State.clear();
+        v.Zip.clear();
+    }
+    const bool provinceKept = v.CountryCode == QLatin1String("CA") || v.CountryCode == QLatin1String("US");
+    const QString sql = QStringLiteral(
+        "INSERT INTO Company (COMPANYID, Comp_ID, E_SSN, Name, Name2, OfficeCode, Address1, Address2, Telephone, Fax,"
+        " City, State, Zip, Province, PostalCode, CountryCode, CountryName, CONTACTNAME, Email, Type, Kind, SelComp)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const std::vector<db::Value> p{v.CompanyID, v.Comp_ID, v.E_SSN, v.Name, v.Name2, v.OfficeCode, v.Address1,
+                                   v.Address2, v.Telephone, v.City, v.State, v.Zip,
+                                   provinceKept ? v.Province : v.Locale, v.PostalCode, v.CountryCode, v.CountryName,
+                                   v.CONTACTNAME, v.Email, v.Type, v.Kind, db::Value::Bool(v.SelComp)};
+    CompanyTransaction work;
+    QString error;
+    if (!RunStep(sql, p, QStringLiteral("InsertCoRec"), error) || !work.Commit()) {
+        ShowStoreFailure(QStringLiteral("The company could not be added; nothing was saved."), error);
+        return false;
+    }
+    return true;
+}
+
+bool AddNewCompany()
+{
+    ReadCompanyScreen();
+    if (!InsertCoRec())
+        return false;
+    SetEditCompanyMode();
+    return true;
+}
+
+// ---- the tax-form rows ---------------------------------------------------------------------------
+
+bool UpdateCompanyInForms()
+{
+    frmCompany* f = F();
+    const QString name = Conv(f->txtCoName->Text()) + QStringLiteral(" ") + Conv(f->txtName2->Text());
+    const QString address = Conv(f->txtAddress1->Text()) + QStringLiteral(" ") + Conv(f->txtAddress2->Text());
+    const QString city = Conv(f->txtCity->Text());
+    const QString contact = Conv(f->txtContactName->Text());
+    QString state = f->cboState->Text();
+    QString postal = f->txtZip->Text();
+    const QString foreignPostal = f->lblCountryName->Caption() + QStringLiteral(", ") + f->txtPostal->Text();
+    if (!f->cboProvince->Text().isEmpty()) {
+        state = f->cboProvince->Text();
+        postal = foreignPostal;
+    }
+    if (!f->txtLocale->Text().isEmpty()) {
+        state = f->txtLocale->Text();
+        postal = foreignPostal.trimmed();
+    }
+    if (f->lblCo->Caption().isEmpty())
+        return false;
+    const int id = CompanyIdFromText(f->lblCo->Caption());
+
+    const QString tin = f->txtTIN->Text();
+    const QString phone = StripNameSymbols(f->txtPhone->Text());
+    const QString pName = StripNameSymbols(name);
+    const QString pAddress = StripNameSymbolsKeepDash(address);
+    const QString pCity = StripNameSymbolsKeepDash(city);
+    const QString pState = StripNameSymbolsKeepDash(state);
+    const QString pPostal = StripNameSymbolsKeepDash(postal);
+
+    CompanyTransaction work;
+    QString error;
+    bool ok = true;
+    for (const char* table : {"1095B", "1095C"}) {
+        const QString t = QString::fromLatin1(table);
+        bool hasRows = false;
+        if (!SnapHasRow(QStringLiteral("SELECT DISTINCT COMPFEDID FROM [%1] WHERE CompFedID = ?").arg(t), {id}, hasRows)
+            || !hasRows)
+            continue;
+        ok = ok
+             && RunStep(QStringLiteral("UPDATE [%1] SET FEDERALID = ?, P_Phone = ?, P_Name = ?, P_Name2 = '', "
+                                       "P_AddrLn1 = ?, P_AddrLn2 = '', P_CITY = ?, P_STATE = ?, P_POSTALCODE = ? "
+                                       "WHERE CompFedID = ?")
+                            .arg(t),
+                        {tin, phone, pName, pAddress, pCity, pState, pPostal, id},
+                        QStringLiteral("Update %1 Company Info").arg(t), error);
+    }
+    for (const char* table : {"1094B", "1094C"}) {
+        const QString t = QString::fromLatin1(table);
+        ok = ok
+             && RunStep(QStringLiteral("UPDATE [%1] SET P_Contact = ?, FEDERALID = ?, P_Name = ?, P_Name2 = '', "
+                                       "P_ADDRLN1 = ?, P_ADDRLN2 = '', P_CITY = ?, P_STATE = ?, P_POSTALCODE = ?, "
+                                       "P_PHONE = ? WHERE CompFedID = ?")
+                            .arg(t),
+                        {contact, tin, pName, pAddress, pCity, pState, pPostal, phone, id},
+                        QStringLiteral("Update %1 Company Info").arg(t), error);
+    }
+    if (!ok || !work.Commit()) {
+        ShowStoreFailure(QStringLiteral("The company's tax forms could not be updated; nothing was changed."), error);
+        return false;
+    }
+    return true;
+}
+
+// ---- deletion ------------------------------------------------------------------------------------
+
+namespace {
+
+bool DeleteCompanyForms(QString& error)
+{
+    const CompanyValues& v = gValues;
+    const db::Value id(v.CompanyID);
+    const struct {
+        const char* sql;
+        const char* label;
+    } steps[] = {
+        {"DELETE FROM [1095B] WHERE COMPFEDID = ?", "1095B.Delete Payer"},
+        {"DELETE FROM [1095B2] WHERE COMPFEDID = ?", "1095B2.Delete Payer"},
+        {"DELETE FROM [1095C] WHERE COMPFEDID = ?", "1095C.Delete Payer"},
+        {"DELETE FROM [1095C2] WHERE COMPFEDID = ?", "1095C2.Delete Payer"},
+        {"DELETE FROM [1094B] WHERE COMPFEDID = ?", "1094B.Delete Payer"},
+        {"DELETE FROM [1094C] WHERE COMPFEDID = ?", "1094C.Delete Payer"},
+        {"DELETE FROM TempPayerErr WHERE CompanyID = ?", "TempPayerErr.Delete Payer"},
+    };
+    for (const auto& s : steps)
+        if (!RunStep(QString::fromLatin1(s.sql), {id}, QString::fromLatin1(s.label), error))
+            return false;
+    // State ID numbers are kept per TIN: they go only with the last company of that TIN, and a
+    // company without an EIN has none of its own.
+    if (!v.Comp_ID.isEmpty()
+        && !RunStep(QStringLiteral("DELETE FROM StateID WHERE Comp_ID = ? AND NOT EXISTS "
+                                   "(SELECT 1 FROM COMPANY WHERE COMP_ID = ? AND COMPANYID <> ?)"),
+                    {v.Comp_ID, v.Comp_ID, id}, QStringLiteral("StateID.Delete Payer"), error))
+        return false;
+    return RunStep(QStringLiteral("DELETE FROM EfileLog WHERE COMPANYID = ?"), {id}, QStringLiteral("EFILE.Delete Payer"),
+                   error);
+}
+
+bool DeleteCompanyEmployees(QString& error)
+{
+    return RunStep(QStringLiteral("DELETE FROM PERSON WHERE CompanyID = ?"), {gValues.CompanyID},
+                   QStringLiteral("Delete Employee Info"), error);
+}
+
+bool DeleteCompanyControlIDs(QString& error)
+{
+    return RunStep(QStringLiteral("DELETE FROM ControlID WHERE CompanyID = ?"), {gValues.CompanyID},
+                   QStringLiteral("ControlID.Delete Comp"), error);
+}
+
+} // namespace
+
+bool DeleteCoRec()
+{
+    frmCompany* f = F();
+    ReadCompanyScreen();
+    if (f->txtCoName->Text().isEmpty()) {
+        Inform(QStringLiteral("Please select a company first."));
+        return false;
+    }
+    const QString question = QStringLiteral("Do you want to DELETE this company?\r"
+                                            "This action will delete ALL its employees' information \r"
+                                            "as well as ALL tax forms.");
+    if (ui::MsgBox(question, ui::vbYesNo + ui::vbCritical + ui::vbDefaultButton2, kTitle) == ui::vbNo)
+        return false;
+
+    const CompanyValues& v = gValues;
+    CompanyTransaction work;
+    QString error;
+    const bool ok = DeleteCompanyForms(error) && DeleteCompanyEmployees(error) && DeleteCompanyControlIDs(error)
+                    && RunStep(QStringLiteral("INSERT INTO LogDeleted (DateDeleted, CompanyID, CompanyName, OfficeCode) "
+                                              "VALUES (?, ?, ?, ?)"),
+                               {db::Value(QDate::currentDate()), v.CompanyID, v.Name, v.OfficeCode},
+                               QStringLiteral("LogDeleted"), error)
+                    && RunStep(QStringLiteral("DELETE FROM Company WHERE CompanyID = ?"), {v.CompanyID},
+                               QStringLiteral("DeleteCoRec"), error)
+                    && RunStep(QStringLiteral("DELETE FROM CompanyNotes WHERE CompanyID = ?"), {v.CompanyID},
+                               QStringLiteral("Company Notes"), error);
+    if (!ok || !work.Commit()) {
+        ShowStoreFailure(QStringLiteral("The company could not be deleted; nothing was deleted."), error);
+        return false;
+    }
+    f->pnlStatus->SetCaption(QStringLiteral(" Record deleted."));
+    return true;
+}

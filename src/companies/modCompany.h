@@ -1,0 +1,74 @@
+// The store of the filer (company) record: loads a stored company into the company screen, reads
+// the screen, inserts and updates COMPANY rows, refuses a duplicate company or a location code in
+// use, copies the company into its tax-form rows and deletes a company with everything it owns.
+//
+// Every procedure works on the one company screen (frmCompany). A statement the database refuses
+// is reported to the user and changes nothing: the screen keeps its mode.
+#pragma once
+#include <QString>
+
+// The screen's values as ReadCompanyScreen last took them: trimmed; the names, address lines,
+// city, province, locale, country name and contact with apostrophes stored as double quotes.
+struct CompanyValues {
+    int CompanyID = 0;
+    QString Comp_ID;
+    QString E_SSN;
+    QString Name;
+    QString Name2;
+    QString Address1;
+    QString Address2;
+    QString Telephone;
+    QString City;
+    QString State;
+    QString Zip;
+    QString Province;
+    QString Locale;
+    QString PostalCode;
+    QString CountryCode;
+    QString CountryName;
+    QString OfficeCode;
+    QString CONTACTNAME;
+    QString Email;
+    QString Type;
+    QString Kind;
+    bool SelComp = false;
+};
+
+const CompanyValues& CurrentCompanyValues();
+
+void SetUSAddressLabels();
+void ResetCompanyScreen();
+void SetEditCompanyMode();
+void LoadCompany();
+void ShowCompanyRecord();
+void ReadCompanyScreen();
+bool CheckDuplicateCompany();
+bool CheckLocationCode();
+bool SaveCompData();
+bool InsertCoRec();
+bool AddNewCompany();
+
+bool UpdateCompanyInForms();
+bool DeleteCoRec();
+
+// The company id a caption or text holds: 1 to 2147483647, or 0 when the text is empty, not a
+// whole number or out of range.
+int CompanyIdFromText(const QString& text);
+
+// One unit of work on the program database. Nested units join the outermost one: only the
+// outermost begins, commits or rolls back, and a unit that ends without Commit makes the whole
+// work roll back.
+class CompanyTransaction {
+public:
+    CompanyTransaction();
+    ~CompanyTransaction();
+    CompanyTransaction(const CompanyTransaction&) = delete;
+    CompanyTransaction& operator=(const CompanyTransaction&) = delete;
+    // False when the work was rolled back (a statement failed, or the commit itself failed).
+    bool Commit();
+
+private:
+    bool Finish(bool commit);
+    bool done_ = false;
+};
+

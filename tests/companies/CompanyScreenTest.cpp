@@ -1,0 +1,532 @@
+// The company screen as a user drives it: adding, changing and deleting filers, what reaches
+// COMPANY and the tax-form rows, and the refusals on the way.
+#include "CompanyFixture.h"
+#include "support/Screenshots.h"
+#include <QRect>
+
+using namespace testing_support;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Company Data");
+const QString kLocationTwoLines = QStringLiteral("This location code is associated with another company. \r\n"
+                                                 "Please choose a different location code.");
+const QString kDeleteQuestion = QStringLiteral("Do you want to DELETE this company?\r"
+                                               "This action will delete ALL its employees' information \r"
+                                               "as well as ALL tax forms.");
+
+} // namespace
+
+TEST_F(CompanyTest, CanadianCompanyWithApostrophesIsStoredConvertedAndReadsBackAsTyped)
+{
+    frmCompany* f = OpenBlankCompanyScreen();
+    const QString id = f->lblCo->Caption();
+    EXPECT_EQ(id, QStringLiteral("1"));
+    Type(f->txtTIN, QStringLiteral("201234567"));
+    Type(f->txtCoName, QStringLiteral("O'Brien Farms"));
+    EXPECT_EQ(f->txtTIN->Text(), QStringLiteral("20-1234567"));
+    Type(f->txtAddress1, QStringLiteral("12 King's Road"));
+    Pick(f->cboCountry, CountryIndex(f->cboCountry, QStringLiteral("CANADA")));
+    EXPECT_EQ(f->lblCountryCode->Caption(), QStringLiteral("CA"));
+    EXPECT_EQ(f->lblCountryName->Caption(), QStringLiteral("CANADA"));
+    EXPECT_TRUE(f->cboProvince->Enabled());
+    EXPECT_EQ(f->Label8->Caption(), QStringLiteral("City, postal code:"));
+    Pick(f->cboProvince, QStringLiteral("ON"));
+    Type(f->txtCity, QStringLiteral("St. Mary's"));
+    Type(f->txtPostal, QStringLiteral("m5v 2t6"));
+    EXPECT_EQ(f->txtPostal->Text(), QStringLiteral("M5V 2T6"));
+    Type(f->txtPhone, QStringLiteral("4165551234"));
+    Type(f->txtContactName, QStringLiteral("Mary O'Neil"));
+    Type(f->txtEmail, QStringLiteral("o'neil@example.com"));
+
+    dialogs.ExpectMsgBox(QStringLiteral("You cannot e-file forms through the software for foreign companies."), ui::vbOK,
+                         QStringLiteral("Foreign Payer"));
+    Click(f->cmdSave);
+    Settle();
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());
+
+    auto col = [&](const char* c) { return Text(QStringLiteral("SELECT %1 FROM COMPANY WHERE COMPANYID = 1").arg(QLatin1String(c))); };
+    EXPECT_EQ(col("NAME"), QStringLiteral("O\"Brien Farms"));
+    EXPECT_EQ(col("ADDRESS1"), QStringLiteral("12 King\"s Road"));
+    EXPECT_EQ(col("CITY"), QStringLiteral("St. Mary\"s"));
+    EXPECT_EQ(col("CONTACTNAME"), QStringLiteral("Mary O\"Neil"));
+    EXPECT_EQ(col("EMAIL"), QStringLiteral("o'neil@example.com"));
+    EXPECT_EQ(col("COMP_ID"), QStringLiteral("20-1234567"));
+    EXPECT_EQ(col("E_SSN"), QString());
+    EXPECT_EQ(col("PROVINCE"), QStringLiteral("ON"));
+    EXPECT_EQ(col("POSTALCODE"), QStringLiteral("M5V 2T6"));
+    EXPECT_EQ(col("STATE"), QString());
+    EXPECT_EQ(col("ZIP"), QString());
+    EXPECT_EQ(col("COUNTRYCODE"), QStringLiteral("CA"));
+    EXPECT_EQ(col("COUNTRYNAME"), QStringLiteral("CANADA"));
+    EXPECT_EQ(col("TELEPHONE"), QStringLiteral("(416) 555-1234"));
+    EXPECT_EQ(col("OFFICECODE"), QStringLiteral("0001"));
+
+    frmCompany* again = OpenStoredCompanyScreen(1);
+    EXPECT_EQ(again->txtCoName->Text(), QStringLiteral("O'Brien Farms"));
+    EXPECT_EQ(again->txtAddress1->Text(), QStringLiteral("12 King's Road"));
+    EXPECT_EQ(again->txtCity->Text(), QStringLiteral("St. Mary's"));
+    EXPECT_EQ(again->txtContactName->Text(), QStringLiteral("Mary O'Neil"));
+    EXPECT_EQ(again->txtEmail->Text(), QStringLiteral("o'neil@example.com"));
+    EXPECT_EQ(again->cboProvince->Text(), QStringLiteral("ON"));
+    EXPECT_EQ(again->txtPostal->Text(), QStringLiteral("M5V 2T6"));
+    EXPECT_EQ(again->lblCountryName->Caption(), QStringLiteral("CANADA"));
+    EXPECT_EQ(again->txtPostal->Top(), 2640);
+    EXPECT_EQ(again->txtZip->Top(), 6720);
+    EXPECT_EQ(again->chkChgMade->Value(), 1);
+    EXPECT_FALSE(again->CompanyChanged());
+}
+
+TEST_F(CompanyTest, StoredCompanyEmailWithApostropheSavesThroughTheUpdate)
+{
+    AddCompany({});
+    frmCompany* f = OpenStoredCompanyScreen(1);
+    Type(f->txtEmail, QStringLiteral("d'arcy@example.com"));
+    EXPECT_TRUE(f->CompanyChanged());
+    Click(f->cmdSave);
+    Settle();
+    EXPECT_EQ(Text(QStringLiteral("SELECT EMAIL FROM COMPANY WHERE COMPANYID = 1")), QStringLiteral("d'arcy@example.com"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT NAME FROM COMPANY WHERE COMPANYID = 1")), QStringLiteral("Acme"));
+}
+
+TEST_F(CompanyTest, ForeignCompanyOtherThanCanadaKeepsItsRegion)
+{
+    frmCompany* f = OpenBlankCompanyScreen();
+    Type(f->txtTIN, QStringLiteral("201234567"));
+    Type(f->txtCoName, QStringLiteral("Kowloon Traders"));
+    Type(f->txtAddress1, QStringLiteral("8 Nathan Rd"));
+    Pick(f->cboCountry, CountryIndex(f->cboCountry, QStringLiteral("MEXICO")));
+    EXPECT_EQ(f->txtLocale->Top(), 2230);
+    EXPECT_EQ(f->cboProvince->Top(), 5880);
+    Type(f->txtLocale, QStringLiteral("Jalisco"));
+    Type(f->txtCity, QStringLiteral("Guadalajara"));
+    Type(f->txtPostal, QStringLiteral("44100"));
+    Type(f->txtPhone, QStringLiteral("3315550100"));
+    Type(f->txtContactName, QStringLiteral("Luis"));
+    dialogs.ExpectMsgBox(QStringLiteral("You cannot e-file forms through the software for foreign companies."));
+    Click(f->cmdSave);
+    Settle();
+    EXPECT_EQ(Text(QStringLiteral("SELECT PROVINCE FROM COMPANY WHERE COMPANYID = 1")), QStringLiteral("Jalisco"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT COUNTRYCODE FROM COMPANY WHERE COMPANYID = 1")), QStringLiteral("MX"));
+
+    // Shown again, the region is back in its box, so an unrelated change does not lose it.
+    frmCompany* again = OpenStoredCompanyScreen(1);
+    EXPECT_EQ(again->txtLocale->Text(), QStringLiteral("Jalisco"));
+    Type(again->txtContactName, QStringLiteral("Luis Ortega"));
+    dialogs.ExpectMsgBox(QStringLiteral("You cannot e-file forms through the software for foreign companies."));
+    Click(again->cmdNew);
+    EXPECT_EQ(Text(QStringLiteral("SELECT PROVINCE FROM COMPANY WHERE COMPANYID = 1")), QStringLiteral("Jalisco"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT CONTACTNAME FROM COMPANY WHERE COMPANYID = 1")), QStringLiteral("Luis Ortega"));
+}
+
+TEST_F(CompanyTest, LocationCodeClashOnInsertGivesTheTwoLineMessage)
+{
+    AddCompany({});
+    frmCompany* f = OpenBlankCompanyScreen();
+    EXPECT_EQ(f->lblCo->Caption(), QStringLiteral("2"));
+    Type(f->txtTIN, QStringLiteral("201234567"));
+    Type(f->txtCoName, QStringLiteral("Acme"));
+    Type(f->txtAddress1, QStringLiteral("1 Main St"));
+    Type(f->txtCity, QStringLiteral("Albany"));
+    Type(f->cboState, QStringLiteral("NY"));
+    Type(f->txtZip, QStringLiteral("12207"));
+    Type(f->txtPhone, QStringLiteral("5185550100"));
+    Type(f->txtContactName, QStringLiteral("Pat"));
+    Type(f->txtOfficeCode, QStringLiteral("0001"));
+    dialogs.ExpectMsgBox(kLocationTwoLines, ui::vbOK, kTitle);
+    Click(f->cmdSave);
+    Settle();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM COMPANY")), 1);
+    ASSERT_TRUE(ui::Forms::IsLoaded<frmCompany>());
+    EXPECT_EQ(f->chkNewRec->Value(), 1);
+
+    // An empty location code gets the next one of the TIN.
+    f->txtOfficeCode->SetText(QString());
+    Click(f->cmdSave);
+    Settle();
+    EXPECT_EQ(Text(QStringLiteral("SELECT OFFICECODE FROM COMPANY WHERE COMPANYID = 2")), QStringLiteral("0002"));
+}
+
+TEST_F(CompanyTest, LocationCodeOfAnotherBranchIsRefusedOnLeavingTheBox)
+{
+    AddCompany({});
+    Company b;
+    b.id = 2;
+    b.office = QStringLiteral("0002");
+    b.address1 = QStringLiteral("9 Side St");
+    AddCompany(b);
+    frmCompany* f = OpenStoredCompanyScreen(2);
+    Type(f->txtOfficeCode, QStringLiteral("0001"));
+    dialogs.ExpectMsgBox(QStringLiteral("This location code is associated with another company.  Please choose a "
+                                        "different location code."),
+                         ui::vbOK, kTitle);
+    Focus(f->txtEmail);
+    Settle();
+    EXPECT_TRUE(f->txtOfficeCode->HasFocus());
+    EXPECT_EQ(f->txtOfficeCode->Text(), QStringLiteral("0001"));
+}
+
+TEST_F(CompanyTest, LocationCodeClashOnUpdateGivesTheTwoLineMessage)
+{
+    AddCompany({});
+    Company b;
+    b.id = 2;
+    b.office = QStringLiteral("0002");
+    AddCompany(b);
+    frmCompany* f = OpenStoredCompanyScreen(2);
+    Type(f->txtOfficeCode, QStringLiteral("0001"));
+    dialogs.ExpectMsgBox(kLocationTwoLines, ui::vbOK, kTitle);
+    Click(f->cmdSave);
+    Settle();
+    EXPECT_EQ(Text(QStringLiteral("SELECT OFFICECODE FROM COMPANY WHERE COMPANYID = 2")), QStringLiteral("0002"));
+    ASSERT_TRUE(ui::Forms::IsLoaded<frmCompany>());
+    EXPECT_EQ(f->chkChgMade->Value(), 1);
+}
+
+TEST_F(CompanyTest, OneTinCarriesOneName)
+{
+    AddCompany({});
+    Company b;
+    b.id = 2;
+    b.name = QStringLiteral("Other Name");
+    b.office = QStringLiteral("0002");
+    AddCompany(b);
+    frmCompany* f = OpenStoredCompanyScreen(2);
+    Type(f->txtContactName, QStringLiteral("Someone Else"));
+    dialogs.ExpectMsgBox(QStringLiteral("Please enter correct Payer TIN and Name."), ui::vbOK, kTitle);
+    Click(f->cmdSave);
+    Settle();
+    EXPECT_EQ(Text(QStringLiteral("SELECT CONTACTNAME FROM COMPANY WHERE COMPANYID = 2")), QStringLiteral("Pat Lee"));
+}
+
+TEST_F(CompanyTest, ACompanyChangeReachesItsTaxFormRows)
+{
+    AddCompany({});
+    AddFormRows(1, 1);
+    Company other;
+    other.id = 2;
+    other.ein = QStringLiteral("30-7654321");
+    AddCompany(other);
+    AddFormRows(2, 1);
+
+    frmCompany* f = OpenStoredCompanyScreen(1);
+    Type(f->txtCoName, QStringLiteral("Acme-West Co."));
+    Type(f->txtAddress1, QStringLiteral("10-12 Main St."));
+    f->txtPhone->SetSelStart(0);
+    f->txtPhone->SetSelLength(f->txtPhone->Text().size());
+    Type(f->txtPhone, QStringLiteral("2125550199"));
+    Click(f->cmdSave);
+    Settle();
+
+    EXPECT_EQ(Text(QStringLiteral("SELECT NAME FROM COMPANY WHERE COMPANYID = 1")), QStringLiteral("Acme-West Co."));
+    for (const char* table : {"1095C", "1094C"}) {
+        const QString t = QString::fromLatin1(table);
+        SCOPED_TRACE(table);
+        EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("AcmeWest Co "));
+        EXPECT_EQ(Text(QStringLiteral("SELECT P_PHONE FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("212 5550199"));
+        EXPECT_EQ(Text(QStringLiteral("SELECT P_ADDRLN1 FROM [%1] WHERE COMPFEDID = 1").arg(t)),
+                  QStringLiteral("10-12 Main St "));
+        EXPECT_EQ(Text(QStringLiteral("SELECT P_STATE FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("NY"));
+        EXPECT_EQ(Text(QStringLiteral("SELECT P_POSTALCODE FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("12207"));
+        EXPECT_EQ(Text(QStringLiteral("SELECT FEDERALID FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("20-1234567"));
+        EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [%1] WHERE COMPFEDID = 2").arg(t)), QStringLiteral("old"));
+    }
+    EXPECT_EQ(Text(QStringLiteral("SELECT P_CONTACT FROM [1094C] WHERE COMPFEDID = 1")), QStringLiteral("Pat Lee"));
+}
+
+TEST_F(CompanyTest, SaveOnAnUnchangedCompanyCopiesItIntoItsFormsAndCloses)
+{
+    AddCompany({});
+    AddFormRows(1, 1);
+    frmCompany* f = OpenStoredCompanyScreen(1);
+    EXPECT_FALSE(f->CompanyChanged());
+    Click(f->cmdSave);
+    Settle();
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());
+    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1094C] WHERE COMPFEDID = 1")), QStringLiteral("Acme "));
+    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1095C] WHERE COMPFEDID = 1")), QStringLiteral("Acme "));
+    // The manager chose the company again by its name.
+    frmMasterPayers* m = ui::Forms::Find<frmMasterPayers>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->lblPayerID->Caption(), QStringLiteral("1"));
+    EXPECT_EQ(m->lblPayerName->Caption(), QStringLiteral("Acme"));
+}
+
+TEST_F(CompanyTest, ARefusedFormUpdateUndoesTheCompanyUpdateAndKeepsTheScreen)
+{
+    AddCompany({});
+    AddFormRows(1, 1);
+    Db().Execute(QStringLiteral("CREATE TRIGGER refuse_1094c BEFORE UPDATE ON [1094C] BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    frmCompany* f = OpenStoredCompanyScreen(1);
+    Type(f->txtCoName, QStringLiteral("Renamed"));
+    dialogs.ExpectMsgBox(Containing(QStringLiteral("nothing was changed")), ui::vbOK, kTitle);
+    Click(f->cmdSave);
+    Settle();
+    EXPECT_EQ(Text(QStringLiteral("SELECT NAME FROM COMPANY WHERE COMPANYID = 1")), QStringLiteral("Acme"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1095C] WHERE COMPFEDID = 1")), QStringLiteral("old"));
+    ASSERT_TRUE(ui::Forms::IsLoaded<frmCompany>());
+    EXPECT_EQ(f->chkChgMade->Value(), 1);
+    EXPECT_EQ(f->txtCoName->Text(), QStringLiteral("Renamed"));
+}
+
+TEST_F(CompanyTest, ARefusedInsertSaysSoAndKeepsTheNewCompanyMode)
+{
+    Db().Execute(QStringLiteral("CREATE TRIGGER refuse_company BEFORE INSERT ON COMPANY BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    frmCompany* f = OpenBlankCompanyScreen();
+    Type(f->txtTIN, QStringLiteral("201234567"));
+    Type(f->txtCoName, QStringLiteral("Acme"));
+    Type(f->txtAddress1, QStringLiteral("1 Main St"));
+    Type(f->txtCity, QStringLiteral("Albany"));
+    Type(f->cboState, QStringLiteral("NY"));
+    Type(f->txtZip, QStringLiteral("12207"));
+    Type(f->txtPhone, QStringLiteral("5185550100"));
+    Type(f->txtContactName, QStringLiteral("Pat"));
+    dialogs.ExpectMsgBox(Containing(QStringLiteral("could not be added")), ui::vbOK, kTitle);
+    Click(f->cmdNew);
+    Settle();
+    EXPECT_EQ(f->chkNewRec->Value(), 1);
+    EXPECT_NE(f->pnlStatus->Caption(), QStringLiteral("New Company added."));
+    EXPECT_EQ(f->txtCoName->Text(), QStringLiteral("Acme"));
+}
+
+TEST_F(CompanyTest, SaveAndAddAnotherStoresAndBlanksForTheNextCompany)
+{
+    frmCompany* f = OpenBlankCompanyScreen();
+    Type(f->txtTIN, QStringLiteral("234567890"));
+    Click(f->optSSN);
+    EXPECT_EQ(f->txtTIN->Text(), QStringLiteral("234-56-7890"));
+    Type(f->txtCoName, QStringLiteral("Sole Trader"));
+    Type(f->txtAddress1, QStringLiteral("1 Main St"));
+    Type(f->txtCity, QStringLiteral("Albany"));
+    Type(f->cboState, QStringLiteral("NY"));
+    Type(f->txtZip, QStringLiteral("12207"));
+    Type(f->txtPhone, QStringLiteral("5185550100"));
+    Type(f->txtContactName, QStringLiteral("Sam"));
+    dialogs.ExpectMsgBox(QStringLiteral("This Payer is setup with an SSN and Form W-2 cannot be filed with an SSN; a "
+                                        "company EIN is required to file Form W-2."),
+                         ui::vbOK, QStringLiteral("Reminder"));
+    Click(f->cmdNew);
+    Settle();
+    EXPECT_EQ(Text(QStringLiteral("SELECT E_SSN FROM COMPANY WHERE COMPANYID = 1")), QStringLiteral("234-56-7890"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT COMP_ID FROM COMPANY WHERE COMPANYID = 1")), QString());
+    EXPECT_EQ(Text(QStringLiteral("SELECT TYPE FROM COMPANY WHERE COMPANYID = 1")), QString());
+    // The screen waits for the next company.
+    EXPECT_EQ(f->lblCo->Caption(), QStringLiteral("2"));
+    EXPECT_EQ(f->chkNewRec->Value(), 1);
+    EXPECT_EQ(f->txtCoName->Text(), QString());
+    EXPECT_EQ(f->txtCity->Text(), QStringLiteral("City"));
+    EXPECT_FALSE(f->cmdSave->Enabled());
+}
+
+TEST_F(CompanyTest, NewCompanyRefusalsNameTheMissingField)
+{
+    struct Case {
+        const char* what;
+        std::function<void(frmCompany*)> fill;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {"no name", [](frmCompany*) {}, QStringLiteral("Please enter a name for the company.")},
+        {"no street", [](frmCompany* f) { Type(f->txtCoName, QStringLiteral("Acme")); },
+         QStringLiteral("Please enter full address for the company.")},
+        {"city placeholder",
+         [](frmCompany* f) {
+             Type(f->txtCoName, QStringLiteral("Acme"));
+             Type(f->txtAddress1, QStringLiteral("1 Main St"));
+         },
+         QStringLiteral("Please enter a city for the company.")},
+        {"state placeholder",
+         [](frmCompany* f) {
+             Type(f->txtCoName, QStringLiteral("Acme"));
+             Type(f->txtAddress1, QStringLiteral("1 Main St"));
+             Type(f->txtCity, QStringLiteral("Albany"));
+         },
+         QStringLiteral("Please select a valid State.")},
+        {"four-digit zip",
+         [](frmCompany* f) {
+             Type(f->txtCoName, QStringLiteral("Acme"));
+             Type(f->txtAddress1, QStringLiteral("1 Main St"));
+             Type(f->txtCity, QStringLiteral("Albany"));
+             Type(f->cboState, QStringLiteral("NY"));
+             Type(f->txtZip, QStringLiteral("1220"));
+         },
+         QStringLiteral("Please enter valid zip code for the company.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmCompany* f = OpenBlankCompanyScreen();
+        c.fill(f);
+        dialogs.ExpectMsgBox(c.message, ui::vbOK, kTitle);
+        f->cmdSave->SetEnabled(true);
+        Click(f->cmdSave);
+        Settle();
+        EXPECT_TRUE(f->Timer1->Enabled());
+        dialogs.VerifyAndClear();
+        f->Unload();
+        Settle();
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM COMPANY")), 0);
+}
+
+TEST_F(CompanyTest, StoredCompanyWithoutPhoneIsIncompleteOnOpening)
+{
+    Company c;
+    c.phone.clear();
+    AddCompany(c);
+    OpenManager()->lblPayerID->SetCaption(QStringLiteral("1"));
+    dialogs.ExpectMsgBox(QStringLiteral("Incomplete Information."), ui::vbOK, kTitle);
+    frmCompany* f = frmCompanyForm();
+    EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+    EXPECT_TRUE(f->Timer1->Enabled());
+    EXPECT_EQ(f->chkChgMade->Value(), 1);
+}
+
+TEST_F(CompanyTest, CancelBlanksCityStateAndZipOfEmployeesWithoutAStreet)
+{
+    AddCompany({});
+    Db().Execute(QStringLiteral("INSERT INTO PERSON (PERSID, COMPANYID, ADDRESS1, CITY, STATE, ZIP) VALUES "
+                                "(1, 1, '', 'Troy', 'NY', '12180'), (2, 1, '5 Oak St', 'Troy', 'NY', '12180')"));
+    frmCompany* f = OpenStoredCompanyScreen(1);
+    Click(f->cmdClose);
+    Settle();
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());
+    EXPECT_EQ(Text(QStringLiteral("SELECT CITY || STATE || ZIP FROM PERSON WHERE PERSID = 1")), QString());
+    EXPECT_EQ(Text(QStringLiteral("SELECT CITY || STATE || ZIP FROM PERSON WHERE PERSID = 2")), QStringLiteral("TroyNY12180"));
+}
+
+// ---- deletion --------------------------------------------------------------------------------------
+
+class CompanyDeleteTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        AddCompany({});
+        Company b;
+        b.id = 2;
+        b.office = QStringLiteral("0002");
+        b.address1 = QStringLiteral("9 Side St");
+        AddCompany(b);
+        for (int id : {1, 2}) {
+            AddFormRows(id, 1);
+            Db().Execute(QStringLiteral("INSERT INTO ControlID (COMPANYID, PERSID, TaxForm, CLIENTID, AccountNumber) "
+                                        "VALUES (?, 1, '1095C', '1', 'A1')"),
+                         {id});
+            Db().Execute(QStringLiteral("INSERT INTO CompanyNotes (CompanyID, Notes) VALUES (?, 'note')"), {id});
+            Db().Execute(QStringLiteral("INSERT INTO EfileLog (COMPANYID) VALUES (?)"), {id});
+        }
+        Db().Execute(QStringLiteral("INSERT INTO StateID (Comp_ID, CompName, State, StateID) VALUES "
+                                    "('20-1234567', 'Acme', 'NY', '111'), ('', 'Nobody', 'NJ', '222')"));
+    }
+
+    long long RowsOf(int id)
+    {
+        long long n = 0;
+        for (const char* sql : {"SELECT COUNT(*) FROM COMPANY WHERE COMPANYID = ?",
+                                "SELECT COUNT(*) FROM PERSON WHERE COMPANYID = ?",
+                                "SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = ?",
+                                "SELECT COUNT(*) FROM [1095C2] WHERE COMPFEDID = ?",
+                                "SELECT COUNT(*) FROM [1094C] WHERE COMPFEDID = ?",
+                                "SELECT COUNT(*) FROM ControlID WHERE COMPANYID = ?",
+                                "SELECT COUNT(*) FROM CompanyNotes WHERE CompanyID = ?",
+                                "SELECT COUNT(*) FROM EfileLog WHERE COMPANYID = ?"})
+            n += Count(QString::fromLatin1(sql), {id});
+        return n;
+    }
+};
+
+TEST_F(CompanyDeleteTest, DeletingOneOfTwoCompaniesOfAnEinKeepsTheOthersRowsAndStateIds)
+{
+    frmCompany* f = OpenStoredCompanyScreen(2);
+    dialogs.ExpectMsgBox(kDeleteQuestion, ui::vbYes, kTitle);
+    Click(f->cmdDelete);
+    Settle();
+    EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+    EXPECT_EQ(dialogs.Shown().back().defaultButton, 1);
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());
+    EXPECT_EQ(RowsOf(2), 0);
+    EXPECT_EQ(RowsOf(1), 8);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM StateID")), 2);
+    EXPECT_EQ(Text(QStringLiteral("SELECT CompanyName || '/' || OfficeCode || '/' || CompanyID FROM LogDeleted")),
+              QStringLiteral("Acme/0002/2"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DateDeleted FROM LogDeleted")).toDateTime().date(), QDate::currentDate());
+    // The manager forgot the company and lists the one left.
+    frmMasterPayers* m = ui::Forms::Find<frmMasterPayers>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->cboCompany->ListCount(), 1);
+    EXPECT_EQ(m->lblPayerID->Caption(), QString());
+
+    // The last company of the EIN takes its state ID numbers along; rows without a TIN stay.
+    frmCompany* g = OpenStoredCompanyScreen(1);
+    dialogs.ExpectMsgBox(kDeleteQuestion, ui::vbYes, kTitle);
+    Click(g->cmdDelete);
+    Settle();
+    EXPECT_EQ(RowsOf(1), 0);
+    EXPECT_EQ(Text(QStringLiteral("SELECT group_concat(StateID) FROM StateID")), QStringLiteral("222"));
+}
+
+TEST_F(CompanyDeleteTest, AnsweringNoDeletesNothing)
+{
+    frmCompany* f = OpenStoredCompanyScreen(2);
+    dialogs.ExpectMsgBox(kDeleteQuestion, ui::vbNo, kTitle);
+    Click(f->cmdDelete);
+    Settle();
+    EXPECT_TRUE(ui::Forms::IsLoaded<frmCompany>());
+    EXPECT_EQ(RowsOf(2), 8);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM LogDeleted")), 0);
+}
+
+TEST_F(CompanyDeleteTest, ARefusedStatementLeavesEveryRowInPlace)
+{
+    Db().Execute(QStringLiteral("CREATE TRIGGER refuse_notes BEFORE DELETE ON CompanyNotes BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    frmCompany* f = OpenStoredCompanyScreen(2);
+    dialogs.ExpectMsgBox(kDeleteQuestion, ui::vbYes, kTitle);
+    dialogs.ExpectMsgBox(Containing(QStringLiteral("nothing was deleted")), ui::vbOK, kTitle);
+    Click(f->cmdDelete);
+    Settle();
+    EXPECT_EQ(RowsOf(2), 8);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM LogDeleted")), 0);
+    ASSERT_TRUE(ui::Forms::IsLoaded<frmCompany>());
+    EXPECT_EQ(f->txtCoName->Text(), QStringLiteral("Acme"));
+    EXPECT_NE(f->pnlStatus->Caption(), QStringLiteral(" Record deleted."));
+}
+
+// ---- layouts ---------------------------------------------------------------------------------------
+
+TEST_F(CompanyTest, EachAddressLayoutShowsItsBoxesInTheirRowsWithoutOverlap)
+{
+    frmCompany* f = OpenBlankCompanyScreen();
+    struct Layout {
+        const char* country;
+        const char* shot;
+        std::vector<ui::Control*> inRows;
+        std::vector<ui::Control*> parked;
+    };
+    const std::vector<Layout> layouts{
+        {"UNITED STATES", "frmCompany-US", {f->cboProvince, f->txtZip, f->cboState}, {f->txtLocale, f->txtPostal}},
+        {"CANADA", "frmCompany-Canada", {f->cboProvince, f->txtPostal}, {f->txtLocale, f->txtZip}},
+        {"GERMANY", "frmCompany-Other", {f->txtLocale, f->txtPostal}, {f->cboProvince, f->txtZip}},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.country);
+        Pick(f->cboCountry, CountryIndex(f->cboCountry, QString::fromLatin1(l.country)));
+        Settle();
+        for (ui::Control* c : l.inRows)
+            EXPECT_LT(c->Top(), f->ScaleHeight()) << c->Name().toStdString();
+        for (ui::Control* c : l.parked)
+            EXPECT_GE(c->Top(), f->ScaleHeight()) << c->Name().toStdString();
+        // Nothing that shows within the inner area overlaps anything else there.
+        std::vector<std::pair<QString, QRect>> shown;
+        for (ui::Control* c : f->Controls()) {
+            if (!c->Visible() || c->Parent() != f || c->Left() >= f->ScaleWidth() || c->Top() >= f->ScaleHeight())
+                continue;
+            const QRect r = c->Widget()->geometry();
+            if (r.isEmpty())
+                continue;
+            for (const auto& [name, other] : shown)
+                EXPECT_FALSE(r.intersects(other)) << c->Name().toStdString() << " overlaps " << name.toStdString();
+            shown.emplace_back(c->Name(), r);
+        }
+        SaveScreenshot(f, QString::fromLatin1(l.shot));
+    }
+}
