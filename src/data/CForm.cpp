@@ -323,6 +323,21 @@ void CForm::SetNumRecs(long)
 
 // ---- writes ----
 
+QString CForm::ConditionText(const QString& afterWhere)
+{
+    qsizetype b = 0;
+    while (b < afterWhere.size() && afterWhere.at(b) == QLatin1Char(' '))
+        ++b;
+    QString rest = afterWhere.mid(b);
+    const qsizetype next = rest.indexOf(QLatin1String(" WHERE "));
+    if (next >= 0)
+        return rest.left(next);
+    qsizetype e = rest.size();
+    while (e > 0 && rest.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return rest.left(e);
+}
+
 QString CForm::ConditionAfterWhere(const QString& text)
 {
     const qsizetype at = text.indexOf(QLatin1String("WHERE "));
@@ -345,18 +360,29 @@ bool CForm::SetUpdate(QString& strIn)
 {
     const QString op = QStringLiteral("SetUpdate");
     strIn = strIn.toUpper();
-    const QString head = NextToken(strIn, QStringLiteral(" SET "));
+    // Searched directly rather than token by token, so that nothing between " SET " and
+    // " WHERE " is seen as an empty assignment list whatever the blanks around it.
+    const qsizetype set = strIn.indexOf(QLatin1String(" SET "));
+    const QString head = set < 0 ? strIn : strIn.left(set);
     if (TextLength(head) == 0) {
         Show(Improper(op));
         return false;
     }
     updateHead_ = head + QStringLiteral(" SET ");
-    const QString assignments = NextToken(QString(), QStringLiteral(" WHERE "));
+    QString assignments;
+    QString condition;
+    if (set >= 0) {
+        const qsizetype start = set + 5;
+        const qsizetype where = strIn.indexOf(QLatin1String(" WHERE "), start - 1);
+        assignments = where < 0 ? strIn.mid(start) : strIn.mid(start, std::max<qsizetype>(0, where - start));
+        if (where >= 0)
+            condition = ConditionText(strIn.mid(where + 7));
+    }
     if (TextLength(assignments) == 0) {
         Show(Improper(op));
         return false;
     }
-    updateWhere_ = NextToken(QString(), QString());
+    updateWhere_ = condition;
     return CutPieces(op, assignments, updatePieces_, true, true, true, false);
 }
 

@@ -152,6 +152,9 @@ private:
                    bool lookInGrid, bool countFrom);
     void RequireRecordset() const;
     static QString ConditionAfterWhere(const QString& text);
+    // The condition after " WHERE ": leading blanks off, up to a further " WHERE " or the end
+    // without trailing blanks.
+    static QString ConditionText(const QString& afterWhere);
 
     QString errorText_;
     short errorCode_ = 0;

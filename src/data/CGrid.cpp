@@ -324,18 +324,27 @@ bool CGrid::SetUpdate(QString& strIn)
 {
     const QString op = QStringLiteral("SetUpdate");
     strIn = strIn.toUpper();
-    const QString head = NextToken(strIn, QStringLiteral(" SET "));
+    const qsizetype set = strIn.indexOf(QLatin1String(" SET "));
+    const QString head = set < 0 ? strIn : strIn.left(set);
     if (TextLength(head) == 0) {
         Show(Improper(op));
         return false;
     }
     updateHead_ = head + QStringLiteral(" SET ");
-    const QString assignments = NextToken(QString(), QStringLiteral(" WHERE "));
+    QString assignments;
+    QString condition;
+    if (set >= 0) {
+        const qsizetype start = set + 5;
+        const qsizetype where = strIn.indexOf(QLatin1String(" WHERE "), start - 1);
+        assignments = where < 0 ? strIn.mid(start) : strIn.mid(start, std::max<qsizetype>(0, where - start));
+        if (where >= 0)
+            condition = strIn.mid(where + 7).trimmed();
+    }
     if (TextLength(assignments) == 0) {
         Show(Improper(op));
         return false;
     }
-    updateWhere_ = NextToken(QString(), QString()).trimmed();
+    updateWhere_ = condition;
     return CutPieces(op, assignments, updatePieces_, false, true, false);
 }
 
