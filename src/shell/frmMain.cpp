@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QThread>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -83,7 +84,10 @@ void EndProgram()
         EndHook()();
         return;
     }
-    std::exit(0);
+    // Nothing is open yet that needs closing; the windows and their kit are left to the system,
+    // as tearing them down from inside the main window's load is not safe.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 void SetEndProgramHook(std::function<void()> hook) { EndHook() = std::move(hook); }
