@@ -1,6 +1,8 @@
 // Where the cursor goes: leave checks, Validate, SetFocus and the tab order.
 #include "platform/ui/Ui.h"
 #include "support/Drivers.h"
+#include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -209,6 +211,35 @@ TEST_F(FocusTest, MessageBoxInsideALeaveHandlerDoesNotStartAnotherLeave)
     form->Show();
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(form->ActiveControl(), form->txtName);
+}
+
+} // namespace
+
+namespace {
+
+// The same leave check with the real Qt message box, which takes the focus to its own window and
+// gives it back when closed.
+TEST_F(FocusTest, LeaveCheckWithARealMessageBoxRunsOnce)
+{
+    ui::Dialogs* scripted = ui::SetDialogs(nullptr);
+    int checks = 0;
+    form->txtSsn->OnLostFocus = [&] {
+        ++checks;
+        QTimer::singleShot(50, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        ui::MsgBox("Invalid SSN.", ui::vbExclamation);
+        form->txtSsn->SetFocus();
+    };
+    form->Window()->activateWindow();
+    Settle();
+    Leave(form->txtSsn, form->txtName);
+    ui::Pause(100);
+    Settle();
+    ui::SetDialogs(scripted);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(form->ActiveControl(), form->txtSsn);
 }
 
 } // namespace
