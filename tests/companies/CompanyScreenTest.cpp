@@ -530,3 +530,69 @@ TEST_F(CompanyTest, EachAddressLayoutShowsItsBoxesInTheirRowsWithoutOverlap)
         SaveScreenshot(f, QString::fromLatin1(l.shot));
     }
 }
+
+// ---- opened for the filer of a tax form --------------------------------------------------------------
+
+namespace {
+
+// The forms data list as the company screen sees it: the chosen company and the controls it
+// resets after a save.
+class DataListStandIn : public ui::Form {
+public:
+    DataListStandIn() : ui::Form(QStringLiteral("frmDataList"))
+    {
+        txtCompID = new ui::TextBox(this, QStringLiteral("txtCompID"));
+        lblForm = new ui::Label(this, QStringLiteral("lblForm"), QStringLiteral("1095C"));
+        txtSearch = new ui::TextBox(this, QStringLiteral("txtSearch"));
+        lblWorkingIndex = new ui::Label(this, QStringLiteral("lblWorkingIndex"), QStringLiteral("3"));
+        cmdSearch = new ui::CommandButton(this, QStringLiteral("cmdSearch"));
+        cmdSearch->OnClick = [this] { ++searches; };
+    }
+    ui::TextBox* txtCompID;
+    ui::Label* lblForm;
+    ui::TextBox* txtSearch;
+    ui::Label* lblWorkingIndex;
+    ui::CommandButton* cmdSearch;
+    int searches = 0;
+};
+
+} // namespace
+
+TEST_F(CompanyTest, OpenedForAFormsFilerItLoadsTheDataListsCompanyAndRefreshesTheFormsAfterSaving)
+{
+    Company c;
+    c.id = 40000; // beyond the old 16-bit range
+    AddCompany(c);
+    AddFormRows(40000, 1);
+    auto* list = static_cast<DataListStandIn*>(ui::Forms::LoadInstance(std::make_unique<DataListStandIn>()));
+    list->txtCompID->SetText(QStringLiteral("40000"));
+    list->txtSearch->SetText(QStringLiteral("Doe"));
+    QString refreshedFor;
+    gAfterCompanySavedForForms = [&](const QString& formCode) { refreshedFor = formCode; };
+
+    dialogs.ExpectModal(QStringLiteral("frmCompany"), [this](ui::Form& form) {
+        auto& f = static_cast<frmCompany&>(form);
+        EXPECT_EQ(f.Caption(), QStringLiteral("Edit Company"));
+        EXPECT_EQ(f.lblCo->Caption(), QStringLiteral("40000"));
+        EXPECT_EQ(f.txtCoName->Text(), QStringLiteral("Acme"));
+        EXPECT_FALSE(f.cmdNew->Enabled());
+        EXPECT_FALSE(f.cmdDelete->Enabled());
+        Type(f.txtContactName, QStringLiteral("Jo Ann"));
+        dialogs.ExpectMsgBox(QStringLiteral("Your changes have been saved and all company information will now be "
+                                            "updated in the tax form."),
+                             ui::vbOK, QStringLiteral("Company Data"));
+        Click(f.cmdSave);
+    });
+    OpenCompanyScreen();
+    Settle();
+    gAfterCompanySavedForForms = nullptr;
+
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());
+    EXPECT_EQ(Text(QStringLiteral("SELECT CONTACTNAME FROM COMPANY WHERE COMPANYID = 40000")), QStringLiteral("Jo Ann"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT P_CONTACT FROM [1094C] WHERE COMPFEDID = 40000")), QStringLiteral("Jo Ann"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1095C] WHERE COMPFEDID = 40000")), QStringLiteral("Acme "));
+    EXPECT_EQ(refreshedFor, QStringLiteral("1095C"));
+    EXPECT_EQ(list->txtSearch->Text(), QString());
+    EXPECT_EQ(list->lblWorkingIndex->Caption(), QStringLiteral("-1"));
+    EXPECT_EQ(list->searches, 1);
+}
