@@ -307,8 +307,9 @@ void DBObj::LogSQLError(int number, const QString& text, const QString& procedur
     }
     CloseSnap(snap);
 
+    // An updatable set of the log that reads none of its rows: only new rows are added.
     RecordsetPtr dyn;
-    if (!OpenDyn(dyn, QStringLiteral("SELECT * FROM SQLERRORS")))
+    if (!OpenDyn(dyn, QStringLiteral("SELECT * FROM SQLERRORS WHERE Entry IS NULL")))
         return;
     Q_UNUSED(text);
     try {

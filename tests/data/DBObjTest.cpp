@@ -264,6 +264,18 @@ TEST_F(OpenDatabaseTest, CreatorsBuildTheirTablesWithTheirRules)
     for (const char* t : {"ID", "EIN_Validation", "StateID", "EfileAccount", "EfileLog", "IRS_Postal"})
         EXPECT_TRUE(gDatabase().TableExists(t)) << t;
 
+    // The e-file transfer tables, from the layouts of the e-file folder.
+    const auto tables = handle().TableDefs().size();
+    bool (DBObj::*efile[])() = {&DBObj::CreateIRS1095B, &DBObj::CreateIRS1095B2, &DBObj::CreateIRS1095C,
+                                &DBObj::CreateIRS1095C2, &DBObj::CreateIRS1094C,  &DBObj::CreateIRSA,
+                                &DBObj::CreateEfileIRSA, &DBObj::CreateIRSC,      &DBObj::CreateEfileIRSC,
+                                &DBObj::CreateIRSF,      &DBObj::CreateEfileIRSF, &DBObj::CreateIRSK,
+                                &DBObj::CreateEfileIRSK, &DBObj::CreateIRST,      &DBObj::CreateEfileIRST};
+    for (auto create : efile)
+        EXPECT_TRUE((gDatabase().*create)());
+    EXPECT_EQ(handle().TableDefs().size(), tables + 15);
+    EXPECT_TRUE(gDatabase().TableExists("IRS_1095C"));
+
     // The ones that make nothing.
     const auto before = handle().TableDefs().size();
     EXPECT_FALSE(gDatabase().CreateTempW3());
