@@ -187,3 +187,31 @@ TEST_F(MasterPayersTest, AddNewCompanyOpensTheCompanyScreenAndChoosesTheNewCompa
     EXPECT_EQ(m->lblPayerName2->Caption(), QStringLiteral("Holdings"));
     EXPECT_TRUE(m->cmdTaxForm->Enabled());
 }
+
+TEST_F(MasterPayersTest, ViewEditOpensTheChosenCompanyAndCancelComesBackToIt)
+{
+    AddCompany({});
+    Company other;
+    other.id = 2;
+    other.name = QStringLiteral("Zed");
+    other.ein = QStringLiteral("30-1111111");
+    AddCompany(other);
+    gOutsideMasterPayers = -1;
+    OpenCompanyHub();
+    frmMasterPayers* m = ui::Forms::Find<frmMasterPayers>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(gOutsideMasterPayers, 0);
+    Pick(m->cboCompany, 1);
+    dialogs.ExpectModal(QStringLiteral("frmCompany"), [](ui::Form& form) {
+        auto& f = static_cast<frmCompany&>(form);
+        EXPECT_EQ(f.Caption(), QStringLiteral("Edit Company"));
+        EXPECT_EQ(f.txtCoName->Text(), QStringLiteral("Zed"));
+        EXPECT_EQ(f.chkChgMade->Value(), 1);
+        Click(f.cmdClose);
+    });
+    Click(m->cmdPayerEdit);
+    Settle();
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());
+    EXPECT_EQ(m->lblPayerID->Caption(), QStringLiteral("2"));
+    EXPECT_EQ(m->lblPayerName->Caption(), QStringLiteral("Zed"));
+}
