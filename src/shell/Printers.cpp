@@ -1,6 +1,6 @@
 #include "shell/Printers.h"
 #include "shell/Globals.h"
-#include "shell/SystemServices.h"
+#include "platform/os/Settings.h"
 #include <QPrinterInfo>
 
 std::optional<PrinterInfo> gTaxFormPrinter;
@@ -53,7 +53,7 @@ PrinterList* SetPrinters(PrinterList* list)
 
 void RestoreTaxFormPrinter()
 {
-    const QString name = sys::GetSetting(QString::fromLatin1(kAppTitle), QStringLiteral("Settings"),
+    const QString name = os::GetSetting(QString::fromLatin1(kAppTitle), QStringLiteral("Settings"),
                                         QStringLiteral("Tax Form Printer"), QString());
     if (name.isEmpty()) {
         gTaxFormPrinter = Printers().Default();

@@ -7,7 +7,9 @@
 #include "shell/modMenuToolTip.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
-#include "shell/SystemServices.h"
+#include "platform/os/Processes.h"
+#include "platform/os/Settings.h"
+#include "platform/os/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
@@ -263,9 +265,9 @@ void Main()
 {
     try {
         const QString client = AppPath() + QString::fromLatin1(kUpdateClient);
-        if (QFileInfo::exists(client) && sys::StartProgram(client)) {
+        if (QFileInfo::exists(client) && os::shell().Start(client, {}, QString(), /*hidden=*/true)) {
             // Wait as long as the update client runs; the window system keeps working meanwhile.
-            while (sys::IsProcessRunning(QString::fromLatin1(kUpdateClient))) {
+            while (os::IsProcessRunning(QString::fromLatin1(kUpdateClient))) {
                 QCoreApplication::processEvents();
                 QThread::msleep(20);
             }
@@ -304,7 +306,7 @@ void frmMain::Form_Load()
         }
         RestoreTaxFormPrinter();
         SetCaption(QString::fromLatin1(kProductTitle));
-        sys::SaveSetting(QString::fromLatin1(kAppTitle), QStringLiteral("Settings"), QStringLiteral("dataPath"),
+        os::SaveSetting(QString::fromLatin1(kAppTitle), QStringLiteral("Settings"), QStringLiteral("dataPath"),
                         AppPath() + QString::fromLatin1(kDatabaseFile));
         frmBackgroundForm()->Show();
         Form_Resize();

@@ -9,7 +9,8 @@
 #include "shell/modMenuToolTip.h"
 #include "support/Drivers.h"
 #include "support/Screenshots.h"
-#include "shell/SystemServices.h"
+#include "platform/os/Processes.h"
+#include "platform/os/Settings.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
 #include <QAction>
@@ -77,7 +78,7 @@ protected:
     }
     QString Setting(const QString& key)
     {
-        return sys::GetSetting(QString::fromLatin1(kAppTitle), QStringLiteral("Settings"), key, QStringLiteral("<none>"));
+        return os::GetSetting(QString::fromLatin1(kAppTitle), QStringLiteral("Settings"), key, QStringLiteral("<none>"));
     }
 
     FakePrinters printers;
@@ -189,9 +190,9 @@ TEST_F(MainWindow, TheTaxFormPrinterIsTheInstalledOneOfExactlyTheStoredName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "<no key>");
         if (c.stored)
-            sys::SaveSetting(QString::fromLatin1(kAppTitle), "Settings", "Tax Form Printer", QString::fromLatin1(c.stored));
+            os::SaveSetting(QString::fromLatin1(kAppTitle), "Settings", "Tax Form Printer", QString::fromLatin1(c.stored));
         else
-            sys::DeleteSetting(QString::fromLatin1(kAppTitle), "Settings", "Tax Form Printer");
+            os::DeleteSetting(QString::fromLatin1(kAppTitle), "Settings", "Tax Form Printer");
         gTaxFormPrinter = PrinterInfo{"stale", "", ""};
         RestoreTaxFormPrinter();
         if (c.want) {
@@ -201,7 +202,7 @@ TEST_F(MainWindow, TheTaxFormPrinterIsTheInstalledOneOfExactlyTheStoredName)
             EXPECT_FALSE(gTaxFormPrinter.has_value());
         }
     }
-    sys::DeleteSetting(QString::fromLatin1(kAppTitle), "Settings", "Tax Form Printer");
+    os::DeleteSetting(QString::fromLatin1(kAppTitle), "Settings", "Tax Form Printer");
 }
 
 TEST_F(MainWindow, TheOpenAndClosedLooks)
@@ -559,15 +560,15 @@ TEST(IsProcessRunning, MatchesTheWholeBaseNameOfTheExecutableWhateverTheCase)
     QProcess p;
     p.start(client, {QStringLiteral("30")});
     ASSERT_TRUE(p.waitForStarted());
-    EXPECT_TRUE(sys::IsProcessRunning(QStringLiteral("Filarion2015UpdateClient.exe")));
-    EXPECT_TRUE(sys::IsProcessRunning(QStringLiteral("FILARION2015UPDATECLIENT.EXE")));
+    EXPECT_TRUE(os::IsProcessRunning(QStringLiteral("Filarion2015UpdateClient.exe")));
+    EXPECT_TRUE(os::IsProcessRunning(QStringLiteral("FILARION2015UPDATECLIENT.EXE")));
     for (const QString& other : {QStringLiteral("Filarion2015UpdateClient"), QStringLiteral("Filarion2015UpdateClient.exe2"),
                                  QStringLiteral("ilarion2015UpdateClient.exe"), QStringLiteral("\\Filarion2015UpdateClient.exe"),
                                  client})
-        EXPECT_FALSE(sys::IsProcessRunning(other)) << other.toStdString();
+        EXPECT_FALSE(os::IsProcessRunning(other)) << other.toStdString();
     p.kill();
     p.waitForFinished();
-    EXPECT_FALSE(sys::IsProcessRunning(QStringLiteral("Filarion2015UpdateClient.exe")));
+    EXPECT_FALSE(os::IsProcessRunning(QStringLiteral("Filarion2015UpdateClient.exe")));
 }
 
 TEST_F(MainWindow, TheStartWaitsWhileTheUpdateClientRunsThenShowsTheWindow)

@@ -2,7 +2,7 @@
 #include "shell/Globals.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
-#include <QSettings>
+#include "platform/os/Settings.h"
 
 namespace shell_test {
 
@@ -10,7 +10,7 @@ void ShellTest::SetUp()
 {
     folder = std::make_unique<testing_support::ProgramFolder>();
     // The per-user settings of the test stay in its folder.
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder->path() + QStringLiteral("settings"));
+    os::SetSettingsFolder(folder->path() + QStringLiteral("settings"));
     ui::SetPauseScale(0);
 }
 
@@ -20,6 +20,7 @@ void ShellTest::TearDown()
     ui::DoEvents();
     gDatabase().CloseDB();
     dialogs.VerifyAndClear();
+    os::SetSettingsFolder(QString());
     folder.reset();
 }
 
