@@ -123,7 +123,6 @@ TEST_F(BinderGridTest, CheckBoxLockRules)
 {
     struct Case { long setting; bool lockedTicked; bool lockedUnticked; };
     const Case cases[] = {{-1, true, true}, {-2, false, true}, {-3, true, false}, {0, false, false}};
-    int n = 0;
     for (const Case& c : cases) {
         CGrid g;
         g.SetGrid(grid, QStringLiteral("G"));
@@ -135,9 +134,7 @@ TEST_F(BinderGridTest, CheckBoxLockRules)
         EXPECT_EQ(g.Spread()->CellText(2, 1), QString());
         EXPECT_EQ(g.Spread()->CellLocked(1, 1), c.lockedTicked) << c.setting;
         EXPECT_EQ(g.Spread()->CellLocked(2, 1), c.lockedUnticked) << c.setting;
-        ++n;
     }
-    EXPECT_EQ(n, 4);
     binderGrid.PutDataToGrid(QStringLiteral("NOPE"), QStringLiteral("x"), 1); // quiet
 }
 
