@@ -14,6 +14,7 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QMenu>
@@ -498,6 +499,66 @@ TEST_F(MainWindow, ClosingAsksAboutABackupAndNoClosesAndCompacts)
     EXPECT_FALSE(QFile::exists(folder->file("w20152.mdb")));
     auto copy = db::Database::Open(folder->file("w2015.mdb"), QString::fromLatin1(kDatabasePassword));
     EXPECT_EQ(copy->Scalar("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID = 77").toInt(), 1);
+}
+
+TEST_F(MainWindow, YesSavesABackupAndEndsWithoutAskingAgain)
+{
+    frmMain* m = Start();
+    Sql("INSERT INTO COMPANY (COMPANYID) VALUES (78)");
+    QDir(folder->path()).mkpath("Backup");
+    const QString target = folder->file("Backup/ACA-Bkp_test.bkp");
+    dialogs.ExpectMsgBox(testing_support::Containing("Would you like to back up your data now?"), ui::vbYes);
+    dialogs.ExpectSaveFile(target);
+    dialogs.ExpectMsgBox("ACA database has been saved as: \r\n" + target + "\r\nACA program is now closed. ", ui::vbOK,
+                         QString::fromLatin1(kAppTitle));
+    testing_support::ChooseMenu(m->mnuExit);
+    ui::DoEvents();
+    dialogs.VerifyAndClear();
+    const auto& save = dialogs.Shown()[1];
+    EXPECT_EQ(save.file.title, "Back up ACA Database");
+    EXPECT_TRUE(save.file.fileName.startsWith(folder->file("Backup/ACA-Bkp_")));
+    EXPECT_TRUE(save.file.fileName.endsWith(".bkp"));
+    EXPECT_EQ(gBackupDone, -1);
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmMain>());
+    auto backup = db::Database::Open(target, QString::fromLatin1(kDatabasePassword));
+    EXPECT_EQ(backup->Scalar("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID = 78").toInt(), 1);
+}
+
+TEST_F(MainWindow, YesThenCancellingTheFileChoiceClosesWithoutBackupOrCompaction)
+{
+    frmMain* m = Start();
+    dialogs.ExpectMsgBox(testing_support::Containing("Would you like to back up your data now?"), ui::vbYes);
+    dialogs.ExpectSaveFile(QString());
+    testing_support::ChooseMenu(m->mnuExit);
+    ui::DoEvents();
+    dialogs.VerifyAndClear();
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmMain>());
+    EXPECT_EQ(gBackupDone, 0);
+}
+
+TEST_F(MainWindow, CompactionLeavesTheDatabaseAloneWhenItHasNoFileAndClearsALeftover)
+{
+    frmMain* m = Start();
+    Sql("INSERT INTO COMPANY (COMPANYID) VALUES (79)");
+    m->mnuClose_Click();
+    EXPECT_FALSE(gDatabase().IsOpen());
+    EXPECT_EQ(m->Caption(), "2015 Filarion by Quorvane");
+    EXPECT_FALSE(m->mnuData->Enabled());
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmBackground>());
+    QFile leftover(folder->file("w20152.mdb"));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.write("old");
+    leftover.close();
+    m->mnuCompact_Click();
+    EXPECT_FALSE(QFile::exists(folder->file("w20152.mdb")));
+    auto compacted = db::Database::Open(folder->file("w2015.mdb"), QString::fromLatin1(kDatabasePassword));
+    EXPECT_EQ(compacted->Scalar("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID = 79").toInt(), 1);
+    compacted.reset();
+    // Without the database file a leftover copy is the only one: it stays.
+    ASSERT_TRUE(QFile::rename(folder->file("w2015.mdb"), folder->file("w20152.mdb")));
+    m->mnuCompact_Click();
+    EXPECT_TRUE(QFile::exists(folder->file("w20152.mdb")));
+    gBackupDone = -1;
 }
 
 TEST_F(MainWindow, AfterABackupClosingAsksNothing)
