@@ -237,7 +237,16 @@ TEST_F(BinderGridTest, FormBinderReachesTheAttachedGrid)
     EXPECT_EQ(binderGrid.GetFormData(QStringLiteral("NAME"), got, key), QStringLiteral("'Form'"));
 
     // A form-level delete may not hold grid fields.
-    ASSERT_TRUE(binder->SetDelete(QStringLiteral("DELETE FROM People WHERE ID = <<GRD.ID>>")));
+    ASSERT_TRUE(binder->SetDelete(QStringLiteral("DELETE FROM People WHERE ID = <<GRD.ID>> AND NAME = <<GRD.NAME>>")));
+    EXPECT_EQ(binder->DeleteWhere(), QStringLiteral("ID = <<GRD.ID>> AND NAME = <<GRD.NAME>>")); // not filled
+    CForm gridDelete;
+    gridDelete.SetGridObj(&binderGrid);
+    ASSERT_TRUE(gridDelete.SetDelete(QStringLiteral("DELETE FROM People WHERE(ID = <<GRD.ID>>)")));
+    ASSERT_EQ(gridDelete.DeletePieces().count(), 2);
+    EXPECT_TRUE(gridDelete.DeletePieces().item(1).Grid());
+    dialogs.ExpectMsgBox(QStringLiteral("CForm.ExecuteDelete: ERROR - Form level Delete cannot have grid fields in it."));
+    EXPECT_FALSE(gridDelete.ExecuteDelete());
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM People")), 3);
     binder->ClearGridObj();
     EXPECT_TRUE(binder->GetGridData(QStringLiteral("NAME"), got, key).isEmpty());
 }

@@ -10,6 +10,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextBox.h"
+#include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -231,7 +233,16 @@ TEST_F(BinderFieldTest, CaptionsPicturesAndYesNoTexts)
     EXPECT_TRUE(Field(ftText, dtAmountCaption, lbl).GetDataSql().isEmpty());
 
     CFormFld picture = Field(ftText, dtPicture, pic);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("logo.png"));
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(file));
+    picture.PutData(file);
+    EXPECT_FALSE(pic->Picture().isNull());
+    EXPECT_EQ(picture.GetDataSql(), QStringLiteral("'%1'").arg(file));
     picture.PutData(QStringLiteral("/no/such/file.png"));
+    EXPECT_TRUE(pic->Picture().isNull());
     EXPECT_TRUE(picture.ImageName().isEmpty());
     EXPECT_EQ(picture.GetDataSql(), QStringLiteral("''"));
     picture.SetImageName(QStringLiteral("logo.png"));
