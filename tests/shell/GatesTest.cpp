@@ -204,7 +204,7 @@ TEST_F(AddressUpdate, RunsOnceWhenTheSwitchIsNotSetAndClosesItsWindow)
     EXPECT_EQ(Text("SELECT P_STATE FROM [1095C]"), "x");
 }
 
-TEST_F(AddressUpdate, AnUnreadableTableEndsTheRunClosesTheWindowAndRestoresThePointer)
+TEST_F(AddressUpdate, AnUnreadableTableEndsTheRunAndClosesTheWindow)
 {
     Sql("DROP TABLE PERSON");
     Sql("CREATE VIEW PERSON AS SELECT 1 AS PERSID, 1 AS COMPANYID");

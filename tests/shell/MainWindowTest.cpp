@@ -182,6 +182,22 @@ TEST_F(MainWindow, TheFirstActivationStepsRunOnceEvenWhenAModalScreenReactivates
     EXPECT_EQ(dialogs.Shown().size(), 1u);
 }
 
+TEST_F(MainWindow, AFailedAddressUpdateClosesItsWindowRestoresThePointerAndRunsAgainNextTime)
+{
+    OpenDatabase();
+    Sql("UPDATE LogFile SET UpdateZipCode = ''");
+    Sql("INSERT INTO COMPANY (COMPANYID, CITY, COUNTRYCODE) VALUES (1, 'Austin', 'US')");
+    Sql("DROP TABLE PERSON");
+    Sql("CREATE VIEW PERSON AS SELECT 1 AS PERSID, 1 AS COMPANYID");
+    gDatabase().CloseDB();
+    dialogs.ExpectModal("frmProgress");
+    frmMain* m = Start();
+    dialogs.VerifyAndClear();
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmProgress>());
+    EXPECT_EQ(m->MousePointer(), ui::vbDefault);
+    EXPECT_EQ(ReadLogFileSwitch("UpdateZipCode"), "");
+}
+
 TEST_F(MainWindow, TheTaxFormPrinterIsTheInstalledOneOfExactlyTheStoredName)
 {
     struct Case {
