@@ -1,0 +1,105 @@
+// The forms data list: the narrow window at the left of the main window that stands beside every
+// tax-form screen. It owns the choice of the company, of an employee without a form and of a
+// finished form, the search and sort of the two employee lists, their counts, and the New, Save
+// and Delete commands of the open tax-form screen (see OpenScreen.h), whose own buttons press the
+// data list's.
+//
+// Other screens read the current choice from the controls below: lblForm (the open form code),
+// txtCompany and txtCompID (the company), lblSSN, lblPersID and lblclientID (the picked form).
+#pragma once
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/TextBox.h"
+
+class frmDataList : public ui::Form {
+public:
+    frmDataList();
+
+    // The TIN check of the company in the combo's text: true when the company has an EIN.
+    bool CheckFedID();
+    // TempInfo := the chosen company and the picked person, to prefill a new form.
+    void CollectInfo();
+
+    // Visible controls.
+    ui::Label* lblCompanyCaption;
+    ui::ComboBox* cboCompany;          // every company's CompanyEntry
+    ui::TextBox* txtCompany;           // laid over the combo's text: the chosen company, or "Select Company"
+    ui::Label* lblSortCaption;
+    ui::ComboBox* cboSort;             // "TIN", "First Name", "Last Name"
+    ui::Label* lblEmployeeCaption;
+    ui::ListBox* lstEmployee;          // the top window: employees without a form of the open code
+    ui::Panel* pnlCount1;
+    ui::Label* lblFinishedCaption;
+    ui::ListBox* lstFinishedW2;        // the bottom window: the company's finished forms
+    ui::Panel* pnlCount2;
+    ui::TextBox* txtSearch;
+    ui::OptionButton* optTop;
+    ui::OptionButton* optBottom;
+    ui::CommandButton* cmdSearch;
+    ui::CommandButton* cmdNew;
+    ui::CommandButton* cmdSave;        // "&Save"; "&Edit" after a new form was saved
+    ui::CommandButton* cmdDelete;      // "&Delete"; "&Cancel" while a new form is entered
+
+    // Hidden state holders.
+    ui::Label* lblForm;                // "1095C", "1095B", "1094C", "1094B"; empty while no screen is open
+    ui::TextBox* txtCompID;            // the chosen company's COMPANYID
+    ui::Label* lblSSN;                 // SSN of the picked employee or form
+    ui::Label* lblPersID;              // PERSID of the picked employee or form
+    ui::Label* lblclientID;            // ID_CLIENT of the picked form
+    ui::Label* lblWorkingIndex;        // index picked in lstEmployee; empty or "-1" for none
+    ui::Label* lblFinishedIndex;       // index picked in lstFinishedW2; empty after a person pick, "-1" after a refill
+    ui::Label* lblFormLink;            // the last form code handed to the print screen
+    ui::TextBox* txtCompanyName;       // scratch copy of txtCompany
+    ui::ListBox* lstTopSearch;         // full copies of the two lists, which a search narrows
+    ui::ListBox* lstBottomSearch;
+
+    // For tests and the screens beside the list: which list the last pick came from.
+    short EmployeePicked() const { return bEmployeePicked; }
+    short FinishedPicked() const { return bFinishedPicked; }
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    void Form_Deactivate();
+    void Form_Unload(int& cancel);
+    void cboCompany_Click();
+    void cboCompany_DropDown();
+    void cboCompany_KeyPress(int& keyAscii);
+    void cboCompany_LostFocus();
+    void cboSort_Click();
+    void cmdSearch_Click();
+    void cmdNew_Click();
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    void lstEmployee_Click();
+    void lstFinishedW2_Click();
+    void txtSearch_GotFocus();
+    void txtSearch_KeyDown(int& keyCode, int shift);
+    void txtSearch_KeyPress(int& keyAscii);
+
+    void ShowListCounts();
+    void FillCompanyList();
+    void DeleteRecipientDupes();
+    void EnableSearchControls(bool enabled);
+    void UpdateTaxSwitch();
+    void RestoreEmployeeList();
+    void RestoreFinishedList();
+    // Selects entry index of a list as the code of a handler does, without starting a new pick.
+    void Reselect(ui::ListBox* list, int index);
+    bool SaveOpen1095(const QString& code, const QString& title);
+    void ClearOpenScreenEmployee();
+
+    short bEmployeePicked = 0;
+    short bFinishedPicked = 0;
+    short bLoadPick = 0;
+    QString sPayee;
+    QString strPickedSSN;
+    bool reselecting_ = false;
+};
+
+frmDataList* frmDataListForm();

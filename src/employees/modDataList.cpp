@@ -1,0 +1,308 @@
+#include "employees/modDataList.h"
+#include "data/DBObj.h"
+#include "data/SqlHelp.h"
+#include "data/TextRoutines.h"
+#include "employees/OpenScreen.h"
+#include "employees/frmDataList.h"
+#include "platform/db/Error.h"
+#include "platform/ui/Events.h"
+#include "platform/ui/Forms.h"
+#include "shell/frmMain.h"
+#include <QFontMetrics>
+
+QString gSelectedForm;
+QString gSelectedFormLink;
+QString gTransmittalCompany;
+short gFormSaved = 0;
+short gNewFormAdded = 0;
+
+namespace {
+
+// The widest entry seen so far by each filler; once an entry is wider, both lists of that filler
+// scroll sideways over a fixed extent.
+int gEmployeeExtent = 0;
+int gFinishedExtent = 0;
+
+void WidenLists(ui::ListBox* shown, ui::ListBox* copy, const QString& entry, int& extent, int pixels)
+{
+    const int width = ui::PixelsToTwips(QFontMetrics(shown->Font()).horizontalAdvance(entry));
+    if (width > extent) {
+        extent = pixels;
+        shown->SetHorizontalExtent(ui::PixelsToTwips(pixels));
+        copy->SetHorizontalExtent(ui::PixelsToTwips(pixels));
+    }
+}
+
+// The company id of the data list as the statements write it; false when it holds no 16-bit number.
+bool CompanyIdOf(const frmDataList* list, short& id)
+{
+    bool ok = false;
+    const int value = list->txtCompID->Text().trimmed().toInt(&ok);
+    if (!ok || value < -32768 || value > 32767)
+        return false;
+    id = static_cast<short>(value);
+    return true;
+}
+
+void SetMainPointer(int pointer)
+{
+    if (frmMain* main = ui::Forms::Find<frmMain>())
+        main->SetMousePointer(pointer);
+}
+
+db::Database& Handle()
+{
+    db::Database* handle = gDatabase().GetDBHandle();
+    if (!handle)
+        throw db::Error(db::errObjectInvalid, QStringLiteral("The database is not open."));
+    return *handle;
+}
+
+void FillFinishedList(const QString& code)
+{
+    frmDataList* list = ui::Forms::Find<frmDataList>();
+    if (!list || list->txtCompID->Text().isEmpty())
+        return;
+    short id = 0;
+    if (!CompanyIdOf(list, id))
+        throw db::Error(db::errTypeMismatch, QStringLiteral("Type mismatch"));
+
+    QString sortColumn = QStringLiteral("R_SSN");
+    const QString sort = list->cboSort->Text();
+    if (sort == QLatin1String("First Name"))
+        sortColumn = QStringLiteral("R_FNAME");
+    else if (sort == QLatin1String("Last Name"))
+        sortColumn = QStringLiteral("R_LNAME");
+    else if (sort != QLatin1String("TIN"))
+        list->cboSort->SetText(QStringLiteral("TIN"));
+
+    list->lstFinishedW2->Clear();
+    list->lstBottomSearch->Clear();
+    const QString table = QLatin1Char('[') + code + QLatin1Char(']');
+    auto rs = Handle().OpenRecordset(QStringLiteral("SELECT R_FNAME, R_LNAME, R_SSN, FINISHED, PERSID, ID_CLIENT FROM %1 "
+                                                    "INNER JOIN COMPANY ON %1.COMPFEDID = COMPANY.COMPANYID WHERE "
+                                                    "(COMPANY.COMPANYID)= %2 AND FINISHED <> 0  ORDER BY %1.%3, PERSID, ID_CLIENT;")
+                                         .arg(table, QString::number(id), sortColumn),
+                                     db::dbOpenSnapshot);
+    while (!rs->Eof()) {
+        // Last name first whatever the sort; 70 blanks keep the names out of the key at the end.
+        const QString entry = QStringLiteral("  ") + rs->Fields(2).toString() + QStringLiteral(" :  ")
+                              + QuoteToApostrophe(rs->Fields(1).toString()) + QStringLiteral(", ")
+                              + QuoteToApostrophe(rs->Fields(0).toString()) + QString(70, QLatin1Char(' '))
+                              + QString::number(rs->Fields(4).toLongLong()) + QStringLiteral(", ") + rs->Fields(5).toString();
+        list->lstFinishedW2->AddItem(entry);
+        list->lstBottomSearch->AddItem(entry);
+        WidenLists(list->lstFinishedW2, list->lstBottomSearch, entry, gFinishedExtent, 300);
+        rs->MoveNext();
+    }
+    rs->Close();
+
+    if (code == QLatin1String("1095B")) {
+        if (Screen1095B* s = OpenScreen1095B())
+            s->Clear1095Bholder();
+    } else if (Screen1095C* s = OpenScreen1095C()) {
+        s->Clear1095Cform();
+    }
+}
+
+} // namespace
+
+void ShowDataList() { frmDataListForm()->Show(); }
+
+QString CompanyEntry(const QString& officeCode, const QString& name, const QString& name2, long long companyId)
+{
+    const QString shownName = QuoteToApostrophe(name);
+    return officeCode + QStringLiteral("   ") + shownName + QLatin1Char(' ') + QuoteToApostrophe(name2)
+           + QString(std::max<qsizetype>(0, 120 - shownName.size()), QLatin1Char(' ')) + QString::number(companyId);
+}
+
+long long CompanyIdOfEntry(const QString& entry)
+{
+    bool ok = false;
+    const long long id = entry.right(9).trimmed().toLongLong(&ok);
+    return ok ? id : -1;
+}
+
+void FillEmployeeList()
+{
+    frmDataList* list = ui::Forms::Find<frmDataList>();
+    if (!list || list->txtCompID->Text().isEmpty())
+        return;
+    try {
+        short id = 0;
+        if (!CompanyIdOf(list, id))
+            return;
+        const QString companyId = QString::number(id);
+
+        QString sortColumn = QStringLiteral("SSN");
+        const QString sort = list->cboSort->Text();
+        if (sort == QLatin1String("First Name"))
+            sortColumn = QStringLiteral("FirstName");
+        else if (sort == QLatin1String("Last Name"))
+            sortColumn = QStringLiteral("LastName");
+        else if (sort != QLatin1String("TIN"))
+            list->cboSort->SetText(QStringLiteral("TIN"));
+
+        const QString code = list->lblForm->Caption();
+        ui::DoEvents();
+        const bool form1095 = code == QLatin1String("1095B") || code == QLatin1String("1095C");
+        if (form1095 || code == QLatin1String("1094B") || code == QLatin1String("1094C")) {
+            DBObj& db = gDatabase();
+            list->lstEmployee->Clear();
+            list->lstTopSearch->Clear();
+            db.Execute(QStringLiteral("DELETE FROM RecipientTemp;"), QStringLiteral("Clear off PayeeCntErr table"));
+            ui::DoEvents();
+            db.Execute(QStringLiteral("INSERT INTO RecipientTemp (FirstName, Initial, LastName, Suffix, SSN, FormType, PersID, "
+                                      "NameLine2, Address1, Address2, City, State, Zip, TempID)SELECT Recipient.FirstName, "
+                                      "Recipient.Initial, Recipient.LastName, Recipient.Suffix, Recipient.SSN, 0, 0, "
+                                      "Recipient.NameLine2, Recipient.Address1, Recipient.Address2, Recipient.City, "
+                                      "Recipient.State, Recipient.Zip, Recipient.TempID FROM Recipient WHERE "
+                                      "length(Recipient.SSN)= 11;"),
+                       QStringLiteral("Create RecipientTemp table"));
+            ui::DoEvents();
+            db.Execute(QStringLiteral("DELETE FROM RecipientTemp WHERE SSN IN (SELECT Person.SSN FROM PERSON WHERE "
+                                      "Person.CompanyID = ")
+                           + companyId + QLatin1Char(')'),
+                       QStringLiteral("Delete RecipientTemp Dupes"));
+            ui::DoEvents();
+            // Employees carry form flags for the 1095 codes only: for a transmittal the list holds
+            // the master-list rows alone.
+            if (form1095) {
+                db.Execute(QStringLiteral("INSERT INTO RecipientTemp (FirstName, Initial, LastName, Suffix, SSN, FormType, "
+                                          "PersID, COMPANYID, NameLine2, Address1, Address2, City, State, Zip, TempID)SELECT "
+                                          "Person.FName, Person.MName, Person.LName, Person.Suffix, Person.SSN, Person.[%1], "
+                                          "Person.PersID, PERSON.COMPANYID, Person.NAME2, Person.ADDRESS1, Person.ADDRESS2, "
+                                          "Person.CITY, Person.STATE, Person.ZIP, Person.PersID FROM PERSON INNER JOIN "
+                                          "COMPANY ON PERSON.COMPANYID = COMPANY.COMPANYID WHERE (COMPANY.COMPANYID)= %2 AND "
+                                          "PERSON.NAME2 = ''  AND PERSON.CHKSSN <> 0  AND PERSON.[%1] = 0;")
+                               .arg(code, companyId),
+                           QStringLiteral("Create RecipientTemp table"));
+                ui::DoEvents();
+            }
+            db.Execute(QStringLiteral("UPDATE RecipientTemp SET CONTROLID = (SELECT c.AccountNumber FROM ControlID AS c WHERE "
+                                      "c.PERSID = RecipientTemp.PERSID AND c.COMPANYID = RecipientTemp.COMPANYID AND "
+                                      "c.TaxForm = '%1' AND c.CLIENTID = '1') WHERE RecipientTemp.COMPANYID = %2 AND EXISTS "
+                                      "(SELECT 1 FROM ControlID AS c WHERE c.PERSID = RecipientTemp.PERSID AND c.COMPANYID = "
+                                      "RecipientTemp.COMPANYID AND c.TaxForm = '%1' AND c.CLIENTID = '1')")
+                           .arg(code, companyId),
+                       QStringLiteral("Create Temp ControlID"));
+            ui::DoEvents();
+            db.Execute(QStringLiteral("UPDATE RecipientTemp SET Email = '' WHERE Email IS NULL;"),
+                       QStringLiteral("Update RecipientTemp table"));
+            db.Execute(QStringLiteral("UPDATE RecipientTemp SET ControlID = '' WHERE ControlID IS NULL;"),
+                       QStringLiteral("Update RecipientTemp table"));
+            ui::DoEvents();
+
+            auto rs = Handle().OpenRecordset(QStringLiteral("SELECT ControlID, FirstName, LastName, SSN, FormType, PERSID, "
+                                                            "TempID FROM RecipientTemp ORDER BY %1, PERSID;")
+                                                 .arg(sortColumn),
+                                             db::dbOpenSnapshot);
+            const bool firstNameFirst = sortColumn == QLatin1String("FirstName");
+            while (!rs->Eof()) {
+                const QString first = QuoteToApostrophe(rs->Fields(1).toString());
+                const QString last = QuoteToApostrophe(rs->Fields(2).toString());
+                const QString names = firstNameFirst ? first + QLatin1Char(' ') + last : last + QStringLiteral(", ") + first;
+                const QString entry = QStringLiteral("  ") + rs->Fields(3).toString() + QStringLiteral(" :  ") + names
+                                      + QStringLiteral("\t\t\t     ") + QString::number(rs->Fields(5).toLongLong())
+                                      + QStringLiteral("     ") + QString::number(rs->Fields(6).toLongLong());
+                list->lstEmployee->AddItem(entry);
+                ui::DoEvents();
+                list->lstTopSearch->AddItem(entry);
+                ui::DoEvents();
+                WidenLists(list->lstEmployee, list->lstTopSearch, entry, gEmployeeExtent, 350);
+                rs->MoveNext();
+            }
+            ui::DoEvents();
+            rs->Close();
+        }
+
+        const QString now = list->lblForm->Caption();
+        if (now == QLatin1String("1095B")) {
+            if (Screen1095B* s = OpenScreen1095B())
+                s->Clear1095Bholder();
+        } else if (now == QLatin1String("1095C")) {
+            if (Screen1095C* s = OpenScreen1095C())
+                s->Clear1095Cform();
+        }
+    } catch (...) {
+        // The entries added so far stay; the open screen is left as it was.
+    }
+}
+
+void FillFinished1095BList() { FillFinishedList(QStringLiteral("1095B")); }
+void FillFinished1095CList() { FillFinishedList(QStringLiteral("1095C")); }
+
+void CollectCompanyInfo()
+{
+    frmDataList* list = ui::Forms::Find<frmDataList>();
+    if (!list || list->txtCompID->Text().isEmpty())
+        return;
+    short id = 0;
+    if (!CompanyIdOf(list, id))
+        return;
+    gDatabase().Execute(QStringLiteral("DELETE From TempInfo"), QStringLiteral("Clear TempInfo"));
+    SetMainPointer(ui::vbArrowHourglass);
+    gDatabase().Execute(QStringLiteral("INSERT INTO TempInfo (Name, E_Name2, Address1, Address2, City, State, Zip, Phone,  "
+                                       "Province, PostalCode, CountryCode, CountryName, CompanyID, Comp_ID, E_SSN) SELECT NAME, "
+                                       "NAME2, ADDRESS1, ADDRESS2, CITY, STATE, ZIP, TELEPHONE,  Province, PostalCode, "
+                                       "CountryCode, CountryName, COMPANYID,  COMP_ID, E_SSN  FROM COMPANY  WHERE COMPANYID = ")
+                            + QString::number(id),
+                        QStringLiteral("Create TempInfo"));
+    SetMainPointer(ui::vbDefault);
+}
+
+bool CountEmployeeTIN(const QString& strTIN)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) AS TotRecs  FROM Person  WHERE SSN = ?");
+    std::vector<db::Value> params{db::Value(strTIN)};
+    const frmDataList* list = ui::Forms::Find<frmDataList>();
+    const QString code = list ? list->lblForm->Caption() : QString();
+    if (code == QLatin1String("1095B") || code == QLatin1String("1095C")) {
+        Screen1095* screen = nullptr;
+        if (code == QLatin1String("1095B"))
+            screen = OpenScreen1095B();
+        else
+            screen = OpenScreen1095C();
+        const QString companyId = screen && screen->txtCompanyID ? screen->txtCompanyID->Text().trimmed() : QString();
+        if (!SqlHelp::IsNumber(companyId))
+            throw db::Error(db::errTypeMismatch, QStringLiteral("The form shows no company."));
+        sql += QStringLiteral(" AND COMPANYID = ?");
+        params.emplace_back(companyId.toLongLong());
+    }
+    RecordsetPtr snap;
+    if (!gDatabase().OpenSnap(snap, sql, params))
+        throw db::Error(db::errReserved, QStringLiteral("The employees could not be counted."));
+    long long count = 0;
+    try {
+        count = snap->Eof() ? 0 : snap->Fields(QStringLiteral("TotRecs")).toLongLong();
+    } catch (...) {
+        gDatabase().CloseSnap(snap);
+        throw;
+    }
+    gDatabase().CloseSnap(snap);
+    return count > 0;
+}
+
+void ShowEfile1094CNotice()
+{
+    try {
+        auto rs = Handle().OpenRecordset(QStringLiteral("SELECT Efile1094C FROM LogFile;"), db::dbOpenSnapshot);
+        const QString flag = rs->Eof() ? QString() : rs->Fields(0).toString();
+        rs->Close();
+        if (flag == QLatin1String("-1"))
+            gShowEfile1094cNoticeWindow();
+    } catch (...) {
+        // Without the flag there is no notice.
+    }
+}
+
+bool ToggleBlink(short& phase)
+{
+    if (phase == -1) {
+        gBlinkPhase = 0;
+        return true;
+    }
+    if (phase == 0)
+        gBlinkPhase = -1;
+    return false;
+}

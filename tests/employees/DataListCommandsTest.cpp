@@ -1,0 +1,348 @@
+// New, Save and Delete of the data list on the stand-in tax-form screens, the transmittal codes,
+// and what the data list hands on when it loses the focus or closes.
+#include "DataListFixture.h"
+
+using namespace datalist_test;
+using testing_support::Click;
+using testing_support::Pick;
+
+namespace {
+
+const QString kUnsaved = "you have unsaved data.  Click Save on the form screen to save your data and continue.";
+
+class DataListCommands : public DataListTest {
+protected:
+    void SetUp() override
+    {
+        DataListTest::SetUp();
+        AddCompany(1, "ACME", "20-1234567", "0001");
+        AddEmployee(1, 1, "111-22-3331", "ANN", "SMITH");
+        AddEmployee(1, 2, "111-22-3332", "BOB", "JONES");
+        AddEmployee(1, 3, "111-22-3333", "CAROL", "BLACK");
+        AddEmployee(1, 4, "111-22-3334", "DAN", "WHITE");
+        AddEmployee(1, 5, "111-22-3335", "EVE", "ADAMS");
+        AddEmployee(1, 6, "111-22-3336", "FRED", "KING");
+        AddForm("1095C", 1, 6, "1", "111-22-3336", "FRED", "KING", true, "X");
+        AddEmployee(1, 7, "111-22-3337", "GINA", "LANE");
+        AddForm("1095C", 1, 7, "1", "111-22-3337", "GINA", "LANE", true);
+    }
+    Test1095C* OpenWithCompany()
+    {
+        auto* screen = Open<Test1095C>("1095C");
+        ChooseCompany(1);
+        Calls().clear();
+        return screen;
+    }
+};
+
+TEST_F(DataListCommands, NewWithoutACompanyAsksForOne)
+{
+    Open<Test1095C>("1095C");
+    dialogs.ExpectMsgBox("Please select a company.", ui::vbOK, QString("1095-C"));
+    Click(frmDataListForm()->cmdNew);
+    EXPECT_EQ(frmDataListForm()->cmdDelete->Caption(), "&Delete");
+}
+
+TEST_F(DataListCommands, NewAsksAboutUnsavedEditsAndEntersTheNewFormState)
+{
+    auto* screen = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstEmployee, 1);
+    screen->bChange = -1;
+
+    dialogs.ExpectMsgBox(kUnsaved, ui::vbYes, QString("1095-C"));
+    Click(list->cmdNew);
+    EXPECT_EQ(list->cmdDelete->Caption(), "&Delete") << "Yes goes back to save";
+    EXPECT_EQ(screen->txt_SSN->Text(), "111-22-3332");
+
+    dialogs.ExpectMsgBox(kUnsaved, ui::vbNo, QString("1095-C"));
+    Calls().clear();
+    Click(list->cmdNew);
+    // Employer and employee shown, picked from the top list: the employee part starts empty.
+    EXPECT_EQ(Calls(), QStringList({"Clear1095Cemployee"}));
+    EXPECT_TRUE(screen->txt_SSN->HasFocus());
+    EXPECT_EQ(list->cmdDelete->Caption(), "&Cancel");
+    EXPECT_TRUE(list->cmdDelete->Enabled());
+    EXPECT_EQ(list->cmdSave->Caption(), "&Save");
+    for (ui::Control* c : std::initializer_list<ui::Control*>{list->lstEmployee, list->lstFinishedW2, list->cboCompany,
+                                                              list->txtCompany, list->cboSort, list->txtSearch, list->optTop,
+                                                              list->optBottom, list->cmdSearch, list->cmdNew})
+        EXPECT_FALSE(c->Enabled()) << c->Name().toStdString();
+    EXPECT_EQ(list->lstEmployee->ListIndex(), -1);
+    EXPECT_EQ(screen->cmdDelete->Caption(), "&Cancel");
+    EXPECT_FALSE(screen->cmdNew->Enabled());
+    EXPECT_FALSE(screen->cmdCompPrint->Enabled());
+    EXPECT_TRUE(screen->cmdSave->Enabled());
+}
+
+TEST_F(DataListCommands, NewOnAnEmptyScreenPrefillsTheEmployer)
+{
+    auto* screen = OpenWithCompany();
+    Click(frmDataListForm()->cmdNew);
+    EXPECT_EQ(Calls(), QStringList({"Clear1095Cform", "SetCompInfo", "Clear1095Cemployee"}));
+    EXPECT_EQ(screen->txtCompName->Text(), "ACME");
+    EXPECT_EQ(Scalar("SELECT Comp_ID FROM TempInfo").toString(), "20-1234567");
+    EXPECT_TRUE(screen->txt_FName->HasFocus());
+}
+
+TEST_F(DataListCommands, SavingANewFormStoresItRebuildsTheTransmittalAndReloadsTheCompany)
+{
+    auto* screen = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Click(list->cmdNew);
+    screen->txt_SSN->SetText("555-66-7777");
+    screen->txt_FName->SetText("NEW");
+    screen->txtLast->SetText("HIRE");
+    screen->txtPersID->SetText("40");
+    Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME) VALUES (99, 1, '', 'BLANK')");
+    Calls().clear();
+
+    Click(list->cmdSave); // no "Tax form has been saved." box: none is expected
+
+    EXPECT_EQ(Calls().mid(0, 5), QStringList({"Verify1095C", "SaveNewEmp", "Insert1095C", "Update1095C", "Build1094C"}));
+    EXPECT_EQ(Calls().count("Build1094C"), 2) << "once before and once after the company is reloaded";
+    EXPECT_EQ(Calls().last(), "Build1094CCorrected");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE R_SSN = '555-66-7777' AND FINISHED <> 0"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE SSN = ''"), 0);
+    EXPECT_EQ(list->cmdSave->Caption(), "&Edit");
+    EXPECT_EQ(list->cmdDelete->Caption(), "&Delete");
+    EXPECT_TRUE(list->cmdNew->Enabled());
+    EXPECT_TRUE(list->lstEmployee->Enabled());
+    EXPECT_EQ(screen->cmdDelete->Caption(), "&Delete");
+    EXPECT_TRUE(screen->cmdCompPrint->Enabled());
+    EXPECT_EQ(list->lstFinishedW2->ListCount(), 3);
+}
+
+TEST_F(DataListCommands, ANewFormThatFailsItsChecksStaysNew)
+{
+    auto* screen = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Click(list->cmdNew);
+    screen->verifyPasses = false;
+    Calls().clear();
+    Click(list->cmdSave);
+    EXPECT_EQ(Calls(), QStringList({"Verify1095C"}));
+    EXPECT_EQ(list->cmdDelete->Caption(), "&Cancel");
+    EXPECT_FALSE(list->lstEmployee->Enabled());
+    EXPECT_EQ(screen->cmdDelete->Caption(), "&Delete");
+}
+
+TEST_F(DataListCommands, SavingAPickedEmployeesFormMovesOnToTheNextEmployee)
+{
+    auto* screen = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstEmployee, 2); // CAROL, the third of five
+    ASSERT_EQ(screen->txt_FName->Text(), "CAROL");
+    Calls().clear();
+
+    Click(list->cmdSave);
+
+    EXPECT_EQ(Calls().mid(0, 5),
+              QStringList({"Verify1095C", "Insert1095C", "Update1095C", "Build1094C", "Build1094CCorrected"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE PERSID = 3 AND FINISHED <> 0"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C2] WHERE PERSID = 3"), 1);
+    // CAROL left the top list: the former fourth takes her place and is loaded.
+    EXPECT_EQ(list->lstEmployee->ListCount(), 4);
+    EXPECT_EQ(list->lstEmployee->ListIndex(), 2);
+    EXPECT_EQ(list->lblSSN->Caption(), "111-22-3334");
+    EXPECT_EQ(screen->txt_FName->Text(), "DAN");
+    EXPECT_EQ(list->pnlCount1->Caption(), "3 of 4 employees");
+    EXPECT_EQ(list->pnlCount2->Caption(), "3 employees");
+}
+
+TEST_F(DataListCommands, SavingTheLastTopListEmployeeShowsTheRefilledCount)
+{
+    auto* screen = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstEmployee, 4);
+    ASSERT_EQ(screen->txt_FName->Text(), "EVE");
+    Click(list->cmdSave);
+    EXPECT_EQ(list->lstEmployee->ListCount(), 4);
+    EXPECT_EQ(list->pnlCount1->Caption(), "4 employees");
+}
+
+TEST_F(DataListCommands, SavingAFinishedCorrectedFormResetsItsPrintedFlagAndSaysSo)
+{
+    auto* screen = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstFinishedW2, 0); // FRED, corrected
+    ASSERT_EQ(screen->txtCorrected->Text(), "X");
+    Calls().clear();
+    dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
+
+    Click(list->cmdSave);
+
+    EXPECT_EQ(dialogs.Shown().back().icon, ui::vbInformation);
+    EXPECT_EQ(Calls().mid(0, 3), QStringList({"Verify1095C", "Update1095C", "Build1094C"}));
+    EXPECT_FALSE(Calls().contains("Insert1095C"));
+    EXPECT_EQ(Count("SELECT PRINTED FROM [1095C] WHERE PERSID = 6"), 0);
+    EXPECT_EQ(Count("SELECT PRINTED FROM [1095C] WHERE PERSID = 7"), -1);
+}
+
+TEST_F(DataListCommands, AFormOfAnEmployeeNotStoredGoesThroughSaveNewEmp)
+{
+    auto* screen = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstEmployee, 0);
+    screen->txt_SSN->SetText("777-88-9999");
+    Calls().clear();
+    Click(list->cmdSave);
+    EXPECT_EQ(Calls().mid(0, 2), QStringList({"Verify1095C", "SaveNewEmp"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE SSN = '777-88-9999' AND COMPANYID = 1"), 1);
+}
+
+TEST_F(DataListCommands, AFailedEmployeeCountStopsTheSave)
+{
+    auto* screen = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstEmployee, 0);
+    screen->txtCompanyID->SetText("");
+    const long long people = Count("SELECT COUNT(*) FROM PERSON");
+    Calls().clear();
+    dialogs.ExpectMsgBox(testing_support::Containing("could not be read"), ui::vbOK, QString("1095-C"));
+    Click(list->cmdSave);
+    EXPECT_TRUE(Calls().isEmpty()) << Calls().join(", ").toStdString();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON"), people);
+    EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+}
+
+TEST_F(DataListCommands, CountEmployeeTinCountsTheScreensCompanyOnly)
+{
+    AddCompany(2, "BETA CO");
+    AddEmployee(2, 1, "999-88-7777", "OTHER", "ONE");
+    auto* screen = OpenWithCompany();
+    screen->txtCompanyID->SetText("1");
+    EXPECT_TRUE(CountEmployeeTIN("111-22-3331"));
+    EXPECT_FALSE(CountEmployeeTIN("999-88-7777"));
+    EXPECT_FALSE(CountEmployeeTIN("111-22-'3331")) << "an apostrophe is a value, not SQL";
+    screen->txtCompanyID->SetText("2");
+    EXPECT_TRUE(CountEmployeeTIN("999-88-7777"));
+    screen->txtCompanyID->SetText("");
+    EXPECT_THROW(CountEmployeeTIN("111-22-3331"), db::Error);
+}
+
+TEST_F(DataListCommands, DeleteVoidsThePickedFinishedFormAfterTheQuestion)
+{
+    auto* screen = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstFinishedW2, 1); // GINA
+    Calls().clear();
+    const QString question = "Are you sure you want to delete this 1095-C transaction?";
+
+    screen->txtVoid->SetText("X");
+    dialogs.ExpectMsgBox(question, ui::vbNo, QString("1095-C"));
+    Click(list->cmdDelete);
+    EXPECT_EQ(screen->txtVoid->Text(), "");
+    EXPECT_TRUE(Calls().isEmpty());
+    EXPECT_EQ(dialogs.Shown().back().icon, ui::vbExclamation);
+
+    dialogs.ExpectMsgBox(question, ui::vbYes, QString("1095-C"));
+    Click(list->cmdDelete);
+    EXPECT_EQ(Calls().mid(0, 4), QStringList({"Update1095C", "Clear1095Cemployee", "Build1094C", "Build1094CCorrected"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE PERSID = 7"), 0);
+    EXPECT_EQ(list->lstFinishedW2->ListCount(), 1);
+    EXPECT_EQ(list->cmdDelete->Caption(), "&Delete");
+    EXPECT_TRUE(screen->cmdSave->Enabled());
+    EXPECT_TRUE(screen->cmdDelete->Enabled());
+}
+
+TEST_F(DataListCommands, DeleteNeedsAPickedFinishedForm)
+{
+    OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstEmployee, 0);
+    dialogs.ExpectMsgBox("Please select an employee before deleting its tax record.", ui::vbOK, QString("1095-C"));
+    list->cmdDelete->SetValue(true); // the screen's void box presses it
+    EXPECT_FALSE(Calls().contains("Update1095C"));
+}
+
+TEST_F(DataListCommands, DeleteCancelsANewForm)
+{
+    auto* screen = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Click(list->cmdNew);
+    Calls().clear();
+    Click(list->cmdDelete);
+    EXPECT_EQ(Calls(), QStringList({"Clear1095Cemployee"}));
+    EXPECT_EQ(list->cmdDelete->Caption(), "&Delete");
+    EXPECT_FALSE(list->cmdDelete->Enabled());
+    EXPECT_TRUE(list->cmdNew->Enabled());
+    EXPECT_TRUE(list->lstEmployee->Enabled());
+    EXPECT_TRUE(list->cboCompany->Enabled());
+    EXPECT_TRUE(list->txtSearch->Enabled());
+    EXPECT_EQ(screen->cmdDelete->Caption(), "&Delete");
+    EXPECT_FALSE(screen->cmdDelete->Enabled());
+    EXPECT_TRUE(screen->cmdNew->Enabled());
+    EXPECT_TRUE(screen->cmdCompPrint->Enabled());
+}
+
+TEST_F(DataListCommands, The1094CChoosesItsCompanySavesThroughItsChecksAndRefusesDelete)
+{
+    auto* screen = Open<Test1094C>("1094C");
+    frmDataList* list = frmDataListForm();
+    ChooseCompany(1);
+    EXPECT_EQ(Calls(), QStringList({"SearchEmployee1094C", "Clear1094C", "SetName1094C 0001", "Open1094C", "SetLineObj1094C"}));
+    EXPECT_FALSE(list->cmdNew->Enabled());
+    EXPECT_FALSE(list->cmdDelete->Enabled());
+    EXPECT_EQ(list->txtCompany->Text(), list->cboCompany->Text());
+    EXPECT_EQ(CompanyIdOfEntry(gTransmittalCompany), 1);
+
+    Calls().clear();
+    Click(list->cmdSave);
+    EXPECT_EQ(Calls(), QStringList({"Verify1094C", "Update1094C"}));
+    screen->verifyPasses = false;
+    Calls().clear();
+    Click(list->cmdSave);
+    EXPECT_EQ(Calls(), QStringList({"Verify1094C"}));
+
+    dialogs.ExpectMsgBox("Please delete a 1095-C form, not 1094-C.", ui::vbOK, QString("1094-C"));
+    list->cmdDelete->SetValue(true);
+    list->cmdNew->SetValue(true); // nothing for a transmittal
+    EXPECT_EQ(list->cmdDelete->Caption(), "&Delete");
+}
+
+TEST_F(DataListCommands, The1094BSavesThroughItsOwnUpdateAlone)
+{
+    auto* screen = Open<Test1094B>("1094B");
+    screen->finishedEntries = 4;
+    frmDataList* list = frmDataListForm();
+    ChooseCompany(1);
+    EXPECT_EQ(list->pnlCount2->Caption(), "4 policy holders");
+    Calls().clear();
+    Click(list->cmdSave);
+    EXPECT_EQ(Calls(), QStringList({"Update1094B"}));
+    dialogs.ExpectMsgBox("Please delete a 1095-B form, not 1094-B.", ui::vbOK, QString("1094-B"));
+    list->cmdDelete->SetValue(true);
+}
+
+TEST_F(DataListCommands, TheSelectionGoesToThePrintScreenWhenTheListLosesTheFocus)
+{
+    auto* screen = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstFinishedW2, 0);
+    testing_support::ShowForm(screen);
+    EXPECT_EQ(PrintSelection(), "111-22-3336|0001|1095C|1095C");
+    EXPECT_EQ(CompanyIdOfEntry(gSelectedCompany), 1);
+    EXPECT_EQ(gSelectedForm, "1095C");
+    EXPECT_EQ(list->txtCompany->Text(), gSelectedCompany) << "the company stays shown while the combo is refilled";
+}
+
+TEST_F(DataListCommands, ClosingTheListRebuildsTheTransmittalOfTheFormShownAndClosesTheScreen)
+{
+    auto* screen = OpenWithCompany();
+    Pick(frmDataListForm()->lstFinishedW2, 0);
+    ASSERT_FALSE(screen->txt_SSN->Text().isEmpty());
+    Calls().clear();
+    frmDataListForm()->Unload();
+    testing_support::Settle();
+    EXPECT_EQ(Calls(), QStringList({"Build1094C"}));
+    EXPECT_FALSE(ui::Forms::IsLoaded<Test1095C>());
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmDataList>());
+    EXPECT_EQ(gSelectedForm, "1095C");
+    EXPECT_EQ(gSelectedFormLink, "1095C");
+    EXPECT_EQ(gCompanyPicked, 0);
+    EXPECT_EQ(gOutsideDataList, -1);
+    EXPECT_EQ(gOutsideMasterPayers, -1);
+}
+
+} // namespace
