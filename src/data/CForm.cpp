@@ -160,31 +160,31 @@ bool CForm::CheckName(const QString& op, const QString& name, bool lookInGrid, Q
     return true;
 }
 
-bool CForm::CutPieces(const QString& op, const QString& text, CSQLList& list, bool equalsFlag, bool stripLeading,
+bool CForm::CutSegments(const QString& op, const QString& text, CSQLList& list, bool equalsFlag, bool stripLeading,
                       bool lookInGrid, bool countFrom)
 {
     if (text.isEmpty())
         return true; // an empty text would continue another tokenizer sequence
     int n = 1;
-    QString piece = NextToken(text, QStringLiteral("<<"));
-    while (TextLength(piece) >= 1) {
-        if (countFrom && piece.contains(QLatin1String("FROM ")))
+    QString segment = NextToken(text, QStringLiteral("<<"));
+    while (TextLength(segment) >= 1) {
+        if (countFrom && segment.contains(QLatin1String("FROM ")))
             selCols_ = static_cast<short>(n - 1);
         const QString name = NextToken(QString(), QStringLiteral(">>"));
         QString gridName, fieldName;
         if (!CheckName(op, name, lookInGrid, gridName, fieldName))
             return false;
-        const bool flag = equalsFlag && SqlHelp::EndsWithEquals(piece);
-        QString pieceText = piece;
+        const bool flag = equalsFlag && SqlHelp::EndsWithEquals(segment);
+        QString segmentText = segment;
         if (stripLeading) {
             bool comma = false;
-            pieceText = StripLeadingBlanks(piece, comma);
+            segmentText = StripLeadingBlanks(segment, comma);
         }
         CSQL sql;
-        sql.AddData(pieceText, flag, gridName, fieldName, QString::number(n));
+        sql.AddData(segmentText, flag, gridName, fieldName, QString::number(n));
         list.add(sql);
         ++n;
-        piece = NextToken(QString(), QStringLiteral("<<"));
+        segment = NextToken(QString(), QStringLiteral("<<"));
     }
     return true;
 }
@@ -205,7 +205,7 @@ bool CForm::SetSelect(QString& strIn)
     // The text after the first " WHERE " is the condition, up to a second one.
     const QString head = NextToken(strIn, QStringLiteral(" WHERE "));
     selectWhere_ = NextToken(QString(), QString());
-    return CutPieces(QStringLiteral("SetSelect"), head, selectPieces_, false, false, true, true);
+    return CutSegments(QStringLiteral("SetSelect"), head, selectSegments_, false, false, true, true);
 }
 
 void CForm::SetSelectWhere(const QString& strIn)
@@ -221,7 +221,7 @@ void CForm::SetSelectWhere(const QString& strIn)
 QString CForm::SelectStatement() const
 {
     QString sql;
-    for (const CSQL& p : selectPieces_)
+    for (const CSQL& p : selectSegments_)
         sql += p.SQL();
     if (TextLength(selectWhere_) > 0)
         sql += QStringLiteral(" WHERE ") + selectWhere_;
@@ -230,7 +230,7 @@ QString CForm::SelectStatement() const
 
 bool CForm::ExecuteSelect()
 {
-    if (selectPieces_.empty())
+    if (selectSegments_.empty())
         return false;
     const QString sql = SelectStatement();
     if (open_) {
@@ -261,11 +261,11 @@ bool CForm::LoadToForm()
         if (n > rs_->FieldCount())
             throw BinderError(BinderError::errSubscript, QStringLiteral("Subscript out of range"));
         const QString text = ColumnText(rs_->Fields(n - 1));
-        const CSQL& piece = selectPieces_.item(n);
-        CFormFld* fld = Field(piece.FName());
+        const CSQL& segment = selectSegments_.item(n);
+        CFormFld* fld = Field(segment.FName());
         if (!fld)
             throw BinderError(BinderError::errInvalidCall,
-                              QStringLiteral("Invalid procedure call or argument (no field %1)").arg(piece.FName()));
+                              QStringLiteral("Invalid procedure call or argument (no field %1)").arg(segment.FName()));
         fld->PutData(text);
         fld->SetPriorValue(text);
     }
@@ -383,7 +383,7 @@ bool CForm::SetUpdate(QString& strIn)
         return false;
     }
     updateWhere_ = condition;
-    return CutPieces(op, assignments, updatePieces_, true, true, true, false);
+    return CutSegments(op, assignments, updateSegments_, true, true, true, false);
 }
 
 void CForm::SetUpdateWhere(const QString& strIn)
@@ -405,19 +405,19 @@ void CForm::SetDeleteWhere(const QString& strIn)
 
 bool CForm::ExecuteUpdate()
 {
-    if (updatePieces_.empty())
+    if (updateSegments_.empty())
         return false;
     QString list;
-    for (const CSQL& piece : updatePieces_) {
+    for (const CSQL& segment : updateSegments_) {
         QString value;
-        if (piece.Insert()) {
+        if (segment.Insert()) {
             bool got = false, key = false;
-            if (!piece.Grid()) {
-                value = GetFormData(piece.FName(), got, key);
+            if (!segment.Grid()) {
+                value = GetFormData(segment.FName(), got, key);
                 if (!got) {
                     Show(QStringLiteral("CForm.ExecuteUpdate: Got a field in the select clause and there is no field "
                                         "information for that field.") +
-                         CR + QStringLiteral("Field name is ") + piece.FName());
+                         CR + QStringLiteral("Field name is ") + segment.FName());
                     return false;
                 }
                 if (TextLength(value) == 0) {
@@ -431,16 +431,16 @@ bool CForm::ExecuteUpdate()
                     continue; // a blank field keeps its stored value
                 }
             } else {
-                value = GetGridData(piece.FName(), got, key);
+                value = GetGridData(segment.FName(), got, key);
                 if (!got) {
                     Show(QStringLiteral("ExecuteUpdate: Got a field in the select clause and there is no field "
                                         "information for that field.") +
-                         CR + QStringLiteral("Field name is ") + piece.FName());
+                         CR + QStringLiteral("Field name is ") + segment.FName());
                     return false;
                 }
             }
         }
-        list += QStringLiteral(", ") + piece.SQL() + value;
+        list += QStringLiteral(", ") + segment.SQL() + value;
     }
     if (list.isEmpty())
         return true;
@@ -521,10 +521,10 @@ bool CForm::SetInsert(QString& strIn)
     n = 1;
     for (const CString& v : valueItems) {
         const QString text = v.str();
-        CSQL piece;
+        CSQL segment;
         const qsizetype open = text.indexOf(QLatin1String("<<"));
         if (open < 0) {
-            piece.AddData(text, false, QString(), QString(), QString::number(n++));
+            segment.AddData(text, false, QString(), QString(), QString::number(n++));
         } else {
             const qsizetype close = text.indexOf(QLatin1String(">>"), open + 2);
             const QString name = (close < 0 ? text.mid(open + 2) : text.mid(open + 2, close - open - 2)).trimmed();
@@ -537,9 +537,9 @@ bool CForm::SetInsert(QString& strIn)
                      CR + QStringLiteral("Found ") + fieldName + QStringLiteral(" in Field Name."));
                 return false;
             }
-            piece.AddData(text.left(open), true, gridName, fieldName, QString::number(n++));
+            segment.AddData(text.left(open), true, gridName, fieldName, QString::number(n++));
         }
-        insertValues_.add(piece);
+        insertValues_.add(segment);
     }
     return true;
 }
@@ -608,26 +608,26 @@ bool CForm::SetDelete(QString& strIn)
     }
     const QString head = NextToken(strIn, QStringLiteral(" WHERE "));
     deleteWhere_ = NextToken(QString(), QString());
-    return CutPieces(op, head, deletePieces_, true, false, true, false);
+    return CutSegments(op, head, deleteSegments_, true, false, true, false);
 }
 
 bool CForm::ExecuteDelete()
 {
-    if (deletePieces_.empty())
+    if (deleteSegments_.empty())
         return false;
     QString text;
-    for (const CSQL& piece : deletePieces_) {
-        if (piece.Insert()) {
-            if (piece.Grid()) {
+    for (const CSQL& segment : deleteSegments_) {
+        if (segment.Insert()) {
+            if (segment.Grid()) {
                 Show(QStringLiteral("CForm.ExecuteDelete: ERROR - Form level Delete cannot have grid fields in it."));
                 return false;
             }
             bool got = false, key = false;
-            const QString value = GetFormData(piece.FName(), got, key);
+            const QString value = GetFormData(segment.FName(), got, key);
             if (!got) {
                 Show(QStringLiteral("ExecuteConditionalSelect: Got a field in the select clause and there is no field "
                                     "information for that field.") +
-                     CR + QStringLiteral("Field name is ") + piece.FName());
+                     CR + QStringLiteral("Field name is ") + segment.FName());
                 return false;
             }
             if (text.contains(QLatin1String("WHERE ")) && key && TextLength(value) == 0) {
@@ -635,9 +635,9 @@ bool CForm::ExecuteDelete()
                                             "data for that field.");
                 return false;
             }
-            text += piece.SQL() + value;
+            text += segment.SQL() + value;
         } else {
-            text += piece.SQL();
+            text += segment.SQL();
         }
     }
     const QString sql = text + QStringLiteral(" WHERE ") + deleteWhere_;
@@ -656,7 +656,7 @@ bool CForm::SetCriteria(const QString& strIn)
 bool CForm::SetCriteria(QString& strIn)
 {
     strIn = strIn.toUpper();
-    return CutPieces(QStringLiteral("SetCriteria"), strIn, criteriaPieces_, true, false, false, false);
+    return CutSegments(QStringLiteral("SetCriteria"), strIn, criteriaSegments_, true, false, false, false);
 }
 
 void CForm::RequireRecordset() const
@@ -668,15 +668,15 @@ void CForm::RequireRecordset() const
 
 bool CForm::RepositionRecordset()
 {
-    if (criteriaPieces_.empty())
+    if (criteriaSegments_.empty())
         return false;
     QString criterion;
-    for (const CSQL& piece : criteriaPieces_) {
-        CFormFld* fld = Field(piece.FName());
+    for (const CSQL& segment : criteriaSegments_) {
+        CFormFld* fld = Field(segment.FName());
         if (!fld)
             throw BinderError(BinderError::errInvalidCall,
-                              QStringLiteral("Invalid procedure call or argument (criteria piece without a field)"));
-        criterion += QLatin1Char(' ') + piece.SQL() + QLatin1Char(' ') + fld->GetDataSql();
+                              QStringLiteral("Invalid procedure call or argument (criteria segment without a field)"));
+        criterion += QLatin1Char(' ') + segment.SQL() + QLatin1Char(' ') + fld->GetDataSql();
     }
     RequireRecordset();
     rs_->FindFirst(criterion);

@@ -25,6 +25,7 @@
 #include <vector>
 
 class CGrid;
+class CGridFields;
 
 // One row of a field declaration table.
 struct FieldRow {
@@ -81,8 +82,8 @@ public:
     // Kept for the interface's sake: no grid control or grid collection is handed out.
     ui::Control* Grid() const { return nullptr; }
     void SetGrid(ui::Control*) {}
-    void* GridCollection() const { return nullptr; }
-    void SetGridCollection(void*) {}
+    std::shared_ptr<CGridFields> GridCollection() const { return nullptr; }
+    void SetGridCollection(std::shared_ptr<CGridFields>) {}
     // The attached grid binder's literal of a grid field; flags untouched without a grid.
     QString GetGridData(const QString& strFName, bool& bGotIt, bool& bKey);
 
@@ -123,15 +124,15 @@ public:
     // The last refusal of an Execute operation.
     QString ErrorText() const { return errorText_; }
     short ErrorCode() const { return errorCode_; }
-    // For the grid binder and inspection.
+    // For the grid binder and for looking into the binder.
     CFormFld* Field(const QString& name) const;
     int FieldCount() const { return static_cast<int>(fields_.size()); }
-    const CSQLList& SelectPieces() const { return selectPieces_; }
-    const CSQLList& UpdatePieces() const { return updatePieces_; }
-    const CSQLList& InsertColumnPieces() const { return insertColumns_; }
-    const CSQLList& InsertValuePieces() const { return insertValues_; }
-    const CSQLList& DeletePieces() const { return deletePieces_; }
-    const CSQLList& CriteriaPieces() const { return criteriaPieces_; }
+    const CSQLList& SelectSegments() const { return selectSegments_; }
+    const CSQLList& UpdateSegments() const { return updateSegments_; }
+    const CSQLList& InsertColumnSegments() const { return insertColumns_; }
+    const CSQLList& InsertValueSegments() const { return insertValues_; }
+    const CSQLList& DeleteSegments() const { return deleteSegments_; }
+    const CSQLList& CriteriaSegments() const { return criteriaSegments_; }
     QString SelectWhere() const { return selectWhere_; }
     QString UpdateHead() const { return updateHead_; }
     QString UpdateWhere() const { return updateWhere_; }
@@ -144,11 +145,10 @@ public:
     QString SelectStatement() const;
 
 private:
-    enum class Check { Ok, Refused };
     // The placeholder name checks every template shares; fills grid name and field name.
     bool CheckName(const QString& op, const QString& name, bool lookInGrid, QString& gridName, QString& fieldName);
-    // Cuts text at "<<" and ">>" into pieces (the SELECT, UPDATE, DELETE and criteria way).
-    bool CutPieces(const QString& op, const QString& text, CSQLList& list, bool equalsFlag, bool stripLeading,
+    // Cuts text at "<<" and ">>" into segments (the SELECT, UPDATE, DELETE and criteria way).
+    bool CutSegments(const QString& op, const QString& text, CSQLList& list, bool equalsFlag, bool stripLeading,
                    bool lookInGrid, bool countFrom);
     void RequireRecordset() const;
     static QString ConditionAfterWhere(const QString& text);
@@ -165,18 +165,18 @@ private:
     bool open_ = false;
     short selCols_ = 0;
     RecordsetPtr rs_;
-    CSQLList selectPieces_;
+    CSQLList selectSegments_;
     QString selectWhere_;
     long numRecs_ = 0;
     QString updateHead_;
-    CSQLList updatePieces_;
+    CSQLList updateSegments_;
     QString updateWhere_;
     short insertKind_ = 0;
     QString insertHead_;
     QString insertMiddle_;
     CSQLList insertColumns_;
     CSQLList insertValues_;
-    CSQLList deletePieces_;
+    CSQLList deleteSegments_;
     QString deleteWhere_;
-    CSQLList criteriaPieces_;
+    CSQLList criteriaSegments_;
 };

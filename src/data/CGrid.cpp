@@ -155,19 +155,19 @@ QString CGrid::GetFormData(const QString& strFName, bool& bGotIt, bool& bKey)
     return form_->GetFormData(strFName, bGotIt, bKey);
 }
 
-QString CGrid::FieldValue(const CSQL& piece, bool& got, bool& key)
+QString CGrid::FieldValue(const CSQL& segment, bool& got, bool& key)
 {
-    return piece.Grid() ? GetGridData(piece.FName(), got, key) : GetFormData(piece.FName(), got, key);
+    return segment.Grid() ? GetGridData(segment.FName(), got, key) : GetFormData(segment.FName(), got, key);
 }
 
-bool CGrid::CutPieces(const QString& op, const QString& text, CSQLList& list, bool insertKind, bool stripLeading,
+bool CGrid::CutSegments(const QString& op, const QString& text, CSQLList& list, bool insertKind, bool stripLeading,
                       bool countFrom)
 {
     bool anyGrid = false;
     int n = 1;
-    QString piece = text.isEmpty() ? QString() : NextToken(text, QStringLiteral("<<"));
-    while (TextLength(piece) >= 1) {
-        if (countFrom && piece.contains(QLatin1String("FROM ")))
+    QString segment = text.isEmpty() ? QString() : NextToken(text, QStringLiteral("<<"));
+    while (TextLength(segment) >= 1) {
+        if (countFrom && segment.contains(QLatin1String("FROM ")))
             loadedCols_ = static_cast<short>(n - 1);
         const QString name = NextToken(QString(), QStringLiteral(">>"));
         if (name.contains(QLatin1Char(' '))) {
@@ -202,17 +202,17 @@ bool CGrid::CutPieces(const QString& op, const QString& text, CSQLList& list, bo
                 return false;
             }
         }
-        const bool flag = insertKind ? TextLength(fieldName) > 0 : SqlHelp::EndsWithEquals(piece);
-        QString pieceText = piece;
+        const bool flag = insertKind ? TextLength(fieldName) > 0 : SqlHelp::EndsWithEquals(segment);
+        QString segmentText = segment;
         if (stripLeading) {
             bool comma = false;
-            pieceText = StripLeadingBlanks(piece, comma);
+            segmentText = StripLeadingBlanks(segment, comma);
         }
         CSQL sql;
-        sql.AddData(pieceText, flag, gridName, fieldName, QString::number(n));
+        sql.AddData(segmentText, flag, gridName, fieldName, QString::number(n));
         list.add(sql);
         ++n;
-        piece = NextToken(QString(), QStringLiteral("<<"));
+        segment = NextToken(QString(), QStringLiteral("<<"));
     }
     if (!anyGrid) {
         Show(QStringLiteral("CGrid.%1 : ERROR - Setting Grid SQL that has no Grid fields!").arg(op));
@@ -236,7 +236,7 @@ bool CGrid::SetSelect(QString& strIn)
     }
     const QString head = NextToken(strIn, QStringLiteral(" WHERE "));
     selectWhere_ = NextToken(QString(), QString());
-    return CutPieces(QStringLiteral("SetSelect"), head, selectPieces_, false, false, true);
+    return CutSegments(QStringLiteral("SetSelect"), head, selectSegments_, false, false, true);
 }
 
 void CGrid::SetSelectWhere(const QString& strIn)
@@ -255,7 +255,7 @@ void CGrid::SetSelectOrderBy(const QString& strIn)
 QString CGrid::SelectStatement() const
 {
     QString sql;
-    for (const CSQL& p : selectPieces_)
+    for (const CSQL& p : selectSegments_)
         sql += p.SQL();
     if (TextLength(selectWhere_) > 0)
         sql += QStringLiteral(" WHERE ") + selectWhere_;
@@ -266,7 +266,7 @@ QString CGrid::SelectStatement() const
 
 bool CGrid::ExecuteSelect()
 {
-    if (selectPieces_.empty())
+    if (selectSegments_.empty())
         return false;
     const QString sql = SelectStatement();
     if (open_) {
@@ -301,10 +301,10 @@ bool CGrid::LoadToGrid(int nRow)
     while (!rs_->Eof()) {
         for (int c = 1; c <= loadedCols_; ++c) {
             const QString text = CellText(rs_->Fields(c - 1));
-            const CSQL& piece = selectPieces_.item(c);
-            PutDataToGrid(piece.FName(), text, row);
+            const CSQL& segment = selectSegments_.item(c);
+            PutDataToGrid(segment.FName(), text, row);
             if (row == 1)
-                if (CGridFld* fld = fields_->find(piece.FName()))
+                if (CGridFld* fld = fields_->find(segment.FName()))
                     fld->SetPriorValue(text);
         }
         rs_->MoveNext();
@@ -345,7 +345,7 @@ bool CGrid::SetUpdate(QString& strIn)
         return false;
     }
     updateWhere_ = condition;
-    return CutPieces(op, assignments, updatePieces_, false, true, false);
+    return CutSegments(op, assignments, updateSegments_, false, true, false);
 }
 
 bool CGrid::SetCriteria(const QString& strIn)
@@ -357,7 +357,7 @@ bool CGrid::SetCriteria(const QString& strIn)
 bool CGrid::SetCriteria(QString& strIn)
 {
     strIn = strIn.toUpper();
-    return CutPieces(QStringLiteral("SetCriteria"), strIn, criteriaPieces_, false, false, false);
+    return CutSegments(QStringLiteral("SetCriteria"), strIn, criteriaSegments_, false, false, false);
 }
 
 bool CGrid::SetInsert(const QString& strIn)
@@ -369,27 +369,27 @@ bool CGrid::SetInsert(const QString& strIn)
 bool CGrid::SetInsert(QString& strIn)
 {
     strIn = strIn.toUpper();
-    return CutPieces(QStringLiteral("SetInsert"), strIn, insertPieces_, true, false, false);
+    return CutSegments(QStringLiteral("SetInsert"), strIn, insertSegments_, true, false, false);
 }
 
 bool CGrid::ExecuteUpdate(int nRow)
 {
     RequireGrid().SetRow(nRow);
-    if (updatePieces_.empty())
+    if (updateSegments_.empty())
         return false;
     QString list;
-    for (const CSQL& piece : updatePieces_) {
+    for (const CSQL& segment : updateSegments_) {
         QString value;
-        if (piece.Insert()) {
+        if (segment.Insert()) {
             bool got = false, key = false;
-            value = FieldValue(piece, got, key);
+            value = FieldValue(segment, got, key);
             if (!got) {
                 Show(QStringLiteral("CGrid.ExecuteUpdate: Got a field in the select clause and there is no field "
                                     "information for that field.") +
-                     CR + QStringLiteral("Field name is ") + piece.FName());
+                     CR + QStringLiteral("Field name is ") + segment.FName());
                 return false;
             }
-            if (!piece.Grid() && TextLength(value) == 0) {
+            if (!segment.Grid() && TextLength(value) == 0) {
                 if (key) {
                     updateFailure_ = QStringLiteral("CGrid.ExecuteUpdate: Got a Key field in the WHERE clause and "
                                                     "there is no data for that field.");
@@ -398,7 +398,7 @@ bool CGrid::ExecuteUpdate(int nRow)
                 continue;
             }
         }
-        list += QStringLiteral(", ") + piece.SQL() + value;
+        list += QStringLiteral(", ") + segment.SQL() + value;
     }
     if (list.isEmpty())
         return true;
@@ -411,19 +411,19 @@ bool CGrid::ExecuteUpdate(int nRow)
 bool CGrid::ExecuteInsert(int nRow)
 {
     RequireGrid().SetRow(nRow);
-    if (insertPieces_.empty())
+    if (insertSegments_.empty())
         return false;
     QString sql;
-    for (const CSQL& piece : insertPieces_) {
-        sql += piece.SQL();
-        if (!piece.Insert())
+    for (const CSQL& segment : insertSegments_) {
+        sql += segment.SQL();
+        if (!segment.Insert())
             continue;
         bool got = false, key = false;
-        const QString value = FieldValue(piece, got, key);
+        const QString value = FieldValue(segment, got, key);
         if (!got) {
             Show(QStringLiteral("CGrid.ExecuteInsert: Got a field in the select clause and there is no field "
                                 "information for that field.") +
-                 CR + QStringLiteral("Field name is ") + piece.FName());
+                 CR + QStringLiteral("Field name is ") + segment.FName());
             return false;
         }
         sql += value;
@@ -452,11 +452,11 @@ bool CGrid::SetNewRow(int nNewRow, int nNewCol)
     SpreadGrid& grid = RequireGrid();
     grid.SetRow(nNewRow);
     QString condition;
-    for (const CSQL& piece : criteriaPieces_) {
-        condition += piece.SQL();
-        if (piece.Insert() && !piece.FName().isEmpty()) {
+    for (const CSQL& segment : criteriaSegments_) {
+        condition += segment.SQL();
+        if (segment.Insert() && !segment.FName().isEmpty()) {
             bool got = false, key = false;
-            condition += FieldValue(piece, got, key);
+            condition += FieldValue(segment, got, key);
         }
     }
     if (TextLength(condition) > 0) {

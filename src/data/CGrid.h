@@ -67,22 +67,22 @@ public:
     long NumRecs() const { return numRecs_; }
     void SetNumRecs(long nNumRecs);
 
-    // For inspection.
+    // For looking into the binder.
     SpreadGrid* Spread() const { return spread_.get(); }
     int State() const { return state_; }
     short LoadedColumns() const { return loadedCols_; }
     QString SelectStatement() const;
     QString UpdateFailure() const { return updateFailure_; }
     QString UpdateWhere() const { return updateWhere_; }
-    const CSQLList& SelectPieces() const { return selectPieces_; }
-    const CSQLList& UpdatePieces() const { return updatePieces_; }
-    const CSQLList& InsertPieces() const { return insertPieces_; }
-    const CSQLList& CriteriaPieces() const { return criteriaPieces_; }
+    const CSQLList& SelectSegments() const { return selectSegments_; }
+    const CSQLList& UpdateSegments() const { return updateSegments_; }
+    const CSQLList& InsertSegments() const { return insertSegments_; }
+    const CSQLList& CriteriaSegments() const { return criteriaSegments_; }
 
 private:
-    bool CutPieces(const QString& op, const QString& text, CSQLList& list, bool insertKind, bool stripLeading,
+    bool CutSegments(const QString& op, const QString& text, CSQLList& list, bool insertKind, bool stripLeading,
                    bool countFrom);
-    QString FieldValue(const CSQL& piece, bool& got, bool& key);
+    QString FieldValue(const CSQL& segment, bool& got, bool& key);
     SpreadGrid& RequireGrid() const;
 
     std::unique_ptr<SpreadGrid> spread_;
@@ -96,10 +96,10 @@ private:
     bool open_ = false;
     long numRecs_ = 0;
     short loadedCols_ = 0;
-    CSQLList selectPieces_;
-    CSQLList updatePieces_;
-    CSQLList insertPieces_;
-    CSQLList criteriaPieces_;
+    CSQLList selectSegments_;
+    CSQLList updateSegments_;
+    CSQLList insertSegments_;
+    CSQLList criteriaSegments_;
     QString selectWhere_;
     QString orderBy_;
     QString updateHead_;

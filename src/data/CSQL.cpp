@@ -22,16 +22,16 @@ void CSQL::AddData(const QString& strTemp, bool bInsert, const QString& strGrid,
     }
 }
 
-void CSQLList::add(const CSQL& piece)
+void CSQLList::add(const CSQL& segment)
 {
     bool ok = false;
-    const int key = piece.SeqNum().toInt(&ok);
+    const int key = segment.SeqNum().toInt(&ok);
     if (!ok || key < 1 || key <= count())
         throw BinderError(BinderError::errKeyInUse,
                           QStringLiteral("This key is already associated with an element of this collection"));
     if (key != count() + 1)
         throw BinderError(BinderError::errInvalidCall, QStringLiteral("Invalid procedure call or argument"));
-    items_.push_back(piece);
+    items_.push_back(segment);
 }
 
 const CSQL& CSQLList::item(int seq) const

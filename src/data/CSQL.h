@@ -1,4 +1,4 @@
-// One piece of a binder's SQL template (the text before a placeholder and the placeholder's
+// One segment of a binder's SQL template (the text before a placeholder and the placeholder's
 // field), one held text, and the failure a binder raises to its caller where the caller's own
 // error handling has to decide.
 #pragma once
@@ -42,7 +42,7 @@ public:
     QString GridName() const { return gridName_; }
     void SetGridName(const QString& v) { gridName_ = v; }
 
-    // Fills the whole piece; a grid name with content marks it a grid piece.
+    // Fills the whole segment; a grid name with content marks it a grid segment.
     void AddData(const QString& strTemp, bool bInsert, const QString& strGrid, const QString& strField,
                  const QString& strSeq);
 
@@ -55,11 +55,11 @@ private:
     QString gridName_;
 };
 
-// The pieces of one template, keyed "1" to "n" in template order. Adding under a key already
+// The segments of one template, keyed "1" to "n" in template order. Adding under a key already
 // in use (a second template of the same kind) raises BinderError 457.
 class CSQLList {
 public:
-    void add(const CSQL& piece);
+    void add(const CSQL& segment);
     int count() const { return static_cast<int>(items_.size()); }
     bool empty() const { return items_.empty(); }
     const CSQL& item(int seq) const;          // 1-based, as the keys are; raises 5 when missing

@@ -1,4 +1,4 @@
-// Small SQL text helpers of the binders: the "ends with =" test of a template piece and the
+// Small SQL text helpers of the binders: the "ends with =" test of a template segment and the
 // making of safe SQL literals from what a control shows.
 #pragma once
 #include <QString>

@@ -186,8 +186,8 @@ TEST_F(BinderGridTest, NewRowIsInsertedThenTheSetIsReselected)
     LoadPeople();
     ASSERT_TRUE(binderGrid.SetCriteria(QStringLiteral("ID = <<GRD.ID>>")));
     ASSERT_TRUE(binderGrid.SetInsert(QStringLiteral("INSERT INTO People (ID, NAME) VALUES (<<GRD.ID>>, <<GRD.NAME>>)")));
-    ASSERT_EQ(binderGrid.InsertPieces().count(), 3); // two placeholders and the closing ")"
-    EXPECT_FALSE(binderGrid.InsertPieces().item(3).Insert());
+    ASSERT_EQ(binderGrid.InsertSegments().count(), 3); // two placeholders and the closing ")"
+    EXPECT_FALSE(binderGrid.InsertSegments().item(3).Insert());
 
     // An existing row: state 1, prior values read again from the grid.
     ASSERT_TRUE(binderGrid.SetNewRow(3, 2));
@@ -242,8 +242,8 @@ TEST_F(BinderGridTest, FormBinderReachesTheAttachedGrid)
     CForm gridDelete;
     gridDelete.SetGridObj(&binderGrid);
     ASSERT_TRUE(gridDelete.SetDelete(QStringLiteral("DELETE FROM People WHERE(ID = <<GRD.ID>>)")));
-    ASSERT_EQ(gridDelete.DeletePieces().count(), 2);
-    EXPECT_TRUE(gridDelete.DeletePieces().item(1).Grid());
+    ASSERT_EQ(gridDelete.DeleteSegments().count(), 2);
+    EXPECT_TRUE(gridDelete.DeleteSegments().item(1).Grid());
     dialogs.ExpectMsgBox(QStringLiteral("CForm.ExecuteDelete: ERROR - Form level Delete cannot have grid fields in it."));
     EXPECT_FALSE(gridDelete.ExecuteDelete());
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM People")), 3);

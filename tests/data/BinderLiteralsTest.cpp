@@ -1,4 +1,4 @@
-// The binder's pure parts: the "ends with =" test, template pieces, the SQL literals made from
+// The binder's pure parts: the "ends with =" test, template segments, the SQL literals made from
 // what a control shows, and the property records.
 #include "data/CFormFld.h"
 #include "data/CLocRecs.h"
@@ -56,19 +56,19 @@ TEST(BinderSqlHelp, LiteralsKeepTypedTextOutOfTheStatement)
     EXPECT_EQ(SqlHelp::FormatCurrency(-1234567.891), QStringLiteral("-$1,234,567.89"));
 }
 
-TEST(BinderPieces, AddDataAndKeys)
+TEST(BinderSegments, AddDataAndKeys)
 {
-    CSQL piece;
-    piece.AddData(QStringLiteral(", NAME "), true, QStringLiteral("GRD"), QStringLiteral("NAME"), QStringLiteral("2"));
-    EXPECT_EQ(piece.SQL(), QStringLiteral(", NAME "));
-    EXPECT_TRUE(piece.Insert());
-    EXPECT_TRUE(piece.Grid());
-    EXPECT_EQ(piece.GridName(), QStringLiteral("GRD"));
-    EXPECT_EQ(piece.FName(), QStringLiteral("NAME"));
-    EXPECT_EQ(piece.SeqNum(), QStringLiteral("2"));
-    piece.AddData(QStringLiteral("FROM T"), false, QStringLiteral("  "), QString(), QStringLiteral("3"));
-    EXPECT_FALSE(piece.Grid());
-    EXPECT_TRUE(piece.GridName().isEmpty());
+    CSQL segment;
+    segment.AddData(QStringLiteral(", NAME "), true, QStringLiteral("GRD"), QStringLiteral("NAME"), QStringLiteral("2"));
+    EXPECT_EQ(segment.SQL(), QStringLiteral(", NAME "));
+    EXPECT_TRUE(segment.Insert());
+    EXPECT_TRUE(segment.Grid());
+    EXPECT_EQ(segment.GridName(), QStringLiteral("GRD"));
+    EXPECT_EQ(segment.FName(), QStringLiteral("NAME"));
+    EXPECT_EQ(segment.SeqNum(), QStringLiteral("2"));
+    segment.AddData(QStringLiteral("FROM T"), false, QStringLiteral("  "), QString(), QStringLiteral("3"));
+    EXPECT_FALSE(segment.Grid());
+    EXPECT_TRUE(segment.GridName().isEmpty());
 
     CSQLList list;
     CSQL one;

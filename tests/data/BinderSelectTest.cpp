@@ -11,13 +11,13 @@ using testing_support::ScriptedDialogs;
 
 const QString kImproper = QStringLiteral("CForm.SetSelect : ERROR - Improperly formatted SQL statement passed in.");
 
-TEST_F(BinderDbTest, TemplateWithoutFromIsRefusedAndAddsNoPiece)
+TEST_F(BinderDbTest, TemplateWithoutFromIsRefusedAndAddsNoSegment)
 {
     DeclarePeople();
     dialogs.ExpectMsgBox(kImproper + CR + QStringLiteral("No FROM clause in the select statement"), ui::vbOK,
                          ui::AppTitle());
     EXPECT_FALSE(binder->SetSelect(QStringLiteral("SELECT ID <<ID>>, NAME <<NAME>> People")));
-    EXPECT_TRUE(binder->SelectPieces().empty());
+    EXPECT_TRUE(binder->SelectSegments().empty());
     EXPECT_FALSE(binder->ExecuteSelect());
     EXPECT_FALSE(binder->LoadToForm());
     ASSERT_EQ(dialogs.Shown().size(), 1u);
@@ -25,13 +25,13 @@ TEST_F(BinderDbTest, TemplateWithoutFromIsRefusedAndAddsNoPiece)
     EXPECT_EQ(dialogs.Shown()[0].icon, 0);
 }
 
-TEST_F(BinderDbTest, PiecesOfAWellFormedTemplate)
+TEST_F(BinderDbTest, SegmentsOfAWellFormedTemplate)
 {
     DeclarePeople();
     QString sql = QStringLiteral("Select Name <<Name>>, Qty <<qty>> From People ");
     ASSERT_TRUE(binder->SetSelect(sql));
     EXPECT_EQ(sql, QStringLiteral("SELECT NAME <<NAME>>, QTY <<QTY>> FROM PEOPLE ")); // the caller's text too
-    const CSQLList& p = binder->SelectPieces();
+    const CSQLList& p = binder->SelectSegments();
     ASSERT_EQ(p.count(), 3);
     EXPECT_EQ(p.item(1).SQL(), QStringLiteral("SELECT NAME "));
     EXPECT_EQ(p.item(1).FName(), QStringLiteral("NAME"));
@@ -71,8 +71,8 @@ TEST_F(BinderDbTest, BadPlaceholderNamesAreRefusedWithTheirMessages)
     DeclarePeople();
     dialogs.ExpectMsgBox(kImproper + CR + QStringLiteral("Space character in Field Name"));
     EXPECT_FALSE(binder->SetSelect(QStringLiteral("SELECT ID <<ID>>, NAME <<NA ME>> FROM People")));
-    // The piece before the faulty placeholder stays.
-    EXPECT_EQ(binder->SelectPieces().count(), 1);
+    // The segment before the faulty placeholder stays.
+    EXPECT_EQ(binder->SelectSegments().count(), 1);
 
     CForm comma;
     comma.AddField(QStringLiteral("ID"), ftNumber, false, dtTextBox, txtId);

@@ -34,10 +34,10 @@ TEST_F(BinderWritesTest, UpdateChangesExactlyTheRowTheKeyNames)
                                  "QTY = <<QTY>>, STATE = <<STATE>> ");
     ASSERT_TRUE(binder->SetUpdate(sql));
     EXPECT_EQ(binder->UpdateHead(), QStringLiteral("UPDATE PEOPLE SET "));
-    ASSERT_EQ(binder->UpdatePieces().count(), 5);
-    EXPECT_EQ(binder->UpdatePieces().item(1).SQL(), QStringLiteral("ID = "));
-    EXPECT_EQ(binder->UpdatePieces().item(2).SQL(), QStringLiteral(" NAME = ")); // the comma stripped
-    EXPECT_TRUE(binder->UpdatePieces().item(2).Insert());
+    ASSERT_EQ(binder->UpdateSegments().count(), 5);
+    EXPECT_EQ(binder->UpdateSegments().item(1).SQL(), QStringLiteral("ID = "));
+    EXPECT_EQ(binder->UpdateSegments().item(2).SQL(), QStringLiteral(" NAME = ")); // the comma stripped
+    EXPECT_TRUE(binder->UpdateSegments().item(2).Insert());
 
     QString where = QStringLiteral(" where Id = 2");
     binder->SetUpdateWhere(where);
@@ -72,7 +72,7 @@ TEST_F(BinderWritesTest, UpdateRefusals)
     EXPECT_EQ(binder->ErrorCode(), 1);
     EXPECT_EQ(Row(handle(), 1), QStringLiteral("Smith|NULL|3|NY"));
 
-    // Every piece dropped: True and no statement.
+    // Every segment dropped: True and no statement.
     CForm blank;
     blank.AddField(QStringLiteral("NAME"), ftText, false, dtTextBox, txtName);
     ASSERT_TRUE(blank.SetUpdate(QStringLiteral("UPDATE People SET NAME = <<NAME>> WHERE ID = 1")));
@@ -100,7 +100,7 @@ TEST_F(BinderWritesTest, UpdateRefusals)
     EXPECT_FALSE(bad.SetUpdate(QStringLiteral("UPDATE People SET WHERE ID = 1")));
     dialogs.ExpectMsgBox(improper);
     EXPECT_FALSE(bad.SetUpdate(QStringLiteral(" SET NAME = <<NAME>>")));
-    EXPECT_FALSE(bad.ExecuteUpdate()); // no pieces
+    EXPECT_FALSE(bad.ExecuteUpdate()); // no segments
 }
 
 TEST_F(BinderWritesTest, InsertAddsExactlyOneRow)
@@ -109,11 +109,11 @@ TEST_F(BinderWritesTest, InsertAddsExactlyOneRow)
                                  "VALUES (<<ID>>, <<NAME>>, <<AMOUNT>>, <<QTY>>, <<STATE>>)");
     ASSERT_TRUE(binder->SetInsert(sql));
     EXPECT_EQ(binder->InsertKind(), 1);
-    EXPECT_EQ(binder->InsertColumnPieces().count(), 5);
-    EXPECT_EQ(binder->InsertColumnPieces().item(5).SQL(), QStringLiteral("STATE"));
-    ASSERT_EQ(binder->InsertValuePieces().count(), 5);
-    EXPECT_EQ(binder->InsertValuePieces().item(2).FName(), QStringLiteral("NAME"));
-    EXPECT_TRUE(binder->InsertValuePieces().item(2).Insert());
+    EXPECT_EQ(binder->InsertColumnSegments().count(), 5);
+    EXPECT_EQ(binder->InsertColumnSegments().item(5).SQL(), QStringLiteral("STATE"));
+    ASSERT_EQ(binder->InsertValueSegments().count(), 5);
+    EXPECT_EQ(binder->InsertValueSegments().item(2).FName(), QStringLiteral("NAME"));
+    EXPECT_TRUE(binder->InsertValueSegments().item(2).Insert());
 
     txtId->SetText(QStringLiteral("4"));
     txtName->SetText(QStringLiteral("O'Brien"));
@@ -248,8 +248,8 @@ TEST_F(BinderWritesTest, FindCriteriaRepositionTheRecordSet)
     QString criteria = QStringLiteral("id = <<id>>");
     ASSERT_TRUE(binder->SetCriteria(criteria));
     EXPECT_EQ(criteria, QStringLiteral("ID = <<ID>>"));
-    ASSERT_EQ(binder->CriteriaPieces().count(), 1);
-    EXPECT_TRUE(binder->CriteriaPieces().item(1).Insert());
+    ASSERT_EQ(binder->CriteriaSegments().count(), 1);
+    EXPECT_TRUE(binder->CriteriaSegments().item(1).Insert());
 
     txtId->SetText(QStringLiteral("3"));
     txtName->SetText(QStringLiteral("typed"));
