@@ -17,7 +17,7 @@ void Pause(long ms)
 
 QString AppPath()
 {
-    QString path = qEnvironmentVariableIsSet("FILARION_HOME") ? qEnvironmentVariable("FILARION_HOME")
+    QString path = !qEnvironmentVariableIsEmpty("FILARION_HOME") ? qEnvironmentVariable("FILARION_HOME")
                                                                : QCoreApplication::applicationDirPath();
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
