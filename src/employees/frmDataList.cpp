@@ -142,7 +142,6 @@ frmDataList::frmDataList() : ui::Form(QStringLiteral("frmDataList"))
     OnDeactivate = [this] { Form_Deactivate(); };
     OnUnload = [this](int& cancel) { Form_Unload(cancel); };
     cboCompany->OnClick = [this] { cboCompany_Click(); };
-    cboCompany->OnDropDown = [this] { cboCompany_DropDown(); };
     cboCompany->OnKeyPress = [this](int& k) { cboCompany_KeyPress(k); };
     cboCompany->OnLostFocus = [this] { cboCompany_LostFocus(); };
     cboSort->OnClick = [this] { cboSort_Click(); };
@@ -448,14 +447,6 @@ void frmDataList::cboCompany_Click()
         // A company that cannot be loaded leaves the window as far as it got.
         SetMainPointer(ui::vbDefault);
     }
-}
-
-void frmDataList::cboCompany_DropDown()
-{
-    // Long enough to show every company, at most 16 rows.
-    const int rows = std::min(cboCompany->ListCount(), 16);
-    if (auto* combo = qobject_cast<QComboBox*>(cboCompany->Widget()))
-        combo->setMaxVisibleItems(std::max(rows, 8));
 }
 
 void frmDataList::cboCompany_KeyPress(int& keyAscii)

@@ -68,7 +68,6 @@ private:
     void Form_Deactivate();
     void Form_Unload(int& cancel);
     void cboCompany_Click();
-    void cboCompany_DropDown();
     void cboCompany_KeyPress(int& keyAscii);
     void cboCompany_LostFocus();
     void cboSort_Click();

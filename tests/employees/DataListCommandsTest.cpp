@@ -85,6 +85,54 @@ TEST_F(DataListCommands, NewOnAnEmptyScreenPrefillsTheEmployer)
     EXPECT_TRUE(screen->txt_FName->HasFocus());
 }
 
+TEST_F(DataListCommands, NewOnThe1095BClearsWhatTheShownFormHolds)
+{
+    struct Case {
+        const char* employer;
+        const char* issuer;
+        const char* line28;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {"", "ISSUER", "", {"Clear1095Bholder", "Clear1095B_Part2"}},
+        {"ACME", "", "", {"Clear1095Bholder", "Clear1095B_Part3"}},
+        {"ACME", "ISSUER", "", {"Clear1095Bholder"}},
+        {"", "", "", {}},
+        {"ACME", "ISSUER", "ANN SMITH", {}},
+    };
+    auto* screen = Open<Test1095B>("1095B");
+    ChooseCompany(1);
+    frmDataList* list = frmDataListForm();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1/%2/%3").arg(c.employer, c.issuer, c.line28).toStdString());
+        screen->txtCompName->SetText(c.employer);
+        screen->txtIssuerName->SetText(c.issuer);
+        screen->txt28->SetText(c.line28);
+        Calls().clear();
+        Click(list->cmdNew);
+        EXPECT_EQ(Calls(), c.calls);
+        EXPECT_EQ(list->cmdDelete->Caption(), "&Cancel");
+        EXPECT_EQ(screen->cmdDelete->Caption(), "&Cancel");
+        Click(list->cmdDelete); // back to the normal state
+    }
+}
+
+TEST_F(DataListCommands, DeleteOnThe1095BVoidsAndRebuildsThe1094B)
+{
+    AddForm("1095B", 1, 2, "1", "111-22-3332", "BOB", "JONES", true);
+    auto* screen = Open<Test1095B>("1095B");
+    ChooseCompany(1);
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstFinishedW2, 0);
+    ASSERT_EQ(screen->txt_FName->Text(), "BOB");
+    Calls().clear();
+    dialogs.ExpectMsgBox("Are you sure you want to delete this 1095-B transaction?", ui::vbYes, QString("1095-B"));
+    Click(list->cmdDelete);
+    EXPECT_EQ(Calls().mid(0, 3), QStringList({"Update1095B", "Clear1095B_Part234", "Build1094B"}));
+    EXPECT_FALSE(Calls().contains("Build1094C"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE PERSID = 2"), 0);
+}
+
 TEST_F(DataListCommands, SavingANewFormStoresItRebuildsTheTransmittalAndReloadsTheCompany)
 {
     auto* screen = OpenWithCompany();
