@@ -1,6 +1,7 @@
 // New, Save and Delete of the data list on the stand-in tax-form screens, the transmittal codes,
 // and what the data list hands on when it loses the focus or closes.
 #include "DataListFixture.h"
+#include "companies/frmCompany.h"
 
 using namespace datalist_test;
 using testing_support::Click;
@@ -361,6 +362,17 @@ TEST_F(DataListCommands, The1094BSavesThroughItsOwnUpdateAlone)
     EXPECT_EQ(Calls(), QStringList({"Update1094B"}));
     dialogs.ExpectMsgBox("Please delete a 1095-B form, not 1094-B.", ui::vbOK, QString("1094-B"));
     list->cmdDelete->SetValue(true);
+}
+
+TEST_F(DataListCommands, ACompanySavedFromTheFormsRefillsTheListAndClearsTheScreen)
+{
+    OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    list->lstEmployee->Clear();
+    ASSERT_TRUE(gAfterCompanySavedForForms);
+    gAfterCompanySavedForForms("1095C");
+    EXPECT_EQ(list->lstEmployee->ListCount(), 5);
+    EXPECT_EQ(Calls(), QStringList({"Clear1095Cform", "Clear1095Cform"}));
 }
 
 TEST_F(DataListCommands, TheSelectionGoesToThePrintScreenWhenTheListLosesTheFocus)
