@@ -378,3 +378,17 @@ TEST_F(DatabaseTest, TableMadeFromASelectKeepsTypesSizesAndCaseRules)
     EXPECT_EQ(errorOf([&] { db->Execute("CREATE TABLE T2 AS SELECT Nope FROM People"); }), errTooFewParameters);
     EXPECT_FALSE(db->TableExists("T2"));
 }
+
+TEST_F(DatabaseTest, SecondHandleOnTheSameFileSeesAndMakesChanges)
+{
+    db->CreateTable(peopleLayout());
+    db->Execute("INSERT INTO People (ID, Name, State) VALUES (1, 'Ann', 'NY')");
+    {
+        auto second = Database::Open(db->Path(), TestDatabasePassword());
+        EXPECT_EQ(second->Scalar("SELECT Name FROM People").toString(), "Ann");
+        second->SetTableAttributes("People", 2);
+        second->Execute("INSERT INTO People (ID, Name, State) VALUES (2, 'Bob', 'NY')");
+    }
+    EXPECT_EQ(db->TableAttributes("People"), 2);
+    EXPECT_EQ(db->Scalar("SELECT count(*) FROM People").toInt(), 2);
+}
