@@ -644,15 +644,16 @@ bool Control::HandleMouse(QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (OnMouseDown) detail::Dispatch([&] { OnMouseDown(button, shift, x, y); });
-        return PressFilter();
+        // Labels, frames and pictures keep their clicks from the form beneath them.
+        return PressFilter() || !CanTakeFocus();
     case QEvent::MouseButtonRelease:
         if (OnMouseUp) detail::Dispatch([&] { OnMouseUp(button, shift, x, y); });
         if (ClickFromMouse() && me->button() == Qt::LeftButton && widget_ && widget_->rect().contains(local))
             Raise(OnClick);
-        return false;
+        return !CanTakeFocus();
     case QEvent::MouseButtonDblClick:
         Raise(OnDblClick);
-        return false;
+        return !CanTakeFocus();
     case QEvent::MouseMove:
         if (OnMouseMove) detail::Dispatch([&] { OnMouseMove(button, shift, x, y); });
         return false;

@@ -778,8 +778,6 @@ void Form::SetCancelButton(CommandButton* button, bool isCancel)
     }
 }
 
-bool Form::HandleFormKey(QKeyEvent*, bool) { return false; }
-
 // MdiForm ----------------------------------------------------------------------------------------
 
 MdiForm::MdiForm(const QString& name) : Form(name, true)

@@ -168,7 +168,6 @@ public:
     void SetModal(bool modal) { modal_ = modal; }
     void ShowTopLevel(bool modal);
     void FocusFirstControl();
-    bool HandleFormKey(QKeyEvent* event, bool press);
     void HandleCloseRequest();
     void NotifyActivated();
     void NotifyResized();

@@ -414,3 +414,19 @@ TEST_F(ControlsTest, StatusBarPanelsAreNumberedFromOne)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControlsTest, ClickOnALabelIsTheLabelsNotTheForms)
+{
+    auto* lbl = new ui::Label(form, "lblHint", "Hint");
+    lbl->Move(6000, 6000, 1200, 255);
+    int labelClicks = 0, formClicks = 0;
+    lbl->OnClick = [&] { ++labelClicks; };
+    form->OnClick = [&] { ++formClicks; };
+    Click(lbl);
+    EXPECT_EQ(labelClicks, 1);
+    EXPECT_EQ(formClicks, 0);
+}
+
+} // namespace
