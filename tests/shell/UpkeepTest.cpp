@@ -252,6 +252,11 @@ TEST_F(Upkeep, AnExistingRowReadsNewSwitchesAsEmptyExceptThoseSetOn)
     EXPECT_EQ(ReadLogFileSwitch("UpdateZipCode"), "");
     EXPECT_EQ(Text("SELECT CheckAddress FROM LogFile"), "0");
     EXPECT_EQ(Text("SELECT Tutorials FROM LogFile"), "0"); // untouched
+    // The one-time address update runs at this start and records itself done.
+    dialogs.ExpectModal("frmProgress");
+    RunZipCodeUpdateOnce();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(ReadLogFileSwitch("UpdateZipCode"), "-1");
 }
 
 TEST_F(Upkeep, ALogFileLackingOnlyEfilePromoteShowsBothEfileNoticesAgain)
