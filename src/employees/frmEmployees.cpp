@@ -1,0 +1,1689 @@
+#include "employees/frmEmployees.h"
+#include "companies/BlinkState.h"
+#include "companies/frmCompany.h"
+#include "companies/frmMasterPayers.h"
+#include "data/Services.h"
+#include "data/TextRoutines.h"
+#include "data/TinRoutines.h"
+#include "employees/frmDataList.h"
+#include "employees/modDataList.h"
+#include "employees/modEmployee.h"
+#include "shell/Globals.h"
+#include <QComboBox>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Employee Data");
+const QString kUnitedStates = QStringLiteral("UNITED STATES");
+const QString kCanada = QStringLiteral("CANADA");
+const QString kAppliedFor = QStringLiteral("APPLIED FOR");
+const QString kUnitedStatesEntry = QStringLiteral("UNITED STATES    --  US     ");
+const QString kDuplicate = QStringLiteral("The TIN and the Name are currently in use.  Please try another.");
+const QString kUnsaved = QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue.");
+const QString kSelectCompany = QStringLiteral("Select Company");
+
+// Rows of the dialog and the places out of view, in twips.
+constexpr int kClientWidth = 6675;
+constexpr int kClientHeight = 3930;
+constexpr int kBoxLeft = 2520;
+constexpr int kLabelWidth = 2400;
+constexpr int kRowTin = 360;
+constexpr int kRowFirst = 720;
+constexpr int kRowLast = 1080;
+constexpr int kRowStreet = 1440;
+constexpr int kRowApt = 1800;
+constexpr int kRowCountry = 2340;
+constexpr int kRowLocale = 2360;
+constexpr int kRowCity = 2760;
+constexpr int kRowPhone = 3120;
+constexpr int kRegionLeft = 4920;
+constexpr int kPostLeft = 5540;
+constexpr int kOutOfViewZip = 5280;
+constexpr int kOutOfViewRegion = 5760;
+constexpr int kBoxHeight = 285;
+
+const QColor kGrey(0xE0, 0xE0, 0xE0);
+const QColor kRed(255, 0, 0);
+
+QColor WindowColour() { return QColor(Qt::white); }
+QColor WindowTextColour() { return QColor(Qt::black); }
+
+void SelectAll(ui::TextBox* box)
+{
+    box->SetSelStart(0);
+    box->SetSelLength(box->Text().size());
+}
+
+void Choose(ui::OptionButton* option, const std::function<void()>& handler)
+{
+    // Choosing an option runs its Click even when it was chosen already.
+    if (option->Value())
+        handler();
+    else
+        option->SetValue(true);
+}
+
+bool IsLetter(int k) { return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z'); }
+int Upper(int k) { return QChar(k).toUpper().unicode(); }
+
+frmMasterPayers* Manager() { return ui::Forms::Find<frmMasterPayers>(); }
+frmDataList* DataList() { return ui::Forms::Find<frmDataList>(); }
+
+// The data list's open form code when the screen was opened from it, else the empty text.
+QString DataListForm()
+{
+    if (gOutsideDataList != 0)
+        return QString();
+    frmDataList* list = DataList();
+    return list ? list->lblForm->Caption() : QString();
+}
+
+void SetMainPanel(const char* name, const QString& caption)
+{
+    if (ui::Form* main = ui::Forms::Find(QStringLiteral("frmMain")))
+        if (auto* panel = dynamic_cast<ui::Panel*>(main->FindControl(QString::fromLatin1(name))))
+            panel->SetCaption(caption);
+}
+
+// The employee's name may not carry characters that break the e-file and print layouts.
+bool HasRefusedNameCharacter(const QString& name)
+{
+    static const QString refused = QStringLiteral("\\/:*?\"<>|@!$%^=+~`[]{};&()_");
+    bool found = false;
+    for (QChar c : name)
+        if (refused.contains(c))
+            found = true;
+    return found;
+}
+
+} // namespace
+
+frmEmployees* frmEmployeesForm() { return ui::Forms::Get<frmEmployees>(); }
+
+frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
+{
+    SetCaption(QStringLiteral("Employee Information"));
+    SetBorderStyle(ui::vbFixedDialog);
+    SetClientSize(kClientWidth, kClientHeight);
+
+    auto label = [this](const char* name, const QString& caption, int left, int top, int width, bool bold) {
+        auto* l = new ui::Label(this, QString::fromLatin1(name), caption);
+        l->Move(left, top, width, 240);
+        l->SetAlignment(ui::vbRightJustify);
+        l->SetFontBold(bold);
+        return l;
+    };
+    auto box = [this](const char* name, int left, int top, int width, int maxLength) {
+        auto* t = new ui::TextBox(this, QString::fromLatin1(name));
+        t->Move(left, top, width, kBoxHeight);
+        t->SetMaxLength(maxLength);
+        return t;
+    };
+
+    lblBold = new ui::Label(this, QStringLiteral("lblBold"), QStringLiteral("BOLD fields are REQUIRED fields"));
+    lblBold->Move(60, 60, 3480, 240);
+    lblBold->SetFontBold(true);
+    pnlCount = new ui::Panel(this, QStringLiteral("pnlCount"));
+    pnlCount->Move(3600, 30, 2940, 270);
+    pnlCount->SetBevelOuter(2);
+
+    // The visible rows, created in tab order.
+    lblTIN = label("lblTIN", QStringLiteral("Employee TIN:"), 60, kRowTin + 30, kLabelWidth, true);
+    txtSSN = box("txtSSN", kBoxLeft, kRowTin, 1440, 11);
+    optSSN = new ui::OptionButton(this, QStringLiteral("optSSN"), QStringLiteral("SSN"));
+    optSSN->Move(4080, kRowTin + 15, 735, 255);
+    optEIN = new ui::OptionButton(this, QStringLiteral("optEIN"), QStringLiteral("EIN"));
+    optEIN->Move(4860, kRowTin + 15, 735, 255);
+    optEIN->SetVisible(false);
+    optEIN->SetTabStop(false);
+
+    lblFName = label("lblFName", QStringLiteral("First Name:"), 60, kRowFirst + 30, kLabelWidth, true);
+    txtFName = box("txtFName", kBoxLeft, kRowFirst, 2280, 40);
+    lblMI = label("lblMI", QStringLiteral("M.I. "), 4860, kRowFirst + 30, 540, false);
+    txtMI = box("txtMI", 5460, kRowFirst, 420, 1);
+    lblLName = label("lblLName", QStringLiteral("Last Name:"), 60, kRowLast + 30, kLabelWidth, true);
+    txtLName = box("txtLName", kBoxLeft, kRowLast, 2280, 40);
+    lblSuffix = label("lblSuffix", QStringLiteral("Suff. "), 4860, kRowLast + 30, 540, false);
+    txtSuffix = box("txtSuffix", 5460, kRowLast, 600, 3);
+    lblAddress1 = label("lblAddress1", QStringLiteral("Street Address:"), 60, kRowStreet + 30, kLabelWidth, true);
+    txtAddress1 = box("txtAddress1", kBoxLeft, kRowStreet, 3960, 40);
+    lblAddress2 = label("lblAddress2", QStringLiteral("Apt. or Suite:"), 60, kRowApt + 30, kLabelWidth, false);
+    txtAddress2 = box("txtAddress2", kBoxLeft, kRowApt, 3960, 40);
+
+    lblCountry = label("lblCountry", QStringLiteral("Country, Province or Locale: "), 60, kRowCountry - 150, kLabelWidth, false);
+    lblCountry->SetWordWrap(true);
+    lblCountry->SetHeight(450);
+    cboCountry = new ui::ComboBox(this, QStringLiteral("cboCountry"));
+    cboCountry->Move(kBoxLeft, kRowCountry, 2340, 315);
+    cboProvince = new ui::ComboBox(this, QStringLiteral("cboProvince"));
+    cboProvince->Move(kRegionLeft, kRowCountry, 1560, 315);
+    txtLocale = box("txtLocale", kRegionLeft, kOutOfViewRegion, 1560, 23);
+
+    lblCity = label("lblCity", QStringLiteral("City, "), 0, kRowCity + 30, 630, true);
+    lblZip = label("lblZip", QStringLiteral("State, Zip code:"), 630, kRowCity + 30, kBoxLeft - 690, true);
+    lblZip->SetAlignment(ui::vbLeftJustify);
+    txtCity = box("txtCity", kBoxLeft, kRowCity, 2040, 29);
+    cboState = new ui::ComboBox(this, QStringLiteral("cboState"));
+    cboState->Move(4620, kRowCity - 15, 855, 315);
+    txtZip = box("txtZip", kPostLeft, kRowCity, 1020, 10);
+    txtPostal = box("txtPostal", kPostLeft, kOutOfViewZip, 1020, 15);
+    txtPostal->SetTabStop(false);
+
+    lblPhone = label("lblPhone", QStringLiteral("Phone number:"), 60, kRowPhone + 30, kLabelWidth, false);
+    txtPhone = box("txtPhone", kBoxLeft, kRowPhone, 1800, 0);
+
+    pnlEmp = new ui::Panel(this, QStringLiteral("pnlEmp"));
+    pnlEmp->Move(0, 3480, kClientWidth, kClientHeight - 3480);
+    auto button = [this](const char* name, const QString& caption, const QString& tip, int left, int width) {
+        auto* b = new ui::CommandButton(pnlEmp, QString::fromLatin1(name), caption);
+        b->Move(left, 60, width, 330);
+        b->SetToolTipText(tip);
+        return b;
+    };
+    cmdSave = button("cmdSave", QStringLiteral("Save"), QStringLiteral("Save recipient information"), 5520, 1035);
+    cmdNew = button("cmdNew", QStringLiteral("Save && Add Another"), QStringLiteral("Create new recipient"), 3480, 1935);
+    cmdClose = button("cmdClose", QStringLiteral("Cancel"), QStringLiteral("Close Recipient form"), 2370, 1005);
+    cmdDelete = button("cmdDelete", QStringLiteral("Delete"), QStringLiteral("Delete Recipient"), 1260, 1005);
+    cmdHelp = button("cmdHelp", QStringLiteral("Help"), QStringLiteral("Display Help for Recipient"), 150, 1005);
+
+    Timer1 = new ui::Timer(this, QStringLiteral("Timer1"), 300);
+    Timer1->SetEnabled(false);
+
+    // Hidden holders below the client area.
+    auto holder = [&](const char* name, int left, int top) {
+        ui::TextBox* t = box(name, left, top, 1200, 0);
+        t->SetTabStop(false);
+        return t;
+    };
+    txtCompanyID = holder("txtCompanyID", 120, 4320);
+    txtComp_ID = holder("txtComp_ID", 1440, 4320);
+    txtPersID = holder("txtPersID", 2760, 4320);
+    txtNewPersID = holder("txtNewPersID", 4080, 4320);
+    txtOldSSN = holder("txtOldSSN", 5400, 4320);
+    txtNameList = holder("txtNameList", 120, 4680);
+    txtForeignProvince = holder("txtForeignProvince", 1440, 4680);
+    txtForeignPostal = holder("txtForeignPostal", 2760, 4680);
+    txtCountryCode = holder("txtCountryCode", 4080, 4680);
+    txtCountryName = holder("txtCountryName", 5400, 4680);
+    txtName2 = holder("txtName2", kBoxLeft, 5610);
+    txtName2->SetMaxLength(40);
+    chkChgMade = new ui::CheckBox(this, QStringLiteral("chkChgMade"), QStringLiteral("Changes Made?"));
+    chkChgMade->Move(120, 5040, 1500, 255);
+    chkChgMade->SetTabStop(false);
+    chkNewRec = new ui::CheckBox(this, QStringLiteral("chkNewRec"), QStringLiteral("New Record?"));
+    chkNewRec->Move(1680, 5040, 1500, 255);
+    chkNewRec->SetTabStop(false);
+    lblTaxForm = label("lblTaxForm", QStringLiteral("Tax Form:"), 60, 6240, 1920, false);
+    cboTaxForm = new ui::ComboBox(this, QStringLiteral("cboTaxForm"));
+    cboTaxForm->Move(kBoxLeft, 6240, 1800, 315);
+    cboTaxForm->SetTabStop(false);
+    lblControlID = label("lblControlID", QStringLiteral("Account number:"), 60, 6600, 1920, false);
+    cboControlID = new ui::ComboBox(this, QStringLiteral("cboControlID"));
+    cboControlID->Move(kBoxLeft, 6600, 2400, 315);
+    cboControlID->SetTabStop(false);
+    fraSortPayee = new ui::Frame(this, QStringLiteral("fraSortPayee"), QStringLiteral("Sort By"));
+    fraSortPayee->Move(4560, 6240, 1980, 1020);
+    optLastName = new ui::OptionButton(fraSortPayee, QStringLiteral("optLastName"), QStringLiteral("Last Name"));
+    optLastName->Move(120, 240, 1500, 255);
+    optLastName->SetEnabled(false);
+    optName2 = new ui::OptionButton(fraSortPayee, QStringLiteral("optName2"), QStringLiteral("Name 2"));
+    optName2->Move(120, 480, 1500, 255);
+    optName2->SetEnabled(false);
+    optControlID = new ui::OptionButton(fraSortPayee, QStringLiteral("optControlID"), QStringLiteral("ID No."));
+    optControlID->Move(120, 720, 1500, 255);
+    optControlID->SetVisible(false);
+    cmdBlankScreen = new ui::CommandButton(this, QStringLiteral("cmdBlankScreen"), QStringLiteral("Blank"));
+    cmdBlankScreen->Move(120, 7320, 1200, 330);
+    cmdBlankScreen->SetTabStop(false);
+
+    // Form events.
+    OnLoad = [this] { Form_Load(); };
+    OnActivate = [this] { Form_Activate(); };
+    OnQueryUnload = [this](int& cancel, int mode) { Form_QueryUnload(cancel, mode); };
+    OnUnload = [this](int& cancel) { Form_Unload(cancel); };
+
+    // Buttons and options.
+    optSSN->OnClick = [this] { optSSN_Click(); };
+    optEIN->OnClick = [this] { optEIN_Click(); };
+    for (ui::OptionButton* o : {optLastName, optName2, optControlID})
+        o->OnClick = [this] { SortBy_Click(); };
+    cmdClose->OnClick = [this] { cmdClose_Click(); };
+    cmdHelp->OnClick = [this] { cmdHelp_Click(); };
+    cmdBlankScreen->OnClick = [this] { cmdBlankScreen_Click(); };
+    cmdSave->OnClick = [this] { cmdSave_Click(); };
+    cmdNew->OnClick = [this] { cmdNew_Click(); };
+    cmdDelete->OnClick = [this] { cmdDelete_Click(); };
+    Timer1->OnTimer = [this] { Timer1_Timer(); };
+
+    // The change rule.
+    for (ui::TextBox* t : {txtFName, txtMI, txtLName, txtSuffix, txtName2, txtAddress1, txtCity, txtZip, txtPhone})
+        t->OnChange = [this] { MarkChanged(); };
+    for (ui::ComboBox* c : {cboCountry, cboProvince, cboState})
+        c->OnChange = [this] { MarkChanged(); };
+    txtAddress2->OnChange = [this] {
+        const QString t = txtAddress2->Text();
+        if (!t.isEmpty() && t != QLatin1String("Address 2"))
+            MarkChanged();
+    };
+    txtSSN->OnChange = [this] { bChange = txtSSN->Text().isEmpty() ? 0 : -1; };
+
+    // Entering a box.
+    for (ui::TextBox* t : {txtFName, txtLName, txtMI, txtSuffix, txtName2, txtAddress1, txtPostal, txtLocale, txtPhone})
+        t->OnGotFocus = [t] { SelectAll(t); };
+    txtCity->OnGotFocus = [this] {
+        if (txtCity->Text().toUpper() == QLatin1String("CITY"))
+            txtCity->SetText(QString());
+        SelectAll(txtCity);
+    };
+    txtZip->OnGotFocus = [this] {
+        if (txtZip->Text() == QLatin1String("ZIP"))
+            txtZip->SetText(QString());
+        SelectAll(txtZip);
+    };
+    txtAddress2->OnGotFocus = [this] {
+        if (txtAddress2->Text().isEmpty())
+            txtAddress2->SetText(QStringLiteral("Address 2"));
+        SelectAll(txtAddress2);
+    };
+    txtSSN->OnGotFocus = [this] {
+        if (txtSSN->Text().contains(QLatin1Char('-')))
+            txtSSN->SetText(StripDashes(txtSSN->Text()));
+        SelectAll(txtSSN);
+    };
+    cboState->OnGotFocus = [this] {
+        const QString t = cboState->Text().trimmed();
+        if (t != cboState->Text())
+            cboState->SetText(t);
+        cboState->SetSelStart(0);
+        cboState->SetSelLength(t.size());
+    };
+
+    // Keys.
+    for (ui::TextBox* t : {txtFName, txtLName}) {
+        t->OnKeyPress = [this, t](int& k) {
+            const bool refused = (k >= 33 && k <= 38) || (k >= 40 && k <= 43) || k == 47 || (k >= 58 && k <= 64)
+                || (k >= 91 && k <= 96) || (k >= 123 && k <= 126);
+            if (refused && (gOutsideMasterPayers == 0 || gOutsideDataList == 0))
+                k = 0;
+            StopBlink();
+            t->SetBackColor(WindowColour());
+        };
+        t->OnLostFocus = [t] { t->SetBackColor(WindowColour()); };
+    }
+    for (ui::TextBox* t : {txtMI, txtSuffix}) {
+        t->OnKeyPress = [](int& k) {
+            if (k == ui::kCharBack)
+                return;
+            k = IsLetter(k) ? Upper(k) : 0;
+        };
+    }
+    txtSSN->OnKeyPress = [this](int& k) {
+        k = Upper(k);
+        txtSSN->SetMaxLength(9);
+        StopBlink();
+        txtSSN->SetBackColor(WindowColour());
+    };
+    txtCity->OnKeyPress = [this](int&) {
+        StopBlink();
+        EnableNewAndSave();
+    };
+    txtPostal->OnKeyPress = [this](int& k) {
+        k = Upper(k);
+        StopBlink();
+        EnableNewAndSave();
+    };
+    txtPhone->OnKeyPress = [this](int& k) { SplicedKey(txtPhone, k, true); };
+    txtZip->OnKeyPress = [this](int& k) {
+        SplicedKey(txtZip, k, false);
+        StopBlink();
+        EnableNewAndSave();
+    };
+    cboState->OnKeyPress = [this](int& k) { cboState_KeyPress(k); };
+    cboProvince->OnKeyPress = [](int& k) { k = 0; };
+    cboControlID->OnKeyPress = [this](int& k) {
+        if (k != ui::kCharBack && k != ui::kCharTab && cboControlID->Text().size() == 20)
+            k = 0;
+    };
+
+    // Leaving a box.
+    txtCity->OnLostFocus = [this] {
+        EnableNewAndSave();
+        if (txtCity->Text().trimmed().isEmpty())
+            txtCity->SetText(QStringLiteral("City"));
+    };
+    txtZip->OnLostFocus = [this] {
+        if (txtZip->Text().trimmed().isEmpty())
+            txtZip->SetText(QStringLiteral("ZIP"));
+        if (txtZip->Text().endsWith(QLatin1Char('-')))
+            txtZip->SetText(txtZip->Text().chopped(1));
+    };
+    txtAddress2->OnLostFocus = [this] {
+        if (txtAddress2->Text() == QLatin1String("Address 2"))
+            txtAddress2->SetText(QString());
+    };
+    txtSSN->OnLostFocus = [this] { txtSSN_LostFocus(); };
+    cboState->OnLostFocus = [this] { cboState_LostFocus(); };
+    cboState->OnClick = [this] { cboState_Click(); };
+    cboCountry->OnClick = [this] { cboCountry_Click(); };
+    for (ui::ComboBox* c : {cboCountry, cboProvince, cboState, cboControlID, cboTaxForm})
+        c->OnDropDown = [this, c] { WidenComboDropDown(c); };
+}
+
+frmEmployees::~frmEmployees() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Load, activation, close
+
+void frmEmployees::Form_Load()
+{
+    if (ui::MdiForm* main = ui::Forms::Main()) {
+        const int top = std::max(0, (main->ScaleHeight() + 2000 - ScaleHeight()) / 2);
+        const int left = std::max(0, (main->ScaleWidth() + 2000 - ScaleWidth()) / 2);
+        Move(left, top);
+    }
+    SetBackColor(kGrey);
+    for (ui::Control* c : Controls())
+        if (dynamic_cast<ui::Label*>(c) || dynamic_cast<ui::CheckBox*>(c) || dynamic_cast<ui::Frame*>(c)
+            || dynamic_cast<ui::OptionButton*>(c))
+            c->SetBackColor(kGrey);
+
+    FillDistinctList(QStringLiteral("States"), QStringLiteral("State"), cboState);
+    FillDistinctList(QStringLiteral("Province"), QStringLiteral("ProvinceName"), cboProvince);
+    FillCountryList(cboCountry);
+    ui::DoEvents();
+    if (cboProvince->ListCount() > 0)
+        cboProvince->RemoveItem(0);
+
+    DisableEmployeeFields();
+    Choose(optSSN, [this] { optSSN_Click(); });
+    ui::DoEvents();
+    LoadCompanyTin();
+    SetComp();
+    ui::DoEvents();
+    ClearEmployeeFields();
+    EnableEmployeeFields();
+    LoadEmployeeRecord();
+    ClearTaxFormList();
+    ui::DoEvents();
+    SetAddressPlaceholders();
+    ui::DoEvents();
+    SetEmployeeDisplay();
+    ui::DoEvents();
+    bChange = 0;
+    ZOrder(0);
+}
+
+void frmEmployees::Form_Activate()
+{
+    if (gOutsideDataList == 0 && chkChgMade->Value() == 1) {
+        LoadEmployeeRecord();
+        SetEmployeeDisplay();
+        // Read the layout before pending events run: the cursor arriving in the TIN box takes
+        // its dashes away.
+        const bool ssnLayout = txtSSN->Text().mid(3, 1) == QLatin1String("-");
+        ui::DoEvents();
+        if (ssnLayout)
+            Choose(optSSN, [this] { optSSN_Click(); });
+        else
+            Choose(optEIN, [this] { optEIN_Click(); });
+        cmdDelete->SetEnabled(false);
+        cmdNew->SetEnabled(false);
+        bChange = 0;
+    }
+    if (cboCountry->Text() == kUnitedStates) {
+        cboProvince->SetEnabled(false);
+        txtCountryName->SetText(kUnitedStates);
+    }
+}
+
+void frmEmployees::FillDistinctList(const QString& table, const QString& column, ui::ComboBox* combo)
+{
+    RecordsetPtr rs;
+    const QString sql = QStringLiteral("SELECT DISTINCT (%1.%2) FROM %1 GROUP BY %1.%2 HAVING (((Count(%1.%2))>0))")
+                            .arg(table, column);
+    if (!gDatabase().OpenRecordSet(rs, sql, db::dbOpenSnapshot))
+        return;
+    combo->AddItem(QString());
+    try {
+        while (!rs->Eof()) {
+            const db::Value v = rs->Fields(0).value();
+            if (!v.isNull())
+                combo->AddItem(v.toString());
+            rs->MoveNext();
+        }
+    } catch (const db::Error&) {
+    }
+    gDatabase().CloseRecordSet(rs);
+}
+
+void frmEmployees::FillCountryList(ui::ComboBox* combo)
+{
+    RecordsetPtr rs;
+    const QString sql = QStringLiteral("SELECT SSA_Country.CountryName, SSA_Country.CountryCode, SSA_Country.IDNumber "
+                                       "FROM SSA_Country ORDER BY SSA_Country.IDNumber");
+    if (!gDatabase().OpenRecordSet(rs, sql, db::dbOpenSnapshot))
+        return;
+    try {
+        while (!rs->Eof()) {
+            combo->AddItem(QuoteToApostrophe(rs->Fields(0).toString()) + QStringLiteral("  ") + QStringLiteral("  --  ")
+                           + QuoteToApostrophe(rs->Fields(1).toString()) + QStringLiteral("     "));
+            rs->MoveNext();
+        }
+    } catch (const db::Error&) {
+    }
+    gDatabase().CloseRecordSet(rs);
+}
+
+void frmEmployees::LoadCompanyTin()
+{
+    if (gOutsideMasterPayers == 0) {
+        if (frmMasterPayers* m = Manager())
+            txtCompanyID->SetText(m->lblPayerID->Caption());
+    } else if (gOutsideDataList == 0) {
+        if (frmDataList* list = DataList())
+            txtCompanyID->SetText(list->txtCompID->Text());
+    }
+    bool ok = false;
+    const long long company = EmployeeIdFromText(txtCompanyID->Text(), &ok);
+    if (!ok)
+        return;
+    RecordsetPtr snap;
+    if (!gDatabase().OpenSnap(snap, QStringLiteral("SELECT COMP_ID, E_SSN FROM COMPANY WHERE CompanyID = ?"), {company}))
+        return;
+    try {
+        if (!snap->Eof()) {
+            const QString compId = snap->Fields(0).toString();
+            txtComp_ID->SetText(compId.isEmpty() ? snap->Fields(1).toString() : compId);
+        }
+    } catch (const db::Error&) {
+    }
+    gDatabase().CloseSnap(snap);
+}
+
+void frmEmployees::SetComp()
+{
+    binder_ = std::make_unique<CForm>();
+    const std::pair<const char*, ui::Control*> fields[] = {
+        {"COMPANYID", txtCompanyID}, {"COMP_ID", txtComp_ID}, {"PERSID", txtPersID}, {"SSN", txtSSN},
+        {"LNAME", txtLName}, {"MNAME", txtMI}, {"FNAME", txtFName}, {"SUFFIX", txtSuffix}, {"NAME2", txtName2},
+        {"NAMELIST", txtNameList}, {"ADDRESS1", txtAddress1}, {"ADDRESS2", txtAddress2}, {"CITY", txtCity},
+        {"STATE", cboState}, {"ZIP", txtZip}, {"PHONE", txtPhone}, {"PROVINCE", txtForeignProvince},
+        {"POSTALCODE", txtPostal}, {"COUNTRYCODE", txtCountryCode}, {"COUNTRYNAME", txtCountryName},
+        {"ControlID", cboControlID},
+    };
+    for (const auto& [name, control] : fields)
+        binder_->AddField(QString::fromLatin1(name), ftText, QLatin1String(name) == QLatin1String("PERSID"), dtTextBox,
+                          control);
+}
+
+void frmEmployees::SetName(QString& strNameIn) { gTransmittalCompany = strNameIn; }
+
+void frmEmployees::ClearEmployeeFields()
+{
+    for (ui::TextBox* t : {txtPersID, txtSSN, txtLName, txtFName, txtMI, txtSuffix, txtName2, txtNameList, txtAddress1,
+                           txtAddress2})
+        t->SetText(QString());
+    txtCity->SetText(QStringLiteral("City"));
+    cboState->SetText(QStringLiteral("ST"));
+    txtZip->SetText(QStringLiteral("ZIP"));
+    txtPhone->SetText(QString());
+    cboCountry->SetText(kUnitedStatesEntry);
+    cboProvince->SetText(QString());
+    txtLocale->SetText(QString());
+    txtPostal->SetText(QString());
+    txtCountryCode->SetText(QStringLiteral("US"));
+    txtCountryName->SetText(kUnitedStates);
+    cboTaxForm->Clear();
+    cboControlID->Clear();
+    cboTaxForm->SetText(QString());
+    cboControlID->SetText(QString());
+    ApplyAddressLayout(QStringLiteral("US"));
+    SetZipCaption();
+    SetEmployeeFieldsEnabled(false);
+    bChange = 0;
+}
+
+void frmEmployees::SetEmployeeFieldsEnabled(bool enabled)
+{
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             txtPersID, txtSSN, txtLName, txtFName, txtMI, txtSuffix, txtName2, txtNameList, txtAddress1, txtAddress2,
+             txtCity, cboState, txtZip, txtPhone, cboCountry, cboProvince, txtLocale, txtPostal, txtCountryCode,
+             txtCountryName, cboControlID})
+        c->SetEnabled(enabled);
+}
+
+void frmEmployees::DisableEmployeeFields()
+{
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             cboState, cboCountry, txtFName, txtLName, txtMI, txtSuffix, txtName2, txtSSN, txtAddress1, txtAddress2,
+             txtCity, txtZip, txtPhone, txtLocale, cboProvince, txtPostal, cboTaxForm, cboControlID})
+        c->SetEnabled(false);
+}
+
+void frmEmployees::EnableEmployeeFields()
+{
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             cboState, cboCountry, txtFName, txtLName, txtMI, txtSuffix, txtName2, txtSSN, txtAddress1, txtAddress2,
+             txtCity, txtZip, txtPhone, txtLocale, cboProvince, txtPostal, cboTaxForm, cboControlID})
+        c->SetEnabled(true);
+}
+
+void frmEmployees::LoadEmployeeRecord()
+{
+    QString company;
+    QString employee;
+    bool bySsn = false;
+    if (gOutsideMasterPayers == 0) {
+        if (frmMasterPayers* m = Manager()) {
+            company = m->lblPayerID->Caption();
+            employee = m->lblRecipientID->Caption();
+        }
+    } else if (gOutsideDataList == 0) {
+        bySsn = true;
+        if (frmDataList* list = DataList()) {
+            company = list->txtCompID->Text();
+            employee = list->lblSSN->Caption();
+        }
+    }
+    txtCompanyID->SetText(company);
+
+    employeeRs_.reset();
+    employeeRsOpen_ = 0;
+    bool okCompany = false, okEmployee = true;
+    const long long companyId = EmployeeIdFromText(company, &okCompany);
+    db::Value key(employee);
+    if (!bySsn)
+        key = db::Value(EmployeeIdFromText(employee, &okEmployee));
+    // Without a company or an employee (an addition) there is no row to show.
+    if (okCompany && okEmployee && !employee.isEmpty()) {
+        const QString sql = QStringLiteral("SELECT PersID, SSN, LName, MName, FName, Suffix, Name2, "
+                                           "NameList, Address1, Address2, City, State, Zip, "
+                                           "Phone, Province, PostalCode, CountryCode, CountryName, ControlID "
+                                           " FROM Person WHERE CompanyID = ?")
+            + (bySsn ? QStringLiteral(" AND SSN = ?") : QStringLiteral(" AND PersID = ?"));
+        if (gDatabase().OpenSnap(employeeRs_, sql, {companyId, key})) {
+            employeeRsOpen_ = -1;
+            ShowEmployeeRecord();
+        }
+    }
+    if (txtSSN->Text().mid(2, 1) == QLatin1String("-"))
+        Choose(optEIN, [this] { optEIN_Click(); });
+    else
+        Choose(optSSN, [this] { optSSN_Click(); });
+    bChange = 0;
+}
+
+void frmEmployees::ShowEmployeeRecord()
+{
+    ClearEmployeeFields();
+    if (employeeRsOpen_ == -1 && employeeRs_) {
+        if (employeeRs_->Eof())
+            LoadListedRecipient();
+        else
+            LoadEmployeeRow();
+    }
+    SetEmployeeFieldsEnabled(true);
+    bChange = 0;
+}
+
+void frmEmployees::LoadEmployeeRow()
+{
+    // Names and addresses are stored with double quotes in place of apostrophes.
+    const std::pair<const char*, bool> columns[] = {
+        {"SSN", false}, {"PERSID", false}, {"LNAME", true}, {"MNAME", false}, {"FNAME", true}, {"SUFFIX", true},
+        {"NAME2", true}, {"NAMELIST", true}, {"ADDRESS1", true}, {"ADDRESS2", true}, {"CITY", true},
+        {"STATE", false}, {"ZIP", false}, {"PHONE", false}, {"PROVINCE", true}, {"POSTALCODE", false},
+        {"COUNTRYCODE", false}, {"COUNTRYNAME", true}, {"ControlID", false},
+    };
+    try {
+        for (const auto& [column, quoted] : columns) {
+            QString v = employeeRs_->Fields(QString::fromLatin1(column)).toString();
+            if (quoted)
+                v = QuoteToApostrophe(v);
+            binder_->PutDataToForm(QString::fromLatin1(column), v);
+        }
+    } catch (const db::Error&) {
+    }
+}
+
+void frmEmployees::LoadListedRecipient()
+{
+    frmDataList* list = DataList();
+    if (!list)
+        return;
+    RecordsetPtr rs;
+    const QString sql = QStringLiteral("SELECT PERSID, SSN, LastName, Initial, FirstName, Suffix, "
+                                       "NameLine2, Address1, Address2, City, State, Zip, ControlID "
+                                       " FROM RecipientTemp WHERE SSN = ?");
+    if (!gDatabase().OpenSnap(rs, sql, {list->lblSSN->Caption()}))
+        return;
+    try {
+        if (!rs->Eof()) {
+            txtPersID->SetText(QStringLiteral("0"));
+            ui::TextBox* boxes[] = {txtSSN, txtLName, txtMI, txtFName, txtSuffix, txtName2, txtAddress1, txtAddress2, txtCity};
+            const bool quoted[] = {false, true, false, true, false, true, true, true, true};
+            for (int i = 0; i < 9; ++i) {
+                const QString v = rs->Fields(i + 1).toString();
+                boxes[i]->SetText(quoted[i] ? QuoteToApostrophe(v) : v);
+            }
+            cboState->SetText(rs->Fields(10).toString());
+            txtZip->SetText(rs->Fields(11).toString());
+            cboControlID->SetText(rs->Fields(12).toString());
+            cboCountry->SetText(kUnitedStates);
+        }
+    } catch (const db::Error&) {
+    }
+    gDatabase().CloseSnap(rs);
+}
+
+void frmEmployees::optSSN_Click()
+{
+    const QString t = txtSSN->Text();
+    if (t.isEmpty())
+        return;
+    if (t == kAppliedFor) {
+        // A TIN applied for keeps the EIN type.
+        optEIN->SetValue(true);
+        return;
+    }
+    txtSSN->SetText(FormatSsn(StripDashes(t)));
+}
+
+void frmEmployees::optEIN_Click()
+{
+    const QString t = txtSSN->Text();
+    if (!t.isEmpty() && t != kAppliedFor)
+        txtSSN->SetText(FormatEin(StripDashes(t)));
+}
+
+void frmEmployees::SortBy_Click()
+{
+    SetComp();
+    ClearEmployeeFields();
+    employeeRsOpen_ = 0;
+    EnableEmployeeFields();
+}
+
+void frmEmployees::cmdClose_Click()
+{
+    Unload();
+    if (gTutorialClosed == 0)
+        if (ui::Form* tutorial = ui::Forms::Find(QStringLiteral("frmTutorial")))
+            if (auto* tabs = dynamic_cast<ui::TabStrip*>(tutorial->FindControl(QStringLiteral("tabTutorial"))))
+                tabs->SetTab(0);
+}
+
+void frmEmployees::Form_QueryUnload(int& cancel, int unloadMode)
+{
+    if (unloadMode == ui::vbFormControlMenu) {
+        if (ConfirmUnsavedData()) {
+            cancel = 1;
+            return;
+        }
+        ui::DoEvents();
+    }
+    cancel = 0;
+}
+
+bool frmEmployees::ConfirmUnsavedData()
+{
+    if (txtSSN->Text().isEmpty())
+        bChange = 0;
+    if (bChange == -1)
+        return ui::MsgBox(kUnsaved, ui::vbYesNo + ui::vbQuestion, kTitle) == ui::vbYes;
+    return false;
+}
+
+void frmEmployees::Form_Unload(int& /*cancel*/)
+{
+    Timer1->SetEnabled(false);
+    SetMainPanel("pnlStatus", QString());
+    gTransmittalCompany = kSelectCompany;
+    gSelectedCompany = kSelectCompany;
+    SetMainPanel("pnlPayer", gSelectedCompany);
+    if (ui::Form* main = ui::Forms::Find(QStringLiteral("frmMain")))
+        if (auto* box = dynamic_cast<ui::TextBox*>(main->FindControl(QStringLiteral("txtCompIndex"))))
+            box->SetText(QStringLiteral("-1"));
+    employeeRs_.reset();
+    binder_.reset();
+}
+
+void frmEmployees::cmdHelp_Click()
+{
+    if (gShowHelpTopic)
+        gShowHelpTopic(QStringLiteral("Employee0.htm"));
+}
+
+void frmEmployees::WidenComboDropDown(ui::ComboBox* combo)
+{
+    // Long lists open showing up to 16 entries without scrolling.
+    if (combo->ListCount() <= 8)
+        return;
+    if (auto* q = qobject_cast<QComboBox*>(combo->Widget()))
+        q->setMaxVisibleItems(std::min(combo->ListCount(), 16));
+}
+
+void frmEmployees::ClearTaxFormList() { cboTaxForm->Clear(); }
+
+// ---------------------------------------------------------------------------------------------
+// Field rules
+
+void frmEmployees::MarkChanged()
+{
+    if (!txtSSN->Text().isEmpty())
+        bChange = -1;
+}
+
+void frmEmployees::StopBlink() { Timer1->SetEnabled(false); }
+
+void frmEmployees::EnableNewAndSave()
+{
+    cmdNew->SetEnabled(true);
+    cmdSave->SetEnabled(true);
+}
+
+void frmEmployees::SplicedKey(ui::TextBox* box, int& keyAscii, bool phone)
+{
+    if (keyAscii == ui::kCharBack)
+        return;
+    const QChar c(keyAscii);
+    const bool accepted = c.isDigit() || c == QLatin1Char('-') || (phone && QStringLiteral("() ").contains(c));
+    if (!accepted || keyAscii > 127) {
+        keyAscii = 0;
+        return;
+    }
+    QString text = box->Text();
+    const int l0 = text.size();
+    const int s = box->SelStart();
+    const int n = box->SelLength();
+    const QString before = TakeLeft(text, s);
+    if (n > 0)
+        TakeLeft(text, n);
+    const QString joined = before + c + text;
+    const QString result = phone ? FormatPhone(joined) : FormatZip(joined);
+    box->SetText(result);
+    box->SetSelStart(std::clamp(int(result.size()) - l0 + s + n, 0, int(result.size())));
+    box->SetSelLength(0);
+    keyAscii = 0;
+}
+
+void frmEmployees::txtSSN_LostFocus()
+{
+    if (txtSSN->Text().isEmpty())
+        return;
+    txtSSN->SetMaxLength(11);
+    // "APPLIED FOR" stands in for a missing SSN and is kept as it is.
+    if (txtSSN->Text() == kAppliedFor)
+        return;
+    const QString bare = StripDashes(txtSSN->Text()).trimmed();
+    const bool numeric = !bare.isEmpty() && std::all_of(bare.begin(), bare.end(), [](QChar ch) { return ch.isDigit(); });
+    if (!numeric) {
+        txtSSN->SetText(QString());
+        ui::MsgBox(QStringLiteral("Please enter a valid SSN for this employee."), ui::vbOKOnly + ui::vbCritical, kTitle);
+        txtSSN->TrySetFocus();
+        return;
+    }
+    // An EIN holder's TIN keeps the EIN layout.
+    txtSSN->SetText(optEIN->Value() ? FormatEin(bare) : FormatSsn(bare));
+    const QString tin = txtSSN->Text();
+    if (optSSN->Value() && tin.size() < 11) {
+        ui::MsgBox(QStringLiteral("Please enter a valid SSN."), ui::vbOKOnly + ui::vbCritical, QStringLiteral("Invalid SSN"));
+        return;
+    }
+    if (tin.size() == 11 && !IsValidSsn(tin)) {
+        ShowInvalidSsnMessage();
+        return;
+    }
+    if (chkNewRec->Value() == 1 && LookupEmployeeBySSN(tin))
+        cmdSave->SetEnabled(true);
+}
+
+void frmEmployees::cboState_KeyPress(int& keyAscii)
+{
+    if (keyAscii != ui::kCharBack && keyAscii != ui::kCharTab && cboState->Text().size() == 2)
+        cboState->SetText(QString());
+    if (keyAscii == ui::kCharBack || keyAscii == ui::kCharTab)
+        return;
+    keyAscii = IsLetter(keyAscii) ? Upper(keyAscii) : 0;
+}
+
+void frmEmployees::cboState_Click()
+{
+    if (inStateClick_)
+        return;
+    inStateClick_ = true;
+    const QString text = cboState->Text();
+    for (int i = 0; i < cboState->ListCount(); ++i) {
+        if (cboState->List(i).left(text.size()).compare(text, Qt::CaseInsensitive) == 0) {
+            if (cboState->ListIndex() != i || cboState->Text() != cboState->List(i))
+                cboState->SetListIndex(i);
+            break;
+        }
+    }
+    inStateClick_ = false;
+}
+
+void frmEmployees::cboState_LostFocus()
+{
+    cboState_Click();
+    const QString state = cboState->Text();
+    if (state.isEmpty() || state == QLatin1String("ST"))
+        return;
+    RecordsetPtr snap;
+    if (!gDatabase().OpenSnap(snap, QStringLiteral("SELECT State FROM States WHERE State = ?"), {state}))
+        return;
+    const bool found = !snap->Eof();
+    gDatabase().CloseSnap(snap);
+    if (!found) {
+        ui::MsgBox(QStringLiteral("Please select a proper state."), ui::vbOKOnly + ui::vbInformation, kTitle);
+        cboState->TrySetFocus();
+    }
+}
+
+void frmEmployees::cboCountry_Click()
+{
+    if (inCountryClick_)
+        return;
+    inCountryClick_ = true;
+    const QString text = cboCountry->Text();
+    for (int i = 0; i < cboCountry->ListCount(); ++i) {
+        if (cboCountry->List(i).left(text.size()).compare(text, Qt::CaseInsensitive) == 0) {
+            if (cboCountry->ListIndex() != i || cboCountry->Text() != cboCountry->List(i))
+                cboCountry->SetListIndex(i);
+            break;
+        }
+    }
+    inCountryClick_ = false;
+    cboCountry->SetSelStart(0);
+
+    const QString entry = cboCountry->Text();
+    // An entry too short to hold a code ends the pick; the caller lays the address out itself.
+    if (entry.trimmed().size() < 8)
+        return;
+    const QString code = entry.right(9).trimmed();
+    if (code.isEmpty()) {
+        txtCountryCode->SetText(QString());
+    } else {
+        txtCountryCode->SetText(code);
+        txtCountryName->SetText(entry.trimmed().chopped(8).trimmed());
+    }
+    const QString name = txtCountryName->Text();
+    if (name == kCanada) {
+        cboProvince->SetEnabled(true);
+        cboProvince->TrySetFocus();
+    } else {
+        cboProvince->SetText(QString());
+        cboProvince->SetEnabled(false);
+    }
+    ApplyAddressLayout(name == kUnitedStates ? QStringLiteral("US") : name == kCanada ? QStringLiteral("CA") : name);
+    SetZipCaption();
+}
+
+void frmEmployees::ApplyAddressLayout(const QString& country)
+{
+    const bool us = country == QLatin1String("US");
+    const bool ca = country == QLatin1String("CA");
+    txtZip->SetTop(us ? kRowCity : kOutOfViewZip);
+    txtZip->SetTabStop(us);
+    txtPostal->SetTop(us ? kOutOfViewZip : kRowCity);
+    txtPostal->SetTabStop(!us);
+    cboProvince->SetTop(us || ca ? kRowCountry : kOutOfViewRegion);
+    cboProvince->SetTabStop(ca);
+    txtLocale->SetTop(us || ca ? kOutOfViewRegion : kRowLocale);
+    txtLocale->SetTabStop(!us && !ca);
+    if (us) {
+        cboState->SetEnabled(true);
+    } else {
+        cboState->SetText(QString());
+        cboState->SetEnabled(false);
+    }
+}
+
+void frmEmployees::SetZipCaption()
+{
+    const bool us = txtCountryName->Text() == kUnitedStates;
+    lblZip->SetCaption(us ? QStringLiteral("State, Zip code: ") : QStringLiteral("Postal code: "));
+    lblZip->SetFontBold(us);
+}
+
+void frmEmployees::SetEmployeeDisplay()
+{
+    txtNewPersID->SetText(QString());
+    if (txtSSN->Text().trimmed().isEmpty())
+        return;
+    if (txtSSN->Text().mid(2, 1) == QLatin1String("-") || txtSSN->Text() == kAppliedFor)
+        Choose(optEIN, [this] { optEIN_Click(); });
+    else
+        Choose(optSSN, [this] { optSSN_Click(); });
+    cboCountry->SetEnabled(EmployeeIdFromText(txtPersID->Text()) > 0);
+    const QString code = txtCountryCode->Text();
+    if (code == QLatin1String("CA")) {
+        cboCountry->SetText(kCanada);
+        cboProvince->SetEnabled(true);
+    } else if (code == QLatin1String("US")) {
+        cboProvince->SetText(QString());
+        cboProvince->SetEnabled(false);
+        cboCountry->SetText(kUnitedStates);
+    } else {
+        cboProvince->SetEnabled(false);
+        cboCountry->SetText(txtCountryName->Text());
+    }
+    cboCountry_Click();
+    if (!txtForeignProvince->Text().isEmpty())
+        cboProvince->SetText(txtForeignProvince->Text());
+    const QString layoutCode = txtCountryCode->Text();
+    ApplyAddressLayout(layoutCode == QLatin1String("US") || layoutCode == QLatin1String("CA") ? layoutCode
+                                                                                               : QStringLiteral("OTHER"));
+    if (!cboProvince->Text().isEmpty()) {
+        if (layoutCode == QLatin1String("CA")) {
+            txtLocale->SetText(QString());
+        } else {
+            // A stored region of a country other than Canada belongs in the free-text box.
+            txtLocale->SetText(cboProvince->Text());
+            cboProvince->SetText(QString());
+        }
+    }
+    SetAddressPlaceholders();
+    txtOldSSN->SetText(txtSSN->Text());
+    SetZipCaption();
+    Timer1->SetEnabled(false);
+    gTimerTicks = 0;
+    pnlCount->SetForeColor(WindowTextColour());
+}
+
+void frmEmployees::SetAddressPlaceholders()
+{
+    if (!txtAddress1->Text().isEmpty())
+        return;
+    txtCity->SetText(QStringLiteral("CITY"));
+    txtZip->SetText(QStringLiteral("ZIP"));
+    for (ui::Control* c : std::initializer_list<ui::Control*>{txtLocale, txtPostal, txtCountryCode, txtCountryName})
+        static_cast<ui::TextBox*>(c)->SetText(QString());
+    cboState->SetText(QString());
+    cboProvince->SetText(QString());
+}
+
+void frmEmployees::ComposeNameList()
+{
+    const QString tin = txtSSN->Text();
+    const QString last = txtLName->Text().trimmed();
+    const QString first = txtFName->Text().trimmed();
+    const QString name2 = txtName2->Text().trimmed();
+    const QString mi = txtMI->Text();
+    QString list = txtNameList->Text();
+    if (tin.size() == 10) {
+        list = !txtName2->Text().isEmpty() ? tin + QStringLiteral("     ") + name2
+                                           : tin + QStringLiteral("     ") + last + QStringLiteral(", ") + first
+                                                 + QLatin1Char(' ') + mi;
+    } else if (tin.size() == 11) {
+        const QString head = tin + QStringLiteral("   ");
+        if (last.isEmpty() && !first.isEmpty())
+            list = head + first + QLatin1Char(' ') + mi + QLatin1Char(' ') + name2;
+        else if (!last.isEmpty() && first.isEmpty())
+            list = head + last + QLatin1Char(' ') + name2;
+        else if (last.isEmpty() && first.isEmpty())
+            list = head + name2;
+        else
+            list = head + last + QStringLiteral(", ") + first + QLatin1Char(' ') + mi + QLatin1Char(' ') + name2;
+    }
+    txtNameList->SetText(list.trimmed());
+}
+
+void frmEmployees::Timer1_Timer()
+{
+    if (gTimerTicks < 1000)
+        ++gTimerTicks;
+    if (gTimerTicks >= 1 && gTimerTicks <= 3) {
+        if (ToggleBlink(gBlinkPhase)) {
+            ui::TextBox* empty = nullptr;
+            for (ui::TextBox* t : {txtFName, txtLName, txtSSN})
+                if (!empty && t->Text().isEmpty())
+                    empty = t;
+            if (empty)
+                empty->SetBackColor(kRed);
+            else if (pnlCount->Caption() == QLatin1String("Employee added.")
+                     || pnlCount->Caption() == QLatin1String("employee updated."))
+                pnlCount->SetForeColor(kRed);
+        } else {
+            for (ui::TextBox* t : {txtFName, txtLName, txtSSN})
+                t->SetBackColor(WindowColour());
+            pnlCount->SetForeColor(WindowTextColour());
+        }
+    } else if (gTimerTicks == 4) {
+        pnlCount->SetForeColor(WindowTextColour());
+    }
+}
+
+QString frmEmployees::NextEmployeePersID()
+{
+    bool ok = false;
+    const long long company = EmployeeIdFromText(txtCompanyID->Text(), &ok);
+    if (!ok)
+        return QString();
+    db::Database* db = gDatabase().GetDBHandle();
+    if (!db)
+        return QString();
+    try {
+        const db::Value max = db->Scalar(QStringLiteral("SELECT MAX(PERSID) FROM PERSON WHERE COMPANYID = ?"), {company});
+        return max.isNull() ? QStringLiteral("1") : IncrementId(max.toString());
+    } catch (const db::Error&) {
+        // Unknown: a guessed number could repeat an employee's key.
+        return QString();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Adding, saving and deleting
+
+namespace {
+
+// The save checks, in the order they run.
+enum Check : int { K1, K2, K3, K3b, K4, K5, K5b, K6, K7, K7b, K7c, K8, K9, K10, K11, K12, K13, K14, K15, K16, K17, K18, K19, K20 };
+
+const QString kNameMessage = QStringLiteral("Invalid Employee Name.\r\n\r\nEmployee Name may only contain A-Z, numbers 0-9, \r\n"
+                                            "hyphens, periods, and apostrophes.");
+
+} // namespace
+
+void frmEmployees::TrimEditBoxes()
+{
+    for (ui::TextBox* t : {txtLName, txtFName, txtName2, txtAddress1, txtAddress2, txtCity, txtLocale, txtPostal})
+        if (t->Text() != t->Text().trimmed())
+            t->SetText(t->Text().trimmed());
+}
+
+bool frmEmployees::CheckNameCharacters(ui::TextBox* box, bool focusAfter)
+{
+    const bool refused = HasRefusedNameCharacter(box->Text());
+    ui::DoEvents();
+    if (!refused)
+        return true;
+    ui::MsgBox(kNameMessage, ui::vbOKOnly + ui::vbCritical, kTitle);
+    if (focusAfter)
+        box->TrySetFocus();
+    return false;
+}
+
+bool frmEmployees::DuplicateCheck(bool other, bool& duplicate)
+{
+    bool ok = false;
+    duplicate = other ? IsDuplicateOtherEmployee(txtSSN->Text(), ok) : IsDuplicateEmployee(txtSSN->Text(), ok);
+    if (!ok)
+        ShowEmployeeStoreFailure(QStringLiteral("The stored employees could not be checked for this TIN. Nothing was saved."));
+    return ok;
+}
+
+bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
+{
+    const QString tin = txtSSN->Text();
+    const bool tinEmpty = tin.isEmpty();
+    const bool ssn = optSSN->Value();
+    const bool ein = optEIN->Value();
+    const bool applied = tin == kAppliedFor;
+    const bool first = !txtFName->Text().trimmed().isEmpty();
+    const bool last = !txtLName->Text().trimmed().isEmpty();
+    const bool name2 = !txtName2->Text().trimmed().isEmpty();
+    const QString formCode = DataListForm();
+    const bool taxForm = formCode == QLatin1String("1095C") || formCode == QLatin1String("1095B");
+    const bool us = newCmd ? cboCountry->Text().left(13) == kUnitedStates : txtCountryName->Text() == kUnitedStates;
+    const bool canada = cboCountry->Text().left(6) == kCanada;
+
+    auto refuse = [this](const QString& message, int icon, ui::Control* focus) {
+        ui::MsgBox(message, ui::vbOKOnly + icon, kTitle);
+        if (focus)
+            focus->TrySetFocus();
+        return false;
+    };
+    auto duplicate = [&](bool other) {
+        bool found = false;
+        if (!DuplicateCheck(other, found))
+            return false;
+        return found ? refuse(kDuplicate, ui::vbExclamation, txtSSN) : true;
+    };
+
+    for (int check : checks) {
+        bool passed = true;
+        switch (check) {
+        case K1:
+            if ((first || last) && tinEmpty && ssn)
+                passed = refuse(QStringLiteral("Please enter SSN for this employee."), ui::vbCritical, txtSSN);
+            break;
+        case K2:
+            if (ein && tinEmpty)
+                passed = refuse(QStringLiteral("Please enter Federal ID for this employee."), ui::vbCritical, txtSSN);
+            break;
+        case K3:
+            if (!tinEmpty && ssn && !last && !name2)
+                passed = refuse(QStringLiteral("Please enter Full Name for this employee."), ui::vbCritical, nullptr);
+            break;
+        case K3b:
+            if (!tinEmpty && ssn && !last && !first)
+                passed = refuse(QStringLiteral("Please enter Full Name for this employee."), ui::vbCritical, nullptr);
+            break;
+        case K4:
+            if (!tinEmpty && ein && !first && !last && !name2)
+                passed = refuse(QStringLiteral("Please enter Full Name and/or Company name for this employee."),
+                                ui::vbCritical, nullptr);
+            break;
+        case K5:
+            if (!applied && ssn && tin.size() != 11)
+                passed = refuse(QStringLiteral("Please enter correct TIN for this employee."), ui::vbCritical, nullptr);
+            break;
+        case K5b:
+        case K7c:
+            if (!applied && (check == K7c || ssn) && tin.size() == 11 && !IsValidSsn(tin)) {
+                ShowInvalidSsnMessage();
+                passed = false;
+            }
+            break;
+        case K6:
+            if (!applied)
+                passed = duplicate(true);
+            break;
+        case K7:
+            if (!applied && !((tin.size() == 10 && ein) || (tin.size() == 11 && ssn))) {
+                Timer1->SetEnabled(true);
+                passed = refuse(QStringLiteral("Please enter a correct SSN."), ui::vbExclamation, txtSSN);
+            }
+            break;
+        case K7b:
+            // Two employees with one TIN applied for and the same name are as much a duplicate.
+            passed = duplicate(false);
+            break;
+        case K8:
+            if (txtAddress1->Text().isEmpty())
+                passed = refuse(QStringLiteral("Please complete employee's address."), ui::vbCritical, txtAddress1);
+            break;
+        case K9:
+            if (txtCity->Text().isEmpty() || txtCity->Text().toUpper() == QLatin1String("CITY"))
+                passed = refuse(QStringLiteral("Please complete employee's city."), ui::vbCritical, txtCity);
+            break;
+        case K10:
+            if (us && (cboState->Text().trimmed().isEmpty() || cboState->Text() == QLatin1String("ST")))
+                passed = refuse(QStringLiteral("Please complete employee's state."), ui::vbCritical, nullptr);
+            break;
+        case K11:
+            if (us && (txtZip->Text() == QLatin1String("ZIP") || txtZip->Text().size() < 5))
+                passed = refuse(QStringLiteral("Please complete employee's ZIP code."), ui::vbCritical, nullptr);
+            break;
+        case K12:
+            if (canada && cboProvince->Text().isEmpty())
+                passed = refuse(QStringLiteral("Please select proper employee's province."), ui::vbCritical, nullptr);
+            break;
+        case K13:
+            if (canada && txtPostal->Text().isEmpty())
+                passed = refuse(QStringLiteral("Please enter a valid postal code."), ui::vbCritical, nullptr);
+            break;
+        case K14:
+            if (txtCountryCode->Text() != QLatin1String("HK") && txtCountryCode->Text() != QLatin1String("US")
+                && txtPostal->Text().isEmpty())
+                passed = refuse(QStringLiteral("Please complete employee's address."), ui::vbCritical, txtPostal);
+            break;
+        case K15:
+            if (taxForm && ein)
+                passed = refuse(QStringLiteral("Employee's SSN is required."), ui::vbCritical, txtSSN);
+            break;
+        case K16:
+            if (taxForm && !first)
+                passed = refuse(QStringLiteral("Please enter employee's first name."), ui::vbCritical, txtFName);
+            break;
+        case K17:
+            if (taxForm)
+                passed = CheckNameCharacters(txtFName, true);
+            break;
+        case K18:
+            if (taxForm)
+                passed = CheckNameCharacters(txtLName, false);
+            break;
+        case K19:
+            if (taxForm && applied)
+                passed = refuse(QStringLiteral("Employee's SSN is required."), ui::vbCritical, nullptr);
+            break;
+        case K20:
+            passed = duplicate(true);
+            break;
+        }
+        if (!passed)
+            return false;
+    }
+    return true;
+}
+
+void frmEmployees::cmdBlankScreen_Click()
+{
+    ClearEmployeeFields();
+    SetEmployeeFieldsEnabled(true);
+    cmdNew->SetEnabled(false);
+    cmdSave->SetEnabled(false);
+    cmdDelete->SetEnabled(false);
+    Choose(optSSN, [this] { optSSN_Click(); });
+    txtNewPersID->SetText(NextEmployeePersID());
+    Timer1->SetEnabled(false);
+    pnlCount->SetCaption(QStringLiteral("New Employee"));
+}
+
+void frmEmployees::BlankForNext()
+{
+    ClearEmployeeFields();
+    SetEmployeeFieldsEnabled(true);
+    cboProvince->SetEnabled(false);
+    Choose(optSSN, [this] { optSSN_Click(); });
+    txtSSN->TrySetFocus();
+    txtNewPersID->SetText(NextEmployeePersID());
+    Timer1->SetEnabled(false);
+    cmdNew->SetEnabled(false);
+    cmdSave->SetEnabled(false);
+    cmdDelete->SetEnabled(false);
+    pnlCount->SetCaption(QString());
+}
+
+void frmEmployees::PressManagerList()
+{
+    if (gOutsideMasterPayers == 0)
+        if (frmMasterPayers* m = Manager())
+            m->cmdEmpList->SetValue(true);
+}
+
+bool frmEmployees::InsertEmployee()
+{
+    ComposeNameList();
+    auto refuse = [this](const QString& message, ui::Control* focus) {
+        ui::MsgBox(message, ui::vbOKOnly + ui::vbCritical, kTitle);
+        if (focus)
+            focus->TrySetFocus();
+        return false;
+    };
+    const bool us = txtCountryName->Text() == kUnitedStates;
+    if (!txtPhone->Text().isEmpty() && txtPhone->Text().size() != 14)
+        return refuse(QStringLiteral("Please complete employee's telephone number."), txtPhone);
+    if (txtAddress1->Text().isEmpty())
+        return refuse(QStringLiteral("Please complete employee's address."), txtAddress1);
+    if (txtCity->Text().isEmpty() || txtCity->Text().toUpper() == QLatin1String("CITY"))
+        return refuse(QStringLiteral("Please complete employee's city."), txtCity);
+    if (us && (cboState->Text().trimmed().isEmpty() || cboState->Text() == QLatin1String("ST")))
+        return refuse(QStringLiteral("Please complete employee's state."), nullptr);
+    if (us && (txtZip->Text() == QLatin1String("ZIP") || txtZip->Text().size() < 5))
+        return refuse(QStringLiteral("Please complete employee's ZIP code."), nullptr);
+    if (cboCountry->Text().left(6) == kCanada && cboProvince->Text().isEmpty())
+        return refuse(QStringLiteral("Please select proper employee's province."), nullptr);
+    if (txtCountryCode->Text() != QLatin1String("HK") && txtCountryCode->Text() != QLatin1String("US")
+        && txtPostal->Text().isEmpty())
+        return refuse(QStringLiteral("Please complete employee's address."), txtPostal);
+
+    const QString account = cboTaxForm->Text().isEmpty() ? cboControlID->Text() : QString();
+    QString countryName = txtCountryName->Text().trimmed();
+    if (countryName.isEmpty())
+        countryName = kUnitedStates;
+    const QString locale = txtLocale->Text().trimmed();
+    QString province = cboProvince->Text().trimmed();
+    QString postal = txtPostal->Text().trimmed();
+
+    // Only the address parts of the employee's country are kept.
+    if (countryName == kCanada) {
+        cboState->SetText(QString());
+        txtZip->SetText(QString());
+        txtLocale->SetText(QString());
+        province = ApostropheToQuote(province);
+    } else if (countryName != kUnitedStates) {
+        cboState->SetText(QString());
+        txtZip->SetText(QString());
+        cboProvince->SetText(QString());
+        province = ApostropheToQuote(locale);
+    }
+    if (!cboState->Text().isEmpty()) {
+        txtLocale->SetText(QString());
+        cboProvince->SetText(QString());
+        txtPostal->SetText(QString());
+        province.clear();
+        postal.clear();
+    }
+    if (!postal.isEmpty()) {
+        cboState->SetText(QString());
+        txtZip->SetText(QString());
+    }
+
+    // A fresh number: another window may have numbered an employee since the screen was blanked.
+    txtNewPersID->SetText(NextEmployeePersID());
+    bool okPers = false, okCompany = false;
+    const long long pers = EmployeeIdFromText(txtNewPersID->Text(), &okPers);
+    const long long company = EmployeeIdFromText(txtCompanyID->Text(), &okCompany);
+    if (!okPers || !okCompany) {
+        ui::MsgBox(QStringLiteral("The employee could not be added: no company is chosen or the employees of the "
+                                  "company could not be read."),
+                   ui::vbOKOnly + ui::vbCritical, kTitle);
+        return false;
+    }
+
+    const std::vector<db::Value> values{
+        pers, company, txtComp_ID->Text(), account, txtSSN->Text(),
+        ApostropheToQuote(txtLName->Text().trimmed()), txtMI->Text().trimmed(), ApostropheToQuote(txtFName->Text().trimmed()),
+        txtSuffix->Text().trimmed(), ApostropheToQuote(txtName2->Text().trimmed()),
+        ApostropheToQuote(txtNameList->Text().trimmed()), ApostropheToQuote(txtAddress1->Text().trimmed()),
+        ApostropheToQuote(txtAddress2->Text().trimmed()), ApostropheToQuote(txtCity->Text().trimmed()),
+        cboState->Text(), txtZip->Text(), txtPhone->Text(), province, postal, txtCountryCode->Text().trimmed(),
+        ApostropheToQuote(countryName)};
+    EmployeeTransaction work;
+    bool ok = RunEmployeeStep(QStringLiteral("INSERT INTO PERSON (PersID, CompanyID, Comp_ID, ControlID, "
+                                             "SSN, LName, MName, FName, SUFFIX, Name2, "
+                                             "Namelist, Address1, Address2, City, State, Zip, "
+                                             "Phone, Province, PostalCode, CountryCode, CountryName)"
+                                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                              values, QStringLiteral("Person.InsertLine"));
+    if (ok && optEIN->Value())
+        ok = RunEmployeeStep(QStringLiteral("UPDATE PERSON SET CHKSSN = 0 WHERE SSN = ?"), {txtSSN->Text()},
+                             QStringLiteral("Person.CheckSSN"));
+    ok = work.Commit() && ok;
+    if (!ok) {
+        ShowEmployeeStoreFailure(QStringLiteral("The employee could not be added."));
+        return false;
+    }
+    bChange = 0;
+    return true;
+}
+
+int frmEmployees::UpdateLine()
+{
+    if (txtPersID->Text().isEmpty())
+        return 0;
+    const QString countryName = txtCountryName->Text();
+    QString province;
+    if (countryName == kCanada)
+        province = ApostropheToQuote(cboProvince->Text());
+    else if (countryName != kUnitedStates)
+        province = ApostropheToQuote(txtLocale->Text());
+    QString postal = ApostropheToQuote(txtPostal->Text());
+    if (countryName == kCanada) {
+        cboState->SetText(QString());
+        txtZip->SetText(QString());
+        txtLocale->SetText(QString());
+    } else if (countryName != kUnitedStates) {
+        cboState->SetText(QString());
+        txtZip->SetText(QString());
+        cboProvince->SetText(QString());
+    }
+    if (!cboState->Text().isEmpty()) {
+        txtLocale->SetText(QString());
+        cboProvince->SetText(QString());
+        txtPostal->SetText(QString());
+        province.clear();
+        postal.clear();
+    }
+    if (!postal.isEmpty()) {
+        cboState->SetText(QString());
+        txtZip->SetText(QString());
+    }
+
+    bool okPers = false, okCompany = false;
+    const long long pers = EmployeeIdFromText(txtPersID->Text(), &okPers);
+    const long long company = EmployeeIdFromText(txtCompanyID->Text(), &okCompany);
+    if (!okPers || !okCompany) {
+        ShowEmployeeStoreFailure(QStringLiteral("The employee's key is not valid."));
+        return -1;
+    }
+    const bool withAccount = cboTaxForm->Text().isEmpty();
+    const QString oldTin = txtOldSSN->Text();
+    const QString fname = ApostropheToQuote(txtFName->Text());
+    const QString lname = ApostropheToQuote(txtLName->Text());
+    const QString name2 = ApostropheToQuote(txtName2->Text());
+    const QString address1 = ApostropheToQuote(txtAddress1->Text());
+    const QString address2 = ApostropheToQuote(txtAddress2->Text());
+    const QString city = ApostropheToQuote(txtCity->Text());
+
+    EmployeeTransaction work;
+    bool ok = true;
+    // The master list follows the employee; without a former TIN there is no row of it to follow.
+    if (!oldTin.isEmpty()) {
+        std::vector<db::Value> p{txtSSN->Text(), lname, txtMI->Text(), fname, txtSuffix->Text(), name2, address1,
+                                 address2, city, cboState->Text(), txtZip->Text()};
+        QString sql = QStringLiteral("UPDATE Recipient SET SSN = ?, LastName = ?, Initial = ?, FirstName = ?, SUFFIX = ?,"
+                                     " NameLine2 = ?, ADDRESS1 = ?, ADDRESS2 = ?, City = ?, State = ?, Zip = ?");
+        if (withAccount) {
+            sql += QStringLiteral(", ControlID = ?");
+            p.push_back(cboControlID->Text());
+        }
+        sql += QStringLiteral(" WHERE SSN = ?");
+        p.push_back(oldTin);
+        ok = RunEmployeeStep(sql, p, QStringLiteral("SavePayeeData"));
+    }
+    int updated = 0;
+    if (ok) {
+        std::vector<db::Value> p{txtSSN->Text(), lname, txtMI->Text(), fname, txtSuffix->Text(), name2,
+                                 ApostropheToQuote(txtNameList->Text()), address1, address2, city, cboState->Text(),
+                                 txtZip->Text(), province, postal, txtCountryCode->Text(), ApostropheToQuote(countryName),
+                                 txtPhone->Text()};
+        QString sql = QStringLiteral("UPDATE PERSON SET SSN = ?, LNAME = ?, MName = ?, FNAME = ?, SUFFIX = ?, NAME2 = ?,"
+                                     " NAMELIST = ?, ADDRESS1 = ?, ADDRESS2 = ?, City = ?, State = ?, Zip = ?,"
+                                     " PROVINCE = ?, POSTALCODE = ?, COUNTRYCODE = ?, COUNTRYNAME = ?, PHONE = ?");
+        if (withAccount) {
+            sql += QStringLiteral(", ControlID = ?");
+            p.push_back(cboControlID->Text());
+        }
+        sql += QStringLiteral(" WHERE SSN = ? AND PERSID = ? AND COMPANYID = ?");
+        p.push_back(oldTin);
+        p.push_back(pers);
+        p.push_back(company);
+        ok = RunEmployeeStep(sql, p, QStringLiteral("SavePayeeData"));
+        if (ok)
+            updated = gDatabase().GetDBHandle()->RowsAffected();
+    }
+    ok = work.Commit() && ok;
+    ui::DoEvents();
+    bChange = 0;
+    if (!ok) {
+        ShowEmployeeStoreFailure(QStringLiteral("Your changes could not be saved."));
+        return -1;
+    }
+    if (updated == 0 && !pickListInsert_) {
+        ui::MsgBox(QStringLiteral("Your changes could not be saved: the employee is no longer stored as it was loaded."),
+                   ui::vbOKOnly + ui::vbCritical, kTitle);
+        return -1;
+    }
+    pnlCount->SetCaption(QStringLiteral("employee updated."));
+    Timer1->SetEnabled(true);
+    return 0;
+}
+
+void frmEmployees::cmdSave_Click()
+{
+    const bool edit = chkChgMade->Value() == 1;
+    const bool added = chkNewRec->Value() == 1;
+    if (edit) {
+        TrimEditBoxes();
+        if (!RunChecks({K1, K2, K3, K4, K5, K5b, K6, K8, K9, K10, K11, K12, K13, K14, K15, K16, K17, K18}, false))
+            return;
+        SetAddressPlaceholders();
+        ui::DoEvents();
+        ComposeNameList();
+        ui::DoEvents();
+        if (!RunChecks({K20}, false))
+            return;
+        EmployeeTransaction work;
+        // An employee shown from the data list's pick list is not stored yet: it becomes a new row,
+        // and from here on the screen works on that row.
+        pickListInsert_ = txtPersID->Text() == QLatin1String("0");
+        if (pickListInsert_) {
+            if (!InsertEmployee())
+                return;
+            txtPersID->SetText(txtNewPersID->Text());
+            pnlCount->SetCaption(QStringLiteral("Employee added."));
+            Timer1->SetEnabled(true);
+        }
+        bool ok = UpdateLine() == 0;
+        pickListInsert_ = false;
+        ui::DoEvents();
+        ui::DoEvents();
+        if (ok && !UpdateEmployeeInTaxForms()) {
+            ok = false;
+            ShowEmployeeStoreFailure(QStringLiteral("The employee's tax forms could not be updated. Nothing was saved."));
+        }
+        if (ok && !work.Commit()) {
+            ok = false;
+            ShowEmployeeStoreFailure(QStringLiteral("Your changes could not be saved."));
+        }
+        if (!ok) {
+            pnlCount->SetCaption(QString());
+            Timer1->SetEnabled(false);
+            return;
+        }
+        ui::DoEvents();
+    } else if (added) {
+        if (!RunChecks({K1, K3, K7, K7b, K7c, K19}, false))
+            return;
+        if (!InsertEmployee())
+            return;
+        pnlCount->SetCaption(QStringLiteral("Employee added."));
+        Timer1->SetEnabled(true);
+        SetAddressPlaceholders();
+        ComposeNameList();
+    }
+    ClosingSteps();
+}
+
+void frmEmployees::ClosingSteps()
+{
+    PressManagerList();
+    if (gOutsideDataList == 0) {
+        const QString tin = txtSSN->Text();
+        ui::MsgBox(QStringLiteral("Your changes have been saved and all employee information will now be updated in the tax form."),
+                   ui::vbOKOnly + ui::vbInformation, kTitle);
+        if (frmDataList* list = DataList()) {
+            if (list->cmdDelete->Caption() == QLatin1String("&Cancel"))
+                list->optTop->SetValue(true);
+            Hide();
+            FillEmployeeList();
+            list = DataList();
+            if (list) {
+                if (list->lblForm->Caption() == QLatin1String("1095B"))
+                    FillFinished1095BList();
+                else if (list->lblForm->Caption() == QLatin1String("1095C"))
+                    FillFinished1095CList();
+                list->txtSearch->SetText(tin);
+                list->lblWorkingIndex->SetCaption(QStringLiteral("-1"));
+                list->cmdSearch->SetValue(true);
+                list->lstFinishedW2->SetListIndex(-1);
+            }
+        }
+    }
+    Unload();
+}
+
+void frmEmployees::cmdNew_Click()
+{
+    const bool edit = chkChgMade->Value() == 1;
+    const bool added = chkNewRec->Value() == 1;
+    if (edit) {
+        TrimEditBoxes();
+        if (!RunChecks({K1, K2, K3b, K4, K5, K5b, K8, K9, K10, K11, K12, K13, K14}, true))
+            return;
+        SetAddressPlaceholders();
+        ComposeNameList();
+        if (!RunChecks({K20}, true))
+            return;
+        EmployeeTransaction work;
+        bool ok = UpdateLine() == 0;
+        if (ok && !(SetTINTypeFlags() && UpdateEmployeeInTaxForms())) {
+            ok = false;
+            ShowEmployeeStoreFailure(QStringLiteral("The employee's tax forms could not be updated. Nothing was saved."));
+        }
+        if (ok && !work.Commit()) {
+            ok = false;
+            ShowEmployeeStoreFailure(QStringLiteral("Your changes could not be saved."));
+        }
+        if (!ok) {
+            pnlCount->SetCaption(QString());
+            Timer1->SetEnabled(false);
+            return;
+        }
+        chkChgMade->SetValue(0);
+        chkNewRec->SetValue(1);
+        BlankForNext();
+    } else if (added) {
+        if (!RunChecks({K1, K2, K3b, K4, K7, K7b, K7c, K20}, true))
+            return;
+        if (!InsertEmployee())
+            return;
+        pnlCount->SetCaption(QStringLiteral("Employee added."));
+        Timer1->SetEnabled(true);
+        BlankForNext();
+    }
+    PressManagerList();
+}
+
+void frmEmployees::cmdDelete_Click()
+{
+    txtNewPersID->SetText(QString());
+    if (txtPersID->Text().isEmpty())
+        return;
+    bool gotIt = false, isKey = false;
+    const long long pers = EmployeeIdFromText(DigitsAndDotOnly(binder_ ? binder_->GetFormData(QStringLiteral("PERSID"), gotIt, isKey)
+                                                                       : txtPersID->Text()));
+    const QString question = QStringLiteral("Are you sure to delete this employee?") + QChar(13)
+        + QStringLiteral("This action will also delete ALL tax forms for this employee. ");
+    if (ui::MsgBox(question, ui::vbOKCancel + ui::vbQuestion, kTitle) != ui::vbOK)
+        return;
+    {
+        EmployeeTransaction work;
+        bool ok = DeleteEmployeeTaxForms();
+        ui::DoEvents();
+        ui::DoEvents();
+        bool okCompany = false;
+        const long long company = EmployeeIdFromText(txtCompanyID->Text(), &okCompany);
+        ok = ok && okCompany
+            && RunEmployeeStep(QStringLiteral("DELETE FROM Person WHERE PersID = ? AND COMPANYID = ?"), {pers, company},
+                               QStringLiteral("Person.Delete"));
+        ok = work.Commit() && ok;
+        if (ok)
+            ClearEmployeeFields();
+        else
+            ShowEmployeeStoreFailure(QStringLiteral("The employee could not be deleted. Nothing was deleted."));
+    }
+    ui::DoEvents();
+    SetAddressPlaceholders();
+    ui::DoEvents();
+    ComposeNameList();
+    ui::DoEvents();
+    PressManagerList();
+    Unload();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Openers
+
+void ShowEmployeeScreenFromManager(bool newEmployee)
+{
+    gOutsideMasterPayers = 0;
+    gOutsideDataList = -1;
+    frmEmployees* f = frmEmployeesForm();
+    f->chkChgMade->SetValue(newEmployee ? 0 : 1);
+    f->chkNewRec->SetValue(newEmployee ? 1 : 0);
+    if (newEmployee)
+        f->cmdBlankScreen->SetValue(true);
+    f->SetCaption(newEmployee ? QStringLiteral("Add Employee") : QStringLiteral("Edit Employee"));
+    f->Show(ui::vbModal);
+}
+
+void ShowEmployeeScreenFromTaxForm(bool policyHolder)
+{
+    gOutsideMasterPayers = -1;
+    gOutsideDataList = 0;
+    frmDataList* list = frmDataListForm();
+    const bool newEmployee = list->cmdDelete->Caption() == QLatin1String("&Cancel");
+    const QString company = list->txtCompID->Text();
+    frmEmployees* f = frmEmployeesForm();
+    f->chkChgMade->SetValue(newEmployee ? 0 : 1);
+    f->chkNewRec->SetValue(newEmployee ? 1 : 0);
+    if (newEmployee) {
+        f->txtCompanyID->SetText(company);
+        f->cmdBlankScreen->SetValue(true);
+    }
+    const QString who = policyHolder ? QStringLiteral("Policy Holder") : QStringLiteral("Employee");
+    f->SetCaption((newEmployee ? QStringLiteral("Add ") : QStringLiteral("Edit ")) + who);
+    f->Show(ui::vbModal);
+    if (frmEmployees* still = ui::Forms::Find<frmEmployees>())
+        still->Unload();
+}
+
+void InstallEmployeeScreenOpeners()
+{
+    gOpenEmployeeScreen = [](bool newEmployee) { ShowEmployeeScreenFromManager(newEmployee); };
+}

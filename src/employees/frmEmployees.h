@@ -1,0 +1,177 @@
+// The employee screen: the modal dialog in which the user adds, changes and deletes one employee
+// (recipient) of one company, a row of PERSON, and through which a change of an employee reaches
+// the employee's stored 1095-B and 1095-C rows.
+//
+// Who opened it is told by the opener flags gOutsideMasterPayers / gOutsideDataList: 0 / -1 for
+// the company-and-employee manager (company in its lblPayerID, employee PERSID in lblRecipientID),
+// -1 / 0 for the forms data list and the tax-form screens (company in the data list's txtCompID,
+// employee TIN in its lblSSN). The openers below follow the screen's protocol; use them.
+#pragma once
+#include "data/CForm.h"
+#include "data/DBObj.h"
+#include "platform/ui/Ui.h"
+
+class frmEmployees : public ui::Form {
+public:
+    frmEmployees();
+    ~frmEmployees() override;
+
+    // Visible rows.
+    ui::Label* lblBold;
+    ui::Panel* pnlCount;
+    ui::Label* lblTIN;
+    ui::TextBox* txtSSN;
+    ui::OptionButton* optSSN;
+    ui::OptionButton* optEIN;          // not visible: only the screen's own code chooses it
+    ui::Label* lblFName;
+    ui::TextBox* txtFName;
+    ui::Label* lblMI;
+    ui::TextBox* txtMI;
+    ui::Label* lblLName;
+    ui::TextBox* txtLName;
+    ui::Label* lblSuffix;
+    ui::TextBox* txtSuffix;
+    ui::Label* lblAddress1;
+    ui::TextBox* txtAddress1;
+    ui::Label* lblAddress2;
+    ui::TextBox* txtAddress2;
+    ui::Label* lblCountry;
+    ui::ComboBox* cboCountry;
+    ui::ComboBox* cboProvince;
+    ui::TextBox* txtLocale;
+    ui::Label* lblCity;
+    ui::Label* lblZip;
+    ui::TextBox* txtCity;
+    ui::ComboBox* cboState;
+    ui::TextBox* txtZip;
+    ui::TextBox* txtPostal;
+    ui::Label* lblPhone;
+    ui::TextBox* txtPhone;
+    ui::Panel* pnlEmp;
+    ui::CommandButton* cmdHelp;
+    ui::CommandButton* cmdDelete;
+    ui::CommandButton* cmdClose;
+    ui::CommandButton* cmdNew;
+    ui::CommandButton* cmdSave;
+    ui::Timer* Timer1;
+
+    // Hidden holders (out of view or not visible).
+    ui::TextBox* txtCompanyID;         // COMPANYID of the employee's company
+    ui::TextBox* txtComp_ID;           // the company's TIN
+    ui::TextBox* txtPersID;            // PERSID shown; "0" for a pick-list entry; empty for a new one
+    ui::TextBox* txtNewPersID;         // PERSID a new employee gets
+    ui::CheckBox* chkChgMade;          // 1: editing a stored employee
+    ui::CheckBox* chkNewRec;           // 1: taking a new employee
+    ui::TextBox* txtOldSSN;            // the TIN as loaded: the rows to update are found by it
+    ui::TextBox* txtNameList;
+    ui::TextBox* txtForeignProvince;
+    ui::TextBox* txtForeignPostal;
+    ui::TextBox* txtCountryCode;
+    ui::TextBox* txtCountryName;
+    ui::TextBox* txtName2;
+    ui::Label* lblTaxForm;
+    ui::ComboBox* cboTaxForm;
+    ui::Label* lblControlID;
+    ui::ComboBox* cboControlID;        // account number
+    ui::Frame* fraSortPayee;
+    ui::OptionButton* optLastName;
+    ui::OptionButton* optName2;
+    ui::OptionButton* optControlID;
+    ui::CommandButton* cmdBlankScreen;
+
+    // Rewrites the edited employee in Recipient and PERSON: 0 on success, -1 when a statement was
+    // refused (the user has been told).
+    int UpdateLine();
+    // A new field map of the 21 bound fields.
+    void SetComp();
+    void SetName(QString& strNameIn);
+
+    // Procedures the employee module and the buttons share.
+    void ClearEmployeeFields();
+    void SetEmployeeFieldsEnabled(bool enabled);
+    void SetEmployeeDisplay();
+    void SetAddressPlaceholders();
+    void ComposeNameList();
+    // The next PERSID of the company as text; empty when there is no company or it cannot be read.
+    QString NextEmployeePersID();
+    // Address layouts: "US", "CA", or any other country.
+    void ApplyAddressLayout(const QString& country);
+    void SetZipCaption();
+
+    // -1 while the screen holds edits not saved.
+    short Changed() const { return bChange; }
+    CForm* Binder() const { return binder_.get(); }
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    void Form_QueryUnload(int& cancel, int unloadMode);
+    void Form_Unload(int& cancel);
+    void FillDistinctList(const QString& table, const QString& column, ui::ComboBox* combo);
+    void FillCountryList(ui::ComboBox* combo);
+    void LoadCompanyTin();
+    void DisableEmployeeFields();
+    void EnableEmployeeFields();
+    void LoadEmployeeRecord();
+    void ShowEmployeeRecord();
+    void LoadEmployeeRow();
+    void LoadListedRecipient();
+    bool ConfirmUnsavedData();
+    void ClearTaxFormList();
+    void WidenComboDropDown(ui::ComboBox* combo);
+    void SortBy_Click();
+
+    // Handlers.
+    void optSSN_Click();
+    void optEIN_Click();
+    void cmdClose_Click();
+    void cmdHelp_Click();
+    void cmdBlankScreen_Click();
+    void cmdSave_Click();
+    void cmdNew_Click();
+    void cmdDelete_Click();
+    void txtSSN_LostFocus();
+    void cboState_Click();
+    void cboState_LostFocus();
+    void cboState_KeyPress(int& keyAscii);
+    void cboCountry_Click();
+    void SplicedKey(ui::TextBox* box, int& keyAscii, bool phone);
+    void Timer1_Timer();
+    void MarkChanged();
+    void StopBlink();
+    void EnableNewAndSave();
+
+    // The save steps.
+    bool RunChecks(const QList<int>& checks, bool newCmd);
+    bool CheckNameCharacters(ui::TextBox* box, bool focusAfter);
+    bool DuplicateCheck(bool other, bool& duplicate);
+    bool InsertEmployee();
+    void TrimEditBoxes();
+    void BlankForNext();
+    void ClosingSteps();
+    void PressManagerList();
+
+    std::unique_ptr<CForm> binder_;
+    RecordsetPtr employeeRs_;
+    short employeeRsOpen_ = 0;
+    short bChange = 0;
+    bool inStateClick_ = false;
+    bool inCountryClick_ = false;
+    bool pickListInsert_ = false;   // the save just added the pick-list entry as a new row
+};
+
+frmEmployees* frmEmployeesForm();
+
+// Openers. Each sets the opener flags, loads the screen, sets its mode and caption, and shows it
+// modally; it returns when the screen has closed.
+//
+// From the company-and-employee manager: the company is its lblPayerID, the employee to edit its
+// lblRecipientID. The manager has emptied lblRecipientID and lblRecipientTIN for an addition.
+void ShowEmployeeScreenFromManager(bool newEmployee);
+// From a tax-form screen's employee box: the company is the data list's txtCompID, the employee its
+// lblSSN. While the data list's Delete reads "&Cancel" (a new form is open) the screen takes a new
+// employee, otherwise it edits the listed one. policyHolder gives the 1095-B captions.
+void ShowEmployeeScreenFromTaxForm(bool policyHolder);
+// Makes the manager's Add and Edit employee buttons open this screen (frmMasterPayers'
+// gOpenEmployeeScreen hook). Called once at start-up.
+void InstallEmployeeScreenOpeners();

@@ -1,0 +1,375 @@
+#include "employees/modEmployee.h"
+#include "data/DBObj.h"
+#include "data/Services.h"
+#include "data/TextRoutines.h"
+#include "employees/frmEmployees.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Events.h"
+#include <limits>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Employee Data");
+const QString kUnitedStates = QStringLiteral("UNITED STATES");
+
+QString gLastError;
+int gTransactionDepth = 0;
+bool gTransactionFailed = false;
+
+frmEmployees* F() { return frmEmployeesForm(); }
+
+QString Conv(const QString& text) { return ApostropheToQuote(text); }
+
+QString Text(db::Recordset& rs, const char* column)
+{
+    return rs.Fields(QString::fromLatin1(column)).value().toString();
+}
+
+// The count of a bound SELECT COUNT(*); ok false when the database refused it.
+long long Count(const QString& sql, const std::vector<db::Value>& params, bool& ok)
+{
+    ok = false;
+    db::Database* db = gDatabase().GetDBHandle();
+    if (!db) {
+        gLastError = QStringLiteral("The database is not open.");
+        return 0;
+    }
+    try {
+        const long long n = db->Scalar(sql, params).toLongLong();
+        ok = true;
+        return n;
+    } catch (const db::Error& e) {
+        gLastError = e.text();
+    } catch (const std::exception& e) {
+        gLastError = QString::fromUtf8(e.what());
+    }
+    WriteErrorLog(false, QStringLiteral("Employee count: ") + gLastError + QStringLiteral(" | ") + sql);
+    return 0;
+}
+
+bool DuplicateCount(const QString& tin, bool excludeShown, bool& ok)
+{
+    frmEmployees* f = F();
+    bool idOk = false;
+    const long long company = EmployeeIdFromText(f->txtCompanyID->Text(), &idOk);
+    if (!idOk) {
+        ok = false;
+        gLastError = QStringLiteral("No company is chosen for this employee.");
+        return false;
+    }
+    // Names are compared in the form the saves store them: trimmed, apostrophes as double quotes.
+    QString sql = QStringLiteral("SELECT COUNT(*) AS TotRecs FROM Person WHERE SSN = ?"
+                                 " AND COALESCE(FNAME, '') = ? AND COALESCE(MNAME, '') = ?"
+                                 " AND COALESCE(LNAME, '') = ? AND COALESCE(NAME2, '') = ? AND COMPANYID = ?");
+    std::vector<db::Value> params{tin,
+                                  Conv(f->txtFName->Text().trimmed()),
+                                  f->txtMI->Text().trimmed(),
+                                  Conv(f->txtLName->Text().trimmed()),
+                                  Conv(f->txtName2->Text().trimmed()),
+                                  company};
+    if (excludeShown && !f->txtPersID->Text().trimmed().isEmpty()) {
+        const long long pers = EmployeeIdFromText(f->txtPersID->Text(), &idOk);
+        if (!idOk) {
+            ok = false;
+            gLastError = QStringLiteral("The employee number is not valid.");
+            return false;
+        }
+        sql += QStringLiteral(" AND PERSID <> ?");
+        params.push_back(pers);
+    }
+    return Count(sql, params, ok) > 0;
+}
+
+} // namespace
+
+bool RunEmployeeStep(const QString& sql, const std::vector<db::Value>& params, const QString& stepLabel)
+{
+    db::Database* db = gDatabase().GetDBHandle();
+    if (!db) {
+        gLastError = QStringLiteral("The database is not open.");
+    } else if (gTransactionDepth > 0 && gTransactionFailed) {
+        gLastError = QStringLiteral("An earlier step of this save failed.");
+        return false;
+    } else {
+        try {
+            db->Execute(sql, params);
+            return true;
+        } catch (const db::Error& e) {
+            gLastError = e.text();
+        } catch (const std::exception& e) {
+            gLastError = QString::fromUtf8(e.what());
+        }
+    }
+    if (gTransactionDepth > 0)
+        gTransactionFailed = true;
+    WriteErrorLog(false, stepLabel + QStringLiteral(": ") + gLastError + QStringLiteral(" | ") + sql);
+    return false;
+}
+
+QString LastEmployeeError() { return gLastError; }
+
+void ShowEmployeeStoreFailure(const QString& what)
+{
+    ui::MsgBox(what + QStringLiteral("\r\n\r\n") + gLastError, ui::vbOKOnly + ui::vbCritical, kTitle);
+}
+
+long long EmployeeIdFromText(const QString& text, bool* ok)
+{
+    bool good = false;
+    const QString t = text.trimmed();
+    long long v = 0;
+    if (!t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); })) {
+        v = t.toLongLong(&good);
+        good = good && v <= std::numeric_limits<int>::max();
+    }
+    if (ok)
+        *ok = good;
+    return good ? v : 0;
+}
+
+bool UpdateEmployeeInTaxForms()
+{
+    frmEmployees* f = F();
+    const QString countryName = f->txtCountryName->Text();
+    const bool canada = countryName == QLatin1String("CANADA");
+    const QString lname = Conv(f->txtLName->Text().trimmed());
+    const QString fname = Conv(f->txtFName->Text().trimmed());
+    const QString suffix = f->txtSuffix->Text().trimmed();
+    const QString address1 = Conv(f->txtAddress1->Text().trimmed());
+    const QString address2 = Conv(f->txtAddress2->Text().trimmed());
+    QString city = Conv(f->txtCity->Text().trimmed());
+    const QString postal = f->txtPostal->Text().trimmed();
+    const QString province = Conv((canada ? f->cboProvince->Text() : f->txtLocale->Text()).trimmed());
+    const QString country = Conv(countryName.trimmed());
+    QString state = f->cboState->Text();
+    QString zip = f->txtZip->Text();
+
+    // Outside the United States the form rows keep the province in the state column and the
+    // country with the postal code in the postal column; the city loses its commas.
+    if (countryName != kUnitedStates) {
+        city += QStringLiteral(", ");
+        state = province;
+        zip = country + QStringLiteral(", ") + postal;
+    }
+    city = city.trimmed();
+    if (city.endsWith(QLatin1Char(',')))
+        city.remove(QLatin1Char(','));
+    const QString address = (address1 + QLatin1Char(' ') + address2).trimmed();
+
+    if (f->txtPersID->Text().trimmed().isEmpty())
+        return true;
+    bool okCompany = false, okPers = false;
+    const long long company = EmployeeIdFromText(f->txtCompanyID->Text(), &okCompany);
+    const long long pers = EmployeeIdFromText(f->txtPersID->Text(), &okPers);
+    if (!okCompany || !okPers) {
+        gLastError = QStringLiteral("The employee's key is not valid.");
+        return false;
+    }
+    const std::vector<db::Value> params{fname, lname, f->txtMI->Text(), suffix, address, city, state, zip,
+                                        f->txtSSN->Text(), pers, company};
+    const QString set = QStringLiteral(" SET R_FNAME = ?, R_LNAME = ?, R_MNAME = ?, R_SUFFIX = ?, R_ADDR = ?, R_CITY = ?,"
+                                       " R_STATE = ?, R_POSTALCODE = ?, R_SSN = ? WHERE PERSID = ? AND COMPFEDID = ?");
+    if (!RunEmployeeStep(QStringLiteral("UPDATE [1095B]") + set, params, QStringLiteral("Update [1095B] Employee Info")))
+        return false;
+    ui::DoEvents();
+    if (!RunEmployeeStep(QStringLiteral("UPDATE [1095C]") + set, params, QStringLiteral("Update [1095C] Employee Info")))
+        return false;
+    ui::DoEvents();
+    return true;
+}
+
+bool SetTINTypeFlags()
+{
+    bool ok = false;
+    const long long company = EmployeeIdFromText(F()->txtCompanyID->Text(), &ok);
+    if (!ok) {
+        gLastError = QStringLiteral("No company is chosen for this employee.");
+        return false;
+    }
+    const QString label = QStringLiteral("CheckTINformat");
+    return RunEmployeeStep(QStringLiteral("UPDATE PERSON SET CHKSSN = 0 WHERE SSN = 'APPLIED FOR' AND COMPANYID = ?"),
+                           {company}, label)
+        && RunEmployeeStep(QStringLiteral("UPDATE PERSON SET CHKSSN = 0 WHERE substr(SSN, 3, 1) = '-' AND COMPANYID = ?"),
+                           {company}, label)
+        && RunEmployeeStep(QStringLiteral("UPDATE PERSON SET CHKSSN = -1 WHERE substr(SSN, 4, 1) = '-' AND COMPANYID = ?"),
+                           {company}, label);
+}
+
+bool IsDuplicateEmployee(const QString& tin, bool& ok) { return DuplicateCount(tin, false, ok); }
+
+bool IsDuplicateOtherEmployee(const QString& /*tin*/, bool& ok)
+{
+    // The screen's own TIN is the one that is saved, whatever the caller passes.
+    return DuplicateCount(F()->txtSSN->Text(), true, ok);
+}
+
+bool DeleteEmployeeTaxForms()
+{
+    frmEmployees* f = F();
+    bool okCompany = false, okPers = false;
+    const long long company = EmployeeIdFromText(f->txtCompanyID->Text(), &okCompany);
+    const long long pers = EmployeeIdFromText(f->txtPersID->Text(), &okPers);
+    if (!okCompany || !okPers) {
+        gLastError = QStringLiteral("The employee's key is not valid.");
+        return false;
+    }
+    const std::pair<const char*, const char*> steps[] = {
+        {"DELETE FROM [1095B] WHERE PersID = ? AND COMPFEDID = ?", "1095B.Delete Emp"},
+        {"DELETE FROM [1095B2] WHERE PersID = ? AND COMPFEDID = ?", "1095B2.Delete Emp"},
+        {"DELETE FROM [1095C] WHERE PersID = ? AND COMPFEDID = ?", "1095C.Delete Emp"},
+        {"DELETE FROM [1095C2] WHERE PersID = ? AND COMPFEDID = ?", "1095C2.Delete Emp"},
+    };
+    for (const auto& [sql, label] : steps)
+        if (!RunEmployeeStep(QString::fromLatin1(sql), {pers, company}, QString::fromLatin1(label)))
+            return false;
+    return true;
+}
+
+bool LookupEmployeeBySSN(const QString& tin)
+{
+    bool ok = false;
+    if (Count(QStringLiteral("SELECT COUNT(*) AS TotRecs FROM Person WHERE SSN = ?"), {tin}, ok) > 0) {
+        LoadEmployeeFromPerson();
+        return true;
+    }
+    if (!ok)
+        return false;
+    if (Count(QStringLiteral("SELECT COUNT(*) AS TotalRecs FROM Recipient WHERE SSN = ?"), {tin}, ok) > 0) {
+        LoadEmployeeFromRecipient();
+        return true;
+    }
+    return false;
+}
+
+void LoadEmployeeFromPerson()
+{
+    frmEmployees* f = F();
+    db::Database* db = gDatabase().GetDBHandle();
+    if (!db)
+        return;
+    try {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM PERSON WHERE SSN = ? ORDER BY COMPANYID, PERSID"),
+                                    {f->txtSSN->Text()}, db::dbOpenSnapshot);
+        if (rs->Eof())
+            return;
+        f->txtLName->SetText(QuoteToApostrophe(Text(*rs, "LNAME")));
+        f->txtFName->SetText(QuoteToApostrophe(Text(*rs, "FNAME")));
+        f->txtMI->SetText(Text(*rs, "MNAME"));
+        f->txtSuffix->SetText(Text(*rs, "SUFFIX"));
+        f->txtName2->SetText(QuoteToApostrophe(Text(*rs, "NAME2")));
+        f->txtAddress1->SetText(QuoteToApostrophe(Text(*rs, "ADDRESS1")));
+        f->txtAddress2->SetText(QuoteToApostrophe(Text(*rs, "ADDRESS2")));
+        f->txtCity->SetText(QuoteToApostrophe(Text(*rs, "CITY")));
+        f->cboState->SetText(Text(*rs, "STATE"));
+        f->txtZip->SetText(Text(*rs, "ZIP"));
+        f->txtForeignProvince->SetText(QuoteToApostrophe(Text(*rs, "PROVINCE")));
+        f->txtForeignPostal->SetText(Text(*rs, "POSTALCODE"));
+        f->txtCountryCode->SetText(Text(*rs, "COUNTRYCODE"));
+        f->txtCountryName->SetText(QuoteToApostrophe(Text(*rs, "COUNTRYNAME")));
+    } catch (const db::Error& e) {
+        gLastError = e.text();
+        return;
+    }
+
+    const QString code = f->txtCountryCode->Text();
+    if (code == QLatin1String("CA")) {
+        f->cboProvince->SetEnabled(true);
+        f->cboProvince->SetText(f->txtForeignProvince->Text());
+        f->cboCountry->SetText(f->txtCountryName->Text());
+        f->txtPostal->SetText(f->txtForeignPostal->Text());
+    } else if (!code.isEmpty()) {
+        f->txtLocale->SetText(f->txtForeignProvince->Text());
+        f->cboCountry->SetText(f->txtCountryName->Text());
+        f->txtPostal->SetText(f->txtForeignPostal->Text());
+        f->cboProvince->SetEnabled(false);
+    }
+    if (code.toUpper() != QLatin1String("US")) {
+        f->cboState->SetText(QString());
+        f->cboState->SetEnabled(false);
+    } else {
+        f->cboState->SetEnabled(true);
+    }
+    f->ApplyAddressLayout(code.toUpper() == QLatin1String("US") ? QStringLiteral("US")
+                          : code == QLatin1String("CA")         ? QStringLiteral("CA")
+                                                                : QStringLiteral("OTHER"));
+    f->SetZipCaption();
+}
+
+void LoadEmployeeFromRecipient()
+{
+    frmEmployees* f = F();
+    db::Database* db = gDatabase().GetDBHandle();
+    if (!db)
+        return;
+    try {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM RecipientTemp WHERE SSN = ?"), {f->txtSSN->Text()},
+                                    db::dbOpenSnapshot);
+        if (rs->Eof())
+            return;
+        f->txtLName->SetText(QuoteToApostrophe(Text(*rs, "LastName")));
+        f->txtFName->SetText(QuoteToApostrophe(Text(*rs, "FirstName")));
+        f->txtMI->SetText(Text(*rs, "Initial"));
+        f->txtSuffix->SetText(Text(*rs, "Suffix"));
+        f->txtName2->SetText(QuoteToApostrophe(Text(*rs, "NameLine2")));
+        f->txtAddress1->SetText(QuoteToApostrophe(Text(*rs, "Address1")));
+        f->txtAddress2->SetText(QuoteToApostrophe(Text(*rs, "Address2")));
+        f->txtCity->SetText(QuoteToApostrophe(Text(*rs, "City")));
+        f->cboState->SetText(Text(*rs, "State"));
+        f->txtZip->SetText(Text(*rs, "Zip"));
+    } catch (const db::Error& e) {
+        gLastError = e.text();
+    }
+}
+
+EmployeeTransaction::EmployeeTransaction()
+{
+    if (gTransactionDepth++ > 0)
+        return;
+    gTransactionFailed = false;
+    db::Database* db = gDatabase().GetDBHandle();
+    try {
+        if (!db)
+            throw db::Error(3420, QStringLiteral("The database is not open."));
+        db->BeginTrans();
+    } catch (const db::Error& e) {
+        gLastError = e.text();
+        gTransactionFailed = true;
+    }
+}
+
+EmployeeTransaction::~EmployeeTransaction()
+{
+    if (!done_)
+        Finish(false);
+}
+
+bool EmployeeTransaction::Commit() { return Finish(true); }
+
+bool EmployeeTransaction::Finish(bool commit)
+{
+    if (done_)
+        return !gTransactionFailed;
+    done_ = true;
+    if (!commit)
+        gTransactionFailed = true;
+    if (--gTransactionDepth > 0)
+        return !gTransactionFailed;
+    db::Database* db = gDatabase().GetDBHandle();
+    if (!db)
+        return false;
+    try {
+        if (gTransactionFailed) {
+            db->Rollback();
+            return false;
+        }
+        db->CommitTrans();
+        return true;
+    } catch (const db::Error& e) {
+        gLastError = e.text();
+        try {
+            db->Rollback();
+        } catch (...) {
+        }
+        return false;
+    }
+}

@@ -1,0 +1,56 @@
+// The employee module: the statements of the employee screen that are not the screen's own
+// layout work. Every procedure reads the boxes of the one employee screen (frmEmployees) itself.
+//
+// Every value reaches SQL bound to a placeholder. A statement the database refuses is written to
+// the error log and reported to the user by the caller; nothing then claims success.
+#pragma once
+#include "platform/db/Value.h"
+#include <QString>
+#include <vector>
+
+// Runs one bound statement. False when the database refused it; the refusal is logged under the
+// step label and its text kept for LastEmployeeError().
+bool RunEmployeeStep(const QString& sql, const std::vector<db::Value>& params, const QString& stepLabel);
+// The text of the last refusal of RunEmployeeStep or of a count.
+QString LastEmployeeError();
+// Shows "what" and the last refusal in a critical box titled "Employee Data".
+void ShowEmployeeStoreFailure(const QString& what);
+
+// A number the screen holds as text (COMPANYID, PERSID): ok is false when the text is not a whole
+// number from 0 to 2147483647.
+long long EmployeeIdFromText(const QString& text, bool* ok = nullptr);
+
+// Copies the shown employee's name, address and TIN into every 1095-B and 1095-C row of the
+// employee (txtPersID) in the company (txtCompanyID). False when a statement was refused.
+bool UpdateEmployeeInTaxForms();
+// CHKSSN of the company's employees by the layout of their TIN. False when a statement was refused.
+bool SetTINTypeFlags();
+// Whether the company already has an employee with this TIN and the screen's four name parts.
+// ok is false when the count could not be made (the caller must not read that as "no duplicate").
+bool IsDuplicateEmployee(const QString& tin, bool& ok);
+// The same for the screen's own TIN, leaving out the shown employee (txtPersID) when there is one.
+bool IsDuplicateOtherEmployee(const QString& tin, bool& ok);
+// Deletes the employee's 1095-B, 1095-B continuation, 1095-C and 1095-C continuation rows of the
+// company. False when a statement was refused.
+bool DeleteEmployeeTaxForms();
+// For a new employee: whether the TIN is known, in PERSON of any company or in the master list
+// Recipient; when it is, the screen's boxes are filled from the first such row.
+bool LookupEmployeeBySSN(const QString& tin);
+void LoadEmployeeFromPerson();
+void LoadEmployeeFromRecipient();
+
+// One unit of work on the program database: the statements of one save either all stay or all
+// go. Nested units join the outermost one.
+class EmployeeTransaction {
+public:
+    EmployeeTransaction();
+    ~EmployeeTransaction();
+    EmployeeTransaction(const EmployeeTransaction&) = delete;
+    EmployeeTransaction& operator=(const EmployeeTransaction&) = delete;
+    // False when the work was rolled back (a step failed, or the commit failed).
+    bool Commit();
+
+private:
+    bool Finish(bool commit);
+    bool done_ = false;
+};

@@ -1,0 +1,227 @@
+// The checks that run before an employee is stored, per save path: the condition, the message
+// with its title, where the cursor goes, and that nothing is stored.
+#include "EmployeeFixture.h"
+
+using namespace testing_support;
+using namespace employee_test;
+
+namespace {
+
+const QString kDuplicate = QStringLiteral("The TIN and the Name are currently in use.  Please try another.");
+const QString kInvalidSsn = QStringLiteral("- SSN could not be: ");
+const QString kNameRule = QStringLiteral("Invalid Employee Name.\r\n\r\nEmployee Name may only contain A-Z, numbers 0-9, \r\n"
+                                         "hyphens, periods, and apostrophes.");
+
+// Save: "Save"; SaveAndAdd: "Save & Add Another". Edit opens the stored employee (PERSID 1, an SSN
+// holder, or an EIN holder with ein set), New a blank screen.
+enum class Button { Save, SaveAndAdd };
+enum class Mode { Edit, New };
+enum class Opener { Manager, TaxForm };
+
+struct Case {
+    const char* name;
+    Button button;
+    Mode mode;
+    Opener opener;
+    bool ein;                                 // the stored employee is an EIN holder
+    std::function<void(frmEmployees*)> change; // what the user did before saving
+    QString message;
+    bool partOfMessage;
+    int icon;
+    const char* focus;                        // the control with the cursor afterwards, or null: not checked
+};
+
+void Valid(frmEmployees* f)
+{
+    f->txtSSN->SetText(QStringLiteral("345-67-8901"));
+    f->txtFName->SetText(QStringLiteral("Bob"));
+    f->txtLName->SetText(QStringLiteral("Ray"));
+    f->txtAddress1->SetText(QStringLiteral("1 Elm St"));
+    // Typing the city enables the save buttons of a blank screen.
+    f->txtCity->SetText(QString());
+    Type(f->txtCity, QStringLiteral("Troy"));
+    f->cboState->SetText(QStringLiteral("NY"));
+    f->txtZip->SetText(QStringLiteral("12180"));
+}
+
+// Another employee of the company with TIN 456-78-9012 and the name Cy Lin.
+void SameAsStoredOther(frmEmployees* f)
+{
+    f->txtSSN->SetText(QStringLiteral("456-78-9012"));
+    f->txtFName->SetText(QStringLiteral("Cy"));
+    f->txtLName->SetText(QStringLiteral("Lin"));
+}
+
+const int kCritical = ui::vbCritical;
+const int kExclamation = ui::vbExclamation;
+
+std::vector<Case> Cases()
+{
+    auto set = [](ui::TextBox* frmEmployees::*box, const char* text) {
+        return [box, text](frmEmployees* f) { (f->*box)->SetText(QString::fromLatin1(text)); };
+    };
+    auto canada = [](const char* province, const char* postal) {
+        return [province, postal](frmEmployees* f) {
+            f->cboCountry->SetText(QStringLiteral("CANADA    --  CA     "));
+            f->txtCountryCode->SetText(QStringLiteral("CA"));
+            f->txtCountryName->SetText(QStringLiteral("CANADA"));
+            f->cboProvince->SetText(QString::fromLatin1(province));
+            f->txtPostal->SetText(QString::fromLatin1(postal));
+        };
+    };
+    const auto S = Button::Save;
+    const auto A = Button::SaveAndAdd;
+    const auto E = Mode::Edit;
+    const auto N = Mode::New;
+    const auto M = Opener::Manager;
+    const auto T = Opener::TaxForm;
+    return {
+        // Save, editing a stored employee.
+        {"K1 save/edit", S, E, M, false, set(&frmEmployees::txtSSN, ""), "Please enter SSN for this employee.", false, kCritical, "txtSSN"},
+        {"K3 save/edit", S, E, M, false, set(&frmEmployees::txtLName, ""), "Please enter Full Name for this employee.", false, kCritical, nullptr},
+        {"K5 save/edit", S, E, M, false, set(&frmEmployees::txtSSN, "234-56-789"), "Please enter correct TIN for this employee.", false, kCritical, nullptr},
+        {"K5b save/edit", S, E, M, false, set(&frmEmployees::txtSSN, "123-45-6789"), kInvalidSsn, true, kCritical, nullptr},
+        {"K6 save/edit", S, E, M, false, SameAsStoredOther, kDuplicate, false, kExclamation, "txtSSN"},
+        {"K8 save/edit", S, E, M, false, set(&frmEmployees::txtAddress1, ""), "Please complete employee's address.", false, kCritical, "txtAddress1"},
+        {"K9 save/edit", S, E, M, false, set(&frmEmployees::txtCity, "CITY"), "Please complete employee's city.", false, kCritical, "txtCity"},
+        {"K10 save/edit", S, E, M, false, [](frmEmployees* f) { f->cboState->SetText(QStringLiteral("ST")); }, "Please complete employee's state.", false, kCritical, nullptr},
+        {"K11 save/edit", S, E, M, false, set(&frmEmployees::txtZip, "1218"), "Please complete employee's ZIP code.", false, kCritical, nullptr},
+        {"K12 save/edit", S, E, M, false, canada("", "M5V 2T6"), "Please select proper employee's province.", false, kCritical, nullptr},
+        {"K13 save/edit", S, E, M, false, canada("ON", ""), "Please enter a valid postal code.", false, kCritical, nullptr},
+        {"K14 save/edit", S, E, M, false,
+         [](frmEmployees* f) {
+             f->txtCountryCode->SetText(QStringLiteral("MX"));
+             f->txtCountryName->SetText(QStringLiteral("MEXICO"));
+             f->cboCountry->SetText(QStringLiteral("MEXICO"));
+         },
+         "Please complete employee's address.", false, kCritical, "txtPostal"},
+        {"K15 save/edit", S, E, T, true, nullptr, "Employee's SSN is required.", false, kCritical, "txtSSN"},
+        {"K16 save/edit", S, E, T, false, set(&frmEmployees::txtFName, ""), "Please enter employee's first name.", false, kCritical, "txtFName"},
+        {"K17 save/edit", S, E, T, false, set(&frmEmployees::txtFName, "Ann_"), kNameRule, false, kCritical, "txtFName"},
+        {"K18 save/edit", S, E, T, false, set(&frmEmployees::txtLName, "Doe (Jr)"), kNameRule, false, kCritical, nullptr},
+
+        // Save, adding a new employee.
+        {"K1 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QString()); }, "Please enter SSN for this employee.", false, kCritical, "txtSSN"},
+        {"K3 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtLName->SetText(QString()); }, "Please enter Full Name for this employee.", false, kCritical, nullptr},
+        {"K7 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QStringLiteral("345-67-890")); }, "Please enter a correct SSN.", false, kExclamation, "txtSSN"},
+        {"K7b save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); SameAsStoredOther(f); }, kDuplicate, false, kExclamation, "txtSSN"},
+        {"K7c save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QStringLiteral("123-45-6789")); }, kInvalidSsn, true, kCritical, nullptr},
+        {"K19 save/new", S, N, T, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QStringLiteral("APPLIED FOR")); }, "Employee's SSN is required.", false, kCritical, nullptr},
+        {"I1 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtPhone->SetText(QStringLiteral("(518) 555-010")); }, "Please complete employee's telephone number.", false, kCritical, "txtPhone"},
+        {"I5 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtZip->SetText(QStringLiteral("ZIP")); }, "Please complete employee's ZIP code.", false, kCritical, nullptr},
+
+        // Save & Add Another, editing.
+        {"K2 new/edit", A, E, M, true, set(&frmEmployees::txtSSN, ""), "Please enter Federal ID for this employee.", false, kCritical, "txtSSN"},
+        {"K3b new/edit", A, E, M, false, [](frmEmployees* f) { f->txtFName->SetText(QString()); f->txtLName->SetText(QString()); }, "Please enter Full Name for this employee.", false, kCritical, nullptr},
+        {"K4 new/edit", A, E, M, true, [](frmEmployees* f) { f->txtFName->SetText(QString()); f->txtLName->SetText(QString()); }, "Please enter Full Name and/or Company name for this employee.", false, kCritical, nullptr},
+        {"K10 new/edit", A, E, M, false, [](frmEmployees* f) { f->cboState->SetText(QString()); }, "Please complete employee's state.", false, kCritical, nullptr},
+        {"K20 new/edit", A, E, M, false, SameAsStoredOther, kDuplicate, false, kExclamation, "txtSSN"},
+
+        // Save & Add Another, adding.
+        {"K3b new/new", A, N, M, false, [](frmEmployees* f) { Valid(f); f->txtFName->SetText(QString()); f->txtLName->SetText(QString()); }, "Please enter Full Name for this employee.", false, kCritical, nullptr},
+        {"K7 new/new", A, N, M, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QStringLiteral("3456789")); }, "Please enter a correct SSN.", false, kExclamation, "txtSSN"},
+        {"K20 new/new applied for", A, N, M, false,
+         [](frmEmployees* f) {
+             Valid(f);
+             f->txtSSN->SetText(QStringLiteral("APPLIED FOR"));
+             f->txtFName->SetText(QStringLiteral("Al"));
+             f->txtLName->SetText(QStringLiteral("Pending"));
+         },
+         kDuplicate, false, kExclamation, "txtSSN"},
+        {"I2 new/new", A, N, M, false, [](frmEmployees* f) { Valid(f); f->txtAddress1->SetText(QString()); }, "Please complete employee's address.", false, kCritical, "txtAddress1"},
+    };
+}
+
+} // namespace
+
+class EmployeeSaveChecksTest : public EmployeeTest {};
+
+TEST_F(EmployeeSaveChecksTest, EachPathRefusesWithItsMessageAndStoresNothing)
+{
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        // Each case starts from a fresh program folder and database.
+        TearDown();
+        SetUp();
+        AddCompany(1, QStringLiteral("Acme"));
+        Person stored;
+        if (c.ein)
+            stored.ssn = QStringLiteral("12-3456789");
+        AddPerson(stored);
+        Person other;
+        other.pers = 2;
+        other.ssn = QStringLiteral("456-78-9012");
+        other.first = QStringLiteral("Cy");
+        other.last = QStringLiteral("Lin");
+        AddPerson(other);
+        Person pending;
+        pending.pers = 3;
+        pending.ssn = QStringLiteral("APPLIED FOR");
+        pending.first = QStringLiteral("Al");
+        pending.last = QStringLiteral("Pending");
+        AddPerson(pending);
+        const QString before = Text(QStringLiteral("SELECT group_concat(PERSID || SSN || FNAME || LNAME || CITY || STATE || "
+                                                   "ZIP || PROVINCE || POSTALCODE, ',') FROM PERSON"));
+
+        const auto act = [&](frmEmployees* f) {
+            // The cursor rests in the TIN box when the screen opens; the changes are made elsewhere.
+            Focus(f->txtPhone);
+            if (c.change)
+                c.change(f);
+            if (c.partOfMessage)
+                dialogs.ExpectMsgBox(Containing(c.message), ui::vbOK);
+            else
+                dialogs.ExpectMsgBox(c.message, ui::vbOK, QStringLiteral("Employee Data"));
+            Click(c.button == Button::Save ? f->cmdSave : f->cmdNew);
+            dialogs.VerifyAndClear();
+            ASSERT_FALSE(dialogs.Shown().empty());
+            EXPECT_EQ(dialogs.Shown().back().icon, c.icon);
+            EXPECT_FALSE(f->IsUnloaded());
+            if (c.focus) {
+                EXPECT_EQ(f->ActiveControl() ? f->ActiveControl()->Name() : QString(), QString::fromLatin1(c.focus));
+            }
+            // An unfinished TIN would be checked as the cursor leaves it for Cancel.
+            f->txtSSN->SetText(QString());
+            Click(f->cmdClose);
+        };
+        if (c.opener == Opener::Manager) {
+            if (c.mode == Mode::Edit)
+                EditFromManager(1, 1, act);
+            else
+                AddFromManager(1, act);
+        } else {
+            FromTaxForm(1, c.mode == Mode::Edit ? stored.ssn : QString(), c.mode == Mode::New, act);
+        }
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Text(QStringLiteral("SELECT group_concat(PERSID || SSN || FNAME || LNAME || CITY || STATE || ZIP || "
+                                      "PROVINCE || POSTALCODE, ',') FROM PERSON")),
+                  before);
+    }
+}
+
+TEST_F(EmployeeSaveChecksTest, AFailedDuplicateCountIsAnErrorAndNothingIsStored)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddFromManager(1, [&](frmEmployees* f) {
+        Valid(f);
+        Db().Execute(QStringLiteral("ALTER TABLE PERSON RENAME TO PERSON_AWAY"));
+        dialogs.ExpectMsgBox(Containing(QStringLiteral("could not be checked")), ui::vbOK, QStringLiteral("Employee Data"));
+        Click(f->cmdNew);
+        Db().Execute(QStringLiteral("ALTER TABLE PERSON_AWAY RENAME TO PERSON"));
+        EXPECT_EQ(f->txtSSN->Text(), QStringLiteral("345-67-8901"));
+        Click(f->cmdClose);
+    });
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 0);
+}
+
+TEST_F(EmployeeSaveChecksTest, TheSameTinWithAnotherNameIsAnotherEmployee)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddPerson(Person{});
+    AddFromManager(1, [&](frmEmployees* f) {
+        Valid(f);
+        f->txtSSN->SetText(QStringLiteral("234-56-7890"));
+        Click(f->cmdSave);
+    });
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE SSN = '234-56-7890'")), 2);
+}

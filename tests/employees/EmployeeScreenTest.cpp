@@ -1,0 +1,427 @@
+// The employee screen as its users reach it: from the company-and-employee manager and from a
+// tax-form screen beside the forms data list. Adding, the duplicate refusal, the typing rules of
+// the telephone, ZIP and TIN boxes, the address layouts, the copy into the form rows, deleting.
+#include "EmployeeFixture.h"
+#include "employees/modEmployee.h"
+#include "support/Screenshots.h"
+
+using namespace testing_support;
+using namespace employee_test;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Employee Data");
+const QString kDuplicate = QStringLiteral("The TIN and the Name are currently in use.  Please try another.");
+const QString kSaved =
+    QStringLiteral("Your changes have been saved and all employee information will now be updated in the tax form.");
+const QString kCanadaEntry = QStringLiteral("CANADA    --  CA     ");
+
+} // namespace
+
+class EmployeeScreenTest : public EmployeeTest {};
+
+TEST_F(EmployeeScreenTest, AnEmployeeAddedFromTheManagerIsStoredAndTheSameTinAndNameAreRefused)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddFromManager(1, [&](frmEmployees* f) {
+        EXPECT_EQ(f->Caption(), QStringLiteral("Add Employee"));
+        EXPECT_EQ(f->pnlCount->Caption(), QStringLiteral("New Employee"));
+        EXPECT_EQ(f->txtNewPersID->Text(), QStringLiteral("1"));
+        EXPECT_TRUE(f->optSSN->Value());
+        TypeUsEmployee(f, QStringLiteral("234567890"), QStringLiteral("Mary"), QStringLiteral("O'Brien"));
+        Type(f->txtMI, QStringLiteral("k"));
+        EXPECT_EQ(f->txtSSN->Text(), QStringLiteral("234-56-7890"));
+        EXPECT_EQ(f->txtMI->Text(), QStringLiteral("K"));
+        Click(f->cmdSave);
+    });
+    dialogs.VerifyAndClear();
+    Settle();
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmEmployees>());
+
+    auto rs = Db().OpenRecordset(QStringLiteral("SELECT * FROM PERSON WHERE COMPANYID = 1"), db::dbOpenSnapshot);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields("PERSID").toInt(), 1);
+    EXPECT_EQ(rs->Fields("SSN").toString(), QStringLiteral("234-56-7890"));
+    EXPECT_EQ(rs->Fields("FNAME").toString(), QStringLiteral("Mary"));
+    EXPECT_EQ(rs->Fields("MNAME").toString(), QStringLiteral("K"));
+    EXPECT_EQ(rs->Fields("LNAME").toString(), QStringLiteral("O\"Brien"));
+    EXPECT_EQ(rs->Fields("NAMELIST").toString(), QStringLiteral("234-56-7890   O\"Brien, Mary K"));
+    EXPECT_EQ(rs->Fields("ADDRESS1").toString(), QStringLiteral("12 Oak St"));
+    EXPECT_EQ(rs->Fields("CITY").toString(), QStringLiteral("Albany"));
+    EXPECT_EQ(rs->Fields("STATE").toString(), QStringLiteral("NY"));
+    EXPECT_EQ(rs->Fields("ZIP").toString(), QStringLiteral("12207"));
+    EXPECT_EQ(rs->Fields("COUNTRYCODE").toString(), QStringLiteral("US"));
+    EXPECT_EQ(rs->Fields("COUNTRYNAME").toString(), QStringLiteral("UNITED STATES"));
+    EXPECT_EQ(rs->Fields("COMP_ID").toString(), QStringLiteral("20-1234567"));
+    EXPECT_EQ(rs->Fields("CHKSSN").toInt(), -1);
+
+    AddFromManager(1, [&](frmEmployees* f) {
+        EXPECT_EQ(f->txtNewPersID->Text(), QStringLiteral("2"));
+        TypeUsEmployee(f, QStringLiteral("234567890"), QStringLiteral("Mary"), QStringLiteral("O'Brien"));
+        Type(f->txtMI, QStringLiteral("K"));
+        dialogs.ExpectMsgBox(kDuplicate, ui::vbOK, kTitle);
+        Click(f->cmdSave);
+        EXPECT_EQ(dialogs.Shown().back().icon, ui::vbExclamation);
+        EXPECT_EQ(f->ActiveControl(), f->txtSSN);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 1);
+        Click(f->cmdClose);
+    });
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 1);
+}
+
+TEST_F(EmployeeScreenTest, SaveAndAddAnotherKeepsTheScreenOpenAndNumbersEachEmployee)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddFromManager(1, [&](frmEmployees* f) {
+        TypeUsEmployee(f, QStringLiteral("234567890"), QStringLiteral("Ann"), QStringLiteral("Lee"));
+        Click(f->cmdNew);
+        EXPECT_EQ(f->txtSSN->Text(), QString());
+        EXPECT_EQ(f->txtNewPersID->Text(), QStringLiteral("2"));
+        EXPECT_EQ(f->chkNewRec->Value(), 1);
+        TypeUsEmployee(f, QStringLiteral("345678901"), QStringLiteral("Bob"), QStringLiteral("Ray"));
+        Click(f->cmdNew);
+        Click(f->cmdClose);
+    });
+    EXPECT_EQ(Text(QStringLiteral("SELECT group_concat(PERSID || ':' || FNAME, ',') FROM (SELECT * FROM PERSON ORDER BY PERSID)")),
+              QStringLiteral("1:Ann,2:Bob"));
+}
+
+TEST_F(EmployeeScreenTest, TelephoneAndZipTypingFormatsAsTheDigitsArrive)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddFromManager(1, [&](frmEmployees* f) {
+        Type(f->txtSSN, QStringLiteral("234567890"));
+        const struct {
+            const char* typed;
+            const char* shown;
+        } phone[] = {
+            {"5", "(5"},
+            {"51", "(51"},
+            {"518", "(518) "},
+            {"5185", "(518) 5"},
+            {"518555", "(518) 555-"},
+            {"5185550100", "(518) 555-0100"},
+            {"51855501009", "(518) 555-0100"},
+            {"518a", "(518) "},
+            {"(", "("},
+            {"51-8", "(518) "},
+        };
+        for (const auto& c : phone) {
+            f->txtPhone->SetText(QString());
+            Focus(f->txtPhone);
+            Type(f->txtPhone, QString::fromLatin1(c.typed));
+            EXPECT_EQ(f->txtPhone->Text(), QString::fromLatin1(c.shown)) << c.typed;
+        }
+
+        // A digit typed in the middle is spliced in and the caret stays after it.
+        f->txtPhone->SetText(QStringLiteral("(518) 555-01"));
+        Focus(f->txtPhone);
+        f->txtPhone->SetSelStart(1);
+        f->txtPhone->SetSelLength(0);
+        Type(f->txtPhone, QStringLiteral("9"));
+        EXPECT_EQ(f->txtPhone->Text(), QStringLiteral("(951) 855-501"));
+        EXPECT_EQ(f->txtPhone->SelStart(), 2);
+
+        const struct {
+            const char* typed;
+            const char* shown;
+            const char* afterLeaving;
+        } zip[] = {
+            {"12207", "12207-", "12207"},
+            {"122071234", "12207-1234", "12207-1234"},
+            {"1220", "1220", "1220"},
+            {"12x2", "122", "122"},
+            {"", "", "ZIP"},
+        };
+        for (const auto& c : zip) {
+            f->txtZip->SetText(QString());
+            Focus(f->txtZip);
+            Type(f->txtZip, QString::fromLatin1(c.typed));
+            EXPECT_EQ(f->txtZip->Text(), QString::fromLatin1(c.shown)) << c.typed;
+            Focus(f->txtPhone);
+            EXPECT_EQ(f->txtZip->Text(), QString::fromLatin1(c.afterLeaving)) << c.typed;
+        }
+        f->txtZip->SetText(QStringLiteral("-"));
+        Focus(f->txtZip);
+        Focus(f->txtPhone);
+        EXPECT_EQ(f->txtZip->Text(), QString());
+        Click(f->cmdClose);
+    });
+}
+
+TEST_F(EmployeeScreenTest, LeavingTheTinBoxFormatsAndChecksTheTin)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddFromManager(1, [&](frmEmployees* f) {
+        const struct {
+            const char* typed;
+            const char* shown;
+            const char* message;   // empty: no box
+            const char* title;
+            bool cursorBack;
+        } cases[] = {
+            {"234567890", "234-56-7890", "", "", false},
+            {"23456", "234-56-", "Please enter a valid SSN.", "Invalid SSN", false},
+            {"2345a6789", "", "Please enter a valid SSN for this employee.", "Employee Data", true},
+            {"123456789", "123-45-6789", "- SSN could not be: ", "Invalid SSN", false},
+            {"", "", "", "", false},
+        };
+        for (const auto& c : cases) {
+            f->txtSSN->SetText(QString());
+            Focus(f->txtSSN);
+            Type(f->txtSSN, QString::fromLatin1(c.typed));
+            if (*c.message)
+                dialogs.ExpectMsgBox(Containing(QString::fromLatin1(c.message)), ui::vbOK, QString::fromLatin1(c.title));
+            Focus(f->txtFName);
+            Settle();
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(f->txtSSN->Text(), QString::fromLatin1(c.shown)) << c.typed;
+            EXPECT_EQ(f->ActiveControl() == f->txtSSN, c.cursorBack) << c.typed;
+        }
+        // Letters are typed as capitals; nine characters at most while typing.
+        f->txtSSN->SetText(QString());
+        Type(f->txtSSN, QStringLiteral("ab12345678"));
+        EXPECT_EQ(f->txtSSN->Text(), QStringLiteral("AB1234567"));
+        f->txtSSN->SetText(QString());
+        Click(f->cmdClose);
+    });
+}
+
+TEST_F(EmployeeScreenTest, LeavingTheTinBoxOfAnEinHolderKeepsTheEinLayout)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    Person p;
+    p.ssn = QStringLiteral("12-3456789");
+    AddPerson(p);
+    EditFromManager(1, 1, [&](frmEmployees* f) {
+        EXPECT_EQ(f->Caption(), QStringLiteral("Edit Employee"));
+        EXPECT_TRUE(f->optEIN->Value());
+        Focus(f->txtSSN);
+        EXPECT_EQ(f->txtSSN->Text(), QStringLiteral("123456789"));
+        Focus(f->txtFName);
+        EXPECT_EQ(f->txtSSN->Text(), QStringLiteral("12-3456789"));
+        Click(f->cmdClose);
+    });
+}
+
+TEST_F(EmployeeScreenTest, ACanadianAddressReachesTheFormRowsAsTheFormsPrintIt)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddFromManager(1, [&](frmEmployees* f) {
+        Type(f->txtSSN, QStringLiteral("234567890"));
+        Type(f->txtFName, QStringLiteral("Jean"));
+        Type(f->txtLName, QStringLiteral("Roy"));
+        Type(f->txtAddress1, QStringLiteral("8 King St"));
+        Pick(f->cboCountry, kCanadaEntry);
+        EXPECT_EQ(f->txtCountryCode->Text(), QStringLiteral("CA"));
+        EXPECT_EQ(f->txtCountryName->Text(), QStringLiteral("CANADA"));
+        EXPECT_EQ(f->ActiveControl(), f->cboProvince);
+        EXPECT_GE(f->txtZip->Top(), f->ScaleHeight());
+        EXPECT_EQ(f->txtPostal->Top(), 2760);
+        EXPECT_FALSE(f->cboState->Enabled());
+        EXPECT_EQ(f->cboState->Text(), QString());
+        EXPECT_EQ(f->lblZip->Caption(), QStringLiteral("Postal code: "));
+        EXPECT_FALSE(f->lblZip->Font().bold());
+        Pick(f->cboProvince, QStringLiteral("ON"));
+        Type(f->txtCity, QStringLiteral("North York, Toronto"));
+        Type(f->txtPostal, QStringLiteral("m5v 2t6"));
+        EXPECT_EQ(f->txtPostal->Text(), QStringLiteral("M5V 2T6"));
+        SaveScreenshot(f, QStringLiteral("employee-canada"));
+        Click(f->cmdSave);
+    });
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text(QStringLiteral("SELECT CITY || '|' || PROVINCE || '|' || POSTALCODE || '|' || STATE || '|' || ZIP || '|' || "
+                                  "COUNTRYCODE || '|' || COUNTRYNAME FROM PERSON WHERE PERSID = 1")),
+              QStringLiteral("North York, Toronto|ON|M5V 2T6|||CA|CANADA"));
+
+    // Editing the employee copies the address into every stored 1095-B and 1095-C row.
+    AddFormRows(1, 1);
+    AddFormRows(1, 1, QStringLiteral("2"));
+    EditFromManager(1, 1, [&](frmEmployees* f) {
+        EXPECT_EQ(f->cboProvince->Text(), QStringLiteral("ON"));
+        EXPECT_EQ(f->txtPostal->Text(), QStringLiteral("M5V 2T6"));
+        EXPECT_EQ(f->txtPostal->Top(), 2760);
+        f->txtLName->SetText(QStringLiteral("Roy-Dubois"));
+        Click(f->cmdSave);
+    });
+    dialogs.VerifyAndClear();
+    for (const char* table : {"1095B", "1095C"}) {
+        auto rs = Db().OpenRecordset(QStringLiteral("SELECT * FROM [%1] WHERE COMPFEDID = 1 AND PERSID = 1").arg(QLatin1String(table)),
+                                     db::dbOpenSnapshot);
+        int rows = 0;
+        for (; !rs->Eof(); rs->MoveNext(), ++rows) {
+            EXPECT_EQ(rs->Fields("R_CITY").toString(), QStringLiteral("North York Toronto")) << table;
+            EXPECT_EQ(rs->Fields("R_STATE").toString(), QStringLiteral("ON")) << table;
+            EXPECT_EQ(rs->Fields("R_POSTALCODE").toString(), QStringLiteral("CANADA, M5V 2T6")) << table;
+            EXPECT_EQ(rs->Fields("R_ADDR").toString(), QStringLiteral("8 King St")) << table;
+            EXPECT_EQ(rs->Fields("R_LNAME").toString(), QStringLiteral("Roy-Dubois")) << table;
+            EXPECT_EQ(rs->Fields("R_SSN").toString(), QStringLiteral("234-56-7890")) << table;
+        }
+        EXPECT_EQ(rows, 2) << table;
+    }
+    EXPECT_EQ(Text(QStringLiteral("SELECT CITY FROM PERSON WHERE PERSID = 1")), QStringLiteral("North York, Toronto"));
+}
+
+TEST_F(EmployeeScreenTest, TheUnitedStatesLayoutIsLaidOutWithoutOverlaps)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddFromManager(1, [&](frmEmployees* f) {
+        TypeUsEmployee(f, QStringLiteral("234567890"), QStringLiteral("Mary"), QStringLiteral("Smith"));
+        Type(f->txtPhone, QStringLiteral("5185550100"));
+        EXPECT_EQ(f->txtZip->Top(), 2760);
+        EXPECT_GE(f->txtPostal->Top(), f->ScaleHeight());
+        EXPECT_EQ(f->lblZip->Caption(), QStringLiteral("State, Zip code: "));
+        // No two controls in view share any of the dialog's area.
+        std::vector<ui::Control*> shown;
+        for (ui::Control* c : f->Controls())
+            if (c->Visible() && c->Top() < f->ScaleHeight() && c->Parent() == f && !dynamic_cast<ui::Timer*>(c))
+                shown.push_back(c);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const QRect a(shown[i]->Left(), shown[i]->Top(), shown[i]->Width(), shown[i]->Height());
+                const QRect b(shown[j]->Left(), shown[j]->Top(), shown[j]->Width(), shown[j]->Height());
+                EXPECT_FALSE(a.intersects(b)) << shown[i]->Name().toStdString() << " / " << shown[j]->Name().toStdString();
+            }
+        for (ui::Control* c : shown)
+            EXPECT_LE(c->Left() + c->Width(), f->ScaleWidth()) << c->Name().toStdString();
+        SaveScreenshot(f, QStringLiteral("employee-us"));
+        Click(f->cmdClose);
+    });
+}
+
+TEST_F(EmployeeScreenTest, DeletingRemovesTheEmployeesFormsOfThatCompanyOnlyAndCancelRemovesNothing)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddCompany(2, QStringLiteral("Beta"), QStringLiteral("30-1234567"));
+    for (long long company : {1, 2}) {
+        Person p;
+        p.company = company;
+        p.pers = 3;
+        AddPerson(p);
+        AddFormRows(company, 3);
+    }
+    const QString question = QStringLiteral("Are you sure to delete this employee?\rThis action will also delete ALL tax forms "
+                                            "for this employee. ");
+    EditFromManager(1, 3, [&](frmEmployees* f) {
+        dialogs.ExpectMsgBox(question, ui::vbCancel, kTitle);
+        Click(f->cmdDelete);
+        EXPECT_FALSE(f->IsUnloaded());
+        EXPECT_EQ(FormRows(1, 3), 4);
+        Click(f->cmdClose);
+    });
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 2);
+
+    EditFromManager(1, 3, [&](frmEmployees* f) {
+        dialogs.ExpectMsgBox(question, ui::vbOK, kTitle);
+        Click(f->cmdDelete);
+        EXPECT_EQ(dialogs.Shown().back().icon, ui::vbQuestion);
+        EXPECT_EQ(dialogs.Shown().back().buttons, ui::vbOKCancel);
+    });
+    EXPECT_EQ(FormRows(1, 3), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 1")), 0);
+    EXPECT_EQ(FormRows(2, 3), 4);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 2")), 1);
+}
+
+TEST_F(EmployeeScreenTest, AnEmployeeFromThePickListIsAddedAndOtherUnnumberedFormRowsAreLeftAlone)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddPerson(Person{});
+    // A payee of the master list, which the data list offers with PERSID 0.
+    Db().Execute(QStringLiteral("INSERT INTO Recipient (TempID, SSN, LastName, FirstName, Initial, Suffix, NameLine2, "
+                                "Address1, Address2, City, State, Zip, ControlID) VALUES (7, '456-78-9012', 'Pick', 'Pat', "
+                                "'', '', '', '5 Pine Rd', '', 'Albany', 'NY', '12207', '')"));
+    // A row an import has staged and not numbered yet.
+    Db().Execute(QStringLiteral("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT, R_FNAME, R_SSN, FINISHED) "
+                                "VALUES (1, 0, '0', 'Staged', '999-99-9999', -1)"));
+
+    FromTaxForm(1, QStringLiteral("456-78-9012"), false, [&](frmEmployees* f) {
+        EXPECT_EQ(f->Caption(), QStringLiteral("Edit Employee"));
+        EXPECT_EQ(f->txtPersID->Text(), QStringLiteral("0"));
+        EXPECT_EQ(f->txtLName->Text(), QStringLiteral("Pick"));
+        EXPECT_FALSE(f->cmdDelete->Enabled());
+        EXPECT_FALSE(f->cmdNew->Enabled());
+        dialogs.ExpectMsgBox(kSaved, ui::vbOK, kTitle);
+        Click(f->cmdSave);
+    });
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text(QStringLiteral("SELECT FNAME || ' ' || LNAME FROM PERSON WHERE COMPANYID = 1 AND PERSID = 2")),
+              QStringLiteral("Pat Pick"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT R_FNAME || '|' || R_SSN FROM [1095C] WHERE PERSID = 0")),
+              QStringLiteral("Staged|999-99-9999"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE PERSID = 0")), 0);
+}
+
+TEST_F(EmployeeScreenTest, IdsAbove32767ReachTheFormRows)
+{
+    AddCompany(70000, QStringLiteral("Big"));
+    Person p;
+    p.company = 70000;
+    p.pers = 40000;
+    AddPerson(p);
+    AddFormRows(70000, 40000);
+    EditFromManager(70000, 40000, [&](frmEmployees* f) {
+        EXPECT_EQ(f->txtLName->Text(), QStringLiteral("Doe"));
+        f->txtLName->SetText(QStringLiteral("Dow"));
+        Click(f->cmdSave);
+    });
+    EXPECT_EQ(Text(QStringLiteral("SELECT group_concat(R_LNAME) FROM [1095C] WHERE COMPFEDID = 70000 AND PERSID = 40000")),
+              QStringLiteral("Dow"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT R_LNAME FROM [1095B] WHERE COMPFEDID = 70000 AND PERSID = 40000")),
+              QStringLiteral("Dow"));
+}
+
+TEST_F(EmployeeScreenTest, ARefusedStatementIsReportedAndNothingIsSaved)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddPerson(Person{});
+    AddFormRows(1, 1);
+    Db().Execute(QStringLiteral("CREATE TRIGGER refuse_1095c BEFORE UPDATE ON [1095C] BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    FromTaxForm(1, QStringLiteral("234-56-7890"), false, [&](frmEmployees* f) {
+        f->txtLName->SetText(QStringLiteral("Changed"));
+        dialogs.ExpectMsgBox(Containing(QStringLiteral("could not be updated")), ui::vbOK, kTitle);
+        Click(f->cmdSave);
+        EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+        EXPECT_FALSE(f->IsUnloaded());
+        Click(f->cmdClose);
+    });
+    EXPECT_FALSE(dialogs.MessageTexts().contains(kSaved));
+    EXPECT_EQ(Text(QStringLiteral("SELECT LNAME FROM PERSON WHERE PERSID = 1")), QStringLiteral("Doe"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT R_LNAME FROM [1095B] WHERE PERSID = 1")), QStringLiteral("Name"));
+}
+
+TEST_F(EmployeeScreenTest, AnEditFromTheTaxFormIsSavedAndReported)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddPerson(Person{});
+    AddFormRows(1, 1);
+    FromTaxForm(1, QStringLiteral("234-56-7890"), false, [&](frmEmployees* f) {
+        EXPECT_EQ(f->txtFName->Text(), QStringLiteral("Ann"));
+        f->txtFName->SetText(QStringLiteral("Anne"));
+        EXPECT_EQ(f->Changed(), -1);
+        dialogs.ExpectMsgBox(kSaved, ui::vbOK, kTitle);
+        Click(f->cmdSave);
+        EXPECT_EQ(dialogs.Shown().back().icon, ui::vbInformation);
+    });
+    EXPECT_EQ(Text(QStringLiteral("SELECT FNAME FROM PERSON WHERE PERSID = 1")), QStringLiteral("Anne"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT R_FNAME FROM [1095C] WHERE PERSID = 1")), QStringLiteral("Anne"));
+    EXPECT_EQ(frmDataListForm()->txtSearch->Text(), QStringLiteral("234-56-7890"));
+}
+
+TEST_F(EmployeeScreenTest, ClosingFromTheWindowWithUnsavedEditsAsks)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddPerson(Person{});
+    EditFromManager(1, 1, [&](frmEmployees* f) {
+        f->txtCity->SetText(QStringLiteral("Troy"));
+        EXPECT_EQ(f->Changed(), -1);
+        const QString question = QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue.");
+        dialogs.ExpectMsgBox(question, ui::vbYes, kTitle);
+        f->HandleCloseRequest();
+        EXPECT_FALSE(f->IsUnloaded());
+        dialogs.ExpectMsgBox(question, ui::vbNo, kTitle);
+        f->HandleCloseRequest();
+    });
+    EXPECT_EQ(Text(QStringLiteral("SELECT CITY FROM PERSON WHERE PERSID = 1")), QStringLiteral("Albany"));
+    EXPECT_EQ(gSelectedCompany, QStringLiteral("Select Company"));
+}
