@@ -528,6 +528,7 @@ void frmEmployees::ClearEmployeeFields()
     txtZip->SetText(QStringLiteral("ZIP"));
     txtPhone->SetText(QString());
     cboCountry->SetText(kUnitedStatesEntry);
+    cboCountry->SetSelStart(0);
     cboProvince->SetText(QString());
     txtLocale->SetText(QString());
     txtPostal->SetText(QString());
