@@ -1,0 +1,341 @@
+// The care of the database file: the backup name, the Backup/Restore dialog, restoring a backup
+// and the cases that must leave the live database alone, a compaction whose copy fails, and the
+// open-or-repair dialog.
+#include "ShellTest.h"
+#include "shell/FileCare.h"
+#include "shell/Globals.h"
+#include "shell/Printers.h"
+#include "shell/RestoreDatabase.h"
+#include "shell/frmArchive.h"
+#include "shell/frmMain.h"
+#include "shell/frmOpen.h"
+#include "shell/modUtilityEntries.h"
+#include "support/Drivers.h"
+#include "platform/os/Settings.h"
+#include "platform/ui/Events.h"
+#include "platform/ui/Forms.h"
+#include <QDir>
+#include <QFile>
+#include <cmath>
+
+using namespace shell_test;
+using testing_support::Containing;
+
+namespace {
+
+class NoPrinters : public PrinterList {
+public:
+    std::vector<PrinterInfo> Installed() override { return {}; }
+    std::optional<PrinterInfo> Default() override { return std::nullopt; }
+};
+
+class FileCare : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        previousPrinters = SetPrinters(&printers);
+        SetEndProgramHook([this] { ++ended; });
+        gBackupDone = 0;
+        QDir(folder->path()).mkpath(QStringLiteral("Backup"));
+    }
+    void TearDown() override
+    {
+        gBackupDone = -1;
+        ShellTest::TearDown();
+        gBackupDone = 0;
+        SetEndProgramHook(nullptr);
+        SetPrinters(previousPrinters);
+        entryScreens() = EntryScreens{};
+    }
+    frmMain* Start()
+    {
+        frmMain* m = frmMainForm();
+        m->Show();
+        ui::DoEvents();
+        return m;
+    }
+    static QString Password() { return QString::fromLatin1(kDatabasePassword); }
+    // Rows of COMPANY with the given id in a database file.
+    static int CompaniesIn(const QString& file, int id)
+    {
+        auto d = db::Database::Open(file, Password());
+        return d->Scalar(QStringLiteral("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID = ?"), {db::Value(id)}).toInt();
+    }
+    // A backup holding one more company: a copy of the closed live database, which opens again.
+    QString MakeBackup(int companyId)
+    {
+        Sql(QStringLiteral("INSERT INTO COMPANY (COMPANYID) VALUES (%1)").arg(companyId));
+        const QString backup = folder->file(QStringLiteral("Backup/ACA-Bkp_2016-03-31--0905.bkp"));
+        gDatabase().CloseDB();
+        EXPECT_TRUE(QFile::copy(folder->file(QStringLiteral("w2015.mdb")), backup));
+        EXPECT_TRUE(OpenProgramDatabase());
+        return backup;
+    }
+
+    NoPrinters printers;
+    PrinterList* previousPrinters = nullptr;
+    int ended = 0;
+};
+
+TEST_F(FileCare, TheBackupNameFollowsTheClock)
+{
+    const QDate day(2016, 3, 31);
+    EXPECT_EQ(BackupPathAt(QDateTime(day, QTime(9, 5))), folder->file("Backup/ACA-Bkp_2016-03-31--0905.bkp"));
+    EXPECT_EQ(BackupPathAt(QDateTime(day, QTime(23, 59))), folder->file("Backup/ACA-Bkp_2016-03-31--2359.bkp"));
+    EXPECT_EQ(BackupPathAt(QDateTime(QDate(2016, 1, 2), QTime(0, 0))), folder->file("Backup/ACA-Bkp_2016-01-02--0000.bkp"));
+    // The name the backup proposes is the one of the present minute.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QString before = BackupPathAt(QDateTime::currentDateTime());
+        const QString proposed = DefaultBackupPath();
+        if (before == BackupPathAt(QDateTime::currentDateTime())) {
+            EXPECT_EQ(proposed, before);
+            break;
+        }
+    }
+}
+
+TEST_F(FileCare, TheDialogSitsOverTheMainWindowAndClosesTheWorkingWindows)
+{
+    frmMain* m = Start();
+    m->SetWindowState(ui::vbNormal);
+    m->Move(0, 0, 12000, 9000);
+    for (const char* name : {"frmFTE", "frmTutorial"}) {
+        auto f = std::make_unique<ui::Form>(QString::fromLatin1(name));
+        ui::Forms::LoadInstance(std::move(f))->Show();
+    }
+    mnuBakRes_Click(); // what the main window's Backup/Restore entry runs
+    frmArchive* a = ui::Forms::Find<frmArchive>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->Visible());
+    EXPECT_EQ(a->Caption(), "Backup/Restore ACA DB");
+    // Placed at load; showing it inside the main window may shift it by the window frame.
+    EXPECT_NEAR(a->Left(), std::max(0L, std::lround((m->Width() - a->Width()) / 2.0)), 300);
+    EXPECT_NEAR(a->Top(), std::max(0L, std::lround((m->Height() - 5000.0 - a->Height()) / 2.0)), 300);
+    EXPECT_EQ(ui::Forms::Find("frmFTE"), nullptr);
+    EXPECT_NE(ui::Forms::Find("frmTutorial"), nullptr);
+    EXPECT_TRUE(ui::Forms::IsLoaded<frmMain>());
+
+    // A main window lower than 5000 twips and the dialog puts it at the top.
+    a->Unload();
+    ui::DoEvents();
+    m->Move(0, 0, 12000, 4000);
+    frmArchiveForm()->Show();
+    EXPECT_EQ(frmArchiveForm()->Top(), 0);
+}
+
+TEST_F(FileCare, ACancelledBackupChangesNothingAndTheCloseStillAsks)
+{
+    frmMain* m = Start();
+    Sql("INSERT INTO COMPANY (COMPANYID) VALUES (41)");
+    mnuBakRes_Click(); // what the main window's Backup/Restore entry runs
+    dialogs.ExpectSaveFile(QString());
+    testing_support::Click(frmArchiveForm()->cmdBackup);
+    ui::DoEvents();
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(gDatabase().IsOpen());
+    EXPECT_EQ(gBackupDone, 0);
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmArchive>());
+    EXPECT_TRUE(QDir(folder->file("Backup")).entryList(QDir::Files).isEmpty());
+    const auto& save = dialogs.Shown().front();
+    EXPECT_EQ(save.file.title, "Back up ACA Database");
+    EXPECT_EQ(save.file.filter, "Database Backup (*.bkp) |*.bkp");
+
+    dialogs.ExpectMsgBox(Containing("Would you like to back up your data now?"), ui::vbNo);
+    testing_support::ChooseMenu(m->mnuExit);
+    ui::DoEvents();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(CompaniesIn(folder->file("w2015.mdb"), 41), 1);
+}
+
+TEST_F(FileCare, ARestorePutsTheBackupInPlaceKeepsTheBackupAndEnds)
+{
+    Start();
+    const QString backup = MakeBackup(51);
+    Sql("DELETE FROM COMPANY WHERE COMPANYID = 51");
+    Sql("INSERT INTO COMPANY (COMPANYID) VALUES (52)");
+    QFile b(backup);
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    const QByteArray backupBytes = b.readAll();
+    b.close();
+
+    mnuBakRes_Click(); // what the main window's Backup/Restore entry runs
+    dialogs.ExpectMsgBox("Restoring the database will reload the database you select from \r\npreviously saved backed up database files.",
+                         ui::vbOK, "Restoring ACA Database");
+    dialogs.ExpectOpenFile(backup);
+    dialogs.ExpectMsgBox("The database has been restored \r\nand the program will now close.", ui::vbOK, "Database restored");
+    testing_support::Click(frmArchiveForm()->cmdRestore);
+    ui::DoEvents();
+    dialogs.VerifyAndClear();
+
+    EXPECT_EQ(dialogs.Shown()[0].icon, ui::vbCritical);
+    EXPECT_EQ(dialogs.Shown()[1].file.title, "Restore ACA Database");
+    EXPECT_EQ(dialogs.Shown()[1].file.filter, "ACA DB Backup (*.bkp) |*.bkp| All Files (*.*) |*.*");
+    EXPECT_EQ(dialogs.Shown()[2].icon, ui::vbInformation);
+    EXPECT_EQ(gBackupDone, -1);
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmMain>());
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(b.readAll(), backupBytes);
+    EXPECT_EQ(CompaniesIn(folder->file("w2015.mdb"), 51), 1);
+    EXPECT_EQ(CompaniesIn(folder->file("w2015.mdb"), 52), 0);
+    EXPECT_FALSE(QFile::exists(folder->file("w2015.mdb.restore")));
+}
+
+TEST_F(FileCare, CancellingTheRestoreConfirmationOrTheFileChoiceKeepsTheDialogOpen)
+{
+    Start();
+    mnuBakRes_Click(); // what the main window's Backup/Restore entry runs
+    dialogs.ExpectMsgBox(Containing("Restoring the database"), ui::vbCancel);
+    testing_support::Click(frmArchiveForm()->cmdRestore);
+    dialogs.ExpectMsgBox(Containing("Restoring the database"), ui::vbOK);
+    dialogs.ExpectOpenFile(QString());
+    testing_support::Click(frmArchiveForm()->cmdRestore);
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(ui::Forms::IsLoaded<frmArchive>());
+    EXPECT_TRUE(gDatabase().IsOpen());
+    EXPECT_EQ(gBackupDone, 0);
+}
+
+TEST_F(FileCare, TheLiveDatabaseSurvivesARestoreFromABadChoice)
+{
+    frmMain* m = Start();
+    Sql("INSERT INTO COMPANY (COMPANYID) VALUES (61)");
+    const QString notADatabase = folder->file("Backup/notes.bkp");
+    QFile t(notADatabase);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(QByteArray(4096, 'x'));
+    t.close();
+    const QString empty = folder->file("Backup/empty.bkp");
+    QFile e(empty);
+    ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+    e.close();
+    struct Case {
+        QString chosen;
+        QString message;
+    };
+    const Case cases[] = {
+        {folder->file("Backup/missing.bkp"), "The file " + folder->file("Backup/missing.bkp") + " does not exist."},
+        {folder->file("w2015.mdb"), "The file " + folder->file("w2015.mdb") + " is the database itself, not a backup of it."},
+        {notADatabase, "The file " + notADatabase + " is not a ACA database backup."},
+        {empty, "The file " + empty + " is not a ACA database backup."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        dialogs.ExpectOpenFile(c.chosen);
+        dialogs.ExpectMsgBox(c.message + "\r\nThe database has not been changed.", ui::vbOK, "Restore ACA Database");
+        RestoreDatabase();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+        EXPECT_TRUE(gDatabase().IsOpen());
+        EXPECT_TRUE(ui::Forms::IsLoaded<frmMain>());
+        EXPECT_EQ(gBackupDone, 0);
+        EXPECT_EQ(Text("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID = 61"), "1");
+    }
+    EXPECT_EQ(ended, 0);
+    EXPECT_FALSE(QFile::exists(folder->file("w2015.mdb.restore")));
+    (void)m;
+}
+
+TEST_F(FileCare, AFailedCopyBesideTheDatabaseKeepsTheLiveDatabase)
+{
+    frmMain* m = Start();
+    const QString backup = MakeBackup(71);
+    Sql("DELETE FROM COMPANY WHERE COMPANYID = 71");
+    // The copy lands beside the database under this name; a folder there makes it fail.
+    ASSERT_TRUE(QDir(folder->path()).mkpath("w2015.mdb.restore/blocked"));
+    dialogs.ExpectOpenFile(backup);
+    dialogs.ExpectMsgBox(Containing("could not be copied"), ui::vbOK, "Restore ACA Database");
+    RestoreDatabase();
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(gDatabase().IsOpen());
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID = 71"), "0");
+    EXPECT_EQ(gBackupDone, 0);
+    EXPECT_TRUE(ui::Forms::IsLoaded<frmMain>());
+    EXPECT_TRUE(QFile::exists(backup));
+    (void)m;
+}
+
+TEST_F(FileCare, ACompactionWhoseCopyFailsLeavesTheDatabaseOpenable)
+{
+    frmMain* m = Start();
+    Sql("INSERT INTO COMPANY (COMPANYID) VALUES (81)");
+    Sql("INSERT INTO COMPANY (COMPANYID) VALUES (82)");
+    m->mnuClose_Click();
+    // The compacted copy cannot be written where it belongs.
+    ASSERT_TRUE(QDir(folder->path()).mkpath("w20152.mdb/inside"));
+    m->mnuCompact_Click();
+    EXPECT_TRUE(QFile::exists(folder->file("w2015.mdb")));
+    auto d = db::Database::Open(folder->file("w2015.mdb"), Password());
+    EXPECT_EQ(d->Scalar("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID IN (81, 82)").toInt(), 2);
+    EXPECT_TRUE(d->IntegrityCheck());
+    gBackupDone = -1;
+}
+
+TEST_F(FileCare, TheBackupListAndItsReminder)
+{
+    Start();
+    frmArchive* a = frmArchiveForm();
+    dialogs.ExpectMsgBox("Would you like to back up your data files now?", ui::vbOK, QString::fromLatin1(kAppTitle));
+    a->RemindBackup();
+    dialogs.VerifyAndClear();
+    for (const char* name : {"Backup/a.bkp", "Backup/b.BKP", "Backup/c.txt"}) {
+        QFile f(folder->file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // The pattern matches without regard to letter case.
+    a->ListBackupFiles(folder->file("Backup"), "bkp");
+    ASSERT_EQ(a->List1->ListCount(), 2);
+    EXPECT_EQ(a->List1->List(0), folder->file("Backup/a.bkp"));
+    EXPECT_EQ(a->List1->List(1), folder->file("Backup/b.BKP"));
+    a->List1->Clear();
+    a->ListBackupFiles(folder->file("Backup/"), "  ");
+    EXPECT_EQ(a->List1->ListCount(), 3);
+    // Backups written today ask nothing.
+    a->RemindBackup();
+    dialogs.VerifyAndClear();
+}
+
+TEST_F(FileCare, TheOpenDialogFiltersAndInsistsOnAFileName)
+{
+    Start();
+    gOpenDialogMode = 1;
+    frmOpen* o = frmOpenForm();
+    EXPECT_EQ(o->Caption(), "Open 2015 Filarion by Quorvane");
+    ASSERT_EQ(o->cboFileType->ListCount(), 2);
+    EXPECT_EQ(o->Pattern(), "*.MDB");
+    testing_support::Pick(o->cboFileType, 0);
+    EXPECT_EQ(o->Pattern(), "*.*");
+    dialogs.ExpectMsgBox("No file is selected!", ui::vbOK, "Error");
+    testing_support::Click(o->cmdOK);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(dialogs.Shown().back().icon, ui::vbExclamation);
+    EXPECT_TRUE(ui::Forms::IsLoaded<frmOpen>());
+    testing_support::Click(o->cmdCancel);
+    ui::DoEvents();
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmOpen>());
+    EXPECT_TRUE(gDatabasePath.isEmpty());
+
+    gOpenDialogMode = 2;
+    o = frmOpenForm();
+    EXPECT_EQ(o->Caption(), "Open Corrupted ACA");
+    ASSERT_EQ(o->cboFileType->ListCount(), 1);
+    EXPECT_EQ(o->Pattern(), "*.MDB");
+    EXPECT_TRUE(o->ChangeFolder(folder->path()));
+    EXPECT_GE(o->filFiles->ListCount(), 1); // w2015.mdb, whatever the letter case of the pattern
+    o->Unload();
+    gOpenDialogMode = 0;
+}
+
+TEST_F(FileCare, TheOpenEntryReopensTheProgramDatabaseAfterAClose)
+{
+    frmMain* m = Start();
+    m->mnuClose_Click();
+    ASSERT_FALSE(gDatabase().IsOpen());
+    mnuOpen_Click();
+    EXPECT_TRUE(gDatabase().IsOpen());
+    EXPECT_EQ(m->Caption(), "2015 Filarion by Quorvane");
+    EXPECT_EQ(m->txtCompIndex->Text(), "-1");
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmOpen>());
+}
+
+} // namespace
