@@ -5,6 +5,12 @@
 #include "shell/frmBackground.h"
 #include "shell/frmToolTip.h"
 #include "shell/modMenuToolTip.h"
+#include "companies/frmMasterPayers.h"
+#include "employees/OpenScreen.h"
+#include "employees/frmDataList.h"
+#include "employees/modDataList.h"
+#include "employees/frmEmployees.h"
+#include "shell/modUtilityEntries.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "platform/os/Processes.h"
@@ -71,8 +77,21 @@ ui::Label* DataListFormLabel()
 // are built, the entries stop after their own steps.
 void ShowQuickHelp() {}
 void SetTutorialTab(int /*tab*/) {}
-void OpenTaxFormBesideDataList(const QString& /*formCode*/) {}
-void OpenTransmittalBesideDataList(const QString& /*formCode*/) {}
+// The entry shows the data list with the form's code; the tax-form screen opens beside it once
+// that screen is built.
+void OpenTaxFormBesideDataList(const QString& formCode)
+{
+    frmDataListForm()->lblForm->SetCaption(formCode);
+    ShowDataList();
+}
+
+void OpenTransmittalBesideDataList(const QString& formCode)
+{
+    OpenTaxFormBesideDataList(formCode);
+    void (*open)() = formCode == QStringLiteral("1094C") ? gOpen1094C : gOpen1094B;
+    if (open)
+        open();
+}
 void ShowPrintScreen() {}
 void OfferPriorYearRollOverOrTutorial() { ShowTutorialIfEnabled(); }
 
@@ -121,6 +140,7 @@ frmMain::frmMain() : ui::MdiForm(QStringLiteral("frmMain"))
     cmdPopupMenu->OnClick = [this] { cmdPopupMenu_Click(); };
 
     BuildMenus();
+    WireUtilityEntries();
 
     OnLoad = [this] { Form_Load(); };
     OnActivate = [this] { Form_Activate(); };
@@ -141,6 +161,41 @@ frmMain::~frmMain()
     if (gOnProgramDatabaseOpened)
         gOnProgramDatabaseOpened = nullptr;
     InstanceLock().reset();
+}
+
+// The entries that open no tax-form screen run the utility entry of the same name.
+void frmMain::WireUtilityEntries()
+{
+    mnuMasterFiles->OnClick = [] { ::mnuMasterFiles_Click(); };
+    mnuPayeeErr->OnClick = [] { ::mnuPayeeErr_Click(); };
+    mnuFTE->OnClick = [] { ::mnuFTE_Click(); };
+    mnuEfileAccount->OnClick = [] { ::mnuEfileAccount_Click(); };
+    mnuElectronicFiling->OnClick = [] { ::mnuElectronicFiling_Click(); };
+    mnuEfileProgress->OnClick = [] { ::mnuEfileProgress_Click(); };
+    mnuEfileSite->OnClick = [] { ::mnuEfileSite_Click(); };
+    mnuEfileSettings->OnClick = [] { ::mnuEfileSettings_Click(); };
+    mnuBenefit->OnClick = [] { ::mnuBenefit_Click(); };
+    mnuReports->OnClick = [] { ::mnuReports_Click(); };
+    mnuBak->OnClick = [] { ::mnuBak_Click(); };
+    mnuRestore->OnClick = [] { ::mnuRestore_Click(); };
+    mnuBakRes->OnClick = [] { ::mnuBakRes_Click(); };
+    mnuOpen->OnClick = [] { ::mnuOpen_Click(); };
+    mnuRepair->OnClick = [] { ::mnuRepair_Click(); };
+    mnuImportLastYear->OnClick = [] { ::mnuImportLastYear_Click(); };
+    mnuImportCurrentYear->OnClick = [] { ::mnuImportCurrentYear_Click(); };
+    mnuTestData->OnClick = [] { ::mnuTestData_Click(); };
+    mnuTaxPrinter->OnClick = [] { ::mnuTaxPrinter_Click(); };
+    mnuPrinter->OnClick = [] { ::mnuPrinter_Click(); };
+    mnuUpdate->OnClick = [] { ::mnuUpdate_Click(); };
+    mnuCont->OnClick = [] { ::mnuCont_Click(); };
+    mnuTutorial->OnClick = [] { ::mnuTutorial_Click(); };
+    mnuVideo->OnClick = [] { ::mnuVideo_Click(); };
+    mnuInstructions->OnClick = [] { ::mnuInstructions_Click(); };
+    mnuDeadlines->OnClick = [] { ::mnuDeadlines_Click(); };
+    mnuRequest->OnClick = [] { ::mnuRequest_Click(); };
+    mnuAboutACA->OnClick = [] { ::mnuAboutACA_Click(); };
+    entryScreens().showMasterPayers = [] { OpenCompanyHub(); };
+    InstallEmployeeScreenOpeners();
 }
 
 void frmMain::BuildMenus()

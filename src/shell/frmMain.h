@@ -98,6 +98,7 @@ public:
     ui::MenuItem* mnuAboutACA;
 
     // Public operations of the main window.
+    void WireUtilityEntries();
     void mnuExit_Click();
     void mnuClose_Click();     // closes every other window and the database
     void mnuCompact_Click();   // compacts w2015.mdb (the database must be closed)

@@ -1,4 +1,5 @@
 // The main window: its load, activation and closing, its database look, its menus and menu help.
+#include "employees/frmDataList.h"
 #include "ShellTest.h"
 #include "shell/Globals.h"
 #include "shell/Printers.h"
@@ -362,8 +363,11 @@ TEST_F(MainWindow, AFormEntryClosesTheWorkingWindowsAndBlanksPlaceholderNames)
     EXPECT_EQ(codeWhenClosing, "") << "the form code is emptied before the data list closes";
     for (const char* kept : {"frmTutorial", "frmQuickHelp", "frmBackground"})
         EXPECT_NE(ui::Forms::Find(kept), nullptr) << kept;
-    for (const char* closed : {"frmFTE", "frmTaxPrint", "frmDataList"})
+    for (const char* closed : {"frmFTE", "frmTaxPrint"})
         EXPECT_EQ(ui::Forms::Find(closed), nullptr) << closed;
+    // The old data list closed; the entry opens it afresh for its own form.
+    EXPECT_NE(codeWhenClosing, "<not closed>");
+    EXPECT_EQ(frmDataListForm()->lblForm->Caption(), "1095C");
     EXPECT_EQ(Text("SELECT LNAME || '/' || FNAME || '/' || NAME2 FROM PERSON"), "//ZZZ1");
 }
 
@@ -377,13 +381,14 @@ TEST_F(MainWindow, TransmittalEntriesKeepTheChosenCompanyAndThePreviousFormCode)
     testing_support::ChooseMenu(m->mnu1094C);
     EXPECT_EQ(m->pnlDataList->Caption(), "Acme Inc      000000012");
     EXPECT_EQ(m->StatusBar1->PanelText(1), "1095C");
-    EXPECT_EQ(ui::Forms::Find("frmDataList"), nullptr);
+    EXPECT_EQ(frmDataListForm()->lblForm->Caption(), "1094C");
 
-    // No company recorded since: the panel keeps the earlier one; no data list open: no code.
+    // No company recorded since: the panel keeps the earlier one; the code is the 1094-C list's.
     gSelectedCompany.clear();
     testing_support::ChooseMenu(m->mnu1094B);
     EXPECT_EQ(m->pnlDataList->Caption(), "Acme Inc      000000012");
-    EXPECT_EQ(m->StatusBar1->PanelText(1), "");
+    EXPECT_EQ(m->StatusBar1->PanelText(1), "1094C");
+    EXPECT_EQ(frmDataListForm()->lblForm->Caption(), "1094B");
     gSelectedCompany.clear();
 }
 
