@@ -676,3 +676,11 @@ TEST_F(MainWindow, WithoutTheUpdateClientTheWindowShowsAtOnce)
 }
 
 } // namespace
+
+TEST_F(MainWindow, CompanyHubEntryOpensTheManager)
+{
+    frmMain* m = Start();
+    Sql("INSERT INTO COMPANY (COMPANYID, NAME) VALUES (7, 'Acme')");
+    testing_support::ChooseMenu(m->mnuMasterFiles);
+    EXPECT_NE(ui::Forms::Find("frmMasterPayers"), nullptr);
+}
