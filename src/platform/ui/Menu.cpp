@@ -76,7 +76,9 @@ void MenuItem::UpdateAction()
     if (!action_)
         return;
     action_->setSeparator(IsSeparator());
-    action_->setText(caption_);
+    // A separator's caption "-" stays readable through Caption() but is not drawn: Qt would
+    // show it as a section title beside the line.
+    action_->setText(IsSeparator() ? QString() : caption_);
     action_->setEnabled(enabled_);
     action_->setVisible(visible_);
     action_->setCheckable(checked_ || action_->isCheckable());
