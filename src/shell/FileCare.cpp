@@ -1,4 +1,5 @@
 #include "shell/FileCare.h"
+#include "shell/RestoreDatabase.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "data/DBObj.h"
@@ -10,8 +11,7 @@
 
 QString DefaultBackupPath()
 {
-    return AppPath() + QStringLiteral("Backup/") + QStringLiteral("ACA") + QStringLiteral("-Bkp_")
-           + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd--HHmm")) + QStringLiteral(".bkp");
+    return BackupPathAt(QDateTime::currentDateTime());
 }
 
 void BackupDatabase()
