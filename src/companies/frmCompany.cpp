@@ -1144,7 +1144,7 @@ void frmCompany::SaveStoredCompany(bool isSave)
 
     if (!isSave || bCompanyChanged == -1) {
         // The company row and its copies in the tax forms change together or not at all.
-        CompanyTransaction work;
+        db::Transaction work(gDatabase().GetDBHandle());
         if (!SaveCompData() || !UpdateCompanyInForms())
             return;
         if (!work.Commit()) {

@@ -20,9 +20,6 @@ const QString kLocationCodeMessage = QStringLiteral("This location code is assoc
 CompanyValues gValues;
 RecordsetPtr gSnap;
 
-int gTransactionDepth = 0;
-bool gTransactionFailed = false;
-
 frmCompany* F() { return frmCompanyForm(); }
 
 void Inform(const QString& text) { ui::MsgBox(text, ui::vbOKOnly + ui::vbInformation, kTitle); }
@@ -32,27 +29,9 @@ QString Conv(const QString& text) { return ApostropheToQuote(text); }
 bool IsNew() { return F()->chkNewRec->Value() == 1; }
 bool IsStored() { return F()->chkChgMade->Value() == 1; }
 
-// Runs one statement of the current unit of work; a refusal is logged and fails the whole unit.
 bool RunStep(const QString& sql, const std::vector<db::Value>& params, const QString& stepLabel, QString& error)
 {
-    db::Database* db = gDatabase().GetDBHandle();
-    if (!db) {
-        error = QStringLiteral("The database is not open.");
-    } else if (gTransactionDepth > 0 && gTransactionFailed) {
-        error = QStringLiteral("The database did not start the change.");
-    } else {
-        try {
-            db->Execute(sql, params);
-            return true;
-        } catch (const db::Error& e) {
-            error = e.text();
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
-        }
-    }
-    gTransactionFailed = true;
-    WriteErrorLog(false, stepLabel + QStringLiteral(": ") + error + QStringLiteral(" | ") + sql);
-    return false;
+    return gDatabase().Run(sql, params, stepLabel, &error);
 }
 
 void ShowStoreFailure(const QString& what, const QString& error)
@@ -124,60 +103,6 @@ int CompanyIdFromText(const QString& text)
 }
 
 const CompanyValues& CurrentCompanyValues() { return gValues; }
-
-// ---- unit of work ------------------------------------------------------------------------------
-
-CompanyTransaction::CompanyTransaction()
-{
-    if (gTransactionDepth++ > 0)
-        return;
-    gTransactionFailed = false;
-    try {
-        db::Database* db = gDatabase().GetDBHandle();
-        if (!db)
-            gTransactionFailed = true;
-        else
-            db->BeginTrans();
-    } catch (...) {
-        gTransactionFailed = true;
-    }
-}
-
-CompanyTransaction::~CompanyTransaction()
-{
-    if (!done_)
-        Finish(false);
-}
-
-bool CompanyTransaction::Commit() { return Finish(true); }
-
-bool CompanyTransaction::Finish(bool commit)
-{
-    if (done_)
-        return !gTransactionFailed;
-    done_ = true;
-    if (!commit)
-        gTransactionFailed = true;
-    if (--gTransactionDepth > 0)
-        return !gTransactionFailed;
-    db::Database* db = gDatabase().GetDBHandle();
-    if (!db)
-        return false;
-    if (!gTransactionFailed) {
-        try {
-            db->CommitTrans();
-            return true;
-        } catch (...) {
-            gTransactionFailed = true;
-        }
-    }
-    try {
-        db->Rollback();
-    } catch (...) {
-        // Nothing was begun (BEGIN itself failed): there is nothing to undo.
-    }
-    return false;
-}
 
 // ---- the screen ----------------------------------------------------------------------------------
 
@@ -428,7 +353,7 @@ bool SaveCompData()
     p.push_back(db::Value::Bool(f->chkSelComp->Value() == ui::vbChecked));
     p.push_back(CompanyIdFromText(f->lblCo->Caption()));
 
-    CompanyTransaction work;
+    db::Transaction work(gDatabase().GetDBHandle());
     QString error;
     if (!RunStep(sql, p, QStringLiteral("SaveCompData"), error) || !work.Commit()) {
         ShowStoreFailure(QStringLiteral("The company could not be saved; nothing was changed."), error);
@@ -488,7 +413,7 @@ bool InsertCoRec()
                                    v.Address2, v.Telephone, v.City, v.State, v.Zip,
                                    provinceKept ? v.Province : v.Locale, v.PostalCode, v.CountryCode, v.CountryName,
                                    v.CONTACTNAME, v.Email, v.Type, v.Kind, db::Value::Bool(v.SelComp)};
-    CompanyTransaction work;
+    db::Transaction work(gDatabase().GetDBHandle());
     QString error;
     if (!RunStep(sql, p, QStringLiteral("InsertCoRec"), error) || !work.Commit()) {
         ShowStoreFailure(QStringLiteral("The company could not be added; nothing was saved."), error);
@@ -538,7 +463,7 @@ bool UpdateCompanyInForms()
     const QString pState = StripNameSymbolsKeepDash(state);
     const QString pPostal = StripNameSymbolsKeepDash(postal);
 
-    CompanyTransaction work;
+    db::Transaction work(gDatabase().GetDBHandle());
     QString error;
     bool ok = true;
     for (const char* table : {"1095B", "1095C"}) {
@@ -635,7 +560,7 @@ bool DeleteCoRec()
         return false;
 
     const CompanyValues& v = gValues;
-    CompanyTransaction work;
+    db::Transaction work(gDatabase().GetDBHandle());
     QString error;
     const bool ok = DeleteCompanyForms(error) && DeleteCompanyEmployees(error) && DeleteCompanyControlIDs(error)
                     && RunStep(QStringLiteral("INSERT INTO LogDeleted (DateDeleted, CompanyID, CompanyName, OfficeCode) "

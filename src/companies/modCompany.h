@@ -55,20 +55,3 @@ bool DeleteCoRec();
 // whole number or out of range.
 int CompanyIdFromText(const QString& text);
 
-// One unit of work on the program database. Nested units join the outermost one: only the
-// outermost begins, commits or rolls back, and a unit that ends without Commit makes the whole
-// work roll back.
-class CompanyTransaction {
-public:
-    CompanyTransaction();
-    ~CompanyTransaction();
-    CompanyTransaction(const CompanyTransaction&) = delete;
-    CompanyTransaction& operator=(const CompanyTransaction&) = delete;
-    // False when the work was rolled back (a statement failed, or the commit itself failed).
-    bool Commit();
-
-private:
-    bool Finish(bool commit);
-    bool done_ = false;
-};
-

@@ -144,6 +144,25 @@ short DBObj::Execute(const QString& strSQL, const QString& strFrom)
     return -1;
 }
 
+bool DBObj::Run(const QString& strSQL, const std::vector<db::Value>& params, const QString& strFrom, QString* error)
+{
+    QString text;
+    try {
+        if (!db_)
+            throw notSet();
+        db_->Execute(strSQL, params);
+        return true;
+    } catch (const db::Error& e) {
+        text = e.text();
+    } catch (const std::exception& e) {
+        text = QString::fromUtf8(e.what());
+    }
+    WriteErrorLog(false, strFrom + QStringLiteral(": ") + text + QStringLiteral(" | ") + strSQL);
+    if (error)
+        *error = text;
+    return false;
+}
+
 bool DBObj::OpenSet(RecordsetPtr& rs, const QString& strSQL, int type, const std::vector<db::Value>* params,
                     const char* notOpenMessage, short& counter)
 {

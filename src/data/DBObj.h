@@ -3,6 +3,7 @@
 // (table SQLErrors), opens record sets and carries the table creators.
 #pragma once
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include <QString>
 #include <memory>
 #include <vector>
@@ -36,6 +37,10 @@ public:
     void CloseDB();
     // 0 on success; -1 on failure, which is then logged in SQLErrors under strFrom.
     short Execute(const QString& strSQL, const QString& strFrom);
+    // One statement with '?' placeholders bound to values. A refusal is written to the error log
+    // under strFrom and its text given back in error; the caller shows it and stops its work.
+    bool Run(const QString& strSQL, const std::vector<db::Value>& params, const QString& strFrom,
+             QString* error = nullptr);
     bool OpenDyn(RecordsetPtr& Dyn, const QString& strSQL);
     bool CloseDyn(RecordsetPtr& Dyn);
     bool OpenSnap(RecordsetPtr& snap, const QString& strSQL);

@@ -1,6 +1,7 @@
 #include "data/DeliveredDatabase.h"
 #include "data/DBObj.h"
 #include "data/TableCatalog.h"
+#include "platform/db/Transaction.h"
 #include <QFile>
 
 void CreateDeliveredDatabase(const QString& path)
@@ -8,17 +9,15 @@ void CreateDeliveredDatabase(const QString& path)
     const data::Catalog catalog = data::DeliveredCatalog();
     try {
         std::unique_ptr<db::Database> d = db::Database::Create(path, QString::fromLatin1(kDatabasePassword));
-        d->BeginTrans();
-        try {
+        {
+            db::Transaction work(*d);
             for (const data::CatalogTable& t : catalog) {
                 d->CreateTable(t.layout);
                 for (const QString& sql : t.seedSql)
                     d->Execute(sql);
             }
-            d->CommitTrans();
-        } catch (...) {
-            d->Rollback();
-            throw;
+            if (!work.Commit())
+                throw db::Error(db::errInvalidOperation, work.Error());
         }
         d->Close();
     } catch (const db::Error& e) {

@@ -1363,7 +1363,7 @@ bool frmEmployees::InsertEmployee()
         ApostropheToQuote(txtAddress2->Text().trimmed()), ApostropheToQuote(txtCity->Text().trimmed()),
         cboState->Text(), txtZip->Text(), txtPhone->Text(), province, postal, txtCountryCode->Text().trimmed(),
         ApostropheToQuote(countryName)};
-    EmployeeTransaction work;
+    db::Transaction work(gDatabase().GetDBHandle());
     bool ok = RunEmployeeStep(QStringLiteral("INSERT INTO PERSON (PersID, CompanyID, Comp_ID, ControlID, "
                                              "SSN, LName, MName, FName, SUFFIX, Name2, "
                                              "Namelist, Address1, Address2, City, State, Zip, "
@@ -1373,7 +1373,7 @@ bool frmEmployees::InsertEmployee()
     if (ok && optEIN->Value())
         ok = RunEmployeeStep(QStringLiteral("UPDATE PERSON SET CHKSSN = 0 WHERE SSN = ?"), {txtSSN->Text()},
                              QStringLiteral("Person.CheckSSN"));
-    ok = work.Commit() && ok;
+    ok = ok && work.Commit();
     if (!ok) {
         ShowEmployeeStoreFailure(QStringLiteral("The employee could not be added."));
         return false;
@@ -1430,7 +1430,7 @@ int frmEmployees::UpdateLine()
     const QString address2 = ApostropheToQuote(txtAddress2->Text());
     const QString city = ApostropheToQuote(txtCity->Text());
 
-    EmployeeTransaction work;
+    db::Transaction work(gDatabase().GetDBHandle());
     bool ok = true;
     // The master list follows the employee; without a former TIN there is no row of it to follow.
     if (!oldTin.isEmpty()) {
@@ -1467,7 +1467,7 @@ int frmEmployees::UpdateLine()
         if (ok)
             updated = gDatabase().GetDBHandle()->RowsAffected();
     }
-    ok = work.Commit() && ok;
+    ok = ok && work.Commit();
     ui::DoEvents();
     bChange = 0;
     if (!ok) {
@@ -1498,7 +1498,7 @@ void frmEmployees::cmdSave_Click()
         ui::DoEvents();
         if (!RunChecks({K20}, false))
             return;
-        EmployeeTransaction work;
+        db::Transaction work(gDatabase().GetDBHandle());
         // An employee shown from the data list's pick list is not stored yet: it becomes a new row,
         // and from here on the screen works on that row.
         pickListInsert_ = txtPersID->Text() == QLatin1String("0");
@@ -1580,7 +1580,7 @@ void frmEmployees::cmdNew_Click()
         ComposeNameList();
         if (!RunChecks({K20}, true))
             return;
-        EmployeeTransaction work;
+        db::Transaction work(gDatabase().GetDBHandle());
         bool ok = UpdateLine() == 0;
         if (ok && !(SetTINTypeFlags() && UpdateEmployeeInTaxForms())) {
             ok = false;
@@ -1623,7 +1623,7 @@ void frmEmployees::cmdDelete_Click()
     if (ui::MsgBox(question, ui::vbOKCancel + ui::vbQuestion, kTitle) != ui::vbOK)
         return;
     {
-        EmployeeTransaction work;
+        db::Transaction work(gDatabase().GetDBHandle());
         bool ok = DeleteEmployeeTaxForms();
         ui::DoEvents();
         ui::DoEvents();
@@ -1632,7 +1632,7 @@ void frmEmployees::cmdDelete_Click()
         ok = ok && okCompany
             && RunEmployeeStep(QStringLiteral("DELETE FROM Person WHERE PersID = ? AND COMPANYID = ?"), {pers, company},
                                QStringLiteral("Person.Delete"));
-        ok = work.Commit() && ok;
+        ok = ok && work.Commit();
         if (ok)
             ClearEmployeeFields();
         else

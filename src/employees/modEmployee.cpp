@@ -13,8 +13,6 @@ const QString kTitle = QStringLiteral("Employee Data");
 const QString kUnitedStates = QStringLiteral("UNITED STATES");
 
 QString gLastError;
-int gTransactionDepth = 0;
-bool gTransactionFailed = false;
 
 frmEmployees* F() { return frmEmployeesForm(); }
 
@@ -84,26 +82,7 @@ bool DuplicateCount(const QString& tin, bool excludeShown, bool& ok)
 
 bool RunEmployeeStep(const QString& sql, const std::vector<db::Value>& params, const QString& stepLabel)
 {
-    db::Database* db = gDatabase().GetDBHandle();
-    if (!db) {
-        gLastError = QStringLiteral("The database is not open.");
-    } else if (gTransactionDepth > 0 && gTransactionFailed) {
-        gLastError = QStringLiteral("An earlier step of this save failed.");
-        return false;
-    } else {
-        try {
-            db->Execute(sql, params);
-            return true;
-        } catch (const db::Error& e) {
-            gLastError = e.text();
-        } catch (const std::exception& e) {
-            gLastError = QString::fromUtf8(e.what());
-        }
-    }
-    if (gTransactionDepth > 0)
-        gTransactionFailed = true;
-    WriteErrorLog(false, stepLabel + QStringLiteral(": ") + gLastError + QStringLiteral(" | ") + sql);
-    return false;
+    return gDatabase().Run(sql, params, stepLabel, &gLastError);
 }
 
 QString LastEmployeeError() { return gLastError; }
@@ -318,58 +297,5 @@ void LoadEmployeeFromRecipient()
         f->txtZip->SetText(Text(*rs, "Zip"));
     } catch (const db::Error& e) {
         gLastError = e.text();
-    }
-}
-
-EmployeeTransaction::EmployeeTransaction()
-{
-    if (gTransactionDepth++ > 0)
-        return;
-    gTransactionFailed = false;
-    db::Database* db = gDatabase().GetDBHandle();
-    try {
-        if (!db)
-            throw db::Error(3420, QStringLiteral("The database is not open."));
-        db->BeginTrans();
-    } catch (const db::Error& e) {
-        gLastError = e.text();
-        gTransactionFailed = true;
-    }
-}
-
-EmployeeTransaction::~EmployeeTransaction()
-{
-    if (!done_)
-        Finish(false);
-}
-
-bool EmployeeTransaction::Commit() { return Finish(true); }
-
-bool EmployeeTransaction::Finish(bool commit)
-{
-    if (done_)
-        return !gTransactionFailed;
-    done_ = true;
-    if (!commit)
-        gTransactionFailed = true;
-    if (--gTransactionDepth > 0)
-        return !gTransactionFailed;
-    db::Database* db = gDatabase().GetDBHandle();
-    if (!db)
-        return false;
-    try {
-        if (gTransactionFailed) {
-            db->Rollback();
-            return false;
-        }
-        db->CommitTrans();
-        return true;
-    } catch (const db::Error& e) {
-        gLastError = e.text();
-        try {
-            db->Rollback();
-        } catch (...) {
-        }
-        return false;
     }
 }

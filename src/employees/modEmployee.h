@@ -39,18 +39,3 @@ bool LookupEmployeeBySSN(const QString& tin);
 void LoadEmployeeFromPerson();
 void LoadEmployeeFromRecipient();
 
-// One unit of work on the program database: the statements of one save either all stay or all
-// go. Nested units join the outermost one.
-class EmployeeTransaction {
-public:
-    EmployeeTransaction();
-    ~EmployeeTransaction();
-    EmployeeTransaction(const EmployeeTransaction&) = delete;
-    EmployeeTransaction& operator=(const EmployeeTransaction&) = delete;
-    // False when the work was rolled back (a step failed, or the commit failed).
-    bool Commit();
-
-private:
-    bool Finish(bool commit);
-    bool done_ = false;
-};

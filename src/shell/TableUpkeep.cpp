@@ -5,6 +5,7 @@
 #include "shell/Globals.h"
 #include "shell/CountryList.h"
 #include "data/DBObj.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Events.h"
 #include <QCoreApplication>
 
@@ -17,30 +18,6 @@ const db::FieldDef* FindField(const db::TableDef& td, const QString& name)
             return &f;
     return nullptr;
 }
-
-// Rolls the open transaction back unless it was committed.
-class Transaction {
-public:
-    explicit Transaction(db::Database* h) : h_(h) { h_->BeginTrans(); }
-    ~Transaction()
-    {
-        if (!done_) {
-            try {
-                h_->Rollback();
-            } catch (...) {
-            }
-        }
-    }
-    void Commit()
-    {
-        h_->CommitTrans();
-        done_ = true;
-    }
-
-private:
-    db::Database* h_;
-    bool done_ = false;
-};
 
 db::FieldDef SwitchColumn(const QString& name)
 {
@@ -111,7 +88,7 @@ void UpgradeTempPayeeErrNotes()
             for (; !ix->Eof(); ix->MoveNext())
                 indexes << ix->Fields(0).toString();
         }
-        Transaction tr(h);
+        db::Transaction tr(h);
         h->Execute(layout.createStatements().first());
         h->Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
                        .arg(quote(layout.name), into.join(QStringLiteral(", ")), from.join(QStringLiteral(", ")), quote(td.name)));
@@ -138,14 +115,7 @@ void RebuildCountryList()
     ui::DoEvents();
     db::Database* h = d.GetDBHandle();
     // One transaction keeps the 243 statements from syncing the file one by one.
-    bool inTransaction = false;
-    if (h) {
-        try {
-            h->BeginTrans();
-            inTransaction = true;
-        } catch (...) {
-        }
-    }
+    db::Transaction work(h);
     d.Execute(QStringLiteral("DELETE FROM SSA_Country;"), QStringLiteral("Clear Country List"));
     ui::DoEvents();
     for (const shell::Country& c : shell::CountryList()) {
@@ -155,16 +125,7 @@ void RebuildCountryList()
     }
     d.Execute(QStringLiteral("UPDATE SSA_Country SET COUNTRYNAME = 'COTE D\"IVOIRE' WHERE IDNumber = '053';"),
               QStringLiteral("Fillup Country"));
-    if (inTransaction) {
-        try {
-            h->CommitTrans();
-        } catch (...) {
-            try {
-                h->Rollback();
-            } catch (...) {
-            }
-        }
-    }
+    work.Commit();
 }
 
 void FixCountryCodes()
@@ -203,7 +164,7 @@ void UpgradeLogFileColumns()
     try {
         const QString t = QStringLiteral("LogFile");
         h->GetTableDef(t); // a missing table ends the upkeep here
-        Transaction tr(h);
+        db::Transaction tr(h);
         QStringList missing;
         for (const char* s : kSwitches) {
             const QString name = QString::fromLatin1(s);

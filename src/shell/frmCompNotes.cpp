@@ -76,21 +76,15 @@ void frmCompNotes::cmdSave_Click()
         failure = QStringLiteral("The database is not open.");
     else {
         try {
-            h->BeginTrans();
-            try {
-                h->Execute(QStringLiteral("DELETE FROM CompanyNotes  WHERE CompanyID = ?"), {db::Value(id)});
-                h->Execute(QStringLiteral("INSERT INTO CompanyNotes (CompanyID, Notes) VALUES (?, ?)"),
-                           {db::Value(id), db::Value(ApostropheToQuote(txtNotes->Text()))});
-                h->CommitTrans();
-            } catch (...) {
-                h->Rollback();
-                throw;
-            }
+            db::Transaction work(h);
+            h->Execute(QStringLiteral("DELETE FROM CompanyNotes  WHERE CompanyID = ?"), {db::Value(id)});
+            h->Execute(QStringLiteral("INSERT INTO CompanyNotes (CompanyID, Notes) VALUES (?, ?)"),
+                       {db::Value(id), db::Value(ApostropheToQuote(txtNotes->Text()))});
+            if (!work.Commit())
+                throw db::Error(db::errInvalidOperation, work.Error());
         } catch (const db::Error& e) {
             WriteErrorLog(false, QStringLiteral("Create Notes: %1 %2").arg(e.number()).arg(e.text()));
             failure = QStringLiteral("The note could not be saved: ") + e.text();
-        } catch (...) {
-            failure = QStringLiteral("The note could not be saved.");
         }
     }
     if (!failure.isEmpty())

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DatabaseImpl.h"
+#include "Transaction.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -286,9 +287,6 @@ Value Database::Scalar(const QString& sql, const std::vector<Value>& params)
     return st.column(0, t);
 }
 
-void Database::BeginTrans() { Execute(QStringLiteral("BEGIN")); }
-void Database::CommitTrans() { Execute(QStringLiteral("COMMIT")); }
-void Database::Rollback() { Execute(QStringLiteral("ROLLBACK")); }
 
 // ---- table definitions -----------------------------------------------------------------------
 
@@ -489,7 +487,9 @@ void Database::RenameColumn(const QString& table, const QString& from, const QSt
     layout.fields = td.fields;
     const QString tmp = quoteIdent(layout.name);
 
-    exec(h, QStringLiteral("BEGIN IMMEDIATE"));
+    Transaction work(this);
+    if (!work.Active())
+        throw Error(errInvalidOperation, ErrorText(errInvalidOperation), work.Error());
     try {
         exec(h, layout.createStatements().first());
         // Rows that an earlier added rule does not cover (a required column added to a table
@@ -507,12 +507,12 @@ void Database::RenameColumn(const QString& table, const QString& from, const QSt
                         .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdent(ix.name), quoteIdent(td.name),
                              qc.join(QStringLiteral(", "))));
         }
-        exec(h, QStringLiteral("COMMIT"));
     } catch (...) {
         sqlite3_exec(h, "PRAGMA ignore_check_constraints = OFF", nullptr, nullptr, nullptr);
-        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+        throw;   // the unit of work undoes the rebuild
     }
+    if (!work.Commit())
+        throw Error(errInvalidOperation, ErrorText(errInvalidOperation), work.Error());
 }
 
 int Database::TableAttributes(const QString& table)

@@ -52,10 +52,6 @@ public:
     // First column of the first row, Null when there is none.
     Value Scalar(const QString& sql, const std::vector<Value>& params = {});
 
-    void BeginTrans();
-    void CommitTrans();
-    void Rollback();
-
     // Table definitions, in the engine's order (creation order), views excluded.
     std::vector<TableDef> TableDefs();
     TableDef GetTableDef(const QString& name);        // case ignored; throws 3078
