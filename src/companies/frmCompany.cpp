@@ -1,19 +1,18 @@
 #include "companies/frmCompany.h"
-#include "companies/BlinkState.h"
+#include "app/RunState.h"
 #include "companies/frmMasterPayers.h"
 #include "companies/modCompany.h"
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
-#include "shell/Globals.h"
+#include "app/MainWindowParts.h"
+#include "app/Notices.h"
+#include "app/Screens.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPalette>
 #include <QThread>
-
-std::function<void(const QString& formCode)> gAfterCompanySavedForForms;
-std::function<void(const QString& topic)> gShowHelpTopic;
 
 namespace {
 
@@ -35,46 +34,18 @@ QColor WindowBackground() { return QApplication::palette().color(QPalette::Base)
 QColor WindowText() { return QApplication::palette().color(QPalette::Text); }
 QColor Red() { return QColor(255, 0, 0); }
 
-// The main window's hidden state controls, when the main window is loaded.
-template <class T>
-T* MainControl(const char* name)
+// The main window's payer panel, when the main window is there.
+ui::Panel* PayerPanel()
 {
-    if (ui::Form* main = ui::Forms::Find(QStringLiteral("frmMain")))
-        return dynamic_cast<T*>(main->FindControl(QString::fromLatin1(name)));
-    return nullptr;
-}
-
-void SetMainPanel(const char* name, const QString& text)
-{
-    if (auto* panel = MainControl<ui::Panel>(name))
-        panel->SetCaption(text);
+    app::MainWindowParts* main = app::MainWindow();
+    return main ? main->pnlPayer : nullptr;
 }
 
 // The manager, when it is the screen's opener and open; touching it must never load it (its load
 // closes the other windows, this one among them).
 frmMasterPayers* Manager() { return gOutsideMasterPayers == 0 ? ui::Forms::Find<frmMasterPayers>() : nullptr; }
 
-void SetMainStatus(const QString& text)
-{
-    SetMainPanel("pnlStatus", text);
-}
-
-template <class T>
-T* DataListControl(const char* name)
-{
-    if (ui::Form* list = ui::Forms::Find(QStringLiteral("frmDataList")))
-        return dynamic_cast<T*>(list->FindControl(QString::fromLatin1(name)));
-    return nullptr;
-}
-
-void SetTutorialTab(int tab)
-{
-    if (gTutorialClosed != 0)
-        return;
-    if (ui::Form* tutorial = ui::Forms::Find(QStringLiteral("frmTutorial")))
-        if (auto* tabs = dynamic_cast<ui::TabStrip*>(tutorial->FindControl(QStringLiteral("tabTutorial"))))
-            tabs->SetTab(tab);
-}
+void SetMainStatus(const QString& text) { app::SetStatus(text); }
 
 bool IsCity(const QString& text) { return text.toUpper() == QLatin1String("CITY"); }
 
@@ -469,7 +440,7 @@ void frmCompany::SetupCompanyScreen()
     if (!txtOfficeCode->Text().isEmpty())
         strLoadedOfficeCode = txtOfficeCode->Text();
     if (!txtCoName->Text().isEmpty()) {
-        if (auto* payer = MainControl<ui::Panel>("pnlPayer"))
+        if (ui::Panel* payer = PayerPanel())
             gSelectedCompany = payer->Caption();
         SetMainStatus(QStringLiteral("Company: ") + txtCoName->Text() + QStringLiteral(" ") + txtName2->Text());
     }
@@ -644,8 +615,8 @@ void frmCompany::Form_QueryUnload(int& cancel, int unloadMode)
 
 void frmCompany::Form_Unload(int& /*cancel*/)
 {
-    if (auto* index = MainControl<ui::TextBox>("txtCompIndex"))
-        index->SetText(QStringLiteral("-1"));
+    if (app::MainWindowParts* main = app::MainWindow(); main && main->txtCompIndex)
+        main->txtCompIndex->SetText(QStringLiteral("-1"));
     SetMainStatus(QString());
 }
 
@@ -671,8 +642,7 @@ void frmCompany::cmdBlankScreen_Click()
 
 void frmCompany::cmdHelp_Click()
 {
-    if (gShowHelpTopic)
-        gShowHelpTopic(QStringLiteral("Company0.htm"));
+    ShowHelpTopic(QStringLiteral("Company0.htm"));
 }
 
 void frmCompany::cmdDelete_Click()
@@ -1246,8 +1216,8 @@ void frmCompany::SaveNewCompany(bool isSave)
     SetMousePointer(ui::vbDefault);
     const QString companyText = txtOfficeCode->Text() + QStringLiteral(" ") + nameLine;
     SetMainStatus(companyText);
-    SetMainPanel("pnlPayer", companyText);
-    if (auto* payer = MainControl<ui::Panel>("pnlPayer"))
+    app::SetPayerPanel(companyText);
+    if (ui::Panel* payer = PayerPanel())
         gSelectedCompany = payer->Caption();
     if (isSave) {
         TellOpenersAndClose(nameLine, true);
@@ -1310,17 +1280,7 @@ void frmCompany::TellOpenersAndClose(const QString& nameLine, bool modeTicked)
                    ui::vbOKOnly + ui::vbInformation, kTitle);
         if (!IsUnloaded())
             Hide();
-        ui::Label* form = DataListControl<ui::Label>("lblForm");
-        if (gAfterCompanySavedForForms)
-            gAfterCompanySavedForForms(form ? form->Caption() : QString());
-        if (auto* search = DataListControl<ui::TextBox>("txtSearch"))
-            search->SetText(QString());
-        if (auto* index = DataListControl<ui::Label>("lblWorkingIndex"))
-            index->SetCaption(QStringLiteral("-1"));
-        if (auto* button = DataListControl<ui::CommandButton>("cmdSearch"))
-            button->SetValue(true);
-        if (auto* finished = DataListControl<ui::ListBox>("lstFinishedW2"))
-            finished->SetListIndex(-1);
+        app::Announce(app::Change::CompanySavedFromForms);
     }
     if (!IsUnloaded())
         Unload();

@@ -137,11 +137,3 @@ frmCompany* frmCompanyForm();
 // when it returns.
 void OpenCompanyScreen();
 
-// What the forms' side does after the company screen saved their filer (the data list refills
-// its lists and clears the open 1095 screen for the company to load again); formCode is the data
-// list's form label. Installed by the data list; unset, nothing happens beyond the company
-// screen's own steps.
-extern std::function<void(const QString& formCode)> gAfterCompanySavedForForms;
-
-// The help topic window; installed by the help screens. Unset, Help does nothing.
-extern std::function<void(const QString& topic)> gShowHelpTopic;

@@ -3,36 +3,18 @@
 #include "companies/modCompany.h"
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
-#include "shell/Globals.h"
+#include "app/DataListParts.h"
+#include "app/MainWindowParts.h"
+#include "app/RunState.h"
+#include "app/Screens.h"
 #include <QComboBox>
 #include <QFontMetrics>
-
-std::function<void(bool newEmployee)> gOpenEmployeeScreen;
-std::function<void()> gOpenEmployeeImportScreen;
 
 namespace {
 
 const QString kSelectCompany = QStringLiteral("Select Company");
 const QString kSearchHint = QStringLiteral("Search for Employee");
 const QString kSortHint = QStringLiteral("Select Sort Option");
-
-// The main window's hidden state controls, when the main window is loaded.
-template <class T>
-T* MainControl(const char* name)
-{
-    if (ui::Form* main = ui::Forms::Find(QStringLiteral("frmMain")))
-        return dynamic_cast<T*>(main->FindControl(QString::fromLatin1(name)));
-    return nullptr;
-}
-
-void SetTutorialTab(int tab)
-{
-    if (gTutorialClosed != 0)
-        return;
-    if (ui::Form* tutorial = ui::Forms::Find(QStringLiteral("frmTutorial")))
-        if (auto* tabs = dynamic_cast<ui::TabStrip*>(tutorial->FindControl(QStringLiteral("tabTutorial"))))
-            tabs->SetTab(tab);
-}
 
 // The key at the end of a list entry, pushed out of sight by blanks.
 QString TrailingKey(const QString& entry)
@@ -233,14 +215,10 @@ void frmMasterPayers::UnloadOtherForms()
     for (ui::Form* f : ui::Forms::All()) {
         if (keep.contains(f->Name()))
             continue;
-        try {
-            f->Unload();
-        } catch (...) {
-            // A window that fails to close does not keep the others open.
-        }
+        f->Unload();
     }
-    if (ui::Form* list = ui::Forms::Find(QStringLiteral("frmDataList")))
-        list->Unload();
+    if (app::DataListParts* list = app::DataList())
+        list->Window().Unload();
 }
 
 void frmMasterPayers::PayerList()
@@ -537,8 +515,7 @@ void frmMasterPayers::Form_Unload(int& /*cancel*/)
 
 void frmMasterPayers::SetMainPayerPanel(const QString& text)
 {
-    if (auto* payer = MainControl<ui::Panel>("pnlPayer"))
-        payer->SetCaption(text);
+    app::SetPayerPanel(text);
 }
 
 void frmMasterPayers::WidenComboDropDown(ui::ComboBox* combo, int /*unused*/)
@@ -587,8 +564,8 @@ void frmMasterPayers::cmdNewRecipient_Click()
     gOutsideDataList = -1;
     lblRecipientID->SetCaption(QString());
     lblRecipientTIN->SetCaption(QString());
-    if (gOpenEmployeeScreen)
-        gOpenEmployeeScreen(true);
+    if (entryScreens().showEmployeeScreen)
+        entryScreens().showEmployeeScreen(true);
 }
 
 void frmMasterPayers::cmdRecipientEdit_Click()
@@ -598,8 +575,8 @@ void frmMasterPayers::cmdRecipientEdit_Click()
     gOutsideMasterPayers = 0;
     gOutsideDataList = -1;
     txtSearch->SetText(kSearchHint);
-    if (gOpenEmployeeScreen)
-        gOpenEmployeeScreen(false);
+    if (entryScreens().showEmployeeScreen)
+        entryScreens().showEmployeeScreen(false);
 }
 
 void frmMasterPayers::cmdImport_Click()
@@ -617,8 +594,8 @@ void frmMasterPayers::cmdImport_Click()
     gDatabase().Execute(QStringLiteral("DELETE FROM TempPayeeErr;"), QStringLiteral("Reset TempPayeeErr table"));
     lblRecipientID->SetCaption(QString());
     lblRecipientTIN->SetCaption(QString());
-    if (gOpenEmployeeImportScreen)
-        gOpenEmployeeImportScreen();
+    if (entryScreens().showEmployeeImport)
+        entryScreens().showEmployeeImport();
 }
 
 void frmMasterPayers::cmdTaxForm_Click()
@@ -626,8 +603,8 @@ void frmMasterPayers::cmdTaxForm_Click()
     if (cboCompany->Text().isEmpty())
         return;
     cmdClose->SetValue(true);
-    if (auto* popup = MainControl<ui::CommandButton>("cmdPopupMenu"))
-        popup->SetValue(true);
+    if (app::MainWindowParts* main = app::MainWindow(); main && main->cmdPopupMenu)
+        main->cmdPopupMenu->SetValue(true);
 }
 
 void frmMasterPayers::cmdClose_Click()

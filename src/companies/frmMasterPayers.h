@@ -101,5 +101,3 @@ void OpenCompanyHub();
 // lblPayerID and the employee from lblRecipientID, the import screen takes the company from
 // cboCompany, lblPayerID, lblPayerTIN, lblPayerName, lblPayerName2, lblAddress1, lblAddress2 and
 // lblPayerCityStateZip. Unset, the buttons stop after the manager's own steps.
-extern std::function<void(bool newEmployee)> gOpenEmployeeScreen;
-extern std::function<void()> gOpenEmployeeImportScreen;

@@ -7,7 +7,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
-#include "shell/Globals.h"
+#include "app/DataListParts.h"
+#include "app/RunState.h"
 #include <QDate>
 
 namespace {
@@ -47,9 +48,8 @@ int OpenerCompanyId()
         return manager ? CompanyIdFromText(manager->lblPayerID->Caption()) : -1;
     }
     if (gOutsideDataList == 0) {
-        if (ui::Form* list = ui::Forms::Find(QStringLiteral("frmDataList")))
-            if (auto* box = dynamic_cast<ui::TextBox*>(list->FindControl(QStringLiteral("txtCompID"))))
-                return CompanyIdFromText(box->Text());
+        if (app::DataListParts* list = app::DataList(); list && list->txtCompID)
+            return CompanyIdFromText(list->txtCompID->Text());
         return -1;
     }
     return 0;

@@ -2,14 +2,19 @@
 #include "data/DataTables.h"
 #include "data/DeliveredDatabase.h"
 #include "data/Services.h"
-#include "efile/EfileTables.h"
+#include "data/TransferTables.h"
 #include "platform/ui/Dialogs.h"
 #include <QDate>
 #include <QFile>
 
 QString gDatabasePath;
 db::Database* gDaoDatabase = nullptr;
-void (*gOnProgramDatabaseOpened)() = nullptr;
+
+namespace {
+void (*gOpenedHandler)() = nullptr;
+}
+
+void SetProgramDatabaseOpenedHandler(void (*handler)()) { gOpenedHandler = handler; }
 
 namespace {
 
@@ -389,8 +394,8 @@ bool OpenProgramDatabase(const QString& /*path*/)
         gDatabase().DatabaseName(gDatabasePath);
         if (gDatabase().OpenDB()) {
             gDaoDatabase = gDatabase().GetDBHandle();
-            if (gOnProgramDatabaseOpened)
-                gOnProgramDatabaseOpened();
+            if (gOpenedHandler)
+                gOpenedHandler();
             gAppHelpFile = AppPath() + QStringLiteral("Filarion2015.chm");
         } else {
             result = false;

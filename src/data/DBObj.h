@@ -116,6 +116,6 @@ inline constexpr const char* kDatabasePassword = "mzq7308";
 // has none. The argument is not used.
 bool OpenProgramDatabase(const QString& path = QString());
 
-// Hook run after a successful open: the main window's open-database look. Left empty until the
-// main window installs it.
-extern void (*gOnProgramDatabaseOpened)();
+// Run after a successful open: the main window's open-database look, which the main window installs
+// while it is loaded (null removes it).
+void SetProgramDatabaseOpenedHandler(void (*handler)());

@@ -28,9 +28,13 @@ namespace {
 
 int atLeastZero(int v) { return v < 0 ? 0 : v; }
 
-ui::Form* backgroundWindow() { return ui::Forms::Find(QStringLiteral("frmBackground")); }
+ui::Form* gBackground = nullptr;
+
+ui::Form* backgroundWindow() { return gBackground; }
 
 } // namespace
+
+void SetBackgroundWindow(ui::Form* window) { gBackground = window; }
 
 void DockRightOfBackground(ui::Form& window)
 {

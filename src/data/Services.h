@@ -17,6 +17,9 @@ QString AppPath();
 // The program's help file (set when the program database opens); blank for none.
 extern QString gAppHelpFile;
 
+// The background window, which the side windows dock against; it registers itself while loaded.
+void SetBackgroundWindow(ui::Form* window);
+
 // Placement of side windows, in twips, against the background window or the main window.
 void DockRightOfBackground(ui::Form& window);
 void DockBottomLeft(ui::Form& window);

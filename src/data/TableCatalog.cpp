@@ -2,20 +2,22 @@
 
 namespace data {
 
+namespace {
+std::vector<CatalogPart>& installedParts()
+{
+    static std::vector<CatalogPart> parts;
+    return parts;
+}
+} // namespace
+
+void InstallCatalogParts(std::vector<CatalogPart> parts) { installedParts() = std::move(parts); }
+
 Catalog DeliveredCatalog()
 {
     Catalog c;
     AddDataTables(c);
-    AddShellTables(c);
-    AddCompanyTables(c);
-    AddEmployeeTables(c);
-    Add1095CTables(c);
-    Add1094CTables(c);
-    Add1095BTables(c);
-    AddPrintingTables(c);
-    AddEfileTables(c);
-    AddImportTables(c);
-    AddHelpTables(c);
+    for (CatalogPart add : installedParts())
+        add(c);
     return c;
 }
 

@@ -10,18 +10,7 @@ std::map<QString, OpenScreen*>& Registry()
     return screens;
 }
 
-void Nothing() {}
-void NoSelection(const QString&, const QString&, const QString&, const QString&) {}
-
 } // namespace
-
-void (*gBuild1094B)() = Nothing;
-void (*gBuild1094C)() = Nothing;
-void (*gBuild1094CCorrected)() = Nothing;
-void (*gOpen1094B)() = Nothing;
-void (*gOpen1094C)() = Nothing;
-void (*gSetPrintSelection)(const QString&, const QString&, const QString&, const QString&) = NoSelection;
-void (*gShowEfile1094cNoticeWindow)() = Nothing;
 
 OpenScreen::OpenScreen(ui::Form* form, const QString& formCode) : form_(form), formCode_(formCode)
 {

@@ -156,19 +156,3 @@ Screen1095C* OpenScreen1095C();
 Screen1095B* OpenScreen1095B();
 Screen1094C* OpenScreen1094C();
 Screen1094B* OpenScreen1094B();
-
-// The transmittal module's builders and loaders, for the chosen company of the data list. The
-// transmittal module sets them when it starts; until then they do nothing.
-extern void (*gBuild1094B)();
-extern void (*gBuild1094C)();
-extern void (*gBuild1094CCorrected)();
-extern void (*gOpen1094B)();
-extern void (*gOpen1094C)();
-
-// The print screen takes the data list's selection (its SetPayee, SetPayer, SetForm and SetLink,
-// in that order). The print screen sets it; until then the selection lives in the globals only.
-extern void (*gSetPrintSelection)(const QString& payee, const QString& payer, const QString& form,
-                                  const QString& link);
-
-// Shows the 1094-C e-file notice window modally; set by the e-file screens.
-extern void (*gShowEfile1094cNoticeWindow)();

@@ -9,8 +9,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
-#include "shell/Globals.h"
-#include "shell/frmMain.h"
+#include "app/MainWindowParts.h"
+#include "app/RunState.h"
+#include "app/Screens.h"
 #include <QApplication>
 #include <QPalette>
 
@@ -46,11 +47,7 @@ QString SsnOfEntry(const QString& trimmedEntry)
     return trimmedEntry.section(QLatin1Char(':'), 0, 0).trimmed().right(12).trimmed();
 }
 
-void SetMainPointer(int pointer)
-{
-    if (frmMain* main = ui::Forms::Find<frmMain>())
-        main->SetMousePointer(pointer);
-}
+void SetMainPointer(int pointer) { app::SetMainPointer(pointer); }
 
 void SetFocusIfPossible(ui::TextBox* box)
 {
@@ -155,9 +152,10 @@ frmDataList::frmDataList() : ui::Form(QStringLiteral("frmDataList"))
     txtSearch->OnKeyDown = [this](int& k, int s) { txtSearch_KeyDown(k, s); };
     txtSearch->OnKeyPress = [this](int& k) { txtSearch_KeyPress(k); };
 
-    // After the company screen saved the filer of the open form: the lists are refilled and the
-    // 1095 screen is cleared for the company to load again.
-    gAfterCompanySavedForForms = [](const QString& formCode) {
+    // After the company screen saved the filer of the open form: the lists are refilled, the
+    // 1095 screen is cleared for the company to load again, and the search starts over.
+    companySaved_ = app::Subscription(app::Change::CompanySavedFromForms, [this](const QString&) {
+        const QString formCode = lblForm->Caption();
         FillEmployeeList();
         if (formCode == QLatin1String("1095B")) {
             if (Screen1095B* s = OpenScreen1095B()) {
@@ -168,8 +166,14 @@ frmDataList::frmDataList() : ui::Form(QStringLiteral("frmDataList"))
             if (Screen1095C* s = OpenScreen1095C())
                 s->Clear1095Cform();
         }
-    };
+        txtSearch->SetText(QString());
+        lblWorkingIndex->SetCaption(QStringLiteral("-1"));
+        cmdSearch->SetValue(true);
+        lstFinishedW2->SetListIndex(-1);
+    });
 }
+
+frmDataList::~frmDataList() = default;
 
 // ---- Window lifecycle -------------------------------------------------------------------------
 
@@ -247,8 +251,7 @@ void frmDataList::Form_Deactivate()
     gTransmittalCompany = txtCompany->Text();
     sPayee = lblSSN->Caption();
     gSelectedCompany = txtCompany->Text();
-    if (frmMain* main = ui::Forms::Find<frmMain>())
-        main->pnlPayer->SetCaption(txtCompany->Text());
+    app::SetPayerPanel(txtCompany->Text());
     gSelectedForm = lblForm->Caption();
     // The link is the last valid form code: an empty label (no screen open) keeps the one before.
     const QString code = lblForm->Caption();
@@ -256,7 +259,8 @@ void frmDataList::Form_Deactivate()
         lblFormLink->SetCaption(code);
     ui::DoEvents();
     gSelectedFormLink = lblFormLink->Caption();
-    gSetPrintSelection(sPayee, gSelectedCompany, gSelectedForm, gSelectedFormLink);
+    if (entryScreens().setPrintSelection)
+        entryScreens().setPrintSelection(sPayee, gSelectedCompany, gSelectedForm, gSelectedFormLink);
     ui::DoEvents();
     if (txtCompany->Text().isEmpty())
         txtCompany->SetText(kSelectCompany);
@@ -270,20 +274,18 @@ void frmDataList::Form_Unload(int& /*cancel*/)
     gSelectedForm = lblForm->Caption();
     lblFormLink->SetCaption(lblForm->Caption());
     gSelectedFormLink = lblFormLink->Caption();
-    if (frmMain* main = ui::Forms::Find<frmMain>()) {
-        main->pnlStatus->SetCaption(lblFormLink->Caption());
-        main->pnlPayer->SetCaption(txtCompany->Text());
-    }
+    app::SetStatus(lblFormLink->Caption());
+    app::SetPayerPanel(txtCompany->Text());
     ui::DoEvents();
 
     // The transmittal of the form being left.
     const QString code = lblForm->Caption();
     if (code == QLatin1String("1095B")) {
         if (Screen1095B* s = OpenScreen1095B(); s && s->txt_LName && !s->txt_LName->Text().isEmpty())
-            gBuild1094B();
+            RunEntry(entryScreens().build1094B);
     } else if (code == QLatin1String("1095C")) {
         if (Screen1095C* s = OpenScreen1095C(); s && s->txt_SSN && !s->txt_SSN->Text().isEmpty())
-            gBuild1094C();
+            RunEntry(entryScreens().build1094C);
     }
     ui::DoEvents();
 
@@ -312,7 +314,7 @@ void frmDataList::cboCompany_Click()
             if (QString::compare(cboCompany->List(i).left(typed.size()), typed, Qt::CaseInsensitive) == 0) {
                 if (cboCompany->ListIndex() != i)
                     cboCompany->SetListIndex(i);
-                if (frmMain* main = ui::Forms::Find<frmMain>())
+                if (app::MainWindowParts* main = app::MainWindow(); main && main->txtCompIndex)
                     main->txtCompIndex->SetText(QString::number(i));
                 break;
             }
@@ -388,7 +390,7 @@ void frmDataList::cboCompany_Click()
                 s->SetName1094B(gTransmittalCompany);
             }
             ui::DoEvents();
-            gOpen1094B();
+            RunEntry(entryScreens().open1094B);
             if (Screen1094B* s = OpenScreen1094B())
                 s->SetLineObj1094B();
             ui::DoEvents();
@@ -402,7 +404,7 @@ void frmDataList::cboCompany_Click()
                 s->SetName1094C(gTransmittalCompany);
             }
             ui::DoEvents();
-            gOpen1094C();
+            RunEntry(entryScreens().open1094C);
             if (Screen1094C* s = OpenScreen1094C())
                 s->SetLineObj1094C();
             ui::DoEvents();
@@ -1150,11 +1152,11 @@ void frmDataList::cmdSave_Click()
             return;
         Pause(200);
         if (code == QLatin1String("1095B")) {
-            gBuild1094B();
+            RunEntry(entryScreens().build1094B);
         } else if (code == QLatin1String("1095C")) {
-            gBuild1094C();
+            RunEntry(entryScreens().build1094C);
             if (screen && screen->txtCorrected->Text() == QLatin1String("X"))
-                gBuild1094CCorrected();
+                RunEntry(entryScreens().build1094CCorrected);
         }
         Pause(200);
         cmdSave->SetCaption(QStringLiteral("&Edit"));
@@ -1178,11 +1180,11 @@ void frmDataList::cmdSave_Click()
         return;
     Pause(200);
     if (code == QLatin1String("1095B")) {
-        gBuild1094B();
+        RunEntry(entryScreens().build1094B);
     } else if (code == QLatin1String("1095C")) {
-        gBuild1094C();
+        RunEntry(entryScreens().build1094C);
         ui::DoEvents();
-        gBuild1094CCorrected();
+        RunEntry(entryScreens().build1094CCorrected);
     }
     Pause(200);
     gDatabase().Execute(QStringLiteral("DELETE FROM PERSON WHERE SSN = '';"), QStringLiteral("Delete PERSON Blank record"));
@@ -1299,11 +1301,11 @@ void frmDataList::cmdDelete_Click()
         else
             lstEmployee_Click();
         if (s95b) {
-            gBuild1094B();
+            RunEntry(entryScreens().build1094B);
         } else {
-            gBuild1094C();
+            RunEntry(entryScreens().build1094C);
             ui::DoEvents();
-            gBuild1094CCorrected();
+            RunEntry(entryScreens().build1094CCorrected);
         }
         screen->cmdDelete->SetCaption(kDeleteCaption);
     }

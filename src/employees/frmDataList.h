@@ -7,6 +7,8 @@
 // Other screens read the current choice from the controls below: lblForm (the open form code),
 // txtCompany and txtCompID (the company), lblSSN, lblPersID and lblclientID (the picked form).
 #pragma once
+#include "app/DataListParts.h"
+#include "app/Notices.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -16,9 +18,11 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/TextBox.h"
 
-class frmDataList : public ui::Form {
+class frmDataList : public ui::Form, public app::DataListParts {
 public:
     frmDataList();
+    ~frmDataList() override;
+    ui::Form& Window() override { return *this; }
 
     // The TIN check of the company in the combo's text: true when the company has an EIN.
     bool CheckFedID();
@@ -47,7 +51,7 @@ public:
 
     // Hidden state holders.
     ui::Label* lblForm;                // "1095C", "1095B", "1094C", "1094B"; empty while no screen is open
-    ui::TextBox* txtCompID;            // the chosen company's COMPANYID
+    // txtCompID (the chosen company's COMPANYID) comes with app::DataListParts.
     ui::Label* lblSSN;                 // SSN of the picked employee or form
     ui::Label* lblPersID;              // PERSID of the picked employee or form
     ui::Label* lblclientID;            // ID_CLIENT of the picked form
@@ -63,6 +67,7 @@ public:
     short FinishedPicked() const { return bFinishedPicked; }
 
 private:
+    app::Subscription companySaved_;   // refreshes the lists after Edit company saved
     void Form_Load();
     void Form_Activate();
     void Form_Deactivate();

@@ -1,5 +1,5 @@
 #include "employees/frmEmployees.h"
-#include "companies/BlinkState.h"
+#include "app/RunState.h"
 #include "companies/frmCompany.h"
 #include "companies/frmMasterPayers.h"
 #include "data/Services.h"
@@ -8,7 +8,9 @@
 #include "employees/frmDataList.h"
 #include "employees/modDataList.h"
 #include "employees/modEmployee.h"
-#include "shell/Globals.h"
+#include "app/MainWindowParts.h"
+#include "app/RunState.h"
+#include "app/Screens.h"
 #include <QComboBox>
 
 namespace {
@@ -76,13 +78,6 @@ QString DataListForm()
         return QString();
     frmDataList* list = DataList();
     return list ? list->lblForm->Caption() : QString();
-}
-
-void SetMainPanel(const char* name, const QString& caption)
-{
-    if (ui::Form* main = ui::Forms::Find(QStringLiteral("frmMain")))
-        if (auto* panel = dynamic_cast<ui::Panel*>(main->FindControl(QString::fromLatin1(name))))
-            panel->SetCaption(caption);
 }
 
 // The employee's name may not carry characters that break the e-file and print layouts.
@@ -708,10 +703,7 @@ void frmEmployees::SortBy_Click()
 void frmEmployees::cmdClose_Click()
 {
     Unload();
-    if (gTutorialClosed == 0)
-        if (ui::Form* tutorial = ui::Forms::Find(QStringLiteral("frmTutorial")))
-            if (auto* tabs = dynamic_cast<ui::TabStrip*>(tutorial->FindControl(QStringLiteral("tabTutorial"))))
-                tabs->SetTab(0);
+    SetTutorialTab(0);
 }
 
 void frmEmployees::Form_QueryUnload(int& cancel, int unloadMode)
@@ -738,21 +730,19 @@ bool frmEmployees::ConfirmUnsavedData()
 void frmEmployees::Form_Unload(int& /*cancel*/)
 {
     Timer1->SetEnabled(false);
-    SetMainPanel("pnlStatus", QString());
+    app::SetStatus(QString());
     gTransmittalCompany = kSelectCompany;
     gSelectedCompany = kSelectCompany;
-    SetMainPanel("pnlPayer", gSelectedCompany);
-    if (ui::Form* main = ui::Forms::Find(QStringLiteral("frmMain")))
-        if (auto* box = dynamic_cast<ui::TextBox*>(main->FindControl(QStringLiteral("txtCompIndex"))))
-            box->SetText(QStringLiteral("-1"));
+    app::SetPayerPanel(gSelectedCompany);
+    if (app::MainWindowParts* main = app::MainWindow(); main && main->txtCompIndex)
+        main->txtCompIndex->SetText(QStringLiteral("-1"));
     employeeRs_.reset();
     binder_.reset();
 }
 
 void frmEmployees::cmdHelp_Click()
 {
-    if (gShowHelpTopic)
-        gShowHelpTopic(QStringLiteral("Employee0.htm"));
+    ShowHelpTopic(QStringLiteral("Employee0.htm"));
 }
 
 void frmEmployees::WidenComboDropDown(ui::ComboBox* combo)
@@ -1686,5 +1676,5 @@ void ShowEmployeeScreenFromTaxForm(bool policyHolder)
 
 void InstallEmployeeScreenOpeners()
 {
-    gOpenEmployeeScreen = [](bool newEmployee) { ShowEmployeeScreenFromManager(newEmployee); };
+    entryScreens().showEmployeeScreen = [](bool newEmployee) { ShowEmployeeScreenFromManager(newEmployee); };
 }

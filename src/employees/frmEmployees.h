@@ -173,5 +173,5 @@ void ShowEmployeeScreenFromManager(bool newEmployee);
 // employee, otherwise it edits the listed one. policyHolder gives the 1095-B captions.
 void ShowEmployeeScreenFromTaxForm(bool policyHolder);
 // Makes the manager's Add and Edit employee buttons open this screen (frmMasterPayers'
-// gOpenEmployeeScreen hook). Called once at start-up.
+// entry screens). Called once at start-up.
 void InstallEmployeeScreenOpeners();

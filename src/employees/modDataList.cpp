@@ -7,7 +7,8 @@
 #include "platform/db/Error.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
-#include "shell/frmMain.h"
+#include "app/MainWindowParts.h"
+#include "app/Screens.h"
 #include <QFontMetrics>
 
 QString gSelectedForm;
@@ -44,11 +45,7 @@ bool CompanyIdOf(const frmDataList* list, short& id)
     return true;
 }
 
-void SetMainPointer(int pointer)
-{
-    if (frmMain* main = ui::Forms::Find<frmMain>())
-        main->SetMousePointer(pointer);
-}
+void SetMainPointer(int pointer) { app::SetMainPointer(pointer); }
 
 db::Database& Handle()
 {
@@ -290,7 +287,7 @@ void ShowEfile1094CNotice()
         const QString flag = rs->Eof() ? QString() : rs->Fields(0).toString();
         rs->Close();
         if (flag == QLatin1String("-1"))
-            gShowEfile1094cNoticeWindow();
+            RunEntry(entryScreens().showEfile1094cNotice);
     } catch (...) {
         // Without the flag there is no notice.
     }

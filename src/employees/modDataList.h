@@ -5,7 +5,7 @@
 // Like the data list's own handlers, these read the current choice from the data list's controls
 // (txtCompID, cboSort, lblForm) instead of taking parameters.
 #pragma once
-#include "companies/BlinkState.h"  // gTimerTicks, gBlinkPhase
+#include "app/RunState.h"  // gTimerTicks, gBlinkPhase
 #include <QString>
 
 // Selection state shared with the print and e-file screens and the transmittal screens.

@@ -8,55 +8,16 @@
 #include "platform/ui/Forms.h"
 #include <QRegularExpression>
 
-QString gEmptyText;
-QString gQuote;
-short gMainWidthAtLoad = 0;
-short gOutsideMasterPayers = 0;
-short gOutsideDataList = 0;
-short gTutorialClosed = 0;
-short gLoginForEfile = 0;
-short gLoginForProgress = 0;
-short gLoginForStatus = 0;
-short gLoginForSettings = 0;
-short gCompanyPicked = 0;
-short gPrintScreenOpen = 0;
-short gBackupDone = 0;
-QString gSelectedCompany;
-
 namespace {
 
 // The windows these notices open belong to the help and e-file screens; until those screens are
 // built the notices show nothing, and a flag that says a window is open is left alone.
-bool ShowTutorialWindow() { return false; }
 void ShowTestPrintWindow() {}
 void ShowEfilePromoteWindow() {}
 void ShowEfilePasswordWindow(const QString& /*password*/) {}
 
 } // namespace
 
-QString ReadLogFileSwitch(const QString& column)
-{
-    try {
-        db::Database* h = gDatabase().GetDBHandle();
-        if (!h)
-            return QString();
-        auto rs = h->OpenRecordset(QStringLiteral("SELECT %1 FROM LogFile;").arg(column), db::dbOpenSnapshot);
-        if (rs->Eof())
-            return QString();
-        return QString() + rs->Fields(0).toString();
-    } catch (...) {
-        return QString();
-    }
-}
-
-void ShowTutorialIfEnabled()
-{
-    try {
-        if (ReadLogFileSwitch(QStringLiteral("Tutorials")) == QLatin1String("-1") && ShowTutorialWindow())
-            gTutorialClosed = 0;
-    } catch (...) {
-    }
-}
 
 void ShowTestPrintHowTo()
 {

@@ -1,4 +1,5 @@
 #include "shell/frmArchive.h"
+#include "employees/frmDataList.h"
 #include "shell/FileCare.h"
 #include "shell/Globals.h"
 #include "shell/RestoreDatabase.h"
@@ -18,14 +19,10 @@ frmArchive* frmArchiveForm() { return ui::Forms::Get<frmArchive>(); }
 namespace {
 const QString kACA = QStringLiteral("ACA");
 
-void UnloadNamed(const QString& name)
+void UnloadDataList()
 {
-    if (ui::Form* f = ui::Forms::Find(name)) {
-        try {
-            f->Unload();
-        } catch (...) {
-        }
-    }
+    if (frmDataList* list = ui::Forms::Find<frmDataList>())
+        list->Unload();
 }
 } // namespace
 
@@ -76,7 +73,7 @@ void frmArchive::CloseOtherForms()
             // a window that cannot close is passed over
         }
     }
-    UnloadNamed(QStringLiteral("frmDataList"));
+    UnloadDataList();
 }
 
 void frmArchive::cmdBackup_Click()
@@ -141,7 +138,7 @@ void frmArchive::CloseDatabaseFile()
         } catch (...) {
         }
     }
-    UnloadNamed(QStringLiteral("frmDataList"));
+    UnloadDataList();
     gDatabase().CloseDB();
     gDaoDatabase = nullptr;
     SetDatabaseUiState(-2);

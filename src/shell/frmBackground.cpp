@@ -1,4 +1,5 @@
 #include "shell/frmBackground.h"
+#include "data/Services.h"
 #include "platform/ui/Forms.h"
 #include <QFont>
 #include <QPainter>
@@ -49,7 +50,10 @@ frmBackground::frmBackground() : ui::Form(QStringLiteral("frmBackground"))
     picBackground->SetPicture(ProductPicture());
     picBackground->Move(0, 0);
     OnResize = [this] { Form_Resize(); };
+    SetBackgroundWindow(this);
 }
+
+frmBackground::~frmBackground() { SetBackgroundWindow(nullptr); }
 
 void frmBackground::Form_Resize()
 {

@@ -7,6 +7,7 @@
 class frmBackground : public ui::Form {
 public:
     frmBackground();
+    ~frmBackground() override;
     ui::Image* picBackground;
 
 private:

@@ -1,4 +1,5 @@
 #include "shell/frmMain.h"
+#include "shell/DeliveredTables.h"
 #include "shell/FileCare.h"
 #include "shell/Globals.h"
 #include "shell/Printers.h"
@@ -53,30 +54,26 @@ bool AcquireInstanceLock()
     return true;
 }
 
-void UnloadByName(const QString& name)
-{
-    if (ui::Form* f = ui::Forms::Find(name))
-        f->Unload();
-}
+void UnloadByName(const QString& name) { ui::Forms::UnloadNamed(name); }
 
-void HideByName(const QString& name)
+void HideByName(const QString& name) { ui::Forms::HideNamed(name); }
+
+void UnloadDataList()
 {
-    if (ui::Form* f = ui::Forms::Find(name))
-        f->Hide();
+    if (frmDataList* list = ui::Forms::Find<frmDataList>())
+        list->Unload();
 }
 
 // The data list's form label, when the data list is open.
 ui::Label* DataListFormLabel()
 {
-    if (ui::Form* f = ui::Forms::Find(QStringLiteral("frmDataList")))
-        return dynamic_cast<ui::Label*>(f->FindControl(QStringLiteral("lblForm")));
-    return nullptr;
+    frmDataList* list = ui::Forms::Find<frmDataList>();
+    return list ? list->lblForm : nullptr;
 }
 
 // Windows of the help, print and data list screens that the entries open; until those screens
 // are built, the entries stop after their own steps.
 void ShowQuickHelp() {}
-void SetTutorialTab(int /*tab*/) {}
 // The entry shows the data list with the form's code; the tax-form screen opens beside it once
 // that screen is built.
 void OpenTaxFormBesideDataList(const QString& formCode)
@@ -88,9 +85,7 @@ void OpenTaxFormBesideDataList(const QString& formCode)
 void OpenTransmittalBesideDataList(const QString& formCode)
 {
     OpenTaxFormBesideDataList(formCode);
-    void (*open)() = formCode == QStringLiteral("1094C") ? gOpen1094C : gOpen1094B;
-    if (open)
-        open();
+    RunEntry(formCode == QStringLiteral("1094C") ? entryScreens().open1094C : entryScreens().open1094B);
 }
 void ShowPrintScreen() {}
 void OfferPriorYearRollOverOrTutorial() { ShowTutorialIfEnabled(); }
@@ -152,14 +147,13 @@ frmMain::frmMain() : ui::MdiForm(QStringLiteral("frmMain"))
         if (!popupShowing_)
             UpdateMenuToolTip(item);
     };
-    gOnProgramDatabaseOpened = [] { SetDatabaseUiState(-1); };
+    SetProgramDatabaseOpenedHandler([] { SetDatabaseUiState(-1); });
 }
 
 frmMain::~frmMain()
 {
     RemoveMenuHelpHook();
-    if (gOnProgramDatabaseOpened)
-        gOnProgramDatabaseOpened = nullptr;
+    SetProgramDatabaseOpenedHandler(nullptr);
     InstanceLock().reset();
 }
 
@@ -353,6 +347,7 @@ void frmMain::Form_Load()
             EndProgram();
             return;
         }
+        shell::InstallDeliveredTables();
         if (!OpenProgramDatabase(AppPath() + QString::fromLatin1(kDatabaseFile))) {
             RepairProgramDatabase(AppPath() + QString::fromLatin1(kDatabaseFile));
             loadEnded_ = true;
@@ -502,7 +497,7 @@ void frmMain::mnuClose_Click()
         } catch (...) {
         }
     }
-    UnloadByName(QStringLiteral("frmDataList"));
+    UnloadDataList();
     gDatabase().CloseDB();
     gDaoDatabase = nullptr;
     SetDatabaseUiState(-2);
@@ -535,7 +530,7 @@ void frmMain::CloseChildForms()
     if (ui::Label* lbl = DataListFormLabel())
         lbl->SetCaption(QString());
     UnloadByName(QStringLiteral("frmTaxPrint"));
-    UnloadByName(QStringLiteral("frmDataList"));
+    UnloadDataList();
     for (ui::Form* f : ui::Forms::All()) {
         const QString& n = f->Name();
         if (f == this || n == QLatin1String("frmBackground") || n == QLatin1String("frmTutorial")
@@ -576,13 +571,13 @@ void frmMain::CloseAllButFive()
         } catch (...) {
         }
     }
-    UnloadByName(QStringLiteral("frmDataList"));
+    UnloadDataList();
     ui::DoEvents();
 }
 
 void frmMain::CloseDataListOnly()
 {
-    UnloadByName(QStringLiteral("frmDataList"));
+    UnloadDataList();
 }
 
 // The tax-form entries.
@@ -649,7 +644,7 @@ void frmMain::mnuPrint_Click()
     if (!ShowCompanyMessage(QStringLiteral("Print Tax Forms"), true))
         return;
     UnloadByName(QStringLiteral("frmTaxPrint"));
-    UnloadByName(QStringLiteral("frmDataList"));
+    UnloadDataList();
     CloseChildForms();
     ShowTutorialIfEnabled();
     ui::DoEvents();

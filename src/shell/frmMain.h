@@ -1,6 +1,7 @@
 // The main window: the menu bar that opens every working screen, the hidden controls through which
 // the screens share their state, the look that follows the database, and the program's start and end.
 #pragma once
+#include "app/MainWindowParts.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Menu.h"
@@ -10,23 +11,19 @@
 #include "platform/ui/Containers.h"
 #include <functional>
 
-class frmMain : public ui::MdiForm {
+class frmMain : public ui::MdiForm, public app::MainWindowParts {
 public:
     frmMain();
     ~frmMain() override;
+    ui::Form& Window() override { return *this; }
 
-    // Hidden state shared with the screens.
+    // Hidden state shared with the screens (pnlStatus, pnlPayer, pnlUpdate, pnlDataList,
+    // txtCompIndex and cmdPopupMenu come with app::MainWindowParts).
     // The status box stays hidden: its panels' captions are state, never seen.
     ui::Panel* PnlStatusBox;
-    ui::Panel* pnlStatus;          // caption: the open screen, or the form code the data list left
-    ui::Panel* pnlPayer;           // caption: the company text the data list left
-    ui::Panel* pnlUpdate;          // caption: the step of a long transmittal build
-    ui::Panel* pnlDataList;        // caption: the company entry last chosen on the data list
     ui::StatusBar* StatusBar1;     // its first panel: the form code open before a 1094 entry
-    ui::TextBox* txtCompIndex;     // index of the current company entry, "-1" for none
     // The toolbar stays hidden too; only its pop-up button acts, pressed by other screens.
     ui::Panel* PnlToolBar;
-    ui::CommandButton* cmdPopupMenu; // pops up the Forms menu
 
     // Menus, left to right, with their entries.
     ui::MenuItem* mnuFile;

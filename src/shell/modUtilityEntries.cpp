@@ -13,12 +13,6 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
 
-EntryScreens& entryScreens()
-{
-    static EntryScreens screens;
-    return screens;
-}
-
 namespace {
 
 frmMain* MainWindow() { return frmMainForm(); }
@@ -29,12 +23,6 @@ void Call(const std::function<void()>& f)
         f();
 }
 
-// Moves the tutorial to a tab, only while it is open.
-void TutorialTabIfOpen(int tab)
-{
-    if (gTutorialClosed == 0 && entryScreens().setTutorialTab)
-        entryScreens().setTutorialTab(tab);
-}
 
 void ShowEfileGuide(int tab)
 {
@@ -68,19 +56,13 @@ QString AsText(const db::Value& v) { return v.isNull() ? QString() : v.toString(
 
 } // namespace
 
-void ShowHelpTopic(const QString& topic)
-{
-    if (entryScreens().showHelpTopic)
-        entryScreens().showHelpTopic(topic);
-}
-
 // Companies && Employees, FTE
 
 void mnuMasterFiles_Click()
 {
     gOutsideMasterPayers = 0;
     Call(entryScreens().showMasterPayers);
-    TutorialTabIfOpen(1);
+    SetTutorialTab(1);
 }
 
 void mnuPayeeErr_Click() { Call(entryScreens().showPayeesErr); }
@@ -131,8 +113,7 @@ void mnuEfileSite_Click()
 void mnuBenefit_Click()
 {
     MainWindow()->CloseAllButThree();
-    if (ui::Form* t = ui::Forms::Find(QStringLiteral("frmTutorial")))
-        t->Unload();
+    Call(entryScreens().closeTutorial);
     ui::DoEvents();
     Call(entryScreens().showEfileBenefits);
 }
@@ -143,7 +124,7 @@ void mnuReports_Click()
 {
     MainWindow()->CloseDataListOnly();
     Call(entryScreens().showPrintCriteria);
-    TutorialTabIfOpen(0);
+    SetTutorialTab(0);
 }
 
 // Utilities: database care
@@ -161,7 +142,7 @@ void mnuRestore_Click() { frmArchiveForm()->Show(); }
 void mnuBakRes_Click()
 {
     frmArchiveForm()->Show();
-    TutorialTabIfOpen(0);
+    SetTutorialTab(0);
 }
 
 void mnuOpen_Click()
@@ -230,7 +211,7 @@ void mnuImportCurrentYear_Click()
     MainWindow()->CloseAllButFive();
     gOutsideMasterPayers = -1;
     gOutsideDataList = -1;
-    TutorialTabIfOpen(0);
+    SetTutorialTab(0);
     Call(entryScreens().showDataImportPrep);
 }
 
@@ -241,7 +222,7 @@ void mnuTaxPrinter_Click()
     MainWindow()->CloseChildForms();
     ui::DoEvents();
     Call(entryScreens().showTaxPrinter);
-    TutorialTabIfOpen(0);
+    SetTutorialTab(0);
 }
 
 void mnuPrinter_Click()
@@ -275,7 +256,7 @@ void mnuInstructions_Click()
 {
     MainWindow()->CloseDataListOnly();
     Call(entryScreens().showInstructions);
-    TutorialTabIfOpen(0);
+    SetTutorialTab(0);
 }
 
 void mnuDeadlines_Click() { Call(entryScreens().showDeadlines); }
@@ -285,5 +266,5 @@ void mnuRequest_Click() { os::shell().Open(AppPath() + QStringLiteral("Forms1/f8
 void mnuAboutACA_Click()
 {
     Call(entryScreens().showAbout);
-    TutorialTabIfOpen(0);
+    SetTutorialTab(0);
 }

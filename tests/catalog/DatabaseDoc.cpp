@@ -1,6 +1,6 @@
 #include "catalog/DatabaseDoc.h"
 #include "data/TableCatalog.h"
-#include "efile/EfileTables.h"
+#include "data/TransferTables.h"
 #include <QDir>
 
 namespace catalog_doc {

@@ -1,6 +1,6 @@
 // The e-file tables are read by position into the upload workbook and the fixed-width record
 // format, so their column counts, widths and defaults are the interface.
-#include "efile/EfileTables.h"
+#include "data/TransferTables.h"
 #include <gtest/gtest.h>
 
 namespace {

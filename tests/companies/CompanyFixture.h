@@ -1,14 +1,14 @@
 // A program folder with the delivered database open, scripted boxes, and small helpers to put
 // companies, employees and form rows in place and to read them back.
 #pragma once
-#include "companies/BlinkState.h"
+#include "app/RunState.h"
 #include "companies/frmCompany.h"
 #include "companies/frmMasterPayers.h"
 #include "data/DBObj.h"
-#include "data/DeliveredDatabase.h"
-#include "shell/Globals.h"
+#include "app/RunState.h"
 #include "support/Drivers.h"
 #include "support/ProgramFolder.h"
+#include "support/TestDatabase.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,14 +17,8 @@ class CompanyTest : public testing_support::ScreenTest {
 protected:
     void SetUp() override
     {
-        // The delivered database is made once per run and copied into each test's folder.
-        static QTemporaryDir templateDir;
-        static const QString templatePath = [] {
-            const QString path = templateDir.filePath(QStringLiteral("w2015.mdb"));
-            CreateDeliveredDatabase(path);
-            return path;
-        }();
-        ASSERT_TRUE(QFile::copy(templatePath, folder.file(QStringLiteral("w2015.mdb"))));
+        // The delivered database, built once per build, copied into each test's folder.
+        ASSERT_TRUE(testing_support::CopyDeliveredDatabase(folder.file(QStringLiteral("w2015.mdb"))));
         ASSERT_TRUE(OpenProgramDatabase());
         gOutsideMasterPayers = -1;
         gOutsideDataList = -1;

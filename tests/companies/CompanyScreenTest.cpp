@@ -1,6 +1,8 @@
 // The company screen as a user drives it: adding, changing and deleting filers, what reaches
 // COMPANY and the tax-form rows, and the refusals on the way.
 #include "CompanyFixture.h"
+#include "app/DataListParts.h"
+#include "app/Notices.h"
 #include "support/Screenshots.h"
 #include <QRect>
 
@@ -535,25 +537,17 @@ TEST_F(CompanyTest, EachAddressLayoutShowsItsBoxesInTheirRowsWithoutOverlap)
 
 namespace {
 
-// The forms data list as the company screen sees it: the chosen company and the controls it
-// resets after a save.
-class DataListStandIn : public ui::Form {
+// The forms data list as the company screen sees it: the chosen company, and the notice it
+// listens to after a save.
+class DataListStandIn : public ui::Form, public app::DataListParts {
 public:
     DataListStandIn() : ui::Form(QStringLiteral("frmDataList"))
     {
         txtCompID = new ui::TextBox(this, QStringLiteral("txtCompID"));
-        lblForm = new ui::Label(this, QStringLiteral("lblForm"), QStringLiteral("1095C"));
-        txtSearch = new ui::TextBox(this, QStringLiteral("txtSearch"));
-        lblWorkingIndex = new ui::Label(this, QStringLiteral("lblWorkingIndex"), QStringLiteral("3"));
-        cmdSearch = new ui::CommandButton(this, QStringLiteral("cmdSearch"));
-        cmdSearch->OnClick = [this] { ++searches; };
     }
-    ui::TextBox* txtCompID;
-    ui::Label* lblForm;
-    ui::TextBox* txtSearch;
-    ui::Label* lblWorkingIndex;
-    ui::CommandButton* cmdSearch;
-    int searches = 0;
+    ui::Form& Window() override { return *this; }
+    int refreshes = 0;
+    app::Subscription saved{app::Change::CompanySavedFromForms, [this](const QString&) { ++refreshes; }};
 };
 
 } // namespace
@@ -566,9 +560,6 @@ TEST_F(CompanyTest, OpenedForAFormsFilerItLoadsTheDataListsCompanyAndRefreshesTh
     AddFormRows(40000, 1);
     auto* list = static_cast<DataListStandIn*>(ui::Forms::LoadInstance(std::make_unique<DataListStandIn>()));
     list->txtCompID->SetText(QStringLiteral("40000"));
-    list->txtSearch->SetText(QStringLiteral("Doe"));
-    QString refreshedFor;
-    gAfterCompanySavedForForms = [&](const QString& formCode) { refreshedFor = formCode; };
 
     dialogs.ExpectModal(QStringLiteral("frmCompany"), [this](ui::Form& form) {
         auto& f = static_cast<frmCompany&>(form);
@@ -585,14 +576,10 @@ TEST_F(CompanyTest, OpenedForAFormsFilerItLoadsTheDataListsCompanyAndRefreshesTh
     });
     OpenCompanyScreen();
     Settle();
-    gAfterCompanySavedForForms = nullptr;
 
     EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());
     EXPECT_EQ(Text(QStringLiteral("SELECT CONTACTNAME FROM COMPANY WHERE COMPANYID = 40000")), QStringLiteral("Jo Ann"));
     EXPECT_EQ(Text(QStringLiteral("SELECT P_CONTACT FROM [1094C] WHERE COMPFEDID = 40000")), QStringLiteral("Jo Ann"));
     EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1095C] WHERE COMPFEDID = 40000")), QStringLiteral("Acme "));
-    EXPECT_EQ(refreshedFor, QStringLiteral("1095C"));
-    EXPECT_EQ(list->txtSearch->Text(), QString());
-    EXPECT_EQ(list->lblWorkingIndex->Caption(), QStringLiteral("-1"));
-    EXPECT_EQ(list->searches, 1);
+    EXPECT_EQ(list->refreshes, 1);
 }

@@ -1,5 +1,6 @@
 // The company-and-employee manager: its lists, details, search, and the company screen it opens.
 #include "CompanyFixture.h"
+#include "app/Screens.h"
 
 using namespace testing_support;
 
@@ -145,7 +146,7 @@ TEST_F(MasterPayersTest, ImportEmptiesTheErrorTablesBeforeItsScreenOpens)
     Db().Execute(QStringLiteral("INSERT INTO TempPayeeErr (CompanyID) VALUES (1)"));
     Db().Execute(QStringLiteral("INSERT INTO PayeeCntErr (Comp_ID) VALUES ('20-1234567')"));
     int opened = 0;
-    gOpenEmployeeImportScreen = [&] {
+    entryScreens().showEmployeeImport = [&] {
         ++opened;
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM TempPayeeErr")), 0);
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PayeeCntErr")), 0);
@@ -153,7 +154,7 @@ TEST_F(MasterPayersTest, ImportEmptiesTheErrorTablesBeforeItsScreenOpens)
     frmMasterPayers* m = OpenManager();
     Pick(m->cboCompany, 0);
     Click(m->cmdImport);
-    gOpenEmployeeImportScreen = nullptr;
+    entryScreens().showEmployeeImport = nullptr;
     EXPECT_EQ(opened, 1);
 }
 

@@ -158,11 +158,13 @@ struct Windows {
         main->SetClientSize(15000, 9000);
         background = ui::Forms::LoadInstance(std::make_unique<ui::Form>("frmBackground"));
         background->SetClientSize(12000, 6000);
+        SetBackgroundWindow(background);
         window = ui::Forms::LoadInstance(std::make_unique<ui::Form>("frmSide"));
         main->Show();
     }
     ~Windows()
     {
+        SetBackgroundWindow(nullptr);
         ui::Forms::UnloadAll();
         ui::Forms::SetMain(nullptr);
     }

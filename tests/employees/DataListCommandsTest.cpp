@@ -369,10 +369,13 @@ TEST_F(DataListCommands, ACompanySavedFromTheFormsRefillsTheListAndClearsTheScre
     OpenWithCompany();
     frmDataList* list = frmDataListForm();
     list->lstEmployee->Clear();
-    ASSERT_TRUE(gAfterCompanySavedForForms);
-    gAfterCompanySavedForForms("1095C");
+    list->txtSearch->SetText("Doe");
+    app::Announce(app::Change::CompanySavedFromForms);
     EXPECT_EQ(list->lstEmployee->ListCount(), 5);
     EXPECT_EQ(Calls(), QStringList({"Clear1095Cform", "Clear1095Cform"}));
+    // The search starts over.
+    EXPECT_EQ(list->txtSearch->Text(), QString());
+    EXPECT_EQ(list->lblWorkingIndex->Caption(), "-1");
 }
 
 TEST_F(DataListCommands, TheSelectionGoesToThePrintScreenWhenTheListLosesTheFocus)

@@ -3,14 +3,16 @@
 // the data list makes on them, and a recorder of the transmittal rebuilds.
 #pragma once
 #include "data/DBObj.h"
-#include "data/DeliveredDatabase.h"
 #include "employees/OpenScreen.h"
 #include "employees/frmDataList.h"
 #include "employees/modDataList.h"
 #include "platform/ui/Ui.h"
-#include "shell/Globals.h"
+#include "app/Notices.h"
+#include "app/RunState.h"
+#include "app/Screens.h"
 #include "support/Drivers.h"
 #include "support/ProgramFolder.h"
+#include "support/TestDatabase.h"
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -270,14 +272,8 @@ class DataListTest : public testing_support::ScreenTest {
 protected:
     void SetUp() override
     {
-        // The delivered database is made once per run and copied into each test's folder.
-        static QTemporaryDir templateDir;
-        static const QString templatePath = [] {
-            const QString path = templateDir.filePath("w2015.mdb");
-            CreateDeliveredDatabase(path);
-            return path;
-        }();
-        ASSERT_TRUE(QFile::copy(templatePath, folder.file("w2015.mdb")));
+        // The delivered database, built once per build, copied into each test's folder.
+        ASSERT_TRUE(testing_support::CopyDeliveredDatabase(folder.file("w2015.mdb")));
         ASSERT_TRUE(OpenProgramDatabase());
         Db().Execute("UPDATE LogFile SET Tutorials = '0'");
         gOutsideMasterPayers = -1;
@@ -292,12 +288,13 @@ protected:
         gNewFormAdded = 0;
         Calls().clear();
         PrintSelection().clear();
-        gBuild1094B = [] { Record("Build1094B"); };
-        gBuild1094C = [] { Record("Build1094C"); };
-        gBuild1094CCorrected = [] { Record("Build1094CCorrected"); };
-        gOpen1094B = [] { Record("Open1094B"); };
-        gOpen1094C = [] { Record("Open1094C"); };
-        gSetPrintSelection = [](const QString& payee, const QString& payer, const QString& form, const QString& link) {
+        EntryScreens& entries = entryScreens();
+        entries.build1094B = [] { Record("Build1094B"); };
+        entries.build1094C = [] { Record("Build1094C"); };
+        entries.build1094CCorrected = [] { Record("Build1094CCorrected"); };
+        entries.open1094B = [] { Record("Open1094B"); };
+        entries.open1094C = [] { Record("Open1094C"); };
+        entries.setPrintSelection = [](const QString& payee, const QString& payer, const QString& form, const QString& link) {
             PrintSelection() = payee + "|" + payer.left(4) + "|" + form + "|" + link;
         };
     }
@@ -306,6 +303,7 @@ protected:
     {
         testing_support::ScreenTest::TearDown();
         gDatabase().CloseDB();
+        entryScreens() = EntryScreens();
     }
 
     static void AddCompany(int id, const QString& name, const QString& ein = "20-1234567", const QString& office = "0001")

@@ -1,7 +1,5 @@
 // The list module's small services, and a picture of the data list beside its screen.
 #include "DataListFixture.h"
-#include "shell/Printers.h"
-#include "shell/frmMain.h"
 #include "support/Screenshots.h"
 
 using namespace datalist_test;
@@ -40,7 +38,7 @@ int gNoticesShown = 0;
 
 TEST_F(DataListModule, The1094CNoticeShowsOnlyWhileItsFlagIsOn)
 {
-    gShowEfile1094cNoticeWindow = [] { ++gNoticesShown; };
+    entryScreens().showEfile1094cNotice = [] { ++gNoticesShown; };
     gNoticesShown = 0;
     Db().Execute("UPDATE LogFile SET Efile1094C = '-1'");
     ShowEfile1094CNotice();
@@ -51,7 +49,7 @@ TEST_F(DataListModule, The1094CNoticeShowsOnlyWhileItsFlagIsOn)
     Db().Execute("DELETE FROM LogFile");
     ShowEfile1094CNotice();
     EXPECT_EQ(gNoticesShown, 1);
-    gShowEfile1094cNoticeWindow = [] {};
+    entryScreens().showEfile1094cNotice = nullptr;
 }
 
 TEST_F(DataListModule, FillersDoNothingWithoutACompany)
@@ -66,84 +64,6 @@ TEST_F(DataListModule, FillersDoNothingWithoutACompany)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM RecipientTemp"), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM TempInfo"), 0);
     EXPECT_TRUE(Calls().isEmpty()) << "the open screen is not cleared";
-}
-
-// The main window's 1095-C entry: the data list opens at the top left of the main window with the
-// companies in its combo, the stand-in screen beside it.
-class DataListInMainWindow : public DataListTest {
-protected:
-    class NoPrinters : public PrinterList {
-    public:
-        std::vector<PrinterInfo> Installed() override { return {}; }
-        std::optional<PrinterInfo> Default() override { return std::nullopt; }
-    };
-    void SetUp() override
-    {
-        DataListTest::SetUp();
-        previousPrinters = SetPrinters(&printers);
-        SetEndProgramHook([] {});
-        gBackupDone = -1; // closing asks nothing
-    }
-    void TearDown() override
-    {
-        DataListTest::TearDown();
-        SetEndProgramHook(nullptr);
-        SetPrinters(previousPrinters);
-        gBackupDone = 0;
-    }
-    NoPrinters printers;
-    PrinterList* previousPrinters = nullptr;
-};
-
-TEST_F(DataListInMainWindow, OpensAtTheTopLeftWithTheCompaniesAndShowsAPick)
-{
-    AddCompany(1, "ACME MANUFACTURING", "20-1234567", "0001");
-    AddCompany(2, "BETA SERVICES", "20-7654321", "0002");
-    const char* const people[][3] = {{"111-22-3331", "ANN", "SMITH"},   {"111-22-3332", "BOB", "SMITHERS"},
-                                     {"111-22-3333", "CAROL", "BLACK"}, {"111-22-3334", "DAN", "JONES"},
-                                     {"111-22-3335", "EVE", "ADAMS"},   {"111-22-3336", "FRED", "KING"},
-                                     {"111-22-3337", "GINA", "LANE"}};
-    int pers = 0;
-    for (const auto& p : people)
-        AddEmployee(1, ++pers, p[0], p[1], p[2]);
-    AddForm("1095C", 1, 6, "1", "111-22-3336", "FRED", "KING", true);
-    AddForm("1095C", 1, 7, "1", "111-22-3337", "GINA", "LANE", true);
-    gDatabase().CloseDB(); // the main window opens it
-
-    dialogs.SetLenient(true); // the main window's own notices are not under test here
-    frmMain* main = frmMainForm();
-    main->Show();
-    testing_support::Settle();
-    ASSERT_TRUE(gDatabase().IsOpen());
-    main->mnu1095C_Click();
-    // What the 1095-C entry does for the data list: the form code, then the list shown.
-    frmDataListForm()->lblForm->SetCaption("1095C");
-    ShowDataList();
-    testing_support::Settle();
-    dialogs.SetLenient(false);
-
-    frmDataList* list = frmDataListForm();
-    EXPECT_TRUE(list->IsMdiChild());
-    EXPECT_EQ(list->Left(), 0);
-    EXPECT_EQ(list->Top(), 0);
-    EXPECT_EQ(list->Width(), 4200);
-    EXPECT_NEAR(list->Height(), 9500, 15) << "to the pixel";
-    EXPECT_EQ(list->Caption(), "company and Employee Selection");
-    EXPECT_EQ(list->cboCompany->ListCount(), 2);
-    EXPECT_EQ(list->txtCompany->Text(), "Select Company");
-
-    auto* screen = ui::Forms::Get<Test1095C>();
-    screen->Move(4200, 0, 9000, list->Height());
-    testing_support::ShowForm(screen);
-    ShowDataList();
-    testing_support::Settle();
-    ChooseCompany(1);
-    testing_support::Pick(list->lstEmployee, 3);
-    testing_support::Settle();
-    EXPECT_EQ(list->pnlCount1->Caption(), "4 of 5 employees");
-    EXPECT_EQ(list->pnlCount2->Caption(), "2 of 7 employees");
-    testing_support::SaveScreenshot(main, "datalist-1095c-main");
-    testing_support::SaveScreenshot(list, "datalist-1095c");
 }
 
 } // namespace

@@ -2,16 +2,18 @@
 // employees put in place, and the two ways a user reaches the screen (the company-and-employee
 // manager, and a tax-form screen beside the forms data list).
 #pragma once
-#include "companies/BlinkState.h"
+#include "app/RunState.h"
+#include "app/Screens.h"
 #include "companies/frmMasterPayers.h"
 #include "data/DBObj.h"
-#include "data/DeliveredDatabase.h"
 #include "employees/frmDataList.h"
 #include "employees/frmEmployees.h"
 #include "employees/modDataList.h"
-#include "shell/Globals.h"
+#include "app/RunState.h"
+#include "app/Screens.h"
 #include "support/Drivers.h"
 #include "support/ProgramFolder.h"
+#include "support/TestDatabase.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -46,17 +48,11 @@ class EmployeeTest : public testing_support::ScreenTest {
 protected:
     void SetUp() override
     {
-        // The delivered database is made once per run and copied into each test's folder.
-        static QTemporaryDir templateDir;
-        static const QString templatePath = [] {
-            const QString path = templateDir.filePath(QStringLiteral("w2015.mdb"));
-            CreateDeliveredDatabase(path);
-            return path;
-        }();
         // A fresh folder each time: a table of cases sets the fixture up once per case.
         folder.reset();
         folder = std::make_unique<testing_support::ProgramFolder>();
-        ASSERT_TRUE(QFile::copy(templatePath, folder->file(QStringLiteral("w2015.mdb"))));
+        // The delivered database, built once per build, copied into each test's folder.
+        ASSERT_TRUE(testing_support::CopyDeliveredDatabase(folder->file(QStringLiteral("w2015.mdb"))));
         ASSERT_TRUE(OpenProgramDatabase());
         Db().Execute(QStringLiteral("UPDATE LogFile SET Tutorials = '0'"));
         gOutsideMasterPayers = -1;
@@ -70,7 +66,7 @@ protected:
     void TearDown() override
     {
         testing_support::ScreenTest::TearDown();
-        gOpenEmployeeScreen = nullptr;
+        entryScreens().showEmployeeScreen = nullptr;
         gDatabase().CloseDB();
     }
 

@@ -353,10 +353,13 @@ TEST_F(MainWindow, AFormEntryClosesTheWorkingWindowsAndBlanksPlaceholderNames)
     Sql("INSERT INTO PERSON (COMPANYID, PERSID, LNAME, FNAME, NAME2) VALUES (1, 1, 'ZZZ', 'ZZZ', 'ZZZ1')");
     for (const char* n : {"frmTutorial", "frmQuickHelp", "frmFTE", "frmTaxPrint"})
         LoadScreen(n)->Show();
-    OtherScreen* list = LoadScreen("frmDataList");
+    frmDataList* list = frmDataListForm();
     list->lblForm->SetCaption("1095C");
     QString codeWhenClosing = "<not closed>";
-    list->OnUnload = [&](int&) { codeWhenClosing = list->lblForm->Caption(); };
+    list->OnUnload = [&, list, own = list->OnUnload](int& cancel) {
+        codeWhenClosing = list->lblForm->Caption();
+        own(cancel);
+    };
 
     testing_support::ChooseMenu(m->mnu1095C);
 
@@ -375,8 +378,7 @@ TEST_F(MainWindow, TransmittalEntriesKeepTheChosenCompanyAndThePreviousFormCode)
 {
     frmMain* m = Start();
     Sql("INSERT INTO COMPANY (COMPANYID) VALUES (12)");
-    OtherScreen* list = LoadScreen("frmDataList");
-    list->lblForm->SetCaption("1095C");
+    frmDataListForm()->lblForm->SetCaption("1095C");
     gSelectedCompany = "Acme Inc      000000012";
     testing_support::ChooseMenu(m->mnu1094C);
     EXPECT_EQ(m->pnlDataList->Caption(), "Acme Inc      000000012");

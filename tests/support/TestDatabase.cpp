@@ -1,4 +1,5 @@
 #include "support/TestDatabase.h"
+#include <QFile>
 
 namespace testing_support {
 
@@ -10,6 +11,15 @@ QString TestDatabasePassword()
 std::unique_ptr<db::Database> CreateEmptyDatabase(const ProgramFolder& folder, const QString& name, const QString& password)
 {
     return db::Database::Create(folder.file(name), password);
+}
+
+bool CopyDeliveredDatabase(const QString& path)
+{
+    QFile::remove(path);
+    if (!QFile::copy(QStringLiteral(FILARION_DELIVERED_DB), path))
+        return false;
+    // The copy keeps the source's read-only mode when the build tree is read-only.
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
 std::unique_ptr<db::Database> OpenTestDatabase(const QString& path, const QString& password)

@@ -14,6 +14,9 @@ QString TestDatabasePassword();
 std::unique_ptr<db::Database> CreateEmptyDatabase(const ProgramFolder& folder, const QString& name = QStringLiteral("w2015.mdb"),
                                                   const QString& password = TestDatabasePassword());
 
+// Copies the delivered database (built once per build) to path; false when the copy fails.
+bool CopyDeliveredDatabase(const QString& path);
+
 // Opens a database file with the test password (or the one given).
 std::unique_ptr<db::Database> OpenTestDatabase(const QString& path, const QString& password = TestDatabasePassword());
 

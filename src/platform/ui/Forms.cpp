@@ -52,6 +52,18 @@ Form* Forms::Find(const QString& name)
     return nullptr;
 }
 
+void Forms::UnloadNamed(const QString& name)
+{
+    if (Form* f = Find(name))
+        f->Unload();
+}
+
+void Forms::HideNamed(const QString& name)
+{
+    if (Form* f = Find(name))
+        f->Hide();
+}
+
 std::vector<Form*> Forms::All()
 {
     std::vector<Form*> out;

@@ -55,8 +55,13 @@ public:
 
     // Loads a further instance that is not the screen's default one (found by name and in All()).
     static Form* LoadInstance(std::unique_ptr<Form> form);
-    // A loaded screen by its name (the first when several share it), or null.
+    // A loaded screen by its name (the first when several share it), or null. For the kit and the
+    // test drivers: screens reach each other by type (Find<T>).
     static Form* Find(const QString& name);
+    // Unloads or hides the screens of that name that are loaded. For a layer that must close a
+    // screen of a layer above it, which it cannot name by type.
+    static void UnloadNamed(const QString& name);
+    static void HideNamed(const QString& name);
     // The loaded screens in the order they were loaded.
     static std::vector<Form*> All();
     // Unloads every screen (the main window last); cancelling screens are closed regardless.

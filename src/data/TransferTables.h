@@ -1,4 +1,4 @@
-// Layouts of the e-file transfer tables. The database object's creators (CreateIRS1095B and the
+// Layouts of the e-file transfer tables (owned by the e-file subsystem, which fills them). The database object's creators (CreateIRS1095B and the
 // others) build their tables from these, and the delivered database uses the same lists, so a
 // table made on demand and a delivered one never differ.
 #pragma once

@@ -1,4 +1,7 @@
-#include "DataFixture.h"
+#include "data/DBObj.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+#include <gtest/gtest.h>
 #include "data/DeliveredDatabase.h"
 #include "data/Services.h"
 #include "data/TableCatalog.h"
@@ -106,7 +109,7 @@ TEST_F(ProgramDatabaseTest, AFileThatDoesNotOpenSaysWhereTheDatabaseBelongs)
     EXPECT_FALSE(gDatabase().IsOpen());
 }
 
-TEST(DeliveredDatabase, RefusesAnExistingFileAndLeavesItAlone)
+TEST(DeliveredDatabaseFile, RefusesAnExistingFileAndLeavesItAlone)
 {
     testing_support::ProgramFolder folder(false);
     const QString path = folder.file("w2015.mdb");

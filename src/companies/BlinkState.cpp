@@ -1,4 +1,0 @@
-#include "companies/BlinkState.h"
-
-int gTimerTicks = 0;
-short gBlinkPhase = 0;
