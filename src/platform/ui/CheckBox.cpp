@@ -2,6 +2,8 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+#include "platform/ui/Internal.h"
+
 namespace ui {
 
 CheckBox::CheckBox(Container* parent, const QString& name, const QString& caption)
@@ -34,6 +36,7 @@ void CheckBox::SetValue(int value)
     if (value < 0 || value > 2)
         throw ControlError(380, QStringLiteral("Invalid property value"));
     box_->setCheckState(value == vbChecked ? Qt::Checked : value == vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
+    detail::RethrowPending();   // a Click that failed ends the handler that set the value
 }
 
 OptionButton::OptionButton(Container* parent, const QString& name, const QString& caption)
@@ -56,6 +59,7 @@ void OptionButton::SetValue(bool value)
 {
     if (value) {
         button_->setChecked(true);
+        detail::RethrowPending();
         return;
     }
     // A chosen option button of a group can be cleared from code, leaving none chosen.

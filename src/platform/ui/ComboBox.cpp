@@ -169,6 +169,7 @@ void ComboBox::SetListIndex(int index)
         combo_->lineEdit()->clear();
         lastText_.clear();
     }
+    detail::RethrowPending();
 }
 
 long long ComboBox::ItemData(int index) const

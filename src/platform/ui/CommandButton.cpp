@@ -32,7 +32,7 @@ void CommandButton::SetCancel(bool isCancel)
 void CommandButton::SetValue(bool pressed)
 {
     if (pressed)
-        Raise(OnClick);
+        RaiseDirect(OnClick);
 }
 
 bool CommandButton::PressFilter()

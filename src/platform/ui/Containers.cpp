@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTabWidget>
 
+#include "platform/ui/Internal.h"
+
 namespace ui {
 
 namespace {
@@ -217,6 +219,7 @@ void TabStrip::SetTab(int index)
     if (index < 0 || index >= tabs_->count())
         throw ControlError(380, QStringLiteral("Invalid property value"));
     tabs_->setCurrentIndex(index);
+    detail::RethrowPending();
 }
 
 QString TabStrip::TabCaption(int index) const { return tabs_->tabText(Page(index) ? index : 0); }

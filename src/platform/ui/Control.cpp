@@ -1,4 +1,6 @@
 #include "platform/ui/Control.h"
+#include <exception>
+#include <utility>
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -76,13 +78,31 @@ void ReportError(const QString& text)
     g_reporting = false;
 }
 
-void Dispatch(const std::function<void()>& body)
+
+namespace {
+// The handler depth at which each open event-delivery stretch began, innermost last.
+std::vector<int>& LoopBases()
 {
-    if (!body)
-        return;
-    DispatchScope scope;
+    static std::vector<int> bases;
+    return bases;
+}
+} // namespace
+
+EventLoopScope::EventLoopScope() { LoopBases().push_back(g_depth); }
+EventLoopScope::~EventLoopScope() { LoopBases().pop_back(); }
+
+namespace {
+
+std::exception_ptr& Pending()
+{
+    static std::exception_ptr pending;
+    return pending;
+}
+
+void ReportException(const std::exception_ptr& failure)
+{
     try {
-        body();
+        std::rethrow_exception(failure);
     } catch (const ControlError& e) {
         ReportError(QStringLiteral("Run-time error '%1':\n\n%2").arg(e.Number()).arg(e.Description()));
     } catch (const std::exception& e) {
@@ -90,6 +110,51 @@ void Dispatch(const std::function<void()>& body)
     } catch (...) {
         ReportError(QStringLiteral("Unexpected error"));
     }
+}
+
+void RunHandler(const std::function<void()>& body, bool direct)
+{
+    if (!body)
+        return;
+    const int base = LoopBases().empty() ? 0 : LoopBases().back();
+    const bool startedByCode = g_depth > base;
+    DispatchScope scope;
+    if (startedByCode) {
+        if (direct) {
+            body();
+            return;
+        }
+        try {
+            body();
+        } catch (...) {
+            if (!Pending())
+                Pending() = std::current_exception();
+        }
+        return;
+    }
+    // Where the user action entered: its failure, or one a nested handler kept, is shown here.
+    std::exception_ptr failure;
+    try {
+        body();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        std::swap(failure, Pending());
+    Pending() = nullptr;
+    if (failure)
+        ReportException(failure);
+}
+
+} // namespace
+
+void Dispatch(const std::function<void()>& body) { RunHandler(body, false); }
+void DispatchDirect(const std::function<void()>& body) { RunHandler(body, true); }
+
+void RethrowPending()
+{
+    if (std::exception_ptr failure = std::exchange(Pending(), nullptr))
+        std::rethrow_exception(failure);
 }
 
 Control* ControlOf(const QObject* object)
@@ -350,6 +415,12 @@ void Control::Raise(const std::function<void()>& handler)
 {
     if (handler)
         detail::Dispatch(handler);
+}
+
+void Control::RaiseDirect(const std::function<void()>& handler)
+{
+    if (handler)
+        detail::DispatchDirect(handler);
 }
 
 static int Read(int stored, int pixels)

@@ -201,8 +201,11 @@ protected:
     virtual bool PressFilter() { return false; }
     // Set while the kit delivers a key of its own to the widget.
     bool bypassKeys_ = false;
-    // Raises one of the handlers through the kit's dispatch.
+    // Runs a handler reached through the window system's signals and events.
     void Raise(const std::function<void()>& handler);
+    // Runs a handler straight from the kit's own code (a setter called by a screen): a failure
+    // passes on to the screen's handler that called the setter.
+    void RaiseDirect(const std::function<void()>& handler);
 
 private:
     friend class ControlFilter;

@@ -216,28 +216,46 @@ Dialogs* SetDialogs(Dialogs* d)
 
 int Dialogs::MsgBox(const QString& prompt, int style, const QString& title)
 {
+    detail::EventLoopScope loop;
     return DoMsgBox(prompt, style, title.isEmpty() ? AppTitle() : title);
 }
 
 int Dialogs::MessageBoxEx(const QString& prompt, const QString& title, const QStringList& captions, int icon, int defaultButton)
 {
+    detail::EventLoopScope loop;
     return DoMessageBoxEx(prompt, title.isEmpty() ? AppTitle() : title, captions, icon, defaultButton);
 }
 
 QString Dialogs::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    detail::EventLoopScope loop;
     return DoInputBox(prompt, title.isEmpty() ? AppTitle() : title, defaultText);
 }
 
-QString Dialogs::GetOpenFileName(const FileDialogOptions& options) { return DoGetOpenFileName(options); }
-QString Dialogs::GetSaveFileName(const FileDialogOptions& options) { return DoGetSaveFileName(options); }
-QString Dialogs::ChoosePrinter(const QString& currentPrinter) { return DoChoosePrinter(currentPrinter); }
+QString Dialogs::GetOpenFileName(const FileDialogOptions& options)
+{
+    detail::EventLoopScope loop;
+    return DoGetOpenFileName(options);
+}
+
+QString Dialogs::GetSaveFileName(const FileDialogOptions& options)
+{
+    detail::EventLoopScope loop;
+    return DoGetSaveFileName(options);
+}
+
+QString Dialogs::ChoosePrinter(const QString& currentPrinter)
+{
+    detail::EventLoopScope loop;
+    return DoChoosePrinter(currentPrinter);
+}
 
 void Dialogs::ShowModal(Form& form)
 {
     if (form.IsUnloaded())
         return;
     detail::DispatchScope scope; // the form lives on until the caller's handler returns
+    detail::EventLoopScope loop;
     Form* before = ActiveForm();
     Form* beforeTop = before && before->IsMdiChild() ? Forms::Main() : before;
     DoShowModal(form);
@@ -254,6 +272,7 @@ void Dialogs::ShowModal(Form& form)
 void Dialogs::PopupMenu(Form& form, MenuItem& menu)
 {
     detail::DispatchScope scope;
+    detail::EventLoopScope loop;
     DoPopupMenu(form, menu);
 }
 

@@ -16,6 +16,7 @@ double PauseScale() { return g_scale; }
 
 void DoEvents()
 {
+    detail::EventLoopScope loop;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     detail::FlushUnloaded();
 }

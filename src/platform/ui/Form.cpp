@@ -426,7 +426,7 @@ bool Form::AskQueryUnload(int unloadMode)
 {
     int cancel = 0;
     if (OnQueryUnload)
-        detail::Dispatch([&] { OnQueryUnload(cancel, unloadMode); });
+        detail::DispatchDirect([&] { OnQueryUnload(cancel, unloadMode); });
     return cancel == 0;
 }
 
@@ -434,7 +434,7 @@ bool Form::RunUnloadEvent()
 {
     int cancel = 0;
     if (OnUnload)
-        detail::Dispatch([&] { OnUnload(cancel); });
+        detail::DispatchDirect([&] { OnUnload(cancel); });
     return cancel == 0;
 }
 
@@ -590,7 +590,7 @@ void Form::RunLoad()
         return;
     loaded_ = true;
     if (OnLoad)
-        detail::Dispatch(OnLoad);
+        detail::DispatchDirect(OnLoad);
 }
 
 void Form::NotifyActivated()

@@ -15,8 +15,21 @@ class Form;
 
 namespace ui::detail {
 
-// Runs an event handler: an exception escaping it is logged and shown, never passed on.
+// Runs an event handler. A handler that the window system started (a click, a key, a timer) is
+// where its user action entered: an exception escaping it is logged and shown there, once, and
+// never passed on. A handler that another handler's code started (a button pressed from code, a
+// Change raised by setting Text) is part of that action, and its failure ends the calling handler
+// too, as a run-time error ended the whole chain of calls:
+//  - DispatchDirect is for the kit's paths where only our own code lies between the calling
+//    handler and this one: the exception passes straight on;
+//  - Dispatch is for handlers reached through the window system (its signals and events), which
+//    an exception must never cross: a nested failure is kept, and the kit's setter that called
+//    into the window system passes it on when that call returns (RethrowPending); one it cannot
+//    pass on is shown when the outermost handler ends.
 void Dispatch(const std::function<void()>& body);
+void DispatchDirect(const std::function<void()>& body);
+// Passes on a failure kept by a nested handler (see Dispatch); nothing when there is none.
+void RethrowPending();
 // How many handlers are running (0 outside any event).
 int DispatchDepth();
 // Counts as a running handler for its lifetime (unloaded forms are destroyed only at depth 0).
@@ -26,6 +39,15 @@ public:
     ~DispatchScope();
     DispatchScope(const DispatchScope&) = delete;
     DispatchScope& operator=(const DispatchScope&) = delete;
+};
+// Marks a stretch in which the window system delivers events inside a running handler (DoEvents,
+// a pause, a modal window or message box): a handler started there is a new user action.
+class EventLoopScope {
+public:
+    EventLoopScope();
+    ~EventLoopScope();
+    EventLoopScope(const EventLoopScope&) = delete;
+    EventLoopScope& operator=(const EventLoopScope&) = delete;
 };
 // Logs a failure and shows it in a message box titled with the application title.
 void ReportError(const QString& text);

@@ -2,6 +2,8 @@
 #include <QListWidget>
 #include <QScrollBar>
 
+#include "platform/ui/Internal.h"
+
 namespace ui {
 
 namespace {
@@ -108,6 +110,7 @@ void ListBox::SetListIndex(int index)
         return;
     }
     list_->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    detail::RethrowPending();   // a Click that failed ends the handler that picked the entry
 }
 
 long long ListBox::ItemData(int index) const

@@ -66,13 +66,16 @@ QString TextBox::Text() const
 
 int TextBox::Length() const { return line_ ? int(line_->text().size()) : multi_ ? int(multi_->toPlainText().size()) : 0; }
 
-void TextBox::TextChangedByWidget()
+void TextBox::TextChangedByWidget(bool fromCode)
 {
     const QString now = Text();
     if (now == lastText_)
         return;
     lastText_ = now;
-    Raise(OnChange);
+    if (fromCode)
+        RaiseDirect(OnChange);
+    else
+        Raise(OnChange);
 }
 
 void TextBox::SetText(const QString& text)
@@ -95,7 +98,7 @@ void TextBox::SetText(const QString& text)
             multi_->moveCursor(QTextCursor::Start);
         }
     }
-    TextChangedByWidget();
+    TextChangedByWidget(true);
 }
 
 bool TextBox::Locked() const { return line_ ? line_->isReadOnly() : multi_ && multi_->isReadOnly(); }

@@ -58,7 +58,7 @@ protected:
 private:
     void InsertTyped(const QString& text);
     void Backspace();
-    void TextChangedByWidget();
+    void TextChangedByWidget(bool fromCode = false);
     int Length() const;
     void ShowContextMenu(const QPoint& globalPos);
 

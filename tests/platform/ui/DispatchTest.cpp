@@ -3,6 +3,7 @@
 #include "support/Drivers.h"
 #include "support/ScriptedDialogs.h"
 #include <QElapsedTimer>
+#include <QThread>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -46,6 +47,81 @@ TEST_F(DispatchTest, AFailingHandlerIsLoggedAndShownAndTheScreenStaysUsable)
     f->cmdFail->SetValue(true); // a press from code is caught the same way
     EXPECT_EQ(f->clicks, 2);
     ui::SetErrorLogger(nullptr);
+}
+
+// A failing Click pressed by another handler's code ends that handler too, and the user sees
+// one message, from where the action entered; the same for a Click raised through the window
+// system (a list entry picked from code) and for a Change raised by setting Text.
+TEST_F(DispatchTest, AFailureInAHandlerStartedByAnotherHandlerEndsTheWholeAction)
+{
+    auto* f = ui::Forms::Get<frmFailing>();
+    auto* cmdOuter = new ui::CommandButton(f, "cmdOuter", "Outer");
+    auto* lstPick = new ui::ListBox(f, "lstPick");
+    lstPick->AddItem("one");
+    lstPick->AddItem("two");
+    lstPick->OnClick = [] { throw std::runtime_error("List failed"); };
+    f->txtA->OnChange = [] { throw std::runtime_error("Change failed"); };
+    ShowForm(f);
+
+    struct Case {
+        const char* what;
+        std::function<void()> nested;
+        const char* message;
+    } cases[] = {
+        {"a button pressed from code", [f] { f->cmdFail->SetValue(true); }, "Disk full"},
+        {"a list entry picked from code", [lstPick] { lstPick->SetListIndex(1); }, "List failed"},
+        {"a text set from code", [f] { f->txtA->SetText("x"); }, "Change failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lstPick->OnClick = nullptr;
+        lstPick->SetListIndex(-1);
+        lstPick->OnClick = [] { throw std::runtime_error("List failed"); };
+        bool carriedOn = false;
+        const size_t before = dialogs.Shown().size();
+        cmdOuter->OnClick = [&] {
+            c.nested();
+            carriedOn = true;
+        };
+        dialogs.ExpectMsgBox(c.message, ui::vbOK, ui::AppTitle());
+        Click(cmdOuter);
+        dialogs.VerifyAndClear();
+        EXPECT_FALSE(carriedOn) << "the calling handler stops at the failure";
+        EXPECT_EQ(dialogs.Shown().size(), before + 1) << "one message for the whole action";
+        f->txtA->OnChange = nullptr;
+        f->txtA->SetText(QString());
+        f->txtA->OnChange = [] { throw std::runtime_error("Change failed"); };
+    }
+}
+
+// A handler started inside a running one by the window system (a timer during a pause, a click
+// in a modal window) is a new action: its failure is shown there and the outer handler goes on.
+TEST_F(DispatchTest, AFailureInAnEventDeliveredDuringAPauseIsItsOwnAction)
+{
+    auto* f = ui::Forms::Get<frmFailing>();
+    auto* tmr = new ui::Timer(f, "tmrFail");
+    tmr->SetInterval(1);
+    tmr->OnTimer = [tmr] {
+        tmr->SetEnabled(false);
+        throw std::runtime_error("Timer failed");
+    };
+    auto* cmdOuter = new ui::CommandButton(f, "cmdOuter", "Outer");
+    bool carriedOn = false;
+    cmdOuter->OnClick = [&] {
+        tmr->SetEnabled(true);
+        QElapsedTimer clock;
+        clock.start();
+        while (tmr->Enabled() && clock.elapsed() < 5000) {
+            QThread::msleep(1);
+            ui::DoEvents();
+        }
+        carriedOn = true;
+    };
+    ShowForm(f);
+    dialogs.ExpectMsgBox("Timer failed", ui::vbOK, ui::AppTitle());
+    Click(cmdOuter);
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(carriedOn);
 }
 
 TEST_F(DispatchTest, ControlErrorsAreShownWithTheirNumber)
