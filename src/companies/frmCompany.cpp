@@ -3,9 +3,13 @@
 #include "companies/frmMasterPayers.h"
 #include "companies/modCompany.h"
 #include "data/DBObj.h"
+#include "data/Services.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
+#include "app/AddressBlock.h"
+#include "app/Lists.h"
 #include "app/MainWindowParts.h"
+#include "app/RequiredFields.h"
 #include "app/Notices.h"
 #include "app/Screens.h"
 #include <QApplication>
@@ -30,9 +34,6 @@ constexpr int kParkedHigh = 5880;
 constexpr int kParkedLow = 6720;
 
 QColor ScreenGrey() { return QColor(0xE0, 0xE0, 0xE0); }
-QColor WindowBackground() { return QApplication::palette().color(QPalette::Base); }
-QColor WindowText() { return QApplication::palette().color(QPalette::Text); }
-QColor Red() { return QColor(255, 0, 0); }
 
 // The main window's payer panel, when the main window is there.
 ui::Panel* PayerPanel()
@@ -210,6 +211,29 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
     OnQueryUnload = [this](int& cancel, int mode) { Form_QueryUnload(cancel, mode); };
     OnUnload = [this](int& cancel) { Form_Unload(cancel); };
     Timer1->OnTimer = [this] { Timer1_Timer(); };
+
+    address_ = {cboState, cboProvince, txtLocale, txtZip, txtPostal, kProvinceRow, kLocaleRow, kZipRow, kParkedHigh, kParkedLow};
+    // What the blink shows missing, first one first.
+    auto empty = [](ui::TextBox* box) { return [box] { return box->Text().isEmpty(); }; };
+    auto inCountry = [this](bool wanted, const QString& country) {
+        return (lblCountryName->Caption() == country) == wanted;
+    };
+    required_.fields = {
+        {txtTIN, empty(txtTIN)},
+        {txtCoName, empty(txtCoName)},
+        {txtAddress1, empty(txtAddress1)},
+        {txtCity, empty(txtCity)},
+        {cboState, [=, this] { return inCountry(true, kUS) && cboState->Text().isEmpty(); }},
+        {txtZip, [=, this] { return inCountry(true, kUS) && txtZip->Text().isEmpty(); }},
+        {cboProvince, [=, this] { return inCountry(true, kCanada) && cboProvince->Text().isEmpty(); }},
+        {txtPostal, [=, this] {
+             return inCountry(false, kUS) && lblCountryName->Caption() != QLatin1String("HONG KONG")
+                    && txtPostal->Text().isEmpty();
+         }},
+        {txtPhone, empty(txtPhone)},
+        {txtContactName, empty(txtContactName)},
+    };
+    required_.alsoRestored = {txtCanadaPostal, txtLocale, txtOfficeCode};
     cmdNew->OnClick = [this] { cmdNew_Click(); };
     cmdSave->OnClick = [this] { cmdSave_Click(); };
     cmdBlankScreen->OnClick = [this] { cmdBlankScreen_Click(); };
@@ -223,7 +247,7 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
     cboState->OnClick = [this] { cboState_Click(); };
     cboState->OnLostFocus = [this] { cboState_LostFocus(); };
     for (ui::ComboBox* c : {cboCountry, cboProvince, cboState}) {
-        c->OnDropDown = [this, c] { WidenComboDropDown(c, ScaleHeight()); };
+        c->OnDropDown = [c] { app::WidenDropDown(c); };
     }
     for (ui::ComboBox* c : {cboCountry, cboProvince, cboState, cboType, cboKind})
         c->OnChange = [this] { MarkChanged(); };
@@ -319,24 +343,24 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
     };
     txtPostal->OnKeyPress = [](int& k) { k = QChar(k).toUpper().unicode(); };
 
-    txtAddress1->OnLostFocus = [this] { txtAddress1->SetBackColor(WindowBackground()); };
+    txtAddress1->OnLostFocus = [this] { txtAddress1->SetBackColor(app::BoxColour()); };
     txtCity->OnLostFocus = [this] {
         if (txtCity->Text().isEmpty())
             txtCity->SetText(QStringLiteral("City"));
-        txtCity->SetBackColor(WindowBackground());
+        txtCity->SetBackColor(app::BoxColour());
     };
     txtZip->OnLostFocus = [this] {
         if (txtZip->Text().isEmpty())
             txtZip->SetText(QStringLiteral("ZIP"));
         if (txtZip->Text().endsWith(QLatin1Char('-')))
             txtZip->SetText(txtZip->Text().chopped(1));
-        txtZip->SetBackColor(WindowBackground());
+        txtZip->SetBackColor(app::BoxColour());
     };
     txtPhone->OnLostFocus = [this] {
         if (txtPhone->Text() == QLatin1String("("))
             txtPhone->SetText(QString());
         if (!txtPhone->Text().isEmpty() && txtPhone->Text().size() == 14)
-            txtPhone->SetBackColor(WindowBackground());
+            txtPhone->SetBackColor(app::BoxColour());
     };
     txtContactName->OnLostFocus = [this] {
         cmdNew->SetEnabled(true);
@@ -356,10 +380,9 @@ void frmCompany::Form_Load()
         Move(std::max(0, left), std::max(0, top));
     }
     cboState->Clear();
-    FillDistinctList(QStringLiteral("States"), QStringLiteral("State"), cboState);
-    FillDistinctList(QStringLiteral("Province"), QStringLiteral("ProvinceName"), cboProvince);
-    FillPairList(QStringLiteral("SSA_Country"), QStringLiteral("CountryCode"), QStringLiteral("CountryName"),
-                 QStringLiteral("IDNumber"), cboCountry);
+    app::FillDistinctList(QStringLiteral("States"), QStringLiteral("State"), cboState);
+    app::FillDistinctList(QStringLiteral("Province"), QStringLiteral("ProvinceName"), cboProvince);
+    app::FillCountryList(cboCountry);
     if (cboProvince->ListCount() > 0)
         cboProvince->RemoveItem(0);
     cboCountryList->SetText(QStringLiteral("US"));
@@ -376,48 +399,6 @@ void frmCompany::Form_Load()
         txtCoName->SetText(QStringLiteral("Select Company"));
     bCompanyChanged = 0;
     ZOrder(0);
-}
-
-void frmCompany::FillDistinctList(const QString& table, const QString& column, ui::ComboBox* list)
-{
-    const QString col = table + QLatin1Char('.') + column;
-    const QString sql = QStringLiteral("SELECT DISTINCT (%1) FROM %2 GROUP BY %1 HAVING (((Count(%1))>0)) ORDER BY %1")
-                            .arg(col, table);
-    RecordsetPtr rs;
-    if (!gDatabase().OpenRecordSet(rs, sql, db::dbOpenSnapshot))
-        return;
-    list->AddItem(QString());
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const db::Value v = rs->Fields(0).value();
-        if (!v.isNull())
-            list->AddItem(v.toString());
-    }
-    gDatabase().CloseRecordSet(rs);
-}
-
-void frmCompany::FillPairList(const QString& table, const QString& codeColumn, const QString& nameColumn,
-                              const QString& orderColumn, ui::ComboBox* list)
-{
-    const QString sql = QStringLiteral("SELECT %1.%2, %1.%3, %1.%4 FROM %1 ORDER BY %1.%4")
-                            .arg(table, nameColumn, codeColumn, orderColumn);
-    RecordsetPtr rs;
-    if (!gDatabase().OpenRecordSet(rs, sql, db::dbOpenSnapshot))
-        return;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        // The entry ends with the code in its last 9 characters, pushed out of the list's sight.
-        list->AddItem(QuoteToApostrophe(rs->Fields(0).value().toString()) + QStringLiteral("    --  ")
-                      + QuoteToApostrophe(rs->Fields(1).value().toString()) + QStringLiteral("     "));
-    }
-    gDatabase().CloseRecordSet(rs);
-}
-
-void frmCompany::WidenComboDropDown(ui::ComboBox* combo, int /*unused*/)
-{
-    // The list shows all its entries, at most 16, without scrolling.
-    if (combo->ListCount() <= 8)
-        return;
-    if (auto* q = qobject_cast<QComboBox*>(combo->Widget()))
-        q->setMaxVisibleItems(std::min(combo->ListCount(), 16));
 }
 
 void frmCompany::SetupCompanyScreen()
@@ -504,56 +485,29 @@ void frmCompany::ComposeCityLine(bool forSave, bool quoteCity)
     }
 }
 
-void frmCompany::LayOutAddressRows(const QString& country)
-{
-    const bool us = country == kUS;
-    const bool canada = country == kCanada;
-    cboProvince->SetTop(us || canada ? kProvinceRow : kParkedHigh);
-    txtLocale->SetTop(us || canada ? kParkedHigh : kLocaleRow);
-    txtZip->SetTop(us ? kZipRow : kParkedLow);
-    txtPostal->SetTop(us ? kParkedLow : kZipRow);
-    if (!us)
-        cboState->SetText(QString());
-    cboState->SetEnabled(us);
-    txtZip->SetTabStop(us);
-    txtPostal->SetTabStop(!us);
-    txtLocale->SetTabStop(!us && !canada);
-    cboProvince->SetTabStop(canada);
-}
+void frmCompany::LayOutAddressRows(const QString& country) { address_.LayOut(app::AddressKindOf(country)); }
 
 void frmCompany::SelectMatchingEntry(ui::ComboBox* combo)
 {
-    const QString text = combo->Text();
-    for (int i = 0; i < combo->ListCount(); ++i) {
-        if (combo->List(i).left(text.size()).compare(text, Qt::CaseInsensitive) == 0) {
-            if (combo->ListIndex() != i || combo->Text() != combo->List(i)) {
-                // Choosing the entry from here raises the list's Click again; that run finds it chosen.
-                combo->SetListIndex(i);
-                if (combo->Text() != combo->List(i))
-                    combo->SetText(combo->List(i));
-            }
-            return;
-        }
+    const int i = app::FindEntryStartingWith(combo, combo->Text());
+    if (i >= 0 && (combo->ListIndex() != i || combo->Text() != combo->List(i))) {
+        // Choosing the entry from here raises the list's Click again; that run finds it chosen.
+        combo->SetListIndex(i);
+        if (combo->Text() != combo->List(i))
+            combo->SetText(combo->List(i));
     }
 }
 
 void frmCompany::cboCountry_Click()
 {
-    const bool matched = [this] {
-        const QString text = cboCountry->Text();
-        for (int i = 0; i < cboCountry->ListCount(); ++i)
-            if (cboCountry->List(i).left(text.size()).compare(text, Qt::CaseInsensitive) == 0)
-                return true;
-        return false;
-    }();
+    const bool matched = app::FindEntryStartingWith(cboCountry, cboCountry->Text()) >= 0;
     SelectMatchingEntry(cboCountry);
     cboCountry->SetSelStart(0); // the name shows, the code stays at the far end
     const QString text = cboCountry->Text();
-    const QString code = text.right(9).trimmed();
-    if (matched && !code.isEmpty()) {
-        lblCountryCode->SetCaption(code);
-        const QString trimmed = text.trimmed();
-        lblCountryName->SetCaption(trimmed.left(std::max<qsizetype>(0, trimmed.size() - 8)).trimmed());
+    const std::optional<app::Country> picked = matched ? app::ParseCountryEntry(text) : std::nullopt;
+    if (picked) {
+        lblCountryCode->SetCaption(picked->code);
+        lblCountryName->SetCaption(picked->name);
     } else if (text.trimmed().isEmpty() || lblCountryCode->Caption().isEmpty()) {
         // A stored country that is not in the list keeps the code and name it was stored with.
         lblCountryCode->SetCaption(QStringLiteral("US"));
@@ -723,14 +677,14 @@ void frmCompany::cboState_KeyPress(int& keyAscii)
 void frmCompany::cboState_Click()
 {
     Timer1->SetEnabled(false);
-    cboState->SetBackColor(WindowBackground());
+    cboState->SetBackColor(app::BoxColour());
     pnlStatus->SetCaption(QString());
     SelectMatchingEntry(cboState);
 }
 
 void frmCompany::cboState_LostFocus()
 {
-    cboState->SetBackColor(WindowBackground());
+    cboState->SetBackColor(app::BoxColour());
     cboState->SetText(cboState->Text().toUpper());
     cboState_Click();
     const QString state = cboState->Text();
@@ -774,7 +728,7 @@ bool frmCompany::BlockWithoutCompany(int& keyAscii)
 void frmCompany::StopAndClear(ui::TextBox* box)
 {
     Timer1->SetEnabled(false);
-    box->SetBackColor(WindowBackground());
+    box->SetBackColor(app::BoxColour());
 }
 
 void frmCompany::ClearStatus() { pnlStatus->SetCaption(QString()); }
@@ -842,7 +796,7 @@ void frmCompany::txtTIN_LostFocus()
         cboKind->SetEnabled(false);
     }
     Timer1->SetEnabled(false);
-    txtTIN->SetBackColor(WindowBackground());
+    txtTIN->SetBackColor(app::BoxColour());
 }
 
 void frmCompany::txtOfficeCode_LostFocus()
@@ -897,17 +851,7 @@ QString frmCompany::NextOfficeCode()
     return result;
 }
 
-void frmCompany::MsgPause(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    const qint64 wait = qRound64(ms * ui::PauseScale());
-    while (clock.elapsed() < wait) {
-        QThread::msleep(1);
-        ui::DoEvents();
-    }
-    ui::DoEvents();
-}
+void frmCompany::MsgPause(int ms) { Pause(ms); }
 
 bool frmCompany::ConfirmUnsavedData()
 {
@@ -922,55 +866,14 @@ bool frmCompany::ConfirmUnsavedData()
 
 // ---- the required-field blink --------------------------------------------------------------------
 
-bool frmCompany::ToggleBlinkPhase()
-{
-    if (gBlinkPhase == -1) {
-        gBlinkPhase = 0;
-        return true;
-    }
-    if (gBlinkPhase == 0)
-        gBlinkPhase = -1;
-    return false;
-}
-
 void frmCompany::Timer1_Timer()
 {
     ++gTimerTicks;
     if (gTimerTicks < 4) {
-        if (ToggleBlinkPhase()) {
-            const QString country = lblCountryName->Caption();
-            const bool us = country == kUS;
-            const bool canada = country == kCanada;
-            const std::pair<ui::Control*, bool> required[] = {
-                {txtTIN, txtTIN->Text().isEmpty()},
-                {txtCoName, txtCoName->Text().isEmpty()},
-                {txtAddress1, txtAddress1->Text().isEmpty()},
-                {txtCity, txtCity->Text().isEmpty()},
-                {cboState, us && cboState->Text().isEmpty()},
-                {txtZip, us && txtZip->Text().isEmpty()},
-                {cboProvince, canada && cboProvince->Text().isEmpty()},
-                {txtPostal, !us && country != QLatin1String("HONG KONG") && txtPostal->Text().isEmpty()},
-                {txtPhone, txtPhone->Text().isEmpty()},
-                {txtContactName, txtContactName->Text().isEmpty()},
-            };
-            for (const auto& [control, empty] : required) {
-                if (empty) {
-                    control->SetBackColor(Red());
-                    return;
-                }
-            }
-            const QString status = pnlStatus->Caption();
-            if (status == QLatin1String("New Company added.") || status == QLatin1String("Company updated."))
-                pnlStatus->SetForeColor(Red());
-        } else {
-            for (ui::Control* c : std::initializer_list<ui::Control*>{
-                     txtTIN, txtCoName, txtAddress1, txtCity, cboState, txtZip, cboProvince, txtCanadaPostal, txtLocale,
-                     txtPostal, txtOfficeCode, txtPhone, txtContactName})
-                c->SetBackColor(WindowBackground());
-            pnlStatus->SetForeColor(WindowText());
-        }
+        required_.Blink(app::ToggleBlinkPhase(), pnlStatus,
+                        {QStringLiteral("New Company added."), QStringLiteral("Company updated.")});
     } else if (gTimerTicks == 4) {
-        pnlStatus->SetForeColor(WindowText());
+        pnlStatus->SetForeColor(app::TextColour());
     } else if (gTimerTicks > 1000000) {
         gTimerTicks = 5; // idle ticks keep counting; stay well inside the counter's range
     }

@@ -2,6 +2,8 @@
 // one. Its openers (the company-and-employee manager, the 1095 screens) set the opener flags and
 // the mode check boxes before showing it; the store procedures are those of modCompany.
 #pragma once
+#include "app/AddressBlock.h"
+#include "app/RequiredFields.h"
 #include "platform/ui/Ui.h"
 #include <functional>
 
@@ -82,10 +84,6 @@ private:
     void Form_QueryUnload(int& cancel, int unloadMode);
     void Form_Unload(int& cancel);
     void SetupCompanyScreen();
-    void FillDistinctList(const QString& table, const QString& column, ui::ComboBox* list);
-    void FillPairList(const QString& table, const QString& codeColumn, const QString& nameColumn,
-                      const QString& orderColumn, ui::ComboBox* list);
-    void WidenComboDropDown(ui::ComboBox* combo, int unused);
     void LayOutAddressRows(const QString& country);
     void ComposeCityLine(bool forSave, bool quoteCity);
 
@@ -124,9 +122,10 @@ private:
     void txtOfficeCode_LostFocus();
     QString NextOfficeCode();
     bool ConfirmUnsavedData();
-    bool ToggleBlinkPhase();
 
     short bCompanyChanged = 0;
+    app::AddressBlock address_;          // the boxes the country moves
+    app::RequiredFields required_;       // what the blink shows missing
     QString strLoadedOfficeCode;
 };
 

@@ -8,6 +8,7 @@
 #include "employees/frmDataList.h"
 #include "employees/modDataList.h"
 #include "employees/modEmployee.h"
+#include "app/Lists.h"
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
 #include "app/Screens.h"
@@ -249,6 +250,10 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
     cmdNew->OnClick = [this] { cmdNew_Click(); };
     cmdDelete->OnClick = [this] { cmdDelete_Click(); };
     Timer1->OnTimer = [this] { Timer1_Timer(); };
+    address_ = {cboState, cboProvince, txtLocale, txtZip, txtPostal, kRowCountry, kRowLocale, kRowCity, kOutOfViewRegion, kOutOfViewZip};
+    // What the blink shows missing, first one first.
+    for (ui::TextBox* t : {txtFName, txtLName, txtSSN})
+        required_.fields.emplace_back(t, [t] { return t->Text().isEmpty(); });
 
     // The change rule.
     for (ui::TextBox* t : {txtFName, txtMI, txtLName, txtSuffix, txtName2, txtAddress1, txtCity, txtZip, txtPhone})
@@ -361,7 +366,7 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
     cboState->OnClick = [this] { cboState_Click(); };
     cboCountry->OnClick = [this] { cboCountry_Click(); };
     for (ui::ComboBox* c : {cboCountry, cboProvince, cboState, cboControlID, cboTaxForm})
-        c->OnDropDown = [this, c] { WidenComboDropDown(c); };
+        c->OnDropDown = [c] { app::WidenDropDown(c); };
 }
 
 frmEmployees::~frmEmployees() = default;
@@ -382,9 +387,9 @@ void frmEmployees::Form_Load()
             || dynamic_cast<ui::OptionButton*>(c))
             c->SetBackColor(kGrey);
 
-    FillDistinctList(QStringLiteral("States"), QStringLiteral("State"), cboState);
-    FillDistinctList(QStringLiteral("Province"), QStringLiteral("ProvinceName"), cboProvince);
-    FillCountryList(cboCountry);
+    app::FillDistinctList(QStringLiteral("States"), QStringLiteral("State"), cboState);
+    app::FillDistinctList(QStringLiteral("Province"), QStringLiteral("ProvinceName"), cboProvince);
+    app::FillCountryList(cboCountry);
     ui::DoEvents();
     if (cboProvince->ListCount() > 0)
         cboProvince->RemoveItem(0);
@@ -429,44 +434,6 @@ void frmEmployees::Form_Activate()
         cboProvince->SetEnabled(false);
         txtCountryName->SetText(kUnitedStates);
     }
-}
-
-void frmEmployees::FillDistinctList(const QString& table, const QString& column, ui::ComboBox* combo)
-{
-    RecordsetPtr rs;
-    const QString sql = QStringLiteral("SELECT DISTINCT (%1.%2) FROM %1 GROUP BY %1.%2 HAVING (((Count(%1.%2))>0))")
-                            .arg(table, column);
-    if (!gDatabase().OpenRecordSet(rs, sql, db::dbOpenSnapshot))
-        return;
-    combo->AddItem(QString());
-    try {
-        while (!rs->Eof()) {
-            const db::Value v = rs->Fields(0).value();
-            if (!v.isNull())
-                combo->AddItem(v.toString());
-            rs->MoveNext();
-        }
-    } catch (const db::Error&) {
-    }
-    gDatabase().CloseRecordSet(rs);
-}
-
-void frmEmployees::FillCountryList(ui::ComboBox* combo)
-{
-    RecordsetPtr rs;
-    const QString sql = QStringLiteral("SELECT SSA_Country.CountryName, SSA_Country.CountryCode, SSA_Country.IDNumber "
-                                       "FROM SSA_Country ORDER BY SSA_Country.IDNumber");
-    if (!gDatabase().OpenRecordSet(rs, sql, db::dbOpenSnapshot))
-        return;
-    try {
-        while (!rs->Eof()) {
-            combo->AddItem(QuoteToApostrophe(rs->Fields(0).toString()) + QStringLiteral("  ") + QStringLiteral("  --  ")
-                           + QuoteToApostrophe(rs->Fields(1).toString()) + QStringLiteral("     "));
-            rs->MoveNext();
-        }
-    } catch (const db::Error&) {
-    }
-    gDatabase().CloseRecordSet(rs);
 }
 
 void frmEmployees::LoadCompanyTin()
@@ -745,15 +712,6 @@ void frmEmployees::cmdHelp_Click()
     ShowHelpTopic(QStringLiteral("Employee0.htm"));
 }
 
-void frmEmployees::WidenComboDropDown(ui::ComboBox* combo)
-{
-    // Long lists open showing up to 16 entries without scrolling.
-    if (combo->ListCount() <= 8)
-        return;
-    if (auto* q = qobject_cast<QComboBox*>(combo->Widget()))
-        q->setMaxVisibleItems(std::min(combo->ListCount(), 16));
-}
-
 void frmEmployees::ClearTaxFormList() { cboTaxForm->Clear(); }
 
 // ---------------------------------------------------------------------------------------------
@@ -876,14 +834,9 @@ void frmEmployees::cboCountry_Click()
     if (inCountryClick_)
         return;
     inCountryClick_ = true;
-    const QString text = cboCountry->Text();
-    for (int i = 0; i < cboCountry->ListCount(); ++i) {
-        if (cboCountry->List(i).left(text.size()).compare(text, Qt::CaseInsensitive) == 0) {
-            if (cboCountry->ListIndex() != i || cboCountry->Text() != cboCountry->List(i))
-                cboCountry->SetListIndex(i);
-            break;
-        }
-    }
+    const int i = app::FindEntryStartingWith(cboCountry, cboCountry->Text());
+    if (i >= 0 && (cboCountry->ListIndex() != i || cboCountry->Text() != cboCountry->List(i)))
+        cboCountry->SetListIndex(i);
     inCountryClick_ = false;
     cboCountry->SetSelStart(0);
 
@@ -891,12 +844,11 @@ void frmEmployees::cboCountry_Click()
     // An entry too short to hold a code ends the pick; the caller lays the address out itself.
     if (entry.trimmed().size() < 8)
         return;
-    const QString code = entry.right(9).trimmed();
-    if (code.isEmpty()) {
-        txtCountryCode->SetText(QString());
+    if (const std::optional<app::Country> picked = app::ParseCountryEntry(entry)) {
+        txtCountryCode->SetText(picked->code);
+        txtCountryName->SetText(picked->name);
     } else {
-        txtCountryCode->SetText(code);
-        txtCountryName->SetText(entry.trimmed().chopped(8).trimmed());
+        txtCountryCode->SetText(QString());
     }
     const QString name = txtCountryName->Text();
     if (name == kCanada) {
@@ -910,25 +862,7 @@ void frmEmployees::cboCountry_Click()
     SetZipCaption();
 }
 
-void frmEmployees::ApplyAddressLayout(const QString& country)
-{
-    const bool us = country == QLatin1String("US");
-    const bool ca = country == QLatin1String("CA");
-    txtZip->SetTop(us ? kRowCity : kOutOfViewZip);
-    txtZip->SetTabStop(us);
-    txtPostal->SetTop(us ? kOutOfViewZip : kRowCity);
-    txtPostal->SetTabStop(!us);
-    cboProvince->SetTop(us || ca ? kRowCountry : kOutOfViewRegion);
-    cboProvince->SetTabStop(ca);
-    txtLocale->SetTop(us || ca ? kOutOfViewRegion : kRowLocale);
-    txtLocale->SetTabStop(!us && !ca);
-    if (us) {
-        cboState->SetEnabled(true);
-    } else {
-        cboState->SetText(QString());
-        cboState->SetEnabled(false);
-    }
-}
+void frmEmployees::ApplyAddressLayout(const QString& country) { address_.LayOut(app::AddressKindOf(country)); }
 
 void frmEmployees::SetZipCaption()
 {
@@ -1024,25 +958,11 @@ void frmEmployees::Timer1_Timer()
 {
     if (gTimerTicks < 1000)
         ++gTimerTicks;
-    if (gTimerTicks >= 1 && gTimerTicks <= 3) {
-        if (ToggleBlink(gBlinkPhase)) {
-            ui::TextBox* empty = nullptr;
-            for (ui::TextBox* t : {txtFName, txtLName, txtSSN})
-                if (!empty && t->Text().isEmpty())
-                    empty = t;
-            if (empty)
-                empty->SetBackColor(kRed);
-            else if (pnlCount->Caption() == QLatin1String("Employee added.")
-                     || pnlCount->Caption() == QLatin1String("employee updated."))
-                pnlCount->SetForeColor(kRed);
-        } else {
-            for (ui::TextBox* t : {txtFName, txtLName, txtSSN})
-                t->SetBackColor(WindowColour());
-            pnlCount->SetForeColor(WindowTextColour());
-        }
-    } else if (gTimerTicks == 4) {
+    if (gTimerTicks >= 1 && gTimerTicks <= 3)
+        required_.Blink(app::ToggleBlinkPhase(), pnlCount,
+                        {QStringLiteral("Employee added."), QStringLiteral("employee updated.")});
+    else if (gTimerTicks == 4)
         pnlCount->SetForeColor(WindowTextColour());
-    }
 }
 
 QString frmEmployees::NextEmployeePersID()

@@ -9,6 +9,8 @@
 #pragma once
 #include "data/CForm.h"
 #include "data/DBObj.h"
+#include "app/AddressBlock.h"
+#include "app/RequiredFields.h"
 #include "platform/ui/Ui.h"
 
 class frmEmployees : public ui::Form {
@@ -107,8 +109,6 @@ private:
     void Form_Activate();
     void Form_QueryUnload(int& cancel, int unloadMode);
     void Form_Unload(int& cancel);
-    void FillDistinctList(const QString& table, const QString& column, ui::ComboBox* combo);
-    void FillCountryList(ui::ComboBox* combo);
     void LoadCompanyTin();
     void DisableEmployeeFields();
     void EnableEmployeeFields();
@@ -118,7 +118,6 @@ private:
     void LoadListedRecipient();
     bool ConfirmUnsavedData();
     void ClearTaxFormList();
-    void WidenComboDropDown(ui::ComboBox* combo);
     void SortBy_Click();
 
     // Handlers.
@@ -157,6 +156,8 @@ private:
     short bChange = 0;
     bool inStateClick_ = false;
     bool inCountryClick_ = false;
+    app::AddressBlock address_;          // the boxes the country moves
+    app::RequiredFields required_;       // what the blink shows missing
     bool pickListInsert_ = false;   // the save just added the pick-list entry as a new row
 };
 

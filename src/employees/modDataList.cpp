@@ -293,13 +293,4 @@ void ShowEfile1094CNotice()
     }
 }
 
-bool ToggleBlink(short& phase)
-{
-    if (phase == -1) {
-        gBlinkPhase = 0;
-        return true;
-    }
-    if (phase == 0)
-        gBlinkPhase = -1;
-    return false;
-}
+

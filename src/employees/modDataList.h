@@ -5,6 +5,7 @@
 // Like the data list's own handlers, these read the current choice from the data list's controls
 // (txtCompID, cboSort, lblForm) instead of taking parameters.
 #pragma once
+#include "app/RequiredFields.h"   // ToggleBlink
 #include "app/RunState.h"  // gTimerTicks, gBlinkPhase
 #include <QString>
 
@@ -41,4 +42,4 @@ bool CountEmployeeTIN(const QString& strTIN);
 // Shows the 1094-C e-file notice while its show-once flag reads "-1".
 void ShowEfile1094CNotice();
 // Flips the blink phase the timers pass in (gBlinkPhase); true when it was -1.
-bool ToggleBlink(short& phase);
+

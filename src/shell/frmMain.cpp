@@ -666,7 +666,7 @@ void frmMain::cmdPopupMenu_Click()
         bool& flag;
         ~Reset() { flag = false; }
     } reset{popupShowing_};
-    PopupMenu(mnuTaxForm);
+    PopupMenu(mnuTaxForm, popupX_, popupY_);
 }
 
 // Gates.

@@ -638,21 +638,21 @@ QString CopySleepAs(const QString& path)
 
 TEST(IsProcessRunning, MatchesTheWholeBaseNameOfTheExecutableWhateverTheCase)
 {
+    // A name of this test's own: the tests run side by side, and others start an update client.
+    const QString name = QStringLiteral("ProbeClient%1.exe").arg(QCoreApplication::applicationPid());
     testing_support::ProgramFolder folder(false);
-    const QString client = CopySleepAs(folder.file(QString::fromLatin1(kUpdateClient)));
+    const QString client = CopySleepAs(folder.file(name));
     ASSERT_FALSE(client.isEmpty());
     QProcess p;
     p.start(client, {QStringLiteral("30")});
     ASSERT_TRUE(p.waitForStarted());
-    EXPECT_TRUE(os::IsProcessRunning(QStringLiteral("Filarion2015UpdateClient.exe")));
-    EXPECT_TRUE(os::IsProcessRunning(QStringLiteral("FILARION2015UPDATECLIENT.EXE")));
-    for (const QString& other : {QStringLiteral("Filarion2015UpdateClient"), QStringLiteral("Filarion2015UpdateClient.exe2"),
-                                 QStringLiteral("ilarion2015UpdateClient.exe"), QStringLiteral("\\Filarion2015UpdateClient.exe"),
-                                 client})
+    EXPECT_TRUE(os::IsProcessRunning(name));
+    EXPECT_TRUE(os::IsProcessRunning(name.toUpper()));
+    for (const QString& other : {name.chopped(4), name + QStringLiteral("2"), name.mid(1), QStringLiteral("\\") + name, client})
         EXPECT_FALSE(os::IsProcessRunning(other)) << other.toStdString();
     p.kill();
     p.waitForFinished();
-    EXPECT_FALSE(os::IsProcessRunning(QStringLiteral("Filarion2015UpdateClient.exe")));
+    EXPECT_FALSE(os::IsProcessRunning(name));
 }
 
 TEST_F(MainWindow, TheStartWaitsWhileTheUpdateClientRunsThenShowsTheWindow)

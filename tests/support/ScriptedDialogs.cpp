@@ -226,7 +226,7 @@ void ScriptedDialogs::DoShowModal(ui::Form& form)
     }
 }
 
-void ScriptedDialogs::DoPopupMenu(ui::Form&, ui::MenuItem& menu)
+void ScriptedDialogs::DoPopupMenu(ui::Form&, ui::MenuItem& menu, int, int)
 {
     Box b;
     b.kind = QStringLiteral("Popup");

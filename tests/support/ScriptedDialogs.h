@@ -90,7 +90,7 @@ protected:
     QString DoGetSaveFileName(const ui::FileDialogOptions& options) override;
     QString DoChoosePrinter(const QString& currentPrinter) override;
     void DoShowModal(ui::Form& form) override;
-    void DoPopupMenu(ui::Form& form, ui::MenuItem& menu) override;
+    void DoPopupMenu(ui::Form& form, ui::MenuItem& menu, int xTwips, int yTwips) override;
 
 private:
     struct Expectation {

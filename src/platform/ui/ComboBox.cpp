@@ -157,6 +157,9 @@ void ComboBox::SetList(int index, const QString& item)
 int ComboBox::ListCount() const { return combo_->count(); }
 int ComboBox::ListIndex() const { return combo_->currentIndex(); }
 
+int ComboBox::DropDownRows() const { return combo_->maxVisibleItems(); }
+void ComboBox::SetDropDownRows(int rows) { combo_->setMaxVisibleItems(std::max(1, rows)); }
+
 void ComboBox::SetListIndex(int index)
 {
     if (index < -1 || index >= combo_->count())

@@ -38,6 +38,9 @@ public:
     void SetText(const QString& text);
     bool Sorted() const { return sorted_; }
     void SetSorted(bool sorted) { sorted_ = sorted; }
+    // How many entries the open list shows before it scrolls.
+    int DropDownRows() const;
+    void SetDropDownRows(int rows);
     int SelStart() const;
     void SetSelStart(int start);
     int SelLength() const;

@@ -189,10 +189,12 @@ protected:
             form.onHiddenForKit = nullptr;
     }
 
-    void DoPopupMenu(Form& form, MenuItem& menu) override
+    void DoPopupMenu(Form& form, MenuItem& menu, int xTwips, int yTwips) override
     {
-        Q_UNUSED(form);
-        menu.Menu()->exec(QCursor::pos());
+        QPoint at = QCursor::pos();
+        if (xTwips >= 0 && yTwips >= 0 && form.ClientWidget())
+            at = form.ClientWidget()->mapToGlobal(QPoint(xTwips / kTwipsPerPixel, yTwips / kTwipsPerPixel));
+        menu.Menu()->exec(at);
     }
 };
 
@@ -269,11 +271,11 @@ void Dialogs::ShowModal(Form& form)
         beforeTop->NotifyActivated();
 }
 
-void Dialogs::PopupMenu(Form& form, MenuItem& menu)
+void Dialogs::PopupMenu(Form& form, MenuItem& menu, int xTwips, int yTwips)
 {
     detail::DispatchScope scope;
     detail::EventLoopScope loop;
-    DoPopupMenu(form, menu);
+    DoPopupMenu(form, menu, xTwips, yTwips);
 }
 
 } // namespace ui

@@ -57,7 +57,9 @@ public:
     // Shows a loaded form modally; returns when it is hidden or unloaded.
     void ShowModal(Form& form);
     // Pops up a menu of a form; an entry chosen runs its Click before this returns.
-    void PopupMenu(Form& form, MenuItem& menu);
+    // Pops up a menu at a point of the form (twips from its inner top left); without a point, at
+    // the mouse pointer.
+    void PopupMenu(Form& form, MenuItem& menu, int xTwips = -1, int yTwips = -1);
 
 protected:
     virtual int DoMsgBox(const QString& prompt, int style, const QString& title) = 0;
@@ -67,7 +69,7 @@ protected:
     virtual QString DoGetSaveFileName(const FileDialogOptions& options) = 0;
     virtual QString DoChoosePrinter(const QString& currentPrinter) = 0;
     virtual void DoShowModal(Form& form) = 0;
-    virtual void DoPopupMenu(Form& form, MenuItem& menu) = 0;
+    virtual void DoPopupMenu(Form& form, MenuItem& menu, int xTwips, int yTwips) = 0;
 };
 
 // The service in use (the Qt dialogs unless another is installed).

@@ -578,10 +578,10 @@ MenuItem* Form::FindMenu(const QString& name) const
     return nullptr;
 }
 
-void Form::PopupMenu(MenuItem* menu)
+void Form::PopupMenu(MenuItem* menu, int xTwips, int yTwips)
 {
     if (menu)
-        dialogs().PopupMenu(*this, *menu);
+        dialogs().PopupMenu(*this, *menu, xTwips, yTwips);
 }
 
 void Form::RunLoad()

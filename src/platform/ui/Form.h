@@ -120,7 +120,7 @@ public:
     MenuItem* AddMenu(const QString& name, const QString& caption);
     MenuItem* FindMenu(const QString& name) const;
     // Pops up a menu at the mouse (through ui::dialogs(), so tests can pick an entry).
-    void PopupMenu(MenuItem* menu);
+    void PopupMenu(MenuItem* menu, int xTwips = -1, int yTwips = -1);
 
     std::function<void()> OnLoad;
     std::function<void()> OnActivate;

@@ -1,0 +1,33 @@
+#include "app/AddressBlock.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/TextBox.h"
+
+namespace app {
+
+AddressKind AddressKindOf(const QString& country)
+{
+    if (country == QLatin1String("US") || country == QLatin1String("UNITED STATES"))
+        return AddressKind::US;
+    if (country == QLatin1String("CA") || country == QLatin1String("CANADA"))
+        return AddressKind::Canada;
+    return AddressKind::Foreign;
+}
+
+void AddressBlock::LayOut(AddressKind kind) const
+{
+    const bool us = kind == AddressKind::US;
+    const bool canada = kind == AddressKind::Canada;
+    cboProvince->SetTop(us || canada ? provinceRow : parkedRegionRow);
+    cboProvince->SetTabStop(canada);
+    txtLocale->SetTop(us || canada ? parkedRegionRow : localeRow);
+    txtLocale->SetTabStop(!us && !canada);
+    txtZip->SetTop(us ? zipRow : parkedZipRow);
+    txtZip->SetTabStop(us);
+    txtPostal->SetTop(us ? parkedZipRow : zipRow);
+    txtPostal->SetTabStop(!us);
+    if (!us)
+        cboState->SetText(QString());
+    cboState->SetEnabled(us);
+}
+
+} // namespace app

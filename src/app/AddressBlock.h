@@ -1,0 +1,40 @@
+// The address block of the entry screens (company, employee and the forms after them): a country
+// decides which boxes take the region and the postal code. The United States use the state list
+// and the ZIP box; Canada the province list and the postal-code box; every other country a
+// free-text locale and the postal-code box. A box the country does not use is parked out of
+// sight and out of the tab order.
+#pragma once
+#include <QString>
+
+namespace ui {
+class ComboBox;
+class TextBox;
+}
+
+namespace app {
+
+enum class AddressKind { US, Canada, Foreign };
+
+// From a country code ("US", "CA") or name ("UNITED STATES", "CANADA").
+AddressKind AddressKindOf(const QString& countryCodeOrName);
+
+struct AddressBlock {
+    ui::ComboBox* cboState = nullptr;
+    ui::ComboBox* cboProvince = nullptr;
+    ui::TextBox* txtLocale = nullptr;
+    ui::TextBox* txtZip = nullptr;
+    ui::TextBox* txtPostal = nullptr;
+
+    // The screen's rows, in twips: where each box stands when its country uses it, and where the
+    // unused ones are parked.
+    int provinceRow = 0;
+    int localeRow = 0;
+    int zipRow = 0;
+    int parkedRegionRow = 0;
+    int parkedZipRow = 0;
+
+    // Moves the boxes for the country; the state is emptied and disabled outside the US.
+    void LayOut(AddressKind kind) const;
+};
+
+} // namespace app

@@ -1,0 +1,33 @@
+// Filling the screens' combo boxes from the database, and the type-ahead pick every combo shares.
+#pragma once
+#include <QString>
+#include <optional>
+
+namespace ui {
+class ComboBox;
+}
+
+namespace app {
+
+// An empty entry, then the distinct non-empty values of table.column in sort order (the state and
+// province lists). False, with the combo left as it was, when the table cannot be read.
+bool FillDistinctList(const QString& table, const QString& column, ui::ComboBox* combo);
+
+// The countries of SSA_Country in their list order, each entry "NAME    --  CODE     ": the name
+// shows, and the code stays in the entry's last 9 characters, out of the list's sight.
+bool FillCountryList(ui::ComboBox* combo);
+
+struct Country {
+    QString code;
+    QString name;
+};
+// The code and name of a country entry; none for a text too short to hold a code.
+std::optional<Country> ParseCountryEntry(const QString& entry);
+
+// The first entry that begins with the text (letter case ignored), or -1.
+int FindEntryStartingWith(const ui::ComboBox* combo, const QString& text);
+
+// Long lists open showing up to 16 entries without scrolling.
+void WidenDropDown(ui::ComboBox* combo);
+
+} // namespace app

@@ -1,0 +1,57 @@
+// The required fields of an entry screen, as one list that drives both the blink that shows the
+// user what is missing and the ordered checks before a save: each field has its control, the test
+// that says it is missing, the message, the icon and the box the cursor goes to.
+#pragma once
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace ui {
+class Control;
+class Panel;
+}
+
+namespace app {
+
+struct RequiredField {
+    RequiredField(ui::Control* control, std::function<bool()> missing, QString message = QString(), int icon = 0,
+                  ui::Control* focus = nullptr)
+        : control(control), missing(std::move(missing)), message(std::move(message)), icon(icon), focus(focus)
+    {
+    }
+    ui::Control* control = nullptr;      // the box that blinks
+    std::function<bool()> missing;       // true while the field still needs a value
+    QString message;                     // the save check's message; empty: the field only blinks
+    int icon = 0;                        // vbInformation, vbCritical, ...
+    ui::Control* focus = nullptr;        // where the cursor goes; null: the control
+};
+
+// Alternates the blink phase shared by the screens' timers: true on the ticks that light up.
+bool ToggleBlinkPhase();
+
+class RequiredFields {
+public:
+    std::vector<RequiredField> fields;
+    // Further controls put back to the window colour when the blink goes off.
+    std::vector<ui::Control*> alsoRestored;
+    // Blinks the first missing field red on a lighting tick; with none missing, the status
+    // control's text turns red when it shows one of doneTexts. Off ticks restore the colours.
+    void Blink(bool lit, ui::Panel* status, const QStringList& doneTexts) const;
+    // The save checks in order: the first missing field with a message is shown (titled title),
+    // the cursor goes to its box, and false is returned.
+    bool Check(const QString& title) const;
+    // The first missing field, or null.
+    const RequiredField* FirstMissing() const;
+};
+
+QColor BlinkColour();        // red
+QColor BoxColour();          // a box's normal background
+QColor TextColour();         // normal text
+
+} // namespace app
+
+// The blink step as the screens' timers call it: phase -1 sets gBlinkPhase to 0 and lights up;
+// phase 0 sets gBlinkPhase to -1; any other phase changes nothing.
+bool ToggleBlink(short& phase);
