@@ -292,7 +292,9 @@ Layout::Layout(std::shared_ptr<const Template> tmpl, std::shared_ptr<const DataS
         d->sections.insert(s.name.toUpper(), std::move(cs));
     }
     for (const Group& g : tmpl_->groups)
-        d->column(g.field, QString(), *tmpl_);
+        for (const QString& f : g.field.split(QLatin1Char(',')))
+            if (f.trimmed() != QLatin1String("#ROW"))
+                d->column(f.trimmed(), QString(), *tmpl_);
 }
 
 Layout::~Layout() = default;
@@ -354,23 +356,32 @@ void WalkBands(const Template& t, const QHash<QString, CompiledSection>& section
     const int rows = static_cast<int>(data.rows.size());
     std::vector<QString> current(groupCount);
     std::vector<int> groupRows(groupCount, 0);
-    std::vector<int> groupCols;
-    for (const Group& g : t.groups)
-        groupCols.push_back(data.columns.indexOf(g.field.toUpper()));
+    // A group may break on several columns, "PERSID,ID_CLIENT".
+    std::vector<std::vector<int>> groupCols;
+    for (const Group& g : t.groups) {
+        std::vector<int> cols;
+        for (const QString& f : g.field.split(QLatin1Char(',')))
+            cols.push_back(f.trimmed() == QLatin1String("#ROW") ? -2 : data.columns.indexOf(f.trimmed().toUpper()));
+        groupCols.push_back(cols);
+    }
+    // "#ROW" makes every row a group of its own (one form per row).
+    auto groupValue = [&](int g, int r) {
+        QString v;
+        for (int c : groupCols[g])
+            v += (c >= 0 ? data.rows[r][c].toString() : c == -2 ? QString::number(r) : QString()) + QChar(0x1f);
+        return v;
+    };
     emit(QStringLiteral("REPORTHEADER"), rows ? 0 : -1, 0);
     for (int r = 0; r < rows; ++r) {
         int changed = groupCount; // first group level whose value changes
         for (int g = 0; g < groupCount; ++g) {
-            const int c = groupCols[g];
-            const QString v = c >= 0 ? data.rows[r][c].toString() : QString();
-            if (r == 0 || v != current[g]) { changed = g; break; }
+            if (r == 0 || groupValue(g, r) != current[g]) { changed = g; break; }
         }
         if (r > 0)
             for (int g = groupCount - 1; g >= changed; --g)
                 emit(QStringLiteral("GF%1").arg(g + 1), r - 1, groupRows[g]);
         for (int g = changed; g < groupCount; ++g) {
-            const int c = groupCols[g];
-            current[g] = c >= 0 ? data.rows[r][c].toString() : QString();
+            current[g] = groupValue(g, r);
             groupRows[g] = 0;
             emit(QStringLiteral("GH%1").arg(g + 1), r, 0);
         }

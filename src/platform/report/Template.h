@@ -55,6 +55,7 @@ struct Section {
 
 struct Group {
     QString field;                         // a new group starts where this column's value changes
+                                           // (several columns: "PERSID,ID_CLIENT"; "#ROW": each row)
 };
 
 struct Template {

@@ -30,7 +30,8 @@ std::vector<PdfWord> PdfWords(const QString& pdfPath)
             w.page = page;
             w.box = QRectF(QPointF(a.value(QLatin1String("xMin")).toDouble(), a.value(QLatin1String("yMin")).toDouble()),
                            QPointF(a.value(QLatin1String("xMax")).toDouble(), a.value(QLatin1String("yMax")).toDouble()));
-            w.text = xml.readElementText();
+            // Ligatures ("ff", "fi") come back as one character; spell them out.
+            w.text = xml.readElementText().normalized(QString::NormalizationForm_KC);
             words.push_back(w);
         }
     }
