@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <unordered_map>
 
 namespace report {
 
@@ -472,9 +473,86 @@ QFont FontOf(const Item& item)
 
 } // namespace
 
+namespace {
+
+struct FontEntry {
+    QString family;
+    double size;
+    bool bold, italic;
+    QFont font;
+    QFontMetricsF metrics;
+    QHash<QString, qreal> widths;          // captions repeat on every page
+};
+
+FontEntry& FontFor(const Item& it)
+{
+    // Painting happens on the UI thread only; the fonts of the templates are few.
+    static std::unordered_map<QString, std::unique_ptr<FontEntry>> cache;
+    static const Item* lastItem = nullptr;  // items of one band repeat on every page
+    static FontEntry* lastEntry = nullptr;
+    static QHash<const Item*, FontEntry*> byItem;
+    auto fits = [&](const FontEntry* e) {
+        return e && e->size == it.size && e->bold == it.bold && e->italic == it.italic && e->family == it.family;
+    };
+    if (&it == lastItem && fits(lastEntry))
+        return *lastEntry;
+    if (byItem.size() > 100000)            // items of templates long gone
+        byItem.clear();
+    FontEntry*& known = byItem[&it];
+    if (!fits(known)) {
+        const QString key = it.family + QString::number(it.size) + (it.bold ? u'b' : u'-') + (it.italic ? u'i' : u'-');
+        auto f = cache.find(key);
+        if (f == cache.end()) {
+            const QFont font = FontOf(it);
+            f = cache.emplace(key, std::make_unique<FontEntry>(FontEntry{it.family, it.size, it.bold, it.italic, font, QFontMetricsF(font), {}})).first;
+        }
+        known = f->second.get();
+    }
+    lastItem = &it;
+    lastEntry = known;
+    return *known;
+}
+
+void DrawText(QPainter& painter, const PlacedItem& p)
+{
+    const Item& it = *p.item;
+    FontEntry& fe = FontFor(it);
+    painter.setFont(fe.font);
+    painter.setPen(it.color);
+    if (it.wrap) {
+        painter.drawText(p.rect, static_cast<int>(it.align) | Qt::TextWordWrap, p.text);
+        return;
+    }
+    // One line: placed by its own measure, which is much cheaper than a text layout per item.
+    auto w = fe.widths.constFind(p.text);
+    const qreal width = w != fe.widths.constEnd() ? *w : *fe.widths.insert(p.text, fe.metrics.horizontalAdvance(p.text));
+    const QRectF r(p.rect);
+    qreal x = r.left();
+    if (it.align & Qt::AlignHCenter)
+        x = r.left() + (r.width() - width) / 2;
+    else if (it.align & Qt::AlignRight)
+        x = r.right() - width;
+    const qreal textHeight = fe.metrics.ascent() + fe.metrics.descent();
+    qreal y = r.top() + fe.metrics.ascent();
+    if (it.align & Qt::AlignVCenter)
+        y = r.top() + (r.height() - textHeight) / 2 + fe.metrics.ascent();
+    else if (it.align & Qt::AlignBottom)
+        y = r.bottom() - fe.metrics.descent();
+    const bool clip = width > r.width() + 0.5;
+    if (clip) {
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+        x = qMax(x, r.left());
+    }
+    painter.drawText(QPointF(x, y), p.text);
+    if (clip)
+        painter.restore();
+}
+
+} // namespace
+
 void PaintPage(QPainter& painter, const Page& page)
 {
-    QHash<QString, QFont> fonts;
     for (const PlacedItem& p : page.items) {
         const Item& it = *p.item;
         switch (it.kind) {
@@ -499,17 +577,9 @@ void PaintPage(QPainter& painter, const Page& page)
             break;
         }
         case ItemKind::Text:
-        case ItemKind::Check: {
-            const QString key = it.family + QString::number(it.size) + (it.bold ? u'b' : u'-') + (it.italic ? u'i' : u'-');
-            auto f = fonts.find(key);
-            if (f == fonts.end())
-                f = fonts.insert(key, FontOf(it));
-            painter.setFont(*f);
-            painter.setPen(it.color);
-            const int flags = static_cast<int>(it.align) | (it.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
-            painter.drawText(p.rect, flags, p.text);
+        case ItemKind::Check:
+            DrawText(painter, p);
             break;
-        }
         }
     }
 }
