@@ -8,6 +8,7 @@ PKGS=(
   libzip-dev libfreexl-dev libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  poppler-utils
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,0 +1,121 @@
+#include "platform/report/PreviewWindow.h"
+#include "platform/report/Printers.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportJob.h"
+#include "platform/ui/Dialogs.h"
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace report {
+
+PreviewWindow::PreviewWindow(std::shared_ptr<const ReportJob> job, const Options& options, QWidget* parent)
+    : QWidget(parent, Qt::Window), job_(std::move(job)), options_(options)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Preview - %1").arg(job_->Name()));
+    auto* bar = new QHBoxLayout;
+    auto button = [&](const QString& caption, auto slot) {
+        auto* b = new QPushButton(caption, this);
+        connect(b, &QPushButton::clicked, this, slot);
+        bar->addWidget(b);
+        return b;
+    };
+    button(QStringLiteral("|<"), [this] { FirstPage(); })->setToolTip(QStringLiteral("First page"));
+    button(QStringLiteral("<"), [this] { PreviousPage(); })->setToolTip(QStringLiteral("Previous page"));
+    pageLabel_ = new QLabel(this);
+    bar->addWidget(pageLabel_);
+    button(QStringLiteral(">"), [this] { NextPage(); })->setToolTip(QStringLiteral("Next page"));
+    button(QStringLiteral(">|"), [this] { LastPage(); })->setToolTip(QStringLiteral("Last page"));
+    zoomBox_ = new QComboBox(this);
+    for (int z : {50, 75, 100, 125, 150, 200})
+        zoomBox_->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
+    zoomBox_->setCurrentIndex(2);
+    connect(zoomBox_, &QComboBox::activated, this, [this](int i) { SetZoom(zoomBox_->itemData(i).toDouble()); });
+    bar->addWidget(zoomBox_);
+    bar->addStretch();
+    print_ = button(QStringLiteral("&Print..."), [this] { PrintFromPreview(); });
+    save_ = button(QStringLiteral("&Save as PDF..."), [this] { SaveAsPdf(); });
+    button(QStringLiteral("&Close"), [this] { close(); });
+    print_->setVisible(options_.allowPrint);
+    save_->setVisible(options_.allowSave);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->setAlignment(Qt::AlignHCenter);
+    picture_ = new QLabel;
+    scroll_->setWidget(picture_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(scroll_);
+    render();
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+int PreviewWindow::PageCount() const { return job_->PageCount(); }
+
+void PreviewWindow::ShowPage(int index)
+{
+    page_ = qBound(0, index, qMax(0, PageCount() - 1));
+    render();
+}
+
+void PreviewWindow::SetZoom(double zoom)
+{
+    zoom_ = qBound(0.25, zoom, 4.0);
+    render();
+}
+
+void PreviewWindow::render()
+{
+    shown_ = job_->PageImage(page_, 96.0 * zoom_);
+    picture_->setPixmap(QPixmap::fromImage(shown_));
+    picture_->resize(shown_.size());
+    pageLabel_->setText(QStringLiteral("Page %1 of %2").arg(page_ + 1).arg(PageCount()));
+}
+
+bool PreviewWindow::PrintFromPreview()
+{
+    if (!options_.allowPrint)
+        return false;
+    const QString printer = ui::dialogs().ChoosePrinter(options_.printerName.isEmpty() ? printers().DefaultPrinterName() : options_.printerName);
+    if (printer.isEmpty())
+        return false;
+    try {
+        job_->Print(printer);
+    } catch (const ReportError& e) {
+        ui::MsgBox(e.text(), ui::vbCritical, QStringLiteral("Print"));
+        return false;
+    }
+    return true;
+}
+
+bool PreviewWindow::SaveAsPdf()
+{
+    if (!options_.allowSave)
+        return false;
+    ui::FileDialogOptions o;
+    o.title = QStringLiteral("Save as PDF");
+    o.filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
+    o.defaultExt = QStringLiteral("pdf");
+    o.overwritePrompt = true;
+    QString name = job_->Name();
+    o.fileName = name.left(name.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".pdf");
+    const QString path = ui::dialogs().GetSaveFileName(o);
+    if (path.isEmpty())
+        return false;
+    try {
+        job_->WritePdf(path);
+    } catch (const ReportError& e) {
+        ui::MsgBox(e.text(), ui::vbCritical, QStringLiteral("Save as PDF"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace report

@@ -1,0 +1,36 @@
+// The printers of the machine behind a small provider: their names, the default one, and printing
+// a laid-out report on one of them. Production asks Qt (CUPS); tests install a fake.
+#pragma once
+#include <QList>
+#include <QString>
+
+namespace report {
+
+class Layout;
+
+struct PrinterInfo {
+    QString name;                          // the device name
+    QString driver;                        // the make and model, where the system tells it
+    QString port;                          // where the printer is reached (its URI), or empty
+    bool isDefault = false;
+};
+
+class PrinterProvider {
+public:
+    virtual ~PrinterProvider() = default;
+    virtual QList<PrinterInfo> Installed() = 0;
+    virtual QString DefaultPrinterName() = 0;
+    // Prints every page of the layout; throws ReportError 91 when the printer is not installed,
+    // 20533 when the job is cancelled or refused, 20530 when the device cannot be written.
+    virtual void Print(const Layout& layout, const QString& printerName, int copies, const QString& jobName) = 0;
+
+    // The installed printer of that name (letter case ignored), or none.
+    bool Find(const QString& name, PrinterInfo* info = nullptr);
+};
+
+// The provider in use (the machine's printers unless another is installed).
+PrinterProvider& printers();
+// Installs another provider (not owned); null restores the machine's. Returns the previous one.
+PrinterProvider* SetPrinters(PrinterProvider* provider);
+
+} // namespace report
