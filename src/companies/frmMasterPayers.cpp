@@ -4,6 +4,7 @@
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
 #include "app/DataListParts.h"
+#include "app/Lists.h"
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
 #include "app/Screens.h"
@@ -156,7 +157,7 @@ frmMasterPayers::frmMasterPayers() : ui::Form(QStringLiteral("frmMasterPayers"))
     OnQueryUnload = [this](int& cancel, int mode) { Form_QueryUnload(cancel, mode); };
     OnUnload = [this](int& cancel) { Form_Unload(cancel); };
     cboCompany->OnClick = [this] { cboCompany_Click(); };
-    cboCompany->OnDropDown = [this] { WidenComboDropDown(cboCompany, ScaleHeight()); };
+    cboCompany->OnDropDown = [this] { app::WidenDropDown(cboCompany); };
     cboSort->OnClick = [this] { FillEmployeeListBox(); };
     cmdEmpList->OnClick = [this] { FillEmployeeListBox(); };
     cmdPayerList->OnClick = [this] { Refresh(false); };
@@ -516,15 +517,6 @@ void frmMasterPayers::Form_Unload(int& /*cancel*/)
 void frmMasterPayers::SetMainPayerPanel(const QString& text)
 {
     app::SetPayerPanel(text);
-}
-
-void frmMasterPayers::WidenComboDropDown(ui::ComboBox* combo, int /*unused*/)
-{
-    // The list shows all its entries, at most 16, without scrolling.
-    if (combo->ListCount() <= 8)
-        return;
-    if (auto* q = qobject_cast<QComboBox*>(combo->Widget()))
-        q->setMaxVisibleItems(std::min(combo->ListCount(), 16));
 }
 
 // ---- the openers ---------------------------------------------------------------------------------

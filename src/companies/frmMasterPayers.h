@@ -71,7 +71,6 @@ private:
     void Refresh(bool activation);
     void ShowCompanyDetails();
     void UnloadOtherForms();
-    void WidenComboDropDown(ui::ComboBox* combo, int unused);
     void SetMainPayerPanel(const QString& text);
 
     void cmdNewPayer_Click();

@@ -172,11 +172,11 @@ TEST_F(CompanyTest, UnsavedEditsAreOfferedBeforeTheWindowCloses)
     Type(f->txtAddress2, QStringLiteral("Suite 4"));
     dialogs.ExpectMsgBox(QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue."),
                          ui::vbYes, QStringLiteral("Company Data"));
-    f->HandleCloseRequest();
+    testing_support::KitAccess::CloseByUser(*f);
     Settle();
     EXPECT_TRUE(ui::Forms::IsLoaded<frmCompany>());
     dialogs.ExpectMsgBox(Containing(QStringLiteral("you have unsaved data.")), ui::vbNo);
-    f->HandleCloseRequest();
+    testing_support::KitAccess::CloseByUser(*f);
     Settle();
     EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());
 }

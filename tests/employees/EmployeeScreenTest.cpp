@@ -417,10 +417,10 @@ TEST_F(EmployeeScreenTest, ClosingFromTheWindowWithUnsavedEditsAsks)
         EXPECT_EQ(f->Changed(), -1);
         const QString question = QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue.");
         dialogs.ExpectMsgBox(question, ui::vbYes, kTitle);
-        f->HandleCloseRequest();
+        testing_support::KitAccess::CloseByUser(*f);
         EXPECT_FALSE(f->IsUnloaded());
         dialogs.ExpectMsgBox(question, ui::vbNo, kTitle);
-        f->HandleCloseRequest();
+        testing_support::KitAccess::CloseByUser(*f);
     });
     EXPECT_EQ(Text(QStringLiteral("SELECT CITY FROM PERSON WHERE PERSID = 1")), QStringLiteral("Albany"));
     EXPECT_EQ(gSelectedCompany, QStringLiteral("Select Company"));

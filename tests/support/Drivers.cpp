@@ -27,7 +27,7 @@ bool Reachable(ui::Control* c, const char* what)
         ADD_FAILURE() << what << ": no control";
         return false;
     }
-    if (!c->Widget()->isVisibleTo(c->ParentForm()->ClientWidget())) {
+    if (!c->Widget()->isVisibleTo(KitAccess::ClientWidget(*c->ParentForm()))) {
         ADD_FAILURE() << what << ": " << c->Name().toStdString() << " is hidden";
         return false;
     }

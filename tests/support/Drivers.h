@@ -11,6 +11,7 @@
 //   }
 // A driver that cannot act as a user could (a hidden control, a disabled menu entry) fails the test.
 #pragma once
+#include "platform/ui/Form.h"
 #include "support/ScriptedDialogs.h"
 #include <QString>
 #include <gtest/gtest.h>
@@ -24,6 +25,15 @@ class MenuItem;
 }
 
 namespace testing_support {
+
+// What the drivers and the kit's own tests reach of a form beyond its public face: its widgets and
+// the user's closing of its window.
+struct KitAccess {
+    static QWidget* Window(const ui::Form& f) { return f.Window(); }
+    static QWidget* ClientWidget(const ui::Form& f) { return f.ClientWidget(); }
+    static void ShowTopLevel(ui::Form& f, bool modal) { f.ShowTopLevel(modal); }
+    static void CloseByUser(ui::Form& f) { f.HandleCloseRequest(); }
+};
 
 // Shows a form (modeless) and lets it settle.
 void ShowForm(ui::Form* form);

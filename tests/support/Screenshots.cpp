@@ -1,4 +1,5 @@
 #include "support/Screenshots.h"
+#include "support/Drivers.h"
 #include "platform/ui/Form.h"
 #include <QDir>
 #include <QPixmap>
@@ -22,7 +23,7 @@ QString SaveScreenshot(ui::Form* form, const QString& name)
     if (folder.isEmpty() || !form)
         return QString();
     const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    return SaveWidgetPicture(form->Window(), path) ? path : QString();
+    return SaveWidgetPicture(KitAccess::Window(*form), path) ? path : QString();
 }
 
 } // namespace testing_support

@@ -1,4 +1,5 @@
 #include "support/ScriptedDialogs.h"
+#include "support/Drivers.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Menu.h"
 #include <gtest/gtest.h>
@@ -209,7 +210,7 @@ void ScriptedDialogs::DoShowModal(ui::Form& form)
     b.title = form.Caption();
     b.text = form.Name();
     const auto e = Take(b);
-    form.ShowTopLevel(true);
+    KitAccess::ShowTopLevel(form, true);
     if (e && e->act && !form.IsUnloaded()) {
         try {
             e->act(form);
@@ -218,7 +219,7 @@ void ScriptedDialogs::DoShowModal(ui::Form& form)
         }
     }
     if (!form.IsUnloaded() && form.Visible()) {
-        form.HandleCloseRequest(); // as the user closing the window
+        KitAccess::CloseByUser(form); // as the user closing the window
         if (!form.IsUnloaded() && form.Visible()) {
             ADD_FAILURE() << "Modal form " << form.Name().toStdString() << " refused to close";
             form.Hide();

@@ -185,14 +185,14 @@ void EnsureFocusTracking()
         Control* c = ControlOf(now);
         if (!c || !c->ParentForm())
             return;
-        c->ParentForm()->FocusChangedTo(c);
+        detail::KitAccess::FocusChangedTo(*c->ParentForm(), c);
     });
 }
 
 void UserFocus(Control* control)
 {
     if (control && control->ParentForm())
-        control->ParentForm()->FocusChangedTo(control);
+        detail::KitAccess::FocusChangedTo(*control->ParentForm(), control);
 }
 
 void Bury(std::unique_ptr<Form> form)

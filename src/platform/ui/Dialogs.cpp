@@ -26,7 +26,7 @@ QWidget* DialogParent()
     if (QWidget* w = QApplication::activeWindow())
         return w;
     if (Forms::Main())
-        return Forms::Main()->Window();
+        return detail::KitAccess::Window(*Forms::Main());
     return nullptr;
 }
 
@@ -181,19 +181,19 @@ protected:
     void DoShowModal(Form& form) override
     {
         QEventLoop loop;
-        form.onHiddenForKit = [&loop] { loop.quit(); };
-        form.ShowTopLevel(true);
+        detail::KitAccess::OnHidden(form) = [&loop] { loop.quit(); };
+        detail::KitAccess::ShowTopLevel(form, true);
         if (form.Visible())
             loop.exec();
-        if (!form.IsDestroying())
-            form.onHiddenForKit = nullptr;
+        if (!detail::KitAccess::IsDestroying(form))
+            detail::KitAccess::OnHidden(form) = nullptr;
     }
 
     void DoPopupMenu(Form& form, MenuItem& menu, int xTwips, int yTwips) override
     {
         QPoint at = QCursor::pos();
-        if (xTwips >= 0 && yTwips >= 0 && form.ClientWidget())
-            at = form.ClientWidget()->mapToGlobal(QPoint(xTwips / kTwipsPerPixel, yTwips / kTwipsPerPixel));
+        if (QWidget* client = detail::KitAccess::ClientWidget(form); client && xTwips >= 0 && yTwips >= 0)
+            at = client->mapToGlobal(QPoint(xTwips / kTwipsPerPixel, yTwips / kTwipsPerPixel));
         menu.Menu()->exec(at);
     }
 };

@@ -95,12 +95,12 @@ protected:
     void closeEvent(QCloseEvent* e) override
     {
         e->ignore();
-        form_->HandleCloseRequest();
+        detail::KitAccess::HandleCloseRequest(*form_);
     }
     bool event(QEvent* e) override
     {
         if (e->type() == QEvent::WindowActivate)
-            form_->NotifyActivated();
+            detail::KitAccess::NotifyActivated(*form_);
         return QMainWindow::event(e);
     }
 
@@ -130,7 +130,7 @@ Form::~Form()
     delete menuBar_.data();
     if (sub_) {
         delete sub_.data(); // takes the client area with it
-    } else if (!dynamic_cast<MdiForm*>(this)) {
+    } else if (!IsMdiMain()) {
         delete client_;
     }
 }
@@ -290,7 +290,7 @@ void Form::ApplyBorderStyle()
         sub_->setWindowFlag(Qt::FramelessWindowHint, borderStyle_ == vbBSNone);
         return;
     }
-    if (!shell->isWindow() || dynamic_cast<MdiForm*>(this))
+    if (!shell->isWindow() || IsMdiMain())
         return;
     const bool visible = shell->isVisible();
     shell->setWindowFlag(Qt::FramelessWindowHint, borderStyle_ == vbBSNone);
@@ -390,7 +390,7 @@ void Form::Show(int style)
     if (!modal_ && Forms::Main() && Forms::Main() != this && !sub_)
         AttachToMdi();
     QWidget* shell = ShellWidget();
-    if (!sub_ && !dynamic_cast<MdiForm*>(this) && client_->isWindow())
+    if (!sub_ && !IsMdiMain() && client_->isWindow())
         client_->setWindowTitle(caption_);
     shell->show();
     RaiseWindow(shell);
@@ -448,7 +448,7 @@ bool Form::UnloadWithMode(int unloadMode)
         return false;
     unloading_ = true;
     bool ok = AskQueryUnload(unloadMode);
-    if (ok && dynamic_cast<MdiForm*>(this)) {
+    if (ok && IsMdiMain()) {
         // The main window's children are asked, then unloaded, before the main window's own Unload.
         std::vector<Form*> children;
         for (Form* f : Forms::All())
@@ -633,8 +633,11 @@ void Form::LayoutAligned()
             w->setGeometry(0, bottom, client_->width(), h);
         }
     }
-    if (auto* mdi = dynamic_cast<MdiForm*>(this); mdi && mdi->MdiArea())
-        mdi->MdiArea()->setGeometry(0, top, client_->width(), std::max(0, bottom - top));
+    if (IsMdiMain()) {
+        auto* mdi = static_cast<MdiForm*>(this);
+        if (mdi->MdiArea())
+            mdi->MdiArea()->setGeometry(0, top, client_->width(), std::max(0, bottom - top));
+    }
 }
 
 // Focus ------------------------------------------------------------------------------------------
@@ -825,7 +828,7 @@ Form* MdiForm::ActiveForm() const { return g_activeChild; }
 
 Form* ActiveForm()
 {
-    if (g_activeChild && (!g_activeTop || dynamic_cast<MdiForm*>(g_activeTop)))
+    if (g_activeChild && (!g_activeTop || g_activeTop->IsMdiMain()))
         return g_activeChild;
     return g_activeTop;
 }
@@ -848,3 +851,16 @@ void SendTab(bool forward)
 }
 
 } // namespace ui
+
+namespace ui::detail {
+
+QWidget* KitAccess::Window(const Form& f) { return f.Window(); }
+QWidget* KitAccess::ClientWidget(const Form& f) { return f.ClientWidget(); }
+void KitAccess::FocusChangedTo(Form& f, Control* control) { f.FocusChangedTo(control); }
+void KitAccess::NotifyActivated(Form& f) { f.NotifyActivated(); }
+void KitAccess::HandleCloseRequest(Form& f) { f.HandleCloseRequest(); }
+void KitAccess::ShowTopLevel(Form& f, bool modal) { f.ShowTopLevel(modal); }
+bool KitAccess::IsDestroying(const Form& f) { return f.IsDestroying(); }
+std::function<void()>& KitAccess::OnHidden(Form& f) { return f.onHiddenForKit; }
+
+} // namespace ui::detail

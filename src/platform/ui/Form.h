@@ -39,7 +39,15 @@ class QMdiSubWindow;
 class QMainWindow;
 class QMenuBar;
 
+namespace testing_support {
+struct KitAccess;
+}
+
 namespace ui {
+
+namespace detail {
+struct KitAccess;
+}
 
 class CommandButton;
 class MenuItem;
@@ -106,6 +114,9 @@ public:
     bool UnloadWithMode(int unloadMode);
     bool IsUnloaded() const { return unloaded_; }
     void ZOrder(int position = 0);
+    // Whether this is the main (MDI) window that holds the other screens, or one of its children.
+    virtual bool IsMdiMain() const { return false; }
+    bool IsMdiChild() const { return sub_ != nullptr; }
     void Refresh();
     bool IsModal() const { return modal_; }
 
@@ -140,11 +151,28 @@ public:
     QWidget* ContentWidget() const override;
     Form* ParentForm() const override { return const_cast<Form*>(this); }
 
-    // For the kit and the test drivers.
+protected:
+    // MdiForm builds its own top widget.
+    Form(const QString& name, bool mdiMain);
+    virtual QWidget* ShellWidget() const;
+    QMenuBar* MenuBar();
+    void AttachToMdi();
+
+private:
+    friend class MdiForm;
+    friend class Forms;
+    friend class Control;
+    friend class Dialogs;
+    friend class MenuItem;
+    friend class CommandButton;
+    friend class FormWidget;
+    friend struct detail::KitAccess;
+    friend struct ::testing_support::KitAccess;
+
+    // The kit's own plumbing (and the test drivers', through their access struct).
     QWidget* Window() const;          // the top widget (sub-window, window, or main window)
     QWidget* ClientWidget() const;    // the client area
     bool IsShown() const;             // shown and not hidden by its window
-    bool IsMdiChild() const { return sub_ != nullptr; }
     void RunLoad();                   // called once by ui::Forms after creation
     void AdoptControl(Control* control);
     void ForgetControl(Control* control);
@@ -175,15 +203,6 @@ public:
     bool InTransition() const { return inTransition_; }
     bool IsDestroying() const { return destroying_; }
 
-protected:
-    // MdiForm builds its own top widget.
-    Form(const QString& name, bool mdiMain);
-    virtual QWidget* ShellWidget() const;
-    QMenuBar* MenuBar();
-    void AttachToMdi();
-
-private:
-    friend class MdiForm;
     void DetachFromMdi();
     bool AskQueryUnload(int unloadMode);
     bool RunUnloadEvent();
@@ -227,6 +246,7 @@ class MdiForm : public Form {
 public:
     explicit MdiForm(const QString& name);
     ~MdiForm() override;
+    bool IsMdiMain() const override { return true; }
     int ScaleWidth() const override;
     int ScaleHeight() const override;
     // The MDI child that is active, or null.

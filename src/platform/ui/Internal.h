@@ -15,6 +15,19 @@ class Form;
 
 namespace ui::detail {
 
+// The kit's own code outside the classes (its event plumbing and dialogs) reaches a form's
+// plumbing through here.
+struct KitAccess {
+    static QWidget* Window(const Form& f);
+    static QWidget* ClientWidget(const Form& f);
+    static void FocusChangedTo(Form& f, Control* control);
+    static void NotifyActivated(Form& f);
+    static void HandleCloseRequest(Form& f);
+    static void ShowTopLevel(Form& f, bool modal);
+    static bool IsDestroying(const Form& f);
+    static std::function<void()>& OnHidden(Form& f);
+};
+
 // Runs an event handler. A handler that the window system started (a click, a key, a timer) is
 // where its user action entered: an exception escaping it is logged and shown there, once, and
 // never passed on. A handler that another handler's code started (a button pressed from code, a

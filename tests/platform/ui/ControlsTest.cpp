@@ -403,8 +403,8 @@ TEST_F(ControlsTest, StatusBarPanelsAreNumberedFromOne)
     EXPECT_EQ(sb->PanelText(2), "ready");
     EXPECT_THROW(sb->PanelText(0), ui::ControlError);
     // Docked to the bottom edge across the whole width.
-    EXPECT_EQ(sb->Widget()->geometry().bottom(), form->ClientWidget()->height() - 1);
-    EXPECT_EQ(sb->Widget()->width(), form->ClientWidget()->width());
+    EXPECT_EQ(sb->Widget()->geometry().bottom(), testing_support::KitAccess::ClientWidget(*form)->height() - 1);
+    EXPECT_EQ(sb->Widget()->width(), testing_support::KitAccess::ClientWidget(*form)->width());
 
     auto* bar = new ui::ProgressBar(form, "prgImport");
     bar->SetMax(10);

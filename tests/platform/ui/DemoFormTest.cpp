@@ -92,7 +92,7 @@ TEST(DemoForm, EveryControlShowsAtItsTwipsPosition)
     ScriptedDialogs dialogs;
     auto* f = ui::Forms::Get<frmDemo>();
     ShowForm(f);
-    const QImage picture = f->ClientWidget()->grab().toImage();
+    const QImage picture = testing_support::KitAccess::ClientWidget(*f)->grab().toImage();
     EXPECT_EQ(picture.width(), 640);
     EXPECT_EQ(picture.height(), 480);
 
@@ -101,8 +101,8 @@ TEST(DemoForm, EveryControlShowsAtItsTwipsPosition)
         if (c->Name() == "tmrBlink" || c->Name() == "lblGuide" || c->Name() == "StatusBar1")
             continue;
         const QRect r = c->Widget()->geometry();
-        QPoint topLeft = c->Widget()->mapTo(f->ClientWidget(), QPoint(0, 0));
-        EXPECT_EQ(topLeft.x(), ui::TwipsToPixels(c->Left()) + (c->Parent() != f ? c->Parent()->ContentWidget()->mapTo(f->ClientWidget(), QPoint(0, 0)).x() : 0))
+        QPoint topLeft = c->Widget()->mapTo(testing_support::KitAccess::ClientWidget(*f), QPoint(0, 0));
+        EXPECT_EQ(topLeft.x(), ui::TwipsToPixels(c->Left()) + (c->Parent() != f ? c->Parent()->ContentWidget()->mapTo(testing_support::KitAccess::ClientWidget(*f), QPoint(0, 0)).x() : 0))
             << c->Name().toStdString();
         EXPECT_EQ(r.width(), ui::TwipsToPixels(c->Width())) << c->Name().toStdString();
         const QRect area(topLeft, r.size());
@@ -122,7 +122,7 @@ TEST(DemoForm, EveryControlShowsAtItsTwipsPosition)
     QString path = SaveScreenshot(f, "kit-demo"); // kept when FILARION_SHOTS is set
     if (path.isEmpty()) {
         path = dir.filePath("kit-demo.png");
-        ASSERT_TRUE(SaveWidgetPicture(f->Window(), path));
+        ASSERT_TRUE(SaveWidgetPicture(testing_support::KitAccess::Window(*f), path));
     }
     EXPECT_FALSE(QImage(path).isNull());
     ui::Forms::UnloadAll();

@@ -232,7 +232,7 @@ TEST_F(FocusTest, LeaveCheckWithARealMessageBoxRunsOnce)
         ui::MsgBox("Invalid SSN.", ui::vbExclamation);
         form->txtSsn->SetFocus();
     };
-    form->Window()->activateWindow();
+    testing_support::KitAccess::Window(*form)->activateWindow();
     Settle();
     Leave(form->txtSsn, form->txtName);
     ui::Pause(100);

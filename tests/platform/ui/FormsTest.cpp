@@ -95,7 +95,7 @@ TEST_F(FormsTest, QueryUnloadCanCancelAndSeesTheUnloadMode)
     EXPECT_EQ(f->unloads, 0);
     f->refuse = false;
     ShowForm(f);
-    f->Window()->close(); // the user closes the window
+    testing_support::KitAccess::Window(*f)->close(); // the user closes the window
     Settle();
     EXPECT_FALSE(ui::Forms::IsLoaded<frmAsk>());
 }
@@ -168,7 +168,7 @@ TEST_F(FormsTest, ModelessScreensBecomeMdiChildrenOfTheMainWindow)
     // Closing the main window asks every child, then unloads them, then the main window.
     auto* ask = ui::Forms::Get<frmAsk>();
     ShowForm(ask);
-    main->Window()->close();
+    testing_support::KitAccess::Window(*main)->close();
     Settle();
     EXPECT_FALSE(ui::Forms::IsLoaded<frmAsk>());
     EXPECT_FALSE(ui::Forms::IsLoaded<frmDataListDemo>());
