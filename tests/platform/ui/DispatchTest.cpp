@@ -100,6 +100,7 @@ TEST_F(DispatchTest, AFailureInAnEventDeliveredDuringAPauseIsItsOwnAction)
 {
     auto* f = ui::Forms::Get<frmFailing>();
     auto* tmr = new ui::Timer(f, "tmrFail");
+    tmr->SetEnabled(false);   // a timer starts enabled; this one only runs inside the click
     tmr->SetInterval(1);
     tmr->OnTimer = [tmr] {
         tmr->SetEnabled(false);
