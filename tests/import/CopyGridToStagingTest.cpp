@@ -217,7 +217,8 @@ TEST(StagingColumns, FollowTheDeliveredTables)
     for (const auto& [table, cols] : {std::pair{QString("y151095C"), &import_staging::Columns1095C()},
                                       std::pair{QString("y151095B"), &import_staging::Columns1095B()}}) {
         const db::TableLayout* layout = nullptr;
-        const data::Catalog catalog = data::DeliveredCatalog();
+        data::Catalog catalog;
+        data::AddImportTables(catalog);
         for (const data::CatalogTable& t : catalog)
             if (t.layout.name == table)
                 layout = &t.layout;

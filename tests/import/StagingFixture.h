@@ -3,14 +3,13 @@
 // txtCompID, txtExcelRecord, lblDirectory, SSPanel), driven as the import screen drives them.
 #pragma once
 #include "data/DBObj.h"
-#include "data/DeliveredDatabase.h"
 #include "import/ImportHandOver.h"
 #include "platform/ui/Ui.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "support/Drivers.h"
 #include "support/ProgramFolder.h"
+#include "support/TestDatabase.h"
 #include <QFile>
-#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -58,14 +57,8 @@ class StagingTest : public testing_support::ScreenTest {
 protected:
     void SetUp() override
     {
-        static QTemporaryDir templateDir;
-        static const QString templatePath = [] {
-            const QString path = templateDir.filePath(QStringLiteral("w2015.mdb"));
-            CreateDeliveredDatabase(path);
-            return path;
-        }();
         folder = std::make_unique<testing_support::ProgramFolder>(false);
-        ASSERT_TRUE(QFile::copy(templatePath, folder->file(QStringLiteral("w2015.mdb"))));
+        ASSERT_TRUE(testing_support::CopyDeliveredDatabase(folder->file(QStringLiteral("w2015.mdb"))));
         ASSERT_TRUE(OpenProgramDatabase());
         form = ui::Forms::Get<frmImportStaging>();
         testing_support::ShowForm(form);
