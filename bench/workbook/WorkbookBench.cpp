@@ -1,6 +1,7 @@
 // How long a full-size 1095-C import worksheet takes to read and to show: 10,000 records of 147
 // columns written once with WorkbookWriter, then opened and read whole, and laid into the kit's
 // grid cell by cell as the import reader does.
+#include <QtWidgets>  // the kit's headers lean on the precompiled Qt headers, which benchmarks do not use
 #include "platform/ui/Ui.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/WorkbookWriter.h"
