@@ -2,13 +2,20 @@
 // flex grid: TextMatrix(row, col) reads and writes any cell; Row and Col are the current cell,
 // which Text, CellBackColor and CellForeColor act on. Indexes are 0-based and count fixed rows and
 // columns; a wrong index raises ControlError 381. Choosing a cell raises RowColChange and Click.
+//
+// The cells live in a model of the grid's own (texts by row, colours and boldness only where set),
+// shown by a view that draws the visible cells only: a grid of 10,000 rows by 150 columns costs
+// its texts and nothing per cell besides.
 #pragma once
 #include "platform/ui/Control.h"
 
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
 
 namespace ui {
+
+namespace detail {
+class GridModel;
+}
 
 enum GridAlignment : int {
     flexAlignLeftTop = 0, flexAlignLeftCenter = 1, flexAlignLeftBottom = 2, flexAlignCenterTop = 3,
@@ -70,18 +77,15 @@ public:
 
 private:
     void CheckCell(int row, int col) const;
-    QTableWidgetItem* Item(int row, int col) const;
-    void StyleCell(int row, int col);
-    void StyleAll();
 
-    QTableWidget* table_;
+    QTableView* table_;
+    detail::GridModel* model_;
     int fixedRows_ = 1;
     int fixedCols_ = 1;
     int row_ = 1;
     int col_ = 1;
     bool redraw_ = true;
     int suppress_ = 0;
-    std::vector<int> colAlignment_;
 };
 
 } // namespace ui

@@ -1,0 +1,29 @@
+// What the import screen hands to the staging steps and takes back from them: the controls they
+// read and write (the screen derives from ImportHandOver, so each control keeps its screen's
+// name), and the outcome of a step, so that the import road can stop and say why.
+#pragma once
+#include <QString>
+
+namespace ui {
+class Grid;
+class Label;
+class Panel;
+class TextBox;
+}
+
+struct ImportHandOver {
+    ui::TextBox* txtCompID = nullptr;       // the importing company's COMPANYID, in digits
+    ui::TextBox* txtExcelRecord = nullptr;  // the number of records to read from the worksheet
+    ui::Label* lblDirectory = nullptr;      // the chosen workbook's full path
+    ui::Grid* gridExcel = nullptr;          // the worksheet as read, for the row copy
+    ui::Panel* SSPanel = nullptr;           // the status panel
+};
+
+// The outcome of one staging step: done, or stopped with a message for the user.
+struct ImportStepResult {
+    bool ok = true;
+    QString message;
+
+    static ImportStepResult Done() { return {}; }
+    static ImportStepResult Failed(const QString& why) { return {false, why}; }
+};

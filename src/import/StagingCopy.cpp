@@ -1,0 +1,247 @@
+#include "import/StagingCopy.h"
+#include "data/DBObj.h"
+#include "data/TextRoutines.h"
+#include "forms/1095c/Form1095CTables.h"
+#include "platform/ui/Ui.h"
+#include "platform/workbook/Workbook.h"
+
+namespace import_staging {
+
+namespace {
+
+void Line(std::vector<StagingColumn>& cols, const QString& part, int line, int firstSheetColumn)
+{
+    const QString p = part + QString::number(line);
+    int sheet = firstSheetColumn;
+    cols.push_back({p + "A", sheet++, 50, true});
+    cols.push_back({p + "B", sheet++, 11, false});
+    cols.push_back({p + "C", sheet++, 10, false});
+    cols.push_back({p + "D", sheet++, 1, false});
+    for (const QString& m : data::FormMonthParts())
+        cols.push_back({p + "_" + m, sheet++, 1, false});
+}
+
+void Months(std::vector<StagingColumn>& cols, const QString& stem, int firstSheetColumn, int width)
+{
+    int sheet = firstSheetColumn;
+    cols.push_back({stem + "_ALL", sheet++, width, false});
+    for (const QString& m : data::FormMonthParts())
+        cols.push_back({stem + "_" + m, sheet++, width, false});
+}
+
+// Blanks (spaces only) off both ends, as the staging rules trim.
+QString TrimSpaces(const QString& s)
+{
+    qsizetype from = 0;
+    qsizetype to = s.size();
+    while (from < to && s[from] == QLatin1Char(' '))
+        ++from;
+    while (to > from && s[to - 1] == QLatin1Char(' '))
+        --to;
+    return s.mid(from, to - from);
+}
+
+// The first n characters, never half a character.
+QString Cut(const QString& s, int n)
+{
+    if (s.size() <= n)
+        return s;
+    QString out = s.left(n);
+    if (!out.isEmpty() && out.back().isHighSurrogate())
+        out.chop(1);
+    return out;
+}
+
+int LeadingNumber(const QString& text)
+{
+    const QString t = TrimSpaces(text);
+    qsizetype i = 0;
+    long long n = 0;
+    while (i < t.size() && t[i].isDigit() && n <= kMaxImportRecords)
+        n = n * 10 + t[i++].digitValue();
+    return int(std::min<long long>(n, kMaxImportRecords + 1));
+}
+
+void ShowStatus(ImportHandOver& screen, const QString& caption)
+{
+    if (!screen.SSPanel)
+        return;
+    screen.SSPanel->SetCaption(caption);
+    screen.SSPanel->Refresh();
+}
+
+// The busy pointer for as long as the reader runs.
+struct BusyPointer {
+    BusyPointer() { ui::SetScreenMousePointer(ui::vbHourglass); }
+    ~BusyPointer() { ui::SetScreenMousePointer(ui::vbDefault); }
+};
+
+} // namespace
+
+const std::vector<StagingColumn>& Columns1095C()
+{
+    static const std::vector<StagingColumn> cols = [] {
+        std::vector<StagingColumn> c = {
+            {"R_FNAME", 1, 40, true},
+            {"R_MNAME", 2, 1, false, CellRule::FirstCharacterUpper},
+            {"R_LNAME", 3, 40, true},
+            {"R_SUFFIX", 4, 3, false},
+            {"R_SSN", 5, 11, false},
+            {"R_ADDR", 6, 50, true},
+            {"R_CITY", 7, 50, true},
+            {"R_STATE", 8, 50, true},
+            {"R_POSTALCODE", 9, 50, true},
+            {"FULL_TIME", 10, 1, false},
+            {"MONTH_START", 11, 2, false},
+        };
+        Months(c, "CODE_14", 12, 2);
+        Months(c, "AMT_15", 25, 7);
+        Months(c, "CODE_16", 38, 2);
+        c.push_back({"PART3_COVERAGE", 51, 1, false});
+        for (int line = 17; line <= 22; ++line)
+            Line(c, "PART3_", line, 52 + 16 * (line - 17));
+        return c;
+    }();
+    return cols;
+}
+
+const std::vector<StagingColumn>& Columns1095B()
+{
+    static const std::vector<StagingColumn> cols = [] {
+        std::vector<StagingColumn> c = {
+            {"R_FNAME", 1, 40, true},
+            {"R_MNAME", 2, 1, false, CellRule::UpperFirstTrimmed},
+            {"R_LNAME", 3, 40, true},
+            {"R_SUFFIX", 4, 3, false},
+            {"R_SSN", 5, 11, false},
+            {"R_DOB", 6, 10, false},
+            {"R_ADDR", 7, 50, true},
+            {"R_CITY", 8, 50, true},
+            {"R_STATE", 9, 50, true},
+            {"R_POSTALCODE", 10, 50, true},
+            {"POLICY_ORIGIN", 11, 1, false},
+            {"SHOP_ID", 0, 0, false},
+            {"EMPLOYERNAME", 12, 75, true},
+            {"EMPLOYER_EIN", 13, 11, false},
+            {"EMPLOYER_ADDR", 14, 75, true},
+            {"EMPLOYER_CITY", 15, 50, true},
+            {"EMPLOYER_STATE", 16, 50, true},
+            {"EMPLOYER_POSTAL", 17, 75, true},
+            // The issuer: filled from the company after the clean-up, never from the worksheet.
+            {"P_NAME", 0, 0, false},
+            {"FEDERALID", 0, 0, false},
+            {"P_PHONE", 0, 0, false},
+            {"P_ADDR", 0, 0, false},
+            {"P_CITY", 0, 0, false},
+            {"P_STATE", 0, 0, false},
+            {"P_POSTALCODE", 0, 0, false},
+        };
+        for (int line = 23; line <= 28; ++line)
+            Line(c, "PART4_", line, 18 + 16 * (line - 23));
+        return c;
+    }();
+    return cols;
+}
+
+QString StagedValue(const StagingColumn& column, const QString& cell)
+{
+    switch (column.rule) {
+    case CellRule::FirstCharacterUpper:
+        return Cut(cell, 1).toUpper();
+    case CellRule::UpperFirstTrimmed:
+        return TrimSpaces(Cut(cell.toUpper(), 1));
+    case CellRule::Trim:
+        break;
+    }
+    const QString value = Cut(TrimSpaces(cell), column.width);
+    return column.apostrophes ? ApostropheToQuote(value) : value;
+}
+
+ImportStepResult ReadWorksheet(ImportHandOver& screen, const SheetLayout& layout)
+{
+    const int n = LeadingNumber(screen.txtExcelRecord->Text());
+    if (n == 0)
+        return ImportStepResult::Done();
+    if (n > kMaxImportRecords)
+        return ImportStepResult::Failed(
+            QStringLiteral("An import reads at most 32,759 records. Please split the worksheet into smaller workbooks."));
+
+    ui::Grid* grid = screen.gridExcel;
+    grid->SetRows(1);
+    grid->Refresh();
+    grid->SetColWidth(0, 475);
+    grid->SetCols(layout.headerColumns);
+    grid->SetRows(n + 2);
+    for (int r = 1; r <= n + 1; ++r)
+        grid->SetTextMatrix(r, 0, QString::number(r));
+    for (int c = 1; c < layout.headerColumns; ++c)
+        grid->SetTextMatrix(0, c, ColumnLetters(short(c)));
+
+    wb::Status status;
+    std::unique_ptr<wb::Sheet> sheet;
+    if (auto book = wb::Workbook::Open(screen.lblDirectory->Caption(), &status))
+        sheet = book->ReadSheet(layout.sheetName, &status);
+    ui::DoEvents();
+    BusyPointer busy;
+
+    // The grid gets its whole layout, read or not: the row copy relies on it.
+    grid->SetCols(layout.gridColumns);
+    grid->SetRows(n + 9);
+    if (!sheet)
+        return ImportStepResult::Failed(status.message);
+    for (int c = 1; c < layout.gridColumns; ++c)
+        grid->SetTextMatrix(1, c, sheet->Cell(1, c));
+    for (int w = 10; w <= n + 9; ++w) {
+        for (int c = 1; c < layout.gridColumns; ++c)
+            grid->SetTextMatrix(w - 8, c, sheet->Cell(w, c));
+        ShowStatus(screen, QStringLiteral("Reading: ") + QString::number(w - 9) + QStringLiteral(" records"));
+    }
+    return ImportStepResult::Done();
+}
+
+ImportStepResult CopyGrid(ImportHandOver& screen, const QString& table, const std::vector<StagingColumn>& columns,
+                          const QString& caption)
+{
+    const QString companyText = screen.txtCompID->Text();
+    bool isNumber = !companyText.isEmpty();
+    for (QChar ch : companyText)
+        isNumber = isNumber && ch.isDigit() && ch.unicode() < 128;
+    const long long companyId = isNumber ? companyText.toLongLong(&isNumber) : 0;
+    if (!isNumber)
+        return ImportStepResult::Failed(QStringLiteral("Please choose the company whose forms you import."));
+
+    ShowStatus(screen, caption);
+
+    QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (");
+    QString marks;
+    for (const StagingColumn& col : columns) {
+        sql += col.name + QStringLiteral(", ");
+        marks += QStringLiteral("?, ");
+    }
+    sql += QStringLiteral("COMPFEDID) VALUES (") + marks + QStringLiteral("?)");
+
+    db::Database* handle = gDatabase().GetDBHandle();
+    if (!handle)
+        return ImportStepResult::Failed(QStringLiteral("The database is not open."));
+    const ui::Grid* grid = screen.gridExcel;
+    const int last = grid->Rows() - 2;
+    db::Transaction work(handle);
+    std::vector<db::Value> params;
+    params.reserve(columns.size() + 1);
+    for (int r = 2; r <= last; ++r) {
+        params.clear();
+        for (const StagingColumn& col : columns) {
+            const bool fromSheet = col.sheetColumn > 0 && col.sheetColumn < grid->Cols();
+            params.emplace_back(fromSheet ? StagedValue(col, grid->TextMatrix(r, col.sheetColumn)) : QString());
+        }
+        params.emplace_back(companyId);
+        QString error;
+        if (!gDatabase().Run(sql, params, QStringLiteral("Copy to ") + table, &error))
+            return ImportStepResult::Failed(QStringLiteral("Row %1 of the worksheet could not be staged: %2").arg(r + 8).arg(error));
+    }
+    if (!work.Commit())
+        return ImportStepResult::Failed(QStringLiteral("The worksheet's rows could not be staged: ") + work.Error());
+    return ImportStepResult::Done();
+}
+
+} // namespace import_staging

@@ -1,0 +1,55 @@
+// The workbook route's first two steps, shared by both forms: a form's worksheet read into the
+// import grid as the spreadsheet shows it, and the grid's rows copied into the form's flat staging
+// table. One column table per form (column, worksheet column, width, apostrophe rule) drives the
+// copy; the forms' modules (modAppend1095B, modAppend1095C) call these with theirs.
+#pragma once
+#include "import/ImportHandOver.h"
+#include <QString>
+#include <vector>
+
+namespace import_staging {
+
+// How a staged value is made from its cell text.
+enum class CellRule {
+    Trim,                  // blanks off both ends, then cut to the width
+    FirstCharacterUpper,   // 1095-C middle initial: the first character, not trimmed, in upper case
+    UpperFirstTrimmed,     // 1095-B middle initial: upper case, first character, blanks off
+};
+
+struct StagingColumn {
+    QString name;
+    int sheetColumn = 0;          // 1 = A; 0: no worksheet column, staged empty
+    int width = 0;                // the most characters staged
+    bool apostrophes = false;     // true: every apostrophe becomes a double quote (names, addresses)
+    CellRule rule = CellRule::Trim;
+};
+
+// The columns of y151095C and y151095B in table order, COMPFEDID left out.
+const std::vector<StagingColumn>& Columns1095C();
+const std::vector<StagingColumn>& Columns1095B();
+
+// The most records one import reads.
+constexpr int kMaxImportRecords = 32759;
+
+// One worksheet's layout in the grid while it is read.
+struct SheetLayout {
+    QString sheetName;     // "y151095C"
+    int headerColumns;     // grid columns while the letters are written (148)
+    int gridColumns;       // final grid columns (149)
+};
+
+// Reads the worksheet into the grid (row 1, then rows 10 to n + 9 as grid rows 2 to n + 1,
+// untrimmed), showing "Reading: N records". n comes from txtExcelRecord; 0 leaves everything as
+// it was. A workbook or sheet that cannot be read leaves the grid laid out and empty, and the
+// result says why.
+ImportStepResult ReadWorksheet(ImportHandOver& screen, const SheetLayout& layout);
+
+// Copies grid rows 2 to Rows - 2 into the table, each value made by its column's rule and bound,
+// COMPFEDID from txtCompID; all rows in one unit of work, so that a failure stores none.
+ImportStepResult CopyGrid(ImportHandOver& screen, const QString& table, const std::vector<StagingColumn>& columns,
+                          const QString& caption);
+
+// The staged value of one cell text (exposed for the tests of the rules).
+QString StagedValue(const StagingColumn& column, const QString& cell);
+
+} // namespace import_staging

@@ -1,0 +1,35 @@
+// How a spreadsheet shows a number: the General rendering, the built-in formats, custom codes made
+// of digit placeholders, separators, percent and literals, and dates from serial numbers.
+//
+// A date is always given as mm/dd/yyyy (with " hh:mm:ss" when its format shows a time too), and a
+// time alone as hh:mm:ss, whatever the format's own pattern: the importer reads dates in that one
+// layout, and a short layout such as "1/2/80" would be read wrongly.
+#pragma once
+#include <QString>
+
+namespace wb {
+
+// What a format code shows a number as.
+enum class FormatKind { General, Number, Date, DateTime, Time, Text };
+
+// The code of a built-in format number (the empty text for General and unknown numbers).
+QString BuiltInFormatCode(int id);
+
+// The kind of a format code, judged by its first section.
+FormatKind ClassifyFormat(const QString& code);
+
+// A number as General shows it: integers plain, other numbers to 15 significant digits, with an
+// exponent only below 1E-9 or from 1E+15 on, so that an SSN or EIN stored as a number keeps all
+// its digits.
+QString FormatGeneral(double value);
+
+// A date serial number (days since the epoch of the 1900 or 1904 date system, time as the
+// fraction) as mm/dd/yyyy, mm/dd/yyyy hh:mm:ss or hh:mm:ss. The 1900 system counts the day
+// 02/29/1900 that never was, as spreadsheets do. A serial outside the dates a spreadsheet can show
+// gives the number as General.
+QString FormatSerial(double serial, FormatKind kind, bool date1904);
+
+// A number shown through a format code (General when the code is empty).
+QString FormatNumber(double value, const QString& code, bool date1904);
+
+} // namespace wb

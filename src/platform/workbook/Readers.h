@@ -1,0 +1,12 @@
+// The two file formats behind Workbook: for Workbook.cpp only.
+#pragma once
+#include "platform/workbook/Workbook.h"
+
+namespace wb::detail {
+
+// A ".xlsx" file: null with status when it cannot be opened.
+std::unique_ptr<Workbook> OpenXlsx(const QString& path, const Limits& limits, Status& status);
+// A ".xls" file read through FreeXL: null with status when it cannot be opened.
+std::unique_ptr<Workbook> OpenXls(const QString& path, const Limits& limits, Status& status);
+
+} // namespace wb::detail

@@ -1,0 +1,217 @@
+// Damaged and hostile workbooks: every open gives a workbook or a refusal with its cause, never a
+// crash (the tests run under the address and undefined-behaviour sanitizers) and never an
+// allocation the file merely asks for. Seeded and bounded: the same damage on every run.
+#include "Fixtures.h"
+#include "platform/workbook/Workbook.h"
+#include "platform/workbook/WorkbookWriter.h"
+#include <QTemporaryDir>
+#include <random>
+#include <gtest/gtest.h>
+
+using namespace workbook_test;
+
+namespace {
+
+class FuzzTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        xlsx = dir.filePath("base.xlsx");
+        wb::WorkbookWriter out(xlsx);
+        const int a = out.AddSheet("y151095C");
+        const int b = out.AddSheet("RecipientList");
+        out.WriteHeader(a, 1, {"First", "Middle", "Last", "SSN", "DOB", "ZIP"});
+        for (int r = 10; r < 30; ++r) {
+            out.WriteString(a, r, 1, QStringLiteral("Name%1").arg(r));
+            out.WriteRichString(a, r, 2, {"M", "x"});
+            out.WriteString(a, r, 3, "O'Neil");
+            out.WriteNumber(a, r, 4, 123450000 + r, "000-00-0000");
+            out.WriteNumber(a, r, 5, 29000 + r, "mm/dd/yyyy");
+            out.WriteNumber(a, r, 6, 2100 + r, "00000");
+            out.WriteBoolean(b, r, 1, r % 2);
+        }
+        ASSERT_TRUE(out.Close());
+        xlsxBytes = ReadFile(xlsx);
+
+        std::vector<BiffCell> cells;
+        for (int r = 0; r < 30; ++r) {
+            cells.push_back({BiffCell::Text, r, 0, 0, 0, QStringLiteral("Row%1").arg(r), xfGeneral});
+            cells.push_back({BiffCell::Number, r, 1, 29000.0 + r, 0, {}, xfDate});
+            cells.push_back({BiffCell::Integer, r, 2, 0, 123450000 + r, {}, xfGeneral});
+            cells.push_back({BiffCell::Number, r, 3, r / 7.0, 0, {}, xfTwoDecimals});
+        }
+        xlsBytes = CompoundFile(BiffWorkbook("y151095C", cells));
+    }
+
+    // Opens the file and reads every sheet; a refusal must say why.
+    void OpenAll(const QString& path, const wb::Limits& limits = wb::DefaultLimits())
+    {
+        wb::Status status;
+        auto book = wb::Workbook::Open(path, &status, limits);
+        if (!book) {
+            EXPECT_NE(status.code, wb::StatusCode::Ok);
+            EXPECT_FALSE(status.message.isEmpty());
+            ++refused;
+            return;
+        }
+        ++opened;
+        for (const QString& name : book->SheetNames()) {
+            auto sheet = book->ReadSheet(name, &status);
+            if (!sheet) {
+                EXPECT_FALSE(status.message.isEmpty());
+                continue;
+            }
+            for (int r = 1; r <= std::min(sheet->LastRow(), 40); ++r)
+                for (int c = 1; c <= std::min(sheet->LastCol(), 10); ++c)
+                    (void)sheet->Cell(r, c);
+        }
+    }
+
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(WriteFile(path, bytes));
+        return path;
+    }
+
+    QTemporaryDir dir;
+    QString xlsx;
+    QByteArray xlsxBytes;
+    QByteArray xlsBytes;
+    std::mt19937 rng{20151095};
+    int opened = 0;
+    int refused = 0;
+};
+
+QByteArray FlipBits(QByteArray bytes, std::mt19937& rng, int from, int to, int flips)
+{
+    std::uniform_int_distribution<int> pos(from, std::max(from, to - 1));
+    std::uniform_int_distribution<int> bit(0, 7);
+    for (int i = 0; i < flips; ++i)
+        bytes[pos(rng)] = char(bytes[pos(rng)] ^ (1 << bit(rng)));
+    return bytes;
+}
+
+TEST_F(FuzzTest, BitFlipsAndTruncationsOfTheFiles)
+{
+    std::uniform_int_distribution<int> flips(1, 24);
+    for (int i = 0; i < 80; ++i) {
+        OpenAll(Write("flip.xlsx", FlipBits(xlsxBytes, rng, 0, int(xlsxBytes.size()), flips(rng))));
+        OpenAll(Write("flip.xls", FlipBits(xlsBytes, rng, 0, int(xlsBytes.size()), flips(rng))));
+        // The compound file's header and directory, where a broken field misleads a reader most.
+        OpenAll(Write("head.xls", FlipBits(xlsBytes, rng, 0, 512, flips(rng))));
+        std::uniform_int_distribution<int> cutX(0, int(xlsxBytes.size()) - 1), cutB(0, int(xlsBytes.size()) - 1);
+        OpenAll(Write("cut.xlsx", xlsxBytes.left(cutX(rng))));
+        OpenAll(Write("cut.xls", xlsBytes.left(cutB(rng))));
+    }
+    EXPECT_GT(refused, 0);
+}
+
+TEST_F(FuzzTest, DamagedPartsInsideAnIntactZip)
+{
+    const QStringList parts = {"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml",
+                               "xl/styles.xml", "_rels/.rels"};
+    std::uniform_int_distribution<int> pick(0, int(parts.size()) - 1);
+    std::uniform_int_distribution<int> kind(0, 2);
+    for (int i = 0; i < 90; ++i) {
+        const QString path = Write("part.xlsx", xlsxBytes);
+        const QString part = parts[pick(rng)];
+        const QByteArray xml = ReadPart(path, part);
+        ASSERT_FALSE(xml.isEmpty()) << part.toStdString();
+        QByteArray damaged;
+        switch (kind(rng)) {
+        case 0: {  // cut mid-tag
+            std::uniform_int_distribution<int> at(1, int(xml.size()) - 1);
+            damaged = xml.left(at(rng));
+            break;
+        }
+        case 1:
+            damaged = FlipBits(xml, rng, 0, int(xml.size()), 8);
+            break;
+        default:  // swapped with another part
+            damaged = ReadPart(path, parts[pick(rng)]);
+            break;
+        }
+        ASSERT_TRUE(WritePart(path, part, damaged));
+        OpenAll(path);
+    }
+    EXPECT_GT(refused + opened, 0);
+}
+
+TEST_F(FuzzTest, OversizedAndClaimingParts)
+{
+    wb::Limits small;
+    small.maxPartBytes = 256 * 1024;
+    small.maxCells = 20000;
+
+    // A part that inflates far beyond its compressed size.
+    QString path = Write("bomb.xlsx", xlsxBytes);
+    QByteArray bomb = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    bomb += QByteArray(4 * 1024 * 1024, ' ');
+    bomb += "</sheetData></worksheet>";
+    ASSERT_TRUE(WritePart(path, "xl/worksheets/sheet1.xml", bomb));
+    wb::Status status;
+    auto book = wb::Workbook::Open(path, &status, small);
+    ASSERT_TRUE(book);
+    EXPECT_FALSE(book->ReadSheet("y151095C", &status));
+    EXPECT_EQ(status.code, wb::StatusCode::TooLarge);
+
+    // A shared-string table of more strings than a sheet may hold cells.
+    path = Write("strings.xlsx", xlsxBytes);
+    QByteArray strings = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    for (int i = 0; i < 30000; ++i)
+        strings += "<si><t>x</t></si>";
+    strings += "</sst>";
+    ASSERT_TRUE(WritePart(path, "xl/sharedStrings.xml", strings));
+    EXPECT_FALSE(wb::Workbook::Open(path, &status, small));
+    EXPECT_EQ(status.code, wb::StatusCode::TooLarge);
+
+    // A sheet that claims a million columns and rows: its claims allocate nothing.
+    path = Write("claims.xlsx", xlsxBytes);
+    const QByteArray claims = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                              "<dimension ref=\"A1:XFD1048576\"/><cols><col min=\"1\" max=\"16384\" width=\"9\"/></cols>"
+                              "<sheetData><row r=\"1048576\" spans=\"1:16384\"><c r=\"XFD1048576\"><v>7</v></c></row></sheetData></worksheet>";
+    ASSERT_TRUE(WritePart(path, "xl/worksheets/sheet1.xml", claims));
+    book = wb::Workbook::Open(path, &status, small);
+    ASSERT_TRUE(book);
+    auto sheet = book->ReadSheet("y151095C", &status);
+    ASSERT_TRUE(sheet) << status.message.toStdString();
+    EXPECT_EQ(sheet->Cell(1048576, 16384), "7");
+    EXPECT_EQ(sheet->LastCol(), 16384);
+
+    // Beyond the spreadsheet's grid: damaged.
+    for (const char* ref : {"XFE1", "A1048577", "A0", "1A", "a1"}) {
+        path = Write("beyond.xlsx", xlsxBytes);
+        QByteArray xml = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\"><c r=\"";
+        xml += ref;
+        xml += "\"><v>1</v></c></row></sheetData></worksheet>";
+        ASSERT_TRUE(WritePart(path, "xl/worksheets/sheet1.xml", xml));
+        book = wb::Workbook::Open(path, &status, small);
+        ASSERT_TRUE(book);
+        EXPECT_FALSE(book->ReadSheet("y151095C", &status)) << ref;
+        EXPECT_EQ(status.code, wb::StatusCode::Damaged) << ref;
+    }
+
+    // Too many zip entries.
+    wb::Limits fewEntries;
+    fewEntries.maxEntries = 3;
+    EXPECT_FALSE(wb::Workbook::Open(Write("entries.xlsx", xlsxBytes), &status, fewEntries));
+    EXPECT_EQ(status.code, wb::StatusCode::TooLarge);
+}
+
+TEST_F(FuzzTest, XlsClaimingTheWholeGridIsRefusedBeforeItsCellsAreRead)
+{
+    std::vector<BiffCell> cells = {{BiffCell::Integer, 65535, 255, 0, 1, {}, xfGeneral}};
+    wb::Limits small;
+    small.maxCells = 20000;
+    wb::Status status;
+    auto book = wb::Workbook::Open(Write("grid.xls", CompoundFile(BiffWorkbook("y151095C", cells))), &status, small);
+    if (book) {
+        EXPECT_FALSE(book->ReadSheet("y151095C", &status));
+        EXPECT_EQ(status.code, wb::StatusCode::TooLarge);
+    } else {
+        EXPECT_FALSE(status.message.isEmpty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,322 @@
+// Workbooks read as the spreadsheet shows them: a table of cells (value and format) written with
+// WorkbookWriter and read back, the ".xls" rules over a BIFF8 fixture, and the refusals.
+#include "Fixtures.h"
+#include "platform/workbook/NumberFormat.h"
+#include "platform/workbook/Workbook.h"
+#include "platform/workbook/WorkbookWriter.h"
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace workbook_test;
+
+namespace {
+
+struct CellCase {
+    const char* what;
+    std::function<void(wb::WorkbookWriter&, int sheet, int row)> write;
+    QString shown;
+};
+
+auto Number(double v, const QString& code = QString())
+{
+    return [=](wb::WorkbookWriter& w, int s, int r) { w.WriteNumber(s, r, 1, v, code); };
+}
+auto BuiltIn(double v, int id)
+{
+    return [=](wb::WorkbookWriter& w, int s, int r) { w.WriteNumberBuiltIn(s, r, 1, v, id); };
+}
+auto Text(const QString& t)
+{
+    return [=](wb::WorkbookWriter& w, int s, int r) { w.WriteString(s, r, 1, t); };
+}
+
+const std::vector<CellCase>& Cases()
+{
+    static const std::vector<CellCase> cases = {
+        {"SSN format", Number(123456789, "000-00-0000"), "123-45-6789"},
+        {"SSN format keeps a leading zero", Number(12345678, "000-00-0000"), "012-34-5678"},
+        {"ZIP 00000", Number(2134, "00000"), "02134"},
+        {"ZIP+4 format", Number(21341234, "00000-0000"), "02134-1234"},
+        {"General decimal", Number(1234.5), "1234.5"},
+        {"General sum without binary noise", Number(0.1 + 0.2), "0.3"},
+        {"General to 15 digits", Number(1.0 / 3.0), "0.333333333333333"},
+        {"General negative", Number(-2.25), "-2.25"},
+        {"General amount", Number(1234.567), "1234.567"},
+        {"9-digit integer (SSN)", Number(123456789), "123456789"},
+        {"9-digit integer (EIN)", Number(201234567), "201234567"},
+        {"integer with no .0", Number(42), "42"},
+        {"built-in 1", BuiltIn(2.5, 1), "3"},
+        {"built-in 2 rounds as shown", BuiltIn(1.005, 2), "1.01"},
+        {"built-in 3", BuiltIn(1234567, 3), "1,234,567"},
+        {"built-in 4", BuiltIn(1234.5, 4), "1,234.50"},
+        {"percent 9", BuiltIn(0.5, 9), "50%"},
+        {"percent 10", BuiltIn(0.125, 10), "12.50%"},
+        {"custom literal prefix", Number(12, "\"ID\"0000"), "ID0012"},
+        {"escaped literal", Number(5, "0\\x"), "5x"},
+        {"negative section", Number(-1.5, "0.00;(0.00)"), "(1.50)"},
+        {"zero section", Number(0, "0;-0;\"none\""), "none"},
+        {"optional decimals", Number(2.5, "0.0#"), "2.5"},
+        {"date built-in 14", BuiltIn(29222, 14), "01/02/1980"},
+        {"date built-in 15", BuiltIn(29222, 15), "01/02/1980"},
+        {"date built-in 17", BuiltIn(29222, 17), "01/02/1980"},
+        {"date m/d/yy", Number(29222, "m/d/yy"), "01/02/1980"},
+        {"date long", Number(42369, "mmmm d, yyyy"), "12/31/2015"},
+        {"date ISO", Number(27579, "yyyy-mm-dd"), "07/04/1975"},
+        {"date and time built-in 22", BuiltIn(29222.5, 22), "01/02/1980 12:00:00"},
+        {"time built-in 21", BuiltIn(0.75, 21), "18:00:00"},
+        {"1900 leap day", BuiltIn(60, 14), "02/29/1900"},
+        {"day before the leap day", BuiltIn(59, 14), "02/28/1900"},
+        {"day after the leap day", BuiltIn(61, 14), "03/01/1900"},
+        {"text format 49 keeps text", [](wb::WorkbookWriter& w, int s, int r) { w.WriteString(s, r, 1, "00123"); }, "00123"},
+        {"number under @", BuiltIn(42, 49), "42"},
+        {"boolean true", [](wb::WorkbookWriter& w, int s, int r) { w.WriteBoolean(s, r, 1, true); }, "TRUE"},
+        {"boolean false", [](wb::WorkbookWriter& w, int s, int r) { w.WriteBoolean(s, r, 1, false); }, "FALSE"},
+        {"shared string", Text("Ann"), "Ann"},
+        {"blanks kept", Text("  Ann  "), "  Ann  "},
+        {"apostrophe kept", Text("O'Neil"), "O'Neil"},
+        {"rich text runs joined", [](wb::WorkbookWriter& w, int s, int r) { w.WriteRichString(s, r, 1, {"Mc", "Donald", " Jr"}); }, "McDonald Jr"},
+    };
+    return cases;
+}
+
+class ReaderTest : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(ReaderTest, XlsxCellsShowAsTheSpreadsheetShowsThem)
+{
+    const QString path = Path("cases.xlsx");
+    {
+        wb::WorkbookWriter out(path);
+        const int sheet = out.AddSheet("Cases");
+        for (size_t i = 0; i < Cases().size(); ++i)
+            Cases()[i].write(out, sheet, int(i) + 1);
+        QString error;
+        ASSERT_TRUE(out.Close(&error)) << error.toStdString();
+    }
+    wb::Status status;
+    auto book = wb::Workbook::Open(path, &status);
+    ASSERT_TRUE(book) << status.message.toStdString();
+    auto sheet = book->ReadSheet("cases", &status);  // letter case ignored
+    ASSERT_TRUE(sheet) << status.message.toStdString();
+    for (size_t i = 0; i < Cases().size(); ++i)
+        EXPECT_EQ(sheet->Cell(int(i) + 1, 1), Cases()[i].shown) << Cases()[i].what;
+}
+
+TEST_F(ReaderTest, DatesOfA1904WorkbookCountFrom1904)
+{
+    const QString path = Path("1904.xlsx");
+    {
+        wb::WorkbookWriter out(path);
+        const int sheet = out.AddSheet("Dates");
+        out.WriteNumberBuiltIn(sheet, 1, 1, 27760, 14);
+        out.WriteNumber(sheet, 2, 1, 0, "mm/dd/yyyy");
+        out.WriteNumber(sheet, 3, 1, 27760.25, "m/d/yyyy h:mm");
+        out.WriteNumber(sheet, 4, 1, 27760);  // not a date: a plain number stays one
+        ASSERT_TRUE(out.Close());
+    }
+    QByteArray xml = ReadPart(path, "xl/workbook.xml");
+    ASSERT_TRUE(xml.contains("<workbookPr"));
+    xml.replace("<workbookPr", "<workbookPr date1904=\"1\"");
+    ASSERT_TRUE(WritePart(path, "xl/workbook.xml", xml));
+
+    auto book = wb::Workbook::Open(path);
+    ASSERT_TRUE(book);
+    auto sheet = book->ReadSheet("Dates");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->Cell(1, 1), "01/02/1980");
+    EXPECT_EQ(sheet->Cell(2, 1), "01/01/1904");
+    EXPECT_EQ(sheet->Cell(3, 1), "01/02/1980 06:00:00");
+    EXPECT_EQ(sheet->Cell(4, 1), "27760");
+}
+
+TEST_F(ReaderTest, GapsInlineStringsErrorCellsAndSheetsByName)
+{
+    const QString path = Path("gaps.xlsx");
+    {
+        wb::WorkbookWriter out(path, true);  // streaming: texts stored inline in the cells
+        const int first = out.AddSheet("First");
+        const int second = out.AddSheet("y151095C");
+        out.WriteString(first, 1, 1, "other sheet");
+        out.WriteString(second, 1, 1, "Header");
+        out.WriteString(second, 1, 3, "after a gap");
+        out.WriteString(second, 5, 2, "row 5");
+        ASSERT_TRUE(out.Close());
+    }
+    // An error value and a formula's text, as a spreadsheet stores them.
+    QByteArray xml = ReadPart(path, "xl/worksheets/sheet2.xml");
+    ASSERT_TRUE(xml.contains("</sheetData>"));
+    xml.replace("</sheetData>", "<row r=\"7\"><c r=\"A7\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"
+                                "<c r=\"B7\" t=\"str\"><f>\"a\"&amp;\"b\"</f><v>ab</v></c>"
+                                "<c t=\"inlineStr\"><is><t>Line_x000D_</t></is></c></row></sheetData>");
+    ASSERT_TRUE(WritePart(path, "xl/worksheets/sheet2.xml", xml));
+    ASSERT_TRUE(xml.contains("inlineStr"));
+
+    auto book = wb::Workbook::Open(path);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->SheetNames(), (QStringList{"First", "y151095C"}));
+    auto sheet = book->ReadSheet("y151095C");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->Cell(1, 1), "Header");
+    EXPECT_EQ(sheet->Cell(1, 2), "");
+    EXPECT_EQ(sheet->Cell(1, 3), "after a gap");
+    EXPECT_EQ(sheet->Cell(3, 1), "");  // a missing row
+    EXPECT_EQ(sheet->Cell(5, 2), "row 5");
+    EXPECT_EQ(sheet->Cell(7, 1), "#DIV/0!");
+    EXPECT_EQ(sheet->Cell(7, 2), "ab");
+    EXPECT_EQ(sheet->Cell(7, 3), "Line\r");  // a cell without an address follows the one before
+    EXPECT_EQ(sheet->Cell(100, 100), "");
+    EXPECT_EQ(sheet->LastRow(), 7);
+}
+
+TEST_F(ReaderTest, RefusalsNameTheirCause)
+{
+    const QString text = Path("notes.xlsx");
+    ASSERT_TRUE(WriteFile(text, "just some text"));
+    const QString zipNoBook = Path("other.xlsx");
+    {
+        wb::WorkbookWriter out(zipNoBook);
+        out.AddSheet("A");
+        ASSERT_TRUE(out.Close());
+    }
+    // A zip that holds no workbook part (as a word-processor document would).
+    QByteArray rels = ReadPart(zipNoBook, "_rels/.rels");
+    rels.replace("xl/workbook.xml", "word/document.xml");
+    ASSERT_TRUE(WritePart(zipNoBook, "_rels/.rels", rels));
+    const QString cut = Path("cut.xlsx");
+    ASSERT_TRUE(WriteFile(cut, ReadFile(zipNoBook).left(200)));
+
+    const struct {
+        QString path;
+        wb::StatusCode code;
+        QString message;
+    } cases[] = {
+        {Path("missing.xlsx"), wb::StatusCode::NoFile, "The file " + QDir::toNativeSeparators(Path("missing.xlsx")) + " does not exist."},
+        {text, wb::StatusCode::NotWorkbook, "The file " + text + " is not an Excel workbook."},
+        {zipNoBook, wb::StatusCode::NotWorkbook, "The file " + zipNoBook + " is not an Excel workbook."},
+        {cut, wb::StatusCode::Damaged, "The workbook " + cut + " is damaged and cannot be read."},
+    };
+    for (const auto& c : cases) {
+        wb::Status status;
+        EXPECT_FALSE(wb::Workbook::Open(c.path, &status)) << c.path.toStdString();
+        EXPECT_EQ(status.code, c.code) << c.path.toStdString();
+        EXPECT_EQ(status.message, c.message);
+    }
+
+    const QString good = Path("good.xlsx");
+    {
+        wb::WorkbookWriter out(good);
+        out.AddSheet("RecipientList");
+        ASSERT_TRUE(out.Close());
+    }
+    auto book = wb::Workbook::Open(good);
+    ASSERT_TRUE(book);
+    wb::Status status;
+    EXPECT_FALSE(book->ReadSheet("y151095B", &status));
+    EXPECT_EQ(status.code, wb::StatusCode::NoSuchSheet);
+    EXPECT_EQ(status.message, "The workbook " + good + " has no worksheet named \"y151095B\".");
+}
+
+TEST_F(ReaderTest, LimitsRefuseWhatWouldOverflowThem)
+{
+    const QString path = Path("big.xlsx");
+    {
+        wb::WorkbookWriter out(path);
+        const int sheet = out.AddSheet("Big");
+        for (int r = 1; r <= 50; ++r)
+            for (int c = 1; c <= 4; ++c)
+                out.WriteNumber(sheet, r, c, r * c);
+        ASSERT_TRUE(out.Close());
+    }
+    wb::Limits cells;
+    cells.maxCells = 100;
+    wb::Status status;
+    auto book = wb::Workbook::Open(path, &status, cells);
+    ASSERT_TRUE(book);
+    EXPECT_FALSE(book->ReadSheet("Big", &status));
+    EXPECT_EQ(status.code, wb::StatusCode::TooLarge);
+
+    wb::Limits part;
+    part.maxPartBytes = 1000;  // the sheet's XML inflates beyond this
+    book = wb::Workbook::Open(path, &status, part);
+    ASSERT_TRUE(book);
+    EXPECT_FALSE(book->ReadSheet("Big", &status));
+    EXPECT_EQ(status.code, wb::StatusCode::TooLarge);
+
+    wb::Limits file;
+    file.maxFileBytes = 100;
+    EXPECT_FALSE(wb::Workbook::Open(path, &status, file));
+    EXPECT_EQ(status.code, wb::StatusCode::TooLarge);
+    EXPECT_EQ(status.message, "The workbook " + path + " is too large to be read.");
+
+    book = wb::Workbook::Open(path, &status);
+    ASSERT_TRUE(book);
+    auto sheet = book->ReadSheet("Big", &status);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->Cell(50, 4), "200");
+}
+
+// The ".xls" rules: FreeXL gives kinds, not formats.
+TEST_F(ReaderTest, XlsCellsFollowTheStatedRules)
+{
+    using C = BiffCell;
+    const std::vector<BiffCell> cells = {
+        {C::Number, 0, 0, 29222, 0, {}, xfDate},          // DATE
+        {C::Number, 1, 0, 29222, 0, {}, xfCustomDate},    // DATE through a custom code
+        {C::Number, 2, 0, 29222.5, 0, {}, xfDateTime},    // DATETIME
+        {C::Number, 3, 0, 0.75, 0, {}, xfTime},           // TIME
+        {C::Integer, 4, 0, 0, 123456789, {}, xfGeneral},  // INT: plain digits
+        {C::Integer, 5, 0, 0, 2134, {}, xfZip},           // INT under "00000": the leading zero is lost
+        {C::Number, 6, 0, 1234.5, 0, {}, xfGeneral},      // DOUBLE as General
+        {C::Number, 7, 0, 1.0 / 3.0, 0, {}, xfTwoDecimals},
+        {C::Number, 8, 0, 987654321, 0, {}, xfGeneral},   // a 9-digit number stored as a double
+        {C::Text, 9, 0, 0, 0, "00123", xfGeneral},        // text unchanged
+        {C::Text, 10, 0, 0, 0, "  O'Neil ", xfGeneral},
+    };
+    const QStringList shown = {"01/02/1980", "01/02/1980", "01/02/1980 12:00:00", "18:00:00", "123456789", "2134",
+                               "1234.5",     "0.333333333333333", "987654321", "00123", "  O'Neil "};
+    const QString path = Path("rules.xls");
+    ASSERT_TRUE(WriteFile(path, CompoundFile(BiffWorkbook("y151095C", cells))));
+    wb::Status status;
+    auto book = wb::Workbook::Open(path, &status);
+    ASSERT_TRUE(book) << status.message.toStdString();
+    EXPECT_EQ(book->SheetNames(), QStringList{"y151095C"});
+    auto sheet = book->ReadSheet("y151095C", &status);
+    ASSERT_TRUE(sheet) << status.message.toStdString();
+    for (int i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(sheet->Cell(i + 1, 1), shown[i]) << "row " << i + 1;
+    EXPECT_EQ(sheet->Cell(1, 2), "");
+}
+
+TEST(NumberFormat, GeneralKeepsDigitsAndUsesExponentsOnlyAtTheEnds)
+{
+    const struct {
+        double v;
+        const char* shown;
+    } cases[] = {
+        {0, "0"}, {1e14, "100000000000000"}, {999999999999999, "999999999999999"}, {1e15, "1E+15"},
+        {1.5e20, "1.5E+20"}, {0.000001, "0.000001"}, {1e-10, "1E-10"}, {-0.5, "-0.5"}, {2.675, "2.675"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wb::FormatGeneral(c.v), c.shown) << c.v;
+}
+
+TEST(NumberFormat, KindsOfCodes)
+{
+    EXPECT_EQ(wb::ClassifyFormat(""), wb::FormatKind::General);
+    EXPECT_EQ(wb::ClassifyFormat("General"), wb::FormatKind::General);
+    EXPECT_EQ(wb::ClassifyFormat("@"), wb::FormatKind::Text);
+    EXPECT_EQ(wb::ClassifyFormat("000-00-0000"), wb::FormatKind::Number);
+    EXPECT_EQ(wb::ClassifyFormat("[Red]0.00"), wb::FormatKind::Number);
+    EXPECT_EQ(wb::ClassifyFormat("\"day\" 0"), wb::FormatKind::Number);  // letters in quotes are no date
+    EXPECT_EQ(wb::ClassifyFormat("[$-409]mmmm d, yyyy"), wb::FormatKind::Date);
+    EXPECT_EQ(wb::ClassifyFormat("mmm"), wb::FormatKind::Date);
+    EXPECT_EQ(wb::ClassifyFormat("h:mm AM/PM"), wb::FormatKind::Time);
+    EXPECT_EQ(wb::ClassifyFormat("[h]:mm:ss"), wb::FormatKind::Time);
+    EXPECT_EQ(wb::ClassifyFormat("m/d/yyyy h:mm"), wb::FormatKind::DateTime);
+}
+
+} // namespace
