@@ -164,7 +164,8 @@ void LoadCompany()
     try {
         if (!gSnap->Eof())
             ShowCompanyRecord();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("LoadCompany"), e);
         gDatabase().CloseSnap(gSnap);
         return;
     }

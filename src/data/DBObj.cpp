@@ -40,7 +40,8 @@ DBObj::~DBObj()
 {
     try {
         CloseDB();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("DBObj"), e);
     }
 }
 
@@ -61,10 +62,12 @@ QString DBObj::CreateQD(const QString& strName, const QString& strSQL)
         if (e.number() == db::errObjectExists) {
             try {
                 db_->DeleteQueryDef(strName);
-            } catch (...) {
+            } catch (const std::exception& e) {
+                LogSkippedFailure(QStringLiteral("DBObj::CreateQD"), e);
             }
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("DBObj::CreateQD"), e);
     }
     return QString();
 }
@@ -225,7 +228,8 @@ bool DBObj::CloseSnap(RecordsetPtr& snap)
     try {
         snap->Close();
         snap.reset();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("DBObj::CloseSnap"), e);
     }
     return true;
 }
@@ -245,7 +249,8 @@ bool DBObj::CloseRecordSet(RecordsetPtr& recs)
     try {
         if (recs)
             recs->Close();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("DBObj::CloseRecordSet"), e);
     }
     recs.reset();
     return true;
@@ -283,7 +288,8 @@ bool DBObj::CreateEfileAccount()
     // The e-file notice calls this without looking first; an existing table is left alone quietly.
     try {
         return AppendTable(data::EfileAccountLayout());
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("DBObj::CreateEfileAccount"), e);
         return false;
     }
 }
@@ -327,7 +333,8 @@ void DBObj::LogSQLError(int number, const QString& text, const QString& procedur
     try {
         if (!snap->Eof())
             n = static_cast<int>(snap->Fields(0).value().toLongLong());
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("DBObj::LogSQLError"), e);
     }
     CloseSnap(snap);
 
@@ -351,16 +358,19 @@ void DBObj::LogSQLError(int number, const QString& text, const QString& procedur
             dyn->Fields(QStringLiteral("strSQL")).setValue(db::Value(strSQL.mid(100 * (k - 1), 100)));
             dyn->Update();
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("DBObj::LogSQLError"), e);
         // A failure of the log itself is not reported; Execute goes on with its own report.
         try {
             dyn->CancelUpdate();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            LogSkippedFailure(QStringLiteral("DBObj::LogSQLError"), e);
         }
     }
     try {
         CloseDyn(dyn);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("DBObj::LogSQLError"), e);
     }
 }
 
@@ -403,7 +413,8 @@ bool OpenProgramDatabase(const QString& /*path*/)
                           + QStringLiteral(" database (w2015.mdb) in the same directory with the program."),
                       ui::vbInformation);
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("OpenProgramDatabase"), e);
     }
     return result;
 }

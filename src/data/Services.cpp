@@ -170,7 +170,17 @@ void InstallErrorLog()
     ui::SetErrorLogger([](const QString& message) {
         try {
             WriteErrorLog(false, message);
-        } catch (...) {
+        } catch (const std::exception&) {
+            // The log itself cannot be written: the kit still shows the failure to the user.
         }
     });
+}
+
+void LogSkippedFailure(const QString& step, const std::exception& failure)
+{
+    try {
+        WriteErrorLog(false, step + QStringLiteral(": ") + QString::fromUtf8(failure.what()));
+    } catch (const std::exception&) {
+        // The log itself cannot be written; the step was passed over either way.
+    }
 }

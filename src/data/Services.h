@@ -3,6 +3,7 @@
 // box with captions of its own, the error log and the old help call.
 #pragma once
 #include <QString>
+#include <exception>
 
 namespace ui {
 class Form;
@@ -46,6 +47,10 @@ bool WriteErrorLog(bool condition, const QString& message, const QString& unused
 
 // The old help call: checks the help file and the command.
 void ShowWinHelp(ui::Form* window, short command);
+
+// Writes a failure that the caller passes over (a step the program goes on without, as it always
+// did) to the error log with the step's name, so that no failure goes unseen.
+void LogSkippedFailure(const QString& step, const std::exception& failure);
 
 // Makes WriteErrorLog the control kit's log of failures that escape an event handler.
 void InstallErrorLog();

@@ -445,7 +445,8 @@ void frmDataList::cboCompany_Click()
         optBottom->SetEnabled(anyEntries);
         ui::DoEvents();
         ShowListCounts();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("frmDataList::cboCompany_Click"), e);
         // A company that cannot be loaded leaves the window as far as it got.
         SetMainPointer(ui::vbDefault);
     }
@@ -481,7 +482,8 @@ bool frmDataList::CheckFedID()
             result = !snap->Fields(QStringLiteral("Comp_ID")).toString().isEmpty();
         gDatabase().CloseSnap(snap);
         return result;
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("frmDataList::CheckFedID"), e);
         return false;
     }
 }
@@ -609,7 +611,8 @@ void frmDataList::cmdSearch_Click()
                 l->SetSelected(i, false);
         ShowListCounts();
         ClearOpenScreenEmployee();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("frmDataList::cmdSearch_Click"), e);
         // A search that fails leaves the lists as they are.
     }
 }
@@ -666,7 +669,8 @@ void frmDataList::Reselect(ui::ListBox* list, int index)
     reselecting_ = true;
     try {
         list->SetListIndex(index >= 0 && index < list->ListCount() ? index : -1);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("frmDataList::Reselect"), e);
     }
     reselecting_ = false;
 }
@@ -857,7 +861,8 @@ void frmDataList::lstEmployee_Click()
         pnlCount1->SetCaption(QString::number(lstEmployee->ListIndex() + 1) + QStringLiteral(" of ")
                               + QString::number(lstEmployee->ListCount()) + QStringLiteral(" employees"));
         SetMousePointer(ui::vbDefault);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("frmDataList::lstEmployee_Click"), e);
         SetMousePointer(ui::vbDefault);
     }
 }

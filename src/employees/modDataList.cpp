@@ -1,4 +1,5 @@
 #include "employees/modDataList.h"
+#include "data/Services.h"
 #include "data/DBObj.h"
 #include "data/SqlHelp.h"
 #include "data/TextRoutines.h"
@@ -221,7 +222,8 @@ void FillEmployeeList()
             if (Screen1095C* s = OpenScreen1095C())
                 s->Clear1095Cform();
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("FillEmployeeList"), e);
         // The entries added so far stay; the open screen is left as it was.
     }
 }
@@ -288,7 +290,8 @@ void ShowEfile1094CNotice()
         rs->Close();
         if (flag == QLatin1String("-1"))
             RunEntry(entryScreens().showEfile1094cNotice);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("ShowEfile1094CNotice"), e);
         // Without the flag there is no notice.
     }
 }

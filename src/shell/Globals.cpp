@@ -24,7 +24,8 @@ void ShowTestPrintHowTo()
     try {
         if (ReadLogFileSwitch(QStringLiteral("TestPrint")) == QLatin1String("-1"))
             ShowTestPrintWindow();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("ShowTestPrintHowTo"), e);
     }
 }
 
@@ -33,7 +34,8 @@ void ShowEfilePromoteIfEnabled()
     try {
         if (ReadLogFileSwitch(QStringLiteral("EfilePromote")) == QLatin1String("-1"))
             ShowEfilePromoteWindow();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("ShowEfilePromoteIfEnabled"), e);
     }
 }
 
@@ -195,7 +197,8 @@ bool RunAddressUpdate(const AddressUpdateProgress& progress, int pauseMs)
                 ps->Close();
             }
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("RunAddressUpdate"), e);
         return false; // a record set that cannot be read: the update runs again at the next start
     }
     if (!allDone)

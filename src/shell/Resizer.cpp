@@ -1,4 +1,5 @@
 #include "shell/Resizer.h"
+#include "data/Services.h"
 #include "platform/ui/Form.h"
 #include <cmath>
 #include <stdexcept>
@@ -110,7 +111,8 @@ bool Resizer::Resize(ui::Container* srcContainer)
             c->SetTop(static_cast<int>(Whole(double(heightRatio_) * r.oTop())));
             c->SetLeft(static_cast<int>(Whole(double(widthRatio_) * r.oLeft())));
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("Resizer::Resize"), e);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 // The two that change table layouts do so in one transaction: a failure half-way leaves the table
 // as it was, and the next start tries again.
 #include "shell/Globals.h"
+#include "data/Services.h"
 #include "shell/CountryList.h"
 #include "data/DBObj.h"
 #include "platform/db/Transaction.h"
@@ -97,7 +98,8 @@ void UpgradeTempPayeeErrNotes()
         for (const QString& sql : indexes)
             h->Execute(sql);
         tr.Commit();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("UpgradeTempPayeeErrNotes"), e);
         // A missing table or a refused change: nothing changed; the next activation tries again.
     }
 }
@@ -194,7 +196,8 @@ void UpgradeLogFileColumns()
         if (was("Efile1094C"))
             d.Execute(QStringLiteral("UPDATE LOGFILE SET Efile1094C = -1;"), label);
         tr.Commit();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("UpgradeLogFileColumns"), e);
     }
     ui::DoEvents();
 }

@@ -59,7 +59,8 @@ void frmBackground::Form_Resize()
 {
     try {
         picBackground->Move(0, 0, ScaleWidth(), ScaleHeight());
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("frmBackground::Form_Resize"), e);
         // sizes the window system refuses (a minimised main window) are passed over
     }
 }

@@ -372,7 +372,8 @@ void frmMain::Form_Load()
         ui::DoEvents();
         InstallMenuHelpHook();
         ui::DoEvents();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("frmMain::Form_Load"), e);
         // the remaining steps are skipped; the window stays as far as it got
     }
 }
@@ -427,7 +428,8 @@ void frmMain::Form_QueryUnload(int& /*cancel*/, int /*unloadMode*/)
             continue;
         try {
             f->UnloadWithMode(ui::vbFormMDIForm);
-        } catch (...) {
+        } catch (const std::exception& e) {
+            LogSkippedFailure(QStringLiteral("frmMain::Form_QueryUnload"), e);
         }
     }
 }
@@ -470,7 +472,8 @@ void frmMain::Form_Resize()
     try {
         if (frmBackground* bg = ui::Forms::Find<frmBackground>())
             bg->Move(0, 0, ScaleWidth(), ScaleHeight());
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("frmMain::Form_Resize"), e);
     }
 }
 
@@ -494,7 +497,8 @@ void frmMain::mnuClose_Click()
             continue;
         try {
             f->Unload();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            LogSkippedFailure(QStringLiteral("frmMain::mnuClose_Click"), e);
         }
     }
     UnloadDataList();
@@ -538,7 +542,8 @@ void frmMain::CloseChildForms()
             continue;
         try {
             f->Unload();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            LogSkippedFailure(QStringLiteral("frmMain::CloseChildForms"), e);
             // a window that fails to close is skipped
         }
     }
@@ -553,7 +558,8 @@ void frmMain::CloseAllButThree()
             continue;
         try {
             f->Unload();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            LogSkippedFailure(QStringLiteral("frmMain::CloseAllButThree"), e);
         }
     }
     ui::DoEvents();
@@ -568,7 +574,8 @@ void frmMain::CloseAllButFive()
             continue;
         try {
             f->Unload();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            LogSkippedFailure(QStringLiteral("frmMain::CloseAllButFive"), e);
         }
     }
     UnloadDataList();
@@ -681,7 +688,8 @@ bool frmMain::CompanyExists()
         const bool any = !snap->Eof();
         d.CloseSnap(snap);
         return any;
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("frmMain::CompanyExists"), e);
         return false;
     }
 }
@@ -735,7 +743,8 @@ void frmMain::RefreshEfileMenus()
         mnuEfileProgress->SetEnabled(partnerKnown);
         mnuEfileSite->SetEnabled(partnerKnown);
         mnuEfileSettings->SetEnabled(created);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("frmMain::RefreshEfileMenus"), e);
         // the entries keep their state; rows saved before the failure stay repaired
     }
 }

@@ -48,7 +48,8 @@ void Quietly(const std::function<void()>& steps)
 {
     try {
         steps();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("Quietly"), e);
     }
 }
 
