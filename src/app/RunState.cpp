@@ -45,3 +45,11 @@ void ShowTutorialIfEnabled()
         gTutorialClosed = 0;
     }
 }
+
+std::function<void()>& EndProgramHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+void SetEndProgramHook(std::function<void()> hook) { EndProgramHook() = std::move(hook); }

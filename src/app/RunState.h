@@ -2,6 +2,7 @@
 // data list last chose, the blink state of required fields and the show-once switches.
 #pragma once
 #include <QString>
+#include <functional>
 
 // Fixed names and texts.
 inline constexpr const char* kAppTitle = "DAR eva 2015";                 // settings section owner, default message title
@@ -44,3 +45,7 @@ QString ReadLogFileSwitch(const QString& column);
 
 // Shows the tutorial when its switch is on.
 void ShowTutorialIfEnabled();
+
+// What ends the program instead of leaving the process (the tests install one); empty by default.
+void SetEndProgramHook(std::function<void()> hook);
+std::function<void()>& EndProgramHook();

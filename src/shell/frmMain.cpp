@@ -31,12 +31,6 @@
 
 namespace {
 
-std::function<void()>& EndHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
 // One running copy per program folder: the copy that holds the lock file is the running one.
 std::unique_ptr<QLockFile>& InstanceLock()
 {
@@ -96,8 +90,8 @@ frmMain* frmMainForm() { return ui::Forms::Get<frmMain>(); }
 
 void EndProgram()
 {
-    if (EndHook()) {
-        EndHook()();
+    if (EndProgramHook()) {
+        EndProgramHook()();
         return;
     }
     // Nothing is open yet that needs closing; the windows and their kit are left to the system,
@@ -105,8 +99,6 @@ void EndProgram()
     std::fflush(nullptr);
     std::_Exit(0);
 }
-
-void SetEndProgramHook(std::function<void()> hook) { EndHook() = std::move(hook); }
 
 frmMain::frmMain() : ui::MdiForm(QStringLiteral("frmMain"))
 {

@@ -2,6 +2,7 @@
 // the screens share their state, the look that follows the database, and the program's start and end.
 #pragma once
 #include "app/MainWindowParts.h"
+#include "app/RunState.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Menu.h"
@@ -160,4 +161,4 @@ void Main();
 
 // Ends the program at once (a second copy, a database that cannot be opened). Tests replace it.
 void EndProgram();
-void SetEndProgramHook(std::function<void()> hook);
+
