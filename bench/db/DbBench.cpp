@@ -2,6 +2,7 @@
 // statement on its own (each one its own transaction on the encrypted, journalled file), and
 // reading them back through a snapshot. The same inserts inside one transaction are for comparison.
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -67,10 +68,12 @@ void BM_InsertInOneTransaction(benchmark::State& state)
         QTemporaryDir dir;
         auto d = freshDatabase(dir);
         state.ResumeTiming();
-        d->BeginTrans();
-        for (int i = 1; i <= rows; ++i)
-            d->Execute(insertStatement(i));
-        d->CommitTrans();
+        {
+            db::Transaction work(*d);
+            for (int i = 1; i <= rows; ++i)
+                d->Execute(insertStatement(i));
+            work.Commit();
+        }
         state.PauseTiming();
         d.reset();
         state.ResumeTiming();
@@ -83,10 +86,12 @@ void BM_ReadBackThroughSnapshot(benchmark::State& state)
     const int rows = static_cast<int>(state.range(0));
     QTemporaryDir dir;
     auto d = freshDatabase(dir);
-    d->BeginTrans();
-    for (int i = 1; i <= rows; ++i)
-        d->Execute(insertStatement(i));
-    d->CommitTrans();
+    {
+        db::Transaction work(*d);
+        for (int i = 1; i <= rows; ++i)
+            d->Execute(insertStatement(i));
+        work.Commit();
+    }
     long long checksum = 0;
     for (auto _ : state) {
         auto rs = d->OpenRecordset(QStringLiteral("SELECT * FROM PERSON WHERE COMPANYID = 1 ORDER BY PERSID"), db::dbOpenSnapshot);
