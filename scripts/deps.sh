@@ -7,7 +7,7 @@ PKGS=(
   libsqlcipher-dev
   libzip-dev libfreexl-dev libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core python3
   poppler-utils
 )
 missing=()
