@@ -65,6 +65,7 @@ void BM_Sqlcipher_FinishedListQuery(benchmark::State& state)
     sqlite3* h = nullptr;
     sqlite3_open_v2(gDatabasePath.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_key(h, kDatabasePassword, static_cast<int>(std::strlen(kDatabasePassword)));
+    sqlite3_exec(h, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);   // as the program's connection
     const char* sql = "SELECT R_FNAME, R_LNAME, R_SSN, FINISHED, PERSID, ID_CLIENT FROM [1095C] INNER JOIN COMPANY ON "
                       "[1095C].COMPFEDID = COMPANY.COMPANYID WHERE (COMPANY.COMPANYID)= 1 AND FINISHED <> 0  ORDER BY "
                       "[1095C].R_SSN, PERSID, ID_CLIENT;";

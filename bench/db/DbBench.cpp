@@ -1,6 +1,6 @@
 // How fast the database layer stores and reads rows the way the system does, beside the same work
 // sent straight through SQLCipher's C API on the same kind of file (same key, WAL, synchronous
-// NORMAL, same table with its CHECK rules and index, same statement texts):
+// NORMAL, the same page cache, same table with its CHECK rules and index, same statement texts):
 // - every action statement on its own (each one its own transaction on the encrypted file),
 // - the same inserts inside one unit of work,
 // - reading them back through a snapshot, three columns a row, fields read by name,
@@ -77,6 +77,7 @@ struct Raw {
         sqlite3_busy_timeout(h, 10000);
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=NORMAL");
+        exec("PRAGMA cache_size=-32768");
     }
     ~Raw() { sqlite3_close_v2(h); }
     void exec(const char* sql)

@@ -129,6 +129,13 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--phases-child") == 0)
         return phases(argc, argv);
 
+    if (argc > 2 && std::strcmp(argv[1], "--make-folder") == 0) {
+        // A folder for a run of --one-start under a profiler (FILARION_HOME=<folder>).
+        QCoreApplication app(argc, argv);
+        QDir().mkpath(QString::fromLocal8Bit(argv[2]));
+        bench::MakeBigCompanyFolder(QString::fromLocal8Bit(argv[2]), employeesToUse());
+        return 0;
+    }
     QTemporaryDir home;
     if (argc > 1 && std::strcmp(argv[1], "--folder") == 0 && argc > 2) {
         // A folder made before (kept for a run under a profiler).

@@ -75,6 +75,9 @@ void configure(sqlite3* h)
     // A file that cannot take a journal (read-only) still opens, for reading.
     sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     exec(h, QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // Every page read is decrypted and checked; a company's tables are read again and again (the
+    // lists, the start's upkeep), so up to 32 MB of pages stay decrypted in memory.
+    exec(h, QStringLiteral("PRAGMA cache_size=-32768"));
     registerFunctions(h);
 }
 
