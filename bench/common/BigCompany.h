@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/DeliveredTables.h"
 // The control kit's headers expect these of the precompiled header the benchmarks do not use.
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -35,6 +36,7 @@ inline void MakeBigCompanyFolder(const QString& folder, int employees)
             QFile::copy(p, folder + QLatin1Char('/') + rel);
     }
     const QString path = folder + QStringLiteral("/w2015.mdb");
+    shell::InstallDeliveredTables();   // as the start does, so that the database holds every table
     CreateDeliveredDatabase(path);
     auto d = db::Database::Open(path, QString::fromLatin1(kDatabasePassword));
     db::Transaction work(*d);
@@ -107,7 +109,7 @@ protected:
         return QString();
     }
     void DoShowModal(ui::Form&) override { tell(QStringLiteral("modal form"), QString()); }
-    void DoPopupMenu(ui::Form&, ui::MenuItem&) override {}
+    void DoPopupMenu(ui::Form&, ui::MenuItem&, int, int) override {}
 
 private:
     void tell(const QString& title, const QString& text)
