@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 
 namespace db {
 
@@ -20,6 +22,25 @@ bool isHiddenTable(const QString& name)
     return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
         || name.compare(kAttributesTable, Qt::CaseInsensitive) == 0
         || name.startsWith(QLatin1String("_rebuild_"), Qt::CaseInsensitive);
+}
+
+// True when the text's first word is `word` (letter case ignored), without copying the text.
+bool firstWordIs(const QString& sql, QLatin1StringView word)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace())
+        ++i;
+    if (sql.size() - i < word.size() || QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) != 0)
+        return false;
+    return i + word.size() == sql.size() || !(sql[i + word.size()].isLetterOrNumber() || sql[i + word.size()] == QLatin1Char('_'));
+}
+
+bool firstWordIs(const char* sql, const char* word)
+{
+    while (*sql == ' ' || *sql == '\t' || *sql == '\n' || *sql == '\r')
+        ++sql;
+    const size_t n = std::strlen(word);
+    return sqlite3_strnicmp(sql, word, static_cast<int>(n)) == 0 && !(std::isalnum(static_cast<unsigned char>(sql[n])) || sql[n] == '_');
 }
 
 void exec(sqlite3* h, const QString& sql)
@@ -54,6 +75,9 @@ void configure(sqlite3* h)
     // A file that cannot take a journal (read-only) still opens, for reading.
     sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     exec(h, QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // Every page read is decrypted and checked; a company's tables are read again and again (the
+    // lists, the start's upkeep), so up to 32 MB of pages stay decrypted in memory.
+    exec(h, QStringLiteral("PRAGMA cache_size=-32768"));
     registerFunctions(h);
 }
 
@@ -62,6 +86,8 @@ void configure(sqlite3* h)
 // table is made here with the source columns' types, sizes and NOCASE, then filled.
 bool createTableAs(sqlite3* h, const QString& sqlIn, const std::vector<Value>& params, int* changes)
 {
+    if (!firstWordIs(sqlIn, QLatin1StringView("CREATE")))
+        return false;
     static const QRegularExpression ctas(
         QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\[[^\\]]+\\]|\"(?:[^\"]|\"\")+\"|[A-Za-z_0-9]+)\\s+AS\\s+(SELECT\\b.*)$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
@@ -120,6 +146,14 @@ QString fileNotFound(const QString& path)
     return QStringLiteral("Could not find file '%1'.").arg(path);
 }
 
+bool isBlankTail(const char* p, const char* end)
+{
+    for (; p < end; ++p)
+        if (!(*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == ';'))
+            return false;
+    return true;
+}
+
 } // namespace
 
 
@@ -138,7 +172,8 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const QString&
     if (fi.size() == 0)
         throw Error(errNotValidPassword, ErrorText(errNotValidPassword), QStringLiteral("empty file"));
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, openFlags, nullptr);
+    // One connection is used by one thread at a time: the engine's per-call locking is not needed.
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, openFlags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         Error e = lastError(h, rc);
         sqlite3_close(h);
@@ -172,7 +207,7 @@ std::unique_ptr<Database> Database::Create(const QString& path, const QString& p
     if (QFileInfo::exists(path))
         throw Error(errDatabaseExists, ErrorText(errDatabaseExists));
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         Error e = lastError(h, rc);
         sqlite3_close(h);
@@ -206,6 +241,7 @@ QString Database::Path() const { return d->conn->path; }
 void Database::Close()
 {
     if (d && d->conn->h) {
+        d->conn->cache.clear();
         sqlite3_close_v2(d->conn->h);
         d->conn->h = nullptr;
     }
@@ -220,6 +256,11 @@ void Database::Execute(const QString& sql)
     sqlite3* h = require(d->conn);
     if (createTableAs(h, sql, {}, &d->conn->changes))
         return;
+    // A text run before as a single statement comes back prepared.
+    if (sqlite3_stmt* kept = d->conn->cache.take(sql)) {
+        runAndKeep(sql, kept);
+        return;
+    }
     const QByteArray utf8 = sql.toUtf8();
     const char* p = utf8.constData();
     const char* end = p + utf8.size();
@@ -236,6 +277,10 @@ void Database::Execute(const QString& sql)
         p = tail;
         if (!st)
             continue;   // blanks or a lone ';'
+        if (!ran && isBlankTail(tail, end)) {
+            runAndKeep(sql, st);
+            return;
+        }
         const int before = sqlite3_total_changes(h);
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         }
@@ -247,7 +292,9 @@ void Database::Execute(const QString& sql)
         ran = true;
         d->conn->changes = sqlite3_total_changes(h) - before;
         d->lastInsert = sqlite3_last_insert_rowid(h);
-        const bool dropped = QString::fromUtf8(sqlite3_sql(st)).trimmed().startsWith(QLatin1String("DROP"), Qt::CaseInsensitive);
+        const bool dropped = firstWordIs(sqlite3_sql(st), "DROP");
+        if (firstWordIs(sqlite3_sql(st), "ATTACH") || firstWordIs(sqlite3_sql(st), "DETACH"))
+            d->conn->cache.clear();
         sqlite3_finalize(st);
         // A table dropped by a statement takes its attribute along.
         if (dropped && TableExists(kAttributesTable))
@@ -258,12 +305,38 @@ void Database::Execute(const QString& sql)
         throw Error(errSyntax, ErrorText(errSyntax), QStringLiteral("empty statement"));
 }
 
+// Runs one prepared statement of the text to its end, then gives it to the connection's cache.
+void Database::runAndKeep(const QString& sql, sqlite3_stmt* st)
+{
+    sqlite3* h = d->conn->h;
+    const int before = sqlite3_total_changes(h);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        Error e = lastError(h, rc);
+        sqlite3_finalize(st);
+        throw e;
+    }
+    d->conn->changes = sqlite3_total_changes(h) - before;
+    d->lastInsert = sqlite3_last_insert_rowid(h);
+    const bool dropped = firstWordIs(sqlite3_sql(st), "DROP");
+    const bool files = firstWordIs(sqlite3_sql(st), "ATTACH") || firstWordIs(sqlite3_sql(st), "DETACH");
+    d->conn->cache.put(sql, st);
+    if (files)
+        d->conn->cache.clear();   // kept texts may name tables of the file attached or gone
+    // A table dropped by a statement takes its attribute along.
+    if (dropped && TableExists(kAttributesTable))
+        exec(h, QStringLiteral("DELETE FROM %1 WHERE name NOT IN (SELECT name FROM sqlite_master WHERE type = 'table')")
+                    .arg(quoteIdent(kAttributesTable)));
+}
+
 void Database::Execute(const QString& sql, const std::vector<Value>& params)
 {
     sqlite3* h = require(d->conn);
     if (createTableAs(h, sql, params, &d->conn->changes))
         return;
-    Statement st(h, sql);
+    Statement st(*d->conn, sql);
     st.bind(params);
     const int before = sqlite3_total_changes(h);
     while (st.step()) {
@@ -278,7 +351,8 @@ long long Database::LastInsertId() const { return d->lastInsert; }
 
 Value Database::Scalar(const QString& sql, const std::vector<Value>& params)
 {
-    Statement st(require(d->conn), sql);
+    require(d->conn);
+    Statement st(*d->conn, sql);
     st.bind(params);
     if (!st.step() || sqlite3_column_count(st.get()) == 0)
         return Value();
@@ -384,11 +458,11 @@ TableDef Database::GetTableDef(const QString& name)
 
 bool Database::TableExists(const QString& name)
 {
-    Statement st(require(d->conn), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-    while (st.step())
-        if (st.column(0).toString() == name)
-            return true;
-    return false;
+    require(d->conn);
+    // sqlite_master compares names with their letter case.
+    Statement st(*d->conn, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    st.bind({Value(name)});
+    return st.step();
 }
 
 void Database::CreateTable(const TableLayout& layout)
@@ -583,6 +657,7 @@ QStringList Database::QueryDefNames()
 void Database::Attach(const QString& path, const QString& password, const QString& alias)
 {
     sqlite3* h = require(d->conn);
+    d->conn->cache.clear();   // a kept text may name a table the new file has too
     if (!QFileInfo(path).isFile())
         throw Error(errFileNotFound, fileNotFound(path));
     {
@@ -610,7 +685,9 @@ void Database::Attach(const QString& path, const QString& password, const QStrin
 
 void Database::Detach(const QString& alias)
 {
-    exec(require(d->conn), QStringLiteral("DETACH DATABASE %1").arg(quoteIdent(alias)));
+    sqlite3* h = require(d->conn);
+    d->conn->cache.clear();
+    exec(h, QStringLiteral("DETACH DATABASE %1").arg(quoteIdent(alias)));
 }
 
 void Database::Checkpoint()

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -86,6 +87,7 @@ public:
 private:
     Database() = default;
     static std::unique_ptr<Database> OpenFile(const QString& path, const QString& password, int openFlags);
+    void runAndKeep(const QString& sql, sqlite3_stmt* st);
     struct Impl;
     std::unique_ptr<Impl> d;
     friend class Recordset;

@@ -124,33 +124,104 @@ sqlite3* require(const ConnectionPtr& c)
     return c->h;
 }
 
-Statement::Statement(sqlite3* h, const QString& sql) : h_(h)
+sqlite3_stmt* prepare(sqlite3* h, const QString& sql)
 {
     const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &st_, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &st, nullptr);
     if (rc != SQLITE_OK) {
         Error e = lastError(h, rc);
-        sqlite3_finalize(st_);
-        st_ = nullptr;
+        sqlite3_finalize(st);
         throw e;
     }
-    if (!st_)   // blank statement
+    if (!st)   // blank statement
         throw Error(errSyntax, ErrorText(errSyntax), QStringLiteral("empty statement"));
+    return st;
+}
+
+Statement::Statement(sqlite3* h, const QString& sql) : h_(h), st_(prepare(h, sql)) {}
+
+Statement::Statement(Connection& c, const QString& sql) : h_(c.h)
+{
+    st_ = c.cache.take(sql);
+    if (!st_)
+        st_ = prepare(h_, sql);
+    cache_ = &c;
+    key_ = sql;
 }
 
 Statement::~Statement()
 {
-    sqlite3_finalize(st_);
+    if (cache_ && cache_->h == h_)
+        cache_->cache.put(key_, st_);
+    else
+        sqlite3_finalize(st_);
+}
+
+// ---- the statement cache ---------------------------------------------------------------------
+
+sqlite3_stmt* StatementCache::take(const QString& key, std::shared_ptr<const RecordShape>* shape)
+{
+    const auto it = kept_.find(key);
+    if (it == kept_.end())
+        return nullptr;
+    sqlite3_stmt* st = it->st;
+    if (shape)
+        *shape = std::move(it->shape);
+    kept_.erase(it);
+    return st;
+}
+
+void StatementCache::put(const QString& key, sqlite3_stmt* st, std::shared_ptr<const RecordShape> shape)
+{
+    if (!st)
+        return;
+    // A statement kept must hold no read of the file open and no values of its last run.
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    const size_t h = qHash(key);
+    if (!seen_.contains(h)) {
+        if (seen_.size() >= kSeenCapacity)
+            seen_.clear();
+        seen_.insert(h);
+        sqlite3_finalize(st);
+        return;
+    }
+    if (kept_.contains(key)) {   // a second statement of the text, made by a nested run
+        sqlite3_finalize(st);
+        return;
+    }
+    if (kept_.size() >= kCapacity) {
+        auto oldest = kept_.begin();
+        for (auto i = kept_.begin(); i != kept_.end(); ++i)
+            if (i->used < oldest->used)
+                oldest = i;
+        sqlite3_finalize(oldest->st);
+        kept_.erase(oldest);
+    }
+    kept_.insert(key, Entry{st, std::move(shape), ++clock_});
+}
+
+void StatementCache::clear()
+{
+    for (const Entry& e : std::as_const(kept_))
+        sqlite3_finalize(e.st);
+    kept_.clear();
 }
 
 void Statement::bind(const std::vector<Value>& params)
 {
     sqlite3_reset(st_);
     sqlite3_clear_bindings(st_);
-    if (static_cast<int>(params.size()) > sqlite3_bind_parameter_count(st_))
+    bindParams(st_, params);
+}
+
+void bindParams(sqlite3_stmt* st, const std::vector<Value>& params)
+{
+    if (static_cast<int>(params.size()) > sqlite3_bind_parameter_count(st))
         throw Error(errInvalidArgument, ErrorText(errInvalidArgument), QStringLiteral("too many parameters"));
     for (size_t i = 0; i < params.size(); ++i)
-        bindValue(st_, static_cast<int>(i) + 1, params[i]);
+        bindValue(st, static_cast<int>(i) + 1, params[i]);
 }
 
 bool Statement::step()
@@ -204,6 +275,11 @@ static Value dateOrText(const QString& s, bool isDate)
             return dt.time() == QTime(0, 0) && s.trimmed().size() <= 10 ? Value(dt.date()) : Value(dt);
     }
     return Value(s);
+}
+
+Value textValue(const char* p, qsizetype n, bool isDate)
+{
+    return dateOrText(QString::fromUtf8(p, n), isDate);
 }
 
 Value readValue(sqlite3_stmt* st, int i, bool isDate)

@@ -1,7 +1,7 @@
 #include "Recordset.h"
 #include "DatabaseImpl.h"
-#include <QHash>
 #include <QRegularExpression>
+#include <cctype>
 
 namespace db {
 
@@ -50,12 +50,27 @@ QString stripQualifiers(const QString& criteria)
     return out;
 }
 
+// "PERSON" or "[1095C]": a table's name alone.
+bool isBareName(const QString& s)
+{
+    if (s.size() > 2 && s.front() == QLatin1Char('[') && s.back() == QLatin1Char(']'))
+        return !QStringView(s).mid(1, s.size() - 2).contains(QLatin1Char(']'));
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (!(c.unicode() < 128 && (std::isalnum(static_cast<unsigned char>(c.unicode())) || c == QLatin1Char('_'))))
+            return false;
+    return true;
+}
+
 } // namespace
 
-struct Recordset::Impl {
-    ConnectionPtr conn;
-    QString sql;
-    std::vector<Value> params;
+} // namespace db
+
+namespace db::engine {
+
+// What a record set knows of its statement's columns, made once per statement text.
+struct RecordShape {
     struct Col {
         QString name;
         QString table;   // origin table, empty for an expression
@@ -63,14 +78,119 @@ struct Recordset::Impl {
         FieldType type = FieldType::Text;
         int size = 0;
         bool declared = false;
+        bool isDate = false;
     };
     std::vector<Col> cols;
-    QHash<QString, int> byName;   // lower-case name -> first field of that name
+    bool withRowid = false;   // the statement's first column is the row id of the one table
     bool updatable = false;
-    QString schema, table;   // the one table a dynaset changes
-    // The rows, read when the set opens: one flat run of values, row after row.
+    QString schema, table;    // the one table a dynaset changes
+    int schemaVersion = 0;    // the file's schema when the shape was made
+
+    // The first field of the name (letter case ignored), or -1.
+    int find(QStringView name) const
+    {
+        if (slots.empty())
+            return -1;
+        const uint h = foldedHash(name);
+        const size_t mask = slots.size() - 1;
+        for (size_t i = h & mask;; i = (i + 1) & mask) {
+            const int c = slots[i];
+            if (c < 0)
+                return -1;
+            if (hashes[static_cast<size_t>(c)] == h && QStringView(cols[static_cast<size_t>(c)].name).compare(name, Qt::CaseInsensitive) == 0)
+                return c;
+        }
+    }
+
+    void index()
+    {
+        size_t n = 8;
+        while (n < cols.size() * 2)
+            n *= 2;
+        slots.assign(n, -1);
+        hashes.clear();
+        for (size_t c = 0; c < cols.size(); ++c) {
+            const uint h = foldedHash(cols[c].name);
+            hashes.push_back(h);
+            if (find(cols[c].name) >= 0)
+                continue;   // the first of equal names wins
+            size_t i = h & (n - 1);
+            while (slots[i] >= 0)
+                i = (i + 1) & (n - 1);
+            slots[i] = static_cast<int>(c);
+        }
+    }
+
+private:
+    // A hash that ignores letter case the way QString::compare does, without copying the name.
+    static uint foldedHash(QStringView s)
+    {
+        uint h = 2166136261u;
+        for (QChar ch : s) {
+            char16_t u = ch.unicode();
+            if (u >= 'A' && u <= 'Z')
+                u = static_cast<char16_t>(u + 32);
+            else if (u >= 128)
+                u = ch.toCaseFolded().unicode();
+            h = (h ^ u) * 16777619u;
+        }
+        return h;
+    }
+    std::vector<int> slots;   // open addressing: field index or -1
+    std::vector<uint> hashes; // per field
+};
+
+} // namespace db::engine
+
+namespace db {
+
+namespace {
+
+// One value of a row as read from the engine. Texts are kept as the engine's bytes, one after
+// the other in the set's text store, and become QStrings only when a field is read: a set reads
+// every column of every row, a program mostly a few of them.
+struct Cell {
+    int kind = SQLITE_NULL;   // SQLITE_NULL, SQLITE_INTEGER, SQLITE_FLOAT or SQLITE_TEXT (blobs as text)
+    int len = 0;
+    union {
+        long long i;
+        double d;
+        size_t off;
+    };
+    Cell() : i(0) {}
+};
+
+// The file's schema version: a record shape made under another one is made again. When another
+// handle changed the schema, the connection's own copy of it is read again first: a statement
+// prepared meanwhile would describe the old columns (the engine prepares it again only when it
+// runs).
+int schemaVersion(Connection& c)
+{
+    int version = 0;
+    {
+        Statement st(c, QStringLiteral("PRAGMA schema_version"));
+        version = st.step() ? sqlite3_column_int(st.get(), 0) : 0;
+    }
+    if (version != c.schemaVersion) {
+        Statement touch(c, QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+        touch.step();
+        c.schemaVersion = version;
+    }
+    return version;
+}
+
+} // namespace
+
+struct Recordset::Impl {
+    using Col = RecordShape::Col;
+    ConnectionPtr conn;
+    QString sql;
+    std::vector<Value> params;
+    std::shared_ptr<const RecordShape> shape;
+    // The rows, read when the set opens: one flat run of cells, row after row, and their texts.
     std::vector<long long> rowids;
-    std::vector<Value> cells;
+    std::vector<Cell> cells;
+    std::vector<char> text;
     long cur = -1;
     bool bof = true, eof = true, curDeleted = false;
     long seenHigh = -1;
@@ -79,12 +199,53 @@ struct Recordset::Impl {
     std::vector<Value> buf;
     std::vector<bool> dirty;
 
+    const std::vector<Col>& cols() const { return shape->cols; }
     long n() const { return static_cast<long>(rowids.size()); }
-    size_t nc() const { return cols.size(); }
-    const Value& cell(long r, size_t c) const { return cells[static_cast<size_t>(r) * nc() + c]; }
-    const Value* rowStart(long r) const { return cells.data() + static_cast<size_t>(r) * nc(); }
-    std::vector<Value> rowValues(long r) const { return std::vector<Value>(rowStart(r), rowStart(r) + nc()); }
-    void setRow(long r, const std::vector<Value>& v) { std::copy(v.begin(), v.end(), cells.begin() + static_cast<qsizetype>(r * static_cast<long>(nc()))); }
+    size_t nc() const { return shape->cols.size(); }
+    const Cell& cellAt(long r, size_t c) const { return cells[static_cast<size_t>(r) * nc() + c]; }
+    Value cell(long r, size_t c) const
+    {
+        static const char kEmpty[] = "";
+        const Cell& x = cellAt(r, c);
+        switch (x.kind) {
+        case SQLITE_NULL: return Value();
+        case SQLITE_INTEGER: return Value(x.i);
+        case SQLITE_FLOAT: return Value(x.d);
+        default: return textValue(x.len ? text.data() + x.off : kEmpty, x.len, shape->cols[c].isDate);
+        }
+    }
+    std::vector<Value> rowValues(long r) const
+    {
+        std::vector<Value> v;
+        v.reserve(nc());
+        for (size_t c = 0; c < nc(); ++c)
+            v.push_back(cell(r, c));
+        return v;
+    }
+    // Appends the statement's current row (its columns from `first` on) to `into`.
+    void readRow(sqlite3_stmt* s, int first, std::vector<Cell>& into)
+    {
+        const int count = first + static_cast<int>(nc());
+        for (int i = first; i < count; ++i) {
+            Cell c;
+            c.kind = sqlite3_column_type(s, i);
+            switch (c.kind) {
+            case SQLITE_NULL: break;
+            case SQLITE_INTEGER: c.i = sqlite3_column_int64(s, i); break;
+            case SQLITE_FLOAT: c.d = sqlite3_column_double(s, i); break;
+            default: {
+                c.kind = SQLITE_TEXT;
+                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+                c.len = sqlite3_column_bytes(s, i);
+                c.off = text.size();
+                if (c.len > 0)
+                    text.insert(text.end(), p, p + c.len);
+                break;
+            }
+            }
+            into.push_back(c);
+        }
+    }
     void eraseRow(long r)
     {
         rowids.erase(rowids.begin() + r);
@@ -101,7 +262,8 @@ struct Recordset::Impl {
             seenHigh = i;
     }
     void load(int type);
-    std::vector<Value> fetchRow(sqlite3* h, long long rowid);
+    std::shared_ptr<RecordShape> describe(sqlite3* h, int type, sqlite3_stmt*& st);
+    std::vector<Cell> fetchRow(sqlite3* h, long long rowid);
     void find(const QString& criteria, long from, int step, bool& noMatch);
 };
 
@@ -110,19 +272,12 @@ static QString qualifiedTable(const QString& schema, const QString& table)
     return (schema.isEmpty() || schema == QLatin1String("main") ? QString() : quoteIdent(schema) + QLatin1Char('.')) + quoteIdent(table);
 }
 
-void Recordset::Impl::load(int type)
+// Prepares the set's statement and learns its columns: a dynaset over one table reads each row's
+// id beside it, so that a change finds its row again.
+std::shared_ptr<RecordShape> Recordset::Impl::describe(sqlite3* h, int type, sqlite3_stmt*& out)
 {
-    sqlite3* h = require(conn);
-    cols.clear();
-    byName.clear();
-    rowids.clear();
-    cells.clear();
-    updatable = false;
-    schema.clear();
-    table.clear();
-
+    auto shape = std::make_shared<RecordShape>();
     std::unique_ptr<Statement> st;
-    bool withRowid = false;
     static const QRegularExpression selectHead(QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b|ALL\\b)"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression notUpdatable(QStringLiteral("\\b(GROUP\\s+BY|UNION|INTERSECT|EXCEPT|DISTINCT)\\b"),
                                                  QRegularExpression::CaseInsensitiveOption);
@@ -154,10 +309,10 @@ void Recordset::Impl::load(int type)
             }
             if (single && !t.isEmpty()) {
                 st = std::move(candidate);
-                withRowid = true;
-                updatable = true;
-                table = t;
-                schema = db;
+                shape->withRowid = true;
+                shape->updatable = true;
+                shape->table = t;
+                shape->schema = db;
             }
         } catch (const Error&) {
             // Not one table with a row id (a join, a view): read-only.
@@ -169,7 +324,7 @@ void Recordset::Impl::load(int type)
     const int count = sqlite3_column_count(s);
     if (count == 0)
         throw Error(errInvalidOperation, ErrorText(errInvalidOperation), QStringLiteral("not a query: %1").arg(sql));
-    const int first = withRowid ? 1 : 0;
+    const int first = shape->withRowid ? 1 : 0;
     for (int i = first; i < count; ++i) {
         Col c;
         c.name = QString::fromUtf8(sqlite3_column_name(s, i));
@@ -190,16 +345,59 @@ void Recordset::Impl::load(int type)
             }
             c.type = typeFromDecl(QString::fromUtf8(decl), counter, &c.size);
         }
-        cols.push_back(c);
+        c.isDate = c.type == FieldType::Date;
+        shape->cols.push_back(c);
     }
-    for (int i = static_cast<int>(cols.size()) - 1; i >= 0; --i)
-        byName.insert(cols[static_cast<size_t>(i)].name.toLower(), i);   // the first of equal names wins
-    st->bind(params);
-    while (st->step()) {
-        rowids.push_back(withRowid ? sqlite3_column_int64(s, 0) : 0);
-        for (int i = first; i < count; ++i)
-            cells.push_back(readValue(s, i, cols[static_cast<size_t>(i - first)].type == FieldType::Date));
+    shape->index();
+    out = st->release();
+    return shape;
+}
+
+void Recordset::Impl::load(int type)
+{
+    sqlite3* h = require(conn);
+    rowids.clear();
+    cells.clear();
+    text.clear();
+
+    // The statement and its shape come back from the connection when the text was opened before
+    // under the same schema.
+    const QString key = (type == dbOpenDynaset ? QStringLiteral("D:") : QStringLiteral("S:")) + sql;
+    const int version = schemaVersion(*conn);
+    std::shared_ptr<const RecordShape> kept;
+    sqlite3_stmt* s = conn->cache.take(key, &kept);
+    if (s && (!kept || kept->schemaVersion != version)) {
+        sqlite3_finalize(s);   // its columns may have changed: described again below
+        s = nullptr;
     }
+    if (s) {
+        shape = std::move(kept);
+    } else {
+        std::shared_ptr<RecordShape> made = describe(h, type, s);
+        made->schemaVersion = version;
+        shape = std::move(made);
+    }
+    struct GiveBack {
+        Connection& c;
+        const QString& key;
+        sqlite3_stmt* s;
+        std::shared_ptr<const RecordShape> shape;
+        ~GiveBack() { c.cache.put(key, s, std::move(shape)); }
+    } giveBack{*conn, key, s, shape};
+
+    bindParams(s, params);
+    const int first = shape->withRowid ? 1 : 0;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        rowids.push_back(first ? sqlite3_column_int64(s, 0) : 0);
+        readRow(s, first, cells);
+    }
+    if (rc != SQLITE_DONE)
+        throw lastError(h, rc);
+    // The engine prepared the statement again as it ran (the schema changed in between): its
+    // columns are no longer the ones described.
+    if (sqlite3_column_count(s) != first + static_cast<int>(nc()))
+        throw Error(errLocked, ErrorText(errLocked), QStringLiteral("the tables changed while the set was read"));
     mode = None;
     added = 0;
     seenHigh = -1;
@@ -212,19 +410,19 @@ void Recordset::Impl::load(int type)
     }
 }
 
-std::vector<Value> Recordset::Impl::fetchRow(sqlite3* h, long long rowid)
+std::vector<Cell> Recordset::Impl::fetchRow(sqlite3* h, long long rowid)
 {
     QStringList sel;
-    for (const Col& c : cols)
+    for (const Col& c : cols())
         sel << (c.origin.isEmpty() || c.table.isEmpty() ? QStringLiteral("NULL") : quoteIdent(c.origin));
-    Statement st(h, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(sel.join(QStringLiteral(", ")), qualifiedTable(schema, table)));
+    Q_UNUSED(h);
+    Statement st(*conn, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(sel.join(QStringLiteral(", ")), qualifiedTable(shape->schema, shape->table)));
     st.bind({Value(rowid)});
-    std::vector<Value> r;
+    std::vector<Cell> r;
     if (st.step())
-        for (size_t i = 0; i < cols.size(); ++i)
-            r.push_back(readValue(st.get(), static_cast<int>(i), cols[i].type == FieldType::Date));
+        readRow(st.get(), 0, r);
     else
-        r.assign(cols.size(), Value());
+        r.assign(nc(), Cell());
     return r;
 }
 
@@ -245,8 +443,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const std
     rs->d->conn = d->conn;
     QString sqlText = sql.trimmed();
     // A bare table name opens the whole table, as the engine's table-type sets did.
-    static const QRegularExpression bareName(QStringLiteral("^(\\[[^\\]]+\\]|[A-Za-z_0-9]+)$"));
-    if (bareName.match(sqlText).hasMatch())
+    if (isBareName(sqlText))
         sqlText = QStringLiteral("SELECT * FROM ") + sqlText;
     while (sqlText.endsWith(QLatin1Char(';')))
         sqlText.chop(1);
@@ -392,11 +589,22 @@ public:
         }
     }
 
-    bool matches(const Value* row, size_t count)
+    // Binds the value of one field; texts straight from the set's store (they stay put meanwhile).
+    void bindCell(int index, const Cell& c, const char* text)
     {
-        sqlite3_reset(st_->get());
-        for (size_t i = 0; i < count; ++i)
-            bindValue(st_->get(), static_cast<int>(i) + 1, row[i]);
+        sqlite3_stmt* s = st_->get();
+        switch (c.kind) {
+        case SQLITE_NULL: sqlite3_bind_null(s, index); break;
+        case SQLITE_INTEGER: sqlite3_bind_int64(s, index, c.i); break;
+        case SQLITE_FLOAT: sqlite3_bind_double(s, index, c.d); break;
+        default: sqlite3_bind_text(s, index, c.len ? text + c.off : "", c.len, SQLITE_STATIC); break;
+        }
+    }
+    void bindValueAt(int index, const Value& v) { bindValue(st_->get(), index, v); }
+    void reset() { sqlite3_reset(st_->get()); }
+
+    bool matches()
+    {
         if (!st_->step())
             return false;
         sqlite3_stmt* s = st_->get();
@@ -417,14 +625,22 @@ void Recordset::Impl::find(const QString& criteria, long from, int step, bool& n
     Impl& d = *this;
     QStringList names;
     std::vector<bool> textual;
-    for (const auto& c : d.cols) {
+    for (const auto& c : d.cols()) {
         names << c.name;
         textual.push_back(!c.declared || c.type == FieldType::Text || c.type == FieldType::Memo || c.type == FieldType::Date);
     }
-    const QString alias = d.table.isEmpty() ? QStringLiteral("rs") : d.table;
+    const QString alias = d.shape->table.isEmpty() ? QStringLiteral("rs") : d.shape->table;
     CriteriaEvaluator eval(require(d.conn), names, textual, alias, criteria);
     for (long i = from; i >= 0 && i < d.n(); i += step) {
-        if (eval.matches(d.rowStart(i), d.nc())) {
+        eval.reset();
+        for (size_t c = 0; c < d.nc(); ++c) {
+            // A date is compared in the form it is read in.
+            if (d.cols()[c].isDate)
+                eval.bindValueAt(static_cast<int>(c) + 1, d.cell(i, c));
+            else
+                eval.bindCell(static_cast<int>(c) + 1, d.cellAt(i, c), d.text.data());
+        }
+        if (eval.matches()) {
             d.at(i);
             noMatch = false;
             return;
@@ -472,7 +688,7 @@ void Recordset::FindPrevious(const QString& criteria)
 int Recordset::FieldCount() const
 {
     requireOpen(open_);
-    return static_cast<int>(d->cols.size());
+    return static_cast<int>(d->nc());
 }
 
 Field Recordset::Fields(int index)
@@ -486,23 +702,27 @@ Field Recordset::Fields(int index)
 Field Recordset::Fields(const QString& name)
 {
     requireOpen(open_);
-    QString n = name.trimmed();
-    if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
+    // Called for every field of every row: the name is looked at in place, never copied.
+    QStringView n(name);
+    if (!n.isEmpty() && (n.front().isSpace() || n.back().isSpace()))
+        n = n.trimmed();
+    if (n.size() >= 2 && n.front() == QLatin1Char('[') && n.back() == QLatin1Char(']'))
         n = n.mid(1, n.size() - 2);
-    const auto hit = d->byName.constFind(n.toLower());
-    if (hit != d->byName.constEnd())
-        return Field(this, hit.value());
+    const int hit = d->shape->find(n);
+    if (hit >= 0)
+        return Field(this, hit);
     // "TABLE.COLUMN", as joined sets name their fields.
     const qsizetype dot = n.lastIndexOf(QLatin1Char('.'));
     if (dot > 0) {
-        QString t = n.left(dot), c = n.mid(dot + 1);
+        QString t = n.left(dot).toString(), c = n.mid(dot + 1).toString();
         if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
             t = t.mid(1, t.size() - 2);
         if (c.startsWith(QLatin1Char('[')) && c.endsWith(QLatin1Char(']')))
             c = c.mid(1, c.size() - 2);
-        for (size_t i = 0; i < d->cols.size(); ++i)
-            if (d->cols[i].table.compare(t, Qt::CaseInsensitive) == 0
-                && (d->cols[i].origin.compare(c, Qt::CaseInsensitive) == 0 || d->cols[i].name.compare(c, Qt::CaseInsensitive) == 0))
+        const auto& cols = d->cols();
+        for (size_t i = 0; i < cols.size(); ++i)
+            if (cols[i].table.compare(t, Qt::CaseInsensitive) == 0
+                && (cols[i].origin.compare(c, Qt::CaseInsensitive) == 0 || cols[i].name.compare(c, Qt::CaseInsensitive) == 0))
                 return Field(this, static_cast<int>(i));
     }
     throw Error(errItemNotFound, ErrorText(errItemNotFound), QStringLiteral("field %1").arg(name));
@@ -511,18 +731,21 @@ Field Recordset::Fields(const QString& name)
 QString Field::Name() const
 {
     requireOpen(rs_->open_);
-    return rs_->d->cols[static_cast<size_t>(index_)].name;
+    return rs_->d->cols()[static_cast<size_t>(index_)].name;
 }
 
 FieldType Field::Type() const
 {
     requireOpen(rs_->open_);
-    const auto& c = rs_->d->cols[static_cast<size_t>(index_)];
+    const auto& c = rs_->d->cols()[static_cast<size_t>(index_)];
     if (c.declared)
         return c.type;
     const Recordset::Impl& d = *rs_->d;
-    const Value v = d.mode != None ? d.buf[static_cast<size_t>(index_)]
-                                   : (d.hasCurrent() ? d.cell(d.cur, static_cast<size_t>(index_)) : Value());
+    if (d.mode == None) {
+        const int kind = d.hasCurrent() ? d.cellAt(d.cur, static_cast<size_t>(index_)).kind : SQLITE_NULL;
+        return kind == SQLITE_INTEGER ? FieldType::Long : kind == SQLITE_FLOAT ? FieldType::Double : FieldType::Text;
+    }
+    const Value& v = d.buf[static_cast<size_t>(index_)];
     switch (v.kind()) {
     case Value::Kind::Integer: return FieldType::Long;
     case Value::Kind::Double: return FieldType::Double;
@@ -534,7 +757,7 @@ FieldType Field::Type() const
 int Field::Size() const
 {
     requireOpen(rs_->open_);
-    const auto& c = rs_->d->cols[static_cast<size_t>(index_)];
+    const auto& c = rs_->d->cols()[static_cast<size_t>(index_)];
     return c.declared ? c.size : defaultSize(Type());
 }
 
@@ -557,7 +780,7 @@ void Field::setValue(const Value& v)
     Recordset::Impl& d = *rs_->d;
     if (d.mode == None)
         throw Error(errUpdateWithoutEdit, ErrorText(errUpdateWithoutEdit));
-    const auto& c = d.cols[static_cast<size_t>(index_)];
+    const auto& c = d.cols()[static_cast<size_t>(index_)];
     if (c.origin.isEmpty() || c.table.isEmpty())
         throw Error(3164, QStringLiteral("Field cannot be updated."));
     d.buf[static_cast<size_t>(index_)] = v;
@@ -568,7 +791,7 @@ void Field::setValue(const Value& v)
 
 bool Recordset::Updatable() const
 {
-    return open_ && d->updatable && (type_ == dbOpenDynaset || type_ == dbOpenTable);
+    return open_ && d->shape->updatable && (type_ == dbOpenDynaset || type_ == dbOpenTable);
 }
 
 QString Recordset::EditModeName() const
@@ -584,8 +807,8 @@ void Recordset::AddNew()
     if (!Updatable())
         throw readOnly();
     d->mode = Adding;
-    d->buf.assign(d->cols.size(), Value());
-    d->dirty.assign(d->cols.size(), false);
+    d->buf.assign(d->nc(), Value());
+    d->dirty.assign(d->nc(), false);
 }
 
 void Recordset::Edit()
@@ -599,7 +822,7 @@ void Recordset::Edit()
         throw noCurrent();
     d->mode = Editing;
     d->buf = d->rowValues(d->cur);
-    d->dirty.assign(d->cols.size(), false);
+    d->dirty.assign(d->nc(), false);
 }
 
 void Recordset::Update()
@@ -611,10 +834,10 @@ void Recordset::Update()
     // The changed columns, once each (two fields of one column: the later one counts).
     QStringList names;
     std::vector<Value> values;
-    for (size_t i = 0; i < d->cols.size(); ++i) {
+    for (size_t i = 0; i < d->nc(); ++i) {
         if (!d->dirty[i])
             continue;
-        const QString col = d->cols[i].origin;
+        const QString col = d->cols()[i].origin;
         const qsizetype k = names.indexOf(col);
         if (k >= 0) {
             values[static_cast<size_t>(k)] = d->buf[i];
@@ -623,7 +846,7 @@ void Recordset::Update()
             values.push_back(d->buf[i]);
         }
     }
-    const QString target = qualifiedTable(d->schema, d->table);
+    const QString target = qualifiedTable(d->shape->schema, d->shape->table);
     if (d->mode == Adding) {
         QString sql;
         if (names.isEmpty()) {
@@ -636,12 +859,12 @@ void Recordset::Update()
             }
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(target, q.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         }
-        Statement st(h, sql);
+        Statement st(*d->conn, sql);
         st.bind(values);
         st.step();   // a refusal leaves the new row in its buffer, as it was
         d->conn->changes = sqlite3_changes(h);
         const long long rowid = sqlite3_last_insert_rowid(h);
-        const std::vector<Value> row = d->fetchRow(h, rowid);
+        const std::vector<Cell> row = d->fetchRow(h, rowid);
         d->rowids.push_back(rowid);
         d->cells.insert(d->cells.end(), row.begin(), row.end());
         ++d->added;
@@ -653,11 +876,12 @@ void Recordset::Update()
             for (const QString& n : names)
                 sets << quoteIdent(n) + QStringLiteral(" = ?");
             values.push_back(Value(d->rowids[static_cast<size_t>(d->cur)]));
-            Statement st(h, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(target, sets.join(QStringLiteral(", "))));
+            Statement st(*d->conn, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(target, sets.join(QStringLiteral(", "))));
             st.bind(values);
             st.step();
             d->conn->changes = sqlite3_changes(h);
-            d->setRow(d->cur, d->fetchRow(h, d->rowids[static_cast<size_t>(d->cur)]));
+            const std::vector<Cell> row = d->fetchRow(h, d->rowids[static_cast<size_t>(d->cur)]);
+            std::copy(row.begin(), row.end(), d->cells.begin() + static_cast<qsizetype>(d->cur * static_cast<long>(d->nc())));
         }
     }
     d->mode = None;
@@ -681,7 +905,8 @@ void Recordset::Delete()
     if (!d->hasCurrent())
         throw noCurrent();
     sqlite3* h = require(d->conn);
-    Statement st(h, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(qualifiedTable(d->schema, d->table)));
+    Q_UNUSED(h);
+    Statement st(*d->conn, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(qualifiedTable(d->shape->schema, d->shape->table)));
     st.bind({Value(d->rowids[static_cast<size_t>(d->cur)])});
     st.step();
     d->conn->changes = sqlite3_changes(h);
@@ -705,8 +930,8 @@ void Recordset::Close()
     open_ = false;
     d->rowids.clear();
     d->cells.clear();
-    d->cols.clear();
-    d->byName.clear();
+    d->text.clear();
+    d->shape.reset();
     d->conn.reset();
 }
 
