@@ -170,3 +170,36 @@ TEST_F(TransmittalRecords, TheImportBuildsForItsOwnCompany)
 }
 
 } // namespace
+
+#include <QCoreApplication>
+
+namespace {
+
+// A click queued while a build or an open runs is handled after it, never in the middle.
+TEST_F(TransmittalRecords, NoEventRunsInsideABuildOrAnOpen)
+{
+    frmDataList* list = ListWithKey("1");
+    bool ran = false;
+    auto queueChoiceOfCompany2 = [&] {
+        ran = false;
+        QMetaObject::invokeMethod(
+            qApp, [&] { ran = true; list->txtCompID->SetText("2"); }, Qt::QueuedConnection);
+    };
+    queueChoiceOfCompany2();
+    ASSERT_TRUE(Build1094C());
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(Stored(1, "", "TOTAL1095C").toLongLong(), 3);
+    testing_support::Settle();
+    EXPECT_TRUE(ran);
+
+    list->txtCompID->SetText("1");
+    queueChoiceOfCompany2();
+    ASSERT_TRUE(Build1094CCorrected());
+    ASSERT_TRUE(Build1094B());
+    ASSERT_TRUE(Open1094C());
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(Scalar("SELECT COMPFEDID FROM Temp1094C").toLongLong(), 1);
+    testing_support::Settle();
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 // the checks before a save, the save itself, the corrected switch and the recipient list.
 #include "TransmittalFixture.h"
 #include "support/Screenshots.h"
+#include "support/ShellRecorder.h"
+#include "data/Services.h"
 #include <QFontMetrics>
 #include <functional>
 
@@ -115,6 +117,9 @@ TEST_F(TransmittalScreen, SavesPartsIAndIIThroughTheDataList)
     s->tab1094C->SetTab(2);
     Type(s->Part3Box(23, frm1094C::ColYes), "X");
     Type(s->Part3Box(23, frm1094C::ColC), "12");
+    testing_support::SaveScreenshot(s, "frm1094C_part3_filled");
+    s->tab1094C->SetTab(1);
+    testing_support::SaveScreenshot(s, "frm1094C_part2_filled");
 
     dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1094-C"));
     Click(s->cmdSave);
@@ -422,6 +427,82 @@ TEST_F(TransmittalScreen, CountsTakeDigitsAndTheEinIsFormattedAsTyped)
     EXPECT_EQ(s->txtEIN->Text(), "12-");
     Type(s->txtEIN, "3a4567890");
     EXPECT_EQ(s->txtEIN->Text(), "12-3456789") << "letters ignored, a tenth digit not taken";
+}
+
+} // namespace
+
+namespace {
+
+const QString kUnsaved = "you have unsaved data.  Click Save on the form screen to save your data and continue.";
+
+TEST_F(TransmittalScreen, ClosingOrPrintingWithUnsavedEditsAsksFirst)
+{
+    frm1094C* s = OpenWithCompany();
+    s->tab1094C->SetTab(1);
+    Type(s->txtTitle, "CFO");
+
+    dialogs.ExpectMsgBox(kUnsaved, ui::vbYes, QString("1094-C"));
+    s->HandleCloseRequest();
+    testing_support::Settle();
+    ASSERT_NE(ui::Forms::Find<frm1094C>(), nullptr) << "Yes stays to save";
+
+    int printScreens = 0;
+    entryScreens().showTaxPrint = [&] { ++printScreens; };
+    dialogs.ExpectMsgBox(kUnsaved, ui::vbYes, QString("1094-C"));
+    Click(s->cmdCompPrint);
+    EXPECT_EQ(printScreens, 0);
+    ASSERT_NE(ui::Forms::Find<frm1094C>(), nullptr);
+
+    testing_support::ShellRecorder shell;
+    Click(s->lblInstruction);
+    EXPECT_EQ(shell.Opened(), QStringList{AppPath() + "Instructions/i109495c.pdf"});
+
+    gPrintScreenOpen = 0;
+    dialogs.ExpectMsgBox(kUnsaved, ui::vbNo, QString("1094-C"));
+    Click(s->cmdCompPrint);
+    testing_support::Settle();
+    EXPECT_EQ(printScreens, 1);
+    EXPECT_EQ(gPrintScreenOpen, -1);
+    EXPECT_EQ(ui::Forms::Find<frm1094C>(), nullptr) << "the data list closed, and the screen with it";
+    EXPECT_EQ(ui::Forms::Find<frmDataList>(), nullptr);
+    EXPECT_TRUE(Stored(1, "", "TITLE").isNull()) << "No goes on without saving";
+}
+
+// A 1094-B screen stands in until the real one exists.
+class Stand1094B : public ui::Form, public Screen1094B {
+public:
+    Stand1094B() : ui::Form("frm1094B"), Screen1094B(this) {}
+    QStringList calls;
+    void Clear1094B() override { calls << "Clear1094B"; }
+    void SetName1094B(const QString&) override {}
+    void SetLineObj1094B() override
+    {
+        calls << "SetLineObj1094B " + Scalar("SELECT totCount FROM Temp1094B").toString();
+    }
+    void SearchEmployee1094B() override {}
+    void Update1094B() override {}
+};
+
+TEST_F(TransmittalScreen, The1094BOpenDerivesTheRecordForItsScreen)
+{
+    AddForm("1095B", 1, 1, true);
+    ListWithKey("1");
+    EXPECT_TRUE(Open1094B()) << "without a 1094-B screen nothing happens";
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Temp1094B"), 0);
+
+    auto* b = ui::Forms::Get<Stand1094B>();
+    ASSERT_TRUE(Open1094B());
+    EXPECT_EQ(b->calls, QStringList{"SetLineObj1094B 1"});
+
+    ASSERT_TRUE(Build1094B());
+    Db().Execute("DELETE FROM [1095B]");
+    b->calls.clear();
+    dialogs.ExpectMsgBox("No 1094-B information for this company.", ui::vbOK, QString("1094-B"));
+    ASSERT_TRUE(Open1094B());
+    EXPECT_EQ(b->calls, QStringList{"Clear1094B"});
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1094B]"), 0);
+    EXPECT_EQ(frmDataListForm()->txtCompany->Text(), "Select Payer");
+    EXPECT_EQ(frmDataListForm()->txtCompID->Text(), "");
 }
 
 } // namespace
