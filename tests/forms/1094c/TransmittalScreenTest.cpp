@@ -405,7 +405,7 @@ TEST_F(TransmittalScreen, TheMenuEntryOpensTheScreenAndClosingItClosesTheDataLis
     testing_support::Settle();
     frm1094C* s = ui::Forms::Find<frm1094C>();
     ASSERT_NE(s, nullptr);
-    EXPECT_TRUE(s->IsShown());
+    EXPECT_TRUE(s->Visible());
     ChooseCompany(1);
     EXPECT_EQ(s->txt_ALE_Name->Text(), "ACME ");
 
@@ -442,7 +442,7 @@ TEST_F(TransmittalScreen, ClosingOrPrintingWithUnsavedEditsAsksFirst)
     Type(s->txtTitle, "CFO");
 
     dialogs.ExpectMsgBox(kUnsaved, ui::vbYes, QString("1094-C"));
-    s->HandleCloseRequest();
+    testing_support::KitAccess::CloseByUser(*s);
     testing_support::Settle();
     ASSERT_NE(ui::Forms::Find<frm1094C>(), nullptr) << "Yes stays to save";
 
