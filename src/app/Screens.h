@@ -54,6 +54,10 @@ struct EntryScreens {
         setPrintSelection;
     // Shows the 1094-C e-file notice window modally.
     std::function<void()> showEfile1094cNotice;
+    // The print screen frmTaxPrint, shown modeless by a tax-form screen's Print button.
+    std::function<void()> showTaxPrint;
+    // The notice "What is an Authoritative Transmittal?" (frmACAmsg with its picALE panel), modal.
+    std::function<void()> showAuthoritativeTransmittal;
 };
 
 // The hooks in use (all empty at start).

@@ -11,6 +11,7 @@
 #include "employees/frmDataList.h"
 #include "employees/modDataList.h"
 #include "employees/frmEmployees.h"
+#include "forms/1094c/modTransmittal.h"
 #include "shell/modUtilityEntries.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
@@ -182,6 +183,7 @@ void frmMain::WireUtilityEntries()
     mnuAboutACA->OnClick = [] { ::mnuAboutACA_Click(); };
     entryScreens().showMasterPayers = [] { OpenCompanyHub(); };
     InstallEmployeeScreenOpeners();
+    InstallTransmittalEntries();
 }
 
 void frmMain::BuildMenus()

@@ -1,0 +1,355 @@
+#include "forms/1094c/modTransmittal.h"
+#include "forms/1094c/frm1094C.h"
+#include "data/DBObj.h"
+#include "employees/OpenScreen.h"
+#include "employees/frmDataList.h"
+#include "employees/modDataList.h"
+#include "app/MainWindowParts.h"
+#include "app/Screens.h"
+#include "platform/db/Error.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include <QStringList>
+
+namespace {
+
+const QString kTitle1094C = QStringLiteral("1094-C");
+const QString kTitle1094B = QStringLiteral("1094-B");
+
+// The statements of one unit of work, run in order; after the first refusal the rest are skipped
+// and the refusal is kept for the message.
+class Steps {
+public:
+    bool Run(const QString& sql, const std::vector<db::Value>& params, const QString& label)
+    {
+        if (!failed_.isEmpty())
+            return false;
+        QString error;
+        if (!gDatabase().Run(sql, params, label, &error))
+            failed_ = error.isEmpty() ? QStringLiteral("The database refused the step \"%1\".").arg(label) : error;
+        return failed_.isEmpty();
+    }
+    // First column of the first row (Null when none); a refusal counts as a failed step.
+    db::Value Scalar(const QString& sql, const std::vector<db::Value>& params)
+    {
+        if (!failed_.isEmpty())
+            return db::Value();
+        try {
+            return gDatabase().GetDBHandle()->Scalar(sql, params);
+        } catch (const db::Error& e) {
+            failed_ = e.text();
+        }
+        return db::Value();
+    }
+    void Fail(const QString& why)
+    {
+        if (failed_.isEmpty())
+            failed_ = why;
+    }
+    bool Ok() const { return failed_.isEmpty(); }
+    const QString& Failure() const { return failed_; }
+
+private:
+    QString failed_;
+};
+
+void SetUpdatePanel(const QString& caption)
+{
+    if (app::MainWindowParts* main = app::MainWindow(); main && main->pnlUpdate) {
+        main->pnlUpdate->SetCaption(caption);
+        main->pnlUpdate->Refresh();
+    }
+}
+
+// Ends a unit: commits it, or tells the user what failed. The work is undone unless committed.
+bool Finish(db::Transaction& work, Steps& steps, const QString& title, const QString& what)
+{
+    if (steps.Ok() && work.Commit())
+        return true;
+    const QString why = steps.Ok() ? work.Error() : steps.Failure();
+    work.Rollback();
+    ui::MsgBox(what + QStringLiteral("\r\n\r\n") + why, ui::vbCritical, title);
+    return false;
+}
+
+// The data list's company key; empty while no company is chosen or no data list is open.
+QString DataListKey()
+{
+    frmDataList* list = ui::Forms::Find<frmDataList>();
+    return list ? list->txtCompID->Text() : QString();
+}
+
+// The key as a number. False (with the reason in steps) for a key that holds no whole number.
+bool KeyNumber(const QString& key, long long& id, Steps& steps)
+{
+    bool ok = false;
+    id = key.trimmed().toLongLong(&ok);
+    if (!ok)
+        steps.Fail(QStringLiteral("The company key \"%1\" is not a number.").arg(key));
+    return ok;
+}
+
+// The filer columns the refresh of a stored 1094-C takes from the work row; what the user typed
+// on the 1094-C screen stays.
+const QStringList kRefreshed1094C = {"P_NAME", "P_NAME2", "P_ADDRLN1", "P_ADDRLN2", "P_CITY", "P_STATE", "P_POSTALCODE",
+                                     "P_CONTACT", "P_PHONE", "BOX20", "TOTAL1095C", "CORRECTED"};
+const QStringList kRefreshed1094B = {"P_NAME", "P_NAME2", "P_ADDRLN1", "P_ADDRLN2", "P_CITY", "P_STATE", "P_POSTALCODE",
+                                     "P_CONTACT", "P_PHONE", "TOTCOUNT", "CORRECTED"};
+
+// "UPDATE t SET c = (value of the work row), ... WHERE <row of the work row's company>".
+QString RefreshStatement(const QString& table, const QString& work, const QStringList& columns, const QString& extraWhere)
+{
+    QStringList sets;
+    for (const QString& c : columns)
+        sets << QStringLiteral("%1 = (SELECT w.%1 FROM %2 AS w WHERE w.COMPFEDID = %3.COMPFEDID)").arg(c, work, table);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %1.COMPFEDID IN (SELECT COMPFEDID FROM %3)%4;")
+        .arg(table, sets.join(QStringLiteral(", ")), work, extraWhere);
+}
+
+// The work row of a 1094-C: the company's filer data and the count of its counting forms of the
+// kind (CORRECTED '' or 'X'). A form whose CORRECTED holds no value counts for neither kind.
+const QString kFill1094C = QStringLiteral(
+    "INSERT INTO Temp1094C (COMPFEDID, FEDERALID, P_NAME, P_NAME2, P_ADDRLN1, P_ADDRLN2, P_CITY, P_STATE, P_POSTALCODE, "
+    "P_CONTACT, P_PHONE, GOV_CITY, GOV_STATE, GOV_POSTALCODE, TOTAL1095C, CORRECTED) "
+    "SELECT COMPANY.COMPANYID, COMPANY.COMP_ID, IFNULL(COMPANY.NAME, '') || ' ' || IFNULL(COMPANY.NAME2, ''), '', "
+    "IFNULL(COMPANY.ADDRESS1, '') || ' ' || IFNULL(COMPANY.ADDRESS2, ''), '', COMPANY.CITY, COMPANY.STATE, COMPANY.ZIP, "
+    "COMPANY.CONTACTNAME, COMPANY.TELEPHONE, COMPANY.PROVINCE, COMPANY.COUNTRYNAME, COMPANY.POSTALCODE, "
+    "Count([1095C].COMPFEDID), [1095C].CORRECTED "
+    "FROM COMPANY INNER JOIN [1095C] ON COMPANY.COMPANYID = [1095C].COMPFEDID "
+    "GROUP BY COMPANY.COMPANYID, COMPANY.COMP_ID, COMPANY.NAME, COMPANY.NAME2, COMPANY.ADDRESS1, COMPANY.ADDRESS2, "
+    "COMPANY.CITY, COMPANY.STATE, COMPANY.ZIP, COMPANY.CONTACTNAME, COMPANY.TELEPHONE, COMPANY.PROVINCE, "
+    "COMPANY.COUNTRYNAME, COMPANY.POSTALCODE, [1095C].ID_CLIENT, [1095C].CORRECTED, [1095C].COMPFEDID, [1095C].FINISHED "
+    "HAVING ([1095C].COMPFEDID = ?) AND ([1095C].FINISHED = -1) AND ([1095C].ID_CLIENT = '1') AND ([1095C].CORRECTED = ?);");
+
+// The work row of a 1094-B: name and address lines in their own columns, state and ZIP as stored.
+const QString kFill1094B = QStringLiteral(
+    "INSERT INTO Temp1094B (COMPFEDID, FEDERALID, P_NAME, P_NAME2, P_ADDRLN1, P_ADDRLN2, P_CITY, P_STATE, P_POSTALCODE, "
+    "P_CONTACT, P_PHONE, totCount) "
+    "SELECT COMPANY.COMPANYID, COMPANY.COMP_ID, COMPANY.NAME, COMPANY.NAME2, COMPANY.ADDRESS1, COMPANY.ADDRESS2, "
+    "COMPANY.CITY, COMPANY.STATE, COMPANY.ZIP, COMPANY.CONTACTNAME, COMPANY.TELEPHONE, Count([1095B].COMPFEDID) AS TotCount "
+    "FROM COMPANY INNER JOIN [1095B] ON COMPANY.COMPANYID = [1095B].COMPFEDID "
+    "GROUP BY COMPANY.COMPANYID, COMPANY.COMP_ID, COMPANY.NAME, COMPANY.NAME2, COMPANY.ADDRESS1, COMPANY.ADDRESS2, "
+    "COMPANY.CITY, COMPANY.STATE, COMPANY.ZIP, COMPANY.CONTACTNAME, COMPANY.TELEPHONE, [1095B].COMPFEDID, "
+    "[1095B].FINISHED, [1095B].ID_CLIENT "
+    "HAVING ([1095B].COMPFEDID = ?) AND ([1095B].FINISHED = -1) AND ([1095B].ID_CLIENT = '1');");
+
+const QString kUpdateTemp1094C = QStringLiteral("Update Temp1094c");
+
+// The first clean-up statements of a 1094-C work row: no column of the key or the scratch
+// columns stays without a value.
+void CleanNulls1094C(Steps& s)
+{
+    s.Run("UPDATE Temp1094C SET CORRECTED = '' WHERE CORRECTED IS NULL;", {}, kUpdateTemp1094C);
+    s.Run("UPDATE Temp1094C SET GOV_CITY = '' WHERE GOV_CITY IS NULL;", {}, kUpdateTemp1094C);
+    s.Run("UPDATE Temp1094C SET GOV_STATE = '' WHERE GOV_STATE IS NULL;", {}, kUpdateTemp1094C);
+    s.Run("UPDATE Temp1094C SET GOV_POSTALCODE = '' WHERE GOV_POSTALCODE IS NULL;", {}, kUpdateTemp1094C);
+}
+
+bool Build1094CKind(const QString& key, bool corrected)
+{
+    db::Transaction work(gDatabase().GetDBHandle());
+    Steps s;
+    const QString mark = corrected ? QStringLiteral("X") : QString();
+    const QString what = QStringLiteral("The 1094-C information of this company could not be updated; it was left as it was.");
+    s.Run("DELETE FROM Temp1094C;", {}, QStringLiteral("Delete Temp1094C"));
+    if (key.isEmpty())
+        return Finish(work, s, kTitle1094C, what);
+    long long id = 0;
+    if (!KeyNumber(key, id, s))
+        return Finish(work, s, kTitle1094C, what);
+
+    // A fill that fails must not read as "no counting forms": the stored row would be deleted.
+    s.Run(kFill1094C, {id, mark}, QStringLiteral("Insert Temp1094c"));
+    CleanNulls1094C(s);
+    // A filer outside the United States: province as state, country name and postal code as postal code.
+    s.Run("UPDATE Temp1094C SET P_STATE = GOV_CITY, P_POSTALCODE = GOV_STATE || ' ' || GOV_POSTALCODE "
+          "WHERE GOV_STATE <> 'UNITED STATES';",
+          {}, kUpdateTemp1094C);
+    s.Run("UPDATE Temp1094C SET GOV_CITY = '';", {}, kUpdateTemp1094C);
+    s.Run("UPDATE Temp1094C SET GOV_STATE = '';", {}, kUpdateTemp1094C);
+    s.Run("UPDATE Temp1094C SET GOV_POSTALCODE = '';", {}, kUpdateTemp1094C);
+    s.Run("UPDATE Temp1094C SET BOX20 = TOTAL1095C;", {}, kUpdateTemp1094C);
+
+    const bool counted = !s.Scalar("SELECT DISTINCT COMPFEDID FROM Temp1094C;", {}).isNull();
+    const bool stored =
+        !s.Scalar("SELECT DISTINCT COMPFEDID FROM [1094C] WHERE COMPFEDID = ? AND CORRECTED = ?;", {id, mark}).isNull();
+    if (s.Ok()) {
+        if (counted && stored) {
+            SetUpdatePanel(QStringLiteral("Update 1094-C info"));
+            s.Run(RefreshStatement("[1094C]", "Temp1094C", kRefreshed1094C, QStringLiteral(" AND [1094C].CORRECTED = ?")),
+                  {mark}, QStringLiteral("Update 1094C"));
+        } else if (counted) {
+            SetUpdatePanel(QStringLiteral("Create 1094-C info"));
+            s.Run("INSERT INTO [1094C] SELECT Temp1094C.* FROM Temp1094C;", {}, QStringLiteral("Create 1094c record"));
+        } else if (stored) {
+            s.Run("DELETE FROM [1094C] WHERE COMPFEDID = ? AND CORRECTED = ?;", {id, mark},
+                  QStringLiteral("Delete 1094C record"));
+        }
+    }
+    s.Run("DELETE FROM Temp1094C;", {}, QStringLiteral("Delete Temp1094C"));
+    const bool done = Finish(work, s, kTitle1094C, what);
+    SetUpdatePanel(QString());
+    return done;
+}
+
+bool Open1094CKind(bool corrected)
+{
+    const QString key = DataListKey();
+    const QString mark = corrected ? QStringLiteral("X") : QString();
+    bool hasRow = false;
+    {
+        db::Transaction work(gDatabase().GetDBHandle());
+        Steps s;
+        const QString what = QStringLiteral("The 1094-C information of this company could not be read.");
+        s.Run("DELETE FROM Temp1094C;", {}, QStringLiteral("Delete Temp1094C"));
+        if (key.isEmpty())
+            return Finish(work, s, kTitle1094C, what);
+        long long id = 0;
+        if (!KeyNumber(key, id, s))
+            return Finish(work, s, kTitle1094C, what);
+        s.Run("INSERT INTO Temp1094C SELECT * FROM [1094C] WHERE COMPFEDID = ? AND CORRECTED = ?;", {id, mark},
+              QStringLiteral("Insert Temp1094c"));
+        CleanNulls1094C(s);
+        hasRow = !s.Scalar("SELECT COMPFEDID FROM Temp1094C;", {}).isNull();
+        if (!Finish(work, s, kTitle1094C, what))
+            return false;
+    }
+
+    Screen1094C* screen = OpenScreen1094C();
+    if (hasRow) {
+        if (screen)
+            screen->SetLineObj1094C();
+        return true;
+    }
+    // The screen is cleared before the message, so that nothing chosen while the message shows
+    // is cleared afterwards.
+    if (screen) {
+        screen->Clear1094C();
+        if (corrected)
+            if (frm1094C* f = ui::Forms::Find<frm1094C>())
+                f->txtCorrected->SetText(QStringLiteral("X"));
+    }
+    if (frmDataList* list = ui::Forms::Find<frmDataList>())
+        list->lstFinishedW2->Clear();
+    ui::MsgBox(QStringLiteral("No 1094-C information for this employer."), ui::vbInformation, kTitle1094C);
+    return true;
+}
+
+// Derives the 1094-B work row for the key (the first steps of the build and of the open).
+void Fill1094B(Steps& s, long long id)
+{
+    s.Run(kFill1094B, {id}, QStringLiteral("Insert Temp1094B"));
+}
+
+void ResetEmail(Steps& s)
+{
+    s.Run("UPDATE COMPANY SET EMAIL = '' WHERE EMAIL IS NULL;", {}, QStringLiteral("Update EMAIL"));
+}
+
+} // namespace
+
+bool Build1094C() { return Build1094CKind(DataListKey(), false); }
+
+bool Build1094CForCompany(const QString& key) { return Build1094CKind(key, false); }
+
+bool Build1094CCorrected() { return Build1094CKind(DataListKey(), true); }
+
+bool Build1094B()
+{
+    const QString key = DataListKey();
+    db::Transaction work(gDatabase().GetDBHandle());
+    Steps s;
+    const QString what = QStringLiteral("The 1094-B information of this company could not be updated; it was left as it was.");
+    s.Run("DELETE FROM Temp1094B;", {}, QStringLiteral("Delete Temp1094B"));
+    ResetEmail(s);
+    if (key.isEmpty())
+        return Finish(work, s, kTitle1094B, what);
+    long long id = 0;
+    if (!KeyNumber(key, id, s))
+        return Finish(work, s, kTitle1094B, what);
+    Fill1094B(s, id);
+
+    const bool counted = !s.Scalar("SELECT DISTINCT COMPFEDID FROM Temp1094B;", {}).isNull();
+    const bool stored = !s.Scalar("SELECT DISTINCT COMPFEDID FROM [1094B] WHERE COMPFEDID = ?;", {id}).isNull();
+    if (s.Ok()) {
+        if (counted && stored) {
+            SetUpdatePanel(QStringLiteral("Update 1094-B info"));
+            s.Run(RefreshStatement("[1094B]", "Temp1094B", kRefreshed1094B, QString()), {}, QStringLiteral("Update 1094B"));
+        } else if (counted) {
+            SetUpdatePanel(QStringLiteral("Create 1094-B info"));
+            s.Run("INSERT INTO [1094B] SELECT Temp1094B.* FROM Temp1094B;", {}, QStringLiteral("Create 1094B record"));
+        } else if (stored) {
+            s.Run("DELETE FROM [1094B] WHERE COMPFEDID = ?;", {id}, QStringLiteral("Delete 1094B record"));
+        }
+    }
+    s.Run("DELETE FROM Temp1094B;", {}, QStringLiteral("Delete Temp1094B"));
+    const bool done = Finish(work, s, kTitle1094B, what);
+    SetUpdatePanel(QString());
+    return done;
+}
+
+bool Open1094C() { return Open1094CKind(false); }
+
+bool Open1094CCorrected() { return Open1094CKind(true); }
+
+bool Open1094B()
+{
+    Screen1094B* screen = OpenScreen1094B();
+    if (!screen)
+        return true;
+    const QString key = DataListKey();
+    bool hasRow = false;
+    {
+        db::Transaction work(gDatabase().GetDBHandle());
+        Steps s;
+        const QString what = QStringLiteral("The 1094-B information of this company could not be read.");
+        s.Run("DELETE FROM Temp1094B;", {}, QStringLiteral("Delete Temp1094B"));
+        ResetEmail(s);
+        if (key.isEmpty())
+            return Finish(work, s, kTitle1094B, what);
+        long long id = 0;
+        if (!KeyNumber(key, id, s))
+            return Finish(work, s, kTitle1094B, what);
+        Fill1094B(s, id);
+        hasRow = !s.Scalar("SELECT COMPFEDID FROM Temp1094B;", {}).isNull();
+        // Without counting forms the company keeps no 1094-B.
+        if (s.Ok() && !hasRow)
+            s.Run("DELETE FROM [1094B] WHERE COMPFEDID = ?;", {id}, QStringLiteral("Delete 1094B record"));
+        if (!Finish(work, s, kTitle1094B, what))
+            return false;
+    }
+    if (hasRow) {
+        screen->SetLineObj1094B();
+        return true;
+    }
+    screen->Clear1094B();
+    if (frmDataList* list = ui::Forms::Find<frmDataList>()) {
+        list->txtCompany->SetText(QStringLiteral("Select Payer"));
+        list->txtCompID->SetText(QString());
+    }
+    ui::MsgBox(QStringLiteral("No 1094-B information for this company."), ui::vbInformation, kTitle1094B);
+    return true;
+}
+
+void InstallTransmittalEntries()
+{
+    EntryScreens& e = entryScreens();
+    e.build1094C = [] { Build1094C(); };
+    e.build1094CCorrected = [] { Build1094CCorrected(); };
+    e.build1094B = [] { Build1094B(); };
+    e.open1094B = [] { Open1094B(); };
+    // The data list opens the company's transmittal on the screen beside it; the main window's
+    // 1094-C command comes here right after showing the data list, before the screen is open.
+    e.open1094C = [] {
+        const bool opening = ui::Forms::Find<frm1094C>() == nullptr;
+        if (opening)
+            Show1094CScreen();
+        Open1094C();
+        if (opening) {
+            if (Screen1094C* s = OpenScreen1094C())
+                s->SearchEmployee1094C();
+            ShowEfile1094CNotice();
+        }
+    };
+}

@@ -1,0 +1,508 @@
+// The Form 1094-C screen beside the data list: opening a company's transmittal, Parts I and II,
+// the checks before a save, the save itself, the corrected switch and the recipient list.
+#include "TransmittalFixture.h"
+#include "support/Screenshots.h"
+#include "support/ShellRecorder.h"
+#include "data/Services.h"
+#include <QFontMetrics>
+#include <functional>
+
+using namespace transmittal_test;
+using testing_support::Click;
+using testing_support::Containing;
+using testing_support::Type;
+
+namespace {
+
+const QString kSaved = "Tax form has been saved.";
+const QString kWarningTitle = "Authoritative Transmittal Warning";
+
+class TransmittalScreen : public TransmittalTest {
+protected:
+    void SetUp() override
+    {
+        TransmittalTest::SetUp();
+        AddCompany(1, "ACME");
+        AddEmployee(1, 1, "111-22-0003", "ANN", "O\"BRIEN");
+        AddEmployee(1, 2, "111-22-0001", "BOB", "JONES");
+        AddEmployee(1, 3, "111-22-0002", "CAROL", "WOLFESCHLEGELSTEINHAUSENBERGERDORFF-SMITHSONIAN");
+        AddEmployee(1, 4, "111-22-0004", "DAN", "WHITE");
+        AddForm("1095C", 1, 1, true);
+        AddForm("1095C", 1, 2, true);
+        AddForm("1095C", 1, 3, true);
+        AddForm("1095C", 1, 4, true, "X");
+        ListWithKey("1");
+        ASSERT_TRUE(Build1094C());
+        ASSERT_TRUE(Build1094CCorrected());
+    }
+
+    frm1094C* OpenWithCompany()
+    {
+        frm1094C* s = OpenScreen();
+        ChooseCompany(1);
+        return s;
+    }
+
+    // The government entity's eight boxes, typed.
+    static void TypeGovernmentEntity(frm1094C* s, const QString& state = "NY", const QString& phone = "(518) 555-0199")
+    {
+        s->tab1094C->SetTab(0);
+        Type(s->txtName, "CITY OF O'NEIL");
+        Type(s->txtEIN, "201234567");
+        Type(s->txtAddress, "2 Hall Rd");
+        Type(s->txtCity, "Albany");
+        Type(s->txtState, state);
+        Type(s->txtPostal, "12207");
+        Type(s->txtContact, "ANN O'HARA");
+        Type(s->txtPhone, phone);
+    }
+
+    static QString Stored1(const QString& column) { return Stored(1, "", column).toString(); }
+};
+
+TEST_F(TransmittalScreen, OpensTheCompanysTransmittalBesideTheDataList)
+{
+    frm1094C* s = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    EXPECT_EQ(s->Caption(), "Tax Form 1094-C");
+    EXPECT_EQ(s->lblFormYear->Caption(), "2015");
+    EXPECT_EQ(s->txt_ALE_Name->Text(), "ACME ");
+    EXPECT_EQ(s->txt_ALE_EIN->Text(), "20-1234567");
+    EXPECT_EQ(s->txt_ALE_Contact->Text(), "PAT LEE");
+    EXPECT_EQ(s->txt1095Ctotal->Text(), "3");
+    EXPECT_EQ(s->txtCorrected->Text(), "");
+    EXPECT_EQ(s->Changed(), 0);
+    EXPECT_FALSE(s->txt20->Enabled()) << "line 19 empty: Part II switched off";
+    EXPECT_FALSE(s->Picture2->Enabled());
+    EXPECT_FALSE(list->cmdNew->Enabled());
+    EXPECT_EQ(s->KeptCompanyName(), list->txtCompany->Text());
+
+    // The recipients the transmittal covers: uncorrected forms only, by control number and SSN,
+    // apostrophes restored, the list wide enough to scroll to its widest line.
+    Db().Execute("INSERT INTO ControlID (COMPANYID, PERSID, TaxForm, CLIENTID, AccountNumber) VALUES (1, 2, '1095C', '1', 'A1')");
+    s->SearchEmployee1094C();
+    ASSERT_EQ(list->lstFinishedW2->ListCount(), 3);
+    EXPECT_EQ(list->lstFinishedW2->List(0), "  111-22-0002 :  WOLFESCHLEGELSTEINHAUSENBERGERDORFF-SMITHSONIAN, CAROL\t\t\t\t3");
+    EXPECT_EQ(list->lstFinishedW2->List(1), "  111-22-0003 :  O'BRIEN, ANN\t\t\t\t1");
+    EXPECT_EQ(list->lstFinishedW2->List(2), "  111-22-0001 :  JONES, BOB\t\t\t\t2") << "a control number sorts after none";
+    const int widest = QFontMetrics(list->lstFinishedW2->Font()).horizontalAdvance(list->lstFinishedW2->List(0));
+    EXPECT_GT(widest, 300);
+    EXPECT_EQ(s->RecipientListExtent(), widest);
+    EXPECT_EQ(list->lstFinishedW2->HorizontalExtent(), ui::PixelsToTwips(widest));
+
+    for (int tab = 0; tab < 4; ++tab) {
+        s->tab1094C->SetTab(tab);
+        testing_support::SaveScreenshot(s, QString("frm1094C_part%1").arg(tab + 1));
+    }
+}
+
+TEST_F(TransmittalScreen, SavesPartsIAndIIThroughTheDataList)
+{
+    frm1094C* s = OpenWithCompany();
+    TypeGovernmentEntity(s);
+    EXPECT_EQ(s->txtEIN->Text(), "20-1234567");
+    EXPECT_EQ(s->Changed(), -1);
+
+    dialogs.ExpectMsgBox(Containing("\"Authoritative Transmittal.\"  On Part II, Line 20"), ui::vbOK, kWarningTitle);
+    Click(s->txt19);
+    EXPECT_EQ(s->txt19->Text(), "X");
+    EXPECT_TRUE(s->Picture2->Enabled());
+    s->tab1094C->SetTab(1);
+    Type(s->txt20, "3a");
+    EXPECT_EQ(s->txt20->Text(), "3") << "a count takes digits only";
+    Click(s->txt21No);
+    Click(s->txt22A);
+    Click(s->txt22D);
+    Type(s->txtTitle, "CHIEF FINANCIAL OFFICER");
+    s->tab1094C->SetTab(2);
+    Type(s->Part3Box(23, frm1094C::ColYes), "X");
+    Type(s->Part3Box(23, frm1094C::ColC), "12");
+    testing_support::SaveScreenshot(s, "frm1094C_part3_filled");
+    s->tab1094C->SetTab(1);
+    testing_support::SaveScreenshot(s, "frm1094C_part2_filled");
+
+    dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1094-C"));
+    Click(s->cmdSave);
+    EXPECT_EQ(Stored1("GOV_NAME"), "CITY OF O\"NEIL");
+    EXPECT_EQ(Stored1("GOV_TIN"), "20-1234567");
+    EXPECT_EQ(Stored1("GOV_CONTACT"), "ANN O\"HARA");
+    EXPECT_EQ(Stored1("TITLE"), "CHIEF FINANCIAL OFFICER");
+    EXPECT_EQ(Stored1("BOX19"), "X");
+    EXPECT_EQ(Stored(1, "", "BOX20").toLongLong(), 3);
+    EXPECT_EQ(Stored1("BOX21_NO") + Stored1("BOX21_YES"), "X");
+    EXPECT_EQ(Stored1("BOX22_A") + Stored1("BOX22_B") + Stored1("BOX22_D"), "XX");
+    EXPECT_EQ(Stored1("BOX17"), "");
+    EXPECT_EQ(Stored1("BOX23_YES") + "|" + Stored1("BOX23_C"), "X|12");
+    EXPECT_EQ(Stored(1, "", "TOTAL1095C").toLongLong(), 3);
+    EXPECT_EQ(Rows1094C(1, "X"), 1);
+    EXPECT_TRUE(Stored(1, "X", "TITLE").isNull()) << "the corrected transmittal is another row";
+
+    EXPECT_EQ(s->Changed(), 0);
+    EXPECT_EQ(s->tab1094C->Tab(), 0);
+    EXPECT_TRUE(s->lblRecordUpdated->Visible());
+    EXPECT_EQ(s->lblRecordUpdated->Caption(), "1094-C form updated.");
+    s->Timer1->OnTimer();
+    EXPECT_TRUE(s->lblRecordUpdated->Visible());
+    s->Timer1->OnTimer();
+    EXPECT_FALSE(s->lblRecordUpdated->Visible()) << "the notice hides at the second tick";
+    EXPECT_FALSE(s->Timer1->Enabled());
+
+    // Reloaded, the stored text shows as typed.
+    Open1094C();
+    EXPECT_EQ(s->txtName->Text(), "CITY OF O'NEIL");
+    EXPECT_EQ(s->txt21No->Text(), "X");
+    EXPECT_TRUE(s->txt20->Enabled());
+}
+
+TEST_F(TransmittalScreen, ApostrophesInTheStateAndPhoneBoxesSaveIntact)
+{
+    frm1094C* s = OpenWithCompany();
+    TypeGovernmentEntity(s, "N'Y", "(518) 555'0199");
+    s->tab1094C->SetTab(1);
+    Type(s->txtTitle, "O'WNER");
+    dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1094-C"));
+    Click(s->cmdSave);
+    EXPECT_EQ(Stored1("GOV_STATE"), "N'Y");
+    EXPECT_EQ(Stored1("GOV_PHONE"), "(518) 555'0199");
+    EXPECT_EQ(Stored1("TITLE"), "O\"WNER");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1094C]"), 2) << "no other row touched or added";
+}
+
+TEST_F(TransmittalScreen, AnEmptyLine18SavesTheRest)
+{
+    frm1094C* s = OpenWithCompany();
+    s->txt1095Ctotal->SetText("");
+    s->tab1094C->SetTab(1);
+    Type(s->txtTitle, "CFO");
+    dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1094-C"));
+    Click(s->cmdSave);
+    EXPECT_TRUE(Stored(1, "", "TOTAL1095C").isNull());
+    EXPECT_EQ(Stored1("TITLE"), "CFO");
+    EXPECT_EQ(Stored(1, "", "BOX20").toLongLong(), 3) << "an empty line 20 keeps the stored count";
+}
+
+TEST_F(TransmittalScreen, ARefusedStatementStoresNothingAndSaysSo)
+{
+    const struct {
+        const char* what;
+        const char* trigger;
+    } cases[] = {
+        {"the first statement", "CREATE TRIGGER refuse BEFORE UPDATE OF TITLE ON [1094C] BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+        {"the second statement",
+         "CREATE TRIGGER refuse BEFORE UPDATE OF BOX36_NAME ON [1094C] BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+    };
+    frm1094C* s = OpenWithCompany();
+    for (const auto& c : cases) {
+        Db().Execute(c.trigger);
+        s->tab1094C->SetTab(1);
+        Type(s->txtTitle, "CFO");
+        ASSERT_EQ(s->Changed(), -1);
+        dialogs.ExpectMsgBox(Containing("could not be saved"), ui::vbOK, QString("1094-C"));
+        Click(s->cmdSave);
+        EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical) << c.what;
+        EXPECT_FALSE(dialogs.MessageTexts().contains(kSaved)) << c.what;
+        EXPECT_TRUE(Stored(1, "", "TITLE").isNull()) << c.what;
+        EXPECT_EQ(s->Changed(), -1) << c.what;
+        EXPECT_FALSE(s->Timer1->Enabled()) << c.what;
+        Db().Execute("DROP TRIGGER refuse");
+        s->txtTitle->SetText("");
+    }
+}
+
+TEST_F(TransmittalScreen, ChecksStopAtTheFirstFaultAndStoreNothing)
+{
+    using Set = std::function<void(frm1094C*)>;
+    auto part3Complete = [](frm1094C* s) {
+        s->txt19->SetText("X");
+        s->txt20->SetText("3");
+        s->txt21No->SetText("X");
+        s->Part3Box(23, frm1094C::ColYes)->SetText("X");
+        s->Part3Box(23, frm1094C::ColB)->SetText("10");
+        s->Part3Box(23, frm1094C::ColC)->SetText("12");
+    };
+    struct Case {
+        const char* what;
+        Set set;
+        QString message;
+        QString title;
+        int tab;
+        std::function<ui::Control*(frm1094C*)> cursor; // null: the cursor stays on Save
+    };
+    const QString t = "1094-C";
+    const Case cases[] = {
+        {"box 5 before the title", [](frm1094C* s) { s->txt_ALE_State->SetText(""); s->txtTitle->SetText(""); },
+         "Please enter valid state or province in Box 5.", t, 0, [](frm1094C* s) { return s->txt_ALE_State; }},
+        {"box 6", [](frm1094C* s) { s->txt_ALE_Postal->SetText(""); },
+         "Please enter valid country and ZIP or foreign postal code in Box 6.", t, 0, [](frm1094C* s) { return s->txt_ALE_Postal; }},
+        {"box 7", [](frm1094C* s) { s->txt_ALE_Contact->SetText(""); }, "Please enter valid contact name in Box 7.", t, 0,
+         [](frm1094C* s) { return s->txt_ALE_Contact; }},
+        {"box 8", [](frm1094C* s) { s->txt_ALE_Phone->SetText(""); }, "Please enter valid contact phone number in Box 8.", t, 0,
+         [](frm1094C* s) { return s->txt_ALE_Phone; }},
+        {"boxes 9 to 16 partly filled", [](frm1094C* s) { s->txtCity->SetText(" "); }, "Please complete Boxes 9 to 16.", t, 0,
+         nullptr},
+        {"authoritative without line 20",
+         [](frm1094C* s) { s->txt19->SetText("X"); s->txt21Yes->SetText("X"); },
+         "You have marked this 1094-C transmittal form as the \"Authoritative Transmittal.\"\r\n\r\nIn order to complete this "
+         "form you must:\r\n    1. Complete Line 20\r\n    2. Complete Line 21\r\n",
+         kWarningTitle, 1, nullptr},
+        {"title", [](frm1094C* s) { s->txtTitle->SetText(""); }, "Please enter valid title.", t, 1,
+         [](frm1094C* s) { return s->txtTitle; }},
+        {"column A needs line 23 or every month",
+         [&](frm1094C* s) {
+             part3Complete(s);
+             s->Part3Box(23, frm1094C::ColYes)->SetText("");
+             for (int line = 24; line <= 34; ++line)
+                 s->Part3Box(line, frm1094C::ColYes)->SetText("X");
+         },
+         "Please complete Part III, Column A.", t, 2, nullptr},
+        {"column B", [&](frm1094C* s) { part3Complete(s); s->Part3Box(23, frm1094C::ColB)->SetText(""); },
+         "Please complete Part III, Column B.", t, 2, nullptr},
+        {"column C even with the 98% method",
+         [&](frm1094C* s) {
+             part3Complete(s);
+             s->txt22D->SetText("X");
+             s->Part3Box(23, frm1094C::ColB)->SetText("");
+             s->Part3Box(23, frm1094C::ColC)->SetText("");
+         },
+         "Please complete Part III, Column C.", t, 2, nullptr},
+        {"column D for a group member",
+         [&](frm1094C* s) { part3Complete(s); s->txt21No->SetText(""); s->txt21Yes->SetText("X"); },
+         "Please complete Part III, Column D.", t, 2, nullptr},
+        {"column E with section 4980H relief", [&](frm1094C* s) { part3Complete(s); s->txt22C->SetText("X"); },
+         "Please complete Part III, Column E.", t, 2, nullptr},
+        {"an EIN being refused", [](frm1094C* s) { s->SetInvalidEin(true); }, "Please enter a valid EIN.", "Invalid EIN", 3,
+         nullptr},
+        {"Part IV for a group member",
+         [&](frm1094C* s) {
+             part3Complete(s);
+             s->txt21No->SetText("");
+             s->txt21Yes->SetText("X");
+             s->Part3Box(30, frm1094C::ColD)->SetText("X");
+             s->Part4Name(40)->SetText("HALF");
+         },
+         "Part IV is required.", t, 3, nullptr},
+        {"a half-filled Part IV line",
+         [](frm1094C* s) {
+             s->Part4Name(36)->SetText("SISTER CO");
+             s->Part4Ein(36)->SetText("20-7654321");
+             s->Part4Name(38)->SetText("HALF");
+             s->Part4Ein(52)->SetText("20-1111111");
+         },
+         "Part IV, Line 38 is required.", t, 3, nullptr},
+    };
+    frm1094C* s = OpenWithCompany();
+    for (const Case& c : cases) {
+        s->SetInvalidEin(false);
+        ASSERT_TRUE(Open1094C());
+        s->txtTitle->SetText("CFO");
+        c.set(s);
+        s->tab1094C->SetTab(0);
+        dialogs.ExpectMsgBox(c.message, ui::vbOK, c.title);
+        Click(s->cmdSave);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(s->tab1094C->Tab(), c.tab) << c.what;
+        if (c.cursor)
+            EXPECT_EQ(s->ActiveControl(), c.cursor(s)) << c.what;
+        else
+            EXPECT_EQ(s->ActiveControl(), s->cmdSave) << c.what;
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1094C] WHERE TITLE IS NOT NULL"), 0) << c.what;
+    }
+
+    // All checks passing: saved, tab and cursor as they were apart from the save's own first tab.
+    ASSERT_TRUE(Open1094C());
+    s->txtTitle->SetText("CFO");
+    dialogs.ExpectMsgBox(kSaved, ui::vbOK, t);
+    Click(s->cmdSave);
+    EXPECT_EQ(Stored1("TITLE"), "CFO");
+}
+
+TEST_F(TransmittalScreen, Line19AndLine21SwitchTheOtherParts)
+{
+    frm1094C* s = OpenWithCompany();
+    dialogs.ExpectMsgBox(Containing("Authoritative"), ui::vbOK, kWarningTitle);
+    Click(s->txt19);
+    s->tab1094C->SetTab(1);
+    Click(s->txt21Yes);
+    EXPECT_TRUE(s->Picture4->Enabled());
+    s->tab1094C->SetTab(3);
+    Type(s->Part4Name(36), "SISTER CO");
+    s->tab1094C->SetTab(2);
+    Type(s->Part3Box(24, frm1094C::ColD), "X");
+    s->tab1094C->SetTab(1);
+    Click(s->txt21No);
+    EXPECT_EQ(s->txt21Yes->Text(), "");
+    EXPECT_EQ(s->Part3Box(24, frm1094C::ColD)->Text(), "") << "No blanks column (d)";
+    EXPECT_EQ(s->Part4Name(36)->Text(), "");
+    EXPECT_FALSE(s->Picture4->Enabled());
+
+    Type(s->txt21Yes, "a");
+    EXPECT_EQ(s->txt21Yes->Text(), "");
+    EXPECT_EQ(s->txt21No->Text(), "") << "any key in one line-21 box blanks the other";
+
+    Click(s->txt22C);
+    s->tab1094C->SetTab(2);
+    Type(s->Part3Box(25, frm1094C::ColE), "A");
+    s->tab1094C->SetTab(1);
+    Click(s->txt22C);
+    EXPECT_EQ(s->Part3Box(25, frm1094C::ColE)->Text(), "") << "unmarking line 22 C blanks column (e)";
+
+    s->tab1094C->SetTab(0);
+    Click(s->txt19);
+    EXPECT_FALSE(s->txt20->Enabled());
+    EXPECT_FALSE(s->Picture2->Enabled());
+    EXPECT_FALSE(s->Picture4->Enabled());
+}
+
+TEST_F(TransmittalScreen, ALoadWithLine19EmptyBlanksPartsIIIAndIV)
+{
+    Db().Execute("UPDATE [1094C] SET BOX19 = '', BOX21_YES = 'X', BOX23_YES = 'X', BOX36_NAME = 'SISTER CO' WHERE COMPFEDID = 1");
+    frm1094C* s = OpenWithCompany();
+    EXPECT_EQ(s->Part3Box(23, frm1094C::ColYes)->Text(), "");
+    EXPECT_EQ(s->Part4Name(36)->Text(), "");
+    EXPECT_EQ(s->txt21Yes->Text(), "");
+    EXPECT_FALSE(s->Picture2->Enabled());
+    EXPECT_FALSE(s->Picture4->Enabled());
+    EXPECT_EQ(s->Changed(), 0);
+
+    Db().Execute("UPDATE [1094C] SET BOX19 = 'X', BOX21_YES = 'X', BOX23_YES = 'X', BOX36_NAME = 'O\"NEIL CO' WHERE COMPFEDID = 1");
+    ASSERT_TRUE(Open1094C());
+    EXPECT_EQ(s->Part3Box(23, frm1094C::ColYes)->Text(), "X");
+    EXPECT_EQ(s->Part4Name(36)->Text(), "O'NEIL CO");
+    EXPECT_TRUE(s->Picture4->Enabled());
+}
+
+TEST_F(TransmittalScreen, TheCorrectedBoxLoadsTheOtherTransmittal)
+{
+    frm1094C* s = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Click(s->txtCorrected);
+    EXPECT_EQ(s->txtCorrected->Text(), "X");
+    EXPECT_EQ(s->txt1095Ctotal->Text(), "1");
+    ASSERT_EQ(list->lstFinishedW2->ListCount(), 1);
+    EXPECT_TRUE(list->lstFinishedW2->List(0).startsWith("  111-22-0004"));
+
+    Click(s->txtCorrected);
+    EXPECT_EQ(s->txtCorrected->Text(), "");
+    EXPECT_EQ(s->txt1095Ctotal->Text(), "3");
+    EXPECT_EQ(list->lstFinishedW2->ListCount(), 3);
+
+    // Without a corrected transmittal the screen says so and keeps the mark.
+    Db().Execute("DELETE FROM [1094C] WHERE CORRECTED = 'X'");
+    dialogs.ExpectMsgBox("No 1094-C information for this employer.", ui::vbOK, QString("1094-C"));
+    Click(s->txtCorrected);
+    EXPECT_EQ(s->txtCorrected->Text(), "X");
+    EXPECT_EQ(s->txt_ALE_Name->Text(), "");
+    EXPECT_EQ(list->lstFinishedW2->ListCount(), 1) << "the list follows the kind the box shows";
+}
+
+TEST_F(TransmittalScreen, TheMenuEntryOpensTheScreenAndClosingItClosesTheDataList)
+{
+    frmDataList* list = frmDataListForm();
+    list->lblForm->SetCaption("1094C");
+    ShowDataList();
+    testing_support::Settle();
+    entryScreens().open1094C();
+    testing_support::Settle();
+    frm1094C* s = ui::Forms::Find<frm1094C>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->Visible());
+    ChooseCompany(1);
+    EXPECT_EQ(s->txt_ALE_Name->Text(), "ACME ");
+
+    s->Unload();
+    testing_support::Settle();
+    EXPECT_EQ(ui::Forms::Find<frm1094C>(), nullptr);
+    EXPECT_EQ(ui::Forms::Find<frmDataList>(), nullptr);
+}
+
+TEST_F(TransmittalScreen, CountsTakeDigitsAndTheEinIsFormattedAsTyped)
+{
+    frm1094C* s = OpenWithCompany();
+    s->txt1095Ctotal->SetText("");
+    Type(s->txt1095Ctotal, "1x2");
+    EXPECT_EQ(s->txt1095Ctotal->Text(), "12");
+    Type(s->txtEIN, "1");
+    EXPECT_EQ(s->txtEIN->Text(), "1");
+    Type(s->txtEIN, "2");
+    EXPECT_EQ(s->txtEIN->Text(), "12-");
+    Type(s->txtEIN, "3a4567890");
+    EXPECT_EQ(s->txtEIN->Text(), "12-3456789") << "letters ignored, a tenth digit not taken";
+}
+
+} // namespace
+
+namespace {
+
+const QString kUnsaved = "you have unsaved data.  Click Save on the form screen to save your data and continue.";
+
+TEST_F(TransmittalScreen, ClosingOrPrintingWithUnsavedEditsAsksFirst)
+{
+    frm1094C* s = OpenWithCompany();
+    s->tab1094C->SetTab(1);
+    Type(s->txtTitle, "CFO");
+
+    dialogs.ExpectMsgBox(kUnsaved, ui::vbYes, QString("1094-C"));
+    testing_support::KitAccess::CloseByUser(*s);
+    testing_support::Settle();
+    ASSERT_NE(ui::Forms::Find<frm1094C>(), nullptr) << "Yes stays to save";
+
+    int printScreens = 0;
+    entryScreens().showTaxPrint = [&] { ++printScreens; };
+    dialogs.ExpectMsgBox(kUnsaved, ui::vbYes, QString("1094-C"));
+    Click(s->cmdCompPrint);
+    EXPECT_EQ(printScreens, 0);
+    ASSERT_NE(ui::Forms::Find<frm1094C>(), nullptr);
+
+    testing_support::ShellRecorder shell;
+    Click(s->lblInstruction);
+    EXPECT_EQ(shell.Opened(), QStringList{AppPath() + "Instructions/i109495c.pdf"});
+
+    gPrintScreenOpen = 0;
+    dialogs.ExpectMsgBox(kUnsaved, ui::vbNo, QString("1094-C"));
+    Click(s->cmdCompPrint);
+    testing_support::Settle();
+    EXPECT_EQ(printScreens, 1);
+    EXPECT_EQ(gPrintScreenOpen, -1);
+    EXPECT_EQ(ui::Forms::Find<frm1094C>(), nullptr) << "the data list closed, and the screen with it";
+    EXPECT_EQ(ui::Forms::Find<frmDataList>(), nullptr);
+    EXPECT_TRUE(Stored(1, "", "TITLE").isNull()) << "No goes on without saving";
+}
+
+// A 1094-B screen stands in until the real one exists.
+class Stand1094B : public ui::Form, public Screen1094B {
+public:
+    Stand1094B() : ui::Form("frm1094B"), Screen1094B(this) {}
+    QStringList calls;
+    void Clear1094B() override { calls << "Clear1094B"; }
+    void SetName1094B(const QString&) override {}
+    void SetLineObj1094B() override
+    {
+        calls << "SetLineObj1094B " + Scalar("SELECT totCount FROM Temp1094B").toString();
+    }
+    void SearchEmployee1094B() override {}
+    void Update1094B() override {}
+};
+
+TEST_F(TransmittalScreen, The1094BOpenDerivesTheRecordForItsScreen)
+{
+    AddForm("1095B", 1, 1, true);
+    ListWithKey("1");
+    EXPECT_TRUE(Open1094B()) << "without a 1094-B screen nothing happens";
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Temp1094B"), 0);
+
+    auto* b = ui::Forms::Get<Stand1094B>();
+    ASSERT_TRUE(Open1094B());
+    EXPECT_EQ(b->calls, QStringList{"SetLineObj1094B 1"});
+
+    ASSERT_TRUE(Build1094B());
+    Db().Execute("DELETE FROM [1095B]");
+    b->calls.clear();
+    dialogs.ExpectMsgBox("No 1094-B information for this company.", ui::vbOK, QString("1094-B"));
+    ASSERT_TRUE(Open1094B());
+    EXPECT_EQ(b->calls, QStringList{"Clear1094B"});
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1094B]"), 0);
+    EXPECT_EQ(frmDataListForm()->txtCompany->Text(), "Select Payer");
+    EXPECT_EQ(frmDataListForm()->txtCompID->Text(), "");
+}
+
+} // namespace
