@@ -21,6 +21,7 @@ struct EntryScreens {
     std::function<void()> showAbout;           // frmAbout, modeless
     std::function<void()> showInstructions;    // frmInstructions, modeless
     std::function<void()> showPrintCriteria;   // frmPrintCriteria, modeless
+    std::function<void()> showTaxPrint;        // frmTaxPrint, modeless (the 1095 screens' Print)
     std::function<void()> showTutorial;        // frmTutorial, modeless
     std::function<void(int tab)> setTutorialTab; // frmTutorial's tabTutorial
     std::function<void()> closeTutorial;        // unloads frmTutorial when it is loaded
