@@ -301,3 +301,63 @@ TEST_F(Form1095BTest, SaveChecksStopAtTheFirstMissingEntry)
     Save();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 0);
 }
+
+TEST_F(Form1095BTest, DeleteVoidsOnlyTheFormShown)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    frm1095B* f = Open();
+    PickEmployee(kSsn1);
+    testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+    Save();
+    // A voided row of another company, left by an import, is not this form's to delete.
+    Db().Execute("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, VOID) VALUES (99, 1, '1', ?, 'X')", {kSsn1});
+
+    PickFinished(kSsn1);
+    dialogs.ExpectMsgBox("Are you sure you want to delete this 1095-B transaction?", ui::vbYes, QString("1095-B"));
+    testing_support::Click(frmDataListForm()->cmdDelete);
+    testing_support::Settle();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE COMPFEDID = ?", {kCompany}), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B2] WHERE COMPFEDID = ?", {kCompany}), 0);
+    EXPECT_EQ(Count("SELECT [1095B] FROM PERSON WHERE PERSID = 1"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE COMPFEDID = 99"), 1);
+}
+
+TEST_F(Form1095BTest, UnsavedEditsQuestionOnClosing)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    frm1095B* f = Open();
+    PickEmployee(kSsn1);
+    f->Covered(25, 0)->SetText("Someone");
+    ASSERT_EQ(f->bChange, -1);
+
+    // Yes keeps the screen and its edits; No lets it close with the data list.
+    dialogs.ExpectMsgBox("you have unsaved data.  Click Save on the form screen to save your data and continue.", ui::vbYes,
+                         QString("1095-B"));
+    EXPECT_FALSE(f->UnloadWithMode(ui::vbFormControlMenu));
+    testing_support::Settle();
+    ASSERT_TRUE(ui::Forms::IsLoaded<frm1095B>());
+    EXPECT_EQ(f->Covered(25, 0)->Text(), "Someone");
+
+    dialogs.ExpectMsgBox(Containing("you have unsaved data."), ui::vbNo);
+    EXPECT_TRUE(f->UnloadWithMode(ui::vbFormControlMenu));
+    testing_support::Settle();
+    EXPECT_FALSE(ui::Forms::IsLoaded<frm1095B>());
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmDataList>());
+}
+
+TEST_F(Form1095BTest, EditsCountOnlyWhileTheHolderHasAnSsnOrBirthDate)
+{
+    frm1095B* f = Open();
+    testing_support::Pick(f->cboCode, "C. Government-sponsored program");
+    f->txtIssuerName->SetText("ISSUER");
+    EXPECT_EQ(f->bChange, 0);
+    f->txt_DOB->SetText("01/01/1980");
+    EXPECT_EQ(f->bChange, -1);
+    f->bChange = 0;
+    f->txt_DOB->SetText("");
+    EXPECT_EQ(f->bChange, 0);   // emptying the only value: nothing left to count
+    // With both names blank the question is not asked and the flag drops.
+    f->bChange = -1;
+    EXPECT_FALSE(f->DataEditted1095B());
+    EXPECT_EQ(f->bChange, 0);
+}
