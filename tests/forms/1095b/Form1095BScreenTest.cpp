@@ -361,3 +361,26 @@ TEST_F(Form1095BTest, EditsCountOnlyWhileTheHolderHasAnSsnOrBirthDate)
     EXPECT_FALSE(f->DataEditted1095B());
     EXPECT_EQ(f->bChange, 0);
 }
+
+TEST_F(Form1095BTest, HolderAndIssuerBoxesOpenTheEmployeeAndCompanyScreens)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    frm1095B* f = Open();
+    // An empty screen with New at hand: the hint, nothing opened; a blank issuer opens nothing.
+    dialogs.ExpectMsgBox(Containing("Please refer to the Quick Reference"), ui::vbOK, QString("Quick Reference"));
+    testing_support::Click(f->txt_LName);
+    f->Clear1095B_Part3();
+    testing_support::Click(f->txtIssuerCity);
+
+    PickEmployee(kSsn1);
+    QString caption;
+    dialogs.ExpectModal("frmEmployees", [&caption](ui::Form& e) { caption = e.Caption(); });
+    testing_support::Click(f->txt_City);
+    EXPECT_EQ(caption, "Edit Policy Holder");
+    // The test company lacks what the company screen asks for; it says so as it loads.
+    dialogs.ExpectMsgBox("Incomplete Information.");
+    dialogs.ExpectModal("frmCompany", [&caption](ui::Form& c) { caption = c.Caption(); });
+    testing_support::Click(f->txtIssuerName);
+    EXPECT_EQ(caption, "Edit Company");
+    EXPECT_EQ(f->txt_FName->Text(), "Ann");
+}
