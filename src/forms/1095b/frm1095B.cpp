@@ -593,7 +593,7 @@ void frm1095B::OpenPolicyHolderScreen()
     } catch (const std::exception& e) {
         if (frmEmployees* f = ui::Forms::Find<frmEmployees>())
             f->Unload();
-        WriteErrorLog(false, QStringLiteral("frm1095B.EditPolicyHolder: ") + QString::fromUtf8(e.what()));
+        LogSkippedFailure(QStringLiteral("frm1095B.EditPolicyHolder"), e);
     }
 }
 
@@ -606,7 +606,7 @@ void frm1095B::EditIssuerCompany()
     } catch (const std::exception& e) {
         if (frmCompany* f = ui::Forms::Find<frmCompany>())
             f->Unload();
-        WriteErrorLog(false, QStringLiteral("frm1095B.EditIssuerCompany: ") + QString::fromUtf8(e.what()));
+        LogSkippedFailure(QStringLiteral("frm1095B.EditIssuerCompany"), e);
     }
 }
 
