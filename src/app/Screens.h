@@ -21,6 +21,7 @@ struct EntryScreens {
     std::function<void()> showAbout;           // frmAbout, modeless
     std::function<void()> showInstructions;    // frmInstructions, modeless
     std::function<void()> showPrintCriteria;   // frmPrintCriteria, modeless
+    std::function<void()> showTaxPrint;        // frmTaxPrint, modeless (the tax-form screens' Print)
     std::function<void()> showTutorial;        // frmTutorial, modeless
     std::function<void(int tab)> setTutorialTab; // frmTutorial's tabTutorial
     std::function<void()> closeTutorial;        // unloads frmTutorial when it is loaded
@@ -54,8 +55,6 @@ struct EntryScreens {
         setPrintSelection;
     // Shows the 1094-C e-file notice window modally.
     std::function<void()> showEfile1094cNotice;
-    // The print screen frmTaxPrint, shown modeless by a tax-form screen's Print button.
-    std::function<void()> showTaxPrint;
     // The notice "What is an Authoritative Transmittal?" (frmACAmsg with its picALE panel), modal.
     std::function<void()> showAuthoritativeTransmittal;
 };

@@ -103,9 +103,16 @@ public:
     ui::TextBox* txt28 = nullptr;          // the first box of Part IV line 28: the covered individual's name
 
     virtual bool Verify1095B() = 0;
-    virtual void Insert1095B() = 0;
+    // New 1095B and 1095B2 rows (ID_CLIENT "1") for the holder shown; false, after telling the
+    // user, when nothing was stored.
+    virtual bool Insert1095B() = 0;
+    // Writes the screen into its rows; gFormSaved is 0 while it runs and -1 only once they are kept.
     virtual void Update1095B() = 0;
+    // Stores the form of a holder not yet an employee (or a new form): employee row, form rows,
+    // Update1095B, all or nothing.
     virtual void SaveNewEmp() = 0;
+    // Whether the holder shown is already an employee of the form's company.
+    virtual bool HolderOnFile() = 0;
     virtual void Clear1095Bform() = 0;
     virtual void Clear1095Bholder() = 0;
     virtual void Clear1095B_Part2() = 0;

@@ -1048,7 +1048,8 @@ bool frmDataList::SaveOpen1095(const QString& code, const QString& title)
 
     bool stored = false;
     try {
-        stored = CountEmployeeTIN(screen->txt_SSN->Text());
+        // A 1095-B holder may have no SSN: the screen knows its employee by number.
+        stored = s95b ? s95b->HolderOnFile() : CountEmployeeTIN(screen->txt_SSN->Text());
     } catch (const std::exception&) {
         ui::MsgBox(QStringLiteral("The employee list could not be read, so the form was not saved. Please try again."),
                    ui::vbCritical, title);
@@ -1075,8 +1076,14 @@ bool frmDataList::SaveOpen1095(const QString& code, const QString& title)
                     exists = !snap->Eof() && snap->Fields(0).toLongLong() > 0;
                     gDatabase().CloseSnap(snap);
                 }
-                if (!exists)
-                    s95b ? s95b->Insert1095B() : s95c->Insert1095C();
+                if (!exists) {
+                    if (s95b) {
+                        if (!s95b->Insert1095B())
+                            return false;
+                    } else {
+                        s95c->Insert1095C();
+                    }
+                }
             }
             s95b ? s95b->Update1095B() : s95c->Update1095C();
         }

@@ -12,6 +12,7 @@
 #include "employees/modDataList.h"
 #include "employees/frmEmployees.h"
 #include "forms/1094c/modTransmittal.h"
+#include "forms/1095b/frm1095B.h"
 #include "shell/modUtilityEntries.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
@@ -600,6 +601,10 @@ void frmMain::mnu1095B_Click()
     CloseChildForms();
     ui::DoEvents();
     OpenTaxFormBesideDataList(QStringLiteral("1095B"));
+    frm1095B* form = frm1095BForm();
+    form->SetHeight(frmDataListForm()->Height());
+    form->Show();
+    form->Clear1095Bform();
     ClearPlaceholderNames();
     SetTutorialTab(3);
 }

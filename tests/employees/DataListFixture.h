@@ -206,7 +206,8 @@ public:
         txt28->Move(240, 3840, 3000, 285);
     }
     bool Verify1095B() override { Verify(); return verifyPasses; }
-    void Insert1095B() override { Insert(); }
+    bool Insert1095B() override { Insert(); return true; }
+    bool HolderOnFile() override { return CountEmployeeTIN(txt_SSN->Text()); }
     void Update1095B() override { Update(); }
     void SaveNewEmp() override { SaveNew(); }
     void Clear1095Bform() override { ClearAll("Clear1095Bform"); }

@@ -1,0 +1,1012 @@
+// The Form 1095-B screen (see frm1095B.h).
+#include "forms/1095b/frm1095B.h"
+#include "app/MainWindowParts.h"
+#include "app/RunState.h"
+#include "app/Screens.h"
+#include "companies/frmCompany.h"
+#include "data/DBObj.h"
+#include "data/Services.h"
+#include "data/TextRoutines.h"
+#include "data/TinRoutines.h"
+#include "employees/frmDataList.h"
+#include "employees/frmEmployees.h"
+#include "employees/modDataList.h"
+#include "forms/1095b/mod1095B.h"
+#include "platform/db/Transaction.h"
+#include "platform/os/Shell.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Events.h"
+#include "platform/ui/Forms.h"
+#include <QColor>
+#include <algorithm>
+
+namespace {
+
+const QString kTitle = QStringLiteral("1095-B");
+const QString kDeleteCaption = QStringLiteral("&Delete");
+const QString kCancelCaption = QStringLiteral("&Cancel");
+
+const char* const kMonthCaptions[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The layout of the paper form, in twips.
+constexpr int kWidth = 15360;     // client width: beside the 4200-twip data list on a 1366-pixel screen
+constexpr int kTabTop = 720;
+constexpr int kTabHeight = 6420;
+constexpr int kRowCaption = 210;  // height of a box's caption line above it
+constexpr int kBoxHeight = 300;
+
+QColor Paper() { return QColor(0xFF, 0xFF, 0xF4); }
+QColor HeadingBack() { return QColor(0x20, 0x20, 0x20); }
+
+void SelectAll(ui::TextBox* box)
+{
+    box->SetSelStart(0);
+    box->SetSelLength(int(box->Text().size()));
+}
+
+} // namespace
+
+frm1095B* frm1095BForm() { return ui::Forms::Get<frm1095B>(); }
+
+frm1095B::frm1095B() : ui::Form(QStringLiteral("frm1095B")), Screen1095B(this)
+{
+    SetCaption(QStringLiteral("Tax Form 1095-B"));
+    SetClientSize(kWidth, 8700);
+    BuildControls();
+
+    OnLoad = [this] { Form_Load(); };
+    OnActivate = [this] { Form_Activate(); };
+    OnDeactivate = [this] { Form_Deactivate(); };
+    OnQueryUnload = [this](int& cancel, int mode) { Form_QueryUnload(cancel, mode); };
+    OnUnload = [this](int& cancel) { Form_Unload(cancel); };
+
+    cmdNew->OnClick = [] { frmDataListForm()->cmdNew->SetValue(true); };
+    cmdSave->OnClick = [] { frmDataListForm()->cmdSave->SetValue(true); };
+    cmdDelete->OnClick = [] { frmDataListForm()->cmdDelete->SetValue(true); };
+    cmdCompPrint->OnClick = [this] { cmdCompPrint_Click(); };
+    cboCode->OnChange = [this] { cboCode_Change(); };
+    cboCode->OnClick = [this] { cboCode_Click(); };
+
+    // Part I: name, SSN and address belong to the employee record and open the employee screen.
+    for (ui::TextBox* b : {txt_FName, txtMI, txt_LName, txtSuffix, txt_SSN, txt_Address, txt_City, txt_State, txt_Postal})
+        b->OnClick = [this] { EditPolicyHolder(); };
+    for (ui::TextBox* b : {txt_FName, txtMI, txt_LName, txt_SSN, txt_DOB, txtSHOP})
+        b->OnGotFocus = [b] { SelectAll(b); };
+    txt_FName->OnKeyPress = [this](int& k) { txt_FName_KeyPress(k); };
+    txt_DOB->OnKeyPress = [this](int& k) { txt_DOB_KeyPress(k); };
+    txt_DOB->OnLostFocus = [this] { txt_DOB_LostFocus(); };
+    txt_DOB->OnChange = [this] { MarkEdited(); };
+
+    // Part II: typing only while the origin code is not E; names and addresses without punctuation.
+    for (ui::TextBox* b : {txtCompName, txtCompAddress, txtCompCity, txtCompState, txtCompPostal}) {
+        b->OnGotFocus = [b] { SelectAll(b); };
+        b->OnKeyPress = [this](int& k) {
+            if (BlockPart2ForCodeE() || f1095b::IsPunctuationKey(k))
+                k = 0;
+        };
+    }
+    txtCompEIN->OnGotFocus = [this] { SelectAll(txtCompEIN); };
+    txtCompEIN->OnKeyPress = [this](int& k) {
+        if (BlockPart2ForCodeE())
+            k = 0;
+        else
+            EinKeyPress(txtCompEIN, k);
+    };
+    txtCompEIN->OnChange = [this] { MarkEdited(); };
+    txtCompEIN->OnLostFocus = [this] { txtCompEIN_LostFocus(); };
+
+    // Part III: the filer company, edited on the company screen.
+    for (ui::TextBox* b : {txtIssuerName, txtIssuerContact, txtIssuerAddress, txtIssuerCity, txtIssuerState, txtIssuerPostal}) {
+        b->OnKeyPress = [](int& k) {
+            if (f1095b::IsPunctuationKey(k))
+                k = 0;
+        };
+    }
+    txtIssuerEIN->OnKeyPress = [this](int& k) { EinKeyPress(txtIssuerEIN, k); };
+    for (ui::TextBox* b : {txtIssuerName, txtIssuerEIN, txtIssuerContact, txtIssuerAddress, txtIssuerCity, txtIssuerState,
+                           txtIssuerPostal}) {
+        b->OnGotFocus = [b] { SelectAll(b); };
+        b->OnChange = [this] { MarkEdited(); };
+        b->OnClick = [this] { EditIssuerCompany(); };
+    }
+
+    // Part IV: any change counts as an edit of a holder on the screen.
+    for (auto& line : covered_)
+        for (ui::TextBox* b : line)
+            b->OnChange = [this] { MarkEdited(); };
+
+    txtVoid->OnClick = [this] { txtVoid_Click(); };
+    txtCorrected->OnClick = [this] { txtCorrected_Click(); };
+    txtCorrected->OnGotFocus = [this] { SelectAll(txtCorrected); };
+    for (ui::TextBox* b : {txtVoid, txtCorrected}) {
+        b->OnKeyPress = [this](int& k) { MarkKeyPress(k); };
+        b->OnLostFocus = [b] { b->SetText(b->Text().toUpper()); };
+    }
+    lblInstruction->OnClick = [this] { lblInstruction_Click(); };
+}
+
+frm1095B::~frm1095B() = default;
+
+// ---- Layout ---------------------------------------------------------------------------------------
+
+ui::Label* frm1095B::Caption(ui::Container* parent, const QString& text, int left, int top, int width, int height)
+{
+    auto* l = new ui::Label(parent, QStringLiteral("lblCaption"), text);
+    l->Move(left, top, width, height);
+    l->SetFontSize(7.5);
+    l->SetBackStyle(0);
+    return l;
+}
+
+ui::Label* frm1095B::PartHeading(ui::Container* parent, const QString& title, int top)
+{
+    // As on the paper form: the part's name in white on a black bar.
+    auto* t = new ui::Label(parent, QStringLiteral("lblPart"), QStringLiteral(" ") + title);
+    t->Move(120, top, std::min(kWidth - 360, int(title.size()) * 105 + 360), 255);
+    t->SetBackColor(HeadingBack());
+    t->SetForeColor(Qt::white);
+    t->SetFontBold(true);
+    return t;
+}
+
+ui::TextBox* frm1095B::Box(ui::Container* parent, const QString& name, int left, int top, int width, int maxLength)
+{
+    auto* b = new ui::TextBox(parent, name);
+    b->Move(left, top, width, kBoxHeight);
+    b->SetMaxLength(maxLength);
+    return b;
+}
+
+void frm1095B::BuildCoveredLines(ui::TabPage* page, int firstLine, int lastLine)
+{
+    // Columns as on the form: (a) name, (b) SSN, (c) DOB, (d) all 12 months, (e) the months.
+    const int nameLeft = 480, ssnLeft = 4800, dobLeft = 6240, allLeft = 7620, monthLeft = 8340, monthStep = 540;
+    const int head = 120;
+    PartHeading(page, QStringLiteral("Part IV:  Covered Individuals (Enter the information for each covered individual(s).)"),
+                head);
+    const int capTop = head + 330;
+    Caption(page, QStringLiteral("(a) Name of covered individual(s)"), nameLeft, capTop, 4200, 420);
+    Caption(page, QStringLiteral("(b) SSN"), ssnLeft, capTop, 1380, 420);
+    Caption(page, QStringLiteral("(c) DOB (If SSN is not available)"), dobLeft, capTop, 1320, 630)->SetWordWrap(true);
+    Caption(page, QStringLiteral("(d) Covered all 12 months"), allLeft - 60, capTop, 780, 690)->SetWordWrap(true);
+    Caption(page, QStringLiteral("(e) Months of coverage"), monthLeft, capTop, 12 * monthStep, 210);
+    for (int m = 0; m < 12; ++m) {
+        auto* c = Caption(page, QString::fromLatin1(kMonthCaptions[m]), monthLeft + m * monthStep, capTop + 420, monthStep - 60);
+        c->SetAlignment(ui::vbCenter);
+    }
+    const int firstTop = capTop + 690;
+    const int step = lastLine - firstLine > 6 ? 390 : 450;
+    for (int line = firstLine; line <= lastLine; ++line) {
+        const int top = firstTop + (line - firstLine) * step;
+        auto* n = Caption(page, QString::number(line), 120, top + 45, 330);
+        n->SetFontBold(true);
+        auto& boxes = covered_[line - kFirstLine];
+        const QString name = QStringLiteral("txt%1").arg(line);
+        // Lines 37 to 39 take a name of any length.
+        const int nameMax = (line >= 37 && line <= 39) ? 0 : 28;
+        boxes[0] = Box(page, name, nameLeft, top, 4260, nameMax);
+        boxes[1] = Box(page, name, ssnLeft, top, 1380, 11);
+        boxes[2] = Box(page, name, dobLeft, top, 1320, 10);
+        boxes[3] = Box(page, name, allLeft + 120, top, 420, 1);
+        for (int m = 0; m < 12; ++m)
+            boxes[4 + m] = Box(page, name, monthLeft + m * monthStep + 30, top, 420, 1);
+        for (int i = 0; i < kItems; ++i) {
+            boxes[i]->SetIndex(i);
+            if (i >= 1)
+                boxes[i]->SetAlignment(ui::vbCenter);
+        }
+    }
+}
+
+void frm1095B::BuildControls()
+{
+    SetBackColor(Paper());
+    // Heading: the form's name and year, the marks at the right, the save notice between.
+    auto* title = new ui::Label(this, QStringLiteral("lblTitle"), QStringLiteral("Form 1095-B   Health Coverage"));
+    title->Move(120, 90, 4400, 330);
+    title->SetFontSize(12);
+    title->SetFontBold(true);
+    title->SetBackStyle(0);
+    lblFormYear = new ui::Label(this, QStringLiteral("lblFormYear"), QStringLiteral("2015"));
+    lblFormYear->Move(4560, 60, 900, 390);
+    lblFormYear->SetFontSize(14);
+    lblFormYear->SetFontBold(true);
+    lblFormYear->SetBackStyle(0);
+    lblInstruction = new ui::Label(this, QStringLiteral("lblInstruction"), QStringLiteral("Official 1095-B  IRS Instructions"));
+    lblInstruction->Move(120, 450, 3200, 225);
+    lblInstruction->SetForeColor(Qt::blue);
+    lblInstruction->SetFontBold(true);
+    lblInstruction->SetBackStyle(0);
+    QFont link = lblInstruction->Font();
+    link.setUnderline(true);
+    lblInstruction->SetFont(link);
+    lblRecordUpdated = new ui::Label(this, QStringLiteral("lblRecordUpdated"));
+    lblRecordUpdated->Move(5700, 150, 4200, 300);
+    lblRecordUpdated->SetForeColor(QColor(0x00, 0x70, 0x00));
+    lblRecordUpdated->SetFontBold(true);
+    lblRecordUpdated->SetBackStyle(0);
+    lblRecordUpdated->SetVisible(false);
+    lblTaxCount = new ui::Label(this, QStringLiteral("lblTaxCount"), QStringLiteral("This policy holder has more than 6 covered names."));
+    lblTaxCount->Move(5700, 450, 4200, 225);
+    lblTaxCount->SetVisible(false);
+
+    auto mark = [this](const char* name, const char* caption, int top) {
+        auto* b = new ui::TextBox(this, QString::fromLatin1(name));
+        b->Move(12600, top, 300, 285);
+        b->SetMaxLength(1);
+        b->SetAlignment(ui::vbCenter);
+        b->SetFontBold(true);
+        b->SetTabStop(false);
+        auto* c = new ui::Label(this, QStringLiteral("lblMark"), QString::fromLatin1(caption));
+        c->Move(12960, top + 45, 1400, 225);
+        c->SetBackStyle(0);
+        return b;
+    };
+    txtVoid = mark("txtVoid", "VOID", 60);
+    txtCorrected = mark("txtCorrected", "CORRECTED", 375);
+
+    tab1095B = new ui::TabStrip(this, QStringLiteral("tab1095B"));
+    tab1095B->Move(60, kTabTop, kWidth - 120, kTabHeight);
+    ui::TabPage* p1 = tab1095B->AddTab(QStringLiteral("Part  I, II && III"));
+    ui::TabPage* p4 = tab1095B->AddTab(QStringLiteral("Part  IV"));
+    ui::TabPage* p4b = tab1095B->AddTab(QStringLiteral("Part  IV (Continued)"));
+
+    // Part I, lines 1 to 9.
+    int top = 90;
+    PartHeading(p1, QStringLiteral("Part I:  Responsible Individual (Policy Holder)"), top);
+    top += 330;
+    Caption(p1, QStringLiteral("1  Name of responsible individual (first name, middle initial, last name, suffix)"), 120, top, 8400);
+    Caption(p1, QStringLiteral("2  Social security number (SSN)"), 8760, top, 2500);
+    Caption(p1, QStringLiteral("3  Date of birth (If SSN is not available)"), 11400, top, 3700);
+    top += kRowCaption;
+    txt_FName = Box(p1, QStringLiteral("txt_FName"), 120, top, 3600, 40);
+    txtMI = Box(p1, QStringLiteral("txtMI"), 3780, top, 420, 1);
+    txtMI->SetAlignment(ui::vbCenter);
+    txt_LName = Box(p1, QStringLiteral("txt_LName"), 4260, top, 3600, 40);
+    txtSuffix = Box(p1, QStringLiteral("txtSuffix"), 7920, top, 600, 3);
+    txtSuffix->SetAlignment(ui::vbCenter);
+    txtSuffix->SetToolTipText(QStringLiteral("Suffix"));
+    txt_SSN = Box(p1, QStringLiteral("txt_SSN"), 8760, top, 2400, 11);
+    txt_SSN->SetAlignment(ui::vbCenter);
+    txt_DOB = Box(p1, QStringLiteral("txt_DOB"), 11400, top, 2000, 11);
+    txt_DOB->SetAlignment(ui::vbCenter);
+    top += 390;
+    Caption(p1, QStringLiteral("4  Street address (including apartment no.)"), 120, top, 5700);
+    Caption(p1, QStringLiteral("5  City or town"), 6000, top, 2900);
+    Caption(p1, QStringLiteral("6  State or province "), 9060, top, 2300);
+    Caption(p1, QStringLiteral("7  Country and ZIP or foreign postal code "), 11520, top, 3600);
+    top += kRowCaption;
+    txt_Address = Box(p1, QStringLiteral("txt_Address"), 120, top, 5760, 64);
+    txt_Address2 = Box(p1, QStringLiteral("txt_Address2"), 120, top, 5760, 0);
+    txt_Address2->SetVisible(false);
+    txt_City = Box(p1, QStringLiteral("txt_City"), 6000, top, 2940, 19);
+    txt_State = Box(p1, QStringLiteral("txt_State"), 9060, top, 2340, 22);
+    txt_Postal = Box(p1, QStringLiteral("txt_Postal"), 11520, top, 3480, 23);
+    top += 420;
+    auto* line8 = Caption(p1, QStringLiteral("8  Enter letter identifying Origin of the Policy (see instructions for codes):"), 120,
+                          top - 30, 5100, 420);
+    line8->SetWordWrap(true);
+    cboCode = new ui::ComboBox(p1, QStringLiteral("cboCode"));
+    cboCode->Move(5400, top, 4100, 315);
+    auto* line9 = Caption(p1, QStringLiteral("9  Small Business Health Options Program (SHOP) Marketplace identifier, if applicable"),
+                          9660, top - 30, 3300, 420);
+    line9->SetWordWrap(true);
+    txtSHOP = Box(p1, QStringLiteral("txtSHOP"), 13020, top, 1980, 0);
+    txtSHOP->SetAlignment(ui::vbCenter);
+    txtSHOP->SetBackColor(QColor(0xD8, 0xD8, 0xD8));
+    txtSHOP->SetEnabled(false);
+    txtSHOP->SetLocked(true);
+    txtSHOP->SetTabStop(false);
+
+    // Part II, lines 10 to 15.
+    top += 510;
+    PartHeading(p1, QStringLiteral("Part II:  Employer Sponsored Coverage (see instructions)"), top);
+    top += 330;
+    Caption(p1, QStringLiteral("10  Employer name"), 120, top, 8800);
+    Caption(p1, QStringLiteral("11  Employer identification number (EIN)"), 9060, top, 3500);
+    top += kRowCaption;
+    txtCompName = Box(p1, QStringLiteral("txtCompName"), 120, top, 8820, 41);
+    txtCompEIN = Box(p1, QStringLiteral("txtCompEIN"), 9060, top, 2340, 11);
+    txtCompEIN->SetAlignment(ui::vbCenter);
+    txtCompEIN->SetFontBold(true);
+    top += 390;
+    Caption(p1, QStringLiteral("12  Street address (including room or suite no.)"), 120, top, 5700);
+    Caption(p1, QStringLiteral("13  City or town"), 6000, top, 2900);
+    Caption(p1, QStringLiteral("14  State or province"), 9060, top, 2300);
+    Caption(p1, QStringLiteral("15  Country and ZIP or foreign postal code"), 11520, top, 3600);
+    top += kRowCaption;
+    txtCompAddress = Box(p1, QStringLiteral("txtCompAddress"), 120, top, 5760, 41);
+    txtCompCity = Box(p1, QStringLiteral("txtCompCity"), 6000, top, 2940, 19);
+    txtCompState = Box(p1, QStringLiteral("txtCompState"), 9060, top, 2340, 22);
+    txtCompPostal = Box(p1, QStringLiteral("txtCompPostal"), 11520, top, 3480, 23);
+
+    // Part III, lines 16 to 22.
+    top += 450;
+    PartHeading(p1, QStringLiteral("Part III:  Issuer or Other Coverage Provider (see instructions)"), top);
+    top += 330;
+    Caption(p1, QStringLiteral("16  Name"), 120, top, 5100);
+    Caption(p1, QStringLiteral("17  Employer identification number (EIN)"), 5400, top, 3600);
+    Caption(p1, QStringLiteral("18  Contact telephone number"), 9060, top, 3000);
+    top += kRowCaption;
+    txtIssuerName = Box(p1, QStringLiteral("txtIssuerName"), 120, top, 5160, 41);
+    txtIssuerEIN = Box(p1, QStringLiteral("txtIssuerEIN"), 5400, top, 2700, 11);
+    txtIssuerEIN->SetAlignment(ui::vbCenter);
+    txtIssuerEIN->SetFontBold(true);
+    txtIssuerContact = Box(p1, QStringLiteral("txtIssuerContact"), 9060, top, 2940, 23);
+    txtIssuerContact->SetAlignment(ui::vbCenter);
+    txtIssuerContact->SetFontBold(true);
+    top += 390;
+    Caption(p1, QStringLiteral("19  Street address (including room or suite no.)"), 120, top, 5700);
+    Caption(p1, QStringLiteral("20  City or town"), 6000, top, 2900);
+    Caption(p1, QStringLiteral("21  State or province"), 9060, top, 2300);
+    Caption(p1, QStringLiteral("22  Country and ZIP or foreign postal code"), 11520, top, 3600);
+    top += kRowCaption;
+    txtIssuerAddress = Box(p1, QStringLiteral("txtIssuerAddress"), 120, top, 5760, 41);
+    txtIssuerCity = Box(p1, QStringLiteral("txtIssuerCity"), 6000, top, 2940, 19);
+    txtIssuerState = Box(p1, QStringLiteral("txtIssuerState"), 9060, top, 2340, 22);
+    txtIssuerPostal = Box(p1, QStringLiteral("txtIssuerPostal"), 11520, top, 3480, 23);
+
+    BuildCoveredLines(p4, 23, 28);
+    BuildCoveredLines(p4b, 29, 40);
+    txt28 = Covered(28, 0);
+
+    // Working boxes the data list and the saves use; never shown.
+    auto hidden = [this](const char* name) {
+        auto* b = new ui::TextBox(this, QString::fromLatin1(name));
+        b->Move(0, 0, 600, 285);
+        b->SetVisible(false);
+        b->SetTabStop(false);
+        return b;
+    };
+    txtPersID = hidden("txtPersID");
+    txtPersID->SetEnabled(false);
+    txtPersID->SetLocked(true);
+    txtCompanyID = hidden("txtCompanyID");
+    txtCompanyID->SetEnabled(false);
+    txtCompanyID->SetLocked(true);
+    lblIDClient = hidden("lblIDClient");
+    lblIDClient->SetMaxLength(2);
+    txtIndex = hidden("txtIndex");
+    txtTransIndex = hidden("txtTransIndex");
+    txtNameList = hidden("txtNameList");
+
+    const int buttonsTop = kTabTop + kTabHeight + 150;
+    auto button = [this, buttonsTop](const char* name, const char* caption, int left) {
+        auto* b = new ui::CommandButton(this, QString::fromLatin1(name), QString::fromLatin1(caption));
+        b->Move(left, buttonsTop, 1500, 420);
+        return b;
+    };
+    cmdNew = button("cmdNew", "&New", 4560);
+    cmdSave = button("cmdSave", "&Save", 6240);
+    cmdDelete = button("cmdDelete", "&Delete", 7920);
+    cmdCompPrint = button("cmdCompPrint", "P&rint", 9600);
+}
+
+// ---- Lifecycle ------------------------------------------------------------------------------------
+
+void frm1095B::Form_Load()
+{
+    lblFormYear->SetCaption(QStringLiteral("2015"));
+    SetLeft(frmDataListForm()->Width() + 5);
+    SetTop(0);
+    app::SetStatus(QStringLiteral("Form 1095-B"));
+    Clear1095Bform();
+    Display1095bCount();
+    bChange = 0;
+    cboCode->Clear();
+    for (const QString& code : f1095b::PolicyOriginCode())
+        cboCode->AddItem(code);
+    cboCode->SetListIndex(0);
+    tab1095B->SetTab(0);
+}
+
+void frm1095B::Form_Activate() { app::SetStatus(QStringLiteral("Tax Form 1095-B")); }
+
+void frm1095B::Form_Deactivate() { tab1095B->SetTab(0); }
+
+void frm1095B::Form_QueryUnload(int& cancel, int unloadMode)
+{
+    if (unloadMode != ui::vbFormControlMenu)
+        return;
+    if (DataEditted1095B()) {
+        cancel = 1;
+        return;
+    }
+    ui::DoEvents();
+}
+
+void frm1095B::Form_Unload(int& /*cancel*/)
+{
+    ReleaseBindings1095B();
+    if (frmDataList* list = ui::Forms::Find<frmDataList>(); list && !list->IsUnloaded())
+        list->Unload();
+}
+
+void frm1095B::cmdCompPrint_Click()
+{
+    if (DataEditted1095B())
+        return;
+    ui::Forms::UnloadNamed(QStringLiteral("frmTaxPrint"));
+    if (frmDataList* list = ui::Forms::Find<frmDataList>())
+        list->Unload();
+    ShowTutorialIfEnabled();
+    ui::DoEvents();
+    if (gTutorialClosed == 0)
+        SetTutorialTab(4);
+    gPrintScreenOpen = -1;
+    RunEntry(entryScreens().showTaxPrint);
+}
+
+// ---- Box 8 ----------------------------------------------------------------------------------------
+
+void frm1095B::cboCode_Change() { MarkEdited(); }
+
+void frm1095B::cboCode_Click()
+{
+    const QString code = f1095b::OriginLetter(cboCode->Text());
+    if (code.isEmpty())
+        return;
+    if (code == QLatin1String("A")) {
+        EnablePart2(true);
+        txtCompName->TrySetFocus();
+    } else if (code == QLatin1String("E")) {
+        txtIssuerName->TrySetFocus();
+        Clear1095B_Part2();
+        EnablePart2(false);
+    } else {
+        txtIssuerName->TrySetFocus();
+        EnablePart2(true);
+        Clear1095B_Part2();
+    }
+}
+
+void frm1095B::EnablePart2(bool enabled)
+{
+    for (ui::TextBox* b : {txtCompName, txtCompEIN, txtCompAddress, txtCompCity, txtCompState, txtCompPostal})
+        b->SetEnabled(enabled);
+}
+
+bool frm1095B::BlockPart2ForCodeE()
+{
+    if (f1095b::OriginLetter(cboCode->Text()) != QLatin1String("E"))
+        return false;
+    ui::MsgBox(QStringLiteral("Issuer or Other Coverage Provider is required."), ui::vbInformation, kTitle);
+    return true;
+}
+
+// ---- Typing rules ---------------------------------------------------------------------------------
+
+void frm1095B::MarkEdited()
+{
+    if (!txt_SSN->Text().isEmpty() || !txt_DOB->Text().isEmpty())
+        bChange = -1;
+}
+
+void frm1095B::EinKeyPress(ui::TextBox* box, int& keyAscii)
+{
+    if (keyAscii == 8)
+        return;
+    const int key = keyAscii;
+    keyAscii = 0;
+    if (auto typed = f1095b::TypeEinKey(box->Text(), box->SelStart(), box->SelLength(), key)) {
+        box->SetText(typed->text);
+        box->SetSelStart(typed->caret);
+        box->SetSelLength(0);
+    }
+}
+
+void frm1095B::txt_FName_KeyPress(int& keyAscii)
+{
+    keyAscii = 0;
+    if (txt_FName->Text().trimmed().isEmpty()) {
+        ShowQuickReferenceHint();
+        return;
+    }
+    OpenPolicyHolderScreen();
+}
+
+void frm1095B::txt_DOB_KeyPress(int& keyAscii)
+{
+    if (keyAscii == 8)
+        return;
+    const int key = keyAscii;
+    keyAscii = 0;
+    if (auto typed = f1095b::TypeDateKey(txt_DOB->Text(), txt_DOB->SelStart(), txt_DOB->SelLength(), key)) {
+        txt_DOB->SetText(typed->text);
+        txt_DOB->SetSelStart(typed->caret);
+        txt_DOB->SetSelLength(0);
+    }
+}
+
+void frm1095B::txt_DOB_LostFocus()
+{
+    const QString shown = f1095b::DateOnLeaving(txt_DOB->Text());
+    if (shown != txt_DOB->Text())
+        txt_DOB->SetText(shown);
+}
+
+void frm1095B::txtCompEIN_LostFocus()
+{
+    if (!txtCompEIN->Text().isEmpty())
+        ValidateBox11EIN();
+}
+
+bool frm1095B::ValidateBox11EIN()
+{
+    txtCompEIN->SetMaxLength(11);
+    const QString digits = StripDashes(txtCompEIN->Text());
+    if (digits != txtCompEIN->Text())
+        txtCompEIN->SetText(digits);
+    if (digits.trimmed().isEmpty())
+        return false;
+    bool shown = false;
+    if (digits.size() != 9) {
+        ui::MsgBox(QStringLiteral("You have entered an invalid EIN in Box 11. Please enter a valid EIN."), ui::vbInformation, kTitle);
+        shown = true;
+    }
+    txtCompEIN->SetText(FormatEin(digits));
+    if (!IsValidEinPrefix(txtCompEIN->Text())) {
+        ShowInvalidEinMessage();
+        shown = true;
+    }
+    return shown;
+}
+
+void frm1095B::MarkKeyPress(int& keyAscii)
+{
+    if (keyAscii != 'X' && keyAscii != 'x')
+        keyAscii = 0;
+}
+
+void frm1095B::txtVoid_Click()
+{
+    if (txtVoid->Text().isEmpty())
+        txtVoid->SetText(QStringLiteral("X"));
+    else if (txtVoid->Text() == QLatin1String("X"))
+        txtVoid->SetText(QString());
+    frmDataListForm()->cmdDelete->SetValue(true);
+}
+
+void frm1095B::txtCorrected_Click()
+{
+    if (txtCorrected->Text() == QLatin1String("X"))
+        return;
+    Clear1095B_Part234();
+    txtCorrected->SetText(QStringLiteral("X"));
+}
+
+// ---- The employee and company screens --------------------------------------------------------------
+
+void frm1095B::EditPolicyHolder()
+{
+    if (txt_SSN->Text().trimmed().isEmpty() && txt_DOB->Text().trimmed().isEmpty() && frmDataListForm()->cmdNew->Enabled()) {
+        ShowQuickReferenceHint();
+        return;
+    }
+    OpenPolicyHolderScreen();
+}
+
+void frm1095B::OpenPolicyHolderScreen()
+{
+    try {
+        ShowEmployeeScreenFromTaxForm(true);
+    } catch (const std::exception& e) {
+        if (frmEmployees* f = ui::Forms::Find<frmEmployees>())
+            f->Unload();
+        LogSkippedFailure(QStringLiteral("frm1095B.EditPolicyHolder"), e);
+    }
+}
+
+void frm1095B::EditIssuerCompany()
+{
+    if (txtIssuerName->Text().trimmed().isEmpty())
+        return;
+    try {
+        OpenCompanyScreen();
+    } catch (const std::exception& e) {
+        if (frmCompany* f = ui::Forms::Find<frmCompany>())
+            f->Unload();
+        LogSkippedFailure(QStringLiteral("frm1095B.EditIssuerCompany"), e);
+    }
+}
+
+void frm1095B::lblInstruction_Click() { os::shell().Open(AppPath() + QStringLiteral("Instructions/i109495b.pdf")); }
+
+// ---- Clearing -------------------------------------------------------------------------------------
+
+void frm1095B::Clear1095Bform()
+{
+    for (ui::TextBox* b : {txtCorrected, txtVoid, txtPersID, txtCompanyID})
+        b->SetText(QString());
+    Clear1095B_Part1();
+    Clear1095B_Part2();
+    Clear1095B_Part3();
+    Clear1095B_Part4();
+    HideCoveredList();
+    lblTaxCount->SetVisible(false);
+    lblRecordUpdated->SetVisible(false);
+    cmdSave->SetEnabled(false);
+    cmdNew->SetEnabled(false);
+    cmdDelete->SetEnabled(false);
+    bChange = 0;
+}
+
+void frm1095B::Clear1095Bholder()
+{
+    for (ui::TextBox* b : {txtCorrected, txtVoid, txtPersID})
+        b->SetText(QString());
+    Clear1095B_Part1();
+    Clear1095B_Part2();
+    Clear1095B_Part4();
+    HideCoveredList();
+    lblRecordUpdated->SetVisible(false);
+}
+
+void frm1095B::Clear1095B_Part234()
+{
+    txtVoid->SetText(QString());
+    txtCorrected->SetText(QString());
+    Clear1095B_Part2();
+    Clear1095B_Part3();
+    Clear1095B_Part4();
+    txtTransIndex->SetText(QString());
+    lblRecordUpdated->SetVisible(false);
+}
+
+void frm1095B::Clear1095B_Part1()
+{
+    // The SSN goes before the date of birth so that the blanking never counts as an edit; the
+    // SHOP identifier goes too, or the next holder's form would be saved with it.
+    for (ui::TextBox* b : {txt_FName, txtMI, txt_LName, txtSuffix, txt_SSN, txt_DOB, txt_Address, txt_City, txt_State, txt_Postal,
+                           txtSHOP})
+        b->SetText(QString());
+    cboCode->SetText(QString());
+}
+
+void frm1095B::Clear1095B_Part2()
+{
+    for (ui::TextBox* b : {txtCompName, txtCompEIN, txtCompAddress, txtCompCity, txtCompState, txtCompPostal})
+        b->SetText(QString());
+}
+
+void frm1095B::Clear1095B_Part3()
+{
+    for (ui::TextBox* b : {txtIssuerName, txtIssuerEIN, txtIssuerContact, txtIssuerAddress, txtIssuerCity, txtIssuerState,
+                           txtIssuerPostal})
+        b->SetText(QString());
+}
+
+void frm1095B::Clear1095B_Part4()
+{
+    for (auto& line : covered_)
+        for (ui::TextBox* b : line)
+            b->SetText(QString());
+}
+
+// ---- Loading --------------------------------------------------------------------------------------
+
+void frm1095B::SetSSN1095B(const QString& ssn) { strSSNIn = ssn; }
+
+QString frm1095B::ListKeyCondition() const
+{
+    // The keys come from the data list's labels: numbers are checked, the form number quoted.
+    const frmDataList* list = frmDataListForm();
+    return QStringLiteral(" PERSID = ") + QString::number(f1095b::PositiveNumber(list->lblPersID->Caption()))
+           + QStringLiteral(" AND ID_CLIENT = '") + ApostropheToQuote(list->lblclientID->Caption()).replace('\'', QString())
+           + QStringLiteral("'  AND (COMPFEDID = ") + QString::number(f1095b::PositiveNumber(list->txtCompID->Text()))
+           + QLatin1Char(')');
+}
+
+void frm1095B::SetLineObj1095B()
+{
+    LineObj = std::make_unique<CForm>();
+    std::vector<FieldRow> rows{
+        {"CORRECTED", txtCorrected},   {"VOID", txtVoid},
+        {"FederalID", txtIssuerEIN},   {"P_Name", txtIssuerName},         {"P_AddrLn1", txtIssuerAddress},
+        {"P_CITY", txtIssuerCity},     {"P_STATE", txtIssuerState},       {"P_POSTALCODE", txtIssuerPostal},
+        {"P_Phone", txtIssuerContact}, {"EMPLOYERNAME", txtCompName},     {"EMPLOYER_EIN", txtCompEIN},
+        {"EMPLOYER_ADDRESS", txtCompAddress}, {"EMPLOYER_CITY", txtCompCity}, {"EMPLOYER_STATE", txtCompState},
+        {"EMPLOYER_POSTAL", txtCompPostal},   {"R_SSN", txt_SSN},          {"R_DOB", txt_DOB},
+        {"R_FName", txt_FName},        {"R_MName", txtMI},                {"R_LName", txt_LName},
+        {"R_Suffix", txtSuffix},       {"R_ADDR", txt_Address},           {"R_CITY", txt_City},
+        {"R_STATE", txt_State},        {"R_POSTALCODE", txt_Postal},      {"POLICY_ORIGIN", cboCode},
+        {"SHOP_ID", txtSHOP}};
+    static const char* const suffixes[kItems] = {"A",     "B",     "C",    "D",    "_JAN", "_FEB", "_MAR", "_APR",
+                                                 "_MAY",  "_JUNE", "_JULY", "_AUG", "_SEPT", "_OCT", "_NOV", "_DEC"};
+    for (int line = 23; line <= 28; ++line)
+        for (int i = 0; i < kItems; ++i)
+            rows.push_back({QStringLiteral("PART4_%1%2").arg(line).arg(QLatin1String(suffixes[i])), Covered(line, i)});
+    rows.push_back({"COMPFEDID", txtCompanyID, ftNumber});
+    rows.push_back({"PERSID", txtPersID, ftNumber});
+    rows.push_back({"ID_CLIENT", lblIDClient});
+    LineObj->AddFields(rows);
+    LineObj->SetSelect(CForm::SelectTemplate(rows, QStringLiteral("[1095B]")));
+    // A form that is not found must not show the last one's boxes, which a save would store.
+    for (const FieldRow& r : rows)
+        if (auto* box = dynamic_cast<ui::TextBox*>(r.control))
+            box->SetText(QString());
+    cboCode->SetText(QString());
+    Load1095B();
+}
+
+void frm1095B::Load1095B()
+{
+    LineObj->SetSelectWhere(ListKeyCondition());
+    LineObj->ExecuteSelect();
+    LineObj->LoadToForm();
+    bChange = 0;
+}
+
+void frm1095B::SetLineObj1095B2()
+{
+    LineObj = std::make_unique<CForm>();
+    std::vector<FieldRow> rows;
+    static const char* const suffixes[kItems] = {"A",     "B",     "C",    "D",    "_JAN", "_FEB", "_MAR", "_APR",
+                                                 "_MAY",  "_JUNE", "_JULY", "_AUG", "_SEPT", "_OCT", "_NOV", "_DEC"};
+    for (int line = 29; line <= 40; ++line)
+        for (int i = 0; i < kItems; ++i)
+            rows.push_back({QStringLiteral("PART4_%1%2").arg(line).arg(QLatin1String(suffixes[i])), Covered(line, i)});
+    rows.push_back({"COMPFEDID", txtCompanyID, ftNumber});
+    rows.push_back({"PERSID", txtPersID, ftNumber});
+    rows.push_back({"ID_CLIENT", lblIDClient});
+    LineObj->AddFields(rows);
+    LineObj->SetSelect(CForm::SelectTemplate(rows, QStringLiteral("[1095B2]")));
+    // A form without a continuation row must not keep the previous holder's lines 29 to 40.
+    for (int line = 29; line <= 40; ++line)
+        for (int i = 0; i < kItems; ++i)
+            Covered(line, i)->SetText(QString());
+    Load1095B2();
+}
+
+void frm1095B::Load1095B2()
+{
+    LineObj->SetSelectWhere(ListKeyCondition());
+    LineObj->ExecuteSelect();
+    LineObj->LoadToForm();
+    AfterLoad1095B();
+    bChange = 0;
+}
+
+void frm1095B::ReleaseBindings1095B()
+{
+    LineObj.reset();
+    InfoObj.reset();
+}
+
+void frm1095B::SetInfo()
+{
+    InfoObj = std::make_unique<CForm>();
+    const std::vector<FieldRow> rows{{"SSN", txt_SSN},           {"LName", txt_LName},         {"FName", txt_FName},
+                                     {"MName", txtMI},           {"Suffix", txtSuffix},        {"EE_Address1", txt_Address},
+                                     {"EE_Address2", txt_Address2}, {"EE_City", txt_City},     {"EE_State", txt_State},
+                                     {"EE_Zip", txt_Postal},     {"PersID", txtPersID, ftNumber},
+                                     {"CompanyID", txtCompanyID, ftNumber}};
+    InfoObj->AddFields(rows);
+    InfoObj->SetSelect(CForm::SelectTemplate(rows, QStringLiteral("TempInfo")));
+    LoadPolicyHolder();
+}
+
+void frm1095B::LoadPolicyHolder()
+{
+    const frmDataList* list = frmDataListForm();
+    const long long persId = f1095b::PositiveNumber(list->lblPersID->Caption());
+    InfoObj->SetSelectWhere(QStringLiteral("SSN = '") + ApostropheToQuote(strSSNIn).replace('\'', QString())
+                            + QStringLiteral("'  AND PERSID = ") + QString::number(persId));
+    InfoObj->ExecuteSelect();
+    InfoObj->LoadToForm();
+
+    QString province, postal, country = QStringLiteral("UNITED STATES");
+    RecordsetPtr rs;
+    if (gDatabase().OpenSnap(rs, QStringLiteral("SELECT Province, PostalCode, CountryName FROM Person WHERE CompanyID = ? AND PERSID = ?"),
+                             {db::Value(f1095b::PositiveNumber(list->txtCompID->Text())), db::Value(persId)})) {
+        if (!rs->Eof()) {
+            province = rs->Fields(0).toString().trimmed();
+            postal = rs->Fields(1).toString().trimmed();
+            country = rs->Fields(2).toString().trimmed();
+        }
+        gDatabase().CloseSnap(rs);
+    }
+    if (txt_Postal->Text().endsWith(QLatin1Char('-')))
+        txt_Postal->SetText(txt_Postal->Text().chopped(1));
+    // A holder without a country lives in the United States and keeps state and ZIP.
+    if (!country.isEmpty() && country != QLatin1String("UNITED STATES")) {
+        txt_State->SetText(province);
+        txt_Postal->SetText(country + QStringLiteral(", ") + postal);
+    }
+    txt_Address->SetText(txt_Address->Text().trimmed());
+    txt_Address->SetText((txt_Address->Text() + QLatin1Char(' ') + txt_Address2->Text()).trimmed());
+    txt_Address2->SetText(QString());
+
+    Covered(23, 0)->SetText(f1095b::CoveredName(txt_FName->Text(), txtMI->Text(), txt_LName->Text(), txtSuffix->Text()));
+    if (!txt_SSN->Text().trimmed().isEmpty())
+        Covered(23, 1)->SetText(txt_SSN->Text());
+    AfterLoad1095B();
+    bChange = 0;
+}
+
+void frm1095B::AfterLoad1095B()
+{
+    if (txtIssuerName->Text().isEmpty())
+        PopulatePayerInPartIII();
+    for (ui::TextBox* b : {txt_FName, txt_LName, txtCompName, txtIssuerName})
+        b->SetText(StripNameSymbols(QuoteToApostrophe(b->Text())));
+    for (ui::TextBox* b : {txt_Address, txt_City, txt_Postal, txtCompAddress, txtCompCity, txtCompPostal, txtIssuerAddress,
+                           txtIssuerCity, txtIssuerPostal})
+        b->SetText(StripNameSymbolsKeepDash(QuoteToApostrophe(b->Text())));
+    if (txt_SSN->Text() == f1095b::kAppliedFor)
+        txt_SSN->SetText(QString());
+    for (int line = 23; line <= 40; ++line)
+        Covered(line, 0)->SetText(StripNameSymbols(QuoteToApostrophe(Covered(line, 0)->Text())));
+    if (cboCode->Text().isEmpty())
+        return;
+    const QString full = f1095b::OriginText(cboCode->Text());
+    if (full != cboCode->Text())
+        cboCode->SetText(full);
+    ui::DoEvents();
+}
+
+void frm1095B::PopulatePayerInPartIII()
+{
+    const long long companyId = f1095b::PositiveNumber(frmDataListForm()->txtCompID->Text());
+    gDatabase().Execute(QStringLiteral("DELETE FROM TempInfo"), QStringLiteral("Create TempInfo"));
+    gDatabase().Run(QStringLiteral("INSERT INTO TempInfo (Name, E_NAME2, Address1, Address2, City, State, Zip, PROVINCE, "
+                                   "POSTALCODE, COUNTRYCODE, COUNTRYNAME, PHONE, CompanyID, Comp_ID) SELECT NAME, NAME2, "
+                                   "ADDRESS1, ADDRESS2, CITY, STATE, ZIP, PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME, "
+                                   "TELEPHONE, COMPANYID, COMP_ID FROM COMPANY WHERE COMPANYID = ?"),
+                    {db::Value(companyId)}, QStringLiteral("Create TempInfo"));
+    RecordsetPtr rs;
+    if (!gDatabase().OpenSnap(rs, QStringLiteral("SELECT Name, E_NAME2, Address1, Address2, City, State, Zip, PROVINCE, "
+                                                 "POSTALCODE, COUNTRYNAME, PHONE, Comp_ID FROM TempInfo")))
+        return;
+    if (rs->Eof()) {
+        gDatabase().CloseSnap(rs);
+        return;
+    }
+    auto text = [&](const char* column) { return rs->Fields(QString::fromLatin1(column)).toString(); };
+    const auto joined = [](const QString& a, const QString& b) { return (a + QLatin1Char(' ') + b).trimmed(); };
+    txtIssuerName->SetText(StripNameSymbols(QuoteToApostrophe(joined(text("Name"), text("E_NAME2")))));
+    txtIssuerEIN->SetText(text("Comp_ID"));
+    txtIssuerContact->SetText(StripNameSymbols(QuoteToApostrophe(text("PHONE"))));
+    txtIssuerAddress->SetText(StripNameSymbolsKeepDash(QuoteToApostrophe(joined(text("Address1"), text("Address2")))));
+    txtIssuerCity->SetText(StripNameSymbolsKeepDash(text("City")));
+    const QString state = text("State").isEmpty() ? text("PROVINCE") : text("State");
+    txtIssuerState->SetText(StripNameSymbolsKeepDash(state));
+    const QString postal = text("Zip").isEmpty() ? QuoteToApostrophe(joined(text("COUNTRYNAME"), text("POSTALCODE"))) : text("Zip");
+    txtIssuerPostal->SetText(StripNameSymbolsKeepDash(postal));
+    gDatabase().CloseSnap(rs);
+    ui::DoEvents();
+}
+
+// ---- Saving ---------------------------------------------------------------------------------------
+
+bool frm1095B::DataEditted1095B()
+{
+    if (txt_FName->Text().trimmed().isEmpty() && txt_LName->Text().trimmed().isEmpty())
+        bChange = 0;
+    if (bChange != -1)
+        return false;
+    return ui::MsgBox(QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue."),
+                      ui::vbYesNo + ui::vbQuestion, kTitle)
+           == ui::vbYes;
+}
+
+bool frm1095B::Verify1095B()
+{
+    auto fail = [this](const QString& text, ui::Control* box) {
+        ui::MsgBox(text, ui::vbInformation, kTitle);
+        tab1095B->SetTab(0);
+        if (box)
+            box->TrySetFocus();
+        return false;
+    };
+    const QString ssn = txt_SSN->Text();
+    if ((ssn.isEmpty() || ssn == f1095b::kAppliedFor) && txt_DOB->Text().isEmpty())
+        return fail(QStringLiteral("Please enter valid Date of birth for policy holder."), txt_DOB);
+    const QString code = f1095b::OriginLetter(cboCode->Text());
+    if (code.trimmed().isEmpty())
+        return fail(QStringLiteral("Box 8 is required."), cboCode);
+    if (code == QLatin1String("A")) {
+        for (ui::TextBox* b : {txtCompName, txtCompEIN, txtCompAddress, txtCompCity, txtCompState, txtCompPostal})
+            if (b->Text().trimmed().isEmpty())
+                return fail(QStringLiteral("You have selected code A on line 8.  Part II: Employer Sponsored Coverage is required."),
+                            txtCompName);
+    } else {
+        for (ui::TextBox* b : {txtIssuerName, txtIssuerEIN, txtIssuerContact, txtIssuerAddress, txtIssuerCity, txtIssuerState,
+                               txtIssuerPostal})
+            if (b->Text().trimmed().isEmpty())
+                return fail(QStringLiteral("Part III:  Issuer/Other Coverage Provider is required."), txtIssuerPostal);
+    }
+    return !ValidateBox11EIN();
+}
+
+bool frm1095B::HolderOnFile()
+{
+    // The employee by number and company; its SSN as stored, "APPLIED FOR" for a blank box.
+    const long long persId = f1095b::PositiveNumber(txtPersID->Text());
+    const long long companyId = f1095b::PositiveNumber(txtCompanyID->Text());
+    const QString ssn = f1095b::HolderSsn(txt_SSN->Text());
+    if (persId > 0) {
+        RecordsetPtr rs;
+        if (!gDatabase().OpenSnap(rs, QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = ? AND PERSID = ? AND SSN = ?"),
+                                  {db::Value(companyId), db::Value(persId), db::Value(ssn)}))
+            throw std::runtime_error("The employees could not be counted.");
+        const bool found = !rs->Eof() && rs->Fields(0).toLongLong() > 0;
+        gDatabase().CloseSnap(rs);
+        return found;
+    }
+    // Without a number only an SSN can tell; a holder without one is new.
+    return ssn != f1095b::kAppliedFor && CountEmployeeTIN(ssn);
+}
+
+bool frm1095B::Insert1095B()
+{
+    lblIDClient->SetText(QStringLiteral("1"));
+    db::Transaction work(gDatabase().GetDBHandle());
+    QString error;
+    if (!f1095b::InsertForm1095B(*this, &error) || !work.Commit()) {
+        if (error.isEmpty())
+            error = work.Error();
+        ui::MsgBox(QStringLiteral("The new 1095-B form could not be made, so nothing was saved.\n\n") + error, ui::vbCritical, kTitle);
+        return false;
+    }
+    return true;
+}
+
+void frm1095B::ShowSaved()
+{
+    if (gNewFormAdded == 0) {
+        lblRecordUpdated->SetVisible(true);
+        lblRecordUpdated->SetCaption(QStringLiteral("1095-B form updated."));
+    }
+    gFormSaved = -1;
+    strSSNIn = txt_SSN->Text();
+    tab1095B->SetTab(0);
+    bChange = 0;
+    ui::DoEvents();
+}
+
+void frm1095B::Update1095B()
+{
+    gFormSaved = 0;
+    db::Transaction work(gDatabase().GetDBHandle());
+    QString error;
+    if (!f1095b::Store1095B(*this, &error) || !work.Commit()) {
+        if (error.isEmpty())
+            error = work.Error();
+        ui::MsgBox(QStringLiteral("The 1095-B form could not be saved; nothing was changed.\n\n") + error, ui::vbCritical, kTitle);
+        return;
+    }
+    ShowSaved();
+}
+
+void frm1095B::SaveNewEmp()
+{
+    gFormSaved = 0;
+    const bool normal = frmDataListForm()->cmdDelete->Caption() == kDeleteCaption;
+    const QString persIdBefore = txtPersID->Text();
+    const QString clientBefore = lblIDClient->Text();
+    db::Transaction work(gDatabase().GetDBHandle());
+    QString error;
+    bool ok = true;
+    if (normal) {
+        txtPersID->SetText(f1095b::NextPersID1095B(txtCompanyID->Text()));
+        ok = f1095b::InsertEmp1095B(*this, &error);
+    }
+    ok = ok && f1095b::Create1095BRecords(*this, &error) && f1095b::Store1095B(*this, &error);
+    // The holder leaves the master list of payees; a blank SSN names no one.
+    if (ok && !txt_SSN->Text().trimmed().isEmpty())
+        ok = gDatabase().Run(QStringLiteral("DELETE FROM RECIPIENT WHERE SSN = ?"), {txt_SSN->Text()},
+                             QStringLiteral("Delete RECIPIENT record"), &error);
+    if (!ok || !work.Commit()) {
+        if (error.isEmpty())
+            error = work.Error();
+        txtPersID->SetText(persIdBefore);
+        lblIDClient->SetText(clientBefore);
+        ui::MsgBox(QStringLiteral("The new 1095-B form could not be saved; nothing was stored.\n\n") + error, ui::vbCritical, kTitle);
+        return;
+    }
+    gNewFormAdded = -1;
+    lblRecordUpdated->SetVisible(true);
+    lblRecordUpdated->SetCaption(QStringLiteral("New 1095-B form added."));
+    ShowSaved();
+}

@@ -1,0 +1,142 @@
+// The Form 1095-B screen: one form of one policy holder, laid out like the paper form (the VOID
+// and CORRECTED marks at the top, Parts I to III on the first tab, Part IV lines 23-28 and 29-40
+// on two more). It stands to the right of the forms data list, which chooses the company and the
+// holder, loads the screen through the members of Screen1095B and owns New, Save and Delete; the
+// screen's own buttons press the list's.
+#pragma once
+#include "data/CForm.h"
+#include "employees/OpenScreen.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextBox.h"
+#include <array>
+#include <memory>
+
+class frm1095B : public ui::Form, public Screen1095B {
+public:
+    frm1095B();
+    ~frm1095B() override;
+
+    // Part IV: line 23 to 40, boxes 0 name, 1 SSN, 2 date of birth, 3 all 12 months, 4-15 the months.
+    static constexpr int kFirstLine = 23;
+    static constexpr int kLines = 18;
+    static constexpr int kItems = 16;
+    ui::TextBox* Covered(int line, int item) const { return covered_[line - kFirstLine][item]; }
+
+    // Part I (txt_FName, txt_LName and txt_SSN come with Screen1095B).
+    ui::TextBox* txtMI;
+    ui::TextBox* txtSuffix;
+    ui::TextBox* txt_DOB;
+    ui::TextBox* txt_Address;
+    ui::TextBox* txt_Address2;     // hidden: joined into txt_Address when a holder is loaded
+    ui::TextBox* txt_City;
+    ui::TextBox* txt_State;
+    ui::TextBox* txt_Postal;
+    ui::ComboBox* cboCode;         // Box 8
+    ui::TextBox* txtSHOP;          // line 9
+    // Part II (txtCompName comes with Screen1095.)
+    ui::TextBox* txtCompEIN;
+    ui::TextBox* txtCompAddress;
+    ui::TextBox* txtCompCity;
+    ui::TextBox* txtCompState;
+    ui::TextBox* txtCompPostal;
+    // Part III (txtIssuerName comes with Screen1095B.)
+    ui::TextBox* txtIssuerEIN;
+    ui::TextBox* txtIssuerContact;
+    ui::TextBox* txtIssuerAddress;
+    ui::TextBox* txtIssuerCity;
+    ui::TextBox* txtIssuerState;
+    ui::TextBox* txtIssuerPostal;
+    // Working boxes.
+    ui::TextBox* txtIndex;
+    ui::TextBox* txtTransIndex;
+    ui::TextBox* txtNameList;
+    // Labels.
+    ui::Label* lblFormYear;
+    ui::Label* lblRecordUpdated;
+    ui::Label* lblTaxCount;
+    ui::Label* lblInstruction;
+    ui::TabStrip* tab1095B;
+
+    // Screen1095B.
+    bool Verify1095B() override;
+    bool Insert1095B() override;
+    void Update1095B() override;
+    void SaveNewEmp() override;
+    bool HolderOnFile() override;
+    void Clear1095Bform() override;
+    void Clear1095Bholder() override;
+    void Clear1095B_Part2() override;
+    void Clear1095B_Part3() override;
+    void Clear1095B_Part234() override;
+    void SetSSN1095B(const QString& strSSNIn) override;
+    void SetInfo() override;
+    void SetLineObj1095B() override;
+    void SetLineObj1095B2() override;
+    bool DataEditted1095B() override;
+    void PopulatePayerInPartIII() override;
+
+    void Clear1095B_Part1();
+    void Clear1095B_Part4();
+    void EnablePart2(bool enabled);
+    void AfterLoad1095B();
+    // Boxes 11's check of the employer EIN; true when it showed a message.
+    bool ValidateBox11EIN();
+    // The origin-code guard of the Part II boxes; true (after its message) under code E.
+    bool BlockPart2ForCodeE();
+    void Display1095bCount() {}
+    void Tax1095bCount() {}
+    void ShowCoveredList() {}
+    void HideCoveredList() {}
+
+    const QString& SSNIn() const { return strSSNIn; }
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    void Form_Deactivate();
+    void Form_QueryUnload(int& cancel, int unloadMode);
+    void Form_Unload(int& cancel);
+    void cmdCompPrint_Click();
+    void cboCode_Change();
+    void cboCode_Click();
+    void txt_FName_KeyPress(int& keyAscii);
+    void txt_DOB_KeyPress(int& keyAscii);
+    void txt_DOB_LostFocus();
+    void txtCompEIN_LostFocus();
+    void EinKeyPress(ui::TextBox* box, int& keyAscii);
+    void txtVoid_Click();
+    void txtCorrected_Click();
+    void MarkKeyPress(int& keyAscii);
+    void EditPolicyHolder();
+    void OpenPolicyHolderScreen();
+    void EditIssuerCompany();
+    void lblInstruction_Click();
+    // Sets bChange while the holder has an SSN or a date of birth.
+    void MarkEdited();
+
+    void Load1095B();
+    void Load1095B2();
+    void LoadPolicyHolder();
+    void ReleaseBindings1095B();
+    // The data list's keys as a condition of the binders.
+    QString ListKeyCondition() const;
+    // After a save's statements are kept: the notice, gFormSaved and the first tab.
+    void ShowSaved();
+
+    void BuildControls();
+    ui::Label* Caption(ui::Container* parent, const QString& text, int left, int top, int width, int height = 210);
+    ui::Label* PartHeading(ui::Container* parent, const QString& title, int top);
+    ui::TextBox* Box(ui::Container* parent, const QString& name, int left, int top, int width, int maxLength);
+    void BuildCoveredLines(ui::TabPage* page, int firstLine, int lastLine);
+
+    std::array<std::array<ui::TextBox*, kItems>, kLines> covered_{};
+    std::unique_ptr<CForm> LineObj;
+    std::unique_ptr<CForm> InfoObj;
+    QString strSSNIn;
+};
+
+frm1095B* frm1095BForm();

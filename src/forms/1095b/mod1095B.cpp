@@ -1,0 +1,402 @@
+// Form 1095-B records and typing rules (see mod1095B.h).
+#include "forms/1095b/mod1095B.h"
+#include "data/DBObj.h"
+#include "data/TextRoutines.h"
+#include "data/TinRoutines.h"
+#include "forms/1095b/frm1095B.h"
+#include "platform/db/Value.h"
+#include <QDate>
+#include <utility>
+#include <vector>
+
+namespace f1095b {
+
+namespace {
+
+using Params = std::vector<db::Value>;
+
+// The month parts of a Part IV column name, in box order 4 to 15.
+const char* const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUNE", "JULY", "AUG", "SEPT", "OCT", "NOV", "DEC"};
+
+QString Conv(const ui::TextBox* box) { return ApostropheToQuote(box->Text()); }
+
+// "col1 = ?, col2 = ?" and the values, built one column at a time.
+class Assignments {
+public:
+    void add(const QString& column, const db::Value& value)
+    {
+        if (!text_.isEmpty())
+            text_ += QStringLiteral(", ");
+        text_ += column + QStringLiteral(" = ?");
+        values_.push_back(value);
+    }
+    const QString& text() const { return text_; }
+    Params values(const Params& tail) const
+    {
+        Params all = values_;
+        all.insert(all.end(), tail.begin(), tail.end());
+        return all;
+    }
+
+private:
+    QString text_;
+    Params values_;
+};
+
+// The Part IV columns of one line, in box order.
+QStringList LineColumns(int line)
+{
+    const QString p = QStringLiteral("PART4_%1").arg(line);
+    QStringList c{p + "A", p + "B", p + "C", p + "D"};
+    for (const char* m : kMonths)
+        c << p + "_" + QLatin1String(m);
+    return c;
+}
+
+void AddLines(Assignments& set, const frm1095B& f, int first, int last)
+{
+    for (int line = first; line <= last; ++line) {
+        const QStringList cols = LineColumns(line);
+        for (int i = 0; i < frm1095B::kItems; ++i) {
+            const QString text = f.Covered(line, i)->Text();
+            set.add(cols[i], i == 0 ? ApostropheToQuote(text) : text);
+        }
+    }
+}
+
+bool Run(const QString& sql, const Params& params, const QString& label, QString* error)
+{
+    return gDatabase().Run(sql, params, label, error);
+}
+
+struct Key {
+    long long persId = 0;
+    long long companyId = 0;
+    QString client;
+};
+
+// The form's key from the screen's hidden boxes; false with a reason when it is not usable.
+bool FormKey(const frm1095B& f, Key& key, QString* error)
+{
+    key.persId = PositiveNumber(f.txtPersID->Text());
+    key.companyId = PositiveNumber(f.txtCompanyID->Text());
+    key.client = f.lblIDClient->Text().trimmed();
+    if (key.persId > 0 && key.companyId > 0 && !key.client.isEmpty())
+        return true;
+    if (error)
+        *error = QStringLiteral("The form shows no policy holder of a company (employee number, company or form number missing).");
+    return false;
+}
+
+Params KeyParams(const Key& k) { return {db::Value(k.persId), db::Value(k.client), db::Value(k.companyId)}; }
+const QString kKeyWhere = QStringLiteral(" WHERE PERSID = ? AND ID_CLIENT = ? AND COMPFEDID = ?");
+
+bool InsertContinuationRow(const Key& k, QString* error)
+{
+    return Run(QStringLiteral("INSERT INTO [1095B2] (PersID, CompFedID, ID_Client) VALUES (?, ?, ?)"),
+               {db::Value(k.persId), db::Value(k.companyId), db::Value(k.client)}, QStringLiteral("Create 1095B2"), error);
+}
+
+// The [1095B] row of a new form: the key, Parts II and III, the holder, and the extra columns given.
+bool InsertFormRow(const frm1095B& f, const Key& k, const QString& ssn, const QList<std::pair<QString, QString>>& extra,
+                   QString* error)
+{
+    QStringList cols{"PersID", "CompFedID", "FederalID", "P_NAME", "P_NAME2", "P_ADDRLN1", "P_AddrLn2", "P_CITY", "P_STATE",
+                     "P_POSTALCODE", "P_Phone", "EMPLOYERNAME", "EMPLOYER_EIN", "EMPLOYER_ADDRESS", "EMPLOYER_CITY",
+                     "EMPLOYER_STATE", "EMPLOYER_POSTAL", "R_FNAME", "R_LNAME", "R_MNAME", "R_SUFFIX", "R_ADDR", "R_CITY",
+                     "R_STATE", "R_POSTALCODE", "R_SSN", "R_DOB", "ID_Client"};
+    Params values{db::Value(k.persId), db::Value(k.companyId), f.txtIssuerEIN->Text(), Conv(f.txtIssuerName), QString(),
+                  Conv(f.txtIssuerAddress), QString(), Conv(f.txtIssuerCity), Conv(f.txtIssuerState),
+                  Conv(f.txtIssuerPostal), f.txtIssuerContact->Text(), Conv(f.txtCompName), f.txtCompEIN->Text(),
+                  Conv(f.txtCompAddress), Conv(f.txtCompCity), Conv(f.txtCompState), Conv(f.txtCompPostal),
+                  Conv(f.txt_FName), Conv(f.txt_LName), f.txtMI->Text(), f.txtSuffix->Text(), Conv(f.txt_Address),
+                  Conv(f.txt_City), Conv(f.txt_State), Conv(f.txt_Postal), ssn, f.txt_DOB->Text(), k.client};
+    for (const auto& [col, value] : extra) {
+        cols << col;
+        values.emplace_back(value);
+    }
+    QStringList marks;
+    for (qsizetype i = 0; i < cols.size(); ++i)
+        marks << QStringLiteral("?");
+    return Run(QStringLiteral("INSERT INTO [1095B] (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                   + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+               values, QStringLiteral("Create 1095B"), error);
+}
+
+} // namespace
+
+const QStringList& PolicyOriginCode()
+{
+    static const QStringList codes{QString(),
+                                   QStringLiteral("A. Small Business Health Options Program (SHOP)"),
+                                   QStringLiteral("B. Employer-sponsored coverage"),
+                                   QStringLiteral("C. Government-sponsored program"),
+                                   QStringLiteral("D. Individual market insurance"),
+                                   QStringLiteral("E. Multiemployer plan"),
+                                   QStringLiteral("F. Other designated minimum essential coverage")};
+    return codes;
+}
+
+QString OriginLetter(const QString& comboText) { return comboText.left(1); }
+
+QString OriginText(const QString& stored)
+{
+    for (const QString& code : PolicyOriginCode())
+        if (!code.isEmpty() && code.left(1) == stored)
+            return code;
+    return stored;
+}
+
+QString HolderSsn(const QString& ssnBox) { return ssnBox.trimmed().isEmpty() ? kAppliedFor : ssnBox; }
+
+bool IsPunctuationKey(int k)
+{
+    return (k >= 33 && k <= 38) || (k >= 40 && k <= 43) || k == 47 || (k >= 58 && k <= 64) || (k >= 91 && k <= 96)
+           || (k >= 123 && k <= 126);
+}
+
+namespace {
+
+// The text with the typed character in place of the selection, rebuilt by a formatter.
+Typed Rebuild(const QString& text, int selStart, int selLength, QChar typed, QString (*format)(const QString&))
+{
+    const int n = int(text.size());
+    const int s = std::clamp(selStart, 0, n);
+    const int l = std::clamp(selLength, 0, n - s);
+    const QString joined = text.left(s) + typed + text.mid(s + l);
+    Typed out;
+    out.text = format(joined);
+    out.caret = std::clamp(s + l + (int(out.text.size()) - n), 0, int(out.text.size()));
+    return out;
+}
+
+} // namespace
+
+std::optional<Typed> TypeEinKey(const QString& text, int selStart, int selLength, int keyAscii)
+{
+    const bool digit = keyAscii >= '0' && keyAscii <= '9';
+    if (!digit && keyAscii != '-')
+        return std::nullopt;
+    return Rebuild(text, selStart, selLength, QChar(keyAscii), &FormatEin);
+}
+
+std::optional<Typed> TypeDateKey(const QString& text, int selStart, int selLength, int keyAscii)
+{
+    const bool digit = keyAscii >= '0' && keyAscii <= '9';
+    if (!digit && keyAscii != '/')
+        return std::nullopt;
+    return Rebuild(text, selStart, selLength, QChar(keyAscii), &FormatDateText);
+}
+
+QString DateOnLeaving(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    for (const char* pattern : {"M/d/yyyy", "M-d-yyyy", "M/d/yy", "MMddyyyy"}) {
+        QDate d = QDate::fromString(text.trimmed(), QLatin1String(pattern));
+        if (d.isValid()) {
+            if (d.year() < 1930 && QLatin1String(pattern) == QLatin1String("M/d/yy"))
+                d = d.addYears(100);
+            return d.toString(QStringLiteral("MM/dd/yyyy"));
+        }
+    }
+    return text;
+}
+
+QString CoveredName(const QString& first, const QString& middle, const QString& last, const QString& suffix)
+{
+    QString name = (first + QLatin1Char(' ') + middle.trimmed() + QLatin1Char(' ') + last + QLatin1Char(' ') + suffix.trimmed())
+                       .trimmed();
+    return name.replace(QStringLiteral("  "), QStringLiteral(" "));
+}
+
+long long PositiveNumber(const QString& text)
+{
+    bool ok = false;
+    const long long n = text.trimmed().toLongLong(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+QString NextPersID1095B(const QString& companyId)
+{
+    RecordsetPtr snap;
+    QString next = QStringLiteral("1");
+    if (!gDatabase().OpenSnap(snap, QStringLiteral("SELECT MAX(PERSID) FROM PERSON WHERE COMPANYID = ?"),
+                              {db::Value(PositiveNumber(companyId))}))
+        return next;
+    if (!snap->Eof() && !snap->Fields(0).isNull())
+        next = IncrementId(snap->Fields(0).toString());
+    gDatabase().CloseSnap(snap);
+    return next;
+}
+
+bool InsertEmp1095B(const frm1095B& f, QString* error)
+{
+    Key k;
+    k.persId = PositiveNumber(f.txtPersID->Text());
+    k.companyId = PositiveNumber(f.txtCompanyID->Text());
+    if (k.persId <= 0 || k.companyId <= 0) {
+        if (error)
+            *error = QStringLiteral("The policy holder has no employee number or company.");
+        return false;
+    }
+    const QString last = Conv(f.txt_LName);
+    const QString first = Conv(f.txt_FName);
+    const QString ssn = f.txt_SSN->Text().isEmpty() ? kAppliedFor : f.txt_SSN->Text();
+    const QString nameList = (ssn + QStringLiteral("   ") + last + QStringLiteral(", ") + first + QLatin1Char(' ') + f.txtMI->Text())
+                                 .trimmed();
+    return Run(QStringLiteral("INSERT INTO Person (CHKSSN, CompanyID, Comp_ID, PersID, SSN, NameList, CONTROLID, LName, "
+                              "FName, MName, Suffix, Name2, Province, PostalCode, CountryCode, CountryName, Address2, "
+                              "Address1) VALUES (-1, ?, '', ?, ?, ?, '', ?, ?, ?, ?, '', '', '', '', '', '', ?)"),
+               {db::Value(k.companyId), db::Value(k.persId), ssn, nameList, last, first, f.txtMI->Text(),
+                f.txtSuffix->Text(), Conv(f.txt_Address)},
+               QStringLiteral("Person.InsertEmp1095b"), error);
+}
+
+bool Create1095BRecords(frm1095B& f, QString* error)
+{
+    Key k;
+    k.persId = PositiveNumber(f.txtPersID->Text());
+    k.companyId = PositiveNumber(f.txtCompanyID->Text());
+    if (k.persId <= 0 || k.companyId <= 0) {
+        if (error)
+            *error = QStringLiteral("The policy holder has no employee number or company.");
+        return false;
+    }
+    k.client = NextClientId1095B(QString::number(k.persId), QString::number(k.companyId));
+    f.lblIDClient->SetText(k.client);
+    return InsertFormRow(f, k, HolderSsn(f.txt_SSN->Text()), {}, error) && InsertContinuationRow(k, error);
+}
+
+bool InsertForm1095B(const frm1095B& f, QString* error)
+{
+    Key k;
+    k.persId = PositiveNumber(f.txtPersID->Text());
+    k.companyId = PositiveNumber(f.txtCompanyID->Text());
+    k.client = QStringLiteral("1");
+    // Without a real employee number the rows would belong to no one (and a clean-up by number
+    // would reach other companies' rows): nothing is stored.
+    if (k.persId <= 0 || k.companyId <= 0) {
+        if (error)
+            *error = QStringLiteral("The policy holder has no employee number, so no form can be made for it.");
+        return false;
+    }
+    return InsertFormRow(f, k, HolderSsn(f.txt_SSN->Text()),
+                         {{QStringLiteral("POLICY_ORIGIN"), OriginLetter(f.cboCode->Text())},
+                          {QStringLiteral("SHOP_ID"), Conv(f.txtSHOP)}},
+                         error)
+           && InsertContinuationRow(k, error);
+}
+
+bool Has1095B2Row(const frm1095B& f)
+{
+    Key k;
+    if (!FormKey(f, k, nullptr))
+        return false;
+    RecordsetPtr snap;
+    if (!gDatabase().OpenSnap(snap, QStringLiteral("SELECT PERSID FROM [1095B2]") + kKeyWhere, KeyParams(k)))
+        return false;
+    const bool found = !snap->Eof();
+    gDatabase().CloseSnap(snap);
+    return found;
+}
+
+bool Store1095B(const frm1095B& f, QString* error)
+{
+    Key k;
+    if (!FormKey(f, k, error))
+        return false;
+    const Params key = KeyParams(k);
+    const QString ssn = HolderSsn(f.txt_SSN->Text());
+
+    if (!Has1095B2Row(f) && !InsertContinuationRow(k, error))
+        return false;
+
+    // Every form of the holder in the company carries the same TIN and date of birth.
+    if (!Run(QStringLiteral("UPDATE [1095B] SET R_SSN = ?, R_DOB = ? WHERE PERSID = ? AND COMPFEDID = ?"),
+             {ssn, f.txt_DOB->Text(), db::Value(k.persId), db::Value(k.companyId)}, QStringLiteral("Update TIN"), error))
+        return false;
+
+    Assignments row;
+    row.add("CORRECTED", f.txtCorrected->Text());
+    row.add("VOID", f.txtVoid->Text());
+    row.add("P_NAME", Conv(f.txtIssuerName));
+    row.add("P_NAME2", QString());
+    row.add("P_ADDRLN1", Conv(f.txtIssuerAddress));
+    row.add("P_ADDRLN2", QString());
+    row.add("P_CITY", Conv(f.txtIssuerCity));
+    row.add("P_STATE", Conv(f.txtIssuerState));
+    row.add("P_POSTALCODE", Conv(f.txtIssuerPostal));
+    row.add("P_PHONE", f.txtIssuerContact->Text());
+    row.add("FEDERALID", f.txtIssuerEIN->Text());
+    row.add("EMPLOYERNAME", Conv(f.txtCompName));
+    row.add("EMPLOYER_EIN", f.txtCompEIN->Text());
+    row.add("EMPLOYER_ADDRESS", Conv(f.txtCompAddress));
+    row.add("EMPLOYER_CITY", Conv(f.txtCompCity));
+    row.add("EMPLOYER_STATE", Conv(f.txtCompState));
+    row.add("EMPLOYER_POSTAL", Conv(f.txtCompPostal));
+    row.add("R_SSN", ssn);
+    row.add("R_DOB", f.txt_DOB->Text());
+    row.add("R_FULLNAME", QString());
+    row.add("R_FNAME", Conv(f.txt_FName));
+    row.add("R_MNAME", f.txtMI->Text());
+    row.add("R_LNAME", Conv(f.txt_LName));
+    row.add("R_SUFFIX", f.txtSuffix->Text());
+    row.add("R_ADDR", Conv(f.txt_Address));
+    row.add("R_CITY", Conv(f.txt_City));
+    row.add("R_STATE", Conv(f.txt_State));
+    row.add("R_POSTALCODE", Conv(f.txt_Postal));
+    row.add("POLICY_ORIGIN", OriginLetter(f.cboCode->Text()));
+    row.add("SHOP_ID", Conv(f.txtSHOP));
+    AddLines(row, f, 23, 28);
+    if (!Run(QStringLiteral("UPDATE [1095B] SET ") + row.text() + kKeyWhere, row.values(key), QStringLiteral("Update 1095B"), error))
+        return false;
+    if (gDatabase().GetNumberOfRowsAffected() == 0) {
+        if (error)
+            *error = QStringLiteral("The form's row is not in the database any more.");
+        return false;
+    }
+
+    Assignments page2;
+    AddLines(page2, f, 29, 40);
+    if (!Run(QStringLiteral("UPDATE [1095B2] SET ") + page2.text() + kKeyWhere, page2.values(key), QStringLiteral("Update 1095B2"),
+             error))
+        return false;
+
+    const bool finished = !f.txt_LName->Text().trimmed().isEmpty() || !f.txt_DOB->Text().trimmed().isEmpty()
+                          || f.txtCorrected->Text() == QLatin1String("X");
+    const Params person{db::Value(k.persId), db::Value(k.companyId)};
+    if (finished) {
+        if (!Run(QStringLiteral("UPDATE Person SET [1095B] = -1 WHERE PERSID = ? AND COMPANYID = ?"), person,
+                 QStringLiteral("Set 1095B Switch"), error)
+            || !Run(QStringLiteral("UPDATE [1095B] SET FINISHED = -1, YEAR = ''") + kKeyWhere, key,
+                    QStringLiteral("Set FINISHED Switch"), error))
+            return false;
+    } else if (!Run(QStringLiteral("UPDATE [1095B] SET FINISHED = 0, PRINTED = 0, YEAR = ''") + kKeyWhere, key,
+                    QStringLiteral("Set FINISHED Switch"), error)) {
+        return false;
+    }
+
+    if (f.txtVoid->Text() == QLatin1String("X")) {
+        // Only this form goes: voided rows of other holders and companies are theirs to keep.
+        if (!Run(QStringLiteral("UPDATE Person SET [1095B] = 0 WHERE PERSID = ? AND COMPANYID = ?"), person,
+                 QStringLiteral("Set 1095B Switch"), error)
+            || !Run(QStringLiteral("DELETE FROM [1095B]") + kKeyWhere + QStringLiteral(" AND VOID = 'X'"), key,
+                    QStringLiteral("Delete VOID record"), error)
+            || !Run(QStringLiteral("DELETE FROM [1095B2]") + kKeyWhere, key, QStringLiteral("Delete VOID record"), error))
+            return false;
+    }
+    if (!Run(QStringLiteral("UPDATE [1095B2] SET PART4_29A = '' WHERE PART4_29A IS NULL"), {}, QStringLiteral("Delete BLANK record"),
+             error))
+        return false;
+
+    // The company's 1095-B e-file status starts over.
+    return Run(QStringLiteral("DELETE FROM EFileLog WHERE CompanyID = ? AND TaxForm = '1095B'"), {db::Value(k.companyId)},
+               QStringLiteral("Reset EFileLog"), error)
+           && Run(QStringLiteral("INSERT INTO EFileLog (CompanyID, PayerName, TaxForm, Pay_Year, FileIndicator, Agency) "
+                                 "VALUES (?, ?, '1095B', ?, 'OO', 'IRS')"),
+                  {db::Value(k.companyId), Conv(f.txtIssuerName).left(50), f.lblFormYear->Caption()},
+                  QStringLiteral("Create EFileLog Record"), error);
+}
+
+} // namespace f1095b

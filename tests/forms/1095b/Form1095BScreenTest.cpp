@@ -1,0 +1,386 @@
+// The 1095-B screen through the forms data list: a new form for an employee, its save and load,
+// the continuation page, holders without an SSN, the clear routines, typing, and refused saves.
+#include "Form1095BFixture.h"
+#include "platform/db/Transaction.h"
+
+using namespace f1095b_test;
+using testing_support::Containing;
+
+namespace {
+
+const QString kSsn1 = QStringLiteral("111-22-3333");
+const QString kSsn2 = QStringLiteral("444-55-6666");
+
+} // namespace
+
+TEST_F(Form1095BTest, NewFormForAnEmployeeIsPrefilledSavedAndLoadedAgain)
+{
+    AddEmployee(1, kSsn1, "Ann", "O'Neil");
+    frm1095B* f = Open();
+    EXPECT_EQ(f->txtIssuerName->Text(), "ACME  SONS INC");   // Part III from the filer on choosing the company
+    PickEmployee(kSsn1);
+
+    // Part I from the employee, the address on one line, the ZIP without its dash; line 23 the holder.
+    EXPECT_EQ(f->txt_FName->Text(), "Ann");
+    EXPECT_EQ(f->txt_LName->Text(), "ONeil");
+    EXPECT_EQ(f->txt_SSN->Text(), kSsn1);
+    EXPECT_EQ(f->txt_Address->Text(), "5 Elm St Apt 2");
+    EXPECT_EQ(f->txt_State->Text(), "NY");       // no country on file: the United States
+    EXPECT_EQ(f->txt_Postal->Text(), "12180");
+    EXPECT_EQ(f->Covered(23, 0)->Text(), "Ann ONeil");
+    EXPECT_EQ(f->Covered(23, 1)->Text(), kSsn1);
+    EXPECT_EQ(f->txtIssuerEIN->Text(), "20-1234567");
+    EXPECT_EQ(f->txtIssuerContact->Text(), "518 5550100");
+    EXPECT_EQ(f->txtIssuerPostal->Text(), "12207-1234");
+    EXPECT_EQ(f->lblIDClient->Text(), "1");
+    EXPECT_EQ(f->txtPersID->Text(), "1");
+    EXPECT_EQ(f->bChange, 0);
+
+    testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+    f->Covered(24, 0)->SetText("Kid O'Neil");
+    f->Covered(24, 3)->SetText("X");
+    f->Covered(30, 0)->SetText("Seventh Person");
+    f->Covered(30, 4)->SetText("X");
+    EXPECT_EQ(f->bChange, -1);
+    Save();
+
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE COMPFEDID = ? AND PERSID = 1 AND ID_CLIENT = '1'", {kCompany}), 1);
+    EXPECT_EQ(Text("SELECT R_LNAME || '|' || POLICY_ORIGIN || '|' || P_NAME || '|' || PART4_24A || '|' || PART4_24D || '|' || "
+                   "FINISHED FROM [1095B] WHERE PERSID = 1"),
+              "ONeil|B|ACME  SONS INC|Kid O\"Neil|X|-1");
+    EXPECT_EQ(Text("SELECT PART4_30A || '|' || PART4_30_JAN || '|' || PART4_31A FROM [1095B2] WHERE PERSID = 1 AND COMPFEDID = ?",
+                   {kCompany}),
+              "Seventh Person|X|");
+    EXPECT_EQ(Count("SELECT [1095B] FROM PERSON WHERE PERSID = 1"), -1);
+    EXPECT_EQ(Text("SELECT FileIndicator || Pay_Year FROM EfileLog WHERE CompanyID = ? AND TaxForm = '1095B'", {kCompany}),
+              "OO2015");
+    EXPECT_EQ(rebuilds, 1);
+
+    // Loaded again from the list of finished forms: the same values, Box 8 as its text.
+    f = frm1095BForm();
+    f->Clear1095Bholder();
+    PickFinished(kSsn1);
+    EXPECT_EQ(f->txt_LName->Text(), "ONeil");
+    EXPECT_EQ(f->cboCode->Text(), "B. Employer-sponsored coverage");
+    EXPECT_EQ(f->Covered(24, 0)->Text(), "Kid ONeil");
+    EXPECT_EQ(f->Covered(24, 3)->Text(), "X");
+    EXPECT_EQ(f->Covered(30, 0)->Text(), "Seventh Person");
+    EXPECT_EQ(f->Covered(30, 4)->Text(), "X");
+    EXPECT_EQ(f->bChange, 0);
+    testing_support::SaveScreenshot(f, "frm1095B");
+    f->tab1095B->SetTab(2);
+    testing_support::SaveScreenshot(f, "frm1095B_continued");
+}
+
+TEST_F(Form1095BTest, AFormWithoutContinuationRowShowsBlankLines29To40)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    AddEmployee(2, kSsn2, "Bob", "Ray");
+    for (int pers : {1, 2})
+        Db().Execute("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, R_FNAME, R_LNAME, FINISHED, SHOP_ID) "
+                     "VALUES (?, ?, '1', ?, ?, ?, -1, ?)",
+                     {kCompany, pers, pers == 1 ? kSsn1 : kSsn2, pers == 1 ? "Ann" : "Bob", pers == 1 ? "Lee" : "Ray",
+                      pers == 1 ? "SHOP-1" : ""});
+    Db().Execute("UPDATE PERSON SET [1095B] = -1");
+    // Only the first holder's form has its continuation page (as after a test-data import).
+    Db().Execute("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT, PART4_29A, PART4_40_DEC) VALUES (?, 1, '1', 'KID ONE', 'X')",
+                 {kCompany});
+
+    frm1095B* f = Open();
+    PickFinished(kSsn1);
+    EXPECT_EQ(f->Covered(29, 0)->Text(), "KID ONE");
+    EXPECT_EQ(f->Covered(40, 15)->Text(), "X");
+    EXPECT_EQ(f->txtSHOP->Text(), "SHOP-1");
+
+    PickFinished(kSsn2);
+    EXPECT_EQ(f->txt_FName->Text(), "Bob");
+    for (int line = 29; line <= 40; ++line)
+        for (int i = 0; i < frm1095B::kItems; ++i)
+            ASSERT_TRUE(f->Covered(line, i)->Text().isEmpty()) << line << "/" << i;
+
+    // Its save makes the continuation row from the blank lines, not from the other holder's.
+    f->cboCode->SetText("C. Government-sponsored program");
+    dialogs.ExpectMsgBox("Tax form has been saved.");
+    Save();
+    EXPECT_EQ(Text("SELECT PART4_29A || '|' || PART4_40_DEC FROM [1095B2] WHERE PERSID = 2"), "|");
+    EXPECT_EQ(Text("SELECT SHOP_ID FROM [1095B] WHERE PERSID = 2"), "");
+}
+
+TEST_F(Form1095BTest, HolderWithoutSsnSavedTwiceStaysOneEmployeeWithOneForm)
+{
+    AddEmployee(1, "APPLIED FOR", "Cy", "Noss");
+    frm1095B* f = Open();
+    PickEmployee("APPLIED FOR");
+    EXPECT_EQ(f->txt_SSN->Text(), "");     // shown blank
+    testing_support::Type(f->txt_DOB, "03041980");
+    EXPECT_EQ(f->txt_DOB->Text(), "03/04/1980");
+    testing_support::Pick(f->cboCode, "D. Individual market insurance");
+    Save();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = ?", {kCompany}), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 1);
+    EXPECT_EQ(Text("SELECT R_SSN || '|' || R_DOB FROM [1095B]"), "APPLIED FOR|03/04/1980");
+
+    PickFinished("APPLIED FOR");
+    EXPECT_EQ(frm1095BForm()->txt_DOB->Text(), "03/04/1980");
+    dialogs.ExpectMsgBox("Tax form has been saved.");
+    Save();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = ?", {kCompany}), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B2]"), 1);
+}
+
+TEST_F(Form1095BTest, ForeignHolderShowsProvinceAndCountryWithPostalCode)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee", "CANADA", "ON", "K1A 0B1");
+    AddEmployee(2, kSsn2, "Bob", "Ray", "UNITED STATES");
+    frm1095B* f = Open();
+    PickEmployee(kSsn1);
+    EXPECT_EQ(f->txt_State->Text(), "ON");
+    EXPECT_EQ(f->txt_Postal->Text(), "CANADA K1A 0B1");   // the after-load step drops the comma
+    PickEmployee(kSsn2);
+    EXPECT_EQ(f->txt_State->Text(), "NY");
+    EXPECT_EQ(f->txt_Postal->Text(), "12180");
+}
+
+TEST_F(Form1095BTest, NewHolderFromMasterListBecomesEmployeeWithFormRowsInOneSave)
+{
+    AddEmployee(9, kSsn2, "Bob", "Ray");
+    Db().Execute("INSERT INTO Recipient (TempID, SSN, FirstName, LastName) VALUES (3, ?, 'Dee', 'Fox')", {kSsn1});
+    Db().Execute("INSERT INTO Recipient (TempID, SSN, FirstName, LastName) VALUES (4, '', 'No', 'Tin')");
+    frm1095B* f = Open();
+    PickEmployee(kSsn1);
+    EXPECT_EQ(f->txt_FName->Text(), "Dee");
+    testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+    Save();
+    EXPECT_EQ(Count("SELECT PERSID FROM PERSON WHERE SSN = ?", {kSsn1}), 10);
+    EXPECT_EQ(Text("SELECT NAMELIST FROM PERSON WHERE SSN = ?", {kSsn1}), kSsn1 + "   Fox, Dee");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE PERSID = 10 AND ID_CLIENT = '1'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B2] WHERE PERSID = 10 AND ID_CLIENT = '1'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Recipient WHERE SSN = ?", {kSsn1}), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Recipient WHERE SSN = ''"), 1);   // a blank SSN names no one
+}
+
+TEST_F(Form1095BTest, FailedNewHolderSaveLeavesNothingAndSaysSo)
+{
+    Db().Execute("INSERT INTO Recipient (TempID, SSN, FirstName, LastName) VALUES (3, ?, 'Dee', 'Fox')", {kSsn1});
+    frm1095B* f = Open();
+    PickEmployee(kSsn1);
+    testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+    f->txtMI->SetText("QQ");   // longer than the column takes: the PERSON row is refused
+    dialogs.ExpectMsgBox(Containing("could not be saved; nothing was stored"));
+    Save();
+    EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B2]"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Recipient"), 1);
+    EXPECT_FALSE(f->lblRecordUpdated->Visible());
+    EXPECT_EQ(gFormSaved, 0);
+    EXPECT_EQ(rebuilds, 0);
+}
+
+TEST_F(Form1095BTest, RefusedStatementIsReportedAndUndoesTheWholeSave)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    frm1095B* f = Open();
+    PickEmployee(kSsn1);
+    testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+    Save();
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 1);
+    Db().Execute("DELETE FROM EfileLog");
+
+    PickFinished(kSsn1);
+    f = frm1095BForm();
+    f->txtIssuerContact->SetText(QString(40, '5'));   // the column takes 25 characters
+    f->txtIssuerName->SetText("NEW NAME");
+    f->txt_DOB->SetText("02/02/1990");
+    dialogs.ExpectMsgBox(Containing("could not be saved; nothing was changed"));
+    Save();
+    EXPECT_EQ(gFormSaved, 0);
+    EXPECT_EQ(Text("SELECT P_NAME || '|' || R_DOB FROM [1095B]"), "ACME  SONS INC|");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EfileLog"), 0);
+    EXPECT_EQ(rebuilds, 1);   // only the first save rebuilt the transmittal
+}
+
+TEST_F(Form1095BTest, InsertWithoutEmployeeNumberIsRefused)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    Db().Execute("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, R_SSN) VALUES (99, 0, '1', '999-99-9999')");
+    frm1095B* f = Open();
+    PickEmployee(kSsn1);
+    f->txtPersID->SetText("0");
+    dialogs.ExpectMsgBox(Containing("no employee number"));
+    EXPECT_FALSE(f->Insert1095B());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 1);   // the other company's row stays
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B2]"), 0);
+}
+
+TEST_F(Form1095BTest, ClearRoutines)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    frm1095B* f = Open();
+    PickEmployee(kSsn1);
+    f->txtSHOP->SetText("SHOP-9");
+    f->txtCompName->SetText("EMPLOYER");
+    f->Covered(40, 15)->SetText("X");
+    f->txtVoid->SetText("X");
+
+    f->Clear1095Bholder();
+    for (ui::TextBox* b : {f->txt_FName, f->txt_SSN, f->txtSHOP, f->txtCompName, f->Covered(23, 0), f->Covered(40, 15), f->txtVoid,
+                           f->txtPersID})
+        EXPECT_TRUE(b->Text().isEmpty()) << b->Name().toStdString();
+    EXPECT_EQ(f->cboCode->Text(), "");
+    EXPECT_FALSE(f->txtIssuerName->Text().isEmpty());   // Part III and the company stay
+    EXPECT_FALSE(f->txtCompanyID->Text().isEmpty());
+
+    f->bChange = -1;
+    f->Clear1095Bform();
+    EXPECT_TRUE(f->txtIssuerName->Text().isEmpty());
+    EXPECT_TRUE(f->txtCompanyID->Text().isEmpty());
+    EXPECT_FALSE(f->cmdSave->Enabled());
+    EXPECT_FALSE(f->cmdNew->Enabled());
+    EXPECT_FALSE(f->cmdDelete->Enabled());
+    EXPECT_EQ(f->bChange, 0);
+}
+
+TEST_F(Form1095BTest, CorrectedMarkWipesPartsTwoToFourButKeepsTheHolder)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    frm1095B* f = Open();
+    PickEmployee(kSsn1);
+    f->txtCompName->SetText("EMPLOYER");
+    testing_support::Click(f->txtCorrected);
+    EXPECT_EQ(f->txtCorrected->Text(), "X");
+    EXPECT_TRUE(f->txtCompName->Text().isEmpty());
+    EXPECT_TRUE(f->txtIssuerName->Text().isEmpty());
+    EXPECT_TRUE(f->Covered(23, 0)->Text().isEmpty());
+    EXPECT_EQ(f->txt_FName->Text(), "Ann");
+    EXPECT_EQ(f->bChange, -1);   // the holder has an SSN: the wipe counts as an edit
+}
+
+TEST_F(Form1095BTest, TypingInPartsTwoAndThreeAndTheOriginCode)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    frm1095B* f = Open();
+    PickEmployee(kSsn1);
+    testing_support::Pick(f->cboCode, "A. Small Business Health Options Program (SHOP)");
+    EXPECT_TRUE(f->txtCompName->Enabled());
+    testing_support::Type(f->txtCompName, "A&B (Co), Ltd.");
+    EXPECT_EQ(f->txtCompName->Text(), "AB Co, Ltd.");
+    testing_support::Type(f->txtCompEIN, "20a-3456789");
+    EXPECT_EQ(f->txtCompEIN->Text(), "20-3456789");
+    f->Clear1095B_Part3();
+    testing_support::Type(f->txtIssuerEIN, "98");
+    EXPECT_EQ(f->txtIssuerEIN->Text(), "98-");
+
+    // Code B keeps Part III, blanks Part II and leaves it open; code E closes Part II.
+    f->txtIssuerName->SetText("ISSUER");
+    testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+    EXPECT_TRUE(f->txtCompName->Text().isEmpty());
+    EXPECT_TRUE(f->txtCompName->Enabled());
+    EXPECT_EQ(f->txtIssuerName->Text(), "ISSUER");
+    testing_support::Pick(f->cboCode, "E. Multiemployer plan");
+    EXPECT_FALSE(f->txtCompEIN->Enabled());
+    testing_support::Pick(f->cboCode, "A. Small Business Health Options Program (SHOP)");
+    EXPECT_TRUE(f->txtCompEIN->Enabled());
+    EXPECT_TRUE(f->txtCompEIN->Text().isEmpty());
+}
+
+TEST_F(Form1095BTest, SaveChecksStopAtTheFirstMissingEntry)
+{
+    AddEmployee(1, "APPLIED FOR", "Cy", "Noss");
+    frm1095B* f = Open();
+    PickEmployee("APPLIED FOR");
+    dialogs.ExpectMsgBox("Please enter valid Date of birth for policy holder.", ui::vbOK, QString("1095-B"));
+    Save();
+    f->txt_DOB->SetText("01/02/1990");
+    dialogs.ExpectMsgBox("Box 8 is required.");
+    Save();
+    testing_support::Pick(f->cboCode, "A. Small Business Health Options Program (SHOP)");
+    dialogs.ExpectMsgBox("You have selected code A on line 8.  Part II: Employer Sponsored Coverage is required.");
+    Save();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 0);
+}
+
+TEST_F(Form1095BTest, DeleteVoidsOnlyTheFormShown)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    frm1095B* f = Open();
+    PickEmployee(kSsn1);
+    testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+    Save();
+    // A voided row of another company, left by an import, is not this form's to delete.
+    Db().Execute("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, VOID) VALUES (99, 1, '1', ?, 'X')", {kSsn1});
+
+    PickFinished(kSsn1);
+    dialogs.ExpectMsgBox("Are you sure you want to delete this 1095-B transaction?", ui::vbYes, QString("1095-B"));
+    testing_support::Click(frmDataListForm()->cmdDelete);
+    testing_support::Settle();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE COMPFEDID = ?", {kCompany}), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B2] WHERE COMPFEDID = ?", {kCompany}), 0);
+    EXPECT_EQ(Count("SELECT [1095B] FROM PERSON WHERE PERSID = 1"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE COMPFEDID = 99"), 1);
+}
+
+TEST_F(Form1095BTest, UnsavedEditsQuestionOnClosing)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    frm1095B* f = Open();
+    PickEmployee(kSsn1);
+    f->Covered(25, 0)->SetText("Someone");
+    ASSERT_EQ(f->bChange, -1);
+
+    // Yes keeps the screen and its edits; No lets it close with the data list.
+    dialogs.ExpectMsgBox("you have unsaved data.  Click Save on the form screen to save your data and continue.", ui::vbYes,
+                         QString("1095-B"));
+    EXPECT_FALSE(f->UnloadWithMode(ui::vbFormControlMenu));
+    testing_support::Settle();
+    ASSERT_TRUE(ui::Forms::IsLoaded<frm1095B>());
+    EXPECT_EQ(f->Covered(25, 0)->Text(), "Someone");
+
+    dialogs.ExpectMsgBox(Containing("you have unsaved data."), ui::vbNo);
+    EXPECT_TRUE(f->UnloadWithMode(ui::vbFormControlMenu));
+    testing_support::Settle();
+    EXPECT_FALSE(ui::Forms::IsLoaded<frm1095B>());
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmDataList>());
+}
+
+TEST_F(Form1095BTest, EditsCountOnlyWhileTheHolderHasAnSsnOrBirthDate)
+{
+    frm1095B* f = Open();
+    testing_support::Pick(f->cboCode, "C. Government-sponsored program");
+    f->txtIssuerName->SetText("ISSUER");
+    EXPECT_EQ(f->bChange, 0);
+    f->txt_DOB->SetText("01/01/1980");
+    EXPECT_EQ(f->bChange, -1);
+    f->bChange = 0;
+    f->txt_DOB->SetText("");
+    EXPECT_EQ(f->bChange, 0);   // emptying the only value: nothing left to count
+    // With both names blank the question is not asked and the flag drops.
+    f->bChange = -1;
+    EXPECT_FALSE(f->DataEditted1095B());
+    EXPECT_EQ(f->bChange, 0);
+}
+
+TEST_F(Form1095BTest, HolderAndIssuerBoxesOpenTheEmployeeAndCompanyScreens)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    frm1095B* f = Open();
+    // An empty screen with New at hand: the hint, nothing opened; a blank issuer opens nothing.
+    dialogs.ExpectMsgBox(Containing("Please refer to the Quick Reference"), ui::vbOK, QString("Quick Reference"));
+    testing_support::Click(f->txt_LName);
+    f->Clear1095B_Part3();
+    testing_support::Click(f->txtIssuerCity);
+
+    PickEmployee(kSsn1);
+    QString caption;
+    dialogs.ExpectModal("frmEmployees", [&caption](ui::Form& e) { caption = e.Caption(); });
+    testing_support::Click(f->txt_City);
+    EXPECT_EQ(caption, "Edit Policy Holder");
+    // The test company lacks what the company screen asks for; it says so as it loads.
+    dialogs.ExpectMsgBox("Incomplete Information.");
+    dialogs.ExpectModal("frmCompany", [&caption](ui::Form& c) { caption = c.Caption(); });
+    testing_support::Click(f->txtIssuerName);
+    EXPECT_EQ(caption, "Edit Company");
+    EXPECT_EQ(f->txt_FName->Text(), "Ann");
+}
