@@ -719,21 +719,16 @@ void frmDataList::UpdateTaxSwitch()
                             + QStringLiteral(" AND FINISHED = 0;"),
                         QStringLiteral("Cleanup Tax table"));
     ui::DoEvents();
-    gDatabase().Execute(QStringLiteral("UPDATE PERSON SET ") + table + QStringLiteral(" = 0 WHERE COMPANYID = ") + id,
+    // Only rows whose switch changes are written.
+    const QString withForm = QStringLiteral("PERSID IN (SELECT PERSID FROM ") + table + QStringLiteral(" WHERE COMPFEDID = ") + id + QStringLiteral(")");
+    gDatabase().Execute(QStringLiteral("UPDATE PERSON SET ") + table + QStringLiteral(" = 0 WHERE COMPANYID = ") + id + QStringLiteral(" AND (")
+                            + table + QStringLiteral(" IS NULL OR ") + table + QStringLiteral(" <> 0) AND NOT ") + withForm,
                         QStringLiteral("Cleanup Tax table"));
     ui::DoEvents();
 
-    RecordsetPtr snap;
-    if (gDatabase().OpenSnap(snap, QStringLiteral("SELECT DISTINCT COMPFEDID, PERSID FROM ") + table
-                                       + QStringLiteral(" WHERE COMPFEDID = ") + id)) {
-        while (!snap->Eof()) {
-            gDatabase().Execute(QStringLiteral("UPDATE PERSON SET ") + table + QStringLiteral(" = -1  WHERE COMPANYID = ") + id
-                                    + QStringLiteral(" AND PERSID = ") + QString::number(snap->Fields(1).toLongLong()),
-                                QStringLiteral("Update Tax Switch"));
-            snap->MoveNext();
-        }
-    }
-    gDatabase().CloseSnap(snap);
+    gDatabase().Execute(QStringLiteral("UPDATE PERSON SET ") + table + QStringLiteral(" = -1 WHERE COMPANYID = ") + id + QStringLiteral(" AND (")
+                            + table + QStringLiteral(" IS NULL OR ") + table + QStringLiteral(" <> -1) AND ") + withForm,
+                        QStringLiteral("Update Tax Switch"));
     ui::DoEvents();
 }
 

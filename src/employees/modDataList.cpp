@@ -27,6 +27,8 @@ int gFinishedExtent = 0;
 
 void WidenLists(ui::ListBox* shown, ui::ListBox* copy, const QString& entry, int& extent, int pixels)
 {
+    if (extent == pixels)
+        return;
     const int width = ui::PixelsToTwips(QFontMetrics(shown->Font()).horizontalAdvance(entry));
     if (width > extent) {
         extent = pixels;

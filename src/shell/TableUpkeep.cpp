@@ -134,13 +134,15 @@ void FixCountryCodes()
 {
     DBObj& d = gDatabase();
     const QString label = QStringLiteral("UpdateUSA");
+    db::Transaction work(d.GetDBHandle());
     for (const char* table : {"COMPANY", "PERSON"}) {
         const QString t = QString::fromLatin1(table);
         d.Execute(QStringLiteral("UPDATE %1 SET COUNTRYCODE = '' WHERE COUNTRYCODE IS NULL;").arg(t), label);
         d.Execute(QStringLiteral("UPDATE %1 SET COUNTRYNAME = '' WHERE COUNTRYNAME IS NULL;").arg(t), label);
         d.Execute(QStringLiteral("UPDATE %1 SET COUNTRYCODE = 'US' WHERE COUNTRYCODE = '';").arg(t), label);
-        d.Execute(QStringLiteral("UPDATE %1 SET COUNTRYNAME = 'UNITED STATES' WHERE COUNTRYCODE = 'US';").arg(t), label);
+        d.Execute(QStringLiteral("UPDATE %1 SET COUNTRYNAME = 'UNITED STATES' WHERE COUNTRYCODE = 'US' AND COUNTRYNAME <> 'UNITED STATES' COLLATE BINARY;").arg(t), label);
     }
+    work.Commit();
 }
 
 void FixPrintedYear()

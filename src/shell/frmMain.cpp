@@ -810,5 +810,6 @@ void ShowUserTables()
 void TouchDatabase()
 {
     // Opening and closing a second connection by the file's name proves the file can be reached.
-    db::Database::Open(gDatabase().GetDBName(), QString::fromLatin1(kDatabasePassword))->Close();
+    if (!QFileInfo(gDatabase().GetDBName()).isReadable())
+        throw db::Error(db::errFileNotFound, gDatabase().GetDBName());
 }
