@@ -773,6 +773,7 @@ void frm1095C::BlankContinuation()
 
 void frm1095C::SetLineObj1095C()
 {
+    newRows_.reset();
     pageBinder_ = std::make_unique<CForm>();
     std::vector<FieldRow> rows;
     rows.reserve(pageOne_.size() + 3);
@@ -923,6 +924,7 @@ Region ReadRegion(const QString& sql, const std::vector<db::Value>& params, bool
 
 void frm1095C::SetInfo()
 {
+    newRows_.reset();
     employeeBinder_ = std::make_unique<CForm>();
     const std::vector<FieldRow> rows = {
         {"Comp_ID", txtCompEIN},          {"Name", txtCompName},          {"E_Name2", txtCompName2},
@@ -1063,6 +1065,7 @@ void frm1095C::Clear1095C_Part3()
 
 void frm1095C::Clear1095Cform()
 {
+    newRows_.reset(); // rows of a new form never outlive the form on the screen
     for (ui::TextBox* b : {txtCorrected, txtVoid, txtIndex, txtPersID, txtCompanyID})
         b->SetText(QString());
     Clear1095C_Part1();
@@ -1082,6 +1085,7 @@ void frm1095C::Clear1095Cform()
 
 void frm1095C::Clear1095Cemployee()
 {
+    newRows_.reset();
     for (ui::TextBox* b : {txtCorrected, txtVoid, txtIndex, txtPersID})
         b->SetText(QString());
     Clear1095C_Part1();
@@ -1108,6 +1112,8 @@ void frm1095C::ShowSaveError(const QString& text) const { ui::MsgBox(text, ui::v
 void frm1095C::Update1095C()
 {
     gFormSaved = 0;
+    // The rows of a new form are kept only with the boxes saved into them.
+    std::unique_ptr<db::Transaction> newRows = std::move(newRows_);
     if (insertRefused_) {
         // Insert1095C has told the user why; there are no rows to write into.
         insertRefused_ = false;
@@ -1211,10 +1217,18 @@ void frm1095C::Update1095C()
          {db::Value(companyId), db::Value(txtCompName->Text()), db::Value(lblFormYear->Caption())},
          QStringLiteral("Create EFileLog Record"));
 
-    if (!failedStep.isEmpty() || !work.Commit()) {
+    if (failedStep.isEmpty() && !work.Commit()) {
+        failedStep = QStringLiteral("commit");
+        error = work.Error();
+    }
+    if (failedStep.isEmpty() && newRows && !newRows->Commit()) {
+        failedStep = QStringLiteral("commit");
+        error = newRows->Error();
+    }
+    if (!failedStep.isEmpty()) {
         work.Rollback();
-        ShowSaveError(QStringLiteral("The 1095-C form could not be saved (") + (failedStep.isEmpty() ? QStringLiteral("commit") : failedStep)
-                      + QStringLiteral("): ") + (error.isEmpty() ? work.Error() : error)
+        newRows.reset();
+        ShowSaveError(QStringLiteral("The 1095-C form could not be saved (") + failedStep + QStringLiteral("): ") + error
                       + QStringLiteral("\n\nNothing of this save was stored."));
         return;
     }
@@ -1248,7 +1262,11 @@ void frm1095C::Insert1095C()
     const QString previous = lblIDClient->Text();
     lblIDClient->SetText(QStringLiteral("1"));
     QString error;
-    if (!InsertForm1095CRows(ssn, QStringLiteral("Create 1095C"), &error)) {
+    newRows_ = std::make_unique<db::Transaction>(gDatabase().GetDBHandle());
+    if (!newRows_->Active() || !InsertForm1095CRows(ssn, QStringLiteral("Create 1095C"), &error)) {
+        if (error.isEmpty())
+            error = newRows_->Error();
+        newRows_.reset();
         lblIDClient->SetText(previous);
         insertRefused_ = true;
         ShowSaveError(QStringLiteral("The 1095-C form could not be made: ") + error + QStringLiteral("\n\nNothing was saved."));

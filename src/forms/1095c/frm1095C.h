@@ -177,6 +177,9 @@ private:
     std::vector<BoxColumn> continuation_;
     // Set when Insert1095C refused or failed: the Update1095C that follows it then saves nothing.
     bool insertRefused_ = false;
+    // The rows Insert1095C made, kept open until the Update1095C that follows stores the boxes into
+    // them: a new form is stored whole or not at all.
+    std::unique_ptr<db::Transaction> newRows_;
 };
 
 frm1095C* frm1095CForm();

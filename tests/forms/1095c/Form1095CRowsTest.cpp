@@ -154,6 +154,9 @@ TEST_F(Form1095CRows, InsertMakesFormOneAndRefusesAnEmployeeWithoutANumber)
     EXPECT_EQ(Column("1095C", "R_SSN", 1, 7, "1"), "APPLIED FOR");
     EXPECT_EQ(Column("1095C", "R_LNAME", 1, 7, "1"), "O\"Brien");
     EXPECT_EQ(Rows("1095C2", 1, 7, "1"), 1);
+    f->Update1095C();
+    EXPECT_EQ(gFormSaved, -1);
+    EXPECT_EQ(Rows("1095C", 1, 7, "1"), 1) << "kept with the saved boxes";
 }
 
 TEST_F(Form1095CRows, ABlankSsnLeavesTheEmployeesOtherFormsAlone)

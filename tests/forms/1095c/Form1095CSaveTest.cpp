@@ -152,6 +152,22 @@ TEST_F(Form1095CSave, ARefusedStatementSavesNothingAndClaimsNoSuccess)
     EXPECT_FALSE(Calls().contains("Build1094C")) << "no follow-up of a save";
 }
 
+TEST_F(Form1095CSave, ANewFormWhoseBoxesAreRefusedLeavesNoRows)
+{
+    frm1095C* f = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3332"));
+    f->txtMonthStart->SetText("123"); // longer than its column: the table refuses it
+    f->txtCorrected->SetText("X");
+    dialogs.ExpectMsgBox(testing_support::Containing("could not be saved"), ui::vbOK, QString("1095-C"));
+    Click(f->cmdSave);
+    EXPECT_EQ(Rows("1095C", 1, 2, "1"), 0) << "the rows made for the form go with the failed save";
+    EXPECT_EQ(Rows("1095C2", 1, 2, "1"), 0);
+    EXPECT_EQ(Count("SELECT [1095C] FROM PERSON WHERE COMPANYID = 1 AND PERSID = 2"), 0);
+    EXPECT_EQ(gFormSaved, 0);
+    EXPECT_TRUE(Ssns(list->lstEmployee).contains("111-22-3332")) << "the employee still has no form";
+}
+
 TEST_F(Form1095CSave, NothingOfTheFormShownBeforeReachesAFormWithoutAContinuationRow)
 {
     AddEmployee(1, 6, "111-22-3336", "FRED", "KING");
