@@ -35,6 +35,8 @@ public:
     ~frm1095C() override;
 
     // ---- the data list's interface -------------------------------------------------------------
+    // The checks before a save. Only the first is here (an empty SSN box is refused); the checks of
+    // Parts I to III join it with their own module.
     bool Verify1095C() override;
     void Insert1095C() override;
     void Update1095C() override;

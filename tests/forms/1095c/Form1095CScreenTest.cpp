@@ -2,6 +2,7 @@
 // boxes, the unsaved-data question, and a picture of a filled form beside the data list.
 #include "Form1095CFixture.h"
 #include "support/Screenshots.h"
+#include "support/ShellRecorder.h"
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
@@ -208,6 +209,66 @@ TEST_F(Form1095CScreen, LeavingWithUnsavedEditsAsks)
     f->txtCompEIN->SetText("");
     EXPECT_FALSE(f->DataEditted1095C()) << "without SSN and EIN nothing counts as edited";
     EXPECT_EQ(f->bChange, 0);
+}
+
+TEST_F(Form1095CScreen, ClosingFromTheCloseBoxWithoutSavingClosesTheListToo)
+{
+    LoadBothPages();
+    f->txtMI->SetText("Q");
+    dialogs.ExpectMsgBox(kUnsaved, ui::vbNo, QString("1095-C"));
+    EXPECT_TRUE(f->UnloadWithMode(ui::vbFormControlMenu));
+    testing_support::Settle();
+    EXPECT_FALSE(ui::Forms::Find<frm1095C>());
+    EXPECT_FALSE(ui::Forms::Find<frmDataList>());
+}
+
+TEST_F(Form1095CScreen, ClicksOnPartOneBoxesOpenTheRightScreen)
+{
+    // An empty screen while no form is being entered: the hint instead of the employee screen.
+    dialogs.ExpectMsgBox(testing_support::Containing("Please refer to the Quick Reference on "), ui::vbOK,
+                         QString("Quick Reference"));
+    Click(f->txt_FName);
+    Click(f->txtCompCity); // no employer shown: nothing opens
+
+    ChooseCompany(1);
+    LoadBothPages();
+    // The company screen loads company 1 (which lacks a contact name) and is shown modally.
+    dialogs.ExpectMsgBox("Incomplete Information.", ui::vbOK, QString("Company Data"));
+    dialogs.ExpectModal("frmCompany");
+    Click(f->txtCompCity);
+    dialogs.ExpectModal("frmEmployees");
+    Click(f->txt_City);
+    EXPECT_EQ(gOutsideMasterPayers, -1);
+    EXPECT_EQ(gOutsideDataList, 0);
+}
+
+TEST_F(Form1095CScreen, InstructionsLinkOpensTheIrsInstructions)
+{
+    testing_support::ShellRecorder shell;
+    Click(f->lblInstruction);
+    ASSERT_EQ(shell.Opened().size(), 1);
+    EXPECT_TRUE(shell.Opened().at(0).endsWith("/Instructions/i109495c.pdf")) << shell.Opened().at(0).toStdString();
+}
+
+TEST_F(Form1095CScreen, PrintAsksAboutUnsavedEditsThenClosesBothWindowsForThePrintScreen)
+{
+    int shown = 0;
+    entryScreens().showTaxPrint = [&shown] { ++shown; };
+    LoadBothPages();
+    f->txtMI->SetText("Q");
+    f->cmdCompPrint->SetEnabled(true);
+    dialogs.ExpectMsgBox(kUnsaved, ui::vbYes, QString("1095-C"));
+    Click(f->cmdCompPrint);
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(ui::Forms::Find<frm1095C>());
+
+    dialogs.ExpectMsgBox(kUnsaved, ui::vbNo, QString("1095-C"));
+    Click(f->cmdCompPrint);
+    testing_support::Settle();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(gPrintScreenOpen, -1);
+    EXPECT_FALSE(ui::Forms::Find<frm1095C>());
+    EXPECT_FALSE(ui::Forms::Find<frmDataList>());
 }
 
 TEST_F(Form1095CScreen, FilledFormBesideTheDataList)
