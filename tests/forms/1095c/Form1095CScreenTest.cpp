@@ -291,7 +291,7 @@ TEST_F(Form1095CScreen, FilledFormBesideTheDataList)
         if (s)
             s->tab1095C->SetTab(tab);
         testing_support::Settle();
-        return form->Window()->grab();
+        return testing_support::KitAccess::Window(*form)->grab();
     };
     for (int tab = 0; tab < 3; ++tab) {
         QPixmap screen(1366, 768);
