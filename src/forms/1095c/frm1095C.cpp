@@ -1141,6 +1141,8 @@ void frm1095C::Update1095C()
         return false;
     };
 
+    // One unit of work; no pending window messages run inside it, so no other command of the user
+    // can start while the form is half written.
     db::Transaction work(gDatabase().GetDBHandle());
     {
         RecordsetPtr snap;
@@ -1158,7 +1160,6 @@ void frm1095C::Update1095C()
     if (!Has1095C2Row())
         step(QStringLiteral("INSERT INTO [1095C2] (PersID, CompFedID, ID_Client) VALUES (?, ?, ?)"),
              {db::Value(persId), db::Value(companyId), db::Value(idClient)}, QStringLiteral("Create 1095c2"));
-    ui::DoEvents();
 
     // Page one: the boxes of Parts I and II, then the self-insured box and lines 17 to 22.
     auto update = [&](const QString& table, const std::vector<BoxColumn>& columns, size_t from, size_t to,
@@ -1174,7 +1175,6 @@ void frm1095C::Update1095C()
         sql += keyClause;
         params.insert(params.end(), key.begin(), key.end());
         step(sql, std::move(params), label);
-        ui::DoEvents();
     };
     size_t partThree = 0;
     while (partThree < pageOne_.size() && pageOne_[partThree].column != QLatin1String("PART3_COVERAGE"))
@@ -1209,7 +1209,6 @@ void frm1095C::Update1095C()
              {db::Value(persId), db::Value(companyId), db::Value(persId), db::Value(companyId)},
              QStringLiteral("Set 1095C Switch"));
     }
-    ui::DoEvents();
     step(QStringLiteral("DELETE FROM EFileLog  WHERE CompanyID = ?  AND TaxForm = '1095C';"), {db::Value(companyId)},
          QStringLiteral("Reset EFileLog"));
     step(QStringLiteral("INSERT INTO EFileLog (CompanyID, PayerName, TaxForm, Pay_Year, FileIndicator, Agency) "
@@ -1239,9 +1238,7 @@ void frm1095C::Update1095C()
         Timer1->SetEnabled(true);
     }
     gFormSaved = -1;
-    ui::DoEvents();
     tab1095C->SetTab(0);
-    ui::DoEvents();
     bChange = 0;
 }
 
@@ -1326,21 +1323,17 @@ void frm1095C::SaveNewEmp()
             undo(error);
             return;
         }
-        ui::DoEvents();
     }
     gNewFormAdded = -1;
     lblRecordUpdated->SetVisible(true);
     lblRecordUpdated->SetCaption(QStringLiteral("New 1095-C form added."));
     Timer1->SetEnabled(true);
-    ui::DoEvents();
     if (!Create1095CRecords(&error)) {
         undo(error);
         return;
     }
-    ui::DoEvents();
     strSSN_ = txt_SSN->Text();
     Update1095C();
-    ui::DoEvents();
     if (gFormSaved != -1) {
         undo(QString()); // Update1095C has shown why
         return;

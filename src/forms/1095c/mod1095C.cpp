@@ -45,7 +45,6 @@ bool InsertForm1095CRows(const QString& ssn, const QString& label, QString* erro
             *error = why.isEmpty() ? work.Error() : why;
         return false;
     }
-    ui::DoEvents();
     return true;
 }
 
