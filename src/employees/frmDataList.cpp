@@ -1094,7 +1094,8 @@ bool frmDataList::SaveOpen1095(const QString& code, const QString& title)
             screen->cmdDelete->SetCaption(kCancelCaption);
         return false;
     }
-    if (screen->txtCorrected->Text() == QLatin1String("X"))
+    // A save that stored nothing leaves the printed flag alone too.
+    if (gFormSaved == -1 && screen->txtCorrected->Text() == QLatin1String("X"))
         gDatabase().Execute(QStringLiteral("UPDATE [") + code + QStringLiteral("] SET PRINTED = 0 WHERE COMPFEDID = ")
                                 + SqlHelp::NumberOrText(screen->txtCompanyID->Text()) + QStringLiteral(" AND PERSID = ")
                                 + SqlHelp::NumberOrText(screen->txtPersID->Text()) + QStringLiteral(" AND ID_Client = ")

@@ -13,6 +13,7 @@
 #include "employees/frmEmployees.h"
 #include "forms/1094c/modTransmittal.h"
 #include "forms/1095b/frm1095B.h"
+#include "forms/1095c/frm1095C.h"
 #include "shell/modUtilityEntries.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
@@ -616,6 +617,7 @@ void frmMain::mnu1095C_Click()
     CloseChildForms();
     ui::DoEvents();
     OpenTaxFormBesideDataList(QStringLiteral("1095C"));
+    Show1095CBesideDataList();
     ClearPlaceholderNames();
     SetTutorialTab(3);
 }

@@ -130,7 +130,8 @@ Form::~Form()
     delete menuBar_.data();
     if (sub_) {
         delete sub_.data(); // takes the client area with it
-    } else if (!IsMdiMain()) {
+    } else if (!IsMdiMain() && !attachedToMdi_) {
+        // A sub-window destroyed with the main window before this form took the client area with it.
         delete client_;
     }
 }
@@ -327,6 +328,7 @@ void Form::AttachToMdi()
     const QSize size = client_->size();
     client_->setWindowFlags(Qt::Widget);
     sub_ = main->MdiArea()->addSubWindow(client_);
+    attachedToMdi_ = true;
     sub_->setAttribute(Qt::WA_DeleteOnClose, false);
     sub_->setWindowTitle(caption_);
     const QMargins m = sub_->contentsMargins();

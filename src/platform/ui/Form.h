@@ -216,6 +216,7 @@ private:
     QString caption_;
     FormWidget* client_ = nullptr;        // the client area (owned by the shell)
     QPointer<QMdiSubWindow> sub_;
+    bool attachedToMdi_ = false; // the client area lives (and dies) in its sub-window
     QPointer<QMenuBar> menuBar_;
     std::vector<std::unique_ptr<Control>> controls_;
     std::vector<std::unique_ptr<MenuItem>> menus_;

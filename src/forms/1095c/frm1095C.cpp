@@ -1,0 +1,1356 @@
+#include "forms/1095c/frm1095C.h"
+#include "app/MainWindowParts.h"
+#include "app/RunState.h"
+#include "app/Screens.h"
+#include "companies/frmCompany.h"
+#include "data/DBObj.h"
+#include "data/Services.h"
+#include "data/SqlHelp.h"
+#include "data/TextRoutines.h"
+#include "employees/frmDataList.h"
+#include "employees/frmEmployees.h"
+#include "employees/modDataList.h"
+#include "forms/1095c/Form1095CTables.h"
+#include "forms/1095c/mod1095C.h"
+#include "platform/os/Shell.h"
+#include <QLocale>
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+const QString kTitle = QStringLiteral("1095-C");
+const QString kUnsaved = QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue.");
+const QString kAppliedFor = QStringLiteral("APPLIED FOR");
+const QString kX = QStringLiteral("X");
+
+// The window and its parts, in twips.
+constexpr int kClientWidth = 12480;
+constexpr int kClientHeight = 9075;
+constexpr int kTabTop = 900;
+constexpr int kTabHeight = 7560;
+constexpr int kBoxHeight = 300;
+constexpr int kRowBoxHeight = 330;
+// Hidden holders stand here, outside the client area.
+constexpr int kOutOfView = 14000;
+
+// Part II: the caption column, then All 12 Months and the twelve months.
+constexpr int kGridLeft = 2520;
+constexpr int kGridStep = 745;
+constexpr int kGridBoxWidth = 705;
+
+// Part III: the lefts and widths of the sixteen boxes of a line.
+constexpr std::array<int, 16> kRowLeft = {360, 3180, 4365, 5520, 6200, 6740, 7260, 7780,
+                                          8300, 8800, 9330, 9840, 10360, 10890, 11400, 11910};
+constexpr std::array<int, 16> kRowWidth = {2700, 1155, 1095, 495, 375, 375, 375, 375, 375, 375, 375, 375, 375, 375, 375, 375};
+constexpr std::array<int, 16> kRowMax = {28, 11, 10, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+constexpr std::array<int, 6> kFirstPageTops = {1120, 1720, 2365, 2995, 3640, 4285};
+constexpr int kContinuationTop = 1440;
+constexpr int kContinuationStep = 414;
+
+const QStringList& MonthCaptions()
+{
+    static const QStringList m = {"Jan", "Feb", "Mar", "Apr", "May", "June", "July", "Aug", "Sept", "Oct", "Nov", "Dec"};
+    return m;
+}
+
+QString BoxText(const ui::Control* c)
+{
+    if (auto* t = dynamic_cast<const ui::TextBox*>(c))
+        return t->Text();
+    if (auto* b = dynamic_cast<const ui::ComboBox*>(c))
+        return b->Text();
+    return QString();
+}
+
+void SetBoxText(ui::Control* c, const QString& text)
+{
+    if (auto* t = dynamic_cast<ui::TextBox*>(c))
+        t->SetText(text);
+    else if (auto* b = dynamic_cast<ui::ComboBox*>(c))
+        b->SetText(text);
+}
+
+db::Value StoredValue(const frm1095C::BoxColumn& bc)
+{
+    const QString text = BoxText(bc.box);
+    switch (bc.form) {
+    case frm1095C::Stored::Quoted:
+        return db::Value(ApostropheToQuote(text));
+    case frm1095C::Stored::NoCommas:
+        return db::Value(StripCommas(text));
+    case frm1095C::Stored::AsTyped:
+        break;
+    }
+    return db::Value(text);
+}
+
+// The line 14 and line 16 code lists: an empty entry, then the codes.
+void FillCode14List(const QString& /*name*/, ui::ComboBox* box)
+{
+    box->AddItem(QString());
+    for (const char* c : {"1A", "1B", "1C", "1D", "1E", "1F", "1G", "1H", "1I"})
+        box->AddItem(QString::fromLatin1(c));
+}
+
+void FillCode16List(const QString& /*name*/, ui::ComboBox* box)
+{
+    box->AddItem(QString());
+    for (const char* c : {"2A", "2B", "2C", "2D", "2E", "2F", "2G", "2H", "2I"})
+        box->AddItem(QString::fromLatin1(c));
+}
+
+// An amount as "#,##0.00"; a text that is no number comes back unchanged.
+QString FormatAmount(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return text;
+    bool ok = false;
+    const double v = StripCommas(text.trimmed()).toDouble(&ok);
+    if (!ok)
+        return text;
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(v, 'f', 2);
+}
+
+frmDataList* DataList() { return ui::Forms::Find<frmDataList>(); }
+
+// The labels of the data list that name the form to load; empty when the list is not open.
+struct ListKey {
+    QString persId, idClient, companyId;
+};
+ListKey DataListKey()
+{
+    frmDataList* list = DataList();
+    if (!list)
+        return {};
+    return {list->lblPersID->Caption(), list->lblclientID->Caption(), list->txtCompID->Text()};
+}
+
+bool IsWholeNumber(const QString& text, long long& value)
+{
+    bool ok = false;
+    value = text.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+// Marks hold "X" or nothing: only X passes the keyboard.
+void MarkKeyPress(int& keyAscii)
+{
+    if (keyAscii != 'X' && keyAscii != 'x')
+        keyAscii = 0;
+}
+
+} // namespace
+
+frm1095C* frm1095CForm() { return ui::Forms::Get<frm1095C>(); }
+
+frm1095C::frm1095C() : ui::Form(QStringLiteral("frm1095C")), Screen1095C(this)
+{
+    SetCaption(QStringLiteral("Tax Form 1095-C"));
+    SetClientSize(kClientWidth, kClientHeight);
+    BuildHeader();
+    BuildPartOne();
+    BuildPartTwo();
+    BuildPartThree();
+    BuildButtons();
+    BuildHiddenHolders();
+    BuildColumnLists();
+    WireEvents();
+    OnLoad = [this] { Form_Load(); };
+    OnActivate = [this] { Form_Activate(); };
+    OnDeactivate = [this] { Form_Deactivate(); };
+    OnQueryUnload = [this](int& cancel, int mode) { Form_QueryUnload(cancel, mode); };
+    OnUnload = [this](int& cancel) { Form_Unload(cancel); };
+}
+
+frm1095C::~frm1095C() = default;
+
+// ---- building the screen ------------------------------------------------------------------------
+
+void frm1095C::BuildHeader()
+{
+    lblFormName = new ui::Label(this, QStringLiteral("lblFormName"), QStringLiteral("Form 1095-C"));
+    lblFormName->Move(120, 60, 2100, 360);
+    lblFormName->SetFontSize(14);
+    lblFormName->SetFontBold(true);
+    lblTreasury = new ui::Label(this, QStringLiteral("lblTreasury"),
+                                QStringLiteral("Department of the Treasury\nInternal Revenue Service"));
+    lblTreasury->Move(120, 420, 2400, 420);
+    lblTreasury->SetFontSize(7);
+
+    lblFormTitle = new ui::Label(this, QStringLiteral("lblFormTitle"),
+                                 QStringLiteral("Employer-Provided Health Insurance Offer and Coverage"));
+    lblFormTitle->Move(2640, 30, 6000, 570);
+    lblFormTitle->SetFontSize(11);
+    lblFormTitle->SetFontBold(true);
+    lblFormTitle->SetWordWrap(true);
+    lblFormTitle->SetAlignment(ui::vbCenter);
+    lblInstruction = new ui::Label(this, QStringLiteral("lblInstruction"), QStringLiteral("Official 1095-C  IRS Instructions"));
+    lblInstruction->Move(4140, 615, 3000, 255);
+    lblInstruction->SetForeColor(QColor(0, 0, 255));
+    lblInstruction->SetAlignment(ui::vbCenter);
+    lblInstruction->SetUseMnemonic(false);
+
+    // VOID and CORRECTED: two mark boxes beside one caption, as on the paper form.
+    txtVoid = new ui::TextBox(this, QStringLiteral("txtVoid"));
+    txtVoid->Move(8880, 60, 315, kBoxHeight);
+    txtVoid->SetMaxLength(1);
+    txtVoid->SetAlignment(ui::vbCenter);
+    lblVoidCorrected = new ui::Label(this, QStringLiteral("lblVoidCorrected"),
+                                     QStringLiteral("VOID                    CORRECTED"));
+    lblVoidCorrected->Move(9240, 100, 3120, 255);
+    txtCorrected = new ui::TextBox(this, QStringLiteral("txtCorrected"));
+    txtCorrected->Move(10440, 60, 315, kBoxHeight);
+    txtCorrected->SetMaxLength(1);
+    txtCorrected->SetAlignment(ui::vbCenter);
+
+    lblOmb = new ui::Label(this, QStringLiteral("lblOmb"), QStringLiteral("OMB No. 1545-2251"));
+    lblOmb->Move(8880, 540, 1800, 240);
+    lblOmb->SetFontSize(7);
+    lblFormYear = new ui::Label(this, QStringLiteral("lblFormYear"), QStringLiteral("2003"));
+    lblFormYear->Move(10920, 400, 1380, 450);
+    lblFormYear->SetFontSize(18);
+    lblFormYear->SetFontBold(true);
+    lblFormYear->SetAlignment(ui::vbRightJustify);
+
+    tab1095C = new ui::TabStrip(this, QStringLiteral("tab1095C"));
+    tab1095C->Move(0, kTabTop, kClientWidth, kTabHeight);
+    tab1095C->AddTab(QStringLiteral("Part  I && II"));
+    tab1095C->AddTab(QStringLiteral("Part  III"));
+    tab1095C->AddTab(QStringLiteral("*Part  III (Continued)"));
+}
+
+void frm1095C::BuildPartOne()
+{
+    Picture1 = new ui::PictureBox(tab1095C->Page(0), QStringLiteral("Picture1"));
+    Picture1->Move(30, 30, 12360, 7080);
+    Picture1->SetBorderStyle(0);
+
+    auto caption = [this](const char* name, const QString& text, int left, int top, int width) {
+        auto* l = new ui::Label(Picture1, QString::fromLatin1(name), text);
+        l->Move(left, top, width, 390);
+        l->SetFontSize(7.5);
+        l->SetWordWrap(true);
+        l->SetUseMnemonic(false);
+        return l;
+    };
+    auto band = [this](const char* name, const QString& text, int left, int top, int width) {
+        auto* l = new ui::Label(Picture1, QString::fromLatin1(name), text);
+        l->Move(left, top, width, 270);
+        l->SetFontBold(true);
+        l->SetBackColor(QColor(0, 0, 0));
+        l->SetForeColor(QColor(255, 255, 255));
+        l->SetUseMnemonic(false);
+        return l;
+    };
+    auto box = [this](const char* name, int left, int top, int width, int maxLength) {
+        auto* t = new ui::TextBox(Picture1, QString::fromLatin1(name));
+        t->Move(left, top, width, kBoxHeight);
+        t->SetMaxLength(maxLength);
+        return t;
+    };
+    // Each row: the captions (one or two lines), then the boxes under them.
+    constexpr int row[] = {390, 1155, 1920, 2685};
+    constexpr int under = 405;
+
+    band("lblPart1", QStringLiteral(" Part I   Employee"), 60, 60, 6000);
+    band("lblEmployer", QStringLiteral(" Applicable Large Employer Member (Employer)"), 6240, 60, 6060);
+
+    // The employee, boxes 1 to 6.
+    caption("lbl1", QStringLiteral("1  Name of employee (first name, M.I., last name, suffix)"), 60, row[0], 6000);
+    txt_FName = box("txt_FName", 60, row[0] + under, 2340, 40);
+    txtMI = box("txtMI", 2460, row[0] + under, 420, 1);
+    txtMI->SetAlignment(ui::vbCenter);
+    txt_LName = box("txt_LName", 2940, row[0] + under, 2400, 40);
+    txtSuffix = box("txtSuffix", 5400, row[0] + under, 660, 3);
+    caption("lbl2", QStringLiteral("2  Social security number (SSN)"), 60, row[1], 3000);
+    txt_SSN = box("txt_SSN", 60, row[1] + under, 1800, 11);
+    txt_SSN->SetAlignment(ui::vbCenter);
+    caption("lbl3", QStringLiteral("3  Street address (including apartment no.)"), 60, row[2], 6000);
+    txt_Address = box("txt_Address", 60, row[2] + under, 6000, 64);
+    caption("lbl4", QStringLiteral("4  City or town"), 60, row[3], 2340);
+    caption("lbl5", QStringLiteral("5  State or province"), 2460, row[3], 1500);
+    caption("lbl6", QStringLiteral("6  Country and ZIP or foreign postal code"), 4020, row[3], 2040);
+    txt_City = box("txt_City", 60, row[3] + under, 2340, 19);
+    txt_State = box("txt_State", 2460, row[3] + under, 1500, 22);
+    txt_Postal = box("txt_Postal", 4020, row[3] + under, 2040, 23);
+
+    // The employer, boxes 7 to 13.
+    caption("lbl7", QStringLiteral("7  Name of employer"), 6240, row[0], 3900);
+    caption("lbl8", QStringLiteral("8  Employer identification number (EIN)"), 10260, row[0], 2040);
+    txtCompName = box("txtCompName", 6240, row[0] + under, 3900, 41);
+    txtCompEIN = box("txtCompEIN", 10260, row[0] + under, 2040, 11);
+    txtCompEIN->SetAlignment(ui::vbCenter);
+    caption("lbl9", QStringLiteral("9  Street address (including room or suite no.)"), 6240, row[1], 3900);
+    caption("lbl10", QStringLiteral("10  Contact telephone number"), 10260, row[1], 2040);
+    txtCompAddress = box("txtCompAddress", 6240, row[1] + under, 3900, 41);
+    txtCompContact = box("txtCompContact", 10260, row[1] + under, 2040, 23);
+    caption("lbl11", QStringLiteral("11  City or town"), 6240, row[2], 2400);
+    caption("lbl12", QStringLiteral("12  State or province"), 8700, row[2], 1500);
+    caption("lbl13", QStringLiteral("13  Country and ZIP or foreign postal code"), 10260, row[2], 2040);
+    txtCompCity = box("txtCompCity", 6240, row[2] + under, 2400, 19);
+    txtCompState = box("txtCompState", 8700, row[2] + under, 1500, 22);
+    txtCompPostal = box("txtCompPostal", 10260, row[2] + under, 2040, 23);
+
+    lblFullTime = new ui::Label(Picture1, QStringLiteral("lblFullTime"), QStringLiteral("Full-time employee"));
+    lblFullTime->Move(6240, row[3] + under, 1800, 240);
+    lblFullTime->SetVisible(false);
+    txt_FullTime = box("txt_FullTime", 8100, row[3] + under, 315, 1);
+    txt_FullTime->SetVisible(false);
+}
+
+void frm1095C::BuildPartTwo()
+{
+    auto label = [this](const char* name, const QString& text, int left, int top, int width, int height) {
+        auto* l = new ui::Label(Picture1, QString::fromLatin1(name), text);
+        l->Move(left, top, width, height);
+        l->SetFontSize(7.5);
+        l->SetWordWrap(true);
+        l->SetUseMnemonic(false);
+        return l;
+    };
+    auto* band = new ui::Label(Picture1, QStringLiteral("lblPart2"), QStringLiteral(" Part II   Employee Offer and Coverage"));
+    band->Move(60, 3540, 6000, 270);
+    band->SetFontBold(true);
+    band->SetBackColor(QColor(0, 0, 0));
+    band->SetForeColor(QColor(255, 255, 255));
+    label("lblMonthStart", QStringLiteral("Plan Start Month (Enter 2-digit number):"), 6240, 3570, 3300, 240);
+    txtMonthStart = new ui::TextBox(Picture1, QStringLiteral("txtMonthStart"));
+    txtMonthStart->Move(9600, 3525, 555, kBoxHeight);
+    txtMonthStart->SetMaxLength(2);
+    txtMonthStart->SetAlignment(ui::vbCenter);
+
+    // Column captions over the three lines.
+    constexpr int captionTop = 3960;
+    auto* all = label("lblAll12", QStringLiteral("All 12 Months"), kGridLeft, captionTop, kGridBoxWidth, 420);
+    all->SetAlignment(ui::vbCenter);
+    for (int m = 0; m < 12; ++m) {
+        auto* l = label(qPrintable(QStringLiteral("lblMonth%1").arg(m + 1)), MonthCaptions().at(m),
+                        kGridLeft + (m + 1) * kGridStep, captionTop + 180, kGridBoxWidth, 240);
+        l->SetAlignment(ui::vbCenter);
+    }
+
+    constexpr int top14 = 4440, top15 = 5220, top16 = 6000;
+    label("lbl14", QStringLiteral("14  Offer of Coverage (enter required code)"), 60, top14, 2400, 660);
+    label("lbl15", QStringLiteral("15  Employee Share of Lowest Cost Monthly Premium, for Self-Only Minimum Value Coverage"),
+          60, top15, 2400, 660);
+    label("lbl16", QStringLiteral("16  Applicable Section 4980H Safe Harbor (enter code, if applicable)"), 60, top16, 2400,
+          660);
+
+    const QStringList suffixes = {"All", "Jan", "Feb", "Mar", "Apr", "May", "June", "July", "Aug", "Sept", "Oct", "Nov", "Dec"};
+    std::array<ui::ComboBox*, 13> c14{};
+    std::array<ui::TextBox*, 13> t15{};
+    std::array<ui::ComboBox*, 13> c16{};
+    for (int i = 0; i < 13; ++i) {
+        const int left = kGridLeft + i * kGridStep;
+        c14[i] = new ui::ComboBox(Picture1, QStringLiteral("cbo14_") + suffixes.at(i));
+        c14[i]->Move(left, top14, kGridBoxWidth, kBoxHeight);
+    }
+    for (int i = 0; i < 13; ++i) {
+        const int left = kGridLeft + i * kGridStep;
+        t15[i] = new ui::TextBox(Picture1, i == 0 ? QStringLiteral("txtCostAll") : QStringLiteral("txtCost_") + suffixes.at(i));
+        t15[i]->Move(left, top15, kGridBoxWidth, kBoxHeight);
+        t15[i]->SetMaxLength(7);
+        t15[i]->SetAlignment(ui::vbRightJustify);
+    }
+    for (int i = 0; i < 13; ++i) {
+        const int left = kGridLeft + i * kGridStep;
+        c16[i] = new ui::ComboBox(Picture1, QStringLiteral("cbo16_") + suffixes.at(i));
+        c16[i]->Move(left, top16, kGridBoxWidth, kBoxHeight);
+    }
+    std::tie(cbo14_All, cbo14_Jan, cbo14_Feb, cbo14_Mar, cbo14_Apr, cbo14_May, cbo14_June, cbo14_July, cbo14_Aug,
+             cbo14_Sept, cbo14_Oct, cbo14_Nov, cbo14_Dec) =
+        std::tuple_cat(c14);
+    std::tie(txtCostAll, txtCost_Jan, txtCost_Feb, txtCost_Mar, txtCost_Apr, txtCost_May, txtCost_June, txtCost_July,
+             txtCost_Aug, txtCost_Sept, txtCost_Oct, txtCost_Nov, txtCost_Dec) = std::tuple_cat(t15);
+    std::tie(cbo16_All, cbo16_Jan, cbo16_Feb, cbo16_Mar, cbo16_Apr, cbo16_May, cbo16_June, cbo16_July, cbo16_Aug,
+             cbo16_Sept, cbo16_Oct, cbo16_Nov, cbo16_Dec) = std::tuple_cat(c16);
+}
+
+void frm1095C::BuildPartThree()
+{
+    // Tab 1: the heading, the self-insured box, lines 17 to 22.
+    Picture4 = new ui::PictureBox(tab1095C->Page(1), QStringLiteral("Picture4"));
+    Picture4->Move(30, 30, 12360, 780);
+    Picture4->SetBorderStyle(0);
+    auto* title = new ui::Label(Picture4, QStringLiteral("lblPart3"), QStringLiteral(" Part III:  Covered Individuals"));
+    title->Move(60, 60, 6000, 270);
+    title->SetFontBold(true);
+    title->SetBackColor(QColor(0, 0, 0));
+    title->SetForeColor(QColor(255, 255, 255));
+    auto* note = new ui::Label(Picture4, QStringLiteral("lblSelfInsured"),
+                               QStringLiteral("If Employer provided self-insured coverage, check the box and enter the "
+                                              "information for each covered individual. "));
+    note->Move(60, 420, 8580, 255);
+    note->SetFontSize(7.5);
+    txtSelfInsured = new ui::TextBox(Picture4, QStringLiteral("txtSelfInsured"));
+    txtSelfInsured->Move(8700, 390, 315, kBoxHeight);
+    txtSelfInsured->SetMaxLength(1);
+    txtSelfInsured->SetAlignment(ui::vbCenter);
+
+    Picture2 = new ui::PictureBox(tab1095C->Page(1), QStringLiteral("Picture2"));
+    Picture2->Move(30, 840, 12360, 4800);
+    Picture2->SetBorderStyle(0);
+    Picture3 = new ui::PictureBox(tab1095C->Page(2), QStringLiteral("Picture3"));
+    Picture3->Move(30, 30, 12360, 6600);
+    Picture3->SetBorderStyle(0);
+    auto* continued = new ui::Label(Picture3, QStringLiteral("lblPart3Continued"),
+                                    QStringLiteral(" Part III:  Covered Individuals -- Continuation Sheet"));
+    continued->Move(60, 60, 6000, 270);
+    continued->SetFontBold(true);
+    continued->SetBackColor(QColor(0, 0, 0));
+    continued->SetForeColor(QColor(255, 255, 255));
+
+    // The column headings over the lines of a page.
+    auto headings = [](ui::PictureBox* page, int top, const QString& tag) {
+        auto heading = [&](const QString& name, const QString& text, int left, int width, int height, int at) {
+            auto* l = new ui::Label(page, name + tag, text);
+            l->Move(left, at, width, height);
+            l->SetFontSize(7.5);
+            l->SetWordWrap(true);
+            l->SetAlignment(ui::vbCenter);
+            l->SetUseMnemonic(false);
+        };
+        heading(QStringLiteral("lblColA"), QStringLiteral("(a) Name of covered individual(s)"), kRowLeft[0], kRowWidth[0], 600, top);
+        heading(QStringLiteral("lblColB"), QStringLiteral("(b) SSN"), kRowLeft[1], kRowWidth[1], 600, top);
+        heading(QStringLiteral("lblColC"), QStringLiteral("(c) DOB (If SSN is not available)"), kRowLeft[2] - 60,
+                kRowWidth[2] + 60, 600, top);
+        heading(QStringLiteral("lblColD"), QStringLiteral("(d) Covered all 12 months"), kRowLeft[3] - 180,
+                kRowWidth[3] + 360, 600, top);
+        heading(QStringLiteral("lblColE"), QStringLiteral("(e) Months of Coverage"), kRowLeft[4], 12300 - kRowLeft[4], 240, top);
+        for (int m = 0; m < 12; ++m)
+            heading(QStringLiteral("lblMon%1").arg(m + 1), MonthCaptions().at(m), kRowLeft[4 + m] - 60, kRowWidth[4 + m] + 120,
+                    240, top + 420);
+    };
+    headings(Picture2, 300, QStringLiteral("_1"));
+    headings(Picture3, 600, QStringLiteral("_2"));
+
+    CoveredIndividualRow* rows[] = {&txt17, &txt18, &txt19, &txt20, &txt21, &txt22, &txt23, &txt24, &txt25,
+                                    &txt26, &txt27, &txt28, &txt29, &txt30, &txt31, &txt32, &txt33, &txt34};
+    for (int line = 17; line <= 34; ++line) {
+        const bool first = line <= 22;
+        ui::PictureBox* page = first ? Picture2 : Picture3;
+        const int top = first ? kFirstPageTops[line - 17] : kContinuationTop + (line - 23) * kContinuationStep;
+        auto* number = new ui::Label(page, QStringLiteral("lblLine%1").arg(line), QString::number(line));
+        number->Move(60, top + 45, 270, 240);
+        number->SetFontBold(true);
+        CoveredIndividualRow& row = *rows[line - 17];
+        for (int k = 0; k < 16; ++k) {
+            auto* t = new ui::TextBox(page, QStringLiteral("txt%1").arg(line));
+            t->SetIndex(k);
+            t->Move(kRowLeft[k], top, kRowWidth[k], kRowBoxHeight);
+            t->SetMaxLength(kRowMax[k]);
+            t->SetFontName(QStringLiteral("Arial"));
+            t->SetFontSize(8.5);
+            if (k > 0)
+                t->SetAlignment(ui::vbCenter);
+            row[k] = t;
+        }
+    }
+}
+
+void frm1095C::BuildButtons()
+{
+    auto button = [this](const char* name, const char* caption, int left) {
+        auto* b = new ui::CommandButton(this, QString::fromLatin1(name), QString::fromLatin1(caption));
+        b->Move(left, 8580, 1335, 405);
+        return b;
+    };
+    cmdCompPrint = button("cmdCompPrint", "P&rint", 5760);
+    cmdNew = button("cmdNew", "&New", 7440);
+    cmdSave = button("cmdSave", "&Save", 9120);
+    cmdDelete = button("cmdDelete", "&Delete", 10800);
+
+    lblRecordUpdated = new ui::Label(this, QStringLiteral("lblRecordUpdated"));
+    lblRecordUpdated->Move(120, 8640, 3600, 300);
+    lblRecordUpdated->SetFontBold(true);
+    lblRecordUpdated->SetForeColor(QColor(0, 0, 160));
+    lblRecordUpdated->SetVisible(false);
+    lblTaxCount = new ui::Label(this, QStringLiteral("lblTaxCount"), QStringLiteral("This employee has more than 6 covered names."));
+    lblTaxCount->Move(120, 8520, 4200, 240);
+    lblTaxCount->SetVisible(false);
+    Timer1 = new ui::Timer(this, QStringLiteral("Timer1"), 2000);
+    Timer1->SetEnabled(false);
+}
+
+void frm1095C::BuildHiddenHolders()
+{
+    auto holder = [this](const char* name, int top) {
+        auto* t = new ui::TextBox(this, QString::fromLatin1(name));
+        t->Move(kOutOfView, top, 1200, kBoxHeight);
+        t->SetTabStop(false);
+        return t;
+    };
+    txtPersID = holder("txtPersID", 0);
+    txtCompanyID = holder("txtCompanyID", 360);
+    lblIDClient = holder("lblIDClient", 720);
+    txt_Address2 = holder("txt_Address2", 1080);
+    txtIndex = holder("txtIndex", 1440);
+    txtCompName2 = holder("txtCompName2", 1800);
+    txtCompAddress2 = holder("txtCompAddress2", 2160);
+    txtTransIndex = holder("txtTransIndex", 2520);
+    txtTransIndex->SetVisible(false);
+}
+
+void frm1095C::BuildColumnLists()
+{
+    using S = Stored;
+    pageOne_ = {
+        {"CORRECTED", txtCorrected, S::AsTyped},   {"VOID", txtVoid, S::AsTyped},
+        {"FEDERALID", txtCompEIN, S::AsTyped},     {"P_NAME", txtCompName, S::Quoted},
+        {"P_ADDRLN1", txtCompAddress, S::Quoted},  {"P_CITY", txtCompCity, S::Quoted},
+        {"P_STATE", txtCompState, S::Quoted},      {"P_POSTALCODE", txtCompPostal, S::Quoted},
+        {"P_PHONE", txtCompContact, S::AsTyped},   {"R_SSN", txt_SSN, S::AsTyped},
+        {"R_FNAME", txt_FName, S::Quoted},         {"R_MNAME", txtMI, S::AsTyped},
+        {"R_LNAME", txt_LName, S::Quoted},         {"R_SUFFIX", txtSuffix, S::AsTyped},
+        {"R_ADDR", txt_Address, S::Quoted},        {"R_CITY", txt_City, S::Quoted},
+        {"R_STATE", txt_State, S::Quoted},         {"R_POSTALCODE", txt_Postal, S::Quoted},
+        {"FULL_TIME", txt_FullTime, S::AsTyped},   {"MONTH_START", txtMonthStart, S::AsTyped},
+    };
+    const QStringList parts = QStringList{"ALL"} + data::FormMonthParts();
+    const auto c14 = Line14();
+    const auto t15 = Line15();
+    const auto c16 = Line16();
+    for (int i = 0; i < 13; ++i)
+        pageOne_.push_back({QStringLiteral("CODE_14_") + parts.at(i), c14[i], S::AsTyped});
+    for (int i = 0; i < 13; ++i)
+        pageOne_.push_back({QStringLiteral("AMT_15_") + parts.at(i), t15[i], S::NoCommas});
+    for (int i = 0; i < 13; ++i)
+        pageOne_.push_back({QStringLiteral("CODE_16_") + parts.at(i), c16[i], S::AsTyped});
+    pageOne_.push_back({QStringLiteral("PART3_COVERAGE"), txtSelfInsured, S::AsTyped});
+
+    auto lineColumns = [&](std::vector<BoxColumn>& out, int line) {
+        const QString stem = QStringLiteral("PART3_%1").arg(line);
+        const CoveredIndividualRow& row = Line(line);
+        out.push_back({stem + "A", row[0], S::Quoted});
+        out.push_back({stem + "B", row[1], S::AsTyped});
+        out.push_back({stem + "C", row[2], S::AsTyped});
+        out.push_back({stem + "D", row[3], S::AsTyped});
+        for (int m = 0; m < 12; ++m)
+            out.push_back({stem + "_" + data::FormMonthParts().at(m), row[4 + m], S::AsTyped});
+    };
+    for (int line = 17; line <= 22; ++line)
+        lineColumns(pageOne_, line);
+    for (int line = 23; line <= 34; ++line)
+        lineColumns(continuation_, line);
+}
+
+void frm1095C::WireEvents()
+{
+    for (ui::TextBox* b : {txt_FName, txtMI, txt_LName, txtSuffix, txt_SSN, txtCompName, txtCompEIN, txt_FullTime})
+        b->OnChange = [this] { PartOneChange(); };
+    for (ui::TextBox* b : {txtCompName, txtCompEIN, txtCompAddress, txtCompCity, txtCompState, txtCompPostal, txtCompContact})
+        b->OnClick = [this] { EditCompany1095C(); };
+    for (ui::TextBox* b : {txt_FName, txtMI, txt_LName, txtSuffix, txt_SSN, txt_Address, txt_City, txt_State, txt_Postal})
+        b->OnClick = [this] { EditEmployee1095C(); };
+
+    for (ui::TextBox* b : {txtVoid, txtCorrected, txt_FullTime}) {
+        b->OnKeyPress = [](int& keyAscii) { MarkKeyPress(keyAscii); };
+        b->OnLostFocus = [b] { b->SetText(b->Text().toUpper()); };
+    }
+    txtVoid->OnClick = [this] { txtVoid_Click(); };
+    txtCorrected->OnClick = [this] { txtCorrected_Click(); };
+    txtCorrected->OnGotFocus = [this] {
+        txtCorrected->SetSelStart(0);
+        txtCorrected->SetSelLength(int(txtCorrected->Text().size()));
+    };
+    txt_FullTime->OnClick = [this] { txt_FullTime_Click(); };
+
+    cmdNew->OnClick = [] {
+        if (frmDataList* list = DataList())
+            list->cmdNew->SetValue(true);
+    };
+    cmdSave->OnClick = [] {
+        if (frmDataList* list = DataList())
+            list->cmdSave->SetValue(true);
+    };
+    cmdDelete->OnClick = [] {
+        if (frmDataList* list = DataList())
+            list->cmdDelete->SetValue(true);
+    };
+    cmdCompPrint->OnClick = [this] { cmdCompPrint_Click(); };
+    lblInstruction->OnClick = [this] { lblInstruction_Click(); };
+}
+
+// ---- the parts' boxes ---------------------------------------------------------------------------
+
+frm1095C::CoveredIndividualRow& frm1095C::Line(int lineNumber)
+{
+    CoveredIndividualRow* rows[] = {&txt17, &txt18, &txt19, &txt20, &txt21, &txt22, &txt23, &txt24, &txt25,
+                                    &txt26, &txt27, &txt28, &txt29, &txt30, &txt31, &txt32, &txt33, &txt34};
+    Q_ASSERT(lineNumber >= 17 && lineNumber <= 34);
+    return *rows[std::clamp(lineNumber, 17, 34) - 17];
+}
+
+std::array<ui::ComboBox*, 13> frm1095C::Line14() const
+{
+    return {cbo14_All, cbo14_Jan, cbo14_Feb, cbo14_Mar, cbo14_Apr, cbo14_May, cbo14_June,
+            cbo14_July, cbo14_Aug, cbo14_Sept, cbo14_Oct, cbo14_Nov, cbo14_Dec};
+}
+
+std::array<ui::TextBox*, 13> frm1095C::Line15() const
+{
+    return {txtCostAll, txtCost_Jan, txtCost_Feb, txtCost_Mar, txtCost_Apr, txtCost_May, txtCost_June,
+            txtCost_July, txtCost_Aug, txtCost_Sept, txtCost_Oct, txtCost_Nov, txtCost_Dec};
+}
+
+std::array<ui::ComboBox*, 13> frm1095C::Line16() const
+{
+    return {cbo16_All, cbo16_Jan, cbo16_Feb, cbo16_Mar, cbo16_Apr, cbo16_May, cbo16_June,
+            cbo16_July, cbo16_Aug, cbo16_Sept, cbo16_Oct, cbo16_Nov, cbo16_Dec};
+}
+
+// ---- form events --------------------------------------------------------------------------------
+
+void frm1095C::Form_Load()
+{
+    lblFormYear->SetCaption(QStringLiteral("2015"));
+    if (frmDataList* list = DataList())
+        Move(list->Width() + 5, 0);
+    else
+        Move(4200 + 5, 0);
+    app::SetStatus(QStringLiteral("Form 1095-C"));
+    Clear1095Cform();
+    Display1095cCount();
+    bChange = 0;
+    for (ui::ComboBox* c : Line14())
+        FillCode14List(QStringLiteral("Code14"), c);
+    for (ui::ComboBox* c : Line16())
+        FillCode16List(QStringLiteral("Code16"), c);
+    tab1095C->SetTab(0);
+}
+
+void frm1095C::Form_Activate() { app::SetStatus(QStringLiteral("Tax Form 1095-C")); }
+
+void frm1095C::Form_Deactivate() { tab1095C->SetTab(0); }
+
+void frm1095C::Form_QueryUnload(int& cancel, int unloadMode)
+{
+    if (unloadMode != ui::vbFormControlMenu)
+        return;
+    if (DataEditted1095C())
+        cancel = 1;
+    else
+        ui::DoEvents();
+}
+
+void frm1095C::Form_Unload(int& /*cancel*/)
+{
+    ReleaseBindings1095C();
+    if (frmDataList* list = DataList(); list && !list->IsUnloaded())
+        list->Unload();
+}
+
+void frm1095C::cmdCompPrint_Click()
+{
+    if (DataEditted1095C())
+        return;
+    if (frmDataList* list = DataList())
+        list->Unload();
+    ShowTutorialIfEnabled();
+    ui::DoEvents();
+    if (gTutorialClosed == 0)
+        SetTutorialTab(4);
+    gPrintScreenOpen = -1;
+    RunEntry(entryScreens().showTaxPrint);
+}
+
+void frm1095C::lblInstruction_Click()
+{
+    // Nothing is reported when the file or a program to open it is missing.
+    os::shell().Open(AppPath() + QStringLiteral("Instructions/i109495c.pdf"));
+}
+
+void frm1095C::PartOneChange()
+{
+    if (!txt_SSN->Text().isEmpty() || !txt_FName->Text().isEmpty())
+        bChange = -1;
+}
+
+void frm1095C::txt_FullTime_Click()
+{
+    if (txt_FullTime->Text().isEmpty())
+        txt_FullTime->SetText(kX);
+    else if (txt_FullTime->Text() == kX)
+        txt_FullTime->SetText(QString());
+}
+
+void frm1095C::txtVoid_Click()
+{
+    if (txtVoid->Text().isEmpty())
+        txtVoid->SetText(kX);
+    else if (txtVoid->Text() == kX)
+        txtVoid->SetText(QString());
+    if (frmDataList* list = DataList())
+        list->cmdDelete->SetValue(true);
+}
+
+void frm1095C::txtCorrected_Click()
+{
+    if (txtCorrected->Text() != kX)
+        txtCorrected->SetText(kX);
+}
+
+void frm1095C::EditCompany1095C()
+{
+    if (txtCompName->Text().trimmed().isEmpty())
+        return;
+    OpenCompanyScreen();
+}
+
+void frm1095C::EditEmployee1095C()
+{
+    frmDataList* list = DataList();
+    if (!list)
+        return;
+    if (txt_SSN->Text().trimmed().isEmpty() && list->cmdNew->Enabled()) {
+        ShowQuickReferenceHint();
+        return;
+    }
+    ShowEmployeeScreenFromTaxForm(false);
+}
+
+bool frm1095C::DataEditted1095C()
+{
+    if (txt_SSN->Text().trimmed().isEmpty() && txtCompEIN->Text().trimmed().isEmpty())
+        bChange = 0;
+    if (bChange != -1)
+        return false;
+    return ui::MsgBox(kUnsaved, ui::vbYesNo + ui::vbQuestion, kTitle) == ui::vbYes;
+}
+
+void frm1095C::SetSSN1095C(const QString& strSSNIn) { strSSN_ = strSSNIn; }
+
+void frm1095C::ReleaseBindings1095C()
+{
+    pageBinder_.reset();
+    employeeBinder_.reset();
+}
+
+bool frm1095C::Has1095C2Row()
+{
+    long long persId = 0, companyId = 0;
+    QString idClient;
+    if (!FormKey(persId, companyId, idClient))
+        return false;
+    RecordsetPtr snap;
+    if (!gDatabase().OpenSnap(snap, QStringLiteral("SELECT * FROM [1095C2]  WHERE PERSID = ? AND ID_CLIENT = ? AND COMPFEDID = ?"),
+                              {db::Value(persId), db::Value(idClient), db::Value(companyId)}))
+        return false;
+    const bool found = !snap->Eof();
+    gDatabase().CloseSnap(snap);
+    return found;
+}
+
+// ---- checks before a save -----------------------------------------------------------------------
+
+bool frm1095C::Verify1095C()
+{
+    if (txt_SSN->Text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Please enter valid SSN for the employee."), ui::vbOKOnly, kTitle);
+        tab1095C->SetTab(0);
+        txt_SSN->TrySetFocus();
+        return false;
+    }
+    return true;
+}
+
+// ---- loading a stored form ----------------------------------------------------------------------
+
+void frm1095C::BlankPageOne()
+{
+    for (const BoxColumn& bc : pageOne_)
+        SetBoxText(bc.box, QString());
+    for (ui::TextBox* key : {txtCompanyID, txtPersID, lblIDClient})
+        key->SetText(QString());
+}
+
+void frm1095C::BlankContinuation()
+{
+    for (const BoxColumn& bc : continuation_)
+        SetBoxText(bc.box, QString());
+}
+
+void frm1095C::SetLineObj1095C()
+{
+    newRows_.reset();
+    pageBinder_ = std::make_unique<CForm>();
+    std::vector<FieldRow> rows;
+    rows.reserve(pageOne_.size() + 3);
+    for (const BoxColumn& bc : pageOne_)
+        rows.push_back({bc.column, bc.box, ftText, false, dtTextBox});
+    rows.push_back({QStringLiteral("COMPFEDID"), txtCompanyID, ftNumber, false, dtTextBox});
+    rows.push_back({QStringLiteral("PERSID"), txtPersID, ftNumber, false, dtTextBox});
+    rows.push_back({QStringLiteral("ID_CLIENT"), lblIDClient, ftText, false, dtTextBox});
+    pageBinder_->AddFields(std::span<const FieldRow>(rows));
+    pageBinder_->SetSelect(CForm::SelectTemplate(rows, QStringLiteral("[1095C]")));
+    Load1095C();
+}
+
+void frm1095C::Load1095C()
+{
+    // A key that names no row must not leave the form shown before on the screen: the next save
+    // would write it onto this employee's form.
+    BlankPageOne();
+    BlankContinuation();
+    const ListKey key = DataListKey();
+    long long persId = 0, companyId = 0;
+    if (IsWholeNumber(key.persId, persId) && IsWholeNumber(key.companyId, companyId)) {
+        pageBinder_->SetSelectWhere(QStringLiteral("PERSID = %1 AND ID_CLIENT = %2  AND (COMPFEDID = %3)")
+                                        .arg(persId)
+                                        .arg(SqlHelp::TextLiteral(key.idClient))
+                                        .arg(companyId));
+        if (pageBinder_->ExecuteSelect())
+            pageBinder_->LoadToForm();
+    }
+    bChange = 0;
+}
+
+void frm1095C::SetLineObj1095C2()
+{
+    pageBinder_ = std::make_unique<CForm>();
+    std::vector<FieldRow> rows;
+    rows.reserve(continuation_.size() + 3);
+    for (const BoxColumn& bc : continuation_)
+        rows.push_back({bc.column, bc.box, ftText, false, dtTextBox});
+    rows.push_back({QStringLiteral("COMPFEDID"), txtCompanyID, ftNumber, false, dtTextBox});
+    rows.push_back({QStringLiteral("PERSID"), txtPersID, ftNumber, false, dtTextBox});
+    rows.push_back({QStringLiteral("ID_CLIENT"), lblIDClient, ftText, false, dtTextBox});
+    pageBinder_->AddFields(std::span<const FieldRow>(rows));
+    pageBinder_->SetSelect(CForm::SelectTemplate(rows, QStringLiteral("[1095C2]")));
+    Load1095C2();
+}
+
+void frm1095C::Load1095C2()
+{
+    // Lines 23 to 34 of another form never stay when this form has no continuation row; the key
+    // boxes keep what page one loaded.
+    BlankContinuation();
+    const ListKey key = DataListKey();
+    long long persId = 0, companyId = 0;
+    if (IsWholeNumber(key.persId, persId) && IsWholeNumber(key.companyId, companyId)) {
+        pageBinder_->SetSelectWhere(QStringLiteral("PERSID = %1 AND ID_CLIENT = %2  AND COMPFEDID = %3")
+                                        .arg(persId)
+                                        .arg(SqlHelp::TextLiteral(key.idClient))
+                                        .arg(companyId));
+        if (pageBinder_->ExecuteSelect())
+            pageBinder_->LoadToForm();
+    }
+    CleanText1095C();
+    FormatAmounts1095C();
+    bChange = 0;
+}
+
+void frm1095C::CleanText1095C()
+{
+    auto clean = [](ui::TextBox* box, bool keepDash) {
+        const QString text = QuoteToApostrophe(box->Text());
+        box->SetText(keepDash ? StripNameSymbolsKeepDash(text) : StripNameSymbols(text));
+    };
+    clean(txt_FName, false);
+    clean(txt_LName, false);
+    clean(txt_Address, false);
+    clean(txt_City, true);
+    clean(txt_State, true);
+    clean(txt_Postal, true);
+    clean(txtCompName, false);
+    clean(txtCompAddress, true);
+    clean(txtCompCity, true);
+    clean(txtCompState, true);
+    clean(txtCompPostal, true);
+    for (int line = 17; line <= 34; ++line)
+        clean(Line(line)[0], false);
+
+    const bool selfInsured = !txtSelfInsured->Text().isEmpty();
+    Picture2->SetEnabled(selfInsured);
+    Picture3->SetEnabled(selfInsured);
+}
+
+void frm1095C::FormatAmounts1095C()
+{
+    const auto boxes = Line15();
+    for (ui::TextBox* b : boxes)
+        if (b->Text().size() > 3)
+            b->SetMaxLength(8);
+    ui::DoEvents();
+    for (ui::TextBox* b : boxes)
+        if (b->Text().trimmed() != QLatin1String("0.00"))
+            b->SetText(FormatAmount(b->Text()));
+}
+
+// ---- the header of a new form -------------------------------------------------------------------
+
+namespace {
+
+// The company's TIN in TempInfo: the opening piece of a header template, "SELECT " without one.
+QString TinPiece(const QString& companyIdText)
+{
+    long long companyId = 0;
+    if (!IsWholeNumber(companyIdText, companyId))
+        return QStringLiteral("SELECT ");
+    RecordsetPtr snap;
+    QString piece = QStringLiteral("SELECT ");
+    if (gDatabase().OpenSnap(snap, QStringLiteral("SELECT DISTINCT Comp_ID FROM TempInfo  WHERE COMPANYID = ?"),
+                             {db::Value(companyId)})) {
+        if (!snap->Eof() && !snap->Fields(0).isNull() && !snap->Fields(0).toString().isEmpty())
+            piece = QStringLiteral("SELECT Comp_ID <<Comp_ID>>, ");
+        gDatabase().CloseSnap(snap);
+    }
+    return piece;
+}
+
+struct Region {
+    QString province, postalCode, country;
+};
+
+Region ReadRegion(const QString& sql, const std::vector<db::Value>& params, bool& found)
+{
+    Region r;
+    found = false;
+    RecordsetPtr snap;
+    if (gDatabase().OpenSnap(snap, sql, params)) {
+        if (!snap->Eof()) {
+            found = true;
+            r.province = snap->Fields(0).toString().trimmed();
+            r.postalCode = snap->Fields(1).toString().trimmed();
+            r.country = snap->Fields(2).toString().trimmed();
+        }
+        gDatabase().CloseSnap(snap);
+    }
+    return r;
+}
+
+} // namespace
+
+void frm1095C::SetInfo()
+{
+    newRows_.reset();
+    employeeBinder_ = std::make_unique<CForm>();
+    const std::vector<FieldRow> rows = {
+        {"Comp_ID", txtCompEIN},          {"Name", txtCompName},          {"E_Name2", txtCompName2},
+        {"Address1", txtCompAddress},     {"Address2", txtCompAddress2},  {"City", txtCompCity},
+        {"State", txtCompState},          {"Zip", txtCompPostal},         {"Phone", txtCompContact},
+        {"SSN", txt_SSN},                 {"FName", txt_FName},           {"LName", txt_LName},
+        {"MName", txtMI},                 {"Suffix", txtSuffix},          {"EE_Address1", txt_Address},
+        {"EE_Address2", txt_Address2},    {"EE_City", txt_City},          {"EE_State", txt_State},
+        {"EE_Zip", txt_Postal},           {"PersID", txtPersID, ftNumber}, {"CompanyID", txtCompanyID, ftNumber},
+    };
+    employeeBinder_->AddFields(std::span<const FieldRow>(rows));
+    const ListKey key = DataListKey();
+    const QString tin = TinPiece(key.companyId);
+    employeeBinder_->SetSelect(tin + QStringLiteral("Name <<Name>>, E_Name2 <<E_Name2>>, Address1 <<Address1>>, "
+                                                    "Address2 <<Address2>>, City <<City>>, State <<State>>, Zip <<Zip>>, "
+                                                    "Phone <<Phone>>, SSN <<SSN>>, LName <<LName>>, FName <<FName>>, "
+                                                    "MName <<MName>>, Suffix <<Suffix>>, EE_Address1 <<EE_Address1>>, "
+                                                    "EE_Address2 <<EE_Address2>>, EE_City <<EE_City>>, EE_State <<EE_State>>, "
+                                                    "EE_Zip <<EE_Zip>>, PersID <<PersID>>, CompanyID <<CompanyID>> "
+                                                    "FROM TempInfo "));
+    LoadEmployeeHeader();
+}
+
+void frm1095C::LoadEmployeeHeader()
+{
+    const ListKey key = DataListKey();
+    long long persId = 0, companyId = 0;
+    const bool keyed = IsWholeNumber(key.persId, persId);
+    IsWholeNumber(key.companyId, companyId);
+    if (keyed) {
+        employeeBinder_->SetSelectWhere(
+            QStringLiteral("SSN = %1  AND PERSID = %2").arg(SqlHelp::TextLiteral(strSSN_)).arg(persId));
+        if (employeeBinder_->ExecuteSelect())
+            employeeBinder_->LoadToForm();
+    }
+
+    bool found = false;
+    Region r = ReadRegion(QStringLiteral("SELECT Province, PostalCode, CountryName FROM Person WHERE CompanyID = ? AND PERSID = ?"),
+                          {db::Value(companyId), db::Value(persId)}, found);
+    if (!found)
+        r = {QString(), QString(), QStringLiteral("UNITED STATES")};
+    if (!r.postalCode.isEmpty()) {
+        if (txt_Postal->Text().endsWith(QLatin1Char('-')))
+            txt_Postal->SetText(txt_Postal->Text().chopped(1));
+        if (r.country != QLatin1String("USA")) {
+            txt_State->SetText(r.province);
+            txt_Postal->SetText(r.country + QStringLiteral(", ") + r.postalCode);
+        }
+    }
+    txt_Address->SetText(txt_Address->Text().trimmed());
+    txt_Address->SetText((txt_Address->Text() + QLatin1Char(' ') + txt_Address2->Text()).trimmed());
+    txt_Address2->SetText(QString());
+
+    CleanText1095C();
+    FormatAmounts1095C();
+    bChange = 0;
+}
+
+void frm1095C::SetCompInfo()
+{
+    employerBinder_ = std::make_unique<CForm>();
+    const std::vector<FieldRow> rows = {
+        {"COMP_ID", txtCompEIN},      {"Name", txtCompName},
+        {"E_Name2", lblRecordUpdated, ftText, false, dtCaption},
+        {"Address1", txtCompAddress}, {"Address2", txt_Address2},
+        {"City", txtCompCity},        {"State", txtCompState},
+        {"Zip", txtCompPostal},       {"Phone", txtCompContact},
+        {"CompanyID", txtCompanyID, ftNumber},
+    };
+    employerBinder_->AddFields(std::span<const FieldRow>(rows));
+    const QString tin = TinPiece(DataListKey().companyId);
+    employerBinder_->SetSelect(tin + QStringLiteral("Name <<Name>>, E_Name2 <<E_Name2>>, Address1 <<Address1>>, "
+                                                    "Address2 <<Address2>>, City <<City>>, State <<State>>, Zip <<Zip>>, "
+                                                    "Phone <<Phone>>, CompanyID <<CompanyID>> FROM TempInfo "));
+    LoadEmployerHeader();
+}
+
+void frm1095C::LoadEmployerHeader()
+{
+    long long companyId = 0;
+    if (IsWholeNumber(DataListKey().companyId, companyId)) {
+        employerBinder_->SetSelectWhere(QStringLiteral("COMPANYID = %1").arg(companyId));
+        if (employerBinder_->ExecuteSelect())
+            employerBinder_->LoadToForm();
+    }
+    QString name = QuoteToApostrophe(txtCompName->Text() + QLatin1Char(' ') + lblRecordUpdated->Caption());
+    name.replace(QStringLiteral("  "), QStringLiteral(" "));
+    txtCompName->SetText(name);
+    CleanText1095C();
+    FormatAmounts1095C();
+
+    bool found = false;
+    long long shownCompany = 0;
+    IsWholeNumber(txtCompanyID->Text(), shownCompany);
+    const Region r = ReadRegion(QStringLiteral("SELECT Province, PostalCode, CountryName FROM Company WHERE CompanyID = ?"),
+                                {db::Value(shownCompany)}, found);
+    if (txtCompPostal->Text().endsWith(QLatin1Char('-')))
+        txtCompPostal->SetText(txtCompPostal->Text().chopped(1));
+    // A foreign company shows its province (or nothing) in box 12 and the country and postal code
+    // in box 13; a company in the United States keeps its state and ZIP.
+    const QString country = r.country.toUpper();
+    const bool domestic = country.isEmpty() || country == QLatin1String("USA") || country == QLatin1String("US")
+                          || country == QLatin1String("UNITED STATES");
+    if (found && !domestic && !r.postalCode.isEmpty()) {
+        txtCompState->SetText(r.province);
+        txtCompPostal->SetText(r.country + QStringLiteral(", ") + r.postalCode);
+    }
+}
+
+// ---- clearing -----------------------------------------------------------------------------------
+
+void frm1095C::Clear1095C_Part1()
+{
+    for (ui::TextBox* b : {txt_FullTime, txt_FName, txtMI, txt_LName, txtSuffix, txt_SSN, txt_Address, txt_City, txt_State,
+                           txt_Postal, txtCompName, txtCompEIN, txtCompAddress, txtCompCity, txtCompState, txtCompPostal,
+                           txtCompContact})
+        b->SetText(QString());
+}
+
+void frm1095C::Clear1095C_Part2()
+{
+    txtMonthStart->SetText(QString());
+    for (ui::ComboBox* c : Line14())
+        c->SetText(QString());
+    for (ui::TextBox* t : Line15())
+        t->SetText(QString());
+    for (ui::ComboBox* c : Line16())
+        c->SetText(QString());
+}
+
+void frm1095C::Clear1095C_Part3()
+{
+    txtSelfInsured->SetText(QString());
+    for (int line = 17; line <= 34; ++line)
+        for (ui::TextBox* b : Line(line))
+            b->SetText(QString());
+}
+
+void frm1095C::Clear1095Cform()
+{
+    newRows_.reset(); // rows of a new form never outlive the form on the screen
+    for (ui::TextBox* b : {txtCorrected, txtVoid, txtIndex, txtPersID, txtCompanyID})
+        b->SetText(QString());
+    Clear1095C_Part1();
+    Clear1095C_Part2();
+    Clear1095C_Part3();
+    Picture2->SetEnabled(false);
+    Picture3->SetEnabled(false);
+    txtTransIndex->SetText(QString());
+    lblTaxCount->SetVisible(false);
+    lblRecordUpdated->SetVisible(false);
+    HideCoveredList();
+    cmdSave->SetEnabled(false);
+    cmdNew->SetEnabled(false);
+    cmdDelete->SetEnabled(false);
+    bChange = 0;
+}
+
+void frm1095C::Clear1095Cemployee()
+{
+    newRows_.reset();
+    for (ui::TextBox* b : {txtCorrected, txtVoid, txtIndex, txtPersID})
+        b->SetText(QString());
+    Clear1095C_Part1();
+    Clear1095C_Part2();
+    Clear1095C_Part3();
+    Picture2->SetEnabled(false);
+    Picture3->SetEnabled(false);
+    HideCoveredList();
+    txtTransIndex->SetText(QString());
+    lblRecordUpdated->SetVisible(false);
+}
+
+// ---- saving -------------------------------------------------------------------------------------
+
+bool frm1095C::FormKey(long long& persId, long long& companyId, QString& idClient) const
+{
+    idClient = lblIDClient->Text().trimmed();
+    return IsWholeNumber(txtPersID->Text(), persId) && persId > 0 && IsWholeNumber(txtCompanyID->Text(), companyId)
+           && companyId > 0 && !idClient.isEmpty();
+}
+
+void frm1095C::ShowSaveError(const QString& text) const { ui::MsgBox(text, ui::vbCritical, kTitle); }
+
+void frm1095C::Update1095C()
+{
+    gFormSaved = 0;
+    // The rows of a new form are kept only with the boxes saved into them.
+    std::unique_ptr<db::Transaction> newRows = std::move(newRows_);
+    if (insertRefused_) {
+        // Insert1095C has told the user why; there are no rows to write into.
+        insertRefused_ = false;
+        return;
+    }
+    long long persId = 0, companyId = 0;
+    QString idClient;
+    if (!FormKey(persId, companyId, idClient)) {
+        ShowSaveError(QStringLiteral("This form has no employee key, so nothing was saved. "
+                                     "Please pick the employee in the list and save again."));
+        return;
+    }
+    const std::vector<db::Value> key = {db::Value(persId), db::Value(idClient), db::Value(companyId)};
+    const QString keyClause = QStringLiteral(" WHERE PERSID = ? AND ID_CLIENT = ? AND COMPFEDID = ?");
+    const bool isVoid = txtVoid->Text() == kX;
+
+    QString error;
+    QString failedStep;
+    auto step = [&](const QString& sql, std::vector<db::Value> params, const QString& label) {
+        if (!failedStep.isEmpty())
+            return false;
+        if (gDatabase().Run(sql, params, label, &error))
+            return true;
+        failedStep = label;
+        return false;
+    };
+
+    // One unit of work; no pending window messages run inside it, so no other command of the user
+    // can start while the form is half written.
+    db::Transaction work(gDatabase().GetDBHandle());
+    {
+        RecordsetPtr snap;
+        bool found = false;
+        if (gDatabase().OpenSnap(snap, QStringLiteral("SELECT COUNT(*) FROM [1095C]") + keyClause, key)) {
+            found = !snap->Eof() && snap->Fields(0).toLongLong() > 0;
+            gDatabase().CloseSnap(snap);
+        }
+        if (!found) {
+            ShowSaveError(QStringLiteral("This 1095-C form is not on file, so nothing was saved. "
+                                         "Please pick the employee in the list and save again."));
+            return;
+        }
+    }
+    if (!Has1095C2Row())
+        step(QStringLiteral("INSERT INTO [1095C2] (PersID, CompFedID, ID_Client) VALUES (?, ?, ?)"),
+             {db::Value(persId), db::Value(companyId), db::Value(idClient)}, QStringLiteral("Create 1095c2"));
+
+    // Page one: the boxes of Parts I and II, then the self-insured box and lines 17 to 22.
+    auto update = [&](const QString& table, const std::vector<BoxColumn>& columns, size_t from, size_t to,
+                      const QString& head, const QString& label) {
+        QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + head;
+        std::vector<db::Value> params;
+        for (size_t i = from; i < to; ++i) {
+            if (!params.empty() || !head.isEmpty())
+                sql += QStringLiteral(", ");
+            sql += columns[i].column + QStringLiteral(" = ?");
+            params.push_back(StoredValue(columns[i]));
+        }
+        sql += keyClause;
+        params.insert(params.end(), key.begin(), key.end());
+        step(sql, std::move(params), label);
+    };
+    size_t partThree = 0;
+    while (partThree < pageOne_.size() && pageOne_[partThree].column != QLatin1String("PART3_COVERAGE"))
+        ++partThree;
+    update(QStringLiteral("[1095C]"), pageOne_, 0, partThree,
+           QStringLiteral("P_NAME2 = '', P_ADDRLN2 = '', R_FULLNAME = ''"), QStringLiteral("Update 1095C"));
+    update(QStringLiteral("[1095C]"), pageOne_, partThree, pageOne_.size(), QString(), QStringLiteral("Update 1095C"));
+    const size_t half = continuation_.size() / 2;
+    update(QStringLiteral("[1095C2]"), continuation_, 0, half, QString(), QStringLiteral("Update 1095C2"));
+    update(QStringLiteral("[1095C2]"), continuation_, half, continuation_.size(), QString(), QStringLiteral("Update 1095C2"));
+
+    const bool finished = !txt_LName->Text().trimmed().isEmpty() || !txt_SSN->Text().trimmed().isEmpty()
+                          || txtCorrected->Text() == kX;
+    if (finished) {
+        step(QStringLiteral("UPDATE [1095C] SET FINISHED = -1, YEAR = ''") + keyClause, key, QStringLiteral("Set FINISHED Switch"));
+    } else {
+        step(QStringLiteral("UPDATE [1095C] SET FINISHED = 0, PRINTED = 0, YEAR = ''") + keyClause, key,
+             QStringLiteral("Set FINISHED Switch"));
+    }
+    if (isVoid) {
+        // Only this form goes: other forms of the employee and every other company stay.
+        step(QStringLiteral("DELETE FROM [1095C]") + keyClause, key, QStringLiteral("Delete VOID record"));
+        step(QStringLiteral("DELETE FROM [1095C2]") + keyClause, key, QStringLiteral("Delete VOID record"));
+    }
+    if (finished && !isVoid)
+        step(QStringLiteral("UPDATE Person SET [1095C] = -1 WHERE PERSID = ? AND COMPANYID = ?"),
+             {db::Value(persId), db::Value(companyId)}, QStringLiteral("Set 1095C Switch"));
+    if (isVoid) {
+        // The employee keeps the switch while another form of the employee remains in the company.
+        step(QStringLiteral("UPDATE Person SET [1095C] = CASE WHEN EXISTS (SELECT 1 FROM [1095C] WHERE PERSID = ? "
+                            "AND COMPFEDID = ?) THEN -1 ELSE 0 END WHERE PERSID = ? AND COMPANYID = ?"),
+             {db::Value(persId), db::Value(companyId), db::Value(persId), db::Value(companyId)},
+             QStringLiteral("Set 1095C Switch"));
+    }
+    step(QStringLiteral("DELETE FROM EFileLog  WHERE CompanyID = ?  AND TaxForm = '1095C';"), {db::Value(companyId)},
+         QStringLiteral("Reset EFileLog"));
+    step(QStringLiteral("INSERT INTO EFileLog (CompanyID, PayerName, TaxForm, Pay_Year, FileIndicator, Agency) "
+                        "VALUES (?, ?, '1095C', ?, 'OO', 'IRS')"),
+         {db::Value(companyId), db::Value(txtCompName->Text()), db::Value(lblFormYear->Caption())},
+         QStringLiteral("Create EFileLog Record"));
+
+    if (failedStep.isEmpty() && !work.Commit()) {
+        failedStep = QStringLiteral("commit");
+        error = work.Error();
+    }
+    if (failedStep.isEmpty() && newRows && !newRows->Commit()) {
+        failedStep = QStringLiteral("commit");
+        error = newRows->Error();
+    }
+    if (!failedStep.isEmpty()) {
+        work.Rollback();
+        newRows.reset();
+        ShowSaveError(QStringLiteral("The 1095-C form could not be saved (") + failedStep + QStringLiteral("): ") + error
+                      + QStringLiteral("\n\nNothing of this save was stored."));
+        return;
+    }
+
+    if (gNewFormAdded == 0) {
+        lblRecordUpdated->SetVisible(true);
+        lblRecordUpdated->SetCaption(QStringLiteral("1095-C form updated."));
+        Timer1->SetEnabled(true);
+    }
+    gFormSaved = -1;
+    tab1095C->SetTab(0);
+    bChange = 0;
+}
+
+// ---- new rows -----------------------------------------------------------------------------------
+
+void frm1095C::Insert1095C()
+{
+    insertRefused_ = false;
+    long long persId = 0, companyId = 0;
+    if (!IsWholeNumber(txtPersID->Text(), persId) || persId <= 0 || !IsWholeNumber(txtCompanyID->Text(), companyId)
+        || companyId <= 0) {
+        insertRefused_ = true;
+        ShowSaveError(QStringLiteral("This employee has no employee number in the company, so no 1095-C form was made. "
+                                     "Please pick the employee in the list again."));
+        return;
+    }
+    const QString ssn = txt_SSN->Text().trimmed().isEmpty() ? kAppliedFor : txt_SSN->Text();
+    const QString previous = lblIDClient->Text();
+    lblIDClient->SetText(QStringLiteral("1"));
+    QString error;
+    newRows_ = std::make_unique<db::Transaction>(gDatabase().GetDBHandle());
+    if (!newRows_->Active() || !InsertForm1095CRows(ssn, QStringLiteral("Create 1095C"), &error)) {
+        if (error.isEmpty())
+            error = newRows_->Error();
+        newRows_.reset();
+        lblIDClient->SetText(previous);
+        insertRefused_ = true;
+        ShowSaveError(QStringLiteral("The 1095-C form could not be made: ") + error + QStringLiteral("\n\nNothing was saved."));
+    }
+}
+
+QString frm1095C::NextPersID()
+{
+    long long companyId = 0;
+    if (!IsWholeNumber(txtCompanyID->Text(), companyId))
+        return QStringLiteral("1");
+    RecordsetPtr snap;
+    QString next = QStringLiteral("1");
+    if (gDatabase().OpenSnap(snap, QStringLiteral("SELECT MAX(PERSID) FROM PERSON WHERE COMPANYID = ?"), {db::Value(companyId)})) {
+        if (!snap->Eof() && !snap->Fields(0).isNull())
+            next = IncrementId(QString::number(snap->Fields(0).toLongLong()));
+        gDatabase().CloseSnap(snap);
+    }
+    return next;
+}
+
+void frm1095C::SaveNewEmp()
+{
+    frmDataList* list = DataList();
+    const bool newEmployee = list && list->cmdDelete->Caption() == QLatin1String("&Delete");
+    long long companyId = 0;
+    if (!IsWholeNumber(txtCompanyID->Text(), companyId) || companyId <= 0) {
+        ShowSaveError(QStringLiteral("No company is chosen for this form, so nothing was saved. "
+                                     "Please choose the company in the list."));
+        return;
+    }
+    long long persId = 0;
+    if (!newEmployee && (!IsWholeNumber(txtPersID->Text(), persId) || persId <= 0)) {
+        ShowSaveError(QStringLiteral("This form has no employee yet, so nothing was saved. Please add the employee "
+                                     "(click a box of Part I) or pick one in the list, then save again."));
+        return;
+    }
+
+    const QString previousPersId = txtPersID->Text();
+    const QString previousClient = lblIDClient->Text();
+    auto undo = [&](const QString& why) {
+        txtPersID->SetText(previousPersId);
+        lblIDClient->SetText(previousClient);
+        lblRecordUpdated->SetVisible(false);
+        gNewFormAdded = 0;
+        gFormSaved = 0;
+        if (!why.isEmpty())
+            ShowSaveError(QStringLiteral("The 1095-C form could not be saved: ") + why + QStringLiteral("\n\nNothing was saved."));
+    };
+
+    // The employee, the form's rows and its boxes are stored together or not at all.
+    db::Transaction work(gDatabase().GetDBHandle());
+    QString error;
+    if (newEmployee && !lblTaxCount->Visible()) {
+        txtPersID->SetText(NextPersID());
+        if (!InsertEmp1095C(&error)) {
+            undo(error);
+            return;
+        }
+    }
+    gNewFormAdded = -1;
+    lblRecordUpdated->SetVisible(true);
+    lblRecordUpdated->SetCaption(QStringLiteral("New 1095-C form added."));
+    Timer1->SetEnabled(true);
+    if (!Create1095CRecords(&error)) {
+        undo(error);
+        return;
+    }
+    strSSN_ = txt_SSN->Text();
+    Update1095C();
+    if (gFormSaved != -1) {
+        undo(QString()); // Update1095C has shown why
+        return;
+    }
+    if (!gDatabase().Run(QStringLiteral("DELETE FROM RECIPIENT WHERE SSN = ?;"), {db::Value(txt_SSN->Text())},
+                         QStringLiteral("Delete RECIPIENT record"), &error)
+        || !work.Commit()) {
+        undo(error.isEmpty() ? work.Error() : error);
+        return;
+    }
+}
+
+// ---- the main window's entry --------------------------------------------------------------------
+
+void Show1095CBesideDataList()
+{
+    frm1095C* f = frm1095CForm();
+    f->Show();
+    f->Clear1095Cform();
+}

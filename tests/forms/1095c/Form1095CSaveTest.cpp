@@ -1,0 +1,234 @@
+// A 1095-C made, loaded, changed, saved and voided through the data list as a user does it, and
+// the saves that must not store anything.
+#include "Form1095CFixture.h"
+
+using namespace f1095c_test;
+using testing_support::Click;
+using testing_support::Pick;
+using testing_support::Type;
+
+namespace {
+
+class Form1095CSave : public Form1095CTest {
+protected:
+    void SetUp() override
+    {
+        Form1095CTest::SetUp();
+        AddCompany(1, "ACME", "20-1234567", "0001");
+        AddCompany(2, "OTHER CO", "30-7654321", "0002");
+        AddEmployee(1, 1, "111-22-3331", "ANN", "SMITH");
+        AddEmployee(1, 2, "111-22-3332", "BOB", "JONES");
+    }
+    frm1095C* OpenWithCompany()
+    {
+        frm1095C* f = OpenScreen();
+        ChooseCompany(1);
+        return f;
+    }
+};
+
+TEST_F(Form1095CSave, NewFormIsMadeLoadedChangedAndVoidedThroughTheDataList)
+{
+    frm1095C* f = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    ASSERT_TRUE(f);
+    EXPECT_NEAR(f->Left(), list->Width() + 5, ui::kTwipsPerPixel) << "the form stands beside the data list";
+
+    // An employee without a form: the header comes from the company and the employee.
+    Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3331"));
+    EXPECT_EQ(f->txt_FName->Text(), "ANN");
+    EXPECT_EQ(f->txt_LName->Text(), "SMITH");
+    EXPECT_EQ(f->txt_SSN->Text(), "111-22-3331");
+    EXPECT_EQ(f->txtCompName->Text(), "ACME");
+    EXPECT_EQ(f->txtCompEIN->Text(), "20-1234567");
+    EXPECT_EQ(f->txtPersID->Text(), "1");
+    EXPECT_EQ(f->txtCompanyID->Text(), "1");
+    EXPECT_EQ(f->lblIDClient->Text(), "1");
+    EXPECT_EQ(f->bChange, 0);
+
+    Type(f->txt_Address, "12 O'Neil St");
+    Type(f->txt_City, "Albany");
+    Type(f->txt_State, "NY");
+    Type(f->txt_Postal, "12207");
+    Type(f->txtMonthStart, "01");
+    Pick(f->cbo14_All, "1B");
+    Type(f->txtCostAll, "1234.5");
+    Pick(f->cbo16_All, "2C");
+    Click(f->cmdSave);
+
+    EXPECT_EQ(Rows("1095C", 1, 1, "1"), 1);
+    EXPECT_EQ(Rows("1095C2", 1, 1, "1"), 1);
+    EXPECT_EQ(Column("1095C", "R_FNAME", 1, 1, "1"), "ANN");
+    EXPECT_EQ(Column("1095C", "R_ADDR", 1, 1, "1"), "12 O\"Neil St") << "the apostrophe is stored as a double quote";
+    EXPECT_EQ(Column("1095C", "R_CITY", 1, 1, "1"), "Albany");
+    EXPECT_EQ(Column("1095C", "P_NAME", 1, 1, "1"), "ACME");
+    EXPECT_EQ(Column("1095C", "FEDERALID", 1, 1, "1"), "20-1234567");
+    EXPECT_EQ(Column("1095C", "MONTH_START", 1, 1, "1"), "01");
+    EXPECT_EQ(Column("1095C", "CODE_14_ALL", 1, 1, "1"), "1B");
+    EXPECT_EQ(Column("1095C", "AMT_15_ALL", 1, 1, "1"), "1234.5");
+    EXPECT_EQ(Column("1095C", "CODE_16_ALL", 1, 1, "1"), "2C");
+    EXPECT_EQ(Column("1095C", "FINISHED", 1, 1, "1").toInt(), -1);
+    EXPECT_EQ(Column("1095C", "EFILE", 1, 1, "1"), "N");
+    EXPECT_EQ(Count("SELECT [1095C] FROM PERSON WHERE COMPANYID = 1 AND PERSID = 1"), -1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EFileLog WHERE CompanyID = 1 AND TaxForm = '1095C' AND Pay_Year = '2015'"), 1);
+    EXPECT_EQ(gFormSaved, -1);
+    EXPECT_TRUE(Ssns(list->lstFinishedW2).contains("111-22-3331")) << "the employee moves to the finished list";
+    EXPECT_FALSE(Ssns(list->lstEmployee).contains("111-22-3331"));
+
+    // Loaded again from the finished list: the boxes show what was saved.
+    Pick(list->lstFinishedW2, FinishedEntry(1, "1"));
+    EXPECT_EQ(f->txt_FName->Text(), "ANN");
+    EXPECT_EQ(f->txt_Address->Text(), "12 ONeil St") << "names and addresses are cleaned on load";
+    EXPECT_EQ(f->txtMonthStart->Text(), "01");
+    EXPECT_EQ(f->cbo14_All->Text(), "1B");
+    EXPECT_EQ(f->txtCostAll->Text(), "1,234.50");
+    EXPECT_EQ(f->cbo16_All->Text(), "2C");
+    EXPECT_EQ(f->lblIDClient->Text(), "1");
+    EXPECT_EQ(f->bChange, 0);
+
+    // Changed and saved: the row is updated.
+    Type(f->txtSuffix, "JR");
+    EXPECT_EQ(f->bChange, -1);
+    dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
+    Click(f->cmdSave);
+    EXPECT_EQ(Column("1095C", "R_SUFFIX", 1, 1, "1"), "JR");
+    EXPECT_EQ(Column("1095C", "AMT_15_ALL", 1, 1, "1"), "1234.50");
+    EXPECT_EQ(Rows("1095C", 1, 1, "1"), 1);
+    EXPECT_TRUE(f->lblRecordUpdated->Visible());
+    EXPECT_EQ(f->lblRecordUpdated->Caption(), "1095-C form updated.");
+
+    // Another form of the employee, and a voided-looking form of another company.
+    AddForm("1095C", 1, 1, "2", "111-22-3331", "ANN", "SMITH", true);
+    AddForm("1095C", 2, 1, "1", "222-33-4441", "ZED", "OTHER", true);
+    Db().Execute("UPDATE [1095C] SET VOID = 'X' WHERE COMPFEDID = 2");
+    ChooseCompany(1);
+
+    // VOID: only this form's rows go.
+    Pick(list->lstFinishedW2, FinishedEntry(1, "1"));
+    dialogs.ExpectMsgBox("Are you sure you want to delete this 1095-C transaction?", ui::vbYes, QString("1095-C"));
+    Click(f->txtVoid);
+    EXPECT_EQ(Rows("1095C", 1, 1, "1"), 0);
+    EXPECT_EQ(Rows("1095C2", 1, 1, "1"), 0);
+    EXPECT_EQ(Rows("1095C", 1, 1, "2"), 1) << "the employee's other form stays";
+    EXPECT_EQ(Rows("1095C2", 1, 1, "2"), 1);
+    EXPECT_EQ(Rows("1095C", 2, 1, "1"), 1) << "another company's rows stay";
+    EXPECT_EQ(Rows("1095C2", 2, 1, "1"), 1);
+    EXPECT_EQ(Count("SELECT [1095C] FROM PERSON WHERE COMPANYID = 1 AND PERSID = 1"), -1)
+        << "the employee still has a form";
+}
+
+TEST_F(Form1095CSave, VoidOfTheOnlyFormClearsTheEmployeesSwitch)
+{
+    AddForm("1095C", 1, 2, "1", "111-22-3332", "BOB", "JONES", true);
+    frm1095C* f = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstFinishedW2, FinishedEntry(2, "1"));
+    dialogs.ExpectMsgBox("Are you sure you want to delete this 1095-C transaction?", ui::vbYes, QString("1095-C"));
+    Click(f->txtVoid);
+    EXPECT_EQ(Rows("1095C", 1, 2, "1"), 0);
+    EXPECT_EQ(Count("SELECT [1095C] FROM PERSON WHERE COMPANYID = 1 AND PERSID = 2"), 0);
+}
+
+TEST_F(Form1095CSave, ARefusedStatementSavesNothingAndClaimsNoSuccess)
+{
+    AddForm("1095C", 1, 2, "1", "111-22-3332", "BOB", "JONES", true);
+    Db().Execute("UPDATE [1095C] SET R_MNAME = 'Q', YEAR = '94' WHERE PERSID = 2");
+    frm1095C* f = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstFinishedW2, FinishedEntry(2, "1"));
+    Type(f->txtSuffix, "SR");
+    // A middle initial longer than its column, as an import could leave it: the table refuses it.
+    f->txtMI->SetText("QQ");
+
+    dialogs.ExpectMsgBox(testing_support::TextMatch("could not be saved", true), ui::vbOK, QString("1095-C"));
+    Click(f->cmdSave);
+    EXPECT_EQ(gFormSaved, 0);
+    EXPECT_EQ(Column("1095C", "R_MNAME", 1, 2, "1"), "Q");
+    EXPECT_EQ(Column("1095C", "R_SUFFIX", 1, 2, "1"), "") << "no statement of the save is kept";
+    EXPECT_EQ(Column("1095C", "YEAR", 1, 2, "1"), "94");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EFileLog WHERE CompanyID = 1"), 0);
+    EXPECT_FALSE(f->lblRecordUpdated->Visible());
+    EXPECT_EQ(f->bChange, -1) << "the edits are still unsaved";
+    EXPECT_FALSE(Calls().contains("Build1094C")) << "no follow-up of a save";
+}
+
+TEST_F(Form1095CSave, ANewFormWhoseBoxesAreRefusedLeavesNoRows)
+{
+    frm1095C* f = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3332"));
+    f->txtMonthStart->SetText("123"); // longer than its column: the table refuses it
+    f->txtCorrected->SetText("X");
+    dialogs.ExpectMsgBox(testing_support::Containing("could not be saved"), ui::vbOK, QString("1095-C"));
+    Click(f->cmdSave);
+    EXPECT_EQ(Rows("1095C", 1, 2, "1"), 0) << "the rows made for the form go with the failed save";
+    EXPECT_EQ(Rows("1095C2", 1, 2, "1"), 0);
+    EXPECT_EQ(Count("SELECT [1095C] FROM PERSON WHERE COMPANYID = 1 AND PERSID = 2"), 0);
+    EXPECT_EQ(gFormSaved, 0);
+    EXPECT_TRUE(Ssns(list->lstEmployee).contains("111-22-3332")) << "the employee still has no form";
+}
+
+TEST_F(Form1095CSave, NothingOfTheFormShownBeforeReachesAFormWithoutAContinuationRow)
+{
+    AddEmployee(1, 6, "111-22-3336", "FRED", "KING");
+    AddEmployee(1, 7, "111-22-3337", "GINA", "LANE");
+    AddForm("1095C", 1, 6, "1", "111-22-3336", "FRED", "KING", true);
+    Db().Execute("UPDATE [1095C] SET R_ADDR = '1 A St', R_CITY = 'Troy', MONTH_START = '03', CODE_14_ALL = '1A', "
+                 "AMT_15_JAN = '50', PART3_COVERAGE = 'X', PART3_17A = 'KID KING', FULL_TIME = 'X', CORRECTED = 'X' "
+                 "WHERE PERSID = 6");
+    Db().Execute("UPDATE [1095C2] SET PART3_23A = 'OTHER KING', PART3_34_DEC = 'X' WHERE PERSID = 6");
+    AddForm("1095C", 1, 7, "1", "111-22-3337", "GINA", "LANE", true);
+    Db().Execute("DELETE FROM [1095C2] WHERE PERSID = 7");
+
+    frm1095C* f = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstFinishedW2, FinishedEntry(6, "1"));
+    ASSERT_EQ(f->Line(23)[0]->Text(), "OTHER KING");
+    ASSERT_EQ(f->txtMonthStart->Text(), "03");
+
+    Pick(list->lstFinishedW2, FinishedEntry(7, "1"));
+    EXPECT_EQ(f->txt_FName->Text(), "GINA");
+    EXPECT_EQ(f->Line(23)[0]->Text(), "");
+    EXPECT_EQ(f->Line(34)[15]->Text(), "");
+    EXPECT_EQ(f->txtPersID->Text(), "7");
+
+    dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
+    Click(f->cmdSave);
+    for (const char* column : {"R_ADDR", "R_CITY", "MONTH_START", "CODE_14_ALL", "AMT_15_JAN", "PART3_COVERAGE",
+                               "PART3_17A", "FULL_TIME", "CORRECTED"})
+        EXPECT_EQ(Column("1095C", column, 1, 7, "1"), "") << column;
+    EXPECT_EQ(Column("1095C", "R_FNAME", 1, 7, "1"), "GINA");
+    EXPECT_EQ(Rows("1095C2", 1, 7, "1"), 1) << "the missing continuation row is made";
+    EXPECT_EQ(Column("1095C2", "PART3_23A", 1, 7, "1"), "");
+    EXPECT_EQ(Column("1095C2", "PART3_34_DEC", 1, 7, "1"), "");
+    EXPECT_EQ(Column("1095C", "R_ADDR", 1, 6, "1"), "1 A St") << "the form shown before is untouched";
+}
+
+TEST_F(Form1095CSave, AKeyThatNamesNoRowShowsNothingAndCannotBeSaved)
+{
+    AddEmployee(1, 6, "111-22-3336", "FRED", "KING");
+    AddForm("1095C", 1, 6, "1", "111-22-3336", "FRED", "KING", true);
+    Db().Execute("UPDATE [1095C] SET MONTH_START = '03', PART3_17A = 'KID KING' WHERE PERSID = 6");
+    frm1095C* f = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstFinishedW2, FinishedEntry(6, "1"));
+    ASSERT_EQ(f->txt_FName->Text(), "FRED");
+
+    // The list still names the number of an earlier form that this employee does not have.
+    NameForm(1, 2, "1");
+    f->SetLineObj1095C();
+    f->SetLineObj1095C2();
+    for (ui::TextBox* box : {f->txt_FName, f->txt_SSN, f->txtCompName, f->txtMonthStart, f->Line(17)[0], f->txtPersID,
+                             f->txtCompanyID, f->lblIDClient})
+        EXPECT_EQ(box->Text(), "") << box->Name().toStdString();
+    EXPECT_EQ(f->bChange, 0);
+
+    const long long before = Count("SELECT COUNT(*) FROM [1095C]");
+    dialogs.ExpectMsgBox(testing_support::TextMatch("no employee key", true), ui::vbOK, QString("1095-C"));
+    f->Update1095C();
+    EXPECT_EQ(gFormSaved, 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C]"), before);
+    EXPECT_EQ(Column("1095C", "MONTH_START", 1, 6, "1"), "03");
+}
+
+} // namespace
