@@ -13,6 +13,7 @@
 #include "employees/frmEmployees.h"
 #include "forms/1094c/modTransmittal.h"
 #include "forms/1095b/frm1095B.h"
+#include "printing/frmTaxPrinter.h"
 #include "shell/modUtilityEntries.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
@@ -185,6 +186,7 @@ void frmMain::WireUtilityEntries()
     entryScreens().showMasterPayers = [] { OpenCompanyHub(); };
     InstallEmployeeScreenOpeners();
     InstallTransmittalEntries();
+    InstallTaxPrinterScreen();
 }
 
 void frmMain::BuildMenus()
