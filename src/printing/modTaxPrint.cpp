@@ -463,10 +463,10 @@ bool Prepare1095(TaxForm form, const FormKey& key, const Print1095Options& o, co
 } // namespace
 
 int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& options, const RunnerChoices& choices,
-                  const QString& templateName)
+                  const QString& templateName, const BeforeRun& beforeRun)
 {
     Key checked;
-    if (!Checked(key, &checked) || !Prepare1095(form, key, options, choices))
+    if (!Checked(key, &checked) || !Prepare1095(form, key, options, choices) || (beforeRun && !beforeRun()))
         return -1;
     QString path = templateName;
     const int failure = choices.laser ? RunLaserReport(path, choices) : RunPreprintedReport(path, choices);
@@ -483,10 +483,10 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
 }
 
 int PreviewForm1095(TaxForm form, const FormKey& key, const Print1095Options& options, const RunnerChoices& choices,
-                    const QString& templateName)
+                    const QString& templateName, const BeforeRun& beforeRun)
 {
     Key checked;
-    if (!Checked(key, &checked) || !Prepare1095(form, key, options, choices))
+    if (!Checked(key, &checked) || !Prepare1095(form, key, options, choices) || (beforeRun && !beforeRun()))
         return -1;
     QString path = templateName;
     return PreviewTaxFormReport(path, choices);
@@ -520,9 +520,9 @@ bool PrepareTransmittal(TaxForm form, const QString& companyId, const std::vecto
 } // namespace
 
 int PrintTransmittal(TaxForm form, const QString& companyId, const std::vector<FormKey>& keys, bool corrected,
-                     const RunnerChoices& choices, const QStringList& templateNames)
+                     const RunnerChoices& choices, const QStringList& templateNames, const BeforeRun& beforeRun)
 {
-    if (!PrepareTransmittal(form, companyId, keys, corrected))
+    if (!PrepareTransmittal(form, companyId, keys, corrected) || (beforeRun && !beforeRun()))
         return -1;
     Pause(300);
     for (const QString& name : templateNames) {
@@ -539,9 +539,9 @@ int PrintTransmittal(TaxForm form, const QString& companyId, const std::vector<F
 }
 
 int PreviewTransmittal(TaxForm form, const QString& companyId, const std::vector<FormKey>& keys, bool corrected,
-                       const RunnerChoices& choices, const QString& templateName)
+                       const RunnerChoices& choices, const QString& templateName, const BeforeRun& beforeRun)
 {
-    if (!PrepareTransmittal(form, companyId, keys, corrected))
+    if (!PrepareTransmittal(form, companyId, keys, corrected) || (beforeRun && !beforeRun()))
         return -1;
     Pause(corrected ? 100 : 300);
     QString path = templateName;

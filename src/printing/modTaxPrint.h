@@ -8,6 +8,7 @@
 #include "printing/modReportRunners.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace ui {
@@ -88,6 +89,9 @@ void EnableCopyOptions(ui::OptionButton* optA, ui::OptionButton* optB, ui::Optio
 void ClearCopyOptions(ui::OptionButton* optA, ui::OptionButton* optB, ui::OptionButton* optC);
 
 // --- Print runs ----------------------------------------------------------------------------
+// A step of the caller's between the copies and the template (the saved queries the templates
+// read, the text restored in the copies); false stops the run before anything prints.
+using BeforeRun = std::function<bool()>;
 struct Print1095Options {
     bool corrected = false;      // chkCorrected
     bool irsCopy = false;        // optA
@@ -101,18 +105,18 @@ struct Print1095Options {
 // only when the run succeeded, the tables emptied again. Returns 0 when printed, the runner's
 // failure number, or -1 when the copy failed.
 int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& options,
-                  const RunnerChoices& choices, const QString& templateName);
+                  const RunnerChoices& choices, const QString& templateName, const BeforeRun& beforeRun = nullptr);
 // The same copy of one employee, previewed; nothing is marked.
 int PreviewForm1095(TaxForm form, const FormKey& key, const Print1095Options& options,
-                    const RunnerChoices& choices, const QString& templateName);
+                    const RunnerChoices& choices, const QString& templateName, const BeforeRun& beforeRun = nullptr);
 
 // A transmittal (1094-B for F1095B, 1094-C for F1095C) on pre-printed paper, or previewed: the
 // print tables emptied, the listed forms of the company copied, the transmittal print table
 // built, each template run; when printed, the forms are marked covered only when every template
 // printed. Returns 0, the first failure number, or -1 when the tables could not be prepared.
 int PrintTransmittal(TaxForm form, const QString& companyId, const std::vector<FormKey>& keys, bool corrected,
-                     const RunnerChoices& choices, const QStringList& templateNames);
+                     const RunnerChoices& choices, const QStringList& templateNames, const BeforeRun& beforeRun = nullptr);
 int PreviewTransmittal(TaxForm form, const QString& companyId, const std::vector<FormKey>& keys, bool corrected,
-                       const RunnerChoices& choices, const QString& templateName);
+                       const RunnerChoices& choices, const QString& templateName, const BeforeRun& beforeRun = nullptr);
 
 } // namespace taxprint
