@@ -1,33 +1,3 @@
-// The installed printers as the program sees them, and the printer chosen for tax forms. The
-// list comes from the print system; tests install a list of their own.
+// The printer for tax forms lives with printing; the shell restores it at start.
 #pragma once
-#include <QString>
-#include <optional>
-#include <vector>
-
-struct PrinterInfo {
-    QString DeviceName;
-    QString DriverName;
-    QString Port;
-};
-
-class PrinterList {
-public:
-    virtual ~PrinterList() = default;
-    // In the print system's order.
-    virtual std::vector<PrinterInfo> Installed() = 0;
-    // The default printer, none when there is none.
-    virtual std::optional<PrinterInfo> Default() = 0;
-};
-
-// The list in use (the print system's unless another is installed).
-PrinterList& Printers();
-// Installs another list (not owned); null restores the print system's. Returns the previous one.
-PrinterList* SetPrinters(PrinterList* list);
-
-// The printer for tax forms; unset when the stored one is not installed.
-extern std::optional<PrinterInfo> gTaxFormPrinter;
-
-// Reads "Tax Form Printer" from the settings store: a stored name selects the installed printer
-// of exactly that name (letter case counts), or none; an empty or missing one the default printer.
-void RestoreTaxFormPrinter();
+#include "printing/TaxFormPrinter.h"

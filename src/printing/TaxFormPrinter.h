@@ -1,0 +1,42 @@
+// The installed printers as the program sees them, and the printer chosen for tax forms with its
+// stored setting. The list comes from the report engine's printers; tests install a list of their
+// own.
+#pragma once
+#include <QString>
+#include <optional>
+#include <vector>
+
+struct PrinterInfo {
+    QString DeviceName;
+    QString DriverName;
+    QString Port;
+};
+
+class PrinterList {
+public:
+    virtual ~PrinterList() = default;
+    // In the print system's order.
+    virtual std::vector<PrinterInfo> Installed() = 0;
+    // The default printer, none when there is none.
+    virtual std::optional<PrinterInfo> Default() = 0;
+};
+
+// The list in use (the print system's unless another is installed).
+PrinterList& Printers();
+// Installs another list (not owned); null restores the print system's. Returns the previous one.
+PrinterList* SetPrinters(PrinterList* list);
+
+// The printer for tax forms; unset when the stored one is not installed.
+extern std::optional<PrinterInfo> gTaxFormPrinter;
+
+// Where the choice is kept: the key "Tax Form Printer" of the section "Settings".
+QString StoredTaxFormPrinter();                       // empty when none is stored
+bool HasStoredTaxFormPrinter();                       // whether the key exists at all
+void StoreTaxFormPrinter(const QString& deviceName);
+
+// The installed printer of exactly that device name (letter case counts); the last of several.
+std::optional<PrinterInfo> FindInstalledPrinter(const QString& deviceName);
+
+// Reads "Tax Form Printer" from the settings store: a stored name selects the installed printer
+// of exactly that name (letter case counts), or none; an empty or missing one the default printer.
+void RestoreTaxFormPrinter();

@@ -1,0 +1,63 @@
+#include "printing/frmTaxPrinter.h"
+#include "printing/TaxFormPrinter.h"
+#include "app/RunState.h"
+#include "app/Screens.h"
+#include "data/Services.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+
+frmTaxPrinter* frmTaxPrinterForm() { return ui::Forms::Get<frmTaxPrinter>(); }
+
+void InstallTaxPrinterScreen()
+{
+    entryScreens().showTaxPrinter = [] { frmTaxPrinterForm()->Show(ui::vbModal); };
+}
+
+frmTaxPrinter::frmTaxPrinter() : ui::Form(QStringLiteral("frmTaxPrinter"))
+{
+    SetCaption(QStringLiteral("Printer For Tax Forms Printing"));
+    SetBorderStyle(ui::vbFixedDialog);
+    SetClientSize(5400, 1500);
+    cboPrinters = new ui::ComboBox(this, QStringLiteral("cboPrinters"));
+    cboPrinters->Move(240, 240, 4920, 315);
+    cmdOK = new ui::CommandButton(this, QStringLiteral("cmdOK"), QStringLiteral("&OK"));
+    cmdOK->Move(2400, 840, 1215, 375);
+    cmdCancel = new ui::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
+    cmdCancel->Move(3945, 840, 1215, 375);
+    OnLoad = [this] { Form_Load(); };
+    cmdOK->OnClick = [this] { cmdOK_Click(); };
+    cmdCancel->OnClick = [this] { Unload(); };
+}
+
+void frmTaxPrinter::Form_Load()
+{
+    CenterInMainWindow(*this);
+    const std::optional<PrinterInfo> fallback = Printers().Default();
+    const QString wanted = HasStoredTaxFormPrinter() ? StoredTaxFormPrinter()
+                                                     : (fallback ? fallback->DeviceName : QString());
+    // Every printer is listed; when several bear the stored name, the last one is taken.
+    for (const PrinterInfo& p : Printers().Installed()) {
+        cboPrinters->AddItem(p.DeviceName);
+        if (!wanted.isEmpty() && p.DeviceName == wanted) {
+            gTaxFormPrinter = p;
+            cboPrinters->SetText(p.DeviceName);
+        }
+    }
+}
+
+void frmTaxPrinter::cmdOK_Click()
+{
+    // Only an installed printer can be printed on: any other text is refused, nothing stored.
+    const std::optional<PrinterInfo> chosen = cboPrinters->Text().isEmpty()
+                                                  ? std::nullopt
+                                                  : FindInstalledPrinter(cboPrinters->Text());
+    if (!chosen) {
+        ui::MsgBox(QStringLiteral("Please select a printer that you \r\nwould like to use for %1.")
+                       .arg(QString::fromLatin1(kProductTitle)),
+                   ui::vbOKOnly, QString::fromLatin1(kAppTitle));
+        return;
+    }
+    gTaxFormPrinter = chosen;
+    StoreTaxFormPrinter(chosen->DeviceName);
+    Unload();
+}

@@ -1,0 +1,551 @@
+#include "printing/modTaxPrint.h"
+#include "app/MainWindowParts.h"
+#include "app/RunState.h"
+#include "data/DBObj.h"
+#include "data/Services.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Events.h"
+#include "platform/ui/Label.h"
+#include <QRegularExpression>
+
+namespace taxprint {
+
+namespace {
+
+void Say(const QString& text)
+{
+    ui::MsgBox(text, ui::vbOKOnly, QString::fromLatin1(kAppTitle));
+}
+
+// The names of one form kind's tables and covered lines.
+struct Kind {
+    QString stored, stored2, print, print2;   // 1095B, 1095B2, Print1095B, Print1095B2
+    QString part;                             // PART4_ / PART3_
+    int firstLine, lastPageLine, lastLine;    // covered lines on the form page and the continuation
+};
+
+const Kind& KindOf(TaxForm form)
+{
+    static const Kind b{QStringLiteral("1095B"), QStringLiteral("1095B2"), QStringLiteral("Print1095B"),
+                       QStringLiteral("Print1095B2"), QStringLiteral("PART4_"), 23, 28, 40};
+    static const Kind c{QStringLiteral("1095C"), QStringLiteral("1095C2"), QStringLiteral("Print1095C"),
+                       QStringLiteral("Print1095C2"), QStringLiteral("PART3_"), 17, 22, 34};
+    return form == TaxForm::F1095B ? b : c;
+}
+
+struct Key {
+    long long persId = 0;
+    QString idClient;
+    long long companyId = 0;
+};
+
+bool CompanyId(const QString& text, long long* id)
+{
+    if (ParseId(text, id))
+        return true;
+    Say(QStringLiteral("\"%1\" is not a company id. Please choose a company.").arg(text));
+    return false;
+}
+
+// The key checked before any statement: the ids must be numbers.
+bool Checked(const FormKey& k, Key* key)
+{
+    if (!CompanyId(k.companyId, &key->companyId))
+        return false;
+    if (!ParseId(k.persId, &key->persId)) {
+        Say(QStringLiteral("\"%1\" is not an employee id; the form cannot be printed.").arg(k.persId));
+        return false;
+    }
+    key->idClient = k.idClient.trimmed();
+    return true;
+}
+
+std::vector<db::Value> Params(const Key& k) { return {k.persId, k.idClient, k.companyId}; }
+
+QString KeyWhere(const QString& table)
+{
+    return QStringLiteral(" WHERE [%1].PERSID = ? AND [%1].ID_CLIENT = ? AND [%1].COMPFEDID = ?").arg(table);
+}
+
+// Runs a statement of a unit of work; a refusal is logged by the database object, shown here,
+// and the unit is left uncommitted.
+bool Step(const QString& sql, const std::vector<db::Value>& params, const QString& label)
+{
+    QString error;
+    if (gDatabase().Run(sql, params, label, &error))
+        return true;
+    Say(QStringLiteral("The print step \"%1\" failed:\r\n%2").arg(label, error));
+    return false;
+}
+
+bool Commit(db::Transaction& work, const QString& what)
+{
+    if (work.Commit())
+        return true;
+    Say(QStringLiteral("%1 could not be saved:\r\n%2").arg(what, work.Error()));
+    return false;
+}
+
+// Rewrites one column of every row of a print table through a rule on another column's value
+// (Null read as empty).
+bool Pass(const QString& table, const QString& from, const QString& to, QString (*rule)(const QString&))
+{
+    db::Database* database = gDatabase().GetDBHandle();
+    if (!database) {
+        Say(QStringLiteral("The database is not open."));
+        return false;
+    }
+    std::vector<std::pair<long long, QString>> rows;
+    try {
+        auto rs = database->OpenRecordset(QStringLiteral("SELECT rowid, [%1] FROM [%2]").arg(from, table), db::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            rows.emplace_back(rs->Fields(0).value().toString().toLongLong(), rs->Fields(1).value().toString());
+    } catch (const db::Error& e) {
+        Say(QStringLiteral("The print table %1 could not be read:\r\n%2").arg(table, e.text()));
+        return false;
+    }
+    for (const auto& [rowid, value] : rows)
+        if (!Step(QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE rowid = ?").arg(table, to), {rule(value), rowid},
+                  QStringLiteral("Update ") + table))
+            return false;
+    return true;
+}
+
+bool IsAppliedFor(const QString& value)
+{
+    return value.trimmed().compare(QLatin1String("APPLIED FOR"), Qt::CaseInsensitive) == 0;
+}
+
+QString Masked(const QString& value) { return QStringLiteral("***-**-") + value.right(4); }
+
+QString CorrectedMark(bool corrected) { return corrected ? QStringLiteral("X") : QString(); }
+
+bool CopyPage(TaxForm form, const Key& key, bool corrected)
+{
+    const Kind& k = KindOf(form);
+    std::vector<db::Value> p = Params(key);
+    p.emplace_back(CorrectedMark(corrected));
+    return Step(QStringLiteral("INSERT INTO %1 SELECT [%2].* FROM [%2]").arg(k.print, k.stored) + KeyWhere(k.stored) +
+                    QStringLiteral(" AND IFNULL([%1].CORRECTED, '') = ?").arg(k.stored),
+                p, QStringLiteral("Create ") + k.print);
+}
+
+bool CopyMasked(TaxForm form, const FormKey& formKey, bool corrected)
+{
+    Key key;
+    if (!Checked(formKey, &key))
+        return false;
+    const Kind& k = KindOf(form);
+    db::Transaction work(gDatabase().GetDBHandle());
+    const QString update = QStringLiteral("Update ") + k.print;
+    if (!CopyPage(form, key, corrected)
+        || !Step(QStringLiteral("UPDATE %1 SET YEAR = ''").arg(k.print), {}, update)
+        || !Pass(k.print, QStringLiteral("R_SSN"), QStringLiteral("R_FULLNAME"), &MaskRecipientTin)
+        || !Step(QStringLiteral("INSERT INTO %1 SELECT [%2].* FROM [%2]").arg(k.print2, k.stored2) + KeyWhere(k.stored2),
+                 Params(key), QStringLiteral("Create ") + k.print2))
+        return false;
+    return Commit(work, QStringLiteral("The print copy of the form"));
+}
+
+bool MaskCovered(TaxForm form, bool maskSsn, bool continuation)
+{
+    if (!maskSsn) {
+        ui::DoEvents();
+        return true;
+    }
+    const Kind& k = KindOf(form);
+    db::Transaction work(gDatabase().GetDBHandle());
+    const int last = continuation ? k.lastLine : k.lastPageLine;
+    for (int line = k.firstLine; line <= last; ++line) {
+        const QString column = k.part + QString::number(line) + QLatin1Char('B');
+        if (!Pass(line <= k.lastPageLine ? k.print : k.print2, column, column, &MaskCoveredSsn))
+            return false;
+    }
+    if (!Commit(work, QStringLiteral("The masked SSNs")))
+        return false;
+    ui::DoEvents();
+    return true;
+}
+
+bool CopyPlain(TaxForm form, const FormKey& formKey, bool corrected)
+{
+    Key key;
+    return Checked(formKey, &key) && CopyPage(form, key, corrected);
+}
+
+// One statement on the stored form row of the key.
+bool Mark(const QString& table, const QString& set, const FormKey& formKey, const QString& label)
+{
+    Key key;
+    return Checked(formKey, &key) &&
+           Step(QStringLiteral("UPDATE [%1] SET %2").arg(table, set) + KeyWhere(table), Params(key), label);
+}
+
+} // namespace
+
+bool ParseId(const QString& text, long long* id)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
+    const QString t = text.trimmed();
+    if (!digits.match(t).hasMatch())
+        return false;
+    *id = t.toLongLong();
+    return true;
+}
+
+QString MaskRecipientTin(const QString& v)
+{
+    if (IsAppliedFor(v))
+        return v;
+    if ((v.size() == 10 && v.startsWith(QLatin1String("00"))) || (v.size() == 11 && v.startsWith(QLatin1String("000")))
+        || v.startsWith(QLatin1String("QMB")))
+        return QStringLiteral(" ");
+    return v.size() == 11 ? Masked(v) : QString();
+}
+
+QString MaskCoveredSsn(const QString& v)
+{
+    if (v.isEmpty())
+        return QStringLiteral(" ");
+    if (IsAppliedFor(v))
+        return v;
+    return v.size() == 11 && !v.startsWith(QLatin1String("000")) ? Masked(v) : QString();
+}
+
+bool CopyPrint1095BMasked(const FormKey& key, bool corrected) { return CopyMasked(TaxForm::F1095B, key, corrected); }
+bool CopyPrint1095CMasked(const FormKey& key, bool corrected) { return CopyMasked(TaxForm::F1095C, key, corrected); }
+bool MaskCovered1095B(bool maskSsn, bool continuation) { return MaskCovered(TaxForm::F1095B, maskSsn, continuation); }
+bool MaskCovered1095C(bool maskSsn, bool continuation) { return MaskCovered(TaxForm::F1095C, maskSsn, continuation); }
+bool CopyPrint1095B(const FormKey& key, bool corrected) { return CopyPlain(TaxForm::F1095B, key, corrected); }
+bool CopyPrint1095BCorrected(const FormKey& key) { return CopyPlain(TaxForm::F1095B, key, true); }
+bool CopyPrint1095C(const FormKey& key, bool corrected) { return CopyPlain(TaxForm::F1095C, key, corrected); }
+bool CopyPrint1095CCorrected(const FormKey& key) { return CopyPlain(TaxForm::F1095C, key, true); }
+
+bool SetPrinted1095B(const FormKey& key)
+{
+    return Mark(QStringLiteral("1095B"), QStringLiteral("PRINTED = -1, YEAR = '94'"), key, QStringLiteral("SetPrinted 1095B"));
+}
+
+bool ResetPrinted1095B(const FormKey& key)
+{
+    return Mark(QStringLiteral("1095B"), QStringLiteral("PRINTED = 0"), key, QStringLiteral("ResetPrinted 1095B"));
+}
+
+bool SetPrinted1095C(const FormKey& key, bool irsCopy)
+{
+    return Mark(QStringLiteral("1095C"), irsCopy ? QStringLiteral("PRINTED = -1, YEAR = '94'") : QStringLiteral("PRINTED = -1"),
+                key, QStringLiteral("SetPrinted 1095C"));
+}
+
+bool ResetPrinted1095C(const FormKey& key, bool irsCopy)
+{
+    return Mark(QStringLiteral("1095C"), irsCopy ? QStringLiteral("PRINTED = 0") : QStringLiteral("PRINTED = 0, YEAR = ''"),
+                key, QStringLiteral("ResetPrinted 1095C"));
+}
+
+bool SetPrinted1094B(const FormKey& key)
+{
+    return Mark(QStringLiteral("1095B"), QStringLiteral("YEAR = 'B94'"), key, QStringLiteral("SetPrinted 1094B"));
+}
+
+bool ResetPrinted1094B(const FormKey& key)
+{
+    return Mark(QStringLiteral("1095B"), QStringLiteral("YEAR = '94'"), key, QStringLiteral("ResetPrinted 1094B"));
+}
+
+bool SetPrinted1094C(const FormKey& key)
+{
+    return Mark(QStringLiteral("1095C"), QStringLiteral("YEAR = 'C94'"), key, QStringLiteral("SetPrinted 1094C"));
+}
+
+bool ResetPrinted1094C(const FormKey& key)
+{
+    return Mark(QStringLiteral("1095C"), QStringLiteral("YEAR = '94'"), key, QStringLiteral("ResetPrinted 1094C"));
+}
+
+bool ClearPrintTables()
+{
+    db::Transaction work(gDatabase().GetDBHandle());
+    if (!Step(QStringLiteral("DELETE FROM Print1095B"), {}, QStringLiteral("1095B.Delete"))
+        || !Step(QStringLiteral("DELETE FROM Print1095C"), {}, QStringLiteral("1095C.Delete"))
+        || !Step(QStringLiteral("DELETE FROM Print1095B2"), {}, QStringLiteral("1095B2.Delete"))
+        || !Step(QStringLiteral("DELETE FROM Print1095C2"), {}, QStringLiteral("1095C2.Delete")))
+        return false;
+    return Commit(work, QStringLiteral("The emptied print tables"));
+}
+
+// --- Transmittal print tables ---------------------------------------------------------------
+
+bool BuildTempPrint1094B(const QString& companyId)
+{
+    long long id = 0;
+    if (!CompanyId(companyId, &id))
+        return false;
+    db::Transaction work(gDatabase().GetDBHandle());
+    // One row for the company, counting every form copied for it.
+    if (!Step(QStringLiteral("DELETE FROM TempPrint1094B"), {}, QStringLiteral("Clear off TempPrint1094B"))
+        || !Step(QStringLiteral("INSERT INTO TempPrint1094B (COMPFEDID, FEDERALID, P_NAME, P_NAME2, P_ADDRLN1, P_ADDRLN2, "
+                                "P_CITY, P_STATE, P_POSTALCODE, P_CONTACT, P_PHONE, totCount) "
+                                "SELECT COMPANY.COMPANYID, COMPANY.COMP_ID, COMPANY.NAME, COMPANY.NAME2, COMPANY.ADDRESS1, "
+                                "COMPANY.ADDRESS2, COMPANY.CITY, COMPANY.STATE, COMPANY.ZIP, COMPANY.CONTACTNAME, "
+                                "COMPANY.TELEPHONE, COUNT(Print1095B.COMPFEDID) "
+                                "FROM COMPANY INNER JOIN Print1095B ON COMPANY.COMPANYID = Print1095B.COMPFEDID "
+                                "WHERE COMPANY.COMPANYID = ? GROUP BY COMPANY.COMPANYID"),
+                 {id}, QStringLiteral("Insert TempPrint1094B")))
+        return false;
+    if (!Commit(work, QStringLiteral("The 1094-B print row")))
+        return false;
+    ui::DoEvents();
+    return true;
+}
+
+namespace {
+
+QStringList Columns1094C()
+{
+    QStringList c = {"FEDERALID", "P_NAME", "P_NAME2", "P_ADDRLN1", "P_ADDRLN2", "P_CITY", "P_STATE", "P_POSTALCODE",
+                     "P_CONTACT", "P_PHONE", "GOV_TIN", "GOV_NAME", "GOV_ADDR", "GOV_CITY", "GOV_STATE",
+                     "GOV_POSTALCODE", "GOV_CONTACT", "BOX19", "BOX20", "BOX21_YES", "BOX21_NO", "BOX22_A",
+                     "BOX22_B", "BOX22_C", "BOX22_D", "TITLE"};
+    for (int n = 23; n <= 35; ++n)
+        for (const char* s : {"_YES", "_NO", "_B", "_C", "_D", "_E"})
+            c << QStringLiteral("BOX%1%2").arg(n).arg(QLatin1String(s));
+    for (int n = 36; n <= 65; ++n)
+        c << QStringLiteral("BOX%1_NAME").arg(n) << QStringLiteral("BOX%1_EIN").arg(n);
+    return c;
+}
+
+// The boxes of the company's stored transmittal of the kind ('' or 'X') over the print row.
+bool CopyStored1094C(const QString& kind)
+{
+    const QString stored = QStringLiteral("(SELECT [1094C].%1 FROM [1094C] WHERE [1094C].COMPFEDID = TempPrint1094C.COMPFEDID "
+                                          "AND IFNULL([1094C].CORRECTED, '') = ? ORDER BY rowid LIMIT 1)");
+    QStringList sets;
+    std::vector<db::Value> params;
+    for (const QString& column : Columns1094C()) {
+        sets << QStringLiteral("%1 = ").arg(column) + stored.arg(column);
+        params.emplace_back(kind);
+    }
+    params.emplace_back(kind);
+    return Step(QStringLiteral("UPDATE TempPrint1094C SET ") + sets.join(QStringLiteral(", ")) +
+                    QStringLiteral(" WHERE EXISTS (SELECT 1 FROM [1094C] WHERE [1094C].COMPFEDID = TempPrint1094C.COMPFEDID "
+                                   "AND IFNULL([1094C].CORRECTED, '') = ?)"),
+                params, QStringLiteral("Update TempPrint1094C"));
+}
+
+// The count of the company's finished forms of form number 1 and the kind.
+const char* kCounted = "FROM COMPANY INNER JOIN Print1095C ON COMPANY.COMPANYID = Print1095C.COMPFEDID "
+                       "WHERE COMPANY.COMPANYID = ? AND Print1095C.FINISHED <> 0 AND Print1095C.ID_CLIENT = '1' "
+                       "AND IFNULL(Print1095C.CORRECTED, '') = ? GROUP BY COMPANY.COMPANYID";
+
+} // namespace
+
+bool BuildTempPrint1094C(const QString& companyId)
+{
+    long long id = 0;
+    if (!CompanyId(companyId, &id))
+        return false;
+    db::Transaction work(gDatabase().GetDBHandle());
+    if (!Step(QStringLiteral("DELETE FROM TempPrint1094C"), {}, QStringLiteral("Clear off TempPrint1094C"))
+        || !Step(QStringLiteral("INSERT INTO TempPrint1094C (COMPFEDID, TOTAL1095C) "
+                                "SELECT COMPANY.COMPANYID, COUNT(Print1095C.COMPFEDID) ") + QLatin1String(kCounted),
+                 {id, QString()}, QStringLiteral("Insert TempPrint1094c"))
+        || !CopyStored1094C(QString()))
+        return false;
+    if (!Commit(work, QStringLiteral("The 1094-C print row")))
+        return false;
+    ui::DoEvents();
+    return true;
+}
+
+bool BuildTempPrint1094CCorrected(const QString& companyId)
+{
+    long long id = 0;
+    if (!CompanyId(companyId, &id))
+        return false;
+    db::Transaction work(gDatabase().GetDBHandle());
+    // A missing second name or address line leaves the first as it is.
+    if (!Step(QStringLiteral("DELETE FROM TempPrint1094C"), {}, QStringLiteral("Delete TempPrint1094C"))
+        || !Step(QStringLiteral("INSERT INTO TempPrint1094C (COMPFEDID, FEDERALID, P_NAME, P_NAME2, P_ADDRLN1, P_ADDRLN2, "
+                                "P_CITY, P_STATE, P_POSTALCODE, P_CONTACT, P_PHONE, GOV_CITY, GOV_STATE, GOV_POSTALCODE, "
+                                "TOTAL1095C, CORRECTED) "
+                                "SELECT COMPANY.COMPANYID, COMPANY.COMP_ID, "
+                                "TRIM(IFNULL(COMPANY.NAME, '') || ' ' || IFNULL(COMPANY.NAME2, '')), '', "
+                                "TRIM(IFNULL(COMPANY.ADDRESS1, '') || ' ' || IFNULL(COMPANY.ADDRESS2, '')), '', "
+                                "COMPANY.CITY, COMPANY.STATE, COMPANY.ZIP, COMPANY.CONTACTNAME, COMPANY.TELEPHONE, "
+                                "COMPANY.PROVINCE, COMPANY.COUNTRYNAME, COMPANY.POSTALCODE, "
+                                "COUNT(Print1095C.COMPFEDID), 'X' ") + QLatin1String(kCounted),
+                 {id, QStringLiteral("X")}, QStringLiteral("Insert TempPrint1094C"))
+        || !CopyStored1094C(QStringLiteral("X")))
+        return false;
+    if (!Commit(work, QStringLiteral("The corrected 1094-C print row")))
+        return false;
+    ui::DoEvents();
+    if (app::MainWindowParts* main = app::MainWindow(); main && main->pnlUpdate)
+        main->pnlUpdate->SetCaption(QString());
+    return true;
+}
+
+// --- Totals and copy options ----------------------------------------------------------------
+
+QString PrintTotalsText(const QString& companyId, int toPrint, int printed)
+{
+    long long total = 0, filed = 0, done = 0;
+    long long id = 0;
+    RecordsetPtr snap;
+    if (ParseId(companyId, &id)
+        && gDatabase().OpenSnap(snap, QStringLiteral("SELECT COUNT(*) FROM PERSON INNER JOIN COMPANY ON "
+                                                     "PERSON.COMPANYID = COMPANY.COMPANYID WHERE COMPANY.COMPANYID = ?"),
+                                {id})) {
+        if (!snap->Eof() && snap->Fields(0).value().toString().toLongLong() > 0) {
+            total = snap->Fields(0).value().toString().toLongLong();
+            filed = toPrint + printed;
+            done = printed;
+        }
+        gDatabase().CloseSnap(snap);
+    }
+    return QStringLiteral("Total employees: %1     Filed: %2     Printed: %3").arg(total).arg(filed).arg(done);
+}
+
+void ShowPrintTotals(const QString& companyId, int toPrint, int printed, const TotalsControls& c)
+{
+    const QString text = PrintTotalsText(companyId, toPrint, printed);
+    if (c.lblCount)
+        c.lblCount->SetVisible(false);
+    if (c.chkTotal)
+        c.chkTotal->SetVisible(false);
+    if (c.lblAnalysis) {
+        c.lblAnalysis->SetVisible(true);
+        c.lblAnalysis->SetCaption(text);
+    }
+}
+
+void EnableCopyOptions(ui::OptionButton* optA, ui::OptionButton* optB, ui::OptionButton* optC)
+{
+    for (ui::OptionButton* o : {optA, optB, optC})
+        if (o)
+            o->SetEnabled(true);
+}
+
+void ClearCopyOptions(ui::OptionButton* optA, ui::OptionButton* optB, ui::OptionButton* optC)
+{
+    for (ui::OptionButton* o : {optA, optB, optC})
+        if (o)
+            o->SetValue(false);
+}
+
+// --- Print runs -----------------------------------------------------------------------------
+
+namespace {
+
+bool EmptyFormTables(TaxForm form)
+{
+    const Kind& k = KindOf(form);
+    db::Transaction work(gDatabase().GetDBHandle());
+    if (!Step(QStringLiteral("DELETE FROM %1").arg(k.print), {}, QStringLiteral("Clear off"))
+        || !Step(QStringLiteral("DELETE FROM %1").arg(k.print2), {}, QStringLiteral("Clear off")))
+        return false;
+    return Commit(work, QStringLiteral("The emptied print tables"));
+}
+
+// The masked copy of one employee, ready for its template.
+bool Prepare1095(TaxForm form, const FormKey& key, const Print1095Options& o, const RunnerChoices& choices)
+{
+    if (!EmptyFormTables(form) || !CopyMasked(form, key, o.corrected))
+        return false;
+    return !(o.employeeCopy && choices.maskSsn) || MaskCovered(form, true, o.continuation);
+}
+
+} // namespace
+
+int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& options, const RunnerChoices& choices,
+                  const QString& templateName, const BeforeRun& beforeRun)
+{
+    Key checked;
+    if (!Checked(key, &checked) || !Prepare1095(form, key, options, choices) || (beforeRun && !beforeRun()))
+        return -1;
+    QString path = templateName;
+    const int failure = choices.laser ? RunLaserReport(path, choices) : RunPreprintedReport(path, choices);
+    // Marked printed only once it has printed.
+    if (failure == 0) {
+        const bool marked = form == TaxForm::F1095B ? SetPrinted1095B(key) : SetPrinted1095C(key, options.irsCopy);
+        if (!marked) {
+            EmptyFormTables(form);
+            return -1;
+        }
+    }
+    EmptyFormTables(form);
+    return failure;
+}
+
+int PreviewForm1095(TaxForm form, const FormKey& key, const Print1095Options& options, const RunnerChoices& choices,
+                    const QString& templateName, const BeforeRun& beforeRun)
+{
+    Key checked;
+    if (!Checked(key, &checked) || !Prepare1095(form, key, options, choices) || (beforeRun && !beforeRun()))
+        return -1;
+    QString path = templateName;
+    return PreviewTaxFormReport(path, choices);
+}
+
+namespace {
+
+bool PrepareTransmittal(TaxForm form, const QString& companyId, const std::vector<FormKey>& keys, bool corrected)
+{
+    long long id = 0;
+    if (!CompanyId(companyId, &id))
+        return false;
+    const Kind& k = KindOf(form);
+    db::Transaction work(gDatabase().GetDBHandle());
+    if (!Step(QStringLiteral("DELETE FROM %1").arg(k.print), {}, QStringLiteral("Clear off")))
+        return false;
+    for (const FormKey& key : keys) {
+        Key checked;
+        if (!Checked(key, &checked) || !CopyPage(form, checked, corrected))
+            return false;
+    }
+    // The copied forms count for the company the transmittal is printed for.
+    if (!Step(QStringLiteral("UPDATE %1 SET COMPFEDID = ?").arg(k.print), {id}, QStringLiteral("Update ") + k.print))
+        return false;
+    const bool built = form == TaxForm::F1095B ? BuildTempPrint1094B(companyId)
+                       : corrected             ? BuildTempPrint1094CCorrected(companyId)
+                                               : BuildTempPrint1094C(companyId);
+    return built && Commit(work, QStringLiteral("The transmittal print tables"));
+}
+
+} // namespace
+
+int PrintTransmittal(TaxForm form, const QString& companyId, const std::vector<FormKey>& keys, bool corrected,
+                     const RunnerChoices& choices, const QStringList& templateNames, const BeforeRun& beforeRun)
+{
+    if (!PrepareTransmittal(form, companyId, keys, corrected) || (beforeRun && !beforeRun()))
+        return -1;
+    Pause(300);
+    for (const QString& name : templateNames) {
+        QString path = name;
+        if (const int failure = RunPreprintedReport(path, choices))
+            return failure;
+    }
+    // Every page printed: the forms are now covered by a printed transmittal.
+    db::Transaction work(gDatabase().GetDBHandle());
+    for (const FormKey& key : keys)
+        if (!(form == TaxForm::F1095B ? SetPrinted1094B(key) : SetPrinted1094C(key)))
+            return -1;
+    return Commit(work, QStringLiteral("The printed marks of the transmittal")) ? 0 : -1;
+}
+
+int PreviewTransmittal(TaxForm form, const QString& companyId, const std::vector<FormKey>& keys, bool corrected,
+                       const RunnerChoices& choices, const QString& templateName, const BeforeRun& beforeRun)
+{
+    if (!PrepareTransmittal(form, companyId, keys, corrected) || (beforeRun && !beforeRun()))
+        return -1;
+    Pause(corrected ? 100 : 300);
+    QString path = templateName;
+    return PreviewTaxFormReport(path, choices);
+}
+
+} // namespace taxprint

@@ -1,0 +1,122 @@
+// The print work of the tax forms below the print screen: copying one employee's stored form into
+// the print work tables with the TINs masked, the printed marks of the stored forms, emptying the
+// print tables, the transmittal print tables, the totals line and copy options of the print
+// screen, and the print runs that tie these to a report template. Every key is checked before a
+// statement runs and bound into it; every change that belongs together is one unit of work; a
+// failure is logged, shown, and returned.
+#pragma once
+#include "printing/modReportRunners.h"
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace ui {
+class CheckBox;
+class Label;
+class OptionButton;
+}
+
+namespace taxprint {
+
+enum class TaxForm { F1095B, F1095C };
+
+// The key of one stored form as the print screen holds it: PERSID, ID_CLIENT and the company's
+// COMPANYID (COMPFEDID of the form row), as texts.
+struct FormKey {
+    QString persId;
+    QString idClient;
+    QString companyId;
+};
+
+// A company id or PERSID as the print tables take it: decimal digits (blanks around ignored).
+bool ParseId(const QString& text, long long* id);
+
+// The recipient's TIN as the print copy shows it (R_FULLNAME): " " for an EIN layout starting
+// "00", an SSN starting "000" or a "QMB" number; "***-**-" and the last four of another
+// 11-character number; "APPLIED FOR" as it is; otherwise empty.
+QString MaskRecipientTin(const QString& value);
+// A covered individual's SSN box: " " when empty; "***-**-" and the last four of an 11-character
+// number not starting "000"; "APPLIED FOR" as it is; otherwise empty.
+QString MaskCoveredSsn(const QString& value);
+
+// --- Form print tables ---------------------------------------------------------------------
+// One employee's form page (CORRECTED 'X' when corrected, '' otherwise) and continuation page,
+// YEAR emptied and R_FULLNAME holding the masked TIN.
+bool CopyPrint1095BMasked(const FormKey& key, bool corrected);
+bool CopyPrint1095CMasked(const FormKey& key, bool corrected);
+// The covered SSNs of every row in the print tables masked, when maskSsn; those of the
+// continuation page only with continuation as well.
+bool MaskCovered1095B(bool maskSsn, bool continuation);
+bool MaskCovered1095C(bool maskSsn, bool continuation);
+// The form page alone, added to what the print table holds (the transmittal counts these rows).
+bool CopyPrint1095B(const FormKey& key, bool corrected);
+bool CopyPrint1095BCorrected(const FormKey& key);
+bool CopyPrint1095C(const FormKey& key, bool corrected);
+bool CopyPrint1095CCorrected(const FormKey& key);
+
+// --- Printed marks and print-table clearing ------------------------------------------------
+bool SetPrinted1095B(const FormKey& key);                   // PRINTED -1, YEAR '94'
+bool ResetPrinted1095B(const FormKey& key);                 // PRINTED 0
+bool SetPrinted1095C(const FormKey& key, bool irsCopy);     // PRINTED -1; YEAR '94' for the IRS copy
+bool ResetPrinted1095C(const FormKey& key, bool irsCopy);   // PRINTED 0; YEAR '' unless the IRS copy
+bool SetPrinted1094B(const FormKey& key);                   // YEAR 'B94'
+bool ResetPrinted1094B(const FormKey& key);                 // YEAR '94'
+bool SetPrinted1094C(const FormKey& key);                   // YEAR 'C94'
+bool ResetPrinted1094C(const FormKey& key);                 // YEAR '94'
+// Empties Print1095B, Print1095C, Print1095B2 and Print1095C2.
+bool ClearPrintTables();
+
+// --- Transmittal print tables --------------------------------------------------------------
+// TempPrint1094B: one row for the company with the number of its Print1095B rows.
+bool BuildTempPrint1094B(const QString& companyId);
+// TempPrint1094C: the count of the company's finished Print1095C rows of form 1 (uncorrected or
+// corrected), then the boxes of its stored [1094C] row of that kind.
+bool BuildTempPrint1094C(const QString& companyId);
+bool BuildTempPrint1094CCorrected(const QString& companyId);
+
+// --- Totals line and copy options of the print screen --------------------------------------
+// "Total employees: n     Filed: f     Printed: p"; 0 throughout for a company without employees
+// or an id that is not one.
+QString PrintTotalsText(const QString& companyId, int toPrint, int printed);
+struct TotalsControls {
+    ui::Label* lblCount = nullptr;
+    ui::CheckBox* chkTotal = nullptr;
+    ui::Label* lblAnalysis = nullptr;
+};
+void ShowPrintTotals(const QString& companyId, int toPrint, int printed, const TotalsControls& controls);
+void EnableCopyOptions(ui::OptionButton* optA, ui::OptionButton* optB, ui::OptionButton* optC);
+void ClearCopyOptions(ui::OptionButton* optA, ui::OptionButton* optB, ui::OptionButton* optC);
+
+// --- Print runs ----------------------------------------------------------------------------
+// A step of the caller's between the copies and the template (the saved queries the templates
+// read, the text restored in the copies); false stops the run before anything prints.
+using BeforeRun = std::function<bool()>;
+struct Print1095Options {
+    bool corrected = false;      // chkCorrected
+    bool irsCopy = false;        // optA
+    bool employeeCopy = false;   // optB
+    bool continuation = false;   // chkContinuation
+};
+
+// One employee's Form 1095 on the tax-form printer: the two print tables emptied, the masked
+// copy made, the covered SSNs masked for the employee copy when the choices mask SSNs, the
+// template run (blank paper or pre-printed as the choices say), the stored form marked printed
+// only when the run succeeded, the tables emptied again. Returns 0 when printed, the runner's
+// failure number, or -1 when the copy failed.
+int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& options,
+                  const RunnerChoices& choices, const QString& templateName, const BeforeRun& beforeRun = nullptr);
+// The same copy of one employee, previewed; nothing is marked.
+int PreviewForm1095(TaxForm form, const FormKey& key, const Print1095Options& options,
+                    const RunnerChoices& choices, const QString& templateName, const BeforeRun& beforeRun = nullptr);
+
+// A transmittal (1094-B for F1095B, 1094-C for F1095C) on pre-printed paper, or previewed: the
+// print tables emptied, the listed forms of the company copied, the transmittal print table
+// built, each template run; when printed, the forms are marked covered only when every template
+// printed. Returns 0, the first failure number, or -1 when the tables could not be prepared.
+int PrintTransmittal(TaxForm form, const QString& companyId, const std::vector<FormKey>& keys, bool corrected,
+                     const RunnerChoices& choices, const QStringList& templateNames, const BeforeRun& beforeRun = nullptr);
+int PreviewTransmittal(TaxForm form, const QString& companyId, const std::vector<FormKey>& keys, bool corrected,
+                       const RunnerChoices& choices, const QString& templateName, const BeforeRun& beforeRun = nullptr);
+
+} // namespace taxprint
