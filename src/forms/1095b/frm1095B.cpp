@@ -560,11 +560,17 @@ void frm1095B::MarkKeyPress(int& keyAscii)
 
 void frm1095B::txtVoid_Click()
 {
+    const QString before = txtVoid->Text();
     if (txtVoid->Text().isEmpty())
         txtVoid->SetText(QStringLiteral("X"));
     else if (txtVoid->Text() == QLatin1String("X"))
         txtVoid->SetText(QString());
+    const QString clicked = txtVoid->Text();
     frmDataListForm()->cmdDelete->SetValue(true);
+    // A delete that went through clears the mark. One that was refused before it could ask
+    // leaves the click's mark, which the next save would take for a void: put the mark back.
+    if (clicked == QLatin1String("X") && txtVoid->Text() == clicked)
+        txtVoid->SetText(before);
 }
 
 void frm1095B::txtCorrected_Click()
