@@ -433,3 +433,19 @@ TEST_F(Form1095BTest, RefusedVoidPutsTheMarkBackAndTheNextSaveKeepsTheForm)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE COMPFEDID = ?", {kCompany}), 2);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE VOID = 'X'"), 0);
 }
+
+TEST_F(Form1095BTest, FilerWithoutEinCityOrTelephoneFillsPartThreeWithEmptyBoxes)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    frm1095B* f = Open();
+    // The filer row loses its values after the company was chosen; Part III is filled again on the next load.
+    Db().Execute("UPDATE COMPANY SET COMP_ID = NULL, CITY = NULL, TELEPHONE = NULL WHERE COMPANYID = ?", {kCompany});
+    f->Clear1095B_Part3();
+    PickEmployee(kSsn1);
+    EXPECT_EQ(f->txtIssuerName->Text(), "ACME  SONS INC");
+    EXPECT_EQ(f->txtIssuerEIN->Text(), "");
+    EXPECT_EQ(f->txtIssuerCity->Text(), "");
+    EXPECT_EQ(f->txtIssuerContact->Text(), "");
+    EXPECT_EQ(f->txtIssuerAddress->Text(), "1 Main St");
+    EXPECT_TRUE(dialogs.Shown().empty());
+}
