@@ -77,13 +77,13 @@ frm1094B::frm1094B() : ui::Form(QStringLiteral("frm1094B")), Screen1094B(this)
 
     // Heading: form number and department left, title in the middle, OMB number and year right.
     lblFormName = new ui::Label(this, QStringLiteral("lblFormName"), QStringLiteral("1094-B "));
-    lblFormName->Move(120, 60, 2400, 420);
+    lblFormName->Move(120, 150, 2400, 420);
     lblFormName->SetFontName(QStringLiteral("Arial"));
     lblFormName->SetFontSize(16);
     lblFormName->SetFontBold(true);
-    AddText(QStringLiteral("Form"), 120, 0, 600, 200, 7);
-    lblDepartment = AddText(QStringLiteral("Department of the Treasury\nInternal Revenue Service"), 120, 480, 2400, 420, 7);
-    lblFormTitle = AddText(QStringLiteral("Transmittal of Health Coverage Information Returns"), 2640, 180, 6000, 300, 11);
+    AddText(QStringLiteral("Form"), 120, 30, 600, 200, 7);
+    lblDepartment = AddText(QStringLiteral("Department of the Treasury\nInternal Revenue Service"), 120, 570, 2400, 420, 7);
+    lblFormTitle = AddText(QStringLiteral("Transmittal of Health Coverage Information Returns"), 2520, 120, 6240, 600, 11);
     lblFormTitle->SetFontBold(true);
     lblFormTitle->SetAlignment(ui::vbCenter);
     lblOmb = AddText(QStringLiteral("OMB No. 1545-2252"), 8880, 60, 2400, 225, 7.5);
