@@ -12,6 +12,7 @@
 #include "employees/modDataList.h"
 #include "employees/frmEmployees.h"
 #include "forms/1094c/modTransmittal.h"
+#include "forms/1095b/frm1094B.h"
 #include "forms/1095b/frm1095B.h"
 #include "forms/1095c/frm1095C.h"
 #include "printing/frmTaxPrinter.h"
@@ -83,7 +84,14 @@ void OpenTaxFormBesideDataList(const QString& formCode)
 void OpenTransmittalBesideDataList(const QString& formCode)
 {
     OpenTaxFormBesideDataList(formCode);
-    RunEntry(formCode == QStringLiteral("1094C") ? entryScreens().open1094C : entryScreens().open1094B);
+    if (formCode == QStringLiteral("1094B")) {
+        Show1094BScreen();
+        RunEntry(entryScreens().open1094B);
+        if (Screen1094B* screen = OpenScreen1094B())
+            screen->SearchEmployee1094B();
+        return;
+    }
+    RunEntry(entryScreens().open1094C);
 }
 void ShowPrintScreen() {}
 void OfferPriorYearRollOverOrTutorial() { ShowTutorialIfEnabled(); }

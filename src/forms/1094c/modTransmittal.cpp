@@ -94,8 +94,9 @@ bool KeyNumber(const QString& key, long long& id, Steps& steps)
 // on the 1094-C screen stays.
 const QStringList kRefreshed1094C = {"P_NAME", "P_NAME2", "P_ADDRLN1", "P_ADDRLN2", "P_CITY", "P_STATE", "P_POSTALCODE",
                                      "P_CONTACT", "P_PHONE", "BOX20", "TOTAL1095C", "CORRECTED"};
+// The 1094-B's contact and telephone are the user's once stored (the 1094-B screen saves them).
 const QStringList kRefreshed1094B = {"P_NAME", "P_NAME2", "P_ADDRLN1", "P_ADDRLN2", "P_CITY", "P_STATE", "P_POSTALCODE",
-                                     "P_CONTACT", "P_PHONE", "TOTCOUNT", "CORRECTED"};
+                                     "TOTCOUNT", "CORRECTED"};
 
 // "UPDATE t SET c = (value of the work row), ... WHERE <row of the work row's company>".
 QString RefreshStatement(const QString& table, const QString& work, const QStringList& columns, const QString& extraWhere)

@@ -560,11 +560,17 @@ void frm1095B::MarkKeyPress(int& keyAscii)
 
 void frm1095B::txtVoid_Click()
 {
+    const QString before = txtVoid->Text();
     if (txtVoid->Text().isEmpty())
         txtVoid->SetText(QStringLiteral("X"));
     else if (txtVoid->Text() == QLatin1String("X"))
         txtVoid->SetText(QString());
+    const QString clicked = txtVoid->Text();
     frmDataListForm()->cmdDelete->SetValue(true);
+    // A delete that went through clears the mark. One that was refused before it could ask
+    // leaves the click's mark, which the next save would take for a void: put the mark back.
+    if (clicked == QLatin1String("X") && txtVoid->Text() == clicked)
+        txtVoid->SetText(before);
 }
 
 void frm1095B::txtCorrected_Click()
@@ -848,12 +854,24 @@ void frm1095B::AfterLoad1095B()
 void frm1095B::PopulatePayerInPartIII()
 {
     const long long companyId = f1095b::PositiveNumber(frmDataListForm()->txtCompID->Text());
-    gDatabase().Execute(QStringLiteral("DELETE FROM TempInfo"), QStringLiteral("Create TempInfo"));
-    gDatabase().Run(QStringLiteral("INSERT INTO TempInfo (Name, E_NAME2, Address1, Address2, City, State, Zip, PROVINCE, "
+    // The work row is made whole or not at all: a stale row would show another filer in Part III.
+    QString error;
+    db::Transaction work(gDatabase().GetDBHandle());
+    bool copied = gDatabase().Run(QStringLiteral("DELETE FROM TempInfo"), {}, QStringLiteral("Create TempInfo"), &error)
+                  && gDatabase().Run(QStringLiteral("INSERT INTO TempInfo (Name, E_NAME2, Address1, Address2, City, State, Zip, PROVINCE, "
                                    "POSTALCODE, COUNTRYCODE, COUNTRYNAME, PHONE, CompanyID, Comp_ID) SELECT NAME, NAME2, "
                                    "ADDRESS1, ADDRESS2, CITY, STATE, ZIP, PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME, "
                                    "TELEPHONE, COMPANYID, COMP_ID FROM COMPANY WHERE COMPANYID = ?"),
-                    {db::Value(companyId)}, QStringLiteral("Create TempInfo"));
+                    {db::Value(companyId)}, QStringLiteral("Create TempInfo"), &error);
+    if (copied && !work.Commit()) {
+        copied = false;
+        error = work.Error();
+    }
+    if (!copied) {
+        work.Rollback();
+        ui::MsgBox(QStringLiteral("The filer's details could not be read into Part III.\n\n") + error, ui::vbCritical, kTitle);
+        return;
+    }
     RecordsetPtr rs;
     if (!gDatabase().OpenSnap(rs, QStringLiteral("SELECT Name, E_NAME2, Address1, Address2, City, State, Zip, PROVINCE, "
                                                  "POSTALCODE, COUNTRYNAME, PHONE, Comp_ID FROM TempInfo")))

@@ -379,11 +379,14 @@ bool Store1095B(const frm1095B& f, QString* error)
 
     if (f.txtVoid->Text() == QLatin1String("X")) {
         // Only this form goes: voided rows of other holders and companies are theirs to keep.
-        if (!Run(QStringLiteral("UPDATE Person SET [1095B] = 0 WHERE PERSID = ? AND COMPANYID = ?"), person,
-                 QStringLiteral("Set 1095B Switch"), error)
-            || !Run(QStringLiteral("DELETE FROM [1095B]") + kKeyWhere + QStringLiteral(" AND VOID = 'X'"), key,
-                    QStringLiteral("Delete VOID record"), error)
-            || !Run(QStringLiteral("DELETE FROM [1095B2]") + kKeyWhere, key, QStringLiteral("Delete VOID record"), error))
+        // The employee keeps the switch while another of his forms remains.
+        if (!Run(QStringLiteral("DELETE FROM [1095B]") + kKeyWhere + QStringLiteral(" AND VOID = 'X'"), key,
+                 QStringLiteral("Delete VOID record"), error)
+            || !Run(QStringLiteral("DELETE FROM [1095B2]") + kKeyWhere, key, QStringLiteral("Delete VOID record"), error)
+            || !Run(QStringLiteral("UPDATE Person SET [1095B] = CASE WHEN EXISTS (SELECT 1 FROM [1095B] WHERE [1095B].PERSID = "
+                                   "Person.PERSID AND [1095B].COMPFEDID = Person.COMPANYID) THEN -1 ELSE 0 END "
+                                   "WHERE PERSID = ? AND COMPANYID = ?"),
+                    person, QStringLiteral("Set 1095B Switch"), error))
             return false;
     }
     if (!Run(QStringLiteral("UPDATE [1095B2] SET PART4_29A = '' WHERE PART4_29A IS NULL"), {}, QStringLiteral("Delete BLANK record"),

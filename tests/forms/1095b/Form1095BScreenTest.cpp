@@ -384,3 +384,68 @@ TEST_F(Form1095BTest, HolderAndIssuerBoxesOpenTheEmployeeAndCompanyScreens)
     EXPECT_EQ(caption, "Edit Company");
     EXPECT_EQ(f->txt_FName->Text(), "Ann");
 }
+
+TEST_F(Form1095BTest, VoidLeavesTheSwitchOnWhileAnotherFormRemains)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    frm1095B* f = Open();
+    PickEmployee(kSsn1);
+    testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+    Save();
+    // A second form of the same holder, left by an import.
+    Db().Execute("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, FINISHED) VALUES (?, 1, '2', ?, -1)", {kCompany, kSsn1});
+
+    PickFinished(kSsn1);
+    dialogs.ExpectMsgBox("Are you sure you want to delete this 1095-B transaction?", ui::vbYes, QString("1095-B"));
+    testing_support::Click(frmDataListForm()->cmdDelete);
+    testing_support::Settle();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE COMPFEDID = ? AND ID_CLIENT = '1'", {kCompany}), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE COMPFEDID = ? AND ID_CLIENT = '2'", {kCompany}), 1);
+    EXPECT_EQ(Count("SELECT [1095B] FROM PERSON WHERE PERSID = 1"), -1);
+}
+
+TEST_F(Form1095BTest, RefusedVoidPutsTheMarkBackAndTheNextSaveKeepsTheForm)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    AddEmployee(2, kSsn2, "Bob", "Ray");
+    frm1095B* f = Open();
+    PickEmployee(kSsn1);
+    testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+    Save();
+
+    // Answered No: the form stays and the mark is empty.
+    f = frm1095BForm();
+    PickFinished(kSsn1);
+    dialogs.ExpectMsgBox("Are you sure you want to delete this 1095-B transaction?", ui::vbNo, QString("1095-B"));
+    testing_support::Click(f->txtVoid);
+    testing_support::Settle();
+    EXPECT_EQ(f->txtVoid->Text(), "");
+
+    // Refused before the question (a new form shown, no finished form picked): the mark goes back.
+    PickEmployee(kSsn2);
+    f = frm1095BForm();
+    testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+    dialogs.ExpectMsgBox("Please select an employee before deleting its tax record.", ui::vbOK, QString("1095-B"));
+    testing_support::Click(f->txtVoid);
+    testing_support::Settle();
+    EXPECT_EQ(f->txtVoid->Text(), "");
+    Save();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE COMPFEDID = ?", {kCompany}), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE VOID = 'X'"), 0);
+}
+
+TEST_F(Form1095BTest, FilerWithoutEinCityOrTelephoneFillsPartThreeWithEmptyBoxes)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    frm1095B* f = Open();
+    // The filer row loses its values after the company was chosen; Part III is filled again on the next load.
+    Db().Execute("UPDATE COMPANY SET COMP_ID = NULL, CITY = NULL, TELEPHONE = NULL WHERE COMPANYID = ?", {kCompany});
+    f->Clear1095B_Part3();
+    PickEmployee(kSsn1);
+    EXPECT_EQ(f->txtIssuerName->Text(), "ACME  SONS INC");
+    EXPECT_EQ(f->txtIssuerEIN->Text(), "");
+    EXPECT_EQ(f->txtIssuerCity->Text(), "");
+    EXPECT_EQ(f->txtIssuerContact->Text(), "");
+    EXPECT_EQ(f->txtIssuerAddress->Text(), "1 Main St");
+    EXPECT_TRUE(dialogs.Shown().empty());
+}

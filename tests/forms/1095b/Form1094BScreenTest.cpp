@@ -1,0 +1,198 @@
+// The 1094-B screen beside the forms data list: loading the company's transmittal, the required
+// entries and the save, the stored entries surviving a rebuild, the save notice and the list of
+// the company's 1095-B recipients.
+#include "Form1095BFixture.h"
+#include "forms/1094c/modTransmittal.h"
+#include "forms/1095b/frm1094B.h"
+
+using namespace f1095b_test;
+using testing_support::Containing;
+
+namespace {
+
+const QString kSsn1 = QStringLiteral("111-22-3333");
+const QString kSsn2 = QStringLiteral("444-55-6666");
+
+class Form1094BTest : public Form1095BTest {
+protected:
+    void SetUp() override
+    {
+        Form1095BTest::SetUp();
+        InstallTransmittalEntries();
+    }
+
+    // A finished 1095-B for each employee, saved through the 1095-B screen (which builds the 1094-B).
+    void SaveFormsOf(const QStringList& ssns)
+    {
+        Open();
+        for (const QString& ssn : ssns) {
+            PickEmployee(ssn);
+            testing_support::Pick(frm1095BForm()->cboCode, "B. Employer-sponsored coverage");
+            Save();
+        }
+        frmDataListForm()->Unload();
+        testing_support::Settle();
+    }
+
+    // The data list for the 1094-B with the screen beside it and the company chosen.
+    frm1094B* Open1094BScreen()
+    {
+        frmDataList* list = frmDataListForm();
+        list->lblForm->SetCaption("1094B");
+        ShowDataList();
+        testing_support::Settle();
+        frm1094B* f = Show1094BScreen();
+        testing_support::Settle();
+        for (int i = 0; i < list->cboCompany->ListCount(); ++i)
+            if (CompanyIdOfEntry(list->cboCompany->List(i)) == kCompany)
+                testing_support::Pick(list->cboCompany, i);
+        testing_support::Settle();
+        return f;
+    }
+
+    static void Save1094B()
+    {
+        testing_support::Click(frmDataListForm()->cmdSave);
+        testing_support::Settle();
+    }
+};
+
+} // namespace
+
+TEST_F(Form1094BTest, TypedEntriesAreStoredShownAgainAndSurviveARebuild)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    AddEmployee(2, kSsn2, "Bob", "O'Ray");
+    SaveFormsOf({kSsn1, kSsn2});
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM [1094B] WHERE COMPFEDID = ?", {kCompany}), 1);
+
+    frm1094B* f = Open1094BScreen();
+    EXPECT_EQ(f->txtFilerName->Text(), "ACME & SONS, INC.");
+    EXPECT_EQ(f->txtFilerEIN->Text(), "20-1234567");
+    EXPECT_EQ(f->txtFilerPhone->Text(), "(518) 555-0100");
+    EXPECT_EQ(f->txt1095Btotal->Text(), "2");
+    EXPECT_EQ(f->lblFormYear->Caption(), "2015");
+    EXPECT_TRUE(f->cmdSave->Enabled());
+    testing_support::SaveScreenshot(f, "frm1094B");
+
+    // The required entries, one message at a time, in the order contact, telephone, title.
+    f->txtFilerPhone->SetText(QString());
+    dialogs.ExpectMsgBox("Please enter a contact name for this filer.", ui::vbOK, QString("1094-B"));
+    Save1094B();
+    f->txtFilerContact->SetText("Pat O'Hara");
+    dialogs.ExpectMsgBox("Please enter a contact phone for this filer.", ui::vbOK, QString("1094-B"));
+    Save1094B();
+    f->txtFilerPhone->SetText("(518) 555-0199");
+    dialogs.ExpectMsgBox("Please enter title for this filer.", ui::vbOK, QString("1094-B"));
+    Save1094B();
+    EXPECT_TRUE(Scalar("SELECT TITLE FROM [1094B] WHERE COMPFEDID = ?", {kCompany}).toString().isEmpty());
+
+    testing_support::Type(f->txtTitle, "Owner's agent");
+    EXPECT_EQ(f->Changed(), -1);
+    dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1094-B"));
+    Save1094B();
+    EXPECT_EQ(Text("SELECT TITLE || '|' || P_CONTACT || '|' || P_PHONE FROM [1094B] WHERE COMPFEDID = ?", {kCompany}),
+              "Owner\"s agent|Pat O\"Hara|(518) 555-0199");
+    EXPECT_EQ(f->Changed(), 0);
+    EXPECT_TRUE(f->lblRecordUpdated->Visible());
+    EXPECT_EQ(f->lblRecordUpdated->Caption(), "1094-B form updated.");
+
+    // The company's transmittal rebuilt (a 1095-B saved meanwhile) keeps what was typed here.
+    RunEntry(entryScreens().build1094B);
+    EXPECT_EQ(Text("SELECT TITLE || '|' || P_CONTACT || '|' || P_PHONE || '|' || totCount FROM [1094B] WHERE COMPFEDID = ?",
+                   {kCompany}),
+              "Owner\"s agent|Pat O\"Hara|(518) 555-0199|2");
+
+    // Loaded again: the stored entries are shown, apostrophes restored.
+    f->Clear1094B();
+    EXPECT_EQ(f->txtFilerName->Text(), "");
+    RunEntry(entryScreens().open1094B);
+    EXPECT_EQ(f->txtTitle->Text(), "Owner's agent");
+    EXPECT_EQ(f->txtFilerContact->Text(), "Pat O'Hara");
+    EXPECT_EQ(f->txtFilerPhone->Text(), "(518) 555-0199");
+    EXPECT_EQ(f->Changed(), 0);
+}
+
+TEST_F(Form1094BTest, RecipientListShowsTheFinishedFormsHoldersByAccountNumberWithTheWidestLine)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    AddEmployee(2, kSsn2, "Bob", "O'Ray Longer-Family-Name-Than-Anyone");
+    AddEmployee(3, "777-88-9999", "Cy", "Notfinished");
+    SaveFormsOf({kSsn1, kSsn2});
+    // Bob's account number puts him first.
+    Db().Execute("INSERT INTO ControlID (COMPANYID, PERSID, TaxForm, CLIENTID, AccountNumber) VALUES (?, 2, '1095B', '1', 'A1')",
+                 {kCompany});
+    Db().Execute("INSERT INTO ControlID (COMPANYID, PERSID, TaxForm, CLIENTID, AccountNumber) VALUES (?, 1, '1095B', '1', 'B2')",
+                 {kCompany});
+
+    frm1094B* f = Open1094BScreen();
+    f->SearchEmployee1094B();
+    frmDataList* list = frmDataListForm();
+    EXPECT_EQ(list->lstEmployee->ListCount(), 0);
+    ASSERT_EQ(list->lstFinishedW2->ListCount(), 2);
+    EXPECT_EQ(list->lstFinishedW2->List(0), "  444-55-6666 :  O'Ray Longer-Family-Name-Than-Anyone, Bob\t\t\t\t2");
+    EXPECT_EQ(list->lstFinishedW2->List(1), "  111-22-3333 :  Lee, Ann\t\t\t\t1");
+    const QFontMetrics metrics(list->lstFinishedW2->Font());
+    EXPECT_EQ(f->RecipientListExtent(), metrics.horizontalAdvance(list->lstFinishedW2->List(0)));
+    EXPECT_GT(f->RecipientListExtent(), 300);
+}
+
+TEST_F(Form1094BTest, SaveThatWritesNothingIsReportedAndTheNoticeEndsAtTheSecondTick)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    SaveFormsOf({kSsn1});
+    frm1094B* f = Open1094BScreen();
+    f->txtFilerContact->SetText("Pat");
+    f->txtTitle->SetText("Owner");
+
+    // Another screen's timer left the shared counter high: this notice still ends at its second tick.
+    gTimerTicks = 32000;
+    dialogs.ExpectMsgBox("Tax form has been saved.");
+    Save1094B();
+    ASSERT_TRUE(f->Timer1->Enabled());
+    f->Timer1->OnTimer();
+    EXPECT_TRUE(f->lblRecordUpdated->Visible());
+    f->Timer1->OnTimer();
+    EXPECT_FALSE(f->lblRecordUpdated->Visible());
+    EXPECT_FALSE(f->Timer1->Enabled());
+
+    // The stored row gone (its forms removed elsewhere): the save says it stored nothing.
+    Db().Execute("DELETE FROM [1094B]");
+    f->txtTitle->SetText("President");
+    dialogs.ExpectMsgBox(Containing("could not be saved"));
+    Save1094B();
+    EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+    EXPECT_FALSE(f->lblRecordUpdated->Visible());
+    EXPECT_FALSE(f->Timer1->Enabled());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1094B]"), 0);
+}
+
+TEST_F(Form1094BTest, NoCompanyNothingSavedAndTheTitleQuestionOnClosing)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    SaveFormsOf({kSsn1});
+    frmDataList* list = frmDataListForm();
+    list->lblForm->SetCaption("1094B");
+    ShowDataList();
+    testing_support::Settle();
+    frm1094B* f = Show1094BScreen();
+    testing_support::Settle();
+    EXPECT_FALSE(f->cmdSave->Enabled());   // no company yet
+    f->Update1094B();                      // nothing loaded: no message, nothing written
+    EXPECT_TRUE(dialogs.Shown().empty());
+
+    f = Open1094BScreen();
+    testing_support::Type(f->txtFilerContact, "Someone");
+    EXPECT_EQ(f->Changed(), 0);   // only the title counts as an edit
+    testing_support::Type(f->txtTitle, "CFO");
+    dialogs.ExpectMsgBox(Containing("you have unsaved data."), ui::vbYes, QString("1094-B"));
+    EXPECT_FALSE(f->UnloadWithMode(ui::vbFormControlMenu));
+    testing_support::Settle();
+    ASSERT_TRUE(ui::Forms::IsLoaded<frm1094B>());
+    EXPECT_EQ(f->txtTitle->Text(), "CFO");
+    dialogs.ExpectMsgBox(Containing("you have unsaved data."), ui::vbNo);
+    EXPECT_TRUE(f->UnloadWithMode(ui::vbFormControlMenu));
+    testing_support::Settle();
+    EXPECT_FALSE(ui::Forms::IsLoaded<frm1094B>());
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmDataList>());
+}
