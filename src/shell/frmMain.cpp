@@ -14,6 +14,7 @@
 #include "forms/1094c/modTransmittal.h"
 #include "forms/1095b/frm1095B.h"
 #include "forms/1095c/frm1095C.h"
+#include "printing/frmPrintCriteria.h"
 #include "shell/modUtilityEntries.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
@@ -186,6 +187,7 @@ void frmMain::WireUtilityEntries()
     entryScreens().showMasterPayers = [] { OpenCompanyHub(); };
     InstallEmployeeScreenOpeners();
     InstallTransmittalEntries();
+    InstallReportScreens();
 }
 
 void frmMain::BuildMenus()
