@@ -110,6 +110,13 @@ QString SysInfoSql(const ReportChoice& choice)
     // The employee's address columns share their names with the company's.
     for (const char* c : {"NAME2", "ADDRESS1", "ADDRESS2", "CITY", "STATE", "ZIP", "PHONE", "PROVINCE", "POSTALCODE", "COUNTRYNAME"})
         cols << Shown(QStringLiteral("PERSON.") + QLatin1String(c), QStringLiteral("EE_") + QLatin1String(c));
+    // Lines the report prints whole: the company's TIN, and each foreign address line.
+    cols << Shown(QStringLiteral("CASE WHEN coalesce(COMPANY.COMP_ID, '') = '' THEN COMPANY.E_SSN ELSE COMPANY.COMP_ID END"),
+                  QStringLiteral("TIN"))
+         << Shown(JoinedByBlanks({QStringLiteral("COMPANY.PROVINCE"), QStringLiteral("COMPANY.POSTALCODE"), QStringLiteral("COMPANY.COUNTRYNAME")}),
+                  QStringLiteral("FOREIGN_LINE"))
+         << Shown(JoinedByBlanks({QStringLiteral("PERSON.PROVINCE"), QStringLiteral("PERSON.POSTALCODE"), QStringLiteral("PERSON.COUNTRYNAME")}),
+                  QStringLiteral("EE_FOREIGN_LINE"));
     QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", "))
         + QStringLiteral(" FROM COMPANY INNER JOIN PERSON ON COMPANY.COMPANYID = PERSON.COMPANYID");
     if (!choice.allCompanies)
@@ -133,7 +140,10 @@ QString MasterPayerSql(const QString& sort)
 
 QString MasterPayeeSql(const QString& sort)
 {
-    QString sql = QStringLiteral("SELECT * FROM RecipientTemp");
+    // The whole name besides the stored columns, its missing parts left out.
+    QString sql = QStringLiteral("SELECT RecipientTemp.*, %1 AS FullName FROM RecipientTemp")
+                      .arg(JoinedByBlanks({QStringLiteral("FirstName"), QStringLiteral("Initial"), QStringLiteral("LastName"),
+                                           QStringLiteral("Suffix")}));
     if (sort == QLatin1String("TIN"))
         sql += QStringLiteral(" ORDER BY SSN");
     else if (sort == QLatin1String("First Name"))
@@ -148,7 +158,10 @@ QString InfoSql(char form, const ReportChoice& choice)
     const QString t = Bracketed(FormTable(form));
     QStringList cols = ColumnsOf(FormTable(form));
     cols << Shown(QStringLiteral("COMPANY.NAME"), QStringLiteral("NAME")) << Shown(QStringLiteral("COMPANY.NAME2"), QStringLiteral("NAME2"))
-         << Shown(QStringLiteral("COMPANY.COMP_ID"), QStringLiteral("COMP_ID"));
+         << Shown(QStringLiteral("COMPANY.COMP_ID"), QStringLiteral("COMP_ID"))
+         << Shown(JoinedByBlanks({t + QStringLiteral(".R_FNAME"), t + QStringLiteral(".R_MNAME"), t + QStringLiteral(".R_LNAME"),
+                                  t + QStringLiteral(".R_SUFFIX")}),
+                  QStringLiteral("FullName"));
     QString sql = QStringLiteral("SELECT %1 FROM %2 INNER JOIN COMPANY ON %2.COMPFEDID = COMPANY.COMPANYID "
                                  "WHERE coalesce(%2.VOID, '') = '' AND %2.FINISHED <> 0")
                       .arg(cols.join(QStringLiteral(", ")), t);
@@ -173,6 +186,9 @@ QString ContinuationInfoSql(char form, const ReportChoice& choice)
         cols << Shown(QStringLiteral("COMPANY.") + QLatin1String(c), QLatin1String(c));
     for (const char* c : {"SSN", "LNAME", "MNAME", "FNAME"})
         cols << Shown(QStringLiteral("PERSON.") + QLatin1String(c), QLatin1String(c));
+    cols << Shown(JoinedByBlanks({QStringLiteral("PERSON.FNAME"), QStringLiteral("PERSON.MNAME"), QStringLiteral("PERSON.LNAME"),
+                                  QStringLiteral("PERSON.SUFFIX")}),
+                  QStringLiteral("FullName"));
     QString sql = QStringLiteral("SELECT %1 FROM (%2 INNER JOIN COMPANY ON %2.COMPFEDID = COMPANY.COMPANYID) "
                                  "INNER JOIN PERSON ON (%2.PERSID = PERSON.PERSID) AND (%2.COMPFEDID = PERSON.COMPANYID) "
                                  "WHERE %2.%3 <> ''")

@@ -64,6 +64,8 @@ TEST_F(ReportQueries, EachViewShowsApostrophesNullPartsAndEveryEmployee)
         {"Sys_Info", "SSN = '234-56-7890'", "EE_ADDRESS1", "1 King's Rd"},
         {"Sys_Info", "SSN = '345-67-8901'", "FullName", "Bob Q Smith"},
         {"Sys_Info", "SSN = '456-78-9012'", "FullName", "Young"},
+        {"Sys_Info", "SSN = '456-78-9012'", "EE_FOREIGN_LINE", "06600 MEXICO"},
+        {"Sys_Info", "SSN = '456-78-9012'", "TIN", "123-45-6789"},
         // Master Database: companies under their SSN when they have no EIN.
         {"MasterPayer", "E_SSN = '123-45-6789'", "Comp_ID", "123-45-6789"},
         {"MasterPayer", "Comp_ID = '20-1234567'", "Name", "O'Brien Tools"},
@@ -76,6 +78,8 @@ TEST_F(ReportQueries, EachViewShowsApostrophesNullPartsAndEveryEmployee)
         {"MasterPayee", "SSN = '234-56-7890'", "ControlID", "555-0101"},
         {"MasterPayee", "SSN = '567-89-0123'", "LastName", "O'Hara"},
         {"MasterPayee", "SSN = '567-89-0123'", "PersID", "0"},
+        {"MasterPayee", "SSN = '456-78-9012'", "FullName", "Young"},
+        {"MasterPayee", "SSN = '345-67-8901'", "FullName", "Bob Q Smith"},
         // Summary: the form's texts, the company's and the continuation lines.
         {"1095C_Info", "PERSID = 10", "R_LNAME", "D'Arcy"},
         {"1095C_Info", "PERSID = 10", "R_ADDR", "1 King's Rd"},
@@ -83,6 +87,8 @@ TEST_F(ReportQueries, EachViewShowsApostrophesNullPartsAndEveryEmployee)
         {"1095C_Info", "PERSID = 10", "AMT_15_ALL", "95.50"},
         {"1095C2_Info", "PERSID = 10", "PART3_23A", "Kid D'Arcy"},
         {"1095C2_Info", "PERSID = 10", "LNAME", "D'Arcy"},
+        {"1095C2_Info", "PERSID = 10", "FullName", "Ann D'Arcy"},
+        {"1095C_Info", "PERSID = 10", "FullName", "Ann D'Arcy"},
         {"1095B_Info", "PERSID = 10", "EMPLOYERNAME", "Smith's Mill"},
         {"1095B_Info", "PERSID = 10", "PART4_23A", "Ann D'Arcy"},
         {"1095B2_Info", "PERSID = 10", "PART4_29A", "Sam D'Arcy"},
