@@ -141,6 +141,7 @@ void frmPrintCriteria::Form_Load()
 {
     cboPayer->Clear();
     FillReportCombo();
+    cboReports->SetText(kSelectReport);
     FillPayerCombo();
     cboPayer->SetText(kSelectCompany);
     cboRecipient->SetText(kSelectEmployees);

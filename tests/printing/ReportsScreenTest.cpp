@@ -53,6 +53,7 @@ TEST_F(ReportsScreen, OpensWithItsListsAndOnlyTheReportBoxEnabled)
     EXPECT_TRUE(f->cboPayer->List(1).startsWith(QStringLiteral("123-45-6789  Acme Farms")));
     EXPECT_TRUE(f->cboPayer->List(2).startsWith(QStringLiteral("20-1234567   O'Brien Tools")));
     EXPECT_EQ(f->cboPayer->Text(), QStringLiteral("Select Company"));
+    EXPECT_EQ(f->cboReports->Text(), QStringLiteral("Select Report"));
     EXPECT_EQ(f->cboSort->Text(), kNoSortChosen);
     EXPECT_EQ(States(f), QStringLiteral("00000"));
     EXPECT_TRUE(f->cboReports->Enabled());
@@ -190,6 +191,20 @@ TEST_F(ReportsScreen, SummaryPreviewsTheContinuationFirstOrSaysThereIsNoData)
     for (const char* q : {"1095B_Info", "1095B2_Info", "1095C_Info", "1095C2_Info"})
         EXPECT_FALSE(Db().QueryDefNames().contains(QLatin1String(q))) << q;
     EXPECT_EQ(DumpStored(), stored);
+}
+
+TEST_F(ReportsScreen, ATypedTotalsReportCountsTheFinishedFormsOfEachCompany)
+{
+    AddStandardRows();
+    frmPrintCriteria* f = Open();
+    Pick(f->cboReports, kSummaryReport);
+    Pick(f->cboPayer, 0);
+    Pick(f->cboTaxForms, QStringLiteral("1095-C"));
+    testing_support::Type(f->cboReports, QStringLiteral("\b\b\b\b\b\b\b\b\b\b\b\b\b\bTotals Report"));
+    ASSERT_EQ(f->cboReports->Text(), kTotalsReport);
+    Click(f->cmdPreview);
+    EXPECT_EQ(PreviewNames(), QStringList{"Preview - info1094C.rpt"});
+    EXPECT_FALSE(Db().QueryDefNames().contains(QStringLiteral("1095C_Info")));
 }
 
 TEST_F(ReportsScreen, FailuresAreShownAndLeaveTheStoredRowsAsTheyWere)
