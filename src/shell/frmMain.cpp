@@ -15,6 +15,7 @@
 #include "forms/1095b/frm1094B.h"
 #include "forms/1095b/frm1095B.h"
 #include "forms/1095c/frm1095C.h"
+#include "printing/frmPrintCriteria.h"
 #include "printing/frmTaxPrinter.h"
 #include "shell/modUtilityEntries.h"
 #include "data/DBObj.h"
@@ -196,6 +197,7 @@ void frmMain::WireUtilityEntries()
     InstallEmployeeScreenOpeners();
     InstallTransmittalEntries();
     InstallTaxPrinterScreen();
+    InstallReportScreens();
 }
 
 void frmMain::BuildMenus()
