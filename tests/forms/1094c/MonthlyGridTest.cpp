@@ -4,6 +4,7 @@
 #include "TransmittalFixture.h"
 #include "forms/1094c/MonthlyGrid.h"
 #include "support/Screenshots.h"
+#include <functional>
 
 using namespace transmittal_test;
 using testing_support::Click;
@@ -277,6 +278,37 @@ TEST_F(MonthlyGridTest, ReliefCodesAreAOrB)
     // Taking line 22 C back empties the column.
     ClickPart2(s->txt22C);
     EXPECT_EQ(ColumnText(E), QString("|").repeated(12));
+}
+
+TEST_F(MonthlyGridTest, EditsCountOnlyOnceTheMemberHasAnEin)
+{
+    struct Case {
+        const char* what;
+        QString count23; // stored in BOX23_C
+        bool withEin;
+        std::function<void(frm1094C*)> act;
+        short changed;
+    };
+    const Case cases[] = {
+        {"a line-23 click", "", true, [](frm1094C* f) { Click(f->Part3Box(23, Yes)); }, -1},
+        {"a refused month click", "", true, [](frm1094C* f) { Click(f->Part3Box(24, Yes)); }, 0},
+        {"a count rewritten on leaving", "007", true, [](frm1094C* f) { Leave(f->Part3Box(23, C), f->Part3Box(23, No)); }, -1},
+        {"a count left as it was", "7", true, [](frm1094C* f) { Leave(f->Part3Box(23, C), f->Part3Box(23, No)); }, 0},
+        {"a line-23 click without an EIN", "", false, [](frm1094C* f) { Click(f->Part3Box(23, Yes)); }, 0},
+        {"typing without an EIN", "", false, [](frm1094C* f) { Type(f->Part3Box(23, B), "5"); }, 0},
+    };
+    for (const Case& c : cases) {
+        // A stored authoritative transmittal opens with Part III usable and no edits.
+        Db().Execute("UPDATE [1094C] SET BOX19 = 'X', BOX23_NO = 'X', BOX23_C = ? WHERE COMPFEDID = 1", {c.count23});
+        ASSERT_TRUE(Open1094C());
+        ASSERT_TRUE(s->Picture2->Enabled());
+        s->tab1094C->SetTab(2);
+        if (!c.withEin)
+            s->txt_ALE_EIN->SetText("");
+        ASSERT_EQ(s->Changed(), 0) << c.what;
+        c.act(s);
+        EXPECT_EQ(s->Changed(), c.changed) << c.what;
+    }
 }
 
 } // namespace
