@@ -3,6 +3,7 @@
 #include "data/TextRoutines.h"
 #include "platform/ui/Dialogs.h"
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +44,25 @@ QString FormatDateText(const QString& text)
     return build(text, "", {{2, "/"}, {5, "/"}}, 10);
 }
 
+TypedText SpliceFormatted(const QString& text, int selStart, int selLength, QChar typed, QString (*format)(const QString&))
+{
+    const int length = int(text.size());
+    const int start = std::clamp(selStart, 0, length);
+    const int selected = std::clamp(selLength, 0, length - start);
+    const QString rest = text.mid(start + selected);
+    TypedText out;
+    out.text = format(text.left(start) + typed + rest);
+    // Formatting may drop characters of the rest (a lone dash, pasted text): the caret then stops
+    // at the start rather than before it.
+    out.caret = std::clamp(int(out.text.size()) - int(rest.size()), 0, int(out.text.size()));
+    return out;
+}
+
+TypedText TypeIntoEin(const QString& text, int selStart, int selLength, QChar typed)
+{
+    return SpliceFormatted(text, selStart, selLength, typed, &FormatEin);
+}
+
 bool IsValidSsn(const QString& ssn)
 {
     static const QRegularExpression pattern(
@@ -71,6 +91,15 @@ bool IsValidEinPrefix(const QString& ein)
     } catch (const std::exception&) {
     }
     return result;
+}
+
+bool IsValidEin(const QString& ein)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\d{2}-\\d{7}$"));
+    const bool formed = ein.size() == 10 && pattern.match(ein).hasMatch();
+    // The prefix is looked up even for a malformed EIN, as the boxes' own checks do.
+    const bool listed = IsValidEinPrefix(ein);
+    return formed && listed;
 }
 
 void ShowInvalidSsnMessage()

@@ -11,10 +11,25 @@ QString FormatPhone(const QString& text);     // (ddd) ddd-dddd
 QString FormatZip(const QString& text);       // ddddd-dddd...
 QString FormatDateText(const QString& text);  // mm/dd/yyyy
 
+// What typing one character into a formatted box leaves: the new text and where the caret stands.
+struct TypedText {
+    QString text;
+    int caret = 0;
+};
+// The typed character replaces the selection (start and length as the box reports them; out-of-range
+// values are brought into the text) and the joined text is formatted. The caret keeps as many
+// characters to its right as stood right of the old selection, and never leaves the text.
+TypedText SpliceFormatted(const QString& text, int selStart, int selLength, QChar typed, QString (*format)(const QString&));
+// Typing into an EIN box: digits and the dash go through SpliceFormatted with FormatEin; the caller
+// swallows every other character and leaves Backspace to the box.
+TypedText TypeIntoEin(const QString& text, int selStart, int selLength, QChar typed);
+
 // The SSN in its display form, against the numbers the IRS never issues.
 bool IsValidSsn(const QString& ssn);
 // Whether the first two characters of the EIN are a prefix of EIN_Validation.
 bool IsValidEinPrefix(const QString& ein);
+// A complete EIN in its display form (dd-ddddddd) with a listed prefix.
+bool IsValidEin(const QString& ein);
 
 void ShowInvalidSsnMessage();
 void ShowInvalidEinMessage();

@@ -1,5 +1,7 @@
 #include "forms/1094c/frm1094C.h"
 #include "forms/1094c/modTransmittal.h"
+#include "forms/1094c/MemberGrid.h"
+#include "forms/1094c/MonthlyGrid.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
@@ -179,6 +181,8 @@ frm1094C::frm1094C() : ui::Form(QStringLiteral("frm1094C")), Screen1094C(this)
         part4Name_[i]->OnChange = [this] { TrackChange(); };
         part4Ein_[i]->OnChange = [this] { TrackChange(); };
     }
+    monthly_ = std::make_unique<MonthlyGrid>(*this);
+    members_ = std::make_unique<MemberGrid>(*this);
 }
 
 frm1094C::~frm1094C() = default;
@@ -421,6 +425,7 @@ void frm1094C::BuildPart4(ui::TabPage* page)
         AddCaption(Picture4, QString::number(line), x, top + 30, 390, 255)->SetFontSize(9);
         part4Name_[i] = AddBox(Picture4, QStringLiteral("txt%1Name").arg(line), x + 420, top, 3780, 35);
         part4Ein_[i] = AddBox(Picture4, QStringLiteral("txt%1EIN").arg(line), x + 4260, top, 1440, 10);
+        part4Name_[i]->SetAlignment(ui::vbCenter);
         part4Ein_[i]->SetAlignment(ui::vbCenter);
     }
 }
@@ -590,16 +595,9 @@ void frm1094C::txtEIN_KeyPress(int& keyAscii)
         keyAscii = 0;
         return;
     }
-    QString rest = txtEIN->Text();
-    const int oldLength = int(rest.size());
-    const int start = txtEIN->SelStart();
-    const int selected = txtEIN->SelLength();
-    const QString left = start > 0 ? TakeLeft(rest, start) : QString();
-    if (selected > 0)
-        rest = rest.mid(selected);
-    const QString text = FormatEin(left + QChar(keyAscii) + rest);
-    txtEIN->SetText(text);
-    txtEIN->SetSelStart(std::max(0, start + selected + (int(text.size()) - oldLength)));
+    const TypedText typed = TypeIntoEin(txtEIN->Text(), txtEIN->SelStart(), txtEIN->SelLength(), QChar(keyAscii));
+    txtEIN->SetText(typed.text);
+    txtEIN->SetSelStart(typed.caret);
     txtEIN->SetSelLength(0);
     keyAscii = 0;
 }
@@ -1002,9 +1000,19 @@ bool frm1094C::Verify1094C()
         if (txt22C->Text() == kMark && bPart3ColumnE == 0)
             return fail(QStringLiteral("Please complete Part III, Column E."), 2, nullptr);
     }
-    if (bInvalidEIN == -1) {
+    // A code or an EIN still in its box when the user turned to the Save button of another window
+    // has not been through its box's leaving check: the save checks it again.
+    if (ui::TextBox* code = monthly_->FirstInvalidReliefCode()) {
+        tab1094C->SetTab(2);
+        MonthlyGrid::CodeABNotice();
+        code->TrySetFocus();
+        return false;
+    }
+    if (bInvalidEIN == -1 || members_->FirstInvalidEin()) {
         tab1094C->SetTab(3);
         ShowInvalidEinMessage();
+        if (ui::TextBox* ein = members_->FirstInvalidEin())
+            ein->TrySetFocus();
         return false;
     }
     if (txt21Yes->Text() == kMark) {

@@ -13,6 +13,9 @@
 #include <array>
 #include <memory>
 
+class MemberGrid;
+class MonthlyGrid;
+
 class frm1094C : public ui::Form, public Screen1094C {
 public:
     frm1094C();
@@ -148,6 +151,8 @@ private:
     ui::Label* AddCaption(ui::Container* parent, const QString& caption, int left, int top, int width, int height = 225);
 
     std::unique_ptr<CForm> binder_;
+    std::unique_ptr<MonthlyGrid> monthly_;
+    std::unique_ptr<MemberGrid> members_;
     std::array<std::array<ui::TextBox*, kPart3Columns>, kLastPart3Line - kFirstPart3Line + 1> part3_{};
     std::array<ui::TextBox*, kLastPart4Line - kFirstPart4Line + 1> part4Name_{};
     std::array<ui::TextBox*, kLastPart4Line - kFirstPart4Line + 1> part4Ein_{};
