@@ -15,6 +15,7 @@
 #include "forms/1095b/frm1094B.h"
 #include "forms/1095b/frm1095B.h"
 #include "forms/1095c/frm1095C.h"
+#include "help/InstallHelpScreens.h"
 #include "printing/frmTaxPrinter.h"
 #include "shell/modUtilityEntries.h"
 #include "data/DBObj.h"
@@ -72,7 +73,7 @@ ui::Label* DataListFormLabel()
 
 // Windows of the help, print and data list screens that the entries open; until those screens
 // are built, the entries stop after their own steps.
-void ShowQuickHelp() {}
+void ShowQuickHelp() { RunEntry(entryScreens().showQuickHelp); }
 // The entry shows the data list with the form's code; the tax-form screen opens beside it once
 // that screen is built.
 void OpenTaxFormBesideDataList(const QString& formCode)
@@ -196,6 +197,7 @@ void frmMain::WireUtilityEntries()
     InstallEmployeeScreenOpeners();
     InstallTransmittalEntries();
     InstallTaxPrinterScreen();
+    InstallHelpScreens();
 }
 
 void frmMain::BuildMenus()
@@ -617,7 +619,7 @@ void frmMain::mnu1095B_Click()
     form->Show();
     form->Clear1095Bform();
     ClearPlaceholderNames();
-    SetTutorialTab(3);
+    SetTutorialTabAlways(3);
 }
 
 void frmMain::mnu1095C_Click()
@@ -629,7 +631,7 @@ void frmMain::mnu1095C_Click()
     OpenTaxFormBesideDataList(QStringLiteral("1095C"));
     Show1095CBesideDataList();
     ClearPlaceholderNames();
-    SetTutorialTab(3);
+    SetTutorialTabAlways(3);
 }
 
 void frmMain::OpenTransmittal(const QString& title, const QString& formCode)
@@ -647,7 +649,7 @@ void frmMain::OpenTransmittal(const QString& title, const QString& formCode)
     ui::DoEvents();
     OpenTransmittalBesideDataList(formCode);
     ClearPlaceholderNames();
-    SetTutorialTab(3);
+    SetTutorialTabAlways(3);
     HideByName(QStringLiteral("frmTaxPrint"));
     UnloadByName(QStringLiteral("frmRollOverMsg"));
     ui::DoEvents();
