@@ -44,10 +44,10 @@ frmACAmsg::frmACAmsg() : ui::Form(QStringLiteral("frmACAmsg"))
     lblAuthoritative->Move(120, 10, 5240, 2200);
     cmdPrint = new ui::CommandButton(picALE1094C, QStringLiteral("cmdPrint"), QStringLiteral("Continue to Print"));
     cmdPrint->SetFont(help::Arial(9, true));
-    cmdPrint->Move(460, 2300, 1695, 400);
+    cmdPrint->Move(300, 2300, 2100, 400);
     cmdUpdate = new ui::CommandButton(picALE1094C, QStringLiteral("cmdUpdate"), QStringLiteral("Update Form"));
     cmdUpdate->SetFont(help::Arial(9, true));
-    cmdUpdate->Move(3140, 2300, 1695, 400);
+    cmdUpdate->Move(3000, 2300, 2100, 400);
 
     OnLoad = [this] { Form_Load(); };
     cmdClose->OnClick = [this] { Unload(); };

@@ -126,14 +126,15 @@ ui::Frame* CodePanel(frmCodeDescription* form, const QString& frameName, const Q
     titleLabel->SetWordWrap(true);
     titleLabel->SetAlignment(ui::vbCenter);
     titleLabel->SetFont(help::Arial(9, true));
-    titleLabel->Move(titleLeft, 120, titleWidth, 450);
+    titleLabel->Move(titleLeft, 60, titleWidth, 600);
     auto* line = new ui::Label(frame, frameName + QStringLiteral("_Line"));
     line->SetBackColor(QColor(128, 128, 128));
-    line->Move(160, 620, 3200, 15);
+    line->Move(160, 680, 3200, 15);
     text = new ui::RichTextBox(frame, textName);
     text->SetFont(help::Arial(8.25));
     text->SetBackColor(QColor(240, 240, 240));
-    text->Move(120, 720, 3380, 8300);
+    text->Move(120, 780, 3380, 8240);
+    text->SetScrollBar(true);
     ui::RichTextBox* box = text;
     box->OnClick = [box] { box->SetSelStart(0); };
     return frame;

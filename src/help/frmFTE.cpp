@@ -79,16 +79,18 @@ frmFTE::frmFTE() : ui::Form(QStringLiteral("frmFTE"))
                                       "file correctly to meet the IRS requirements."),
                        300, 200, 6500, 1000, help::Arial(9.75));
     Label2 = PageLabel(picCalculator, QStringLiteral("Label2"), QStringLiteral("Enter the number of full-time employees:"), 300,
-                       1350, 4455, 255, bold9);
+                       1350, 4950, 255, bold9);
+    Label2->SetWordWrap(false);
     txtFullTime = new ui::TextBox(picCalculator, QStringLiteral("txtFullTime"));
     txtFullTime->SetAlignment(ui::vbCenter);
     txtFullTime->SetFont(bold9);
     txtFullTime->Move(5300, 1300, 1500, 375);
     lblFullTime = PageLabel(picCalculator, QStringLiteral("lblFullTime"),
                             QStringLiteral("Note:  Full-time is considered an employee who works 30 or more hours per week for more than 120 days in a year."),
-                            300, 1700, 4900, 500, bold9);
+                            300, 1700, 4900, 760, bold9);
     Label4 = PageLabel(picCalculator, QStringLiteral("Label4"), QStringLiteral("Enter the hours worked by part-time employees: "),
-                       300, 2520, 4455, 255, bold9);
+                       300, 2520, 4950, 255, bold9);
+    Label4->SetWordWrap(false);
     txtPartTime = new ui::TextBox(picCalculator, QStringLiteral("txtPartTime"));
     txtPartTime->SetAlignment(ui::vbCenter);
     txtPartTime->SetFont(bold9);

@@ -12,7 +12,7 @@ frmInstructions::frmInstructions() : ui::Form(QStringLiteral("frmInstructions"))
 {
     SetCaption(QStringLiteral("Affordable Care Act Form Instructions"));
     SetBorderStyle(ui::vbFixedDialog);
-    SetClientSize(6600, 3300);
+    SetClientSize(7900, 3300);
     Label1 = new ui::Label(this, QStringLiteral("Label1"), QStringLiteral("IRS Tax Instructions:"));
     QFont heading = help::Arial(9, true);
     heading.setUnderline(true);
@@ -24,22 +24,22 @@ frmInstructions::frmInstructions() : ui::Form(QStringLiteral("frmInstructions"))
     opt1095C->Move(3360, 660, 2400, 300);
     opt1095B->SetValue(true);
     Frame1 = new ui::Frame(this, QStringLiteral("Frame1"));
-    Frame1->Move(240, 1200, 6120, 1200);
+    Frame1->Move(240, 1200, 7420, 1200);
     Label2 = new ui::Label(Frame1, QStringLiteral("Label2"),
                            QStringLiteral("***  These instructions are in PDF format, and require a PDF reader to view  ***"));
     Label2->SetFont(help::Arial(8.25));
-    Label2->Move(120, 240, 5900, 255);
+    Label2->Move(120, 240, 6900, 255);
     Label3 = new ui::Label(Frame1, QStringLiteral("Label3"), QStringLiteral("To download a PDF reader for free click on the link: "));
     Label3->SetFont(help::Arial(8.25));
-    Label3->Move(120, 660, 3700, 255);
+    Label3->Move(120, 660, 4800, 255);
     Label4 = help::MakeLink(Frame1, QStringLiteral("Label4"), QStringLiteral("Download a PDF Reader"),
                             QString::fromLatin1(help::SupportLinks::kPdfReader));
     QFont link = help::Arial(8.25, true);
     link.setUnderline(true);
     Label4->SetFont(link);
-    Label4->Move(3840, 660, 2200, 255);
+    Label4->Move(4860, 660, 2500, 255);
     cmdDisplay = new ui::CommandButton(this, QStringLiteral("cmdDisplay"), QStringLiteral("View / Print"));
-    cmdDisplay->Move(4800, 2640, 1560, 420);
+    cmdDisplay->Move(6100, 2640, 1560, 420);
 
     OnLoad = [this] { Form_Load(); };
     cmdDisplay->OnClick = [this] { cmdDisplay_Click(); };

@@ -43,20 +43,23 @@ frmRollOverMsg::frmRollOverMsg() : ui::Form(QStringLiteral("frmRollOverMsg"))
     picTestPrint = new ui::PictureBox(this, QStringLiteral("picTestPrint"));
     picTestPrint->SetBorderStyle(0);
     picTestPrint->Move(30, 30, 6735, 3800);
+    // The panels are opaque: the test-print panel covers the e-file panel's OK button.
+    for (ui::PictureBox* p : {picCorrection, picEfileMsg, picTestPrint})
+        p->SetBackColor(QColor(240, 240, 240));
 
     // The test-print how-to.
     NoticeLabel(picTestPrint, QStringLiteral("Label1"),
                 QStringLiteral("To avoid wasting forms, you should verify that your forms and printer are aligned properly by following these steps:"),
-                400, 200, 6000, 600, bold9);
+                400, 200, 6200, 600, bold9);
     NoticeLabel(picTestPrint, QStringLiteral("Label2"),
                 QStringLiteral("1.  Verify that your printer is loaded with BLANK paper before proceeding with the alignment test."),
-                400, 900, 6000, 600, bold9);
+                400, 900, 6200, 650, bold9);
     NoticeLabel(picTestPrint, QStringLiteral("Label3"),
                 QStringLiteral("2.  Adjust the form alignment settings accordingly and make sure to click Save Alignment each time you test a setting."),
-                400, 1600, 6000, 600, bold9);
+                400, 1600, 6200, 650, bold9);
     NoticeLabel(picTestPrint, QStringLiteral("Label4"),
                 QStringLiteral("3.  Print your form and check the alignment by holding the printed form up to the light against a pre-printed form."),
-                400, 2300, 6000, 600, bold9);
+                400, 2300, 6200, 650, bold9);
     chkDoNotShow = new ui::CheckBox(picTestPrint, QStringLiteral("chkDoNotShow"), QStringLiteral("Do not show this message again."));
     chkDoNotShow->Move(360, 3300, 4000, 255);
     cmdClose = new ui::CommandButton(picTestPrint, QStringLiteral("cmdClose"), QStringLiteral("OK"));

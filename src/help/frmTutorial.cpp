@@ -150,6 +150,7 @@ frmTutorial::frmTutorial() : ui::Form(QStringLiteral("frmTutorial"))
         box->Move(400, item.top, item.width, item.height);
         box->OnClick = [box] { box->SetSelStart(0); };
         texts_.push_back(box);
+        numbers_[box] = n;
     }
     // The one step text the load leaves as designed.
     StepText(QStringLiteral("msgPrint_6"))->SetText(QStringLiteral("Select type of printing option (Pre-printed or Laser Generated)."));
@@ -193,7 +194,9 @@ ui::Label* frmTutorial::HelpBlock(ui::Container* frame, const QString& linkName)
     PlainLabel(frame, linkName + QStringLiteral("_2"), QStringLiteral("Click "), 240, 6940, 460);
     ui::Label* link = help::MakeLink(frame, linkName, QStringLiteral("here"), QString::fromLatin1(help::SupportLinks::kSupportHome));
     link->Move(700, 6940, 400, 255);
-    PlainLabel(frame, linkName + QStringLiteral("_3"), QStringLiteral("to access the customer service "), 1140, 6940, 2750);
+    // Set a little smaller than the other lines, so that the line keeps to its width in any font.
+    PlainLabel(frame, linkName + QStringLiteral("_3"), QStringLiteral("to access the customer service "), 1140, 6940, 2790)
+        ->SetFont(help::Arial(8.25));
     PlainLabel(frame, linkName + QStringLiteral("_4"), QStringLiteral("website or chat with an agent. "), 240, 7180, 3500);
     return link;
 }
@@ -248,6 +251,25 @@ void frmTutorial::ArrangeTutorialControls()
     for (ui::Frame* f : {fraGuide, fraStep1, fraStep2, fraStep3})
         f->SetHeight(std::max(0, tabTutorial->Height() - 1000));
     fraStep4->SetHeight(std::max(0, tabTutorial->Height() - 900));
+    FitStepTexts();
+}
+
+void frmTutorial::FitStepTexts()
+{
+    // The boxes were laid out for the metrics of one font; with another, a text may need more
+    // lines than its box has. Each box takes the height of its text, and the items below it move
+    // down as far as needed (never up), so that no instruction is cut or covered.
+    int shift[5] = {0, 0, 0, 0, 0};
+    int previousBottom[5] = {0, 0, 0, 0, 0};
+    for (const StepItem& item : StepItems()) {
+        ui::RichTextBox* box = StepText(QString::fromLatin1(item.name));
+        const int top = std::max(item.top + shift[item.tab], previousBottom[item.tab] + 60);
+        shift[item.tab] = top - item.top;
+        box->Move(400, top, item.width, std::max(item.height, box->ContentHeight()));
+        if (ui::Label* number = numbers_[box])
+            number->SetTop(top);
+        previousBottom[item.tab] = top + box->Height();
+    }
 }
 
 void frmTutorial::tabTutorial_Click() { cmdNext->SetVisible(tabTutorial->Tab() != 4); }

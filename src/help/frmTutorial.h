@@ -5,6 +5,7 @@
 // closes, however it closes.
 #pragma once
 #include "platform/ui/Ui.h"
+#include <map>
 #include <vector>
 
 namespace ui {
@@ -41,12 +42,14 @@ private:
     void LoadTutorialChoice();
     void SetStepTexts();
     void ArrangeTutorialControls();
+    void FitStepTexts();
     void tabTutorial_Click();
     void cmdNext_Click();
     void cmdClose_Click();
     ui::Label* HelpBlock(ui::Container* frame, const QString& linkName);
 
     std::vector<ui::RichTextBox*> texts_;
+    std::map<ui::RichTextBox*, ui::Label*> numbers_;
     bool closing_ = false;
 };
 

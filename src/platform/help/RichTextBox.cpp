@@ -2,6 +2,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <cmath>
 
 namespace ui {
 
@@ -12,7 +13,23 @@ RichTextBox::RichTextBox(Container* parent, const QString& name)
     edit_->setAcceptRichText(false);
     edit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     edit_->setFrameShape(QFrame::NoFrame);
+    // The text starts at the box's edge, as a label's does.
+    edit_->document()->setDocumentMargin(0);
+    SetScrollBar(false);
     Watch(edit_->viewport());
+}
+
+int RichTextBox::ContentHeight() const
+{
+    QTextDocument* doc = edit_->document();
+    doc->setTextWidth(edit_->viewport()->width());
+    return PixelsToTwips(int(std::ceil(doc->size().height())));
+}
+
+void RichTextBox::SetScrollBar(bool vertical)
+{
+    edit_->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 QString RichTextBox::Text() const { return edit_->toPlainText(); }

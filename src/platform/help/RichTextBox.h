@@ -49,6 +49,11 @@ public:
     QStringList BoldRuns() const;
     QStringList ItalicRuns() const;
 
+    // The height the text takes at the box's width, in twips.
+    int ContentHeight() const;
+    // A vertical scroll bar for a text longer than its box (off: the text is cut at the box's end).
+    void SetScrollBar(bool vertical);
+
     bool CanTakeFocus() const override { return true; }
 
 protected:
