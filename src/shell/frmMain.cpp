@@ -17,6 +17,7 @@
 #include "forms/1095c/frm1095C.h"
 #include "help/InstallHelpScreens.h"
 #include "printing/frmTaxPrinter.h"
+#include "shell/modTransmittalNotice.h"
 #include "shell/modUtilityEntries.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
@@ -198,6 +199,7 @@ void frmMain::WireUtilityEntries()
     InstallTransmittalEntries();
     InstallTaxPrinterScreen();
     InstallHelpScreens();
+    InstallTransmittalNoticeSteps();
 }
 
 void frmMain::BuildMenus()

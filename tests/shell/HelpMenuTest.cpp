@@ -5,6 +5,7 @@
 #include "app/RunState.h"
 #include "help/HTMLHelp.h"
 #include "help/frmACAdeadlines.h"
+#include "help/frmACAmsg.h"
 #include "help/frmAbout.h"
 #include "help/frmFTE.h"
 #include "help/frmQuickHelp.h"
@@ -13,6 +14,10 @@
 #include "platform/help/HelpWindow.h"
 #include "shell/frmArchive.h"
 #include "shell/frmMain.h"
+#include "shell/modTransmittalNotice.h"
+#include "employees/frmDataList.h"
+#include "employees/modDataList.h"
+#include "app/Screens.h"
 #include "support/Drivers.h"
 #include "support/Screenshots.h"
 #include "support/ShellRecorder.h"
@@ -29,12 +34,14 @@ protected:
     {
         ShellTest::SetUp();
         gBackupDone = 0;
+        gSelectedCompany.clear();   // the data list records its company when it closes
     }
     void TearDown() override
     {
         gBackupDone = -1; // closing the window in the tear-down asks nothing
         ShellTest::TearDown();
         gBackupDone = 0;
+        gSelectedCompany.clear();
         ResetHtmlHelp();
     }
     frmMain* Start()
@@ -133,6 +140,75 @@ TEST_F(HelpMenu, TheBenefitsOfEfileCloseTheTutorialAndItsOkOpensItOnTheGuide)
     testing_support::Click(n->cmdOK);
     ASSERT_NE(Tutorial(), nullptr);
     EXPECT_EQ(Tutorial()->tabTutorial->Tab(), 0);
+}
+
+// The print routine as far as the notice concerns it: a 1094-C is printed after "Continue to
+// Print" only.
+int PrintTransmittalsAnswering(testing_support::ScriptedDialogs& dialogs, bool update)
+{
+    int printRuns = 0;
+    dialogs.ExpectModal("frmACAmsg", [update](ui::Form& f) {
+        auto& notice = static_cast<frmACAmsg&>(f);
+        testing_support::Click(update ? notice.cmdUpdate : notice.cmdPrint);
+    });
+    if (entryScreens().confirmAuthoritativePrint())
+        ++printRuns;
+    return printRuns;
+}
+
+TEST_F(HelpMenu, UpdateFormOpensTheCompanysTransmittalAndPrintsNothing)
+{
+    frmMain* m = Start();
+    const auto savedOpen = entryScreens().open1094C;
+    int opened = 0;
+    entryScreens().open1094C = [&opened] { ++opened; };
+    const QString acme = CompanyEntry("01", "Acme Inc", "", 12);
+    gSelectedCompany = acme;
+    m->txtCompIndex->SetText("not a number");   // read as no company, instead of failing
+
+    EXPECT_EQ(PrintTransmittalsAnswering(dialogs, true), 0);
+    frmDataList* list = frmDataListForm();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(m->pnlDataList->Caption(), acme);
+    EXPECT_EQ(list->txtCompany->Text(), acme);
+    EXPECT_EQ(list->txtCompID->Text(), "12");
+    EXPECT_EQ(m->txtCompIndex->Text(), "-1");
+    EXPECT_EQ(list->lblForm->Caption(), "1094C");
+    EXPECT_EQ(m->StatusBar1->PanelText(1), "1095C");
+    ASSERT_NE(Tutorial(), nullptr);
+    EXPECT_EQ(Tutorial()->tabTutorial->Tab(), 3);
+
+    EXPECT_EQ(PrintTransmittalsAnswering(dialogs, false), 1) << "Continue to Print prints";
+    entryScreens().open1094C = savedOpen;
+    gSelectedCompany.clear();
+}
+
+TEST_F(HelpMenu, UpdateFormWithoutACompanyLeavesTheListsEmpty)
+{
+    frmMain* m = Start();
+    const auto savedOpen = entryScreens().open1094C;
+    int opened = 0;
+    entryScreens().open1094C = [&opened] { ++opened; };
+    m->pnlDataList->SetCaption("Select Company");
+    frmDataListForm()->lstFinishedW2->AddItem("someone");
+
+    EXPECT_EQ(PrintTransmittalsAnswering(dialogs, true), 0);
+    frmDataList* list = frmDataListForm();
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(list->txtCompany->Text(), "Select Company");
+    EXPECT_EQ(list->lstFinishedW2->ListCount(), 0);
+    EXPECT_EQ(list->lblForm->Caption(), "1094C");
+    entryScreens().open1094C = savedOpen;
+}
+
+TEST(CompanyIndex, AnIndexThatIsNotAWholeNumberMeansNone)
+{
+    EXPECT_EQ(CompanyIndexValue("3"), 3);
+    EXPECT_EQ(CompanyIndexValue(" 7 "), 7);
+    EXPECT_EQ(CompanyIndexValue("-1"), -1);
+    EXPECT_EQ(CompanyIndexValue(""), -1);
+    EXPECT_EQ(CompanyIndexValue("abc"), -1);
+    EXPECT_EQ(CompanyIndexValue("2.5"), -1);
 }
 
 } // namespace
