@@ -1,6 +1,7 @@
 #include "help/frmAbout.h"
 #include "help/HelpScreenParts.h"
 #include "help/SupportLinks.h"
+#include "data/Services.h"
 #include "platform/ui/Forms.h"
 #include <QPainter>
 #include <QPixmap>
@@ -102,7 +103,8 @@ void frmAbout::Form_Load()
             continue;
         try {
             f->Unload();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            LogSkippedFailure(QStringLiteral("frmAbout::CloseOtherWindows"), e);
         }
     }
     ui::Forms::UnloadNamed(QStringLiteral("frmDataList"));

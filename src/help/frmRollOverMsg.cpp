@@ -3,6 +3,7 @@
 #include "help/SupportLinks.h"
 #include "help/frmTutorial.h"
 #include "app/RunState.h"
+#include "data/Services.h"
 #include "platform/db/Error.h"
 #include "platform/help/RichTextBox.h"
 
@@ -131,8 +132,9 @@ void frmRollOverMsg::LoadCorrectionChoice()
 {
     try {
         help::MirrorSwitch(chkCorrNotice, help::ReadSwitch(QStringLiteral("CorrectionMsg")));
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
         // No such switch: the box stays as designed.
+        LogSkippedFailure(QStringLiteral("frmRollOverMsg::LoadCorrectionChoice"), e);
     }
 }
 
@@ -174,7 +176,8 @@ void frmRollOverMsg::cmdOK_Click()
     // The tutorial opens on its first tab, even when it was closed or switched off.
     try {
         frmTutorialForm()->tabTutorial->SetTab(0);
-    } catch (const ui::ControlError&) {
+    } catch (const ui::ControlError& e) {
+        LogSkippedFailure(QStringLiteral("frmRollOverMsg::cmdOK_Click"), e);
     }
 }
 
@@ -192,7 +195,8 @@ void ShowTestPrintNotice(int left)
         f->SetLeft(left);
         f->cmdClose->SetCaption(QStringLiteral("Close"));
         f->Show();
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        LogSkippedFailure(QStringLiteral("ShowTestPrintNotice"), e);
     }
 }
 

@@ -223,7 +223,8 @@ void frmTutorial::Form_Load()
         SetCaption(QStringLiteral("Filarion - On-Screen Instructions"));
         gTutorialClosed = 0;
         ArrangeTutorialControls();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("frmTutorial::Form_Load"), e);
     }
 }
 
