@@ -132,8 +132,6 @@ protected:
 
 class Screen1094C : public OpenScreen {
 public:
-    ui::TextBox* txt_ALE_Name = nullptr;   // the employer's name on the loaded 1094-C
-
     virtual void Clear1094C() = 0;
     virtual void SetName1094C(const QString& strNameIn) = 0;
     virtual void SetLineObj1094C() = 0;

@@ -1,6 +1,7 @@
 #include "shell/modTransmittalNotice.h"
 #include "shell/frmMain.h"
 #include "employees/OpenScreen.h"
+#include "forms/1094c/frm1094C.h"
 #include "employees/frmDataList.h"
 #include "employees/modDataList.h"
 #include "app/Screens.h"
@@ -24,6 +25,7 @@ void Open1094CFromNotice()
     frmDataList* list = frmDataListForm();
     list->lblForm->SetCaption(QStringLiteral("1095C"));
     ui::DoEvents();
+    Show1094CScreen();
     list->lblForm->SetCaption(m->StatusBar1->PanelText(1));
 
     const QString company = m->pnlDataList->Caption();
@@ -56,7 +58,7 @@ void Open1094CFromNotice()
         list->lstEmployee->Clear();
         list->lstFinishedW2->Clear();
     }
-    if (Screen1094C* screen = OpenScreen1094C(); screen && screen->txt_ALE_Name && !screen->txt_ALE_Name->Text().isEmpty())
+    if (frm1094C* screen = ui::Forms::Find<frm1094C>(); screen && !screen->txt_ALE_Name->Text().isEmpty())
         list->cmdSave->SetEnabled(true);
 }
 
