@@ -17,6 +17,7 @@ short gCompanyPicked = 0;
 short gPrintScreenOpen = 0;
 short gBackupDone = 0;
 QString gSelectedCompany;
+QString gSelectedForm;
 int gTimerTicks = 0;
 short gBlinkPhase = 0;
 

@@ -32,6 +32,9 @@ extern short gBackupDone;    // -1 once a backup or restore has run: closing the
 // The company text the forms data list recorded when it last lost the focus or closed
 // ("Select Company" or empty when none).
 extern QString gSelectedCompany;
+// The code of the form whose screen was last shown beside the data list ("1095B", "1095C",
+// "1094B", "1094C", bracketed while a company's flags are refreshed), or empty.
+extern QString gSelectedForm;
 
 // The state shared by the timers that blink required fields on the entry screens (company,
 // employee, 1094-C, 1094-B): whoever starts a screen's timer sets gTimerTicks to 0, each tick adds

@@ -19,6 +19,12 @@ void SetTutorialTab(int tab)
         entryScreens().setTutorialTab(tab);
 }
 
+void SetTutorialTabAlways(int tab)
+{
+    if (entryScreens().setTutorialTab)
+        entryScreens().setTutorialTab(tab);
+}
+
 void RunEntry(const std::function<void()>& entry)
 {
     if (entry)

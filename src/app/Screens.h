@@ -57,10 +57,25 @@ struct EntryScreens {
     std::function<void()> showEfile1094cNotice;
     // The notice "What is an Authoritative Transmittal?" (frmACAmsg with its picALE panel), modal.
     std::function<void()> showAuthoritativeTransmittal;
-};
 
-// The hooks in use (all empty at start).
-EntryScreens& entryScreens();
+    // The help screens' windows that the form and print screens open.
+    // frmCodeDescription beside the 1095-C screen: line 14 or 16, and the 1095-C screen's width
+    // (twips), which places the window right of it and the data list.
+    std::function<void(int line, int screenWidth)> showCodeDescriptions;
+    std::function<void()> closeCodeDescriptions;   // unloads frmCodeDescription when it is loaded
+    // frmRollOverMsg as the test-print how-to, its left edge at left (twips): the print screen's
+    // left plus its width.
+    std::function<void(int left)> showTestPrintHowTo;
+    // frmACAmsg, modal, in its print presentation: true after "Continue to Print", false after
+    // "Update Form", which has hidden the print screen and opened the company's 1094-C instead.
+    std::function<bool()> confirmAuthoritativePrint;
+    // The steps of "Update Form" that belong to the data list and the 1094-C screen: status panel
+    // "1095C", data list shown with lblForm "1095C", the 1094-C screen shown, the company of
+    // pnlDataList chosen (txtCompany, txtCompID; txtCompIndex kept, read as -1 when it holds no
+    // whole number), the company's 1094-C loaded and its recipients listed, lblForm "1094C", the
+    // lists cleared when no company is chosen, Save enabled when the 1094-C names an employer.
+    std::function<void()> open1094CFromNotice;
+};
 
 // The entries in use (all empty at start).
 EntryScreens& entryScreens();
@@ -72,3 +87,5 @@ void RunEntry(const std::function<void()>& entry);
 void ShowHelpTopic(const QString& topic);
 // Moves the tutorial to a tab, when the tutorial is open (gTutorialClosed 0).
 void SetTutorialTab(int tab);
+// Moves the tutorial to a tab whether it is open or not (it opens when it was closed).
+void SetTutorialTabAlways(int tab);

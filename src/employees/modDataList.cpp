@@ -12,7 +12,6 @@
 #include "app/Screens.h"
 #include <QFontMetrics>
 
-QString gSelectedForm;
 QString gSelectedFormLink;
 QString gTransmittalCompany;
 short gFormSaved = 0;

@@ -10,7 +10,7 @@
 #include <QString>
 
 // Selection state shared with the print and e-file screens and the transmittal screens.
-extern QString gSelectedForm;       // the form code (bracketed while a company's flags are refreshed)
+// gSelectedForm (the form code) is declared in app/RunState.h: the help screens read it too.
 extern QString gSelectedFormLink;   // the form code recorded in the data list's lblFormLink
 extern QString gTransmittalCompany; // the company text handed to the transmittal screens
 // Set by the 1095 screens' saves: -1 once the save statements have run / a new form was added.

@@ -15,8 +15,10 @@
 #include "forms/1095b/frm1094B.h"
 #include "forms/1095b/frm1095B.h"
 #include "forms/1095c/frm1095C.h"
+#include "help/InstallHelpScreens.h"
 #include "printing/frmPrintCriteria.h"
 #include "printing/frmTaxPrinter.h"
+#include "shell/modTransmittalNotice.h"
 #include "shell/modUtilityEntries.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
@@ -73,7 +75,7 @@ ui::Label* DataListFormLabel()
 
 // Windows of the help, print and data list screens that the entries open; until those screens
 // are built, the entries stop after their own steps.
-void ShowQuickHelp() {}
+void ShowQuickHelp() { RunEntry(entryScreens().showQuickHelp); }
 // The entry shows the data list with the form's code; the tax-form screen opens beside it once
 // that screen is built.
 void OpenTaxFormBesideDataList(const QString& formCode)
@@ -198,6 +200,8 @@ void frmMain::WireUtilityEntries()
     InstallTransmittalEntries();
     InstallTaxPrinterScreen();
     InstallReportScreens();
+    InstallHelpScreens();
+    InstallTransmittalNoticeSteps();
 }
 
 void frmMain::BuildMenus()
@@ -619,7 +623,7 @@ void frmMain::mnu1095B_Click()
     form->Show();
     form->Clear1095Bform();
     ClearPlaceholderNames();
-    SetTutorialTab(3);
+    SetTutorialTabAlways(3);
 }
 
 void frmMain::mnu1095C_Click()
@@ -631,7 +635,7 @@ void frmMain::mnu1095C_Click()
     OpenTaxFormBesideDataList(QStringLiteral("1095C"));
     Show1095CBesideDataList();
     ClearPlaceholderNames();
-    SetTutorialTab(3);
+    SetTutorialTabAlways(3);
 }
 
 void frmMain::OpenTransmittal(const QString& title, const QString& formCode)
@@ -649,7 +653,7 @@ void frmMain::OpenTransmittal(const QString& title, const QString& formCode)
     ui::DoEvents();
     OpenTransmittalBesideDataList(formCode);
     ClearPlaceholderNames();
-    SetTutorialTab(3);
+    SetTutorialTabAlways(3);
     HideByName(QStringLiteral("frmTaxPrint"));
     UnloadByName(QStringLiteral("frmRollOverMsg"));
     ui::DoEvents();

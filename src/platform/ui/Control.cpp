@@ -539,6 +539,8 @@ static Qt::CursorShape CursorFor(int pointer)
     case vbIbeam: return Qt::IBeamCursor;
     case vbHourglass: return Qt::WaitCursor;
     case vbArrowHourglass: return Qt::BusyCursor;
+    case vbArrowQuestion: return Qt::WhatsThisCursor;
+    case vbHandPointer: return Qt::PointingHandCursor;
     default: return Qt::ArrowCursor;
     }
 }

@@ -73,7 +73,8 @@ enum CharCode : int { kCharBack = 8, kCharTab = 9, kCharEnter = 13, kCharCopy = 
 // Alignment of text boxes and labels.
 enum Alignment : int { vbLeftJustify = 0, vbRightJustify = 1, vbCenter = 2 };
 // Mouse pointers of forms and of the screen.
-enum MousePointerKind : int { vbDefault = 0, vbArrow = 1, vbCrosshair = 2, vbIbeam = 3, vbHourglass = 11, vbArrowHourglass = 13 };
+enum MousePointerKind : int { vbDefault = 0, vbArrow = 1, vbCrosshair = 2, vbIbeam = 3, vbHourglass = 11, vbArrowHourglass = 13,
+                              vbArrowQuestion = 14, vbHandPointer = 32649 /* the system's hand over links */ };
 // Align of status bars and panels docked to a form's edge.
 enum AlignKind : int { vbAlignNone = 0, vbAlignTop = 1, vbAlignBottom = 2 };
 
