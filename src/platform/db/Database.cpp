@@ -179,7 +179,10 @@ sqlite3* openKeyed(const QString& path, const QString& password, int openFlags)
         const int code = sqlite3_extended_errcode(h);
         const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
         sqlite3_close(h);
-        if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT)
+        // The key opened the first page, but a page of the schema is damaged.
+        if ((code & 0xff) == SQLITE_CORRUPT)
+            throw Error(errCorrupt, ErrorText(errCorrupt), msg);
+        if ((code & 0xff) == SQLITE_NOTADB)
             throw Error(errNotValidPassword, ErrorText(errNotValidPassword), msg);
         throw errorFromMessage(code, msg);
     }
