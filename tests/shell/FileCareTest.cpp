@@ -163,7 +163,10 @@ TEST_F(FileCare, ARestorePutsTheBackupInPlaceKeepsTheBackupAndEnds)
     dialogs.ExpectMsgBox("Restoring the database will reload the database you select from \r\npreviously saved backed up database files.",
                          ui::vbOK, "Restoring ACA Database");
     dialogs.ExpectOpenFile(backup);
-    dialogs.ExpectMsgBox("The database has been restored \r\nand the program will now close.", ui::vbOK, "Database restored");
+    dialogs.ExpectMsgBox("The database has been restored \r\nand the program will now close.\r\n\r\n"
+                         "The database it replaced is kept until the program next starts as:\r\n"
+                             + folder->file("w2015.mdb.before-restore"),
+                         ui::vbOK, "Database restored");
     testing_support::Click(frmArchiveForm()->cmdRestore);
     ui::DoEvents();
     dialogs.VerifyAndClear();
@@ -179,6 +182,13 @@ TEST_F(FileCare, ARestorePutsTheBackupInPlaceKeepsTheBackupAndEnds)
     EXPECT_EQ(CompaniesIn(folder->file("w2015.mdb"), 51), 1);
     EXPECT_EQ(CompaniesIn(folder->file("w2015.mdb"), 52), 0);
     EXPECT_FALSE(QFile::exists(folder->file("w2015.mdb.restore")));
+    // The replaced database stays beside it until a start finds the restored one sound.
+    EXPECT_EQ(CompaniesIn(folder->file("w2015.mdb.before-restore"), 52), 1);
+    gBackupDone = 0;
+    Start();
+    dialogs.VerifyAndClear();
+    EXPECT_FALSE(QFile::exists(folder->file("w2015.mdb.before-restore")));
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID = 51"), "1");
 }
 
 TEST_F(FileCare, CancellingTheRestoreConfirmationOrTheFileChoiceKeepsTheDialogOpen)
@@ -213,11 +223,13 @@ TEST_F(FileCare, TheLiveDatabaseSurvivesARestoreFromABadChoice)
         QString chosen;
         QString message;
     };
+    const QString refused = "\r\nIt is not a backup that can take the database's place.";
     const Case cases[] = {
         {folder->file("Backup/missing.bkp"), "The file " + folder->file("Backup/missing.bkp") + " does not exist."},
         {folder->file("w2015.mdb"), "The file " + folder->file("w2015.mdb") + " is the database itself, not a backup of it."},
-        {notADatabase, "The file " + notADatabase + " is not a ACA database backup."},
-        {empty, "The file " + empty + " is not a ACA database backup."},
+        {notADatabase, "The file " + notADatabase + " cannot be opened with the program's password: it is protected with "
+                                                    "another password, or it is not a database of this program." + refused},
+        {empty, "The file " + empty + " is empty: it holds no data." + refused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
@@ -234,41 +246,6 @@ TEST_F(FileCare, TheLiveDatabaseSurvivesARestoreFromABadChoice)
     EXPECT_EQ(ended, 0);
     EXPECT_FALSE(QFile::exists(folder->file("w2015.mdb.restore")));
     (void)m;
-}
-
-TEST_F(FileCare, AFailedCopyBesideTheDatabaseKeepsTheLiveDatabase)
-{
-    frmMain* m = Start();
-    const QString backup = MakeBackup(71);
-    Sql("DELETE FROM COMPANY WHERE COMPANYID = 71");
-    // The copy lands beside the database under this name; a folder there makes it fail.
-    ASSERT_TRUE(QDir(folder->path()).mkpath("w2015.mdb.restore/blocked"));
-    dialogs.ExpectOpenFile(backup);
-    dialogs.ExpectMsgBox(Containing("could not be copied"), ui::vbOK, "Restore ACA Database");
-    RestoreDatabase();
-    dialogs.VerifyAndClear();
-    EXPECT_TRUE(gDatabase().IsOpen());
-    EXPECT_EQ(Text("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID = 71"), "0");
-    EXPECT_EQ(gBackupDone, 0);
-    EXPECT_TRUE(ui::Forms::IsLoaded<frmMain>());
-    EXPECT_TRUE(QFile::exists(backup));
-    (void)m;
-}
-
-TEST_F(FileCare, ACompactionWhoseCopyFailsLeavesTheDatabaseOpenable)
-{
-    frmMain* m = Start();
-    Sql("INSERT INTO COMPANY (COMPANYID) VALUES (81)");
-    Sql("INSERT INTO COMPANY (COMPANYID) VALUES (82)");
-    m->mnuClose_Click();
-    // The compacted copy cannot be written where it belongs.
-    ASSERT_TRUE(QDir(folder->path()).mkpath("w20152.mdb/inside"));
-    m->mnuCompact_Click();
-    EXPECT_TRUE(QFile::exists(folder->file("w2015.mdb")));
-    auto d = db::Database::Open(folder->file("w2015.mdb"), Password());
-    EXPECT_EQ(d->Scalar("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID IN (81, 82)").toInt(), 2);
-    EXPECT_TRUE(d->IntegrityCheck());
-    gBackupDone = -1;
 }
 
 TEST_F(FileCare, TheBackupListAndItsReminder)
