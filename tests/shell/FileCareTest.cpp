@@ -303,6 +303,58 @@ TEST_F(FileCare, TheOpenDialogFiltersAndInsistsOnAFileName)
     gOpenDialogMode = 0;
 }
 
+TEST_F(FileCare, TheOpenDialogSaysWhatIsWrongWithAFileAndWhenARepairFails)
+{
+    frmMain* m = Start();
+    m->mnuClose_Click();
+    const QString bad = folder->file("other.mdb");
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        gOpenDialogMode = mode;
+        frmOpen* o = frmOpenForm();
+        ASSERT_TRUE(o->ChangeFolder(folder->path()));
+        o->txtFileName->SetText("other.mdb");
+        if (mode == 1)
+            dialogs.ExpectMsgBox("The file " + bad + " cannot be opened with the program's password: it is protected with another "
+                                 "password, or it is not a database of this program.",
+                                 ui::vbOK, "2015 Filarion by Quorvane");
+        else
+            dialogs.ExpectMsgBox("The database " + bad + " could not be repaired.", ui::vbOK, "2015 Filarion by Quorvane");
+        testing_support::Click(o->cmdOK);
+        ui::DoEvents();
+        dialogs.VerifyAndClear();
+        EXPECT_FALSE(gDatabase().IsOpen());
+        EXPECT_FALSE(ui::Forms::IsLoaded<frmOpen>());
+    }
+    gOpenDialogMode = 0;
+}
+
+TEST_F(FileCare, AFreshProgramFolderGetsItsBackupFolderAndTheFirstBackupOpensReadOnly)
+{
+    ASSERT_TRUE(QDir(folder->file("Backup")).removeRecursively());
+    Start();
+    EXPECT_TRUE(QFileInfo(folder->file("Backup")).isDir());
+    Sql("INSERT INTO COMPANY (COMPANYID) VALUES (91)");
+    const QString target = DefaultBackupPath();
+    dialogs.ExpectSaveFile(target);
+    dialogs.ExpectMsgBox("ACA database has been saved as: \r\n" + target + "\r\nACA program is now closed. ", ui::vbOK,
+                         QString::fromLatin1(kAppTitle));
+    BackupDatabase();
+    ui::DoEvents();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(gBackupDone, -1);
+    // A rollback journal: the backup opens from read-only media, and reading it writes nothing beside it.
+    auto b = db::Database::OpenReadOnly(target, Password());
+    EXPECT_EQ(b->Scalar("PRAGMA journal_mode").toString(), "delete");
+    EXPECT_EQ(b->Scalar("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID = 91").toInt(), 1);
+    b.reset();
+    EXPECT_EQ(QDir(folder->file("Backup")).entryList(QDir::Files), QStringList({QFileInfo(target).fileName()}));
+}
+
 TEST_F(FileCare, TheOpenEntryReopensTheProgramDatabaseAfterAClose)
 {
     frmMain* m = Start();
