@@ -5,6 +5,7 @@
 #include "data/DBObj.h"
 #include "data/DeliveredDatabase.h"
 #include "platform/db/Database.h"
+#include "shell/DeliveredTables.h"
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@ const QString& LargeDatabase()
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString p = dir.filePath(QStringLiteral("w2015.mdb"));
+        shell::InstallDeliveredTables();
         CreateDeliveredDatabase(p);
         auto d = db::Database::Open(p, QString::fromLatin1(kDatabasePassword));
         d->Execute(QStringLiteral("INSERT INTO COMPANY (COMPANYID, NAME) VALUES (1, 'BUREAU CLIENT')"));

@@ -29,5 +29,5 @@ inline constexpr qint64 kFullCheckLimit = 64LL * 1024 * 1024;
 
 // Opens the file read-only with the program's password (nothing is written to it or beside it),
 // checks its pages and looks for the tables COMPANY, PERSON and the form tables with every column
-// of their delivered layout. Never throws.
+// of their delivered layout (as the installed catalog holds it). Never throws.
 DatabaseFileCheck CheckDatabaseFile(const QString& path, PageCheck pages);

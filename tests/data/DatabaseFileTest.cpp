@@ -2,10 +2,10 @@
 // sound one passes whether checked quickly or fully; none of them is changed by being judged.
 #include "data/DatabaseFile.h"
 #include "data/DBObj.h"
-#include "data/DeliveredDatabase.h"
 #include "support/FaultyFiles.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestDatabase.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,7 +22,7 @@ QString DeliveredTemplate()
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString p = dir.filePath("w2015.mdb");
-        CreateDeliveredDatabase(p);
+        EXPECT_TRUE(CopyDeliveredDatabase(p));
         db::Database::UseRollbackJournal(p, QString::fromLatin1(kDatabasePassword));
         return p;
     }();
@@ -69,14 +69,6 @@ TEST_F(DatabaseFileTest, EachKindOfBadFileIsNamedForWhatItIs)
          file + " is not a database of this program: it is not protected with the program's password."},
         {"another program's database", [&] { WriteForeignDatabase(path, Password()); }, DatabaseFileState::Foreign,
          file + " is not a database of this program: it has no table COMPANY."},
-        {"a table without a column", [&] {
-             delivered();
-             auto d = db::Database::Open(path, Password());
-             d->Execute("DROP TABLE PERSON");
-             d->Execute("CREATE TABLE PERSON (PERSID INTEGER, COMPANYID INTEGER)");
-             d->Close();
-             db::Database::UseRollbackJournal(path, Password());
-         }, DatabaseFileState::Foreign, file + " is not a database of this program: its table PERSON has no column "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,10 +82,7 @@ TEST_F(DatabaseFileTest, EachKindOfBadFileIsNamedForWhatItIs)
                 continue;
             const DatabaseFileCheck check = CheckDatabaseFile(path, pages);
             EXPECT_EQ(int(check.state), int(c.state)) << check.detail.toStdString();
-            if (c.state == DatabaseFileState::Foreign)
-                EXPECT_TRUE(check.problem.startsWith(c.problem)) << check.problem.toStdString();
-            else
-                EXPECT_EQ(check.problem.toStdString(), c.problem.toStdString());
+            EXPECT_EQ(check.problem.toStdString(), c.problem.toStdString());
         }
         // Judged without a change, and without a file made beside it.
         EXPECT_EQ(FileBytes(path), before);

@@ -9,8 +9,8 @@
 #include "shell/RestoreDatabase.h"
 #include "shell/frmMain.h"
 #include "data/DatabaseFile.h"
-#include "data/DeliveredDatabase.h"
 #include "support/FaultyFiles.h"
+#include "support/TestDatabase.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
 #include <QDir>
@@ -60,7 +60,7 @@ QString DeliveredTemplate()
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString p = dir.filePath("w2015.mdb");
-        CreateDeliveredDatabase(p);
+        EXPECT_TRUE(CopyDeliveredDatabase(p));
         auto d = db::Database::Open(p, QString::fromLatin1(kDatabasePassword));
         d->Execute("UPDATE LogFile SET Tutorials = '0'");
         d->Close();

@@ -219,6 +219,16 @@ TEST_F(FileCare, TheLiveDatabaseSurvivesARestoreFromABadChoice)
     QFile e(empty);
     ASSERT_TRUE(e.open(QIODevice::WriteOnly));
     e.close();
+    // A database of the program's password whose PERSON lacks columns every database of ours has.
+    const QString shortPerson = folder->file("Backup/short-person.bkp");
+    gDatabase().CloseDB();
+    ASSERT_TRUE(QFile::copy(folder->file("w2015.mdb"), shortPerson));
+    ASSERT_TRUE(OpenProgramDatabase());
+    {
+        auto d = db::Database::Open(shortPerson, Password());
+        d->Execute("DROP TABLE PERSON");
+        d->Execute("CREATE TABLE PERSON (PERSID INTEGER, COMPANYID INTEGER)");
+    }
     struct Case {
         QString chosen;
         QString message;
@@ -230,6 +240,7 @@ TEST_F(FileCare, TheLiveDatabaseSurvivesARestoreFromABadChoice)
         {notADatabase, "The file " + notADatabase + " cannot be opened with the program's password: it is protected with "
                                                     "another password, or it is not a database of this program." + refused},
         {empty, "The file " + empty + " is empty: it holds no data." + refused},
+        {shortPerson, "The file " + shortPerson + " is not a database of this program: its table PERSON has no column COMP_ID." + refused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
