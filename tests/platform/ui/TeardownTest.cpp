@@ -61,7 +61,7 @@ TEST_F(Teardown, TheMainWindowClosingFromCodeTakesItsScreensOnce)
         child->txtName->SetText("kept");
         child->Show();
         auto* dialog = ui::Forms::Get<frmTeardownDialog>(); // a top-level window owned by the main window
-        dialog->ShowTopLevel(false);
+        KitAccess::ShowTopLevel(*dialog, false);
         ui::DoEvents();
         if (c.viaEvent) {
             dialog->cmdOK->OnClick = [main] { main->Unload(); };
