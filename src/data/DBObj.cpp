@@ -403,8 +403,9 @@ bool OpenProgramDatabase(const QString& /*path*/)
         if (!QFile::exists(gDatabasePath) && !leftover) {
             try {
                 CreateDeliveredDatabase(gDatabasePath);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
                 // The open below fails and says where the database belongs.
+                LogSkippedFailure(QStringLiteral("Create the delivered database"), e);
             }
         }
         gDatabase().DatabaseName(gDatabasePath);
