@@ -11,6 +11,7 @@
 #include "shell/frmOpen.h"
 #include "shell/modUtilityEntries.h"
 #include "support/Drivers.h"
+#include "support/FaultyFiles.h"
 #include "platform/os/Settings.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
@@ -257,6 +258,22 @@ TEST_F(FileCare, TheLiveDatabaseSurvivesARestoreFromABadChoice)
     EXPECT_EQ(ended, 0);
     EXPECT_FALSE(QFile::exists(folder->file("w2015.mdb.restore")));
     (void)m;
+}
+
+TEST_F(FileCare, ACompactionOfADamagedDatabaseSaysSoAndLeavesTheFileAsItWas)
+{
+    frmMain* m = Start();
+    m->mnuClose_Click();
+    testing_support::DamageMiddle(folder->file("w2015.mdb"));
+    const QByteArray before = testing_support::FileBytes(folder->file("w2015.mdb"));
+    dialogs.ExpectMsgBox("The database " + folder->file("w2015.mdb") + " could not be compacted: it is damaged.\r\n"
+                         "The database has not been changed.",
+                         ui::vbOK, "2015 Filarion by Quorvane");
+    m->mnuCompact_Click();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(testing_support::FileBytes(folder->file("w2015.mdb")), before);
+    EXPECT_FALSE(QFile::exists(folder->file("w20152.mdb")));
+    gBackupDone = -1;
 }
 
 TEST_F(FileCare, TheBackupListAndItsReminder)
