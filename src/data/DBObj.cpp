@@ -1,11 +1,13 @@
 #include "data/DBObj.h"
 #include "data/DataTables.h"
+#include "data/DatabaseFile.h"
 #include "data/DeliveredDatabase.h"
 #include "data/Services.h"
 #include "data/TransferTables.h"
 #include "platform/ui/Dialogs.h"
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 
 QString gDatabasePath;
 db::Database* gDaoDatabase = nullptr;
@@ -393,12 +395,17 @@ bool OpenProgramDatabase(const QString& /*path*/)
     InstallErrorLog();
     try {
         gDatabasePath = AppPath() + QStringLiteral("w2015.mdb");
-        // A program folder without its database gets the one the program is delivered with.
-        if (!QFile::exists(gDatabasePath)) {
+        // A program folder without its database gets the one the program is delivered with, but
+        // never while a copy left by an interrupted compaction or restore may hold the user's data.
+        const bool leftover = QFile::exists(AppPath() + QStringLiteral("w20152.mdb"))
+                              || QFile::exists(gDatabasePath + QStringLiteral(".before-restore"))
+                              || QFile::exists(gDatabasePath + QStringLiteral(".restore"));
+        if (!QFile::exists(gDatabasePath) && !leftover) {
             try {
                 CreateDeliveredDatabase(gDatabasePath);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
                 // The open below fails and says where the database belongs.
+                LogSkippedFailure(QStringLiteral("Create the delivered database"), e);
             }
         }
         gDatabase().DatabaseName(gDatabasePath);
@@ -409,9 +416,16 @@ bool OpenProgramDatabase(const QString& /*path*/)
             gAppHelpFile = AppPath() + QStringLiteral("Filarion2015.chm");
         } else {
             result = false;
-            ui::MsgBox(QStringLiteral("Please save the ") + QStringLiteral("ACA")
-                          + QStringLiteral(" database (w2015.mdb) in the same directory with the program."),
-                      ui::vbInformation);
+            // A file that is there is not missing: the user learns what is wrong with it.
+            const DatabaseFileCheck check = QFileInfo(gDatabasePath).isFile()
+                                                ? CheckDatabaseFile(gDatabasePath, PageCheck::Quick)
+                                                : DatabaseFileCheck{DatabaseFileState::Missing, QString(), QString()};
+            if (check.state == DatabaseFileState::Missing || check.IsSound())
+                ui::MsgBox(QStringLiteral("Please save the ") + QStringLiteral("ACA")
+                               + QStringLiteral(" database (w2015.mdb) in the same directory with the program."),
+                           ui::vbInformation);
+            else
+                ui::MsgBox(check.problem, ui::vbCritical, QStringLiteral("2015 Filarion by Quorvane"));
         }
     } catch (const std::exception& e) {
         LogSkippedFailure(QStringLiteral("OpenProgramDatabase"), e);

@@ -1,6 +1,7 @@
 #include "data/TextRoutines.h"
 #include "data/DBObj.h"
 #include <QSet>
+#include <limits>
 
 namespace {
 
@@ -169,6 +170,16 @@ QString IncrementId(const QString& id)
     else
         result.prepend(rest);
     return result;
+}
+
+bool IdFromText(const QString& text, qint32& id)
+{
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        return false;
+    id = static_cast<qint32>(value);
+    return true;
 }
 
 QString NextCompanyId()

@@ -34,6 +34,12 @@ QString NextToken(const QString& text, const QString& delimiter);
 QString IncrementChar(QChar c, bool& carry);
 QString IncrementId(const QString& id);
 
+// An id (COMPANYID, PERSID, ...) read from text: the trimmed text as a whole number within the
+// 32-bit signed range. False, with id left as it was, for an empty text, a text that is not a
+// whole number, or one beyond that range. Every list that takes an id back from its entries
+// reads it through here.
+bool IdFromText(const QString& text, qint32& id);
+
 // The next COMPANYID, as text.
 QString NextCompanyId();
 // The next ID_Client of an employee's 1095-B / 1095-C: one more than the largest numeric form

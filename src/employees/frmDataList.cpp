@@ -338,8 +338,10 @@ void frmDataList::cboCompany_Click()
         }
 
         const long long id = CompanyIdOfEntry(cboCompany->Text());
-        if (id < 0 || id > 32767)
+        if (id < 0) {
+            txtCompID->SetText(QString()); // no action may go on with the company chosen before
             return;
+        }
         txtCompID->SetText(QString::number(id));
         txtCompany->SetText(cboCompany->Text());
         txtCompany->SetVisible(true);

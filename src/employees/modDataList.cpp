@@ -36,15 +36,10 @@ void WidenLists(ui::ListBox* shown, ui::ListBox* copy, const QString& entry, int
     }
 }
 
-// The company id of the data list as the statements write it; false when it holds no 16-bit number.
-bool CompanyIdOf(const frmDataList* list, short& id)
+// The company id of the data list as the statements write it; false when it holds no id.
+bool CompanyIdOf(const frmDataList* list, qint32& id)
 {
-    bool ok = false;
-    const int value = list->txtCompID->Text().trimmed().toInt(&ok);
-    if (!ok || value < -32768 || value > 32767)
-        return false;
-    id = static_cast<short>(value);
-    return true;
+    return IdFromText(list->txtCompID->Text(), id);
 }
 
 void SetMainPointer(int pointer) { app::SetMainPointer(pointer); }
@@ -62,7 +57,7 @@ void FillFinishedList(const QString& code)
     frmDataList* list = ui::Forms::Find<frmDataList>();
     if (!list || list->txtCompID->Text().isEmpty())
         return;
-    short id = 0;
+    qint32 id = 0;
     if (!CompanyIdOf(list, id))
         throw db::Error(db::errTypeMismatch, QStringLiteral("Type mismatch"));
 
@@ -117,9 +112,8 @@ QString CompanyEntry(const QString& officeCode, const QString& name, const QStri
 
 long long CompanyIdOfEntry(const QString& entry)
 {
-    bool ok = false;
-    const long long id = entry.right(9).trimmed().toLongLong(&ok);
-    return ok ? id : -1;
+    qint32 id = 0;
+    return IdFromText(entry.right(9), id) ? id : -1;
 }
 
 void FillEmployeeList()
@@ -128,7 +122,7 @@ void FillEmployeeList()
     if (!list || list->txtCompID->Text().isEmpty())
         return;
     try {
-        short id = 0;
+        qint32 id = 0;
         if (!CompanyIdOf(list, id))
             return;
         const QString companyId = QString::number(id);
@@ -237,7 +231,7 @@ void CollectCompanyInfo()
     frmDataList* list = ui::Forms::Find<frmDataList>();
     if (!list || list->txtCompID->Text().isEmpty())
         return;
-    short id = 0;
+    qint32 id = 0;
     if (!CompanyIdOf(list, id))
         return;
     gDatabase().Execute(QStringLiteral("DELETE From TempInfo"), QStringLiteral("Clear TempInfo"));

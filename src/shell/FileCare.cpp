@@ -3,25 +3,453 @@
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "data/DBObj.h"
+#include "data/DatabaseFile.h"
 #include "data/Services.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kNewLine = QStringLiteral("\r\n");
+const QStringList kJournalEndings = {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+QString Product() { return QString::fromLatin1(kProductTitle); }
+QString Password() { return QString::fromLatin1(kDatabasePassword); }
+QString LivePath() { return AppPath() + QString::fromLatin1(kDatabaseFile); }
+QString BackupFolder() { return AppPath() + QStringLiteral("Backup/"); }
+
+// The error log is a help, not a step: a log that cannot be written (the disk being full, say)
+// must not stop the care of the database, whose failures the user is told anyway.
+void Log(const QString& text)
+{
+    try {
+        WriteErrorLog(false, text);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s (%s)\n", qPrintable(text), e.what());
+    }
+}
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+FileSystem*& Installed()
+{
+    static FileSystem* fs = nullptr;
+    return fs;
+}
+
+// Removes a file this run wrote itself (a part copy that failed); never a file found on the disk.
+void RemoveOwnFile(const QString& path) { QFile::remove(path); }
+
+} // namespace
+
+// The real file system.
+
+int FileSystem::CreateNew(const QString& path)
+{
+    const int fd = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return fd >= 0 ? fd : -errno;
+}
+
+int FileSystem::Write(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += n;
+        size -= n;
+    }
+    return 0;
+}
+
+int FileSystem::Sync(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+
+int FileSystem::Close(int fd) { return ::close(fd) == 0 ? 0 : errno; }
+
+int FileSystem::Rename(const QString& from, const QString& to)
+{
+    return std::rename(Native(from).constData(), Native(to).constData()) == 0 ? 0 : errno;
+}
+
+int FileSystem::SyncFolder(const QString& folder)
+{
+    const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int rc = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    // Some file systems keep no folder data of their own to sync.
+    return rc == EINVAL ? 0 : rc;
+}
+
+FileSystem& fileSystem()
+{
+    static FileSystem real;
+    return Installed() ? *Installed() : real;
+}
+
+FileSystem* SetFileSystem(FileSystem* fs)
+{
+    FileSystem* previous = Installed();
+    Installed() = fs;
+    return previous;
+}
+
+int CopyFileSynced(const QString& from, const QString& to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return in.error() == QFileDevice::OpenError && !QFileInfo::exists(from) ? ENOENT : EIO;
+    FileSystem& fs = fileSystem();
+    const int fd = fs.CreateNew(to);
+    if (fd < 0)
+        return -fd;
+    int rc = 0;
+    for (;;) {
+        const QByteArray piece = in.read(1 << 20);
+        if (piece.isEmpty()) {
+            if (in.error() != QFileDevice::NoError)
+                rc = EIO;
+            break;
+        }
+        rc = fs.Write(fd, piece.constData(), piece.size());
+        if (rc != 0)
+            break;
+    }
+    if (rc == 0)
+        rc = fs.Sync(fd);
+    const int closed = fs.Close(fd);
+    if (rc == 0)
+        rc = closed;
+    if (rc != 0)
+        RemoveOwnFile(to);
+    return rc;
+}
+
+int RenameSynced(const QString& from, const QString& to)
+{
+    FileSystem& fs = fileSystem();
+    const int rc = fs.Rename(from, to);
+    if (rc != 0)
+        return rc;
+    return fs.SyncFolder(QFileInfo(to).absolutePath());
+}
+
+QString FileErrorText(int error, const QString& path)
+{
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("The disk is full.");
+    case EROFS:
+        return QStringLiteral("The folder ") + folder + QStringLiteral(" is on read-only media.");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("The folder ") + folder + QStringLiteral(" cannot be written to.");
+    case ENOENT:
+        return QStringLiteral("The folder ") + folder + QStringLiteral(" does not exist.");
+    default:
+        return QStringLiteral("The system reports: ") + QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
+    }
+}
+
+QString CompactionCopyPath() { return AppPath() + QStringLiteral("w20152.mdb"); }
+QString IncomingRestorePath() { return LivePath() + QStringLiteral(".restore"); }
+QString KeptBeforeRestorePath() { return LivePath() + QStringLiteral(".before-restore"); }
+
+QString SetAside(const QString& path)
+{
+    QDir().mkpath(BackupFolder());
+    const QFileInfo fi(path);
+    const QString stamp = fi.lastModified().toString(QStringLiteral("yyyy-MM-dd--HHmmss"));
+    QString target;
+    for (int n = 1;; ++n) {
+        target = BackupFolder() + QStringLiteral("ACA-Kept_") + fi.fileName() + QLatin1Char('_') + stamp
+                 + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".bkp");
+        if (!QFileInfo::exists(target))
+            break;
+    }
+    const int rc = RenameSynced(path, target);
+    if (rc != 0) {
+        Log(QStringLiteral("Could not set aside ") + path + QStringLiteral(": ") + FileErrorText(rc, target));
+        return QString();
+    }
+    // The engine's journal of the copy goes with it, under the name the engine looks for.
+    for (const QString& ending : kJournalEndings)
+        if (QFileInfo::exists(path + ending))
+            RenameSynced(path + ending, target + ending);
+    Log(QStringLiteral("Set aside ") + path + QStringLiteral(" as ") + target);
+    return target;
+}
+
+bool MoveJournals(const QString& database, const QString& keepAs)
+{
+    bool ok = true;
+    QFile::remove(database + QStringLiteral("-shm")); // an index of the journal, rebuilt on open
+    for (const QString& ending : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
+        const QString journal = database + ending;
+        const QFileInfo fi(journal);
+        if (!fi.exists())
+            continue;
+        if (fi.size() == 0) {
+            QFile::remove(journal);
+            continue;
+        }
+        if (keepAs.isEmpty())
+            ok = !SetAside(journal).isEmpty() && ok;
+        else
+            ok = RenameSynced(journal, keepAs + ending) == 0 && ok;
+    }
+    return ok;
+}
+
+namespace {
+
+// The copies an interrupted compaction or restore leaves, newest first.
+QStringList LeftoverCopies()
+{
+    QStringList found;
+    for (const QString& p : {CompactionCopyPath(), IncomingRestorePath(), KeptBeforeRestorePath()})
+        if (QFileInfo(p).isFile())
+            found << p;
+    std::stable_sort(found.begin(), found.end(), [](const QString& a, const QString& b) {
+        return QFileInfo(a).lastModified() > QFileInfo(b).lastModified();
+    });
+    return found;
+}
+
+// w2015.mdb is missing and copies are left: the sound one written last is offered (else the one
+// written last). True when one was brought back.
+bool OfferLeftoverCopy(const QStringList& copies)
+{
+    QString chosen;
+    DatabaseFileCheck check;
+    for (const QString& p : copies) {
+        check = CheckDatabaseFile(p, PageCheck::Quick);
+        if (check.IsSound()) {
+            chosen = p;
+            break;
+        }
+    }
+    if (chosen.isEmpty()) {
+        chosen = copies.front();
+        check = CheckDatabaseFile(chosen, PageCheck::Quick);
+    }
+    const QString when = QFileInfo(chosen).lastModified().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    QString prompt = QStringLiteral("The database ") + LivePath() + QStringLiteral(" is missing, but an interrupted ")
+                     + QStringLiteral("compaction or restore left a copy of it:") + kNewLine + chosen
+                     + QStringLiteral(" (saved ") + when + QStringLiteral(")") + kNewLine;
+    if (!check.IsSound())
+        prompt += check.problem + kNewLine;
+    prompt += kNewLine + QStringLiteral("Would you like to bring this copy back as the database?") + kNewLine
+              + QStringLiteral("The copy is kept either way; the program starts no new database while it is there.");
+    if (ui::MsgBox(prompt, ui::vbYesNo + ui::vbQuestion, Product()) != ui::vbYes) {
+        ui::MsgBox(QStringLiteral("The program will now close without changing anything. The copy stays as:") + kNewLine + chosen,
+                   ui::vbInformation, Product());
+        return false;
+    }
+    MoveJournals(LivePath(), QString());
+    const QString part = LivePath() + QStringLiteral(".part");
+    int rc = CopyFileSynced(chosen, part);
+    if (rc == 0) {
+        rc = RenameSynced(part, LivePath());
+        if (rc != 0)
+            RemoveOwnFile(part);
+    }
+    if (rc != 0) {
+        Log(QStringLiteral("Could not bring back ") + chosen + QStringLiteral(": ") + FileErrorText(rc, LivePath()));
+        ui::MsgBox(QStringLiteral("The copy could not be brought back as ") + LivePath() + QStringLiteral(".") + kNewLine
+                       + FileErrorText(rc, LivePath()) + kNewLine + QStringLiteral("The copy stays as:") + kNewLine + chosen,
+                   ui::vbCritical, Product());
+        return false;
+    }
+    Log(QStringLiteral("Brought back ") + chosen + QStringLiteral(" as ") + LivePath());
+    return true;
+}
+
+// Beside a sound database: the database a restore replaced has served its time; copies of
+// interrupted runs are set aside, and the user learns where.
+void TidyBesideSoundDatabase()
+{
+    const QString replaced = KeptBeforeRestorePath();
+    if (QFileInfo::exists(replaced)) {
+        QFile::remove(replaced);
+        for (const QString& ending : kJournalEndings)
+            QFile::remove(replaced + ending);
+        Log(QStringLiteral("Removed ") + replaced + QStringLiteral(" after a sound start"));
+    }
+    QStringList kept;
+    for (const QString& p : {CompactionCopyPath(), IncomingRestorePath()}) {
+        if (!QFileInfo::exists(p))
+            continue;
+        const QString to = SetAside(p);
+        if (!to.isEmpty())
+            kept << to;
+    }
+    if (!kept.isEmpty())
+        ui::MsgBox(QStringLiteral("An interrupted compaction or restore left a copy of the database behind. ")
+                       + QStringLiteral("The program goes on with ") + LivePath() + QStringLiteral(" and keeps the copy as:")
+                       + kNewLine + kept.join(kNewLine) + kNewLine
+                       + QStringLiteral("You can restore it from there if you need it."),
+                   ui::vbInformation, Product());
+}
+
+// The database is damaged or cannot be opened: the user chooses. True once a backup is in place,
+// false when the program is to end. Closing, which changes nothing, is the default.
+bool ChooseRepairOrRestore(const DatabaseFileCheck& check)
+{
+    Log(check.problem + QStringLiteral(" (") + check.detail + QStringLiteral(")"));
+    const QString repair = QStringLiteral("Repair"), restore = QStringLiteral("Restore"), close = QStringLiteral("Close");
+    QStringList choices = {repair, restore, close};
+    for (;;) {
+        QString prompt = check.problem + kNewLine + kNewLine;
+        if (choices.contains(repair))
+            prompt += QStringLiteral("Repair: mend the database and close the program.") + kNewLine;
+        prompt += QStringLiteral("Restore: put a backup in its place; the damaged file is kept beside it.") + kNewLine
+                  + QStringLiteral("Close: close the program and change nothing.");
+        const int answer = ui::dialogs().MessageBoxEx(prompt, Product(), choices, ui::vbCritical, int(choices.size()));
+        const QString chosen = answer >= 1 && answer <= choices.size() ? choices[answer - 1] : close;
+        if (chosen == repair) {
+            if (RepairDatabaseFile(LivePath())) {
+                ui::MsgBox(Product() + QStringLiteral(" database is repaired.") + kNewLine + QStringLiteral("Please re-open the ")
+                               + Product() + QStringLiteral(" program."),
+                           ui::vbExclamation, QString::fromLatin1(kAppTitle));
+                return false;
+            }
+            // The same file will not mend on a second try.
+            choices.removeAll(repair);
+            ui::MsgBox(QStringLiteral("The database ") + LivePath() + QStringLiteral(" could not be repaired.") + kNewLine
+                           + QStringLiteral("Please restore it from a backup, or close the program."),
+                       ui::vbExclamation, Product());
+        } else if (chosen == restore) {
+            if (RestoreDatabaseAtStart(LivePath()))
+                return true;
+        } else {
+            return false;
+        }
+    }
+}
+
+} // namespace
+
+bool PrepareProgramDatabase()
+{
+    if (!QDir().mkpath(BackupFolder()))
+        Log(QStringLiteral("Could not make the folder ") + BackupFolder());
+    if (!QFileInfo::exists(LivePath())) {
+        const QStringList copies = LeftoverCopies();
+        if (copies.isEmpty())
+            return true; // a fresh program folder: the delivered database is made when it opens
+        if (!OfferLeftoverCopy(copies))
+            return false;
+        // The copy brought back is checked as the database below; the copies stay where they are
+        // until a start finds the database sound.
+        const DatabaseFileCheck back = CheckDatabaseFile(LivePath(), PageCheck::Quick);
+        return back.IsSound() || ChooseRepairOrRestore(back);
+    }
+    const DatabaseFileCheck check = CheckDatabaseFile(LivePath(), PageCheck::Quick);
+    if (!check.IsSound())
+        return ChooseRepairOrRestore(check);
+    TidyBesideSoundDatabase();
+    return true;
+}
+
+void CompactProgramDatabase()
+{
+    const QString live = LivePath();
+    const QString temp = CompactionCopyPath();
+    if (!QFileInfo(live).isFile())
+        return;
+    if (QFileInfo::exists(temp) && SetAside(temp).isEmpty()) {
+        ui::MsgBox(QStringLiteral("The database could not be compacted: the copy ") + temp
+                       + QStringLiteral(" of an earlier run is in the way and cannot be moved.") + kNewLine
+                       + QStringLiteral("The database has not been changed."),
+                   ui::vbExclamation, Product());
+        return;
+    }
+    ui::DoEvents();
+    try {
+        db::Database::Compact(live, temp, Password());
+    } catch (const db::Error& e) {
+        Log(QStringLiteral("Compact ") + live + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        QString why;
+        if (e.number() == db::errCorrupt)
+            why = QStringLiteral("it is damaged.");
+        else if (e.number() == db::errDiskError)
+            why = QStringLiteral("the disk is full or cannot be written.");
+        else
+            why = e.text() + QLatin1Char('.');
+        ui::MsgBox(QStringLiteral("The database ") + live + QStringLiteral(" could not be compacted: ") + why + kNewLine
+                       + QStringLiteral("The database has not been changed."),
+                   ui::vbExclamation, Product());
+    }
+    ui::DoEvents();
+}
 
 QString DefaultBackupPath()
 {
     return BackupPathAt(QDateTime::currentDateTime());
 }
 
+namespace {
+
+// Writes the backup beside its place first, checks it, and renames it into its place. The
+// empty text, or the sentence that says why not.
+QString WriteBackup(const QString& source, const QString& target)
+{
+    const QString part = target + QStringLiteral(".part");
+    int rc = CopyFileSynced(source, part);
+    if (rc != 0)
+        return FileErrorText(rc, target);
+    try {
+        // A backup opens from read-only media only with a rollback journal.
+        db::Database::UseRollbackJournal(part, Password());
+    } catch (const db::Error& e) {
+        Log(QStringLiteral("Backup ") + part + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        RemoveOwnFile(part);
+        return QStringLiteral("The copy could not be finished: ") + e.text() + QLatin1Char('.');
+    }
+    const DatabaseFileCheck check = CheckDatabaseFile(part, PageCheck::Quick);
+    if (!check.IsSound()) {
+        Log(QStringLiteral("Backup ") + part + QStringLiteral(": ") + check.problem + QStringLiteral(" ") + check.detail);
+        RemoveOwnFile(part);
+        return QStringLiteral("The copy does not read back as it was written.");
+    }
+    rc = RenameSynced(part, target);
+    if (rc != 0) {
+        RemoveOwnFile(part);
+        return FileErrorText(rc, target);
+    }
+    return QString();
+}
+
+} // namespace
+
 void BackupDatabase()
 {
     gBackupDone = 0;
+    // A program folder without its Backup folder would refuse the proposed name.
+    QDir().mkpath(BackupFolder());
     ui::FileDialogOptions o;
     o.title = QStringLiteral("Back up ") + QStringLiteral("ACA") + QStringLiteral(" Database");
     o.defaultExt = QStringLiteral("bkp");
     o.fileName = DefaultBackupPath();
-    o.initialDir = AppPath() + QStringLiteral("Backup/");
+    o.initialDir = BackupFolder();
     o.filter = QStringLiteral("Database Backup (*.bkp) |*.bkp");
     o.filterIndex = 1;
     o.pathMustExist = true;
@@ -34,20 +462,19 @@ void BackupDatabase()
     ui::DoEvents();
     m->mnuCompact_Click();
     ui::DoEvents();
-    // Copied beside the target first, so an older backup of that name is replaced only by a whole copy.
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(source, partial) || (QFile::exists(target) && !QFile::remove(target)) || !QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        ui::MsgBox(QStringLiteral("The database could not be saved as: ") + QStringLiteral("\r\n") + target,
-                   ui::vbCritical, QString::fromLatin1(kAppTitle));
+    const QString why = WriteBackup(source, target);
+    if (!why.isEmpty()) {
+        Log(QStringLiteral("Backup to ") + target + QStringLiteral(" failed: ") + why);
+        ui::MsgBox(QStringLiteral("The database could not be saved as: ") + kNewLine + target + kNewLine + why + kNewLine
+                       + QStringLiteral("The database has not been changed."),
+                   ui::vbCritical, Product());
         OpenProgramDatabase(source);
-        m->SetCaption(QString::fromLatin1(kProductTitle));
+        m->SetCaption(Product());
         return;
     }
     gBackupDone = -1;
-    ui::MsgBox(QStringLiteral("ACA") + QStringLiteral(" database has been saved as: ") + QStringLiteral("\r\n") + target
-                   + QStringLiteral("\r\n") + QStringLiteral("ACA") + QStringLiteral(" program is now closed. "),
+    ui::MsgBox(QStringLiteral("ACA") + QStringLiteral(" database has been saved as: ") + kNewLine + target + kNewLine
+                   + QStringLiteral("ACA") + QStringLiteral(" program is now closed. "),
                ui::vbOKOnly, QString::fromLatin1(kAppTitle));
     m->mnuExit_Click();
 }
@@ -55,12 +482,13 @@ void BackupDatabase()
 bool RepairDatabaseFile(const QString& path)
 {
     try {
-        auto d = db::Database::Open(path, QString::fromLatin1(kDatabasePassword));
+        auto d = db::Database::Open(path, Password());
         d->Execute(QStringLiteral("REINDEX;"));
         const bool ok = d->IntegrityCheck();
         d->Close();
         return ok;
-    } catch (...) {
+    } catch (const db::Error& e) {
+        Log(QStringLiteral("Repair ") + path + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         return false;
     }
 }

@@ -1,11 +1,68 @@
-// The care of the database file at the end of a run: the backup offered when the main window
-// closes, and the repair tried when the database cannot be opened.
+// The care of the database file: the check before the database opens at start, the compaction
+// and the backup at the end of a run, and the file operations through which every copy and
+// replacement of a database file goes. Nothing here deletes a file that may be the only copy of
+// the user's data: a copy left behind by an interrupted run is set aside into the Backup folder.
 #pragma once
 #include <QString>
+#include <QStringList>
 
-// Lets the user choose a backup file, closes and compacts the database, copies it there and ends
-// the program. A cancelled choice changes nothing; a failed copy is reported and the database is
-// opened again.
+// The file system as these routines write to it. Each call answers 0 or the system's error
+// number (ENOSPC, EROFS, ...); CreateNew answers a file descriptor or minus the error number.
+// Tests put one in place that fails where a bad day would.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    virtual int CreateNew(const QString& path);   // for writing, emptied when it exists
+    virtual int Write(int fd, const char* data, qint64 size);
+    virtual int Sync(int fd);
+    virtual int Close(int fd);
+    virtual int Rename(const QString& from, const QString& to);
+    virtual int SyncFolder(const QString& folder);
+};
+FileSystem& fileSystem();
+// Installs another one (not owned); null puts the real one back. Returns the previous one.
+FileSystem* SetFileSystem(FileSystem* fs);
+
+// Writes a copy of from at to and syncs it to the disk; a part written before a failure is
+// removed. 0 or the error number.
+int CopyFileSynced(const QString& from, const QString& to);
+// Gives from the name to (replacing a file there in one step) and syncs the folder.
+int RenameSynced(const QString& from, const QString& to);
+// A sentence saying what an error number of the calls above means for a file at path.
+QString FileErrorText(int error, const QString& path);
+
+// The names of the files that an interrupted compaction or restore leaves beside the database.
+QString CompactionCopyPath();            // w20152.mdb
+QString IncomingRestorePath();           // w2015.mdb.restore: a backup on its way in
+QString KeptBeforeRestorePath();         // w2015.mdb.before-restore: the database a restore replaced
+
+// Moves a file (with the journal files of the engine that belong to it) into the Backup folder
+// under a name that says what it was and when: ACA-Kept_<name>_<yyyy-MM-dd--HHmmss>.bkp. The new
+// path, or the empty text when it could not be moved (it then stays where it was).
+QString SetAside(const QString& path);
+
+// Clears the engine's journal files beside a database file that is about to be replaced, so that
+// none of them is read into the file that takes its place: the shared-memory index and empty
+// journals go, a journal that holds pages moves along to keepAs's name (or is set aside when
+// keepAs is empty). False when one could not be moved.
+bool MoveJournals(const QString& database, const QString& keepAs);
+
+// The step of the start before the database opens. Makes the Backup folder. When w2015.mdb is
+// missing but a copy left by an interrupted compaction or restore is there, offers to bring that
+// copy back (it is kept either way). Checks the database's pages; a database that is damaged or
+// cannot be opened gets a message saying so and the choice of repair, restore or closing. Beside
+// a sound database, sets aside what interrupted runs left and removes the database a restore
+// replaced. False when the program must end without opening the database.
+bool PrepareProgramDatabase();
+
+// Compacts w2015.mdb into w20152.mdb, which then takes its place; a copy already at w20152.mdb is
+// set aside first. A missing database is passed over; any other failure is logged and told, and
+// the database stays as it was.
+void CompactProgramDatabase();
+
+// Lets the user choose a backup file, closes and compacts the database, writes the backup (synced,
+// with a rollback journal so that it opens from read-only media) and ends the program. A cancelled
+// choice changes nothing; a failed backup is reported and the database is opened again.
 void BackupDatabase();
 
 // The proposed backup file: Backup/ACA-Bkp_yyyy-mm-dd--hhmm.bkp in the program folder.

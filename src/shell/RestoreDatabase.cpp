@@ -1,14 +1,14 @@
 #include "shell/RestoreDatabase.h"
+#include "shell/FileCare.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "data/DBObj.h"
+#include "data/DatabaseFile.h"
 #include "data/Services.h"
-#include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
 
 namespace {
 
@@ -17,8 +17,18 @@ const QString kNewLine = QStringLiteral("\r\n");
 
 QString RestoreTitle() { return QStringLiteral("Restore ") + kACA + QStringLiteral(" Database"); }
 
+void Log(const QString& text)
+{
+    try {
+        WriteErrorLog(false, text);
+    } catch (const std::exception&) {
+        // the user is told of the failure itself; a log that cannot be written changes nothing
+    }
+}
+
 void ReportFailure(const QString& text)
 {
+    Log(QStringLiteral("Restore: ") + text);
     ui::MsgBox(text + kNewLine + QStringLiteral("The database has not been changed."), ui::vbCritical, RestoreTitle());
 }
 
@@ -38,6 +48,88 @@ void ReopenDatabase(const QString& database)
         m->SetCaption(QString::fromLatin1(kProductTitle));
 }
 
+QString ChooseBackupFile()
+{
+    ui::FileDialogOptions o;
+    o.title = RestoreTitle();
+    o.defaultExt = QStringLiteral("bkp");
+    o.initialDir = AppPath() + QStringLiteral("Backup/");
+    o.filter = kACA + QStringLiteral(" DB Backup (*.bkp) |*.bkp| All Files (*.*) |*.*");
+    o.filterIndex = 1;
+    o.pathMustExist = true;
+    return ui::dialogs().GetOpenFileName(o);
+}
+
+// Copies the backup beside the database and checks the copy. The copy's path, or the empty text
+// after the user has been told why not.
+QString BringBackupBeside(const QString& backup, const QString& database)
+{
+    const QString why = CheckBackupFile(backup, database);
+    if (!why.isEmpty()) {
+        ReportFailure(why);
+        return QString();
+    }
+    const QString incoming = IncomingRestorePath();
+    if (QFileInfo::exists(incoming) && SetAside(incoming).isEmpty()) {
+        ReportFailure(QStringLiteral("The file ") + incoming + QStringLiteral(" is in the way and cannot be moved."));
+        return QString();
+    }
+    const int rc = CopyFileSynced(backup, incoming);
+    if (rc != 0) {
+        ReportFailure(QStringLiteral("The file ") + backup + QStringLiteral(" could not be copied to ") + incoming
+                      + QStringLiteral(". ") + FileErrorText(rc, incoming));
+        return QString();
+    }
+    // What arrived is checked, not what was sent.
+    const DatabaseFileCheck arrived = CheckDatabaseFile(incoming, PageCheck::Quick);
+    if (!arrived.IsSound()) {
+        QFile::remove(incoming);
+        ReportFailure(QStringLiteral("The copy of ") + backup + QStringLiteral(" did not arrive whole."));
+        return QString();
+    }
+    return incoming;
+}
+
+// With the database closed: keeps it as w2015.mdb.before-restore and renames the incoming copy
+// into its place. The empty text, or why not (the database is then as it was).
+QString SwapIn(const QString& incoming, const QString& database)
+{
+    const QString kept = KeptBeforeRestorePath();
+    if (QFileInfo::exists(kept) && SetAside(kept).isEmpty()) {
+        QFile::remove(incoming);
+        return QStringLiteral("The file ") + kept + QStringLiteral(" is in the way and cannot be moved.");
+    }
+    if (QFileInfo::exists(database)) {
+        const int rc = CopyFileSynced(database, kept);
+        if (rc != 0) {
+            QFile::remove(incoming);
+            return QStringLiteral("The database could not be kept as ") + kept + QStringLiteral(". ") + FileErrorText(rc, kept);
+        }
+    }
+    // The engine's journal of the old database goes with the kept copy, never into the new one.
+    if (!MoveJournals(database, kept)) {
+        QFile::remove(incoming);
+        return QStringLiteral("The journal of the database ") + database + QStringLiteral(" cannot be moved.");
+    }
+    const int rc = RenameSynced(incoming, database);
+    if (rc != 0) {
+        QFile::remove(incoming);
+        // The database stays; so does its journal.
+        for (const QString& ending : {QStringLiteral("-journal"), QStringLiteral("-wal")})
+            if (QFileInfo::exists(kept + ending))
+                RenameSynced(kept + ending, database + ending);
+        return QStringLiteral("The database ") + database + QStringLiteral(" could not be replaced. ") + FileErrorText(rc, database);
+    }
+    Log(QStringLiteral("Restored ") + database + QStringLiteral(", the replaced one kept as ") + kept);
+    return QString();
+}
+
+QString KeptNote()
+{
+    return QStringLiteral("The database it replaced is kept until the program next starts as:") + kNewLine
+           + KeptBeforeRestorePath();
+}
+
 } // namespace
 
 QString BackupPathAt(const QDateTime& when)
@@ -52,59 +144,52 @@ QString CheckBackupFile(const QString& backup, const QString& database)
         return QStringLiteral("The file ") + backup + QStringLiteral(" does not exist.");
     if (SameFile(backup, database))
         return QStringLiteral("The file ") + backup + QStringLiteral(" is the database itself, not a backup of it.");
-    try {
-        auto d = db::Database::Open(backup, QString::fromLatin1(kDatabasePassword));
-        // An empty file opens as an empty database; a backup holds the program's tables.
-        const bool hasTables = d->Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")).toLongLong() > 0;
-        d->Close();
-        if (!hasTables)
-            throw 0;
-    } catch (...) {
-        return QStringLiteral("The file ") + backup + QStringLiteral(" is not a ") + kACA
-               + QStringLiteral(" database backup.");
+    const DatabaseFileCheck check = CheckDatabaseFile(backup, PageCheck::BySize);
+    if (!check.IsSound()) {
+        Log(QStringLiteral("Restore refused ") + backup + QStringLiteral(": ") + check.detail);
+        return check.problem + kNewLine + QStringLiteral("It is not a backup that can take the database's place.");
     }
     return QString();
 }
 
 void RestoreDatabase()
 {
-    ui::FileDialogOptions o;
-    o.title = RestoreTitle();
-    o.defaultExt = QStringLiteral("bkp");
-    o.initialDir = AppPath() + QStringLiteral("Backup/");
-    o.filter = kACA + QStringLiteral(" DB Backup (*.bkp) |*.bkp| All Files (*.*) |*.*");
-    o.filterIndex = 1;
-    o.pathMustExist = true;
-    const QString backup = ui::dialogs().GetOpenFileName(o);
+    const QString backup = ChooseBackupFile();
     if (backup.isEmpty())
         return;
     const QString database = gDatabase().GetDBName();
-
-    const QString why = CheckBackupFile(backup, database);
-    if (!why.isEmpty()) {
-        ReportFailure(why);
+    const QString incoming = BringBackupBeside(backup, database);
+    if (incoming.isEmpty())
         return;
-    }
-    // The backup is copied beside the database first: the backup itself stays where it is, and
-    // the rename below stays on one file system, so it replaces the database in one step.
-    const QString incoming = database + QStringLiteral(".restore");
-    QFile::remove(incoming);
-    if (!QFile::copy(backup, incoming)) {
-        QFile::remove(incoming);
-        ReportFailure(QStringLiteral("The file ") + backup + QStringLiteral(" could not be copied to ") + incoming
-                      + QStringLiteral("."));
-        return;
-    }
     frmMain* m = frmMainForm();
     m->mnuClose_Click();
-    if (std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(database).constData()) != 0) {
-        QFile::remove(incoming);
-        ReportFailure(QStringLiteral("The database ") + database + QStringLiteral(" could not be replaced."));
+    const QString why = SwapIn(incoming, database);
+    if (!why.isEmpty()) {
+        ReportFailure(why);
         ReopenDatabase(database);
         return;
     }
-    ui::MsgBox(QStringLiteral("The database has been restored ") + kNewLine + QStringLiteral("and the program will now close."),
+    ui::MsgBox(QStringLiteral("The database has been restored ") + kNewLine + QStringLiteral("and the program will now close.")
+                   + kNewLine + kNewLine + KeptNote(),
                ui::vbInformation, QStringLiteral("Database restored"));
     gBackupDone = -1;
     m->mnuExit_Click();
+}
+
+bool RestoreDatabaseAtStart(const QString& database)
+{
+    const QString backup = ChooseBackupFile();
+    if (backup.isEmpty())
+        return false;
+    const QString incoming = BringBackupBeside(backup, database);
+    if (incoming.isEmpty())
+        return false;
+    const QString why = SwapIn(incoming, database);
+    if (!why.isEmpty()) {
+        ReportFailure(why);
+        return false;
+    }
+    ui::MsgBox(QStringLiteral("The database has been restored from:") + kNewLine + backup + kNewLine + kNewLine + KeptNote(),
+               ui::vbInformation, QStringLiteral("Database restored"));
+    return true;
 }

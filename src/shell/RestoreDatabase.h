@@ -1,19 +1,27 @@
-// Putting a backup in the place of the program database. The live database is replaced only by
-// a whole, checked copy of the backup, in one rename; whatever goes wrong, it stays as it was.
+// Putting a backup in the place of the program database. A backup is accepted only when it opens
+// with the program's password, its pages check out and it holds the program's tables; it is read
+// without being written to (so that it may lie on read-only media). The live database is replaced
+// only by a whole, synced, checked copy, in one rename, and is kept beside it as
+// w2015.mdb.before-restore until the program next starts with a sound database.
 #pragma once
 #include <QDateTime>
 #include <QString>
 
 // Lets the user choose a backup, checks it, closes every window and the database, puts the
 // backup in the database's place and ends the program. A cancelled choice changes nothing; a
-// missing file, the database itself, a file that is not a database of this program or a failed
-// copy is reported and the database stays (and is open again when it had been closed).
+// backup that is refused or a copy that fails is reported and the database stays (and is open
+// again when it had been closed).
 void RestoreDatabase();
+
+// The restore offered at start for a database that is damaged or cannot be opened (nothing is
+// open yet): the same choice, check and replacement, and the start goes on with the backup.
+// False when the choice was cancelled or the backup refused (the user has been told why).
+bool RestoreDatabaseAtStart(const QString& database);
 
 // The backup file proposed at a given moment: Backup/ACA-Bkp_yyyy-mm-dd--hhmm.bkp in the
 // program folder.
 QString BackupPathAt(const QDateTime& when);
 
-// Why a chosen backup cannot take the database's place, or the empty text when it can: it must
-// exist, must not be the database file and must open with the database password.
+// Why a chosen backup cannot take the database's place, as the sentence the user reads, or the
+// empty text when it can.
 QString CheckBackupFile(const QString& backup, const QString& database);

@@ -15,6 +15,15 @@ void Log(const QString& text) { WriteErrorLog(false, text); }
 
 QString AppTitle() { return QString::fromLatin1(kAppTitle); }
 
+// Whether two names lead to one file (through links or different spellings of the folder).
+bool SameFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
 } // namespace
 
 files::files() = default;
@@ -333,6 +342,12 @@ bool files::DoFileCopy(const QString& source, const QString& destination)
             + source + QStringLiteral(" - "));
         return false;
     }
+    // Opening the destination for writing would empty the source before a byte was read.
+    if (SameFile(source, destination)) {
+        Log(QStringLiteral("FilesObject.DoFileCopy: Attempting ") + QStringLiteral("copy/move operation onto the file itself - ")
+            + source + QStringLiteral(" - "));
+        return false;
+    }
     if (open_ && file_) {
         file_->close();
         file_.reset();
@@ -373,6 +388,10 @@ bool files::DoFileCopy(const QString& source, const QString& destination)
 
 bool files::MoveOrCopy(const QString& destination)
 {
+    // A move into the file's own folder leaves it where it is; the copy-and-delete below would
+    // end with it deleted.
+    if (SameFile(name_, destination))
+        return true;
     // A rename within one file system; across file systems a copy and a delete.
     if (QFile::rename(name_, destination))
         return true;

@@ -19,10 +19,24 @@ frmArchive* frmArchiveForm() { return ui::Forms::Get<frmArchive>(); }
 namespace {
 const QString kACA = QStringLiteral("ACA");
 
+// A window that fails to close is passed over, and the failure written to the error log.
+void UnloadLogged(ui::Form* f)
+{
+    try {
+        f->Unload();
+    } catch (const std::exception& e) {
+        try {
+            WriteErrorLog(false, QStringLiteral("Closing ") + f->Name() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        } catch (const std::exception&) {
+            // a log that cannot be written does not keep the other windows open
+        }
+    }
+}
+
 void UnloadDataList()
 {
     if (frmDataList* list = ui::Forms::Find<frmDataList>())
-        list->Unload();
+        UnloadLogged(list);
 }
 } // namespace
 
@@ -67,11 +81,7 @@ void frmArchive::CloseOtherForms()
     for (ui::Form* f : ui::Forms::All()) {
         if (keep.contains(f->Name()) || f == ui::Forms::Main())
             continue;
-        try {
-            f->Unload();
-        } catch (...) {
-            // a window that cannot close is passed over
-        }
+        UnloadLogged(f);
     }
     UnloadDataList();
 }
@@ -133,10 +143,7 @@ void frmArchive::CloseDatabaseFile()
     for (ui::Form* f : ui::Forms::All()) {
         if (f == this || f == ui::Forms::Main())
             continue;
-        try {
-            f->Unload();
-        } catch (...) {
-        }
+        UnloadLogged(f);
     }
     UnloadDataList();
     gDatabase().CloseDB();

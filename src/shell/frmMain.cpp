@@ -360,6 +360,11 @@ void frmMain::Form_Load()
             return;
         }
         shell::InstallDeliveredTables();
+        if (!PrepareProgramDatabase()) {
+            loadEnded_ = true;
+            EndProgram();
+            return;
+        }
         if (!OpenProgramDatabase(AppPath() + QString::fromLatin1(kDatabaseFile))) {
             RepairProgramDatabase(AppPath() + QString::fromLatin1(kDatabaseFile));
             loadEnded_ = true;
@@ -522,20 +527,7 @@ void frmMain::mnuClose_Click()
 
 void frmMain::mnuCompact_Click()
 {
-    // Compacted into w20152.mdb, which then takes the place of w2015.mdb in one rename: the live
-    // file is never deleted first. A leftover w20152.mdb is only cleared while w2015.mdb exists.
-    const QString live = AppPath() + QString::fromLatin1(kDatabaseFile);
-    const QString temp = AppPath() + QStringLiteral("w20152.mdb");
-    if (!QFileInfo::exists(live))
-        return;
-    QFile::remove(temp);
-    ui::DoEvents();
-    try {
-        db::Database::Compact(live, temp, QString::fromLatin1(kDatabasePassword));
-    } catch (...) {
-        QFile::remove(temp);
-    }
-    ui::DoEvents();
+    CompactProgramDatabase();
 }
 
 // Closing the working windows.

@@ -3,6 +3,7 @@
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "data/DBObj.h"
+#include "data/DatabaseFile.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
 #include "platform/os/Settings.h"
@@ -171,16 +172,21 @@ void frmOpen::OpenChosenDatabase(const QString& path)
     gDatabase().DatabaseName(path);
     if (gDatabase().OpenDB())
         SetDatabaseUiState(-1);
+    else if (QFileInfo(path).isFile())
+        // The user learns what is wrong with the file rather than nothing at all.
+        ui::MsgBox(CheckDatabaseFile(path, PageCheck::Quick).problem, ui::vbCritical, QString::fromLatin1(kProductTitle));
     gAppHelpFile = AppPath() + QString::fromLatin1(kHelpFile);
     os::SaveSetting(QString::fromLatin1(kAppTitle), QString::fromLatin1(kAppTitle), QStringLiteral("Last Opened"), path);
 }
 
 void frmOpen::RepairChosenDatabase(const QString& path)
 {
-    // A repair that fails is not reported, as before; nothing is opened afterwards.
-    if (!RepairDatabaseFile(path))
-        return;
+    // Nothing is opened afterwards, whether the repair worked or not.
     const QString product = QString::fromLatin1(kProductTitle);
+    if (!RepairDatabaseFile(path)) {
+        ui::MsgBox(QStringLiteral("The database ") + path + QStringLiteral(" could not be repaired."), ui::vbExclamation, product);
+        return;
+    }
     ui::MsgBox(product + QStringLiteral(" database is repaired.") + QStringLiteral("\r\n") + QStringLiteral("Please re-open the ")
                    + product + QStringLiteral(" program."),
                ui::vbExclamation, QString::fromLatin1(kAppTitle));

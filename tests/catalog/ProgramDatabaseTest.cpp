@@ -93,18 +93,20 @@ TEST_F(ProgramDatabaseTest, AnExistingDatabaseIsOpenedAsItIs)
     EXPECT_EQ(gDatabase().GetDBName(), folder.file("w2015.mdb"));
 }
 
-TEST_F(ProgramDatabaseTest, AFileThatDoesNotOpenSaysWhereTheDatabaseBelongs)
+TEST_F(ProgramDatabaseTest, AFileThatDoesNotOpenSaysWhatIsWrongWithIt)
 {
     QFile f(folder.file("w2015.mdb"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
-    boxes.ExpectMsgBox("Please save the ACA database (w2015.mdb) in the same directory with the program.", ui::vbOK,
-                       "DAR eva 2015");
+    boxes.ExpectMsgBox("The file " + folder.file("w2015.mdb")
+                           + " cannot be opened with the program's password: it is protected with another password, or it is "
+                             "not a database of this program.",
+                       ui::vbOK, "2015 Filarion by Quorvane");
     EXPECT_FALSE(OpenProgramDatabase());
     boxes.VerifyAndClear();
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].icon, ui::vbInformation);
+    EXPECT_EQ(boxes.Shown()[0].icon, ui::vbCritical);
     EXPECT_EQ(boxes.Shown()[0].buttons, ui::vbOKOnly);
     EXPECT_FALSE(gDatabase().IsOpen());
 }

@@ -11,6 +11,7 @@
 #include "shell/frmOpen.h"
 #include "shell/modUtilityEntries.h"
 #include "support/Drivers.h"
+#include "support/FaultyFiles.h"
 #include "platform/os/Settings.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
@@ -163,7 +164,10 @@ TEST_F(FileCare, ARestorePutsTheBackupInPlaceKeepsTheBackupAndEnds)
     dialogs.ExpectMsgBox("Restoring the database will reload the database you select from \r\npreviously saved backed up database files.",
                          ui::vbOK, "Restoring ACA Database");
     dialogs.ExpectOpenFile(backup);
-    dialogs.ExpectMsgBox("The database has been restored \r\nand the program will now close.", ui::vbOK, "Database restored");
+    dialogs.ExpectMsgBox("The database has been restored \r\nand the program will now close.\r\n\r\n"
+                         "The database it replaced is kept until the program next starts as:\r\n"
+                             + folder->file("w2015.mdb.before-restore"),
+                         ui::vbOK, "Database restored");
     testing_support::Click(frmArchiveForm()->cmdRestore);
     ui::DoEvents();
     dialogs.VerifyAndClear();
@@ -179,6 +183,13 @@ TEST_F(FileCare, ARestorePutsTheBackupInPlaceKeepsTheBackupAndEnds)
     EXPECT_EQ(CompaniesIn(folder->file("w2015.mdb"), 51), 1);
     EXPECT_EQ(CompaniesIn(folder->file("w2015.mdb"), 52), 0);
     EXPECT_FALSE(QFile::exists(folder->file("w2015.mdb.restore")));
+    // The replaced database stays beside it until a start finds the restored one sound.
+    EXPECT_EQ(CompaniesIn(folder->file("w2015.mdb.before-restore"), 52), 1);
+    gBackupDone = 0;
+    Start();
+    dialogs.VerifyAndClear();
+    EXPECT_FALSE(QFile::exists(folder->file("w2015.mdb.before-restore")));
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID = 51"), "1");
 }
 
 TEST_F(FileCare, CancellingTheRestoreConfirmationOrTheFileChoiceKeepsTheDialogOpen)
@@ -209,15 +220,28 @@ TEST_F(FileCare, TheLiveDatabaseSurvivesARestoreFromABadChoice)
     QFile e(empty);
     ASSERT_TRUE(e.open(QIODevice::WriteOnly));
     e.close();
+    // A database of the program's password whose PERSON lacks columns every database of ours has.
+    const QString shortPerson = folder->file("Backup/short-person.bkp");
+    gDatabase().CloseDB();
+    ASSERT_TRUE(QFile::copy(folder->file("w2015.mdb"), shortPerson));
+    ASSERT_TRUE(OpenProgramDatabase());
+    {
+        auto d = db::Database::Open(shortPerson, Password());
+        d->Execute("DROP TABLE PERSON");
+        d->Execute("CREATE TABLE PERSON (PERSID INTEGER, COMPANYID INTEGER)");
+    }
     struct Case {
         QString chosen;
         QString message;
     };
+    const QString refused = "\r\nIt is not a backup that can take the database's place.";
     const Case cases[] = {
         {folder->file("Backup/missing.bkp"), "The file " + folder->file("Backup/missing.bkp") + " does not exist."},
         {folder->file("w2015.mdb"), "The file " + folder->file("w2015.mdb") + " is the database itself, not a backup of it."},
-        {notADatabase, "The file " + notADatabase + " is not a ACA database backup."},
-        {empty, "The file " + empty + " is not a ACA database backup."},
+        {notADatabase, "The file " + notADatabase + " cannot be opened with the program's password: it is protected with "
+                                                    "another password, or it is not a database of this program." + refused},
+        {empty, "The file " + empty + " is empty: it holds no data." + refused},
+        {shortPerson, "The file " + shortPerson + " is not a database of this program: its table PERSON has no column COMP_ID." + refused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
@@ -236,38 +260,19 @@ TEST_F(FileCare, TheLiveDatabaseSurvivesARestoreFromABadChoice)
     (void)m;
 }
 
-TEST_F(FileCare, AFailedCopyBesideTheDatabaseKeepsTheLiveDatabase)
+TEST_F(FileCare, ACompactionOfADamagedDatabaseSaysSoAndLeavesTheFileAsItWas)
 {
     frmMain* m = Start();
-    const QString backup = MakeBackup(71);
-    Sql("DELETE FROM COMPANY WHERE COMPANYID = 71");
-    // The copy lands beside the database under this name; a folder there makes it fail.
-    ASSERT_TRUE(QDir(folder->path()).mkpath("w2015.mdb.restore/blocked"));
-    dialogs.ExpectOpenFile(backup);
-    dialogs.ExpectMsgBox(Containing("could not be copied"), ui::vbOK, "Restore ACA Database");
-    RestoreDatabase();
-    dialogs.VerifyAndClear();
-    EXPECT_TRUE(gDatabase().IsOpen());
-    EXPECT_EQ(Text("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID = 71"), "0");
-    EXPECT_EQ(gBackupDone, 0);
-    EXPECT_TRUE(ui::Forms::IsLoaded<frmMain>());
-    EXPECT_TRUE(QFile::exists(backup));
-    (void)m;
-}
-
-TEST_F(FileCare, ACompactionWhoseCopyFailsLeavesTheDatabaseOpenable)
-{
-    frmMain* m = Start();
-    Sql("INSERT INTO COMPANY (COMPANYID) VALUES (81)");
-    Sql("INSERT INTO COMPANY (COMPANYID) VALUES (82)");
     m->mnuClose_Click();
-    // The compacted copy cannot be written where it belongs.
-    ASSERT_TRUE(QDir(folder->path()).mkpath("w20152.mdb/inside"));
+    testing_support::DamageMiddle(folder->file("w2015.mdb"));
+    const QByteArray before = testing_support::FileBytes(folder->file("w2015.mdb"));
+    dialogs.ExpectMsgBox("The database " + folder->file("w2015.mdb") + " could not be compacted: it is damaged.\r\n"
+                         "The database has not been changed.",
+                         ui::vbOK, "2015 Filarion by Quorvane");
     m->mnuCompact_Click();
-    EXPECT_TRUE(QFile::exists(folder->file("w2015.mdb")));
-    auto d = db::Database::Open(folder->file("w2015.mdb"), Password());
-    EXPECT_EQ(d->Scalar("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID IN (81, 82)").toInt(), 2);
-    EXPECT_TRUE(d->IntegrityCheck());
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(testing_support::FileBytes(folder->file("w2015.mdb")), before);
+    EXPECT_FALSE(QFile::exists(folder->file("w20152.mdb")));
     gBackupDone = -1;
 }
 
@@ -324,6 +329,58 @@ TEST_F(FileCare, TheOpenDialogFiltersAndInsistsOnAFileName)
     EXPECT_GE(o->filFiles->ListCount(), 1); // w2015.mdb, whatever the letter case of the pattern
     o->Unload();
     gOpenDialogMode = 0;
+}
+
+TEST_F(FileCare, TheOpenDialogSaysWhatIsWrongWithAFileAndWhenARepairFails)
+{
+    frmMain* m = Start();
+    m->mnuClose_Click();
+    const QString bad = folder->file("other.mdb");
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        gOpenDialogMode = mode;
+        frmOpen* o = frmOpenForm();
+        ASSERT_TRUE(o->ChangeFolder(folder->path()));
+        o->txtFileName->SetText("other.mdb");
+        if (mode == 1)
+            dialogs.ExpectMsgBox("The file " + bad + " cannot be opened with the program's password: it is protected with another "
+                                 "password, or it is not a database of this program.",
+                                 ui::vbOK, "2015 Filarion by Quorvane");
+        else
+            dialogs.ExpectMsgBox("The database " + bad + " could not be repaired.", ui::vbOK, "2015 Filarion by Quorvane");
+        testing_support::Click(o->cmdOK);
+        ui::DoEvents();
+        dialogs.VerifyAndClear();
+        EXPECT_FALSE(gDatabase().IsOpen());
+        EXPECT_FALSE(ui::Forms::IsLoaded<frmOpen>());
+    }
+    gOpenDialogMode = 0;
+}
+
+TEST_F(FileCare, AFreshProgramFolderGetsItsBackupFolderAndTheFirstBackupOpensReadOnly)
+{
+    ASSERT_TRUE(QDir(folder->file("Backup")).removeRecursively());
+    Start();
+    EXPECT_TRUE(QFileInfo(folder->file("Backup")).isDir());
+    Sql("INSERT INTO COMPANY (COMPANYID) VALUES (91)");
+    const QString target = DefaultBackupPath();
+    dialogs.ExpectSaveFile(target);
+    dialogs.ExpectMsgBox("ACA database has been saved as: \r\n" + target + "\r\nACA program is now closed. ", ui::vbOK,
+                         QString::fromLatin1(kAppTitle));
+    BackupDatabase();
+    ui::DoEvents();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(gBackupDone, -1);
+    // A rollback journal: the backup opens from read-only media, and reading it writes nothing beside it.
+    auto b = db::Database::OpenReadOnly(target, Password());
+    EXPECT_EQ(b->Scalar("PRAGMA journal_mode").toString(), "delete");
+    EXPECT_EQ(b->Scalar("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID = 91").toInt(), 1);
+    b.reset();
+    EXPECT_EQ(QDir(folder->file("Backup")).entryList(QDir::Files), QStringList({QFileInfo(target).fileName()}));
 }
 
 TEST_F(FileCare, TheOpenEntryReopensTheProgramDatabaseAfterAClose)

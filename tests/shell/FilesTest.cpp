@@ -160,6 +160,15 @@ TEST_F(Files, MoveRenameAndDelete)
     EXPECT_EQ(f.Title(), "s.txt");
     EXPECT_EQ(Read(folder->file("sub/s.txt")), "hello");
 
+    // Onto itself: a move into its own folder and a copy onto its own name keep the file whole.
+    f.FileMove(folder->file("sub/"));
+    f.FileMove(folder->file("sub"));
+    f.FileCopy(folder->file("sub/./s.txt"));
+    f.FileCopy(folder->file("sub/../sub/s.txt"));
+    EXPECT_EQ(f.Name(), folder->file("sub/s.txt"));
+    EXPECT_EQ(Read(folder->file("sub/s.txt")), "hello");
+    EXPECT_TRUE(ErrorLog().contains("FilesObject.DoFileCopy: Attempting copy/move operation onto the file itself - "));
+
     const QString other = Write("other.txt", "o");
     f.FileDelete(other);
     EXPECT_FALSE(QFile::exists(other));

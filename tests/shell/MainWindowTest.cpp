@@ -121,19 +121,21 @@ TEST_F(MainWindow, ASecondCopyEndsAtOnce)
     EXPECT_TRUE(dialogs.Shown().empty());
 }
 
-TEST_F(MainWindow, ADatabaseThatCannotBeOpenedLeadsToTheRepairAndTheEnd)
+TEST_F(MainWindow, ADatabaseThatCannotBeOpenedSaysWhyAndEndsWhenTheUserCloses)
 {
     QFile f(folder->file("w2015.mdb"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(8192, 'x'));
     f.close();
-    dialogs.ExpectMsgBox("Please save the ACA database (w2015.mdb) in the same directory with the program.", ui::vbOK,
-                         QString::fromLatin1(kAppTitle));
+    dialogs.ExpectMessageBoxEx(testing_support::Containing("The file " + folder->file("w2015.mdb") + " cannot be opened with the program's password"),
+                               3, QString::fromLatin1(kProductTitle));
     frmMainForm();
+    dialogs.VerifyAndClear();
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(gDatabase().IsOpen());
-    // The repair could not read the file either, so it says nothing more.
     EXPECT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].captions, QStringList({"Repair", "Restore", "Close"}));
+    EXPECT_EQ(QFile(folder->file("w2015.mdb")).size(), 8192);
 }
 
 TEST_F(MainWindow, TheFirstActivationStepsRunOnceEvenWhenAModalScreenReactivatesTheWindow)
@@ -188,8 +190,8 @@ TEST_F(MainWindow, AFailedAddressUpdateClosesItsWindowRestoresThePointerAndRunsA
     OpenDatabase();
     Sql("UPDATE LogFile SET UpdateZipCode = ''");
     Sql("INSERT INTO COMPANY (COMPANYID, CITY, COUNTRYCODE) VALUES (1, 'Austin', 'US')");
-    Sql("DROP TABLE PERSON");
-    Sql("CREATE VIEW PERSON AS SELECT 1 AS PERSID, 1 AS COMPANYID");
+    Sql("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT) VALUES (1, 1, '1')");
+    Sql("CREATE TRIGGER refuse BEFORE UPDATE ON [1095C] BEGIN SELECT RAISE(ABORT, 'refused'); END");
     gDatabase().CloseDB();
     dialogs.ExpectModal("frmProgress");
     frmMain* m = Start();
@@ -559,7 +561,7 @@ TEST_F(MainWindow, YesThenCancellingTheFileChoiceClosesWithoutBackupOrCompaction
     EXPECT_EQ(gBackupDone, 0);
 }
 
-TEST_F(MainWindow, CompactionLeavesTheDatabaseAloneWhenItHasNoFileAndClearsALeftover)
+TEST_F(MainWindow, CompactionLeavesTheDatabaseAloneWhenItHasNoFileAndSetsALeftoverAside)
 {
     frmMain* m = Start();
     Sql("INSERT INTO COMPANY (COMPANYID) VALUES (79)");
@@ -574,6 +576,12 @@ TEST_F(MainWindow, CompactionLeavesTheDatabaseAloneWhenItHasNoFileAndClearsALeft
     leftover.close();
     m->mnuCompact_Click();
     EXPECT_FALSE(QFile::exists(folder->file("w20152.mdb")));
+    // The leftover may have been someone's only copy: it is kept in the Backup folder.
+    const QStringList kept = QDir(folder->file("Backup")).entryList({"ACA-Kept_w20152.mdb_*.bkp"});
+    ASSERT_EQ(kept.size(), 1);
+    QFile keptFile(folder->file("Backup/" + kept[0]));
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptFile.readAll(), "old");
     auto compacted = db::Database::Open(folder->file("w2015.mdb"), QString::fromLatin1(kDatabasePassword));
     EXPECT_EQ(compacted->Scalar("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID = 79").toInt(), 1);
     compacted.reset();

@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -154,16 +156,8 @@ bool isBlankTail(const char* p, const char* end)
     return true;
 }
 
-} // namespace
-
-
-std::unique_ptr<Database> Database::Open(const QString& path, const QString& password)
-{
-    // Without the create flag an attached file that is missing is refused, never made empty.
-    return OpenFile(path, password, SQLITE_OPEN_READWRITE);
-}
-
-std::unique_ptr<Database> Database::OpenFile(const QString& path, const QString& password, int openFlags)
+// Opens the file with the key and reads its schema; the caller owns the handle.
+sqlite3* openKeyed(const QString& path, const QString& password, int openFlags)
 {
     const QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile())
@@ -185,10 +179,45 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const QString&
         const int code = sqlite3_extended_errcode(h);
         const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
         sqlite3_close(h);
-        if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT)
+        // The key opened the first page, but a page of the schema is damaged.
+        if ((code & 0xff) == SQLITE_CORRUPT)
+            throw Error(errCorrupt, ErrorText(errCorrupt), msg);
+        if ((code & 0xff) == SQLITE_NOTADB)
             throw Error(errNotValidPassword, ErrorText(errNotValidPassword), msg);
         throw errorFromMessage(code, msg);
     }
+    return h;
+}
+
+// Writes what the system holds of a file (or a folder's list of names) to the disk, so that a
+// rename that follows cannot point at pages that never arrived after a power cut.
+bool syncToDisk(const QString& path, bool folder)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+
+std::unique_ptr<Database> Database::Open(const QString& path, const QString& password)
+{
+    // Without the create flag an attached file that is missing is refused, never made empty.
+    return OpenFile(path, password, SQLITE_OPEN_READWRITE);
+}
+
+std::unique_ptr<Database> Database::OpenReadOnly(const QString& path, const QString& password)
+{
+    return OpenFile(path, password, SQLITE_OPEN_READONLY);
+}
+
+std::unique_ptr<Database> Database::OpenFile(const QString& path, const QString& password, int openFlags)
+{
+    sqlite3* h = openKeyed(path, password, openFlags);
     std::unique_ptr<Database> db(new Database());
     db->d = std::make_unique<Impl>();
     db->d->conn->h = h;
@@ -708,12 +737,57 @@ bool Database::IntegrityCheck()
     }
 }
 
+QString Database::CheckPages(bool full)
+{
+    sqlite3* h = require(d->conn);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(h, full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)", -1, &st, nullptr);
+    QString problem;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(st, 0);
+        problem = text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QStringLiteral("no answer");
+        if (problem == QLatin1String("ok"))
+            problem.clear();
+    } else {
+        // A page that cannot be read (or decrypted) stops the check itself.
+        problem = QString::fromUtf8(sqlite3_errmsg(h));
+        if (problem.isEmpty() || problem == QLatin1String("not an error"))
+            problem = QString::fromUtf8(sqlite3_errstr(rc));
+    }
+    sqlite3_finalize(st);
+    return problem;
+}
+
+void Database::UseRollbackJournal(const QString& path, const QString& password)
+{
+    sqlite3* h = openKeyed(path, password, SQLITE_OPEN_READWRITE);
+    QString mode;
+    char* err = nullptr;
+    const int rc = sqlite3_exec(
+        h, "PRAGMA journal_mode=DELETE",
+        [](void* out, int, char** values, char**) {
+            *static_cast<QString*>(out) = QString::fromUtf8(values[0] ? values[0] : "");
+            return 0;
+        },
+        &mode, &err);
+    const QString msg = err ? QString::fromUtf8(err) : QString();
+    sqlite3_free(err);
+    const int code = sqlite3_extended_errcode(h);
+    sqlite3_close(h);
+    if (rc != SQLITE_OK)
+        throw errorFromMessage(code, msg);
+    if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        throw Error(errInvalidOperation, ErrorText(errInvalidOperation), QStringLiteral("journal mode stays %1").arg(mode));
+}
+
 void Database::Compact(const QString& source, const QString& target, const QString& password)
 {
     if (!QFileInfo(source).isFile())
         throw Error(errFileNotFound, fileNotFound(source));
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        throw Error(errDatabaseExists, ErrorText(errDatabaseExists), QStringLiteral("cannot remove %1").arg(target));
+    if (QFileInfo::exists(target))
+        throw Error(errDatabaseExists, ErrorText(errDatabaseExists), QStringLiteral("%1 is there already").arg(target));
     {
         // The create flag lets the attached target come into being.
         std::unique_ptr<Database> src = OpenFile(source, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -725,6 +799,7 @@ void Database::Compact(const QString& source, const QString& target, const QStri
                 st.bind({Value(target), Value(password)});
                 st.step();
             }
+            exec(h, QStringLiteral("PRAGMA compacted.journal_mode=DELETE"));
             exec(h, QStringLiteral("SELECT sqlcipher_export('compacted')"));
             const int version = src->Scalar(QStringLiteral("PRAGMA user_version")).toInt();
             exec(h, QStringLiteral("PRAGMA compacted.user_version = %1").arg(version));
@@ -736,18 +811,24 @@ void Database::Compact(const QString& source, const QString& target, const QStri
         }
         src->Close();
     }
-    // The copy must open and read back before it replaces the original.
+    // The copy must open and read back, and be on the disk, before it replaces the original.
     try {
-        std::unique_ptr<Database> check = Open(target, password);
-        if (!check->IntegrityCheck())
-            throw Error(errCorrupt, ErrorText(errCorrupt), QStringLiteral("compacted copy fails its check"));
+        std::unique_ptr<Database> check = OpenReadOnly(target, password);
+        const QString problem = check->CheckPages(true);
         check->Close();
+        if (!problem.isEmpty())
+            throw Error(errCorrupt, ErrorText(errCorrupt), QStringLiteral("compacted copy fails its check: %1").arg(problem));
+        if (!syncToDisk(target, false))
+            throw Error(errDiskError, ErrorText(errDiskError), QStringLiteral("cannot write %1 to the disk").arg(target));
     } catch (...) {
         QFile::remove(target);
         throw;
     }
-    if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(source).constData()) != 0)
+    if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(source).constData()) != 0) {
+        QFile::remove(target);
         throw Error(errDiskError, ErrorText(errDiskError), QStringLiteral("cannot replace %1").arg(source));
+    }
+    syncToDisk(QFileInfo(source).absolutePath(), true);
 }
 
 } // namespace db

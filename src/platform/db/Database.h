@@ -26,6 +26,9 @@ public:
     // Opens an existing file. A missing file fails with 3024, a file that is not a database
     // or a wrong password with 3031.
     static std::unique_ptr<Database> Open(const QString& path, const QString& password);
+    // Opens an existing file for reading only: nothing is written to it or beside it, so a file on
+    // read-only media opens too (when it uses a rollback journal, see UseRollbackJournal).
+    static std::unique_ptr<Database> OpenReadOnly(const QString& path, const QString& password);
     // Creates a new empty encrypted file; 3204 when the file exists.
     static std::unique_ptr<Database> Create(const QString& path, const QString& password);
 
@@ -75,11 +78,21 @@ public:
 
     void Checkpoint();             // write the journal into the file before any copy
     bool IntegrityCheck();
+    // The first problem the engine's page check finds, empty when there is none: quick_check
+    // (every page read and its structure checked) or, when full, integrity_check (indexes against
+    // their tables too). A page that cannot be read is reported, not thrown.
+    QString CheckPages(bool full);
 
-    // Copies every object of an open file into target (a new file) with sqlcipher_export, then
-    // replaces source by target with an atomic rename. The source stays untouched on failure.
-    // Every connection to source must be closed first. A missing source fails with 3024 and
-    // leaves a stale target alone.
+    // Gives the closed file at path a rollback journal instead of the write-ahead log, so that it
+    // opens on read-only media (a copy that leaves the program: a backup).
+    static void UseRollbackJournal(const QString& path, const QString& password);
+
+    // Copies every object of an open file into target (a new file) with sqlcipher_export, checks
+    // the copy, syncs it to the disk, replaces source by it with an atomic rename and syncs the
+    // folder. The source stays untouched on failure. Every connection to source must be closed
+    // first. A missing source fails with 3024; a target that exists already fails with 3204 and
+    // is left as it is (it may be the only copy of someone's data). The result uses a rollback
+    // journal until it is opened again.
     static void Compact(const QString& source, const QString& target, const QString& password);
 
     sqlite3* handle() const;

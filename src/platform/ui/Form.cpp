@@ -128,11 +128,14 @@ Form::~Form()
         controls_.pop_back(); // children before their containers
     menus_.clear();
     delete menuBar_.data();
+    // The window that owned the client area (the main window, or its MDI area) may have gone
+    // already and taken it along; the guarded pointers are empty then.
     if (sub_) {
         delete sub_.data(); // takes the client area with it
     } else if (!IsMdiMain() && !attachedToMdi_) {
-        // A sub-window destroyed with the main window before this form took the client area with it.
-        delete client_;
+        // A sub-window destroyed with the main window before this form took the client area with it;
+        // a top-level window owned by the main window goes with it too, and the guard is empty then.
+        delete client_.data();
     }
 }
 

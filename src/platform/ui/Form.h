@@ -214,7 +214,7 @@ private:
 
     QString name_;
     QString caption_;
-    QPointer<FormWidget> client_;         // the client area (owned by the shell; the main window may take it down first)
+    QPointer<FormWidget> client_;         // the client area (owned by the shell; Qt may delete it first)
     QPointer<QMdiSubWindow> sub_;
     bool attachedToMdi_ = false; // the client area lives (and dies) in its sub-window
     QPointer<QMenuBar> menuBar_;

@@ -292,6 +292,10 @@ TEST_F(DatabaseTest, CompactReplacesTheFileAndKeepsEverything)
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("left over from an earlier run");
     stale.close();
+    // A file already at the target may be the only copy of someone's data: it is not replaced.
+    EXPECT_EQ(errorOf([&] { Database::Compact(path, target, TestDatabasePassword()); }), errDatabaseExists);
+    EXPECT_EQ(fileBytes(target), QByteArray("left over from an earlier run"));
+    ASSERT_TRUE(QFile::remove(target));
 
     Database::Compact(path, target, TestDatabasePassword());
     EXPECT_FALSE(QFileInfo::exists(target));

@@ -1,0 +1,99 @@
+#include "data/DatabaseFile.h"
+#include "data/DBObj.h"
+#include "data/TableCatalog.h"
+#include "platform/db/Database.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+// The engine writes its files in pages of this size: a file of the program that is not a whole
+// number of pages has been cut short.
+constexpr qint64 kPageSize = 1024;
+
+const QStringList& RequiredTables()
+{
+    static const QStringList tables = {QStringLiteral("COMPANY"), QStringLiteral("PERSON"), QStringLiteral("1095C"),
+                                       QStringLiteral("1095C2"),  QStringLiteral("1095B"),  QStringLiteral("1095B2"),
+                                       QStringLiteral("1094C"),   QStringLiteral("1094B")};
+    return tables;
+}
+
+DatabaseFileCheck Verdict(DatabaseFileState state, const QString& problem, const QString& detail = QString())
+{
+    return DatabaseFileCheck{state, problem, detail};
+}
+
+bool StartsAsPlainDatabase(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+// The first table or column of the program that the database lacks, as the end of a sentence.
+QString MissingPart(db::Database& d)
+{
+    const data::Catalog catalog = data::DeliveredCatalog();
+    for (const QString& name : RequiredTables()) {
+        if (!d.TableExists(name))
+            return QStringLiteral("it has no table ") + name;
+        QSet<QString> present;
+        for (const db::FieldDef& f : d.GetTableDef(name).fields)
+            present.insert(f.name.toUpper());
+        for (const data::CatalogTable& t : catalog) {
+            if (t.layout.name.compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            for (const db::FieldDef& f : t.layout.fields)
+                if (!present.contains(f.name.toUpper()))
+                    return QStringLiteral("its table ") + name + QStringLiteral(" has no column ") + f.name;
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+DatabaseFileCheck CheckDatabaseFile(const QString& path, PageCheck pages)
+{
+    const QFileInfo fi(path);
+    const QString file = QStringLiteral("The file ") + path;
+    if (!fi.isFile())
+        return Verdict(DatabaseFileState::Missing, file + QStringLiteral(" does not exist."));
+    if (fi.size() == 0)
+        return Verdict(DatabaseFileState::Empty, file + QStringLiteral(" is empty: it holds no data."));
+    if (StartsAsPlainDatabase(path))
+        return Verdict(DatabaseFileState::NotProtected,
+                       file + QStringLiteral(" is not a database of this program: it is not protected with the program's password."));
+    const QString damaged = file + QStringLiteral(" is damaged: part of it cannot be read.");
+    std::unique_ptr<db::Database> d;
+    try {
+        d = db::Database::OpenReadOnly(path, QString::fromLatin1(kDatabasePassword));
+    } catch (const db::Error& e) {
+        if (e.number() == db::errNotValidPassword && fi.size() % kPageSize != 0)
+            return Verdict(DatabaseFileState::Damaged, damaged, QStringLiteral("cut short: ") + e.detail());
+        if (e.number() == db::errNotValidPassword)
+            return Verdict(DatabaseFileState::WrongPassword,
+                           file + QStringLiteral(" cannot be opened with the program's password: it is protected with another ")
+                               + QStringLiteral("password, or it is not a database of this program."),
+                           e.detail());
+        return Verdict(DatabaseFileState::Damaged, damaged, QString::fromUtf8(e.what()));
+    }
+    const bool full = pages == PageCheck::Full || (pages == PageCheck::BySize && fi.size() <= kFullCheckLimit);
+    const QString problem = d->CheckPages(full);
+    if (!problem.isEmpty())
+        return Verdict(DatabaseFileState::Damaged, damaged, problem);
+    if (fi.size() % kPageSize != 0)
+        return Verdict(DatabaseFileState::Damaged, damaged, QStringLiteral("not a whole number of pages"));
+    try {
+        const QString missing = MissingPart(*d);
+        if (!missing.isEmpty())
+            return Verdict(DatabaseFileState::Foreign, file + QStringLiteral(" is not a database of this program: ") + missing
+                                                           + QLatin1Char('.'));
+    } catch (const db::Error& e) {
+        return Verdict(DatabaseFileState::Damaged, damaged, QString::fromUtf8(e.what()));
+    }
+    return DatabaseFileCheck{};
+}

@@ -1,0 +1,107 @@
+// Judging a file as the program's database: each kind of bad file gets its own sentence, and a
+// sound one passes whether checked quickly or fully; none of them is changed by being judged.
+#include "data/DatabaseFile.h"
+#include "data/DBObj.h"
+#include "support/FaultyFiles.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDatabase.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+// The delivered database, made once per run.
+QString DeliveredTemplate()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath("w2015.mdb");
+        EXPECT_TRUE(CopyDeliveredDatabase(p));
+        db::Database::UseRollbackJournal(p, QString::fromLatin1(kDatabasePassword));
+        return p;
+    }();
+    return path;
+}
+
+QString Password() { return QString::fromLatin1(kDatabasePassword); }
+
+struct DatabaseFileTest : ::testing::Test {
+    void TearDown() override { gDatabase().CloseDB(); }
+    ProgramFolder folder{false};
+    ScriptedDialogs boxes;
+};
+
+TEST_F(DatabaseFileTest, EachKindOfBadFileIsNamedForWhatItIs)
+{
+    const QString path = folder.file("w2015.mdb");
+    const QString file = "The file " + path;
+    const QString damaged = file + " is damaged: part of it cannot be read.";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        DatabaseFileState state;
+        QString problem;
+    };
+    const auto delivered = [&] { ASSERT_TRUE(QFile::copy(DeliveredTemplate(), path)); };
+    const Case cases[] = {
+        {"sound", delivered, DatabaseFileState::Sound, ""},
+        {"missing", [] {}, DatabaseFileState::Missing, file + " does not exist."},
+        {"empty", [&] { WriteFile(path, QByteArray()); }, DatabaseFileState::Empty, file + " is empty: it holds no data."},
+        {"damaged page", [&] { delivered(); DamageMiddle(path); }, DatabaseFileState::Damaged, damaged},
+        {"cut short within a page", [&] { delivered(); CutShort(path, QFileInfo(path).size() / 2 + 100); },
+         DatabaseFileState::Damaged, damaged},
+        {"cut short at a page", [&] { delivered(); CutShort(path, QFileInfo(path).size() / 2 / 1024 * 1024); },
+         DatabaseFileState::Damaged, damaged},
+        {"cut within the first page", [&] { delivered(); CutShort(path, 700); }, DatabaseFileState::Damaged, damaged},
+        {"another password", [&] { WriteForeignDatabase(path, "another"); }, DatabaseFileState::WrongPassword,
+         file + " cannot be opened with the program's password: it is protected with another password, or it is not a "
+                "database of this program."},
+        {"not a database", [&] { WriteFile(path, QByteArray(4096, 'x')); }, DatabaseFileState::WrongPassword,
+         file + " cannot be opened with the program's password: it is protected with another password, or it is not a "
+                "database of this program."},
+        {"no password", [&] { WritePlainDatabase(path); }, DatabaseFileState::NotProtected,
+         file + " is not a database of this program: it is not protected with the program's password."},
+        {"another program's database", [&] { WriteForeignDatabase(path, Password()); }, DatabaseFileState::Foreign,
+         file + " is not a database of this program: it has no table COMPANY."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        c.make();
+        const QByteArray before = FileBytes(path);
+        // Either depth of check says the same; the full one is tried where the pages matter.
+        const bool pagesMatter = c.state == DatabaseFileState::Sound || c.state == DatabaseFileState::Damaged;
+        for (PageCheck pages : {PageCheck::Quick, PageCheck::Full}) {
+            if (pages == PageCheck::Full && !pagesMatter)
+                continue;
+            const DatabaseFileCheck check = CheckDatabaseFile(path, pages);
+            EXPECT_EQ(int(check.state), int(c.state)) << check.detail.toStdString();
+            EXPECT_EQ(check.problem.toStdString(), c.problem.toStdString());
+        }
+        // Judged without a change, and without a file made beside it.
+        EXPECT_EQ(FileBytes(path), before);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).join(' ').toStdString(),
+                  QFile::exists(path) ? "w2015.mdb" : "");
+    }
+}
+
+TEST_F(DatabaseFileTest, NoNewDatabaseIsMadeWhileACopyLeftBehindMayHoldTheData)
+{
+    for (const char* leftover : {"w20152.mdb", "w2015.mdb.before-restore", "w2015.mdb.restore"}) {
+        SCOPED_TRACE(leftover);
+        ASSERT_TRUE(QFile::copy(DeliveredTemplate(), folder.file(leftover)));
+        boxes.ExpectMsgBox("Please save the ACA database (w2015.mdb) in the same directory with the program.");
+        EXPECT_FALSE(OpenProgramDatabase());
+        boxes.VerifyAndClear();
+        EXPECT_FALSE(QFile::exists(folder.file("w2015.mdb")));
+        EXPECT_TRUE(QFile::remove(folder.file(leftover)));
+    }
+}
+
+} // namespace

@@ -1,0 +1,484 @@
+// A careful user's bad day, one case per fault: a damaged backup, another program's database, a
+// copy left behind without its database, a read-only backup folder, a full disk, a run killed in
+// the middle of a compaction or a restore, a database damaged before the start. Each case shows
+// the message the user reads, word for word, and that the user's data are still there.
+#include "ShellTest.h"
+#include "shell/FileCare.h"
+#include "shell/Globals.h"
+#include "shell/Printers.h"
+#include "shell/RestoreDatabase.h"
+#include "shell/frmMain.h"
+#include "data/DatabaseFile.h"
+#include "support/FaultyFiles.h"
+#include "support/TestDatabase.h"
+#include "platform/ui/Events.h"
+#include "platform/ui/Forms.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <functional>
+
+using namespace shell_test;
+using namespace testing_support;
+
+namespace {
+
+class NoPrinters : public PrinterList {
+public:
+    std::vector<PrinterInfo> Installed() override { return {}; }
+    std::optional<PrinterInfo> Default() override { return std::nullopt; }
+};
+
+// The disk as a bad day has it: a folder on read-only media, or only so many bytes of room.
+class FaultyFileSystem : public FileSystem {
+public:
+    QString readOnlyFolder; // files cannot be made below it
+    qint64 room = -1;       // bytes that still fit; -1 for no limit
+    int CreateNew(const QString& path) override
+    {
+        if (!readOnlyFolder.isEmpty() && path.startsWith(readOnlyFolder))
+            return -EROFS;
+        return FileSystem::CreateNew(path);
+    }
+    int Write(int fd, const char* data, qint64 size) override
+    {
+        if (room < 0)
+            return FileSystem::Write(fd, data, size);
+        const qint64 fits = std::min(size, room);
+        if (fits > 0 && FileSystem::Write(fd, data, fits) != 0)
+            return EIO;
+        room -= fits;
+        return fits < size ? ENOSPC : 0;
+    }
+};
+
+// The delivered database with the rows the program sets at its first start, made once per run.
+QString DeliveredTemplate()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath("w2015.mdb");
+        EXPECT_TRUE(CopyDeliveredDatabase(p));
+        auto d = db::Database::Open(p, QString::fromLatin1(kDatabasePassword));
+        d->Execute("UPDATE LogFile SET Tutorials = '0'");
+        d->Close();
+        return p;
+    }();
+    return path;
+}
+
+QString Password() { return QString::fromLatin1(kDatabasePassword); }
+
+const QString kNewLine = QStringLiteral("\r\n");
+const QString kProduct = QStringLiteral("2015 Filarion by Quorvane");
+const QString kRestoreTitle = QStringLiteral("Restore ACA Database");
+
+// A box the user sees, and the answer given: a message box, one with its own captions (Repair,
+// Restore, Close), or a file dialog (the answer is the file chosen).
+struct ExpectedBox {
+    enum Kind { Message, Choices, OpenFile, SaveFile };
+    Kind kind;
+    TextMatch text;
+    int answer = ui::vbOK;
+    QString title;
+};
+ExpectedBox Message(const QString& text, const QString& title, int answer = ui::vbOK)
+{
+    return ExpectedBox{ExpectedBox::Message, text, answer, title};
+}
+ExpectedBox Choices(const QString& text, int answer) { return ExpectedBox{ExpectedBox::Choices, text, answer, kProduct}; }
+ExpectedBox OpenFile(const QString& file) { return ExpectedBox{ExpectedBox::OpenFile, file, 0, QString()}; }
+ExpectedBox SaveFile(const QString& file) { return ExpectedBox{ExpectedBox::SaveFile, file, 0, QString()}; }
+
+class Faults;
+
+struct FaultCase {
+    const char* name;
+    // Lays the files out (and the fault in place) before the main window loads.
+    std::function<void(Faults&)> lay;
+    // What the user then does in the running program; empty when the fault shows at the start.
+    std::function<void(Faults&)> act;
+    // The boxes the user sees, in order, with the answers given.
+    std::function<std::vector<ExpectedBox>(Faults&)> boxes;
+    // The company whose row must be in w2015.mdb afterwards, and the employees with it.
+    int companyKept;
+    int employeesKept;
+    // What else the case shows.
+    std::function<void(Faults&)> check;
+};
+
+class Faults : public ShellTest, public ::testing::WithParamInterface<FaultCase> {
+public:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        previousPrinters = SetPrinters(&printers);
+        previousFs = SetFileSystem(&fs);
+        SetEndProgramHook([this] { ++ended; });
+        gBackupDone = 0;
+    }
+    void TearDown() override
+    {
+        gBackupDone = -1;
+        ShellTest::TearDown();
+        gBackupDone = 0;
+        SetEndProgramHook(nullptr);
+        SetFileSystem(previousFs);
+        SetPrinters(previousPrinters);
+    }
+
+    QString File(const QString& name) const { return folder->file(name); }
+    QString Live() const { return File("w2015.mdb"); }
+    QString BackupFile() const { return File("Backup/ACA-Bkp_2016-03-31--0905.bkp"); }
+
+    // A database of the program holding company `company` with `employees` employees.
+    void MakeDatabase(const QString& path, int company, int employees = 0)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ASSERT_TRUE(QFile::copy(DeliveredTemplate(), path));
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        auto d = db::Database::Open(path, Password());
+        d->Execute("INSERT INTO COMPANY (COMPANYID, NAME) VALUES (?, 'KEPT CO')", {db::Value(company)});
+        d->Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME) "
+                                  "SELECT i, %2, '123-45-' || substr('0000' || i, -4), 'ANN', 'LEE' FROM n")
+                       .arg(employees)
+                       .arg(company));
+        if (employees == 0)
+            d->Execute("DELETE FROM PERSON");
+        d->Close();
+        db::Database::UseRollbackJournal(path, Password());
+    }
+    // The backup that the restore cases choose.
+    void MakeBackup(int company) { MakeDatabase(BackupFile(), company, 3); }
+
+    // Loads the main window (the start's checks run here) and, unless the start ended, shows it.
+    void Start()
+    {
+        frmMain* m = frmMainForm();
+        if (ended == 0)
+            m->Show();
+        ui::DoEvents();
+    }
+    // The rows of a company and of its employees in a database file; -1 when it cannot be read.
+    static std::pair<int, int> RowsIn(const QString& path, int company)
+    {
+        try {
+            auto d = db::Database::OpenReadOnly(path, Password());
+            return {d->Scalar("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID = ?", {db::Value(company)}).toInt(),
+                    d->Scalar("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = ?", {db::Value(company)}).toInt()};
+        } catch (const db::Error&) {
+            return {-1, -1};
+        }
+    }
+    QStringList Kept() const { return QDir(File("Backup")).entryList({"ACA-Kept_*.bkp"}, QDir::Files, QDir::Name); }
+    static QString When(const QString& path)
+    {
+        return QFileInfo(path).lastModified().toString("MM/dd/yyyy hh:mm AP");
+    }
+
+    NoPrinters printers;
+    PrinterList* previousPrinters = nullptr;
+    FaultyFileSystem fs;
+    QByteArray backupBefore; // a case's copy of the backup's bytes
+    QString stamp;           // a case's time stamp of a file it left
+    FileSystem* previousFs = nullptr;
+    int ended = 0;
+};
+
+QString RestoreRefused(const QString& why) { return why + kNewLine + "The database has not been changed."; }
+QString NotABackup() { return kNewLine + "It is not a backup that can take the database's place."; }
+QString KeptAsideNote(Faults& t, const QString& kept)
+{
+    return "An interrupted compaction or restore left a copy of the database behind. The program goes on with " + t.Live()
+           + " and keeps the copy as:" + kNewLine + kept + kNewLine + "You can restore it from there if you need it.";
+}
+QString RestoredClosing(Faults& t)
+{
+    return "The database has been restored " + kNewLine + "and the program will now close." + kNewLine + kNewLine
+           + "The database it replaced is kept until the program next starts as:" + kNewLine + t.File("w2015.mdb.before-restore");
+}
+QString DamagedChoices(Faults& t, bool withRepair)
+{
+    return "The file " + t.Live() + " is damaged: part of it cannot be read." + kNewLine + kNewLine
+           + (withRepair ? "Repair: mend the database and close the program." + kNewLine : QString())
+           + "Restore: put a backup in its place; the damaged file is kept beside it." + kNewLine
+           + "Close: close the program and change nothing.";
+}
+
+void ChooseRestore(Faults&) { RestoreDatabase(); }
+void ChooseBackup(Faults&) { BackupDatabase(); }
+
+const FaultCase kCases[] = {
+    {"a backup with 8 KB damaged in the middle is refused",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         t.MakeBackup(200);
+         DamageMiddle(t.BackupFile());
+     },
+     ChooseRestore,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{
+             OpenFile(t.BackupFile()),
+             Message(RestoreRefused("The file " + t.BackupFile() + " is damaged: part of it cannot be read." + NotABackup()),
+                     kRestoreTitle)};
+     },
+     100, 5,
+     [](Faults& t) {
+         EXPECT_TRUE(gDatabase().IsOpen());
+         EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.before-restore")));
+     }},
+
+    {"another program's database with the right password is refused",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         QDir().mkpath(t.File("Backup"));
+         WriteForeignDatabase(t.BackupFile(), Password());
+     },
+     ChooseRestore,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{
+             OpenFile(t.BackupFile()),
+             Message(RestoreRefused("The file " + t.BackupFile() + " is not a database of this program: it has no table COMPANY."
+                                    + NotABackup()),
+                     kRestoreTitle)};
+     },
+     100, 5, [](Faults&) { EXPECT_TRUE(gDatabase().IsOpen()); }},
+
+    {"a lone w20152.mdb is offered back and kept",
+     [](Faults& t) { t.MakeDatabase(t.File("w20152.mdb"), 300, 20000); },
+     nullptr,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{Message(
+             "The database " + t.Live() + " is missing, but an interrupted compaction or restore left a copy of it:" + kNewLine
+                 + t.File("w20152.mdb") + " (saved " + t.When(t.File("w20152.mdb")) + ")" + kNewLine + kNewLine
+                 + "Would you like to bring this copy back as the database?" + kNewLine
+                 + "The copy is kept either way; the program starts no new database while it is there.",
+             kProduct, ui::vbYes)};
+     },
+     300, 20000,
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 0);
+         EXPECT_TRUE(gDatabase().IsOpen());
+         EXPECT_EQ(t.RowsIn(t.File("w20152.mdb"), 300), std::make_pair(1, 20000));
+     }},
+
+    {"a lone w20152.mdb refused back stays, and no new database is made",
+     [](Faults& t) { t.MakeDatabase(t.File("w20152.mdb"), 300, 20000); },
+     nullptr,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{
+             ExpectedBox{ExpectedBox::Message, Containing("Would you like to bring this copy back as the database?"), ui::vbNo,
+                         kProduct},
+             Message("The program will now close without changing anything. The copy stays as:" + kNewLine
+                         + t.File("w20152.mdb"),
+                     kProduct)};
+     },
+     0, 0,
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 1);
+         EXPECT_FALSE(QFile::exists(t.Live()));
+         EXPECT_EQ(t.RowsIn(t.File("w20152.mdb"), 300), std::make_pair(1, 20000));
+         // The compaction of a close that follows touches nothing.
+         CompactProgramDatabase();
+         EXPECT_FALSE(QFile::exists(t.Live()));
+         EXPECT_EQ(t.RowsIn(t.File("w20152.mdb"), 300), std::make_pair(1, 20000));
+     }},
+
+    {"a backup into a read-only folder fails and the database opens again",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         t.fs.readOnlyFolder = t.File("Backup");
+     },
+     ChooseBackup,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{
+             SaveFile(t.BackupFile()),
+             Message("The database could not be saved as: " + kNewLine + t.BackupFile() + kNewLine + "The folder "
+                         + QDir::toNativeSeparators(t.File("Backup")) + " is on read-only media." + kNewLine
+                         + "The database has not been changed.",
+                     kProduct)};
+     },
+     100, 5,
+     [](Faults& t) {
+         EXPECT_TRUE(gDatabase().IsOpen());
+         EXPECT_EQ(gBackupDone, 0);
+         EXPECT_TRUE(QDir(t.File("Backup")).entryList(QDir::Files).isEmpty());
+     }},
+
+    {"a restore reads its backup from a read-only folder without writing beside it",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         t.MakeBackup(200);
+         t.backupBefore = FileBytes(t.BackupFile());
+         t.fs.readOnlyFolder = t.File("Backup");
+     },
+     ChooseRestore,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{OpenFile(t.BackupFile()), Message(RestoredClosing(t), "Database restored")};
+     },
+     200, 3,
+     [](Faults& t) {
+         EXPECT_EQ(FileBytes(t.BackupFile()), t.backupBefore);
+         EXPECT_EQ(QDir(t.File("Backup")).entryList(QDir::Files), QStringList({"ACA-Bkp_2016-03-31--0905.bkp"}));
+         EXPECT_EQ(t.RowsIn(t.File("w2015.mdb.before-restore"), 100), std::make_pair(1, 5));
+     }},
+
+    {"a backup onto a full disk fails and leaves no part behind",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         t.fs.room = 20000;
+     },
+     ChooseBackup,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{SaveFile(t.BackupFile()),
+                                         Message("The database could not be saved as: " + kNewLine + t.BackupFile() + kNewLine
+                                                     + "The disk is full." + kNewLine + "The database has not been changed.",
+                                                 kProduct)};
+     },
+     100, 5,
+     [](Faults& t) {
+         EXPECT_TRUE(gDatabase().IsOpen());
+         EXPECT_TRUE(QDir(t.File("Backup")).entryList(QDir::Files).isEmpty());
+     }},
+
+    {"a restore onto a full disk fails before the database is touched",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         t.MakeBackup(200);
+         t.fs.room = 20000;
+     },
+     ChooseRestore,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{
+             OpenFile(t.BackupFile()),
+             Message(RestoreRefused("The file " + t.BackupFile() + " could not be copied to " + t.File("w2015.mdb.restore")
+                                    + ". The disk is full."),
+                     kRestoreTitle)};
+     },
+     100, 5,
+     [](Faults& t) {
+         EXPECT_TRUE(gDatabase().IsOpen());
+         EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.restore")));
+         EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.before-restore")));
+     }},
+
+    {"a run killed while compacting leaves a half copy that the next start sets aside",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         WriteHalfCopy(t.Live(), t.File("w20152.mdb"));
+         t.stamp = QFileInfo(t.File("w20152.mdb")).lastModified().toString("yyyy-MM-dd--HHmmss");
+     },
+     nullptr,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{
+             Message(KeptAsideNote(t, t.File("Backup/ACA-Kept_w20152.mdb_" + t.stamp + ".bkp")), kProduct)};
+     },
+     100, 5,
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 0);
+         EXPECT_FALSE(QFile::exists(t.File("w20152.mdb")));
+         EXPECT_EQ(t.Kept(), QStringList({"ACA-Kept_w20152.mdb_" + t.stamp + ".bkp"}));
+     }},
+
+    {"a run killed while restoring before the rename starts with the database it had",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         t.MakeBackup(200);
+         WriteHalfCopy(t.BackupFile(), t.File("w2015.mdb.restore"));
+         ASSERT_TRUE(QFile::copy(t.Live(), t.File("w2015.mdb.before-restore")));
+         t.stamp = QFileInfo(t.File("w2015.mdb.restore")).lastModified().toString("yyyy-MM-dd--HHmmss");
+     },
+     nullptr,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{
+             Message(KeptAsideNote(t, t.File("Backup/ACA-Kept_w2015.mdb.restore_" + t.stamp + ".bkp")), kProduct)};
+     },
+     100, 5,
+     [](Faults& t) {
+         EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.restore")));
+         EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.before-restore")));
+         EXPECT_TRUE(QFile::exists(t.BackupFile()));
+     }},
+
+    {"a run killed while restoring after the rename starts with the backup",
+     [](Faults& t) {
+         t.MakeDatabase(t.File("w2015.mdb.before-restore"), 100, 5);
+         t.MakeDatabase(t.Live(), 200, 3);
+     },
+     nullptr, [](Faults&) { return std::vector<ExpectedBox>{}; }, 200, 3,
+     [](Faults& t) {
+         EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.before-restore")));
+         EXPECT_TRUE(t.Kept().isEmpty());
+     }},
+
+    {"a database with a damaged page says so at start and is restored from a backup",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         DamageMiddle(t.Live());
+         t.MakeBackup(200);
+     },
+     nullptr,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{
+             Choices(DamagedChoices(t, true), 1), // Repair
+             Message("The database " + t.Live() + " could not be repaired." + kNewLine
+                         + "Please restore it from a backup, or close the program.",
+                     kProduct),
+             Choices(DamagedChoices(t, false), 1), // Restore
+             OpenFile(t.BackupFile()),
+             Message("The database has been restored from:" + kNewLine + t.BackupFile() + kNewLine + kNewLine
+                         + "The database it replaced is kept until the program next starts as:" + kNewLine
+                         + t.File("w2015.mdb.before-restore"),
+                     "Database restored")};
+     },
+     200, 3,
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 0);
+         EXPECT_TRUE(gDatabase().IsOpen());
+         EXPECT_EQ(int(CheckDatabaseFile(t.File("w2015.mdb.before-restore"), PageCheck::Quick).state),
+                   int(DatabaseFileState::Damaged));
+     }},
+};
+
+TEST_P(Faults, TheUserIsToldAndTheDataAreKept)
+{
+    const FaultCase& c = GetParam();
+    c.lay(*this);
+    for (const ExpectedBox& b : c.boxes(*this)) {
+        switch (b.kind) {
+        case ExpectedBox::Message: dialogs.ExpectMsgBox(b.text, b.answer, TextMatch(b.title)); break;
+        case ExpectedBox::Choices: dialogs.ExpectMessageBoxEx(b.text, b.answer, TextMatch(b.title)); break;
+        case ExpectedBox::OpenFile: dialogs.ExpectOpenFile(b.text.text); break;
+        case ExpectedBox::SaveFile: dialogs.ExpectSaveFile(b.text.text); break;
+        }
+    }
+    Start();
+    if (c.act)
+        c.act(*this);
+    ui::DoEvents();
+    dialogs.VerifyAndClear();
+    if (c.companyKept != 0) {
+        EXPECT_EQ(RowsIn(Live(), c.companyKept), std::make_pair(1, c.employeesKept));
+    }
+    c.check(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(BadDay, Faults, ::testing::ValuesIn(kCases), [](const auto& info) {
+    QString name = QString::fromLatin1(info.param.name);
+    QString out;
+    bool up = true;
+    for (QChar ch : name) {
+        if (ch.isLetterOrNumber()) {
+            out += up ? ch.toUpper() : ch;
+            up = false;
+        } else {
+            up = true;
+        }
+    }
+    return out.toStdString();
+});
+
+} // namespace
