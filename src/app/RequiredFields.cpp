@@ -40,6 +40,13 @@ void RequiredFields::Blink(bool lit, ui::Panel* status, const QStringList& doneT
         status->SetForeColor(TextColour());
 }
 
+bool AskUnsavedData(const QString& title)
+{
+    return ui::MsgBox(QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue."),
+                      ui::vbYesNo + ui::vbQuestion, title)
+           == ui::vbYes;
+}
+
 bool RequiredFields::Check(const QString& title) const
 {
     for (const RequiredField& f : fields) {

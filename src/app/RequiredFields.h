@@ -50,6 +50,10 @@ QColor BlinkColour();        // red
 QColor BoxColour();          // a box's normal background
 QColor TextColour();         // normal text
 
+// The unsaved-edits question of the entry screens, titled with the screen's subject: true when
+// the user answers Yes (stays to save).
+bool AskUnsavedData(const QString& title);
+
 } // namespace app
 
 // The blink step as the screens' timers call it: phase -1 sets gBlinkPhase to 0 and lights up;

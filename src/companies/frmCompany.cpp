@@ -859,9 +859,7 @@ bool frmCompany::ConfirmUnsavedData()
         bCompanyChanged = 0;
     if (bCompanyChanged != -1)
         return false;
-    return ui::MsgBox(QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue."),
-                      ui::vbYesNo + ui::vbQuestion, kTitle)
-           == ui::vbYes;
+    return app::AskUnsavedData(kTitle);
 }
 
 // ---- the required-field blink --------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "employees/frmEmployees.h"
+#include "app/RequiredFields.h"
 #include "app/RunState.h"
 #include "companies/frmCompany.h"
 #include "companies/frmMasterPayers.h"
@@ -22,7 +23,6 @@ const QString kCanada = QStringLiteral("CANADA");
 const QString kAppliedFor = QStringLiteral("APPLIED FOR");
 const QString kUnitedStatesEntry = QStringLiteral("UNITED STATES    --  US     ");
 const QString kDuplicate = QStringLiteral("The TIN and the Name are currently in use.  Please try another.");
-const QString kUnsaved = QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue.");
 const QString kSelectCompany = QStringLiteral("Select Company");
 
 // Rows of the dialog and the places out of view, in twips.
@@ -690,7 +690,7 @@ bool frmEmployees::ConfirmUnsavedData()
     if (txtSSN->Text().isEmpty())
         bChange = 0;
     if (bChange == -1)
-        return ui::MsgBox(kUnsaved, ui::vbYesNo + ui::vbQuestion, kTitle) == ui::vbYes;
+        return app::AskUnsavedData(kTitle);
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "forms/1094c/frm1094C.h"
+#include "app/RequiredFields.h"
 #include "forms/1094c/modTransmittal.h"
 #include "forms/1094c/MemberGrid.h"
 #include "forms/1094c/MonthlyGrid.h"
@@ -487,9 +488,7 @@ bool frm1094C::CheckUnsaved1094C()
     if (txt_ALE_Name->Text().isEmpty())
         bChange = 0;
     if (bChange == -1)
-        return ui::MsgBox(QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue."),
-                          ui::vbYesNo + ui::vbQuestion, kTitle)
-               == ui::vbYes;
+        return app::AskUnsavedData(kTitle);
     return false;
 }
 

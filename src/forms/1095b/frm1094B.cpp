@@ -1,4 +1,5 @@
 #include "forms/1095b/frm1094B.h"
+#include "app/RequiredFields.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
@@ -224,9 +225,7 @@ bool frm1094B::CheckUnsaved1094B()
     if (txtFilerName->Text().isEmpty())
         bChange = 0;
     if (bChange == -1)
-        return ui::MsgBox(QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue."),
-                          ui::vbYesNo + ui::vbQuestion, kTitle)
-               == ui::vbYes;
+        return app::AskUnsavedData(kTitle);
     return false;
 }
 

@@ -1,5 +1,6 @@
 // The Form 1095-B screen (see frm1095B.h).
 #include "forms/1095b/frm1095B.h"
+#include "app/RequiredFields.h"
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
 #include "app/Screens.h"
@@ -903,9 +904,7 @@ bool frm1095B::DataEditted1095B()
         bChange = 0;
     if (bChange != -1)
         return false;
-    return ui::MsgBox(QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue."),
-                      ui::vbYesNo + ui::vbQuestion, kTitle)
-           == ui::vbYes;
+    return app::AskUnsavedData(kTitle);
 }
 
 bool frm1095B::Verify1095B()

@@ -1,4 +1,5 @@
 #include "forms/1095c/frm1095C.h"
+#include "app/RequiredFields.h"
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
 #include "app/Screens.h"
@@ -20,7 +21,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("1095-C");
-const QString kUnsaved = QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue.");
 const QString kAppliedFor = QStringLiteral("APPLIED FOR");
 const QString kX = QStringLiteral("X");
 
@@ -716,7 +716,7 @@ bool frm1095C::DataEditted1095C()
         bChange = 0;
     if (bChange != -1)
         return false;
-    return ui::MsgBox(kUnsaved, ui::vbYesNo + ui::vbQuestion, kTitle) == ui::vbYes;
+    return app::AskUnsavedData(kTitle);
 }
 
 void frm1095C::SetSSN1095C(const QString& strSSNIn) { strSSN_ = strSSNIn; }
