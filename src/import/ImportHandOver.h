@@ -5,6 +5,7 @@
 #include <QString>
 
 namespace ui {
+class CheckBox;
 class Grid;
 class Label;
 class Panel;
@@ -17,6 +18,10 @@ struct ImportHandOver {
     ui::Label* lblDirectory = nullptr;      // the chosen workbook's full path
     ui::Grid* gridExcel = nullptr;          // the worksheet as read, for the row copy
     ui::Panel* SSPanel = nullptr;           // the status panel
+    ui::TextBox* txtPayerTIN = nullptr;     // the company's TIN, stored on every new employee
+    ui::TextBox* txtPayerName1 = nullptr;   // the company's name, for its e-file status row
+    ui::CheckBox* chkAppend = nullptr;      // ticked: Add; clear: Overwrite the company's forms
+    ui::TextBox* txtTIN = nullptr;          // the last employee whose forms the commit numbered
 };
 
 // The outcome of one staging step: done, or stopped with a message for the user.

@@ -8,3 +8,6 @@
 ImportStepResult ReadExcelSheet1095B(ImportHandOver& screen);
 // Stages grid rows 2 to Rows - 2 in y151095B for the company in txtCompID, all or none.
 ImportStepResult CopyGridToStaging1095B(ImportHandOver& screen);
+// Stores what the clean-up left in y151095B as the company's employees and finished forms, all
+// or nothing (see import/ImportCommit.h).
+ImportStepResult SaveStaging1095B(ImportHandOver& screen);

@@ -8,3 +8,6 @@
 ImportStepResult ReadExcelSheet1095C(ImportHandOver& screen);
 // Stages grid rows 2 to Rows - 2 in y151095C for the company in txtCompID, all or none.
 ImportStepResult CopyGridToStaging1095C(ImportHandOver& screen);
+// Stores what the clean-up left in y151095C as the company's employees and finished forms, all
+// or nothing (see import/ImportCommit.h).
+ImportStepResult SaveStaging1095C(ImportHandOver& screen);

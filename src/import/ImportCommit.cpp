@@ -1,0 +1,560 @@
+#include "import/ImportCommit.h"
+#include "data/DBObj.h"
+#include "data/TextRoutines.h"
+#include "forms/1095c/Form1095CTables.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Ui.h"
+#include <QHash>
+#include <QStringList>
+#include <map>
+
+namespace import_commit {
+
+namespace {
+
+// What tells one form's commit from the other's.
+struct FormTables {
+    QString staging;      // y151095C
+    QString forms;        // [1095C]
+    QString pages;        // [1095C2]
+    QString code;         // 1095C: the EfileLog form and the PERSON switch column
+    QString lineStem;     // PART3_ / PART4_
+    int firstLine;
+    int lastLine;
+};
+
+const FormTables& Tables(TaxForm form)
+{
+    static const FormTables c{QStringLiteral("y151095C"), QStringLiteral("[1095C]"), QStringLiteral("[1095C2]"),
+                              QStringLiteral("1095C"), QStringLiteral("PART3_"), 17, 22};
+    static const FormTables b{QStringLiteral("y151095B"), QStringLiteral("[1095B]"), QStringLiteral("[1095B2]"),
+                              QStringLiteral("1095B"), QStringLiteral("PART4_"), 23, 28};
+    return form == TaxForm::Form1095C ? c : b;
+}
+
+// One column of the form insert: the form column and the expression it takes from the staged row.
+struct Mapping {
+    QString column;
+    QString source;
+};
+
+QString upper(const QString& column) { return QStringLiteral("UPPER(") + column + QLatin1Char(')'); }
+
+void addLines(std::vector<Mapping>& m, const FormTables& t)
+{
+    for (int line = t.firstLine; line <= t.lastLine; ++line) {
+        const QString p = t.lineStem + QString::number(line);
+        for (const char* part : {"A", "B", "C"})
+            m.push_back({p + QLatin1String(part), p + QLatin1String(part)});
+        m.push_back({p + QStringLiteral("D"), upper(p + QStringLiteral("D"))});
+        for (const QString& month : data::FormMonthParts())
+            m.push_back({p + QLatin1Char('_') + month, upper(p + QLatin1Char('_') + month)});
+    }
+}
+
+void addMonths(std::vector<Mapping>& m, const QString& stem, bool upperCase)
+{
+    QStringList parts{QStringLiteral("ALL")};
+    parts += data::FormMonthParts();
+    for (const QString& month : parts) {
+        const QString column = stem + QLatin1Char('_') + month;
+        m.push_back({column, upperCase ? upper(column) : column});
+    }
+}
+
+std::vector<Mapping> FormColumns(TaxForm form)
+{
+    const FormTables& t = Tables(form);
+    std::vector<Mapping> m;
+    auto same = [&m](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            m.push_back({QLatin1String(n), QLatin1String(n)});
+    };
+    if (form == TaxForm::Form1095C) {
+        same({"R_FNAME", "R_MNAME", "R_LNAME", "R_SUFFIX", "R_SSN", "R_ADDR", "R_CITY", "R_STATE", "R_POSTALCODE"});
+        m.push_back({QStringLiteral("FULL_TIME"), upper(QStringLiteral("FULL_TIME"))});
+        same({"MONTH_START"});
+        addMonths(m, QStringLiteral("CODE_14"), true);
+        addMonths(m, QStringLiteral("AMT_15"), false);
+        addMonths(m, QStringLiteral("CODE_16"), true);
+        m.push_back({QStringLiteral("PART3_COVERAGE"), upper(QStringLiteral("PART3_COVERAGE"))});
+    } else {
+        same({"EMPLOYERNAME", "EMPLOYER_EIN"});
+        m.push_back({QStringLiteral("EMPLOYER_ADDRESS"), QStringLiteral("EMPLOYER_ADDR")});
+        same({"EMPLOYER_CITY", "EMPLOYER_STATE", "EMPLOYER_POSTAL", "FEDERALID", "P_NAME"});
+        m.push_back({QStringLiteral("P_NAME2"), QStringLiteral("''")});
+        m.push_back({QStringLiteral("P_ADDRLN1"), QStringLiteral("P_ADDR")});
+        m.push_back({QStringLiteral("P_ADDRLN2"), QStringLiteral("''")});
+        same({"P_CITY", "P_STATE", "P_POSTALCODE", "P_PHONE", "R_SSN", "R_DOB"});
+        m.push_back({QStringLiteral("R_FULLNAME"), QStringLiteral("''")});
+        same({"R_FNAME", "R_MNAME", "R_LNAME", "R_SUFFIX", "R_ADDR", "R_CITY", "R_STATE", "R_POSTALCODE"});
+        m.push_back({QStringLiteral("POLICY_ORIGIN"), upper(QStringLiteral("POLICY_ORIGIN"))});
+        same({"SHOP_ID"});
+    }
+    addLines(m, t);
+    return m;
+}
+
+// A step that failed: its label and the engine's words. The commit stops and undoes everything.
+struct StepFailed {
+    QString label;
+    QString text;
+};
+
+class Committer {
+public:
+    Committer(const CommitInput& in, CaptionSink caption, void* context)
+        : in_(in), t_(Tables(in.form)), caption_(caption), context_(context), db_(*gDatabase().GetDBHandle())
+    {
+    }
+
+    CommitOutcome Run();
+
+private:
+    void run(const QString& sql, const std::vector<db::Value>& params, const QString& label)
+    {
+        QString error;
+        if (!gDatabase().Run(sql, params, label, &error))
+            throw StepFailed{label, error};
+    }
+
+    std::unique_ptr<db::Recordset> read(const QString& sql, const std::vector<db::Value>& params, const QString& label)
+    {
+        try {
+            return db_.OpenRecordset(sql, params, db::dbOpenSnapshot);
+        } catch (const db::Error& e) {
+            throw StepFailed{label, e.text()};
+        }
+    }
+
+    db::Value scalar(const QString& sql, const std::vector<db::Value>& params, const QString& label)
+    {
+        try {
+            return db_.Scalar(sql, params);
+        } catch (const db::Error& e) {
+            throw StepFailed{label, e.text()};
+        }
+    }
+
+    void show(const QString& text)
+    {
+        if (caption_)
+            caption_(context_, text);
+    }
+
+    db::Value company() const { return db::Value(static_cast<long long>(in_.companyId)); }
+
+    void removeStoredForms();
+    void cleanStagedRows();
+    void insertEmployees();
+    void copyAddresses();
+    void numberEmployees();
+    void buildNameLists();
+    void removeDuplicateEmployees();
+    void insertForms();
+    void refreshFiler();
+    void linkForms();
+    void numberForms();
+    void setSwitches();
+    void replaceEfileLog();
+
+    const CommitInput& in_;
+    const FormTables& t_;
+    CaptionSink caption_;
+    void* context_;
+    db::Database& db_;
+    CommitOutcome out_;
+    long long highestPersIdBefore_ = 0;
+    long long lastFormRowBefore_ = 0;
+};
+
+// Overwrite: the company's stored forms of this type and their continuation pages go, together.
+void Committer::removeStoredForms()
+{
+    const QString label = QStringLiteral("Reset ") + t_.code + QStringLiteral(" record");
+    run(QStringLiteral("DELETE FROM ") + t_.forms + QStringLiteral(" WHERE COMPFEDID = ?"), {company()}, label);
+    run(QStringLiteral("DELETE FROM ") + t_.pages + QStringLiteral(" WHERE COMPFEDID = ?"), {company()}, label);
+}
+
+// The recipient columns as they are stored on the employee and the form: symbols out, names and
+// streets with the stored-text quote, an empty SSN "APPLIED FOR", a four-digit ZIP with its zero.
+void Committer::cleanStagedRows()
+{
+    const QString label = QStringLiteral("Clean staged recipients");
+    auto rs = read(QStringLiteral("SELECT rowid, R_SSN, R_FNAME, R_LNAME, R_SUFFIX, R_ADDR, R_CITY, R_STATE, R_POSTALCODE FROM ") +
+                       t_.staging + QStringLiteral(" WHERE COMPFEDID = ?"),
+                   {company()}, label);
+    const QString sql = QStringLiteral("UPDATE ") + t_.staging +
+                        QStringLiteral(" SET R_SSN = ?, R_FNAME = ?, R_LNAME = ?, R_SUFFIX = ?, R_ADDR = ?, R_CITY = ?, "
+                                       "R_STATE = ?, R_POSTALCODE = ? WHERE rowid = ?");
+    auto nameLike = [](const QString& v) { return StripSymbols(ApostropheToQuote(v)).trimmed(); };
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QString ssn = StripSymbols(rs->Fields(1).toString()).trimmed();
+        if (ssn.isEmpty())
+            ssn = QStringLiteral("APPLIED FOR");
+        QString zip = rs->Fields(8).toString().trimmed();
+        if (zip.size() == 4)
+            zip.prepend(QLatin1Char('0'));
+        run(sql,
+            {ssn, nameLike(rs->Fields(2).toString()), nameLike(rs->Fields(3).toString()),
+             StripSymbols(rs->Fields(4).toString()).trimmed(), nameLike(rs->Fields(5).toString()),
+             nameLike(rs->Fields(6).toString()), rs->Fields(7).toString().toUpper(), zip, rs->Fields(0).value()},
+            label);
+    }
+}
+
+// One employee row for every distinct recipient; repeats of stored employees go again below.
+void Committer::insertEmployees()
+{
+    highestPersIdBefore_ =
+        scalar(QStringLiteral("SELECT MAX(PERSID) FROM PERSON WHERE COMPANYID = ?"), {company()}, QStringLiteral("Save to PERSON table"))
+            .toLongLong();
+    run(QStringLiteral("INSERT INTO PERSON (PERSID, FNAME, MNAME, LNAME, SUFFIX, NAME2, SSN, CITY, STATE, ZIP, PROVINCE, "
+                       "POSTALCODE, COUNTRYCODE, PHONE, ControlID, COMPANYID, COMP_ID) "
+                       "SELECT DISTINCT 0, R_FNAME, R_MNAME, R_LNAME, R_SUFFIX, '', R_SSN, R_CITY, R_STATE, R_POSTALCODE, "
+                       "'', '', '', '', '', ?, ? FROM ") +
+            t_.staging + QStringLiteral(" WHERE COMPFEDID = ?"),
+        {company(), in_.payerTin, company()}, QStringLiteral("Save to PERSON table"));
+    if (in_.form == TaxForm::Form1095B)
+        run(QStringLiteral("UPDATE PERSON SET CHKSSN = 0 WHERE SSN = 'APPLIED FOR' AND COMPANYID = ?"), {company()},
+            QStringLiteral("UPDATE CHKSSN OF PERSON"));
+}
+
+// Every employee of the company whose SSN is staged takes the staged street. "APPLIED FOR" names
+// nobody, so those employees match on their first and last name too; where several staged rows
+// match, the last one in the workbook gives the street.
+void Committer::copyAddresses()
+{
+    const QString label = QStringLiteral("Update Address field in PERSON table");
+    QHash<QString, QString> street;
+    auto key = [](const QString& ssn, const QString& first, const QString& last) {
+        const QString s = ssn.toUpper();
+        if (s != QLatin1String("APPLIED FOR"))
+            return s;
+        return s + QChar(0x1f) + first.toUpper() + QChar(0x1f) + last.toUpper();
+    };
+    auto staged = read(QStringLiteral("SELECT R_SSN, R_FNAME, R_LNAME, R_ADDR FROM ") + t_.staging +
+                           QStringLiteral(" WHERE COMPFEDID = ? ORDER BY rowid"),
+                       {company()}, label);
+    for (; !staged->Eof(); staged->MoveNext())
+        street.insert(key(staged->Fields(0).toString(), staged->Fields(1).toString(), staged->Fields(2).toString()),
+                      staged->Fields(3).toString());
+    auto people = read(QStringLiteral("SELECT rowid, SSN, FNAME, LNAME FROM PERSON WHERE COMPANYID = ?"), {company()}, label);
+    for (; !people->Eof(); people->MoveNext()) {
+        const auto found = street.constFind(
+            key(people->Fields(1).toString(), people->Fields(2).toString(), people->Fields(3).toString()));
+        if (found != street.constEnd())
+            run(QStringLiteral("UPDATE PERSON SET ADDRESS1 = ?, ADDRESS2 = '' WHERE rowid = ?"),
+                {found.value().trimmed(), people->Fields(0).value()}, label);
+    }
+    run(QStringLiteral("UPDATE PERSON SET ADDRESS1 = TRIM(ADDRESS1) WHERE COMPANYID = ?"), {company()}, label);
+}
+
+// New employees follow the company's highest PERSID, in the order of their SSNs.
+void Committer::numberEmployees()
+{
+    show(QStringLiteral(" Create ID..."));
+    const QString label = QStringLiteral("Create ID");
+    auto rs = read(QStringLiteral("SELECT rowid FROM PERSON WHERE PERSID = 0 AND COMPANYID = ? ORDER BY SSN, rowid"), {company()}, label);
+    long long next = GetNextPersID(in_.companyId).toLongLong();
+    for (; !rs->Eof(); rs->MoveNext()) {
+        run(QStringLiteral("UPDATE PERSON SET PERSID = ? WHERE rowid = ?"), {next, rs->Fields(0).value()}, label);
+        ++next;
+        ++out_.employeesAdded;
+    }
+}
+
+void Committer::buildNameLists()
+{
+    const QString label = QStringLiteral("UPDATE NameList OF PERSON");
+    run(QStringLiteral("UPDATE PERSON SET NAMELIST = '' WHERE NAMELIST IS NULL AND COMPANYID = ?"), {company()},
+        QStringLiteral("Reset NameList OF PERSON"));
+    auto rs = read(QStringLiteral("SELECT rowid, SSN, FNAME, MNAME, LNAME, NAME2 FROM PERSON WHERE COMPANYID = ? AND NAMELIST = ''"),
+                   {company()}, label);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString list = BuildNameList(rs->Fields(1).toString(), rs->Fields(2).toString(), rs->Fields(3).toString(),
+                                           rs->Fields(4).toString(), rs->Fields(5).toString());
+        if (!list.isEmpty())
+            run(QStringLiteral("UPDATE PERSON SET NAMELIST = ? WHERE rowid = ?"), {list, rs->Fields(0).value()}, label);
+    }
+}
+
+// An employee this import added twice, or who was stored already under the same SSN and name list,
+// is kept once: the first of each run of equal rows, in the order of SSN, name list and PERSID, so
+// that a stored employee (the lower number) keeps its forms. Only rows this import added are
+// removed; employees stored before it are never deleted here.
+void Committer::removeDuplicateEmployees()
+{
+    run(QStringLiteral("DELETE FROM PayeeCntErr"), {}, QStringLiteral("Clear off PayeeCntErr table"));
+    auto rs = read(QStringLiteral("SELECT rowid, SSN, PERSID, NAMELIST FROM PERSON WHERE COMPANYID = ? ORDER BY SSN, NAMELIST, PERSID"),
+                   {company()}, QStringLiteral("Record Duplicate SSN"));
+    QString anchorSsn, anchorList;
+    bool first = true;
+    std::vector<db::Value> doomed;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString ssn = rs->Fields(1).toString();
+        const QString list = rs->Fields(3).toString();
+        const long long persId = rs->Fields(2).toLongLong();
+        if (!first && ssn == anchorSsn && list == anchorList) {
+            if (persId > highestPersIdBefore_) {
+                run(QStringLiteral("INSERT INTO PayeeCntErr (Comp_ID, EE_SSN, CompName) VALUES (?, ?, ?)"),
+                    {QString::number(in_.companyId), ssn, QString::number(persId)}, QStringLiteral("Record Duplicate SSN"));
+                doomed.push_back(rs->Fields(0).value());
+            }
+            continue;
+        }
+        first = false;
+        anchorSsn = ssn;
+        anchorList = list;
+    }
+    for (const db::Value& rowid : doomed) {
+        run(QStringLiteral("DELETE FROM PERSON WHERE rowid = ?"), {rowid}, QStringLiteral("Delete extra SSN in PERSON table"));
+        --out_.employeesAdded;
+    }
+}
+
+void Committer::insertForms()
+{
+    show(QStringLiteral(" Finalizing tax file..."));
+    lastFormRowBefore_ = scalar(QStringLiteral("SELECT MAX(rowid) FROM ") + t_.forms, {}, QStringLiteral("Recording ") + t_.code + QStringLiteral(" record"))
+                             .toLongLong();
+    QStringList columns{QStringLiteral("COMPFEDID"), QStringLiteral("PERSID")};
+    QStringList values{QStringLiteral("?"), QStringLiteral("0")};
+    for (const Mapping& m : FormColumns(in_.form)) {
+        columns << m.column;
+        values << m.source;
+    }
+    columns << QStringLiteral("FINISHED") << QStringLiteral("ID_CLIENT") << QStringLiteral("VOID") << QStringLiteral("CORRECTED")
+            << QStringLiteral("YEAR");
+    values << QStringLiteral("-1") << QStringLiteral("'0'") << QStringLiteral("''") << QStringLiteral("''") << QStringLiteral("''");
+    run(QStringLiteral("INSERT INTO ") + t_.forms + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+            QStringLiteral(") SELECT ") + values.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + t_.staging +
+            QStringLiteral(" WHERE COMPFEDID = ? ORDER BY rowid"),
+        {company(), company()}, QStringLiteral("Recording ") + t_.code + QStringLiteral(" record"));
+    out_.formsStored = static_cast<int>(db_.RowsAffected());
+}
+
+// The filer part of every 1095-C of the company comes from its company row; an empty second name
+// or street line leaves a blank, a missing one counts as empty.
+void Committer::refreshFiler()
+{
+    const QString label = QStringLiteral("Update Employer field in 1095C table");
+    auto rs = read(QStringLiteral("SELECT NAME, NAME2, COMP_ID, ADDRESS1, ADDRESS2, CITY, STATE, ZIP, TELEPHONE FROM COMPANY WHERE COMPANYID = ?"),
+                   {company()}, label);
+    if (rs->Eof())
+        return;
+    const QString name = rs->Fields(0).toString() + QLatin1Char(' ') + rs->Fields(1).toString();
+    const QString street = rs->Fields(3).toString() + QLatin1Char(' ') + rs->Fields(4).toString();
+    run(QStringLiteral("UPDATE [1095C] SET P_NAME = ?, P_NAME2 = '', FEDERALID = ?, P_ADDRLN1 = ?, P_ADDRLN2 = '', P_CITY = ?, "
+                       "P_STATE = ?, P_POSTALCODE = ?, P_PHONE = ? WHERE COMPFEDID = ?"),
+        {name, rs->Fields(2).value(), street, rs->Fields(5).value(), rs->Fields(6).value(), rs->Fields(7).value(),
+         rs->Fields(8).value(), company()},
+        label);
+}
+
+// Each new form belongs to the company's employee with its SSN, first and last name (the lowest
+// PERSID where several agree). Stored forms keep their employee, so that they stay paired with
+// their continuation pages.
+void Committer::linkForms()
+{
+    const QString label = QStringLiteral("Update PERSID field in ") + t_.code + QStringLiteral(" table");
+    std::map<QString, long long> owner;
+    auto key = [](const QString& ssn, const QString& first, const QString& last) {
+        return ssn.toUpper() + QChar(0x1f) + first.toUpper() + QChar(0x1f) + last.toUpper();
+    };
+    auto people = read(QStringLiteral("SELECT SSN, FNAME, LNAME, PERSID FROM PERSON WHERE COMPANYID = ? ORDER BY PERSID DESC"),
+                       {company()}, label);
+    for (; !people->Eof(); people->MoveNext())
+        owner[key(people->Fields(0).toString(), people->Fields(1).toString(), people->Fields(2).toString())] =
+            people->Fields(3).toLongLong();
+    auto forms = read(QStringLiteral("SELECT rowid, R_SSN, R_FNAME, R_LNAME FROM ") + t_.forms +
+                          QStringLiteral(" WHERE rowid > ? AND COMPFEDID = ?"),
+                      {lastFormRowBefore_, company()}, label);
+    for (; !forms->Eof(); forms->MoveNext()) {
+        const QString ssn = forms->Fields(1).toString();
+        const auto found = owner.find(key(ssn, forms->Fields(2).toString(), forms->Fields(3).toString()));
+        if (found == owner.end())
+            throw StepFailed{label, QStringLiteral("no employee matches the form of %1 %2 (%3)")
+                                        .arg(QuoteToApostrophe(forms->Fields(2).toString()),
+                                             QuoteToApostrophe(forms->Fields(3).toString()), ssn)};
+        run(QStringLiteral("UPDATE ") + t_.forms + QStringLiteral(" SET PERSID = ? WHERE rowid = ?"),
+            {found->second, forms->Fields(0).value()}, label);
+    }
+}
+
+// New forms follow each employee's highest form number, counted over the forms and their pages
+// alike, so that no new number meets a stored one; each new form then gets its continuation page
+// under the same number.
+void Committer::numberForms()
+{
+    show(QStringLiteral(" Counting tax transactions..."));
+    const QString label = QStringLiteral("Counting tax transactions");
+    std::map<long long, long long> highest;
+    auto stored = read(QStringLiteral("SELECT PERSID, MAX(CAST(ID_CLIENT AS INTEGER)) FROM (SELECT PERSID, ID_CLIENT FROM ") + t_.forms +
+                           QStringLiteral(" WHERE COMPFEDID = ? AND rowid <= ? UNION ALL SELECT PERSID, ID_CLIENT FROM ") + t_.pages +
+                           QStringLiteral(" WHERE COMPFEDID = ?) GROUP BY PERSID"),
+                       {company(), lastFormRowBefore_, company()}, label);
+    for (; !stored->Eof(); stored->MoveNext())
+        highest[stored->Fields(0).toLongLong()] = stored->Fields(1).toLongLong();
+    auto fresh = read(QStringLiteral("SELECT rowid, PERSID FROM ") + t_.forms + QStringLiteral(" WHERE rowid > ? AND COMPFEDID = ? ORDER BY PERSID, rowid"),
+                      {lastFormRowBefore_, company()}, label);
+    for (; !fresh->Eof(); fresh->MoveNext()) {
+        const long long persId = fresh->Fields(1).toLongLong();
+        const long long number = ++highest[persId];
+        run(QStringLiteral("UPDATE ") + t_.forms + QStringLiteral(" SET ID_CLIENT = ? WHERE rowid = ?"),
+            {QString::number(number), fresh->Fields(0).value()}, label);
+        out_.lastPersId = static_cast<qint32>(persId);
+    }
+    run(QStringLiteral("INSERT INTO ") + t_.pages + QStringLiteral(" (COMPFEDID, PERSID, ID_CLIENT) SELECT COMPFEDID, PERSID, ID_CLIENT FROM ") +
+            t_.forms + QStringLiteral(" WHERE rowid > ? AND COMPFEDID = ? ORDER BY rowid"),
+        {lastFormRowBefore_, company()}, QStringLiteral("Recording ") + t_.code + QStringLiteral("2 record"));
+}
+
+// The switch of each employee of the company tells whether the employee has a form of this type,
+// from the rows that are there now.
+void Committer::setSwitches()
+{
+    run(QStringLiteral("UPDATE PERSON SET [") + t_.code + QStringLiteral("] = CASE WHEN EXISTS (SELECT 1 FROM ") + t_.forms +
+            QStringLiteral(" f WHERE f.COMPFEDID = PERSON.COMPANYID AND f.PERSID = PERSON.PERSID AND f.R_SSN = PERSON.SSN) "
+                           "THEN -1 ELSE 0 END WHERE COMPANYID = ?"),
+        {company()}, QStringLiteral("Update ") + t_.code + QStringLiteral(" field in PERSON table"));
+}
+
+void Committer::replaceEfileLog()
+{
+    run(QStringLiteral("DELETE FROM EFileLog WHERE CompanyID = ? AND TaxForm = ?"), {company(), t_.code}, QStringLiteral("Reset EFileLog"));
+    run(QStringLiteral("INSERT INTO EFileLog (CompanyID, PayerName, TaxForm, Pay_Year, FileIndicator, Agency) "
+                       "VALUES (?, ?, ?, '2015', 'OO', 'IRS')"),
+        {company(), ApostropheToQuote(in_.payerName).trimmed().left(50), t_.code}, QStringLiteral("Create EFileLog Record"));
+}
+
+CommitOutcome Committer::Run()
+{
+    db::Transaction work(db_);
+    try {
+        const long long staged = scalar(QStringLiteral("SELECT COUNT(*) FROM ") + t_.staging + QStringLiteral(" WHERE COMPFEDID = ?"),
+                                        {company()}, QStringLiteral("Count staged rows"))
+                                     .toLongLong();
+        if (staged == 0)
+            return out_;   // nothing to store: Overwrite deletes nothing either
+        if (!in_.append)
+            removeStoredForms();
+        cleanStagedRows();
+        insertEmployees();
+        copyAddresses();
+        numberEmployees();
+        buildNameLists();
+        removeDuplicateEmployees();
+        insertForms();
+        if (in_.form == TaxForm::Form1095C)
+            refreshFiler();
+        linkForms();
+        numberForms();
+        setSwitches();
+        replaceEfileLog();
+    } catch (const StepFailed& failed) {
+        work.Rollback();
+        CommitOutcome failedOutcome;
+        failedOutcome.ok = false;
+        failedOutcome.message = QStringLiteral("The imported forms could not be saved (%1: %2). Nothing of this import was stored.")
+                                    .arg(failed.label, failed.text);
+        return failedOutcome;
+    }
+    if (!work.Commit()) {
+        CommitOutcome failedOutcome;
+        failedOutcome.ok = false;
+        failedOutcome.message =
+            QStringLiteral("The imported forms could not be saved (%1). Nothing of this import was stored.").arg(work.Error());
+        return failedOutcome;
+    }
+    return out_;
+}
+
+void showOnPanel(void* context, const QString& caption)
+{
+    auto* panel = static_cast<ui::Panel*>(context);
+    panel->SetCaption(caption);
+    panel->Refresh();
+}
+
+QString nextNumber(const QString& sql, const std::vector<db::Value>& params)
+{
+    RecordsetPtr snap;
+    if (!gDatabase().OpenSnap(snap, sql, params))
+        return QStringLiteral("1");
+    QString result = QStringLiteral("1");
+    if (!snap->Eof() && !snap->Fields(0).isNull())
+        result = IncrementId(QString::number(snap->Fields(0).toLongLong()));
+    gDatabase().CloseSnap(snap);
+    return result;
+}
+
+} // namespace
+
+CommitOutcome Commit(const CommitInput& input, CaptionSink caption, void* context)
+{
+    Committer committer(input, caption, context);
+    return committer.Run();
+}
+
+ImportStepResult SaveStaging(ImportHandOver& screen, TaxForm form)
+{
+    CommitInput input;
+    input.form = form;
+    if (!screen.txtCompID || !IdFromText(screen.txtCompID->Text(), input.companyId))
+        return ImportStepResult::Failed(QStringLiteral("Please select a company first."));
+    input.payerTin = screen.txtPayerTIN ? screen.txtPayerTIN->Text() : QString();
+    input.payerName = screen.txtPayerName1 ? screen.txtPayerName1->Text() : QString();
+    input.append = screen.chkAppend && screen.chkAppend->Value() != 0;
+    const CommitOutcome outcome = Commit(input, screen.SSPanel ? showOnPanel : nullptr, screen.SSPanel);
+    if (!outcome.ok)
+        return ImportStepResult::Failed(outcome.message);
+    if (screen.txtTIN && outcome.lastPersId != 0)
+        screen.txtTIN->SetText(QString::number(outcome.lastPersId));
+    return ImportStepResult::Done();
+}
+
+QString GetNextPersID(qint32 companyId)
+{
+    return nextNumber(QStringLiteral("SELECT MAX(PERSID) FROM PERSON WHERE COMPANYID = ?"), {static_cast<long long>(companyId)});
+}
+
+QString GetNextClientID(TaxForm form, qint32 companyId, qint32 persId)
+{
+    return nextNumber(QStringLiteral("SELECT MAX(CAST(ID_CLIENT AS INTEGER)) FROM ") + Tables(form).forms +
+                          QStringLiteral(" WHERE PERSID = ? AND COMPFEDID = ?"),
+                      {static_cast<long long>(persId), static_cast<long long>(companyId)});
+}
+
+QString GetNextClientID2(TaxForm form, qint32 companyId, qint32 persId)
+{
+    return nextNumber(QStringLiteral("SELECT MAX(CAST(ID_CLIENT AS INTEGER)) FROM ") + Tables(form).pages +
+                          QStringLiteral(" WHERE PERSID = ? AND COMPFEDID = ?"),
+                      {static_cast<long long>(persId), static_cast<long long>(companyId)});
+}
+
+QString BuildNameList(const QString& ssn, const QString& fname, const QString& mname, const QString& lname,
+                      const QString& name2)
+{
+    const QString f = fname.trimmed();
+    const QString l = lname.trimmed();
+    const QString n2 = name2.trimmed();
+    QString list;
+    if (ssn.size() == 10) {
+        list = ssn + QStringLiteral("    ");
+        list += name2.isEmpty() ? l + QStringLiteral(", ") + f + QLatin1Char(' ') + mname : n2;
+    } else if (ssn.size() == 11) {
+        list = ssn + QStringLiteral("   ");
+        if (l.isEmpty() && !f.isEmpty())
+            list += f + QLatin1Char(' ') + mname + QLatin1Char(' ') + n2;
+        else if (!l.isEmpty() && f.isEmpty())
+            list += l + QLatin1Char(' ') + n2;
+        else if (l.isEmpty())
+            list += n2;
+        else
+            list += l + QStringLiteral(", ") + f + QLatin1Char(' ') + mname + QLatin1Char(' ') + n2;
+    }
+    return ApostropheToQuote(list.trimmed());
+}
+
+} // namespace import_commit
