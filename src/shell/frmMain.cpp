@@ -16,6 +16,7 @@
 #include "forms/1095b/frm1095B.h"
 #include "forms/1095c/frm1095C.h"
 #include "help/InstallHelpScreens.h"
+#include "import/prior_year/modRollOverData.h"
 #include "printing/frmPrintCriteria.h"
 #include "printing/frmTaxPrinter.h"
 #include "shell/modTransmittalNotice.h"
@@ -97,7 +98,6 @@ void OpenTransmittalBesideDataList(const QString& formCode)
     RunEntry(entryScreens().open1094C);
 }
 void ShowPrintScreen() {}
-void OfferPriorYearRollOverOrTutorial() { ShowTutorialIfEnabled(); }
 
 } // namespace
 
@@ -200,6 +200,8 @@ void frmMain::WireUtilityEntries()
     InstallTransmittalEntries();
     InstallTaxPrinterScreen();
     InstallReportScreens();
+    InstallPriorYearScreens();
+    entryScreens().checkEfilePasswordStrength = [] { CheckEfilePasswordStrength(); };
     InstallHelpScreens();
     InstallTransmittalNoticeSteps();
 }
@@ -427,7 +429,7 @@ void frmMain::Form_Activate()
     gLoginForProgress = 0;
     gLoginForStatus = 0;
     ui::DoEvents();
-    OfferPriorYearRollOverOrTutorial();
+    OfferPriorYearRollOver();
     ui::DoEvents();
     UpdateDeadlineTexts();
     ui::DoEvents();
