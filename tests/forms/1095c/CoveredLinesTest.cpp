@@ -8,6 +8,7 @@ using testing_support::Click;
 using testing_support::Leave;
 using testing_support::Paste;
 using testing_support::Tab;
+using testing_support::TextMatch;
 using testing_support::Type;
 
 namespace {
@@ -98,8 +99,9 @@ TEST_F(CoveredLines, TypingTableOnEveryKindOfLine)
             const QString expected = refused ? QString(c.before) : QString(c.after);
             EXPECT_EQ(row[c.box]->Text(), expected);
             EXPECT_EQ(f->bChange, expected != QString(c.before) ? -1 : 0) << "the change flag";
-            if (c.box == 3 || c.box == 4)
+            if (c.box == 3 || c.box == 4) {
                 EXPECT_EQ(row[other]->Text(), "X");
+            }
         }
     }
 }
@@ -324,8 +326,9 @@ TEST_F(CoveredLines, LeavingDatesOfBirth)
             dialogs.VerifyAndClear();
             EXPECT_EQ(row[2]->Text(), c.after);
             EXPECT_EQ(dialogs.Shown().size(), shown + (*c.message ? 1 : 0));
-            if (*c.message)
+            if (*c.message) {
                 EXPECT_EQ(dialogs.Shown().back().icon, c.icon);
+            }
             EXPECT_EQ(row[2]->HasFocus(), c.cursorBack);
         }
     }
