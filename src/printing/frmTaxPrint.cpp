@@ -89,6 +89,13 @@ QString gPrintTableName;
 
 namespace taxprint {
 
+QString PrintCompanyEntry(const QString& name, const QString& name2, long long companyId)
+{
+    // A name longer than the padding gets no padding rather than failing the list.
+    const int pad = std::max(0, 120 - int(name.size()));
+    return name + QLatin1Char(' ') + name2 + QString(pad, QLatin1Char(' ')) + QString::number(companyId);
+}
+
 QString TemplateFor(const TemplateOptions& o)
 {
     if (o.form == ListForm::F1094B)
@@ -520,9 +527,7 @@ void frmTaxPrint::FillPrintCompanyList()
         const QString name = QuoteToApostrophe(QString() + rs->Fields(1).toString());
         const QString name2 = QuoteToApostrophe(QString() + rs->Fields(2).toString());
         const long long id = rs->Fields(0).value().toLongLong();
-        // A name longer than the padding gets no padding rather than failing the list.
-        const int pad = std::max(0, 120 - int(name.size()));
-        cboPayer->AddItem(name + QLatin1Char(' ') + name2 + QString(pad, QLatin1Char(' ')) + QString::number(id));
+        cboPayer->AddItem(taxprint::PrintCompanyEntry(name, name2, id));
         cboPayer->SetItemData(cboPayer->NewIndex(), id);
     }
 }
@@ -1538,7 +1543,19 @@ void frmTaxPrint::Run1095(bool preview, const std::vector<RecipientKey>& keys)
     options.employeeCopy = optB->Value();
     options.continuation = chkContinuation->Value() == ui::vbChecked;
     const QString templateName = taxprint::TemplateFor(TemplateChoice(preview));
-    const auto queries = [tax] { return taxprint::CreatePrint1095Queries(tax); };
+    const auto queries = [this, tax] {
+        // A form deleted since the list was filled has nothing to print.
+        if (gDatabase().GetDBHandle()->Scalar(tax == taxprint::TaxForm::F1095B ? QStringLiteral("SELECT COUNT(*) FROM Print1095B")
+                                                                               : QStringLiteral("SELECT COUNT(*) FROM Print1095C"))
+                .toLongLong()
+            == 0) {
+            Say(QStringLiteral("The form of employee %1 (form %2) is no longer stored; it is not printed.")
+                    .arg(txtSSN->Text(), txtIDClient->Text()),
+                ui::vbInformation, kPrintTitle);
+            return false;
+        }
+        return taxprint::CreatePrint1095Queries(tax);
+    };
     if (preview) {
         // The footer is 60 twips lower on the screen than on paper.
         txtTwipUpDown2->SetText(Number(txtTwipUpDown2->Text().toDouble() - 60));
