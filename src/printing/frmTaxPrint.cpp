@@ -267,6 +267,8 @@ frmTaxPrint::frmTaxPrint() : ui::Form(QStringLiteral("frmTaxPrint"))
     auto option = [](ui::Container* parent, const char* name, const QString& caption, int l, int t, int w) {
         auto* o = new ui::OptionButton(parent, QString::fromLatin1(name), caption);
         o->Move(l, t, w, 255);
+        o->SetFontName(QStringLiteral("Arial"));
+        o->SetFontSize(8.25);
         return o;
     };
     auto hiddenBox = [this](const char* name, const QString& text) {
@@ -297,7 +299,6 @@ frmTaxPrint::frmTaxPrint() : ui::Form(QStringLiteral("frmTaxPrint"))
     lblTopList = label(this, "lblTopList", QStringLiteral("Employees available to print"), 120, 2100, 4665, 255);
     lstPayees = new ui::ListBox(this, QStringLiteral("lstPayees"), ui::vbMultiSelectSimple);
     lstPayees->Move(120, 2360, 4665, 2310);
-    lstPayees->SetToolTipText(QStringLiteral(" List of employees available to print. "));
     lblMessage = label(this, "lblMessage", QString(), 1100, 2145, 2655, 1570);
     lblMessage->SetForeColor(QColor(192, 0, 0));
     lblMessage->SetFontSize(9.75);
@@ -309,13 +310,11 @@ frmTaxPrint::frmTaxPrint() : ui::Form(QStringLiteral("frmTaxPrint"))
     lstPrinted = new ui::ListBox(this, QStringLiteral("lstPrinted"), ui::vbMultiSelectSimple);
     lstPrinted->Move(105, 5355, 4665, 2310);
     lstPrinted->SetForeColor(kBlue);
-    lstPrinted->SetToolTipText(QStringLiteral(" List of employees printed. "));
     for (ui::Label* l : {lblTopList, lblBottomList}) {
         l->SetForeColor(kBlue);
         l->SetFontBold(true);
     }
     cmdUp = button(this, "cmdUp", QStringLiteral(" Reset to reprint"), 120, 7740, 1935, 375);
-    cmdUp->SetToolTipText(QStringLiteral(" Move highlighted employee(s) from the bottom list to the top list. "));
     cmdSelectAllBottom = button(this, "cmdSelectAllBottom", kSelectAll, 3360, 7740, 1395, 375);
     lblCount = label(this, "lblCount", QString(), 120, 8280, 4500, 195);
     lblCount->SetForeColor(kBlue);
@@ -344,9 +343,9 @@ frmTaxPrint::frmTaxPrint() : ui::Form(QStringLiteral("frmTaxPrint"))
     fraPrinting->Move(4920, 2280, 2700, 1060);
     fraPrinting->SetForeColor(kDarkBlue);
     fraPrinting->SetToolTipText(QStringLiteral(" Select proper printing method. "));
-    optPreprinted = option(fraPrinting, "optPreprinted", QStringLiteral("Pre-printed"), 240, 300, 2300);
+    optPreprinted = option(fraPrinting, "optPreprinted", QStringLiteral("Pre-printed"), 120, 300, 2520);
     optPreprinted->SetToolTipText(QStringLiteral(" All copies will be printed from pre-printed forms. "));
-    optLaser = option(fraPrinting, "optLaser", QStringLiteral("Laser Generated (Blank)"), 240, 640, 2300);
+    optLaser = option(fraPrinting, "optLaser", QStringLiteral("Laser Generated (Blank)"), 120, 640, 2520);
     optLaser->SetToolTipText(QStringLiteral(
         " Copy A of 1099s if selected will be printed from pre-printed form. Other copies will be printed from plain paper. "));
 
@@ -360,12 +359,12 @@ frmTaxPrint::frmTaxPrint() : ui::Form(QStringLiteral("frmTaxPrint"))
     chkContinuation = new ui::CheckBox(fraCopy, QStringLiteral("chkContinuation"), QStringLiteral("Continuation Form "));
     chkContinuation->Move(240, 1500, 3600, 255);
     fraOrientation = new ui::Frame(fraCopy, QStringLiteral("fraOrientation"));
-    fraOrientation->Move(2000, 420, 1900, 700);
+    fraOrientation->Move(1900, 420, 2040, 700);
     fraOrientation->SetVisible(false);
-    optLandscape = option(fraOrientation, "optLandscape", QStringLiteral("Landscape Layout"), 60, 60, 1800);
-    optPortrait = option(fraOrientation, "optPortrait", QStringLiteral("Portrait Layout"), 60, 360, 1800);
+    optLandscape = option(fraOrientation, "optLandscape", QStringLiteral("Landscape Layout"), 60, 60, 1940);
+    optPortrait = option(fraOrientation, "optPortrait", QStringLiteral("Portrait Layout"), 60, 360, 1940);
     fraPage1094C = new ui::Frame(fraCopy, QStringLiteral("fraPage1094C"));
-    fraPage1094C->Move(2000, 240, 1900, 1000);
+    fraPage1094C->Move(1900, 240, 2040, 1000);
     fraPage1094C->SetVisible(false);
     optPage1 = option(fraPage1094C, "optPage1", QStringLiteral("Part I and II"), 60, 60, 1800);
     optPage2 = option(fraPage1094C, "optPage2", QStringLiteral("Part III"), 60, 360, 1800);
@@ -374,7 +373,6 @@ frmTaxPrint::frmTaxPrint() : ui::Form(QStringLiteral("frmTaxPrint"))
     chkPrintInstructions = new ui::CheckBox(this, QStringLiteral("chkPrintInstructions"), QStringLiteral("  Print employee instructions "));
     chkPrintInstructions->Move(5040, 5640, 2925, 255);
     chkPrintInstructions->SetVisible(false);
-    chkPrintInstructions->SetToolTipText(QStringLiteral(" View and print tax instructions for employee. "));
     FraSSN = new ui::Frame(this, QStringLiteral("FraSSN"), QStringLiteral("Employee SSN Masking (for employee copy only)"));
     FraSSN->Move(5040, 6840, 4800, 820);
     FraSSN->SetVisible(false);
@@ -410,6 +408,18 @@ frmTaxPrint::frmTaxPrint() : ui::Form(QStringLiteral("frmTaxPrint"))
     fraProgress->Move(11500, 3000, 3000, 600);
     fraProgress->SetVisible(false);
     lblProgress = label(fraProgress, "lblProgress", QString(), 60, 120, 2800, 255);
+    Timer1 = new ui::Timer(this, QStringLiteral("Timer1"), 3600);
+    Timer1->SetEnabled(false);
+    Timer1->OnTimer = [this] { Timer1_Timer(); };
+    // Tooltips of the lists and buttons show after the pointer has rested once, and go again.
+    const std::pair<ui::Control*, QString> delayed[] = {
+        {lstPayees, QStringLiteral(" List of employees available to print. ")},
+        {lstPrinted, QStringLiteral(" List of employees printed. ")},
+        {cmdUp, QStringLiteral(" Move highlighted employee(s) from the bottom list to the top list. ")},
+        {chkPrintInstructions, QStringLiteral(" View and print tax instructions for employee. ")},
+    };
+    for (const auto& [control, tip] : delayed)
+        control->OnMouseMove = [this, control, tip](int, int, int x, int y) { DelayedToolTip(control, tip, x, y); };
 
     OnLoad = [this] { Form_Load(); };
     OnActivate = [this] { Form_Activate(); };
@@ -1029,6 +1039,28 @@ void frmTaxPrint::cmdSelectAllBottom_Click()
         cmdSelectAllBottom->SetCaption(kSelectAll);
     }
     CountSelectedEntries();
+}
+
+void frmTaxPrint::DelayedToolTip(ui::Control* control, const QString& tip, int x, int y)
+{
+    Timer1->SetEnabled(false);
+    if (mToolTipArmed == 0) {
+        mToolTipArmed = 1;
+        return;
+    }
+    if (x > 0 && y > 0 && x < control->Width() && y < control->Height()) {
+        control->SetToolTipText(tip);
+        Timer1->SetEnabled(true);
+    }
+}
+
+void frmTaxPrint::Timer1_Timer()
+{
+    if (mToolTipArmed != 1)
+        return;
+    mToolTipArmed = 0;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{cmdUp, cmdSelectAllBottom, lstPayees, lstPrinted, txtThreshold})
+        c->SetToolTipText(QString());
 }
 
 void frmTaxPrint::KeyToScreen(const RecipientKey& key)

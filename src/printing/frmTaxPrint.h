@@ -126,6 +126,7 @@ public:
     ui::Frame* fraPayees;
     ui::Frame* fraProgress;
     ui::Label* lblProgress;
+    ui::Timer* Timer1;             // clears the delayed tooltips
 
     // The data list's hand-over.
     void SetPayee(const QString& text);
@@ -169,6 +170,8 @@ private:
     void cmdSelectAllTop_Click();
     void cmdSelectAllBottom_Click();
     void cmdUp_Click();
+    void DelayedToolTip(ui::Control* control, const QString& tip, int x, int y);
+    void Timer1_Timer();
 
     // Options.
     void EnableCopyAndPaperOptions(bool enabled);
@@ -216,6 +219,7 @@ private:
     short mPrintRowCount = 0;
     short mSelectedCount = 0;
     short mEfiledFound = 0;
+    short mToolTipArmed = 0;
     bool running_ = false;
     bool inPayerClick_ = false;
 };

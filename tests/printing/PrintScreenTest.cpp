@@ -532,3 +532,61 @@ TEST_F(PrintScreen, APreviewShowsTheFirstChosenFormAndMarksNothing)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE PRINTED <> 0"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Print1095C"), 0);
 }
+
+TEST_F(PrintScreen, ListTooltipsShowOnceThePointerHasRested)
+{
+    frmTaxPrint* f = Open();
+    f->lstPayees->OnMouseMove(0, 0, 10, 10);
+    EXPECT_EQ(f->lstPayees->ToolTipText(), "");
+    f->lstPayees->OnMouseMove(0, 0, 10, 10);
+    EXPECT_EQ(f->lstPayees->ToolTipText(), " List of employees available to print. ");
+    EXPECT_TRUE(f->Timer1->Enabled());
+    f->Timer1->OnTimer();
+    EXPECT_EQ(f->lstPayees->ToolTipText(), "");
+}
+
+// The e-file screen's two lists, filled by the same module into any list box.
+TEST_F(PrintScreen, TheEfileListsSplitByTheEfileMarkAndKeepTheirKeys)
+{
+    AddEmployee(5, 1, "Ann", "Zed", "234-56-7892");
+    AddEmployee(6, 1, "Bob", "Able", "234-56-7891");
+    AddEmployee(7, 1, "Cy", "Moss", "234-56-7890");
+    AddFinished("1095C", 1, 5, "1");
+    AddFinished("1095C", 1, 6, "1", "X");
+    AddFinished("1095C", 1, 7, "1");
+    Exec("UPDATE [1095C] SET EFILE = 'Y' WHERE PERSID = 7");
+    ui::Form form(QStringLiteral("frmEfileListsTest"));
+    // The form owns its controls.
+    ui::ListBox& toEfile = *new ui::ListBox(&form, QStringLiteral("lstPayees"), ui::vbMultiSelectSimple);
+    ui::ListBox& efiled = *new ui::ListBox(&form, QStringLiteral("lstEfiled"), ui::vbMultiSelectSimple);
+    auto persIds = [](const ui::ListBox& l) {
+        std::vector<long long> ids;
+        for (int i = 0; i < l.ListCount(); ++i)
+            ids.push_back(taxprint::RecipientKeyAt(&l, i)->persId);
+        return ids;
+    };
+    taxprint::EfileListChoice c{ListForm::F1095C, false, QStringLiteral("1"), QStringLiteral("Last Name")};
+    ASSERT_TRUE(taxprint::DisplayPayeesToEfile(&toEfile, c));
+    ASSERT_TRUE(taxprint::DisplayPayeesEfiled(&efiled, c));
+    EXPECT_EQ(persIds(toEfile), (std::vector<long long>{5}));   // the corrected form only with the correction box
+    EXPECT_EQ(persIds(efiled), (std::vector<long long>{7}));
+    EXPECT_EQ(taxprint::RecipientKeyAt(&efiled, 0), (taxprint::RecipientKey{7, "1", 1}));
+    c.corrected = true;
+    ASSERT_TRUE(taxprint::DisplayPayeesToEfile(&toEfile, c));
+    EXPECT_EQ(persIds(toEfile), (std::vector<long long>{6}));
+    // "Sort By" sorts the list not yet e-filed by TIN; "Sort by" the e-filed one.
+    Exec("UPDATE [1095C] SET EFILE = 'N', CORRECTED = ''");
+    c.corrected = false;
+    c.sort = QStringLiteral("Sort By");
+    ASSERT_TRUE(taxprint::DisplayPayeesToEfile(&toEfile, c));
+    EXPECT_EQ(persIds(toEfile), (std::vector<long long>{7, 6, 5}));
+    EXPECT_EQ(taxprint::EfileListSql(true, c).contains("ORDER BY"), false);
+    c.sort = QStringLiteral("Sort by");
+    EXPECT_EQ(taxprint::EfileListSql(false, c).contains("ORDER BY"), false);
+    // No form, or a company id that is not one: nothing is listed.
+    c.companyId = QStringLiteral("1 OR 1=1");
+    EXPECT_FALSE(taxprint::DisplayPayeesToEfile(&toEfile, c));
+    EXPECT_EQ(toEfile.ListCount(), 0);
+    taxprint::ForgetRecipientKeys(&toEfile);
+    taxprint::ForgetRecipientKeys(&efiled);
+}
