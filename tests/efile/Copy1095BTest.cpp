@@ -2,6 +2,8 @@
 // the fix-ups depend on which EINs a form carries.
 #include "EfileFixture.h"
 #include "efile/modCreateEfileIRS.h"
+#include "efile/modEfileExport.h"
+#include "platform/workbook/Workbook.h"
 
 using namespace efile_test;
 
@@ -86,6 +88,24 @@ TEST_F(Copy1095BTest, ColumnsLandInTheirPlaces)
               QStringList{"1095-B|Issuer||Ann |Lee |02/03/1980|B||Employer|30-7654321|Kid|TRUE|<null>|"});
     EXPECT_EQ(Rows(QStringLiteral("SELECT cName7, cDec18, PersID, COMPFEDID, IDClient FROM IRS_1095B2")),
               QStringList{"Seven|TRUE|1|7|1"});
+
+    // The workbook: page 2 from column 128, the screen's label told each step.
+    QStringList shown;
+    ASSERT_EQ(CreateExcel1095B([&](const QString& t) { shown << t; }), ExportStatus::Saved);
+    EXPECT_EQ(shown.last(), "1095-B data saved.");
+    EXPECT_TRUE(shown.contains("Creating Excel file for 1095-B ..."));
+    auto book = wb::Workbook::Open(folder.file(QStringLiteral("E-file/1095-B.xlsx")));
+    ASSERT_TRUE(book);
+    auto sheet = book->ReadSheet(QStringLiteral("1095-B"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->Cell(11, 127), "cDec6");
+    EXPECT_EQ(sheet->Cell(11, 128), "cName7");
+    EXPECT_EQ(sheet->Cell(12, 1), "1095-B");
+    EXPECT_EQ(sheet->Cell(12, 15), "02/03/1980");
+    EXPECT_EQ(sheet->Cell(12, 32), "Kid");
+    EXPECT_EQ(sheet->Cell(12, 128), "Seven");
+    EXPECT_EQ(sheet->Cell(12, 319), "TRUE");
+    EXPECT_EQ(sheet->LastCol(), 319);
 }
 
 } // namespace

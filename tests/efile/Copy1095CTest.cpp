@@ -4,7 +4,9 @@
 #include "efile/modCreateEfileIRS.h"
 #include "efile/modEfileExport.h"
 #include "platform/workbook/Workbook.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace efile_test;
 
@@ -220,6 +222,34 @@ TEST_F(Copy1095CTest, TheWorkbookPutsEveryPageOneBesideItsOwnContinuationPage)
     }
     EXPECT_EQ(sheet->LastRow(), 16);
     EXPECT_EQ(Rows(QStringLiteral("SELECT COMPFEDID, PERSID, ID_CLIENT, EFILE FROM [1095C] ORDER BY rowid")), efileBefore);
+}
+
+TEST_F(Copy1095CTest, AWorkbookThatCannotBeWrittenIsReportedAndLeavesNoPartialFile)
+{
+    ASSERT_EQ(CreateIRSRecord(Input(EfileMode::MultipleCompanies)).status, IRSRecordStatus::Copied);
+    ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095C")));
+    const struct {
+        const char* name;
+        const char* inTheWay;   // a folder where the file belongs, or a file where the folder belongs
+        bool folder;
+    } cases[] = {{"a folder under the workbook's name", "E-file/1095-C.xlsx/keep", true},
+                 {"a file under the folder's name", "E-file", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder.file(QStringLiteral("E-file"))).removeRecursively();
+        const QString inTheWay = folder.file(QString::fromLatin1(c.inTheWay));
+        if (c.folder) {
+            QDir().mkpath(inTheWay);
+        } else {
+            QFile f(inTheWay);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        dialogs.ExpectMsgBox(testing_support::Containing("could not be written"), ui::vbOK, QStringLiteral("E-file My Forms"));
+        EXPECT_EQ(CreateExcel1095C(), ExportStatus::Failed);
+        EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("E-file/1095-C.xlsx.partial"))));
+        EXPECT_TRUE(QFileInfo::exists(inTheWay));
+        dialogs.VerifyAndClear();
+    }
 }
 
 TEST_F(Copy1095CTest, NoTransferRowsWritesNoWorkbookAndSaysSo)
