@@ -56,9 +56,48 @@ std::vector<CopyColumn> MapColumns(const db::TableLayout& transfer, const Source
         if (source.isEmpty())
             throw std::logic_error("no source for transfer column " + f.name.toStdString() + " of "
                                    + transfer.name.toStdString());
-        out.push_back({f.name, source});
+        const bool check = f.type == db::FieldType::Text && f.defaultValue == QLatin1String("'FALSE'");
+        out.push_back({f.name, check ? TickedAsTrue(source) : source});
     }
     return out;
+}
+
+QString TickedAsTrue(const QString& expression)
+{
+    return QStringLiteral("CASE WHEN %1 = 'X' THEN 'TRUE' ELSE %1 END").arg(expression);
+}
+
+QString CompanyValue(const QString& column, const QString& fallback)
+{
+    const QString from = QStringLiteral("FROM COMPANY AS c WHERE c.COMPANYID = a.COMPFEDID");
+    return QStringLiteral("CASE WHEN EXISTS (SELECT 1 %1) THEN (SELECT c.%2 %1) ELSE %3 END").arg(from, column, fallback);
+}
+
+QString PersonValue(const QString& column, const QString& fallback)
+{
+    const QString from = QStringLiteral("FROM PERSON AS e WHERE e.COMPANYID = a.COMPFEDID AND e.PERSID = a.PERSID");
+    return QStringLiteral("CASE WHEN EXISTS (SELECT 1 %1) THEN (SELECT e.%2 %1) ELSE %3 END").arg(from, column, fallback);
+}
+
+namespace {
+
+QStringList CheckColumns(const db::TableLayout& transfer)
+{
+    QStringList names;
+    for (const db::FieldDef& f : transfer.fields)
+        if (f.type == db::FieldType::Text && f.defaultValue == QLatin1String("'FALSE'"))
+            names << f.name;
+    return names;
+}
+
+} // namespace
+
+QString AnyTicked(const db::TableLayout& transfer)
+{
+    QStringList tests;
+    for (const QString& c : CheckColumns(transfer))
+        tests << c + QStringLiteral(" = 'X'");
+    return tests.join(QStringLiteral(" OR "));
 }
 
 QString EligibleForms(const QString& alias, const IRSRecordInput& in, const RecipientKey* one,
@@ -92,10 +131,9 @@ QString InsertSelect(const QString& target, const std::vector<CopyColumn>& colum
 QString ConvertChecksSql(const db::TableLayout& transfer)
 {
     QStringList sets;
-    for (const db::FieldDef& f : transfer.fields)
-        if (f.type == db::FieldType::Text && f.defaultValue == QLatin1String("'FALSE'"))
-            sets << QStringLiteral("%1 = CASE WHEN %1 = 'X' THEN 'TRUE' ELSE %1 END").arg(f.name);
-    return QStringLiteral("UPDATE %1 SET %2").arg(transfer.name, sets.join(QStringLiteral(", ")));
+    for (const QString& c : CheckColumns(transfer))
+        sets << c + QStringLiteral(" = ") + TickedAsTrue(c);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(transfer.name, sets.join(QStringLiteral(", ")), AnyTicked(transfer));
 }
 
 bool Step(const QString& sql, const std::vector<db::Value>& params, const QString& label, QString& error)

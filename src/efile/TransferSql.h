@@ -22,8 +22,21 @@ struct CopyColumn {
 using SourceOf = std::function<QString(const QString& transferColumn)>;
 
 // Walks the layout in column order. Throws std::logic_error for a column that sourceOf maps to
-// an empty text, so that a layout change that the mapping misses shows at once.
+// an empty text, so that a layout change that the mapping misses shows at once. A check column
+// (default "FALSE") takes "TRUE" where the form holds "X" and the stored value otherwise, so the
+// rows come out of the copy already finished.
 std::vector<CopyColumn> MapColumns(const db::TableLayout& transfer, const SourceOf& sourceOf);
+
+// A check column's value: "TRUE" for a ticked box, anything else as it is.
+QString TickedAsTrue(const QString& expression);
+
+// A column of the form's company (COMPANY by COMPFEDID) or of its employee (PERSON by COMPFEDID
+// and PERSID), as an expression over the form row a; fallback where there is no such row.
+QString CompanyValue(const QString& column, const QString& fallback);
+QString PersonValue(const QString& column, const QString& fallback);
+
+// The condition that a row's check columns still hold a ticked "X".
+QString AnyTicked(const db::TableLayout& transfer);
 
 // The form tables' spelling of a transfer table's month ("Jun" gives "JUNE"), or a null text.
 QString FormMonth(const QString& transferMonth);
@@ -47,7 +60,7 @@ QString InsertSelect(const QString& target, const std::vector<CopyColumn>& colum
                      const QString& condition);
 
 // One UPDATE that turns "X" into "TRUE" in every check column of the table (those whose default
-// is "FALSE"); other values stay.
+// is "FALSE") of the rows that still hold one; other values stay.
 QString ConvertChecksSql(const db::TableLayout& transfer);
 
 // Runs a statement through the database object; a refusal is logged under label and its reason

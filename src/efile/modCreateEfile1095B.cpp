@@ -18,21 +18,31 @@ QString Keys(const QString& column)
     return QString();
 }
 
+// Opening parentheses go and ") " becomes a dash: "(555) 123-4567" gives "555-123-4567", while
+// "(555)123-4567" gives "555)123-4567"; a Null becomes empty text.
+QString Phone(const QString& expression)
+{
+    return QStringLiteral("replace(replace(coalesce(%1, ''), '(', ''), ') ', '-')").arg(expression);
+}
+
 QString PageOneSource(const QString& column)
 {
     // Part III of the form (the issuer) is the filing company; Part II the employer.
     static const QHash<QString, QString> fixed = {
-        {"ifin", "FEDERALID"}, {"iname1", "P_NAME"}, {"iaddress1", "P_ADDRLN1"}, {"iaddress2", "P_ADDRLN2"},
-        {"icity", "P_CITY"}, {"istate", "P_STATE"}, {"izip", "P_POSTALCODE"}, {"iphone", "P_PHONE"},
-        {"iphoneExt", Literal("")}, {"icountry", Literal("US")}, {"rfin", "R_SSN"},
+        {"ifin", "coalesce(a.FEDERALID, '')"}, {"iname1", "P_NAME"}, {"iaddress1", "P_ADDRLN1"}, {"iaddress2", "P_ADDRLN2"},
+        {"icity", "P_CITY"}, {"istate", "P_STATE"}, {"izip", "P_POSTALCODE"}, // The company's telephone where the form names the issuer's EIN; a form without it keeps its own.
+        {"iphone", Phone(QStringLiteral("CASE WHEN a.FEDERALID <> '' THEN %1 ELSE a.P_PHONE END")
+                             .arg(CompanyValue("TELEPHONE", "a.P_PHONE")))},
+        {"iphoneExt", Literal("")}, {"icountry", CompanyValue("COUNTRYCODE", Literal("US"))}, {"rfin", "R_SSN"},
         {"rname1", "R_FNAME || ' ' || R_MNAME"}, {"rname2", "R_LNAME || ' ' || R_SUFFIX"}, {"rdob", "R_DOB"},
         {"raddress1", "R_ADDR"}, {"raddress2", Literal("")}, {"rcity", "R_CITY"}, {"rstate", "R_STATE"},
-        {"rzip", "R_POSTALCODE"}, {"rcountry", Literal("US")}, {"PolicyOrigin", "POLICY_ORIGIN"},
+        {"rzip", "R_POSTALCODE"}, {"rcountry", PersonValue("COUNTRYCODE", Literal("US"))}, {"PolicyOrigin", "POLICY_ORIGIN"},
         {"SHOPMarketplace", Literal("")}, {"pname", "EMPLOYERNAME"}, {"pfin", "EMPLOYER_EIN"},
         {"paddress1", "EMPLOYER_ADDRESS"}, {"paddress2", Literal("")}, {"pcity", "EMPLOYER_CITY"},
-        {"pstate", "EMPLOYER_STATE"}, {"pcountry", Literal("US")}, {"pzip", "EMPLOYER_POSTAL"}};
+        {"pstate", "EMPLOYER_STATE"}, // No employer country without the employer's EIN.
+        {"pcountry", "CASE WHEN a.EMPLOYER_EIN = '' THEN '' ELSE 'US' END"}, {"pzip", "EMPLOYER_POSTAL"}};
     if (column == QLatin1String("FormType"))
-        return QString();   // keeps its default until the finishing pass
+        return Literal("1095-B");
     if (fixed.contains(column))
         return fixed.value(column);
     const QString key = Keys(column);
@@ -71,31 +81,6 @@ bool CreateIRS1095BRecord(const IRSRecordInput& in, QString& error)
             return false;
     }
 
-    Show(in, QStringLiteral("Updating company's info..."));
-    const QString company = QStringLiteral("FROM COMPANY AS c WHERE c.COMPANYID = IRS_1095B.COMPFEDID");
-    // A form without an issuer EIN (empty or Null) keeps the telephone it carries.
-    if (!Step(QStringLiteral("UPDATE IRS_1095B SET iphone = (SELECT c.TELEPHONE %1) "
-                             "WHERE COMPFEDID = ? AND ifin <> '' AND EXISTS (SELECT 1 %1)").arg(company),
-              {db::Value(in.companyId)}, QStringLiteral("Update Company Info"), error))
-        return false;
-    if (!Step(QStringLiteral("UPDATE IRS_1095B SET icountry = (SELECT c.COUNTRYCODE %1) "
-                             "WHERE COMPFEDID = ? AND EXISTS (SELECT 1 %1)").arg(company),
-              {db::Value(in.companyId)}, QStringLiteral("Update Company Info"), error))
-        return false;
-
-    const QString person = QStringLiteral("FROM PERSON AS e WHERE e.COMPANYID = IRS_1095B.COMPFEDID "
-                                          "AND e.PERSID = IRS_1095B.PersID");
-    for (const RecipientKey* one : CallKeys(in)) {
-        std::vector<db::Value> params{db::Value(in.companyId)};
-        QString sql = QStringLiteral("UPDATE IRS_1095B SET rcountry = (SELECT e.COUNTRYCODE %1) "
-                                     "WHERE COMPFEDID = ? AND EXISTS (SELECT 1 %1)").arg(person);
-        if (one) {
-            sql += QStringLiteral(" AND PersID = ?");
-            params.emplace_back(one->persId);
-        }
-        if (!Step(sql, params, QStringLiteral("Update Recipient Info"), error))
-            return false;
-    }
     return true;
 }
 
@@ -130,14 +115,14 @@ bool ConvertIRS1095B2Checks(QString& error)
 
 bool PrepareIRS1095BData(QString& error)
 {
-    // Opening parentheses go and ") " becomes a dash: "(555) 123-4567" gives "555-123-4567", while
-    // "(555)123-4567" gives "555)123-4567"; a Null becomes empty text.
-    return Step(QStringLiteral("UPDATE IRS_1095B SET FormType = '1095-B', iphone = "
-                               "replace(replace(coalesce(iphone, ''), '(', ''), ') ', '-')"),
+    // The copy gives finished rows; this pass finishes any row that is not, and passes over the rest.
+    const QString phone = Phone(QStringLiteral("iphone"));
+    return Step(QStringLiteral("UPDATE IRS_1095B SET FormType = '1095-B', iphone = %1 "
+                               "WHERE FormType IS NOT '1095-B' OR iphone IS NULL OR iphone <> %1").arg(phone),
                 {}, QStringLiteral("Update Company Info"), error)
            && Step(QStringLiteral("UPDATE IRS_1095B SET ifin = '' WHERE ifin IS NULL"), {},
                    QStringLiteral("Update Record"), error)
-           && Step(QStringLiteral("UPDATE IRS_1095B SET pcountry = '' WHERE pfin = ''"), {},
+           && Step(QStringLiteral("UPDATE IRS_1095B SET pcountry = '' WHERE pfin = '' AND pcountry IS NOT ''"), {},
                    QStringLiteral("Update Record"), error)
            && ConvertIRS1095BChecks(error) && ConvertIRS1095B2Checks(error);
 }

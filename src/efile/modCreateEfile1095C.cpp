@@ -27,19 +27,28 @@ QString PartTwoSource(const QString& column)
     return QString();
 }
 
+// Blanks and opening parentheses go, a closing one becomes a dash: "(555) 123-4567" and
+// "(555)123-4567" both give "555-123-4567"; a Null becomes empty text.
+QString Phone(const QString& expression)
+{
+    return QStringLiteral("replace(replace(replace(coalesce(%1, ''), ' ', ''), '(', ''), ')', '-')").arg(expression);
+}
+
 QString PageOneSource(const QString& column)
 {
     static const QHash<QString, QString> fixed = {
         {"pfin", "FEDERALID"}, {"pname", "P_NAME"}, {"paddress1", "P_ADDRLN1"}, {"paddress2", Literal("")},
-        {"pcity", "P_CITY"}, {"pstate", "P_STATE"}, {"pzip", "P_POSTALCODE"}, {"pphone", "P_PHONE"},
+        {"pcity", "P_CITY"}, {"pstate", "P_STATE"}, {"pzip", "P_POSTALCODE"},
+        // The company's stored telephone where the company row exists.
+        {"pphone", Phone(CompanyValue("TELEPHONE", "a.P_PHONE"))},
         {"pphoneext", Literal("")}, {"rfin", "R_SSN"}, {"rname1", "R_FNAME || ' ' || R_MNAME"},
         {"rname2", "R_LNAME || ' ' || R_SUFFIX"}, {"remail", Literal("")}, {"raddress1", "R_ADDR"},
         {"raddress2", Literal("")}, {"rcity", "R_CITY"}, {"rstate", "R_STATE"}, {"rzip", "R_POSTALCODE"},
-        {"rcountry", Literal("US")}, {"planStartMonth", "MONTH_START"},
+        {"rcountry", PersonValue("COUNTRYCODE", Literal("US"))}, {"planStartMonth", "MONTH_START"},
         {"EmployerProvidedSelfInsured", "PART3_COVERAGE"}, {"PersID", "PERSID"}, {"COMPFEDID", "COMPFEDID"},
         {"IDClient", "CAST(ID_CLIENT AS INTEGER)"}};
     if (column == QLatin1String("FormType"))
-        return QString();   // keeps its default until the finishing pass
+        return Literal("1095-C");
     if (fixed.contains(column))
         return fixed.value(column);
     const QString partTwo = PartTwoSource(column);
@@ -81,28 +90,6 @@ bool CreateIRS1095CRecord(const IRSRecordInput& in, QString& error)
             return false;
     }
 
-    Show(in, QStringLiteral("Updating company's info..."));
-    // Every row of the company takes the company's stored telephone.
-    if (!Step(QStringLiteral("UPDATE IRS_1095C SET pphone = (SELECT c.TELEPHONE FROM COMPANY AS c "
-                             "WHERE c.COMPANYID = IRS_1095C.COMPFEDID) WHERE COMPFEDID = ? AND EXISTS "
-                             "(SELECT 1 FROM COMPANY AS c WHERE c.COMPANYID = IRS_1095C.COMPFEDID)"),
-              {db::Value(in.companyId)}, QStringLiteral("Update Company Info"), error))
-        return false;
-
-    // The employee's country; a row without its employee keeps "US".
-    const QString person = QStringLiteral("FROM PERSON AS e WHERE e.COMPANYID = IRS_1095C.COMPFEDID "
-                                          "AND e.PERSID = IRS_1095C.PersID");
-    for (const RecipientKey* one : CallKeys(in)) {
-        std::vector<db::Value> params{db::Value(in.companyId)};
-        QString sql = QStringLiteral("UPDATE IRS_1095C SET rcountry = (SELECT e.COUNTRYCODE %1) "
-                                     "WHERE COMPFEDID = ? AND EXISTS (SELECT 1 %1)").arg(person);
-        if (one) {
-            sql += QStringLiteral(" AND PersID = ?");
-            params.emplace_back(one->persId);
-        }
-        if (!Step(sql, params, QStringLiteral("Update Recipient Info"), error))
-            return false;
-    }
     return true;
 }
 
@@ -138,10 +125,10 @@ bool ConvertIRS1095C2Checks(QString& error)
 
 bool PrepareIRS1095CData(QString& error)
 {
-    // Blanks and opening parentheses go, a closing one becomes a dash: "(555) 123-4567" and
-    // "(555)123-4567" both give "555-123-4567"; a Null becomes empty text.
-    return Step(QStringLiteral("UPDATE IRS_1095C SET FormType = '1095-C', pphone = "
-                               "replace(replace(replace(coalesce(pphone, ''), ' ', ''), '(', ''), ')', '-')"),
+    // The copy gives finished rows; this pass finishes any row that is not, and passes over the rest.
+    const QString phone = Phone(QStringLiteral("pphone"));
+    return Step(QStringLiteral("UPDATE IRS_1095C SET FormType = '1095-C', pphone = %1 "
+                               "WHERE FormType IS NOT '1095-C' OR pphone IS NULL OR pphone <> %1").arg(phone),
                 {}, QStringLiteral("Update Company Info"), error)
            && ConvertIRS1095CChecks(error) && ConvertIRS1095C2Checks(error);
 }

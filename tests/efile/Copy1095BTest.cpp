@@ -109,3 +109,28 @@ TEST_F(Copy1095BTest, ColumnsLandInTheirPlaces)
 }
 
 } // namespace
+
+namespace {
+
+// Rows that reach the transfer tables some other way are finished by the pass as well.
+TEST_F(Copy1095BTest, TheFinishingPassFinishesRowsTheCopyDidNotMake)
+{
+    Exec(QStringLiteral("INSERT INTO IRS_1095C (PersID, COMPFEDID, pphone, EmployerProvidedSelfInsured, cJan1, cFeb1) "
+                        "VALUES (1, 7, '(555) 123-4567', 'X', 'X', '')"));
+    Exec(QStringLiteral("INSERT INTO IRS_1095C2 (PersID, COMPFEDID, cAll127) VALUES (1, 7, 'X')"));
+    Exec(QStringLiteral("INSERT INTO IRS_1095B (PersID, COMPFEDID, iphone, ifin, pfin, pcountry, cDec6) "
+                        "VALUES (1, 7, '(555)123-4567', NULL, '', 'US', 'X')"));
+    Exec(QStringLiteral("INSERT INTO IRS_1095B2 (PersID, COMPFEDID, cDec18) VALUES (1, 7, 'X')"));
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095C")));
+        ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095B")));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT FormType, pphone, EmployerProvidedSelfInsured, cJan1, cFeb1, cMar1 FROM IRS_1095C")),
+                  QStringList{"1095-C|555-123-4567|TRUE|TRUE||FALSE"});
+        EXPECT_EQ(Text(QStringLiteral("SELECT cAll127 FROM IRS_1095C2")), "TRUE");
+        EXPECT_EQ(Rows(QStringLiteral("SELECT FormType, iphone, ifin, pcountry, cDec6 FROM IRS_1095B")),
+                  QStringList{"1095-B|555)123-4567|||TRUE"});
+        EXPECT_EQ(Text(QStringLiteral("SELECT cDec18 FROM IRS_1095B2")), "TRUE");
+    }
+}
+
+} // namespace
