@@ -196,6 +196,7 @@ void BM_Sqlcipher_InsertSameRows(benchmark::State& state)
 class Collector : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ms;
+    std::map<std::string, double> cpu;
     std::map<std::string, double> rate;
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -203,6 +204,7 @@ public:
         for (const Run& r : runs)
             if (!r.error_occurred && r.run_type == Run::RT_Iteration) {
                 ms[r.run_name.function_name] = r.GetAdjustedRealTime();
+                cpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
                 const auto c = r.counters.find("rows");
                 if (c != r.counters.end())
                     rate[r.run_name.function_name] = c->second;
@@ -242,17 +244,22 @@ int main(int argc, char** argv)
     const auto whole = collector.ms.find("BM_Efile_WholeRun");
     const auto floor = collector.ms.find("BM_Sqlcipher_InsertSameRows");
     if (whole != collector.ms.end()) {
-        std::printf("\n%-62s %10.0fms  goal %.0fms (%s)\n",
+        const double cpu = collector.cpu["BM_Efile_WholeRun"];
+        std::printf("\n%-62s %8s %8s\n", "", "real", "cpu");
+        std::printf("%-62s %6.0fms %6.0fms  goal %.0fms on one core (%s)\n",
                     qPrintable(QStringLiteral("e-file data of %1 finished 1095-C forms with page 2").arg(formsToUse())),
-                    whole->second, kGoalMs, whole->second <= kGoalMs ? "met" : "not met");
+                    whole->second, cpu, kGoalMs, cpu <= kGoalMs ? "met" : "not met");
         for (const char* part : {"BM_Efile_Transfer", "BM_Efile_Prepare", "BM_Efile_Workbook"})
             if (collector.ms.count(part))
-                std::printf("  %-60s %10.0fms\n", part, collector.ms[part]);
+                std::printf("  %-60s %6.0fms %6.0fms\n", part, collector.ms[part], collector.cpu[part]);
     }
-    if (floor != collector.ms.end())
-        std::printf("%-62s %10.0fms  (%.0f rows/s)\n", "SQLite: the same rows inserted in one transaction",
-                    floor->second, 2.0 * formsToUse() / (floor->second / 1000.0));
+    if (floor != collector.ms.end()) {
+        const double cpu = collector.cpu["BM_Sqlcipher_InsertSameRows"];
+        std::printf("%-62s %6.0fms %6.0fms  (%.0f rows/s of cpu)\n", "SQLite: the same rows inserted in one transaction",
+                    floor->second, cpu, 2.0 * formsToUse() / (cpu / 1000.0));
+    }
     gDatabase().CloseDB();
+    home.remove();   // the exit below skips the destructors
     std::fflush(nullptr);
     std::_Exit(0);
 }

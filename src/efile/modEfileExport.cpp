@@ -57,10 +57,11 @@ std::unique_ptr<db::Recordset> OpenRows(db::Database& d, const QString& table, c
                            std::vector<db::Value>{}, db::dbOpenSnapshot);
 }
 
-QString CellText(db::Recordset& rs, int i)
+// A cell's text in UTF-8, empty for Null.
+QByteArray CellText(db::Recordset& rs, int i)
 {
     const db::Value v = rs.Fields(i).value();
-    return v.isNull() ? QString() : v.toString();
+    return v.isNull() ? QByteArray() : v.toString().toUtf8();
 }
 
 void WriteHeader(wb::WorkbookWriter& out, int sheet, const QString& formText, const FormSheet& form, int records,
@@ -124,7 +125,7 @@ bool SaveAsExcel(const QString& formText, QString* error, int* rows)
         const QStringList contColumns = TextColumns(*d, form.continuation);
 
         // The first continuation page of each form; later ones with the same key are never sent.
-        std::vector<QStringList> pages;
+        std::vector<std::vector<QByteArray>> pages;
         QHash<QString, size_t> pageOf;
         {
             auto rs = OpenRows(*d, form.continuation, contColumns);
@@ -134,10 +135,10 @@ bool SaveAsExcel(const QString& formText, QString* error, int* rows)
                                             rs->Fields(n + 2).toLongLong());
                 if (pageOf.contains(key))
                     continue;
-                QStringList cells;
-                cells.reserve(n);
+                std::vector<QByteArray> cells;
+                cells.reserve(size_t(n));
                 for (int i = 0; i < n; ++i)
-                    cells << CellText(*rs, i);
+                    cells.push_back(CellText(*rs, i));
                 pageOf.insert(key, pages.size());
                 pages.push_back(std::move(cells));
             }
@@ -156,9 +157,9 @@ bool SaveAsExcel(const QString& formText, QString* error, int* rows)
         int row = kFirstRecordRow;
         for (; !rs->Eof(); rs->MoveNext(), ++row) {
             for (int i = 0; i < n; ++i) {
-                const QString text = CellText(*rs, i);
+                const QByteArray text = CellText(*rs, i);
                 if (!text.isEmpty())
-                    out.WriteString(sheet, row, i + 1, text);
+                    out.WriteUtf8(sheet, row, i + 1, text.constData());
             }
             const long long pers = rs->Fields(n).toLongLong();
             const long long company = rs->Fields(n + 1).toLongLong();
@@ -167,10 +168,10 @@ bool SaveAsExcel(const QString& formText, QString* error, int* rows)
             const auto found = pageOf.constFind(PairKey(company, pers, rs->Fields(n + 2).toLongLong()));
             if (found == pageOf.constEnd())
                 continue;
-            const QStringList& cells = pages[*found];
-            for (int i = 0; i < cells.size(); ++i)
+            const std::vector<QByteArray>& cells = pages[*found];
+            for (size_t i = 0; i < cells.size(); ++i)
                 if (!cells[i].isEmpty())
-                    out.WriteString(sheet, row, form.continuationColumn + i, cells[i]);
+                    out.WriteUtf8(sheet, row, form.continuationColumn + int(i), cells[i].constData());
         }
         rs.reset();
         QString why;
