@@ -298,11 +298,22 @@ bool DBObj::CreateEfileAccount()
 
 bool DBObj::CreateEfileLog() { return AppendTable(data::EfileLogLayout()); }
 bool DBObj::CreateIRSPostal() { return AppendTable(data::IRSPostalLayout()); }
-bool DBObj::CreateIRS1095B() { return AppendTable(data::IRS1095BLayout()); }
-bool DBObj::CreateIRS1095B2() { return AppendTable(data::IRS1095B2Layout()); }
-bool DBObj::CreateIRS1095C() { return AppendTable(data::IRS1095CLayout()); }
-bool DBObj::CreateIRS1095C2() { return AppendTable(data::IRS1095C2Layout()); }
-bool DBObj::CreateIRS1094C() { return AppendTable(data::IRS1094CLayout()); }
+// The transfer-table creators answer false, quietly, when the table cannot be made: the e-file
+// screen calls them whenever a form is picked, and the table then exists already.
+bool DBObj::AppendTableQuietly(const db::TableLayout& layout)
+{
+    try {
+        return AppendTable(layout);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool DBObj::CreateIRS1095B() { return AppendTableQuietly(data::IRS1095BLayout()); }
+bool DBObj::CreateIRS1095B2() { return AppendTableQuietly(data::IRS1095B2Layout()); }
+bool DBObj::CreateIRS1095C() { return AppendTableQuietly(data::IRS1095CLayout()); }
+bool DBObj::CreateIRS1095C2() { return AppendTableQuietly(data::IRS1095C2Layout()); }
+bool DBObj::CreateIRS1094C() { return AppendTableQuietly(data::IRS1094CLayout()); }
 bool DBObj::CreateIRSA() { return AppendTable(data::IRSALayout()); }
 bool DBObj::CreateEfileIRSA() { return AppendTable(data::EfileIRSALayout()); }
 bool DBObj::CreateIRSC() { return AppendTable(data::IRSCLayout()); }

@@ -60,6 +60,8 @@ public:
     bool CreateEfileAccount();  // false, quietly, when the table exists
     bool CreateEfileLog();
     bool CreateIRSPostal();
+    // The transfer-table creators answer false without a word when the table is not made (it
+    // exists already, or no database is open); the record-table creators below throw db::Error.
     bool CreateIRS1095B();
     bool CreateIRS1095B2();
     bool CreateIRS1095C();
@@ -89,6 +91,7 @@ private:
                      const QString& strFrom);
     bool CreateSQLErrors();
     bool AppendTable(const db::TableLayout& layout);
+    bool AppendTableQuietly(const db::TableLayout& layout);
     bool OpenSet(RecordsetPtr& rs, const QString& strSQL, int type, const std::vector<db::Value>* params,
                  const char* notOpenMessage, short& counter);
 

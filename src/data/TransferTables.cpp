@@ -27,10 +27,14 @@ void coveredIndividual(db::TableLayout& t, int n, int dobSize)
         txt(t, QLatin1String("c") + QLatin1String(m) + k, 5, "FALSE");
 }
 
+// The form's keys. IDClient carries the form number (ID_CLIENT) so that a page 1 and its
+// continuation page pair up by the whole key: an employee may have several forms. Being a Long
+// column it never reaches the upload workbook, which writes text columns only.
 void keys(db::TableLayout& t)
 {
     t.longInt("PersID", QString(), true);
     t.longInt("COMPFEDID", QString(), true);
+    t.longInt("IDClient", QStringLiteral("0"));
 }
 
 // Covered individuals 7 to 18 and the two keys: the continuation rows of both forms.

@@ -7,9 +7,11 @@
 namespace data {
 
 // Flat rows of one e-file run; the upload workbook writes their text columns in this order.
-db::TableLayout IRS1095BLayout();    // IRS_1095B: 127 text columns, then PersID, COMPFEDID
+// The keys of the four 1095 tables: PersID, COMPFEDID (both required) and IDClient, the form
+// number, by which a page 1 finds its own continuation page.
+db::TableLayout IRS1095BLayout();    // IRS_1095B: 127 text columns, then the keys
 db::TableLayout IRS1095B2Layout();   // IRS_1095B2: covered individuals 7 to 18, then the keys
-db::TableLayout IRS1095CLayout();    // IRS_1095C: 157 text columns, then PersID, COMPFEDID
+db::TableLayout IRS1095CLayout();    // IRS_1095C: 157 text columns, then the keys
 db::TableLayout IRS1095C2Layout();   // IRS_1095C2: covered individuals 7 to 18, then the keys
 db::TableLayout IRS1094CLayout();    // IRS_1094C: 168 text columns, then COMPFEDID
 

@@ -240,8 +240,8 @@ TEST_F(DeliveredDatabase, FormAndStagingTablesHaveExactlyTheirColumns)
     // Whole-row copies and the text import fill these by position, so a stray column shifts data.
     const std::map<QString, int> widths = {{"1095C", 166}, {"1095C2", 195}, {"1095B", 133}, {"1095B2", 195},
                                            {"1094C", 169}, {"1094B", 14},   {"y151095C", 148}, {"y151095B", 122},
-                                           {"IRS_1095C", 159}, {"IRS_1095C2", 194}, {"IRS_1095B", 129},
-                                           {"IRS_1095B2", 194}, {"IRS_1094C", 169}, {"ImportPayees", 17}};
+                                           {"IRS_1095C", 160}, {"IRS_1095C2", 195}, {"IRS_1095B", 130},
+                                           {"IRS_1095B2", 195}, {"IRS_1094C", 169}, {"ImportPayees", 17}};
     for (const auto& [table, n] : widths)
         EXPECT_EQ(columnOrder(table).size(), n) << table.toStdString();
     // The text import stamps the company on the last column of a staging table.

@@ -95,7 +95,7 @@ TEST(EfileLayouts, RecordTablesKeyAndDefaults)
 TEST(EfileLayouts, TransferTablesPlaceTheirColumnsWhereTheWorkbookExpectsThem)
 {
     const db::TableLayout c = data::IRS1095CLayout();
-    EXPECT_EQ(c.fields.size(), 159u);
+    EXPECT_EQ(c.fields.size(), 160u);   // and IDClient, the form number
     EXPECT_EQ(position(c, "EmployerProvidedSelfInsured"), 61);
     EXPECT_EQ(position(c, "cName1"), 62);
     EXPECT_EQ(position(c, "cName6"), 142);
@@ -106,14 +106,14 @@ TEST(EfileLayouts, TransferTablesPlaceTheirColumnsWhereTheWorkbookExpectsThem)
     EXPECT_EQ(field(c, "FormType")->defaultValue, "'F1095C'");
 
     const db::TableLayout c2 = data::IRS1095C2Layout();
-    EXPECT_EQ(c2.fields.size(), 194u);
+    EXPECT_EQ(c2.fields.size(), 195u);
     EXPECT_EQ(position(c2, "cName7"), 1);
     EXPECT_EQ(position(c2, "cName18"), 177);
     EXPECT_EQ(position(c2, "cDec18"), 192);
     EXPECT_TRUE(field(c2, "PersID")->required);
 
     const db::TableLayout b = data::IRS1095BLayout();
-    EXPECT_EQ(b.fields.size(), 129u);
+    EXPECT_EQ(b.fields.size(), 130u);
     EXPECT_EQ(position(b, "pzip"), 31);
     EXPECT_EQ(position(b, "cName1"), 32);
     EXPECT_EQ(position(b, "PersID"), 128);

@@ -94,9 +94,17 @@ lxw_format* WorkbookWriter::Bold()
 
 void WorkbookWriter::WriteString(int sheet, int row, int col, const QString& text)
 {
-    if (lxw_worksheet* ws = SheetAt(sheet, row, col))
-        Check(worksheet_write_string(ws, lxw_row_t(row - 1), lxw_col_t(col - 1), text.toUtf8().constData(), nullptr),
-              QStringLiteral("Cell %1,%2").arg(row).arg(col));
+    WriteUtf8(sheet, row, col, text.toUtf8().constData());
+}
+
+void WorkbookWriter::WriteUtf8(int sheet, int row, int col, const char* text)
+{
+    if (lxw_worksheet* ws = SheetAt(sheet, row, col)) {
+        // The cell's name is made only for a failure: a large sheet writes millions of cells.
+        const int result = worksheet_write_string(ws, lxw_row_t(row - 1), lxw_col_t(col - 1), text, nullptr);
+        if (result != LXW_NO_ERROR)
+            Check(result, QStringLiteral("Cell %1,%2").arg(row).arg(col));
+    }
 }
 
 void WorkbookWriter::WriteRichString(int sheet, int row, int col, const QStringList& runs)

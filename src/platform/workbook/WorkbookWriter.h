@@ -36,6 +36,8 @@ public:
     // The new sheet's number, or -1 (the failure kept for Close) when the name is refused.
     int AddSheet(const QString& name);
     void WriteString(int sheet, int row, int col, const QString& text);
+    // The same for a text already in UTF-8, ended by a zero byte (as a database gives it).
+    void WriteUtf8(int sheet, int row, int col, const char* text);
     // A text made of runs (the first bold, the others plain), stored as a rich text.
     void WriteRichString(int sheet, int row, int col, const QStringList& runs);
     // formatCode: a spreadsheet number format ("000-00-0000", "mm/dd/yyyy", "0.00"); empty for General.

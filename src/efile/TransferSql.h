@@ -1,0 +1,77 @@
+// What the 1095-C and 1095-B copies share: the column mapping generated from the transfer
+// tables' layouts, the selection of eligible forms, the "X" to "TRUE" pass and the statement
+// runner that logs a refusal and reports it.
+#pragma once
+#include "modCreateEfileIRS.h"
+#include "platform/db/TableLayout.h"
+#include "platform/db/Value.h"
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace efile {
+
+// One target column of a transfer table and the expression of the form row it takes.
+struct CopyColumn {
+    QString target;
+    QString source;
+};
+
+// Source of a transfer column, or a null text for a column the copy leaves to its default.
+using SourceOf = std::function<QString(const QString& transferColumn)>;
+
+// Walks the layout in column order. Throws std::logic_error for a column that sourceOf maps to
+// an empty text, so that a layout change that the mapping misses shows at once. A check column
+// (default "FALSE") takes "TRUE" where the form holds "X" and the stored value otherwise, so the
+// rows come out of the copy already finished.
+std::vector<CopyColumn> MapColumns(const db::TableLayout& transfer, const SourceOf& sourceOf);
+
+// A check column's value: "TRUE" for a ticked box, anything else as it is.
+QString TickedAsTrue(const QString& expression);
+
+// A column of the form's company (COMPANY by COMPFEDID) or of its employee (PERSON by COMPFEDID
+// and PERSID), as an expression over the form row a; fallback where there is no such row.
+QString CompanyValue(const QString& column, const QString& fallback);
+QString PersonValue(const QString& column, const QString& fallback);
+
+// The condition that a row's check columns still hold a ticked "X".
+QString AnyTicked(const db::TableLayout& transfer);
+
+// The form tables' spelling of a transfer table's month ("Jun" gives "JUNE"), or a null text.
+QString FormMonth(const QString& transferMonth);
+
+// A covered-individual column of a transfer table ("cName7", "cAll1210", "cDec18") as the column
+// of the form table: prefix "PART3_" or "PART4_", the line being the individual plus lineOffset.
+// A null text when the name is not a covered-individual column.
+QString CoveredSource(const QString& column, const QString& prefix, int lineOffset);
+
+// A literal text for the SELECT list.
+inline QString Literal(const QString& text) { return QLatin1Char('\'') + text + QLatin1Char('\''); }
+
+// The eligible forms of the call, as a WHERE condition over a form table (alias a), with its
+// bound values appended to params: finished, not corrected, not yet e-filed, of the company, and
+// in single-company mode the one form.
+QString EligibleForms(const QString& alias, const IRSRecordInput& in, const RecipientKey* one,
+                      std::vector<db::Value>& params);
+
+// "INSERT INTO target (cols) SELECT sources FROM [form] AS a WHERE condition".
+QString InsertSelect(const QString& target, const std::vector<CopyColumn>& columns, const QString& formTable,
+                     const QString& condition);
+
+// One UPDATE that turns "X" into "TRUE" in every check column of the table (those whose default
+// is "FALSE") of the rows that still hold one; other values stay.
+QString ConvertChecksSql(const db::TableLayout& transfer);
+
+// Runs a statement through the database object; a refusal is logged under label and its reason
+// kept in error (the first one only).
+bool Step(const QString& sql, const std::vector<db::Value>& params, const QString& label, QString& error);
+
+// The recipients of a call, each once and in their order; one empty key in multiple-companies mode.
+std::vector<const RecipientKey*> CallKeys(const IRSRecordInput& in);
+
+// The keys of the forms the condition selects, in the order of the form rows.
+bool SelectFormKeys(const QString& formTable, const QString& condition, const std::vector<db::Value>& params,
+                    std::vector<FormKey>& keys, QString& error);
+
+} // namespace efile

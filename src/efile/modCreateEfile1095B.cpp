@@ -1,0 +1,128 @@
+// The 1095-B side of the e-file copy.
+#include "efile/modCreateEfile1095B.h"
+#include "data/TransferTables.h"
+#include "efile/TransferSql.h"
+
+using namespace efile;
+
+namespace {
+
+QString Keys(const QString& column)
+{
+    if (column == QLatin1String("PersID"))
+        return QStringLiteral("PERSID");
+    if (column == QLatin1String("COMPFEDID"))
+        return QStringLiteral("COMPFEDID");
+    if (column == QLatin1String("IDClient"))
+        return QStringLiteral("CAST(ID_CLIENT AS INTEGER)");
+    return QString();
+}
+
+// Opening parentheses go and ") " becomes a dash: "(555) 123-4567" gives "555-123-4567", while
+// "(555)123-4567" gives "555)123-4567"; a Null becomes empty text.
+QString Phone(const QString& expression)
+{
+    return QStringLiteral("replace(replace(coalesce(%1, ''), '(', ''), ') ', '-')").arg(expression);
+}
+
+QString PageOneSource(const QString& column)
+{
+    // Part III of the form (the issuer) is the filing company; Part II the employer.
+    static const QHash<QString, QString> fixed = {
+        {"ifin", "coalesce(a.FEDERALID, '')"}, {"iname1", "P_NAME"}, {"iaddress1", "P_ADDRLN1"}, {"iaddress2", "P_ADDRLN2"},
+        {"icity", "P_CITY"}, {"istate", "P_STATE"}, {"izip", "P_POSTALCODE"}, // The company's telephone where the form names the issuer's EIN; a form without it keeps its own.
+        {"iphone", Phone(QStringLiteral("CASE WHEN a.FEDERALID <> '' THEN %1 ELSE a.P_PHONE END")
+                             .arg(CompanyValue("TELEPHONE", "a.P_PHONE")))},
+        {"iphoneExt", Literal("")}, {"icountry", CompanyValue("COUNTRYCODE", Literal("US"))}, {"rfin", "R_SSN"},
+        {"rname1", "R_FNAME || ' ' || R_MNAME"}, {"rname2", "R_LNAME || ' ' || R_SUFFIX"}, {"rdob", "R_DOB"},
+        {"raddress1", "R_ADDR"}, {"raddress2", Literal("")}, {"rcity", "R_CITY"}, {"rstate", "R_STATE"},
+        {"rzip", "R_POSTALCODE"}, {"rcountry", PersonValue("COUNTRYCODE", Literal("US"))}, {"PolicyOrigin", "POLICY_ORIGIN"},
+        {"SHOPMarketplace", Literal("")}, {"pname", "EMPLOYERNAME"}, {"pfin", "EMPLOYER_EIN"},
+        {"paddress1", "EMPLOYER_ADDRESS"}, {"paddress2", Literal("")}, {"pcity", "EMPLOYER_CITY"},
+        {"pstate", "EMPLOYER_STATE"}, // No employer country without the employer's EIN.
+        {"pcountry", "CASE WHEN a.EMPLOYER_EIN = '' THEN '' ELSE 'US' END"}, {"pzip", "EMPLOYER_POSTAL"}};
+    if (column == QLatin1String("FormType"))
+        return Literal("1095-B");
+    if (fixed.contains(column))
+        return fixed.value(column);
+    const QString key = Keys(column);
+    if (!key.isNull())
+        return key;
+    const QString covered = CoveredSource(column, QStringLiteral("PART4_"), 22);
+    return covered.isNull() ? QStringLiteral("") : covered;
+}
+
+QString ContinuationSource(const QString& column)
+{
+    const QString key = Keys(column);
+    if (!key.isNull())
+        return key;
+    const QString covered = CoveredSource(column, QStringLiteral("PART4_"), 22);
+    return covered.isNull() ? QStringLiteral("") : covered;
+}
+
+void Show(const IRSRecordInput& in, const QString& text)
+{
+    if (in.showMessage)
+        in.showMessage(text);
+}
+
+} // namespace
+
+bool CreateIRS1095BRecord(const IRSRecordInput& in, QString& error)
+{
+    Show(in, QStringLiteral("Collecting 1095-B data ..."));
+    static const std::vector<CopyColumn> columns = MapColumns(data::IRS1095BLayout(), PageOneSource);
+    for (const RecipientKey* one : CallKeys(in)) {
+        std::vector<db::Value> params;
+        const QString where = EligibleForms(QStringLiteral("a"), in, one, params);
+        if (!Step(InsertSelect(QStringLiteral("IRS_1095B"), columns, QStringLiteral("1095B"), where), params,
+                  QStringLiteral("Create IRS_1095B Record"), error))
+            return false;
+    }
+
+    return true;
+}
+
+bool CreateIRS1095B2Record(const IRSRecordInput& in, QString& error)
+{
+    Show(in, QStringLiteral("Collecting Part IV data ..."));
+    static const std::vector<CopyColumn> columns = MapColumns(data::IRS1095B2Layout(), ContinuationSource);
+    for (const RecipientKey* one : CallKeys(in)) {
+        std::vector<db::Value> params{db::Value(in.companyId)};
+        const QString where = QStringLiteral("a.COMPFEDID = ? AND EXISTS (SELECT 1 FROM [1095B] AS p WHERE "
+                                             "p.COMPFEDID = a.COMPFEDID AND p.PERSID = a.PERSID AND "
+                                             "p.ID_CLIENT = a.ID_CLIENT AND %1)")
+                                  .arg(EligibleForms(QStringLiteral("p"), in, one, params));
+        if (!Step(InsertSelect(QStringLiteral("IRS_1095B2"), columns, QStringLiteral("1095B2"), where), params,
+                  QStringLiteral("Create IRS_1095B2 Record"), error))
+            return false;
+    }
+    return true;
+}
+
+bool ConvertIRS1095BChecks(QString& error)
+{
+    static const QString sql = ConvertChecksSql(data::IRS1095BLayout());
+    return Step(sql, {}, QStringLiteral("Update TRUE/FALSE info"), error);
+}
+
+bool ConvertIRS1095B2Checks(QString& error)
+{
+    static const QString sql = ConvertChecksSql(data::IRS1095B2Layout());
+    return Step(sql, {}, QStringLiteral("Update TRUE/FALSE info"), error);
+}
+
+bool PrepareIRS1095BData(QString& error)
+{
+    // The copy gives finished rows; this pass finishes any row that is not, and passes over the rest.
+    const QString phone = Phone(QStringLiteral("iphone"));
+    return Step(QStringLiteral("UPDATE IRS_1095B SET FormType = '1095-B', iphone = %1 "
+                               "WHERE FormType IS NOT '1095-B' OR iphone IS NULL OR iphone <> %1").arg(phone),
+                {}, QStringLiteral("Update Company Info"), error)
+           && Step(QStringLiteral("UPDATE IRS_1095B SET ifin = '' WHERE ifin IS NULL"), {},
+                   QStringLiteral("Update Record"), error)
+           && Step(QStringLiteral("UPDATE IRS_1095B SET pcountry = '' WHERE pfin = '' AND pcountry IS NOT ''"), {},
+                   QStringLiteral("Update Record"), error)
+           && ConvertIRS1095BChecks(error) && ConvertIRS1095B2Checks(error);
+}

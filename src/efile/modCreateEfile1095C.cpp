@@ -1,0 +1,134 @@
+// The 1095-C side of the e-file copy.
+#include "efile/modCreateEfile1095C.h"
+#include "data/TransferTables.h"
+#include "efile/TransferSql.h"
+
+using namespace efile;
+
+namespace {
+
+// A Part II group of the transfer table ("offercodeJan") as its form column ("CODE_14_JAN").
+QString PartTwoSource(const QString& column)
+{
+    const struct {
+        const char* stem;
+        const char* form;
+    } groups[] = {{"offercode", "CODE_14_"}, {"empshare", "AMT_15_"}, {"safeharbor", "CODE_16_"}};
+    for (const auto& g : groups) {
+        const QString stem = QLatin1String(g.stem);
+        if (!column.startsWith(stem))
+            continue;
+        const QString rest = column.mid(stem.size());
+        if (rest == QLatin1String("All12"))
+            return QLatin1String(g.form) + QStringLiteral("ALL");
+        const QString month = FormMonth(rest);
+        return month.isNull() ? QString() : QLatin1String(g.form) + month;
+    }
+    return QString();
+}
+
+// Blanks and opening parentheses go, a closing one becomes a dash: "(555) 123-4567" and
+// "(555)123-4567" both give "555-123-4567"; a Null becomes empty text.
+QString Phone(const QString& expression)
+{
+    return QStringLiteral("replace(replace(replace(coalesce(%1, ''), ' ', ''), '(', ''), ')', '-')").arg(expression);
+}
+
+QString PageOneSource(const QString& column)
+{
+    static const QHash<QString, QString> fixed = {
+        {"pfin", "FEDERALID"}, {"pname", "P_NAME"}, {"paddress1", "P_ADDRLN1"}, {"paddress2", Literal("")},
+        {"pcity", "P_CITY"}, {"pstate", "P_STATE"}, {"pzip", "P_POSTALCODE"},
+        // The company's stored telephone where the company row exists.
+        {"pphone", Phone(CompanyValue("TELEPHONE", "a.P_PHONE"))},
+        {"pphoneext", Literal("")}, {"rfin", "R_SSN"}, {"rname1", "R_FNAME || ' ' || R_MNAME"},
+        {"rname2", "R_LNAME || ' ' || R_SUFFIX"}, {"remail", Literal("")}, {"raddress1", "R_ADDR"},
+        {"raddress2", Literal("")}, {"rcity", "R_CITY"}, {"rstate", "R_STATE"}, {"rzip", "R_POSTALCODE"},
+        {"rcountry", PersonValue("COUNTRYCODE", Literal("US"))}, {"planStartMonth", "MONTH_START"},
+        {"EmployerProvidedSelfInsured", "PART3_COVERAGE"}, {"PersID", "PERSID"}, {"COMPFEDID", "COMPFEDID"},
+        {"IDClient", "CAST(ID_CLIENT AS INTEGER)"}};
+    if (column == QLatin1String("FormType"))
+        return Literal("1095-C");
+    if (fixed.contains(column))
+        return fixed.value(column);
+    const QString partTwo = PartTwoSource(column);
+    if (!partTwo.isNull())
+        return partTwo;
+    const QString covered = CoveredSource(column, QStringLiteral("PART3_"), 16);
+    return covered.isNull() ? QStringLiteral("") : covered;
+}
+
+QString ContinuationSource(const QString& column)
+{
+    if (column == QLatin1String("PersID"))
+        return QStringLiteral("PERSID");
+    if (column == QLatin1String("COMPFEDID"))
+        return QStringLiteral("COMPFEDID");
+    if (column == QLatin1String("IDClient"))
+        return QStringLiteral("CAST(ID_CLIENT AS INTEGER)");
+    const QString covered = CoveredSource(column, QStringLiteral("PART3_"), 16);
+    return covered.isNull() ? QStringLiteral("") : covered;
+}
+
+void Show(const IRSRecordInput& in, const QString& text)
+{
+    if (in.showMessage)
+        in.showMessage(text);
+}
+
+} // namespace
+
+bool CreateIRS1095CRecord(const IRSRecordInput& in, QString& error)
+{
+    Show(in, QStringLiteral("Collecting 1095-C data ..."));
+    static const std::vector<CopyColumn> columns = MapColumns(data::IRS1095CLayout(), PageOneSource);
+    for (const RecipientKey* one : CallKeys(in)) {
+        std::vector<db::Value> params;
+        const QString where = EligibleForms(QStringLiteral("a"), in, one, params);
+        if (!Step(InsertSelect(QStringLiteral("IRS_1095C"), columns, QStringLiteral("1095C"), where), params,
+                  QStringLiteral("Create IRS_1095C Record"), error))
+            return false;
+    }
+
+    return true;
+}
+
+bool CreateIRS1095C2Record(const IRSRecordInput& in, QString& error)
+{
+    Show(in, QStringLiteral("Collecting Part III data ..."));
+    static const std::vector<CopyColumn> columns = MapColumns(data::IRS1095C2Layout(), ContinuationSource);
+    for (const RecipientKey* one : CallKeys(in)) {
+        // Only the continuation pages of the forms whose page 1 this call copies.
+        std::vector<db::Value> params{db::Value(in.companyId)};
+        const QString where = QStringLiteral("a.COMPFEDID = ? AND EXISTS (SELECT 1 FROM [1095C] AS p WHERE "
+                                             "p.COMPFEDID = a.COMPFEDID AND p.PERSID = a.PERSID AND "
+                                             "p.ID_CLIENT = a.ID_CLIENT AND %1)")
+                                  .arg(EligibleForms(QStringLiteral("p"), in, one, params));
+        if (!Step(InsertSelect(QStringLiteral("IRS_1095C2"), columns, QStringLiteral("1095C2"), where), params,
+                  QStringLiteral("Create IRS_1095C2 Record"), error))
+            return false;
+    }
+    return true;
+}
+
+bool ConvertIRS1095CChecks(QString& error)
+{
+    static const QString sql = ConvertChecksSql(data::IRS1095CLayout());
+    return Step(sql, {}, QStringLiteral("Update TRUE/FALSE info"), error);
+}
+
+bool ConvertIRS1095C2Checks(QString& error)
+{
+    static const QString sql = ConvertChecksSql(data::IRS1095C2Layout());
+    return Step(sql, {}, QStringLiteral("Update TRUE/FALSE info"), error);
+}
+
+bool PrepareIRS1095CData(QString& error)
+{
+    // The copy gives finished rows; this pass finishes any row that is not, and passes over the rest.
+    const QString phone = Phone(QStringLiteral("pphone"));
+    return Step(QStringLiteral("UPDATE IRS_1095C SET FormType = '1095-C', pphone = %1 "
+                               "WHERE FormType IS NOT '1095-C' OR pphone IS NULL OR pphone <> %1").arg(phone),
+                {}, QStringLiteral("Update Company Info"), error)
+           && ConvertIRS1095CChecks(error) && ConvertIRS1095C2Checks(error);
+}

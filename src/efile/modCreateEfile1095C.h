@@ -1,0 +1,16 @@
+// The 1095-C side of the e-file copy: page 1 into IRS_1095C, the continuation page into
+// IRS_1095C2, and the finishing pass over both. Called through CreateIRSRecord and
+// FinishIRSRecords (modCreateEfileIRS.h), inside their unit of work.
+#pragma once
+#include "efile/modCreateEfileIRS.h"
+
+// Page-1 copy of the call's eligible forms and its two fix-ups (the company's telephone, the
+// employee's country). False with the reason in error when a statement is refused.
+bool CreateIRS1095CRecord(const IRSRecordInput& input, QString& error);
+// The continuation pages of exactly those forms, paired by company, employee and form number.
+bool CreateIRS1095C2Record(const IRSRecordInput& input, QString& error);
+// Telephone layout ("(555) 123-4567" gives "555-123-4567") and form type "1095-C" in every row,
+// then both check conversions.
+bool PrepareIRS1095CData(QString& error);
+bool ConvertIRS1095CChecks(QString& error);
+bool ConvertIRS1095C2Checks(QString& error);

@@ -1,0 +1,72 @@
+// The e-file copy: forms that are finished, not corrected and not yet e-filed are copied out of
+// the tax-form tables into the flat transfer tables of their form (IRS_1095C with IRS_1095C2, or
+// IRS_1095B with IRS_1095B2), one company per call, and the copied rows are then finished into
+// the shape the upload workbook expects.
+//
+//   IRSRecordInput in;
+//   in.formLink = "1095C";
+//   in.companyId = 12;
+//   in.mode = EfileMode::MultipleCompanies;          // or SingleCompany with in.recipients
+//   IRSRecordResult r = CreateIRSRecord(in);
+//   if (r.status == IRSRecordStatus::Failed) ... r.error ...
+//   ... after the last company: FinishIRSRecords("1095C"), then the upload workbook ...
+//   ... after a successful upload: mark exactly r.copied as e-filed ...
+//
+// Nothing here marks a form e-filed: the run marks the forms of r.copied once the upload has
+// succeeded.
+#pragma once
+#include <QString>
+#include <functional>
+#include <vector>
+
+enum class EfileMode {
+    SingleCompany,      // the chosen forms of one company (IRSRecordInput::recipients)
+    MultipleCompanies,  // every eligible form of the company
+};
+
+// One form of an employee: PERSID and ID_CLIENT (the form number, as stored).
+struct RecipientKey {
+    long long persId = 0;
+    QString idClient;
+    bool operator==(const RecipientKey&) const = default;
+};
+
+// One form that was copied: its company, employee and form number.
+struct FormKey {
+    long long companyId = 0;
+    long long persId = 0;
+    QString idClient;
+    bool operator==(const FormKey&) const = default;
+};
+
+struct IRSRecordInput {
+    QString formLink;                     // "1095C" or "1095B"; any other code copies nothing
+    long long companyId = 0;              // COMPANYID of the company (COMPFEDID of its forms)
+    EfileMode mode = EfileMode::SingleCompany;
+    std::vector<RecipientKey> recipients; // SingleCompany: the chosen forms; ignored otherwise
+    // Progress captions ("Collecting 1095-C data ..."), for the screen's message label; optional.
+    std::function<void(const QString&)> showMessage;
+};
+
+enum class IRSRecordStatus {
+    Copied,     // at least one form copied
+    NoForms,    // nothing eligible (or a form code other than 1095C and 1095B)
+    Failed,     // a statement was refused: nothing of this call is kept, error says why
+};
+
+struct IRSRecordResult {
+    IRSRecordStatus status = IRSRecordStatus::NoForms;
+    std::vector<FormKey> copied;          // in the order of the form rows
+    QString error;
+};
+
+// Copies the company's eligible forms (all of them, or the chosen ones) with their continuation
+// pages, and sets the employer telephone and the countries from the company and employee rows.
+// One unit of work: a refused statement is logged and undoes the whole call.
+IRSRecordResult CreateIRSRecord(const IRSRecordInput& input);
+
+// Finishes every row of the form's transfer tables: form type, telephone layout, "X" marks to
+// "TRUE". A second pass changes nothing. False, logged, with the reason in error, when a
+// statement is refused (then nothing of the pass is kept). Other form codes do nothing.
+bool FinishIRSRecords(const QString& formLink, const std::function<void(const QString&)>& showMessage = {},
+                      QString* error = nullptr);

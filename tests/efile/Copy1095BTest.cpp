@@ -1,0 +1,136 @@
+// The 1095-B copy: the issuer is the filing company, the employer a column group of its own, and
+// the fix-ups depend on which EINs a form carries.
+#include "EfileFixture.h"
+#include "efile/modCreateEfileIRS.h"
+#include "efile/modEfileExport.h"
+#include "platform/workbook/Workbook.h"
+
+using namespace efile_test;
+
+namespace {
+
+class Copy1095BTest : public EfileTest {
+protected:
+    static void Add1095B(int companyId, int persId, const db::Value& issuerEin, const QString& phone,
+                         const db::Value& employerEin)
+    {
+        Exec(QStringLiteral("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, FINISHED, CORRECTED, EFILE, FEDERALID, "
+                            "P_NAME, P_PHONE, EMPLOYERNAME, EMPLOYER_EIN, R_FNAME, R_MNAME, R_LNAME, R_SUFFIX, R_DOB, "
+                            "POLICY_ORIGIN, PART4_23A, PART4_23_MAY, PART4_28D) VALUES (?, ?, '1', -1, '', 'N', ?, "
+                            "'Issuer', ?, 'Employer', ?, 'Ann', '', 'Lee', '', '02/03/1980', 'B', 'Kid', 'X', '')"),
+             {companyId, persId, issuerEin, phone, employerEin});
+        Exec(QStringLiteral("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT, PART4_29A, PART4_40_DEC) "
+                            "VALUES (?, ?, '1', 'Seven', 'X')"),
+             {companyId, persId});
+    }
+
+    static IRSRecordResult Copy(int companyId)
+    {
+        IRSRecordInput in;
+        in.formLink = QStringLiteral("1095B");
+        in.companyId = companyId;
+        in.mode = EfileMode::MultipleCompanies;
+        return CreateIRSRecord(in);
+    }
+};
+
+TEST_F(Copy1095BTest, IssuerAndEmployerFixUps)
+{
+    const db::Value null;
+    const struct {
+        const char* name;
+        db::Value issuerEin;
+        const char* formPhone;
+        const char* companyPhone;
+        db::Value employerEin;
+        const char* ifin;
+        const char* iphone;
+        const char* pcountry;
+    } cases[] = {
+        {"issuer EIN present: the company's telephone", QStringLiteral("20-1234567"), "(999) 999-9999",
+         "(518) 555-0100", QStringLiteral("30-7654321"), "20-1234567", "518-555-0100", "US"},
+        {"issuer EIN empty: the form's telephone", QStringLiteral(""), "(999) 999-9999", "(518) 555-0100",
+         QStringLiteral("30-7654321"), "", "999-999-9999", "US"},
+        {"issuer EIN Null: the form's telephone, an empty EIN", null, "(999) 999-9999", "(518) 555-0100",
+         QStringLiteral("30-7654321"), "", "999-999-9999", "US"},
+        {"telephone without a blank keeps its parenthesis", QStringLiteral("20-1234567"), "", "(518)555-0100",
+         QStringLiteral("30-7654321"), "20-1234567", "518)555-0100", "US"},
+        {"no telephone", QStringLiteral("20-1234567"), "", "", QStringLiteral("30-7654321"), "20-1234567", "", "US"},
+        {"employer EIN empty: no employer country", QStringLiteral("20-1234567"), "", "(518) 555-0100",
+         QStringLiteral(""), "20-1234567", "518-555-0100", ""},
+        {"employer EIN Null keeps the country", QStringLiteral("20-1234567"), "", "(518) 555-0100", null,
+         "20-1234567", "518-555-0100", "US"},
+    };
+    int company = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddCompany(company, QString::fromLatin1(c.companyPhone), QStringLiteral("CA"));
+        AddPerson(1, company, QStringLiteral("MX"));
+        Add1095B(company, 1, c.issuerEin, QString::fromLatin1(c.formPhone), c.employerEin);
+        ASSERT_EQ(Copy(company).status, IRSRecordStatus::Copied);
+        ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095B")));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT ifin, iphone, pcountry, icountry, rcountry FROM IRS_1095B WHERE COMPFEDID = ?"),
+                       {company}),
+                  QStringList{QStringLiteral("%1|%2|%3|CA|MX").arg(c.ifin, c.iphone, c.pcountry)});
+        ++company;
+    }
+}
+
+TEST_F(Copy1095BTest, ColumnsLandInTheirPlaces)
+{
+    AddCompany(7);
+    AddPerson(1, 7);
+    Add1095B(7, 1, QStringLiteral("20-1234567"), QString(), QStringLiteral("30-7654321"));
+    ASSERT_EQ(Copy(7).status, IRSRecordStatus::Copied);
+    ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095B")));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT FormType, iname1, iphoneExt, rname1, rname2, rdob, PolicyOrigin, SHOPMarketplace, "
+                                  "pname, pfin, cName1, cMay1, cJan1, cAll126 FROM IRS_1095B")),
+              QStringList{"1095-B|Issuer||Ann |Lee |02/03/1980|B||Employer|30-7654321|Kid|TRUE|<null>|"});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT cName7, cDec18, PersID, COMPFEDID, IDClient FROM IRS_1095B2")),
+              QStringList{"Seven|TRUE|1|7|1"});
+
+    // The workbook: page 2 from column 128, the screen's label told each step.
+    QStringList shown;
+    ASSERT_EQ(CreateExcel1095B([&](const QString& t) { shown << t; }), ExportStatus::Saved);
+    EXPECT_EQ(shown.last(), "1095-B data saved.");
+    EXPECT_TRUE(shown.contains("Creating Excel file for 1095-B ..."));
+    auto book = wb::Workbook::Open(folder.file(QStringLiteral("E-file/1095-B.xlsx")));
+    ASSERT_TRUE(book);
+    auto sheet = book->ReadSheet(QStringLiteral("1095-B"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->Cell(11, 127), "cDec6");
+    EXPECT_EQ(sheet->Cell(11, 128), "cName7");
+    EXPECT_EQ(sheet->Cell(12, 1), "1095-B");
+    EXPECT_EQ(sheet->Cell(12, 15), "02/03/1980");
+    EXPECT_EQ(sheet->Cell(12, 32), "Kid");
+    EXPECT_EQ(sheet->Cell(12, 128), "Seven");
+    EXPECT_EQ(sheet->Cell(12, 319), "TRUE");
+    EXPECT_EQ(sheet->LastCol(), 319);
+}
+
+} // namespace
+
+namespace {
+
+// Rows that reach the transfer tables some other way are finished by the pass as well.
+TEST_F(Copy1095BTest, TheFinishingPassFinishesRowsTheCopyDidNotMake)
+{
+    Exec(QStringLiteral("INSERT INTO IRS_1095C (PersID, COMPFEDID, pphone, EmployerProvidedSelfInsured, cJan1, cFeb1) "
+                        "VALUES (1, 7, '(555) 123-4567', 'X', 'X', '')"));
+    Exec(QStringLiteral("INSERT INTO IRS_1095C2 (PersID, COMPFEDID, cAll127) VALUES (1, 7, 'X')"));
+    Exec(QStringLiteral("INSERT INTO IRS_1095B (PersID, COMPFEDID, iphone, ifin, pfin, pcountry, cDec6) "
+                        "VALUES (1, 7, '(555)123-4567', NULL, '', 'US', 'X')"));
+    Exec(QStringLiteral("INSERT INTO IRS_1095B2 (PersID, COMPFEDID, cDec18) VALUES (1, 7, 'X')"));
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095C")));
+        ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095B")));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT FormType, pphone, EmployerProvidedSelfInsured, cJan1, cFeb1, cMar1 FROM IRS_1095C")),
+                  QStringList{"1095-C|555-123-4567|TRUE|TRUE||FALSE"});
+        EXPECT_EQ(Text(QStringLiteral("SELECT cAll127 FROM IRS_1095C2")), "TRUE");
+        EXPECT_EQ(Rows(QStringLiteral("SELECT FormType, iphone, ifin, pcountry, cDec6 FROM IRS_1095B")),
+                  QStringList{"1095-B|555)123-4567|||TRUE"});
+        EXPECT_EQ(Text(QStringLiteral("SELECT cDec18 FROM IRS_1095B2")), "TRUE");
+    }
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+// The 1095-C copy into the transfer tables, its finishing pass and the upload workbook over one
+// company holding every kind of form.
+#include "EfileFixture.h"
+#include "efile/modCreateEfileIRS.h"
+#include "efile/modEfileExport.h"
+#include "platform/workbook/Workbook.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace efile_test;
+
+namespace {
+
+class Copy1095CTest : public EfileTest {
+protected:
+    void SetUp() override
+    {
+        EfileTest::SetUp();
+        AddCompany(7);
+        AddCompany(8);
+        AddPerson(1, 7, QStringLiteral("CA"));
+        for (int p = 2; p <= 5; ++p)
+            AddPerson(p, 7);
+        Add1095C(7, 1, "1");                                        // eligible
+        Add1095C(7, 2, "1", 0);                                     // unfinished
+        Add1095C(7, 3, "1", -1, QStringLiteral("X"));               // corrected
+        Add1095C(7, 4, "1", -1, QStringLiteral(""), QStringLiteral("Y")); // e-filed already
+        Add1095C(7, 5, "1");                                        // two eligible forms of one
+        Add1095C(7, 5, "2");                                        //   employee, each continued
+        Add1095C(7, 6, "1", -1, QStringLiteral(""), QStringLiteral("N"), false); // no PERSON row, no page 2
+        AddAnotherCompany();
+        efileBefore = Rows(QStringLiteral("SELECT COMPFEDID, PERSID, ID_CLIENT, EFILE FROM [1095C] ORDER BY rowid"));
+    }
+
+    void AddAnotherCompany()
+    {
+        AddPerson(1, 8);
+        Add1095C(8, 1, "1");
+    }
+
+    static IRSRecordInput Input(EfileMode mode, std::vector<RecipientKey> recipients = {})
+    {
+        IRSRecordInput in;
+        in.formLink = QStringLiteral("1095C");
+        in.companyId = 7;
+        in.mode = mode;
+        in.recipients = std::move(recipients);
+        return in;
+    }
+
+    static QStringList PageOne()
+    {
+        return Rows(QStringLiteral("SELECT cName1 FROM IRS_1095C ORDER BY rowid"));
+    }
+    static QStringList PageTwo()
+    {
+        return Rows(QStringLiteral("SELECT cName7 FROM IRS_1095C2 ORDER BY rowid"));
+    }
+
+    QStringList efileBefore;
+};
+
+TEST_F(Copy1095CTest, EachModeCopiesExactlyTheEligibleFormsWithTheirOwnContinuationPages)
+{
+    struct Case {
+        const char* name;
+        EfileMode mode;
+        std::vector<RecipientKey> recipients;
+        IRSRecordStatus status;
+        QStringList copied;   // persId-idClient
+        QStringList pageOne;
+        QStringList pageTwo;
+    };
+    const Case cases[] = {
+        {"multiple companies", EfileMode::MultipleCompanies, {}, IRSRecordStatus::Copied,
+         {"1-1", "5-1", "5-2", "6-1"},
+         {"Page1 7-1-1", "Page1 7-5-1", "Page1 7-5-2", "Page1 7-6-1"},
+         {"Page2 7-1-1", "Page2 7-5-1", "Page2 7-5-2"}},
+        {"one of two forms of an employee", EfileMode::SingleCompany, {{5, "2"}}, IRSRecordStatus::Copied,
+         {"5-2"}, {"Page1 7-5-2"}, {"Page2 7-5-2"}},
+        {"chosen twice, copied once", EfileMode::SingleCompany, {{1, "1"}, {1, "1"}, {5, "1"}},
+         IRSRecordStatus::Copied, {"1-1", "5-1"}, {"Page1 7-1-1", "Page1 7-5-1"}, {"Page2 7-1-1", "Page2 7-5-1"}},
+        {"unfinished, corrected, e-filed", EfileMode::SingleCompany, {{2, "1"}, {3, "1"}, {4, "1"}},
+         IRSRecordStatus::NoForms, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("DELETE FROM IRS_1095C"));
+        Exec(QStringLiteral("DELETE FROM IRS_1095C2"));
+        const IRSRecordResult r = CreateIRSRecord(Input(c.mode, c.recipients));
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        QStringList copied;
+        for (const FormKey& k : r.copied) {
+            EXPECT_EQ(k.companyId, 7);
+            copied << QStringLiteral("%1-%2").arg(k.persId).arg(k.idClient);
+        }
+        EXPECT_EQ(copied, c.copied);
+        EXPECT_EQ(PageOne(), c.pageOne);
+        EXPECT_EQ(PageTwo(), c.pageTwo);
+    }
+    // The copy marks nothing: the run marks the forms after a successful upload.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT COMPFEDID, PERSID, ID_CLIENT, EFILE FROM [1095C] ORDER BY rowid")), efileBefore);
+}
+
+TEST_F(Copy1095CTest, TheFinishingPassShapesTheRowsForTheWorkbookAndChangesNothingTheSecondTime)
+{
+    ASSERT_EQ(CreateIRSRecord(Input(EfileMode::MultipleCompanies)).status, IRSRecordStatus::Copied);
+    ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095C")));
+
+    // Values are copied as stored: an unticked box stays as it was (here Null), a ticked one is "TRUE".
+    const QString row = QStringLiteral("SELECT FormType, pfin, pname, pphone, pphoneext, rname1, rname2, rcountry, "
+                                       "planStartMonth, offercodeAll12, offercodeJun, empshareSep, safeharborDec, "
+                                       "EmployerProvidedSelfInsured, cJan1, cFeb1, cAll126, cAll121, IDClient "
+                                       "FROM IRS_1095C WHERE PersID = ? AND IDClient = ?");
+    EXPECT_EQ(Rows(row, {1, 1}), QStringList{"1095-C|20-1234567|Acme|518-555-0100||Ann B|Lee Jr|CA|01|1E|1A|99.50|2C|"
+                                             "TRUE|TRUE|<null>|TRUE|<null>|1"});
+    // No employee row: the country stays as copied.
+    EXPECT_EQ(Text(QStringLiteral("SELECT rcountry FROM IRS_1095C WHERE PersID = 6")), "US");
+    EXPECT_EQ(Rows(QStringLiteral("SELECT cAll127, cJan7, cDec18, IDClient FROM IRS_1095C2 WHERE PersID = 5 ORDER BY rowid")),
+              (QStringList{"TRUE|<null>|TRUE|1", "TRUE|<null>|TRUE|2"}));
+
+    const QStringList once = Rows(QStringLiteral("SELECT * FROM IRS_1095C ORDER BY rowid"))
+                             + Rows(QStringLiteral("SELECT * FROM IRS_1095C2 ORDER BY rowid"));
+    ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095C")));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM IRS_1095C ORDER BY rowid"))
+                  + Rows(QStringLiteral("SELECT * FROM IRS_1095C2 ORDER BY rowid")),
+              once);
+}
+
+TEST_F(Copy1095CTest, TelephoneLayouts)
+{
+    const struct {
+        const char* stored;
+        const char* sent;
+    } cases[] = {{"(555) 123-4567", "555-123-4567"}, {"(555)123-4567", "555-123-4567"}, {"", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Exec(QStringLiteral("DELETE FROM IRS_1095C"));
+        Exec(QStringLiteral("UPDATE COMPANY SET TELEPHONE = ? WHERE COMPANYID = 7"), {QString::fromLatin1(c.stored)});
+        ASSERT_EQ(CreateIRSRecord(Input(EfileMode::SingleCompany, {{1, "1"}})).status, IRSRecordStatus::Copied);
+        ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095C")));
+        EXPECT_EQ(Text(QStringLiteral("SELECT pphone FROM IRS_1095C")), QString::fromLatin1(c.sent));
+    }
+    // A Null telephone ends as empty text.
+    Exec(QStringLiteral("DELETE FROM IRS_1095C"));
+    Exec(QStringLiteral("UPDATE COMPANY SET TELEPHONE = NULL WHERE COMPANYID = 7"));
+    ASSERT_EQ(CreateIRSRecord(Input(EfileMode::SingleCompany, {{1, "1"}})).status, IRSRecordStatus::Copied);
+    ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095C")));
+    EXPECT_EQ(Text(QStringLiteral("SELECT pphone FROM IRS_1095C")), "");
+}
+
+TEST_F(Copy1095CTest, ARefusedStatementKeepsNothingOfTheCompanyAndSaysWhy)
+{
+    // A name longer than the transfer column is refused by the table.
+    Exec(QStringLiteral("UPDATE [1095C] SET P_NAME = ? WHERE COMPFEDID = 7 AND PERSID = 5 AND ID_CLIENT = '2'"),
+         {QString(41, QLatin1Char('N'))});
+    const IRSRecordResult r = CreateIRSRecord(Input(EfileMode::MultipleCompanies));
+    EXPECT_EQ(r.status, IRSRecordStatus::Failed);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_TRUE(r.copied.empty());
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095C")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095C2")), 0);
+
+    // Another company goes on as before.
+    IRSRecordInput other = Input(EfileMode::MultipleCompanies);
+    other.companyId = 8;
+    EXPECT_EQ(CreateIRSRecord(other).status, IRSRecordStatus::Copied);
+}
+
+TEST_F(Copy1095CTest, OtherFormCodesCopyNothing)
+{
+    for (const char* code : {"1094C", "1095c", ""}) {
+        IRSRecordInput in = Input(EfileMode::MultipleCompanies);
+        in.formLink = QString::fromLatin1(code);
+        EXPECT_EQ(CreateIRSRecord(in).status, IRSRecordStatus::NoForms) << code;
+        EXPECT_TRUE(FinishIRSRecords(in.formLink));
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095C")), 0);
+}
+
+TEST_F(Copy1095CTest, TheWorkbookPutsEveryPageOneBesideItsOwnContinuationPage)
+{
+    IRSRecordInput in = Input(EfileMode::MultipleCompanies);
+    ASSERT_EQ(CreateIRSRecord(in).status, IRSRecordStatus::Copied);
+    in.companyId = 8;
+    ASSERT_EQ(CreateIRSRecord(in).status, IRSRecordStatus::Copied);
+    ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095C")));
+    QFile::remove(folder.file(QStringLiteral("E-file")));   // the folder is made when missing
+    ASSERT_EQ(CreateExcel1095C(), ExportStatus::Saved);
+
+    const QString path = folder.file(QStringLiteral("E-file/1095-C.xlsx"));
+    auto book = wb::Workbook::Open(path);
+    ASSERT_TRUE(book);
+    auto sheet = book->ReadSheet(QStringLiteral("1095-C"));
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".partial")));
+
+    // Row 11 names the columns: the keys are not written, page 2 starts at column 158.
+    EXPECT_EQ(sheet->Cell(11, 1), "FormType");
+    EXPECT_EQ(sheet->Cell(11, 61), "EmployerProvidedSelfInsured");
+    EXPECT_EQ(sheet->Cell(11, 157), "cDec6");
+    EXPECT_EQ(sheet->Cell(11, 158), "cName7");
+    EXPECT_EQ(sheet->Cell(11, 349), "cDec18");
+    EXPECT_EQ(sheet->LastCol(), 349);
+    EXPECT_EQ(sheet->Cell(4, 2), "5");
+
+    const struct {
+        const char* pageOne;
+        const char* pageTwo;
+    } rows[] = {{"Page1 7-1-1", "Page2 7-1-1"}, {"Page1 7-5-1", "Page2 7-5-1"}, {"Page1 7-5-2", "Page2 7-5-2"},
+                {"Page1 7-6-1", ""}, {"Page1 8-1-1", "Page2 8-1-1"}};
+    int row = 12;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(sheet->Cell(row, 1), "1095-C");
+        EXPECT_EQ(sheet->Cell(row, 62), r.pageOne);
+        EXPECT_EQ(sheet->Cell(row, 158), r.pageTwo);
+        EXPECT_EQ(sheet->Cell(row, 161), QString::fromLatin1(*r.pageTwo ? "TRUE" : ""));   // cAll127
+        ++row;
+    }
+    EXPECT_EQ(sheet->LastRow(), 16);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT COMPFEDID, PERSID, ID_CLIENT, EFILE FROM [1095C] ORDER BY rowid")), efileBefore);
+}
+
+TEST_F(Copy1095CTest, AWorkbookThatCannotBeWrittenIsReportedAndLeavesNoPartialFile)
+{
+    ASSERT_EQ(CreateIRSRecord(Input(EfileMode::MultipleCompanies)).status, IRSRecordStatus::Copied);
+    ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095C")));
+    const struct {
+        const char* name;
+        const char* inTheWay;   // a folder where the file belongs, or a file where the folder belongs
+        bool folder;
+    } cases[] = {{"a folder under the workbook's name", "E-file/1095-C.xlsx/keep", true},
+                 {"a file under the folder's name", "E-file", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder.file(QStringLiteral("E-file"))).removeRecursively();
+        const QString inTheWay = folder.file(QString::fromLatin1(c.inTheWay));
+        if (c.folder) {
+            QDir().mkpath(inTheWay);
+        } else {
+            QFile f(inTheWay);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        dialogs.ExpectMsgBox(testing_support::Containing("could not be written"), ui::vbOK, QStringLiteral("E-file My Forms"));
+        EXPECT_EQ(CreateExcel1095C(), ExportStatus::Failed);
+        EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("E-file/1095-C.xlsx.partial"))));
+        EXPECT_TRUE(QFileInfo::exists(inTheWay));
+        dialogs.VerifyAndClear();
+    }
+}
+
+TEST_F(Copy1095CTest, NoTransferRowsWritesNoWorkbookAndSaysSo)
+{
+    dialogs.ExpectMsgBox("No 1095-C Record Found.");
+    EXPECT_EQ(CreateExcel1095C(), ExportStatus::NoRecords);
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("E-file/1095-C.xlsx"))));
+}
+
+} // namespace
