@@ -16,6 +16,7 @@
 #include "forms/1095b/frm1095B.h"
 #include "forms/1095c/frm1095C.h"
 #include "help/InstallHelpScreens.h"
+#include "import/frmDataImportPrep.h"
 #include "printing/frmPrintCriteria.h"
 #include "printing/frmTaxPrinter.h"
 #include "shell/modTransmittalNotice.h"
@@ -200,6 +201,7 @@ void frmMain::WireUtilityEntries()
     InstallTransmittalEntries();
     InstallTaxPrinterScreen();
     InstallReportScreens();
+    InstallImportScreens();
     InstallHelpScreens();
     InstallTransmittalNoticeSteps();
 }
