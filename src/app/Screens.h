@@ -36,6 +36,8 @@ struct EntryScreens {
     std::function<void()> showDataImportPrep;  // frmDataImportPrep, modal
     std::function<void(const PriorYearImportSetup&)> showPriorYearImport; // frmImport, modal
     std::function<void()> importTestData;      // ImportTestData
+    // The check of the stored e-file password's strength, with its notice (the shell's).
+    std::function<void()> checkEfilePasswordStrength;
     // Shows a topic of the program's help ("TOC.htm", "Backup_Restore.htm") in the help window.
     std::function<void(const QString& topic)> showHelpTopic;
 

@@ -17,6 +17,7 @@
 #include "forms/1095c/frm1095C.h"
 #include "help/InstallHelpScreens.h"
 #include "import/frmDataImportPrep.h"
+#include "import/prior_year/modRollOverData.h"
 #include "printing/frmPrintCriteria.h"
 #include "printing/frmTaxPrinter.h"
 #include "shell/modTransmittalNotice.h"
@@ -98,7 +99,6 @@ void OpenTransmittalBesideDataList(const QString& formCode)
     RunEntry(entryScreens().open1094C);
 }
 void ShowPrintScreen() {}
-void OfferPriorYearRollOverOrTutorial() { ShowTutorialIfEnabled(); }
 
 } // namespace
 
@@ -202,6 +202,8 @@ void frmMain::WireUtilityEntries()
     InstallTaxPrinterScreen();
     InstallReportScreens();
     InstallImportScreens();
+    InstallPriorYearScreens();
+    entryScreens().checkEfilePasswordStrength = [] { CheckEfilePasswordStrength(); };
     InstallHelpScreens();
     InstallTransmittalNoticeSteps();
 }
@@ -429,7 +431,7 @@ void frmMain::Form_Activate()
     gLoginForProgress = 0;
     gLoginForStatus = 0;
     ui::DoEvents();
-    OfferPriorYearRollOverOrTutorial();
+    OfferPriorYearRollOver();
     ui::DoEvents();
     UpdateDeadlineTexts();
     ui::DoEvents();

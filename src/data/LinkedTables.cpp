@@ -1,0 +1,65 @@
+#include "data/LinkedTables.h"
+#include "platform/db/Database.h"
+#include <QFileInfo>
+
+namespace data {
+
+namespace {
+
+QString bracket(const QString& name)
+{
+    QString inner = name;
+    inner.replace(QLatin1Char(']'), QStringLiteral("]]"));
+    return QLatin1Char('[') + inner + QLatin1Char(']');
+}
+
+bool aliasAttached(db::Database& db, const QString& alias)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("PRAGMA database_list"), db::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext())
+        if (rs->Fields(1).toString().compare(alias, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void AttachLinkedFile(db::Database& db, const QString& path, const QString& password, const QString& alias)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        throw db::Error(db::errFileNotFound, db::ErrorText(db::errFileNotFound), path);
+    db.Attach(path, password, alias);
+}
+
+void CreateLink(db::Database& db, const QString& alias, const TableLink& link)
+{
+    if (LinkExists(db, link.link))
+        throw db::Error(db::errObjectExists, db::ErrorText(db::errObjectExists), link.link);
+    const bool found = db.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+                                     .arg(bracket(alias)),
+                                 {link.source})
+                           .toLongLong() > 0;
+    if (!found)
+        throw db::Error(db::errTableNotFound, db::ErrorText(db::errTableNotFound), link.source);
+    db.Execute(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2.%3").arg(bracket(link.link), bracket(alias), bracket(link.source)));
+}
+
+bool LinkExists(db::Database& db, const QString& name)
+{
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE");
+    return db.Scalar(sql.arg(QStringLiteral("sqlite_temp_master")), {name}).toLongLong() > 0 ||
+           db.Scalar(sql.arg(QStringLiteral("sqlite_master")), {name}).toLongLong() > 0;
+}
+
+void DropLinks(db::Database& db, const QString& alias, const QStringList& links)
+{
+    for (const QString& link : links)
+        if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'view' AND name = ? COLLATE NOCASE"), {link})
+                .toLongLong() > 0)
+            db.Execute(QStringLiteral("DROP VIEW temp.%1").arg(bracket(link)));
+    if (aliasAttached(db, alias))
+        db.Detach(alias);
+}
+
+} // namespace data

@@ -1,0 +1,34 @@
+// Tables of another database file of this program's format, reached from the program database as
+// if they were its own: the file is attached under an alias (with its key), and each table is
+// reached through a temporary view named as the link ("W2014Company" over the prior-year
+// "Company"). Views and the attachment live only on this connection, so a link never outlives the
+// program run that made it.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+namespace data {
+
+struct TableLink {
+    QString link;     // the name statements use
+    QString source;   // the table in the other file
+};
+
+// Attaches the file. Throws db::Error: 3024 when the file cannot be read (missing, or its drive
+// unavailable), 3031 when it is not a database of this format or the key does not open it.
+void AttachLinkedFile(db::Database& db, const QString& path, const QString& password, const QString& alias);
+// Makes one link over a table of the attached file. Throws db::Error 3012 when a table, view or
+// link of that name exists, 3078 when the attached file has no such table.
+void CreateLink(db::Database& db, const QString& alias, const TableLink& link);
+// Whether a link (or any table or view) of that name exists, letter case ignored.
+bool LinkExists(db::Database& db, const QString& name);
+// Drops those of the links that exist, then detaches the alias when it is attached. Never throws
+// for a link or alias that is already gone.
+void DropLinks(db::Database& db, const QString& alias, const QStringList& links);
+
+} // namespace data

@@ -1,0 +1,838 @@
+#include "import/prior_year/frmImport.h"
+#include "app/MainWindowParts.h"
+#include "app/Screens.h"
+#include "data/Conversions.h"
+#include "data/DBObj.h"
+#include "data/LinkedTables.h"
+#include "data/Services.h"
+#include "data/TextRoutines.h"
+#include "import/prior_year/modRollOverData.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Import Prior Year Data");
+const QString kAlias = QStringLiteral("w2014");
+const QString kNote = QStringLiteral("Note:  Only companies with EINs and employees with SSNs are available ") +
+                      QStringLiteral("to roll over due to ACA reporting requirements.");
+const QString kCrLf = QStringLiteral("\r\n");
+
+const std::vector<data::TableLink>& PriorLinks()
+{
+    static const std::vector<data::TableLink> links{{QStringLiteral("W2014Company"), QStringLiteral("Company")},
+                                                    {QStringLiteral("W2014Person"), QStringLiteral("Person")},
+                                                    {QStringLiteral("W2014Recipient"), QStringLiteral("Recipient")},
+                                                    {QStringLiteral("W2014EfileAccount"), QStringLiteral("EfileAccount")}};
+    return links;
+}
+
+QStringList LinkNames()
+{
+    QStringList names;
+    for (const data::TableLink& l : PriorLinks())
+        names << l.link;
+    return names;
+}
+
+db::Database* Db() { return gDatabase().GetDBHandle(); }
+
+// Runs statements in order until one is refused; the refusal names its step.
+class Steps {
+public:
+    explicit Steps(QString& error) : error_(error) {}
+    bool Run(const QString& sql, const std::vector<db::Value>& params = {}, const QString& label = QStringLiteral("Roll over prior year data"))
+    {
+        if (!ok_)
+            return false;
+        QString why;
+        ok_ = gDatabase().Run(sql, params, label, &why);
+        if (!ok_)
+            error_ = label + QStringLiteral(": ") + why;
+        return ok_;
+    }
+    bool ok() const { return ok_; }
+    void Fail(const QString& why)
+    {
+        ok_ = false;
+        error_ = why;
+    }
+
+private:
+    QString& error_;
+    bool ok_ = true;
+};
+
+long long CountOf(const QString& sql, const std::vector<db::Value>& params = {})
+{
+    try {
+        return Db() ? Db()->Scalar(sql, params).toLongLong() : 0;
+    } catch (const db::Error& e) {
+        LogSkippedFailure(QStringLiteral("Count prior year rows"), e);
+        return 0;
+    }
+}
+
+// Missing values of the columns become the empty text.
+void EmptyNulls(Steps& steps, const QString& table, const QStringList& columns)
+{
+    for (const QString& c : columns)
+        steps.Run(QStringLiteral("UPDATE %1 SET %2 = '' WHERE %2 IS NULL").arg(table, c));
+}
+
+void Trim(Steps& steps, const QString& table, const QStringList& columns)
+{
+    for (const QString& c : columns)
+        steps.Run(QStringLiteral("UPDATE %1 SET %2 = TRIM(%2)").arg(table, c));
+}
+
+} // namespace
+
+frmImport* frmImportForm() { return ui::Forms::Get<frmImport>(); }
+
+frmImport::frmImport() : ui::Form(QStringLiteral("frmImport"))
+{
+    SetCaption(kTitle);
+    SetBorderStyle(ui::vbFixedDialog);
+    SetClientSize(6315, 5805);
+    for (int i = 0; i < 2; ++i) {
+        picImport[i] = new ui::PictureBox(this, QStringLiteral("picImport%1").arg(i));
+        picImport[i]->Move(0, 0, 6315, 5805);
+    }
+    ui::PictureBox* main = picImport[0];
+    lblDatabase = new ui::Label(main, QStringLiteral("lblDatabase"));
+    lblDatabase->Move(120, 120, 6075, 735);
+    lblDatabase->SetFontSize(9.75);
+    lblDatabase->SetWordWrap(true);
+    txtPath = new ui::TextBox(main, QStringLiteral("txtPath"));
+    txtPath->Move(120, 960, 4960, 315);
+    cmdBrowse = new ui::CommandButton(main, QStringLiteral("cmdBrowse"), QStringLiteral("&Browse"));
+    cmdBrowse->Move(5160, 930, 1035, 375);
+    optAllCompanies = new ui::OptionButton(main, QStringLiteral("optAllCompanies"), QStringLiteral("All Companies"));
+    optAllCompanies->Move(120, 1440, 2400, 285);
+    optSingleCompany = new ui::OptionButton(main, QStringLiteral("optSingleCompany"), QStringLiteral("Single Company"));
+    optSingleCompany->Move(2760, 1440, 2400, 285);
+    lstCompanies = new ui::ListBox(main, QStringLiteral("lstCompanies"), ui::vbMultiSelectSimple);
+    lstCompanies->Move(120, 1800, 6075, 2760);
+    lstCompany = new ui::ListBox(main, QStringLiteral("lstCompany"));
+    lstCompany->Move(120, 1800, 6075, 2760);
+    lblMessage = new ui::Label(main, QStringLiteral("lblMessage"));
+    lblMessage->Move(120, 4680, 3960, 600);
+    lblMessage->SetForeColor(QColor(0xC0, 0, 0));
+    lblMessage->SetFontBold(true);
+    cmdImport = new ui::CommandButton(main, QStringLiteral("cmdImport"), QStringLiteral("&Import"));
+    cmdImport->Move(4200, 5280, 960, 405);
+    cmdClose = new ui::CommandButton(main, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    cmdClose->Move(5235, 5280, 960, 405);
+
+    ui::PictureBox* done = picImport[1];
+    lblHeader = new ui::Label(done, QStringLiteral("lblHeader"));
+    lblHeader->Move(240, 240, 5835, 735);
+    lblHeader->SetFontBold(true);
+    lblHeader->SetFontSize(14.25);
+    lblHeader->SetWordWrap(true);
+    lblPayersCaption = new ui::Label(done, QStringLiteral("lblPayersCaption"), QStringLiteral("Total payers:  "));
+    lblPayersCaption->Move(240, 1200, 1800, 285);
+    lblTotalPayers = new ui::Label(done, QStringLiteral("lblTotalPayers"), QStringLiteral("XX"));
+    lblTotalPayers->Move(2100, 1200, 1200, 285);
+    lblPayeesCaption = new ui::Label(done, QStringLiteral("lblPayeesCaption"), QStringLiteral("Total payees:  "));
+    lblPayeesCaption->Move(240, 1560, 1800, 285);
+    lblTotalPayees = new ui::Label(done, QStringLiteral("lblTotalPayees"), QStringLiteral("XX"));
+    lblTotalPayees->Move(2100, 1560, 1200, 285);
+    cmdDone = new ui::CommandButton(done, QStringLiteral("cmdDone"), QStringLiteral("&OK"));
+    cmdDone->Move(2640, 2400, 1035, 405);
+    picImport[1]->SetVisible(false);
+
+    auto hidden = [main](const char* name) {
+        auto* t = new ui::TextBox(main, QString::fromLatin1(name));
+        t->Move(0, 7000, 1000, 285);
+        t->SetVisible(false);
+        t->SetTabStop(false);
+        return t;
+    };
+    txtCompanyTaxID = hidden("txtCompanyTaxID");
+    txtCompID = hidden("txtCompID");
+    txtCompanyID = hidden("txtCompanyID");
+    cmdOpen = new ui::CommandButton(main, QStringLiteral("cmdOpen"), QStringLiteral("&Open"));
+    cmdOpen->Move(0, 7000, 1000, 285);
+    cmdOpen->SetVisible(false);
+    cmdOpen->SetTabStop(false);
+
+    OnLoad = [this] { Form_Load(); };
+    OnActivate = [this] { Form_Activate(); };
+    OnQueryUnload = [](int& cancel, int) { cancel = 0; };
+    OnUnload = [this](int&) { DeleteW2014Data(); };
+    cmdBrowse->OnClick = [this] { cmdBrowse_Click(); };
+    cmdOpen->OnClick = [this] { cmdOpen_Click(); };
+    cmdImport->OnClick = [this] { cmdImport_Click(); };
+    cmdClose->OnClick = [this] { cmdClose_Click(); };
+    cmdDone->OnClick = [this] { cmdDone_Click(); };
+    optAllCompanies->OnClick = [this] { optAllCompanies_Click(); };
+    optSingleCompany->OnClick = [this] { optSingleCompany_Click(); };
+    lstCompanies->OnClick = [this] { lstCompanies_Click(); };
+    lstCompanies->OnDblClick = [this] { lstCompanies_Click(); };
+    lstCompany->OnClick = [this] { lstCompany_Click(); };
+}
+
+void frmImport::Form_Load()
+{
+    lstCompany->SetVisible(true);
+    lstCompanies->SetVisible(false);
+    lblHeader->SetCaption(QStringLiteral("All previous year data has been imported successfully."));
+    lblHeader->Refresh();
+    SetCaption(QStringLiteral("Prior Year Data Import"));
+    lblDatabase->SetCaption(QStringLiteral("There is more than one software data file on your computer.") + kCrLf +
+                            QStringLiteral("Click Browse to locate the data file (W2014.mdb) you want to import."));
+    mSelectCompanyText = QStringLiteral("Select a company from the list then click IMPORT to roll over.");
+    mRecipientsExist = false;
+    mImportDone = false;
+}
+
+void frmImport::Form_Activate()
+{
+    LoadPriorVersionPath();
+    if (CountOf(QStringLiteral("SELECT COUNT(*) FROM Recipient")) > 0)
+        mRecipientsExist = true;
+    if (txtPath->Text().isEmpty()) {
+        optAllCompanies->SetEnabled(false);
+        optSingleCompany->SetEnabled(false);
+        NarrowPath(true);
+    } else if (!LinkExists(txtPath->Text())) {
+        cmdBrowse->SetVisible(false);
+        txtPath->SetWidth(6000);
+        cmdOpen->SetValue(true);
+    }
+    ui::DoEvents();
+}
+
+// Whether the links of this path are in place already (activation after a box closed opens nothing again).
+bool frmImport::LinkExists(const QString& path) const
+{
+    return path == openedPath_ && Db() && data::LinkExists(*Db(), PriorLinks().front().link);
+}
+
+void frmImport::LoadPriorVersionPath()
+{
+    RecordsetPtr snap;
+    if (!gDatabase().OpenSnap(snap, QStringLiteral("SELECT DirectoryName, Status FROM PriorVersionLocation WHERE SoftwareName = 'ACA for 2014'")))
+        return;
+    QString folder, status;
+    if (!snap->Eof()) {
+        folder = snap->Fields(0).toString();
+        status = snap->Fields(1).toString();
+    }
+    gDatabase().CloseSnap(snap);
+    if (!folder.trimmed().isEmpty() && status != QLatin1String("Multiple"))
+        txtPath->SetText(folder.trimmed());
+}
+
+void frmImport::NarrowPath(bool browseVisible)
+{
+    txtPath->SetWidth(4960);
+    cmdBrowse->SetVisible(browseVisible);
+}
+
+void frmImport::cmdBrowse_Click()
+{
+    ui::FileDialogOptions options;
+    options.title = QStringLiteral("Open 2015 Filarion by Quorvane Database (W2014.mdb)");
+    options.defaultExt = QStringLiteral(".mdb");
+    options.initialDir = QStringLiteral("/");
+    options.filter = QStringLiteral("Access Database (*.mdb) |*.mdb|Executable Files(*.exe)|*.exe");
+    options.fileMustExist = true;
+    const QString path = ui::dialogs().GetOpenFileName(options);
+    if (path.isEmpty())
+        return;
+    txtPath->SetText(path);
+    cmdOpen->SetValue(true);
+}
+
+void frmImport::cmdOpen_Click()
+{
+    DeleteW2014DataIfPath();
+    CheckCurrentCompanies();
+    if (!txtPath->Text().isEmpty()) {
+        optAllCompanies->SetEnabled(!mCompaniesExist);
+        optSingleCompany->SetEnabled(true);
+        ClearCompanyLists();
+        ui::DoEvents();
+        LinkPreviousData();
+        ui::DoEvents();
+        if (txtPath->Text().isEmpty())
+            return;   // the file could not be reached; the user browses again
+        CollectW2014Companies();
+        ui::DoEvents();
+        ListW2014Companies();
+        lblDatabase->SetCaption(kNote);
+        lblDatabase->SetFontBold(true);
+    }
+    if (lstCompany->ListCount() > 0) {
+        choosingOption_ = true;
+        optSingleCompany->SetValue(true);
+        choosingOption_ = false;
+        lstCompanies->SetVisible(false);
+        lstCompany->SetVisible(true);
+        lblDatabase->SetCaption(QStringLiteral("Please select a company from the list below to roll over."));
+        lblDatabase->Refresh();
+        ShowMessage(QStringLiteral("Total Companies:  ") + QString::number(lstCompany->ListCount()));
+        lblDatabase->SetCaption(kNote);
+        lblDatabase->SetFontBold(true);
+    }
+    if (lstCompanies->ListCount() > 0) {
+        for (int i = 0; i < lstCompanies->ListCount(); ++i)
+            lstCompanies->SetSelected(i, true);
+        choosingOption_ = true;
+        optAllCompanies->SetValue(true);
+        choosingOption_ = false;
+        cmdImport->SetEnabled(true);
+        lblDatabase->SetCaption(QStringLiteral("Click Import to roll over all prior year data."));
+        lblDatabase->Refresh();
+        ShowW2014Totals();
+        lblDatabase->SetCaption(kNote);
+        lblDatabase->SetFontBold(true);
+    }
+}
+
+void frmImport::ShowMessage(const QString& text)
+{
+    lblMessage->SetCaption(text);
+    lblMessage->Refresh();
+}
+
+void frmImport::DeviceUnavailable()
+{
+    optAllCompanies->SetEnabled(false);
+    optSingleCompany->SetEnabled(false);
+    cmdBrowse->SetVisible(true);
+    cmdBrowse->SetEnabled(true);
+    txtPath->SetWidth(4960);
+    txtPath->SetText(QString());
+    DeleteW2014Data();
+    ui::MsgBox(QStringLiteral("Please click Browse to select the prior year data that you want to import."), ui::vbOKOnly + ui::vbQuestion, kTitle);
+}
+
+void frmImport::LinkPreviousData()
+{
+    ShowMessage(QStringLiteral("Connect 2014 Data..."));
+    db::Database* db = Db();
+    if (!db)
+        return;
+    try {
+        data::AttachLinkedFile(*db, txtPath->Text(), QString::fromLatin1(kPriorYearPassword), kAlias);
+        for (const data::TableLink& link : PriorLinks()) {
+            try {
+                data::CreateLink(*db, kAlias, link);
+            } catch (const db::Error& e) {
+                LogSkippedFailure(QStringLiteral("Link ") + link.link, e);   // that link stays missing
+            }
+        }
+    } catch (const db::Error& e) {
+        if (e.number() == db::errFileNotFound) {
+            ShowMessage(QString());
+            DeviceUnavailable();
+            return;
+        }
+        LogSkippedFailure(QStringLiteral("Link prior year data"), e);   // not a prior-year file: no links
+    }
+    openedPath_ = txtPath->Text();
+    ui::DoEvents();
+    ShowMessage(QString());
+    gDatabase().Run(QStringLiteral("DELETE FROM PriorVersionLocation"), {}, QStringLiteral("Clear PriorVersionLocation"));
+    ui::DoEvents();
+    gDatabase().Run(QStringLiteral("INSERT INTO PriorVersionLocation (SoftwareName, DirectoryName, Status) VALUES ('ACA for 2014', ?, '')"),
+                    {txtPath->Text()}, QStringLiteral("Create PriorVersionLocation"));
+    ui::DoEvents();
+}
+
+void frmImport::DeleteW2014Data()
+{
+    openedPath_.clear();
+    if (db::Database* db = Db()) {
+        try {
+            data::DropLinks(*db, kAlias, LinkNames());
+        } catch (const db::Error& e) {
+            LogSkippedFailure(QStringLiteral("Drop prior year links"), e);
+        }
+    }
+    ui::DoEvents();
+}
+
+void frmImport::DeleteW2014DataIfPath()
+{
+    if (!txtPath->Text().isEmpty())
+        DeleteW2014Data();
+}
+
+void frmImport::CheckCurrentCompanies()
+{
+    const long long count = CountOf(QStringLiteral("SELECT COUNT(*) FROM Company"));
+    choosingOption_ = true;
+    optAllCompanies->SetValue(false);
+    optSingleCompany->SetValue(false);
+    choosingOption_ = false;
+    mCompaniesExist = count > 0;
+    if (mCompaniesExist)
+        optAllCompanies->SetEnabled(false);
+    lstCompanies->SetVisible(!mCompaniesExist);
+    lstCompany->SetVisible(mCompaniesExist);
+}
+
+void frmImport::ClearCompanyLists()
+{
+    lstCompany->Clear();
+    lstCompanies->Clear();
+    gDatabase().Run(QStringLiteral("DELETE FROM TempInfo"), {}, QStringLiteral("Clear TempInfo"));
+}
+
+void frmImport::CollectW2014Companies()
+{
+    SetMousePointer(ui::vbArrowHourglass);
+    ShowMessage(QStringLiteral("Collecting companies ..."));
+    const QString sql = QStringLiteral("INSERT INTO TempInfo (Comp_ID, Name, E_NAME2, ADDRESS1, CompanyID) SELECT W2014COMPANY.Comp_ID, "
+                                       "W2014COMPANY.Name, W2014COMPANY.NAME2, W2014COMPANY.OFFICECODE, W2014COMPANY.CompanyID "
+                                       "FROM W2014COMPANY WHERE W2014COMPANY.COMP_ID <> ''");
+    try {
+        Db()->Execute(sql);
+    } catch (const db::Error& e) {
+        if (e.number() == db::errTableNotFound && !txtPath->Text().isEmpty())
+            LinkPreviousData();   // the links were gone; the next step finds what this pass could not
+        else
+            LogSkippedFailure(QStringLiteral("Collect prior year companies"), e);
+    }
+    ui::DoEvents();
+    SetMousePointer(ui::vbDefault);
+    ShowMessage(QString());
+}
+
+void frmImport::ListW2014Companies()
+{
+    const long long listed = CountOf(QStringLiteral("SELECT COUNT(*) FROM TempInfo"));
+    if (listed == 0) {
+        ui::MsgBox(QStringLiteral("This database is not correct. Please select other W2014.mdb."), ui::vbOKOnly + ui::vbInformation, kTitle);
+        optAllCompanies->SetEnabled(false);
+        optSingleCompany->SetEnabled(false);
+        NarrowPath(true);
+        return;
+    }
+    SetMousePointer(ui::vbArrowHourglass);
+    gDatabase().Run(QStringLiteral("DELETE FROM TempInfo WHERE EXISTS (SELECT 1 FROM COMPANY WHERE COMPANY.COMP_ID = TempInfo.Comp_ID "
+                                   "AND COMPANY.OFFICECODE = TempInfo.ADDRESS1)"),
+                    {}, QStringLiteral("Remove present companies"));
+    SetMousePointer(ui::vbDefault);
+    auto rs = Db()->OpenRecordset(QStringLiteral("SELECT Comp_ID, Name, E_Name2, ADDRESS1, CompanyID FROM TempInfo ORDER BY Name"), db::dbOpenSnapshot);
+    if (rs->Eof()) {
+        const QString all = QStringLiteral("All previous year data has already been imported.");
+        lblDatabase->SetCaption(all);
+        ui::MsgBox(all, ui::vbOKOnly + ui::vbInformation, kTitle);
+        gDatabase().Execute(QStringLiteral("UPDATE PriorVersionLocation SET Status = 'Imported';"), QStringLiteral("Update Status"));
+    } else {
+        ui::ListBox* list = lstCompany->Visible() ? lstCompany : lstCompanies;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QString tin = rs->Fields(0).toString();
+            if (tin.size() != 10 && tin.size() != 11)
+                continue;   // neither an EIN nor an SSN: nothing to roll over under it
+            const QString entry = tin + QString(tin.size() == 10 ? 9 : 8, QLatin1Char(' ')) + QuoteToApostrophe(rs->Fields(1).toString()) +
+                                  QStringLiteral("  ") + QuoteToApostrophe(rs->Fields(2).toString()) + QString(50, QLatin1Char(' ')) +
+                                  rs->Fields(3).toString() + QString(50, QLatin1Char(' ')) + rs->Fields(4).toString();
+            list->AddItem(entry);
+            list->SetItemData(list->NewIndex(), rs->Fields(4).toLongLong());
+        }
+    }
+    NarrowPath(true);
+}
+
+void frmImport::ShowW2014Totals()
+{
+    const int n = lstCompanies->ListCount();
+    const long long m = CountOf(QStringLiteral("SELECT COUNT(*) FROM W2014PERSON WHERE CHKSSN <> 0 AND NAME2 = ''"));
+    ShowMessage(QStringLiteral("Total Companies:  ") + QString::number(n) + kCrLf + QStringLiteral("Total Employees:  ") + QString::number(m));
+    lblTotalPayers->SetCaption(QString::number(n));
+    lblTotalPayees->SetCaption(QString::number(m));
+}
+
+void frmImport::optAllCompanies_Click()
+{
+    if (choosingOption_ || txtPath->Text().isEmpty())
+        return;
+    lstCompanies->SetVisible(true);
+    lstCompany->SetVisible(false);
+    lstCompany->Clear();
+    ClearCompanyLists();
+    CollectW2014Companies();
+    ui::DoEvents();
+    ListW2014Companies();
+    ui::DoEvents();
+    for (int i = 0; i < lstCompanies->ListCount(); ++i)
+        lstCompanies->SetSelected(i, true);
+    ShowW2014Totals();
+    lblDatabase->SetCaption(QStringLiteral("Click Import to roll over all prior year data."));
+}
+
+void frmImport::optSingleCompany_Click()
+{
+    if (choosingOption_ || txtPath->Text().isEmpty())
+        return;
+    lstCompanies->SetVisible(false);
+    lstCompanies->Clear();
+    lstCompany->SetVisible(true);
+    ClearCompanyLists();
+    ui::DoEvents();
+    CollectW2014Companies();
+    ui::DoEvents();
+    ListW2014Companies();
+    ui::DoEvents();
+    cmdImport->SetEnabled(false);
+    if (lstCompany->ListCount() == 0) {
+        lblDatabase->SetCaption(QString());
+        ShowMessage(QString());
+    } else {
+        lblDatabase->SetCaption(mSelectCompanyText);
+        ShowMessage(QStringLiteral("Total Companies:  ") + QString::number(lstCompany->ListCount()));
+    }
+}
+
+void frmImport::lstCompanies_Click()
+{
+    lstCompanies->SetListIndex(-1);
+    for (int i = 0; i < lstCompanies->ListCount(); ++i)
+        lstCompanies->SetSelected(i, true);
+    txtPath->SetFocus();
+    cmdImport->SetEnabled(true);
+}
+
+void frmImport::lstCompany_Click()
+{
+    lstCompanies->Clear();
+    const int index = lstCompany->ListIndex();
+    if (index < 0)
+        return;
+    const QString entry = lstCompany->List(index).trimmed();
+    txtCompanyTaxID->SetText(entry.left(11).trimmed());
+    txtCompID->SetText(QString::number(lstCompany->ItemData(index)));
+    const QString office = entry.left(entry.size() - 10).trimmed().right(4).trimmed();
+    const QString tin = txtCompanyTaxID->Text();
+    QString sql;
+    if (tin.size() == 10)
+        sql = QStringLiteral("SELECT COUNT(*) FROM Company WHERE Comp_ID = ? AND OFFICECODE = ?");
+    else if (tin.size() == 11)
+        sql = QStringLiteral("SELECT COUNT(*) FROM Company WHERE E_SSN = ? AND OFFICECODE = ?");
+    if (!sql.isEmpty() && CountOf(sql, {tin, office}) > 0) {
+        const QString present = QStringLiteral("This company is already in the current database.");
+        ShowMessage(present);
+        ui::MsgBox(present, ui::vbOKOnly + ui::vbInformation, kTitle);
+        cmdImport->SetEnabled(false);
+        return;
+    }
+    ShowMessage(QString());
+    cmdImport->SetEnabled(!tin.isEmpty());
+    const long long employees = CountOf(QStringLiteral("SELECT COUNT(*) FROM W2014PERSON WHERE COMPANYID = ? AND CHKSSN <> 0 AND NAME2 = ''"),
+                                        {lstCompany->ItemData(index)});
+    ShowMessage(QStringLiteral("Total Employees:  ") + QString::number(employees));
+}
+
+bool frmImport::ClearW2014Staging(QString& error)
+{
+    Steps steps(error);
+    for (const char* table : {"v2014Company", "v2014Person", "v2014Recipient", "v2014EfileAccount", "RecipientTemp", "TempPayer", "TempPayee",
+                              "TempPayerErr", "TempPayeeErr", "PayeeCntErr", "ErrorCount"})
+        steps.Run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    return steps.ok();
+}
+
+bool frmImport::ClearCompany_and_Employees(QString& error)
+{
+    Steps steps(error);
+    for (const char* table : {"v2014Company", "v2014Person", "v2014StateID", "v2014FormAlign", "v2014ControlID", "v2014Recipient", "Person",
+                              "Company", "Recipient", "RecipientTemp", "EfileAccount", "[1094B]", "[1094C]", "[1095B]", "[1095B2]", "[1095C]",
+                              "[1095C2]", "StateID", "TxtPayer", "TxtPayee", "TxtStateID", "TempPayer", "TempPayee", "TempPayerErr",
+                              "TempPayeeErr", "PayeeCntErr", "ErrorCount"})
+        steps.Run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    return steps.ok();
+}
+
+namespace {
+
+const QString kCompanyStage = QStringLiteral(
+    "INSERT OR IGNORE INTO v2014Company (Comp_Num, OFFICECODE, COMP_ID, E_SSN, Name, Name2, Address1, Address2, City, State, Zip, "
+    "PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME, Telephone, FAX, CONTACTNAME, EMAIL, Type, KIND, Selcomp%1) SELECT CompanyID, "
+    "OFFICECODE, COMP_ID, E_SSN, Name, Name2, Address1, Address2, City, State, Zip, PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME, "
+    "Telephone, Fax, CONTACTNAME, EMAIL, Type, KIND, SelComp%2 FROM W2014Company WHERE %3");
+const QString kPersonStage = QStringLiteral(
+    "INSERT OR IGNORE INTO v2014Person (COMP_ID, SSN, CHKSSN, NameList, LName, MName, FName, NAME2, Address1, Address2, City, State, Zip, "
+    "PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME, Phone, ControlID, CompNum, OldPersID) SELECT COMP_ID, SSN, CHKSSN, NameList, LName, "
+    "MName, FName, Name2, Address1, Address2, City, State, Zip, PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME, Phone, ControlID, "
+    "CompanyID, PersID FROM W2014Person WHERE %1CHKSSN <> 0 AND NAME2 = '' ORDER BY CompanyID, PersID");
+
+bool StageAccountsAndRecipients(frmImport& screen, Steps& steps)
+{
+    screen.lblMessage->SetCaption(QStringLiteral("Collecting Efile Account data..."));
+    screen.lblMessage->Refresh();
+    steps.Run(QStringLiteral("INSERT OR IGNORE INTO v2014EfileAccount SELECT * FROM W2014EfileAccount"));
+    ui::DoEvents();
+    screen.lblMessage->SetCaption(QStringLiteral("Collecting Employee data..."));
+    screen.lblMessage->Refresh();
+    steps.Run(QStringLiteral("INSERT OR IGNORE INTO v2014Recipient SELECT * FROM W2014Recipient WHERE LENGTH(SSN) = 11 AND NameLine2 = ''"));
+    ui::DoEvents();
+    return steps.ok();
+}
+
+} // namespace
+
+bool frmImport::ImportW2014Data(QString& error)
+{
+    Steps steps(error);
+    ShowMessage(QStringLiteral("Collecting companies' data..."));
+    steps.Run(kCompanyStage.arg(QString(), QString(), QStringLiteral("COMP_ID <> ''")));
+    ui::DoEvents();
+    ShowMessage(QStringLiteral("Collecting employees' data..."));
+    steps.Run(kPersonStage.arg(QString()));
+    ui::DoEvents();
+    return StageAccountsAndRecipients(*this, steps);
+}
+
+bool frmImport::ImportW2014DataSingleComp(QString& error)
+{
+    Steps steps(error);
+    const db::Value company(static_cast<long long>(Val(txtCompID->Text())));
+    ShowMessage(QStringLiteral("Collecting companies' data..."));
+    steps.Run(kCompanyStage.arg(QStringLiteral(", CompanyID"), QStringLiteral(", 0"), QStringLiteral("CompanyID = ?")), {company});
+    ui::DoEvents();
+    ShowMessage(QStringLiteral("Collecting employees' data..."));
+    steps.Run(kPersonStage.arg(QStringLiteral("CompanyID = ? AND ")), {company});
+    ui::DoEvents();
+    StageAccountsAndRecipients(*this, steps);
+    ShowMessage(QString());
+    return steps.ok();
+}
+
+bool frmImport::ProcessW2014Data(QString& error)
+{
+    Steps steps(error);
+    SetMousePointer(ui::vbArrowHourglass);
+    ShowMessage(QStringLiteral("Process companies' data..."));
+    EmptyNulls(steps, QStringLiteral("v2014COMPANY"),
+               {"OFFICECODE", "COMP_ID", "E_SSN", "Name", "Name2", "Address1", "Address2", "City", "PROVINCE", "POSTALCODE", "COUNTRYCODE",
+                "COUNTRYNAME", "CONTACTNAME", "TELEPHONE", "FAX", "EMAIL", "TYPE", "KIND"});
+    ui::DoEvents();
+    Trim(steps, QStringLiteral("v2014COMPANY"), {"Name", "Name2", "Address1", "Address2", "City", "CONTACTNAME"});
+    ui::DoEvents();
+    // New company numbers: 1, 2, 3 for all companies; after the highest present one for one.
+    if (steps.ok()) {
+        try {
+            long long next = optSingleCompany->Value()
+                                 ? Db()->Scalar(QStringLiteral("SELECT IFNULL(MAX(CompanyID), 0) FROM COMPANY")).toLongLong() + 1
+                                 : 1;
+            auto rs = Db()->OpenRecordset(QStringLiteral("SELECT rowid FROM v2014COMPANY ORDER BY rowid"), db::dbOpenSnapshot);
+            for (; !rs->Eof() && steps.ok(); rs->MoveNext())
+                steps.Run(QStringLiteral("UPDATE v2014COMPANY SET CompanyID = ? WHERE rowid = ?"), {next++, rs->Fields(0).value()});
+        } catch (const db::Error& e) {
+            steps.Fail(QStringLiteral("Number the companies: ") + e.text());
+        }
+    }
+    ShowMessage(QStringLiteral("Process employees' data..."));
+    EmptyNulls(steps, QStringLiteral("v2014Person"),
+               {"LName", "MNAME", "FName", "Name2", "Address1", "Address2", "City", "State", "Zip", "PROVINCE", "POSTALCODE", "COUNTRYCODE",
+                "COUNTRYNAME", "ControlID", "NameList"});
+    ui::DoEvents();
+    Trim(steps, QStringLiteral("v2014Person"), {"LName", "FName", "Name2", "Address1", "Address2", "City"});
+    ui::DoEvents();
+    steps.Run(QStringLiteral("UPDATE v2014Person SET COMPANYID = (SELECT c.CompanyID FROM v2014COMPANY c WHERE c.Comp_Num = v2014Person.CompNum "
+                             "LIMIT 1) WHERE EXISTS (SELECT 1 FROM v2014COMPANY c WHERE c.Comp_Num = v2014Person.CompNum)"));
+    ui::DoEvents();
+    ShowMessage(QStringLiteral("Create employees' index.... Please wait."));
+    if (steps.ok()) {
+        try {
+            auto companies = Db()->OpenRecordset(QStringLiteral("SELECT DISTINCT CompanyID FROM v2014Person"), db::dbOpenSnapshot);
+            for (; !companies->Eof() && steps.ok(); companies->MoveNext()) {
+                const db::Value company = companies->Fields(0).value();
+                txtCompanyID->SetText(company.isNull() ? QStringLiteral("0") : company.toString());
+                auto people = Db()->OpenRecordset(QStringLiteral("SELECT rowid FROM v2014Person WHERE COMPANYID IS ? ORDER BY rowid"), {company},
+                                                  db::dbOpenSnapshot);
+                long long persId = 1;
+                for (; !people->Eof() && steps.ok(); people->MoveNext())
+                    steps.Run(QStringLiteral("UPDATE v2014Person SET PERSID = ? WHERE rowid = ?"), {persId++, people->Fields(0).value()});
+            }
+        } catch (const db::Error& e) {
+            steps.Fail(QStringLiteral("Number the employees: ") + e.text());
+        }
+    }
+    SetMousePointer(ui::vbDefault);
+    ShowMessage(QString());
+    return steps.ok();
+}
+
+bool frmImport::RollForwardW2014Data(QString& error)
+{
+    Steps steps(error);
+    SetMousePointer(ui::vbArrowHourglass);
+    ShowMessage(QStringLiteral("Roll forward companies' data..."));
+    steps.Run(QStringLiteral("INSERT OR IGNORE INTO COMPANY (CompanyID, OFFICECODE, COMP_ID, E_SSN, NAME, NAME2, ADDRESS1, ADDRESS2, CITY, STATE, "
+                             "ZIP, PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME, TELEPHONE, FAX, CONTACTNAME, TYPE, KIND, SELCOMP, Email) "
+                             "SELECT CompanyID, OFFICECODE, COMP_ID, E_SSN, NAME, NAME2, ADDRESS1, ADDRESS2, CITY, STATE, ZIP, PROVINCE, "
+                             "POSTALCODE, COUNTRYCODE, COUNTRYNAME, TELEPHONE, FAX, CONTACTNAME, TYPE, KIND, SELCOMP, Email FROM v2014COMPANY"));
+    ui::DoEvents();
+    ShowMessage(QStringLiteral("Roll forward employees' data..."));
+    // Employees of a company that was not staged (no TIN) have no company to go to.
+    steps.Run(QStringLiteral("INSERT OR IGNORE INTO PERSON (PERSID, COMPANYID, COMP_ID, SSN, CHKSSN, NAMELIST, LNAME, MNAME, FNAME, NAME2, ADDRESS1, "
+                             "ADDRESS2, CITY, STATE, ZIP, PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME, PHONE, ControlID) SELECT PERSID, "
+                             "COMPANYID, COMP_ID, SSN, CHKSSN, NAMELIST, LNAME, MNAME, FNAME, NAME2, ADDRESS1, ADDRESS2, CITY, STATE, ZIP, "
+                             "PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME, PHONE, ControlID FROM v2014PERSON "
+                             "WHERE COMPANYID IN (SELECT CompanyID FROM v2014COMPANY)"));
+    ui::DoEvents();
+    steps.Run(QStringLiteral("UPDATE COMPANY SET OFFICECODE = '' WHERE OFFICECODE IS NULL"));
+    steps.Run(QStringLiteral("UPDATE COMPANY SET OFFICECODE = '0001' WHERE OFFICECODE = ''"));
+    EmptyNulls(steps, QStringLiteral("COMPANY"), {"PROVINCE", "POSTALCODE", "COUNTRYCODE", "COUNTRYNAME", "TYPE", "KIND"});
+    ui::DoEvents();
+    EmptyNulls(steps, QStringLiteral("PERSON"), {"PROVINCE", "POSTALCODE", "COUNTRYCODE", "COUNTRYNAME"});
+    ui::DoEvents();
+    if (steps.ok()) {
+        try {
+            const QString key = Db()->Scalar(QStringLiteral("SELECT PRODUCTKEY FROM EfileAccount LIMIT 1")).toString();
+            if (key.isEmpty())
+                steps.Run(QStringLiteral("INSERT OR IGNORE INTO EfileAccount SELECT * FROM v2014EfileAccount"));
+        } catch (const db::Error& e) {
+            steps.Fail(QStringLiteral("Roll forward the e-file account: ") + e.text());
+        }
+    }
+    steps.Run(QStringLiteral("UPDATE EfileAccount SET PRODUCTNAME = 'ACA' WHERE PRODUCTKEY <> ''"));
+    ui::DoEvents();
+    steps.Run(QStringLiteral("UPDATE PERSON SET SUFFIX = '' WHERE SUFFIX IS NULL"));
+    steps.Run(QStringLiteral("UPDATE PERSON SET ControlID = '' WHERE ControlID IS NULL"));
+    ui::DoEvents();
+    if (!mRecipientsExist) {
+        steps.Run(QStringLiteral("INSERT OR IGNORE INTO Recipient SELECT * FROM v2014Recipient"));
+        EmptyNulls(steps, QStringLiteral("Recipient"),
+                   {"FirstName", "Initial", "LastName", "Suffix", "NameLine2", "AddressType", "Address1", "Address2", "City", "State", "Zip",
+                    "EMail", "ControlID"});
+    }
+    ui::DoEvents();
+    ShowMessage(QString());
+    SetMousePointer(ui::vbDefault);
+    return steps.ok();
+}
+
+// Every prior-year company at once: this year's companies, employees and forms are replaced, in one
+// unit of work, so that a failure leaves the database as it was.
+bool frmImport::ImportAllCompanies()
+{
+    ShowMessage(QStringLiteral("Import 2014 Data..."));
+    QString error;
+    {
+        db::Transaction work(Db());
+        bool ok = ClearCompany_and_Employees(error) && ClearW2014Staging(error) && ImportW2014Data(error);
+        ui::DoEvents();
+        ok = ok && ProcessW2014Data(error);
+        ui::DoEvents();
+        ok = ok && RollForwardW2014Data(error);
+        ui::DoEvents();
+        ok = ok && ClearW2014Staging(error);
+        if (ok && !work.Commit()) {
+            ok = false;
+            error = work.Error();
+        }
+        if (!ok) {
+            work.Rollback();
+            SetMousePointer(ui::vbDefault);
+            ShowMessage(QString());
+            ui::MsgBox(QStringLiteral("The prior year data could not be imported (") + error + QStringLiteral("). Nothing was changed."),
+                       ui::vbOKOnly + ui::vbCritical, kTitle);
+            return false;
+        }
+    }
+    DeleteW2014Data();
+    ShowMessage(QStringLiteral("Prior year data has been imported."));
+    ui::DoEvents();
+    gDatabase().Run(QStringLiteral("UPDATE PriorVersionLocation SET DirectoryName = ?, Status = 'Imported' WHERE SoftwareName = 'ACA for 2014'"),
+                    {txtPath->Text()}, QStringLiteral("Update Status"));
+    ui::DoEvents();
+    picImport[0]->SetVisible(false);
+    picImport[1]->SetVisible(true);
+    SetHeight(3700);
+    return true;
+}
+
+bool frmImport::ImportSingleCompany()
+{
+    const int index = lstCompany->ListIndex();
+    if (txtCompID->Text().isEmpty() || index < 0 || lstCompany->List(index).trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Please select a company from the list to import."), ui::vbOKOnly + ui::vbInformation, kTitle);
+        return false;
+    }
+    // The name part of the entry: its TIN, company number and location code cut away.
+    QString payer = lstCompany->List(index).trimmed().mid(txtCompanyTaxID->Text().size()).trimmed();
+    payer = payer.left(payer.size() - 10).trimmed();
+    payer = payer.left(payer.size() - 6).trimmed();
+
+    QString error;
+    {
+        db::Transaction work(Db());
+        bool ok = ClearW2014Staging(error) && ImportW2014DataSingleComp(error);
+        ui::DoEvents();
+        ok = ok && ProcessW2014Data(error);
+        ui::DoEvents();
+        ok = ok && RollForwardW2014Data(error);
+        ui::DoEvents();
+        ok = ok && ClearW2014Staging(error);
+        if (ok && !work.Commit()) {
+            ok = false;
+            error = work.Error();
+        }
+        if (!ok) {
+            work.Rollback();
+            SetMousePointer(ui::vbDefault);
+            ShowMessage(QString());
+            ui::MsgBox(QStringLiteral("The company could not be imported (") + error + QStringLiteral("). Nothing was changed."),
+                       ui::vbOKOnly + ui::vbCritical, kTitle);
+            return false;
+        }
+    }
+    ui::DoEvents();
+    ClearCompanyLists();
+    ui::DoEvents();
+    ui::MsgBox(QStringLiteral("Payer: ") + payer + QStringLiteral(" has been imported."), ui::vbOKOnly + ui::vbInformation, kTitle);
+    ShowMessage(QString());
+    gDatabase().Run(QStringLiteral("UPDATE PriorVersionLocation SET DirectoryName = ?, Status = 'Imported' WHERE SoftwareName = 'ACA for 2014'"),
+                    {txtPath->Text()}, QStringLiteral("Update Status"));
+    ui::DoEvents();
+    CollectW2014Companies();
+    ui::DoEvents();
+    ListW2014Companies();
+    ui::DoEvents();
+    ShowMessage(QStringLiteral("Total Companies:  ") + QString::number(lstCompany->ListCount()));
+    return true;
+}
+
+void frmImport::cmdImport_Click()
+{
+    mRecipientsExist = false;
+    mImportDone = false;
+    if (optAllCompanies->Value()) {
+        mImportDone = ImportAllCompanies();
+        return;
+    }
+    if (!optSingleCompany->Value())
+        return;   // nothing chosen: nothing imported
+    mRecipientsExist = CountOf(QStringLiteral("SELECT COUNT(*) FROM Recipient")) > 0;
+    mImportDone = ImportSingleCompany();
+}
+
+void frmImport::EndScreen(bool writeStatus)
+{
+    DeleteW2014Data();
+    if (writeStatus && !mImportDone) {
+        gDatabase().Execute(QStringLiteral("UPDATE PriorVersionLocation SET Status = 'Not Now' WHERE SoftwareName = 'ACA for 2014' "
+                                           "AND Status <> 'Imported';"),
+                            QStringLiteral("Update Status"));
+        if (cmdBrowse->Visible())
+            gDatabase().Execute(QStringLiteral("UPDATE PriorVersionLocation SET Status = 'Not Found' WHERE SoftwareName = 'NoName';"),
+                                QStringLiteral("Update Status"));
+    }
+    if (writeStatus)
+        ui::Pause(300);
+    Unload();
+    RunEntry(entryScreens().checkEfilePasswordStrength);
+    ui::DoEvents();
+    OfferPriorYearRollOver();
+}
+
+void frmImport::cmdClose_Click() { EndScreen(true); }
+
+void frmImport::cmdDone_Click() { EndScreen(false); }

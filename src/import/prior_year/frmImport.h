@@ -1,0 +1,89 @@
+// "Prior Year Data Import": last year's companies and their employees rolled forward from the
+// prior-year database W2014.mdb, all at once (only while this database has no company) or one
+// company at a time. Opening the file links its Company, Person, Recipient and EfileAccount
+// tables; an import stages them, renumbers them and copies them into this year's tables in one
+// unit of work.
+#pragma once
+#include "platform/ui/Ui.h"
+#include <array>
+
+class frmImport : public ui::Form {
+public:
+    frmImport();
+
+    std::array<ui::PictureBox*, 2> picImport{};   // 0 the main panel, 1 the completion panel
+    ui::Label* lblDatabase;
+    ui::TextBox* txtPath;
+    ui::CommandButton* cmdBrowse;
+    ui::OptionButton* optAllCompanies;
+    ui::OptionButton* optSingleCompany;
+    ui::ListBox* lstCompanies;     // all companies, every entry selected
+    ui::ListBox* lstCompany;       // one company to pick; item data: last year's CompanyID
+    ui::Label* lblMessage;
+    ui::CommandButton* cmdImport;
+    ui::CommandButton* cmdClose;
+    ui::Label* lblHeader;
+    ui::Label* lblPayersCaption;
+    ui::Label* lblTotalPayers;
+    ui::Label* lblPayeesCaption;
+    ui::Label* lblTotalPayees;
+    ui::CommandButton* cmdDone;
+    // Outside the visible area.
+    ui::TextBox* txtCompanyTaxID;
+    ui::TextBox* txtCompID;
+    ui::TextBox* txtCompanyID;
+    ui::CommandButton* cmdOpen;
+
+    // The links to last year's tables, made for the file in txtPath (they replace what
+    // PriorVersionLocation records), and dropped again.
+    void LinkPreviousData();
+    void DeleteW2014Data();
+    // Stages last year's rows: every company with a TIN, or the one company of txtCompID.
+    bool ImportW2014Data(QString& error);
+    bool ImportW2014DataSingleComp(QString& error);
+    // Cleans and numbers the staged rows; copies them into this year's tables.
+    bool ProcessW2014Data(QString& error);
+    bool RollForwardW2014Data(QString& error);
+    bool ClearCompany_and_Employees(QString& error);
+
+    bool ImportDone() const { return mImportDone; }
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    void cmdBrowse_Click();
+    void cmdOpen_Click();
+    void cmdImport_Click();
+    void cmdClose_Click();
+    void cmdDone_Click();
+    void optAllCompanies_Click();
+    void optSingleCompany_Click();
+    void lstCompanies_Click();
+    void lstCompany_Click();
+
+    void LoadPriorVersionPath();
+    void DeleteW2014DataIfPath();
+    void CheckCurrentCompanies();
+    void ClearCompanyLists();
+    void CollectW2014Companies();
+    void ListW2014Companies();
+    void ShowW2014Totals();
+    bool ClearW2014Staging(QString& error);
+    void ShowMessage(const QString& text);
+    void NarrowPath(bool browseVisible);
+    void DeviceUnavailable();
+    // The roads of Import, each one unit of work; a failure is rolled back and reported.
+    bool ImportAllCompanies();
+    bool ImportSingleCompany();
+    void EndScreen(bool writeStatus);
+    bool LinkExists(const QString& path) const;
+
+    QString mSelectCompanyText;
+    bool mRecipientsExist = false;
+    bool mImportDone = false;
+    bool mCompaniesExist = false;
+    QString openedPath_;            // the file whose links are in place
+    bool choosingOption_ = false;   // an option set by code runs no click of its own
+};
+
+frmImport* frmImportForm();

@@ -1,0 +1,260 @@
+// Last year's data rolled forward through "Prior Year Data Import", as the start-up offer and the
+// user drive it: a prior-year file of this program's format keyed with last year's password, with
+// companies 4, 9 and 12, their employees, payees and an e-file account.
+#include "data/DBObj.h"
+#include "data/LinkedTables.h"
+#include "data/TableCatalog.h"
+#include "import/prior_year/frmImport.h"
+#include "import/prior_year/modRollOverData.h"
+#include "platform/os/Settings.h"
+#include "support/Drivers.h"
+#include "support/ProgramFolder.h"
+#include "support/Screenshots.h"
+#include "support/TestDatabase.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <QRandomGenerator>
+#include <ostream>
+#include <memory>
+#include <gtest/gtest.h>
+
+using testing_support::Click;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+db::Database& Db() { return *gDatabase().GetDBHandle(); }
+long long Count(const QString& sql) { return Db().Scalar(sql).toLongLong(); }
+
+QString Rows(const QString& sql)
+{
+    QStringList rows;
+    auto rs = Db().OpenRecordset(sql, db::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QStringList row;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            row << rs->Fields(i).toString();
+        rows << row.join('|');
+    }
+    return rows.join(';');
+}
+
+// The program's layout of a table, under another name.
+db::TableLayout LayoutOf(const QString& name, const QString& as)
+{
+    data::Catalog c;
+    data::AddDataTables(c);
+    data::AddCompanyTables(c);
+    data::AddEmployeeTables(c);
+    for (const data::CatalogTable& t : c)
+        if (t.layout.name.compare(name, Qt::CaseInsensitive) == 0) {
+            db::TableLayout layout = t.layout;
+            layout.name = as;
+            return layout;
+        }
+    ADD_FAILURE() << "no layout " << name.toStdString();
+    return {};
+}
+
+const QString kTitle = QStringLiteral("Import Prior Year Data");
+
+class PriorYear : public testing_support::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        folder = std::make_unique<testing_support::ProgramFolder>(false);
+        ASSERT_TRUE(testing_support::CopyDeliveredDatabase(folder->file(QStringLiteral("w2015.mdb"))));
+        ASSERT_TRUE(OpenProgramDatabase());
+        Db().Execute("DELETE FROM COMPANY");
+        Db().Execute("DELETE FROM PERSON");
+        Db().Execute("DELETE FROM PriorVersionLocation");
+        priorPath = folder->file(QStringLiteral("W2014.mdb"));
+        ASSERT_TRUE(QFile::copy(SharedPriorYearFile(), priorPath));
+    }
+
+    // Last year's file is made once (its key derivation is slow) and copied for each test.
+    static QString SharedPriorYearFile()
+    {
+        static QTemporaryDir dir;
+        static const QString path = [] {
+            const QString p = dir.filePath(QStringLiteral("W2014.mdb"));
+            MakePriorYearFile(p, QString::fromLatin1(kPriorYearPassword));
+            return p;
+        }();
+        return path;
+    }
+
+    void TearDown() override
+    {
+        os::DeleteSetting(QStringLiteral("Tessivo for 2014"), QStringLiteral("Settings"));
+        testing_support::ScreenTest::TearDown();
+        gDatabase().CloseDB();
+    }
+
+    static void MakePriorYearFile(const QString& path, const QString& password, bool withTables = true)
+    {
+        auto prior = db::Database::Create(path, password);
+        if (!withTables)
+            return;
+        prior->CreateTable(LayoutOf("COMPANY", "Company"));
+        prior->CreateTable(LayoutOf("PERSON", "Person"));
+        prior->CreateTable(LayoutOf("Recipient", "Recipient"));
+        prior->CreateTable(LayoutOf("EfileAccount", "EfileAccount"));
+        // Companies 4, 9 and 12 with their location codes; one without a TIN is never offered.
+        prior->Execute("INSERT INTO Company (CompanyID, COMP_ID, NAME, NAME2, OFFICECODE, CITY) VALUES "
+                       "(4, '11-1111111', 'Bravo''s Bakery', '', '0001', ' Peoria '), (9, '22-2222222', 'Alpha Tools', 'West', '0002', 'Joliet'), "
+                       "(12, '33-3333333', 'Charlie Co', '', '', 'Aurora'), (15, '', 'No Tin Inc', '', '0001', 'X')");
+        // Employees: two of company 4, one of 9 (plus one with a second name line, one EIN holder), one of 12.
+        prior->Execute("INSERT INTO Person (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, CHKSSN) VALUES "
+                       "(7, 4, '400-00-0001', 'Ann', 'Lee', '', -1), (3, 4, '400-00-0002', 'Bob', 'Ray', '', -1), "
+                       "(5, 9, '900-00-0001', 'Cy', 'Doe', '', -1), (6, 9, '900-00-0002', 'Di', 'Fox', 'Trust', -1), "
+                       "(8, 9, '98-7654321', '', '', '', 0), (2, 12, '120-00-0001', 'Ed', 'Poe', '', -1), "
+                       "(9, 15, '150-00-0001', 'Flo', 'Ng', '', -1)");
+        prior->Execute("INSERT INTO Recipient (SSN, FirstName, LastName, NameLine2) VALUES ('400-00-0001', 'Ann', 'Lee', ''), "
+                       "('12-3456789', 'Acme', '', '')");
+        prior->Execute("INSERT INTO EfileAccount (Efile_EMAIL, PRODUCTKEY) VALUES ('ann@example.com', 'KEY1')");
+    }
+
+    frmImport* OpenScreenOn(const QString& path)
+    {
+        frmImport* screen = frmImportForm();
+        screen->txtPath->SetText(path);
+        testing_support::ShowForm(screen);
+        return screen;
+    }
+
+    std::unique_ptr<testing_support::ProgramFolder> folder;
+    QString priorPath;
+};
+
+TEST_F(PriorYear, TheOfferOpensTheScreenWithLastYearsProductPath)
+{
+    os::SaveSetting(QStringLiteral("Tessivo for 2014"), QStringLiteral("Settings"), QStringLiteral("dataPath"), priorPath);
+    bool shown = false;
+    dialogs.ExpectModal("frmImport", [&](ui::Form& f) {
+        auto& screen = static_cast<frmImport&>(f);
+        shown = true;
+        EXPECT_EQ(screen.txtPath->Text(), priorPath);
+        EXPECT_EQ(screen.lstCompanies->ListCount(), 3);   // the path was opened at once
+    });
+    OfferPriorYearRollOver();
+    EXPECT_TRUE(shown);
+    // The "not found" row of the empty table was replaced when the file was opened.
+    EXPECT_EQ(Rows("SELECT SoftwareName, DirectoryName, Status FROM PriorVersionLocation"), "ACA for 2014|" + priorPath + "|");
+}
+
+TEST_F(PriorYear, AllCompaniesRenumbersCompaniesAndTheirEmployees)
+{
+    frmImport* screen = OpenScreenOn(priorPath);
+    ASSERT_TRUE(screen->lstCompanies->Visible());
+    EXPECT_EQ(screen->lstCompanies->ListCount(), 3);
+    EXPECT_EQ(screen->lstCompanies->SelCount(), 3);
+    EXPECT_TRUE(screen->optAllCompanies->Value());
+    EXPECT_EQ(screen->lblMessage->Caption(), "Total Companies:  3\r\nTotal Employees:  5");
+    EXPECT_EQ(Rows("SELECT SoftwareName, DirectoryName, Status FROM PriorVersionLocation"), "ACA for 2014|" + priorPath + "|");
+    testing_support::SaveScreenshot(screen, "frmImport-all");
+
+    Click(screen->cmdImport);
+    EXPECT_EQ(Rows("SELECT CompanyID, NAME, OFFICECODE, CITY FROM COMPANY ORDER BY CompanyID"),
+              "1|Bravo's Bakery|0001|Peoria;2|Alpha Tools|0002|Joliet;3|Charlie Co|0001|Aurora");
+    EXPECT_EQ(Rows("SELECT COMPANYID, PERSID, SSN FROM PERSON ORDER BY COMPANYID, PERSID"),
+              "1|1|400-00-0002;1|2|400-00-0001;2|1|900-00-0001;3|1|120-00-0001");
+    EXPECT_EQ(Rows("SELECT SSN FROM Recipient"), "400-00-0001");
+    EXPECT_EQ(Rows("SELECT Efile_EMAIL, PRODUCTNAME FROM EfileAccount"), "ann@example.com|ACA");
+    EXPECT_EQ(Rows("SELECT Status FROM PriorVersionLocation"), "Imported");
+    EXPECT_TRUE(screen->picImport[1]->Visible());
+    EXPECT_EQ(screen->lblTotalPayers->Caption(), "3");
+    EXPECT_FALSE(data::LinkExists(Db(), "W2014Company"));
+    testing_support::SaveScreenshot(screen, "frmImport-done");
+    EXPECT_TRUE(screen->ImportDone());
+}
+
+TEST_F(PriorYear, SingleCompanyFollowsTheHighestCompanyAndRefusesOnesPresent)
+{
+    Db().Execute("INSERT INTO COMPANY (COMPANYID, COMP_ID, NAME, OFFICECODE) VALUES (5, '22-2222222', 'Alpha Tools', '0002'), "
+                 "(2, '11-1111111', 'Bravo', '0009'), (3, '', 'Own SSN', '0003')");
+    Db().Execute("UPDATE COMPANY SET E_SSN = '120-00-0001' WHERE COMPANYID = 3");
+    frmImport* screen = OpenScreenOn(priorPath);
+    ASSERT_TRUE(screen->lstCompany->Visible());
+    EXPECT_FALSE(screen->optAllCompanies->Enabled());
+    // Alpha Tools (same EIN and location code) is not offered; Bravo (another location) is.
+    QStringList names;
+    for (int i = 0; i < screen->lstCompany->ListCount(); ++i)
+        names << screen->lstCompany->List(i).mid(19, 14).trimmed();
+    EXPECT_EQ(names.join(','), "Bravo's Bakery,Charlie Co");
+    EXPECT_EQ(screen->lblMessage->Caption(), "Total Companies:  2");
+
+    testing_support::Pick(screen->lstCompany, 0);
+    EXPECT_EQ(screen->lblMessage->Caption(), "Total Employees:  2");
+    ASSERT_TRUE(screen->cmdImport->Enabled());
+    dialogs.ExpectMsgBox("Payer: Bravo's Bakery has been imported.", ui::vbOK, kTitle);
+    Click(screen->cmdImport);
+    EXPECT_EQ(Rows("SELECT CompanyID, NAME FROM COMPANY WHERE NAME LIKE 'Bravo%' ORDER BY CompanyID"), "2|Bravo;6|Bravo's Bakery");
+    EXPECT_EQ(Rows("SELECT PERSID, SSN FROM PERSON WHERE COMPANYID = 6 ORDER BY PERSID"), "1|400-00-0002;2|400-00-0001");
+    EXPECT_EQ(screen->lstCompany->ListCount(), 1);
+    EXPECT_TRUE(screen->ImportDone());
+    EXPECT_TRUE(data::LinkExists(Db(), "W2014Company"));   // more companies can follow
+}
+
+TEST_F(PriorYear, AFileThatIsNotLastYearsDatabaseChangesNothing)
+{
+    const QString plain = folder->file("plain.mdb");
+    MakePriorYearFile(plain, QString());
+    const QString wrongKey = folder->file("wrongkey.mdb");
+    MakePriorYearFile(wrongKey, "not-the-key");
+    const QString empty = folder->file("empty.mdb");
+    MakePriorYearFile(empty, QString::fromLatin1(kPriorYearPassword), false);
+    const QString noise = folder->file("noise.mdb");
+    {
+        QFile f(noise);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray bytes(8192, '\0');
+        for (char& b : bytes)
+            b = static_cast<char>(QRandomGenerator::global()->bounded(256));
+        f.write(bytes);
+    }
+    Db().Execute("INSERT INTO COMPANY (COMPANYID, NAME) VALUES (1, 'Kept')");
+    for (const QString& path : {plain, wrongKey, empty, noise}) {
+        SCOPED_TRACE(path.toStdString());
+        dialogs.ExpectMsgBox("This database is not correct. Please select other W2014.mdb.", ui::vbOK, kTitle);
+        frmImport* screen = OpenScreenOn(path);
+        EXPECT_FALSE(screen->optSingleCompany->Enabled());
+        EXPECT_TRUE(screen->cmdBrowse->Visible());
+        screen->Unload();
+        testing_support::Settle();
+        EXPECT_EQ(Rows("SELECT CompanyID, NAME FROM COMPANY"), "1|Kept");
+    }
+}
+
+TEST_F(PriorYear, APathWithAnApostropheIsRecorded)
+{
+    const QString odd = folder->file("O'Brien W2014.mdb");
+    ASSERT_TRUE(QFile::copy(priorPath, odd));
+    frmImport* screen = OpenScreenOn(odd);
+    EXPECT_EQ(screen->lstCompanies->ListCount(), 3);
+    EXPECT_EQ(Rows("SELECT DirectoryName FROM PriorVersionLocation"), odd);
+}
+
+TEST_F(PriorYear, AFailureMidCopyLeavesTheDatabaseAsItWas)
+{
+    Db().Execute("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT) VALUES (1, 1, '1')");
+    Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON PERSON BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    frmImport* screen = OpenScreenOn(priorPath);
+    dialogs.ExpectMsgBox(testing_support::Containing("Nothing was changed."), ui::vbOK, kTitle);
+    Click(screen->cmdImport);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM COMPANY"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C]"), 1);
+    EXPECT_FALSE(screen->ImportDone());
+    EXPECT_TRUE(screen->picImport[0]->Visible());
+}
+
+TEST_F(PriorYear, CloseWithoutImportRecordsNotNowAndOffersTheTutorial)
+{
+    frmImport* screen = OpenScreenOn(priorPath);
+    Click(screen->cmdClose);
+    EXPECT_EQ(Rows("SELECT SoftwareName, Status FROM PriorVersionLocation"), "ACA for 2014|Not Now");
+    EXPECT_FALSE(data::LinkExists(Db(), "W2014Company"));
+}
+
+} // namespace

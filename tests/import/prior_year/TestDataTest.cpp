@@ -1,0 +1,124 @@
+// "Import Testing Data": the ten tables replaced by a testing database's, all or nothing.
+#include "data/DBObj.h"
+#include "data/LinkedTables.h"
+#include "import/prior_year/frmImportDemo.h"
+#include "import/prior_year/modRollOverData.h"
+#include "support/Drivers.h"
+#include "support/ProgramFolder.h"
+#include "support/Screenshots.h"
+#include "support/TestDatabase.h"
+#include <memory>
+#include <ostream>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using testing_support::Click;
+
+namespace {
+
+db::Database& Db() { return *gDatabase().GetDBHandle(); }
+
+QString Rows(const QString& sql)
+{
+    QStringList rows;
+    auto rs = Db().OpenRecordset(sql, db::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QStringList row;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            row << rs->Fields(i).toString();
+        rows << row.join('|');
+    }
+    return rows.join(';');
+}
+
+class TestData : public testing_support::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        folder = std::make_unique<testing_support::ProgramFolder>(false);
+        ASSERT_TRUE(testing_support::CopyDeliveredDatabase(folder->file(QStringLiteral("w2015.mdb"))));
+        ASSERT_TRUE(OpenProgramDatabase());
+        Db().Execute("DELETE FROM COMPANY");
+        Db().Execute("INSERT INTO COMPANY (COMPANYID, NAME) VALUES (1, 'Mine')");
+        Db().Execute("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT) VALUES (1, 1, '1')");
+        Db().Execute("INSERT INTO [1095C2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (1, 1, '1')");
+        testPath = folder->file(QStringLiteral("testing.mdb"));
+        ASSERT_TRUE(testing_support::CopyDeliveredDatabase(testPath));
+        auto testing = db::Database::Open(testPath, QString::fromLatin1(kDatabasePassword));
+        testing->Execute("DELETE FROM COMPANY");
+        testing->Execute("INSERT INTO COMPANY (COMPANYID, NAME) VALUES (31, 'Demo One'), (32, 'Demo Two')");
+        testing->Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN) VALUES (1, 31, '100-00-0001')");
+        testing->Execute("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT) VALUES (31, 1, '1')");
+    }
+
+    void TearDown() override
+    {
+        testing_support::ScreenTest::TearDown();
+        gDatabase().CloseDB();
+    }
+
+    frmImportDemo* ChooseFile(const QString& path)
+    {
+        frmImportDemo* demo = frmImportDemoForm();
+        testing_support::ShowForm(demo);
+        dialogs.ExpectOpenFile(path);
+        Click(demo->cmdOpen);
+        return demo;
+    }
+
+    std::unique_ptr<testing_support::ProgramFolder> folder;
+    QString testPath;
+};
+
+TEST_F(TestData, TheQuestionComesOnlyWithCompaniesAndCancelChangesNothing)
+{
+    dialogs.ExpectMsgBox(testing_support::Containing("All data will be deleted"), ui::vbCancel, "Test Data Import");
+    ImportTestData();
+    EXPECT_EQ(ui::Forms::Find<frmImportDemo>(), nullptr);
+    Db().Execute("DELETE FROM COMPANY");
+    ImportTestData();
+    ASSERT_NE(ui::Forms::Find<frmImportDemo>(), nullptr);
+    EXPECT_TRUE(frmImportDemoForm()->Visible());
+}
+
+TEST_F(TestData, ProcessReplacesTheTenTablesAndDropsItsLinks)
+{
+    // Links left by an interrupted run are dropped first, without "already linked".
+    data::AttachLinkedFile(Db(), testPath, QString::fromLatin1(kDatabasePassword), "qmb");
+    data::CreateLink(Db(), "qmb", {"QMBCompany", "Company"});
+    frmImportDemo* demo = ChooseFile(testPath);
+    EXPECT_EQ(demo->cmdClose->Caption(), "&Cancel");
+    Click(demo->cmdProcess);
+    EXPECT_EQ(demo->lblMessage->Caption(), " Testing data has been imported.");
+    EXPECT_FALSE(demo->cmdProcess->Enabled());
+    EXPECT_EQ(Rows("SELECT COMPANYID, NAME FROM COMPANY ORDER BY COMPANYID"), "31|Demo One;32|Demo Two");
+    EXPECT_EQ(Rows("SELECT COMPFEDID FROM [1095C]"), "31");
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM [1095C2]"), "0");   // the old pages went with their forms
+    EXPECT_FALSE(data::LinkExists(Db(), "QMBCompany"));
+    testing_support::SaveScreenshot(demo, "frmImportDemo");
+}
+
+TEST_F(TestData, AFileWithoutTheTablesEmptiesNothing)
+{
+    const QString bare = folder->file(QStringLiteral("bare.mdb"));
+    db::Database::Create(bare, QString::fromLatin1(kDatabasePassword));
+    frmImportDemo* demo = ChooseFile(bare);
+    dialogs.ExpectMsgBox(testing_support::Containing("Nothing was changed."), ui::vbOK, "Import Testing Data");
+    Click(demo->cmdProcess);
+    EXPECT_EQ(Rows("SELECT COMPANYID, NAME FROM COMPANY"), "1|Mine");
+    EXPECT_EQ(Rows("SELECT COMPFEDID FROM [1095C2]"), "1");
+}
+
+TEST_F(TestData, CancelEmptiesThePathAndProcessThenAsksForAFile)
+{
+    frmImportDemo* demo = ChooseFile(testPath);
+    Click(demo->cmdClose);
+    EXPECT_EQ(demo->txtPath->Text(), "");
+    EXPECT_EQ(demo->lblMessage->Caption(), " Import Testing Data Process is canceled.");
+    dialogs.ExpectMsgBox("Please select the testing database to import.", ui::vbOK, "Testing DB Need");
+    Click(demo->cmdProcess);
+    EXPECT_EQ(Rows("SELECT NAME FROM COMPANY"), "Mine");
+}
+
+} // namespace
