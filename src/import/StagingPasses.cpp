@@ -85,7 +85,12 @@ ImportStepResult UpdateStagedRow(const QString& table, long long rowid, const QS
     }
     sql += QStringLiteral(" WHERE rowid = ?");
     params.emplace_back(rowid);
-    return RunStep(sql, params, stepLabel);
+    const ImportStepResult r = RunStep(sql, params, stepLabel);
+    if (r.ok || columns.size() != 1)
+        return r;
+    // Name the value, so that the user can find it in the workbook.
+    return ImportStepResult::Failed(QStringLiteral("The value \"") + values[0] + QStringLiteral("\" could not be stored in ")
+                                    + columns[0] + QStringLiteral(". ") + r.message);
 }
 
 ImportStepResult RewriteColumn(ImportStatus& status, const QString& table, const QString& column,
