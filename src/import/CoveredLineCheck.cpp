@@ -16,9 +16,11 @@ ImportStepResult CheckCoveredLine(ErrorList& list, const QString& prefix, int li
     if (!r.ok)
         return r;
     QStringList columns = {QStringLiteral("R_SSN"), prefix + "A", prefix + "B", prefix + "C"};
+    // A line that names nobody earns nothing in either pass.
+    const QString inUse = prefix + "A <> '' OR " + prefix + "B <> '' OR " + prefix + "C <> ''";
     std::vector<StagedRow> rows;
     QString error;
-    if (!ReadStagedRows(table, columns, QStringLiteral("R_SSN"), rows, &error))
+    if (!ReadStagedRows(table, columns, inUse, QStringLiteral("R_SSN"), rows, &error))
         return ImportStepResult::Failed(QStringLiteral("The covered individuals of line %1 could not be read: ").arg(line) + error);
     for (const StagedRow& row : rows) {
         for (const auto& f : import_rules::CoveredPersonFindings(row[1], row[2], row[3])) {
@@ -40,7 +42,7 @@ ImportStepResult CheckCoveredLine(ErrorList& list, const QString& prefix, int li
     columns << prefix + "D";
     for (const QString& m : MonthParts())
         columns << prefix + "_" + m;
-    if (!ReadStagedRows(table, columns, QStringLiteral("R_SSN"), rows, &error))
+    if (!ReadStagedRows(table, columns, inUse, QStringLiteral("R_SSN"), rows, &error))
         return ImportStepResult::Failed(QStringLiteral("The months of line %1 could not be read: ").arg(line) + error);
     for (const StagedRow& row : rows) {
         if (import_rules::CoveredMonthsInvalid(row[1], row[2], row[3], row[4], row.values.mid(5))) {

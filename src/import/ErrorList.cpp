@@ -8,13 +8,27 @@ ErrorList::ErrorList(long long companyId, QString formType, QString stagingTable
 {
 }
 
+// The run's findings live in two tables of the connection's own temporary schema, so that a pass's
+// listing and the run's rejection are each one statement whatever the number of rows: the findings
+// of the running pass with their messages, and what the run has listed so far (an SSN, or a row
+// without one).
 ImportStepResult ErrorList::Begin()
 {
     pending_.clear();
-    listedSsns_.clear();
-    listedRows_.clear();
-    return RunStep(QStringLiteral("DELETE FROM TempPayeeErr WHERE CompanyID = ? AND FILETYPE = ?"),
-                   {companyId_, formType_}, QStringLiteral("Reset TempPayeeErr table"));
+    ImportStepResult r = RunStep(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ImportFindings "
+                                                "(Row INTEGER, SSN TEXT COLLATE NOCASE, Notes TEXT)"),
+                                 {}, QStringLiteral("Create ImportFindings"));
+    if (r.ok)
+        r = RunStep(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ImportRejects (Row INTEGER, SSN TEXT COLLATE NOCASE)"), {},
+                    QStringLiteral("Create ImportRejects"));
+    if (r.ok)
+        r = RunStep(QStringLiteral("DELETE FROM temp.ImportFindings"), {}, QStringLiteral("Clear ImportFindings"));
+    if (r.ok)
+        r = RunStep(QStringLiteral("DELETE FROM temp.ImportRejects"), {}, QStringLiteral("Clear ImportRejects"));
+    if (r.ok)
+        r = RunStep(QStringLiteral("DELETE FROM TempPayeeErr WHERE CompanyID = ? AND FILETYPE = ?"), {companyId_, formType_},
+                    QStringLiteral("Reset TempPayeeErr table"));
+    return r;
 }
 
 ImportStepResult ErrorList::StartPass()
@@ -35,55 +49,58 @@ ImportStepResult ErrorList::Record(long long row, const QString& ssn, const QStr
 
 ImportStepResult ErrorList::List(Notes variant, const std::function<QString(const QString&)>& message)
 {
-    // One list row for every staged row of the company that the finding takes: all rows with the
+    ImportStepResult r = RunStep(QStringLiteral("DELETE FROM temp.ImportFindings"), {}, QStringLiteral("Clear ImportFindings"));
+    for (const Finding& f : pending_) {
+        if (!r.ok)
+            return r;
+        QString notes = message ? message(f.code) : QString();
+        if (notes.isEmpty())
+            notes = f.code;
+        r = RunStep(QStringLiteral("INSERT INTO temp.ImportFindings (Row, SSN, Notes) VALUES (?, ?, ?)"), {f.row, f.ssn, notes},
+                    QStringLiteral("Record Finding"));
+    }
+    if (!r.ok)
+        return r;
+    pending_.clear();
+
+    // One list row for every staged row of the company that a finding takes: all rows with the
     // finding's SSN, or the finding's own row when it has none.
     const QString listing =
         QStringLiteral("INSERT INTO TempPayeeErr (CompanyID, SSN, FirstName, MidName, LastName, EmpName2, "
                        "Address1, Address2, City, State, Zip, Phone, IDNUMBER, FILETYPE, NOTES) "
-                       "SELECT ?, R_SSN, R_FNAME, R_MNAME, R_LNAME, '', R_ADDR, '', R_CITY, R_STATE, R_POSTALCODE, "
-                       "'', '', ?, ? FROM [")
-        + table_
-        + QStringLiteral("] WHERE COMPFEDID = ? AND (CASE WHEN ? <> '' THEN R_SSN = ? ELSE rowid = ? END)");
-    for (const Finding& f : pending_) {
-        QString notes = message ? message(f.code) : QString();
-        if (notes.isEmpty())
-            notes = f.code;
-        ImportStepResult r = RunStep(listing, {companyId_, formType_, notes, companyId_, f.ssn, f.ssn, f.row},
-                                     QStringLiteral("Create TempPayeeErr table"));
-        if (!r.ok)
-            return r;
-        if (variant == Notes::Overwrite && !f.ssn.isEmpty()) {
-            r = RunStep(QStringLiteral("UPDATE TempPayeeErr SET NOTES = ? WHERE CompanyID = ? AND FILETYPE = ? AND SSN = ?"),
-                        {notes, companyId_, formType_, f.ssn}, QStringLiteral("Update Notes"));
-            if (!r.ok)
-                return r;
-        }
-        if (f.ssn.isEmpty())
-            listedRows_.insert(f.row);
-        else
-            listedSsns_.insert(f.ssn);
-    }
-    pending_.clear();
-    return ImportStepResult::Done();
+                       "SELECT ?, s.R_SSN, s.R_FNAME, s.R_MNAME, s.R_LNAME, '', s.R_ADDR, '', s.R_CITY, s.R_STATE, "
+                       "s.R_POSTALCODE, '', '', ?, f.Notes FROM [")
+        + table_ + QStringLiteral("] AS s INNER JOIN temp.ImportFindings AS f ON ");
+    const std::vector<db::Value> params = {companyId_, formType_, companyId_};
+    r = RunStep(listing + QStringLiteral("s.R_SSN = f.SSN WHERE f.SSN <> '' AND s.COMPFEDID = ?"), params,
+                QStringLiteral("Create TempPayeeErr table"));
+    if (r.ok)
+        r = RunStep(listing + QStringLiteral("s.rowid = f.Row WHERE f.SSN = '' AND s.COMPFEDID = ?"), params,
+                    QStringLiteral("Create TempPayeeErr table"));
+    if (r.ok && variant == Notes::Overwrite)
+        r = RunStep(QStringLiteral("UPDATE TempPayeeErr SET NOTES = (SELECT f.Notes FROM temp.ImportFindings AS f "
+                                   "WHERE f.SSN = TempPayeeErr.SSN ORDER BY f.rowid DESC LIMIT 1) "
+                                   "WHERE CompanyID = ? AND FILETYPE = ? AND SSN <> '' "
+                                   "AND SSN IN (SELECT SSN FROM temp.ImportFindings)"),
+                    {companyId_, formType_}, QStringLiteral("Update Notes"));
+    if (r.ok)
+        r = RunStep(QStringLiteral("INSERT INTO temp.ImportRejects (Row, SSN) SELECT Row, SSN FROM temp.ImportFindings"), {},
+                    QStringLiteral("Record Rejects"));
+    return r;
 }
 
 ImportStepResult ErrorList::Reject()
 {
-    const QString bySsn = QStringLiteral("DELETE FROM [") + table_ + QStringLiteral("] WHERE R_SSN = ?");
-    for (const QString& ssn : listedSsns_) {
-        const ImportStepResult r = RunStep(bySsn, {ssn}, QStringLiteral("Delete Wrong TIN"));
-        if (!r.ok)
-            return r;
-    }
-    const QString byRow = QStringLiteral("DELETE FROM [") + table_ + QStringLiteral("] WHERE rowid = ?");
-    for (long long row : listedRows_) {
-        const ImportStepResult r = RunStep(byRow, {row}, QStringLiteral("Delete Wrong TIN"));
-        if (!r.ok)
-            return r;
-    }
-    listedSsns_.clear();
-    listedRows_.clear();
-    return ImportStepResult::Done();
+    ImportStepResult r = RunStep(QStringLiteral("DELETE FROM [") + table_
+                                     + QStringLiteral("] WHERE R_SSN IN (SELECT SSN FROM temp.ImportRejects WHERE SSN <> '')"),
+                                 {}, QStringLiteral("Delete Wrong TIN"));
+    if (r.ok)
+        r = RunStep(QStringLiteral("DELETE FROM [") + table_
+                        + QStringLiteral("] WHERE rowid IN (SELECT Row FROM temp.ImportRejects WHERE SSN = '')"),
+                    {}, QStringLiteral("Delete Wrong TIN"));
+    if (r.ok)
+        r = RunStep(QStringLiteral("DELETE FROM temp.ImportRejects"), {}, QStringLiteral("Clear ImportRejects"));
+    return r;
 }
 
 ImportStepResult ErrorList::Count(long long& count) const

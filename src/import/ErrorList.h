@@ -15,7 +15,6 @@
 #include "import/ImportHandOver.h"
 #include <QString>
 #include <functional>
-#include <set>
 #include <vector>
 
 class ErrorList {
@@ -65,6 +64,4 @@ private:
     QString formType_;
     QString table_;
     std::vector<Finding> pending_;
-    std::set<QString> listedSsns_;
-    std::set<long long> listedRows_;   // findings without an SSN, by row identity
 };

@@ -31,7 +31,7 @@ void ImportStatus::ShowRow(const QString& caption)
     Show(caption);
 }
 
-bool ReadStagedRows(const QString& table, const QStringList& columns, const QString& orderBy,
+bool ReadStagedRows(const QString& table, const QStringList& columns, const QString& where, const QString& orderBy,
                     std::vector<StagedRow>& rows, QString* error)
 {
     rows.clear();
@@ -43,6 +43,8 @@ bool ReadStagedRows(const QString& table, const QStringList& columns, const QStr
     }
     QString sql = QStringLiteral("SELECT rowid, ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM [")
                   + table + QStringLiteral("]");
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
     if (!orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + orderBy;
     try {
@@ -99,7 +101,8 @@ ImportStepResult RewriteColumn(ImportStatus& status, const QString& table, const
 {
     std::vector<StagedRow> rows;
     QString error;
-    if (!ReadStagedRows(table, {column}, orderBy, rows, &error))
+    // Every rule keeps the empty text.
+    if (!ReadStagedRows(table, {column}, column + QStringLiteral(" <> ''"), orderBy, rows, &error))
         return ImportStepResult::Failed(column + QStringLiteral(" could not be read: ") + error);
     for (const StagedRow& row : rows) {
         if (!rowCaption.isEmpty())
@@ -114,6 +117,12 @@ ImportStepResult RewriteColumn(ImportStatus& status, const QString& table, const
     const ImportStepResult r = NullsToEmpty(table, {column}, stepLabel);
     ui::DoEvents();
     return r;
+}
+
+QString MarkExpression(const QString& column)
+{
+    return QStringLiteral("CASE WHEN ") + column + QStringLiteral(" IS NULL THEN NULL WHEN UPPER(") + column
+           + QStringLiteral(") = 'T' THEN 'X' ELSE '' END");
 }
 
 ImportStepResult NullsToEmpty(const QString& table, const QStringList& columns, const QString& stepLabel)

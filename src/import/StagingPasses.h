@@ -41,21 +41,27 @@ struct StagedRow {
     const QString& operator[](int i) const { return values[i]; }
 };
 
-// Reads "SELECT rowid, <columns> FROM <table> [ORDER BY ...]" whole before the caller changes a
-// row. False, with the engine's refusal in error, when the statement cannot be read.
-bool ReadStagedRows(const QString& table, const QStringList& columns, const QString& orderBy,
+// Reads "SELECT rowid, <columns> FROM <table> [WHERE where] [ORDER BY orderBy]" whole before the
+// caller changes a row. A pass reads only the rows its rule can judge or change (where), so that
+// the many empty cells of a workbook cost nothing. False, with the engine's refusal in error, when
+// the statement cannot be read.
+bool ReadStagedRows(const QString& table, const QStringList& columns, const QString& where, const QString& orderBy,
                     std::vector<StagedRow>& rows, QString* error);
 
 // Writes the given columns of one staged row.
 ImportStepResult UpdateStagedRow(const QString& table, long long rowid, const QStringList& columns,
                                  const QStringList& values, const QString& stepLabel);
 
-// Rewrites one column of every staged row by a rule (rows read first, in orderBy order, and written
+// Rewrites one column of every staged row by a rule that keeps the empty text (rows read first, in orderBy order, and written
 // by their identity when the value changes; a missing value is stored as the empty text). With a
 // rowCaption, each row shows that caption followed by its value as read.
 ImportStepResult RewriteColumn(ImportStatus& status, const QString& table, const QString& column,
                                const QString& orderBy, const QString& rowCaption,
                                const std::function<QString(const QString&)>& rule, const QString& stepLabel);
+
+// The stored form of a mark as an expression over its column: "X" for a tick of the workbook ("T"
+// or "t"), the empty text for anything else; a cell without a value stays without one.
+QString MarkExpression(const QString& column);
 
 // Stores a missing value of each column as the empty text, as a row saved back would.
 ImportStepResult NullsToEmpty(const QString& table, const QStringList& columns, const QString& stepLabel);

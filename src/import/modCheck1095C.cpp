@@ -31,7 +31,9 @@ ImportStepResult CellPass(ErrorList& list, const QString& column, const std::fun
         return r;
     std::vector<StagedRow> rows;
     QString error;
-    if (!ReadStagedRows(kTable, {QStringLiteral("R_SSN"), column}, QStringLiteral("R_SSN"), rows, &error))
+    // The empty value is valid in every such pass.
+    if (!ReadStagedRows(kTable, {QStringLiteral("R_SSN"), column}, column + QStringLiteral(" <> ''"), QStringLiteral("R_SSN"),
+                        rows, &error))
         return ReadFailed(column, error);
     for (const StagedRow& row : rows) {
         if (valid(row[1]))
@@ -57,7 +59,7 @@ ImportStepResult EitherOrPass(ErrorList& list, const QString& stem, const QStrin
         columns << stem + "_" + m;
     std::vector<StagedRow> rows;
     QString error;
-    if (!ReadStagedRows(kTable, columns, QStringLiteral("R_SSN"), rows, &error))
+    if (!ReadStagedRows(kTable, columns, stem + QStringLiteral("_ALL <> ''"), QStringLiteral("R_SSN"), rows, &error))
         return ReadFailed(stem, error);
     for (const StagedRow& row : rows) {
         if (!import_rules::IsEitherOrBroken(row[1], row.values.mid(2)))
@@ -126,6 +128,7 @@ ImportStepResult CheckBox15Amounts(ErrorList& list)
         std::vector<StagedRow> rows;
         QString error;
         if (!ReadStagedRows(kTable, {QStringLiteral("R_SSN"), codeColumn, amountColumn, QStringLiteral("CODE_14_ALL")},
+                            codeColumn + QStringLiteral(" <> '' OR ") + amountColumn + QStringLiteral(" <> ''"),
                             QStringLiteral("R_SSN"), rows, &error))
             return ReadFailed(amountColumn, error);
         for (const StagedRow& row : rows) {
@@ -164,7 +167,10 @@ ImportStepResult CheckCoverage1095C(ErrorList& list)
     columns << QStringLiteral("PART3_COVERAGE");
     std::vector<StagedRow> rows;
     QString error;
-    if (!ReadStagedRows(kTable, columns, QStringLiteral("R_SSN"), rows, &error))
+    QString given;
+    for (const QString& c : columns.mid(1))
+        given += (given.isEmpty() ? QString() : QStringLiteral(" OR ")) + c + QStringLiteral(" <> ''");
+    if (!ReadStagedRows(kTable, columns, given, QStringLiteral("R_SSN"), rows, &error))
         return ReadFailed(QStringLiteral("The self-insured coverage"), error);
     for (const StagedRow& row : rows) {
         const QString code = import_rules::CoverageFinding(row.values.mid(1, 18), row[19]);

@@ -54,22 +54,18 @@ ImportStepResult Normalise(ImportStatus& status, long long& original)
     ImportStepResult r = RunStep(QStringLiteral("DELETE FROM y151095B WHERE R_SSN = '' AND R_DOB = '';"), {},
                                  QStringLiteral("Delete Blank row in y151095B"));
     ui::DoEvents();
-    for (int line = 23; line <= 28 && r.ok; ++line) {
-        QStringList marks = {LineColumn(line, "D")};
+    // The marks of lines 23 to 28 as "X" or empty, in one statement over the table.
+    QString marks;
+    for (int line = 23; line <= 28; ++line) {
+        QStringList columns = {LineColumn(line, "D")};
         for (const QString& m : MonthParts())
-            marks << LineColumn(line, "_" + m);
-        for (const QString& c : marks) {
-            if (r.ok)
-                r = RunStep(QStringLiteral("UPDATE y151095B SET ") + c + QStringLiteral(" = '' WHERE UPPER(") + c
-                                + QStringLiteral(") <> 'T';"),
-                            {}, QStringLiteral("Update Import Data"));
-            if (r.ok)
-                r = RunStep(QStringLiteral("UPDATE y151095B SET ") + c + QStringLiteral(" = 'X' WHERE UPPER(") + c
-                                + QStringLiteral(") = 'T';"),
-                            {}, QStringLiteral("Update Import Data"));
-        }
-        ui::DoEvents();
+            columns << LineColumn(line, "_" + m);
+        for (const QString& c : columns)
+            marks += (marks.isEmpty() ? QString() : QStringLiteral(", ")) + c + QStringLiteral(" = ") + MarkExpression(c);
     }
+    if (r.ok)
+        r = RunStep(QStringLiteral("UPDATE y151095B SET ") + marks, {}, QStringLiteral("Update Import Data"));
+    ui::DoEvents();
     if (!r.ok)
         return r;
 
@@ -91,7 +87,10 @@ ImportStepResult Normalise(ImportStatus& status, long long& original)
     const QStringList columns = FormatColumns();
     std::vector<StagedRow> rows;
     QString error;
-    if (!ReadStagedRows(kTable, columns, QString(), rows, &error))
+    QString given;
+    for (const QString& c : columns)
+        given += (given.isEmpty() ? QString() : QStringLiteral(" OR ")) + c + QStringLiteral(" <> ''");
+    if (!ReadStagedRows(kTable, columns, given, QString(), rows, &error))
         return ImportStepResult::Failed(QStringLiteral("The staged TINs and dates could not be read: ") + error);
     for (const StagedRow& row : rows) {
         const QStringList formatted = FormatRow(row.values);
@@ -118,7 +117,7 @@ ImportStepResult CheckTins(ErrorList& list, ImportStatus& status)
         return r;
     std::vector<StagedRow> rows;
     QString error;
-    if (!ReadStagedRows(kTable, {QStringLiteral("R_SSN")}, QStringLiteral("R_SSN"), rows, &error))
+    if (!ReadStagedRows(kTable, {QStringLiteral("R_SSN")}, QStringLiteral("R_SSN <> ''"), QStringLiteral("R_SSN"), rows, &error))
         return ImportStepResult::Failed(QStringLiteral("The recipients' SSNs could not be read: ") + error);
     for (const StagedRow& row : rows) {
         const QString code = import_rules::TinFinding1095B(row[0]);
@@ -143,7 +142,8 @@ ImportStepResult CheckOrigin(ErrorList& list, ImportStatus& status)
         return r;
     std::vector<StagedRow> rows;
     QString error;
-    if (!ReadStagedRows(kTable, {QStringLiteral("R_SSN"), QStringLiteral("POLICY_ORIGIN")}, QStringLiteral("R_SSN"), rows, &error))
+    if (!ReadStagedRows(kTable, {QStringLiteral("R_SSN"), QStringLiteral("POLICY_ORIGIN")},
+                        QStringLiteral("IFNULL(POLICY_ORIGIN, '') = ''"), QStringLiteral("R_SSN"), rows, &error))
         return ImportStepResult::Failed(QStringLiteral("The origins of the policies could not be read: ") + error);
     for (const StagedRow& row : rows) {
         if (!row[1].isEmpty())
@@ -237,7 +237,7 @@ ImportStepResult FillIssuerFromCompany1095B(long long companyId)
 
     std::vector<StagedRow> rows;
     if (!ReadStagedRows(kTable, {QStringLiteral("POLICY_ORIGIN"), QStringLiteral("EMPLOYERNAME"), QStringLiteral("P_NAME")},
-                        QString(), rows, &error))
+                        QStringLiteral("POLICY_ORIGIN <> ''"), QString(), rows, &error))
         return ImportStepResult::Failed(QStringLiteral("The staged origins could not be read: ") + error);
     const QStringList employer = {"EMPLOYERNAME", "EMPLOYER_EIN", "EMPLOYER_ADDR", "EMPLOYER_CITY", "EMPLOYER_STATE",
                                   "EMPLOYER_POSTAL"};

@@ -90,7 +90,7 @@ ImportStepResult CheckTins(ErrorList& list, ImportStatus& status)
         return r;
     std::vector<StagedRow> rows;
     QString error;
-    if (!ReadStagedRows(kTable, {QStringLiteral("R_SSN")}, QStringLiteral("R_SSN"), rows, &error))
+    if (!ReadStagedRows(kTable, {QStringLiteral("R_SSN")}, QStringLiteral("R_SSN <> ''"), QStringLiteral("R_SSN"), rows, &error))
         return ImportStepResult::Failed(QStringLiteral("The employees' SSNs could not be read: ") + error);
     for (const StagedRow& row : rows) {
         const QString code = import_rules::TinFinding1095C(row[0]);
@@ -148,32 +148,20 @@ ImportStepResult Run(ErrorList& list, ImportStatus& status, CleanUpResult& out)
 
 ImportStepResult SetPart3Flags1095C()
 {
-    const QString label = QStringLiteral("Update Notes");
-    const auto mark = [&label](const QString& c) {
-        ImportStepResult r = RunStep(QStringLiteral("UPDATE y151095C SET ") + c + QStringLiteral(" = '' WHERE ") + c
-                                         + QStringLiteral(" <> 'T' COLLATE NOCASE;"),
-                                     {}, label);
-        if (r.ok)
-            r = RunStep(QStringLiteral("UPDATE y151095C SET ") + c + QStringLiteral(" = 'X' WHERE ") + c
-                            + QStringLiteral(" = 'T' COLLATE NOCASE;"),
-                        {}, label);
-        return r;
-    };
-    ImportStepResult r = mark(QStringLiteral("PART3_COVERAGE"));
-    ui::DoEvents();
-    for (int line = 17; line <= 22 && r.ok; ++line) {
-        r = RunStep(QStringLiteral("UPDATE y151095C SET ") + LineColumn(line, "C") + QStringLiteral(" = '' WHERE ")
-                        + LineColumn(line, "B") + QStringLiteral(" <> '';"),
-                    {}, label);
-        ui::DoEvents();
+    // One statement over the table: a date of birth goes where the line gives an SSN, and every
+    // mark becomes "X" or empty (a cell without a value stays without one).
+    QString sql = QStringLiteral("UPDATE y151095C SET PART3_COVERAGE = ") + MarkExpression(QStringLiteral("PART3_COVERAGE"));
+    for (int line = 17; line <= 22; ++line) {
+        const QString b = LineColumn(line, "B");
+        const QString c = LineColumn(line, "C");
+        sql += QStringLiteral(", ") + c + QStringLiteral(" = CASE WHEN ") + b + QStringLiteral(" <> '' THEN '' ELSE ") + c
+               + QStringLiteral(" END");
         for (const QString& m : MonthParts())
-            if (r.ok)
-                r = mark(LineColumn(line, "_" + m));
-        ui::DoEvents();
-        if (r.ok)
-            r = mark(LineColumn(line, "D"));
-        ui::DoEvents();
+            sql += QStringLiteral(", ") + LineColumn(line, "_" + m) + QStringLiteral(" = ") + MarkExpression(LineColumn(line, "_" + m));
+        sql += QStringLiteral(", ") + LineColumn(line, "D") + QStringLiteral(" = ") + MarkExpression(LineColumn(line, "D"));
     }
+    const ImportStepResult r = RunStep(sql, {}, QStringLiteral("Update Notes"));
+    ui::DoEvents();
     return r;
 }
 
