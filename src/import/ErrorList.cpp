@@ -3,8 +3,20 @@
 
 using import_staging::RunStep;
 
-ErrorList::ErrorList(long long companyId, QString formType, QString stagingTable)
-    : companyId_(companyId), formType_(std::move(formType)), table_(std::move(stagingTable))
+ErrorList::Source ErrorList::Source::FormStaging()
+{
+    return {"R_SSN", "R_FNAME", "R_MNAME", "R_LNAME", "''", "R_ADDR", "''", "R_CITY", "R_STATE", "R_POSTALCODE",
+            "''", "''", "COMPFEDID"};
+}
+
+ErrorList::Source ErrorList::Source::EmployeeList()
+{
+    return {"EE_SSN", "FIRSTNAME", "MIDDLENAME", "LASTNAME", "NAME2", "ADDRESS1", "ADDRESS2", "CITY", "STATE", "ZIP",
+            "PHONE", "IDNUMBER", "COMPANYID"};
+}
+
+ErrorList::ErrorList(long long companyId, QString formType, QString stagingTable, Source source)
+    : companyId_(companyId), formType_(std::move(formType)), table_(std::move(stagingTable)), source_(std::move(source))
 {
 }
 
@@ -65,17 +77,21 @@ ImportStepResult ErrorList::List(Notes variant, const std::function<QString(cons
 
     // One list row for every staged row of the company that a finding takes: all rows with the
     // finding's SSN, or the finding's own row when it has none.
+    const Source& c = source_;
+    const auto col = [](const QString& name) { return name == QLatin1String("''") ? name : QStringLiteral("s.") + name; };
     const QString listing =
         QStringLiteral("INSERT INTO TempPayeeErr (CompanyID, SSN, FirstName, MidName, LastName, EmpName2, "
-                       "Address1, Address2, City, State, Zip, Phone, IDNUMBER, FILETYPE, NOTES) "
-                       "SELECT ?, s.R_SSN, s.R_FNAME, s.R_MNAME, s.R_LNAME, '', s.R_ADDR, '', s.R_CITY, s.R_STATE, "
-                       "s.R_POSTALCODE, '', '', ?, f.Notes FROM [")
-        + table_ + QStringLiteral("] AS s INNER JOIN temp.ImportFindings AS f ON ");
+                       "Address1, Address2, City, State, Zip, Phone, IDNUMBER, FILETYPE, NOTES) SELECT ?, ")
+        + QStringList{col(c.ssn), col(c.firstName), col(c.midName), col(c.lastName), col(c.empName2), col(c.address1),
+                      col(c.address2), col(c.city), col(c.state), col(c.zip), col(c.phone), col(c.idNumber)}
+              .join(QStringLiteral(", "))
+        + QStringLiteral(", ?, f.Notes FROM [") + table_ + QStringLiteral("] AS s INNER JOIN temp.ImportFindings AS f ON ");
+    const QString company = QStringLiteral(" AND s.") + c.company + QStringLiteral(" = ?");
     const std::vector<db::Value> params = {companyId_, formType_, companyId_};
-    r = RunStep(listing + QStringLiteral("s.R_SSN = f.SSN WHERE f.SSN <> '' AND s.COMPFEDID = ?"), params,
+    r = RunStep(listing + QStringLiteral("s.") + c.ssn + QStringLiteral(" = f.SSN WHERE f.SSN <> ''") + company, params,
                 QStringLiteral("Create TempPayeeErr table"));
     if (r.ok)
-        r = RunStep(listing + QStringLiteral("s.rowid = f.Row WHERE f.SSN = '' AND s.COMPFEDID = ?"), params,
+        r = RunStep(listing + QStringLiteral("s.rowid = f.Row WHERE f.SSN = ''") + company, params,
                     QStringLiteral("Create TempPayeeErr table"));
     if (r.ok && variant == Notes::Overwrite)
         r = RunStep(QStringLiteral("UPDATE TempPayeeErr SET NOTES = (SELECT f.Notes FROM temp.ImportFindings AS f "
@@ -91,8 +107,8 @@ ImportStepResult ErrorList::List(Notes variant, const std::function<QString(cons
 
 ImportStepResult ErrorList::Reject()
 {
-    ImportStepResult r = RunStep(QStringLiteral("DELETE FROM [") + table_
-                                     + QStringLiteral("] WHERE R_SSN IN (SELECT SSN FROM temp.ImportRejects WHERE SSN <> '')"),
+    ImportStepResult r = RunStep(QStringLiteral("DELETE FROM [") + table_ + QStringLiteral("] WHERE ") + source_.ssn
+                                     + QStringLiteral(" IN (SELECT SSN FROM temp.ImportRejects WHERE SSN <> '')"),
                                  {}, QStringLiteral("Delete Wrong TIN"));
     if (r.ok)
         r = RunStep(QStringLiteral("DELETE FROM [") + table_

@@ -10,7 +10,9 @@
 // person's rows stand or fall together), while a finding against a row without an SSN takes that
 // row alone.
 //
-// The scratch table PayeeCntErr holds the findings of the pass that is running, as it always did.
+// The scratch table PayeeCntErr holds the findings of the pass that is running, as it always did;
+// the listing and the rejection work on temporary tables of the connection (temp.ImportFindings,
+// temp.ImportRejects), so that each is one statement whatever the number of rows.
 #pragma once
 #include "import/ImportHandOver.h"
 #include <QString>
@@ -32,10 +34,19 @@ public:
         QString code;        // ImportErrorCode
     };
 
+    // Where a list row's values come from in the staging table: column names, or '' for none.
+    struct Source {
+        QString ssn, firstName, midName, lastName, empName2, address1, address2, city, state, zip, phone, idNumber;
+        QString company;   // the staged row's company id
+        // The form staging tables y151095B and y151095C.
+        static Source FormStaging();
+        // The employee list's staging table ImportPayees.
+        static Source EmployeeList();
+    };
+
     // companyId: the importing company; formType: "1095-C", "1095-B" (or "Employees List");
-    // stagingTable: the table the findings' rows live in. The staging table has the columns
-    // R_SSN, R_FNAME, R_MNAME, R_LNAME, R_ADDR, R_CITY, R_STATE, R_POSTALCODE and COMPFEDID.
-    ErrorList(long long companyId, QString formType, QString stagingTable);
+    // stagingTable: the table the findings' rows live in, with the columns of source.
+    ErrorList(long long companyId, QString formType, QString stagingTable, Source source = Source::FormStaging());
 
     long long CompanyId() const { return companyId_; }
     const QString& FormType() const { return formType_; }
@@ -54,7 +65,7 @@ public:
     // The findings of the running pass, not yet listed.
     const std::vector<Finding>& Pending() const { return pending_; }
 
-    // Deletes from the staging table every row listed so far in this run and not yet rejected.
+    // Deletes from the staging table every row listed by this run and not yet rejected.
     ImportStepResult Reject();
     // This run's rows of the list.
     ImportStepResult Count(long long& count) const;
@@ -63,5 +74,6 @@ private:
     long long companyId_;
     QString formType_;
     QString table_;
+    Source source_;
     std::vector<Finding> pending_;
 };

@@ -225,4 +225,22 @@ TEST_F(ImportChecksTest, ErrorListRejectsBySsnOrByRowAndCountsItsOwnRun)
     EXPECT_EQ(List(), expected);
 }
 
+// The employee list's staging table lists and rejects through the same list.
+TEST_F(ImportChecksTest, ErrorListOverTheEmployeeListStaging)
+{
+    Db().Execute("INSERT INTO ImportPayees (COMPANYID, EE_SSN, FIRSTNAME, LASTNAME, NAME2, PHONE) "
+                 "VALUES (7, '12-345', 'Ann', 'Doe', 'Jr', '555'), (7, '234-56-7890', 'Bob', 'Roe', '', '')");
+    const long long wrong = Db().Scalar("SELECT rowid FROM ImportPayees WHERE EE_SSN = '12-345'").toLongLong();
+    ErrorList employees(kCompany, "Employees List", "ImportPayees", ErrorList::Source::EmployeeList());
+    ASSERT_TRUE(employees.Begin().ok);
+    ASSERT_TRUE(employees.StartPass().ok);
+    ASSERT_TRUE(employees.Record(wrong, "12-345", "TIN not in proper format", "Record Wrong TIN").ok);
+    ASSERT_TRUE(employees.List(ErrorList::Notes::Overwrite, nullptr).ok);
+    ASSERT_TRUE(employees.Reject().ok);
+
+    EXPECT_EQ(List(), std::vector<ListRow>({{"12-345", "Doe", "Employees List", "TIN not in proper format"}}));
+    EXPECT_EQ(Db().Scalar("SELECT EmpName2 || '/' || Phone FROM TempPayeeErr").toString(), "Jr/555");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ImportPayees"), 1);
+}
+
 } // namespace
