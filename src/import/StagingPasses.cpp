@@ -104,18 +104,57 @@ ImportStepResult RewriteColumn(ImportStatus& status, const QString& table, const
     // Every rule keeps the empty text.
     if (!ReadStagedRows(table, {column}, column + QStringLiteral(" <> ''"), orderBy, rows, &error))
         return ImportStepResult::Failed(column + QStringLiteral(" could not be read: ") + error);
+    ColumnValues changed;
     for (const StagedRow& row : rows) {
         if (!rowCaption.isEmpty())
             status.ShowRow(rowCaption + row[0]);
-        const QString value = rule(row[0]);
-        if (value == row[0])
-            continue;
-        const ImportStepResult r = UpdateStagedRow(table, row.rowid, {column}, {value}, stepLabel);
-        if (!r.ok)
-            return r;
+        QString value = rule(row[0]);
+        if (value != row[0])
+            changed.emplace_back(row.rowid, std::move(value));
     }
-    const ImportStepResult r = NullsToEmpty(table, {column}, stepLabel);
+    ImportStepResult r = UpdateColumn(table, column, changed, stepLabel);
+    if (r.ok)
+        r = NullsToEmpty(table, {column}, stepLabel);
     ui::DoEvents();
+    return r;
+}
+
+ImportStepResult UpdateColumn(const QString& table, const QString& column, const ColumnValues& values,
+                              const QString& stepLabel)
+{
+    if (values.empty())
+        return ImportStepResult::Done();
+    ImportStepResult r = RunStep(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ImportValues (Row INTEGER PRIMARY KEY, Value TEXT)"),
+                                 {}, stepLabel);
+    if (r.ok)
+        r = RunStep(QStringLiteral("DELETE FROM temp.ImportValues"), {}, stepLabel);
+    constexpr size_t kChunk = 400;   // two bound values a row, within the engine's limit
+    std::vector<db::Value> params;
+    for (size_t from = 0; from < values.size() && r.ok; from += kChunk) {
+        const size_t to = std::min(values.size(), from + kChunk);
+        QString sql = QStringLiteral("INSERT INTO temp.ImportValues (Row, Value) VALUES ");
+        params.clear();
+        for (size_t i = from; i < to; ++i) {
+            sql += i == from ? QStringLiteral("(?, ?)") : QStringLiteral(", (?, ?)");
+            params.emplace_back(values[i].first);
+            params.emplace_back(values[i].second);
+        }
+        r = RunStep(sql, params, stepLabel);
+    }
+    if (!r.ok)
+        return r;
+    r = RunStep(QStringLiteral("UPDATE [") + table + QStringLiteral("] SET ") + column
+                    + QStringLiteral(" = (SELECT Value FROM temp.ImportValues WHERE Row = [") + table
+                    + QStringLiteral("].rowid) WHERE rowid IN (SELECT Row FROM temp.ImportValues)"),
+                {}, stepLabel);
+    if (r.ok)
+        return r;
+    // Find the value the column refuses.
+    for (const auto& [rowid, value] : values) {
+        const ImportStepResult one = UpdateStagedRow(table, rowid, {column}, {value}, stepLabel);
+        if (!one.ok)
+            return one;
+    }
     return r;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -62,6 +63,13 @@ ImportStepResult RewriteColumn(ImportStatus& status, const QString& table, const
 // The stored form of a mark as an expression over its column: "X" for a tick of the workbook ("T"
 // or "t"), the empty text for anything else; a cell without a value stays without one.
 QString MarkExpression(const QString& column);
+
+// New values of one column for many staged rows (rowid, value), set by one statement: the values
+// go in chunks into a temporary table first. When the statement is refused (a value too wide for
+// the column), the rows are written one at a time, so that the message names the value.
+using ColumnValues = std::vector<std::pair<long long, QString>>;
+ImportStepResult UpdateColumn(const QString& table, const QString& column, const ColumnValues& values,
+                              const QString& stepLabel);
 
 // Stores a missing value of each column as the empty text, as a row saved back would.
 ImportStepResult NullsToEmpty(const QString& table, const QStringList& columns, const QString& stepLabel);

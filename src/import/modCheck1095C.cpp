@@ -35,15 +35,16 @@ ImportStepResult CellPass(ErrorList& list, const QString& column, const std::fun
     if (!ReadStagedRows(kTable, {QStringLiteral("R_SSN"), column}, column + QStringLiteral(" <> ''"), QStringLiteral("R_SSN"),
                         rows, &error))
         return ReadFailed(column, error);
+    ColumnValues emptied;
     for (const StagedRow& row : rows) {
         if (valid(row[1]))
             continue;
-        r = list.Record(row.rowid, row[0], code, recordLabel);
-        if (r.ok)
-            r = UpdateStagedRow(kTable, row.rowid, {column}, {QString()}, QStringLiteral("Invalid Code"));
-        if (!r.ok)
+        if (r = list.Record(row.rowid, row[0], code, recordLabel); !r.ok)
             return r;
+        emptied.emplace_back(row.rowid, QString());
     }
+    if (r = UpdateColumn(kTable, column, emptied, QStringLiteral("Invalid Code")); !r.ok)
+        return r;
     ui::DoEvents();
     return list.List(ErrorList::Notes::FillEmpty, [&message](const QString&) { return message; });
 }
@@ -131,20 +132,20 @@ ImportStepResult CheckBox15Amounts(ErrorList& list)
                             codeColumn + QStringLiteral(" <> '' OR ") + amountColumn + QStringLiteral(" <> ''"),
                             QStringLiteral("R_SSN"), rows, &error))
             return ReadFailed(amountColumn, error);
+        ColumnValues amounts;
         for (const StagedRow& row : rows) {
             const import_rules::AmountOutcome out = m < 0 ? import_rules::AllMonthsAmount(row[1], row[2])
                                                           : import_rules::MonthAmount(m, row[3], row[1], row[2]);
-            if (out.amount != row[2]) {
-                r = UpdateStagedRow(kTable, row.rowid, {amountColumn}, {out.amount}, QStringLiteral("Record Invalid Amount"));
-                if (!r.ok)
-                    return r;
-            }
+            if (out.amount != row[2])
+                amounts.emplace_back(row.rowid, out.amount);
             if (!out.code.isEmpty()) {
                 r = list.Record(row.rowid, row[0], out.code, QStringLiteral("Record Invalid Amount"));
                 if (!r.ok)
                     return r;
             }
         }
+        if (r = UpdateColumn(kTable, amountColumn, amounts, QStringLiteral("Record Invalid Amount")); !r.ok)
+            return r;
         if (r = NullsToEmpty(kTable, {amountColumn}, QStringLiteral("Record Invalid Amount")); !r.ok)
             return r;
         ui::DoEvents();

@@ -92,13 +92,16 @@ ImportStepResult Normalise(ImportStatus& status, long long& original)
         given += (given.isEmpty() ? QString() : QStringLiteral(" OR ")) + c + QStringLiteral(" <> ''");
     if (!ReadStagedRows(kTable, columns, given, QString(), rows, &error))
         return ImportStepResult::Failed(QStringLiteral("The staged TINs and dates could not be read: ") + error);
+    std::vector<ColumnValues> changed(columns.size());
     for (const StagedRow& row : rows) {
         const QStringList formatted = FormatRow(row.values);
-        if (formatted == row.values)
-            continue;
-        if (r = UpdateStagedRow(kTable, row.rowid, columns, formatted, QStringLiteral("Format 1095-B tax")); !r.ok)
-            return r;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            if (formatted[i] != row.values[i])
+                changed[i].emplace_back(row.rowid, formatted[i]);
     }
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (r = UpdateColumn(kTable, columns[i], changed[i], QStringLiteral("Format 1095-B tax")); !r.ok)
+            return r;
     if (r = NullsToEmpty(kTable, columns, QStringLiteral("Format 1095-B tax")); !r.ok)
         return r;
     ui::DoEvents();
@@ -145,16 +148,16 @@ ImportStepResult CheckOrigin(ErrorList& list, ImportStatus& status)
     if (!ReadStagedRows(kTable, {QStringLiteral("R_SSN"), QStringLiteral("POLICY_ORIGIN")},
                         QStringLiteral("IFNULL(POLICY_ORIGIN, '') = ''"), QStringLiteral("R_SSN"), rows, &error))
         return ImportStepResult::Failed(QStringLiteral("The origins of the policies could not be read: ") + error);
+    ColumnValues marked;
     for (const StagedRow& row : rows) {
         if (!row[1].isEmpty())
             continue;
-        r = list.Record(row.rowid, row[0], QStringLiteral("InvalidBox8"), QStringLiteral("Invalid Code"));
-        if (r.ok)
-            r = UpdateStagedRow(kTable, row.rowid, {QStringLiteral("POLICY_ORIGIN")}, {QStringLiteral("Z")},
-                                QStringLiteral("Invalid Code"));
-        if (!r.ok)
+        if (r = list.Record(row.rowid, row[0], QStringLiteral("InvalidBox8"), QStringLiteral("Invalid Code")); !r.ok)
             return r;
+        marked.emplace_back(row.rowid, QStringLiteral("Z"));
     }
+    if (r = UpdateColumn(kTable, QStringLiteral("POLICY_ORIGIN"), marked, QStringLiteral("Invalid Code")); !r.ok)
+        return r;
     ui::DoEvents();
     return list.List(ErrorList::Notes::FillEmpty,
                      [](const QString&) { return QStringLiteral("Box 8 - Policy Origin - is required"); });
