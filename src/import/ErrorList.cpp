@@ -1,0 +1,129 @@
+#include "import/ErrorList.h"
+#include "import/StagingPasses.h"
+
+using import_staging::RunStep;
+
+ErrorList::Source ErrorList::Source::FormStaging()
+{
+    return {"R_SSN", "R_FNAME", "R_MNAME", "R_LNAME", "''", "R_ADDR", "''", "R_CITY", "R_STATE", "R_POSTALCODE",
+            "''", "''", "COMPFEDID"};
+}
+
+ErrorList::Source ErrorList::Source::EmployeeList()
+{
+    return {"EE_SSN", "FIRSTNAME", "MIDDLENAME", "LASTNAME", "NAME2", "ADDRESS1", "ADDRESS2", "CITY", "STATE", "ZIP",
+            "PHONE", "IDNUMBER", "COMPANYID"};
+}
+
+ErrorList::ErrorList(long long companyId, QString formType, QString stagingTable, Source source)
+    : companyId_(companyId), formType_(std::move(formType)), table_(std::move(stagingTable)), source_(std::move(source))
+{
+}
+
+// The run's findings live in two tables of the connection's own temporary schema, so that a pass's
+// listing and the run's rejection are each one statement whatever the number of rows: the findings
+// of the running pass with their messages, and what the run has listed so far (an SSN, or a row
+// without one).
+ImportStepResult ErrorList::Begin()
+{
+    pending_.clear();
+    ImportStepResult r = RunStep(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ImportFindings "
+                                                "(Row INTEGER, SSN TEXT COLLATE NOCASE, Notes TEXT)"),
+                                 {}, QStringLiteral("Create ImportFindings"));
+    if (r.ok)
+        r = RunStep(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ImportRejects (Row INTEGER, SSN TEXT COLLATE NOCASE)"), {},
+                    QStringLiteral("Create ImportRejects"));
+    if (r.ok)
+        r = RunStep(QStringLiteral("DELETE FROM temp.ImportFindings"), {}, QStringLiteral("Clear ImportFindings"));
+    if (r.ok)
+        r = RunStep(QStringLiteral("DELETE FROM temp.ImportRejects"), {}, QStringLiteral("Clear ImportRejects"));
+    if (r.ok)
+        r = RunStep(QStringLiteral("DELETE FROM TempPayeeErr WHERE CompanyID = ? AND FILETYPE = ?"), {companyId_, formType_},
+                    QStringLiteral("Reset TempPayeeErr table"));
+    return r;
+}
+
+ImportStepResult ErrorList::StartPass()
+{
+    pending_.clear();
+    return RunStep(QStringLiteral("DELETE FROM PayeeCntErr;"), {}, QStringLiteral("Clear off PayeeCntErr table"));
+}
+
+ImportStepResult ErrorList::Record(long long row, const QString& ssn, const QString& code, const QString& stepLabel)
+{
+    const ImportStepResult r =
+        RunStep(QStringLiteral("INSERT INTO PayeeCntErr (Comp_ID, CompName, EE_SSN) VALUES (?, ?, ?)"),
+                {QString::number(companyId_), code, ssn}, stepLabel);
+    if (r.ok)
+        pending_.push_back({row, ssn, code});
+    return r;
+}
+
+ImportStepResult ErrorList::List(Notes variant, const std::function<QString(const QString&)>& message)
+{
+    ImportStepResult r = RunStep(QStringLiteral("DELETE FROM temp.ImportFindings"), {}, QStringLiteral("Clear ImportFindings"));
+    for (const Finding& f : pending_) {
+        if (!r.ok)
+            return r;
+        QString notes = message ? message(f.code) : QString();
+        if (notes.isEmpty())
+            notes = f.code;
+        r = RunStep(QStringLiteral("INSERT INTO temp.ImportFindings (Row, SSN, Notes) VALUES (?, ?, ?)"), {f.row, f.ssn, notes},
+                    QStringLiteral("Record Finding"));
+    }
+    if (!r.ok)
+        return r;
+    pending_.clear();
+
+    // One list row for every staged row of the company that a finding takes: all rows with the
+    // finding's SSN, or the finding's own row when it has none.
+    const Source& c = source_;
+    const auto col = [](const QString& name) { return name == QLatin1String("''") ? name : QStringLiteral("s.") + name; };
+    const QString listing =
+        QStringLiteral("INSERT INTO TempPayeeErr (CompanyID, SSN, FirstName, MidName, LastName, EmpName2, "
+                       "Address1, Address2, City, State, Zip, Phone, IDNUMBER, FILETYPE, NOTES) SELECT ?, ")
+        + QStringList{col(c.ssn), col(c.firstName), col(c.midName), col(c.lastName), col(c.empName2), col(c.address1),
+                      col(c.address2), col(c.city), col(c.state), col(c.zip), col(c.phone), col(c.idNumber)}
+              .join(QStringLiteral(", "))
+        + QStringLiteral(", ?, f.Notes FROM [") + table_ + QStringLiteral("] AS s INNER JOIN temp.ImportFindings AS f ON ");
+    const QString company = QStringLiteral(" AND s.") + c.company + QStringLiteral(" = ?");
+    const std::vector<db::Value> params = {companyId_, formType_, companyId_};
+    r = RunStep(listing + QStringLiteral("s.") + c.ssn + QStringLiteral(" = f.SSN WHERE f.SSN <> ''") + company, params,
+                QStringLiteral("Create TempPayeeErr table"));
+    if (r.ok)
+        r = RunStep(listing + QStringLiteral("s.rowid = f.Row WHERE f.SSN = ''") + company, params,
+                    QStringLiteral("Create TempPayeeErr table"));
+    if (r.ok && variant == Notes::Overwrite)
+        r = RunStep(QStringLiteral("UPDATE TempPayeeErr SET NOTES = (SELECT f.Notes FROM temp.ImportFindings AS f "
+                                   "WHERE f.SSN = TempPayeeErr.SSN ORDER BY f.rowid DESC LIMIT 1) "
+                                   "WHERE CompanyID = ? AND FILETYPE = ? AND SSN <> '' "
+                                   "AND SSN IN (SELECT SSN FROM temp.ImportFindings)"),
+                    {companyId_, formType_}, QStringLiteral("Update Notes"));
+    if (r.ok)
+        r = RunStep(QStringLiteral("INSERT INTO temp.ImportRejects (Row, SSN) SELECT Row, SSN FROM temp.ImportFindings"), {},
+                    QStringLiteral("Record Rejects"));
+    return r;
+}
+
+ImportStepResult ErrorList::Reject()
+{
+    ImportStepResult r = RunStep(QStringLiteral("DELETE FROM [") + table_ + QStringLiteral("] WHERE ") + source_.ssn
+                                     + QStringLiteral(" IN (SELECT SSN FROM temp.ImportRejects WHERE SSN <> '')"),
+                                 {}, QStringLiteral("Delete Wrong TIN"));
+    if (r.ok)
+        r = RunStep(QStringLiteral("DELETE FROM [") + table_
+                        + QStringLiteral("] WHERE rowid IN (SELECT Row FROM temp.ImportRejects WHERE SSN = '')"),
+                    {}, QStringLiteral("Delete Wrong TIN"));
+    if (r.ok)
+        r = RunStep(QStringLiteral("DELETE FROM temp.ImportRejects"), {}, QStringLiteral("Clear ImportRejects"));
+    return r;
+}
+
+ImportStepResult ErrorList::Count(long long& count) const
+{
+    QString error;
+    if (import_staging::CountOf(QStringLiteral("SELECT COUNT(FILETYPE) FROM TempPayeeErr WHERE CompanyID = ? AND FILETYPE = ?"),
+                                {companyId_, formType_}, count, &error))
+        return ImportStepResult::Done();
+    return ImportStepResult::Failed(QStringLiteral("The import errors could not be counted: ") + error);
+}

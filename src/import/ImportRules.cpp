@@ -1,0 +1,238 @@
+#include "import/ImportRules.h"
+#include "data/Conversions.h"
+#include "data/TextRoutines.h"
+#include "data/TinRoutines.h"
+#include <cmath>
+
+namespace import_rules {
+
+namespace {
+
+// Blanks (spaces only) off both ends.
+QString TrimSpaces(const QString& s)
+{
+    qsizetype from = 0;
+    qsizetype to = s.size();
+    while (from < to && s[from] == QLatin1Char(' '))
+        ++from;
+    while (to > from && s[to - 1] == QLatin1Char(' '))
+        --to;
+    return s.mid(from, to - from);
+}
+
+// The whole number a text holds, when it holds one within [low, high]: digits with an optional
+// decimal part of zeros ("1.0"), blanks around it allowed; no sign, no thousands separator.
+bool WholeNumberIn(const QString& value, int low, int high, int& number)
+{
+    if (!IsNumeric(value) || value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('-'))
+        || value.contains(QLatin1Char('+')))
+        return false;
+    const double n = Val(value);
+    if (!std::isfinite(n) || std::floor(n) != n || n < low || n > high)
+        return false;
+    number = int(n);
+    return true;
+}
+
+const QStringList& Codes(CodeLine line)
+{
+    static const QStringList line14 = {"1A", "1B", "1C", "1D", "1E", "1F", "1G", "1H", "1I"};
+    static const QStringList line16 = {"2A", "2B", "2C", "2D", "2E", "2F", "2G", "2H", "2I"};
+    return line == CodeLine::Line14 ? line14 : line16;
+}
+
+const char* const kMissing[12] = {"AmtJan", "AmtFeb", "AmtMar", "AmtApr", "AmtMay", "AmtJune",
+                                  "AmtJuly", "AmtAug", "AmtSep", "AmtOct", "AmtNov", "AmtDec"};
+const char* const kDuplicate[12] = {"JanDup", "FebDup", "MarDup", "AprDup", "MayDup", "JuneDup",
+                                    "JulyDup", "AugDup", "SepDup", "OctDup", "NovDup", "DecDup"};
+const char* const kMonthNames[12] = {"January", "February", "March", "April", "May", "June",
+                                     "July", "August", "September", "October", "November", "December"};
+
+bool TakesAmount(const QString& code) { return IsOfferCode1Bto1E(code.toUpper()); }
+
+} // namespace
+
+QString NormalisedSsn(const QString& value) { return value.isEmpty() ? QString() : FormatSsn(value); }
+
+QString NormalisedDate(const QString& value)
+{
+    if (value.isEmpty())
+        return QString();
+    // A date written with a one-digit month or day ("1/2/1980") would lose its order when laid
+    // out by its digits alone.
+    const QDate date = ReadDateMDY(value);
+    if (date.isValid())
+        return FormatDateMDY(date);
+    return FormatDateText(value);
+}
+
+QString NormalisedMonthStart(const QString& value)
+{
+    int number = 0;
+    if (!WholeNumberIn(value, 0, 99, number))
+        return value;
+    return FormatTwoDigits(value);
+}
+
+QString NormalisedAmount(const QString& value) { return value.isEmpty() ? value : FormatPlain2(value); }
+
+QString TinFinding1095C(const QString& ssn)
+{
+    if (ssn.isEmpty())
+        return QString();
+    if (ssn.size() != 11)
+        return QStringLiteral("Incorrect");
+    return IsValidSsn(ssn) ? QString() : QStringLiteral("Invalid");
+}
+
+QString TinFinding1095B(const QString& ssn)
+{
+    const QString c = TinFinding1095C(ssn);
+    return c.isEmpty() ? c : c + QStringLiteral(" TIN");
+}
+
+bool IsValidMonthStart(const QString& value)
+{
+    int number = 0;
+    return value.isEmpty() || WholeNumberIn(value, 0, 12, number);
+}
+
+bool IsValidCode(const QString& value, CodeLine line)
+{
+    if (TrimSpaces(value).isEmpty())
+        return true;
+    return Codes(line).contains(value.toUpper());
+}
+
+bool IsEitherOrBroken(const QString& all, const QStringList& months)
+{
+    if (TrimSpaces(all).isEmpty())
+        return false;
+    for (const QString& m : months)
+        if (!m.isEmpty())
+            return true;
+    return false;
+}
+
+AmountOutcome AllMonthsAmount(const QString& code14All, const QString& amount)
+{
+    const bool takes = TakesAmount(code14All);
+    if (takes && amount.isEmpty())
+        return {AmountMissingCode(-1), AmountMissingCode(-1)};
+    return {takes ? amount : QString(), QString()};
+}
+
+AmountOutcome MonthAmount(int month, const QString& code14All, const QString& code14Month, const QString& amount)
+{
+    const bool takes = TakesAmount(code14Month);
+    const QString kept = takes ? amount : QString();
+    QString code;
+    if (code14All.isEmpty()) {
+        if (takes && kept.isEmpty())
+            code = AmountMissingCode(month);
+    } else if (!code14Month.isEmpty() || !kept.isEmpty()) {
+        code = AmountDuplicateCode(month);
+    }
+    if (!code.isEmpty())
+        return {code, code};
+    return {kept, QString()};
+}
+
+QString AmountMissingCode(int month)
+{
+    if (month < 0)
+        return QStringLiteral("AmtAll");
+    return QString::fromLatin1(kMissing[month]);
+}
+
+QString AmountDuplicateCode(int month) { return QString::fromLatin1(kDuplicate[month]); }
+
+QString AmountMessage(const QString& code)
+{
+    if (code == QLatin1String("AmtAll"))
+        return QStringLiteral("Amount in Part II, Box 15 for All 12 Month is required");
+    for (int m = 0; m < 12; ++m) {
+        const QString name = QString::fromLatin1(kMonthNames[m]);
+        if (code == QLatin1String(kMissing[m]))
+            return QStringLiteral("Amount in Part II, Box 15 for ") + name + QStringLiteral(" is required");
+        if (code == QLatin1String(kDuplicate[m]))
+            return QStringLiteral("Box 14 and 15 for ") + name + QStringLiteral(" should be blank");
+    }
+    return QString();
+}
+
+QString CoverageFinding(const QStringList& coveredCells, const QString& coverageBox)
+{
+    bool anyone = false;
+    for (const QString& c : coveredCells)
+        anyone = anyone || !c.isEmpty();
+    if (anyone && coverageBox.isEmpty())
+        return QStringLiteral("SelfInsured");
+    if (!anyone && !coverageBox.isEmpty())
+        return QStringLiteral("CoveredMissed");
+    return QString();
+}
+
+std::vector<LineFinding> CoveredPersonFindings(const QString& name, const QString& ssn, const QString& dob)
+{
+    std::vector<LineFinding> out;
+    // An SSN that is not a number once its dashes are gone is judged as a short one.
+    QString judgedSsn = ssn;
+    if (!ssn.isEmpty() && !IsNumeric(StripDashes(ssn)))
+        judgedSsn = QStringLiteral("123-45-67");
+
+    if (name.isEmpty() && (!ssn.isEmpty() || !dob.isEmpty()))
+        out.push_back({QStringLiteral("InvalidName"), QStringLiteral("Record Invalid Name")});
+    else if (!name.isEmpty() && ssn.isEmpty() && dob.isEmpty())
+        out.push_back({QStringLiteral("InvalidSSN"), QStringLiteral("Record Invalid Name")});
+    if (!judgedSsn.isEmpty() && judgedSsn.size() != 11)
+        out.push_back({QStringLiteral("InvalidSSN"), QStringLiteral("Record Invalid SSN")});
+    if (!dob.isEmpty() && (!IsExactDateMDY(dob) || ReadDateMDY(dob).year() > 2015))
+        out.push_back({QStringLiteral("InvalidDOB"), QStringLiteral("Record Invalid DOB")});
+    return out;
+}
+
+bool CoveredMonthsInvalid(const QString& name, const QString& ssn, const QString& dob, const QString& allMonths,
+                          const QStringList& months)
+{
+    if (name.isEmpty() && ssn.isEmpty() && dob.isEmpty())
+        return false;
+    bool anyMonth = false;
+    for (const QString& m : months)
+        anyMonth = anyMonth || !m.isEmpty();
+    return allMonths.isEmpty() != anyMonth;
+}
+
+QString CoveredLineMessage(const QString& code, int line)
+{
+    const QString n = QString::number(line);
+    if (code == QLatin1String("InvalidName"))
+        return QStringLiteral("Line ") + n + QStringLiteral(" Covered Name is invalid");
+    if (code == QLatin1String("InvalidSSN"))
+        return QStringLiteral("Line ") + n + QStringLiteral(" Covered SSN is invalid");
+    if (code == QLatin1String("InvalidDOB"))
+        return QStringLiteral("Line ") + n + QStringLiteral(" Covered DOB is invalid");
+    if (code == QLatin1String("InvalidMonth"))
+        return QStringLiteral("Line ") + n
+               + QStringLiteral(" cannot have both all 12 months and individuals months selected");
+    return QString();
+}
+
+IssuerFill IssuerFillFor(const QString& origin, bool employerNameEmpty, bool issuerNameEmpty)
+{
+    const QString code = origin.toUpper();
+    IssuerFill fill;
+    if (code == QLatin1String("A")) {
+        fill.fillEmployer = employerNameEmpty;
+        fill.fillIssuer = true;
+    } else if (code == QLatin1String("E")) {
+        fill.clearEmployer = true;
+        fill.fillIssuer = issuerNameEmpty;
+    } else if (code == QLatin1String("B") || code == QLatin1String("C") || code == QLatin1String("D")
+               || code == QLatin1String("F")) {
+        fill.fillIssuer = true;
+    }
+    return fill;
+}
+
+} // namespace import_rules

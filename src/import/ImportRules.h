@@ -1,0 +1,94 @@
+// The rules of the import clean-up and checks as plain functions of staged values: what a value is
+// rewritten to, and which finding (ImportErrorCode) a value earns. The passes of modCleanUp1095C,
+// modCleanUp1095B, modCheck1095C and modCheck1095B apply them row by row; tests judge them alone.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace import_rules {
+
+// ---- Normalising staged values ----
+
+// An SSN: the empty text stays, anything else is laid out as its digits ("123-45-6789"; fewer
+// digits give the partial layout, none the empty text).
+QString NormalisedSsn(const QString& value);
+// A date of birth: the empty text stays; a date written month first with one- or two-digit month
+// and day and a four-digit year becomes "mm/dd/yyyy"; anything else is laid out by its digits.
+QString NormalisedDate(const QString& value);
+// The plan start month: a whole number from 0 to 99 is written with two digits ("1" → "01");
+// anything else is left for the start-month rule to judge.
+QString NormalisedMonthStart(const QString& value);
+// A line 15 amount: a number is written "####.00" ("0" → ".00"); anything else stays.
+QString NormalisedAmount(const QString& value);
+
+// ---- TIN tests of the employee's or recipient's SSN (after normalising) ----
+
+// 1095-C: "Incorrect" for a non-empty SSN that is not 11 characters, "Invalid" for an 11-character
+// SSN that IsValidSsn rejects, else empty.
+QString TinFinding1095C(const QString& ssn);
+// 1095-B: the same tests with the codes "Incorrect TIN" and "Invalid TIN".
+QString TinFinding1095B(const QString& ssn);
+
+// ---- Codes of Form 1095-C Part II ----
+
+enum class CodeLine { Line14, Line16 };
+
+// The plan start month is empty or a whole number from 0 to 12 (blanks around it allowed).
+bool IsValidMonthStart(const QString& value);
+// A line 14 or 16 code: empty or blanks only, or in upper case exactly one of the line's codes
+// (1A .. 1I, 2A .. 2I). It is not trimmed: " 1A" is not a code.
+bool IsValidCode(const QString& value, CodeLine line);
+// Line filled both for all 12 months (trimmed) and for some month (untrimmed).
+bool IsEitherOrBroken(const QString& all, const QStringList& months);
+
+// ---- Line 15 amounts ----
+
+struct AmountOutcome {
+    QString amount;   // what the staged amount becomes
+    QString code;     // the finding, empty when none
+};
+// The all-12-months amount against its code: emptied unless the code takes an amount (1B .. 1E);
+// such a code without an amount writes "AmtAll" into the cell and earns it.
+AmountOutcome AllMonthsAmount(const QString& code14All, const QString& amount);
+// A month's amount (month 0 = January): emptied unless its code takes one; with an empty all-12
+// code a code that takes an amount needs one ("AmtJan"), with an all-12 code the month's code
+// must be empty ("JanDup"); the finding's code is written into the cell.
+AmountOutcome MonthAmount(int month, const QString& code14All, const QString& code14Month, const QString& amount);
+// The codes and messages of the amount check, in the order their messages are set.
+QString AmountMissingCode(int month);   // -1: "AmtAll"; 0 .. 11: "AmtJan" .. "AmtDec"
+QString AmountDuplicateCode(int month); // 0 .. 11: "JanDup" .. "DecDup"
+QString AmountMessage(const QString& code);
+
+// ---- Self-insured coverage of Form 1095-C ----
+
+// coveredCells: the name, SSN and date of birth of lines 17 to 22. "SelfInsured" when one is given
+// and the box is empty, "CoveredMissed" when none is given and the box is marked, else empty.
+QString CoverageFinding(const QStringList& coveredCells, const QString& coverageBox);
+
+// ---- Covered-individual lines (17 to 22 of the 1095-C, 23 to 28 of the 1095-B) ----
+
+struct LineFinding {
+    QString code;
+    QString stepLabel;
+};
+// Name, SSN and date of birth of one line: "InvalidName", "InvalidSSN" and "InvalidDOB" findings,
+// in that order, each with the label it is recorded under.
+std::vector<LineFinding> CoveredPersonFindings(const QString& name, const QString& ssn, const QString& dob);
+// A line in use with its all-12-months box and a month both marked, or neither.
+bool CoveredMonthsInvalid(const QString& name, const QString& ssn, const QString& dob, const QString& allMonths,
+                          const QStringList& months);
+// The message of a covered-line code on the given line.
+QString CoveredLineMessage(const QString& code, int line);
+
+// ---- 1095-B employer and issuer fill by origin of the policy ----
+
+struct IssuerFill {
+    bool fillEmployer = false;    // Part II columns from the company
+    bool clearEmployer = false;   // Part II columns emptied
+    bool fillIssuer = false;      // Part III columns from the company
+};
+// The origin code is compared in upper case, untrimmed.
+IssuerFill IssuerFillFor(const QString& origin, bool employerNameEmpty, bool issuerNameEmpty);
+
+} // namespace import_rules

@@ -1,0 +1,305 @@
+#include "import/modCleanUp1095B.h"
+#include "data/DBObj.h"
+#include "data/Services.h"
+#include "data/TinRoutines.h"
+#include "import/ImportRules.h"
+#include "import/modCheck1095B.h"
+#include "platform/ui/Ui.h"
+
+using namespace import_staging;
+
+namespace {
+
+const QString kTable = QStringLiteral("y151095B");
+const QString kFormType = QStringLiteral("1095-B");
+
+QString LineColumn(int line, const QString& box) { return QStringLiteral("PART4_") + QString::number(line) + box; }
+
+// The columns the formats rewrite, in this order: R_SSN, R_DOB, EMPLOYER_EIN, FEDERALID, then the
+// SSN and date of birth of lines 23 to 28.
+QStringList FormatColumns()
+{
+    QStringList c = {QStringLiteral("R_SSN"), QStringLiteral("R_DOB"), QStringLiteral("EMPLOYER_EIN"),
+                     QStringLiteral("FEDERALID")};
+    for (int line = 23; line <= 28; ++line)
+        c << LineColumn(line, "B") << LineColumn(line, "C");
+    return c;
+}
+
+// One row's formats: TINs laid out, the recipient's date of birth only without an SSN, a covered
+// individual's date of birth only without an SSN.
+QStringList FormatRow(QStringList v)
+{
+    if (!v[0].isEmpty())
+        v[0] = FormatSsn(v[0]);
+    v[1] = import_rules::NormalisedDate(v[1]);
+    for (int i : {2, 3})
+        if (!v[i].isEmpty())
+            v[i] = FormatEin(v[i]);
+    if (!v[1].isEmpty() && !v[0].isEmpty())
+        v[1].clear();
+    for (int i = 4; i < 16; i += 2) {
+        if (!v[i].isEmpty()) {
+            v[i] = FormatSsn(v[i]);
+            v[i + 1].clear();
+        }
+        v[i + 1] = import_rules::NormalisedDate(v[i + 1]);
+    }
+    return v;
+}
+
+ImportStepResult Normalise(ImportStatus& status, long long& original)
+{
+    status.Show(QStringLiteral("Clean up 1095-B tax..."));
+    ImportStepResult r = RunStep(QStringLiteral("DELETE FROM y151095B WHERE R_SSN = '' AND R_DOB = '';"), {},
+                                 QStringLiteral("Delete Blank row in y151095B"));
+    ui::DoEvents();
+    // The marks of lines 23 to 28 as "X" or empty, in one statement over the table.
+    QString marks;
+    for (int line = 23; line <= 28; ++line) {
+        QStringList columns = {LineColumn(line, "D")};
+        for (const QString& m : MonthParts())
+            columns << LineColumn(line, "_" + m);
+        for (const QString& c : columns)
+            marks += (marks.isEmpty() ? QString() : QStringLiteral(", ")) + c + QStringLiteral(" = ") + MarkExpression(c);
+    }
+    if (r.ok)
+        r = RunStep(QStringLiteral("UPDATE y151095B SET ") + marks, {}, QStringLiteral("Update Import Data"));
+    ui::DoEvents();
+    if (!r.ok)
+        return r;
+
+    status.Show(QStringLiteral("Check TIN format . . ."));
+    QStringList tins = {QStringLiteral("R_SSN"), QStringLiteral("EMPLOYER_EIN"), QStringLiteral("FEDERALID")};
+    for (int line = 23; line <= 28; ++line)
+        tins << LineColumn(line, "B");
+    const auto punctuation = [](const QString& v) {
+        QString out = v;
+        return out.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('.'), QLatin1Char('-'));
+    };
+    for (const QString& c : tins)
+        if (r = RewriteColumn(status, kTable, c, c, QStringLiteral("Check TIN format: "), punctuation,
+                              QStringLiteral("Check TIN format"));
+            !r.ok)
+            return r;
+
+    status.Show(QStringLiteral("Format 1095-B tax..."));
+    const QStringList columns = FormatColumns();
+    std::vector<StagedRow> rows;
+    QString error;
+    QString given;
+    for (const QString& c : columns)
+        given += (given.isEmpty() ? QString() : QStringLiteral(" OR ")) + c + QStringLiteral(" <> ''");
+    if (!ReadStagedRows(kTable, columns, given, QString(), rows, &error))
+        return ImportStepResult::Failed(QStringLiteral("The staged TINs and dates could not be read: ") + error);
+    std::vector<ColumnValues> changed(columns.size());
+    for (const StagedRow& row : rows) {
+        const QStringList formatted = FormatRow(row.values);
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            if (formatted[i] != row.values[i])
+                changed[i].emplace_back(row.rowid, formatted[i]);
+    }
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (r = UpdateColumn(kTable, columns[i], changed[i], QStringLiteral("Format 1095-B tax")); !r.ok)
+            return r;
+    if (r = NullsToEmpty(kTable, columns, QStringLiteral("Format 1095-B tax")); !r.ok)
+        return r;
+    ui::DoEvents();
+
+    if (!CountOf(QStringLiteral("SELECT COUNT(COMPFEDID) FROM y151095B;"), {}, original, &error))
+        return ImportStepResult::Failed(QStringLiteral("The staged rows could not be counted: ") + error);
+    return ImportStepResult::Done();
+}
+
+// The recipients' TINs: listed, and their rows out of staging before the other checks.
+ImportStepResult CheckTins(ErrorList& list, ImportStatus& status)
+{
+    status.Show(QStringLiteral("Check TIN errors..."));
+    ImportStepResult r = list.StartPass();
+    if (!r.ok)
+        return r;
+    std::vector<StagedRow> rows;
+    QString error;
+    if (!ReadStagedRows(kTable, {QStringLiteral("R_SSN")}, QStringLiteral("R_SSN <> ''"), QStringLiteral("R_SSN"), rows, &error))
+        return ImportStepResult::Failed(QStringLiteral("The recipients' SSNs could not be read: ") + error);
+    for (const StagedRow& row : rows) {
+        const QString code = import_rules::TinFinding1095B(row[0]);
+        if (code.isEmpty())
+            continue;
+        if (r = list.Record(row.rowid, row[0], code, QStringLiteral("Record Wrong TIN")); !r.ok)
+            return r;
+    }
+    // The codes are the messages.
+    if (r = list.List(ErrorList::Notes::Overwrite, nullptr); !r.ok)
+        return r;
+    ui::DoEvents();
+    return list.Reject();
+}
+
+// Box 8: an empty origin of the policy.
+ImportStepResult CheckOrigin(ErrorList& list, ImportStatus& status)
+{
+    status.Show(QStringLiteral("Check Box 8 Code errors..."));
+    ImportStepResult r = list.StartPass();
+    if (!r.ok)
+        return r;
+    std::vector<StagedRow> rows;
+    QString error;
+    if (!ReadStagedRows(kTable, {QStringLiteral("R_SSN"), QStringLiteral("POLICY_ORIGIN")},
+                        QStringLiteral("IFNULL(POLICY_ORIGIN, '') = ''"), QStringLiteral("R_SSN"), rows, &error))
+        return ImportStepResult::Failed(QStringLiteral("The origins of the policies could not be read: ") + error);
+    ColumnValues marked;
+    for (const StagedRow& row : rows) {
+        if (!row[1].isEmpty())
+            continue;
+        if (r = list.Record(row.rowid, row[0], QStringLiteral("InvalidBox8"), QStringLiteral("Invalid Code")); !r.ok)
+            return r;
+        marked.emplace_back(row.rowid, QStringLiteral("Z"));
+    }
+    if (r = UpdateColumn(kTable, QStringLiteral("POLICY_ORIGIN"), marked, QStringLiteral("Invalid Code")); !r.ok)
+        return r;
+    ui::DoEvents();
+    return list.List(ErrorList::Notes::FillEmpty,
+                     [](const QString&) { return QStringLiteral("Box 8 - Policy Origin - is required"); });
+}
+
+ImportStepResult Run(ErrorList& list, ImportStatus& status, CleanUpResult& out)
+{
+    ImportStepResult r = list.Begin();
+    if (r.ok)
+        r = Normalise(status, out.original);
+    if (r.ok)
+        r = CheckTins(list, status);
+    using Check = ImportStepResult (*)(ErrorList&);
+    const Check lines[] = {&CheckCoveredLine23, &CheckCoveredLine24, &CheckCoveredLine25,
+                           &CheckCoveredLine26, &CheckCoveredLine27, &CheckCoveredLine28};
+    for (int i = 0; i < 6 && r.ok; ++i) {
+        status.Show(QStringLiteral("Checking Covered Individuals Line ") + QString::number(23 + i) + QStringLiteral(" ..."));
+        r = lines[i](list);
+        ui::DoEvents();
+    }
+    if (r.ok)
+        r = CheckOrigin(list, status);
+    if (r.ok)
+        r = list.Reject();
+    if (r.ok)
+        r = list.Count(out.errors);
+    QString error;
+    if (r.ok && !CountOf(QStringLiteral("SELECT COUNT(COMPFEDID) FROM y151095B;"), {}, out.total, &error))
+        r = ImportStepResult::Failed(QStringLiteral("The staged rows could not be counted: ") + error);
+    if (r.ok)
+        r = FillIssuerFromCompany1095B(list.CompanyId());
+    return r;
+}
+
+struct CompanyValues {
+    QString name, tin, address, city, state, postal, phone;
+};
+
+bool ReadCompany(long long companyId, CompanyValues& c, QString* error)
+{
+    db::Database* handle = gDatabase().GetDBHandle();
+    try {
+        auto rs = handle->OpenRecordset(
+            QStringLiteral("SELECT NAME, NAME2, ADDRESS1, ADDRESS2, CITY, STATE, ZIP, PROVINCE, POSTALCODE, "
+                           "COUNTRYNAME, TELEPHONE, COMP_ID FROM COMPANY WHERE COMPANYID = ?"),
+            {companyId}, db::dbOpenSnapshot);
+        if (!rs->Eof()) {
+            const auto f = [&rs](const char* name) { return rs->Fields(QLatin1String(name)).toString(); };
+            c.name = f("NAME") + QLatin1Char(' ') + f("NAME2");
+            c.tin = f("COMP_ID");
+            c.address = f("ADDRESS1") + QLatin1Char(' ') + f("ADDRESS2");
+            c.city = f("CITY");
+            c.state = (f("STATE") + QLatin1Char(' ') + f("PROVINCE")).trimmed();
+            c.postal = f("ZIP");
+            if (c.postal.trimmed().isEmpty())
+                c.postal = f("POSTALCODE") + QStringLiteral(", ") + f("COUNTRYNAME");
+            c.phone = f("TELEPHONE");
+        }
+        rs->Close();
+        return true;
+    } catch (const db::Error& e) {
+        WriteErrorLog(false, QStringLiteral("FillIssuerFromCompany1095B: ") + e.text());
+        if (error)
+            *error = e.text();
+        return false;
+    }
+}
+
+} // namespace
+
+ImportStepResult FillIssuerFromCompany1095B(long long companyId)
+{
+    if (!gDatabase().GetDBHandle())
+        return ImportStepResult::Failed(QStringLiteral("The database is not open."));
+    CompanyValues company;
+    QString error;
+    if (!ReadCompany(companyId, company, &error))
+        return ImportStepResult::Failed(QStringLiteral("The company's name and address could not be read: ") + error);
+    ui::DoEvents();
+
+    std::vector<StagedRow> rows;
+    if (!ReadStagedRows(kTable, {QStringLiteral("POLICY_ORIGIN"), QStringLiteral("EMPLOYERNAME"), QStringLiteral("P_NAME")},
+                        QStringLiteral("POLICY_ORIGIN <> ''"), QString(), rows, &error))
+        return ImportStepResult::Failed(QStringLiteral("The staged origins could not be read: ") + error);
+    const QStringList employer = {"EMPLOYERNAME", "EMPLOYER_EIN", "EMPLOYER_ADDR", "EMPLOYER_CITY", "EMPLOYER_STATE",
+                                  "EMPLOYER_POSTAL"};
+    const QStringList issuer = {"P_NAME", "FEDERALID", "P_ADDR", "P_CITY", "P_STATE", "P_POSTALCODE", "P_PHONE"};
+    const QStringList fromCompany = {company.name,  company.tin,    company.address, company.city,
+                                     company.state, company.postal, company.phone};
+    for (const StagedRow& row : rows) {
+        const import_rules::IssuerFill fill = import_rules::IssuerFillFor(row[0], row[1].isEmpty(), row[2].isEmpty());
+        QStringList columns;
+        QStringList values;
+        if (fill.fillEmployer || fill.clearEmployer) {
+            columns << employer;
+            values << (fill.fillEmployer ? fromCompany.mid(0, 6) : QStringList(6, QString()));
+        }
+        if (fill.fillIssuer) {
+            columns << issuer;
+            values << fromCompany;
+        }
+        if (columns.isEmpty())
+            continue;
+        const ImportStepResult r = UpdateStagedRow(kTable, row.rowid, columns, values, QStringLiteral("Fill Issuer"));
+        if (!r.ok)
+            return r;
+    }
+    ui::DoEvents();
+    return ImportStepResult::Done();
+}
+
+CleanUpResult CleanUpStaging1095B(const QString& companyId, ui::Panel* panel)
+{
+    CleanUpResult out;
+    long long company = 0;
+    if (!CompanyFromText(companyId, company)) {
+        out.message = QStringLiteral("Please choose the company whose forms you import.");
+        return out;
+    }
+    db::Database* handle = gDatabase().GetDBHandle();
+    if (!handle) {
+        out.message = QStringLiteral("The database is not open.");
+        return out;
+    }
+    ImportStatus status(panel);
+    ErrorList list(company, kFormType, kTable);
+    db::Transaction work(handle);
+    ImportStepResult r = Run(list, status, out);
+    if (r.ok && !work.Commit())
+        r = ImportStepResult::Failed(QStringLiteral("The cleaned rows could not be kept: ") + work.Error());
+    if (!r.ok) {
+        work.Rollback();
+        out = CleanUpResult{};
+        out.message = QStringLiteral("The 1095-B data were not imported. ") + r.message;
+        WriteErrorLog(false, QStringLiteral("CleanUpStaging1095B: ") + out.message);
+        return out;
+    }
+    out.ok = true;
+    return out;
+}
+
+CleanUpResult CleanUpStaging1095B(ImportHandOver& screen)
+{
+    return CleanUpStaging1095B(screen.txtCompID ? screen.txtCompID->Text() : QString(), screen.SSPanel);
+}

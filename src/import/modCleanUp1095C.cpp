@@ -1,0 +1,201 @@
+#include "import/modCleanUp1095C.h"
+#include "data/DBObj.h"
+#include "data/Services.h"
+#include "import/ImportRules.h"
+#include "import/modCheck1095C.h"
+#include "platform/ui/Ui.h"
+
+using namespace import_staging;
+
+namespace {
+
+const QString kTable = QStringLiteral("y151095C");
+const QString kFormType = QStringLiteral("1095-C");
+
+QString LineColumn(int line, const QString& box) { return QStringLiteral("PART3_") + QString::number(line) + box; }
+
+// SSNs, dates of birth, the start month, the count of staged rows and the amounts.
+ImportStepResult Normalise(ImportStatus& status, long long& original)
+{
+    status.Show(QStringLiteral("Clean up 1095-C tax..."));
+    ImportStepResult r = RunStep(QStringLiteral("DELETE FROM y151095C WHERE R_SSN = '';"), {},
+                                 QStringLiteral("Delete Blank row in y151095C"));
+    if (!r.ok)
+        return r;
+    ui::DoEvents();
+
+    status.Show(QStringLiteral("Check TIN format . . ."));
+    QStringList tins = {QStringLiteral("R_SSN")};
+    for (int line = 17; line <= 22; ++line)
+        tins << LineColumn(line, "B");
+    for (const QString& c : tins)
+        if (r = RewriteColumn(status, kTable, c, c, QStringLiteral("Check TIN format: "), &import_rules::NormalisedSsn,
+                              QStringLiteral("Check TIN format"));
+            !r.ok)
+            return r;
+    for (int line = 17; line <= 22; ++line) {
+        const QString c = LineColumn(line, "C");
+        if (r = RewriteColumn(status, kTable, c, c, QStringLiteral("Check DOB format: "), &import_rules::NormalisedDate,
+                              QStringLiteral("Check DOB format"));
+            !r.ok)
+            return r;
+    }
+    if (r = RewriteColumn(status, kTable, QStringLiteral("MONTH_START"), QStringLiteral("R_SSN"), QString(),
+                          &import_rules::NormalisedMonthStart, QStringLiteral("Format Month Start"));
+        !r.ok)
+        return r;
+
+    status.Show(QStringLiteral("Format 1095-C tax..."));
+    QString error;
+    if (!CountOf(QStringLiteral("SELECT COUNT(COMPFEDID) FROM y151095C;"), {}, original, &error))
+        return ImportStepResult::Failed(QStringLiteral("The staged rows could not be counted: ") + error);
+    ui::DoEvents();
+
+    QStringList amounts = {QStringLiteral("AMT_15_ALL")};
+    for (const QString& m : MonthParts())
+        amounts << QStringLiteral("AMT_15_") + m;
+    for (const QString& c : amounts)
+        if (r = RewriteColumn(status, kTable, c, QStringLiteral("R_SSN"), QString(), &import_rules::NormalisedAmount,
+                              QStringLiteral("Format Amounts"));
+            !r.ok)
+            return r;
+    return ImportStepResult::Done();
+}
+
+// A covered line that names nobody (no name, SSN or date of birth) loses its marks.
+ImportStepResult ClearUnnamedLines()
+{
+    for (int line = 17; line <= 22; ++line) {
+        QString sql = QStringLiteral("UPDATE y151095C SET ") + LineColumn(line, "A") + QStringLiteral(" = '', ")
+                      + LineColumn(line, "D") + QStringLiteral(" = ''");
+        for (const QString& m : MonthParts())
+            sql += QStringLiteral(", ") + LineColumn(line, "_" + m) + QStringLiteral(" = ''");
+        sql += QStringLiteral(" WHERE R_SSN <> ''");
+        for (const char* box : {"A", "B", "C"})
+            sql += QStringLiteral(" AND IFNULL(") + LineColumn(line, QLatin1String(box)) + QStringLiteral(", '') = ''");
+        const ImportStepResult r = RunStep(sql, {}, QStringLiteral("Clear Covered Line"));
+        if (!r.ok)
+            return r;
+        ui::DoEvents();
+    }
+    return ImportStepResult::Done();
+}
+
+// The employees' TINs: listed, with their messages.
+ImportStepResult CheckTins(ErrorList& list, ImportStatus& status)
+{
+    status.Show(QStringLiteral("Check TIN errors..."));
+    ImportStepResult r = list.StartPass();
+    if (!r.ok)
+        return r;
+    std::vector<StagedRow> rows;
+    QString error;
+    if (!ReadStagedRows(kTable, {QStringLiteral("R_SSN")}, QStringLiteral("R_SSN <> ''"), QStringLiteral("R_SSN"), rows, &error))
+        return ImportStepResult::Failed(QStringLiteral("The employees' SSNs could not be read: ") + error);
+    for (const StagedRow& row : rows) {
+        const QString code = import_rules::TinFinding1095C(row[0]);
+        if (code.isEmpty())
+            continue;
+        if (r = list.Record(row.rowid, row[0], code, QStringLiteral("Record Wrong TIN")); !r.ok)
+            return r;
+    }
+    r = list.List(ErrorList::Notes::InListing, [](const QString& code) {
+        return code == QLatin1String("Incorrect") ? QStringLiteral("The TIN is incorrect") : QStringLiteral("The TIN is invalid");
+    });
+    if (!r.ok)
+        return r;
+    ui::DoEvents();
+    ui::Pause(200);
+    return ImportStepResult::Done();
+}
+
+ImportStepResult Run(ErrorList& list, ImportStatus& status, CleanUpResult& out)
+{
+    ImportStepResult r = list.Begin();
+    if (r.ok)
+        r = Normalise(status, out.original);
+    if (r.ok)
+        r = ClearUnnamedLines();
+    if (r.ok)
+        r = CheckCodes1095C(list, status);
+    if (r.ok)
+        r = CheckBox15Amounts(list);
+    if (r.ok)
+        r = SetPart3Flags1095C();
+    if (r.ok)
+        r = CheckCoverage1095C(list);
+    using Check = ImportStepResult (*)(ErrorList&);
+    const Check lines[] = {&CheckCoveredLine17, &CheckCoveredLine18, &CheckCoveredLine19,
+                           &CheckCoveredLine20, &CheckCoveredLine21, &CheckCoveredLine22};
+    for (int i = 0; i < 6 && r.ok; ++i) {
+        status.Show(QStringLiteral("Checking Covered Individuals Line ") + QString::number(17 + i) + QStringLiteral(" ..."));
+        r = lines[i](list);
+        ui::DoEvents();
+    }
+    if (r.ok)
+        r = CheckTins(list, status);
+    if (r.ok)
+        r = list.Reject();
+    if (r.ok)
+        r = list.Count(out.errors);
+    QString error;
+    if (r.ok && !CountOf(QStringLiteral("SELECT COUNT(COMPFEDID) FROM y151095C;"), {}, out.total, &error))
+        r = ImportStepResult::Failed(QStringLiteral("The staged rows could not be counted: ") + error);
+    return r;
+}
+
+} // namespace
+
+ImportStepResult SetPart3Flags1095C()
+{
+    // One statement over the table: a date of birth goes where the line gives an SSN, and every
+    // mark becomes "X" or empty (a cell without a value stays without one).
+    QString sql = QStringLiteral("UPDATE y151095C SET PART3_COVERAGE = ") + MarkExpression(QStringLiteral("PART3_COVERAGE"));
+    for (int line = 17; line <= 22; ++line) {
+        const QString b = LineColumn(line, "B");
+        const QString c = LineColumn(line, "C");
+        sql += QStringLiteral(", ") + c + QStringLiteral(" = CASE WHEN ") + b + QStringLiteral(" <> '' THEN '' ELSE ") + c
+               + QStringLiteral(" END");
+        for (const QString& m : MonthParts())
+            sql += QStringLiteral(", ") + LineColumn(line, "_" + m) + QStringLiteral(" = ") + MarkExpression(LineColumn(line, "_" + m));
+        sql += QStringLiteral(", ") + LineColumn(line, "D") + QStringLiteral(" = ") + MarkExpression(LineColumn(line, "D"));
+    }
+    const ImportStepResult r = RunStep(sql, {}, QStringLiteral("Update Notes"));
+    ui::DoEvents();
+    return r;
+}
+
+CleanUpResult CleanUpStaging1095C(const QString& companyId, ui::Panel* panel)
+{
+    CleanUpResult out;
+    long long company = 0;
+    if (!CompanyFromText(companyId, company)) {
+        out.message = QStringLiteral("Please choose the company whose forms you import.");
+        return out;
+    }
+    db::Database* handle = gDatabase().GetDBHandle();
+    if (!handle) {
+        out.message = QStringLiteral("The database is not open.");
+        return out;
+    }
+    ImportStatus status(panel);
+    ErrorList list(company, kFormType, kTable);
+    db::Transaction work(handle);
+    ImportStepResult r = Run(list, status, out);
+    if (r.ok && !work.Commit())
+        r = ImportStepResult::Failed(QStringLiteral("The cleaned rows could not be kept: ") + work.Error());
+    if (!r.ok) {
+        work.Rollback();
+        out = CleanUpResult{};
+        out.message = QStringLiteral("The 1095-C data were not imported. ") + r.message;
+        WriteErrorLog(false, QStringLiteral("CleanUpStaging1095C: ") + out.message);
+        return out;
+    }
+    out.ok = true;
+    return out;
+}
+
+CleanUpResult CleanUpStaging1095C(ImportHandOver& screen)
+{
+    return CleanUpStaging1095C(screen.txtCompID ? screen.txtCompID->Text() : QString(), screen.SSPanel);
+}

@@ -1,0 +1,33 @@
+// The clean-up of a Form 1095-C import: the rows staged in y151095C are normalised, judged by the
+// TIN test and the checks of modCheck1095C, listed in the import error list when they fail and
+// taken out of staging, so that the commit finds only rows without findings.
+#pragma once
+#include "import/ErrorList.h"
+#include "import/ImportHandOver.h"
+#include "import/StagingPasses.h"
+
+namespace ui {
+class Panel;
+}
+
+// Runs the whole clean-up for the company whose id stands in companyId (the text of the import
+// screen's txtCompID), showing its steps in status (none when null):
+//   rows without an employee SSN removed; SSNs, dates of birth, the start month ("0#") and the
+//   line 15 amounts ("####.00") normalised; the marks taken off covered lines that name nobody;
+//   CheckCodes1095C, CheckBox15Amounts, SetPart3Flags1095C, CheckCoverage1095C and
+//   CheckCoveredLine17 .. 22; the TIN test ("The TIN is incorrect", "The TIN is invalid"); every
+//   staged row listed in this run rejected; the counts.
+// The company's earlier "1095-C" rows of the error list are replaced by this run's.
+// All of it is one unit of work: on success the result holds ok and the counts (original: rows
+// staged before the checks; errors: this run's list rows; total: rows left for the commit); on
+// any failure nothing of the run is kept (staging and the error list are as before), the failure
+// is written to the error log, and the result holds ok false and the message that the caller
+// shows to the user (title "Import Data") before it stops the import without a commit.
+import_staging::CleanUpResult CleanUpStaging1095C(const QString& companyId, ui::Panel* status = nullptr);
+// The same, reading txtCompID and showing the steps in SSPanel of the import screen.
+import_staging::CleanUpResult CleanUpStaging1095C(ImportHandOver& screen);
+
+// The Part III marks: "T" (any case) becomes "X" and every other mark the empty text, on the
+// self-insured box and on the all-12-months and month boxes of lines 17 to 22; a covered
+// individual with an SSN loses the date of birth. Run once per import: "X" is not a tick.
+ImportStepResult SetPart3Flags1095C();

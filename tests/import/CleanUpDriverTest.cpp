@@ -1,0 +1,283 @@
+// The clean-up drivers over staged rows: the rows they normalise, list and reject, the three
+// counts, a corrected workbook imported again, rows without an SSN, a failure on the way, and the
+// 1095-B employer and issuer columns by origin of the policy.
+#include "CleanUpFixture.h"
+#include "import/modCleanUp1095B.h"
+#include "import/modCleanUp1095C.h"
+
+using namespace cleanup_test;
+using import_staging::CleanUpResult;
+
+namespace {
+
+class CleanUpDriverTest : public CleanUpTest {
+protected:
+    static CleanUpResult RunC() { return CleanUpStaging1095C(QString::number(kCompany)); }
+    static CleanUpResult RunB() { return CleanUpStaging1095B(QString::number(kCompany)); }
+
+    static void ExpectCounts(const CleanUpResult& r, long long original, long long errors, long long total)
+    {
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(r.original, original);
+        EXPECT_EQ(r.errors, errors);
+        EXPECT_EQ(r.total, total);
+    }
+
+    void AddCompany(const QString& zip, const QString& name2 = QString())
+    {
+        Db().Execute(QStringLiteral("INSERT INTO COMPANY (COMPANYID, COMP_ID, E_SSN, NAME, NAME2, OFFICECODE, ADDRESS1, "
+                                    "ADDRESS2, TELEPHONE, CITY, STATE, ZIP, PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME, "
+                                    "SELCOMP) VALUES (?, '12-3456789', '', 'Acme', ?, '', '1 Main St', 'Suite 2', "
+                                    "'(518) 555-0100', 'Albany', 'NY', ?, '', 'K1A 0B1', 'CA', 'CANADA', 0)"),
+                     {kCompany, name2, zip});
+    }
+};
+
+TEST_F(CleanUpDriverTest, Form1095CNormalisesChecksRejectsAndCounts)
+{
+    const long long good = Stage("y151095C", {{"R_SSN", "234567890"},
+                                              {"R_LNAME", "Good"},
+                                              {"MONTH_START", "1"},
+                                              {"CODE_14_ALL", "1E"},
+                                              {"AMT_15_ALL", "95"},
+                                              {"AMT_15_MAR", "12"},
+                                              {"PART3_COVERAGE", "T"},
+                                              {"PART3_17A", "Kid"},
+                                              {"PART3_17B", "345678901"},
+                                              {"PART3_17C", "01/02/2000"},
+                                              {"PART3_17D", "t"},
+                                              {"PART3_18D", "T"},
+                                              {"PART3_18_MAY", "T"}});
+    Stage("y151095C", {{"R_SSN", ""}, {"R_LNAME", "Blank"}});
+    const long long twoDigits = Stage("y151095C", {{"R_SSN", "12"}, {"R_LNAME", "Two"}});
+    const long long eightDigits = Stage("y151095C", {{"R_SSN", "12345678"}, {"R_LNAME", "Eight"}});
+    Stage("y151095C", {{"R_SSN", "123456789"}, {"R_LNAME", "Never issued"}});
+    const long long twinA = Stage("y151095C", {{"R_SSN", "456-78-9012"}, {"R_LNAME", "TwinA"}, {"CODE_14_JAN", "9Z"}});
+    const long long twinB = Stage("y151095C", {{"R_SSN", "456789012"}, {"R_LNAME", "TwinB"}});
+    const long long appliedFor = Stage("y151095C", {{"R_SSN", "APPLIED FOR"}, {"R_LNAME", "Applied"}});
+    const long long noDigits = Stage("y151095C", {{"R_SSN", "N/A"}, {"R_LNAME", "NoDigits"}, {"MONTH_START", "13"}});
+
+    const CleanUpResult r = RunC();
+
+    ExpectCounts(r, 8, 6, 2);
+    EXPECT_TRUE(Staged("y151095C", good));
+    EXPECT_EQ(Cell("y151095C", good, "R_SSN"), "234-56-7890");
+    EXPECT_EQ(Cell("y151095C", good, "MONTH_START"), "01");
+    EXPECT_EQ(Cell("y151095C", good, "AMT_15_ALL"), "95.00");
+    EXPECT_EQ(Cell("y151095C", good, "AMT_15_MAR"), "");          // March has no code that takes one
+    EXPECT_EQ(Cell("y151095C", good, "PART3_COVERAGE"), "X");
+    EXPECT_EQ(Cell("y151095C", good, "PART3_17B"), "345-67-8901");
+    EXPECT_EQ(Cell("y151095C", good, "PART3_17C"), "");           // an SSN is given
+    EXPECT_EQ(Cell("y151095C", good, "PART3_17D"), "X");
+    EXPECT_EQ(Cell("y151095C", good, "PART3_18D"), "");           // line 18 names nobody
+    EXPECT_EQ(Cell("y151095C", good, "PART3_18_MAY"), "");
+    // The employee without any SSN digit stays (as "APPLIED FOR" always did); the one with a
+    // finding goes alone.
+    EXPECT_TRUE(Staged("y151095C", appliedFor));
+    EXPECT_FALSE(Staged("y151095C", noDigits));
+    for (long long gone : {twoDigits, eightDigits, twinA, twinB})
+        EXPECT_FALSE(Staged("y151095C", gone));
+
+    const std::vector<ListRow> expected = {
+        {"", "NoDigits", "1095-C", "The MONTH START is invalid"},
+        {"12", "Two", "1095-C", "The TIN is incorrect"},
+        {"123-45-678", "Eight", "1095-C", "The TIN is incorrect"},
+        {"123-45-6789", "Never issued", "1095-C", "The TIN is invalid"},
+        {"456-78-9012", "TwinA", "1095-C", "The Code 14 January is invalid"},
+        {"456-78-9012", "TwinB", "1095-C", "The Code 14 January is invalid"},
+    };
+    EXPECT_EQ(List(), expected);
+}
+
+TEST_F(CleanUpDriverTest, EmptyStagingCountsNothing)
+{
+    ListedBefore(8, "999-00-0001", "1095-C", "The TIN is invalid");
+    ExpectCounts(RunC(), 0, 0, 0);
+    ExpectCounts(RunB(), 0, 0, 0);
+    EXPECT_EQ(List().size(), 1u);
+}
+
+// A corrected workbook imported again in the same sitting: the fixed row is kept, and neither the
+// earlier findings nor other lists' rows reject it or count.
+TEST_F(CleanUpDriverTest, ReimportAfterFixingKeepsTheFixedRow)
+{
+    ListedBefore(kCompany, "234-56-7890", "Employees List", "TIN not in proper format");
+    ListedBefore(8, "234-56-7890", "1095-C", "The TIN is invalid");
+    Stage("y151095C", {{"R_SSN", "234-56-7890"}, {"R_LNAME", "Doe"}, {"CODE_14_ALL", "1Z"}});
+    Stage("y151095C", {{"R_SSN", "345-67-8901"}, {"R_LNAME", "Roe"}});
+    ExpectCounts(RunC(), 2, 1, 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C WHERE R_SSN = '234-56-7890'"), 0);
+
+    Db().Execute("DELETE FROM y151095C");
+    Stage("y151095C", {{"R_SSN", "234-56-7890"}, {"R_LNAME", "Doe"}, {"CODE_14_ALL", "1A"}});
+    Stage("y151095C", {{"R_SSN", "345-67-8901"}, {"R_LNAME", "Roe"}});
+    ExpectCounts(RunC(), 2, 0, 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C WHERE R_SSN = '234-56-7890'"), 1);
+    const std::vector<ListRow> others = {
+        {"234-56-7890", "Old", "1095-C", "The TIN is invalid"},
+        {"234-56-7890", "Old", "Employees List", "TIN not in proper format"},
+    };
+    EXPECT_EQ(List(), others);
+}
+
+TEST_F(CleanUpDriverTest, Form1095BNormalisesChecksAndRejectsRowsWithoutSsnByThemselves)
+{
+    AddCompany("12207");
+    const long long good = Stage("y151095B", {{"R_SSN", "234.56.7890"},
+                                              {"R_DOB", "01/02/1980"},
+                                              {"R_LNAME", "Good"},
+                                              {"POLICY_ORIGIN", "b"},
+                                              {"EMPLOYER_EIN", "123456789"},
+                                              {"PART4_23A", "Kid"},
+                                              {"PART4_23B", "345678901"},
+                                              {"PART4_23C", "01/02/2000"},
+                                              {"PART4_23D", "t"},
+                                              {"PART4_24_MAY", "T"}});
+    const long long noOrigin = Stage("y151095B", {{"R_SSN", ""}, {"R_DOB", "03/04/1975"}, {"R_LNAME", "NoOrigin"}});
+    const long long keeps = Stage("y151095B", {{"R_SSN", ""}, {"R_DOB", "3/5/1976"}, {"R_LNAME", "Keeps"}, {"POLICY_ORIGIN", "G"},
+                                               {"PART4_23A", "Self"}, {"PART4_23C", "03/05/1976"}, {"PART4_23D", "T"}});
+    const long long twoDigits = Stage("y151095B", {{"R_SSN", "12"}, {"R_LNAME", "Two"}, {"POLICY_ORIGIN", "A"}});
+    const long long badLine = Stage("y151095B", {{"R_SSN", "456789012"}, {"R_LNAME", "BadLine"}, {"POLICY_ORIGIN", "A"},
+                                                 {"PART4_25A", "Ann"}, {"PART4_25D", "T"}, {"PART4_25_JAN", "T"}});
+    Stage("y151095B", {{"R_SSN", ""}, {"R_DOB", ""}, {"R_LNAME", "Blank"}});
+
+    const CleanUpResult r = RunB();
+
+    ExpectCounts(r, 5, 4, 2);
+    EXPECT_EQ(Cell("y151095B", good, "R_SSN"), "234-56-7890");
+    EXPECT_EQ(Cell("y151095B", good, "R_DOB"), "");
+    EXPECT_EQ(Cell("y151095B", good, "EMPLOYER_EIN"), "12-3456789");
+    EXPECT_EQ(Cell("y151095B", good, "PART4_23B"), "345-67-8901");
+    EXPECT_EQ(Cell("y151095B", good, "PART4_23C"), "");
+    EXPECT_EQ(Cell("y151095B", good, "PART4_23D"), "X");
+    EXPECT_EQ(Cell("y151095B", good, "PART4_24_MAY"), "X");
+    EXPECT_EQ(Cell("y151095B", good, "P_NAME"), "Acme ");
+    EXPECT_TRUE(Staged("y151095B", keeps));
+    EXPECT_EQ(Cell("y151095B", keeps, "R_DOB"), "03/05/1976");
+    EXPECT_FALSE(Staged("y151095B", noOrigin));
+    EXPECT_FALSE(Staged("y151095B", twoDigits));
+    EXPECT_FALSE(Staged("y151095B", badLine));
+
+    const std::vector<ListRow> expected = {
+        {"", "NoOrigin", "1095-B", "Box 8 - Policy Origin - is required"},
+        {"12", "Two", "1095-B", "Incorrect TIN"},
+        {"456-78-9012", "BadLine", "1095-B", "Line 25 cannot have both all 12 months and individuals months selected"},
+        {"456-78-9012", "BadLine", "1095-B", "Line 25 Covered SSN is invalid"},
+    };
+    EXPECT_EQ(List(), expected);
+}
+
+// A step refused by the database stops the clean-up: the driver says so, and neither staging nor
+// the error list keeps anything of the run.
+TEST_F(CleanUpDriverTest, RefusedStepReportsFailureAndKeepsNothing)
+{
+    struct Case {
+        const char* table;
+        const char* trigger;   // the injected refusal
+        CleanUpResult (*run)();
+    };
+    const Case cases[] = {
+        {"y151095C",
+         "CREATE TRIGGER refuse BEFORE INSERT ON TempPayeeErr WHEN NEW.NOTES LIKE 'Line 19%' "
+         "BEGIN SELECT RAISE(ABORT, 'refused for the test'); END",
+         &RunC},
+        {"y151095C",
+         "CREATE TRIGGER refuse BEFORE UPDATE OF AMT_15_JAN ON y151095C "
+         "BEGIN SELECT RAISE(ABORT, 'refused for the test'); END",
+         &RunC},
+        {"y151095B",
+         "CREATE TRIGGER refuse BEFORE UPDATE OF POLICY_ORIGIN ON y151095B "
+         "BEGIN SELECT RAISE(ABORT, 'refused for the test'); END",
+         &RunB},
+    };
+    for (const Case& c : cases) {
+        Db().Execute("DELETE FROM y151095C");
+        Db().Execute("DELETE FROM y151095B");
+        Db().Execute("DELETE FROM TempPayeeErr");
+        ListedBefore(kCompany, "234-56-7890", c.table == QLatin1String("y151095C") ? "1095-C" : "1095-B", "Earlier");
+        Stage(c.table, {{"R_SSN", "234567890"}, {"R_LNAME", "Doe"}, {c.table == QLatin1String("y151095C") ? "PART3_19A" : "R_DOB", "Kid"}});
+        if (c.table == QLatin1String("y151095C"))
+            Stage(c.table, {{"R_SSN", "345678901"}, {"R_LNAME", "Roe"}, {"CODE_14_JAN", "1A"}, {"AMT_15_JAN", "5"}});
+        Db().Execute(c.trigger);
+
+        const CleanUpResult r = c.run();
+        Db().Execute("DROP TRIGGER refuse");
+
+        EXPECT_FALSE(r.ok) << c.trigger;
+        EXPECT_TRUE(r.message.startsWith(QStringLiteral("The 1095-%1 data were not imported.").arg(QLatin1Char(c.table[7]))))
+            << r.message.toStdString();
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ") + c.table + " WHERE R_SSN = '234567890'"), 1) << c.trigger;
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ") + c.table + " WHERE R_SSN = '234-56-7890'"), 0) << c.trigger;
+        EXPECT_EQ(Notes(), QStringList({"Earlier"})) << c.trigger;
+    }
+}
+
+// An amount whose two decimals do not fit the staging column stops the import naming the value.
+TEST_F(CleanUpDriverTest, AmountTooWideForItsColumnStopsTheImport)
+{
+    Stage("y151095C", {{"R_SSN", "234567890"}, {"CODE_14_ALL", "1B"}, {"AMT_15_ALL", "1234567"}});
+    const CleanUpResult r = RunC();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains("\"1234567.00\" could not be stored in AMT_15_ALL")) << r.message.toStdString();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C WHERE R_SSN = '234567890' AND AMT_15_ALL = '1234567'"), 1);
+}
+
+TEST_F(CleanUpDriverTest, CompanyIdThatIsNoNumberStopsBeforeAnyWork)
+{
+    Stage("y151095C", {{"R_SSN", "234567890"}});
+    const CleanUpResult r = CleanUpStaging1095C(QString());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "Please choose the company whose forms you import.");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C WHERE R_SSN = '234567890'"), 1);
+}
+
+TEST_F(CleanUpDriverTest, IssuerAndEmployerFromTheCompanyByOrigin)
+{
+    struct Case {
+        const char* origin;
+        const char* employerName;   // staged Part II name
+        const char* issuerName;     // staged Part III name
+        const char* employerAfter;
+        const char* employerCityAfter;
+        const char* issuerAfter;
+        const char* issuerPhoneAfter;
+    };
+    const Case cases[] = {
+        {"A", "", "", "Acme Care", "Albany", "Acme Care", "(518) 555-0100"},
+        {"a", "Own Employer", "Own Issuer", "Own Employer", "", "Acme Care", "(518) 555-0100"},
+        {"E", "Own Employer", "", "", "", "Acme Care", "(518) 555-0100"},
+        {"E", "Own Employer", "Own Issuer", "", "", "Own Issuer", ""},
+        {"B", "Own Employer", "Own Issuer", "Own Employer", "", "Acme Care", "(518) 555-0100"},
+        {"C", "", "", "", "", "Acme Care", "(518) 555-0100"},
+        {"D", "", "", "", "", "Acme Care", "(518) 555-0100"},
+        {"F", "", "Own Issuer", "", "", "Acme Care", "(518) 555-0100"},
+        {"G", "Own Employer", "Own Issuer", "Own Employer", "", "Own Issuer", ""},
+        {"", "", "", "", "", "", ""},
+    };
+    AddCompany("12207", "Care");
+    std::vector<long long> rows;
+    for (const Case& c : cases)
+        rows.push_back(Stage("y151095B", {{"POLICY_ORIGIN", c.origin}, {"EMPLOYERNAME", c.employerName}, {"P_NAME", c.issuerName}}));
+
+    ASSERT_TRUE(FillIssuerFromCompany1095B(kCompany).ok);
+
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(Cell("y151095B", rows[i], "EMPLOYERNAME"), QString::fromLatin1(c.employerAfter)) << c.origin;
+        EXPECT_EQ(Cell("y151095B", rows[i], "EMPLOYER_CITY"), QString::fromLatin1(c.employerCityAfter)) << c.origin;
+        EXPECT_EQ(Cell("y151095B", rows[i], "P_NAME"), QString::fromLatin1(c.issuerAfter)) << c.origin;
+        EXPECT_EQ(Cell("y151095B", rows[i], "P_PHONE"), QString::fromLatin1(c.issuerPhoneAfter)) << c.origin;
+    }
+    EXPECT_EQ(Cell("y151095B", rows[0], "EMPLOYER_ADDR"), "1 Main St Suite 2");
+    EXPECT_EQ(Cell("y151095B", rows[0], "EMPLOYER_STATE"), "NY");
+    EXPECT_EQ(Cell("y151095B", rows[0], "EMPLOYER_POSTAL"), "12207");
+    EXPECT_EQ(Cell("y151095B", rows[0], "FEDERALID"), "12-3456789");
+
+    // Without a ZIP code the postal value is the postal code and the country.
+    Db().Execute("UPDATE COMPANY SET ZIP = '  ', STATE = '', PROVINCE = 'ON'");
+    ASSERT_TRUE(FillIssuerFromCompany1095B(kCompany).ok);
+    EXPECT_EQ(Cell("y151095B", rows[0], "P_POSTALCODE"), "K1A 0B1, CANADA");
+    EXPECT_EQ(Cell("y151095B", rows[0], "P_STATE"), "ON");
+}
+
+} // namespace
