@@ -8,6 +8,8 @@
 #include "import/frmDataImportPrep.h"
 #include "import/modAppend1095B.h"
 #include "import/modAppend1095C.h"
+#include "import/modCleanUp1095B.h"
+#include "import/modCleanUp1095C.h"
 #include "platform/ui/Ui.h"
 
 QString gImportTableName;
@@ -100,12 +102,18 @@ RouteResult OpenTextDataFile(frmDataImportPrep& screen)
 
 ImportStepResult CleanUpStagedTaxRows(frmDataImportPrep& screen)
 {
-    app::SetMainPointer(ui::vbArrowHourglass);
-    ImportStepResult result = ImportStepResult::Done();
     const QString code = screen.txtFormList->Text();
-    (void)code;
+    if (code != QLatin1String("1095B") && code != QLatin1String("1095C"))
+        return ImportStepResult::Done();
+    app::SetMainPointer(ui::vbArrowHourglass);
+    const import_staging::CleanUpResult cleaned = code == QLatin1String("1095B") ? CleanUpStaging1095B(screen) : CleanUpStaging1095C(screen);
     app::SetMainPointer(ui::vbDefault);
-    return result;
+    if (!cleaned.ok)
+        return ImportStepResult::Failed(cleaned.message);
+    screen.txtOriginal->SetText(QString::number(cleaned.original));
+    screen.txtErrors->SetText(QString::number(cleaned.errors));
+    screen.txtTotal->SetText(QString::number(cleaned.total));
+    return ImportStepResult::Done();
 }
 
 ImportStepResult SaveImportedTaxData(frmDataImportPrep& screen)

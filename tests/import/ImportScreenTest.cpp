@@ -68,14 +68,14 @@ protected:
         gDatabase().CloseDB();
     }
 
-    // A "y151095C" workbook: one form per row from row 10, by the staging columns' places.
-    QString Workbook1095C(const std::vector<std::map<QString, QString>>& rows)
+    // A "y151095C" (or "y151095B") workbook: one form per row from row 10, by the staging columns' places.
+    QString Workbook1095C(const std::vector<std::map<QString, QString>>& rows, bool formB = false)
     {
         const QString path = folder->file(QStringLiteral("forms.xlsx"));
         wb::WorkbookWriter out(path);
-        const int sheet = out.AddSheet(QStringLiteral("y151095C"));
+        const int sheet = out.AddSheet(formB ? QStringLiteral("y151095B") : QStringLiteral("y151095C"));
         std::map<QString, int> place;
-        for (const auto& c : import_staging::Columns1095C())
+        for (const auto& c : formB ? import_staging::Columns1095B() : import_staging::Columns1095C())
             if (c.sheetColumn > 0) {
                 place[c.name] = c.sheetColumn;
                 out.WriteString(sheet, 1, c.sheetColumn, c.name);
@@ -109,12 +109,15 @@ protected:
 TEST_F(ImportScreen, AWorkbookOf1095CFormsIsStoredOverTheCompanysFormsAndRebuildsIts1094C)
 {
     const QString path = Workbook1095C({
-        {{"R_FNAME", "Ann"}, {"R_LNAME", "O'Neil"}, {"R_SSN", "300-00-0000"}, {"CODE_14_ALL", "1E"}, {"R_POSTALCODE", "2134"}},
-        {{"R_FNAME", "Bob"}, {"R_LNAME", "Ray"}, {"R_SSN", "100-00-0000"}, {"CODE_14_ALL", "1A"}},
+        {{"R_FNAME", "Ann"}, {"R_LNAME", "O'Neil"}, {"R_SSN", "301-22-3333"}, {"CODE_14_ALL", "1E"}, {"AMT_15_ALL", "95.5"},
+         {"R_POSTALCODE", "2134"}},
+        {{"R_FNAME", "Bob"}, {"R_LNAME", "Ray"}, {"R_SSN", "102-33-4444"}, {"CODE_14_ALL", "1A"}},
+        // Code 1E needs the employee's share: this row is listed and left out.
+        {{"R_FNAME", "Cy"}, {"R_LNAME", "Doe"}, {"R_SSN", "203-44-5555"}, {"CODE_14_ALL", "1E"}},
     });
     EXPECT_TRUE(CompanyEntry(0).startsWith("Acme Tools "));
     EXPECT_TRUE(CompanyEntry(1).startsWith("Zeta 's Shop "));
-    Choose(CompanyEntry(0), "1095-C", "2");
+    Choose(CompanyEntry(0), "1095-C", "3");
     EXPECT_EQ(screen->txtCompID->Text(), "7");
     EXPECT_EQ(screen->txtFormList->Text(), "1095C");
     EXPECT_EQ(screen->txtPayerCity->Text(), "Springfield, IL 62701");
@@ -122,10 +125,13 @@ TEST_F(ImportScreen, AWorkbookOf1095CFormsIsStoredOverTheCompanysFormsAndRebuild
 
     dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1, "Import Data");
     dialogs.ExpectOpenFile(path);
+    dialogs.ExpectMsgBox(testing_support::Containing("There were errors found during the import process."), ui::vbOK, "Errors Found");
     Click(screen->cmdImport);
 
+    EXPECT_EQ(screen->txtOriginal->Text() + "/" + screen->txtErrors->Text() + "/" + screen->txtTotal->Text(), "3/1/2");
+    EXPECT_EQ(Rows("SELECT SSN, FILETYPE FROM TempPayeeErr WHERE CompanyID = 7"), "203-44-5555|1095-C");
     EXPECT_EQ(Rows("SELECT PERSID, SSN, LNAME, ZIP FROM PERSON WHERE COMPANYID = 7 ORDER BY PERSID"),
-              "1|999-00-0001|Timer|;2|100-00-0000|Ray|;3|300-00-0000|O\"Neil|02134");
+              "1|999-00-0001|Timer|;2|102-33-4444|Ray|;3|301-22-3333|O\"Neil|02134");
     EXPECT_EQ(Rows("SELECT PERSID, ID_CLIENT, CODE_14_ALL FROM [1095C] WHERE COMPFEDID = 7 ORDER BY PERSID"), "2|1|1A;3|1|1E");
     EXPECT_EQ(Rows("SELECT PERSID, ID_CLIENT FROM [1095C2] WHERE COMPFEDID = 7 ORDER BY PERSID"), "2|1;3|1");
     // The other company is untouched; the staging table is empty again; the 1094-C was rebuilt.
@@ -134,6 +140,41 @@ TEST_F(ImportScreen, AWorkbookOf1095CFormsIsStoredOverTheCompanysFormsAndRebuild
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1094C] WHERE COMPFEDID = 7"), 1);
     EXPECT_EQ(screen->SSPanel->Caption(), " 1095-C tax file is imported.");
     testing_support::SaveScreenshot(screen, "frmDataImportPrep");
+}
+
+TEST_F(ImportScreen, A1095BWorkbookTakesItsEmployerAndIssuerByTheOriginOfThePolicy)
+{
+    const struct {
+        const char* origin;
+        const char* employerIn;
+        const char* employerOut;
+        const char* issuerOut;
+    } cases[] = {
+        // The company's name and its (empty) second line, as the issuer fill joins them.
+        {"A", "", "Acme Tools ", "Acme Tools "},
+        {"E", "Their Employer", "", "Acme Tools "},
+        {"B", "Their Employer", "Their Employer", "Acme Tools "},
+    };
+    std::vector<std::map<QString, QString>> rows;
+    int n = 0;
+    for (const auto& c : cases)
+        rows.push_back({{"R_FNAME", QStringLiteral("P%1").arg(++n)}, {"R_LNAME", "Lee"}, {"R_SSN", QStringLiteral("40%1-22-3333").arg(n)},
+                        {"POLICY_ORIGIN", c.origin}, {"EMPLOYERNAME", c.employerIn}, {"PART4_23A", "Self"},
+                        {"PART4_23B", QStringLiteral("40%1-22-3333").arg(n)}, {"PART4_23D", "T"}});
+    const QString path = Workbook1095C(rows, true);
+    Choose(CompanyEntry(0), "1095-B", "3");
+    dialogs.ExpectMessageBoxEx(testing_support::Containing("tax data of 1095-B"), 2);
+    dialogs.ExpectOpenFile(path);
+    Click(screen->cmdImport);
+    ASSERT_EQ(screen->SSPanel->Caption(), " 1095-B tax file is imported.") << Rows("SELECT SSN, NOTES FROM TempPayeeErr").toStdString();
+    n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.origin);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT EMPLOYERNAME, P_NAME FROM [1095B] WHERE R_FNAME = 'P%1'").arg(++n)),
+                  QString::fromLatin1(c.employerOut) + "|" + QString::fromLatin1(c.issuerOut)) << Rows("SELECT SSN, NOTES FROM TempPayeeErr").toStdString();
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B2] WHERE COMPFEDID = 7"), 3);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1094B]"), 0);   // a 1095-B import builds no transmittal
 }
 
 TEST_F(ImportScreen, CancellingTheFileChoiceDeletesNothing)
@@ -151,7 +192,7 @@ TEST_F(ImportScreen, CancellingTheFileChoiceDeletesNothing)
 
 TEST_F(ImportScreen, ACommitThatFailsSaysSoAndLeavesTheCompanysFormsAsTheyWere)
 {
-    const QString path = Workbook1095C({{{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "300-00-0000"}}});
+    const QString path = Workbook1095C({{{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}}});
     Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON [1095C2] BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     const QString before = Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid") + "#" +
                            Rows("SELECT COMPANYID, PERSID FROM PERSON ORDER BY rowid");
