@@ -9,6 +9,7 @@
 #include "data/TextRoutines.h"
 #include "import/StagingCopy.h"
 #include "import/modImportDataFile.h"
+#include "import/modImportEmployees.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include <QLocale>
 #include <cmath>
@@ -455,7 +456,14 @@ void frmDataImportPrep::cmdImport_Click()
 
     if (optSpreadsheet->Value()) {
         if (formText == kEmployeesList) {
-            ui::MsgBox(QStringLiteral("The employee-list import is not available in this build."), ui::vbOKOnly + ui::vbInformation, kTitle);
+            running_ = true;
+            const bool wasEnabled = Enabled();
+            SetEnabled(false);
+            const ImportStepResult imported = ImportEmployeeList(*this);
+            SetEnabled(wasEnabled);
+            running_ = false;
+            if (!imported.ok)
+                ui::MsgBox(imported.message, ui::vbOKOnly + ui::vbCritical, kTitle);
             return;
         }
         RunWorkbookImport(formText);
