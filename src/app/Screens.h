@@ -68,6 +68,9 @@ struct EntryScreens {
     // frmRollOverMsg as the test-print how-to, its left edge at left (twips): the print screen's
     // left plus its width.
     std::function<void(int left)> showTestPrintHowTo;
+    std::function<void()> closeTestPrintHowTo;     // unloads frmRollOverMsg when it is loaded
+    // frmEfileMsg, modal, as the e-file offer before a Copy A print: true after "E-File".
+    std::function<bool()> offerEfile;
     // frmACAmsg, modal, in its print presentation: true after "Continue to Print", false after
     // "Update Form", which has hidden the print screen and opened the company's 1094-C instead.
     std::function<bool()> confirmAuthoritativePrint;

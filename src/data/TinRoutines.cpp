@@ -63,6 +63,21 @@ TypedText TypeIntoEin(const QString& text, int selStart, int selLength, QChar ty
     return SpliceFormatted(text, selStart, selLength, typed, &FormatEin);
 }
 
+TypedText TypeIntoSsn(const QString& text, int selStart, int selLength, QChar typed)
+{
+    return SpliceFormatted(text, selStart, selLength, typed, &FormatSsn);
+}
+
+TypedText TypeIntoDate(const QString& text, int selStart, int selLength, QChar typed)
+{
+    return SpliceFormatted(text, selStart, selLength, typed, &FormatDateText);
+}
+
+bool IsFormattedBoxKey(QChar typed, QChar separator)
+{
+    return (typed >= QLatin1Char('0') && typed <= QLatin1Char('9')) || typed == separator;
+}
+
 bool IsValidSsn(const QString& ssn)
 {
     static const QRegularExpression pattern(

@@ -23,6 +23,12 @@ TypedText SpliceFormatted(const QString& text, int selStart, int selLength, QCha
 // Typing into an EIN box: digits and the dash go through SpliceFormatted with FormatEin; the caller
 // swallows every other character and leaves Backspace to the box.
 TypedText TypeIntoEin(const QString& text, int selStart, int selLength, QChar typed);
+// The same for an SSN box (digits and "-", FormatSsn) and a date box (digits and "/",
+// FormatDateText).
+TypedText TypeIntoSsn(const QString& text, int selStart, int selLength, QChar typed);
+TypedText TypeIntoDate(const QString& text, int selStart, int selLength, QChar typed);
+// Whether a formatted box takes the character over itself: a digit or the box's own separator.
+bool IsFormattedBoxKey(QChar typed, QChar separator);
 
 // The SSN in its display form, against the numbers the IRS never issues.
 bool IsValidSsn(const QString& ssn);

@@ -30,6 +30,10 @@ void InstallHelpScreens()
     e.showFTE = [] { frmFTEForm()->Show(); };
     e.showEfileBenefits = [] { ShowEfileBenefitsNotice(); };
     e.showTestPrintHowTo = [](int left) { ShowTestPrintNotice(left); };
+    e.closeTestPrintHowTo = [] {
+        if (frmRollOverMsg* f = ui::Forms::Find<frmRollOverMsg>())
+            f->Unload();
+    };
     e.showAuthoritativeTransmittal = [] { ShowAuthoritativeInfo(); };
     e.confirmAuthoritativePrint = [] { return ConfirmAuthoritativePrint(); };
     e.showCodeDescriptions = [](int line, int screenWidth) { ShowCodeDescriptions(line, screenWidth); };

@@ -1,6 +1,8 @@
 // Run-wide state, the show-once notices, the e-file gates and the one-time address update.
 #include "shell/Globals.h"
 #include "shell/frmProgress.h"
+#include "printing/frmTaxPrint.h"
+#include "app/Screens.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "platform/ui/Dialogs.h"
@@ -10,9 +12,16 @@
 
 namespace {
 
-// The windows these notices open belong to the help and e-file screens; until those screens are
-// built the notices show nothing, and a flag that says a window is open is left alone.
-void ShowTestPrintWindow() {}
+// The windows of the e-file notices belong to the e-file screens; until those screens are built
+// those notices show nothing, and a flag that says a window is open is left alone.
+// The how-to opens beside the print screen, or at the main window's left edge without one.
+void ShowTestPrintWindow()
+{
+    if (!entryScreens().showTestPrintHowTo)
+        return;
+    frmTaxPrint* screen = ui::Forms::Find<frmTaxPrint>();
+    entryScreens().showTestPrintHowTo(screen ? screen->Left() + screen->Width() : 0);
+}
 void ShowEfilePromoteWindow() {}
 void ShowEfilePasswordWindow(const QString& /*password*/) {}
 

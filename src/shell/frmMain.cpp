@@ -20,6 +20,7 @@
 #include "import/prior_year/modRollOverData.h"
 #include "printing/frmPrintCriteria.h"
 #include "printing/frmTaxPrinter.h"
+#include "printing/frmTaxPrint.h"
 #include "shell/modTransmittalNotice.h"
 #include "shell/modUtilityEntries.h"
 #include "data/DBObj.h"
@@ -98,7 +99,7 @@ void OpenTransmittalBesideDataList(const QString& formCode)
     }
     RunEntry(entryScreens().open1094C);
 }
-void ShowPrintScreen() {}
+void ShowPrintScreen() { RunEntry(entryScreens().showTaxPrint); }
 
 } // namespace
 
@@ -200,6 +201,7 @@ void frmMain::WireUtilityEntries()
     InstallEmployeeScreenOpeners();
     InstallTransmittalEntries();
     InstallTaxPrinterScreen();
+    InstallTaxPrintScreen();
     InstallReportScreens();
     InstallImportScreens();
     InstallPriorYearScreens();

@@ -77,3 +77,42 @@ TEST(IsValidSsn, PatternOfTheNumbersNeverIssued)
                             "abc-de-fghi", ""})
         EXPECT_FALSE(IsValidSsn(bad)) << bad;
 }
+
+// Typing one character into an SSN or date box: the text before the selection, the character and
+// the text after it, laid out again; the caret keeps the old tail's length behind it.
+TEST(TypeIntoFormattedBox, SsnAndDateCases)
+{
+    struct Typing {
+        TypedText (*type)(const QString&, int, int, QChar);
+        const char* text;
+        int start, length;
+        char typed;
+        const char* out;
+        int caret;
+    };
+    const Typing cases[] = {
+        {TypeIntoSsn, "", 0, 0, '1', "1", 1},
+        {TypeIntoSsn, "12", 2, 0, '3', "123-", 4},
+        {TypeIntoSsn, "123-4", 5, 0, '5', "123-45-", 7},
+        {TypeIntoSsn, "123-45-678", 2, 0, '9', "129-34-5678", 3},      // typed in the middle
+        {TypeIntoSsn, "123-45-6789", 11, 0, '0', "123-45-6789", 11},   // full: lost at the end
+        {TypeIntoSsn, "123-45-6789", 0, 0, '9', "912-34-5678", 0},     // full: the last digit falls off
+        {TypeIntoSsn, "123-45-6789", 0, 11, '7', "7", 1},              // the whole text selected
+        {TypeIntoSsn, "123-45-", 7, 0, '-', "123-45-", 7},              // a dash changes nothing
+        {TypeIntoSsn, "123", 3, 0, '-', "123-", 4},                     // after Backspace took the dash
+        {TypeIntoSsn, "123-4", 2, 0, '9', "129-34-", 4},             // the caret one place past the digit
+        {TypeIntoDate, "1", 1, 0, '2', "12/", 3},
+        {TypeIntoDate, "12/31/199", 9, 0, '0', "12/31/1990", 10},
+        {TypeIntoDate, "12/31/1990", 10, 0, '5', "12/31/1990", 10},
+        {TypeIntoDate, "12/31/1990", 3, 2, '/', "12/19/90", 3},         // a slash removes the selection
+    };
+    for (const Typing& c : cases) {
+        const TypedText r = c.type(QString::fromLatin1(c.text), c.start, c.length, QChar::fromLatin1(c.typed));
+        EXPECT_EQ(r.text, QString::fromLatin1(c.out)) << c.text << " + " << c.typed;
+        EXPECT_EQ(r.caret, c.caret) << c.text << " + " << c.typed;
+    }
+    EXPECT_TRUE(IsFormattedBoxKey('7', '-'));
+    EXPECT_TRUE(IsFormattedBoxKey('/', '/'));
+    EXPECT_FALSE(IsFormattedBoxKey('/', '-'));
+    EXPECT_FALSE(IsFormattedBoxKey('a', '-'));
+}

@@ -43,7 +43,7 @@ constexpr int kGridBoxWidth = 705;
 constexpr std::array<int, 16> kRowLeft = {360, 3180, 4365, 5520, 6200, 6740, 7260, 7780,
                                           8300, 8800, 9330, 9840, 10360, 10890, 11400, 11910};
 constexpr std::array<int, 16> kRowWidth = {2700, 1155, 1095, 495, 375, 375, 375, 375, 375, 375, 375, 375, 375, 375, 375, 375};
-constexpr std::array<int, 16> kRowMax = {28, 11, 10, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+constexpr int kNameLimit = 28;
 constexpr std::array<int, 6> kFirstPageTops = {1120, 1720, 2365, 2995, 3640, 4285};
 constexpr int kContinuationTop = 1440;
 constexpr int kContinuationStep = 414;
@@ -425,8 +425,6 @@ void frm1095C::BuildPartThree()
     headings(Picture2, 300, QStringLiteral("_1"));
     headings(Picture3, 600, QStringLiteral("_2"));
 
-    CoveredIndividualRow* rows[] = {&txt17, &txt18, &txt19, &txt20, &txt21, &txt22, &txt23, &txt24, &txt25,
-                                    &txt26, &txt27, &txt28, &txt29, &txt30, &txt31, &txt32, &txt33, &txt34};
     for (int line = 17; line <= 34; ++line) {
         const bool first = line <= 22;
         ui::PictureBox* page = first ? Picture2 : Picture3;
@@ -434,18 +432,24 @@ void frm1095C::BuildPartThree()
         auto* number = new ui::Label(page, QStringLiteral("lblLine%1").arg(line), QString::number(line));
         number->Move(60, top + 45, 270, 240);
         number->SetFontBold(true);
-        CoveredIndividualRow& row = *rows[line - 17];
-        for (int k = 0; k < 16; ++k) {
-            auto* t = new ui::TextBox(page, QStringLiteral("txt%1").arg(line));
-            t->SetIndex(k);
-            t->Move(kRowLeft[k], top, kRowWidth[k], kRowBoxHeight);
-            t->SetMaxLength(kRowMax[k]);
-            t->SetFontName(QStringLiteral("Arial"));
-            t->SetFontSize(8.5);
-            if (k > 0)
-                t->SetAlignment(ui::vbCenter);
-            row[k] = t;
-        }
+        app::CoveredRowOptions o;
+        o.line = line;
+        o.columnPrefix = QStringLiteral("PART3_");
+        o.table = first ? QStringLiteral("1095C") : QStringLiteral("1095C2");
+        o.nameLimit = kNameLimit; // every line, as the column and the printed form hold
+        o.keysNeedName = line != 17;
+        o.title = kTitle;
+        o.top = top;
+        o.height = kRowBoxHeight;
+        o.lefts = kRowLeft;
+        o.widths = kRowWidth;
+        o.fontSize = 8.5;
+        o.active = [] {
+            frmDataList* list = DataList();
+            return list && !list->txtCompID->Text().isEmpty();
+        };
+        o.edited = [this] { PartThreeChange(); };
+        lines_[size_t(line - 17)] = std::make_unique<CoveredIndividualRow>(page, std::move(o));
     }
 }
 
@@ -520,14 +524,9 @@ void frm1095C::BuildColumnLists()
     pageOne_.push_back({QStringLiteral("PART3_COVERAGE"), txtSelfInsured, S::AsTyped});
 
     auto lineColumns = [&](std::vector<BoxColumn>& out, int line) {
-        const QString stem = QStringLiteral("PART3_%1").arg(line);
         const CoveredIndividualRow& row = Line(line);
-        out.push_back({stem + "A", row[0], S::Quoted});
-        out.push_back({stem + "B", row[1], S::AsTyped});
-        out.push_back({stem + "C", row[2], S::AsTyped});
-        out.push_back({stem + "D", row[3], S::AsTyped});
-        for (int m = 0; m < 12; ++m)
-            out.push_back({stem + "_" + data::FormMonthParts().at(m), row[4 + m], S::AsTyped});
+        for (int k = 0; k < CoveredIndividualRow::size(); ++k)
+            out.push_back({row.Column(k), row[k], k == 0 ? S::Quoted : S::AsTyped});
     };
     for (int line = 17; line <= 22; ++line)
         lineColumns(pageOne_, line);
@@ -555,6 +554,8 @@ void frm1095C::WireEvents()
         txtCorrected->SetSelLength(int(txtCorrected->Text().size()));
     };
     txt_FullTime->OnClick = [this] { txt_FullTime_Click(); };
+    txtSelfInsured->OnClick = [this] { txtSelfInsured_Click(); };
+    txtSelfInsured->OnChange = [this] { PartThreeChange(); };
 
     cmdNew->OnClick = [] {
         if (frmDataList* list = DataList())
@@ -574,12 +575,10 @@ void frm1095C::WireEvents()
 
 // ---- the parts' boxes ---------------------------------------------------------------------------
 
-frm1095C::CoveredIndividualRow& frm1095C::Line(int lineNumber)
+frm1095C::CoveredIndividualRow& frm1095C::Line(int lineNumber) const
 {
-    CoveredIndividualRow* rows[] = {&txt17, &txt18, &txt19, &txt20, &txt21, &txt22, &txt23, &txt24, &txt25,
-                                    &txt26, &txt27, &txt28, &txt29, &txt30, &txt31, &txt32, &txt33, &txt34};
     Q_ASSERT(lineNumber >= 17 && lineNumber <= 34);
-    return *rows[std::clamp(lineNumber, 17, 34) - 17];
+    return *lines_[size_t(std::clamp(lineNumber, 17, 34) - 17)];
 }
 
 std::array<ui::ComboBox*, 13> frm1095C::Line14() const
@@ -1059,8 +1058,30 @@ void frm1095C::Clear1095C_Part3()
 {
     txtSelfInsured->SetText(QString());
     for (int line = 17; line <= 34; ++line)
-        for (ui::TextBox* b : Line(line))
-            b->SetText(QString());
+        Line(line).Clear();
+}
+
+// Any change in Part III counts as an edit once the employee's SSN box holds anything.
+void frm1095C::PartThreeChange()
+{
+    if (!txt_SSN->Text().isEmpty())
+        bChange = -1;
+}
+
+// The self-insured mark switches the covered-individual lines on; taking it away wipes them.
+void frm1095C::txtSelfInsured_Click()
+{
+    const QString text = txtSelfInsured->Text();
+    if (text == kX) {
+        txtSelfInsured->SetText(QString());
+        Clear1095C_Part3();
+        Picture2->SetEnabled(false);
+        Picture3->SetEnabled(false);
+    } else if (text.isEmpty()) {
+        txtSelfInsured->SetText(kX);
+        Picture2->SetEnabled(true);
+        Picture3->SetEnabled(true);
+    }
 }
 
 void frm1095C::Clear1095Cform()

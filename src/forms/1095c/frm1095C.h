@@ -9,6 +9,7 @@
 // tab 2 the continuation lines 23 to 34. The Part II and Part III boxes are created and bound
 // here; their typing rules and the save checks attach to them from their own modules.
 #pragma once
+#include "app/CoveredRow.h"
 #include "data/CForm.h"
 #include "employees/OpenScreen.h"
 #include "platform/ui/Ui.h"
@@ -19,8 +20,8 @@
 class frm1095C : public ui::Form, public Screen1095C {
 public:
     // One covered-individual line of Part III: 0 name, 1 SSN, 2 date of birth, 3 covered all
-    // 12 months, 4 to 15 the month marks January to December.
-    using CoveredIndividualRow = std::array<ui::TextBox*, 16>;
+    // 12 months, 4 to 15 the month marks January to December (boxes txt17 to txt34).
+    using CoveredIndividualRow = app::CoveredRow;
 
     // How a box's text is stored.
     enum class Stored { AsTyped, Quoted, NoCommas };
@@ -61,7 +62,7 @@ public:
     void HideCoveredList() {}
 
     // The boxes of each part, in the form's order.
-    CoveredIndividualRow& Line(int lineNumber);   // 17 to 34
+    CoveredIndividualRow& Line(int lineNumber) const;   // 17 to 34
     std::array<ui::ComboBox*, 13> Line14() const; // All, then January to December
     std::array<ui::TextBox*, 13> Line15() const;
     std::array<ui::ComboBox*, 13> Line16() const;
@@ -116,10 +117,7 @@ public:
         *cbo16_Aug, *cbo16_Sept, *cbo16_Oct, *cbo16_Nov, *cbo16_Dec;
 
     // ---- Part III ----------------------------------------------------------------------------------
-    ui::TextBox* txtSelfInsured;
-    CoveredIndividualRow txt17{}, txt18{}, txt19{}, txt20{}, txt21{}, txt22{};
-    CoveredIndividualRow txt23{}, txt24{}, txt25{}, txt26{}, txt27{}, txt28{}, txt29{}, txt30{}, txt31{}, txt32{},
-        txt33{}, txt34{};
+    ui::TextBox* txtSelfInsured;         // lines 17 to 34 are Line(17) to Line(34)
 
     // ---- hidden holders (txtPersID, txtCompanyID, lblIDClient come with Screen1095) -------------
     ui::TextBox* txt_Address2;
@@ -149,6 +147,8 @@ private:
     void txtVoid_Click();
     void txtCorrected_Click();
     void txt_FullTime_Click();
+    void txtSelfInsured_Click();
+    void PartThreeChange();
 
     void ReleaseBindings1095C();
     void EditCompany1095C();
@@ -171,6 +171,7 @@ private:
     // Shows why a save stopped; the save leaves gFormSaved 0.
     void ShowSaveError(const QString& text) const;
 
+    std::array<std::unique_ptr<CoveredIndividualRow>, 18> lines_;
     std::unique_ptr<CForm> pageBinder_;       // the stored-form loads
     std::unique_ptr<CForm> employeeBinder_;   // SetInfo
     std::unique_ptr<CForm> employerBinder_;   // SetCompInfo

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 #include "platform/ui/Internal.h"
@@ -174,6 +175,46 @@ void Panel::SetBevelOuter(int bevel)
 }
 
 // TabStrip ---------------------------------------------------------------------------------------
+
+namespace {
+// The tab control whose page w is, with the page's index; null when w is no tab page.
+QTabWidget* TabsOfPage(const QWidget* w, int& index)
+{
+    auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+    auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    index = tabs ? tabs->indexOf(const_cast<QWidget*>(w)) : -1;
+    return index >= 0 ? tabs : nullptr;
+}
+} // namespace
+
+namespace detail {
+
+bool VisibleBehindTabPages(const QWidget* widget, const QWidget* ancestor)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w->isHidden()) {
+            int index = -1;
+            const QTabWidget* tabs = TabsOfPage(w, index);
+            if (!tabs || !tabs->isTabVisible(index))
+                return false;
+        }
+        if (w->isWindow() || w->parentWidget() == ancestor)
+            break;
+    }
+    return true;
+}
+
+void BringTabPagesForward(const QWidget* widget, const QWidget* ancestor)
+{
+    for (const QWidget* w = widget; w && w != ancestor && !w->isWindow(); w = w->parentWidget()) {
+        int index = -1;
+        if (QTabWidget* tabs = TabsOfPage(w, index); tabs && tabs->currentIndex() != index)
+            tabs->setCurrentIndex(index);
+    }
+}
+
+} // namespace detail
+
 
 Form* TabPage::ParentForm() const { return strip_->ParentForm(); }
 

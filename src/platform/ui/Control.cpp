@@ -560,7 +560,7 @@ bool Control::CanFocusNow() const
 {
     if (!widget_ || !CanTakeFocus() || form_->IsUnloaded() || !form_->IsShown())
         return false;
-    return widget_->isVisibleTo(form_->ClientWidget()) && widget_->isEnabled();
+    return detail::VisibleBehindTabPages(widget_, form_->ClientWidget()) && widget_->isEnabled();
 }
 
 void Control::SetFocus()

@@ -651,6 +651,14 @@ void Form::SyncFocusWidget(Control* control)
 {
     if (!control || !control->FocusWidget())
         return;
+    if (control->Widget()) {
+        // A control on a page behind another of its tab control: its page comes forward first.
+        // Qt moves its own focus while pages change; that is no move of the cursor.
+        const bool transition = inTransition_;
+        inTransition_ = true;
+        detail::BringTabPagesForward(control->Widget(), client_);
+        inTransition_ = transition;
+    }
     QWidget* w = control->FocusWidget();
     if (QApplication::focusWidget() != w)
         w->setFocus(Qt::OtherFocusReason);

@@ -28,6 +28,13 @@ struct KitAccess {
     static std::function<void()>& OnHidden(Form& f);
 };
 
+// Whether the widget would show within ancestor but for tab pages covered by another page of
+// their tab control (the page's tab itself shown): the cursor may go there, and brings the page
+// forward when it does.
+bool VisibleBehindTabPages(const QWidget* widget, const QWidget* ancestor);
+// Brings forward every tab page between the widget and ancestor.
+void BringTabPagesForward(const QWidget* widget, const QWidget* ancestor);
+
 // Runs an event handler. A handler that the window system started (a click, a key, a timer) is
 // where its user action entered: an exception escaping it is logged and shown there, once, and
 // never passed on. A handler that another handler's code started (a button pressed from code, a

@@ -339,11 +339,14 @@ TEST_F(ControlsTest, TabStripPagesHideTheirControlsAndTabMovesAcrossPages)
 {
     EXPECT_EQ(form->tabMain->Tab(), 0);
     EXPECT_TRUE(form->txtOnFirst->TrySetFocus());
-    EXPECT_FALSE(form->txtOnSecond->TrySetFocus()); // on a page not shown
-    form->tabMain->SetTab(1);
+    EXPECT_FALSE(form->txtOnSecond->Widget()->isVisible());
+    // The cursor going to a control on a page not shown brings that page forward.
+    EXPECT_TRUE(form->txtOnSecond->TrySetFocus());
+    EXPECT_EQ(form->tabMain->Tab(), 1);
     EXPECT_EQ(form->tabMain->PreviousTab(), 0);
     EXPECT_TRUE(form->log.contains("click tabMain"));
-    EXPECT_TRUE(form->txtOnSecond->TrySetFocus());
+    form->tabMain->SetTab(0);
+    EXPECT_FALSE(form->txtOnSecond->Widget()->isVisible());
     EXPECT_EQ(form->tabMain->TabCaption(1), "Second");
 }
 

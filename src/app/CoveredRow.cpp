@@ -1,0 +1,256 @@
+#include "app/CoveredRow.h"
+#include "data/TinRoutines.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TextBox.h"
+#include <QDate>
+#include <QRegularExpression>
+
+namespace app {
+
+namespace {
+
+const QString kMark = QStringLiteral("X");
+const QString kInvalidSsn = QStringLiteral("Please enter a valid SSN.");
+const QString kInvalidBirthDate = QStringLiteral("Please enter a valid Date of birth - XX/XX/XXXX.");
+const QString kYearTooLate = QStringLiteral("The year cannot be greater than current year.");
+const QString kSsnOrBirthDate = QStringLiteral("Please enter the Date of birth if the SSN is blank.");
+
+constexpr int kSsnLength = 11;
+constexpr int kDateLength = 10;
+
+// Punctuation and symbols of the ASCII range, which a name box refuses.
+bool IsRefusedInName(int code)
+{
+    return (code >= 33 && code <= 47) || (code >= 58 && code <= 64) || (code >= 91 && code <= 96)
+        || (code >= 123 && code <= 126);
+}
+
+// A cleaned SSN text that stands for a number: digits, with blanks around them at most.
+bool IsNumberText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// A date of birth as month/day/year: one- or two-digit month and day, four-digit year, and a day
+// that exists in that month.
+bool ReadBirthDate(const QString& text, QDate& date)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
+        return false;
+    date = QDate(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+    return date.isValid();
+}
+
+} // namespace
+
+const std::array<const char*, 12>& CoveredRow::MonthSuffixes()
+{
+    static const std::array<const char*, 12> suffixes = {"_JAN", "_FEB", "_MAR", "_APR", "_MAY", "_JUNE",
+                                                         "_JULY", "_AUG", "_SEPT", "_OCT", "_NOV", "_DEC"};
+    return suffixes;
+}
+
+CoveredRow::CoveredRow(ui::Container* page, CoveredRowOptions options) : options_(std::move(options))
+{
+    const QString name = options_.boxPrefix + QString::number(options_.line);
+    for (int k = 0; k < 16; ++k) {
+        auto* box = new ui::TextBox(page, name);
+        box->SetIndex(k);
+        box->Move(options_.lefts[size_t(k)], options_.top, options_.widths[size_t(k)], options_.height);
+        box->SetMaxLength(k == 0 ? options_.nameLimit : k == 1 ? kSsnLength : k == 2 ? kDateLength : 1);
+        box->SetFontName(options_.fontName);
+        box->SetFontSize(options_.fontSize);
+        if (k > 0)
+            box->SetAlignment(ui::vbCenter);
+        box->OnChange = [this] {
+            if (options_.edited)
+                options_.edited();
+        };
+        box->OnKeyPress = [this, k](int& keyAscii) { KeyPress(k, keyAscii); };
+        box->OnClick = [this, k] { Click(k); };
+        box->OnGotFocus = [this, k] { GotFocus(k); };
+        box->OnLostFocus = [this, k] { LostFocus(k); };
+        boxes_[size_t(k)] = box;
+    }
+}
+
+CoveredRow::~CoveredRow()
+{
+    for (ui::TextBox* box : boxes_) {
+        box->OnChange = nullptr;
+        box->OnKeyPress = nullptr;
+        box->OnClick = nullptr;
+        box->OnGotFocus = nullptr;
+        box->OnLostFocus = nullptr;
+    }
+}
+
+QString CoveredRow::Column(int index) const
+{
+    const QString stem = options_.columnPrefix + QString::number(options_.line);
+    if (index >= 0 && index <= 3)
+        return stem + QChar(QLatin1Char(char('A' + index)));
+    return stem + QString::fromLatin1(MonthSuffixes().at(size_t(index - 4)));
+}
+
+void CoveredRow::ClearCoverage()
+{
+    for (int k = 3; k < 16; ++k)
+        boxes_[size_t(k)]->SetText(QString());
+}
+
+void CoveredRow::Clear()
+{
+    for (ui::TextBox* box : boxes_)
+        box->SetText(QString());
+}
+
+bool CoveredRow::Active() const
+{
+    return (!options_.active || options_.active()) && !boxes_[0]->Text().isEmpty();
+}
+
+void CoveredRow::KeyPress(int index, int& keyAscii)
+{
+    if (index == 0) {
+        if (IsRefusedInName(keyAscii))
+            keyAscii = 0;
+        return;
+    }
+    if (index < 0 || index > 15)
+        return;
+    if (options_.keysNeedName && boxes_[0]->Text().isEmpty())
+        keyAscii = 0;
+
+    if (index == 1 || index == 2) {
+        if (keyAscii == ui::kCharBack)
+            return; // the box deletes; the text is laid out again at the next key or on leaving
+        const QChar separator = index == 1 ? QLatin1Char('-') : QLatin1Char('/');
+        if (keyAscii > 0 && keyAscii <= 0xFFFF && IsFormattedBoxKey(QChar(keyAscii), separator)) {
+            ui::TextBox* box = boxes_[size_t(index)];
+            const TypedText typed = index == 1
+                ? TypeIntoSsn(box->Text(), box->SelStart(), box->SelLength(), QChar(keyAscii))
+                : TypeIntoDate(box->Text(), box->SelStart(), box->SelLength(), QChar(keyAscii));
+            box->SetText(typed.text);
+            box->SetSelStart(typed.caret);
+            box->SetSelLength(0);
+        }
+        keyAscii = 0; // an accepted character reached the text above; any other is dropped
+        return;
+    }
+
+    // A mark box takes an X only, in capitals; Backspace cannot erase a mark (a click does).
+    keyAscii = (keyAscii == 'X' || keyAscii == 'x') ? int('X') : 0;
+}
+
+void CoveredRow::Click(int index)
+{
+    if (index < 3 || index > 15 || !Active())
+        return;
+    ui::TextBox* box = boxes_[size_t(index)];
+    const QString text = box->Text();
+    if (text == kMark) {
+        box->SetText(QString());
+        return;
+    }
+    if (!text.isEmpty())
+        return; // a foreign text is left as it is
+    if (index == 3)
+        ClearCoverage();
+    else
+        boxes_[3]->SetText(QString());
+    box->SetText(kMark);
+}
+
+void CoveredRow::GotFocus(int index)
+{
+    if (index < 0 || index > 15)
+        return;
+    ui::TextBox* box = boxes_[size_t(index)];
+    box->SetSelStart(0);
+    box->SetSelLength(int(box->Text().size()));
+}
+
+void CoveredRow::LostFocus(int index)
+{
+    if ((index != 1 && index != 2) || !Active())
+        return;
+    if (index == 1)
+        CheckSsn();
+    else
+        CheckBirthDate();
+}
+
+void CoveredRow::CheckSsn()
+{
+    ui::TextBox* ssn = boxes_[1];
+    if (ssn->Text().isEmpty())
+        return;
+    QString cleaned = ssn->Text();
+    cleaned.remove(QLatin1Char('-'));
+    if (!IsNumberText(cleaned)) {
+        ssn->SetText(QString());
+        return;
+    }
+    ssn->SetText(FormatSsn(ssn->Text()));
+    const QString shaped = ssn->Text();
+    if (!shaped.isEmpty()) {
+        if (shaped.size() == 11) {
+            if (!IsValidSsn(shaped)) {
+                ShowInvalidSsnMessage();
+                ssn->TrySetFocus();
+                return;
+            }
+        } else {
+            // A short SSN is refused, and still gives way to the date-of-birth rule below.
+            ui::MsgBox(kInvalidSsn, ui::vbCritical + ui::vbOKOnly, QStringLiteral("Invalid SSN"));
+            if (!ssn->TrySetFocus())
+                return;
+        }
+    }
+    KeepSsnOrBirthDate();
+}
+
+void CoveredRow::CheckBirthDate()
+{
+    ui::TextBox* birth = boxes_[2];
+    const QString text = birth->Text();
+    if (text.isEmpty() || text.contains(QLatin1Char('.')))
+        return;
+    QDate date;
+    if (!ReadBirthDate(text, date)) {
+        ui::MsgBox(kInvalidBirthDate, ui::vbCritical + ui::vbOKOnly, options_.title);
+        birth->TrySetFocus();
+        return;
+    }
+    birth->SetText(date.toString(QStringLiteral("MM/dd/yyyy")));
+    if (date.year() > options_.lastBirthYear) {
+        ui::MsgBox(kYearTooLate, ui::vbInformation + ui::vbOKOnly, options_.title);
+        birth->TrySetFocus();
+        return;
+    }
+    if (date.year() < options_.firstBirthYear) {
+        ui::MsgBox(kInvalidBirthDate, ui::vbInformation + ui::vbOKOnly, options_.title);
+        birth->TrySetFocus();
+        return;
+    }
+    KeepSsnOrBirthDate();
+}
+
+void CoveredRow::KeepSsnOrBirthDate()
+{
+    if (boxes_[1]->Text().isEmpty() || boxes_[2]->Text().isEmpty())
+        return;
+    ui::MsgBox(kSsnOrBirthDate, ui::vbInformation + ui::vbOKOnly, options_.title);
+    boxes_[2]->SetText(QString());
+}
+
+} // namespace app

@@ -1,0 +1,116 @@
+// The covered-individual row as another form configures it: its own column prefix, title and
+// limits, and what it asks of its screen.
+#include "app/CoveredRow.h"
+#include "platform/ui/Ui.h"
+#include "support/Drivers.h"
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+class frmRowHost : public ui::Form {
+public:
+    frmRowHost() : ui::Form("frmRowHost")
+    {
+        SetClientSize(13000, 3000);
+        picLines = new ui::PictureBox(this, "picLines");
+        picLines->Move(0, 0, 12900, 2000);
+        for (int line : {23, 24}) {
+            app::CoveredRowOptions o;
+            o.line = line;
+            o.columnPrefix = "PART4_";
+            o.table = "1095B2";
+            o.nameLimit = line == 23 ? 0 : 5;
+            o.keysNeedName = false;
+            o.title = "1095-B";
+            o.firstBirthYear = 1900;
+            o.top = 120 + (line - 23) * 400;
+            for (int k = 0; k < 16; ++k) {
+                o.lefts[size_t(k)] = 60 + k * 700;
+                o.widths[size_t(k)] = 660;
+            }
+            o.active = [this] { return companyChosen; };
+            o.edited = [this] { ++edits; };
+            rows.push_back(std::make_unique<app::CoveredRow>(picLines, std::move(o)));
+        }
+    }
+    ui::PictureBox* picLines;
+    std::vector<std::unique_ptr<app::CoveredRow>> rows;
+    bool companyChosen = true;
+    int edits = 0;
+};
+
+class CoveredRowHost : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        form = ui::Forms::Get<frmRowHost>();
+        ShowForm(form);
+    }
+    frmRowHost* form = nullptr;
+};
+
+TEST_F(CoveredRowHost, TheOptionsNameTheBoxesColumnsAndLimits)
+{
+    app::CoveredRow& row = *form->rows[0];
+    EXPECT_EQ(row[0]->Name(), "txt23");
+    EXPECT_EQ(row[7]->Index(), 7);
+    EXPECT_EQ(row.Column(2), "PART4_23C");
+    EXPECT_EQ(row.Column(4), "PART4_23_JAN");
+    EXPECT_EQ(row.Column(12), "PART4_23_SEPT");
+    Type(row[0], QString(40, 'A'));
+    EXPECT_EQ(row[0]->Text().size(), 40) << "no limit";
+    Type((*form->rows[1])[0], "ABCDEFG");
+    EXPECT_EQ((*form->rows[1])[0]->Text(), "ABCDE");
+    // Keys reach the boxes before a name when the form asks no name first.
+    Type((*form->rows[1])[3], "x");
+    EXPECT_EQ((*form->rows[1])[3]->Text(), "X");
+}
+
+TEST_F(CoveredRowHost, EveryChangeReachesTheScreenAndTheChecksUseItsTitle)
+{
+    app::CoveredRow& row = *form->rows[0];
+    form->edits = 0;
+    Type(row[0], "BO");
+    Click(row[3]);
+    EXPECT_EQ(form->edits, 3);
+    row.ClearCoverage();
+    EXPECT_EQ(row[3]->Text(), "");
+    EXPECT_EQ(row[0]->Text(), "BO");
+
+    row[2]->SetText("1/2/1905");
+    Leave(row[2], row[0]);
+    EXPECT_EQ(row[2]->Text(), "01/02/1905") << "the form's own first year";
+    row[2]->SetText("1/2/2016");
+    dialogs.ExpectMsgBox("The year cannot be greater than current year.", ui::vbOK, TextMatch("1095-B", false));
+    Leave(row[2], row[0]);
+    dialogs.VerifyAndClear();
+}
+
+TEST_F(CoveredRowHost, WithoutACompanyClicksAndLeaveChecksRest)
+{
+    app::CoveredRow& row = *form->rows[0];
+    row[0]->SetText("BO");
+    form->companyChosen = false;
+    Click(row[5]);
+    row[1]->SetText("12");
+    Leave(row[1], row[0]);
+    EXPECT_EQ(row[5]->Text(), "");
+    EXPECT_EQ(row[1]->Text(), "12");
+    form->companyChosen = true;
+    Click(row[5]);
+    EXPECT_EQ(row[5]->Text(), "X");
+}
+
+TEST_F(CoveredRowHost, ARowGoneLeavesItsBoxesQuiet)
+{
+    ui::TextBox* name = (*form->rows[0])[0];
+    form->rows[0].reset();
+    form->edits = 0;
+    Type(name, "A.B");
+    EXPECT_EQ(name->Text(), "A.B") << "no rule runs for a row that is gone";
+    EXPECT_EQ(form->edits, 0);
+}
+
+} // namespace

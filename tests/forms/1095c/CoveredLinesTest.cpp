@@ -1,0 +1,435 @@
+// The covered-individual lines 17 to 34 of the 1095-C screen: typing, the marks set by a click,
+// the checks when the SSN or the date of birth is left, the tab order across the pages, and the
+// self-insured box that switches the lines on and wipes them.
+#include "Form1095CFixture.h"
+
+using namespace f1095c_test;
+using testing_support::Click;
+using testing_support::Leave;
+using testing_support::Paste;
+using testing_support::Tab;
+using testing_support::TextMatch;
+using testing_support::Type;
+
+namespace {
+
+const QString kValidSsnMessage = "Please enter a valid SSN.";
+const QString kDateMessage = "Please enter a valid Date of birth - XX/XX/XXXX.";
+const QString kYearMessage = "The year cannot be greater than current year.";
+const QString kSsnOrDate = "Please enter the Date of birth if the SSN is blank.";
+
+class CoveredLines : public Form1095CTest {
+protected:
+    void SetUp() override
+    {
+        Form1095CTest::SetUp();
+        AddCompany(1, "ACME");
+        f = OpenScreen();
+        frmDataListForm()->txtCompID->SetText("1");
+        f->tab1095C->SetTab(1);
+        Click(f->txtSelfInsured);
+        ASSERT_EQ(f->txtSelfInsured->Text(), "X");
+        ASSERT_TRUE(f->Picture2->Enabled());
+        ASSERT_TRUE(f->Picture3->Enabled());
+        f->txt_SSN->SetText("111-22-3312");
+        f->bChange = 0;
+    }
+    // The line with its page in front.
+    app::CoveredRow& Row(int line)
+    {
+        f->tab1095C->SetTab(line <= 22 ? 1 : 2);
+        return f->Line(line);
+    }
+    frm1095C* f = nullptr;
+};
+
+// One table of keys typed into a box, run on a line of each kind: 17 (no empty-name rule), 26,
+// 27 and 34. The name box holds "ANN" unless the case empties it.
+TEST_F(CoveredLines, TypingTableOnEveryKindOfLine)
+{
+    struct Case {
+        const char* what;
+        int box;
+        const char* before;     // set by code first
+        const char* keys;       // "\b" is Backspace
+        const char* after;
+        bool emptyName = false;
+    };
+    const Case cases[] = {
+        {"name drops punctuation", 0, "", "Ann-Marie O'Neil, Jr.", "AnnMarie ONeil Jr"},
+        {"name keeps digits and blanks", 0, "", "Ann 2", "Ann 2"},
+        {"name stops at 28", 0, "", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef", "ABCDEFGHIJKLMNOPQRSTUVWXYZab"},
+        {"ssn digits", 1, "", "123456789", "123-45-6789"},
+        {"ssn tenth digit lost", 1, "", "1234567890", "123-45-6789"},
+        {"ssn letters dropped", 1, "", "12a3b", "123-"},
+        {"ssn dash only re-lays", 1, "", "123-45", "123-45-"},
+        {"ssn backspace takes the dash", 1, "", "123\b", "123"},
+        {"ssn typed over the selection", 1, "123-45-6789", "7", "7"},
+        {"dob digits", 2, "", "12311990", "12/31/1990"},
+        {"dob slash and letters", 2, "", "1/2x", "12/"},
+        {"dob backspace", 2, "", "12\b", "12"},
+        {"month x", 4, "", "x", "X"},
+        {"month other keys", 9, "", "a1-", ""},
+        {"month backspace keeps the mark", 15, "X", "\b", "X"},
+        {"month X over X", 15, "X", "X", "X"},
+        {"all-12 x", 3, "", "x", "X"},
+        {"all-12 typed leaves the months", 3, "", "X", "X"},
+        {"ssn with no name", 1, "", "123", "123-", true},
+        {"mark with no name", 5, "", "x", "X", true},
+        {"dob backspace with no name", 2, "12/", "\b", "", true},   // the entry selected it all
+    };
+    // No company: the leave checks stay out of the way while the cursor moves between cases.
+    frmDataListForm()->txtCompID->SetText("");
+    for (int line : {17, 26, 27, 34}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QString("line %1: %2").arg(line).arg(c.what).toStdString());
+            app::CoveredRow& row = Row(line);
+            testing_support::Focus(row[c.box == 0 ? 3 : 0]); // each case enters its box afresh
+            row.Clear();
+            if (!c.emptyName && c.box != 0)
+                row[0]->SetText("ANN");
+            row[c.box]->SetText(c.before);
+            const int other = c.box == 3 ? 4 : 5;
+            if (c.box == 3 || c.box == 4)
+                row[other]->SetText("X"); // a typed mark leaves the other marks alone
+            f->bChange = 0;
+            Type(row[c.box], c.keys);
+            // Line 17 takes keys in boxes 1 to 15 before a name; the others none at all.
+            const bool refused = c.emptyName && line != 17;
+            const QString expected = refused ? QString(c.before) : QString(c.after);
+            EXPECT_EQ(row[c.box]->Text(), expected);
+            EXPECT_EQ(f->bChange, expected != QString(c.before) ? -1 : 0) << "the change flag";
+            if (c.box == 3 || c.box == 4) {
+                EXPECT_EQ(row[other]->Text(), "X");
+            }
+        }
+    }
+}
+
+TEST_F(CoveredLines, TypingWithTheEmployeeSsnEmptyLeavesTheFlag)
+{
+    f->txt_SSN->SetText("");
+    f->bChange = 0;
+    app::CoveredRow& row = Row(17);
+    Type(row[0], "ANN");
+    Type(row[4], "x");
+    EXPECT_EQ(row[4]->Text(), "X");
+    EXPECT_EQ(f->bChange, 0);
+    f->txt_SSN->SetText(" ");
+    f->bChange = 0;
+    Type(row[0], "B");
+    EXPECT_EQ(f->bChange, -1) << "a blank employee SSN counts as filled";
+}
+
+TEST_F(CoveredLines, CaretAfterTypingAndEnteringSelectsTheText)
+{
+    app::CoveredRow& row = Row(27);
+    row[0]->SetText("ANN");
+    Type(row[1], "123");
+    EXPECT_EQ(row[1]->SelStart(), 4);
+    row[1]->SetText("123-45-678");
+    row[1]->SetSelStart(2);
+    row[1]->SetSelLength(0);
+    Type(row[1], "9");
+    EXPECT_EQ(row[1]->Text(), "129-34-5678");
+    EXPECT_EQ(row[1]->SelStart(), 3);
+
+    row[15]->SetText("X");
+    testing_support::Focus(row[14]);
+    Tab(row[14]);
+    EXPECT_TRUE(row[15]->HasFocus());
+    EXPECT_EQ(row[15]->SelStart(), 0);
+    EXPECT_EQ(row[15]->SelLength(), 1);
+}
+
+TEST_F(CoveredLines, PasteReachesTheNameButNotTheFormattedOrMarkBoxes)
+{
+    app::CoveredRow& row = Row(34);
+    row[0]->SetText("ANN");
+    Paste(row[1], "987654321");
+    Paste(row[2], "01021980");
+    Paste(row[6], "X");
+    EXPECT_EQ(row[1]->Text(), "");
+    EXPECT_EQ(row[2]->Text(), "");
+    EXPECT_EQ(row[6]->Text(), "");
+    row[0]->SetText("");
+    Paste(row[0], "O'Neil");
+    EXPECT_EQ(row[0]->Text(), "ONeil") << "a paste goes through the name's key rule";
+}
+
+TEST_F(CoveredLines, NamesOfEveryLineStopAt28)
+{
+    for (int line = 17; line <= 34; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(f->Line(line)[0]->MaxLength(), 28);
+        EXPECT_EQ(f->Line(line)[1]->MaxLength(), 11);
+        EXPECT_EQ(f->Line(line)[2]->MaxLength(), 10);
+        EXPECT_EQ(f->Line(line)[9]->MaxLength(), 1);
+    }
+    app::CoveredRow& row = Row(31);
+    Type(row[0], QString(30, 'A'));
+    EXPECT_EQ(row[0]->Text(), QString(28, 'A'));
+}
+
+TEST_F(CoveredLines, ClicksSetAndClearTheMarks)
+{
+    struct Case {
+        const char* before;  // 13 marks: box 3 then January to December; '.' empty, 'X' marked, 'T' foreign
+        int box;
+        const char* after;
+    };
+    const Case cases[] = {
+        {".............", 3, "X............"},
+        {".............", 6, "...X........."},
+        {"X............", 3, "............."},
+        {"X............", 9, "......X......"},
+        {"..X...X......", 3, "X............"},
+        {"..X...X......", 5, "......X......"},
+        {"..X...X......", 4, ".XX...X......"},
+        {"X.X..........", 3, "..X.........."},   // as loaded: box 3 alone
+        {"X.X..........", 5, "X............"},   // a marked month alone
+        {"T............", 4, ".X..........."},   // a foreign all-12 text gives way to a month
+        {"..T..........", 5, "..T.........."},   // a foreign text keeps itself
+        {"..T..........", 3, "X............"},   // and is blanked with the months
+    };
+    auto set = [](app::CoveredRow& row, const char* marks) {
+        for (int k = 0; k < 13; ++k)
+            row[3 + k]->SetText(marks[k] == '.' ? QString() : QString(QChar(marks[k])));
+    };
+    auto get = [](app::CoveredRow& row) {
+        QString s;
+        for (int k = 0; k < 13; ++k)
+            s += row[3 + k]->Text().isEmpty() ? QString(".") : row[3 + k]->Text();
+        return s;
+    };
+    for (int line : {17, 27}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QString("line %1: %2 click %3").arg(line).arg(c.before).arg(c.box).toStdString());
+            app::CoveredRow& row = Row(line);
+            row[0]->SetText(" "); // a name of a blank is a name
+            set(row, c.before);
+            f->bChange = 0;
+            Click(row[c.box]);
+            EXPECT_EQ(get(row), QString(c.after));
+            EXPECT_EQ(f->bChange, QString(c.after) != QString(c.before) ? -1 : 0);
+        }
+    }
+    EXPECT_EQ(get(f->Line(18)), ".............") << "a click stays on its line";
+}
+
+TEST_F(CoveredLines, ClicksNeedACompanyAndAName)
+{
+    app::CoveredRow& row = Row(20);
+    Click(row[3]);
+    EXPECT_EQ(row[3]->Text(), "") << "no name";
+    row[0]->SetText("ANN");
+    frmDataListForm()->txtCompID->SetText("");
+    Click(row[3]);
+    EXPECT_EQ(row[3]->Text(), "") << "no company";
+    frmDataListForm()->txtCompID->SetText("1");
+    row[1]->SetText("123-45-6780");
+    Click(row[1]);
+    Click(row[0]);
+    EXPECT_EQ(row[1]->Text(), "123-45-6780");
+    EXPECT_EQ(row[0]->Text(), "ANN");
+}
+
+TEST_F(CoveredLines, LeavingAnSsnTheIrsNeverIssues)
+{
+    for (int line : {17, 30}) {
+        SCOPED_TRACE(line);
+        app::CoveredRow& row = Row(line);
+        row[0]->SetText("ANN");
+        row[2]->SetText("01/02/1980");
+        Type(row[1], "078051120");
+        dialogs.ExpectMsgBox(TextMatch(kValidSsnMessage, true), ui::vbOK, TextMatch("Invalid SSN", false));
+        Leave(row[1], row[3]);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+        EXPECT_TRUE(row[1]->HasFocus()) << "the cursor goes back";
+        EXPECT_EQ(row[1]->Text(), "078-05-1120") << "the refused value stays";
+        EXPECT_EQ(row[2]->Text(), "01/02/1980") << "the date of birth is kept";
+        row[1]->SetText(""); // nothing to check when the page changes
+    }
+}
+
+TEST_F(CoveredLines, LeavingAShortSsnBesideADateOfBirth)
+{
+    app::CoveredRow& row = Row(27);
+    row[0]->SetText("ANN");
+    row[2]->SetText("01/02/1980");
+    Type(row[1], "12345");
+    dialogs.ExpectMsgBox(kValidSsnMessage, ui::vbOK, TextMatch("Invalid SSN", false));
+    dialogs.ExpectMsgBox(kSsnOrDate, ui::vbOK, TextMatch("1095-C", false));
+    Leave(row[1], row[0]);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(row[1]->Text(), "123-45-");
+    EXPECT_EQ(row[2]->Text(), "") << "emptied, as intended";
+    EXPECT_TRUE(row[1]->HasFocus());
+}
+
+TEST_F(CoveredLines, LeavingSsnTexts)
+{
+    app::CoveredRow& row = Row(22);
+    row[0]->SetText("ANN");
+    // Texts that reach the box other than by typing (a load).
+    row[1]->SetText("---");
+    Leave(row[1], row[0]);
+    EXPECT_EQ(row[1]->Text(), "") << "dashes only: emptied without a word";
+    row[1]->SetText("12AB");
+    Leave(row[1], row[0]);
+    EXPECT_EQ(row[1]->Text(), "");
+    row[1]->SetText("9876543210");
+    Leave(row[1], row[0]);
+    EXPECT_EQ(row[1]->Text(), "987-65-4321");
+    // A valid SSN beside a date of birth: the date goes.
+    row[2]->SetText("01/02/1980");
+    dialogs.ExpectMsgBox(kSsnOrDate, ui::vbOK, TextMatch("1095-C", false));
+    Leave(row[1], row[0]);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(row[1]->Text(), "987-65-4321");
+    EXPECT_EQ(row[2]->Text(), "");
+    EXPECT_EQ(dialogs.Shown().back().icon, ui::vbInformation);
+}
+
+TEST_F(CoveredLines, LeavingDatesOfBirth)
+{
+    struct Case {
+        const char* text;
+        const char* message;   // empty: none
+        int icon;
+        const char* after;
+        bool cursorBack;
+    };
+    const Case cases[] = {
+        {"1/2/1980", "", 0, "01/02/1980", false},
+        {"12/31/2015", "", 0, "12/31/2015", false},
+        {"01/01/1915", "", 0, "01/01/1915", false},
+        {"13/45/1980", "Please enter a valid Date of birth - XX/XX/XXXX.", ui::vbCritical, "13/45/1980", true},
+        {"02/30/1980", "Please enter a valid Date of birth - XX/XX/XXXX.", ui::vbCritical, "02/30/1980", true},
+        {"abc", "Please enter a valid Date of birth - XX/XX/XXXX.", ui::vbCritical, "abc", true},
+        {"01/01/2016", "The year cannot be greater than current year.", ui::vbInformation, "01/01/2016", true},
+        {"12/31/1914", "Please enter a valid Date of birth - XX/XX/XXXX.", ui::vbInformation, "12/31/1914", true},
+        {"01.02.1980", "", 0, "01.02.1980", false},
+    };
+    for (int line : {17, 34}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QString("line %1: %2").arg(line).arg(c.text).toStdString());
+            app::CoveredRow& row = Row(line);
+            row[0]->SetText("ANN");
+            row[1]->SetText("");
+            row[2]->SetText(c.text);
+            const size_t shown = dialogs.Shown().size();
+            if (*c.message)
+                dialogs.ExpectMsgBox(QString(c.message), ui::vbOK, TextMatch("1095-C", false));
+            Leave(row[2], row[3]);
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(row[2]->Text(), c.after);
+            EXPECT_EQ(dialogs.Shown().size(), shown + (*c.message ? 1 : 0));
+            if (*c.message) {
+                EXPECT_EQ(dialogs.Shown().back().icon, c.icon);
+            }
+            EXPECT_EQ(row[2]->HasFocus(), c.cursorBack);
+        }
+    }
+}
+
+TEST_F(CoveredLines, ARefusedDateStaysAndIsRefusedAgainOnTheNextLeave)
+{
+    app::CoveredRow& row = Row(25);
+    row[0]->SetText("ANN");
+    row[2]->SetText("13/45/1980");
+    dialogs.ExpectMsgBox(kDateMessage);
+    Leave(row[2], row[0]);
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(row[2]->HasFocus());
+    dialogs.ExpectMsgBox(kDateMessage);
+    Leave(row[2], row[0]);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(row[2]->Text(), "13/45/1980");
+    // A date of birth with a dot stays, even beside an SSN.
+    row[2]->SetText("01.02.1980");
+    row[1]->SetText("987-65-4321");
+    Leave(row[2], row[0]);
+    EXPECT_EQ(row[2]->Text(), "01.02.1980");
+}
+
+TEST_F(CoveredLines, LeaveChecksNeedACompanyAndAName)
+{
+    app::CoveredRow& row = Row(19);
+    const size_t shown = dialogs.Shown().size();
+    row[1]->SetText("12345");
+    row[2]->SetText("13/45/1980");
+    Leave(row[1], row[2]);
+    Leave(row[2], row[3]);
+    EXPECT_EQ(row[1]->Text(), "12345") << "no name";
+    row[0]->SetText("ANN");
+    frmDataListForm()->txtCompID->SetText("");
+    Leave(row[1], row[2]);
+    Leave(row[2], row[3]);
+    EXPECT_EQ(row[1]->Text(), "12345") << "no company";
+    EXPECT_EQ(row[2]->Text(), "13/45/1980");
+    EXPECT_EQ(dialogs.Shown().size(), shown);
+}
+
+TEST_F(CoveredLines, TabFromLine22EntersLine23OnTheContinuationPage)
+{
+    app::CoveredRow& row22 = Row(22);
+    testing_support::Focus(row22[15]);
+    Tab(row22[15]);
+    EXPECT_EQ(f->tab1095C->Tab(), 2);
+    EXPECT_TRUE(f->Line(23)[0]->HasFocus());
+    Tab(f->Line(23)[0], false);
+    EXPECT_EQ(f->tab1095C->Tab(), 1);
+    EXPECT_TRUE(row22[15]->HasFocus());
+
+    app::CoveredRow& row26 = Row(26);
+    testing_support::Focus(row26[15]);
+    Tab(row26[15]);
+    EXPECT_TRUE(f->Line(27)[0]->HasFocus());
+}
+
+TEST_F(CoveredLines, SelfInsuredClickWipesTheLinesAndSwitchesThemOff)
+{
+    for (int line : {17, 22, 23, 34}) {
+        f->Line(line)[0]->SetText("ANN");
+        f->Line(line)[1]->SetText("987-65-4321");
+        f->Line(line)[2]->SetText("01/02/1980");
+        f->Line(line)[15]->SetText("X");
+    }
+    f->bChange = 0;
+    f->tab1095C->SetTab(1);
+    Click(f->txtSelfInsured);
+    EXPECT_EQ(f->txtSelfInsured->Text(), "");
+    for (int line = 17; line <= 34; ++line)
+        for (ui::TextBox* b : f->Line(line))
+            EXPECT_EQ(b->Text(), "") << b->Name().toStdString() << "(" << b->Index() << ")";
+    EXPECT_FALSE(f->Picture2->Enabled());
+    EXPECT_FALSE(f->Picture3->Enabled());
+    EXPECT_FALSE(f->Line(17)[0]->CanFocusNow());
+    EXPECT_EQ(f->bChange, -1);
+
+    Click(f->txtSelfInsured);
+    EXPECT_EQ(f->txtSelfInsured->Text(), "X");
+    EXPECT_TRUE(f->Picture2->Enabled());
+    EXPECT_TRUE(f->Picture3->Enabled());
+    EXPECT_EQ(f->Line(17)[0]->Text(), "");
+
+    f->txtSelfInsured->SetText("Y");
+    Click(f->txtSelfInsured);
+    EXPECT_EQ(f->txtSelfInsured->Text(), "Y") << "another text is left alone";
+    EXPECT_TRUE(f->Picture2->Enabled());
+}
+
+TEST_F(CoveredLines, ColumnsBehindTheBoxes)
+{
+    EXPECT_EQ(f->Line(17).Column(0), "PART3_17A");
+    EXPECT_EQ(f->Line(26).Column(3), "PART3_26D");
+    EXPECT_EQ(f->Line(34).Column(9), "PART3_34_JUNE");
+    EXPECT_EQ(f->Line(34).Column(15), "PART3_34_DEC");
+    EXPECT_EQ(f->Line(22).Options().table, "1095C");
+    EXPECT_EQ(f->Line(23).Options().table, "1095C2");
+    EXPECT_EQ(f->ContinuationColumns().back().column, "PART3_34_DEC");
+}
+
+} // namespace

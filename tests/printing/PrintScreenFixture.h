@@ -1,0 +1,105 @@
+// The print screen under test: two companies with employees and forms, the screen opened through
+// its installed opener, printers whose jobs are recorded (the print engine's output) and a hook
+// that runs while a job prints, so a test can look at the work tables the template reads.
+#pragma once
+#include "TaxPrintFixture.h"
+#include "app/Screens.h"
+#include "employees/modDataList.h"
+#include "printing/frmTaxPrint.h"
+#include "printing/modReportRunners.h"
+#include "platform/ui/Forms.h"
+#include <functional>
+
+class HookedPrinters : public RecordingPrinters {
+public:
+    void Print(const report::Layout& layout, const QString& printerName, int copies, const QString& jobName) override
+    {
+        if (whilePrinting)
+            whilePrinting(jobName);
+        RecordingPrinters::Print(layout, printerName, copies, jobName);
+    }
+    std::function<void(const QString& jobName)> whilePrinting;
+};
+
+class PrintScreen : public TaxPrintTest {
+protected:
+    void SetUp() override
+    {
+        TaxPrintTest::SetUp();
+        saved_ = entryScreens();
+        InstallTaxPrintScreen();
+        gSelectedFormLink.clear();
+        gSelectedForm.clear();
+        gSelectedCompany.clear();
+        AddCompany(1);
+        AddCompany(2);
+        Exec("UPDATE COMPANY SET NAME = 'Beta Works' WHERE COMPANYID = 2");
+        // The stored company name keeps a double quote for its apostrophe.
+        Exec("UPDATE COMPANY SET NAME = 'Acme\"s Bakery' WHERE COMPANYID = 1");
+    }
+    void TearDown() override
+    {
+        hooked.whilePrinting = nullptr;
+        entryScreens() = saved_;
+        TaxPrintTest::TearDown();
+    }
+
+    static void AddEmployee(long long persId, int companyId, const QString& first, const QString& last, const QString& ssn)
+    {
+        Exec(QStringLiteral("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, NAMELIST, [1095B], [1095C]) "
+                            "VALUES (?, ?, ?, ?, ?, ?, -1, -1)"),
+             {persId, companyId, ssn, first, last, last + QStringLiteral(", ") + first});
+    }
+    // The company's 1095-C (or 1095-B) of the employee, finished and not printed.
+    static void AddFinished(const QString& table, int companyId, long long persId, const QString& idClient,
+                            const QString& corrected = QString())
+    {
+        Exec(QStringLiteral("INSERT INTO [%1] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, R_FNAME, R_LNAME, CORRECTED, FINISHED, PRINTED, YEAR) "
+                            "VALUES (?, ?, ?, '234-56-7890', 'Ann', 'O\"Neil', ?, -1, 0, '')")
+                 .arg(table),
+             {companyId, persId, idClient, corrected});
+        Exec(QStringLiteral("INSERT INTO [%1] (COMPFEDID, PERSID, ID_CLIENT) VALUES (?, ?, ?)").arg(table + QLatin1Char('2')),
+             {companyId, persId, idClient});
+    }
+    static long long Printed(const QString& table, long long persId, const QString& idClient, int companyId = 1)
+    {
+        return Count(QStringLiteral("SELECT PRINTED FROM [%1] WHERE PERSID = ? AND ID_CLIENT = ? AND COMPFEDID = ?").arg(table),
+                     {persId, idClient, companyId});
+    }
+
+    frmTaxPrint* Open()
+    {
+        entryScreens().showTaxPrint();
+        testing_support::Settle();
+        return ui::Forms::Find<frmTaxPrint>();
+    }
+    // Opens the screen and picks the company (by its list entry) and the form.
+    frmTaxPrint* OpenWith(const QString& companyStart, const QString& form)
+    {
+        frmTaxPrint* f = Open();
+        for (int i = 0; i < f->cboPayer->ListCount(); ++i)
+            if (f->cboPayer->List(i).startsWith(companyStart))
+                testing_support::Pick(f->cboPayer, i);
+        testing_support::Pick(f->cboTaxForm, form);
+        return f;
+    }
+    // Blank paper, employee copy, landscape: the reminder box is answered.
+    void ChooseLaserEmployeeLandscape(frmTaxPrint* f)
+    {
+        testing_support::Click(f->optLaser);
+        testing_support::Click(f->optB);
+        dialogs.ExpectMsgBox(testing_support::Containing("You selected to print in landscape orientation."), ui::vbOK,
+                             "Printer Settings Reminder");
+        testing_support::Click(f->optLandscape);
+    }
+    static int EntryOf(ui::ListBox* list, long long persId, const QString& idClient)
+    {
+        for (int i = 0; i < list->ListCount(); ++i)
+            if (auto k = taxprint::RecipientKeyAt(list, i); k && k->persId == persId && k->idClient == idClient)
+                return i;
+        return -1;
+    }
+
+    HookedPrinters hooked;
+    EntryScreens saved_;
+};

@@ -1,0 +1,592 @@
+// The print screen through its controls: company and form choice, the recipient lists and their
+// keys, the options and their template, the print and preview runs with the printed marks, the
+// reset to reprint, the alignment offsets and the e-file guard.
+#include "PrintScreenFixture.h"
+#include "support/Screenshots.h"
+#include "data/Services.h"
+#include <QDir>
+#include <QFileInfo>
+
+using testing_support::Click;
+using testing_support::Containing;
+using testing_support::Pick;
+using taxprint::ListForm;
+using taxprint::TemplateOptions;
+
+TEST_F(PrintScreen, EachOptionCombinationNamesItsTemplate)
+{
+    struct Case {
+        ListForm form;
+        bool preprinted, landscape, continuation;
+        char copy;
+        const char* expected;
+    } cases[] = {
+        {ListForm::F1095B, true, true, false, 'A', "rpt95b_a_hor_p1_pre.rpt"},
+        {ListForm::F1095B, true, true, false, 'C', "rpt95b_a_hor_p1_pre.rpt"},
+        {ListForm::F1095B, true, true, true, 'B', "rpt95b_a_hor_p3_pre.rpt"},
+        {ListForm::F1095B, true, false, false, 'A', ""},
+        {ListForm::F1095B, true, false, false, 'B', "rpt95b_b_vert_p1_pre.rpt"},
+        {ListForm::F1095B, true, false, true, 'C', "rpt95b_b_vert_p2_pre.rpt"},
+        {ListForm::F1095B, false, true, false, 'A', ""},
+        {ListForm::F1095B, false, true, false, 'B', "rpt95b_b_hor_p1_lazer.rpt"},
+        {ListForm::F1095B, false, true, false, 'C', "rpt95b_c_hor_p1_lazer.rpt"},
+        {ListForm::F1095B, false, true, true, 'C', "rpt95b_a_hor_p3_lazer.rpt"},
+        {ListForm::F1095B, false, false, false, 'B', "rpt95b_b_vert_p1_lazer.rpt"},
+        {ListForm::F1095B, false, false, true, 'C', "rpt95b_b_vert_p2_lazer.rpt"},
+        {ListForm::F1095C, true, true, false, 'B', "rpt95c_a_hor_p1_pre.rpt"},
+        {ListForm::F1095C, true, true, true, 'A', "rpt95c_a_hor_p3_pre.rpt"},
+        {ListForm::F1095C, true, false, false, 'C', "rpt95c_b_vert_p1_pre.rpt"},
+        {ListForm::F1095C, true, false, true, 'A', ""},
+        {ListForm::F1095C, true, false, true, 'B', "rpt95c_b_vert_p2_pre.rpt"},
+        {ListForm::F1095C, false, true, false, 'B', "rpt95c_b_hor_p1_lazer.rpt"},
+        {ListForm::F1095C, false, true, false, 'C', "rpt95c_c_hor_p1_lazer.rpt"},
+        {ListForm::F1095C, false, true, true, 'B', "rpt95c_a_hor_p3_lazer.rpt"},
+        {ListForm::F1095C, false, true, true, 'A', ""},
+        {ListForm::F1095C, false, false, false, 'C', "rpt95c_b_vert_p1_lazer.rpt"},
+        {ListForm::F1095C, false, false, true, 'B', "rpt95c_b_vert_p2_lazer.rpt"},
+    };
+    for (const Case& c : cases) {
+        TemplateOptions o;
+        o.form = c.form;
+        o.preprinted = c.preprinted;
+        o.laser = !c.preprinted;
+        o.landscape = c.landscape;
+        o.portrait = !c.landscape;
+        o.continuation = c.continuation;
+        o.copyA = c.copy == 'A';
+        o.copyB = c.copy == 'B';
+        o.copyC = c.copy == 'C';
+        EXPECT_EQ(taxprint::TemplateFor(o), QString::fromLatin1(c.expected))
+            << int(c.form) << " pre " << c.preprinted << " land " << c.landscape << " cont " << c.continuation << " copy " << c.copy;
+        // Every template named is delivered in both folders.
+        if (*c.expected) {
+            for (const char* folder : {"Forms1", "Forms2"})
+                EXPECT_TRUE(QFileInfo::exists((AppPath() + QStringLiteral("%1/%2")).arg(QLatin1String(folder), QLatin1String(c.expected))))
+                    << c.expected;
+        }
+    }
+    // Without a paper, an orientation or a copy nothing is named.
+    TemplateOptions none;
+    none.form = ListForm::F1095C;
+    none.preprinted = true;
+    none.copyB = true;
+    EXPECT_EQ(taxprint::TemplateFor(none), QString());
+    // The transmittals: one 1094-B template (named differently by the preview), one per 1094-C part.
+    TemplateOptions t;
+    t.form = ListForm::F1094B;
+    EXPECT_EQ(taxprint::TemplateFor(t), "rpt94b_pre.rpt");
+    t.preview = true;
+    EXPECT_EQ(taxprint::TemplateFor(t), "rpt94B_pre.rpt");
+    t.form = ListForm::F1094C;
+    for (int page : {1, 2, 3}) {
+        t.page1094C = page;
+        EXPECT_EQ(taxprint::TemplateFor(t), QStringLiteral("rpt94c_hor_p%1_pre.rpt").arg(page));
+    }
+}
+
+TEST(AlignmentTwips, TheTablesAcceptMoreThanTheListsOffer)
+{
+    EXPECT_EQ(taxprint::UpDownTwips("0.25 Line Down"), 50);
+    EXPECT_EQ(taxprint::UpDownTwips("1.75 Lines Up"), -360);
+    EXPECT_EQ(taxprint::UpDownTwips("2.00 Lines Down"), 420);
+    EXPECT_EQ(taxprint::LeftRightTwips("0.50 Column Left"), -60);
+    EXPECT_EQ(taxprint::LeftRightTwips("3.00 Columns Right"), 360);
+    EXPECT_FALSE(taxprint::UpDownTwips("0.25 line down"));
+    EXPECT_FALSE(taxprint::LeftRightTwips(""));
+    for (const QString& e : taxprint::LineUpDownEntries())
+        EXPECT_TRUE(taxprint::UpDownTwips(e)) << e.toStdString();
+    for (const QString& e : taxprint::ColumnLeftRightEntries())
+        EXPECT_TRUE(taxprint::LeftRightTwips(e)) << e.toStdString();
+}
+
+TEST_F(PrintScreen, OpensWithoutACompanyAndListsTheCompaniesWithTheirIds)
+{
+    frmTaxPrint* f = Open();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Caption(), "ACA Form Printing");
+    EXPECT_EQ(f->cboPayer->Text(), "Select Company");
+    EXPECT_EQ(f->txtCompList->Text(), "Select Company");
+    EXPECT_EQ(f->cboTaxForm->Text(), "Select Form");
+    EXPECT_FALSE(f->cmdPrint->Enabled());
+    EXPECT_FALSE(f->cmdPreview->Enabled());
+    EXPECT_FALSE(f->ChosenForm());
+    ASSERT_EQ(f->cboPayer->ListCount(), 2);
+    // Sorted by name; the stored double quote shows as an apostrophe; the id travels with the entry.
+    EXPECT_TRUE(f->cboPayer->List(0).startsWith("Acme's Bakery "));
+    EXPECT_EQ(f->cboPayer->ItemData(0), 1);
+    EXPECT_EQ(f->cboPayer->ItemData(1), 2);
+    // Choosing a form before a company takes nothing.
+    Pick(f->cboTaxForm, "1095-C");
+    EXPECT_EQ(f->cboTaxForm->Text(), "Select Form");
+    EXPECT_FALSE(f->ChosenForm());
+}
+
+TEST(PrintCompanyEntry, ALongNameGetsNoPaddingInsteadOfFailing)
+{
+    const QString entry = taxprint::PrintCompanyEntry("Acme", "Holdings", 42);
+    EXPECT_EQ(entry.size(), 4 + 1 + 8 + 116 + 2);
+    EXPECT_TRUE(entry.startsWith("Acme Holdings   "));
+    EXPECT_TRUE(entry.endsWith(" 42"));
+    const QString longName(130, QLatin1Char('Z'));
+    EXPECT_EQ(taxprint::PrintCompanyEntry(longName, "", 7), longName + " 7");
+}
+
+TEST_F(PrintScreen, OnlyAListedCompanyIsTaken)
+{
+    AddEmployee(7, 2, "Ann", "Lee", "234-56-7890");
+    AddFinished("1095C", 2, 7, "1");
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    EXPECT_EQ(f->txtCompID->Text(), "1");
+    EXPECT_EQ(f->lstPayees->ListCount(), 0);
+    EXPECT_TRUE(f->lblMessage->Visible());
+    EXPECT_EQ(f->lblMessage->Caption(), "No 1095-C tax information for this company!\r\n\r\nPlease select a proper tax form.");
+    // A typed text that is no company, however it ends, lists nothing and says why.
+    f->cboPayer->SetText("Beta OR 1=1");
+    dialogs.ExpectMsgBox("Please select a company from the list.", ui::vbOK, "Print Tax Form");
+    f->cboPayer_Click();
+    EXPECT_EQ(f->txtCompID->Text(), "");
+    EXPECT_EQ(f->lstPayees->ListCount(), 0);
+    EXPECT_EQ(f->cboPayer->Text(), "Select Company");
+    // A typed beginning of a listed company picks it; a data list company text is read by its id.
+    f->cboPayer->SetText("beta");
+    f->cboPayer_Click();
+    EXPECT_EQ(f->txtCompID->Text(), "2");
+    EXPECT_EQ(f->lstPayees->ListCount(), 1);
+    f->cboPayer->SetText(CompanyEntry("OFF", "Acme's Bakery", "", 1).replace("Acme", "Other"));
+    f->cboPayer_Click();
+    EXPECT_EQ(f->txtCompID->Text(), "1");
+}
+
+TEST_F(PrintScreen, ListsCarryTheirKeysWhateverTheirLength)
+{
+    AddEmployee(1234567, 1, "Ann", "O\"Neil", "234-56-7890");
+    AddEmployee(34567, 1, "Bob", "Able", "234-56-7891");
+    AddFinished("1095C", 1, 1234567, "12");
+    AddFinished("1095C", 1, 34567, "12");
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    ASSERT_EQ(f->lstPayees->ListCount(), 2);
+    // Sorted by TIN; the name shows its apostrophe; the keys stand at the end of the entry.
+    EXPECT_EQ(f->lstPayees->List(0), QStringLiteral("  O'Neil, Ann\t\t\t            1234567,12"));
+    EXPECT_EQ(f->lstPayees->ItemData(0), 1234567);
+    EXPECT_EQ(taxprint::RecipientKeyAt(f->lstPayees, 0), (taxprint::RecipientKey{1234567, "12", 1}));
+    EXPECT_EQ(f->lblAnalysis->Caption(), "Total employees: 2     Filed: 2     Printed: 0");
+
+    // Printing the first marks that form and no other.
+    Pick(f->lstPayees, 0);
+    ChooseLaserEmployeeLandscape(f);
+    Click(f->cmdPrint);
+    EXPECT_EQ(hooked.jobs, QStringList{"Office Laser:rpt95c_b_hor_p1_lazer.rpt"});
+    EXPECT_EQ(Printed("1095C", 1234567, "12"), -1);
+    EXPECT_EQ(Printed("1095C", 34567, "12"), 0);
+    EXPECT_EQ(f->lstPayees->ListCount(), 1);
+    EXPECT_EQ(f->lstPrinted->ListCount(), 1);
+    EXPECT_EQ(taxprint::RecipientKeyAt(f->lstPrinted, 0)->persId, 1234567);
+}
+
+TEST_F(PrintScreen, TheContinuationListsPairEachFormWithItsOwnPage)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddFinished("1095C", 1, 5, "1");
+    AddFinished("1095C", 1, 5, "2");
+    AddEmployee(6, 1, "Bob", "Lee", "234-56-7891");
+    AddFinished("1095C", 1, 6, "1");
+    // Only the second form of employee 5 has its continuation page filled in.
+    Exec("UPDATE [1095C2] SET PART3_23A = 'Kid Lee' WHERE PERSID = 5 AND ID_CLIENT = '2'");
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    EXPECT_EQ(f->lstPayees->ListCount(), 3);
+    Click(f->optLaser);
+    f->chkContinuation->SetValue(1);
+    EXPECT_EQ(f->chkContinuation->Caption(), "Continuation Form (Part III)");
+    ASSERT_EQ(f->lstPayees->ListCount(), 1);
+    EXPECT_EQ(taxprint::RecipientKeyAt(f->lstPayees, 0), (taxprint::RecipientKey{5, "2", 1}));
+}
+
+TEST_F(PrintScreen, CorrectionAndEfiledFormsAreListedApart)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddEmployee(6, 1, "Bob", "Lee", "234-56-7891");
+    AddEmployee(7, 1, "Cy", "Lee", "234-56-7892");
+    AddFinished("1095C", 1, 5, "1");
+    AddFinished("1095C", 1, 6, "1", "X");
+    AddFinished("1095C", 1, 7, "1");
+    Exec("UPDATE [1095C] SET EFILE = 'Y' WHERE PERSID = 7");
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    ASSERT_EQ(f->lstPayees->ListCount(), 1);
+    EXPECT_EQ(taxprint::RecipientKeyAt(f->lstPayees, 0)->persId, 5);
+    f->chkCorrected->SetValue(1);
+    ASSERT_EQ(f->lstPayees->ListCount(), 1);
+    EXPECT_EQ(taxprint::RecipientKeyAt(f->lstPayees, 0)->persId, 6);
+    // The 1095-B top list does not look at the e-file mark.
+    AddFinished("1095B", 1, 7, "1");
+    Exec("UPDATE [1095B] SET EFILE = 'Y'");
+    f->chkCorrected->SetValue(0);
+    Pick(f->cboTaxForm, "1095-B");
+    EXPECT_EQ(f->lstPayees->ListCount(), 1);
+}
+
+TEST_F(PrintScreen, AFormIsMarkedPrintedOnlyWhenItsReportPrinted)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddEmployee(6, 1, "Bob", "Lee", "234-56-7891");
+    AddFinished("1095B", 1, 5, "1");
+    AddFinished("1095B", 1, 6, "1");
+    frmTaxPrint* f = OpenWith("Acme", "1095-B");
+    Click(f->cmdSelectAllTop);
+    EXPECT_EQ(f->lblCount->Caption(), "2 employee(s) selected.");
+    EXPECT_EQ(f->cmdSelectAllTop->Caption(), "Deselect All");
+    ChooseLaserEmployeeLandscape(f);
+    // The printer refuses the second job: the first form is printed and marked, the second not.
+    int jobs = 0;
+    hooked.whilePrinting = [&](const QString&) {
+        if (++jobs == 2)
+            hooked.refuseWith = report::errCancelled;
+    };
+    Click(f->cmdPrint);
+    EXPECT_EQ(hooked.jobs, QStringList{"Office Laser:rpt95b_b_hor_p1_lazer.rpt"});
+    EXPECT_EQ(Printed("1095B", 5, "1"), -1);
+    EXPECT_EQ(Text("SELECT YEAR FROM [1095B] WHERE PERSID = 5"), "94");
+    EXPECT_EQ(Printed("1095B", 6, "1"), 0);
+    // The work tables and saved queries are gone after the run; both lists are refilled.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Print1095B"), 0);
+    EXPECT_FALSE(Db().QueryDefNames().contains("TempPrint1095B"));
+    EXPECT_EQ(f->lstPayees->ListCount(), 1);
+    EXPECT_EQ(f->lstPrinted->ListCount(), 1);
+    EXPECT_FALSE(f->TopListPicked());
+    // A second print without a new choice asks for one.
+    dialogs.ExpectMsgBox("Please select employee(s) to print.", ui::vbOK, "Print Tax Form");
+    Click(f->cmdPrint);
+}
+
+TEST_F(PrintScreen, OptionsWithoutATemplateCopyAndMarkNothing)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddFinished("1095C", 1, 5, "1");
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    Pick(f->lstPayees, 0);
+    Click(f->optPreprinted);
+    Click(f->optB);
+    Click(f->optPortrait);
+    // Copy A in portrait: no layout serves it (the options are set as other code could leave them).
+    f->optA->SetEnabled(true);
+    f->optB->SetValue(false);
+    f->optA->OnClick = nullptr;
+    f->optA->SetValue(true);
+    dialogs.ExpectMsgBox(Containing("There is no form layout"), ui::vbOK, "Tax Form Printing");
+    Click(f->cmdPrint);
+    EXPECT_TRUE(hooked.jobs.isEmpty());
+    EXPECT_EQ(Printed("1095C", 5, "1"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Print1095C"), 0);
+}
+
+TEST_F(PrintScreen, TheGuardsAskForWhatIsMissingInOrder)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddFinished("1095C", 1, 5, "1");
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    Pick(f->lstPayees, 0);
+    dialogs.ExpectMsgBox("Please select Printing option (Pre-printed or Laser Generated) to print.", ui::vbOK, "Tax Form Printing");
+    Click(f->cmdPrint);
+    Click(f->optLaser);
+    dialogs.ExpectMsgBox("Please select Copy option to view.", ui::vbOK, "Tax Form Printing");
+    Click(f->cmdPreview);
+    Click(f->optC);
+    dialogs.ExpectMsgBox("Please select Portrait or Landscape orientation to print.", ui::vbOK, "Tax Form Printing");
+    Click(f->cmdPrint);
+    EXPECT_TRUE(hooked.jobs.isEmpty());
+}
+
+TEST_F(PrintScreen, ResetToReprintReturnsTheChosenFormsToTheTopList)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddEmployee(6, 1, "Bob", "Lee", "234-56-7891");
+    AddFinished("1095C", 1, 5, "1");
+    AddFinished("1095C", 1, 6, "1");
+    Exec("UPDATE [1095C] SET PRINTED = -1, YEAR = '94'");
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    ASSERT_EQ(f->lstPrinted->ListCount(), 2);
+    dialogs.ExpectMsgBox("Please select employee(s) from the bottom window first.", ui::vbOK, "Print Tax Form");
+    Click(f->cmdUp);
+    Pick(f->lstPrinted, EntryOf(f->lstPrinted, 6, "1"));
+    EXPECT_EQ(f->lblCount->Caption(), "1 PRINTED employee(s) selected.");
+    Click(f->cmdUp);
+    EXPECT_EQ(Printed("1095C", 6, "1"), 0);
+    EXPECT_EQ(Text("SELECT YEAR FROM [1095C] WHERE PERSID = 6"), "");   // not the IRS copy: the mark goes too
+    EXPECT_EQ(Printed("1095C", 5, "1"), -1);
+    EXPECT_EQ(f->lstPayees->ListCount(), 1);
+    EXPECT_EQ(f->lstPrinted->ListCount(), 1);
+    EXPECT_EQ(taxprint::RecipientKeyAt(f->lstPayees, 0)->persId, 6);
+}
+
+TEST_F(PrintScreen, AlignmentIsStoredConvertedAndHandedToThePrinter)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddFinished("1095C", 1, 5, "1");
+    Exec("UPDATE FormAlignment SET UpDown = '0.75 Line Up', LeftRight = '0.25 Column Right' WHERE FormName = '1095B'");
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    Click(f->optPreprinted);
+    Pick(f->cboLineUpDown, "0.25 Line Down");
+    Pick(f->cboLeftRight, "0.50 Column Left");
+    Click(f->cmdAlign);
+    EXPECT_EQ(Text("SELECT UpDown || '|' || LeftRight FROM FormAlignment WHERE FormName = '1095C'"), "0.25 Line Down|0.50 Column Left");
+    EXPECT_EQ(f->txtTwipUpDown1->Text(), "410");
+    EXPECT_EQ(f->txtTwipUpDown2->Text(), "310");
+    EXPECT_EQ(f->txtTwipLeftRight->Text(), "660");
+    // The pre-printed report gets them as section heights and margin.
+    Pick(f->lstPayees, 0);
+    dialogs.ExpectMsgBox(Containing("This copy prints in landscape orientation."), ui::vbOK, "Printer Settings Reminder");
+    Click(f->optA);
+    Click(f->cmdPrint);
+    EXPECT_EQ(hooked.jobs, QStringList{"Office Laser:rpt95c_a_hor_p1_pre.rpt"});
+    EXPECT_EQ(taxprint::rptPrint().SectionMinHeight(0), "GH1;410");
+    EXPECT_EQ(taxprint::rptPrint().SectionMinHeight(1), "GF1;310");
+    EXPECT_EQ(taxprint::rptPrint().LeftMargin(), 660);
+    EXPECT_EQ(Text("SELECT YEAR FROM [1095C] WHERE PERSID = 5"), "94");   // the IRS copy waits for its transmittal
+    // The other form's saved choice was never touched.
+    EXPECT_EQ(Text("SELECT UpDown FROM FormAlignment WHERE FormName = '1095B'"), "0.75 Line Up");
+}
+
+TEST_F(PrintScreen, AMissingAlignmentRowIsAddedAndTheOthersKeepTheirOffsets)
+{
+    Exec("UPDATE FormAlignment SET UpDown = '0.50 Line Up', LeftRight = '2.25 Columns Right' WHERE FormName = '1095C'");
+    Exec("UPDATE FormAlignment SET UpDown = '2.00 Lines Down' WHERE FormName = '1095B'");
+    Exec("DELETE FROM FormAlignment WHERE FormName = '1094B'");
+    const long long rows = Count("SELECT COUNT(*) FROM FormAlignment");
+    frmTaxPrint* f = OpenWith("Acme", "1094-B");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM FormAlignment"), rows + 1);
+    EXPECT_EQ(Text("SELECT UpDown || '|' || LeftRight FROM FormAlignment WHERE FormName = '1094B'"), "0.00 Line|0.00 Column");
+    EXPECT_EQ(f->cboLineUpDown->Text(), "0.00 Line");
+    // Choosing the form clamped the texts beyond the list ends, in every row; two lines down stay.
+    EXPECT_EQ(Text("SELECT UpDown || '|' || LeftRight FROM FormAlignment WHERE FormName = '1095C'"), "0.50 Line Up|1.00 Column Right");
+    EXPECT_EQ(Text("SELECT UpDown FROM FormAlignment WHERE FormName = '1095B'"), "2.00 Lines Down");
+    // A text the table does not know converts to no offset.
+    f->cboLineUpDown->SetText("sideways");
+    Click(f->cmdAlign);
+    EXPECT_EQ(f->cboLineUpDown->Text(), "0.00 Line");
+    EXPECT_EQ(f->txtTwipUpDown1->Text(), "360");
+    EXPECT_EQ(f->txtTwipLeftRight->Text(), "720");
+}
+
+TEST_F(PrintScreen, CopyAWarnsOnceAnyChosenFormWasEfiled)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddEmployee(6, 1, "Bob", "Lee", "234-56-7891");
+    AddFinished("1095C", 1, 5, "1");
+    AddFinished("1095C", 1, 6, "1");
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    Click(f->cmdSelectAllTop);
+    // The first form is e-filed meanwhile, the second vanishes: the warning still stands.
+    Exec("UPDATE [1095C] SET EFILE = 'Y' WHERE PERSID = 5");
+    Exec("DELETE FROM [1095C] WHERE PERSID = 6");
+    Click(f->optPreprinted);
+    dialogs.ExpectMsgBox(Containing("landscape"), ui::vbOK, "Printer Settings Reminder");
+    Click(f->optA);
+    bool offered = false;
+    entryScreens().offerEfile = [&] { return offered = true; };
+    dialogs.ExpectMsgBox("This Employee(s) was previously selected for e-file.  If e-filing has been completed and you print and mail "
+                         "Copy A, this could result in duplicate filing.",
+                         ui::vbOK, "Print Tax Form");
+    dialogs.ExpectMsgBox("The form of employee 6 (form 1) is no longer stored; it is not printed.", ui::vbOK, "Print Tax Form");
+    Click(f->cmdPrint);
+    EXPECT_FALSE(offered);
+    // The e-filed form prints after the warning; the vanished one cannot, and the user is told.
+    EXPECT_EQ(hooked.jobs.size(), 1);
+    EXPECT_EQ(Printed("1095C", 5, "1"), -1);
+}
+
+TEST_F(PrintScreen, ChoosingEfileInTheOfferPrintsNothingAndLeavesForTheEfileScreens)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddFinished("1095C", 1, 5, "1");
+    Exec("UPDATE LogFile SET EfileMsg = '-1'");
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    Pick(f->lstPayees, 0);
+    Click(f->optPreprinted);
+    dialogs.ExpectMsgBox(Containing("landscape"), ui::vbOK, "Printer Settings Reminder");
+    Click(f->optA);
+    QStringList opened;
+    entryScreens().offerEfile = [] { return true; };
+    entryScreens().showEfileGuide = [&](int) { opened << "guide"; };
+    entryScreens().showEfileAccount = [&] { opened << "account"; };
+    entryScreens().showEfileLogIn = [&] { opened << "login"; };
+    Click(f->cmdPrint);
+    testing_support::Settle();
+    EXPECT_TRUE(hooked.jobs.isEmpty());
+    EXPECT_EQ(Printed("1095C", 5, "1"), 0);
+    EXPECT_EQ(opened, (QStringList{"guide", "account"}));
+    EXPECT_EQ(ui::Forms::Find<frmTaxPrint>(), nullptr);
+    EXPECT_TRUE(gSelectedFormLink.isEmpty());
+}
+
+TEST_F(PrintScreen, TheTransmittalPrintsOverTheChosenFormsWithItsTextRestored)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddEmployee(6, 1, "Bob", "Lee", "234-56-7891");
+    AddFinished("1095C", 1, 5, "1");
+    AddFinished("1095C", 1, 6, "1");
+    Exec("UPDATE [1095C] SET PRINTED = -1, YEAR = '94'");
+    Exec("INSERT INTO [1094C] (COMPFEDID, CORRECTED, FEDERALID, P_NAME) VALUES (1, '', '20-1234567', 'Acme\"s Bakery')");
+    frmTaxPrint* f = OpenWith("Acme", "1094-C");
+    ASSERT_EQ(f->lstPayees->ListCount(), 2);
+    EXPECT_TRUE(f->optPreprinted->Value());
+    EXPECT_FALSE(f->optLaser->Enabled());
+    Click(f->cmdSelectAllTop);
+    dialogs.ExpectMsgBox(Containing("landscape"), ui::vbOK, "Printer Settings Reminder");
+    Click(f->optA);
+    EXPECT_TRUE(f->fraPage1094C->Visible());
+    int confirmations = 0;
+    entryScreens().confirmAuthoritativePrint = [&] { return ++confirmations > 0; };
+    QString nameWhilePrinting;
+    hooked.whilePrinting = [&](const QString&) { nameWhilePrinting = Text("SELECT P_NAME FROM TempPrint1094C"); };
+    dialogs.ExpectMsgBox("Would you like to print 1094-C form for 2 employee(s) only?\r\nClick YES to print 1094-C form for those "
+                         "employees.\r\nClick NO to terminate this process.",
+                         ui::vbYes, "Print Tax Form");
+    Click(f->cmdPrint);
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_EQ(hooked.jobs, QStringList{"Office Laser:rpt94c_hor_p1_pre.rpt"});
+    EXPECT_EQ(nameWhilePrinting, "Acme's Bakery");
+    EXPECT_EQ(Text("SELECT P_NAME FROM [1094C]"), "Acme\"s Bakery");   // the stored row is never converted
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE YEAR = 'C94'"), 2);
+    EXPECT_EQ(f->lstPrinted->ListCount(), 2);
+    EXPECT_EQ(f->lstPayees->ListCount(), 0);
+}
+
+TEST_F(PrintScreen, ATransmittalAnsweredNoPrintsAndMarksNothing)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddFinished("1095B", 1, 5, "1");
+    Exec("UPDATE [1095B] SET PRINTED = -1, YEAR = '94'");
+    frmTaxPrint* f = OpenWith("Acme", "1094-B");
+    Pick(f->lstPayees, 0);
+    dialogs.ExpectMsgBox(Containing("landscape"), ui::vbOK, "Printer Settings Reminder");
+    Click(f->optA);
+    dialogs.ExpectMsgBox(Containing("Would you like to print 1094-B form for 1 policy holder(s) only?"), ui::vbNo, "Print Tax Form");
+    Click(f->cmdPrint);
+    EXPECT_TRUE(hooked.jobs.isEmpty());
+    EXPECT_EQ(Text("SELECT YEAR FROM [1095B]"), "94");
+}
+
+TEST_F(PrintScreen, ContinuationPagesPrintApostrophesFromTheWorkTablesOnly)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddFinished("1095C", 1, 5, "1");
+    Exec("UPDATE [1095C2] SET PART3_23A = 'Kid O\"Neil'");
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    Click(f->optLaser);
+    f->chkContinuation->SetValue(1);
+    Pick(f->lstPayees, 0);
+    Click(f->optB);
+    dialogs.ExpectMsgBox(Containing("landscape"), ui::vbOK, "Printer Settings Reminder");
+    Click(f->optLandscape);
+    QString mainName, coveredName;
+    hooked.whilePrinting = [&](const QString&) {
+        mainName = Text("SELECT R_LNAME FROM TempPrint1095C");
+        coveredName = Text("SELECT PART3_23A FROM TempPrint1095C2");
+    };
+    Click(f->cmdPrint);
+    EXPECT_EQ(hooked.jobs, QStringList{"Office Laser:rpt95c_a_hor_p3_lazer.rpt"});
+    EXPECT_EQ(mainName, "O'Neil");
+    EXPECT_EQ(coveredName, "Kid O'Neil");
+    EXPECT_EQ(Text("SELECT PART3_23A FROM [1095C2]"), "Kid O\"Neil");
+    EXPECT_EQ(Text("SELECT R_LNAME FROM [1095C]"), "O\"Neil");
+}
+
+TEST_F(PrintScreen, ARunCannotBeStartedAgainWhileItRuns)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddFinished("1095C", 1, 5, "1");
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    Pick(f->lstPayees, 0);
+    ChooseLaserEmployeeLandscape(f);
+    bool runningSeen = false;
+    hooked.whilePrinting = [&](const QString&) {
+        runningSeen = f->Running() && !f->Enabled();
+        f->cmdPrint->OnClick();   // a click delivered while the job prints
+    };
+    Click(f->cmdPrint);
+    EXPECT_TRUE(runningSeen);
+    EXPECT_EQ(hooked.jobs.size(), 1);
+    EXPECT_TRUE(f->Enabled());
+    EXPECT_FALSE(f->Running());
+}
+
+TEST_F(PrintScreen, APreviewShowsTheFirstChosenFormAndMarksNothing)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddEmployee(6, 1, "Bob", "Lee", "234-56-7891");
+    AddFinished("1095C", 1, 5, "1");
+    AddFinished("1095C", 1, 6, "1");
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    Click(f->cmdSelectAllTop);
+    ChooseLaserEmployeeLandscape(f);
+    testing_support::SaveScreenshot(f, QStringLiteral("print_screen"));
+    Click(f->cmdPreview);
+    report::PreviewWindow* preview = taxprint::rptMain().LastPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_GE(preview->PageCount(), 1);
+    EXPECT_EQ(taxprint::rptMain().ReportFileName(), AppPath() + "Forms1/rpt95c_b_hor_p1_lazer.rpt");
+    const QString shots = qEnvironmentVariable("FILARION_SHOTS");
+    if (!shots.isEmpty())
+        testing_support::SaveWidgetPicture(preview, QDir(shots).filePath(QStringLiteral("print_preview_1095c.png")));
+    preview->close();
+    EXPECT_TRUE(hooked.jobs.isEmpty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE PRINTED <> 0"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Print1095C"), 0);
+}
+
+TEST_F(PrintScreen, ListTooltipsShowOnceThePointerHasRested)
+{
+    frmTaxPrint* f = Open();
+    f->lstPayees->OnMouseMove(0, 0, 10, 10);
+    EXPECT_EQ(f->lstPayees->ToolTipText(), "");
+    f->lstPayees->OnMouseMove(0, 0, 10, 10);
+    EXPECT_EQ(f->lstPayees->ToolTipText(), " List of employees available to print. ");
+    EXPECT_TRUE(f->Timer1->Enabled());
+    f->Timer1->OnTimer();
+    EXPECT_EQ(f->lstPayees->ToolTipText(), "");
+}
+
+// The e-file screen's two lists, filled by the same module into any list box.
+TEST_F(PrintScreen, TheEfileListsSplitByTheEfileMarkAndKeepTheirKeys)
+{
+    AddEmployee(5, 1, "Ann", "Zed", "234-56-7892");
+    AddEmployee(6, 1, "Bob", "Able", "234-56-7891");
+    AddEmployee(7, 1, "Cy", "Moss", "234-56-7890");
+    AddFinished("1095C", 1, 5, "1");
+    AddFinished("1095C", 1, 6, "1", "X");
+    AddFinished("1095C", 1, 7, "1");
+    Exec("UPDATE [1095C] SET EFILE = 'Y' WHERE PERSID = 7");
+    ui::Form form(QStringLiteral("frmEfileListsTest"));
+    // The form owns its controls.
+    ui::ListBox& toEfile = *new ui::ListBox(&form, QStringLiteral("lstPayees"), ui::vbMultiSelectSimple);
+    ui::ListBox& efiled = *new ui::ListBox(&form, QStringLiteral("lstEfiled"), ui::vbMultiSelectSimple);
+    auto persIds = [](const ui::ListBox& l) {
+        std::vector<long long> ids;
+        for (int i = 0; i < l.ListCount(); ++i)
+            ids.push_back(taxprint::RecipientKeyAt(&l, i)->persId);
+        return ids;
+    };
+    taxprint::EfileListChoice c{ListForm::F1095C, false, QStringLiteral("1"), QStringLiteral("Last Name")};
+    ASSERT_TRUE(taxprint::DisplayPayeesToEfile(&toEfile, c));
+    ASSERT_TRUE(taxprint::DisplayPayeesEfiled(&efiled, c));
+    EXPECT_EQ(persIds(toEfile), (std::vector<long long>{5}));   // the corrected form only with the correction box
+    EXPECT_EQ(persIds(efiled), (std::vector<long long>{7}));
+    EXPECT_EQ(taxprint::RecipientKeyAt(&efiled, 0), (taxprint::RecipientKey{7, "1", 1}));
+    c.corrected = true;
+    ASSERT_TRUE(taxprint::DisplayPayeesToEfile(&toEfile, c));
+    EXPECT_EQ(persIds(toEfile), (std::vector<long long>{6}));
+    // "Sort By" sorts the list not yet e-filed by TIN; "Sort by" the e-filed one.
+    Exec("UPDATE [1095C] SET EFILE = 'N', CORRECTED = ''");
+    c.corrected = false;
+    c.sort = QStringLiteral("Sort By");
+    ASSERT_TRUE(taxprint::DisplayPayeesToEfile(&toEfile, c));
+    EXPECT_EQ(persIds(toEfile), (std::vector<long long>{7, 6, 5}));
+    EXPECT_EQ(taxprint::EfileListSql(true, c).contains("ORDER BY"), false);
+    c.sort = QStringLiteral("Sort by");
+    EXPECT_EQ(taxprint::EfileListSql(false, c).contains("ORDER BY"), false);
+    // No form, or a company id that is not one: nothing is listed.
+    c.companyId = QStringLiteral("1 OR 1=1");
+    EXPECT_FALSE(taxprint::DisplayPayeesToEfile(&toEfile, c));
+    EXPECT_EQ(toEfile.ListCount(), 0);
+    taxprint::ForgetRecipientKeys(&toEfile);
+    taxprint::ForgetRecipientKeys(&efiled);
+}
