@@ -16,6 +16,7 @@
 #include "forms/1095b/frm1095B.h"
 #include "forms/1095c/frm1095C.h"
 #include "help/InstallHelpScreens.h"
+#include "import/frmDataImportPrep.h"
 #include "import/prior_year/modRollOverData.h"
 #include "printing/frmPrintCriteria.h"
 #include "printing/frmTaxPrinter.h"
@@ -202,6 +203,7 @@ void frmMain::WireUtilityEntries()
     InstallTaxPrinterScreen();
     InstallTaxPrintScreen();
     InstallReportScreens();
+    InstallImportScreens();
     InstallPriorYearScreens();
     entryScreens().checkEfilePasswordStrength = [] { CheckEfilePasswordStrength(); };
     InstallHelpScreens();

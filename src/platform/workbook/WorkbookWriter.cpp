@@ -167,6 +167,14 @@ void WorkbookWriter::SetColumnWidth(int sheet, int firstCol, int lastCol, double
               QStringLiteral("Columns %1-%2").arg(firstCol).arg(lastCol));
 }
 
+void WorkbookWriter::SetColumnTextFormat(int sheet, int firstCol, int lastCol)
+{
+    lxw_worksheet* ws = SheetAt(sheet, 1, firstCol);
+    if (ws && lastCol >= firstCol)
+        Check(worksheet_set_column(ws, lxw_col_t(firstCol - 1), lxw_col_t(lastCol - 1), LXW_DEF_COL_WIDTH, NumberFormat(QStringLiteral("@"))),
+              QStringLiteral("Columns %1-%2").arg(firstCol).arg(lastCol));
+}
+
 bool WorkbookWriter::Close(QString* error)
 {
     if (!closed_) {

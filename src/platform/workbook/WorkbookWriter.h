@@ -49,6 +49,8 @@ public:
     void WriteHeader(int sheet, int row, const QStringList& captions);
     // Width in characters of columns first..last.
     void SetColumnWidth(int sheet, int firstCol, int lastCol, double width);
+    // Columns first..last take what is typed as text ("@"), so leading zeros stay.
+    void SetColumnTextFormat(int sheet, int firstCol, int lastCol);
 
     // Writes the file. False with the first failure in error (the file is then not to be used).
     bool Close(QString* error = nullptr);

@@ -1,0 +1,188 @@
+#include "import/modImportDataFile.h"
+#include "app/MainWindowParts.h"
+#include "data/DBObj.h"
+#include "data/Services.h"
+#include "data/TextRoutines.h"
+#include "forms/1094c/modTransmittal.h"
+#include "import/ImportCommit.h"
+#include "import/frmDataImportPrep.h"
+#include "import/modAppend1095B.h"
+#include "import/modAppend1095C.h"
+#include "import/modCleanUp1095B.h"
+#include "import/modCleanUp1095C.h"
+#include "platform/ui/Ui.h"
+
+QString gImportTableName;
+QString gImportFilePath;
+
+namespace {
+
+bool CompanyOf(ImportHandOver& screen, qint32& id)
+{
+    return screen.txtCompID && IdFromText(screen.txtCompID->Text(), id);
+}
+
+// Runs statements in order until one is refused; the refusal's words stay in error.
+class Steps {
+public:
+    void Run(const QString& sql, const std::vector<db::Value>& params, const QString& label)
+    {
+        if (ok_)
+            ok_ = gDatabase().Run(sql, params, label, &error_);
+    }
+    bool ok() const { return ok_; }
+    QString error() const { return error_; }
+
+private:
+    bool ok_ = true;
+    QString error_;
+};
+
+} // namespace
+
+QString StagingTableOf(const QString& formCode) { return QStringLiteral("y15") + formCode; }
+
+RouteResult OpenExcelTaxFile(frmDataImportPrep& screen)
+{
+    ui::FileDialogOptions options;
+    options.title = QStringLiteral("Open Tax File");
+    options.defaultExt = QStringLiteral(".xls");
+    options.initialDir = AppPath();
+    options.filter = QStringLiteral("MS Excel (*.xls; *.xlsx) |*.xls; *.xlsx|");
+    options.fileMustExist = true;
+    const QString path = ui::dialogs().GetOpenFileName(options);
+    if (path.isEmpty()) {
+        screen.cboTaxForm->SetText(QString());
+        return {RouteEnd::Cancelled, {}};
+    }
+    if (screen.optSpreadsheet->Value() && screen.cboTaxForm->Text().isEmpty())
+        return {RouteEnd::Cancelled, {}};
+    const QString code = screen.txtFormList->Text();
+    if (code != QLatin1String("1095B") && code != QLatin1String("1095C"))
+        return {RouteEnd::Failed, QStringLiteral("Please select type of tax form.")};
+
+    screen.lblDirectory->SetCaption(path);
+    ui::DoEvents();
+    app::SetMainPointer(ui::vbArrowHourglass);
+    const bool formB = code == QLatin1String("1095B");
+    ImportStepResult step = formB ? ReadExcelSheet1095B(screen) : ReadExcelSheet1095C(screen);
+    ui::DoEvents();
+    if (step.ok) {
+        step = formB ? CopyGridToStaging1095B(screen) : CopyGridToStaging1095C(screen);
+        ui::DoEvents();
+    }
+    if (step.ok) {
+        step = CleanUpStagedTaxRows(screen);
+        ui::DoEvents();
+    }
+    app::SetMainPointer(ui::vbDefault);
+    if (!step.ok)
+        return {RouteEnd::Failed, step.message};
+    return {RouteEnd::Done, {}};
+}
+
+RouteResult OpenTextDataFile(frmDataImportPrep& screen)
+{
+    ui::FileDialogOptions options;
+    options.title = QStringLiteral("Open Data File");
+    options.defaultExt = QStringLiteral(".txt");
+    options.initialDir = AppPath();
+    options.filter = QStringLiteral("Text File (*.txt) |*.txt|Comma Separate Value (*.csv) |*.csv|");
+    options.fileMustExist = true;
+    const QString path = ui::dialogs().GetOpenFileName(options);
+    if (path.isEmpty()) {
+        app::SetMainPointer(ui::vbDefault);
+        return {RouteEnd::Cancelled, {}};
+    }
+    if (screen.optASCII->Value() && screen.cboTaxForm->Text().isEmpty())
+        return {RouteEnd::Cancelled, {}};
+    gImportFilePath = path;
+    return {RouteEnd::Failed, QStringLiteral("The text import is not available in this build.")};
+}
+
+ImportStepResult CleanUpStagedTaxRows(frmDataImportPrep& screen)
+{
+    const QString code = screen.txtFormList->Text();
+    if (code != QLatin1String("1095B") && code != QLatin1String("1095C"))
+        return ImportStepResult::Done();
+    app::SetMainPointer(ui::vbArrowHourglass);
+    const import_staging::CleanUpResult cleaned = code == QLatin1String("1095B") ? CleanUpStaging1095B(screen) : CleanUpStaging1095C(screen);
+    app::SetMainPointer(ui::vbDefault);
+    if (!cleaned.ok)
+        return ImportStepResult::Failed(cleaned.message);
+    screen.txtOriginal->SetText(QString::number(cleaned.original));
+    screen.txtErrors->SetText(QString::number(cleaned.errors));
+    screen.txtTotal->SetText(QString::number(cleaned.total));
+    return ImportStepResult::Done();
+}
+
+ImportStepResult SaveImportedTaxData(frmDataImportPrep& screen)
+{
+    const QString code = screen.txtFormList->Text();
+    qint32 id = 0;
+    if ((code != QLatin1String("1095B") && code != QLatin1String("1095C")) || !CompanyOf(screen, id))
+        return ImportStepResult::Done();
+    db::Database* db = gDatabase().GetDBHandle();
+    if (!db)
+        return ImportStepResult::Failed(QStringLiteral("The database is not open."));
+    try {
+        if (db->Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + StagingTableOf(code) + QStringLiteral(" WHERE COMPFEDID = ?"),
+                       {static_cast<long long>(id)})
+                .toLongLong() == 0)
+            return ImportStepResult::Done();
+    } catch (const db::Error& e) {
+        return ImportStepResult::Failed(QStringLiteral("The staged rows could not be read: ") + e.text());
+    }
+
+    app::SetMainPointer(ui::vbArrowHourglass);
+    screen.SSPanel->SetCaption(QStringLiteral(" Save tax records..."));
+    screen.SSPanel->Refresh();
+    db::Transaction work(db);
+    ImportStepResult result = code == QLatin1String("1095B") ? SaveStaging1095B(screen) : SaveStaging1095C(screen);
+    if (result.ok && code == QLatin1String("1095C") && !Build1094CForCompany(QString::number(id)))
+        result = ImportStepResult::Failed(QStringLiteral("The company's 1094-C could not be rebuilt. Nothing of this import was stored."));
+    if (result.ok) {
+        // Every employee's country name from the country list, by the country code.
+        Steps steps;
+        steps.Run(QStringLiteral("UPDATE PERSON SET CountryCode = '' WHERE CountryCode IS NULL"), {},
+                  QStringLiteral("Update CountryCode field in PERSON table"));
+        steps.Run(QStringLiteral("UPDATE PERSON SET CountryName = '' WHERE CountryName IS NULL"), {},
+                  QStringLiteral("Update CountryName field in PERSON table"));
+        steps.Run(QStringLiteral("UPDATE PERSON SET CountryName = (SELECT c.CountryName FROM SSA_Country c WHERE c.CountryCode = PERSON.CountryCode "
+                                 "LIMIT 1) WHERE CountryCode IN (SELECT CountryCode FROM SSA_Country)"),
+                  {}, QStringLiteral("Update CountryName field in PERSON table"));
+        if (!steps.ok())
+            result = ImportStepResult::Failed(QStringLiteral("The employees' countries could not be updated (") + steps.error() +
+                                              QStringLiteral("). Nothing of this import was stored."));
+    }
+    if (result.ok && !work.Commit())
+        result = ImportStepResult::Failed(QStringLiteral("The import could not be stored (") + work.Error() +
+                                          QStringLiteral("). Nothing of this import was stored."));
+    app::SetMainPointer(ui::vbDefault);
+    return result;
+}
+
+ImportStepResult ResetCompanyTaxForms(ImportHandOver& screen)
+{
+    qint32 id = 0;
+    if (!CompanyOf(screen, id))
+        return ImportStepResult::Failed(QStringLiteral("Please select a company first."));
+    db::Transaction work(gDatabase().GetDBHandle());
+    Steps steps;
+    for (const char* table : {"[1095B]", "[1095B2]", "[1095C]", "[1095C2]", "[1094B]", "[1094C]"})
+        steps.Run(QStringLiteral("DELETE FROM %1 WHERE COMPFEDID = ?").arg(QLatin1String(table)), {static_cast<long long>(id)},
+                  QStringLiteral("Reset Tax file"));
+    if (!steps.ok())
+        return ImportStepResult::Failed(steps.error());
+    if (!work.Commit())
+        return ImportStepResult::Failed(work.Error());
+    return ImportStepResult::Done();
+}
+
+QString NextEmployeePersID(ImportHandOver& screen)
+{
+    qint32 id = 0;
+    if (!CompanyOf(screen, id))
+        return QStringLiteral("1");
+    return import_commit::GetNextPersID(id);
+}

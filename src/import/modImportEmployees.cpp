@@ -1,0 +1,374 @@
+#include "import/modImportEmployees.h"
+#include "app/MainWindowParts.h"
+#include "data/Conversions.h"
+#include "data/DBObj.h"
+#include "data/Services.h"
+#include "data/TextRoutines.h"
+#include "data/TinRoutines.h"
+#include "import/ErrorList.h"
+#include "import/ImportCommit.h"
+#include "import/frmDataImportPrep.h"
+#include "import/modImportDataFile.h"
+#include "platform/ui/Ui.h"
+#include "platform/workbook/Workbook.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Import Data");
+const QString kFileType = QStringLiteral("Employees List");
+
+// The columns A to P of "RecipientList": staging column, characters kept, apostrophes kept as quotes.
+struct ListColumn {
+    const char* name;
+    int width;
+    bool quotes;
+};
+const ListColumn kColumns[] = {
+    {"EE_SSN", 20, false},    {"FIRSTNAME", 40, true}, {"MIDDLENAME", 1, false}, {"LASTNAME", 40, true},
+    {"SUFFIX", 3, false},     {"NAME2", 40, true},     {"ADDRESS1", 40, true},   {"ADDRESS2", 40, true},
+    {"CITY", 40, true},       {"STATE", 2, false},     {"ZIP", 10, false},       {"PROVINCE", 23, false},
+    {"POSTALCODE", 10, false}, {"COUNTRYCODE", 2, false}, {"PHONE", 15, false},  {"IDNUMBER", 20, false},
+};
+constexpr int kColumnCount = 16;
+
+db::Database* Db() { return gDatabase().GetDBHandle(); }
+
+void Status(frmDataImportPrep& screen, const QString& text)
+{
+    screen.SSPanel->SetVisible(true);
+    screen.SSPanel->SetCaption(text);
+    screen.SSPanel->Refresh();
+}
+
+void ResetGrid(frmDataImportPrep& screen)
+{
+    screen.gridExcel->SetRows(2);
+    screen.gridExcel->SetCols(2);
+    screen.gridExcel->Clear();
+}
+
+// Statements in order until one is refused; the refusal names its step.
+class Steps {
+public:
+    bool Run(const QString& sql, const std::vector<db::Value>& params, const QString& label)
+    {
+        if (!ok_)
+            return false;
+        QString why;
+        ok_ = gDatabase().Run(sql, params, label, &why);
+        if (!ok_)
+            error_ = label + QStringLiteral(": ") + why;
+        return ok_;
+    }
+    bool Take(const ImportStepResult& r)
+    {
+        if (ok_ && !r.ok) {
+            ok_ = false;
+            error_ = r.message;
+        }
+        return ok_;
+    }
+    void Fail(const QString& why)
+    {
+        if (ok_) {
+            ok_ = false;
+            error_ = why;
+        }
+    }
+    bool ok() const { return ok_; }
+    const QString& error() const { return error_; }
+
+private:
+    bool ok_ = true;
+    QString error_;
+};
+
+std::unique_ptr<db::Recordset> Read(Steps& steps, const QString& sql, const std::vector<db::Value>& params)
+{
+    if (!steps.ok())
+        return nullptr;
+    try {
+        return Db()->OpenRecordset(sql, params, db::dbOpenSnapshot);
+    } catch (const db::Error& e) {
+        steps.Fail(e.text());
+        return nullptr;
+    }
+}
+
+} // namespace
+
+QString EmployeeTinFinding(const QString& tin)
+{
+    if (tin == QLatin1String("APPLIED FOR"))
+        return QString();
+    const auto at = [&tin](int position) { return tin.size() >= position ? tin.at(position - 1) : QChar(); };
+    const QChar dash(QLatin1Char('-'));
+    if (at(3) != dash && tin.size() == 10)
+        return QStringLiteral("TIN not in proper format");
+    if (at(3) != dash && at(4) != dash)
+        return QStringLiteral("TIN not in proper format");
+    if (at(3) == dash && tin.size() != 10)
+        return QStringLiteral("Incorrect TIN");
+    if (at(4) == dash && tin.size() != 11)
+        return QStringLiteral("Incorrect TIN");
+    if (tin.size() == 11 && !IsValidSsn(tin))
+        return QStringLiteral("Invalid TIN");
+    if (tin.size() == 10 && !IsValidEinPrefix(tin))
+        return QStringLiteral("Invalid TIN");
+    return QString();
+}
+
+ImportStepResult ImportEmployeeList(frmDataImportPrep& screen)
+{
+    const QString refusal = QStringLiteral("Wrong worksheet for ") + screen.cboTaxForm->Text() + QStringLiteral(" is selected.") +
+                            QStringLiteral("\r\n") + QStringLiteral("And worksheet should be named: RecipientList");
+    ui::FileDialogOptions options;
+    options.title = QStringLiteral("Open employee file");
+    options.defaultExt = QStringLiteral(".xls");
+    options.initialDir = AppPath();
+    options.filter = QStringLiteral("MS Excel (*.xls; *.xlsx) |*.xls; *.xlsx|");
+    options.fileMustExist = true;
+    const QString path = ui::dialogs().GetOpenFileName(options);
+    if (path.isEmpty())
+        return ImportStepResult::Done();
+    qint32 company = 0;
+    if (!IdFromText(screen.txtCompID->Text(), company))
+        return ImportStepResult::Failed(QStringLiteral("Please select a company first."));
+    screen.lblDirectory->SetCaption(path);
+    gDatabase().Run(QStringLiteral("DELETE FROM ImportPayees WHERE COMPANYID = ?"), {static_cast<long long>(company)},
+                    QStringLiteral("Delete ImportPayees"));
+    ReadExcelSheet(screen);
+    ui::DoEvents();
+    screen.SetMousePointer(ui::vbArrowHourglass);
+    ImportStepResult staged = LoadImportPayees(screen);
+    ui::DoEvents();
+    long long rows = 0;
+    if (staged.ok && Db())
+        rows = Db()->Scalar(QStringLiteral("SELECT COUNT(*) FROM ImportPayees WHERE COMPANYID = ?"), {static_cast<long long>(company)})
+                   .toLongLong();
+    if (!staged.ok || rows == 0) {
+        screen.SSPanel->SetCaption(QString());
+        ResetGrid(screen);
+        screen.SetMousePointer(ui::vbDefault);
+        if (!staged.ok)
+            return staged;
+        ui::MsgBox(refusal, ui::vbOKOnly + ui::vbCritical, kTitle);
+        return ImportStepResult::Done();
+    }
+    const ImportStepResult saved = SaveImportedPayees(screen);
+    ResetGrid(screen);
+    screen.SetMousePointer(ui::vbDefault);
+    return saved;
+}
+
+ImportStepResult ReadExcelSheet(frmDataImportPrep& screen)
+{
+    const int n = static_cast<int>(Val(screen.txtExcelRecord->Text()));
+    if (n <= 0)
+        return ImportStepResult::Done();
+    ui::Grid* grid = screen.gridExcel;
+    grid->SetRows(1);
+    grid->Refresh();
+    grid->SetColWidth(0, 450);
+    grid->SetCols(17);
+    grid->SetRows(n + 2);
+    for (int r = 1; r <= n + 1; ++r)
+        grid->SetTextMatrix(r, 0, QString::number(r));
+    for (int c = 1; c <= kColumnCount; ++c)
+        grid->SetTextMatrix(0, c, ColumnLetters(short(c)));
+    wb::Status status;
+    std::unique_ptr<wb::Sheet> sheet;
+    if (auto book = wb::Workbook::Open(screen.lblDirectory->Caption(), &status))
+        sheet = book->ReadSheet(QStringLiteral("RecipientList"), &status);
+    ui::DoEvents();
+    grid->SetCols(18);
+    grid->SetRows(n + 3);
+    if (!sheet)
+        return ImportStepResult::Failed(status.message);   // the empty grid stages nothing: the refusal follows
+    for (int r = 1; r <= n + 2; ++r) {
+        for (int c = 1; c <= 17; ++c)
+            grid->SetTextMatrix(r, c, sheet->Cell(r, c));
+        if (r % 50 == 0 || r == n + 2)
+            Status(screen, QStringLiteral("Reading: ") + QString::number(r - 3) + QStringLiteral(" records"));
+    }
+    return ImportStepResult::Done();
+}
+
+ImportStepResult LoadImportPayees(frmDataImportPrep& screen)
+{
+    qint32 company = 0;
+    if (!IdFromText(screen.txtCompID->Text(), company))
+        return ImportStepResult::Failed(QStringLiteral("Please select a company first."));
+    Status(screen, QStringLiteral("Importing..."));
+    QString sql = QStringLiteral("INSERT INTO ImportPayees (COMPANYID");
+    for (const ListColumn& c : kColumns)
+        sql += QStringLiteral(", ") + QLatin1String(c.name);
+    sql += QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(kColumnCount) + QLatin1Char(')');
+
+    db::Transaction work(Db());
+    Steps steps;
+    ui::Grid* grid = screen.gridExcel;
+    for (int i = 2; i <= grid->Rows() - 2 && steps.ok(); ++i) {
+        std::vector<db::Value> values{static_cast<long long>(company)};
+        for (int c = 0; c < kColumnCount; ++c) {
+            QString v = grid->TextMatrix(i, c + 1).trimmed().left(kColumns[c].width);
+            if (kColumns[c].quotes)
+                v = ApostropheToQuote(v);
+            values.emplace_back(v);
+        }
+        steps.Run(sql, values, QStringLiteral("Stage the employee list"));
+    }
+    steps.Run(QStringLiteral("DELETE FROM ImportPayees WHERE COMPANYID = ? AND EE_SSN = '' AND FIRSTNAME = '' AND NAME2 = ''"),
+              {static_cast<long long>(company)}, QStringLiteral("Delete Blank row in ImportPayees"));
+    if (steps.ok() && !work.Commit())
+        steps.Fail(work.Error());
+    ui::DoEvents();
+    if (!steps.ok())
+        return ImportStepResult::Failed(QStringLiteral("The employee list could not be read into the program (") + steps.error() +
+                                        QStringLiteral("). Nothing was imported."));
+    return ImportStepResult::Done();
+}
+
+// The checks and the save run as one unit of work: the company's employees are replaced or added
+// to, or, when any step fails, left as they were.
+ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
+{
+    qint32 id = 0;
+    if (!IdFromText(screen.txtCompID->Text(), id))
+        return ImportStepResult::Failed(QStringLiteral("Please select a company first."));
+    const db::Value company(static_cast<long long>(id));
+    const bool append = screen.chkAppend->Value() != 0;
+    db::Transaction work(Db());
+    Steps steps;
+
+    // Row clean-up: slashes in TINs, the stored-text quote, a ZIP that lost its leading zero.
+    Status(screen, QStringLiteral("Updating..."));
+    if (auto rs = Read(steps, QStringLiteral("SELECT rowid, EE_SSN, FIRSTNAME, LASTNAME, NAME2, ADDRESS1, ADDRESS2, CITY, PROVINCE, ZIP, PHONE "
+                                             "FROM ImportPayees WHERE COMPANYID = ? ORDER BY EE_SSN"),
+                       {company})) {
+        for (; !rs->Eof() && steps.ok(); rs->MoveNext()) {
+            QString zip = rs->Fields(9).toString();
+            if (zip.trimmed().size() == 4)
+                zip = QLatin1Char('0') + zip.trimmed();
+            QString phone = rs->Fields(10).toString();
+            if (!phone.isEmpty())
+                phone = FormatPhone(StripDashes(phone));
+            QString tin = SlashToDash(rs->Fields(1).toString());
+            if (!IsNumeric(StripDashes(tin)))
+                tin = QStringLiteral("APPLIED FOR");
+            std::vector<db::Value> values{tin};
+            for (int c = 2; c <= 8; ++c)
+                values.emplace_back(ApostropheToQuote(rs->Fields(c).toString()));
+            values.emplace_back(zip);
+            values.emplace_back(phone);
+            values.push_back(rs->Fields(0).value());
+            steps.Run(QStringLiteral("UPDATE ImportPayees SET EE_SSN = ?, FIRSTNAME = ?, LASTNAME = ?, NAME2 = ?, ADDRESS1 = ?, ADDRESS2 = ?, "
+                                     "CITY = ?, PROVINCE = ?, ZIP = ?, PHONE = ? WHERE rowid = ?"),
+                      values, QStringLiteral("Update ImportPayees"));
+        }
+    }
+    ui::DoEvents();
+
+    // The TIN rules; a row that fails is listed and leaves the staging table with every row of its TIN.
+    Status(screen, QStringLiteral("Check TIN errors..."));
+    ErrorList errors(id, kFileType, QStringLiteral("ImportPayees"), ErrorList::Source::EmployeeList());
+    steps.Take(errors.Begin());
+    steps.Take(errors.StartPass());
+    if (auto rs = Read(steps, QStringLiteral("SELECT rowid, EE_SSN FROM ImportPayees WHERE COMPANYID = ? ORDER BY EE_SSN"), {company})) {
+        for (; !rs->Eof() && steps.ok(); rs->MoveNext()) {
+            const QString tin = rs->Fields(1).toString();
+            const QString finding = EmployeeTinFinding(tin);
+            if (!finding.isEmpty())
+                steps.Take(errors.Record(rs->Fields(0).toLongLong(), tin, finding, QStringLiteral("Record Wrong TIN")));
+        }
+    }
+    if (steps.ok())
+        steps.Take(errors.List(ErrorList::Notes::InListing, [](const QString& text) { return text; }));
+    if (steps.ok())
+        steps.Take(errors.Reject());
+    ui::DoEvents();
+
+    // The save into PERSON.
+    if (!append)
+        steps.Run(QStringLiteral("DELETE FROM PERSON WHERE CompanyID = ?"), {company}, QStringLiteral("Reset PERSON table"));
+    if (steps.ok())
+        steps.Take(ResetCompanyTaxForms(screen));
+    Status(screen, QStringLiteral("Saving data list ..."));
+    steps.Run(QStringLiteral("INSERT INTO PERSON (PERSID, COMPANYID, COMP_ID, SSN, LNAME, MNAME, FNAME, SUFFIX, NAME2, ADDRESS1, ADDRESS2, "
+                             "CITY, STATE, ZIP, PROVINCE, POSTALCODE, COUNTRYCODE, PHONE, ControlID) SELECT 0, COMPANYID, ?, EE_SSN, "
+                             "LASTNAME, MIDDLENAME, FIRSTNAME, SUFFIX, NAME2, ADDRESS1, ADDRESS2, CITY, STATE, ZIP, PROVINCE, POSTALCODE, "
+                             "COUNTRYCODE, PHONE, IDNUMBER FROM ImportPayees WHERE COMPANYID = ?"),
+              {screen.txtPayerTIN->Text(), company}, QStringLiteral("UPDATE ADDRESS1 OF ImportPayees"));
+    // TINs of neither the EIN nor the SSN length are not kept (this company's employees only).
+    steps.Run(QStringLiteral("DELETE FROM PERSON WHERE (LENGTH(SSN) < 10 OR LENGTH(SSN) > 11) AND COMPANYID = ?"), {company},
+              QStringLiteral("DELETE WRONG SSN OF PERSON"));
+    steps.Run(QStringLiteral("UPDATE PERSON SET CHKSSN = 0 WHERE LENGTH(SSN) = 10 AND COMPANYID = ?"), {company},
+              QStringLiteral("UPDATE CHKSSN OF PERSON"));
+    steps.Run(QStringLiteral("UPDATE PERSON SET CHKSSN = 0 WHERE SSN = 'APPLIED FOR' AND COMPANYID = ?"), {company},
+              QStringLiteral("UPDATE CHKSSN OF PERSON"));
+    if (auto rs = Read(steps, QStringLiteral("SELECT rowid, SSN, FNAME, MNAME, LNAME, NAME2 FROM PERSON WHERE COMPANYID = ?"), {company})) {
+        for (; !rs->Eof() && steps.ok(); rs->MoveNext())
+            steps.Run(QStringLiteral("UPDATE PERSON SET NAMELIST = ? WHERE rowid = ?"),
+                      {import_commit::BuildNameList(rs->Fields(1).toString(), rs->Fields(2).toString(), rs->Fields(3).toString(),
+                                                    rs->Fields(4).toString(), rs->Fields(5).toString()),
+                       rs->Fields(0).value()},
+                      QStringLiteral("UPDATE NameList OF PERSON"));
+    }
+    Status(screen, QStringLiteral("Create ID . . ."));
+    if (auto rs = Read(steps, QStringLiteral("SELECT rowid FROM PERSON WHERE PERSID = 0 AND COMPANYID = ? ORDER BY SSN, rowid"), {company})) {
+        long long next = NextEmployeePersID(screen).toLongLong();
+        for (; !rs->Eof() && steps.ok(); rs->MoveNext())
+            steps.Run(QStringLiteral("UPDATE PERSON SET PERSID = ? WHERE rowid = ?"), {next++, rs->Fields(0).value()}, QStringLiteral("Create ID"));
+    }
+    steps.Run(QStringLiteral("UPDATE PERSON SET CountryCode = '' WHERE CountryCode IS NULL"), {},
+              QStringLiteral("Update CountryCode field in PERSON table"));
+    steps.Run(QStringLiteral("UPDATE PERSON SET CountryName = '' WHERE CountryName IS NULL"), {},
+              QStringLiteral("Update CountryName field in PERSON table"));
+    steps.Run(QStringLiteral("UPDATE PERSON SET CountryName = (SELECT c.CountryName FROM SSA_Country c WHERE c.CountryCode = PERSON.CountryCode "
+                             "LIMIT 1) WHERE CountryCode IN (SELECT CountryCode FROM SSA_Country)"),
+              {}, QStringLiteral("Update CountryName field in PERSON table"));
+
+    // Duplicates: of the rows with one SSN and one name list the first (the lowest number) stays.
+    steps.Run(QStringLiteral("DELETE FROM PayeeCntErr"), {}, QStringLiteral("Clear off PayeeCntErr table"));
+    if (auto rs = Read(steps, QStringLiteral("SELECT rowid, SSN, PERSID, NAMELIST FROM PERSON WHERE COMPANYID = ? ORDER BY SSN, NAMELIST, PERSID"),
+                       {company})) {
+        QString anchorSsn, anchorList;
+        bool first = true;
+        std::vector<db::Value> doomed;
+        for (; !rs->Eof() && steps.ok(); rs->MoveNext()) {
+            const QString ssn = rs->Fields(1).toString();
+            const QString list = rs->Fields(3).toString();
+            if (!first && ssn == anchorSsn && list == anchorList) {
+                steps.Run(QStringLiteral("INSERT INTO PayeeCntErr (Comp_ID, EE_SSN, CompName) VALUES (?, ?, ?)"),
+                          {QString::number(id), ssn, rs->Fields(2).toString()}, QStringLiteral("Record Duplicate SSN"));
+                doomed.push_back(rs->Fields(0).value());
+                continue;
+            }
+            first = false;
+            anchorSsn = ssn;
+            anchorList = list;
+        }
+        for (const db::Value& row : doomed)
+            steps.Run(QStringLiteral("DELETE FROM PERSON WHERE rowid = ?"), {row}, QStringLiteral("Delete extra SSN in PERSON table"));
+    }
+    steps.Run(QStringLiteral("DELETE FROM ImportPayees WHERE COMPANYID = ?"), {company}, QStringLiteral("Cleanup IMPORTPAYEES"));
+    steps.Run(QStringLiteral("DELETE FROM PayeeCntErr"), {}, QStringLiteral("Clear dupes"));
+    if (steps.ok() && !work.Commit())
+        steps.Fail(work.Error());
+    if (!steps.ok()) {
+        work.Rollback();
+        Status(screen, QString());
+        gDatabase().Run(QStringLiteral("DELETE FROM ImportPayees WHERE COMPANYID = ?"), {company}, QStringLiteral("Cleanup IMPORTPAYEES"));
+        return ImportStepResult::Failed(QStringLiteral("The employee list could not be saved (") + steps.error() +
+                                        QStringLiteral("). The company's employees are as they were."));
+    }
+    Status(screen, QStringLiteral("Employee List Imported."));
+    ui::DoEvents();
+    if (Db()->Scalar(QStringLiteral("SELECT COUNT(*) FROM TempPayeeErr WHERE CompanyID = ?"), {company}).toLongLong() > 0)
+        ui::MsgBox(QStringLiteral("There were errors found during the import process.  ") +
+                       QStringLiteral("To view the specific errors, go to Companies & Employees in the navigation bar, ") +
+                       QStringLiteral("select View Import Error List then select the Error List from the drop down menu."),
+                   ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Errors Found"));
+    ui::DoEvents();
+    return ImportStepResult::Done();
+}

@@ -1,0 +1,22 @@
+// The employee-list import of "Import Data": the worksheet "RecipientList" of a workbook read into
+// the preview grid, its rows staged in ImportPayees, cleaned and judged by the TIN rules (rows
+// that fail go to the import error list as "Employees List"), and saved into PERSON for the
+// company, replacing or adding to its employees as the user chose. Each step says how it ended;
+// the save is one unit of work, so that a failure leaves the company's employees as they were.
+#pragma once
+#include "import/ImportHandOver.h"
+
+class frmDataImportPrep;
+
+// The whole road after the Overwrite / Add answer: file choice, reading, staging, save.
+ImportStepResult ImportEmployeeList(frmDataImportPrep& screen);
+// The worksheet "RecipientList" (rows 2 to txtExcelRecord + 1, columns A to P) into gridExcel.
+ImportStepResult ReadExcelSheet(frmDataImportPrep& screen);
+// gridExcel's rows into ImportPayees for the company, trimmed and cut to the columns' widths.
+ImportStepResult LoadImportPayees(frmDataImportPrep& screen);
+// The checks, the error list and the save into PERSON (with the company's tax forms reset).
+ImportStepResult SaveImportedPayees(frmDataImportPrep& screen);
+
+// The TIN rules of an employee list, in their order: the text recorded for a TIN that fails, or
+// the empty text for one that passes ("APPLIED FOR" always passes).
+QString EmployeeTinFinding(const QString& tin);

@@ -1,0 +1,265 @@
+// "Import Data" used as a user would: a company and a template chosen, a record count typed, a
+// workbook picked, Overwrite or Add answered; then the stored employees and forms, the counts and
+// the status text. Failures store nothing; Reset Database and Get Template act on one company.
+#include "data/DBObj.h"
+#include "import/StagingCopy.h"
+#include "import/frmDataImportPrep.h"
+#include "platform/workbook/Workbook.h"
+#include "platform/workbook/WorkbookWriter.h"
+#include "support/Drivers.h"
+#include "support/ProgramFolder.h"
+#include "support/Screenshots.h"
+#include "support/TestDatabase.h"
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <gtest/gtest.h>
+
+using testing_support::Click;
+using testing_support::Pick;
+using testing_support::Type;
+
+namespace {
+
+db::Database& Db() { return *gDatabase().GetDBHandle(); }
+long long Count(const QString& sql) { return Db().Scalar(sql).toLongLong(); }
+
+QString Rows(const QString& sql)
+{
+    QStringList rows;
+    auto rs = Db().OpenRecordset(sql, db::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QStringList row;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            row << rs->Fields(i).toString();
+        rows << row.join('|');
+    }
+    return rows.join(';');
+}
+
+const QString kOverwrite = QStringLiteral("You are about to import a list of tax data of 1095-C for this company?");
+
+class ImportScreen : public testing_support::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        folder = std::make_unique<testing_support::ProgramFolder>(false);
+        ASSERT_TRUE(testing_support::CopyDeliveredDatabase(folder->file(QStringLiteral("w2015.mdb"))));
+        ASSERT_TRUE(OpenProgramDatabase());
+        Db().Execute("DELETE FROM COMPANY");
+        Db().Execute("INSERT INTO COMPANY (COMPANYID, NAME, NAME2, COMP_ID, ADDRESS1, CITY, STATE, ZIP) "
+                     "VALUES (7, 'Acme Tools', '', '12-3456789', '1 Main St', 'Springfield', 'IL', '62701')");
+        Db().Execute("INSERT INTO COMPANY (COMPANYID, NAME, NAME2, COMP_ID) VALUES (123456, 'Zeta \"s Shop', '', '98-7654321')");
+        // A stored form of each company, with its page and transmittal.
+        for (const char* id : {"7", "123456"}) {
+            Db().Execute(QStringLiteral("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME) VALUES (1, %1, '999-00-0001', 'Old', 'Timer')").arg(id));
+            Db().Execute(QStringLiteral("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT, R_SSN) VALUES (%1, 1, '1', '999-00-0001')").arg(id));
+            Db().Execute(QStringLiteral("INSERT INTO [1095C2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (%1, 1, '1')").arg(id));
+            Db().Execute(QStringLiteral("INSERT INTO [1094C] (COMPFEDID, CORRECTED) VALUES (%1, '')").arg(id));
+            Db().Execute(QStringLiteral("INSERT INTO ControlID (COMPANYID, PERSID, TaxForm) VALUES (%1, 1, '1095C')").arg(id));
+        }
+        screen = frmDataImportPrepForm();
+        testing_support::ShowForm(screen);
+    }
+
+    void TearDown() override
+    {
+        testing_support::ScreenTest::TearDown();
+        gDatabase().CloseDB();
+    }
+
+    // A "y151095C" (or "y151095B") workbook: one form per row from row 10, by the staging columns' places.
+    QString Workbook1095C(const std::vector<std::map<QString, QString>>& rows, bool formB = false)
+    {
+        const QString path = folder->file(QStringLiteral("forms.xlsx"));
+        wb::WorkbookWriter out(path);
+        const int sheet = out.AddSheet(formB ? QStringLiteral("y151095B") : QStringLiteral("y151095C"));
+        std::map<QString, int> place;
+        for (const auto& c : formB ? import_staging::Columns1095B() : import_staging::Columns1095C())
+            if (c.sheetColumn > 0) {
+                place[c.name] = c.sheetColumn;
+                out.WriteString(sheet, 1, c.sheetColumn, c.name);
+            }
+        int row = 10;
+        for (const auto& values : rows) {
+            for (const auto& [column, text] : values)
+                out.WriteString(sheet, row, place.at(column), text);
+            ++row;
+        }
+        EXPECT_TRUE(out.Close());
+        return path;
+    }
+
+    // Company and template chosen, the record count typed.
+    void Choose(const QString& company, const QString& form, const QString& records)
+    {
+        Pick(screen->cboCompany, company);
+        if (form != QLatin1String("Employees List"))
+            dialogs.ExpectMsgBox(testing_support::Containing("a maximum of 6 covered individuals"), ui::vbOK, form + " Import Notice");
+        Pick(screen->cboTaxForm, form);
+        Type(screen->txtExcelRecord, records);
+    }
+
+    QString CompanyEntry(int index) { return screen->cboCompany->List(index); }
+
+    std::unique_ptr<testing_support::ProgramFolder> folder;
+    frmDataImportPrep* screen = nullptr;
+};
+
+TEST_F(ImportScreen, AWorkbookOf1095CFormsIsStoredOverTheCompanysFormsAndRebuildsIts1094C)
+{
+    const QString path = Workbook1095C({
+        {{"R_FNAME", "Ann"}, {"R_LNAME", "O'Neil"}, {"R_SSN", "301-22-3333"}, {"CODE_14_ALL", "1E"}, {"AMT_15_ALL", "95.5"},
+         {"R_POSTALCODE", "2134"}},
+        {{"R_FNAME", "Bob"}, {"R_LNAME", "Ray"}, {"R_SSN", "102-33-4444"}, {"CODE_14_ALL", "1A"}},
+        // Code 1E needs the employee's share: this row is listed and left out.
+        {{"R_FNAME", "Cy"}, {"R_LNAME", "Doe"}, {"R_SSN", "203-44-5555"}, {"CODE_14_ALL", "1E"}},
+    });
+    EXPECT_TRUE(CompanyEntry(0).startsWith("Acme Tools "));
+    EXPECT_TRUE(CompanyEntry(1).startsWith("Zeta 's Shop "));
+    Choose(CompanyEntry(0), "1095-C", "3");
+    EXPECT_EQ(screen->txtCompID->Text(), "7");
+    EXPECT_EQ(screen->txtFormList->Text(), "1095C");
+    EXPECT_EQ(screen->txtPayerCity->Text(), "Springfield, IL 62701");
+    ASSERT_TRUE(screen->cmdImport->Enabled());
+
+    dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1, "Import Data");
+    dialogs.ExpectOpenFile(path);
+    dialogs.ExpectMsgBox(testing_support::Containing("There were errors found during the import process."), ui::vbOK, "Errors Found");
+    Click(screen->cmdImport);
+
+    EXPECT_EQ(screen->txtOriginal->Text() + "/" + screen->txtErrors->Text() + "/" + screen->txtTotal->Text(), "3/1/2");
+    EXPECT_EQ(Rows("SELECT SSN, FILETYPE FROM TempPayeeErr WHERE CompanyID = 7"), "203-44-5555|1095-C");
+    EXPECT_EQ(Rows("SELECT PERSID, SSN, LNAME, ZIP FROM PERSON WHERE COMPANYID = 7 ORDER BY PERSID"),
+              "1|999-00-0001|Timer|;2|102-33-4444|Ray|;3|301-22-3333|O\"Neil|02134");
+    EXPECT_EQ(Rows("SELECT PERSID, ID_CLIENT, CODE_14_ALL FROM [1095C] WHERE COMPFEDID = 7 ORDER BY PERSID"), "2|1|1A;3|1|1E");
+    EXPECT_EQ(Rows("SELECT PERSID, ID_CLIENT FROM [1095C2] WHERE COMPFEDID = 7 ORDER BY PERSID"), "2|1;3|1");
+    // The other company is untouched; the staging table is empty again; the 1094-C was rebuilt.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 123456"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1094C] WHERE COMPFEDID = 7"), 1);
+    EXPECT_EQ(screen->SSPanel->Caption(), " 1095-C tax file is imported.");
+    testing_support::SaveScreenshot(screen, "frmDataImportPrep");
+}
+
+TEST_F(ImportScreen, A1095BWorkbookTakesItsEmployerAndIssuerByTheOriginOfThePolicy)
+{
+    const struct {
+        const char* origin;
+        const char* employerIn;
+        const char* employerOut;
+        const char* issuerOut;
+    } cases[] = {
+        // The company's name and its (empty) second line, as the issuer fill joins them.
+        {"A", "", "Acme Tools ", "Acme Tools "},
+        {"E", "Their Employer", "", "Acme Tools "},
+        {"B", "Their Employer", "Their Employer", "Acme Tools "},
+    };
+    std::vector<std::map<QString, QString>> rows;
+    int n = 0;
+    for (const auto& c : cases)
+        rows.push_back({{"R_FNAME", QStringLiteral("P%1").arg(++n)}, {"R_LNAME", "Lee"}, {"R_SSN", QStringLiteral("40%1-22-3333").arg(n)},
+                        {"POLICY_ORIGIN", c.origin}, {"EMPLOYERNAME", c.employerIn}, {"PART4_23A", "Self"},
+                        {"PART4_23B", QStringLiteral("40%1-22-3333").arg(n)}, {"PART4_23D", "T"}});
+    const QString path = Workbook1095C(rows, true);
+    Choose(CompanyEntry(0), "1095-B", "3");
+    dialogs.ExpectMessageBoxEx(testing_support::Containing("tax data of 1095-B"), 2);
+    dialogs.ExpectOpenFile(path);
+    Click(screen->cmdImport);
+    ASSERT_EQ(screen->SSPanel->Caption(), " 1095-B tax file is imported.") << Rows("SELECT SSN, NOTES FROM TempPayeeErr").toStdString();
+    n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.origin);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT EMPLOYERNAME, P_NAME FROM [1095B] WHERE R_FNAME = 'P%1'").arg(++n)),
+                  QString::fromLatin1(c.employerOut) + "|" + QString::fromLatin1(c.issuerOut)) << Rows("SELECT SSN, NOTES FROM TempPayeeErr").toStdString();
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B2] WHERE COMPFEDID = 7"), 3);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1094B]"), 0);   // a 1095-B import builds no transmittal
+}
+
+TEST_F(ImportScreen, CancellingTheFileChoiceDeletesNothing)
+{
+    Choose(CompanyEntry(0), "1095-C", "5");
+    dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1);
+    dialogs.ExpectOpenFile(QString());
+    Click(screen->cmdImport);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 7"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C2] WHERE COMPFEDID = 7"), 1);
+    EXPECT_EQ(screen->SSPanel->Caption(), " Tax file import is canceled.");
+    EXPECT_EQ(screen->txtExcelRecord->Text(), "");
+    EXPECT_FALSE(screen->cmdImport->Enabled());
+}
+
+TEST_F(ImportScreen, ACommitThatFailsSaysSoAndLeavesTheCompanysFormsAsTheyWere)
+{
+    const QString path = Workbook1095C({{{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}}});
+    Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON [1095C2] BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    const QString before = Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid") + "#" +
+                           Rows("SELECT COMPANYID, PERSID FROM PERSON ORDER BY rowid");
+    Choose(CompanyEntry(0), "1095-C", "1");
+    dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1);
+    dialogs.ExpectOpenFile(path);
+    dialogs.ExpectMsgBox(testing_support::Containing("Nothing of this import was stored"), ui::vbOK, "Import Data");
+    Click(screen->cmdImport);
+    EXPECT_EQ(Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid") + "#" +
+                  Rows("SELECT COMPANYID, PERSID FROM PERSON ORDER BY rowid"),
+              before);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C"), 0);
+    EXPECT_EQ(screen->SSPanel->Caption(), " 1095-C tax file is not imported.");
+}
+
+TEST_F(ImportScreen, ChecksBeforeTheQuestionComeInTheirOrder)
+{
+    dialogs.ExpectMsgBox("Please select a company first.", ui::vbOK, "Import Data");
+    Type(screen->txtExcelRecord, "7");
+    EXPECT_EQ(screen->txtExcelRecord->Text(), "");
+
+    // Typed text that begins no listed company chooses nothing and reaches no statement.
+    screen->cboCompany->SetText("0 OR 1=1");
+    screen->cboCompany->OnClick();
+    EXPECT_EQ(screen->cboCompany->Text(), "Select Company");
+    EXPECT_FALSE(screen->cmdImport->Enabled());
+
+    Pick(screen->cboCompany, CompanyEntry(1));
+    EXPECT_EQ(screen->txtCompID->Text(), "123456");
+    Type(screen->txtExcelRecord, "x7");
+    EXPECT_EQ(screen->txtExcelRecord->Text(), "7");
+    screen->txtExcelRecord->SetText(QString());
+    dialogs.ExpectMsgBox("Please enter number of records to import.", ui::vbOK, "Import Data");
+    Click(screen->cmdImport);
+}
+
+TEST_F(ImportScreen, ResetDatabaseDeletesOneCompanysFormsWithTheirPages)
+{
+    Choose(CompanyEntry(0), "1095-C", "1");
+    Db().Execute("UPDATE PERSON SET [1095C] = -1");
+    dialogs.ExpectMsgBox(QStringLiteral("Are you sure you want to delete all 1095-Cs for this company?\r\nThis action cannot be undone."), ui::vbNo,
+                         "Delete Data");
+    Click(screen->cmdDBReset);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C]"), 2);
+
+    dialogs.ExpectMsgBox(testing_support::Containing("delete all 1095-Cs"), ui::vbYes, "Delete Data");
+    Click(screen->cmdDBReset);
+    EXPECT_EQ(Rows("SELECT COMPFEDID FROM [1095C]") + "#" + Rows("SELECT COMPFEDID FROM [1095C2]") + "#" +
+                  Rows("SELECT COMPFEDID FROM [1094C]") + "#" + Rows("SELECT COMPANYID FROM ControlID"),
+              "123456#123456#123456#123456");
+    EXPECT_EQ(Rows("SELECT COMPANYID, [1095C] FROM PERSON ORDER BY COMPANYID"), "7|0;123456|-1");
+}
+
+TEST_F(ImportScreen, GetTemplateWritesAWorkbookOurReaderReadsBack)
+{
+    Choose(CompanyEntry(0), "1095-C", "1");
+    const QString path = folder->file("1095-C.xlsx");
+    dialogs.ExpectSaveFile(path);
+    Click(screen->cmdTemplate);
+    wb::Status status;
+    auto book = wb::Workbook::Open(path, &status);
+    ASSERT_TRUE(book) << status.message.toStdString();
+    auto sheet = book->ReadSheet("y151095C", &status);
+    ASSERT_TRUE(sheet);
+    for (const auto& c : import_staging::Columns1095C())
+        if (c.sheetColumn > 0)
+            EXPECT_EQ(sheet->Cell(1, c.sheetColumn), c.name);
+}
+
+} // namespace
