@@ -112,6 +112,24 @@ QString FormatAmount(const QString& text)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(v, 'f', 2);
 }
 
+// TEMP stand-ins until the shared conversions land.
+QString FormatTwoDigits(const QString& text)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    return ok ? QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')) : text;
+}
+double LeadingValue(const QString& text)
+{
+    QString n;
+    for (QChar c : text) {
+        if (!(c.isDigit() || (c == QLatin1Char('.') && !n.contains(QLatin1Char('.')))))
+            break;
+        n += c;
+    }
+    return n.toDouble();
+}
+
 frmDataList* DataList() { return ui::Forms::Find<frmDataList>(); }
 
 // The labels of the data list that name the form to load; empty when the list is not open.
@@ -571,6 +589,7 @@ void frm1095C::WireEvents()
     };
     cmdCompPrint->OnClick = [this] { cmdCompPrint_Click(); };
     lblInstruction->OnClick = [this] { lblInstruction_Click(); };
+    WirePartTwo();
 }
 
 // ---- the parts' boxes ---------------------------------------------------------------------------
@@ -636,6 +655,7 @@ void frm1095C::Form_QueryUnload(int& cancel, int unloadMode)
 void frm1095C::Form_Unload(int& /*cancel*/)
 {
     ReleaseBindings1095C();
+    RunEntry(entryScreens().closeCodeDescriptions);
     if (frmDataList* list = DataList(); list && !list->IsUnloaded())
         list->Unload();
 }
@@ -741,17 +761,205 @@ bool frm1095C::Has1095C2Row()
     return found;
 }
 
+// ---- Part II: offer codes, employee share, plan start month -------------------------------------
+
+void frm1095C::WirePartTwo()
+{
+    const auto c14 = Line14();
+    const auto t15 = Line15();
+    const auto c16 = Line16();
+    txtMonthStart->OnChange = [this] { PartTwoChange(); };
+    txtMonthStart->OnGotFocus = [this] { txtMonthStart_GotFocus(); };
+    txtMonthStart->OnKeyPress = [this](int& keyAscii) { txtMonthStart_KeyPress(keyAscii); };
+    txtMonthStart->OnLostFocus = [this] { txtMonthStart_LostFocus(); };
+    for (int column = 0; column < 13; ++column) {
+        // A code is picked from its list, never typed. A pick changes the box's text as typing
+        // would, so it marks the form edited too.
+        for (ui::ComboBox* code : {c14[column], c16[column]}) {
+            code->OnChange = [this] { PartTwoChange(); };
+            code->OnKeyPress = [](int& keyAscii) { keyAscii = 0; };
+        }
+        c14[column]->OnClick = [this] {
+            PartTwoChange();
+            ShowCode14Descriptions();
+        };
+        c16[column]->OnClick = [this] {
+            PartTwoChange();
+            ShowCode16Descriptions();
+        };
+        c14[column]->OnLostFocus = [this, column] { cbo14_LostFocus(column); };
+
+        ui::TextBox* amount = t15[column];
+        amount->OnChange = [this] { PartTwoChange(); };
+        amount->OnGotFocus = [this, column] { txtCost_GotFocus(column); };
+        amount->OnKeyPress = [this, column](int& keyAscii) { txtCost_KeyPress(column, keyAscii); };
+        amount->OnLostFocus = [this, column] { txtCost_LostFocus(column); };
+    }
+}
+
+void frm1095C::PartTwoChange()
+{
+    if (!txt_FName->Text().isEmpty() || !txt_SSN->Text().isEmpty())
+        bChange = -1;
+}
+
+void frm1095C::ShowCode14Descriptions()
+{
+    if (entryScreens().showCodeDescriptions)
+        entryScreens().showCodeDescriptions(14, Width());
+}
+
+void frm1095C::ShowCode16Descriptions()
+{
+    if (entryScreens().showCodeDescriptions)
+        entryScreens().showCodeDescriptions(16, Width());
+}
+
+// An amount goes only with the offer codes 1B to 1E: leaving a code that takes none empties the
+// amount of its column.
+void frm1095C::cbo14_LostFocus(int column)
+{
+    if (!IsOfferCode1Bto1E(Line14()[column]->Text()))
+        Line15()[column]->SetText(QString());
+}
+
+void frm1095C::txtMonthStart_GotFocus()
+{
+    txtMonthStart->SetSelStart(0);
+    txtMonthStart->SetSelLength(int(txtMonthStart->Text().size()));
+}
+
+void frm1095C::txtMonthStart_KeyPress(int& keyAscii)
+{
+    if (keyAscii != 8 && keyAscii != 9 && (keyAscii < '0' || keyAscii > '9'))
+        keyAscii = 0;
+}
+
+void frm1095C::txtMonthStart_LostFocus()
+{
+    // Nothing is checked until the employee is named.
+    if (txt_SSN->Text().isEmpty() || txt_FName->Text().isEmpty())
+        return;
+    txtMonthStart->SetText(FormatTwoDigits(txtMonthStart->Text()));
+    if (txtMonthStart->Text().isEmpty())
+        return;
+    const double month = LeadingValue(txtMonthStart->Text());
+    if (month < 1 || month > 12) {
+        ui::MsgBox(QStringLiteral("Please enter a correct month."), ui::vbCritical, kTitle);
+        txtMonthStart->TrySetFocus();
+    }
+}
+
+void frm1095C::txtCost_GotFocus(int column)
+{
+    ui::TextBox* amount = Line15()[column];
+    amount->SetText(StripCommas(amount->Text()));
+    amount->SetSelStart(0);
+    amount->SetSelLength(int(amount->Text().size()));
+    amount->SetMaxLength(7);
+}
+
+void frm1095C::txtCost_KeyPress(int column, int& keyAscii)
+{
+    if (txt_FName->Text().isEmpty()) {
+        keyAscii = 0;
+        return;
+    }
+    if (!IsOfferCode1Bto1E(Line14()[column]->Text())) {
+        AmountNotAllowedNotice();
+        keyAscii = 0;
+        return;
+    }
+    Line15()[column]->SetMaxLength(7);
+    if (keyAscii != 8 && keyAscii != 9 && keyAscii != '.' && (keyAscii < '0' || keyAscii > '9'))
+        keyAscii = 0;
+}
+
+void frm1095C::txtCost_LostFocus(int column)
+{
+    const auto boxes = Line15();
+    ui::TextBox* amount = boxes[column];
+    amount->SetMaxLength(8);
+    amount->SetText(StripCommas(amount->Text()));
+
+    // At most four digits before the point: 9,999.99 is the largest amount line 15 takes.
+    const QString typed = amount->Text();
+    const auto length = typed.size();
+    const bool pointLate = (length > 5 && typed.at(5) == QLatin1Char('.')) || (length > 6 && typed.at(6) == QLatin1Char('.'));
+    if ((!typed.contains(QLatin1Char('.')) && length > 4) || pointLate) {
+        AmountError();
+        // When the box cannot take the cursor back the leave ends here, the amount unformatted.
+        if (!amount->TrySetFocus())
+            return;
+        amount->SetSelStart(0);
+        amount->SetSelLength(int(amount->Text().size()));
+        return;
+    }
+    if (typed.isEmpty())
+        return;
+
+    // A doubled point ends the amount: "12..5" is 12.
+    amount->SetText(NextToken(typed, QStringLiteral("..")));
+    amount->SetText(FormatAmount(amount->Text()));
+    // Leaves the shared tokenizer with nothing of this amount.
+    NextToken(amount->Text(), QStringLiteral(".."));
+
+    // Line 15 holds one amount for the year or amounts by month.
+    if (LeadingValue(amount->Text()) > 0) {
+        if (column == 0) {
+            for (int month = 1; month <= 12; ++month)
+                boxes[month]->SetText(QString());
+        } else {
+            txtCostAll->SetText(QString());
+        }
+    }
+}
+
+void frm1095C::AmountError()
+{
+    ui::MsgBox(QStringLiteral("The maximum amount allowed in this field is 9,999.99."), ui::vbCritical, kTitle);
+}
+
+void frm1095C::AmountNotAllowedNotice()
+{
+    ui::MsgBox(QStringLiteral("Enter amounts in these fields only if codes 1B, ") + QStringLiteral("1C, 1D or 1E was entered as the ")
+                   + QStringLiteral("Offer of Coverage code in the line above."),
+               ui::vbOKOnly, QStringLiteral("Notice"));
+}
+
 // ---- checks before a save -----------------------------------------------------------------------
+
+Entries1095C frm1095C::SaveCheckEntries()
+{
+    Entries1095C e;
+    e.ssn = txt_SSN->Text();
+    const auto c14 = Line14();
+    const auto t15 = Line15();
+    for (size_t i = 0; i < 13; ++i) {
+        e.code14[i] = c14[i]->Text();
+        e.amount15[i] = t15[i]->Text();
+    }
+    e.selfInsured = txtSelfInsured->Text();
+    for (int line = 17; line <= 34; ++line) {
+        const CoveredIndividualRow& row = Line(line);
+        for (size_t k = 0; k < 16; ++k)
+            e.lines[size_t(line - 17)][k] = row[k]->Text();
+    }
+    return e;
+}
 
 bool frm1095C::Verify1095C()
 {
-    if (txt_SSN->Text().isEmpty()) {
-        ui::MsgBox(QStringLiteral("Please enter valid SSN for the employee."), ui::vbOKOnly, kTitle);
+    const std::optional<CheckFailure1095C> failure = Check1095C(SaveCheckEntries());
+    if (!failure)
+        return true;
+    ui::MsgBox(failure->message, ui::vbOKOnly + failure->icon, failure->title);
+    if (failure->focusSsn) {
+        // The SSN box is on the first page; the cursor is only of use where the user sees it.
         tab1095C->SetTab(0);
         txt_SSN->TrySetFocus();
-        return false;
     }
-    return true;
+    return false;
 }
 
 // ---- loading a stored form ----------------------------------------------------------------------
