@@ -4,6 +4,7 @@
 #include "app/RunState.h"
 #include "app/Screens.h"
 #include "companies/frmCompany.h"
+#include "data/Conversions.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/SqlHelp.h"
@@ -14,7 +15,6 @@
 #include "forms/1095c/Form1095CTables.h"
 #include "forms/1095c/mod1095C.h"
 #include "platform/os/Shell.h"
-#include <QLocale>
 #include <algorithm>
 #include <tuple>
 
@@ -98,36 +98,6 @@ void FillCode16List(const QString& /*name*/, ui::ComboBox* box)
     box->AddItem(QString());
     for (const char* c : {"2A", "2B", "2C", "2D", "2E", "2F", "2G", "2H", "2I"})
         box->AddItem(QString::fromLatin1(c));
-}
-
-// An amount as "#,##0.00"; a text that is no number comes back unchanged.
-QString FormatAmount(const QString& text)
-{
-    if (text.trimmed().isEmpty())
-        return text;
-    bool ok = false;
-    const double v = StripCommas(text.trimmed()).toDouble(&ok);
-    if (!ok)
-        return text;
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(v, 'f', 2);
-}
-
-// TEMP stand-ins until the shared conversions land.
-QString FormatTwoDigits(const QString& text)
-{
-    bool ok = false;
-    const int v = text.toInt(&ok);
-    return ok ? QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')) : text;
-}
-double LeadingValue(const QString& text)
-{
-    QString n;
-    for (QChar c : text) {
-        if (!(c.isDigit() || (c == QLatin1Char('.') && !n.contains(QLatin1Char('.')))))
-            break;
-        n += c;
-    }
-    return n.toDouble();
 }
 
 frmDataList* DataList() { return ui::Forms::Find<frmDataList>(); }
@@ -843,7 +813,7 @@ void frm1095C::txtMonthStart_LostFocus()
     txtMonthStart->SetText(FormatTwoDigits(txtMonthStart->Text()));
     if (txtMonthStart->Text().isEmpty())
         return;
-    const double month = LeadingValue(txtMonthStart->Text());
+    const double month = Val(txtMonthStart->Text());
     if (month < 1 || month > 12) {
         ui::MsgBox(QStringLiteral("Please enter a correct month."), ui::vbCritical, kTitle);
         txtMonthStart->TrySetFocus();
@@ -898,14 +868,17 @@ void frm1095C::txtCost_LostFocus(int column)
     if (typed.isEmpty())
         return;
 
-    // A doubled point ends the amount: "12..5" is 12.
-    amount->SetText(NextToken(typed, QStringLiteral("..")));
-    amount->SetText(FormatAmount(amount->Text()));
+    // A doubled point ends the amount: "12..5" is 12. What still reads as no number ("." or
+    // "1.2.3") is taken for the number its leading characters make, so that only an amount is
+    // ever stored and printed.
+    const QString cut = NextToken(typed, QStringLiteral(".."));
+    amount->SetText(cut);
+    amount->SetText(cut.isEmpty() || IsNumeric(cut) ? FormatThousands2(cut) : FormatThousands2(QString::number(Val(cut), 'g', 15)));
     // Leaves the shared tokenizer with nothing of this amount.
     NextToken(amount->Text(), QStringLiteral(".."));
 
     // Line 15 holds one amount for the year or amounts by month.
-    if (LeadingValue(amount->Text()) > 0) {
+    if (Val(amount->Text()) > 0) {
         if (column == 0) {
             for (int month = 1; month <= 12; ++month)
                 boxes[month]->SetText(QString());
@@ -1082,7 +1055,7 @@ void frm1095C::FormatAmounts1095C()
     ui::DoEvents();
     for (ui::TextBox* b : boxes)
         if (b->Text().trimmed() != QLatin1String("0.00"))
-            b->SetText(FormatAmount(b->Text()));
+            b->SetText(FormatThousands2(b->Text()));
 }
 
 // ---- the header of a new form -------------------------------------------------------------------

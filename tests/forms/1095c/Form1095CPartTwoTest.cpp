@@ -139,6 +139,7 @@ TEST_F(Form1095CPartTwo, AmountsAreTypedLimitedAndFormattedOnLeaving)
         {"..5", ""},
         {"0", "0.00"}, {"0.001", "0.00"}, {"", ""},
         {"1a-,2", "12.00"},         // only digits and the point are typed
+        {".", "0.00"}, {"1.2.3", "1.20"}, // what is no number is read for its leading number
     };
     Pick(f->cbo14_June, "1D");
     for (const Case& c : cases) {
