@@ -302,7 +302,7 @@ void frm1095C::BuildPartTwo()
     band->SetFontBold(true);
     band->SetBackColor(QColor(0, 0, 0));
     band->SetForeColor(QColor(255, 255, 255));
-    label("lblMonthStart", QStringLiteral("Plan Start Month (Enter 2-digit number):"), 6240, 3570, 3300, 240);
+    label("lblMonthStart", QStringLiteral("Plan Start Month (Enter 2-digit number): "), 6240, 3570, 3300, 240);
     txtMonthStart = new ui::TextBox(Picture1, QStringLiteral("txtMonthStart"));
     txtMonthStart->Move(9600, 3525, 555, kBoxHeight);
     txtMonthStart->SetMaxLength(2);
@@ -319,10 +319,10 @@ void frm1095C::BuildPartTwo()
     }
 
     constexpr int top14 = 4440, top15 = 5220, top16 = 6000;
-    label("lbl14", QStringLiteral("14  Offer of Coverage (enter required code)"), 60, top14, 2400, 660);
-    label("lbl15", QStringLiteral("15  Employee Share of Lowest Cost Monthly Premium, for Self-Only Minimum Value Coverage"),
+    label("lbl14", QStringLiteral("14.  Offer of Coverage (enter required code)"), 60, top14, 2400, 660);
+    label("lbl15", QStringLiteral("15.  Employee Share of Lowest Cost Monthly Premium, for Self-Only Minimum Value Coverage"),
           60, top15, 2400, 660);
-    label("lbl16", QStringLiteral("16  Applicable Section 4980H Safe Harbor (enter code, if applicable)"), 60, top16, 2400,
+    label("lbl16", QStringLiteral("16.  Applicable Section 4980H Safe Harbor (enter code, if applicable)"), 60, top16, 2400,
           660);
 
     const QStringList suffixes = {"All", "Jan", "Feb", "Mar", "Apr", "May", "June", "July", "Aug", "Sept", "Oct", "Nov", "Dec"};
@@ -339,7 +339,9 @@ void frm1095C::BuildPartTwo()
         t15[i] = new ui::TextBox(Picture1, i == 0 ? QStringLiteral("txtCostAll") : QStringLiteral("txtCost_") + suffixes.at(i));
         t15[i]->Move(left, top15, kGridBoxWidth, kBoxHeight);
         t15[i]->SetMaxLength(7);
-        t15[i]->SetAlignment(ui::vbRightJustify);
+        t15[i]->SetAlignment(ui::vbCenter);
+        // Small enough that the largest amount, 9,999.99, shows whole in the narrow column.
+        t15[i]->SetFontSize(7);
     }
     for (int i = 0; i < 13; ++i) {
         const int left = kGridLeft + i * kGridStep;

@@ -2,6 +2,7 @@
 // code descriptions, the amount of line 15 beside codes 1B to 1E (typing, limit, format, one
 // amount for the year or amounts by month) and the plan start month.
 #include "Form1095CFixture.h"
+#include "support/Screenshots.h"
 
 using namespace f1095c_test;
 using testing_support::Leave;
@@ -159,6 +160,8 @@ TEST_F(Form1095CPartTwo, AmountsAreTypedLimitedAndFormattedOnLeaving)
     EXPECT_EQ(f->txtCost_June->SelLength(), 7);
     LeaveBox(f->txtCost_June);
     EXPECT_EQ(f->txtCost_June->Text(), "1,234.00");
+    f->txtCost_July->SetText("9,999.99");
+    testing_support::SaveScreenshot(f, QStringLiteral("1095c-part2-amounts"));
 }
 
 TEST_F(Form1095CPartTwo, AmountsBeyondTheLimitAreRefusedWithTheCursorBack)
