@@ -874,8 +874,8 @@ void frm1095C::txtCost_LostFocus(int column)
     // "1.2.3") is taken for the number its leading characters make, so that only an amount is
     // ever stored and printed.
     const QString cut = NextToken(typed, QStringLiteral(".."));
-    amount->SetText(cut);
-    amount->SetText(cut.isEmpty() || IsNumeric(cut) ? FormatThousands2(cut) : FormatThousands2(QString::number(Val(cut), 'g', 15)));
+    const bool number = cut.isEmpty() || IsNumeric(cut);
+    amount->SetText(FormatThousands2(number ? cut : QString::number(Val(cut), 'g', 15)));
     // Leaves the shared tokenizer with nothing of this amount.
     NextToken(amount->Text(), QStringLiteral(".."));
 
@@ -917,8 +917,8 @@ Entries1095C frm1095C::SaveCheckEntries()
     e.selfInsured = txtSelfInsured->Text();
     for (int line = 17; line <= 34; ++line) {
         const CoveredIndividualRow& row = Line(line);
-        for (size_t k = 0; k < 16; ++k)
-            e.lines[size_t(line - 17)][k] = row[k]->Text();
+        for (int k = 0; k < 16; ++k)
+            e.lines[size_t(line - 17)][size_t(k)] = row[k]->Text();
     }
     return e;
 }
