@@ -4,6 +4,7 @@
 #include "app/RunState.h"
 #include "app/Screens.h"
 #include "companies/frmCompany.h"
+#include "data/Conversions.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/SqlHelp.h"
@@ -14,7 +15,6 @@
 #include "forms/1095c/Form1095CTables.h"
 #include "forms/1095c/mod1095C.h"
 #include "platform/os/Shell.h"
-#include <QLocale>
 #include <algorithm>
 #include <tuple>
 
@@ -98,18 +98,6 @@ void FillCode16List(const QString& /*name*/, ui::ComboBox* box)
     box->AddItem(QString());
     for (const char* c : {"2A", "2B", "2C", "2D", "2E", "2F", "2G", "2H", "2I"})
         box->AddItem(QString::fromLatin1(c));
-}
-
-// An amount as "#,##0.00"; a text that is no number comes back unchanged.
-QString FormatAmount(const QString& text)
-{
-    if (text.trimmed().isEmpty())
-        return text;
-    bool ok = false;
-    const double v = StripCommas(text.trimmed()).toDouble(&ok);
-    if (!ok)
-        return text;
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(v, 'f', 2);
 }
 
 frmDataList* DataList() { return ui::Forms::Find<frmDataList>(); }
@@ -314,7 +302,7 @@ void frm1095C::BuildPartTwo()
     band->SetFontBold(true);
     band->SetBackColor(QColor(0, 0, 0));
     band->SetForeColor(QColor(255, 255, 255));
-    label("lblMonthStart", QStringLiteral("Plan Start Month (Enter 2-digit number):"), 6240, 3570, 3300, 240);
+    label("lblMonthStart", QStringLiteral("Plan Start Month (Enter 2-digit number): "), 6240, 3570, 3300, 240);
     txtMonthStart = new ui::TextBox(Picture1, QStringLiteral("txtMonthStart"));
     txtMonthStart->Move(9600, 3525, 555, kBoxHeight);
     txtMonthStart->SetMaxLength(2);
@@ -331,10 +319,10 @@ void frm1095C::BuildPartTwo()
     }
 
     constexpr int top14 = 4440, top15 = 5220, top16 = 6000;
-    label("lbl14", QStringLiteral("14  Offer of Coverage (enter required code)"), 60, top14, 2400, 660);
-    label("lbl15", QStringLiteral("15  Employee Share of Lowest Cost Monthly Premium, for Self-Only Minimum Value Coverage"),
+    label("lbl14", QStringLiteral("14.  Offer of Coverage (enter required code)"), 60, top14, 2400, 660);
+    label("lbl15", QStringLiteral("15.  Employee Share of Lowest Cost Monthly Premium, for Self-Only Minimum Value Coverage"),
           60, top15, 2400, 660);
-    label("lbl16", QStringLiteral("16  Applicable Section 4980H Safe Harbor (enter code, if applicable)"), 60, top16, 2400,
+    label("lbl16", QStringLiteral("16.  Applicable Section 4980H Safe Harbor (enter code, if applicable)"), 60, top16, 2400,
           660);
 
     const QStringList suffixes = {"All", "Jan", "Feb", "Mar", "Apr", "May", "June", "July", "Aug", "Sept", "Oct", "Nov", "Dec"};
@@ -351,7 +339,9 @@ void frm1095C::BuildPartTwo()
         t15[i] = new ui::TextBox(Picture1, i == 0 ? QStringLiteral("txtCostAll") : QStringLiteral("txtCost_") + suffixes.at(i));
         t15[i]->Move(left, top15, kGridBoxWidth, kBoxHeight);
         t15[i]->SetMaxLength(7);
-        t15[i]->SetAlignment(ui::vbRightJustify);
+        t15[i]->SetAlignment(ui::vbCenter);
+        // Small enough that the largest amount, 9,999.99, shows whole in the narrow column.
+        t15[i]->SetFontSize(7);
     }
     for (int i = 0; i < 13; ++i) {
         const int left = kGridLeft + i * kGridStep;
@@ -571,6 +561,7 @@ void frm1095C::WireEvents()
     };
     cmdCompPrint->OnClick = [this] { cmdCompPrint_Click(); };
     lblInstruction->OnClick = [this] { lblInstruction_Click(); };
+    WirePartTwo();
 }
 
 // ---- the parts' boxes ---------------------------------------------------------------------------
@@ -636,6 +627,7 @@ void frm1095C::Form_QueryUnload(int& cancel, int unloadMode)
 void frm1095C::Form_Unload(int& /*cancel*/)
 {
     ReleaseBindings1095C();
+    RunEntry(entryScreens().closeCodeDescriptions);
     if (frmDataList* list = DataList(); list && !list->IsUnloaded())
         list->Unload();
 }
@@ -741,17 +733,208 @@ bool frm1095C::Has1095C2Row()
     return found;
 }
 
+// ---- Part II: offer codes, employee share, plan start month -------------------------------------
+
+void frm1095C::WirePartTwo()
+{
+    const auto c14 = Line14();
+    const auto t15 = Line15();
+    const auto c16 = Line16();
+    txtMonthStart->OnChange = [this] { PartTwoChange(); };
+    txtMonthStart->OnGotFocus = [this] { txtMonthStart_GotFocus(); };
+    txtMonthStart->OnKeyPress = [this](int& keyAscii) { txtMonthStart_KeyPress(keyAscii); };
+    txtMonthStart->OnLostFocus = [this] { txtMonthStart_LostFocus(); };
+    for (int column = 0; column < 13; ++column) {
+        // A code is picked from its list, never typed. A pick changes the box's text as typing
+        // would, so it marks the form edited too.
+        for (ui::ComboBox* code : {c14[column], c16[column]}) {
+            code->OnChange = [this] { PartTwoChange(); };
+            code->OnKeyPress = [](int& keyAscii) { keyAscii = 0; };
+        }
+        c14[column]->OnClick = [this] {
+            PartTwoChange();
+            ShowCode14Descriptions();
+        };
+        c16[column]->OnClick = [this] {
+            PartTwoChange();
+            ShowCode16Descriptions();
+        };
+        c14[column]->OnLostFocus = [this, column] { cbo14_LostFocus(column); };
+
+        ui::TextBox* amount = t15[column];
+        amount->OnChange = [this] { PartTwoChange(); };
+        amount->OnGotFocus = [this, column] { txtCost_GotFocus(column); };
+        amount->OnKeyPress = [this, column](int& keyAscii) { txtCost_KeyPress(column, keyAscii); };
+        amount->OnLostFocus = [this, column] { txtCost_LostFocus(column); };
+    }
+}
+
+void frm1095C::PartTwoChange()
+{
+    if (!txt_FName->Text().isEmpty() || !txt_SSN->Text().isEmpty())
+        bChange = -1;
+}
+
+void frm1095C::ShowCode14Descriptions()
+{
+    if (entryScreens().showCodeDescriptions)
+        entryScreens().showCodeDescriptions(14, Width());
+}
+
+void frm1095C::ShowCode16Descriptions()
+{
+    if (entryScreens().showCodeDescriptions)
+        entryScreens().showCodeDescriptions(16, Width());
+}
+
+// An amount goes only with the offer codes 1B to 1E: leaving a code that takes none empties the
+// amount of its column.
+void frm1095C::cbo14_LostFocus(int column)
+{
+    if (!IsOfferCode1Bto1E(Line14()[column]->Text()))
+        Line15()[column]->SetText(QString());
+}
+
+void frm1095C::txtMonthStart_GotFocus()
+{
+    txtMonthStart->SetSelStart(0);
+    txtMonthStart->SetSelLength(int(txtMonthStart->Text().size()));
+}
+
+void frm1095C::txtMonthStart_KeyPress(int& keyAscii)
+{
+    if (keyAscii != 8 && keyAscii != 9 && (keyAscii < '0' || keyAscii > '9'))
+        keyAscii = 0;
+}
+
+void frm1095C::txtMonthStart_LostFocus()
+{
+    // Nothing is checked until the employee is named.
+    if (txt_SSN->Text().isEmpty() || txt_FName->Text().isEmpty())
+        return;
+    txtMonthStart->SetText(FormatTwoDigits(txtMonthStart->Text()));
+    if (txtMonthStart->Text().isEmpty())
+        return;
+    const double month = Val(txtMonthStart->Text());
+    if (month < 1 || month > 12) {
+        ui::MsgBox(QStringLiteral("Please enter a correct month."), ui::vbCritical, kTitle);
+        txtMonthStart->TrySetFocus();
+    }
+}
+
+void frm1095C::txtCost_GotFocus(int column)
+{
+    ui::TextBox* amount = Line15()[column];
+    amount->SetText(StripCommas(amount->Text()));
+    amount->SetSelStart(0);
+    amount->SetSelLength(int(amount->Text().size()));
+    amount->SetMaxLength(7);
+}
+
+void frm1095C::txtCost_KeyPress(int column, int& keyAscii)
+{
+    if (txt_FName->Text().isEmpty()) {
+        keyAscii = 0;
+        return;
+    }
+    if (!IsOfferCode1Bto1E(Line14()[column]->Text())) {
+        AmountNotAllowedNotice();
+        keyAscii = 0;
+        return;
+    }
+    Line15()[column]->SetMaxLength(7);
+    if (keyAscii != 8 && keyAscii != 9 && keyAscii != '.' && (keyAscii < '0' || keyAscii > '9'))
+        keyAscii = 0;
+}
+
+void frm1095C::txtCost_LostFocus(int column)
+{
+    const auto boxes = Line15();
+    ui::TextBox* amount = boxes[column];
+    amount->SetMaxLength(8);
+    amount->SetText(StripCommas(amount->Text()));
+
+    // At most four digits before the point: 9,999.99 is the largest amount line 15 takes.
+    const QString typed = amount->Text();
+    const auto length = typed.size();
+    const bool pointLate = (length > 5 && typed.at(5) == QLatin1Char('.')) || (length > 6 && typed.at(6) == QLatin1Char('.'));
+    if ((!typed.contains(QLatin1Char('.')) && length > 4) || pointLate) {
+        AmountError();
+        // When the box cannot take the cursor back the leave ends here, the amount unformatted.
+        if (!amount->TrySetFocus())
+            return;
+        amount->SetSelStart(0);
+        amount->SetSelLength(int(amount->Text().size()));
+        return;
+    }
+    if (typed.isEmpty())
+        return;
+
+    // A doubled point ends the amount: "12..5" is 12. What still reads as no number ("." or
+    // "1.2.3") is taken for the number its leading characters make, so that only an amount is
+    // ever stored and printed.
+    const QString cut = NextToken(typed, QStringLiteral(".."));
+    const bool number = cut.isEmpty() || IsNumeric(cut);
+    amount->SetText(FormatThousands2(number ? cut : QString::number(Val(cut), 'g', 15)));
+    // Leaves the shared tokenizer with nothing of this amount.
+    NextToken(amount->Text(), QStringLiteral(".."));
+
+    // Line 15 holds one amount for the year or amounts by month.
+    if (Val(amount->Text()) > 0) {
+        if (column == 0) {
+            for (int month = 1; month <= 12; ++month)
+                boxes[month]->SetText(QString());
+        } else {
+            txtCostAll->SetText(QString());
+        }
+    }
+}
+
+void frm1095C::AmountError()
+{
+    ui::MsgBox(QStringLiteral("The maximum amount allowed in this field is 9,999.99."), ui::vbCritical, kTitle);
+}
+
+void frm1095C::AmountNotAllowedNotice()
+{
+    ui::MsgBox(QStringLiteral("Enter amounts in these fields only if codes 1B, ") + QStringLiteral("1C, 1D or 1E was entered as the ")
+                   + QStringLiteral("Offer of Coverage code in the line above."),
+               ui::vbOKOnly, QStringLiteral("Notice"));
+}
+
 // ---- checks before a save -----------------------------------------------------------------------
+
+Entries1095C frm1095C::SaveCheckEntries()
+{
+    Entries1095C e;
+    e.ssn = txt_SSN->Text();
+    const auto c14 = Line14();
+    const auto t15 = Line15();
+    for (size_t i = 0; i < 13; ++i) {
+        e.code14[i] = c14[i]->Text();
+        e.amount15[i] = t15[i]->Text();
+    }
+    e.selfInsured = txtSelfInsured->Text();
+    for (int line = 17; line <= 34; ++line) {
+        const CoveredIndividualRow& row = Line(line);
+        for (int k = 0; k < 16; ++k)
+            e.lines[size_t(line - 17)][size_t(k)] = row[k]->Text();
+    }
+    return e;
+}
 
 bool frm1095C::Verify1095C()
 {
-    if (txt_SSN->Text().isEmpty()) {
-        ui::MsgBox(QStringLiteral("Please enter valid SSN for the employee."), ui::vbOKOnly, kTitle);
+    const std::optional<CheckFailure1095C> failure = Check1095C(SaveCheckEntries());
+    if (!failure)
+        return true;
+    ui::MsgBox(failure->message, ui::vbOKOnly + failure->icon, failure->title);
+    if (failure->focusSsn) {
+        // The SSN box is on the first page; the cursor is only of use where the user sees it.
         tab1095C->SetTab(0);
         txt_SSN->TrySetFocus();
-        return false;
     }
-    return true;
+    return false;
 }
 
 // ---- loading a stored form ----------------------------------------------------------------------
@@ -874,7 +1057,7 @@ void frm1095C::FormatAmounts1095C()
     ui::DoEvents();
     for (ui::TextBox* b : boxes)
         if (b->Text().trimmed() != QLatin1String("0.00"))
-            b->SetText(FormatAmount(b->Text()));
+            b->SetText(FormatThousands2(b->Text()));
 }
 
 // ---- the header of a new form -------------------------------------------------------------------

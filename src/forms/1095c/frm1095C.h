@@ -12,6 +12,7 @@
 #include "app/CoveredRow.h"
 #include "data/CForm.h"
 #include "employees/OpenScreen.h"
+#include "forms/1095c/mod1095C.h"
 #include "platform/ui/Ui.h"
 #include <array>
 #include <memory>
@@ -36,8 +37,8 @@ public:
     ~frm1095C() override;
 
     // ---- the data list's interface -------------------------------------------------------------
-    // The checks before a save. Only the first is here (an empty SSN box is refused); the checks of
-    // Parts I to III join it with their own module.
+    // The checks before a save (Check1095C over the screen's boxes): on the first failure its
+    // message, the cursor in the SSN box when that is what is missing, and false.
     bool Verify1095C() override;
     void Insert1095C() override;
     void Update1095C() override;
@@ -56,6 +57,8 @@ public:
     void Clear1095C_Part2();
     void Clear1095C_Part3();
     // Kept in the interface; they do nothing.
+    // The message of an amount beyond what line 15 takes.
+    void AmountError();
     void Display1095cCount() {}
     void Tax1095cCount() {}
     void ShowCoveredList() {}
@@ -149,6 +152,23 @@ private:
     void txt_FullTime_Click();
     void txtSelfInsured_Click();
     void PartThreeChange();
+
+    // Part II: the code boxes of lines 14 and 16, the amounts of line 15 and the plan start month.
+    // A column is 0 for All 12 months, 1 to 12 for January to December.
+    void WirePartTwo();
+    void PartTwoChange();
+    void ShowCode14Descriptions();
+    void ShowCode16Descriptions();
+    void cbo14_LostFocus(int column);
+    void txtMonthStart_GotFocus();
+    void txtMonthStart_KeyPress(int& keyAscii);
+    void txtMonthStart_LostFocus();
+    void txtCost_GotFocus(int column);
+    void txtCost_KeyPress(int column, int& keyAscii);
+    void txtCost_LostFocus(int column);
+    void AmountNotAllowedNotice();
+    // What the save checks read.
+    Entries1095C SaveCheckEntries();
 
     void ReleaseBindings1095C();
     void EditCompany1095C();

@@ -2,6 +2,7 @@
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
 #include "forms/1095c/frm1095C.h"
+#include <algorithm>
 
 namespace {
 
@@ -86,4 +87,104 @@ bool Create1095CRecords(QString* error)
         return false;
     }
     return true;
+}
+
+// ---- the checks before a save -------------------------------------------------------------------
+
+namespace {
+
+const QString kCheckTitle = QStringLiteral("1095-C");
+
+// Blank: nothing but spaces (or nothing at all).
+bool IsBlank(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char(' '); });
+}
+
+const std::array<QString, 13>& ColumnNames()
+{
+    static const std::array<QString, 13> names = {
+        QStringLiteral("All 12 Months"),           QStringLiteral("the month of January"),
+        QStringLiteral("the month of February"),   QStringLiteral("the month of March"),
+        QStringLiteral("the month of April"),      QStringLiteral("the month of May"),
+        QStringLiteral("the month of June"),       QStringLiteral("the month of July"),
+        QStringLiteral("the month of August"),     QStringLiteral("the month of September"),
+        QStringLiteral("the month of October"),    QStringLiteral("the month of November"),
+        QStringLiteral("the month of December")};
+    return names;
+}
+
+CheckFailure1095C Info(const QString& message) { return {message, kCheckTitle, ui::vbInformation, false}; }
+
+CheckFailure1095C NameRequired(const QString& label)
+{
+    return {label + QStringLiteral("a Name of the covered individual is required."), QStringLiteral("Name is required"), 0,
+            false};
+}
+
+CheckFailure1095C SsnOrDobRequired(const QString& label)
+{
+    return {QStringLiteral("When adding a covered individual the SSN or Date of Birth is required.  ")
+                + QStringLiteral("Please enter either the SSN or Date of Birth in ") + label + QStringLiteral(" to continue."),
+            QStringLiteral("SSN or Date of Birth Required"), 0, false};
+}
+
+// One covered-individual line. Line 17 is the first individual: it needs exactly one of SSN and
+// date of birth, and marks alone on it do not ask for a name.
+std::optional<CheckFailure1095C> CheckCoveredLine(int line, const std::array<QString, 16>& box)
+{
+    const QString label = QStringLiteral("Line %1").arg(line);
+    const QString& name = box[0];
+    const bool noSsn = box[1].isEmpty();
+    const bool noDob = box[2].isEmpty();
+    const bool allYear = !IsBlank(box[3]);
+    const bool someMonth = std::any_of(box.begin() + 4, box.end(), [](const QString& m) { return !m.isEmpty(); });
+
+    if (name.isEmpty() && (!noSsn || !noDob))
+        return NameRequired(label);
+    if (line != 17 && name.isEmpty() && noSsn && noDob && (allYear || someMonth))
+        return NameRequired(label);
+    if (IsBlank(name))
+        return std::nullopt;
+    if (line == 17 ? noSsn == noDob : (noSsn && noDob))
+        return SsnOrDobRequired(label);
+    if (!allYear && !someMonth)
+        return CheckFailure1095C{QStringLiteral("Please check at least one month of coverage in Part III, ") + label
+                                     + QLatin1Char('.'),
+                                 kCheckTitle, ui::vbCritical, false};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<CheckFailure1095C> Check1095C(const Entries1095C& e)
+{
+    if (e.ssn.isEmpty())
+        return CheckFailure1095C{QStringLiteral("Please enter valid SSN for the employee."), kCheckTitle, ui::vbInformation,
+                                 true};
+
+    // Line 14: a code for the whole year or codes by month, never both.
+    const bool allCoded = !IsBlank(e.code14[0]);
+    const bool monthCoded = std::any_of(e.code14.begin() + 1, e.code14.end(), [](const QString& c) { return !c.isEmpty(); });
+    if (!allCoded && !monthCoded)
+        return Info(QStringLiteral("Please select a required Offer of Coverage code in Part II."));
+    if (allCoded && monthCoded)
+        return Info(QStringLiteral("You can only select All or one or more months in Part II.  You cannot select both."));
+
+    // Line 15: an amount beside each code 1B to 1E.
+    for (size_t i = 0; i < e.code14.size(); ++i)
+        if (IsOfferCode1Bto1E(e.code14[i]) && e.amount15[i].isEmpty())
+            return Info(QStringLiteral("Please enter an amount in Part II, Box 15 for ") + ColumnNames()[i]
+                        + QLatin1Char('.'));
+
+    // Self-insured coverage is reported with the individuals it covered.
+    if (!e.selfInsured.isEmpty()
+        && std::all_of(e.lines.begin(), e.lines.end(), [](const std::array<QString, 16>& l) { return IsBlank(l[0]); }))
+        return CheckFailure1095C{QStringLiteral("Please enter at least one covered individual in Part III, Line 17."),
+                                 kCheckTitle, ui::vbCritical, false};
+
+    for (int line = 17; line <= 34; ++line)
+        if (auto failure = CheckCoveredLine(line, e.lines[size_t(line - 17)]))
+            return failure;
+    return std::nullopt;
 }

@@ -1,8 +1,12 @@
 // The rows of a Form 1095-C as the 1095-C screen makes them: the employee row of a recipient typed
 // on the screen, and the page-one and continuation rows of a new form. Every value comes from the
-// screen's boxes and is bound; each routine is one unit of work.
+// screen's boxes and is bound; each routine is one unit of work. Also the checks a 1095-C must
+// pass before it is stored, written over the texts of the screen's boxes so that they can be run
+// and tested without a window.
 #pragma once
 #include <QString>
+#include <array>
+#include <optional>
 
 // The PERSON row of the recipient shown on the 1095-C screen (no city, state or ZIP: the form
 // rows carry them). False, with the reason in error, when it was not stored.
@@ -16,3 +20,28 @@ bool Create1095CRecords(QString* error = nullptr);
 // The page-one row (header boxes, the given SSN and ID_CLIENT) and the continuation key row of the
 // form keyed by the screen's txtPersID, txtCompanyID and lblIDClient, together or not at all.
 bool InsertForm1095CRows(const QString& ssn, const QString& label, QString* error);
+
+// The texts of a 1095-C that the save checks read, as the screen shows them.
+struct Entries1095C {
+    QString ssn;                          // the employee's SSN (Part I, line 2)
+    std::array<QString, 13> code14;       // line 14: All 12 months, then January to December
+    std::array<QString, 13> amount15;     // line 15, in the same order
+    QString selfInsured;                  // "X" when the employer's coverage is self-insured
+    // The covered-individual lines 17 to 34: 0 name, 1 SSN, 2 date of birth, 3 covered all
+    // 12 months, 4 to 15 the month marks January to December.
+    std::array<std::array<QString, 16>, 18> lines;
+};
+
+// Why a 1095-C may not be stored: the message box to show, and whether the cursor goes to the
+// employee's SSN.
+struct CheckFailure1095C {
+    QString message;
+    QString title;
+    int icon = 0;              // vbInformation, vbCritical or 0
+    bool focusSsn = false;
+};
+
+// The checks before a 1095-C is stored, in order; the first one that fails is returned, nothing
+// when the form may be stored. Names of spaces count as no name, and a code or a mark of spaces
+// counts as none where the form's rules say so; everything else is tested for emptiness only.
+std::optional<CheckFailure1095C> Check1095C(const Entries1095C& entries);

@@ -65,7 +65,7 @@ TEST_F(Form1095CSave, NewFormIsMadeLoadedChangedAndVoidedThroughTheDataList)
     EXPECT_EQ(Column("1095C", "FEDERALID", 1, 1, "1"), "20-1234567");
     EXPECT_EQ(Column("1095C", "MONTH_START", 1, 1, "1"), "01");
     EXPECT_EQ(Column("1095C", "CODE_14_ALL", 1, 1, "1"), "1B");
-    EXPECT_EQ(Column("1095C", "AMT_15_ALL", 1, 1, "1"), "1234.5");
+    EXPECT_EQ(Column("1095C", "AMT_15_ALL", 1, 1, "1"), "1234.50") << "formatted when the box was left, stored plain";
     EXPECT_EQ(Column("1095C", "CODE_16_ALL", 1, 1, "1"), "2C");
     EXPECT_EQ(Column("1095C", "FINISHED", 1, 1, "1").toInt(), -1);
     EXPECT_EQ(Column("1095C", "EFILE", 1, 1, "1"), "N");
@@ -132,7 +132,7 @@ TEST_F(Form1095CSave, VoidOfTheOnlyFormClearsTheEmployeesSwitch)
 TEST_F(Form1095CSave, ARefusedStatementSavesNothingAndClaimsNoSuccess)
 {
     AddForm("1095C", 1, 2, "1", "111-22-3332", "BOB", "JONES", true);
-    Db().Execute("UPDATE [1095C] SET R_MNAME = 'Q', YEAR = '94' WHERE PERSID = 2");
+    Db().Execute("UPDATE [1095C] SET R_MNAME = 'Q', YEAR = '94', CODE_14_ALL = '1A' WHERE PERSID = 2");
     frm1095C* f = OpenWithCompany();
     frmDataList* list = frmDataListForm();
     Pick(list->lstFinishedW2, FinishedEntry(2, "1"));
@@ -159,6 +159,7 @@ TEST_F(Form1095CSave, ANewFormWhoseBoxesAreRefusedLeavesNoRows)
     Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3332"));
     f->txtMonthStart->SetText("123"); // longer than its column: the table refuses it
     f->txtCorrected->SetText("X");
+    f->cbo14_All->SetText("1A");
     dialogs.ExpectMsgBox(testing_support::Containing("could not be saved"), ui::vbOK, QString("1095-C"));
     Click(f->cmdSave);
     EXPECT_EQ(Rows("1095C", 1, 2, "1"), 0) << "the rows made for the form go with the failed save";
@@ -192,6 +193,7 @@ TEST_F(Form1095CSave, NothingOfTheFormShownBeforeReachesAFormWithoutAContinuatio
     EXPECT_EQ(f->Line(34)[15]->Text(), "");
     EXPECT_EQ(f->txtPersID->Text(), "7");
 
+    f->cbo14_Feb->SetText("1A"); // the one code a form needs
     dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
     Click(f->cmdSave);
     for (const char* column : {"R_ADDR", "R_CITY", "MONTH_START", "CODE_14_ALL", "AMT_15_JAN", "PART3_COVERAGE",

@@ -1,0 +1,312 @@
+// The checks a 1095-C must pass before the data list's Save stores it: each refusal shows one
+// message box and stores nothing, through every road of the Save (a form on file, a new form of an
+// employee on file, a recipient typed on the screen).
+#include "Form1095CFixture.h"
+
+using namespace f1095c_test;
+using testing_support::Click;
+using testing_support::Pick;
+
+namespace {
+
+const QString kTitle = QStringLiteral("1095-C");
+const QString kNameTitle = QStringLiteral("Name is required");
+const QString kSsnDobTitle = QStringLiteral("SSN or Date of Birth Required");
+
+QString NameMessage(int line) { return QStringLiteral("Line %1a Name of the covered individual is required.").arg(line); }
+QString SsnDobMessage(int line)
+{
+    return QStringLiteral("When adding a covered individual the SSN or Date of Birth is required.  Please enter either the "
+                          "SSN or Date of Birth in Line %1 to continue.")
+        .arg(line);
+}
+QString MonthMessage(int line)
+{
+    return QStringLiteral("Please check at least one month of coverage in Part III, Line %1.").arg(line);
+}
+
+// The texts of every stored box of the screen, to see that a check changed none of them.
+QStringList ScreenTexts(frm1095C* f)
+{
+    QStringList out;
+    for (const auto* columns : {&f->PageOneColumns(), &f->ContinuationColumns()})
+        for (const frm1095C::BoxColumn& bc : *columns) {
+            if (auto* t = dynamic_cast<ui::TextBox*>(bc.box))
+                out << t->Text();
+            else if (auto* c = dynamic_cast<ui::ComboBox*>(bc.box))
+                out << c->Text();
+        }
+    return out;
+}
+
+// A covered individual: name, SSN, date of birth, all-year mark, then month marks from January.
+void Cover(frm1095C* f, int line, const QString& name, const QString& ssn, const QString& dob, const QString& allYear,
+           const QStringList& months = {})
+{
+    auto& row = f->Line(line);
+    row[0]->SetText(name);
+    row[1]->SetText(ssn);
+    row[2]->SetText(dob);
+    row[3]->SetText(allYear);
+    for (int m = 0; m < months.size(); ++m)
+        row[4 + m]->SetText(months.at(m));
+}
+
+class Form1095CSaveChecks : public Form1095CTest {
+protected:
+    void SetUp() override
+    {
+        Form1095CTest::SetUp();
+        AddCompany(1, "ACME", "20-1234567", "0001");
+        AddEmployee(1, 1, "111-22-3331", "ANN", "SMITH");
+        AddEmployee(1, 2, "111-22-3332", "BOB", "JONES");
+        AddForm("1095C", 1, 1, "1", "111-22-3331", "ANN", "SMITH", true);
+        f = OpenScreen();
+        ChooseCompany(1);
+        list = frmDataListForm();
+    }
+
+    // ANN's stored form, on the screen with an offer code that needs nothing more and a suffix
+    // that only a save would store.
+    void LoadStoredForm()
+    {
+        if (list->lstFinishedW2->ListIndex() != FinishedEntry(1, "1")) {
+            Pick(list->lstFinishedW2, FinishedEntry(1, "1"));
+        } else {
+            // Picked already: loaded again as the pick loads it.
+            f->SetLineObj1095C();
+            f->SetLineObj1095C2();
+        }
+        ASSERT_EQ(f->txt_FName->Text(), "ANN");
+        f->cbo14_All->SetText("1A");
+        f->txtSuffix->SetText("JR");
+        f->tab1095C->SetTab(0);
+    }
+
+    // Save is refused with exactly this box, and nothing is stored.
+    void ExpectRefused(const QString& message, const QString& title, int icon)
+    {
+        const QStringList before = ScreenTexts(f);
+        const short changed = f->bChange;
+        const int tab = f->tab1095C->Tab();
+        const size_t shown = dialogs.Shown().size();
+        dialogs.ExpectMsgBox(message, ui::vbOK, title);
+        Click(f->cmdSave);
+        dialogs.VerifyAndClear();
+        ASSERT_EQ(dialogs.Shown().size(), shown + 1) << "one message";
+        EXPECT_EQ(dialogs.Shown().back().icon, icon);
+        EXPECT_EQ(dialogs.Shown().back().buttons, ui::vbOKOnly);
+        EXPECT_EQ(Column("1095C", "R_SUFFIX", 1, 1, "1"), "") << "nothing of the form is stored";
+        EXPECT_EQ(Column("1095C", "CODE_14_ALL", 1, 1, "1"), "");
+        EXPECT_EQ(gFormSaved, 0);
+        EXPECT_FALSE(Calls().contains("Build1094C")) << "no transmittal is rebuilt";
+        EXPECT_EQ(ScreenTexts(f), before) << "the checks change no box";
+        EXPECT_EQ(f->bChange, changed);
+        EXPECT_EQ(f->tab1095C->Tab(), tab) << "the page shown stays";
+    }
+
+    frm1095C* f = nullptr;
+    frmDataList* list = nullptr;
+};
+
+struct RefusalCase {
+    const char* what;
+    std::function<void(frm1095C*)> fill;
+    QString message;
+    QString title;
+    int icon;
+    int tab = 0; // the page shown when Save is pressed
+};
+
+TEST_F(Form1095CSaveChecks, EachRefusalShowsItsMessageAndStoresNothing)
+{
+    const QString noCode = "Please select a required Offer of Coverage code in Part II.";
+    const QString both = "You can only select All or one or more months in Part II.  You cannot select both.";
+    const QString selfInsured = "Please enter at least one covered individual in Part III, Line 17.";
+    auto amountFor = [](const char* column) {
+        return QStringLiteral("Please enter an amount in Part II, Box 15 for %1.").arg(QLatin1String(column));
+    };
+    const int info = ui::vbInformation;
+    const int critical = ui::vbCritical;
+    const std::vector<RefusalCase> cases = {
+        // Part II: line 14 codes and line 15 amounts.
+        {"no code at all, even with amounts",
+         [](frm1095C* s) {
+             s->cbo14_All->SetText("");
+             s->txtCostAll->SetText("10.00");
+             s->txtCost_Mar->SetText("10.00");
+         },
+         noCode, kTitle, info},
+        {"an All code of spaces is no code", [](frm1095C* s) { s->cbo14_All->SetText("  "); }, noCode, kTitle, info},
+        {"All and a month together, before the missing All amount",
+         [](frm1095C* s) {
+             s->cbo14_All->SetText("1C");
+             s->cbo14_Mar->SetText("1A");
+         },
+         both, kTitle, info},
+        {"a month code of spaces counts as a code beside All", [](frm1095C* s) { s->cbo14_Dec->SetText(" "); }, both,
+         kTitle, info},
+        {"1B for All without an amount", [](frm1095C* s) { s->cbo14_All->SetText("1B"); }, amountFor("All 12 Months"),
+         kTitle, info},
+        {"January needs none, December 1D does",
+         [](frm1095C* s) {
+             s->cbo14_All->SetText("");
+             s->cbo14_Jan->SetText("1A");
+             s->cbo14_Dec->SetText("1D");
+         },
+         amountFor("the month of December"), kTitle, info},
+        {"only the first month without its amount is named",
+         [](frm1095C* s) {
+             s->cbo14_All->SetText("");
+             s->cbo14_Feb->SetText("1E");
+             s->cbo14_June->SetText("1E");
+         },
+         amountFor("the month of February"), kTitle, info},
+        {"an amount beside another month does not count",
+         [](frm1095C* s) {
+             s->cbo14_All->SetText("");
+             s->cbo14_Sept->SetText("1C");
+             s->txtCost_Oct->SetText("5.00");
+         },
+         amountFor("the month of September"), kTitle, info},
+        // The self-insured box needs a covered individual.
+        {"self-insured with names of spaces only",
+         [](frm1095C* s) {
+             s->txtSelfInsured->SetText("X");
+             s->Line(17)[0]->SetText("   ");
+         },
+         selfInsured, kTitle, critical},
+        // The covered-individual lines.
+        {"an SSN without a name", [](frm1095C* s) { Cover(s, 17, "", "123-45-6780", "", ""); }, NameMessage(17), kNameTitle, 0},
+        {"a date of birth without a name on line 34", [](frm1095C* s) { Cover(s, 34, "", "", "01/02/2003", "X"); },
+         NameMessage(34), kNameTitle, 0},
+        {"marks without a name on line 18", [](frm1095C* s) { Cover(s, 18, "", "", "", "", {"", "X"}); }, NameMessage(18),
+         kNameTitle, 0},
+        {"a name alone on line 17", [](frm1095C* s) { Cover(s, 17, "KID", "", "", "X"); }, SsnDobMessage(17), kSsnDobTitle,
+         0},
+        {"both SSN and date of birth on line 17", [](frm1095C* s) { Cover(s, 17, "KID", "123-45-6780", "01/02/2003", "X"); },
+         SsnDobMessage(17), kSsnDobTitle, 0},
+        {"a name alone on line 26", [](frm1095C* s) { Cover(s, 26, "KID", "", "", "X"); }, SsnDobMessage(26), kSsnDobTitle,
+         0},
+        {"no month marked on line 20", [](frm1095C* s) { Cover(s, 20, "KID", "123-45-6780", "", ""); }, MonthMessage(20),
+         kTitle, critical},
+        {"an all-year mark of spaces is no mark", [](frm1095C* s) { Cover(s, 19, "KID", "", "01/02/2003", " "); },
+         MonthMessage(19), kTitle, critical},
+        {"the lowest faulty line is named", [](frm1095C* s) {
+             Cover(s, 30, "", "123-45-6780", "", "");
+             Cover(s, 18, "KID", "", "", "X");
+         },
+         SsnDobMessage(18), kSsnDobTitle, 0},
+        {"a faulty continuation line while Part III is shown", [](frm1095C* s) { Cover(s, 25, "KID", "", "01/02/2003", ""); },
+         MonthMessage(25), kTitle, critical, 1},
+        {"Part II is reported before the lines",
+         [](frm1095C* s) {
+             s->cbo14_All->SetText("");
+             Cover(s, 17, "", "123-45-6780", "", "");
+         },
+         noCode, kTitle, info},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadStoredForm();
+        c.fill(f);
+        f->tab1095C->SetTab(c.tab);
+        ExpectRefused(c.message, c.title, c.icon);
+        EXPECT_TRUE(f->cmdSave->HasFocus()) << "the cursor stays where it was";
+    }
+}
+
+TEST_F(Form1095CSaveChecks, AMissingSsnComesFirstAndTakesTheCursor)
+{
+    LoadStoredForm();
+    f->cbo14_All->SetText("1B"); // no amount either
+    f->txtSelfInsured->SetText("X");
+    f->txt_SSN->SetText("");
+    f->tab1095C->SetTab(2);
+    dialogs.ExpectMsgBox("Please enter valid SSN for the employee.", ui::vbOK, kTitle);
+    Click(f->cmdSave);
+    EXPECT_EQ(dialogs.Shown().back().icon, ui::vbInformation);
+    EXPECT_EQ(Column("1095C", "R_SUFFIX", 1, 1, "1"), "");
+    EXPECT_EQ(f->tab1095C->Tab(), 0) << "the page of the SSN box comes to the front";
+    testing_support::Settle();
+    EXPECT_TRUE(f->txt_SSN->HasFocus());
+}
+
+TEST_F(Form1095CSaveChecks, FormsThatPassAreStored)
+{
+    const std::vector<std::pair<const char*, std::function<void(frm1095C*)>>> cases = {
+        {"1B with an amount of 0.00",
+         [](frm1095C* s) {
+             s->cbo14_All->SetText("1B");
+             s->txtCostAll->SetText("0.00");
+         }},
+        {"months with their amounts, no amount beside 1A",
+         [](frm1095C* s) {
+             s->cbo14_All->SetText("");
+             s->cbo14_Jan->SetText("1A");
+             s->cbo14_Feb->SetText("1E");
+             s->txtCost_Feb->SetText("12.00");
+         }},
+        {"marks alone on line 17, a name of spaces on line 18, complete lines",
+         [](frm1095C* s) {
+             Cover(s, 17, "", "", "", "X");
+             Cover(s, 18, "  ", "123-45-6780", "", "");
+             Cover(s, 19, "KID ONE", "123-45-6780", "01/02/2003", "", {"", "", "X"});
+             Cover(s, 34, "KID TWO", "", "01/02/2003", "X");
+         }},
+        {"self-insured with a name on line 34 only",
+         [](frm1095C* s) {
+             s->txtSelfInsured->SetText("X");
+             Cover(s, 34, "KID", "123-45-6780", "", "", {" "});
+         }},
+    };
+    for (const auto& [what, fill] : cases) {
+        SCOPED_TRACE(what);
+        LoadStoredForm();
+        fill(f);
+        const QStringList before = ScreenTexts(f);
+        dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, kTitle);
+        Click(f->cmdSave);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(gFormSaved, -1);
+        EXPECT_EQ(Column("1095C", "R_SUFFIX", 1, 1, "1"), "JR");
+        EXPECT_EQ(ScreenTexts(f), before);
+        Db().Execute("DELETE FROM [1095C]");
+        Db().Execute("DELETE FROM [1095C2]");
+        AddForm("1095C", 1, 1, "1", "111-22-3331", "ANN", "SMITH", true);
+    }
+}
+
+TEST_F(Form1095CSaveChecks, ARefusedNewFormOfAnEmployeeOnFileMakesNoRows)
+{
+    Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3332"));
+    ASSERT_EQ(f->txt_FName->Text(), "BOB");
+    f->cbo14_Mar->SetText("1D");
+    dialogs.ExpectMsgBox("Please enter an amount in Part II, Box 15 for the month of March.", ui::vbOK, kTitle);
+    Click(f->cmdSave);
+    EXPECT_EQ(Rows("1095C", 1, 2, "1"), 0);
+    EXPECT_EQ(Rows("1095C2", 1, 2, "1"), 0);
+    EXPECT_EQ(Count("SELECT [1095C] FROM PERSON WHERE COMPANYID = 1 AND PERSID = 2"), 0);
+    EXPECT_TRUE(Ssns(list->lstEmployee).contains("111-22-3332")) << "the employee still has no form";
+}
+
+TEST_F(Form1095CSaveChecks, ARefusedRecipientTypedOnTheScreenIsNotStored)
+{
+    Click(list->cmdNew);
+    ASSERT_EQ(list->cmdDelete->Caption(), "&Cancel") << "a new form is started";
+    f->txtCompanyID->SetText("1");
+    f->txtCompName->SetText("ACME");
+    f->txt_SSN->SetText("222-33-4444");
+    f->txt_FName->SetText("MARY");
+    f->txt_LName->SetText("OBRIEN");
+    f->cbo14_All->SetText("1A");
+    Cover(f, 21, "KID", "", "", "X");
+    dialogs.ExpectMsgBox(SsnDobMessage(21), ui::vbOK, kSsnDobTitle);
+    Click(f->cmdSave);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE SSN = '222-33-4444'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE R_SSN = '222-33-4444'"), 0);
+    EXPECT_EQ(gFormSaved, 0);
+    EXPECT_FALSE(Calls().contains("Build1094C"));
+}
+
+} // namespace
