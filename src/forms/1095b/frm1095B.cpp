@@ -538,7 +538,7 @@ bool frm1095B::ValidateBox11EIN()
     const QString digits = StripDashes(txtCompEIN->Text());
     if (digits != txtCompEIN->Text())
         txtCompEIN->SetText(digits);
-    if (digits.trimmed().isEmpty())
+    if (digits.isEmpty())
         return false;
     bool shown = false;
     if (digits.size() != 9) {
@@ -825,7 +825,8 @@ void frm1095B::LoadPolicyHolder()
     txt_Address2->SetText(QString());
 
     Covered(23, 0)->SetText(f1095b::CoveredName(txt_FName->Text(), txtMI->Text(), txt_LName->Text(), txtSuffix->Text()));
-    if (!txt_SSN->Text().trimmed().isEmpty())
+    // A holder whose SSN is still applied for has none to copy: line 23 then takes a date of birth.
+    if (!txt_SSN->Text().trimmed().isEmpty() && txt_SSN->Text() != f1095b::kAppliedFor)
         Covered(23, 1)->SetText(txt_SSN->Text());
     AfterLoad1095B();
     bChange = 0;
@@ -909,31 +910,70 @@ bool frm1095B::DataEditted1095B()
 
 bool frm1095B::Verify1095B()
 {
-    auto fail = [this](const QString& text, ui::Control* box) {
+    // The first failing check tells the user and refuses the save. The boxes that get the cursor
+    // lie on the first page; it is shown first, or the cursor would land in a box out of sight.
+    auto fail = [this](const QString& text, ui::TextBox* box) {
         ui::MsgBox(text, ui::vbInformation, kTitle);
-        tab1095B->SetTab(0);
-        if (box)
+        if (box) {
+            tab1095B->SetTab(0);
             box->TrySetFocus();
+        }
         return false;
     };
     const QString ssn = txt_SSN->Text();
     if ((ssn.isEmpty() || ssn == f1095b::kAppliedFor) && txt_DOB->Text().isEmpty())
         return fail(QStringLiteral("Please enter valid Date of birth for policy holder."), txt_DOB);
+    if (cboCode->Text().trimmed().isEmpty())
+        return fail(QStringLiteral("Box 8 is required."), nullptr);
     const QString code = f1095b::OriginLetter(cboCode->Text());
-    if (code.trimmed().isEmpty())
-        return fail(QStringLiteral("Box 8 is required."), cboCode);
-    if (code == QLatin1String("A")) {
-        for (ui::TextBox* b : {txtCompName, txtCompEIN, txtCompAddress, txtCompCity, txtCompState, txtCompPostal})
-            if (b->Text().trimmed().isEmpty())
-                return fail(QStringLiteral("You have selected code A on line 8.  Part II: Employer Sponsored Coverage is required."),
-                            txtCompName);
-    } else {
-        for (ui::TextBox* b : {txtIssuerName, txtIssuerEIN, txtIssuerContact, txtIssuerAddress, txtIssuerCity, txtIssuerState,
-                               txtIssuerPostal})
-            if (b->Text().trimmed().isEmpty())
-                return fail(QStringLiteral("Part III:  Issuer/Other Coverage Provider is required."), txtIssuerPostal);
+    const auto anyEmpty = [](std::initializer_list<ui::TextBox*> boxes) {
+        return std::any_of(boxes.begin(), boxes.end(), [](ui::TextBox* b) { return b->Text().isEmpty(); });
+    };
+    if (code == QLatin1String("A")
+        && anyEmpty({txtCompName, txtCompEIN, txtCompAddress, txtCompCity, txtCompState, txtCompPostal}))
+        return fail(QStringLiteral("You have selected code A on line 8.  Part II: Employer Sponsored Coverage is required."),
+                    txtCompName);
+    if (code.size() == 1 && QStringLiteral("BCDEF").contains(code)
+        && anyEmpty({txtIssuerName, txtIssuerEIN, txtIssuerContact, txtIssuerAddress, txtIssuerCity, txtIssuerState,
+                     txtIssuerPostal}))
+        return fail(QStringLiteral("Part III:  Issuer/Other Coverage Provider is required."), txtIssuerPostal);
+    if (ValidateBox11EIN())
+        return false;
+
+    for (int line = kFirstLine; line < kFirstLine + kLines; ++line) {
+        QStringList boxes;
+        for (int i = 0; i < kItems; ++i)
+            boxes << Covered(line, i)->Text();
+        const QString label = QStringLiteral("Line %1").arg(line);
+        switch (f1095b::CheckCoveredLine(line, boxes)) {
+        case f1095b::LineProblem::None:
+            continue;
+        case f1095b::LineProblem::NameRequired:
+            ShowNameRequired(label);
+            return false;
+        case f1095b::LineProblem::SsnOrDobRequired:
+            ShowSsnOrDobRequired(label);
+            return false;
+        case f1095b::LineProblem::NoMonth:
+            ui::MsgBox(QStringLiteral("Please check at least one month of coverage in Part IV, ") + label + QLatin1Char('.'),
+                       ui::vbCritical, kTitle);
+            return false;
+        }
     }
-    return !ValidateBox11EIN();
+    return true;
+}
+
+void frm1095B::ShowNameRequired(const QString& label)
+{
+    ui::MsgBox(label + QStringLiteral("a Name of the covered individual is required."), ui::vbOKOnly,
+               QStringLiteral("Name is required"));
+}
+
+void frm1095B::ShowSsnOrDobRequired(const QString& label)
+{
+    ui::MsgBox(QStringLiteral("When adding a covered individual the SSN or Date of Birth is required.  Please enter either the SSN ")
+                   + label + QStringLiteral("b or Date of Birth in ") + label + QStringLiteral("c to continue."),
+               ui::vbOKOnly, QStringLiteral("SSN or Date of Birth Required"));
 }
 
 bool frm1095B::HolderOnFile()

@@ -115,6 +115,9 @@ private:
     void OpenPolicyHolderScreen();
     void EditIssuerCompany();
     void lblInstruction_Click();
+    // The messages of the Part IV save checks, given "Line 23" to "Line 40".
+    void ShowNameRequired(const QString& label);
+    void ShowSsnOrDobRequired(const QString& label);
     // Sets bChange while the holder has an SSN or a date of birth.
     void MarkEdited();
 

@@ -210,6 +210,29 @@ QString CoveredName(const QString& first, const QString& middle, const QString& 
     return name.replace(QStringLiteral("  "), QStringLiteral(" "));
 }
 
+LineProblem CheckCoveredLine(int line, const QStringList& boxes)
+{
+    const auto at = [&](int i) { return i < boxes.size() ? boxes[i] : QString(); };
+    const auto blank = [](const QString& s) { return s.trimmed().isEmpty(); };
+    bool anyMonth = false;
+    for (int i = 4; i < 16; ++i)
+        anyMonth = anyMonth || !at(i).isEmpty();
+    const QString name = at(0);
+    if (name.isEmpty()) {
+        const bool touched = !at(1).isEmpty() || !at(2).isEmpty() || !blank(at(3)) || anyMonth;
+        if (line == 23 || touched)
+            return LineProblem::NameRequired;
+    }
+    if (blank(name))
+        return LineProblem::None;
+    // Exactly one of the SSN and the date of birth.
+    if (at(1).isEmpty() == at(2).isEmpty())
+        return LineProblem::SsnOrDobRequired;
+    if (blank(at(3)) && !anyMonth)
+        return LineProblem::NoMonth;
+    return LineProblem::None;
+}
+
 long long PositiveNumber(const QString& text)
 {
     bool ok = false;

@@ -45,6 +45,12 @@ QString DateOnLeaving(const QString& text);
 // The name of the first covered individual from the holder's name parts.
 QString CoveredName(const QString& first, const QString& middle, const QString& last, const QString& suffix);
 
+// What the save finds wrong with one Part IV line (boxes 0 name, 1 SSN, 2 date of birth, 3 all
+// 12 months, 4-15 the months, as the screen holds them). Line 23 always needs a name; another line
+// needs one only once something else on it is filled. A name of blanks lets the line pass.
+enum class LineProblem { None, NameRequired, SsnOrDobRequired, NoMonth };
+LineProblem CheckCoveredLine(int line, const QStringList& boxes);
+
 // A whole number above zero, or 0.
 long long PositiveNumber(const QString& text);
 

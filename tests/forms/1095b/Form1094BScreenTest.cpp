@@ -28,6 +28,7 @@ protected:
         for (const QString& ssn : ssns) {
             PickEmployee(ssn);
             testing_support::Pick(frm1095BForm()->cboCode, "B. Employer-sponsored coverage");
+            CoverAllYear(frm1095BForm());
             Save();
         }
         frmDataListForm()->Unload();

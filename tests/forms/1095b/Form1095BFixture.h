@@ -104,6 +104,9 @@ protected:
         testing_support::Pick(list->lstFinishedW2, i);
         testing_support::Settle();
     }
+    // Line 23 covered all year: the least Part IV needs for a save once the holder is on line 23.
+    static void CoverAllYear(frm1095B* f, int line = 23) { f->Covered(line, 3)->SetText("X"); }
+
     static void Save()
     {
         testing_support::Click(frmDataListForm()->cmdSave);

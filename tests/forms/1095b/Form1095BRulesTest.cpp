@@ -1,6 +1,7 @@
 // The typing rules and texts of the 1095-B screen's boxes, as tables.
 #include "forms/1095b/mod1095B.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using namespace f1095b;
 
@@ -100,4 +101,48 @@ TEST(Form1095BRules, HolderTextsAndNumbers)
     EXPECT_EQ(PositiveNumber("-3"), 0);
     EXPECT_EQ(PositiveNumber("12; DROP"), 0);
     EXPECT_EQ(PositiveNumber(""), 0);
+}
+
+TEST(Form1095BRules, SaveChecksOfACoveredLine)
+{
+    // Boxes: name, SSN, date of birth, all 12 months, then the months by number.
+    const auto line = [](const QString& name, const QString& ssn, const QString& dob, const QString& all12,
+                         std::initializer_list<int> months = {}, const QString& mark = QStringLiteral("X")) {
+        QStringList boxes{name, ssn, dob, all12};
+        for (int m = 1; m <= 12; ++m)
+            boxes << (std::find(months.begin(), months.end(), m) != months.end() ? mark : QString());
+        return boxes;
+    };
+    struct Case {
+        int number;
+        QStringList boxes;
+        LineProblem expected;
+    };
+    const QString ssn = QStringLiteral("111-22-3333");
+    const QString dob = QStringLiteral("01/02/1990");
+    const Case cases[] = {
+        {23, line("", "", "", ""), LineProblem::NameRequired},          // the first line always needs a name
+        {24, line("", "", "", ""), LineProblem::None},                  // an untouched line passes
+        {40, line("", "", "", ""), LineProblem::None},
+        {24, line("", ssn, "", ""), LineProblem::NameRequired},
+        {24, line("", "", dob, ""), LineProblem::NameRequired},
+        {24, line("", "", "", "X"), LineProblem::NameRequired},
+        {24, line("", "", "", "", {5}), LineProblem::NameRequired},
+        {24, line("", "", "", "  "), LineProblem::None},                // a blank all-year box is no entry
+        {24, line("", " ", "", ""), LineProblem::NameRequired},         // an SSN of a blank is one
+        {23, line("   ", "", "", ""), LineProblem::None},               // a name of blanks ends the line's checks
+        {23, line("   ", ssn, dob, ""), LineProblem::None},
+        {31, line(" ", ssn, dob, ""), LineProblem::None},
+        {23, line("Ann", ssn, dob, "X"), LineProblem::SsnOrDobRequired}, // one of the two, not both
+        {23, line("Ann", "", "", "X"), LineProblem::SsnOrDobRequired},
+        {23, line("Ann", ssn, "", ""), LineProblem::NoMonth},
+        {23, line("Ann", ssn, "", " "), LineProblem::NoMonth},
+        {23, line("Ann", "", dob, "X"), LineProblem::None},
+        {23, line("Ann", ssn, "", "", {12}), LineProblem::None},
+        {23, line("Ann", ssn, "", "X", {1, 2}), LineProblem::None},     // both kinds of mark together pass
+        {23, line("Ann", ssn, "", "", {3}, QStringLiteral("x")), LineProblem::None},   // any mark counts
+        {23, line("Ann", ssn, "", "x"), LineProblem::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckCoveredLine(c.number, c.boxes), c.expected) << c.number << ": " << c.boxes.join('|').toStdString();
 }

@@ -37,9 +37,12 @@ TEST_F(Form1095BTest, NewFormForAnEmployeeIsPrefilledSavedAndLoadedAgain)
     EXPECT_EQ(f->bChange, 0);
 
     testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+    CoverAllYear(f);
     f->Covered(24, 0)->SetText("Kid O'Neil");
+    f->Covered(24, 2)->SetText("05/06/2010");
     f->Covered(24, 3)->SetText("X");
     f->Covered(30, 0)->SetText("Seventh Person");
+    f->Covered(30, 2)->SetText("07/08/2012");
     f->Covered(30, 4)->SetText("X");
     EXPECT_EQ(f->bChange, -1);
     Save();
@@ -100,6 +103,9 @@ TEST_F(Form1095BTest, AFormWithoutContinuationRowShowsBlankLines29To40)
 
     // Its save makes the continuation row from the blank lines, not from the other holder's.
     f->cboCode->SetText("C. Government-sponsored program");
+    f->Covered(23, 0)->SetText("Bob Ray");
+    f->Covered(23, 1)->SetText(kSsn2);
+    CoverAllYear(f);
     dialogs.ExpectMsgBox("Tax form has been saved.");
     Save();
     EXPECT_EQ(Text("SELECT PART4_29A || '|' || PART4_40_DEC FROM [1095B2] WHERE PERSID = 2"), "|");
@@ -112,9 +118,12 @@ TEST_F(Form1095BTest, HolderWithoutSsnSavedTwiceStaysOneEmployeeWithOneForm)
     frm1095B* f = Open();
     PickEmployee("APPLIED FOR");
     EXPECT_EQ(f->txt_SSN->Text(), "");     // shown blank
+    EXPECT_EQ(f->Covered(23, 1)->Text(), "");   // and line 23 gets no "APPLIED FOR" as an SSN
     testing_support::Type(f->txt_DOB, "03041980");
     EXPECT_EQ(f->txt_DOB->Text(), "03/04/1980");
     testing_support::Pick(f->cboCode, "D. Individual market insurance");
+    f->Covered(23, 2)->SetText("03/04/1980");   // no SSN: the date of birth names the holder on line 23
+    CoverAllYear(f);
     Save();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = ?", {kCompany}), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 1);
@@ -151,6 +160,7 @@ TEST_F(Form1095BTest, NewHolderFromMasterListBecomesEmployeeWithFormRowsInOneSav
     PickEmployee(kSsn1);
     EXPECT_EQ(f->txt_FName->Text(), "Dee");
     testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+    CoverAllYear(f);
     Save();
     EXPECT_EQ(Count("SELECT PERSID FROM PERSON WHERE SSN = ?", {kSsn1}), 10);
     EXPECT_EQ(Text("SELECT NAMELIST FROM PERSON WHERE SSN = ?", {kSsn1}), kSsn1 + "   Fox, Dee");
@@ -166,6 +176,7 @@ TEST_F(Form1095BTest, FailedNewHolderSaveLeavesNothingAndSaysSo)
     frm1095B* f = Open();
     PickEmployee(kSsn1);
     testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+    CoverAllYear(f);
     f->txtMI->SetText("QQ");   // longer than the column takes: the PERSON row is refused
     dialogs.ExpectMsgBox(Containing("could not be saved; nothing was stored"));
     Save();
@@ -185,6 +196,7 @@ TEST_F(Form1095BTest, RefusedStatementIsReportedAndUndoesTheWholeSave)
     frm1095B* f = Open();
     PickEmployee(kSsn1);
     testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+    CoverAllYear(f);
     Save();
     ASSERT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 1);
     Db().Execute("DELETE FROM EfileLog");
@@ -308,6 +320,7 @@ TEST_F(Form1095BTest, DeleteVoidsOnlyTheFormShown)
     frm1095B* f = Open();
     PickEmployee(kSsn1);
     testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+    CoverAllYear(f);
     Save();
     // A voided row of another company, left by an import, is not this form's to delete.
     Db().Execute("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, VOID) VALUES (99, 1, '1', ?, 'X')", {kSsn1});
@@ -391,6 +404,7 @@ TEST_F(Form1095BTest, VoidLeavesTheSwitchOnWhileAnotherFormRemains)
     frm1095B* f = Open();
     PickEmployee(kSsn1);
     testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+    CoverAllYear(f);
     Save();
     // A second form of the same holder, left by an import.
     Db().Execute("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, FINISHED) VALUES (?, 1, '2', ?, -1)", {kCompany, kSsn1});
@@ -411,6 +425,7 @@ TEST_F(Form1095BTest, RefusedVoidPutsTheMarkBackAndTheNextSaveKeepsTheForm)
     frm1095B* f = Open();
     PickEmployee(kSsn1);
     testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+    CoverAllYear(f);
     Save();
 
     // Answered No: the form stays and the mark is empty.
@@ -425,6 +440,7 @@ TEST_F(Form1095BTest, RefusedVoidPutsTheMarkBackAndTheNextSaveKeepsTheForm)
     PickEmployee(kSsn2);
     f = frm1095BForm();
     testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+    CoverAllYear(f);
     dialogs.ExpectMsgBox("Please select an employee before deleting its tax record.", ui::vbOK, QString("1095-B"));
     testing_support::Click(f->txtVoid);
     testing_support::Settle();

@@ -1,0 +1,324 @@
+// The checks before a 1095-B is stored, through the data list's Save: the holder's date of birth,
+// Box 8, Parts II and III by origin code, Box 11's EIN and the covered-individual lines 23 to 40.
+// Each refused save shows one message (Box 11 may show two), puts the cursor where the check says
+// and stores nothing.
+#include "Form1095BFixture.h"
+#include <functional>
+
+using namespace f1095b_test;
+using testing_support::Containing;
+
+namespace {
+
+const QString kSsn1 = QStringLiteral("111-22-3333");
+const QString kCodeA = QStringLiteral("A. Small Business Health Options Program (SHOP)");
+const QString kCodeB = QStringLiteral("B. Employer-sponsored coverage");
+const QString kCodeE = QStringLiteral("E. Multiemployer plan");
+
+struct Message {
+    QString text;
+    QString title;
+    int icon;
+};
+
+const Message kNoBirthDate{"Please enter valid Date of birth for policy holder.", "1095-B", ui::vbInformation};
+const Message kNoBox8{"Box 8 is required.", "1095-B", ui::vbInformation};
+const Message kNoPart2{"You have selected code A on line 8.  Part II: Employer Sponsored Coverage is required.", "1095-B",
+                       ui::vbInformation};
+const Message kNoPart3{"Part III:  Issuer/Other Coverage Provider is required.", "1095-B", ui::vbInformation};
+const Message kEinLength{"You have entered an invalid EIN in Box 11. Please enter a valid EIN.", "1095-B", ui::vbInformation};
+const Message kEinPrefix{"Please enter a valid EIN.", "Invalid EIN", ui::vbCritical};
+
+Message NameRequired(int line)
+{
+    return {QStringLiteral("Line %1a Name of the covered individual is required.").arg(line), "Name is required", 0};
+}
+Message SsnOrDobRequired(int line)
+{
+    return {QStringLiteral("When adding a covered individual the SSN or Date of Birth is required.  Please enter either the SSN "
+                           "Line %1b or Date of Birth in Line %1c to continue.")
+                .arg(line),
+            "SSN or Date of Birth Required", 0};
+}
+Message NoMonth(int line)
+{
+    return {QStringLiteral("Please check at least one month of coverage in Part IV, Line %1.").arg(line), "1095-B", ui::vbCritical};
+}
+
+void FillPart2(frm1095B* f, const QString& ein = QStringLiteral("20-7654321"))
+{
+    f->txtCompName->SetText("EMPLOYER");
+    f->txtCompEIN->SetText(ein);
+    f->txtCompAddress->SetText("2 Side St");
+    f->txtCompCity->SetText("Troy");
+    f->txtCompState->SetText("NY");
+    f->txtCompPostal->SetText("12180");
+}
+
+void SetLine(frm1095B* f, int line, const QString& name, const QString& ssn, const QString& dob, const QString& all12,
+             const QList<int>& months = {})
+{
+    f->Covered(line, 0)->SetText(name);
+    f->Covered(line, 1)->SetText(ssn);
+    f->Covered(line, 2)->SetText(dob);
+    f->Covered(line, 3)->SetText(all12);
+    for (int m : months)
+        f->Covered(line, 3 + m)->SetText("X");
+}
+
+class Verify1095BTest : public Form1095BTest {
+protected:
+    // A form that passes every check: the holder with an SSN, code B, Part III from the filer,
+    // line 23 the holder covered all year; the cursor in line 20.
+    frm1095B* Complete()
+    {
+        frm1095B* f = frm1095BForm();
+        f->EnablePart2(true);
+        f->txt_SSN->SetText(kSsn1);
+        f->txt_DOB->SetText("");
+        f->cboCode->SetText(kCodeB);
+        f->Clear1095B_Part2();
+        f->txtIssuerName->SetText("ACME  SONS INC");
+        f->txtIssuerEIN->SetText("20-1234567");
+        f->txtIssuerContact->SetText("518 5550100");
+        f->txtIssuerAddress->SetText("1 Main St");
+        f->txtIssuerCity->SetText("Albany");
+        f->txtIssuerState->SetText("NY");
+        f->txtIssuerPostal->SetText("12207-1234");
+        f->Clear1095B_Part4();
+        SetLine(f, 23, "Ann Lee", kSsn1, "", "X");
+        f->tab1095B->SetTab(0);
+        testing_support::Focus(f->txtIssuerCity);
+        return f;
+    }
+};
+
+} // namespace
+
+TEST_F(Verify1095BTest, EachRefusedSaveShowsItsMessageMovesTheCursorAndStoresNothing)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    Open();
+    PickEmployee(kSsn1);
+
+    using Change = std::function<void(frm1095B*)>;
+    struct Case {
+        const char* what;
+        Change change;
+        std::vector<Message> messages;
+        ui::TextBox* frm1095B::*cursor;   // null: the cursor stays where it was
+    };
+    const Case cases[] = {
+        {"holder without SSN or date of birth", [](frm1095B* f) { f->txt_SSN->SetText(""); }, {kNoBirthDate}, &frm1095B::txt_DOB},
+        {"holder's SSN applied for, no date of birth", [](frm1095B* f) { f->txt_SSN->SetText("APPLIED FOR"); }, {kNoBirthDate},
+         &frm1095B::txt_DOB},
+        {"no Box 8", [](frm1095B* f) { f->cboCode->SetText(""); }, {kNoBox8}, nullptr},
+        {"Box 8 of blanks", [](frm1095B* f) { f->cboCode->SetText("   "); }, {kNoBox8}, nullptr},
+        {"code A with a Part II box empty",
+         [](frm1095B* f) {
+             f->cboCode->SetText(kCodeA);
+             FillPart2(f);
+             f->txtCompCity->SetText("");
+         },
+         {kNoPart2}, &frm1095B::txtCompName},
+        {"code E without the issuer's telephone: the cursor still goes to line 22",
+         [](frm1095B* f) {
+             f->cboCode->SetText(kCodeE);
+             f->txtIssuerContact->SetText("");
+         },
+         {kNoPart3}, &frm1095B::txtIssuerPostal},
+        {"Box 11 with a prefix the IRS does not give", [](frm1095B* f) { FillPart2(f, "07-1234567"); }, {kEinPrefix}, nullptr},
+        {"Box 11 of ten digits with an unlisted prefix: both messages",
+         [](frm1095B* f) { FillPart2(f, "0712345678"); }, {kEinLength, kEinPrefix}, nullptr},
+        {"Box 11 of ten digits with a listed prefix", [](frm1095B* f) { FillPart2(f, "2012345678"); }, {kEinLength}, nullptr},
+        {"line 23 without a name, later lines filled",
+         [](frm1095B* f) {
+             f->Covered(23, 0)->SetText("");
+             SetLine(f, 24, "Kid Lee", "", "01/02/2010", "X");
+         },
+         {NameRequired(23)}, nullptr},
+        {"line 23 with nothing at all", [](frm1095B* f) { SetLine(f, 23, "", "", "", ""); }, {NameRequired(23)}, nullptr},
+        {"line 24 with month marks only", [](frm1095B* f) { SetLine(f, 24, "", "", "", "", {1, 2}); }, {NameRequired(24)}, nullptr},
+        {"line 24 with the all-year mark only", [](frm1095B* f) { SetLine(f, 24, "", "", "", "X"); }, {NameRequired(24)}, nullptr},
+        {"line 24 with only a date of birth", [](frm1095B* f) { SetLine(f, 24, "", "", "01/02/2010", ""); }, {NameRequired(24)},
+         nullptr},
+        {"line 23 with SSN and date of birth", [](frm1095B* f) { f->Covered(23, 2)->SetText("01/02/1980"); },
+         {SsnOrDobRequired(23)}, nullptr},
+        {"line 26 with a name and neither SSN nor date of birth", [](frm1095B* f) { SetLine(f, 26, "Jo", "", "", "X"); },
+         {SsnOrDobRequired(26)}, nullptr},
+        {"line 23 without any month", [](frm1095B* f) { f->Covered(23, 3)->SetText(""); }, {NoMonth(23)}, nullptr},
+        {"line 23 with a blank all-year box and no month", [](frm1095B* f) { f->Covered(23, 3)->SetText(" "); }, {NoMonth(23)},
+         nullptr},
+        {"line 25 without months and line 24 without a name: line 24 is named",
+         [](frm1095B* f) {
+             SetLine(f, 24, "", "", "", "X");
+             SetLine(f, 25, "Sis Lee", "", "03/04/2012", "");
+         },
+         {NameRequired(24)}, nullptr},
+        {"line 40 without months, on the continuation page",
+         [](frm1095B* f) {
+             f->tab1095B->SetTab(2);
+             SetLine(f, 40, "Last One", "", "03/04/2012", "");
+         },
+         {NoMonth(40)}, nullptr},
+        {"line 29 with a name only", [](frm1095B* f) { SetLine(f, 29, "Kid", "", "", ""); }, {SsnOrDobRequired(29)}, nullptr},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frm1095B* f = Complete();
+        c.change(f);
+        ui::Control* const cursorBefore = f->ActiveControl();
+        const int tabBefore = f->tab1095B->Tab();
+        for (const Message& m : c.messages)
+            dialogs.ExpectMsgBox(m.text, ui::vbOK, m.title);
+        const size_t before = dialogs.Shown().size();
+        Save();
+        dialogs.VerifyAndClear();
+        ASSERT_EQ(dialogs.Shown().size(), before + c.messages.size());
+        for (size_t i = 0; i < c.messages.size(); ++i)
+            EXPECT_EQ(dialogs.Shown()[before + i].icon, c.messages[i].icon) << c.messages[i].text.toStdString();
+        // A check that names a box shows its page; the others leave page and cursor alone.
+        ui::Control* expected = c.cursor ? static_cast<ui::Control*>(f->*c.cursor) : cursorBefore;
+        EXPECT_EQ(f->tab1095B->Tab(), c.cursor ? 0 : tabBefore);
+        EXPECT_EQ(f->ActiveControl(), expected) << f->ActiveControl()->Name().toStdString();
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 0);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B2]"), 0);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON"), 1);
+        EXPECT_EQ(gFormSaved, 0);
+    }
+    EXPECT_EQ(rebuilds, 0);
+}
+
+TEST_F(Verify1095BTest, FormsThatPassAreStored)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    Open();
+    PickEmployee(kSsn1);
+
+    using Change = std::function<void(frm1095B*)>;
+    struct Case {
+        const char* what;
+        Change change;
+    };
+    const Case cases[] = {
+        {"the complete form", [](frm1095B*) {}},
+        {"holder's SSN applied for with a date of birth",
+         [](frm1095B* f) {
+             f->txt_SSN->SetText("APPLIED FOR");
+             f->txt_DOB->SetText("05/06/1970");
+         }},
+        {"code A with Part II and no Part III",
+         [](frm1095B* f) {
+             f->cboCode->SetText(kCodeA);
+             FillPart2(f);
+             f->Clear1095B_Part3();
+         }},
+        {"Box 11 of nine digits without the hyphen, listed prefix", [](frm1095B* f) { FillPart2(f, "207654321"); }},
+        {"Box 11 of hyphens only", [](frm1095B* f) { f->txtCompEIN->SetText("--"); }},
+        {"line 23 with a name of blanks and nothing else", [](frm1095B* f) { SetLine(f, 23, "   ", "", "", ""); }},
+        {"line 23 with a name of blanks, SSN, date of birth and no month",
+         [](frm1095B* f) { SetLine(f, 23, "   ", kSsn1, "01/02/1980", ""); }},
+        {"month marks without the all-year mark, and both together",
+         [](frm1095B* f) {
+             SetLine(f, 23, "Ann Lee", kSsn1, "", "", {1});
+             SetLine(f, 24, "Kid Lee", "", "01/02/2010", "X", {1, 12});
+         }},
+        {"line 30 complete while line 29 is untouched", [](frm1095B* f) { SetLine(f, 30, "Kid Lee", "", "01/02/2010", "X"); }},
+        {"line 40 with a date of birth that has a full stop", [](frm1095B* f) { SetLine(f, 40, "Kid", "", "1.2.2010", "", {6}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Db().Execute("DELETE FROM [1095B]");
+        Db().Execute("DELETE FROM [1095B2]");
+        frm1095B* f = Complete();
+        c.change(f);
+        gFormSaved = 0;
+        ASSERT_TRUE(f->Verify1095B());
+        EXPECT_TRUE(dialogs.Shown().empty());
+    }
+    // And the data list's Save stores the last of them.
+    dialogs.SetLenient(true);
+    Save();
+    EXPECT_EQ(gFormSaved, -1);
+    EXPECT_EQ(Text("SELECT PART4_40A || '|' || PART4_40C || '|' || PART4_40_JUNE FROM [1095B2]"), "Kid|1.2.2010|X");
+}
+
+TEST_F(Verify1095BTest, Box11IsCleanedAndLaidOutWhenLeftAndAtSave)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    frm1095B* f = Open();
+    PickEmployee(kSsn1);
+    struct Case {
+        QString typed;
+        QString shown;
+        std::vector<Message> messages;
+    };
+    const Case cases[] = {
+        {"20-7654321", "20-7654321", {}},
+        {"207654321", "20-7654321", {}},
+        {"2076543210", "20-7654321", {kEinLength}},   // the tenth digit goes after the message
+        {"07-1234567", "07-1234567", {kEinPrefix}},
+        {"071234567890", "07-1234567", {kEinLength, kEinPrefix}},
+        {"---", "", {}},
+        {"", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        f->txtCompEIN->SetMaxLength(20);
+        f->txtCompEIN->SetText(c.typed);
+        for (const Message& m : c.messages)
+            dialogs.ExpectMsgBox(m.text, ui::vbOK, m.title);
+        EXPECT_EQ(f->ValidateBox11EIN(), !c.messages.empty());
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(f->txtCompEIN->Text(), c.shown);
+        EXPECT_EQ(f->txtCompEIN->MaxLength(), 11);
+    }
+    // Leaving the box runs the same check, and the cursor goes where the user sent it.
+    testing_support::Focus(f->txtCompEIN);
+    f->txtCompEIN->SetText("0712345678");
+    dialogs.ExpectMsgBox(kEinLength.text);
+    dialogs.ExpectMsgBox(kEinPrefix.text);
+    testing_support::Leave(f->txtCompEIN, f->txtCompAddress);
+    EXPECT_EQ(f->txtCompEIN->Text(), "07-1234567");
+    EXPECT_EQ(f->ActiveControl(), f->txtCompAddress);
+    // An empty box is not checked when left.
+    f->txtCompEIN->SetText("");
+    testing_support::Focus(f->txtCompEIN);
+    testing_support::Leave(f->txtCompEIN, f->txtCompCity);
+    dialogs.VerifyAndClear();
+}
+
+TEST_F(Verify1095BTest, CodeERefusesEveryKeyInPartTwoWithItsNotice)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    frm1095B* f = Open();
+    PickEmployee(kSsn1);
+    // Box 11 stays empty, or leaving it would run its own check.
+    for (ui::TextBox* b : {f->txtCompName, f->txtCompAddress, f->txtCompCity, f->txtCompState, f->txtCompPostal})
+        b->SetText("9");
+    // Loaded with code E (the boxes are open, as after a load): each key is refused with the notice.
+    f->cboCode->SetText(kCodeE);
+    f->EnablePart2(true);
+    const Message notice{"Issuer or Other Coverage Provider is required.", "1095-B", ui::vbInformation};
+    for (ui::TextBox* b : {f->txtCompName, f->txtCompEIN, f->txtCompAddress, f->txtCompCity, f->txtCompState, f->txtCompPostal}) {
+        SCOPED_TRACE(b->Name().toStdString());
+        for (int i = 0; i < 3; ++i)   // "1", "a" and Backspace
+            dialogs.ExpectMsgBox(notice.text, ui::vbOK, notice.title);
+        testing_support::Type(b, "1a\b");
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(dialogs.Shown().back().icon, ui::vbInformation);
+        EXPECT_EQ(b->Text(), b == f->txtCompEIN ? "" : "9");
+    }
+    // Any other code lets the boxes' own rules apply, without the notice.
+    for (const QString& code : {kCodeA, kCodeB, QString()}) {
+        f->cboCode->SetText(code);
+        testing_support::Type(f->txtCompCity, "\bX");
+        EXPECT_EQ(f->txtCompCity->Text(), "X");
+        f->txtCompEIN->SetText("");
+        testing_support::Type(f->txtCompEIN, "12a");
+        EXPECT_EQ(f->txtCompEIN->Text(), "12-");
+        f->txtCompEIN->SetText("");
+    }
+    EXPECT_EQ(dialogs.Shown().size(), 18u);
+}
