@@ -121,7 +121,7 @@ bool CoveredRow::Active() const
 void CoveredRow::KeyPress(int index, int& keyAscii)
 {
     if (index == 0) {
-        if (IsRefusedInName(keyAscii))
+        if (IsRefusedInName(keyAscii) && !options_.nameKeeps.contains(QChar(keyAscii)))
             keyAscii = 0;
         return;
     }

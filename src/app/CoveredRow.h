@@ -26,6 +26,7 @@ struct CoveredRowOptions {
     QString columnPrefix;             // "PART3_": the columns are PART3_17A ... PART3_17_DEC
     QString table;                    // the table that stores the line
     int nameLimit = 28;               // the name box's typing limit (0: none)
+    QString nameKeeps;                // signs the name box takes although it refuses punctuation ("',-.")
     // While the name box is empty, boxes 1 to 15 take no key at all (Backspace included).
     bool keysNeedName = true;
     QString title;                    // title of the leave checks' messages
