@@ -27,7 +27,7 @@ const QString kTitle = QStringLiteral("1095-B");
 const QString kDeleteCaption = QStringLiteral("&Delete");
 const QString kCancelCaption = QStringLiteral("&Cancel");
 
-const char* const kMonthCaptions[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kMonthCaptions[12] = {"Jan", "Feb", "Mar", "Apr", "May", "June", "July", "Aug", "Sept", "Oct", "Nov", "Dec"};
 
 // The layout of the paper form, in twips.
 constexpr int kWidth = 15360;     // client width: beside the 4200-twip data list on a 1366-pixel screen
@@ -111,11 +111,6 @@ frm1095B::frm1095B() : ui::Form(QStringLiteral("frm1095B")), Screen1095B(this)
         b->OnClick = [this] { EditIssuerCompany(); };
     }
 
-    // Part IV: any change counts as an edit of a holder on the screen.
-    for (auto& line : covered_)
-        for (ui::TextBox* b : line)
-            b->OnChange = [this] { MarkEdited(); };
-
     txtVoid->OnClick = [this] { txtVoid_Click(); };
     txtCorrected->OnClick = [this] { txtCorrected_Click(); };
     txtCorrected->OnGotFocus = [this] { SelectAll(txtCorrected); };
@@ -163,7 +158,10 @@ void frm1095B::BuildCoveredLines(ui::TabPage* page, int firstLine, int lastLine)
     // Columns as on the form: (a) name, (b) SSN, (c) DOB, (d) all 12 months, (e) the months.
     const int nameLeft = 480, ssnLeft = 4800, dobLeft = 6240, allLeft = 7620, monthLeft = 8340, monthStep = 540;
     const int head = 120;
-    PartHeading(page, QStringLiteral("Part IV:  Covered Individuals (Enter the information for each covered individual(s).)"),
+    PartHeading(page,
+                firstLine == kFirstLine
+                    ? QStringLiteral("Part IV:  Covered Individuals (Enter the information for each covered individual(s).)")
+                    : QStringLiteral("Part IV:  Covered Individuals -- Continuation Sheet"),
                 head);
     const int capTop = head + 330;
     Caption(page, QStringLiteral("(a) Name of covered individual(s)"), nameLeft, capTop, 4200, 420);
@@ -181,21 +179,29 @@ void frm1095B::BuildCoveredLines(ui::TabPage* page, int firstLine, int lastLine)
         const int top = firstTop + (line - firstLine) * step;
         auto* n = Caption(page, QString::number(line), 120, top + 45, 330);
         n->SetFontBold(true);
-        auto& boxes = covered_[line - kFirstLine];
-        const QString name = QStringLiteral("txt%1").arg(line);
-        // Lines 37 to 39 take a name of any length.
-        const int nameMax = (line >= 37 && line <= 39) ? 0 : 28;
-        boxes[0] = Box(page, name, nameLeft, top, 4260, nameMax);
-        boxes[1] = Box(page, name, ssnLeft, top, 1380, 11);
-        boxes[2] = Box(page, name, dobLeft, top, 1320, 10);
-        boxes[3] = Box(page, name, allLeft + 120, top, 420, 1);
-        for (int m = 0; m < 12; ++m)
-            boxes[4 + m] = Box(page, name, monthLeft + m * monthStep + 30, top, 420, 1);
-        for (int i = 0; i < kItems; ++i) {
-            boxes[i]->SetIndex(i);
-            if (i >= 1)
-                boxes[i]->SetAlignment(ui::vbCenter);
+        // Each line: name, SSN, date of birth, all 12 months, the months, with the row's rules.
+        app::CoveredRowOptions o;
+        o.line = line;
+        o.columnPrefix = QStringLiteral("PART4_");
+        o.table = line <= 28 ? QStringLiteral("1095B") : QStringLiteral("1095B2");
+        o.nameLimit = (line >= 37 && line <= 39) ? 0 : 28;   // lines 37 to 39 take a name of any length
+        o.nameKeeps = QStringLiteral("',-.");                 // names as people write them
+        o.keysNeedName = false;
+        o.title = kTitle;
+        o.top = top;
+        o.height = kBoxHeight;
+        o.lefts = {nameLeft, ssnLeft, dobLeft, allLeft + 120};
+        o.widths = {4260, 1380, 1320, 420};
+        for (int m = 0; m < 12; ++m) {
+            o.lefts[size_t(4 + m)] = monthLeft + m * monthStep + 30;
+            o.widths[size_t(4 + m)] = 420;
         }
+        o.active = [] {
+            const frmDataList* list = ui::Forms::Find<frmDataList>();
+            return list && !list->txtCompID->Text().isEmpty();
+        };
+        o.edited = [this] { MarkEdited(); };
+        lines_[size_t(line - kFirstLine)] = std::make_unique<app::CoveredRow>(page, std::move(o));
     }
 }
 
@@ -685,9 +691,8 @@ void frm1095B::Clear1095B_Part3()
 
 void frm1095B::Clear1095B_Part4()
 {
-    for (auto& line : covered_)
-        for (ui::TextBox* b : line)
-            b->SetText(QString());
+    for (const auto& line : lines_)
+        line->Clear();
 }
 
 // ---- Loading --------------------------------------------------------------------------------------
@@ -718,11 +723,9 @@ void frm1095B::SetLineObj1095B()
         {"R_Suffix", txtSuffix},       {"R_ADDR", txt_Address},           {"R_CITY", txt_City},
         {"R_STATE", txt_State},        {"R_POSTALCODE", txt_Postal},      {"POLICY_ORIGIN", cboCode},
         {"SHOP_ID", txtSHOP}};
-    static const char* const suffixes[kItems] = {"A",     "B",     "C",    "D",    "_JAN", "_FEB", "_MAR", "_APR",
-                                                 "_MAY",  "_JUNE", "_JULY", "_AUG", "_SEPT", "_OCT", "_NOV", "_DEC"};
     for (int line = 23; line <= 28; ++line)
         for (int i = 0; i < kItems; ++i)
-            rows.push_back({QStringLiteral("PART4_%1%2").arg(line).arg(QLatin1String(suffixes[i])), Covered(line, i)});
+            rows.push_back({Line(line).Column(i), Covered(line, i)});
     rows.push_back({"COMPFEDID", txtCompanyID, ftNumber});
     rows.push_back({"PERSID", txtPersID, ftNumber});
     rows.push_back({"ID_CLIENT", lblIDClient});
@@ -748,11 +751,9 @@ void frm1095B::SetLineObj1095B2()
 {
     LineObj = std::make_unique<CForm>();
     std::vector<FieldRow> rows;
-    static const char* const suffixes[kItems] = {"A",     "B",     "C",    "D",    "_JAN", "_FEB", "_MAR", "_APR",
-                                                 "_MAY",  "_JUNE", "_JULY", "_AUG", "_SEPT", "_OCT", "_NOV", "_DEC"};
     for (int line = 29; line <= 40; ++line)
         for (int i = 0; i < kItems; ++i)
-            rows.push_back({QStringLiteral("PART4_%1%2").arg(line).arg(QLatin1String(suffixes[i])), Covered(line, i)});
+            rows.push_back({Line(line).Column(i), Covered(line, i)});
     rows.push_back({"COMPFEDID", txtCompanyID, ftNumber});
     rows.push_back({"PERSID", txtPersID, ftNumber});
     rows.push_back({"ID_CLIENT", lblIDClient});

@@ -4,6 +4,7 @@
 // holder, loads the screen through the members of Screen1095B and owns New, Save and Delete; the
 // screen's own buttons press the list's.
 #pragma once
+#include "app/CoveredRow.h"
 #include "data/CForm.h"
 #include "employees/OpenScreen.h"
 #include "platform/ui/ComboBox.h"
@@ -24,7 +25,8 @@ public:
     static constexpr int kFirstLine = 23;
     static constexpr int kLines = 18;
     static constexpr int kItems = 16;
-    ui::TextBox* Covered(int line, int item) const { return covered_[line - kFirstLine][item]; }
+    app::CoveredRow& Line(int line) const { return *lines_[size_t(line - kFirstLine)]; }
+    ui::TextBox* Covered(int line, int item) const { return Line(line)[item]; }
 
     // Part I (txt_FName, txt_LName and txt_SSN come with Screen1095B).
     ui::TextBox* txtMI;
@@ -136,7 +138,7 @@ private:
     ui::TextBox* Box(ui::Container* parent, const QString& name, int left, int top, int width, int maxLength);
     void BuildCoveredLines(ui::TabPage* page, int firstLine, int lastLine);
 
-    std::array<std::array<ui::TextBox*, kItems>, kLines> covered_{};
+    std::array<std::unique_ptr<app::CoveredRow>, kLines> lines_;
     std::unique_ptr<CForm> LineObj;
     std::unique_ptr<CForm> InfoObj;
     QString strSSNIn;

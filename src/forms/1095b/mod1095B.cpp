@@ -15,9 +15,6 @@ namespace {
 
 using Params = std::vector<db::Value>;
 
-// The month parts of a Part IV column name, in box order 4 to 15.
-const char* const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUNE", "JULY", "AUG", "SEPT", "OCT", "NOV", "DEC"};
-
 QString Conv(const ui::TextBox* box) { return ApostropheToQuote(box->Text()); }
 
 // "col1 = ?, col2 = ?" and the values, built one column at a time.
@@ -43,24 +40,12 @@ private:
     Params values_;
 };
 
-// The Part IV columns of one line, in box order.
-QStringList LineColumns(int line)
-{
-    const QString p = QStringLiteral("PART4_%1").arg(line);
-    QStringList c{p + "A", p + "B", p + "C", p + "D"};
-    for (const char* m : kMonths)
-        c << p + "_" + QLatin1String(m);
-    return c;
-}
-
 void AddLines(Assignments& set, const frm1095B& f, int first, int last)
 {
     for (int line = first; line <= last; ++line) {
-        const QStringList cols = LineColumns(line);
-        for (int i = 0; i < frm1095B::kItems; ++i) {
-            const QString text = f.Covered(line, i)->Text();
-            set.add(cols[i], i == 0 ? ApostropheToQuote(text) : text);
-        }
+        const app::CoveredRow& row = f.Line(line);
+        for (int i = 0; i < frm1095B::kItems; ++i)
+            set.add(row.Column(i), i == 0 ? ApostropheToQuote(row[i]->Text()) : row[i]->Text());
     }
 }
 
