@@ -91,13 +91,15 @@ void BM_Sqlcipher_FinishedListQuery(benchmark::State& state)
 
 class Collector : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> ms;
+    std::map<std::string, double> ms, cpuMs;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration) {
                 ms[r.run_name.function_name] = r.GetAdjustedRealTime();   // in the unit set below: ms
+                cpuMs[r.run_name.function_name] = r.GetAdjustedCPUTime();
+            }
     }
 };
 
@@ -136,13 +138,16 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
 
+    // Beside the time waited, the processor time of the fill: on a busy machine the wait grows
+    // with the others' work, the processor time hardly.
     const auto ours = collector.ms.find("BM_DataList_ChooseCompany");
     const auto floor = collector.ms.find("BM_Sqlcipher_FinishedListQuery");
-    if (ours != collector.ms.end() && floor != collector.ms.end()) {
-        std::printf("\n%-58s %12s %14s %10s\n", "work", "ours", "straight query", "goal");
-        std::printf("%-58s %10.1fms %12.1fms %8.0fms  (%s)\n",
+    if (ours != collector.ms.end() && floor != collector.ms.end() && floor->second > 0) {
+        std::printf("\n%-58s %12s %14s %8s %10s %12s\n", "work", "ours", "straight query", "ratio", "goal", "ours (cpu)");
+        std::printf("%-58s %10.1fms %12.1fms %7.2fx %8.0fms %10.1fms  (%s)\n",
                     qPrintable(QStringLiteral("data list of a company: %1 employees, finished 1095-C").arg(employeesToUse())),
-                    ours->second, floor->second, kGoalMs, ours->second <= kGoalMs ? "met" : "not met");
+                    ours->second, floor->second, ours->second / floor->second, kGoalMs,
+                    collector.cpuMs["BM_DataList_ChooseCompany"], ours->second <= kGoalMs ? "met" : "not met");
     }
     gDatabase().CloseDB();
     std::fflush(nullptr);

@@ -5,6 +5,8 @@
 // the same process showing a bare Qt main window (what any start costs here), the goal, and with
 // --phases the time of each part of the start on its own.
 #include "../common/BigCompany.h"
+#include "data/Services.h"
+#include "shell/FileCare.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "platform/ui/Forms.h"
@@ -56,6 +58,9 @@ int oneStart(int argc, char** argv)
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
+    // The program lets go of its lock file as it ends; the next start then finds none, as a
+    // user's start after a clean end does (a lock left behind costs the next start its removal).
+    QFile::remove(AppPath() + QStringLiteral("filarion.lock"));
     finish(answers.asked == 0 ? 0 : 3);
 }
 
@@ -78,7 +83,11 @@ int phases(int argc, char** argv)
     bench::AnsweringDialogs answers;
     ui::SetDialogs(&answers);
     const std::vector<std::pair<const char*, std::function<void()>>> parts = {
-        {"open the database (key derivation, journal, functions)", [] { OpenProgramDatabase(); }},
+        {"check the database file (key derivation, pages, tables)", [] {
+             shell::InstallDeliveredTables();
+             PrepareProgramDatabase();
+         }},
+        {"open the database (key, journal, functions)", [] { OpenProgramDatabase(); }},
         {"UpgradeTempPayeeErrNotes", [] { UpgradeTempPayeeErrNotes(); }},
         {"RebuildCountryList", [] { RebuildCountryList(); }},
         {"FixCountryCodes", [] { FixCountryCodes(); }},
@@ -165,10 +174,10 @@ int main(int argc, char** argv)
         std::printf("start %d: %.0f ms (bare window %.0f ms)\n", i + 1, starts.back(), bare.back());
     }
     const double ours = median(starts), floor = median(bare);
-    std::printf("\n%-58s %10s %12s %8s\n", "work (median of the starts)", "ours", "bare window", "goal");
-    std::printf("%-58s %8.0fms %10.0fms %6.0fms  (%s)\n",
-                qPrintable(QStringLiteral("start to the main window, %1 employees").arg(employeesToUse())), ours, floor, kGoalMs,
-                ours <= kGoalMs ? "met" : "not met");
+    std::printf("\n%-58s %10s %12s %8s %8s\n", "work (median of the starts)", "ours", "bare window", "ratio", "goal");
+    std::printf("%-58s %8.0fms %10.0fms %7.1fx %6.0fms  (%s)\n",
+                qPrintable(QStringLiteral("start to the main window, %1 employees").arg(employeesToUse())), ours, floor,
+                floor > 0 ? ours / floor : 0.0, kGoalMs, ours <= kGoalMs ? "met" : "not met");
     if (showPhases) {
         std::printf("\nthe parts of the start on their own:\n");
         std::fflush(stdout);

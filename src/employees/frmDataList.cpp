@@ -710,26 +710,37 @@ void frmDataList::UpdateTaxSwitch()
     const QString pages = QLatin1Char('[') + code + QStringLiteral("2]");
     const QString id = SqlHelp::NumberOrText(txtCompID->Text());
 
-    // Unfinished forms go, their continuation pages with them (unless a finished page 1 shares the key).
-    gDatabase().Execute(QStringLiteral("DELETE FROM %1 WHERE COMPFEDID = %3 AND EXISTS (SELECT 1 FROM %2 AS p WHERE "
-                                       "p.COMPFEDID = %1.COMPFEDID AND p.PERSID = %1.PERSID AND p.ID_CLIENT = %1.ID_CLIENT "
-                                       "AND p.FINISHED = 0) AND NOT EXISTS (SELECT 1 FROM %2 AS f WHERE f.COMPFEDID = "
-                                       "%1.COMPFEDID AND f.PERSID = %1.PERSID AND f.ID_CLIENT = %1.ID_CLIENT AND f.FINISHED <> 0);")
-                            .arg(pages, table, id),
-                        QStringLiteral("Cleanup Tax table"));
-    gDatabase().Execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE COMPFEDID = ") + id
-                            + QStringLiteral(" AND FINISHED = 0;"),
-                        QStringLiteral("Cleanup Tax table"));
+    // Unfinished forms go, their continuation pages with them (unless a finished page 1 shares the
+    // key). Most companies have none: one look spares the two passes over their forms.
+    bool unfinished = true;
+    if (db::Database* handle = gDatabase().GetDBHandle()) {
+        try {
+            unfinished = handle->Scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + table + QStringLiteral(" WHERE COMPFEDID = ")
+                                        + id + QStringLiteral(" AND FINISHED = 0)"))
+                             .toBool();
+        } catch (const db::Error&) {
+            // The clean-up below runs and reports what keeps it from running.
+        }
+    }
+    if (unfinished) {
+        gDatabase().Execute(QStringLiteral("DELETE FROM %1 WHERE COMPFEDID = %3 AND EXISTS (SELECT 1 FROM %2 AS p WHERE "
+                                           "p.COMPFEDID = %1.COMPFEDID AND p.PERSID = %1.PERSID AND p.ID_CLIENT = %1.ID_CLIENT "
+                                           "AND p.FINISHED = 0) AND NOT EXISTS (SELECT 1 FROM %2 AS f WHERE f.COMPFEDID = "
+                                           "%1.COMPFEDID AND f.PERSID = %1.PERSID AND f.ID_CLIENT = %1.ID_CLIENT AND f.FINISHED <> 0);")
+                                .arg(pages, table, id),
+                            QStringLiteral("Cleanup Tax table"));
+        gDatabase().Execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE COMPFEDID = ") + id
+                                + QStringLiteral(" AND FINISHED = 0;"),
+                            QStringLiteral("Cleanup Tax table"));
+    }
     ui::DoEvents();
-    // Only rows whose switch changes are written.
+    // Each employee's switch: -1 with a form, 0 without, in one pass; only rows whose switch
+    // changes are written. Where IN cannot tell (a Null key) the switch stays as it is.
     const QString withForm = QStringLiteral("PERSID IN (SELECT PERSID FROM ") + table + QStringLiteral(" WHERE COMPFEDID = ") + id + QStringLiteral(")");
-    gDatabase().Execute(QStringLiteral("UPDATE PERSON SET ") + table + QStringLiteral(" = 0 WHERE COMPANYID = ") + id + QStringLiteral(" AND (")
-                            + table + QStringLiteral(" IS NULL OR ") + table + QStringLiteral(" <> 0) AND NOT ") + withForm,
-                        QStringLiteral("Cleanup Tax table"));
-    ui::DoEvents();
-
-    gDatabase().Execute(QStringLiteral("UPDATE PERSON SET ") + table + QStringLiteral(" = -1 WHERE COMPANYID = ") + id + QStringLiteral(" AND (")
-                            + table + QStringLiteral(" IS NULL OR ") + table + QStringLiteral(" <> -1) AND ") + withForm,
+    const QString wanted = QStringLiteral("CASE WHEN ") + withForm + QStringLiteral(" THEN -1 WHEN NOT ") + withForm + QStringLiteral(" THEN 0 END");
+    gDatabase().Execute(QStringLiteral("UPDATE PERSON SET ") + table + QStringLiteral(" = ") + wanted + QStringLiteral(" WHERE COMPANYID = ") + id
+                            + QStringLiteral(" AND (") + table + QStringLiteral(" IS NULL OR ") + table + QStringLiteral(" <> ") + wanted
+                            + QStringLiteral(") AND ") + wanted + QStringLiteral(" IS NOT NULL"),
                         QStringLiteral("Update Tax Switch"));
     ui::DoEvents();
 }

@@ -11,6 +11,7 @@
 #include "app/MainWindowParts.h"
 #include "app/Screens.h"
 #include <QFontMetrics>
+#include <QStringBuilder>
 
 QString gSelectedFormLink;
 QString gTransmittalCompany;
@@ -19,20 +20,17 @@ short gNewFormAdded = 0;
 
 namespace {
 
-// The widest entry seen so far by each filler; once an entry is wider, both lists of that filler
-// scroll sideways over a fixed extent.
-int gEmployeeExtent = 0;
-int gFinishedExtent = 0;
-
-void WidenLists(ui::ListBox* shown, ui::ListBox* copy, const QString& entry, int& extent, int pixels)
+// Once an entry of a list is wider than nothing, both lists of that filler scroll sideways over a
+// fixed extent. Each list keeps its own: a data list opened again starts without one.
+void WidenLists(ui::ListBox* shown, ui::ListBox* copy, const QString& entry, int pixels)
 {
-    if (extent == pixels)
+    const int extent = ui::PixelsToTwips(pixels);
+    if (shown->HorizontalExtent() == extent && copy->HorizontalExtent() == extent)
         return;
     const int width = ui::PixelsToTwips(QFontMetrics(shown->Font()).horizontalAdvance(entry));
-    if (width > extent) {
-        extent = pixels;
-        shown->SetHorizontalExtent(ui::PixelsToTwips(pixels));
-        copy->SetHorizontalExtent(ui::PixelsToTwips(pixels));
+    if (width > shown->HorizontalExtent()) {
+        shown->SetHorizontalExtent(extent);
+        copy->SetHorizontalExtent(extent);
     }
 }
 
@@ -78,17 +76,30 @@ void FillFinishedList(const QString& code)
                                                     "(COMPANY.COMPANYID)= %2 AND FINISHED <> 0  ORDER BY %1.%3, PERSID, ID_CLIENT;")
                                          .arg(table, QString::number(id), sortColumn),
                                      db::dbOpenSnapshot);
-    while (!rs->Eof()) {
-        // Last name first whatever the sort; 70 blanks keep the names out of the key at the end.
-        const QString entry = QStringLiteral("  ") + rs->Fields(2).toString() + QStringLiteral(" :  ")
-                              + QuoteToApostrophe(rs->Fields(1).toString()) + QStringLiteral(", ")
-                              + QuoteToApostrophe(rs->Fields(0).toString()) + QString(70, QLatin1Char(' '))
-                              + QString::number(rs->Fields(4).toLongLong()) + QStringLiteral(", ") + rs->Fields(5).toString();
-        list->lstFinishedW2->AddItem(entry);
-        list->lstBottomSearch->AddItem(entry);
-        WidenLists(list->lstFinishedW2, list->lstBottomSearch, entry, gFinishedExtent, 300);
-        rs->MoveNext();
+    // The entries go into both lists in one step; those read before a failure still show.
+    QStringList entries;
+    const auto show = [&] {
+        list->lstFinishedW2->AddItems(entries);
+        list->lstBottomSearch->AddItems(entries);
+    };
+    try {
+        while (!rs->Eof()) {
+            // Last name first whatever the sort; 70 blanks keep the names out of the key at the end.
+            // The entry is put together in one piece (a company may have thousands).
+            static const QString kGap(70, QLatin1Char(' '));
+            const QString entry = QLatin1String("  ") % rs->Fields(2).toString() % QLatin1String(" :  ")
+                                  % QuoteToApostrophe(rs->Fields(1).toString()) % QLatin1String(", ")
+                                  % QuoteToApostrophe(rs->Fields(0).toString()) % kGap
+                                  % QString::number(rs->Fields(4).toLongLong()) % QLatin1String(", ") % rs->Fields(5).toString();
+            entries.append(entry);
+            WidenLists(list->lstFinishedW2, list->lstBottomSearch, entry, 300);
+            rs->MoveNext();
+        }
+    } catch (...) {
+        show();
+        throw;
     }
+    show();
     rs->Close();
 
     if (code == QLatin1String("1095B")) {
@@ -191,20 +202,29 @@ void FillEmployeeList()
                                                  .arg(sortColumn),
                                              db::dbOpenSnapshot);
             const bool firstNameFirst = sortColumn == QLatin1String("FirstName");
-            while (!rs->Eof()) {
-                const QString first = QuoteToApostrophe(rs->Fields(1).toString());
-                const QString last = QuoteToApostrophe(rs->Fields(2).toString());
-                const QString names = firstNameFirst ? first + QLatin1Char(' ') + last : last + QStringLiteral(", ") + first;
-                const QString entry = QStringLiteral("  ") + rs->Fields(3).toString() + QStringLiteral(" :  ") + names
-                                      + QStringLiteral("\t\t\t     ") + QString::number(rs->Fields(5).toLongLong())
-                                      + QStringLiteral("     ") + QString::number(rs->Fields(6).toLongLong());
-                list->lstEmployee->AddItem(entry);
-                ui::DoEvents();
-                list->lstTopSearch->AddItem(entry);
-                ui::DoEvents();
-                WidenLists(list->lstEmployee, list->lstTopSearch, entry, gEmployeeExtent, 350);
-                rs->MoveNext();
+            // Both lists take the entries in one step; those read before a failure still show.
+            QStringList entries;
+            const auto show = [&] {
+                list->lstEmployee->AddItems(entries);
+                list->lstTopSearch->AddItems(entries);
+            };
+            try {
+                while (!rs->Eof()) {
+                    const QString first = QuoteToApostrophe(rs->Fields(1).toString());
+                    const QString last = QuoteToApostrophe(rs->Fields(2).toString());
+                    const QString names = firstNameFirst ? first + QLatin1Char(' ') + last : last + QStringLiteral(", ") + first;
+                    const QString entry = QStringLiteral("  ") + rs->Fields(3).toString() + QStringLiteral(" :  ") + names
+                                          + QStringLiteral("\t\t\t     ") + QString::number(rs->Fields(5).toLongLong())
+                                          + QStringLiteral("     ") + QString::number(rs->Fields(6).toLongLong());
+                    entries.append(entry);
+                    WidenLists(list->lstEmployee, list->lstTopSearch, entry, 350);
+                    rs->MoveNext();
+                }
+            } catch (...) {
+                show();
+                throw;
             }
+            show();
             ui::DoEvents();
             rs->Close();
         }

@@ -393,4 +393,24 @@ TEST_F(DataListSelection, SearchBoxKeys)
     EXPECT_EQ(list->pnlCount1->Caption(), "5 employees");
 }
 
+// Each list keeps its own sideways extent: a data list closed and opened again gets it again, the
+// entries of both lists reach the copy kept for the search.
+TEST_F(DataListSelection, ADataListOpenedAgainScrollsSidewaysAgain)
+{
+    Standard();
+    for (int round = 0; round < 2; ++round) {
+        Open<Test1095C>("1095C");
+        ChooseCompany(1);
+        frmDataList* list = frmDataListForm();
+        EXPECT_EQ(list->lstEmployee->HorizontalExtent(), ui::PixelsToTwips(350)) << round;
+        EXPECT_EQ(list->lstTopSearch->HorizontalExtent(), ui::PixelsToTwips(350)) << round;
+        EXPECT_EQ(list->lstFinishedW2->HorizontalExtent(), ui::PixelsToTwips(300)) << round;
+        EXPECT_EQ(list->lstBottomSearch->HorizontalExtent(), ui::PixelsToTwips(300)) << round;
+        EXPECT_EQ(Entries(list->lstTopSearch), Entries(list->lstEmployee));
+        EXPECT_EQ(list->lstFinishedW2->ListCount(), 2);
+        list->Unload();
+        testing_support::Settle();
+    }
+}
+
 } // namespace

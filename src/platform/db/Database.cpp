@@ -3,7 +3,12 @@
 #include "Transaction.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
+#include <openssl/evp.h>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -156,6 +161,70 @@ bool isBlankTail(const char* p, const char* end)
     return true;
 }
 
+// Turning the password into the file's key is by design the dearest step of opening a file
+// (tens of thousands of hash rounds over the password and the file's salt). A file keeps its salt
+// for life, so a key made once is kept for the process and handed to the engine as a ready key:
+// the start checks the file and then opens it, and the second open costs no derivation. The key
+// is made as the engine makes it (PBKDF2-HMAC-SHA1, 64,000 rounds, 32 bytes, the salt in the
+// file's first 16 bytes); should it not open a file the password does, ready keys are not used
+// again in this process.
+class DerivedKeys {
+public:
+    static DerivedKeys& instance()
+    {
+        static DerivedKeys keys;
+        return keys;
+    }
+    // The engine's raw key text for the file ("x'<key><salt>'"), or empty when none can be made.
+    QByteArray keyFor(const QString& path, const QString& password)
+    {
+        if (password.isEmpty() || state_ == Refused)
+            return QByteArray();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray();
+        const QByteArray salt = f.read(kSaltSize);
+        if (salt.size() != kSaltSize || salt.startsWith("SQLite format 3"))
+            return QByteArray();
+        const QByteArray pass = password.toUtf8();
+        const QByteArray lookUp = salt + pass;
+        {
+            QMutexLocker lock(&mutex_);
+            const auto it = keys_.constFind(lookUp);
+            if (it != keys_.constEnd())
+                return it.value();
+        }
+        unsigned char key[kKeySize];
+        if (PKCS5_PBKDF2_HMAC_SHA1(pass.constData(), static_cast<int>(pass.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
+                                   kSaltSize, kRounds, kKeySize, key)
+            != 1)
+            return QByteArray();
+        const QByteArray spec = "x'" + QByteArray(reinterpret_cast<const char*>(key), kKeySize).toHex().toUpper() + salt.toHex().toUpper() + "'";
+        OPENSSL_cleanse(key, sizeof key);
+        QMutexLocker lock(&mutex_);
+        if (keys_.size() >= kKept)
+            keys_.clear();
+        keys_.insert(lookUp, spec);
+        return spec;
+    }
+    bool trusted() const { return state_ == Trusted; }
+    void opened() { state_ = Trusted; }
+    // The password opened a file its ready key did not: the engine makes keys another way here.
+    void refused()
+    {
+        state_ = Refused;
+        QMutexLocker lock(&mutex_);
+        keys_.clear();
+    }
+
+private:
+    enum State { Unknown, Trusted, Refused };
+    static constexpr int kSaltSize = 16, kKeySize = 32, kRounds = 64000, kKept = 16;
+    std::atomic<State> state_{Unknown};
+    QMutex mutex_;
+    QHash<QByteArray, QByteArray> keys_;
+};
+
 // Opens the file with the key and reads its schema; the caller owns the handle.
 sqlite3* openKeyed(const QString& path, const QString& password, int openFlags)
 {
@@ -166,15 +235,39 @@ sqlite3* openKeyed(const QString& path, const QString& password, int openFlags)
     if (fi.size() == 0)
         throw Error(errNotValidPassword, ErrorText(errNotValidPassword), QStringLiteral("empty file"));
     sqlite3* h = nullptr;
-    // One connection is used by one thread at a time: the engine's per-call locking is not needed.
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, openFlags | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        Error e = lastError(h, rc);
-        sqlite3_close(h);
-        throw e;
+    const auto open = [&] {
+        // One connection is used by one thread at a time: the engine's per-call locking is not needed.
+        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, openFlags | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            Error e = lastError(h, rc);
+            sqlite3_close(h);
+            throw e;
+        }
+    };
+    open();
+    DerivedKeys& keys = DerivedKeys::instance();
+    const QByteArray ready = keys.keyFor(path, password);
+    int rc = SQLITE_OK;
+    bool viaPassword = ready.isEmpty();
+    if (!viaPassword) {
+        sqlite3_key(h, ready.constData(), static_cast<int>(ready.size()));
+        rc = verifyKey(h);
+        if (rc == SQLITE_OK) {
+            keys.opened();
+        } else if ((sqlite3_extended_errcode(h) & 0xff) == SQLITE_NOTADB && !keys.trusted()) {
+            // Not yet known whether ready keys open files here: the password itself decides.
+            sqlite3_close(h);
+            h = nullptr;
+            open();
+            viaPassword = true;
+        }
     }
-    keyConnection(h, password);
-    rc = verifyKey(h);
+    if (viaPassword) {
+        keyConnection(h, password);
+        rc = verifyKey(h);
+        if (rc == SQLITE_OK && !ready.isEmpty())
+            keys.refused();
+    }
     if (rc != SQLITE_OK) {
         const int code = sqlite3_extended_errcode(h);
         const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
@@ -393,9 +486,40 @@ Value Database::Scalar(const QString& sql, const std::vector<Value>& params)
 
 // ---- table definitions -----------------------------------------------------------------------
 
-static bool hasConstraint(const QString& createSql, const QString& prefix, const QString& column)
+// The names of a table's constraints (`CONSTRAINT "req_NAME"`, `"zl_NAME"`), letter case
+// folded, read from its statement in one pass: a wide table's statement is long, and looking each
+// column up in the whole of it made reading the table's layout slow.
+static QSet<QString> constraintNames(const QString& createSql)
 {
-    return createSql.contains(QStringLiteral("CONSTRAINT ") + quoteIdent(prefix + column), Qt::CaseInsensitive);
+    QSet<QString> names;
+    static const QString kWord = QStringLiteral("CONSTRAINT \"");
+    qsizetype i = 0;
+    while ((i = createSql.indexOf(kWord, i, Qt::CaseInsensitive)) >= 0) {
+        i += kWord.size();
+        QString name;
+        bool closed = false;
+        while (i < createSql.size()) {
+            const QChar c = createSql[i++];
+            if (c == QLatin1Char('"')) {
+                if (i < createSql.size() && createSql[i] == QLatin1Char('"')) {
+                    name += c;   // a quote inside the name is written twice
+                    ++i;
+                    continue;
+                }
+                closed = true;
+                break;
+            }
+            name += c;
+        }
+        if (closed)
+            names.insert(name.toCaseFolded());
+    }
+    return names;
+}
+
+static bool hasConstraint(const QSet<QString>& names, const QString& prefix, const QString& column)
+{
+    return names.contains((prefix + column).toCaseFolded());
 }
 
 static TableDef readTableDef(sqlite3* h, const QString& name, const QString& createSql, int attributes)
@@ -421,14 +545,15 @@ static TableDef readTableDef(sqlite3* h, const QString& name, const QString& cre
         pkCount += c.pk ? 1 : 0;
         cols.push_back(c);
     }
+    const QSet<QString> constraints = constraintNames(createSql);
     for (Col& c : cols) {
         FieldDef f = c.f;
         f.type = typeFromDecl(c.decl, c.pk && pkCount == 1, &f.size);
         if (f.type == FieldType::Counter)
             f.defaultValue.clear();
-        if (hasConstraint(createSql, QStringLiteral("req_"), f.name))
+        if (hasConstraint(constraints, QStringLiteral("req_"), f.name))
             f.required = true;
-        f.allowZeroLength = !hasConstraint(createSql, QStringLiteral("zl_"), f.name);
+        f.allowZeroLength = !hasConstraint(constraints, QStringLiteral("zl_"), f.name);
         td.fields.push_back(f);
     }
     return td;

@@ -1,6 +1,7 @@
 #include "Recordset.h"
 #include "DatabaseImpl.h"
 #include <QRegularExpression>
+#include <algorithm>
 #include <cctype>
 
 namespace db {
@@ -85,6 +86,9 @@ struct RecordShape {
     bool updatable = false;
     QString schema, table;    // the one table a dynaset changes
     int schemaVersion = 0;    // the file's schema when the shape was made
+    // How much the statement read the last time it ran: the next run makes room for as much at
+    // once instead of growing its store step by step (a company's list reads thousands of rows).
+    mutable size_t lastCells = 0, lastText = 0;
 
     // The first field of the name (letter case ignored), or -1.
     int find(QStringView name) const
@@ -225,18 +229,22 @@ struct Recordset::Impl {
     // Appends the statement's current row (its columns from `first` on) to `into`.
     void readRow(sqlite3_stmt* s, int first, std::vector<Cell>& into)
     {
+        // Each column is taken once as the engine's value and read through it: the column_*
+        // calls would look the column up again for its type, its text and its length. The
+        // connection is used by one thread only, which is what reading such a value asks.
         const int count = first + static_cast<int>(nc());
         for (int i = first; i < count; ++i) {
             Cell c;
-            c.kind = sqlite3_column_type(s, i);
+            sqlite3_value* v = sqlite3_column_value(s, i);
+            c.kind = sqlite3_value_type(v);
             switch (c.kind) {
             case SQLITE_NULL: break;
-            case SQLITE_INTEGER: c.i = sqlite3_column_int64(s, i); break;
-            case SQLITE_FLOAT: c.d = sqlite3_column_double(s, i); break;
+            case SQLITE_INTEGER: c.i = sqlite3_value_int64(v); break;
+            case SQLITE_FLOAT: c.d = sqlite3_value_double(v); break;
             default: {
                 c.kind = SQLITE_TEXT;
-                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-                c.len = sqlite3_column_bytes(s, i);
+                const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                c.len = sqlite3_value_bytes(v);
                 c.off = text.size();
                 if (c.len > 0)
                     text.insert(text.end(), p, p + c.len);
@@ -387,6 +395,11 @@ void Recordset::Impl::load(int type)
 
     bindParams(s, params);
     const int first = shape->withRowid ? 1 : 0;
+    constexpr size_t kMostCellsReserved = size_t(1) << 22;   // 64 MB of cells
+    cells.reserve(std::min(shape->lastCells, kMostCellsReserved));
+    text.reserve(std::min(shape->lastText, kMostCellsReserved * 8));
+    if (nc() > 0)
+        rowids.reserve(cells.capacity() / nc());
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         rowids.push_back(first ? sqlite3_column_int64(s, 0) : 0);
@@ -394,6 +407,8 @@ void Recordset::Impl::load(int type)
     }
     if (rc != SQLITE_DONE)
         throw lastError(h, rc);
+    shape->lastCells = cells.size();
+    shape->lastText = text.size();
     // The engine prepared the statement again as it ran (the schema changed in between): its
     // columns are no longer the ones described.
     if (sqlite3_column_count(s) != first + static_cast<int>(nc()))

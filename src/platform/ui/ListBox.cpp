@@ -56,6 +56,21 @@ void ListBox::AddItem(const QString& item, int index)
     newIndex_ = pos;
 }
 
+void ListBox::AddItems(const QStringList& items)
+{
+    if (items.isEmpty())
+        return;
+    if (sorted_) {
+        for (const QString& item : items)
+            AddItem(item);
+        return;
+    }
+    Suppress s(suppress_);
+    const int pos = list_->count();
+    list_->insertItems(pos, items);
+    newIndex_ = pos + static_cast<int>(items.size()) - 1;
+}
+
 void ListBox::RemoveItem(int index)
 {
     CheckIndex(index);

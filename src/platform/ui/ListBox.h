@@ -2,6 +2,7 @@
 // SetListIndex, SetSelected) raises Click; a double click raises DblClick. Indexes are 0-based.
 #pragma once
 #include "platform/ui/Control.h"
+#include <QStringList>
 
 class QListWidget;
 
@@ -15,6 +16,10 @@ public:
 
     int MultiSelect() const { return multiSelect_; }
     void AddItem(const QString& item, int index = -1);
+    // The entries added at the end in their order, as AddItem would one by one (a sorted list
+    // places each in its order); a list of thousands is added in one step. NewIndex ends at the
+    // last entry added.
+    void AddItems(const QStringList& items);
     void RemoveItem(int index);
     void Clear();
     QString List(int index) const;

@@ -76,6 +76,36 @@ TEST_F(DatabaseTest, FileIsEncryptedAndOpensOnlyWithItsPassword)
     EXPECT_EQ(errorOf([&] { Database::Create(path, TestDatabasePassword()); }), errDatabaseExists);
 }
 
+// The key made from the password for a file is kept for the next opens of that file: it must
+// still open the file and its copies with their password only, and another file with its own.
+TEST_F(DatabaseTest, FileOpenedAgainStillOpensOnlyWithItsPassword)
+{
+    db->Execute("CREATE TABLE T (A TEXT)");
+    db->Execute("INSERT INTO T VALUES ('kept')");
+    const QString path = db->Path();
+    db->Close();
+    for (int i = 0; i < 2; ++i) {
+        auto checked = Database::OpenReadOnly(path, TestDatabasePassword());
+        EXPECT_EQ(checked->Scalar("SELECT A FROM T").toString(), "kept");
+        checked->Close();
+        auto opened = Database::Open(path, TestDatabasePassword());
+        opened->Execute("INSERT INTO T VALUES ('more')");
+        opened->Close();
+    }
+    EXPECT_EQ(errorOf([&] { Database::Open(path, "another"); }), errNotValidPassword);
+    EXPECT_EQ(errorOf([&] { Database::OpenReadOnly(path, TestDatabasePassword() + "x"); }), errNotValidPassword);
+
+    const QString copy = folder.file("copy.mdb");
+    ASSERT_TRUE(QFile::copy(path, copy));
+    EXPECT_EQ(errorOf([&] { Database::Open(copy, "another"); }), errNotValidPassword);
+    EXPECT_EQ(Database::Open(copy, TestDatabasePassword())->Scalar("SELECT COUNT(*) FROM T").toInt(), 3);
+
+    const QString other = folder.file("other.mdb");
+    Database::Create(other, "other password")->Execute("CREATE TABLE U (B TEXT)");
+    EXPECT_EQ(errorOf([&] { Database::Open(other, TestDatabasePassword()); }), errNotValidPassword);
+    EXPECT_EQ(Database::Open(other, "other password")->Scalar("SELECT COUNT(*) FROM U").toInt(), 0);
+}
+
 TEST_F(DatabaseTest, FileThatIsNoDatabaseIsRefused)
 {
     for (const QByteArray& content : {QByteArray("just some text, no database at all; " ).repeated(200), QByteArray()}) {

@@ -217,6 +217,37 @@ TEST_F(ControlsTest, ListBoxSelection)
     EXPECT_EQ(m->TopIndex(), -1);
 }
 
+// Entries added in one step land as AddItem one by one would place them: after the ones there,
+// in their order (or each in its order in a sorted list), nothing chosen, no Click.
+TEST_F(ControlsTest, ListBoxAddsManyEntriesAsOneByOne)
+{
+    auto* l = form->lstMulti;
+    l->AddItem("Zed");
+    l->SetSelected(0, true);
+    form->log.clear();
+    l->AddItems({"Bob", "Ann", "Cy"});
+    EXPECT_EQ(l->ListCount(), 4);
+    EXPECT_EQ(l->List(1), "Bob");
+    EXPECT_EQ(l->List(3), "Cy");
+    EXPECT_EQ(l->NewIndex(), 3);
+    EXPECT_EQ(l->SelCount(), 1);
+    EXPECT_TRUE(l->Selected(0));
+    l->AddItems({});
+    EXPECT_EQ(l->ListCount(), 4);
+    EXPECT_EQ(l->NewIndex(), 3);
+
+    auto* s = form->lstPeople;
+    s->SetSorted(true);
+    s->AddItem("bob");
+    s->AddItems({"Dan", "ann", "Cy"});
+    EXPECT_EQ(s->List(0), "ann");
+    EXPECT_EQ(s->List(1), "bob");
+    EXPECT_EQ(s->List(3), "Dan");
+    EXPECT_EQ(s->NewIndex(), 2);   // where the last one, "Cy", went
+    EXPECT_EQ(s->ListIndex(), -1);
+    EXPECT_TRUE(form->log.isEmpty());
+}
+
 TEST_F(ControlsTest, CheckAndOptionValuesRaiseClickOnChange)
 {
     form->chkAppend->SetValue(ui::vbChecked);
