@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libgl-dev
-  libsqlcipher-dev
+  libsqlcipher-dev libssl-dev
   libzip-dev libfreexl-dev libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3
