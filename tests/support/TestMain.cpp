@@ -1,4 +1,5 @@
 // Every test binary runs inside one QApplication on the offscreen platform.
+#include "platform/http/JsonPost.h"
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No test reaches beyond this machine: the HTTP layer refuses every host but 127.0.0.1.
+    qputenv(http::kLoopbackGuardVariable, "1");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

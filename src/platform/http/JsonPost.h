@@ -1,0 +1,55 @@
+// A synchronous POST of a JSON text: the caller waits (the windows repaint, but take no input)
+// until the answer has arrived, the time limit has passed or the exchange has failed.
+//
+//   http::PostResult r = http::PostJson(address, QJsonDocument(request).toJson(QJsonDocument::Compact));
+//   if (!r.ok) show r.errorText;        // no answer at all
+//   else read r.body;                   // whatever the HTTP status (r.status)
+//
+// Server certificates are always checked; a certificate the system does not trust fails the
+// exchange. Redirects are not followed. While the loopback guard is on (the environment variable
+// kLoopbackGuardVariable set to anything but "" or "0", as the tests do), every address whose
+// host is not 127.0.0.1 is refused before any connection is made.
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace http {
+
+inline constexpr const char* kLoopbackGuardVariable = "FILARION_LOOPBACK_ONLY";
+
+// Numbers of the failures, in the range the system's HTTP errors always used.
+enum PostError : int {
+    kNoError = 0,
+    kErrorTimeout = 12002,          // "The operation timed out"
+    kErrorBadAddress = 12005,       // "The URL is invalid"
+    kErrorNameNotResolved = 12007,  // "The server name or address could not be resolved"
+    kErrorRefusedByGuard = 12057,   // the loopback guard refused the host
+    kErrorCannotConnect = 12029,    // "A connection with the server could not be established"
+    kErrorConnectionReset = 12030,  // "The connection with the server was terminated abnormally"
+    kErrorInvalidAnswer = 12152,    // "The server returned an invalid or unrecognized response"
+    kErrorSecurity = 12175,         // "A security error occurred" (certificate, TLS hand-shake)
+    kErrorOther = 12004,            // "An internal error occurred"
+};
+
+struct PostOptions {
+    int timeoutMs = 60000;            // from the start of the exchange to the end of the answer
+    qint64 maxAnswerBytes = 4 << 20;  // a longer answer fails the exchange (kErrorInvalidAnswer)
+    QString contentType = QStringLiteral("application/json");
+};
+
+struct PostResult {
+    bool ok = false;      // an answer arrived; its text is in body, whatever the status
+    int status = 0;       // HTTP status code of the answer, 0 without one
+    QString body;         // the answer text, decoded as UTF-8
+    int errorNumber = 0;  // one of PostError when ok is false
+    QString errorText;    // the failure's description, for the user's message
+};
+
+// Posts body to address and waits for the answer.
+PostResult PostJson(const QString& address, const QByteArray& body, const PostOptions& options = {});
+
+// Whether the loopback guard is on, and whether it lets an address through.
+bool LoopbackGuardOn();
+bool AddressAllowed(const QString& address);
+
+} // namespace http

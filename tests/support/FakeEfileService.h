@@ -1,0 +1,98 @@
+// A small e-file web service of our own for the tests: an HTTP/1.1 server on 127.0.0.1 (any free
+// port) that runs on a thread of its own, so a program that blocks while it waits for an answer
+// cannot starve it. It records every request and answers each operation as the test chose.
+//
+//   testing_support::ProgramFolder folder;
+//   testing_support::FakeEfileService service;           // listening once constructed
+//   service.WriteIni(folder.path());                     // WebService.ini points at it
+//   service.SetAnswer(FakeEfileService::kAccount, FakeEfileService::AccountExists(userId));
+//   ... the program posts ...
+//   EXPECT_EQ(service.Requests().back().Json()["email"], "ann@example.com");
+//
+// Operations are told apart by the last segment of the request's path: ".../CreateOrRetrieveAccount"
+// and ".../UploadData". Any other path is recorded and answered with status 404. An operation
+// without an answer chosen is answered with status 500 and the body "no answer scripted".
+#pragma once
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace testing_support {
+
+class FakeEfileService {
+public:
+    enum Operation { kAccount, kUpload };
+
+    // What the service does with a request.
+    struct Answer {
+        enum class Kind {
+            Reply,      // sends status and body, then closes the connection
+            NoAnswer,   // reads the request and never answers (the client's time limit runs out)
+            Close,      // closes the connection without a word
+            Oversized,  // a 200 answer of oversizedBytes bytes
+        };
+        Kind kind = Kind::Reply;
+        int status = 200;
+        QByteArray body;
+        qint64 oversizedBytes = 0;
+    };
+
+    struct Request {
+        QString method;
+        QString path;
+        QByteArray contentType;
+        QByteArray body;
+        // The body parsed as a JSON object (empty when it is not one).
+        QJsonObject Json() const;
+        bool IsValidJson() const;
+    };
+
+    FakeEfileService();
+    ~FakeEfileService();
+    FakeEfileService(const FakeEfileService&) = delete;
+    FakeEfileService& operator=(const FakeEfileService&) = delete;
+
+    quint16 Port() const;
+    // "http://127.0.0.1:<port>", without a trailing slash.
+    QString BaseAddress() const;
+    // Writes WebService.ini ([WebService] URL=<address>) into the folder (with its trailing '/');
+    // the address is BaseAddress() unless given.
+    void WriteIni(const QString& folder, const QString& address = QString()) const;
+
+    // The answer to every later request of the operation.
+    void SetAnswer(Operation op, const Answer& answer);
+    // The answer to the next request of the operation only; queued answers come first, in order.
+    void QueueAnswer(Operation op, const Answer& answer);
+
+    // Every request received so far, in order.
+    std::vector<Request> Requests() const;
+    // Waits (briefly, processing nothing of the caller's thread) until n requests have come.
+    bool WaitForRequests(size_t n, int timeoutMs = 5000) const;
+
+    // Answers of the account operation, as the service words them.
+    static Answer AccountExists(const QString& userId, const QString& partnerToken = QStringLiteral("tok-123"));
+    static Answer InvalidPassword(const QString& resetLink);
+    static Answer NoAccount();
+    static Answer AccountCreated(const QString& userId);
+    static Answer CreateFailed(const QString& message);
+    // Answers of the upload operation.
+    static Answer UploadResult(bool successful, const QString& partnerAddress);
+    // Any status and body.
+    static Answer Reply(int status, const QByteArray& body);
+    static Answer ServerError();   // 500 with a short HTML body
+    static Answer NoAnswer();
+    static Answer CloseConnection();
+    static Answer Oversized(qint64 bytes);
+
+    // An identifier as the service issues them (36 characters, 9th one "-"), and the all-zero one.
+    static QString SampleUserId();
+    static QString ZeroUserId();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace testing_support
