@@ -36,4 +36,10 @@ void SetMainPointer(int pointer)
         gMain->Window().SetMousePointer(pointer);
 }
 
+void SwitchEfileMenusToAccount()
+{
+    if (gMain)
+        gMain->SwitchEfileMenusToAccount();
+}
+
 } // namespace app

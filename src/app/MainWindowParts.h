@@ -26,6 +26,10 @@ public:
     ui::CommandButton* cmdPopupMenu = nullptr; // pops up the Forms menu
 
     virtual ui::Form& Window() = 0;
+    // The e-file menus once the stored account is known at the service: "Create an E-file
+    // Account" off, "E-file My Forms" on, "Submit Forms In Progress" and "Check Status of E-filed
+    // Forms" off.
+    virtual void SwitchEfileMenusToAccount() {}
 
 protected:
     MainWindowParts();
@@ -39,5 +43,6 @@ MainWindowParts* MainWindow();
 void SetStatus(const QString& text);          // pnlStatus
 void SetPayerPanel(const QString& text);      // pnlPayer
 void SetMainPointer(int pointer);             // the main window's mouse pointer
+void SwitchEfileMenusToAccount();             // MainWindowParts::SwitchEfileMenusToAccount
 
 } // namespace app

@@ -27,6 +27,7 @@ struct EntryScreens {
     std::function<void()> closeTutorial;        // unloads frmTutorial when it is loaded
     std::function<void()> showQuickHelp;       // frmQuickHelp, modeless
     std::function<void(int tab)> showEfileGuide; // frmEfileGuide, modeless; tab < 0 keeps its tab
+    std::function<void()> closeEfileGuide;      // unloads frmEfileGuide when it is loaded
     std::function<void()> showEfileAccount;    // frmEfileAccount, modal
     std::function<void()> showEfileLogIn;      // frmEfileLogIn, modal
     // frmRollOverMsg as the e-file benefits notice: caption "Benefits of E-file", picTestPrint

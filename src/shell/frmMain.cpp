@@ -16,6 +16,7 @@
 #include "forms/1095b/frm1095B.h"
 #include "forms/1095c/frm1095C.h"
 #include "help/InstallHelpScreens.h"
+#include "efile/InstallEfileAccount.h"
 #include "import/frmDataImportPrep.h"
 #include "import/prior_year/modRollOverData.h"
 #include "printing/frmPrintCriteria.h"
@@ -207,6 +208,7 @@ void frmMain::WireUtilityEntries()
     InstallPriorYearScreens();
     entryScreens().checkEfilePasswordStrength = [] { CheckEfilePasswordStrength(); };
     InstallHelpScreens();
+    InstallEfileAccountScreens();
     InstallTransmittalNoticeSteps();
 }
 
@@ -762,6 +764,14 @@ void frmMain::RefreshEfileMenus()
         LogSkippedFailure(QStringLiteral("frmMain::RefreshEfileMenus"), e);
         // the entries keep their state; rows saved before the failure stay repaired
     }
+}
+
+void frmMain::SwitchEfileMenusToAccount()
+{
+    mnuEfileAccount->SetEnabled(false);
+    mnuElectronicFiling->SetEnabled(true);
+    mnuEfileProgress->SetEnabled(false);
+    mnuEfileSite->SetEnabled(false);
 }
 
 // The database look.

@@ -17,6 +17,7 @@ public:
     frmMain();
     ~frmMain() override;
     ui::Form& Window() override { return *this; }
+    void SwitchEfileMenusToAccount() override;
 
     // Hidden state shared with the screens (pnlStatus, pnlPayer, pnlUpdate, pnlDataList,
     // txtCompIndex and cmdPopupMenu come with app::MainWindowParts).

@@ -1,0 +1,114 @@
+// The e-file web service as the account screens reach it: the service address, the account
+// request, one exchange with its entry in the exchange log, and the reading of the answers.
+//
+//   efile::AccountRequest req{kProductKey, kProductName, installId, email, password};
+//   const efile::Exchange x = efile::PostAccountRequest(efile::BuildAccountRequest(req));
+//   if (!x.answered) show x.errorText;
+//   else { efile::RetrieveAnswer a = efile::ReadRetrieveAnswer(x.answer); ... }
+//
+// The requests are JSON objects built by the JSON library, so every value arrives exactly as typed
+// (quotes and backslashes included). The phrases the screens look for are tested on the answer
+// cleaned by StripSpecialChars; the values taken out of an answer (user id, reset link, partner
+// token) come from the answer's JSON members whenever it parses as JSON, so the clean-up cannot
+// corrupt them.
+#pragma once
+#include "platform/http/JsonPost.h"
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace efile {
+
+// The product the requests name (the stored account keeps 14 and 3 characters of them).
+inline constexpr const char* kProductKey = "FLR-2015-ACA01";
+inline constexpr const char* kProductName = "ACA";
+// The support number the connection advice gives.
+inline constexpr const char* kSupportPhone = "1-800-555-0142";
+
+// The operation's path below the service host.
+inline constexpr const char* kAccountPath = "/WebService/TaxFormImportService.svc/json/CreateOrRetrieveAccount";
+
+// The built-in address of the account operation, and its scheme and host ("https://host").
+QString BuiltInAccountAddress();
+QString BuiltInServiceBase();
+// The account operation's address for a configured URL: the built-in address when it is empty;
+// the value unchanged when it begins with the built-in base; otherwise the value followed by the
+// operation's path.
+QString AccountAddressFor(const QString& configuredUrl);
+// The same for the URL of [WebService] in WebService.ini of the program folder.
+QString AccountServiceAddress();
+
+// A new install identifier: a GUID in upper case with braces ("{8F3C...}").
+QString CreateGUID();
+// The install identifier as the requests carry it: lower case, no braces, trimmed.
+QString InstallIdFromGuid(const QString& guid);
+
+// The account holder's data of the create form; empty optional values are sent as null.
+struct AccountHolder {
+    QString firstName, lastName, company, address1, address2, city, state, zip, phone, phoneExt, fax;
+};
+struct AccountRequest {
+    QString productKey, productName, installGuid, email, password;
+    std::optional<AccountHolder> holder;   // none: the retrieve form
+};
+// The request as one line of JSON.
+QByteArray BuildAccountRequest(const AccountRequest& request);
+// A copy of a JSON request with its password member blanked (for the exchange log); a text that
+// is not a JSON object is returned with nothing but a notice.
+QByteArray WithPasswordBlanked(const QByteArray& request);
+
+// The time limit of one exchange with the service (60 seconds unless changed; tests shorten it).
+void SetServiceTimeLimit(int milliseconds);
+int ServiceTimeLimit();
+
+// The outcome of one exchange.
+struct Exchange {
+    bool answered = false;  // an answer arrived (whatever its HTTP status)
+    QString address;        // where the request went
+    QString answer;         // the answer as received
+    int errorNumber = 0;    // without an answer: the failure's number and description
+    QString errorText;
+    bool logged = false;    // the entry reached EfileLog.txt
+};
+// Posts a request to the account operation and appends the exchange to EfileLog.txt under the
+// header (password blanked). A log that cannot be written is reported in the error log only; the
+// answer is read all the same.
+Exchange PostAccountRequest(const QByteArray& request, const QString& logHeader = QStringLiteral("[CREATE ACCOUNT]"));
+
+// Appends one entry (header, address, date, request, answer, a rule) to EfileLog.txt in the
+// program folder; false when it cannot be written.
+bool AppendExchangeLog(const QString& header, const QString& address, const QByteArray& request, const QString& answer);
+
+// The text value of the first member of that name (letter case ignored) anywhere in a JSON
+// answer; none when the answer is not JSON or has no such member (null gives an empty text).
+std::optional<QString> JsonMemberText(const QString& answer, const QString& name);
+
+// What a retrieve answer says.
+struct RetrieveAnswer {
+    enum class Kind {
+        AccountExists,       // with a usable userId
+        InvalidCombination,  // wrong password, or an account without a usable user id: resetLink
+        NoAccount,           // no account for the e-mail address
+        Unrecognised,        // none of the service's phrases
+    };
+    Kind kind = Kind::Unrecognised;
+    QString userId;
+    QString resetLink;
+};
+RetrieveAnswer ReadRetrieveAnswer(const QString& answer);
+
+// What a create answer says.
+struct CreateAnswer {
+    bool created = false;
+    QString userId;
+    QString failureText;   // the service's words in front of its success mark
+};
+CreateAnswer ReadCreateAnswer(const QString& answer);
+
+// Whether a user id is one the service really issued (not empty, not the all-zero identifier).
+bool IsUsableUserId(const QString& userId);
+
+// "Please check your internet connection or call Customer Service: <phone> for assistance."
+QString ConnectionAdvice();
+
+} // namespace efile
