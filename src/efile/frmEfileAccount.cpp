@@ -126,16 +126,16 @@ void frmEfileAccount::BuildEmailPanel()
     picUserAccount->SetBorderStyle(0);
     picUserAccount->Move(0, 0, kWidth, kEmailPanelHeight);
     Note(picUserAccount, QStringLiteral("lblEnterEmail"), QStringLiteral("Please enter a valid email address and a password below.  "), 160);
-    FieldCaption(picUserAccount, QStringLiteral("lblEmailCaption"), QStringLiteral("Email:  "), 240, 640, 1800, true);
+    FieldCaption(picUserAccount, QStringLiteral("lblEmailCaption"), QStringLiteral("Email:  "), 0, 640, 2040, true);
     txtEmail = new ui::TextBox(picUserAccount, QStringLiteral("txtEmail"));
     txtEmail->Move(2100, 600, 3900, 330);
     txtEmail->SetMaxLength(40);
-    FieldCaption(picUserAccount, QStringLiteral("lblPasswordCaption"), QStringLiteral("Password:  "), 240, 1060, 1800, true);
+    FieldCaption(picUserAccount, QStringLiteral("lblPasswordCaption"), QStringLiteral("Password:  "), 0, 1060, 2040, true);
     txtPassword = new ui::TextBox(picUserAccount, QStringLiteral("txtPassword"));
     txtPassword->Move(2100, 1020, 2600, 330);
     txtPassword->SetMaxLength(15);
     txtPassword->SetPasswordChar(QStringLiteral("*"));
-    FieldCaption(picUserAccount, QStringLiteral("lblConfirmCaption"), QStringLiteral("Confirm Password:  "), 240, 1480, 1800, true);
+    FieldCaption(picUserAccount, QStringLiteral("lblConfirmCaption"), QStringLiteral("Confirm Password:  "), 0, 1480, 2040, true);
     txtConfirmPassword = new ui::TextBox(picUserAccount, QStringLiteral("txtConfirmPassword"));
     txtConfirmPassword->Move(2100, 1440, 2600, 330);
     txtConfirmPassword->SetMaxLength(15);
@@ -143,15 +143,15 @@ void frmEfileAccount::BuildEmailPanel()
     chkPass = new ui::CheckBox(picUserAccount, QStringLiteral("chkPass"), QStringLiteral("Show password"));
     chkPass->Move(2100, 1860, 2600, 300);
     Note(picUserAccount, QStringLiteral("lblRules"),
-         QStringLiteral("Your password must be a minimum of 8 characters and contains the following:"), 2280);
-    Note(picUserAccount, QStringLiteral("lblRule1"), QStringLiteral("*  At least one alpha character (a-z)"), 2580);
-    Note(picUserAccount, QStringLiteral("lblRule2"), QStringLiteral("*  At least one number (0-9)"), 2840);
-    Note(picUserAccount, QStringLiteral("lblRule3"), QStringLiteral("*  At least one symbol ( ! @ # $ % ^ & * ( ) - + \\ / _ ? )"), 3100);
+         QStringLiteral("Your password must be a minimum of 8 characters and contains the following:"), 2240, 520);
+    Note(picUserAccount, QStringLiteral("lblRule1"), QStringLiteral("*  At least one alpha character (a-z)"), 2760);
+    Note(picUserAccount, QStringLiteral("lblRule2"), QStringLiteral("*  At least one number (0-9)"), 3020);
+    Note(picUserAccount, QStringLiteral("lblRule3"), QStringLiteral("*  At least one symbol ( ! @ # $ % ^ && * ( ) - + \\ / _ ? )"), 3280);
     Note(picUserAccount, QStringLiteral("lblImportant"),
          QStringLiteral("IMPORTANT: For security reasons, the ONLY way you can retrieve your password, after you create an "
                         "account is via the email address you provided above.  Keep your password in a SAFE PLACE!  You will "
                         "need to enter your password each time you open E-file My Forms."),
-         3480, 1100);
+         3640, 1100);
 }
 
 void frmEfileAccount::BuildHolderPanel()
@@ -166,7 +166,7 @@ void frmEfileAccount::BuildHolderPanel()
     Note(p, QStringLiteral("lblFillOut"), QStringLiteral("Please fill out the following information.  Required fields are in "), 560);
     auto* bold = new ui::Label(p, QStringLiteral("lblBold"), QStringLiteral("Bold."));
     bold->SetFontBold(true);
-    bold->Move(5560, 560, 900, 300);
+    bold->Move(5700, 560, 900, 300);
 
     int top = 1000;
     const auto row = [&](const QString& caption, bool required) {

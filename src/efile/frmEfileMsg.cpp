@@ -38,6 +38,7 @@ frmEfileMsg::frmEfileMsg() : ui::Form(QStringLiteral("frmEfileMsg"))
     lblEmailMsg = new ui::RichTextBox(picEmailMsg, QStringLiteral("lblEmailMsg"));
     lblEmailMsg->SetFontSize(9);
     lblEmailMsg->Move(360, 240, 6120, 1500);
+    lblEmailMsg->SetBackColor(picEmailMsg->BackColor());
     lblForgotPass = new ui::Label(picEmailMsg, QStringLiteral("lblForgotPass"), QStringLiteral("Forgot Password"));
     lblForgotPass->SetFontSize(9);
     lblForgotPass->SetFontBold(true);

@@ -113,7 +113,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
-    testing_support::ProgramFolder folder;
+    testing_support::ProgramFolder folder{false};   // the wizard needs none of the resources
     Service service;
     RecordingMainWindow main;
     std::vector<int> guideTabs;
