@@ -551,4 +551,39 @@ TEST_F(EfileAccountTest, BackCancelAndClose)
     EXPECT_EQ(guideClosed, 1);
 }
 
+TEST_F(EfileAccountTest, BackFromTheConfirmationRetryAfterAFailureAndClose)
+{
+    StoreAccount(Account());
+    service.QueueAnswer(Service::kAccount, Service::CreateFailed(QStringLiteral("Try again later.")));
+    service.SetAnswer(Service::kAccount, Service::AccountCreated(Service::SampleUserId()));
+    frmEfileAccount* f = Open();
+    Click(f->cmdNext);
+    ASSERT_EQ(f->iStep, 1);
+    Click(f->cmdPrevious);
+    EXPECT_EQ(f->iStep, 0);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Create Account Step 2"));
+    EXPECT_EQ(f->txtCity->Text(), QStringLiteral("Albany"));
+    f->txtCity->SetText(QStringLiteral("Troy"));
+    Click(f->cmdNext);
+    ASSERT_EQ(f->iStep, 1);
+    EXPECT_EQ(Stored(QStringLiteral("Efile_CITY")), QStringLiteral("Troy")) << "the row is written again";
+
+    dialogs.ExpectMsgBox(QStringLiteral("Try again later.;"), ui::vbOK, QStringLiteral("Create E-file Account"));
+    Click(f->cmdNext);
+    dialogs.ExpectMsgBox(QStringLiteral("Your account is successfully created."));
+    Click(f->cmdNext);
+    dialogs.VerifyAndClear();
+    const auto requests = service.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(requests[0].Json().value(QStringLiteral("InstallGuid")), requests[1].Json().value(QStringLiteral("InstallGuid")));
+    EXPECT_EQ(requests[1].Json().value(QStringLiteral("city")).toString(), QStringLiteral("Troy"));
+
+    ASSERT_EQ(f->cmdPrevious->Caption(), QStringLiteral("Close"));
+    Click(f->cmdPrevious);
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmEfileAccount>());
+    EXPECT_EQ(Stored(QStringLiteral("UserID")), Service::SampleUserId());
+    EXPECT_EQ(Stored(QStringLiteral("AccountCreated")), QStringLiteral("-1"));
+    EXPECT_EQ(logInShown, 0);
+}
+
 } // namespace
