@@ -84,9 +84,13 @@ private:
 
     void Stop()
     {
-        for (auto& [socket, buffer] : buffers_)
-            socket->abort();
+        // Aborting raises disconnected, whose handler edits the map: walk a copy.
+        std::vector<QTcpSocket*> open;
+        for (const auto& entry : buffers_)
+            open.push_back(entry.first);
         buffers_.clear();
+        for (QTcpSocket* socket : open)
+            socket->abort();
         delete server_;
         server_ = nullptr;
     }
@@ -95,6 +99,13 @@ private:
     {
         QByteArray& buffer = buffers_[s];
         buffer += s->readAll();
+        // Not HTTP (a TLS hand-shake, for one): refused at once, as a plain HTTP server does.
+        if (!buffer.isEmpty() && (buffer[0] < 'A' || buffer[0] > 'Z')) {
+            buffer.clear();
+            s->write("HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+            s->disconnectFromHost();
+            return;
+        }
         const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
         if (headerEnd < 0)
             return;

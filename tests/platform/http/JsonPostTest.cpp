@@ -93,6 +93,22 @@ TEST(JsonPost, ASilentServiceEndsAtTheTimeLimit)
     EXPECT_LT(clock.elapsed(), 5000);
 }
 
+TEST(JsonPost, AnHttpsAddressNeverFallsBackToPlainText)
+{
+    // The service speaks plain HTTP: a secure exchange with it cannot be set up, and nothing
+    // readable reaches it.
+    FakeEfileService service;
+    service.SetAnswer(FakeEfileService::kAccount, FakeEfileService::NoAccount());
+    http::PostOptions options;
+    options.timeoutMs = 500;
+    QString address = AccountAddress(service);
+    address.replace(QLatin1String("http://"), QLatin1String("https://"));
+    const http::PostResult r = http::PostJson(address, R"({"password":"x"})", options);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.errorNumber, http::kNoError);
+    EXPECT_TRUE(service.Requests().empty());
+}
+
 TEST(JsonPost, TheLoopbackGuardRefusesEveryOtherHost)
 {
     ASSERT_TRUE(http::LoopbackGuardOn()) << "the test harness turns the guard on";
