@@ -1,8 +1,10 @@
 #include "efile/InstallEfileAccount.h"
 #include "efile/frmEfileAccount.h"
+#include "efile/frmEfileMsg.h"
 #include "app/Screens.h"
 
 void InstallEfileAccountScreens()
 {
     entryScreens().showEfileAccount = [] { ShowEfileAccount(); };
+    entryScreens().offerEfile = [] { return OfferEfile(); };
 }
