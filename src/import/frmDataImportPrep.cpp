@@ -117,23 +117,23 @@ frmDataImportPrep::frmDataImportPrep() : ui::Form(QStringLiteral("frmDataImportP
         return b;
     };
 
-    lblCompany = label("lblCompany", QStringLiteral("Company:"), 240, 270, 2400);
+    lblCompany = label("lblCompany", QStringLiteral("Company:"), 240, 270, 2760);
     cboCompany = new ui::ComboBox(this, QStringLiteral("cboCompany"));
-    cboCompany->Move(2700, 240, 6660, 315);
-    lblTaxForm = label("lblTaxForm", QStringLiteral("Select Import Template:"), 240, 750, 2400);
+    cboCompany->Move(3060, 240, 6300, 315);
+    lblTaxForm = label("lblTaxForm", QStringLiteral("Select Import Template:"), 240, 750, 2760);
     cboTaxForm = new ui::ComboBox(this, QStringLiteral("cboTaxForm"));
-    cboTaxForm->Move(2700, 720, 2700, 315);
-    lblRecords = label("lblRecords", QStringLiteral("# of Records to Import:"), 240, 1230, 2400);
+    cboTaxForm->Move(3060, 720, 2700, 315);
+    lblRecords = label("lblRecords", QStringLiteral("# of Records to Import:"), 240, 1230, 2760);
     txtExcelRecord = new ui::TextBox(this, QStringLiteral("txtExcelRecord"));
-    txtExcelRecord->Move(2700, 1200, 1200, 315);
+    txtExcelRecord->Move(3060, 1200, 1200, 315);
     txtExcelRecord->SetMaxLength(5);
-    lblFormat = label("lblFormat", QStringLiteral("Choose Format to Import:"), 240, 1710, 2400);
+    lblFormat = label("lblFormat", QStringLiteral("Choose Format to Import:"), 240, 1710, 2760);
     optSpreadsheet = new ui::OptionButton(this, QStringLiteral("optSpreadsheet"), QStringLiteral("Spreadsheet (Excel)"));
-    optSpreadsheet->Move(2700, 1680, 2200, 285);
+    optSpreadsheet->Move(3060, 1680, 2200, 285);
     optASCII = new ui::OptionButton(this, QStringLiteral("optASCII"), QStringLiteral("ASCII (Text)"));
-    optASCII->Move(5000, 1680, 1800, 285);
+    optASCII->Move(5360, 1680, 1800, 285);
     lblCSV = new ui::Label(this, QStringLiteral("lblCSV"), QStringLiteral("Instructions for importing from CSV files"));
-    lblCSV->Move(2700, 2040, 4200, 255);
+    lblCSV->Move(3060, 2040, 4200, 255);
     lblCSV->SetForeColor(QColor(0, 0, 0xFF));
     QFont link = lblCSV->Font();
     link.setUnderline(true);
@@ -302,6 +302,7 @@ void frmDataImportPrep::cboCompany_Click()
     if (app::MainWindowParts* main = app::MainWindow(); main && main->txtCompIndex)
         main->txtCompIndex->SetText(QString::number(chosen));
     txtCompID->SetText(QString::number(cboCompany->ItemData(chosen)));
+    cboCompany->SetSelStart(0);   // the name shows, not the id at the end of the padded entry
     LoadPayerInfo();
     EnableImportButtons();
     cboTaxForm->SetListIndex(0);
