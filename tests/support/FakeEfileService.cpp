@@ -310,6 +310,16 @@ FakeEfileService::Answer FakeEfileService::Oversized(qint64 bytes)
     return a;
 }
 
+QString BuiltUploadProgram() { return QStringLiteral(FILARION_UPLOAD_PROGRAM); }
+
+bool InstallUploadProgram(const QString& folder)
+{
+    const QString target = folder + QStringLiteral("EfileUpload");
+    QFile::remove(target);
+    return QFile::copy(BuiltUploadProgram(), target)
+           && QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ExeUser);
+}
+
 QString FakeEfileService::SampleUserId() { return QStringLiteral("5a1c9e42-7b3d-4f18-9c2e-0d6b8a4f1e73"); }
 QString FakeEfileService::ZeroUserId() { return QStringLiteral("00000000-0000-0000-0000-000000000000"); }
 

@@ -77,7 +77,8 @@ public:
     static Answer NoAccount();
     static Answer AccountCreated(const QString& userId);
     static Answer CreateFailed(const QString& message);
-    // Answers of the upload operation.
+    // Answers of the upload operation: {"UploadDataResult":{"Details":[],"Successful":..,
+    // "PartnerWebAddress":".."}}.
     static Answer UploadResult(bool successful, const QString& partnerAddress);
     // Any status and body.
     static Answer Reply(int status, const QByteArray& body);
@@ -94,5 +95,10 @@ private:
     class Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The upload program as this build made it, and a copy of it put into a program folder (with its
+// trailing '/') under the name the e-file run starts; false when it could not be copied.
+QString BuiltUploadProgram();
+bool InstallUploadProgram(const QString& folder);
 
 } // namespace testing_support

@@ -1,0 +1,196 @@
+// EfileUpload: sends an upload workbook of the e-file run to the e-file web service.
+//
+//   EfileUpload <workbook path> <user id> <product code> <service address>
+//
+// It checks the workbook with the program's own reader, posts it to the service's "UploadData"
+// operation and writes its log on standard output, one item a line, always in the same order, so
+// that the e-file run can read the result from line 6 and the partner page from line 7:
+//
+//   1 Program = EfileUpload <version>
+//   2 Date = <date and time>
+//   3 Workbook = <workbook path>
+//   4 User ID = <user id>
+//   5 Service address = <service address>
+//   6 Result = 1 (uploaded) or Result = 0 (not uploaded)
+//   7 PartnerWebAddress = <address of the partner page, from the answer; empty without one>
+//   8 Message = <what happened, in words>
+//
+// docs/efile-upload-program.md describes the request and the answer. The log never holds a password
+// or a token: the program is given neither. The exit code is 0 after an upload, 1 after a refused or
+// failed one and 2 for a wrong command line.
+#include "platform/http/JsonPost.h"
+#include "platform/os/System.h"
+#include "platform/workbook/Workbook.h"
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int kUploadTimeLimitMs = 120000;
+constexpr qint64 kMaxAnswerBytes = 1 << 20;
+constexpr qint64 kMaxWorkbookBytes = 64LL * 1024 * 1024;
+constexpr int kFirstRecordRow = 12;
+const char* const kOperation = "/json/UploadData";
+
+void WriteLine(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+struct Outcome {
+    bool uploaded = false;
+    QString partnerAddress;
+    QString message;
+};
+
+Outcome Refused(const QString& message) { return Outcome{false, QString(), message}; }
+
+// The upload workbook as the e-file run writes it: the form in row 2, the number of records in
+// row 4, one record a row from row 12 with the form in its first column.
+std::optional<QString> WorkbookProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return QStringLiteral("The workbook %1 does not exist.").arg(path);
+    if (info.size() > kMaxWorkbookBytes)
+        return QStringLiteral("The workbook %1 is larger than %2 bytes.").arg(path).arg(kMaxWorkbookBytes);
+    wb::Status status;
+    auto book = wb::Workbook::Open(path, &status);
+    if (!book)
+        return status.message;
+    const QStringList sheets = book->SheetNames();
+    if (sheets.isEmpty())
+        return QStringLiteral("The workbook %1 has no sheet.").arg(path);
+    auto sheet = book->ReadSheet(sheets.first(), &status);
+    if (!sheet)
+        return status.message;
+    const QString form = sheet->Cell(2, 2);
+    if (sheet->Cell(2, 1) != QLatin1String("Form") || (form != QLatin1String("1095-C") && form != QLatin1String("1095-B")))
+        return QStringLiteral("The workbook %1 is not an upload workbook of Form 1095-C or 1095-B.").arg(path);
+    bool number = false;
+    const int records = sheet->Cell(4, 2).toInt(&number);
+    if (sheet->Cell(4, 1) != QLatin1String("Records") || !number || records < 1)
+        return QStringLiteral("The workbook %1 holds no records.").arg(path);
+    for (int row = kFirstRecordRow; row < kFirstRecordRow + records; ++row)
+        if (sheet->Cell(row, 1) != form)
+            return QStringLiteral("The workbook %1 is damaged: row %2 is not a record of Form %3.").arg(path).arg(row).arg(form);
+    return std::nullopt;
+}
+
+// The first member of that name (letter case ignored) anywhere in a JSON value.
+std::optional<QJsonValue> FindMember(const QJsonValue& v, const QString& name)
+{
+    if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+                return it.value();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (auto found = FindMember(it.value(), name))
+                return found;
+    } else if (v.isArray()) {
+        for (const QJsonValue& e : v.toArray())
+            if (auto found = FindMember(e, name))
+                return found;
+    }
+    return std::nullopt;
+}
+
+Outcome ReadAnswer(const http::PostResult& r)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(r.body.toUtf8(), &error);
+    if (r.status != 200)
+        return Refused(QStringLiteral("The service answered with status %1.").arg(r.status));
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return Refused(QStringLiteral("The service's answer could not be read."));
+    const QJsonValue root(doc.object());
+    Outcome o;
+    const auto address = FindMember(root, QStringLiteral("PartnerWebAddress"));
+    if (address && address->isString())
+        o.partnerAddress = address->toString().trimmed();
+    const auto successful = FindMember(root, QStringLiteral("Successful"));
+    o.uploaded = successful && successful->isBool() && successful->toBool();
+    if (o.uploaded) {
+        o.message = QStringLiteral("The workbook was uploaded.");
+    } else {
+        const auto said = FindMember(root, QStringLiteral("Message"));
+        o.message = QStringLiteral("The service refused the upload.");
+        if (said && said->isString() && !said->toString().isEmpty())
+            o.message += QLatin1Char(' ') + said->toString();
+    }
+    return o;
+}
+
+Outcome Upload(const QStringList& args)
+{
+    if (args.size() != 4)
+        return Refused(QStringLiteral("Usage: EfileUpload <workbook path> <user id> <product code> <service address>"));
+    const QString& workbook = args[0];
+    const QString& userId = args[1];
+    const QString& service = args[3];
+    if (userId.trimmed().isEmpty())
+        return Refused(QStringLiteral("No user id was given."));
+    if (args[2].trimmed().isEmpty())
+        return Refused(QStringLiteral("No product code was given."));
+    const QUrl url(service, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return Refused(QStringLiteral("The service address %1 is not a web address.").arg(service));
+    if (auto problem = WorkbookProblem(workbook))
+        return Refused(*problem);
+
+    QFile file(workbook);
+    if (!file.open(QIODevice::ReadOnly))
+        return Refused(QStringLiteral("The workbook %1 could not be read.").arg(workbook));
+    QJsonObject request;
+    request.insert(QStringLiteral("userId"), userId);
+    request.insert(QStringLiteral("data"), QString::fromLatin1(file.readAll().toBase64()));
+    file.close();
+
+    QString address = service;
+    while (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    address += QLatin1String(kOperation);
+    http::PostOptions options;
+    options.timeoutMs = kUploadTimeLimitMs;
+    options.maxAnswerBytes = kMaxAnswerBytes;
+    const http::PostResult r = http::PostJson(address, QJsonDocument(request).toJson(QJsonDocument::Compact), options);
+    if (!r.ok)
+        return Refused(QStringLiteral("The service could not be reached: %1 (%2).").arg(r.errorText).arg(r.errorNumber));
+    return ReadAnswer(r);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    const auto arg = [&](int i) { return i < args.size() ? args[i] : QString(); };
+
+    WriteLine(QStringLiteral("Program = EfileUpload ") + os::FileVersion());
+    WriteLine(QStringLiteral("Date = ") + QDateTime::currentDateTime().toString(Qt::ISODate));
+    WriteLine(QStringLiteral("Workbook = ") + arg(0));
+    WriteLine(QStringLiteral("User ID = ") + arg(1));
+    WriteLine(QStringLiteral("Service address = ") + arg(3));
+
+    const Outcome o = Upload(args);
+    WriteLine(QStringLiteral("Result = ") + (o.uploaded ? QLatin1Char('1') : QLatin1Char('0')));
+    WriteLine(QStringLiteral("PartnerWebAddress = ") + o.partnerAddress);
+    WriteLine(QStringLiteral("Message = ") + o.message);
+    if (args.size() != 4)
+        return 2;
+    return o.uploaded ? 0 : 1;
+}
