@@ -1,5 +1,6 @@
 #include "efile/InstallEfileAccount.h"
 #include "efile/frmEfileAccount.h"
+#include "efile/frmEfileLogIn.h"
 #include "efile/frmEfileMsg.h"
 #include "app/Screens.h"
 
@@ -7,4 +8,5 @@ void InstallEfileAccountScreens()
 {
     entryScreens().showEfileAccount = [] { ShowEfileAccount(); };
     entryScreens().offerEfile = [] { return OfferEfile(); };
+    entryScreens().showEfileLogIn = [] { ShowEfileLogIn(); };
 }

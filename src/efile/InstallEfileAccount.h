@@ -1,4 +1,5 @@
-// Installs the e-file account screens into the entries the shell's menus call.
+// Installs the e-file account screens (the account wizard, the log-in, the e-file offer) into the
+// entries the shell's menus and the print screen call.
 #pragma once
 
 void InstallEfileAccountScreens();

@@ -82,6 +82,14 @@ bool Refuse(const QString& message, const QString& title, ui::Control* focus)
 
 const EfileLogInHandOver& LastEfileLogInHandOver() { return HandOver(); }
 
+std::optional<EfileLogInHandOver> TakeEfileLogInHandOver()
+{
+    if (!HandOver().pending)
+        return std::nullopt;
+    HandOver().pending = false;
+    return HandOver();
+}
+
 frmEfileAccount::frmEfileAccount() : ui::Form(QStringLiteral("frmEfileAccount"))
 {
     SetCaption(QStringLiteral("Create E-File Account"));
@@ -739,7 +747,7 @@ void frmEfileAccount::HandOverToLogIn(const QString& installId)
     Hide();
     if (entryScreens().showEfileGuide)
         entryScreens().showEfileGuide(0);
-    HandOver() = EfileLogInHandOver{txtUserID->Text(), installId, lblProductKey->Caption()};
+    HandOver() = EfileLogInHandOver{txtUserID->Text(), installId, lblProductKey->Caption(), true};
     RunEntry(entryScreens().showEfileLogIn);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/help/RichTextBox.h"
 #include "platform/ui/Ui.h"
 #include <array>
+#include <optional>
 
 // What the wizard hands to the e-file log-in screen before showing it (the log-in's txtUserID,
 // lblGuid and lblProductKey).
@@ -16,9 +17,12 @@ struct EfileLogInHandOver {
     QString userId;
     QString installId;    // lower case, without braces
     QString productKey;
+    bool pending = false;   // made and not yet taken by the log-in
 };
-// The last hand-over made by the wizard; the log-in screen reads it when it loads.
+// The last hand-over made by the wizard.
 const EfileLogInHandOver& LastEfileLogInHandOver();
+// The hand-over the log-in has not taken yet (taking it marks it taken); none when there is none.
+std::optional<EfileLogInHandOver> TakeEfileLogInHandOver();
 
 class frmEfileAccount : public ui::Form {
 public:

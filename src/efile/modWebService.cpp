@@ -1,12 +1,15 @@
 #include "efile/modWebService.h"
 #include "efile/modEfileText.h"
 #include "data/Services.h"
+#include "platform/http/JsonMembers.h"
 #include "platform/os/System.h"
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+QString gPartnerToken;
 
 namespace efile {
 
@@ -73,24 +76,6 @@ bool ParsesAsJson(const QString& answer, QJsonValue& root)
     return true;
 }
 
-std::optional<QJsonValue> FindMember(const QJsonValue& v, const QString& name)
-{
-    if (v.isObject()) {
-        const QJsonObject o = v.toObject();
-        for (auto it = o.begin(); it != o.end(); ++it)
-            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-                return it.value();
-        for (auto it = o.begin(); it != o.end(); ++it)
-            if (auto found = FindMember(it.value(), name))
-                return found;
-    } else if (v.isArray()) {
-        for (const QJsonValue& e : v.toArray())
-            if (auto found = FindMember(e, name))
-                return found;
-    }
-    return std::nullopt;
-}
-
 QString AsText(const QJsonValue& v)
 {
     if (v.isString())
@@ -123,10 +108,23 @@ QString AccountAddressFor(const QString& configuredUrl)
     return configuredUrl + QString::fromLatin1(kAccountPath);
 }
 
-QString AccountServiceAddress()
+QString ConfiguredServiceUrl()
 {
-    return AccountAddressFor(ReadIniValue(AppPath() + QStringLiteral("WebService.ini"), QStringLiteral("WebService"),
-                                          QStringLiteral("URL")));
+    return ReadIniValue(AppPath() + QStringLiteral("WebService.ini"), QStringLiteral("WebService"), QStringLiteral("URL"));
+}
+
+QString AccountServiceAddress() { return AccountAddressFor(ConfiguredServiceUrl()); }
+
+bool IsTestServiceUrl(const QString& configuredUrl)
+{
+    const QString base = BuiltInServiceBase();
+    return !configuredUrl.isEmpty() && configuredUrl.left(base.size()) != base;
+}
+
+QString PartnerTestHost(const QString& host)
+{
+    QString h = host;
+    return h.replace(QLatin1String(kPartnerProductionDomain), QLatin1String(kPartnerTestDomain));
 }
 
 QString CreateGUID() { return os::NewGuid(); }
@@ -179,7 +177,8 @@ QByteArray WithPasswordBlanked(const QByteArray& request)
 void SetServiceTimeLimit(int milliseconds) { TimeLimit() = std::max(1, milliseconds); }
 int ServiceTimeLimit() { return TimeLimit(); }
 
-bool AppendExchangeLog(const QString& header, const QString& address, const QByteArray& request, const QString& answer)
+bool AppendExchangeLog(const QString& header, const QString& address, const QByteArray& request, const QString& answer,
+                       const QString& subtitle)
 {
     QFile f(AppPath() + QStringLiteral("EfileLog.txt"));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
@@ -187,6 +186,8 @@ bool AppendExchangeLog(const QString& header, const QString& address, const QByt
     const QString crlf = QStringLiteral("\r\n");
     QString entry;
     entry += header + crlf;
+    if (!subtitle.isEmpty())
+        entry += subtitle + crlf;
     entry += QStringLiteral("Web address = ") + address + crlf;
     entry += QStringLiteral("DATE = ") + QDateTime::currentDateTime().toString(QStringLiteral("M/d/yyyy h:mm:ss AP")) + crlf;
     entry += crlf;
@@ -200,7 +201,7 @@ bool AppendExchangeLog(const QString& header, const QString& address, const QByt
     return f.write(bytes) == bytes.size() && f.flush();
 }
 
-Exchange PostAccountRequest(const QByteArray& request, const QString& logHeader)
+Exchange PostAccountRequest(const QByteArray& request, const QString& logHeader, const QString& logSubtitle)
 {
     Exchange x;
     x.address = AccountServiceAddress();
@@ -214,7 +215,7 @@ Exchange PostAccountRequest(const QByteArray& request, const QString& logHeader)
     }
     x.answered = true;
     x.answer = r.body;
-    x.logged = AppendExchangeLog(logHeader, x.address, request, x.answer);
+    x.logged = AppendExchangeLog(logHeader, x.address, request, x.answer, logSubtitle);
     // The service has answered: a log that cannot be written must not turn its answer into a failure.
     WriteErrorLog(x.logged, QStringLiteral("The e-file exchange log EfileLog.txt could not be written."));
     return x;
@@ -225,7 +226,7 @@ std::optional<QString> JsonMemberText(const QString& answer, const QString& name
     QJsonValue root;
     if (!ParsesAsJson(answer, root))
         return std::nullopt;
-    if (auto v = FindMember(root, name))
+    if (auto v = http::FindJsonMember(root, name))
         return AsText(*v);
     return std::nullopt;
 }
@@ -239,12 +240,21 @@ RetrieveAnswer ReadRetrieveAnswer(const QString& answer)
     QJsonValue root;
     const bool json = ParsesAsJson(answer, root);
     const auto member = [&](const QString& name) {
-        auto v = FindMember(root, name);
+        auto v = http::FindJsonMember(root, name);
         return v ? AsText(*v) : QString();
     };
     const auto resetLink = [&] { return json ? member(QStringLiteral("PasswordResetLink")).trimmed() : ResetLinkFromText(cleaned); };
 
     if (Has(cleaned, QStringLiteral("AccountAlreadyExists:true"))) {
+        a.accountExists = true;
+        if (json) {
+            QString token = member(QStringLiteral("PartnerToken"));
+            if (token.isEmpty())
+                token = member(QStringLiteral("TokenPair"));
+            a.partnerToken = token.trimmed();
+        } else {
+            a.partnerToken = cleaned.right(39);
+        }
         if (json) {
             a.userId = Usable(member(QStringLiteral("UserId")));
         } else {
@@ -278,7 +288,7 @@ CreateAnswer ReadCreateAnswer(const QString& answer)
 
     QJsonValue root;
     if (ParsesAsJson(answer, root)) {
-        auto v = FindMember(root, QStringLiteral("UserId"));
+        auto v = http::FindJsonMember(root, QStringLiteral("UserId"));
         a.userId = v ? Usable(AsText(*v)) : QString();
     } else {
         a.userId = UserIdFromText(r, QStringLiteral(";AccountAlreadyExists"));
@@ -288,6 +298,27 @@ CreateAnswer ReadCreateAnswer(const QString& answer)
     else if (a.userId.mid(8, 1) == QLatin1String("-"))
         a.created = true;
     return a;
+}
+
+RetrieveExchange SendRetrieveRequest(const QByteArray& request, const QString& logSubtitle)
+{
+    RetrieveExchange r;
+    const Exchange x = PostAccountRequest(request, QStringLiteral("[RETRIEVE ACCOUNT]"), logSubtitle);
+    r.address = x.address;
+    if (!x.answered) {
+        r.errorNumber = x.errorNumber;
+        r.errorText = x.errorText;
+        return r;
+    }
+    // The answer is read as a text of at most 32,766 characters: a longer one is a failed request.
+    if (x.answer.size() >= 32767) {
+        r.errorNumber = 6;
+        r.errorText = QStringLiteral("Overflow");
+        return r;
+    }
+    r.answered = true;
+    r.answer = ReadRetrieveAnswer(x.answer);
+    return r;
 }
 
 QString ConnectionAdvice()

@@ -17,6 +17,10 @@
 #include <QString>
 #include <optional>
 
+// The partner token of the last account request answered with an existing account; the partner
+// pages the program opens carry it after an "&".
+extern QString gPartnerToken;
+
 namespace efile {
 
 // The product the requests name (the stored account keeps 14 and 3 characters of them).
@@ -24,6 +28,12 @@ inline constexpr const char* kProductKey = "FLR-2015-ACA01";
 inline constexpr const char* kProductName = "ACA";
 // The support number the connection advice gives.
 inline constexpr const char* kSupportPhone = "1-800-555-0142";
+
+// The partner web site's host as the installation knows it, and the domains of its production and
+// test sites (a test service's partner site is the same host in the test domain).
+inline constexpr const char* kPartnerSiteHost = "partners.quorvane.com";
+inline constexpr const char* kPartnerProductionDomain = "quorvane.com";
+inline constexpr const char* kPartnerTestDomain = "quorvanetest.com";
 
 // The operation's path below the service host.
 inline constexpr const char* kAccountPath = "/WebService/TaxFormImportService.svc/json/CreateOrRetrieveAccount";
@@ -37,6 +47,14 @@ QString BuiltInServiceBase();
 QString AccountAddressFor(const QString& configuredUrl);
 // The same for the URL of [WebService] in WebService.ini of the program folder.
 QString AccountServiceAddress();
+// The URL of [WebService] in WebService.ini of the program folder (the file is created empty when
+// it is missing).
+QString ConfiguredServiceUrl();
+// Whether a configured URL names a service other than the built-in one (a test service): not
+// empty and not beginning with the built-in base.
+bool IsTestServiceUrl(const QString& configuredUrl);
+// A partner host with its production domain replaced by the test domain.
+QString PartnerTestHost(const QString& host);
 
 // A new install identifier: a GUID in upper case with braces ("{8F3C...}").
 QString CreateGUID();
@@ -71,13 +89,15 @@ struct Exchange {
     bool logged = false;    // the entry reached EfileLog.txt
 };
 // Posts a request to the account operation and appends the exchange to EfileLog.txt under the
-// header (password blanked). A log that cannot be written is reported in the error log only; the
-// answer is read all the same.
-Exchange PostAccountRequest(const QByteArray& request, const QString& logHeader = QStringLiteral("[CREATE ACCOUNT]"));
+// header (and the subtitle line, when given), the password blanked. A log that cannot be written
+// is reported in the error log only; the answer is read all the same.
+Exchange PostAccountRequest(const QByteArray& request, const QString& logHeader = QStringLiteral("[CREATE ACCOUNT]"),
+                            const QString& logSubtitle = QString());
 
-// Appends one entry (header, address, date, request, answer, a rule) to EfileLog.txt in the
-// program folder; false when it cannot be written.
-bool AppendExchangeLog(const QString& header, const QString& address, const QByteArray& request, const QString& answer);
+// Appends one entry (header, subtitle when given, address, date, request with its password blanked,
+// answer, a rule) to EfileLog.txt in the program folder; false when it cannot be written.
+bool AppendExchangeLog(const QString& header, const QString& address, const QByteArray& request, const QString& answer,
+                       const QString& subtitle = QString());
 
 // The text value of the first member of that name (letter case ignored) anywhere in a JSON
 // answer; none when the answer is not JSON or has no such member (null gives an empty text).
@@ -92,10 +112,23 @@ struct RetrieveAnswer {
         Unrecognised,        // none of the service's phrases
     };
     Kind kind = Kind::Unrecognised;
-    QString userId;
+    bool accountExists = false;  // the answer says the account exists (also with an unusable id)
+    QString userId;              // the id the answer gives when the account exists (may be the zero id)
     QString resetLink;
+    QString partnerToken;        // when the account exists
 };
 RetrieveAnswer ReadRetrieveAnswer(const QString& answer);
+
+// The account request of the log-in screens ("[RETRIEVE ACCOUNT]"), sent and read. An answer of
+// 32,767 characters or more is logged and then counted as a failed request ("Overflow", 6).
+struct RetrieveExchange {
+    bool answered = false;
+    int errorNumber = 0;
+    QString errorText;
+    QString address;
+    RetrieveAnswer answer;
+};
+RetrieveExchange SendRetrieveRequest(const QByteArray& request, const QString& logSubtitle = QString());
 
 // What a create answer says.
 struct CreateAnswer {

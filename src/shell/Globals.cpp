@@ -2,6 +2,7 @@
 #include "shell/Globals.h"
 #include "shell/frmProgress.h"
 #include "printing/frmTaxPrint.h"
+#include "efile/frmEfilePassMsg.h"
 #include "app/Screens.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
@@ -23,7 +24,7 @@ void ShowTestPrintWindow()
     entryScreens().showTestPrintHowTo(screen ? screen->Left() + screen->Width() : 0);
 }
 void ShowEfilePromoteWindow() {}
-void ShowEfilePasswordWindow(const QString& /*password*/) {}
+void ShowEfilePasswordWindow(const QString& password) { ShowEfilePassMsg(password); }
 
 } // namespace
 

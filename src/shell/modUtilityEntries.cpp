@@ -89,10 +89,10 @@ void mnuElectronicFiling_Click()
 {
     MainWindow()->CloseChildForms();
     MainWindow()->CloseAllButThree();
-    CheckEfilePasswordStrength();
-    ui::DoEvents();
-    gLoginForEfile = -1;
     ShowEfileGuide(0);
+    ui::DoEvents();
+    CheckEfilePasswordStrength();
+    gLoginForEfile = -1;
     Call(entryScreens().showEfileLogIn);
 }
 

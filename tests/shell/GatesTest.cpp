@@ -2,6 +2,7 @@
 #include "ShellTest.h"
 #include "shell/Globals.h"
 #include "shell/frmProgress.h"
+#include "efile/frmEfilePassMsg.h"
 #include "platform/ui/Forms.h"
 
 using namespace shell_test;
@@ -47,6 +48,11 @@ TEST_F(Gates, TheStoredPasswordIsClearedWhetherItPassesOrNot)
         Sql("DELETE FROM EfileAccount");
         Sql("INSERT INTO EfileAccount (UserID, Efile_PASSWORD) VALUES ('12345678-ABCD', ?)", {db::Value(pw)});
         Sql("INSERT INTO EfileAccount (UserID, Efile_PASSWORD) VALUES ('22345678-ABCD', 'second')");
+        // A weak password brings up the password-change notice, which is handed the stored one.
+        if (!IsStrongEfilePassword(QString::fromLatin1(pw)))
+            dialogs.ExpectModal(QStringLiteral("frmEfilePassMsg"), [pw](ui::Form& f) {
+                EXPECT_EQ(static_cast<frmEfilePassMsg&>(f).txtPassword->Text(), QString::fromLatin1(pw));
+            });
         CheckEfilePasswordStrength();
         EXPECT_EQ(Text("SELECT COUNT(*) FROM EfileAccount WHERE Efile_PASSWORD <> ''"), "0") << pw;
     }

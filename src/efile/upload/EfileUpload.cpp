@@ -18,6 +18,7 @@
 // docs/efile-upload-program.md describes the request and the answer. The log never holds a password
 // or a token: the program is given neither. The exit code is 0 after an upload, 1 after a refused or
 // failed one and 2 for a wrong command line.
+#include "platform/http/JsonMembers.h"
 #include "platform/http/JsonPost.h"
 #include "platform/os/System.h"
 #include "platform/workbook/Workbook.h"
@@ -25,7 +26,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
@@ -87,25 +87,6 @@ std::optional<QString> WorkbookProblem(const QString& path)
     return std::nullopt;
 }
 
-// The first member of that name (letter case ignored) anywhere in a JSON value.
-std::optional<QJsonValue> FindMember(const QJsonValue& v, const QString& name)
-{
-    if (v.isObject()) {
-        const QJsonObject o = v.toObject();
-        for (auto it = o.begin(); it != o.end(); ++it)
-            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-                return it.value();
-        for (auto it = o.begin(); it != o.end(); ++it)
-            if (auto found = FindMember(it.value(), name))
-                return found;
-    } else if (v.isArray()) {
-        for (const QJsonValue& e : v.toArray())
-            if (auto found = FindMember(e, name))
-                return found;
-    }
-    return std::nullopt;
-}
-
 Outcome ReadAnswer(const http::PostResult& r)
 {
     QJsonParseError error;
@@ -116,15 +97,15 @@ Outcome ReadAnswer(const http::PostResult& r)
         return Refused(QStringLiteral("The service's answer could not be read."));
     const QJsonValue root(doc.object());
     Outcome o;
-    const auto address = FindMember(root, QStringLiteral("PartnerWebAddress"));
+    const auto address = http::FindJsonMember(root, QStringLiteral("PartnerWebAddress"));
     if (address && address->isString())
         o.partnerAddress = address->toString().trimmed();
-    const auto successful = FindMember(root, QStringLiteral("Successful"));
+    const auto successful = http::FindJsonMember(root, QStringLiteral("Successful"));
     o.uploaded = successful && successful->isBool() && successful->toBool();
     if (o.uploaded) {
         o.message = QStringLiteral("The workbook was uploaded.");
     } else {
-        const auto said = FindMember(root, QStringLiteral("Message"));
+        const auto said = http::FindJsonMember(root, QStringLiteral("Message"));
         o.message = QStringLiteral("The service refused the upload.");
         if (said && said->isString() && !said->toString().isEmpty())
             o.message += QLatin1Char(' ') + said->toString();

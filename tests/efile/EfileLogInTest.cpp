@@ -1,0 +1,394 @@
+// The e-file log-in and the password-change notice, used as a returning user would, against the
+// fake service: what each answer does to the window, the user id and the continuation, the partner
+// pages, the reset page, and the exchange log without the password.
+#include "EfileAccountFixture.h"
+#include "efile/frmEfileLogIn.h"
+#include "efile/frmEfilePassMsg.h"
+#include "support/ShellRecorder.h"
+
+using testing_support::Click;
+using testing_support::Containing;
+using testing_support::Type;
+
+namespace {
+
+class EfileLogInTest : public EfileAccountTest {
+protected:
+    void SetUp() override
+    {
+        EfileAccountTest::SetUp();
+        TakeEfileLogInHandOver();   // none left over from a wizard of an earlier test
+        gLoginForEfile = gLoginForProgress = gLoginForStatus = gLoginForSettings = 0;
+        gPartnerToken.clear();
+        StoreAccount(Account());
+        Db().Execute(QStringLiteral("UPDATE EfileAccount SET UserID = 'stored-id', PartnerWebAddress = ?"),
+                     {db::Value(kStoredPartner)});
+    }
+
+    void TearDown() override
+    {
+        gLoginForEfile = gLoginForProgress = gLoginForStatus = gLoginForSettings = 0;
+        EfileAccountTest::TearDown();
+    }
+
+    frmEfileLogIn* OpenLogIn()
+    {
+        frmEfileLogIn* f = frmEfileLogInForm();
+        testing_support::ShowForm(f);
+        return f;
+    }
+
+    void LogIn(frmEfileLogIn* f, const QString& password = QStringLiteral("Secret!9x"))
+    {
+        Type(f->txtPassword, password);
+        Click(f->cmdLogIn);
+    }
+
+    quint16 ClosedPort()
+    {
+        Service gone;
+        return gone.Port();
+    }
+
+    const QString kStoredPartner =
+        QStringLiteral("https://partners.quorvane.com/Secure/Login.aspx?ReturnUrl=%2fSecure%2fPrintForms.aspx&tn=old&fn=1");
+    testing_support::ShellRecorder shell;
+};
+
+// Each answer of the service, for a log-in opened by "E-file My Forms".
+TEST_F(EfileLogInTest, EachAnswerGivesItsLayoutUserIdMessageAndContinuation)
+{
+    const QString id = Service::SampleUserId();
+    const QString link = QStringLiteral("https://partners.quorvane.com/General/Reset.aspx?k=a_b%40c");
+    struct Case {
+        const char* name;
+        Service::Answer answer;
+        bool refusedConnection;
+        bool invalidLayout;
+        QString userId;
+        std::optional<testing_support::TextMatch> message;
+        bool continued;     // stored, hidden, unloaded, flag cleared
+        QString resetLink;
+        QString token;
+        bool passwordEmptied;
+    };
+    const std::vector<Case> cases = {
+        {"account exists", Service::AccountExists(id, QStringLiteral("tn=a_b%c@d")), false, false, id, std::nullopt, true,
+         QString(), QStringLiteral("tn=a_b%c@d"), false},
+        {"invalid password", Service::InvalidPassword(link), false, true, QString(), std::nullopt, false, link, QString(), true},
+        {"zero user id", Service::AccountExists(Service::ZeroUserId()), false, true, Service::ZeroUserId(), std::nullopt, false,
+         QString(), QStringLiteral("tok-123"), true},
+        {"no account", Service::NoAccount(), false, true, QString(), std::nullopt, false, QString(), QString(), true},
+        {"answer of no known kind", Service::ServerError(), false, false, QString(), std::nullopt, false, QString(), QString(),
+         false},
+        {"no connection", Service::NoAnswer(), true, false, QStringLiteral("stored-id"),
+         QStringLiteral("12029:  A connection with the server could not be established (Connection refused)"), false, QString(),
+         QString(), true},
+    };
+    const quint16 closed = ClosedPort();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gPartnerToken.clear();
+        gLoginForEfile = -1;
+        service.SetAnswer(Service::kAccount, c.answer);
+        service.WriteIni(folder.path(), c.refusedConnection ? QStringLiteral("http://127.0.0.1:%1").arg(closed) : QString());
+        Db().Execute(QStringLiteral("UPDATE EfileAccount SET UserID = 'stored-id', Efile_EMAIL = 'ann@example.com'"));
+        frmEfileLogIn* f = OpenLogIn();
+        EXPECT_EQ(f->txtEmail->Text(), QStringLiteral("ann@example.com"));
+        EXPECT_EQ(f->txtUserID->Text(), QStringLiteral("stored-id"));
+        f->txtEmail->SetText(QStringLiteral("Ann@Example.com"));
+        if (c.message)
+            dialogs.ExpectMsgBox(*c.message, ui::vbOK, QStringLiteral("E-file My Forms"));
+        LogIn(f);
+        dialogs.VerifyAndClear();
+        if (c.message) {
+            ASSERT_FALSE(dialogs.Shown().empty());
+            EXPECT_EQ(dialogs.Shown().back().icon, ui::vbInformation);
+        } else {
+            EXPECT_TRUE(dialogs.Shown().empty());
+        }
+        EXPECT_EQ(gPartnerToken, c.token);
+        if (c.continued) {
+            EXPECT_TRUE(f->IsUnloaded());
+            EXPECT_EQ(gLoginForEfile, 0);
+            EXPECT_EQ(Stored(QStringLiteral("UserID")), c.userId);
+            EXPECT_EQ(Stored(QStringLiteral("Efile_EMAIL")), QStringLiteral("Ann@Example.com"));
+        } else {
+            ASSERT_FALSE(f->IsUnloaded());
+            EXPECT_TRUE(f->Visible());
+            EXPECT_EQ(f->txtUserID->Text(), c.userId);
+            EXPECT_EQ(f->lblMsg->Visible(), c.invalidLayout);
+            EXPECT_EQ(f->lblForgot->Visible(), c.invalidLayout);
+            EXPECT_EQ(f->Height(), c.invalidLayout ? 3560 : 2740);
+            EXPECT_EQ(f->cmdLogIn->Top(), c.invalidLayout ? 2640 : 1800);
+            EXPECT_EQ(f->strResetLink, c.resetLink);
+            EXPECT_EQ(f->txtPassword->Text().isEmpty(), c.passwordEmptied);
+            EXPECT_EQ(gLoginForEfile, -1);
+            EXPECT_EQ(Stored(QStringLiteral("UserID")), QStringLiteral("stored-id"));
+            f->Unload();
+            EXPECT_EQ(gLoginForEfile, 0) << "unloading clears the continuation flags";
+        }
+        testing_support::Settle();
+    }
+}
+
+TEST_F(EfileLogInTest, ARefusedLogInThenASuccessKeepsTheTallWindowUntilItCloses)
+{
+    gLoginForEfile = -1;
+    service.QueueAnswer(Service::kAccount, Service::InvalidPassword(QStringLiteral("http://h/r")));
+    service.QueueAnswer(Service::kAccount, Service::AccountExists(Service::SampleUserId()));
+    frmEfileLogIn* f = OpenLogIn();
+    LogIn(f, QStringLiteral("wrong"));
+    EXPECT_EQ(f->Height(), 3560);
+    testing_support::SaveScreenshot(f, QStringLiteral("efile_login_refused"));
+    LogIn(f);
+    EXPECT_TRUE(f->IsUnloaded());
+    EXPECT_EQ(f->Height(), 3560);
+    EXPECT_EQ(Stored(QStringLiteral("UserID")), Service::SampleUserId());
+}
+
+TEST_F(EfileLogInTest, InputChecksStopBeforeAnythingIsSent)
+{
+    struct Case {
+        QString email;
+        QString password;
+        QString message;
+        QString title;
+        bool focusOnEmail;
+    };
+    const QString invalid = QStringLiteral("The email you entered is not a valid email.");
+    const QString fortyOne = QString(29, QLatin1Char('a')) + QStringLiteral("@example.com");
+    ASSERT_EQ(fortyOne.size(), 41);
+    const Case cases[] = {
+        {QString(), QStringLiteral("x"), QStringLiteral("Please enter a valid email."), QStringLiteral("Email Error"), true},
+        {QStringLiteral("ann.example.com"), QStringLiteral("x"), invalid, QStringLiteral("Email Error"), true},
+        {QStringLiteral("ann@example.c"), QStringLiteral("x"), invalid, QStringLiteral("Email Error"), true},
+        {QStringLiteral("ann@example.comabcd"), QStringLiteral("x"), invalid, QStringLiteral("Email Error"), true},
+        {fortyOne, QStringLiteral("x"),
+         QStringLiteral("The email you entered is longer than 40 characters, which your e-file account cannot keep.  "
+                        "Please enter the email of your e-file account."),
+         QStringLiteral("Email Error"), true},
+        {QStringLiteral("ANN@EXAMPLE.COM"), QString(), QStringLiteral("Please enter your password."), QStringLiteral("Password Error"),
+         false},
+    };
+    frmEfileLogIn* f = OpenLogIn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.email.toStdString());
+        f->txtEmail->SetText(c.email);
+        f->txtPassword->SetText(c.password);
+        dialogs.ExpectMsgBox(c.message, ui::vbOK, c.title);
+        Click(f->cmdLogIn);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+        EXPECT_EQ(f->ActiveControl(), c.focusOnEmail ? static_cast<ui::Control*>(f->txtEmail) : f->txtPassword);
+    }
+    EXPECT_TRUE(service.Requests().empty());
+    // The password box takes 15 characters at most.
+    f->txtPassword->SetText(QString());
+    Type(f->txtPassword, QStringLiteral("abcdefghijklmnopq"));
+    EXPECT_EQ(f->txtPassword->Text(), QStringLiteral("abcdefghijklmno"));
+}
+
+TEST_F(EfileLogInTest, TheRequestTravelsWholeAndTheLogShowsItWithoutThePassword)
+{
+    gLoginForEfile = -1;
+    service.SetAnswer(Service::kAccount, Service::NoAccount());
+    frmEfileLogIn* f = OpenLogIn();
+    testing_support::SaveScreenshot(f, QStringLiteral("efile_login_compact"));
+    LogIn(f, QStringLiteral("Qu\"o\\te!9"));
+    ASSERT_EQ(service.Requests().size(), 1u);
+    const QJsonObject r = service.Requests()[0].Json();
+    EXPECT_EQ(r.size(), 5);
+    EXPECT_EQ(r.value(QStringLiteral("password")).toString(), QStringLiteral("Qu\"o\\te!9"));
+    EXPECT_EQ(r.value(QStringLiteral("email")).toString(), QStringLiteral("ann@example.com"));
+    EXPECT_EQ(r.value(QStringLiteral("InstallGuid")).toString(), f->lblGuid->Caption().toLower());
+    EXPECT_FALSE(f->lblCredential->Caption().contains(QStringLiteral("te!9")));
+
+    const QStringList lines = LogText().split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 10);
+    EXPECT_EQ(lines[0], QStringLiteral("[RETRIEVE ACCOUNT]"));
+    EXPECT_TRUE(lines[1].startsWith(QLatin1String("Web address = http://127.0.0.1:")));
+    EXPECT_TRUE(lines[2].startsWith(QLatin1String("DATE = ")));
+    EXPECT_TRUE(lines[4].startsWith(QLatin1String("REQUEST = {")));
+    EXPECT_FALSE(LogText().contains(QStringLiteral("te!9")));
+}
+
+// The partner continuations, with the stored partner address and the token of the answer.
+TEST_F(EfileLogInTest, PartnerContinuationsOpenTheirPagesWithTheToken)
+{
+    const QString host = QStringLiteral("https://partners.quorvane.com/Secure/Login.aspx?");
+    struct Case {
+        const char* name;
+        short* flag;
+        QString stored;
+        QString opened;
+        QString partnerAddress;   // gPartnerAddress afterwards
+    };
+    const std::vector<Case> cases = {
+        {"forms in progress", &gLoginForProgress, kStoredPartner,
+         host + QStringLiteral("ReturnUrl=%7e%2fSecure%2fFormsInProgress.aspx&tn=T1&fn=1"),
+         host + QStringLiteral("ReturnUrl=%7e%2fSecure%2fFormsInProgress.aspx&tn=T1&fn=1")},
+        {"forms in progress, no ReturnUrl", &gLoginForProgress, QStringLiteral("  https://p.example/x  "),
+         QStringLiteral("https://p.example/xReturnUrl=%7e%2fSecure%2fFormsInProgress.aspx&tn=T1&fn=1"),
+         QStringLiteral("https://p.example/xReturnUrl=%7e%2fSecure%2fFormsInProgress.aspx&tn=T1&fn=1")},
+        {"status", &gLoginForStatus, kStoredPartner,
+         host + QStringLiteral("ReturnUrl=%2fSecure%2fPrintForms.aspx&tn=T1&fn=1"),
+         host + QStringLiteral("ReturnUrl=%2fSecure%2fPrintForms.aspx")},
+        {"settings", &gLoginForSettings, kStoredPartner, host + QStringLiteral("ReturnUrl=/Secure/UpdateAccountInfo.aspx&tn=T1&fn=1"),
+         QStringLiteral("unchanged")},
+    };
+    service.SetAnswer(Service::kAccount, Service::AccountExists(Service::SampleUserId(), QStringLiteral("tn=T1")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db().Execute(QStringLiteral("UPDATE EfileAccount SET PartnerWebAddress = ?"), {db::Value(c.stored)});
+        gPartnerAddress = QStringLiteral("unchanged");
+        *c.flag = -1;
+        const int closedBefore = guideClosed;
+        frmEfileLogIn* f = OpenLogIn();
+        LogIn(f);
+        ASSERT_FALSE(shell.Opened().isEmpty());
+        EXPECT_EQ(shell.Opened().back(), c.opened);
+        EXPECT_EQ(gPartnerAddress, c.partnerAddress);
+        EXPECT_EQ(*c.flag, 0);
+        EXPECT_EQ(guideClosed, closedBefore + 1);
+        EXPECT_TRUE(f->IsUnloaded());
+        testing_support::Settle();
+    }
+
+    // Without a stored partner address nothing opens and the log-in stays loaded, hidden, its
+    // flag set, until the next menu command unloads it.
+    Db().Execute(QStringLiteral("UPDATE EfileAccount SET PartnerWebAddress = NULL"));
+    const qsizetype opened = shell.Opened().size();
+    gLoginForStatus = -1;
+    frmEfileLogIn* f = OpenLogIn();
+    LogIn(f);
+    EXPECT_EQ(shell.Opened().size(), opened);
+    ASSERT_FALSE(f->IsUnloaded());
+    EXPECT_FALSE(f->Visible());
+    EXPECT_EQ(gLoginForStatus, -1);
+}
+
+TEST_F(EfileLogInTest, ForgotPasswordOpensTheResetLinkOrThePartnerSitesPage)
+{
+    // A test service (the fake's address) sends the user to the partner site's test domain.
+    frmEfileLogIn* f = OpenLogIn();
+    Click(f->lblForgotPassword);
+    ASSERT_EQ(shell.Opened().size(), 1);
+    EXPECT_EQ(shell.Opened()[0], QStringLiteral("http://partners.quorvanetest.com/General/ForgotPassword.aspx"));
+
+    // With the reset link of a refused log-in, both links open it.
+    const QString link = QStringLiteral("https://partners.quorvane.com/General/Reset.aspx?u=a_b&t=%41");
+    service.SetAnswer(Service::kAccount, Service::InvalidPassword(link));
+    LogIn(f);
+    Click(f->lblForgot);
+    Click(f->lblForgotPassword);
+    EXPECT_EQ(shell.Opened().mid(1), (QStringList{link, link}));
+    f->Unload();
+    testing_support::Settle();
+
+    // The built-in service: the production site over https.
+    service.WriteIni(folder.path(), QStringLiteral(""));
+    f = OpenLogIn();
+    Click(f->lblForgotPassword);
+    EXPECT_EQ(shell.Opened().back(), QStringLiteral("https://partners.quorvane.com/General/ForgotPassword.aspx"));
+}
+
+TEST_F(EfileLogInTest, TheWizardsHandOverReplacesTheStoredUserId)
+{
+    frmEfileAccount* wizard = frmEfileAccountForm();
+    wizard->txtUserID->SetText(QStringLiteral("from-wizard"));
+    bool seen = false;
+    dialogs.ExpectModal(QStringLiteral("frmEfileLogIn"), [&](ui::Form& form) {
+        auto& f = static_cast<frmEfileLogIn&>(form);
+        EXPECT_EQ(f.txtUserID->Text(), QStringLiteral("from-wizard"));
+        EXPECT_EQ(f.lblProductKey->Caption(), QString::fromLatin1(efile::kProductKey));
+        EXPECT_EQ(f.Caption(), QStringLiteral("Log In to E-file"));
+        seen = true;
+    });
+    entryScreens().showEfileLogIn = [] { ShowEfileLogIn(); };
+    wizard->lblProductKey->SetCaption(QString::fromLatin1(efile::kProductKey));
+    wizard->cmdNext->SetCaption(QStringLiteral("E-file My Forms"));
+    wizard->cmdNext->SetEnabled(true);
+    testing_support::ShowForm(wizard);
+    Click(wizard->cmdNext);
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(seen);
+    // The screen closed by the user clears the continuation the wizard set.
+    EXPECT_EQ(gLoginForEfile, 0);
+}
+
+// The password-change notice.
+
+class EfilePassMsgTest : public EfileLogInTest {
+protected:
+    void Change(const QString& storedPassword)
+    {
+        dialogs.ExpectModal(QStringLiteral("frmEfilePassMsg"), [](ui::Form& f) {
+            EXPECT_EQ(f.Caption(), QStringLiteral("New E-file Password Requirements"));
+            testing_support::SaveScreenshot(&f, QStringLiteral("efile_password_change"));
+            Click(static_cast<frmEfilePassMsg&>(f).cmdChangePassword);
+        });
+        ShowEfilePassMsg(storedPassword);
+        dialogs.VerifyAndClear();
+    }
+};
+
+TEST_F(EfilePassMsgTest, OpensTheResetLinkOrThePartnersLogInPage)
+{
+    const QString link = QStringLiteral("https://partners.quorvane.com/General/Reset.aspx?u=a_b&t=%41");
+    const QString testHost = QStringLiteral("https://partners.quorvanetest.com/");
+    struct Case {
+        const char* name;
+        Service::Answer answer;
+        QString stored;    // PartnerWebAddress
+        QString opened;
+        QString token;
+    };
+    const std::vector<Case> cases = {
+        {"invalid password with a reset link", Service::InvalidPassword(link), kStoredPartner, link, QString()},
+        {"account exists", Service::AccountExists(Service::SampleUserId(), QStringLiteral("tn=P")), kStoredPartner,
+         testHost + QStringLiteral("/Login.aspx"), QStringLiteral("tn=P")},
+        {"stored address without Secure/", Service::AccountExists(Service::SampleUserId(), QStringLiteral("tn=P")),
+         QStringLiteral("https://p.example/x"), QStringLiteral("https://p.example/x/Login.aspx"), QStringLiteral("tn=P")},
+        {"no stored address", Service::NoAccount(), QString(), QStringLiteral("http://partners.quorvanetest.com/Login.aspx"),
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gPartnerToken.clear();
+        service.SetAnswer(Service::kAccount, c.answer);
+        Db().Execute(QStringLiteral("UPDATE EfileAccount SET PartnerWebAddress = ?"), {db::Value(c.stored)});
+        const qsizetype before = service.Requests().size();
+        Change(QStringLiteral("old-pass"));
+        ASSERT_EQ(service.Requests().size(), size_t(before + 1));
+        const QJsonObject r = service.Requests().back().Json();
+        EXPECT_EQ(r.value(QStringLiteral("email")).toString(), QStringLiteral("ann@example.com"));
+        EXPECT_EQ(r.value(QStringLiteral("password")).toString(), QStringLiteral("old-pass"));
+        ASSERT_FALSE(shell.Opened().isEmpty());
+        EXPECT_EQ(shell.Opened().back(), c.opened);
+        EXPECT_EQ(gPartnerToken, c.token);
+        EXPECT_FALSE(ui::Forms::IsLoaded<frmEfilePassMsg>());
+        testing_support::Settle();
+    }
+    // The log names the change and never the old password.
+    const QString log = LogText();
+    EXPECT_TRUE(log.startsWith(QLatin1String("[RETRIEVE ACCOUNT]\r\nChange Old Password To Meet New Requirements\r\nWeb address = ")));
+    EXPECT_FALSE(log.contains(QStringLiteral("old-pass")));
+}
+
+TEST_F(EfilePassMsgTest, WithoutAConnectionItSaysSoAndOpensTheLogInPage)
+{
+    service.WriteIni(folder.path(), QStringLiteral("http://127.0.0.1:%1").arg(ClosedPort()));
+    dialogs.ExpectModal(QStringLiteral("frmEfilePassMsg"), [this](ui::Form& f) {
+        dialogs.ExpectMsgBox(Containing(QStringLiteral("A connection with the server could not be established")), ui::vbOK,
+                             QStringLiteral("E-file Account"));
+        Click(static_cast<frmEfilePassMsg&>(f).cmdChangePassword);
+    });
+    ShowEfilePassMsg(QStringLiteral("old-pass"));
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(dialogs.Shown().back().text.endsWith(efile::ConnectionAdvice()));
+    ASSERT_EQ(shell.Opened().size(), 1);
+    EXPECT_EQ(shell.Opened()[0], QStringLiteral("https://partners.quorvanetest.com//Login.aspx"));
+}
+
+} // namespace

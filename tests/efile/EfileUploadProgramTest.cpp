@@ -1,0 +1,181 @@
+// The upload program on its own: started as the e-file run starts it, from a program folder, with
+// its four arguments, against the loopback fake service. Its log (standard output) keeps its seven
+// numbered lines whatever happens, and never shows a password.
+#include "platform/workbook/WorkbookWriter.h"
+#include "support/FakeEfileService.h"
+#include "support/ProgramFolder.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::FakeEfileService;
+
+struct Run {
+    int exitCode = -1;
+    QByteArray output;
+    QStringList lines;
+};
+
+class EfileUploadProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(testing_support::InstallUploadProgram(folder.path()));
+        QDir().mkpath(folder.file(QStringLiteral("E-file")));
+        workbook = folder.file(QStringLiteral("E-file/1095-C.xlsx"));
+        service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::UploadResult(true, kPartner));
+    }
+
+    // An upload workbook as the e-file run lays it out: the form in row 2, the number of records
+    // in row 4, the records from row 12 with the form in column 1.
+    void WriteWorkbook(int records, const QString& form = QStringLiteral("1095-C"), int rowsWritten = -1)
+    {
+        wb::WorkbookWriter out(workbook);
+        const int sheet = out.AddSheet(form);
+        out.WriteString(sheet, 1, 1, QStringLiteral("2015 Filarion by Quorvane upload workbook"));
+        out.WriteString(sheet, 2, 1, QStringLiteral("Form"));
+        out.WriteString(sheet, 2, 2, form);
+        out.WriteString(sheet, 4, 1, QStringLiteral("Records"));
+        out.WriteString(sheet, 4, 2, QString::number(records));
+        out.WriteString(sheet, 6, 1, QStringLiteral("First record row"));
+        out.WriteString(sheet, 6, 2, QStringLiteral("12"));
+        out.WriteHeader(sheet, 11, {QStringLiteral("FormType"), QStringLiteral("pfin"), QStringLiteral("pname")});
+        for (int i = 0; i < (rowsWritten < 0 ? records : rowsWritten); ++i) {
+            out.WriteString(sheet, 12 + i, 1, form);
+            out.WriteString(sheet, 12 + i, 2, QStringLiteral("12-3456789"));
+            out.WriteString(sheet, 12 + i, 3, QStringLiteral("Acme \"Widgets\" Inc"));
+        }
+        QString error;
+        ASSERT_TRUE(out.Close(&error)) << error.toStdString();
+    }
+
+    Run Start(const QStringList& arguments)
+    {
+        QProcess p;
+        p.setProgram(folder.file(QStringLiteral("EfileUpload")));
+        p.setArguments(arguments);
+        p.start();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        Run r;
+        r.exitCode = p.exitCode();
+        r.output = p.readAllStandardOutput();
+        r.lines = QString::fromUtf8(r.output).split(QLatin1Char('\n'));
+        return r;
+    }
+
+    QStringList Arguments(const QString& address = QString())
+    {
+        return {workbook, FakeEfileService::SampleUserId(), QStringLiteral("ACA"),
+                address.isNull() ? service.BaseAddress() + QStringLiteral("/WebService/TaxFormImportService.svc") : address};
+    }
+
+    const QString kPartner = QStringLiteral("http://127.0.0.1/Secure/FormsInProgress.aspx?ReturnUrl=x&fn=1");
+    testing_support::ProgramFolder folder{false};
+    FakeEfileService service;
+    QString workbook;
+};
+
+TEST_F(EfileUploadProgramTest, UploadsTheWorkbookAndWritesTheSevenLinesOfItsLog)
+{
+    WriteWorkbook(3);
+    const Run r = Start(Arguments());
+
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_GE(r.lines.size(), 7);
+    EXPECT_TRUE(r.lines[0].startsWith(QLatin1String("Program = EfileUpload ")));
+    EXPECT_TRUE(r.lines[1].startsWith(QLatin1String("Date = ")));
+    EXPECT_EQ(r.lines[2], QStringLiteral("Workbook = ") + workbook);
+    EXPECT_EQ(r.lines[3], QStringLiteral("User ID = ") + FakeEfileService::SampleUserId());
+    EXPECT_EQ(r.lines[4], QStringLiteral("Service address = ") + Arguments()[3]);
+    EXPECT_EQ(r.lines[5], QStringLiteral("Result = 1"));
+    EXPECT_EQ(r.lines[6], QStringLiteral("PartnerWebAddress = ") + kPartner);
+    // The run counts a log under 200 bytes as a failed upload.
+    EXPECT_GE(r.output.size(), 200);
+
+    const auto requests = service.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, QStringLiteral("POST"));
+    EXPECT_EQ(requests[0].path, QStringLiteral("/WebService/TaxFormImportService.svc/json/UploadData"));
+    EXPECT_TRUE(requests[0].contentType.startsWith("application/json"));
+    ASSERT_TRUE(requests[0].IsValidJson());
+    const QJsonObject body = requests[0].Json();
+    EXPECT_EQ(body.value(QStringLiteral("userId")).toString(), FakeEfileService::SampleUserId());
+    QFile sent(workbook);
+    ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QByteArray::fromBase64(body.value(QStringLiteral("data")).toString().toLatin1()), sent.readAll());
+}
+
+TEST_F(EfileUploadProgramTest, AnAddressWithATrailingSlashPostsToTheSameOperation)
+{
+    WriteWorkbook(1);
+    const Run r = Start(Arguments(service.BaseAddress() + QStringLiteral("/WebService/TaxFormImportService.svc/")));
+    EXPECT_EQ(r.lines.value(5), QStringLiteral("Result = 1"));
+    ASSERT_EQ(service.Requests().size(), 1u);
+    EXPECT_EQ(service.Requests()[0].path, QStringLiteral("/WebService/TaxFormImportService.svc/json/UploadData"));
+}
+
+// Every way an upload does not happen: line 6 reads "Result = 0", the seven lines are all there,
+// and nothing is sent that should not be.
+TEST_F(EfileUploadProgramTest, FailuresWriteResultZeroOnLineSix)
+{
+    struct Case {
+        const char* name;
+        std::function<QStringList()> prepare;
+        bool reachesService;
+        int exitCode;
+    };
+    const std::vector<Case> cases = {
+        {"three arguments", [&] { WriteWorkbook(1); return Arguments().mid(0, 3); }, false, 2},
+        {"five arguments", [&] { WriteWorkbook(1); return Arguments() << QStringLiteral("extra"); }, false, 2},
+        {"empty user id", [&] { WriteWorkbook(1); auto a = Arguments(); a[1] = QString(); return a; }, false, 1},
+        {"address not a web address", [&] { WriteWorkbook(1); return Arguments(QStringLiteral("not an address")); }, false, 1},
+        {"missing workbook", [&] { return Arguments(); }, false, 1},
+        {"damaged workbook", [&] {
+             QFile f(workbook);
+             f.open(QIODevice::WriteOnly);
+             f.write("PK\x03\x04 this is not a workbook at all");
+             return Arguments();
+         }, false, 1},
+        {"workbook without records", [&] { WriteWorkbook(0); return Arguments(); }, false, 1},
+        {"workbook short of its records", [&] { WriteWorkbook(3, QStringLiteral("1095-C"), 2); return Arguments(); }, false, 1},
+        {"unreachable service", [&] {
+             WriteWorkbook(1);
+             QTcpServer closed;
+             closed.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+             const quint16 port = closed.serverPort();
+             closed.close();
+             return Arguments(QStringLiteral("http://127.0.0.1:%1/WebService/TaxFormImportService.svc").arg(port));
+         }, false, 1},
+        {"host other than loopback", [&] { WriteWorkbook(1); return Arguments(QStringLiteral("https://example.com/WebService")); }, false, 1},
+        {"upload refused", [&] {
+             WriteWorkbook(1);
+             service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::UploadResult(false, kPartner));
+             return Arguments();
+         }, true, 1},
+        {"server error", [&] { WriteWorkbook(1); service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::ServerError()); return Arguments(); }, true, 1},
+        {"answer not JSON", [&] { WriteWorkbook(1); service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::Reply(200, "Successful:true")); return Arguments(); }, true, 1},
+        {"connection closed", [&] { WriteWorkbook(1); service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::CloseConnection()); return Arguments(); }, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(workbook);
+        service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::UploadResult(true, kPartner));
+        const size_t before = service.Requests().size();
+        const QStringList args = c.prepare();
+        const Run r = Start(args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        ASSERT_GE(r.lines.size(), 8);
+        EXPECT_EQ(r.lines[5], QStringLiteral("Result = 0"));
+        EXPECT_TRUE(r.lines[6].startsWith(QLatin1String("PartnerWebAddress = ")));
+        EXPECT_TRUE(r.lines[7].startsWith(QLatin1String("Message = ")));
+        EXPECT_GT(r.lines[7].size(), QStringLiteral("Message = ").size());
+        EXPECT_EQ(service.Requests().size() - before, c.reachesService ? 1u : 0u);
+        EXPECT_FALSE(QString::fromUtf8(r.output).contains(QLatin1String("password"), Qt::CaseInsensitive));
+    }
+}
+
+} // namespace
