@@ -102,16 +102,20 @@ frmEfileLogIn::frmEfileLogIn() : ui::Form(QStringLiteral("frmEfileLogIn"))
     lblMsg->SetWordWrap(true);
     lblMsg->SetForeColor(QColor(255, 0, 0));
     lblMsg->Move(240, 1620, kWidth - 360, 560);
+    // The link sits in the blank run of the notice's second line, after "or click".
     lblForgot = new ui::Label(this, QStringLiteral("lblForgot"), QStringLiteral("Forgot Password"));
     lblForgot->SetForeColor(QColor(0, 0, 255));
-    lblForgot->SetFontBold(true);
+    QFont link = lblForgot->Font();
+    link.setUnderline(true);
+    lblForgot->SetFont(link);
     lblForgot->SetMousePointer(ui::vbHandPointer);
-    lblForgot->Move(240, 1860, 1300, 280);
+    lblForgot->Move(1110, 1840, 1500, 280);
 
     cmdLogIn = new ui::CommandButton(this, QStringLiteral("cmdLogIn"), QStringLiteral("Log In"));
     cmdLogIn->Move(3720, 1800, 1500, 400);
     lblForgotPassword = new ui::Label(this, QStringLiteral("lblForgotPassword"), QStringLiteral("Forgot Password"));
     lblForgotPassword->SetForeColor(QColor(0, 0, 255));
+    lblForgotPassword->SetFont(link);
     lblForgotPassword->SetMousePointer(ui::vbHandPointer);
     lblForgotPassword->Move(1320, 1960, 1600, 280);
 

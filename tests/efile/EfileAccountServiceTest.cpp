@@ -177,6 +177,42 @@ TEST(RetrieveAnswer, FlagsAndUserIdFromTheServicesAnswers)
     }
 }
 
+TEST(RetrieveAnswer, PartnerTokenFromItsMemberOrTheLastThirtyNineCharacters)
+{
+    const QString id = FakeEfileService::SampleUserId();
+    // A JSON answer: the member, whatever its characters.
+    efile::RetrieveAnswer a = efile::ReadRetrieveAnswer(Body(FakeEfileService::AccountExists(id, QStringLiteral("tn=a_b%c@d"))));
+    EXPECT_TRUE(a.accountExists);
+    EXPECT_EQ(a.partnerToken, QStringLiteral("tn=a_b%c@d"));
+    // A text answer: the last 39 characters of the cleaned text, or all of a shorter one.
+    const QString token = QStringLiteral("tn=") + id;
+    a = efile::ReadRetrieveAnswer(QStringLiteral("UserId:") + id + QStringLiteral(",AccountAlreadyExists:true,TokenPair:") + token);
+    EXPECT_EQ(a.partnerToken, token);
+    a = efile::ReadRetrieveAnswer(QStringLiteral("AccountAlreadyExists:true"));
+    EXPECT_EQ(a.partnerToken, QStringLiteral("AccountAlreadyExists:true"));
+    EXPECT_TRUE(a.accountExists);
+    // No account: no token.
+    a = efile::ReadRetrieveAnswer(Body(FakeEfileService::InvalidPassword(QStringLiteral("http://h/r"))));
+    EXPECT_FALSE(a.accountExists);
+    EXPECT_TRUE(a.partnerToken.isEmpty());
+}
+
+TEST(RetrieveExchange, AnAnswerOfThirtyTwoThousandCharactersIsLoggedThenFails)
+{
+    testing_support::ProgramFolder folder(false);
+    FakeEfileService service;
+    service.WriteIni(folder.path());
+    const QByteArray big = "{\"AccountAlreadyExists\":true,\"pad\":\"" + QByteArray(32767, 'x') + "\"}";
+    service.SetAnswer(FakeEfileService::kAccount, FakeEfileService::Reply(200, big));
+    const efile::RetrieveExchange x = efile::SendRetrieveRequest("{}", QStringLiteral("Second line"));
+    EXPECT_FALSE(x.answered);
+    EXPECT_EQ(x.errorNumber, 6);
+    EXPECT_EQ(x.errorText, QStringLiteral("Overflow"));
+    QFile log(folder.file(QStringLiteral("EfileLog.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().startsWith("[RETRIEVE ACCOUNT]\r\nSecond line\r\nWeb address = "));
+}
+
 TEST(CreateAnswer, FlagsUserIdAndFailureText)
 {
     const QString id = FakeEfileService::SampleUserId();
