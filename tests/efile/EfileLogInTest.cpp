@@ -2,6 +2,7 @@
 // fake service: what each answer does to the window, the user id and the continuation, the partner
 // pages, the reset page, and the exchange log without the password.
 #include "EfileAccountFixture.h"
+#include "efile/InstallEfileAccount.h"
 #include "efile/frmEfileLogIn.h"
 #include "efile/frmEfilePassMsg.h"
 #include "support/ShellRecorder.h"
@@ -314,6 +315,27 @@ TEST_F(EfileLogInTest, TheWizardsHandOverReplacesTheStoredUserId)
     EXPECT_TRUE(seen);
     // The screen closed by the user clears the continuation the wizard set.
     EXPECT_EQ(gLoginForEfile, 0);
+}
+
+TEST_F(EfileLogInTest, TheMenuEntryOpensTheLogInOnTheStoredAccount)
+{
+    InstallEfileAccountScreens();
+    ASSERT_TRUE(entryScreens().showEfileLogIn);
+    gLoginForProgress = -1;
+    dialogs.ExpectModal(QStringLiteral("frmEfileLogIn"), [this](ui::Form& form) {
+        auto& f = static_cast<frmEfileLogIn&>(form);
+        EXPECT_EQ(f.txtEmail->Text(), QStringLiteral("ann@example.com"));
+        EXPECT_EQ(f.txtUserID->Text(), QStringLiteral("stored-id"));
+        EXPECT_EQ(f.lblPartnerSite->Caption(), kStoredPartner);
+        EXPECT_FALSE(f.lblMsg->Visible());
+        EXPECT_NEAR(f.Height(), 2740, 90);
+    });
+    entryScreens().showEfileLogIn();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(gLoginForProgress, 0) << "closing the log-in clears the continuation";
+    EXPECT_TRUE(service.Requests().empty());
+    entryScreens().showEfileAccount = nullptr;
+    entryScreens().offerEfile = nullptr;
 }
 
 // The password-change notice.
