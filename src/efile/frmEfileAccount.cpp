@@ -631,16 +631,10 @@ void frmEfileAccount::NextFromEmailPanel(const QString& installId)
     const QString emailTitle = QStringLiteral("Email Error");
     const QString passwordTitle = QStringLiteral("Invalid Password Entered");
     const QString weak = QStringLiteral("The password entered does not meet the requirements.  ") + QStringLiteral("Please enter another password.");
-    static const QRegularExpression email(QStringLiteral("^[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,6}$"),
-                                          QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression password(QStringLiteral("^(?=.*[!@#$%^&*()-+\\/_?])(?=.*[a-z])(?=.*[0-9]).{8,}$"),
                                              QRegularExpression::CaseInsensitiveOption);
-    if (txtEmail->Text().isEmpty()) {
-        Refuse(QStringLiteral("Please enter a valid email."), emailTitle, txtEmail);
-        return;
-    }
-    if (!email.match(txtEmail->Text()).hasMatch()) {
-        Refuse(QStringLiteral("The email you entered is not a valid email."), emailTitle, txtEmail);
+    if (const QString problem = efile::AccountEmailProblem(txtEmail->Text()); !problem.isEmpty()) {
+        Refuse(problem, emailTitle, txtEmail);
         return;
     }
     if (!password.match(txtPassword->Text()).hasMatch()) {

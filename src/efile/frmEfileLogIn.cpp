@@ -10,7 +10,6 @@
 #include "data/Services.h"
 #include "data/TextRoutines.h"
 #include "platform/os/Shell.h"
-#include <QRegularExpression>
 #include <cmath>
 
 frmEfileLogIn* frmEfileLogInForm() { return ui::Forms::Get<frmEfileLogIn>(); }
@@ -243,15 +242,9 @@ void frmEfileLogIn::LogIn()
 {
     lblGuid->SetCaption(efile::CreateGUID().remove(QLatin1Char('{')).remove(QLatin1Char('}')));
 
-    static const QRegularExpression email(QStringLiteral("^[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,6}$"),
-                                          QRegularExpression::CaseInsensitiveOption);
     const QString emailTitle = QStringLiteral("Email Error");
-    if (txtEmail->Text().isEmpty()) {
-        Refuse(QStringLiteral("Please enter a valid email."), emailTitle, txtEmail);
-        return;
-    }
-    if (!email.match(txtEmail->Text()).hasMatch()) {
-        Refuse(QStringLiteral("The email you entered is not a valid email."), emailTitle, txtEmail);
+    if (const QString problem = efile::AccountEmailProblem(txtEmail->Text()); !problem.isEmpty()) {
+        Refuse(problem, emailTitle, txtEmail);
         return;
     }
     // The account row keeps 40 characters: a longer address could not be recorded after the

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 QString gPartnerToken;
 
@@ -125,6 +126,17 @@ QString PartnerTestHost(const QString& host)
 {
     QString h = host;
     return h.replace(QLatin1String(kPartnerProductionDomain), QLatin1String(kPartnerTestDomain));
+}
+
+QString AccountEmailProblem(const QString& email)
+{
+    static const QRegularExpression rule(QStringLiteral("^[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,6}$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (email.isEmpty())
+        return QStringLiteral("Please enter a valid email.");
+    if (!rule.match(email).hasMatch())
+        return QStringLiteral("The email you entered is not a valid email.");
+    return QString();
 }
 
 QString CreateGUID() { return os::NewGuid(); }

@@ -56,6 +56,11 @@ bool IsTestServiceUrl(const QString& configuredUrl);
 // A partner host with its production domain replaced by the test domain.
 QString PartnerTestHost(const QString& host);
 
+// The e-mail rule of the account screens: the message for an address that is empty, or not of the
+// form name@domain.tld with 2 to 6 letters after the last dot (letter case ignored); empty when the
+// address passes.
+QString AccountEmailProblem(const QString& email);
+
 // A new install identifier: a GUID in upper case with braces ("{8F3C...}").
 QString CreateGUID();
 // The install identifier as the requests carry it: lower case, no braces, trimmed.
