@@ -1,9 +1,8 @@
 #include "app/CoveredRow.h"
+#include "data/Conversions.h"
 #include "data/TinRoutines.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TextBox.h"
-#include <QDate>
-#include <QRegularExpression>
 
 namespace app {
 
@@ -35,18 +34,6 @@ bool IsNumberText(const QString& text)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     return true;
-}
-
-// A date of birth as month/day/year: one- or two-digit month and day, four-digit year, and a day
-// that exists in that month.
-bool ReadBirthDate(const QString& text, QDate& date)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
-    const QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch())
-        return false;
-    date = QDate(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
-    return date.isValid();
 }
 
 } // namespace
@@ -225,13 +212,13 @@ void CoveredRow::CheckBirthDate()
     const QString text = birth->Text();
     if (text.isEmpty() || text.contains(QLatin1Char('.')))
         return;
-    QDate date;
-    if (!ReadBirthDate(text, date)) {
+    const QDate date = ReadDateMDY(text);
+    if (!date.isValid()) {
         ui::MsgBox(kInvalidBirthDate, ui::vbCritical + ui::vbOKOnly, options_.title);
         birth->TrySetFocus();
         return;
     }
-    birth->SetText(date.toString(QStringLiteral("MM/dd/yyyy")));
+    birth->SetText(FormatDateMDY(date));
     if (date.year() > options_.lastBirthYear) {
         ui::MsgBox(kYearTooLate, ui::vbInformation + ui::vbOKOnly, options_.title);
         birth->TrySetFocus();

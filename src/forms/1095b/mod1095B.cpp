@@ -142,35 +142,26 @@ bool IsPunctuationKey(int k)
 
 namespace {
 
-// The text with the typed character in place of the selection, rebuilt by a formatter.
-Typed Rebuild(const QString& text, int selStart, int selLength, QChar typed, QString (*format)(const QString&))
+// The shared splice of a formatted box, for the keys it takes over itself.
+std::optional<Typed> TypeKey(const QString& text, int selStart, int selLength, int keyAscii, QChar separator,
+                             TypedText (*typeInto)(const QString&, int, int, QChar))
 {
-    const int n = int(text.size());
-    const int s = std::clamp(selStart, 0, n);
-    const int l = std::clamp(selLength, 0, n - s);
-    const QString joined = text.left(s) + typed + text.mid(s + l);
-    Typed out;
-    out.text = format(joined);
-    out.caret = std::clamp(s + l + (int(out.text.size()) - n), 0, int(out.text.size()));
-    return out;
+    if (keyAscii <= 0 || keyAscii > 0xFFFF || !IsFormattedBoxKey(QChar(keyAscii), separator))
+        return std::nullopt;
+    const TypedText typed = typeInto(text, selStart, selLength, QChar(keyAscii));
+    return Typed{typed.text, typed.caret};
 }
 
 } // namespace
 
 std::optional<Typed> TypeEinKey(const QString& text, int selStart, int selLength, int keyAscii)
 {
-    const bool digit = keyAscii >= '0' && keyAscii <= '9';
-    if (!digit && keyAscii != '-')
-        return std::nullopt;
-    return Rebuild(text, selStart, selLength, QChar(keyAscii), &FormatEin);
+    return TypeKey(text, selStart, selLength, keyAscii, QLatin1Char('-'), &TypeIntoEin);
 }
 
 std::optional<Typed> TypeDateKey(const QString& text, int selStart, int selLength, int keyAscii)
 {
-    const bool digit = keyAscii >= '0' && keyAscii <= '9';
-    if (!digit && keyAscii != '/')
-        return std::nullopt;
-    return Rebuild(text, selStart, selLength, QChar(keyAscii), &FormatDateText);
+    return TypeKey(text, selStart, selLength, keyAscii, QLatin1Char('/'), &TypeIntoDate);
 }
 
 QString DateOnLeaving(const QString& text)

@@ -71,6 +71,8 @@ TEST_F(Form1095BTest, NewFormForAnEmployeeIsPrefilledSavedAndLoadedAgain)
     EXPECT_EQ(f->Covered(30, 4)->Text(), "X");
     EXPECT_EQ(f->bChange, 0);
     testing_support::SaveScreenshot(f, "frm1095B");
+    f->tab1095B->SetTab(1);
+    testing_support::SaveScreenshot(f, "frm1095B_part4");
     f->tab1095B->SetTab(2);
     testing_support::SaveScreenshot(f, "frm1095B_continued");
 }

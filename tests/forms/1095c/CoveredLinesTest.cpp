@@ -2,11 +2,11 @@
 // the checks when the SSN or the date of birth is left, the tab order across the pages, and the
 // self-insured box that switches the lines on and wipes them.
 #include "Form1095CFixture.h"
+#include "app/CoveredRowCases.h"
 
 using namespace f1095c_test;
 using testing_support::Click;
 using testing_support::Leave;
-using testing_support::Paste;
 using testing_support::Tab;
 using testing_support::TextMatch;
 using testing_support::Type;
@@ -15,7 +15,6 @@ namespace {
 
 const QString kValidSsnMessage = "Please enter a valid SSN.";
 const QString kDateMessage = "Please enter a valid Date of birth - XX/XX/XXXX.";
-const QString kYearMessage = "The year cannot be greater than current year.";
 const QString kSsnOrDate = "Please enter the Date of birth if the SSN is blank.";
 
 class CoveredLines : public Form1095CTest {
@@ -43,67 +42,21 @@ protected:
     frm1095C* f = nullptr;
 };
 
-// One table of keys typed into a box, run on a line of each kind: 17 (no empty-name rule), 26,
-// 27 and 34. The name box holds "ANN" unless the case empties it.
+// The shared table of keys, on a line of each kind: 17 (keys need no name), 26, 27 and 34.
 TEST_F(CoveredLines, TypingTableOnEveryKindOfLine)
 {
-    struct Case {
-        const char* what;
-        int box;
-        const char* before;     // set by code first
-        const char* keys;       // "\b" is Backspace
-        const char* after;
-        bool emptyName = false;
-    };
-    const Case cases[] = {
-        {"name drops punctuation", 0, "", "Ann-Marie O'Neil, Jr.", "AnnMarie ONeil Jr"},
-        {"name keeps digits and blanks", 0, "", "Ann 2", "Ann 2"},
-        {"name stops at 28", 0, "", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef", "ABCDEFGHIJKLMNOPQRSTUVWXYZab"},
-        {"ssn digits", 1, "", "123456789", "123-45-6789"},
-        {"ssn tenth digit lost", 1, "", "1234567890", "123-45-6789"},
-        {"ssn letters dropped", 1, "", "12a3b", "123-"},
-        {"ssn dash only re-lays", 1, "", "123-45", "123-45-"},
-        {"ssn backspace takes the dash", 1, "", "123\b", "123"},
-        {"ssn typed over the selection", 1, "123-45-6789", "7", "7"},
-        {"dob digits", 2, "", "12311990", "12/31/1990"},
-        {"dob slash and letters", 2, "", "1/2x", "12/"},
-        {"dob backspace", 2, "", "12\b", "12"},
-        {"month x", 4, "", "x", "X"},
-        {"month other keys", 9, "", "a1-", ""},
-        {"month backspace keeps the mark", 15, "X", "\b", "X"},
-        {"month X over X", 15, "X", "X", "X"},
-        {"all-12 x", 3, "", "x", "X"},
-        {"all-12 typed leaves the months", 3, "", "X", "X"},
-        {"ssn with no name", 1, "", "123", "123-", true},
-        {"mark with no name", 5, "", "x", "X", true},
-        {"dob backspace with no name", 2, "12/", "\b", "", true},   // the entry selected it all
-    };
     // No company: the leave checks stay out of the way while the cursor moves between cases.
     frmDataListForm()->txtCompID->SetText("");
-    for (int line : {17, 26, 27, 34}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(QString("line %1: %2").arg(line).arg(c.what).toStdString());
-            app::CoveredRow& row = Row(line);
-            testing_support::Focus(row[c.box == 0 ? 3 : 0]); // each case enters its box afresh
-            row.Clear();
-            if (!c.emptyName && c.box != 0)
-                row[0]->SetText("ANN");
-            row[c.box]->SetText(c.before);
-            const int other = c.box == 3 ? 4 : 5;
-            if (c.box == 3 || c.box == 4)
-                row[other]->SetText("X"); // a typed mark leaves the other marks alone
-            f->bChange = 0;
-            Type(row[c.box], c.keys);
-            // Line 17 takes keys in boxes 1 to 15 before a name; the others none at all.
-            const bool refused = c.emptyName && line != 17;
-            const QString expected = refused ? QString(c.before) : QString(c.after);
-            EXPECT_EQ(row[c.box]->Text(), expected);
-            EXPECT_EQ(f->bChange, expected != QString(c.before) ? -1 : 0) << "the change flag";
-            if (c.box == 3 || c.box == 4) {
-                EXPECT_EQ(row[other]->Text(), "X");
-            }
-        }
-    }
+    for (int line : {17, 26, 27, 34})
+        covered_row_cases::RunKeyCases([this, line]() -> app::CoveredRow& { return Row(line); }, f->bChange);
+}
+
+// The shared table of leave checks (the SSN, the date of birth, the SSN-or-date rule), on the
+// same lines.
+TEST_F(CoveredLines, LeaveCheckTableOnEveryKindOfLine)
+{
+    for (int line : {17, 26, 27, 34})
+        covered_row_cases::RunLeaveCases([this, line]() -> app::CoveredRow& { return Row(line); }, dialogs);
 }
 
 TEST_F(CoveredLines, TypingWithTheEmployeeSsnEmptyLeavesTheFlag)
@@ -140,21 +93,6 @@ TEST_F(CoveredLines, CaretAfterTypingAndEnteringSelectsTheText)
     EXPECT_TRUE(row[15]->HasFocus());
     EXPECT_EQ(row[15]->SelStart(), 0);
     EXPECT_EQ(row[15]->SelLength(), 1);
-}
-
-TEST_F(CoveredLines, PasteReachesTheNameButNotTheFormattedOrMarkBoxes)
-{
-    app::CoveredRow& row = Row(34);
-    row[0]->SetText("ANN");
-    Paste(row[1], "987654321");
-    Paste(row[2], "01021980");
-    Paste(row[6], "X");
-    EXPECT_EQ(row[1]->Text(), "");
-    EXPECT_EQ(row[2]->Text(), "");
-    EXPECT_EQ(row[6]->Text(), "");
-    row[0]->SetText("");
-    Paste(row[0], "O'Neil");
-    EXPECT_EQ(row[0]->Text(), "ONeil") << "a paste goes through the name's key rule";
 }
 
 TEST_F(CoveredLines, NamesOfEveryLineStopAt28)
@@ -234,25 +172,6 @@ TEST_F(CoveredLines, ClicksNeedACompanyAndAName)
     EXPECT_EQ(row[0]->Text(), "ANN");
 }
 
-TEST_F(CoveredLines, LeavingAnSsnTheIrsNeverIssues)
-{
-    for (int line : {17, 30}) {
-        SCOPED_TRACE(line);
-        app::CoveredRow& row = Row(line);
-        row[0]->SetText("ANN");
-        row[2]->SetText("01/02/1980");
-        Type(row[1], "078051120");
-        dialogs.ExpectMsgBox(TextMatch(kValidSsnMessage, true), ui::vbOK, TextMatch("Invalid SSN", false));
-        Leave(row[1], row[3]);
-        dialogs.VerifyAndClear();
-        EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
-        EXPECT_TRUE(row[1]->HasFocus()) << "the cursor goes back";
-        EXPECT_EQ(row[1]->Text(), "078-05-1120") << "the refused value stays";
-        EXPECT_EQ(row[2]->Text(), "01/02/1980") << "the date of birth is kept";
-        row[1]->SetText(""); // nothing to check when the page changes
-    }
-}
-
 TEST_F(CoveredLines, LeavingAShortSsnBesideADateOfBirth)
 {
     app::CoveredRow& row = Row(27);
@@ -266,72 +185,6 @@ TEST_F(CoveredLines, LeavingAShortSsnBesideADateOfBirth)
     EXPECT_EQ(row[1]->Text(), "123-45-");
     EXPECT_EQ(row[2]->Text(), "") << "emptied, as intended";
     EXPECT_TRUE(row[1]->HasFocus());
-}
-
-TEST_F(CoveredLines, LeavingSsnTexts)
-{
-    app::CoveredRow& row = Row(22);
-    row[0]->SetText("ANN");
-    // Texts that reach the box other than by typing (a load).
-    row[1]->SetText("---");
-    Leave(row[1], row[0]);
-    EXPECT_EQ(row[1]->Text(), "") << "dashes only: emptied without a word";
-    row[1]->SetText("12AB");
-    Leave(row[1], row[0]);
-    EXPECT_EQ(row[1]->Text(), "");
-    row[1]->SetText("9876543210");
-    Leave(row[1], row[0]);
-    EXPECT_EQ(row[1]->Text(), "987-65-4321");
-    // A valid SSN beside a date of birth: the date goes.
-    row[2]->SetText("01/02/1980");
-    dialogs.ExpectMsgBox(kSsnOrDate, ui::vbOK, TextMatch("1095-C", false));
-    Leave(row[1], row[0]);
-    dialogs.VerifyAndClear();
-    EXPECT_EQ(row[1]->Text(), "987-65-4321");
-    EXPECT_EQ(row[2]->Text(), "");
-    EXPECT_EQ(dialogs.Shown().back().icon, ui::vbInformation);
-}
-
-TEST_F(CoveredLines, LeavingDatesOfBirth)
-{
-    struct Case {
-        const char* text;
-        const char* message;   // empty: none
-        int icon;
-        const char* after;
-        bool cursorBack;
-    };
-    const Case cases[] = {
-        {"1/2/1980", "", 0, "01/02/1980", false},
-        {"12/31/2015", "", 0, "12/31/2015", false},
-        {"01/01/1915", "", 0, "01/01/1915", false},
-        {"13/45/1980", "Please enter a valid Date of birth - XX/XX/XXXX.", ui::vbCritical, "13/45/1980", true},
-        {"02/30/1980", "Please enter a valid Date of birth - XX/XX/XXXX.", ui::vbCritical, "02/30/1980", true},
-        {"abc", "Please enter a valid Date of birth - XX/XX/XXXX.", ui::vbCritical, "abc", true},
-        {"01/01/2016", "The year cannot be greater than current year.", ui::vbInformation, "01/01/2016", true},
-        {"12/31/1914", "Please enter a valid Date of birth - XX/XX/XXXX.", ui::vbInformation, "12/31/1914", true},
-        {"01.02.1980", "", 0, "01.02.1980", false},
-    };
-    for (int line : {17, 34}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(QString("line %1: %2").arg(line).arg(c.text).toStdString());
-            app::CoveredRow& row = Row(line);
-            row[0]->SetText("ANN");
-            row[1]->SetText("");
-            row[2]->SetText(c.text);
-            const size_t shown = dialogs.Shown().size();
-            if (*c.message)
-                dialogs.ExpectMsgBox(QString(c.message), ui::vbOK, TextMatch("1095-C", false));
-            Leave(row[2], row[3]);
-            dialogs.VerifyAndClear();
-            EXPECT_EQ(row[2]->Text(), c.after);
-            EXPECT_EQ(dialogs.Shown().size(), shown + (*c.message ? 1 : 0));
-            if (*c.message) {
-                EXPECT_EQ(dialogs.Shown().back().icon, c.icon);
-            }
-            EXPECT_EQ(row[2]->HasFocus(), c.cursorBack);
-        }
-    }
 }
 
 TEST_F(CoveredLines, ARefusedDateStaysAndIsRefusedAgainOnTheNextLeave)

@@ -1,0 +1,185 @@
+// The typing and leave-check cases that every covered-individual line answers to, whichever form
+// it stands on. The 1095-C and the 1095-B screen tests run them on lines of their own, so both
+// forms are held to one table. Where the forms set the row up differently, the case says what
+// each setting gives and the row's own options choose: a name box that keeps the signs of a
+// written name (',-.) or refuses every sign, boxes 1 to 15 that wait for a name or not, and the
+// title of the line's messages.
+#pragma once
+#include "app/CoveredRow.h"
+#include "platform/ui/Ui.h"
+#include "support/Drivers.h"
+#include "support/ScriptedDialogs.h"
+#include <gtest/gtest.h>
+#include <functional>
+#include <vector>
+
+namespace covered_row_cases {
+
+struct KeyCase {
+    const char* what;
+    int box;
+    QString before;             // set by code first
+    QString keys;               // typed one by one ("\b" is Backspace), or pasted whole
+    QString after;
+    QString afterKeepingSigns{};  // on a name that keeps ',-.; null: as after
+    bool emptyName = false;     // the line has no name while the keys arrive
+    bool paste = false;
+};
+
+inline const std::vector<KeyCase>& KeyCases()
+{
+    static const std::vector<KeyCase> cases = {
+        {"name drops punctuation", 0, "", "Ann-Marie O'Neil, Jr.", "AnnMarie ONeil Jr", "Ann-Marie O'Neil, Jr."},
+        {"name drops the other signs", 0, "", "A&B#C(D)E@F/G!H;I_J", "ABCDEFGHIJ"},
+        {"name keeps digits, blanks and accents", 0, "", QStringLiteral("Zo\u00eb 2"), QStringLiteral("Zo\u00eb 2")},
+        {"name stops at 28", 0, "", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef", "ABCDEFGHIJKLMNOPQRSTUVWXYZab"},
+        {"name backspace", 0, "", "Ann\b", "An"},
+        {"name pasted goes through the name's rule", 0, "", "O'Neil", "ONeil", "O'Neil", false, true},
+        {"ssn digits", 1, "", "123456789", "123-45-6789"},
+        {"ssn tenth digit lost", 1, "", "1234567890", "123-45-6789"},
+        {"ssn letters and blanks dropped", 1, "", "12a 3b", "123-"},
+        {"ssn dash only re-lays", 1, "", "123-45", "123-45-"},
+        {"ssn backspace takes the dash", 1, "", "123\b", "123"},
+        {"ssn typed over the selection", 1, "123-45-6789", "5", "5"},
+        {"ssn dash over the selection empties", 1, "123-45-6789", "-", ""},
+        {"ssn paste takes nothing", 1, "", "987654321", "", {}, false, true},
+        {"dob digits", 2, "", "12311990", "12/31/1990"},
+        {"dob ninth digit lost", 2, "", "011520159", "01/15/2015"},
+        {"dob slash and letters", 2, "", "1/2x", "12/"},
+        {"dob backspace", 2, "", "12\b", "12"},
+        {"dob paste takes nothing", 2, "", "01021980", "", {}, false, true},
+        {"month x", 4, "", "x", "X"},
+        {"month other keys", 9, "", "a1- ", ""},
+        {"month backspace keeps the mark", 15, "X", "\b", "X"},
+        {"month X over X", 15, "X", "X", "X"},
+        {"month paste takes nothing", 6, "", "X", "", {}, false, true},
+        {"all-12 x", 3, "", "x", "X"},
+        {"ssn with no name", 1, "", "123", "123-", {}, true},
+        {"dob with no name", 2, "", "0102", "01/02/", {}, true},
+        {"mark with no name", 5, "", "x", "X", {}, true},
+        {"dob backspace with no name", 2, "12/", "\b", "", {}, true},   // entering the box selected it all
+    };
+    return cases;
+}
+
+// Runs the key cases on one line. row brings the line's page to the front and returns it;
+// flag is the screen's unsaved-edits flag, which a case that changes the text raises (the
+// screen's own condition for it is met). The leave checks must be out of the way (no company).
+inline void RunKeyCases(const std::function<app::CoveredRow&()>& row, short& flag)
+{
+    for (const KeyCase& c : KeyCases()) {
+        app::CoveredRow& r = row();
+        SCOPED_TRACE(QStringLiteral("line %1: %2").arg(r.LineNumber()).arg(QLatin1String(c.what)).toStdString());
+        testing_support::Focus(r[c.box == 0 ? 3 : 0]);   // each case enters its box afresh
+        r.Clear();
+        if (!c.emptyName && c.box != 0)
+            r[0]->SetText(QStringLiteral("ANN"));
+        r[c.box]->SetText(c.before);
+        // A typed mark leaves the line's other marks alone.
+        const int other = c.box == 3 ? 4 : 3;
+        const bool marks = c.box == 3 || c.box == 4;
+        if (marks)
+            r[other]->SetText(QStringLiteral("X"));
+        flag = 0;
+        if (c.paste)
+            testing_support::Paste(r[c.box], c.keys);
+        else
+            testing_support::Type(r[c.box], c.keys);
+
+        QString expected = c.after;
+        if (!c.afterKeepingSigns.isNull() && !r.Options().nameKeeps.isEmpty())
+            expected = c.afterKeepingSigns;
+        if (c.emptyName && r.Options().keysNeedName)
+            expected = c.before;   // no key reaches boxes 1 to 15 before the name, Backspace included
+        EXPECT_EQ(r[c.box]->Text(), expected);
+        EXPECT_EQ(flag, expected != c.before ? -1 : 0) << "the change flag";
+        if (marks) {
+            EXPECT_EQ(r[other]->Text(), "X");
+        }
+    }
+}
+
+// What leaving the SSN or the date of birth of a named line does. Messages are named by the
+// constants below; their titles are "Invalid SSN" for the SSN's own and the line's title
+// otherwise.
+inline const QString kInvalidSsnList = QStringLiteral("- SSN could not be: ");   // part of the list message
+inline const QString kValidSsn = QStringLiteral("Please enter a valid SSN.");
+inline const QString kValidDate = QStringLiteral("Please enter a valid Date of birth - XX/XX/XXXX.");
+inline const QString kYearTooLate = QStringLiteral("The year cannot be greater than current year.");
+inline const QString kSsnOrDate = QStringLiteral("Please enter the Date of birth if the SSN is blank.");
+
+struct LeaveCase {
+    const char* what;
+    int box;                  // 1 the SSN, 2 the date of birth
+    QString ssn;
+    QString dob;
+    std::vector<std::pair<QString, int>> messages;   // text and icon, in order
+    QString ssnAfter;
+    QString dobAfter;
+    bool cursorBack;          // the cursor is back in the box left
+};
+
+inline const std::vector<LeaveCase>& LeaveCases()
+{
+    const int critical = ui::vbCritical;
+    const int info = ui::vbInformation;
+    static const std::vector<LeaveCase> cases = {
+        {"ssn of dashes only: emptied without a word", 1, "---", "", {}, "", "", false},
+        {"ssn of letters: emptied without a word, the date stays", 1, "12-AB", "01/02/1980", {}, "", "01/02/1980", false},
+        {"ssn of ten digits keeps the first nine", 1, "9876543210", "", {}, "987-65-4321", "", false},
+        {"ssn the IRS never issues: the date stays", 1, "078051120", "01/02/1980", {{kInvalidSsnList, critical}},
+         "078-05-1120", "01/02/1980", true},
+        {"ssn in order 1 to 9 is refused too", 1, "123456789", "", {{kInvalidSsnList, critical}}, "123-45-6789", "", true},
+        {"ssn of the wrong length beside a date: the date goes", 1, "12345", "01/02/1980",
+         {{kValidSsn, critical}, {kSsnOrDate, info}}, "123-45-", "", true},
+        {"valid ssn beside a date: the date goes", 1, "987-65-4321", "01/02/1980", {{kSsnOrDate, info}}, "987-65-4321", "",
+         false},
+        {"date laid out", 2, "", "1/2/1990", {}, "", "01/02/1990", false},
+        {"date with dashes laid out", 2, "", "1-2-1990", {}, "", "01/02/1990", false},
+        {"last year taken", 2, "", "12/31/2015", {}, "", "12/31/2015", false},
+        {"first year taken", 2, "", "01/01/1915", {}, "", "01/01/1915", false},
+        {"impossible month and day", 2, "", "13/45/1980", {{kValidDate, critical}}, "", "13/45/1980", true},
+        {"impossible day", 2, "", "02/30/1990", {{kValidDate, critical}}, "", "02/30/1990", true},
+        {"unreadable", 2, "", "abc", {{kValidDate, critical}}, "", "abc", true},
+        {"year after the tax year", 2, "", "01/01/2016", {{kYearTooLate, info}}, "", "01/01/2016", true},
+        {"year before 1915", 2, "", "12/31/1914", {{kValidDate, info}}, "", "12/31/1914", true},
+        {"year 999", 2, "", "01/01/0999", {{kValidDate, info}}, "", "01/01/0999", true},
+        {"a date with a full stop stays, ssn or not", 2, "987-65-4321", "01.02.1990", {}, "987-65-4321", "01.02.1990", false},
+        {"valid date beside an ssn goes", 2, "987-65-4321", "2/3/1990", {{kSsnOrDate, info}}, "987-65-4321", "", false},
+    };
+    return cases;
+}
+
+// Runs the leave cases on one named line of a screen whose company is chosen.
+inline void RunLeaveCases(const std::function<app::CoveredRow&()>& row, testing_support::ScriptedDialogs& dialogs)
+{
+    for (const LeaveCase& c : LeaveCases()) {
+        app::CoveredRow& r = row();
+        SCOPED_TRACE(QStringLiteral("line %1: %2").arg(r.LineNumber()).arg(QLatin1String(c.what)).toStdString());
+        r.Clear();
+        testing_support::Focus(r[3]);   // away from the boxes with checks, while the line is empty
+        r[0]->SetText(QStringLiteral("ANN"));
+        r[1]->SetText(c.ssn);
+        r[2]->SetText(c.dob);
+        const size_t shown = dialogs.Shown().size();
+        for (const auto& m : c.messages)
+            dialogs.ExpectMsgBox(m.first == kInvalidSsnList ? testing_support::Containing(m.first) : testing_support::TextMatch(m.first));
+        testing_support::Focus(r[c.box]);
+        testing_support::Leave(r[c.box], r[3]);
+        dialogs.VerifyAndClear();
+        ASSERT_EQ(dialogs.Shown().size(), shown + c.messages.size());
+        for (size_t i = 0; i < c.messages.size(); ++i) {
+            const auto& box = dialogs.Shown()[shown + i];
+            const bool ssnOwn = c.messages[i].first == kInvalidSsnList || c.messages[i].first == kValidSsn;
+            EXPECT_EQ(box.title, ssnOwn ? QStringLiteral("Invalid SSN") : r.Options().title) << box.text.toStdString();
+            EXPECT_EQ(box.icon, c.messages[i].second) << box.text.toStdString();
+            EXPECT_EQ(box.buttons, ui::vbOKOnly);
+        }
+        EXPECT_EQ(r[1]->Text(), c.ssnAfter);
+        EXPECT_EQ(r[2]->Text(), c.dobAfter);
+        EXPECT_EQ(r[c.box]->HasFocus(), c.cursorBack);
+        r.Clear();   // nothing left to check when the cursor moves on
+    }
+}
+
+} // namespace covered_row_cases
