@@ -191,9 +191,11 @@ TEST_F(ImportScreen, GetTemplateWritesAWorkbookOurReaderReadsBack)
     ASSERT_TRUE(book) << status.message.toStdString();
     auto sheet = book->ReadSheet("y151095C", &status);
     ASSERT_TRUE(sheet);
-    for (const auto& c : import_staging::Columns1095C())
-        if (c.sheetColumn > 0)
+    for (const auto& c : import_staging::Columns1095C()) {
+        if (c.sheetColumn > 0) {
             EXPECT_EQ(sheet->Cell(1, c.sheetColumn), c.name);
+        }
+    }
 }
 
 } // namespace
