@@ -9,6 +9,7 @@
 #include "data/TextRoutines.h"
 #include "import/StagingCopy.h"
 #include "import/modImportDataFile.h"
+#include "import/frmPayeesErr.h"
 #include "import/modImportEmployees.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include <QLocale>
@@ -93,6 +94,7 @@ void InstallImportScreens()
         }
         ui::dialogs().ShowModal(*screen);
     };
+    InstallPayeesErrScreen();
 }
 
 frmDataImportPrep::frmDataImportPrep() : ui::Form(QStringLiteral("frmDataImportPrep"))

@@ -2,8 +2,10 @@
 #include "app/MainWindowParts.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
+#include "data/Conversions.h"
 #include "data/TextRoutines.h"
 #include "forms/1094c/modTransmittal.h"
+#include "import/FrmImportTextFile.h"
 #include "import/ImportCommit.h"
 #include "import/frmDataImportPrep.h"
 #include "import/modAppend1095B.h"
@@ -97,7 +99,42 @@ RouteResult OpenTextDataFile(frmDataImportPrep& screen)
     if (screen.optASCII->Value() && screen.cboTaxForm->Text().isEmpty())
         return {RouteEnd::Cancelled, {}};
     gImportFilePath = path;
-    return {RouteEnd::Failed, QStringLiteral("The text import is not available in this build.")};
+    // A wizard left loaded by an earlier import would keep that import's file and table: each
+    // text import starts a fresh one.
+    if (FrmImportTextFile* old = ui::Forms::Find<FrmImportTextFile>())
+        old->Unload();
+    ui::dialogs().ShowModal(*FrmImportTextFileForm());
+    return {RouteEnd::Done, {}};
+}
+
+ImportStepResult FinishTextImport(frmDataImportPrep& screen)
+{
+    const QString code = screen.txtFormList->Text();
+    const QString staging = StagingTableOf(code);
+    qint32 id = 0;
+    ImportStepResult result;
+    if (!CompanyOf(screen, id))
+        result = ImportStepResult::Failed(QStringLiteral("Please select a company first."));
+    else if (!gDatabase().Run(QStringLiteral("UPDATE ") + staging + QStringLiteral(" SET COMPFEDID = ?"), {static_cast<long long>(id)},
+                              QStringLiteral("Update CompFedID"), &result.message))
+        result.ok = false;
+    if (result.ok)
+        result = CleanUpStagedTaxRows(screen);
+    if (result.ok && Val(screen.txtErrors->Text()) > 0)
+        ui::MsgBox(QStringLiteral("There were errors found during the import process.  ") +
+                       QStringLiteral("To view the specific errors, go to Companies & Employees in the navigation bar, ") +
+                       QStringLiteral("select View Import Error List then select the Error List from the drop down menu."),
+                   ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Errors Found"));
+    if (result.ok)
+        result = SaveImportedTaxData(screen);
+    if (!result.ok) {
+        // Nothing of a failed import stays staged for a later commit.
+        gDatabase().Run(QStringLiteral("DELETE FROM ") + staging, {}, QStringLiteral("Delete Payer's tax info"));
+        screen.SSPanel->SetCaption(code + QStringLiteral(" tax file is not imported."));
+        screen.SSPanel->Refresh();
+        ui::MsgBox(result.message, ui::vbOKOnly + ui::vbCritical, QStringLiteral("Import Data"));
+    }
+    return result;
 }
 
 ImportStepResult CleanUpStagedTaxRows(frmDataImportPrep& screen)

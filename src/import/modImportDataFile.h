@@ -27,6 +27,10 @@ struct RouteResult {
 RouteResult OpenExcelTaxFile(frmDataImportPrep& screen);
 // The text road: the file choice, then the text import wizard over the screen.
 RouteResult OpenTextDataFile(frmDataImportPrep& screen);
+// What follows the text import wizard's load: the company stamped on every staged row, the clean-up
+// and checks, the commit. A step that fails is said in a message, the staging table is emptied and
+// nothing is stored.
+ImportStepResult FinishTextImport(frmDataImportPrep& screen);
 // The clean-up and checks of what the text import wizard staged.
 ImportStepResult CleanUpStagedTaxRows(frmDataImportPrep& screen);
 // The commit of what the staging table holds: employees and forms, the 1094-C rebuilt after a

@@ -1,9 +1,7 @@
 // "Import Data" used as a user would: a company and a template chosen, a record count typed, a
 // workbook picked, Overwrite or Add answered; then the stored employees and forms, the counts and
 // the status text. Failures store nothing; Reset Database and Get Template act on one company.
-#include "data/DBObj.h"
-#include "import/StagingCopy.h"
-#include "import/frmDataImportPrep.h"
+#include "ImportScreenFixture.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "support/Drivers.h"
@@ -19,92 +17,9 @@ using testing_support::Click;
 using testing_support::Pick;
 using testing_support::Type;
 
+using namespace import_screen_test;
+
 namespace {
-
-db::Database& Db() { return *gDatabase().GetDBHandle(); }
-long long Count(const QString& sql) { return Db().Scalar(sql).toLongLong(); }
-
-QString Rows(const QString& sql)
-{
-    QStringList rows;
-    auto rs = Db().OpenRecordset(sql, db::dbOpenSnapshot);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        QStringList row;
-        for (int i = 0; i < rs->FieldCount(); ++i)
-            row << rs->Fields(i).toString();
-        rows << row.join('|');
-    }
-    return rows.join(';');
-}
-
-const QString kOverwrite = QStringLiteral("You are about to import a list of tax data of 1095-C for this company?");
-
-class ImportScreen : public testing_support::ScreenTest {
-protected:
-    void SetUp() override
-    {
-        folder = std::make_unique<testing_support::ProgramFolder>(false);
-        ASSERT_TRUE(testing_support::CopyDeliveredDatabase(folder->file(QStringLiteral("w2015.mdb"))));
-        ASSERT_TRUE(OpenProgramDatabase());
-        Db().Execute("DELETE FROM COMPANY");
-        Db().Execute("INSERT INTO COMPANY (COMPANYID, NAME, NAME2, COMP_ID, ADDRESS1, CITY, STATE, ZIP) "
-                     "VALUES (7, 'Acme Tools', '', '12-3456789', '1 Main St', 'Springfield', 'IL', '62701')");
-        Db().Execute("INSERT INTO COMPANY (COMPANYID, NAME, NAME2, COMP_ID) VALUES (123456, 'Zeta \"s Shop', '', '98-7654321')");
-        // A stored form of each company, with its page and transmittal.
-        for (const char* id : {"7", "123456"}) {
-            Db().Execute(QStringLiteral("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME) VALUES (1, %1, '999-00-0001', 'Old', 'Timer')").arg(id));
-            Db().Execute(QStringLiteral("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT, R_SSN) VALUES (%1, 1, '1', '999-00-0001')").arg(id));
-            Db().Execute(QStringLiteral("INSERT INTO [1095C2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (%1, 1, '1')").arg(id));
-            Db().Execute(QStringLiteral("INSERT INTO [1094C] (COMPFEDID, CORRECTED) VALUES (%1, '')").arg(id));
-            Db().Execute(QStringLiteral("INSERT INTO ControlID (COMPANYID, PERSID, TaxForm) VALUES (%1, 1, '1095C')").arg(id));
-        }
-        screen = frmDataImportPrepForm();
-        testing_support::ShowForm(screen);
-    }
-
-    void TearDown() override
-    {
-        testing_support::ScreenTest::TearDown();
-        gDatabase().CloseDB();
-    }
-
-    // A "y151095C" (or "y151095B") workbook: one form per row from row 10, by the staging columns' places.
-    QString Workbook1095C(const std::vector<std::map<QString, QString>>& rows, bool formB = false)
-    {
-        const QString path = folder->file(QStringLiteral("forms.xlsx"));
-        wb::WorkbookWriter out(path);
-        const int sheet = out.AddSheet(formB ? QStringLiteral("y151095B") : QStringLiteral("y151095C"));
-        std::map<QString, int> place;
-        for (const auto& c : formB ? import_staging::Columns1095B() : import_staging::Columns1095C())
-            if (c.sheetColumn > 0) {
-                place[c.name] = c.sheetColumn;
-                out.WriteString(sheet, 1, c.sheetColumn, c.name);
-            }
-        int row = 10;
-        for (const auto& values : rows) {
-            for (const auto& [column, text] : values)
-                out.WriteString(sheet, row, place.at(column), text);
-            ++row;
-        }
-        EXPECT_TRUE(out.Close());
-        return path;
-    }
-
-    // Company and template chosen, the record count typed.
-    void Choose(const QString& company, const QString& form, const QString& records)
-    {
-        Pick(screen->cboCompany, company);
-        if (form != QLatin1String("Employees List"))
-            dialogs.ExpectMsgBox(testing_support::Containing("a maximum of 6 covered individuals"), ui::vbOK, form + " Import Notice");
-        Pick(screen->cboTaxForm, form);
-        Type(screen->txtExcelRecord, records);
-    }
-
-    QString CompanyEntry(int index) { return screen->cboCompany->List(index); }
-
-    std::unique_ptr<testing_support::ProgramFolder> folder;
-    frmDataImportPrep* screen = nullptr;
-};
 
 TEST_F(ImportScreen, AWorkbookOf1095CFormsIsStoredOverTheCompanysFormsAndRebuildsIts1094C)
 {
@@ -208,6 +123,25 @@ TEST_F(ImportScreen, ACommitThatFailsSaysSoAndLeavesTheCompanysFormsAsTheyWere)
     EXPECT_EQ(screen->SSPanel->Caption(), " 1095-C tax file is not imported.");
 }
 
+TEST_F(ImportScreen, ACheckThatFailsSaysSoAndLeavesTheCompanysFormsUnchanged)
+{
+    // Code 1E without the employee's share is a finding; its listing is refused.
+    const QString path = Workbook1095C({{{"R_FNAME", "Cy"}, {"R_LNAME", "Doe"}, {"R_SSN", "203-44-5555"}, {"CODE_14_ALL", "1E"}}});
+    Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON TempPayeeErr BEGIN SELECT RAISE(ABORT, 'list is locked'); END");
+    const QString before = Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid") + "#" +
+                           Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C2] ORDER BY rowid");
+    Choose(CompanyEntry(0), "1095-C", "1");
+    dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1);
+    dialogs.ExpectOpenFile(path);
+    dialogs.ExpectMsgBox(testing_support::Containing("list is locked"), ui::vbOK, "Import Data");
+    Click(screen->cmdImport);
+    EXPECT_EQ(Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid") + "#" +
+                  Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C2] ORDER BY rowid"),
+              before);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C"), 0);
+    EXPECT_EQ(screen->SSPanel->Caption(), " 1095-C tax file is not imported.");
+}
+
 TEST_F(ImportScreen, ChecksBeforeTheQuestionComeInTheirOrder)
 {
     dialogs.ExpectMsgBox("Please select a company first.", ui::vbOK, "Import Data");
@@ -257,9 +191,11 @@ TEST_F(ImportScreen, GetTemplateWritesAWorkbookOurReaderReadsBack)
     ASSERT_TRUE(book) << status.message.toStdString();
     auto sheet = book->ReadSheet("y151095C", &status);
     ASSERT_TRUE(sheet);
-    for (const auto& c : import_staging::Columns1095C())
-        if (c.sheetColumn > 0)
+    for (const auto& c : import_staging::Columns1095C()) {
+        if (c.sheetColumn > 0) {
             EXPECT_EQ(sheet->Cell(1, c.sheetColumn), c.name);
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,326 @@
+#include "import/LoadTextFile.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace text_import {
+
+namespace {
+
+// Bytes 0x80 to 0x9F of Windows-1252; the five it leaves undefined keep their own code.
+constexpr char16_t kHighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+constexpr qint64 kChunk = 64 * 1024;
+
+bool IsBlank(QChar c) { return c == QLatin1Char(' '); }
+
+// The text of [from, to) without its leading and trailing blanks.
+QString Trimmed(const QString& line, qsizetype from, qsizetype to)
+{
+    while (from < to && IsBlank(line[from]))
+        ++from;
+    while (to > from && IsBlank(line[to - 1]))
+        --to;
+    return line.mid(from, to - from);
+}
+
+bool IsNumber(const QString& text, double& value)
+{
+    bool ok = false;
+    value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
+} // namespace
+
+QChar DecodeByte(unsigned char byte)
+{
+    if (byte >= 0x80 && byte <= 0x9F)
+        return QChar(kHighControls[byte - 0x80]);
+    return QChar(static_cast<char16_t>(byte));
+}
+
+QString Decode1252(const QByteArray& bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = DecodeByte(static_cast<unsigned char>(bytes[i]));
+    return text;
+}
+
+LineReader::LineReader(const QString& path) : file_(path) {}
+
+bool LineReader::Open(QString* error)
+{
+    if (QFileInfo(file_.fileName()).isDir() || !file_.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file_.errorString();
+        return false;
+    }
+    size_ = file_.size();
+    return true;
+}
+
+bool LineReader::fill()
+{
+    if (eof_)
+        return false;
+    if (at_ > 0) {
+        buffer_.remove(0, at_);
+        at_ = 0;
+    }
+    const QByteArray more = file_.read(kChunk);
+    if (more.isEmpty()) {
+        eof_ = true;
+        return false;
+    }
+    buffer_ += more;
+    return true;
+}
+
+bool LineReader::Next(QString& line)
+{
+    if (!file_.isOpen())
+        return false;
+    qsizetype searchFrom = at_;
+    for (;;) {
+        const qsizetype cr = buffer_.indexOf('\r', searchFrom);
+        if (cr >= 0) {
+            // A line feed right after the carriage return belongs to the line end; it may be the
+            // first byte of the next chunk.
+            if (cr + 1 >= buffer_.size() && !eof_) {
+                const qsizetype offset = cr - at_;
+                fill();
+                searchFrom = at_ + offset;
+                if (searchFrom + 1 >= buffer_.size() && !eof_)
+                    continue;
+                continue;
+            }
+            line = Decode1252(QByteArray::fromRawData(buffer_.constData() + at_, cr - at_));
+            at_ = cr + 1;
+            if (at_ < buffer_.size() && buffer_[at_] == '\n')
+                ++at_;
+            return true;
+        }
+        const qsizetype searched = buffer_.size() - at_;
+        if (!fill()) {
+            if (at_ >= buffer_.size())
+                return false;
+            line = Decode1252(QByteArray::fromRawData(buffer_.constData() + at_, buffer_.size() - at_));
+            at_ = buffer_.size();
+            return true;
+        }
+        searchFrom = at_ + searched;
+    }
+}
+
+QStringList SplitLine(const QString& line, const SplitRule& rule)
+{
+    QStringList values;
+    const QString& d = rule.delimiter;
+    const QString& q = rule.qualifier;
+    const qsizetype n = line.size();
+    auto full = [&rule, &values] { return rule.maxValues > 0 && values.size() >= rule.maxValues; };
+    if (d.isEmpty()) {
+        values << Trimmed(line, 0, n);
+        return values;
+    }
+    qsizetype at = 0;
+    for (;;) {
+        if (full())
+            return values;
+        if (rule.trimRest)
+            while (at < n && IsBlank(line[at]))
+                ++at;
+        qsizetype start = at;
+        while (start < n && IsBlank(line[start]))
+            ++start;
+        if (!q.isEmpty() && line.mid(start, q.size()) == q) {
+            // A qualified value: up to the closing qualifier (a doubled one stands for itself), then
+            // whatever follows it up to the next delimiter.
+            QString value;
+            qsizetype pos = start + q.size();
+            bool closed = false;
+            while (pos < n) {
+                const qsizetype next = line.indexOf(q, pos);
+                if (next < 0)
+                    break;
+                value += line.mid(pos, next - pos);
+                pos = next + q.size();
+                if (line.mid(pos, q.size()) == q) {
+                    value += q;
+                    pos += q.size();
+                    continue;
+                }
+                closed = true;
+                break;
+            }
+            if (!closed) {
+                value += line.mid(pos);
+                values << value;
+                return values;
+            }
+            const qsizetype end = line.indexOf(d, pos);
+            value += Trimmed(line, pos, end < 0 ? n : end).remove(q);
+            values << value;
+            if (end < 0)
+                return values;
+            at = end + d.size();
+            continue;
+        }
+        const qsizetype end = line.indexOf(d, at);
+        QString value = Trimmed(line, at, end < 0 ? n : end);
+        if (!q.isEmpty())
+            value.remove(q);
+        values << value;
+        if (end < 0)
+            return values;
+        at = end + d.size();
+    }
+}
+
+QString ProgressText(qint64 charsRead, qint64 fileLength)
+{
+    double percent = -1;
+    if (fileLength > 0)
+        percent = static_cast<double>(charsRead) / static_cast<double>(fileLength) * 100.0 - 1.0;
+    // Halves go to the even number, as the progress always showed.
+    const double rounded = std::fabs(std::nearbyint(percent));
+    return QString::number(static_cast<long long>(rounded)) + QStringLiteral("% Complete");
+}
+
+LoadOutcome LoadTextFile(db::Database& target, const LoadRequest& request, const LoadProgress& progress)
+{
+    LoadOutcome out;
+    auto fail = [&out](const QString& why) {
+        out.ok = false;
+        out.error = why;
+        return out;
+    };
+    const QFileInfo source(request.textPath);
+    if (request.textPath.isEmpty() || !source.isFile())
+        return fail(QStringLiteral("Bad File Name"));
+    db::TableDef table;
+    try {
+        table = target.GetTableDef(request.table.trimmed());
+    } catch (const db::Error&) {
+        return fail(QStringLiteral("The table '%1' is not in the database.").arg(request.table.trimmed()));
+    }
+    if (table.fields.empty())
+        return fail(QStringLiteral("The table '%1' has no fields.").arg(table.name));
+    LineReader reader(request.textPath);
+    QString why;
+    if (!reader.Open(&why))
+        return fail(QStringLiteral("The file %1 cannot be read: %2").arg(request.textPath, why));
+    const qint64 length = reader.Size();
+    QString line;
+    if (request.firstRowNames && !reader.Next(line))
+        return fail(QStringLiteral("The file %1 is empty: it has no first row of field names.").arg(request.textPath));
+
+    SplitRule rule;
+    rule.delimiter = request.delimiter;
+    rule.qualifier = request.qualifier;
+    const int fieldCount = static_cast<int>(table.fields.size());
+    const QString tableName = QStringLiteral("[") + table.name + QLatin1Char(']');
+    std::map<int, QString> statements;   // by the number of fields a row fills
+    auto statementFor = [&](int count) -> const QString& {
+        auto found = statements.find(count);
+        if (found != statements.end())
+            return found->second;
+        QStringList names, marks;
+        for (int i = 0; i < count; ++i) {
+            names << QStringLiteral("[") + table.fields[static_cast<size_t>(i)].name + QLatin1Char(']');
+            marks << QStringLiteral("?");
+        }
+        const QString sql = count == 0 ? QStringLiteral("INSERT INTO ") + tableName + QStringLiteral(" DEFAULT VALUES")
+                                       : QStringLiteral("INSERT INTO ") + tableName + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                                             QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        return statements.emplace(count, sql).first->second;
+    };
+
+    db::Transaction work(target);
+    qint64 charsRead = 0;
+    std::vector<db::Value> params;
+    while (reader.Next(line)) {
+        const QStringList values = SplitLine(line, rule);
+        charsRead += line.size() - (rule.qualifier.isEmpty() ? 0 : line.count(rule.qualifier) * rule.qualifier.size());
+        params.clear();
+        const int used = std::min<int>(fieldCount, static_cast<int>(values.size()));
+        if (values.size() > fieldCount)
+            for (qsizetype k = fieldCount; k < values.size(); ++k)
+                if (!values[k].isEmpty())
+                    ++out.valuesNotStored;
+        for (int k = 0; k < used; ++k) {
+            const db::FieldDef& field = table.fields[static_cast<size_t>(k)];
+            const QString& value = values[k];
+            db::Value bound;   // Null: the field stays empty
+            if (value.isEmpty()) {
+                if (field.type == db::FieldType::Text || field.type == db::FieldType::Memo)
+                    bound = field.allowZeroLength ? db::Value(value) : db::Value();
+            } else {
+                switch (field.type) {
+                case db::FieldType::Text:
+                    if (value.size() <= field.size)
+                        bound = value;
+                    else
+                        ++out.valuesNotStored;
+                    break;
+                case db::FieldType::Memo:
+                    bound = value;
+                    break;
+                case db::FieldType::Date: {
+                    const db::Value date(value);
+                    if (date.toDateTime().isValid())
+                        bound = date.isoText();
+                    else
+                        ++out.valuesNotStored;
+                    break;
+                }
+                case db::FieldType::Boolean: {
+                    const QString v = value.trimmed().toLower();
+                    if (v == QLatin1String("true") || v == QLatin1String("yes") || v == QLatin1String("-1") || v == QLatin1String("1"))
+                        bound = db::Value::Bool(true);
+                    else if (v == QLatin1String("false") || v == QLatin1String("no") || v == QLatin1String("0"))
+                        bound = db::Value::Bool(false);
+                    else
+                        ++out.valuesNotStored;
+                    break;
+                }
+                default: {
+                    double number = 0;
+                    const bool whole = field.type != db::FieldType::Currency && field.type != db::FieldType::Single &&
+                                       field.type != db::FieldType::Double;
+                    if (!IsNumber(value, number) || (whole && (number != std::floor(number) || std::fabs(number) > 2147483647.0)))
+                        ++out.valuesNotStored;
+                    else if (whole)
+                        bound = static_cast<long long>(number);
+                    else
+                        bound = number;
+                    break;
+                }
+                }
+            }
+            params.push_back(bound);
+        }
+        try {
+            target.Execute(statementFor(used), params);
+            ++out.rows;
+        } catch (const db::Error&) {
+            ++out.rowsDropped;
+        }
+        if (progress)
+            progress(ProgressText(charsRead, length));
+    }
+    if (!work.Commit())
+        return fail(QStringLiteral("The rows could not be stored: ") + work.Error());
+    return out;
+}
+
+} // namespace text_import

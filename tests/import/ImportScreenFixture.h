@@ -1,0 +1,108 @@
+// "Import Data" shown over a program folder with the delivered database and two companies, each
+// with a stored 1095-C, its continuation page, transmittal and ControlID row; helpers that write
+// form workbooks and choose a company, template and record count as the user does.
+#pragma once
+#include "data/DBObj.h"
+#include "import/StagingCopy.h"
+#include "import/frmDataImportPrep.h"
+#include "platform/workbook/WorkbookWriter.h"
+#include "support/Drivers.h"
+#include "support/ProgramFolder.h"
+#include "support/TestDatabase.h"
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <gtest/gtest.h>
+
+namespace import_screen_test {
+
+using testing_support::Click;
+using testing_support::Pick;
+using testing_support::Type;
+
+inline db::Database& Db() { return *gDatabase().GetDBHandle(); }
+inline long long Count(const QString& sql) { return Db().Scalar(sql).toLongLong(); }
+
+inline QString Rows(const QString& sql)
+{
+    QStringList rows;
+    auto rs = Db().OpenRecordset(sql, db::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QStringList row;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            row << rs->Fields(i).toString();
+        rows << row.join('|');
+    }
+    return rows.join(';');
+}
+
+inline const QString kOverwrite = QStringLiteral("You are about to import a list of tax data of 1095-C for this company?");
+
+class ImportScreen : public testing_support::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        folder = std::make_unique<testing_support::ProgramFolder>(false);
+        ASSERT_TRUE(testing_support::CopyDeliveredDatabase(folder->file(QStringLiteral("w2015.mdb"))));
+        ASSERT_TRUE(OpenProgramDatabase());
+        Db().Execute("DELETE FROM COMPANY");
+        Db().Execute("INSERT INTO COMPANY (COMPANYID, NAME, NAME2, COMP_ID, ADDRESS1, CITY, STATE, ZIP) "
+                     "VALUES (7, 'Acme Tools', '', '12-3456789', '1 Main St', 'Springfield', 'IL', '62701')");
+        Db().Execute("INSERT INTO COMPANY (COMPANYID, NAME, NAME2, COMP_ID) VALUES (123456, 'Zeta \"s Shop', '', '98-7654321')");
+        // A stored form of each company, with its page and transmittal.
+        for (const char* id : {"7", "123456"}) {
+            Db().Execute(QStringLiteral("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME) VALUES (1, %1, '999-00-0001', 'Old', 'Timer')").arg(id));
+            Db().Execute(QStringLiteral("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT, R_SSN) VALUES (%1, 1, '1', '999-00-0001')").arg(id));
+            Db().Execute(QStringLiteral("INSERT INTO [1095C2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (%1, 1, '1')").arg(id));
+            Db().Execute(QStringLiteral("INSERT INTO [1094C] (COMPFEDID, CORRECTED) VALUES (%1, '')").arg(id));
+            Db().Execute(QStringLiteral("INSERT INTO ControlID (COMPANYID, PERSID, TaxForm) VALUES (%1, 1, '1095C')").arg(id));
+        }
+        screen = frmDataImportPrepForm();
+        testing_support::ShowForm(screen);
+    }
+
+    void TearDown() override
+    {
+        testing_support::ScreenTest::TearDown();
+        gDatabase().CloseDB();
+    }
+
+    // A "y151095C" (or "y151095B") workbook: one form per row from row 10, by the staging columns' places.
+    QString Workbook1095C(const std::vector<std::map<QString, QString>>& rows, bool formB = false)
+    {
+        const QString path = folder->file(QStringLiteral("forms.xlsx"));
+        wb::WorkbookWriter out(path);
+        const int sheet = out.AddSheet(formB ? QStringLiteral("y151095B") : QStringLiteral("y151095C"));
+        std::map<QString, int> place;
+        for (const auto& c : formB ? import_staging::Columns1095B() : import_staging::Columns1095C())
+            if (c.sheetColumn > 0) {
+                place[c.name] = c.sheetColumn;
+                out.WriteString(sheet, 1, c.sheetColumn, c.name);
+            }
+        int row = 10;
+        for (const auto& values : rows) {
+            for (const auto& [column, text] : values)
+                out.WriteString(sheet, row, place.at(column), text);
+            ++row;
+        }
+        EXPECT_TRUE(out.Close());
+        return path;
+    }
+
+    // Company and template chosen, the record count typed.
+    void Choose(const QString& company, const QString& form, const QString& records)
+    {
+        Pick(screen->cboCompany, company);
+        if (form != QLatin1String("Employees List"))
+            dialogs.ExpectMsgBox(testing_support::Containing("a maximum of 6 covered individuals"), ui::vbOK, form + " Import Notice");
+        Pick(screen->cboTaxForm, form);
+        Type(screen->txtExcelRecord, records);
+    }
+
+    QString CompanyEntry(int index) { return screen->cboCompany->List(index); }
+
+    std::unique_ptr<testing_support::ProgramFolder> folder;
+    frmDataImportPrep* screen = nullptr;
+};
+
+} // namespace import_screen_test

@@ -1,0 +1,212 @@
+// Delimited text files as the text import reads them: the Windows-1252 decode, the line ends, the
+// one splitter (the preview's rules and the load's qualifier), the progress text, field-name
+// clean-up, and the load into a table with what it could not store counted.
+#include "import/FrmImportTextFile.h"
+#include "import/LoadTextFile.h"
+#include "support/ProgramFolder.h"
+#include "support/TestDatabase.h"
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace text_import;
+
+namespace {
+
+QString WriteFile(const testing_support::ProgramFolder& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString path = folder.file(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+QStringList Lines(const QString& path)
+{
+    LineReader reader(path);
+    EXPECT_TRUE(reader.Open(nullptr));
+    QStringList lines;
+    QString line;
+    while (reader.Next(line))
+        lines << line;
+    return lines;
+}
+
+TEST(TextFile, LinesEndAtACarriageReturnWithOrWithoutALineFeedAndBytesAreWindows1252)
+{
+    testing_support::ProgramFolder folder(false);
+    const struct {
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"a,b\r\nc,d\r\n", {"a,b", "c,d"}},
+        {"a\rb\rc", {"a", "b", "c"}},
+        {"a\nb\r\n", {"a\nb"}},                 // a line feed alone ends nothing
+        {"\r\n\r\nx", {"", "", "x"}},
+        {"", {}},
+        {"last line without end", {"last line without end"}},
+        {QByteArray("\x80\x92\xE9\x81\x00z\r", 7),
+         {QString(QChar(0x20AC)) + QChar(0x2019) + QChar(0xE9) + QChar(0x81) + QChar(0) + "z"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        EXPECT_EQ(Lines(WriteFile(folder, "f.txt", c.bytes)), c.lines);
+    }
+    // A carriage return as the last byte of one read chunk and its line feed as the first of the next.
+    QByteArray big(64 * 1024 - 1, 'x');
+    big += "\r\ny\r\n";
+    const QStringList lines = Lines(WriteFile(folder, "big.txt", big));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].size(), 64 * 1024 - 1);
+    EXPECT_EQ(lines[1], "y");
+}
+
+TEST(TextFile, OneSplitterServesThePreviewAndTheLoad)
+{
+    const QString q = QStringLiteral("\"");
+    const struct {
+        const char* line;
+        const char* delimiter;
+        QString qualifier;
+        bool trimRest;
+        QStringList values;
+    } cases[] = {
+        {"a,b , c", ",", {}, false, {"a", "b", "c"}},
+        {"a\tb\tc", "\t", {}, false, {"a", "b", "c"}},
+        {"a;b;;c", ";", {}, false, {"a", "b", "", "c"}},
+        {"a||b", "||", {}, false, {"a", "b"}},
+        {"a,b,", ",", {}, false, {"a", "b", ""}},     // a line ending with the delimiter has an empty last value
+        {"aXbxc", "x", {}, false, {"aXb", "c"}},      // the delimiter's letter case counts
+        // Space: the load gives an empty value between two blanks, the preview does not.
+        {"a  b", " ", {}, false, {"a", "", "b"}},
+        {"a  b", " ", {}, true, {"a", "b"}},
+        // Without a qualifier the quotes stay and a quoted comma splits (the preview's rule).
+        {"\"Smith, Jr.\",x", ",", {}, false, {"\"Smith", "Jr.\"", "x"}},
+        // With it a quoted value is one value, delimiters and doubled quotes inside it included.
+        {"\"Smith, Jr.\",x", ",", q, false, {"Smith, Jr.", "x"}},
+        {" \"a,b\" ,\"say \"\"hi\"\"\",c", ",", q, false, {"a,b", "say \"hi\"", "c"}},
+        {"\"open, never closed", ",", q, false, {"open, never closed"}},
+        {"5\" pipe,x", ",", q, false, {"5 pipe", "x"}},
+        {"no delimiter", "", {}, false, {"no delimiter"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SplitRule rule;
+        rule.delimiter = QString::fromLatin1(c.delimiter);
+        rule.qualifier = c.qualifier;
+        rule.trimRest = c.trimRest;
+        EXPECT_EQ(SplitLine(QString::fromLatin1(c.line), rule), c.values);
+    }
+    SplitRule preview;
+    preview.delimiter = QStringLiteral(",");
+    preview.maxValues = 27;
+    QStringList thirty;
+    for (int i = 1; i <= 30; ++i)
+        thirty << QString::number(i);
+    EXPECT_EQ(SplitLine(thirty.join(','), preview), thirty.mid(0, 27));
+}
+
+TEST(TextFile, ProgressFieldNamesAndShortenedPaths)
+{
+    // Characters read over the file length, times 100, less 1, halves to the even number, no sign.
+    EXPECT_EQ(ProgressText(404, 1000), "39% Complete");
+    EXPECT_EQ(ProgressText(35, 1000), "2% Complete");    // 2.5 gives 2
+    EXPECT_EQ(ProgressText(45, 1000), "4% Complete");    // 3.5 gives 4
+    EXPECT_EQ(ProgressText(0, 1000), "1% Complete");     // -1 without its sign
+    EXPECT_EQ(ProgressText(0, 0), "1% Complete");
+
+    const struct {
+        const char* name;
+        const char* cleaned;
+    } names[] = {{"First Name", "FirstName"}, {"Zip-Code", "ZipCode"}, {"2nd Line", ""}, {"E-mail", "Email"},
+                 {"\"SSN\"", "SSN"},          {"Caf\xe9", "Caf"},      {"", ""}};
+    for (const auto& n : names)
+        EXPECT_EQ(CleanFieldName(QString::fromLatin1(n.name)), QString::fromLatin1(n.cleaned)) << n.name;
+
+    EXPECT_EQ(ShortPathText("/short/path.txt"), "/short/path.txt");
+    EXPECT_EQ(ShortPathText("/home/someone/imports/2015/forms.txt"), "/home/someone/imports/.../forms.txt");
+    EXPECT_EQ(ShortPathText("/a-very-long-folder-name-without/x.txt"), "/a-very-long-folder-name-without/.../x.txt");
+    EXPECT_EQ(ShortPathText("no-separator-anywhere-in-this-name.txt"), "no-separator-anywhere-in-this-name.txt");
+}
+
+class TextLoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = testing_support::CreateEmptyDatabase(folder, "target.mdb");
+        db::TableLayout t;
+        t.name = "Scratch";
+        t.text("A", 5).text("B", 3).longInt("N").text("REQ", 5, true, true, "'r'");
+        db->CreateTable(t);
+    }
+
+    QString Dump()
+    {
+        QStringList rows;
+        auto rs = db->OpenRecordset("SELECT coalesce(A, '~'), coalesce(B, '~'), coalesce(N, '~'), REQ FROM Scratch ORDER BY rowid",
+                                    db::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            rows << QStringLiteral("%1|%2|%3|%4").arg(rs->Fields(0).toString(), rs->Fields(1).toString(), rs->Fields(2).toString(),
+                                                      rs->Fields(3).toString());
+        return rows.join(';');
+    }
+
+    LoadRequest Request(const QByteArray& bytes)
+    {
+        LoadRequest r;
+        r.textPath = WriteFile(folder, "load.txt", bytes);
+        r.table = "scratch";   // the table's letter case does not matter
+        r.delimiter = ",";
+        r.qualifier = "\"";
+        return r;
+    }
+
+    testing_support::ProgramFolder folder{false};
+    std::unique_ptr<db::Database> db;
+};
+
+TEST_F(TextLoad, EachLineIsARowByFieldPositionAndWhatDoesNotFitIsCounted)
+{
+    LoadRequest r = Request("names,to,drop\r\n"
+                            "abc,\"x,y\",7\r\n"          // a quoted comma stays in its value
+                            "toolong,ok,notnumber\r\n"   // two values do not fit: those fields stay empty
+                            "\r\n"                       // an empty line is a row of empty fields
+                            "a,b,1,r,extra,more\r\n");  // values past the last field are not stored
+    r.firstRowNames = true;
+    std::vector<QString> progress;
+    const LoadOutcome out = LoadTextFile(*db, r, [&progress](const QString& p) { progress.push_back(p); });
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(Dump(), "abc|x,y|7|r;~|ok|~|r;||~|r;a|b|1|r");
+    EXPECT_EQ(out.rows, 4);
+    EXPECT_EQ(out.valuesNotStored, 4);
+    EXPECT_EQ(out.rowsDropped, 0);
+    ASSERT_EQ(progress.size(), 4u);
+    EXPECT_EQ(progress.back(), ProgressText(9 + 20 + 0 + 18, QFileInfo(r.textPath).size()));
+}
+
+TEST_F(TextLoad, ARowTheTableRefusesIsDroppedAndCountedAndAFailureToStartLoadsNothing)
+{
+    db->Execute("CREATE TRIGGER refuse BEFORE INSERT ON Scratch WHEN NEW.A = 'bad' BEGIN SELECT RAISE(ABORT, 'no'); END");
+    const LoadOutcome out = LoadTextFile(*db, Request("one\r\nbad\r\ntwo\r\n"));
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(Dump(), "one|~|~|r;two|~|~|r");
+    EXPECT_EQ(out.rowsDropped, 1);
+
+    LoadRequest missingTable = Request("x\r\n");
+    missingTable.table = "Nowhere";
+    EXPECT_FALSE(LoadTextFile(*db, missingTable).ok);
+    LoadRequest missingFile = Request("x\r\n");
+    missingFile.textPath = folder.file("gone.txt");
+    EXPECT_EQ(LoadTextFile(*db, missingFile).error, "Bad File Name");
+    LoadRequest emptyWithNames = Request("");
+    emptyWithNames.firstRowNames = true;
+    EXPECT_FALSE(LoadTextFile(*db, emptyWithNames).ok);
+    // A file of 0 bytes without a first row of names loads nothing, and that is no failure.
+    const LoadOutcome empty = LoadTextFile(*db, Request(""));
+    EXPECT_TRUE(empty.ok);
+    EXPECT_EQ(empty.rows, 0);
+    EXPECT_EQ(Dump(), "one|~|~|r;two|~|~|r");
+}
+
+} // namespace

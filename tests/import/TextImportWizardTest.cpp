@@ -1,0 +1,353 @@
+// The "Text Import Wizard" page by page: the delimiters, the qualifier, a first row of field
+// names and their fixes, Cancel, a 1095-C text file taken through the import screen to the same
+// stored forms as its workbook, and a seeded, bounded run over damaged files.
+#include "ImportScreenFixture.h"
+#include "import/FrmImportTextFile.h"
+#include "import/modImportDataFile.h"
+#include "support/Screenshots.h"
+#include <QFile>
+#include <random>
+
+using namespace import_screen_test;
+
+namespace {
+
+QString WriteText(const testing_support::ProgramFolder& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString path = folder.file(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+// The preview grid, row by row, cells joined by '|'.
+QString Preview(const FrmImportTextFile* w)
+{
+    QStringList rows;
+    for (int r = 0; r < w->flxPreview->Rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < w->flxPreview->Cols(); ++c)
+            cells << w->flxPreview->TextMatrix(r, c);
+        rows << cells.join('|');
+    }
+    return rows.join(';');
+}
+
+class TextWizard : public ImportScreen {
+protected:
+    // The wizard as the text route opens it, over the file and table given.
+    FrmImportTextFile* Open(const QString& path, const QString& table = QStringLiteral("y151095C"))
+    {
+        gImportFilePath = path;
+        gImportTableName = table;
+        if (auto* old = ui::Forms::Find<FrmImportTextFile>())
+            old->Unload();
+        testing_support::Settle();
+        FrmImportTextFile* w = FrmImportTextFileForm();
+        testing_support::ShowForm(w);
+        return w;
+    }
+
+    // Next from the welcome to the field page, which previews the file split by tabs.
+    void ToFieldPage(FrmImportTextFile* w)
+    {
+        Click(w->cmdNext);
+        ASSERT_EQ(w->CurrentPage(), 1);
+        Click(w->cmdNext);
+        ASSERT_EQ(w->CurrentPage(), 2);
+    }
+
+    void Scratch()
+    {
+        db::TableLayout t;
+        t.name = "Scratch";
+        for (const char* f : {"F1", "F2", "F3", "F4", "F5", "F6"})
+            t.text(QLatin1String(f), 20);
+        Db().CreateTable(t);
+    }
+};
+
+TEST_F(TextWizard, EachDelimiterSplitsThePreview)
+{
+    const struct {
+        int option;
+        const char* other;
+        QByteArray bytes;
+        const char* preview;
+    } cases[] = {
+        {0, "", "a\tb\tc\r\nd\t e \tf\r\n", "Field1|Field2|Field3;a|b|c;d|e|f"},
+        {1, "", "a;b;c\r\nd;e\r\n", "Field1|Field2|Field3;a|b|c;d|e|"},
+        {2, "", "a,\"b,c\",d\r\n1,2,3,4\r\n", "Field1|Field2|Field3|Field4;a|\"b|c\"|d;1|2|3|4"},
+        {3, "", "a b  c\r\n", "Field1|Field2|Field3|Field4;a|b|c|"},   // the heading keeps the empty value
+        {4, "|", "a|b\rc|d\r", "Field1|Field2;a|b;c|d"},
+        {4, "::", "a::b::c\r\n", "Field1|Field2|Field3;a|b|c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        FrmImportTextFile* w = Open(WriteText(*folder, "d.txt", c.bytes));
+        ToFieldPage(w);
+        Click(w->optDelimiter[static_cast<size_t>(c.option)]);
+        if (c.option == 4)
+            Type(w->txtOther, QString::fromLatin1(c.other));
+        EXPECT_EQ(Preview(w), QString::fromLatin1(c.preview));
+        EXPECT_TRUE(w->cmdFinish->Enabled());
+    }
+}
+
+TEST_F(TextWizard, ThePreviewShowsAtMost27ColumnsAnd24Lines)
+{
+    QByteArray bytes;
+    for (int line = 1; line <= 100; ++line) {
+        QStringList values;
+        for (int c = 1; c <= 30; ++c)
+            values << QStringLiteral("v%1_%2").arg(line).arg(c);
+        bytes += values.join(',').toLatin1() + "\r\n";
+    }
+    FrmImportTextFile* w = Open(WriteText(*folder, "wide.txt", bytes));
+    ToFieldPage(w);
+    Click(w->optDelimiter[2]);
+    EXPECT_EQ(w->flxPreview->Cols(), 27);
+    EXPECT_EQ(w->flxPreview->Rows(), 1 + 24);
+    EXPECT_EQ(w->flxPreview->TextMatrix(24, 26), "v24_27");
+    Click(w->chkFirstRow);
+    EXPECT_EQ(w->flxPreview->Rows(), 1 + 23);
+    EXPECT_EQ(w->flxPreview->TextMatrix(0, 0), "v1_1");
+    EXPECT_EQ(w->flxPreview->TextMatrix(1, 0), "v2_1");
+}
+
+TEST_F(TextWizard, FirstRowNamesAreCheckedAndFixedOnProcess)
+{
+    Scratch();
+    FrmImportTextFile* w = Open(WriteText(*folder, "names.txt", "SSN,Name,SSN,E-mail,1st,First Name\r\n1,2,3,4,5,6\r\n"), "Scratch");
+    ToFieldPage(w);
+    Click(w->optDelimiter[2]);
+    Click(w->chkFirstRow);
+    EXPECT_EQ(Preview(w), "SSN|Name|SSN|E-mail|1st|First Name;1|2|3|4|5|6");
+    Click(w->cmdNext);
+    EXPECT_EQ(w->CurrentPage(), 3);
+    EXPECT_EQ(w->lblHeader->Caption(), "Finished!");
+    EXPECT_FALSE(w->cmdNext->Enabled());
+
+    dialogs.ExpectMsgBox("Duplicate field name 'SSN'", ui::vbOK, "Text Import Wizard");
+    Click(w->cmdFinish);
+    EXPECT_EQ(w->CurrentPage(), 2);
+    EXPECT_TRUE(w->cmdFinish->Enabled());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Scratch"), 0);
+
+    // A name edited in the field box goes into the heading; it is checked as it stands.
+    w->flxPreview->SetRow(1);
+    w->flxPreview->SetCol(2);
+    w->flxPreview->OnClick();
+    EXPECT_EQ(w->txtField->Text(), "SSN");
+    w->txtField->SetText(QString());
+    Type(w->txtField, "SSN2");
+    EXPECT_EQ(w->flxPreview->TextMatrix(0, 2), "SSN2");
+    dialogs.ExpectMsgBox("Invalid field name 'E-mail'", ui::vbOK, "Text Import Wizard");
+    Click(w->cmdFinish);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Scratch"), 0);
+
+    // A change of delimiter rebuilds the names; with the fix ticked Process mends them and loads.
+    Click(w->optDelimiter[2]);
+    Click(w->cmdNext);
+    Click(w->chkFix);
+    Click(w->cmdFinish);
+    const QStringList names = w->ColumnNames();
+    ASSERT_EQ(names.size(), 6);
+    EXPECT_EQ(names[0], "SSN");
+    EXPECT_TRUE(names[2].startsWith("SSN") && names[2].size() > 3) << names[2].toStdString();
+    bool numeric = false;
+    const double suffix = names[2].mid(3).toDouble(&numeric);
+    EXPECT_TRUE(numeric && suffix >= 0 && suffix < 100) << names[2].toStdString();
+    EXPECT_EQ(names.mid(3), QStringList({"Email", "Field5", "FirstName"}));
+    EXPECT_EQ(Rows("SELECT F1, F2, F3, F4, F5, F6 FROM Scratch"), "1|2|3|4|5|6");
+    EXPECT_EQ(w->lblPercent->Caption(), "100% Complete");
+    EXPECT_FALSE(w->Visible());
+}
+
+TEST_F(TextWizard, PagesButtonsCancelAndAMissingFile)
+{
+    const QString path = WriteText(*folder, "p.txt", "a\tb\r\n");
+    FrmImportTextFile* w = Open(path);
+    EXPECT_EQ(w->CurrentPage(), 0);
+    EXPECT_TRUE(w->cmdNext->Enabled());
+    EXPECT_FALSE(w->cmdPrevious->Enabled());
+    EXPECT_FALSE(w->cmdFinish->Enabled());
+    EXPECT_EQ(w->txtName->Text(), "y151095C");
+    EXPECT_EQ(w->DatabasePath(), gDatabase().GetDBName());
+    Click(w->cmdNext);
+    EXPECT_EQ(w->lblHeader->Caption(), "Choose a Data Source and Destination");
+    EXPECT_EQ(w->txtFrom->Text(), ShortPathText(path));
+    Click(w->cmdPrevious);
+    EXPECT_EQ(w->CurrentPage(), 0);
+    EXPECT_FALSE(w->picHeader->Visible());
+    EXPECT_FALSE(w->cmdPrevious->Enabled());
+    ToFieldPage(w);
+    EXPECT_EQ(w->lblHeader->Caption(), "Specify Field Information");
+    EXPECT_EQ(Preview(w), "Field1|Field2;a|b");
+
+    // A file chosen on page 1 that is gone by the preview: the message, page 1, the path emptied.
+    Click(w->cmdPrevious);
+    dialogs.ExpectOpenFile(folder->file("vanished.txt"));
+    Click(w->cmdFrom);
+    EXPECT_FALSE(w->cmdNext->Enabled());
+    w->cmdNext->SetEnabled(true);   // as the box left it before the change
+    dialogs.ExpectMsgBox("Bad file name!", ui::vbOK, "Error:");
+    Click(w->cmdNext);
+    EXPECT_EQ(w->CurrentPage(), 1);
+    EXPECT_EQ(w->txtFrom->Text(), "");
+
+    dialogs.ExpectMsgBox("Would you like to cancel the Text Import Wizard?", ui::vbNo, "Text Import Wizard");
+    Click(w->cmdCancel);
+    EXPECT_TRUE(ui::Forms::IsLoaded<FrmImportTextFile>());
+    dialogs.ExpectMsgBox("Would you like to cancel the Text Import Wizard?", ui::vbYes, "Text Import Wizard");
+    Click(w->cmdCancel);
+    testing_support::Settle();
+    EXPECT_FALSE(ui::Forms::IsLoaded<FrmImportTextFile>());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C"), 0);
+}
+
+// The values of one 1095-C row in the staging table's order, each in double quotes.
+QByteArray Line1095C(const std::map<QString, QString>& values)
+{
+    QStringList out;
+    for (const auto& c : import_staging::Columns1095C()) {
+        const auto found = values.find(c.name);
+        QString v = found == values.end() ? QString() : found->second;
+        out << QLatin1Char('"') + v.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    }
+    return out.join(',').toLatin1() + "\r\n";
+}
+
+TEST_F(TextWizard, A1095CTextFileEndsWithTheSameStoredFormsAsItsWorkbook)
+{
+    const std::vector<std::map<QString, QString>> rows = {
+        {{"R_FNAME", "Ann"}, {"R_LNAME", "O'Neil"}, {"R_SSN", "301-22-3333"}, {"R_ADDR", "12 Oak Rd, Unit 4"}, {"R_CITY", "Springfield"},
+         {"R_STATE", "IL"}, {"R_POSTALCODE", "2134"}, {"CODE_14_ALL", "1E"}, {"AMT_15_ALL", "95.5"}},
+        {{"R_FNAME", "Bob"}, {"R_MNAME", "Q"}, {"R_LNAME", "Ray"}, {"R_SSN", "102-33-4444"}, {"R_ADDR", "9 Elm St"}, {"CODE_14_ALL", "1A"},
+         {"PART3_COVERAGE", "X"}, {"PART3_17A", "Kid Ray"}, {"PART3_17B", "102-33-5555"}, {"PART3_17D", "X"}},
+        // Code 1E needs the employee's share: listed and left out on both roads.
+        {{"R_FNAME", "Cy"}, {"R_LNAME", "Doe"}, {"R_SSN", "203-44-5555"}, {"CODE_14_ALL", "1E"}},
+    };
+    QByteArray text;
+    for (const auto& r : rows)
+        text += Line1095C(r);
+    const QString textPath = WriteText(*folder, "forms.txt", text);
+    const QString stored = QStringLiteral(
+        "SELECT PERSID, ID_CLIENT, R_FNAME, R_MNAME, R_LNAME, R_SSN, R_ADDR, R_CITY, R_STATE, R_POSTALCODE, CODE_14_ALL, AMT_15_ALL, "
+        "PART3_COVERAGE, PART3_17A, PART3_17B, PART3_17D, P_NAME, FEDERALID FROM [1095C] WHERE COMPFEDID = 7 ORDER BY PERSID");
+
+    Choose(CompanyEntry(0), "1095-C", "3");
+    Click(screen->optASCII);
+    dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1, "Import Data");
+    dialogs.ExpectOpenFile(textPath);
+    dialogs.ExpectModal("FrmImportTextFile", [this](ui::Form& form) {
+        auto* w = static_cast<FrmImportTextFile*>(&form);
+        testing_support::SaveScreenshot(w, "FrmImportTextFile_page0");
+        Click(w->cmdNext);
+        testing_support::SaveScreenshot(w, "FrmImportTextFile_page1");
+        Click(w->cmdNext);
+        Click(w->optDelimiter[2]);
+        testing_support::Pick(w->cboQualifier, "\"");
+        EXPECT_EQ(w->flxPreview->TextMatrix(1, 5), "\"12 Oak Rd");   // the preview splits without the qualifier
+        testing_support::SaveScreenshot(w, "FrmImportTextFile_page2");
+        Click(w->cmdNext);
+        testing_support::SaveScreenshot(w, "FrmImportTextFile_page3");
+        dialogs.ExpectMsgBox(testing_support::Containing("There were errors found during the import process."), ui::vbOK, "Errors Found");
+        Click(w->cmdFinish);
+    });
+    Click(screen->cmdImport);
+    EXPECT_EQ(screen->SSPanel->Caption(), "1095C tax file is imported.");
+    EXPECT_EQ(Rows("SELECT SSN, FILETYPE FROM TempPayeeErr WHERE CompanyID = 7"), "203-44-5555|1095-C");
+    const QString byText = Rows(stored);
+    EXPECT_TRUE(byText.contains("12 Oak Rd, Unit 4") || byText.contains("12 Oak Rd Unit 4")) << byText.toStdString();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 7"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 123456"), 1);
+    // The text road leaves the committed rows staged until the next import of the form.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C WHERE COMPFEDID = 7"), 2);
+
+    // The same rows through the workbook, over the same company.
+    const QString workbook = Workbook1095C(rows);
+    Click(screen->optSpreadsheet);
+    screen->txtExcelRecord->SetText("3");
+    dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1, "Import Data");
+    dialogs.ExpectOpenFile(workbook);
+    dialogs.ExpectMsgBox(testing_support::Containing("There were errors found during the import process."), ui::vbOK, "Errors Found");
+    Click(screen->cmdImport);
+    EXPECT_EQ(screen->SSPanel->Caption(), " 1095-C tax file is imported.");
+    EXPECT_EQ(Rows(stored), byText);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 7"), 3);
+}
+
+TEST_F(TextWizard, ACheckThatFailsAfterTheLoadStoresNothingAndEmptiesTheStaging)
+{
+    const QString textPath = WriteText(*folder, "f.txt", Line1095C({{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}}));
+    Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON [1095C2] BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    const QString before = Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid");
+    Choose(CompanyEntry(0), "1095-C", "1");
+    Click(screen->optASCII);
+    dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1);
+    dialogs.ExpectOpenFile(textPath);
+    dialogs.ExpectModal("FrmImportTextFile", [this](ui::Form& form) {
+        auto* w = static_cast<FrmImportTextFile*>(&form);
+        ToFieldPage(w);
+        Click(w->optDelimiter[2]);
+        testing_support::Pick(w->cboQualifier, "\"");
+        dialogs.ExpectMsgBox(testing_support::Containing("Nothing of this import was stored"), ui::vbOK, "Import Data");
+        Click(w->cmdFinish);
+    });
+    Click(screen->cmdImport);
+    EXPECT_EQ(Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid"), before);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C"), 0);
+    EXPECT_EQ(screen->SSPanel->Caption(), "1095C tax file is not imported.");
+}
+
+// Damaged files of every kind, seeded and bounded: each ends with a message or a load, and the
+// program goes on under the sanitizers.
+TEST_F(TextWizard, DamagedFilesGiveAMessageOrALoadNeverACrash)
+{
+    dialogs.SetLenient(true);
+    Choose(CompanyEntry(0), "1095-C", "1");
+    std::mt19937 random(20151095u);
+    auto bytes = [&random](int n, int lo, int hi) {
+        std::uniform_int_distribution<int> pick(lo, hi);
+        QByteArray b(n, '\0');
+        for (char& c : b)
+            c = static_cast<char>(pick(random));
+        return b;
+    };
+    std::uniform_int_distribution<int> size(1, 4000);
+    const std::function<QByteArray()> kinds[] = {
+        [&] { return bytes(size(random), 0, 255); },                                     // binary
+        [&] { return QByteArray(size(random), '\0') + "\r\n" + bytes(50, 0, 255); },      // NULs
+        [&] { return bytes(size(random) * 10, 32, 126).replace('\r', 'x'); },             // no line ends
+        [&] { return QByteArray("a,").repeated(10000) + "\r\nb\r\n"; },                    // 10,000 columns
+        [&] { return QByteArray("\"Ann,Lee,\"\"301-22-3333,\"x\r\n\"open\r\n"); },         // unclosed quotes
+        [&] { return QByteArray(300000, 'z') + "," + QByteArray(100000, ',') + "\r\n"; },  // very long lines
+        [&] { return QByteArray(); },                                                     // empty
+        [&] { return QByteArray("\r\n\r\n\r\n"); },                                       // empty lines only
+    };
+    int run = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(run);
+            const QString path = WriteText(*folder, QStringLiteral("damaged%1.txt").arg(run++), kind());
+            Db().Execute("DELETE FROM y151095C");
+            screen->SSPanel->SetCaption(QString());
+            const size_t shownBefore = dialogs.Shown().size();
+            FrmImportTextFile* w = Open(path);
+            Click(w->cmdNext);
+            Click(w->cmdNext);
+            if (w->CurrentPage() == 2) {
+                Click(w->optDelimiter[static_cast<size_t>(run % 4)]);
+                testing_support::Pick(w->cboQualifier, run % 2 ? "\"" : "{none}");
+                w->cmdFinish->SetEnabled(true);
+                Click(w->cmdFinish);
+            }
+            const bool loaded = screen->SSPanel->Caption().startsWith("1095C tax file is");
+            EXPECT_TRUE(loaded || dialogs.Shown().size() > shownBefore) << screen->SSPanel->Caption().toStdString();
+        }
+    }
+}
+
+} // namespace
