@@ -165,7 +165,7 @@ TEST_F(PriorYear, AllCompaniesRenumbersCompaniesAndTheirEmployees)
     EXPECT_EQ(Rows("SELECT Status FROM PriorVersionLocation"), "Imported");
     EXPECT_TRUE(screen->picImport[1]->Visible());
     EXPECT_FALSE(screen->picImport[0]->Visible());
-    EXPECT_EQ(screen->Height(), 3700);
+    EXPECT_NEAR(screen->Height(), 3700, 15);   // twips through whole pixels
     EXPECT_EQ(screen->lblHeader->Caption(), "All previous year data has been imported successfully.");
     EXPECT_EQ(screen->lblTotalPayers->Caption(), "3");
     EXPECT_EQ(screen->lblTotalPayees->Caption(), "5");
@@ -227,6 +227,8 @@ TEST_F(PriorYear, AFileThatIsNotLastYearsDatabaseChangesNothing)
     Db().Execute("INSERT INTO COMPANY (COMPANYID, NAME) VALUES (1, 'Kept')");
     for (const QString& path : {plain, wrongKey, empty, noise, current, odd}) {
         SCOPED_TRACE(path.toStdString());
+        // Otherwise the screen would open the file the previous case recorded.
+        Db().Execute("DELETE FROM PriorVersionLocation");
         dialogs.ExpectMsgBox("This database is not correct. Please select other W2014.mdb.", ui::vbOK, kTitle);
         frmImport* screen = OpenScreenOn(path);
         EXPECT_FALSE(screen->optSingleCompany->Enabled());
