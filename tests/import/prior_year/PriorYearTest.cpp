@@ -164,7 +164,11 @@ TEST_F(PriorYear, AllCompaniesRenumbersCompaniesAndTheirEmployees)
     EXPECT_EQ(Rows("SELECT Efile_EMAIL, PRODUCTNAME FROM EfileAccount"), "ann@example.com|ACA");
     EXPECT_EQ(Rows("SELECT Status FROM PriorVersionLocation"), "Imported");
     EXPECT_TRUE(screen->picImport[1]->Visible());
+    EXPECT_FALSE(screen->picImport[0]->Visible());
+    EXPECT_NEAR(screen->Height(), 3700, 15);   // twips through whole pixels
+    EXPECT_EQ(screen->lblHeader->Caption(), "All previous year data has been imported successfully.");
     EXPECT_EQ(screen->lblTotalPayers->Caption(), "3");
+    EXPECT_EQ(screen->lblTotalPayees->Caption(), "5");
     EXPECT_FALSE(data::LinkExists(Db(), "W2014Company"));
     testing_support::SaveScreenshot(screen, "frmImport-done");
     EXPECT_TRUE(screen->ImportDone());
@@ -214,16 +218,98 @@ TEST_F(PriorYear, AFileThatIsNotLastYearsDatabaseChangesNothing)
             b = static_cast<char>(QRandomGenerator::global()->bounded(256));
         f.write(bytes);
     }
+    // This year's database: the program's own key, not last year's.
+    const QString current = folder->file("w2015 copy.mdb");
+    ASSERT_TRUE(testing_support::CopyDeliveredDatabase(current));
+    // A wrong file whose path holds an apostrophe is refused like any other.
+    const QString odd = folder->file("O'Brien.mdb");
+    ASSERT_TRUE(QFile::copy(noise, odd));
     Db().Execute("INSERT INTO COMPANY (COMPANYID, NAME) VALUES (1, 'Kept')");
-    for (const QString& path : {plain, wrongKey, empty, noise}) {
+    for (const QString& path : {plain, wrongKey, empty, noise, current, odd}) {
         SCOPED_TRACE(path.toStdString());
+        // Otherwise the screen would open the file the previous case recorded.
+        Db().Execute("DELETE FROM PriorVersionLocation");
         dialogs.ExpectMsgBox("This database is not correct. Please select other W2014.mdb.", ui::vbOK, kTitle);
         frmImport* screen = OpenScreenOn(path);
         EXPECT_FALSE(screen->optSingleCompany->Enabled());
         EXPECT_TRUE(screen->cmdBrowse->Visible());
         screen->Unload();
         testing_support::Settle();
+        EXPECT_FALSE(data::LinkExists(Db(), "W2014Company"));
         EXPECT_EQ(Rows("SELECT CompanyID, NAME FROM COMPANY"), "1|Kept");
+        EXPECT_EQ(Rows("SELECT DirectoryName FROM PriorVersionLocation"), path);
+    }
+}
+
+// A path whose drive or file cannot be reached sends the user to Browse, with an empty path.
+TEST_F(PriorYear, AFileThatCannotBeReachedAsksForBrowse)
+{
+    dialogs.ExpectMsgBox("Please click Browse to select the prior year data that you want to import.", ui::vbOK, kTitle);
+    frmImport* screen = OpenScreenOn(folder->file("gone/W2014.mdb"));
+    EXPECT_EQ(screen->txtPath->Text(), "");
+    EXPECT_TRUE(screen->cmdBrowse->Visible());
+    EXPECT_FALSE(screen->optAllCompanies->Enabled());
+    EXPECT_FALSE(screen->optSingleCompany->Enabled());
+    EXPECT_EQ(screen->lstCompanies->ListCount() + screen->lstCompany->ListCount(), 0);
+}
+
+// Which prior-year companies the single-company list offers, and which a pick refuses, when this
+// year's database already holds a company with the same TIN: the list leaves out a company whose EIN
+// and location code are both present; a company with an SSN as its TIN stays listed (the list
+// compares the TIN column only) and is refused when picked; a company rolled over with an empty
+// location code came in as "0001", so it is offered again.
+TEST_F(PriorYear, CompaniesAlreadyPresentAreListedOrRefusedByTinAndLocationCode)
+{
+    {
+        // Company 9 of last year files under its owner's SSN.
+        auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
+        prior->Execute("UPDATE Company SET COMP_ID = '222-22-2222', E_SSN = '222-22-2222' WHERE CompanyID = 9");
+    }
+    enum class Offer { NotListed, Accepted, Refused };
+    struct Case {
+        const char* what;
+        const char* compId;   // this year's company
+        const char* eSsn;
+        const char* office;
+        long long prior;      // last year's company looked at
+        Offer offer;
+    };
+    const Case cases[] = {
+        {"EIN, same location", "11-1111111", "", "0001", 4, Offer::NotListed},
+        {"EIN, other location", "11-1111111", "", "0009", 4, Offer::Accepted},
+        {"EIN rolled over without location", "33-3333333", "", "0001", 12, Offer::Accepted},
+        {"SSN, same location", "", "222-22-2222", "0002", 9, Offer::Refused},
+        {"SSN, other location", "", "222-22-2222", "0003", 9, Offer::Accepted},
+        {"SSN in the TIN column, same location", "222-22-2222", "", "0002", 9, Offer::NotListed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Db().Execute("DELETE FROM COMPANY");
+        Db().Execute("INSERT INTO COMPANY (COMPANYID, COMP_ID, E_SSN, NAME, OFFICECODE) VALUES (1, ?, ?, 'Present', ?)",
+                     {QString::fromLatin1(c.compId), QString::fromLatin1(c.eSsn), QString::fromLatin1(c.office)});
+        frmImport* screen = OpenScreenOn(priorPath);
+        ASSERT_TRUE(screen->lstCompany->Visible());
+        int index = -1;
+        for (int i = 0; i < screen->lstCompany->ListCount(); ++i)
+            if (screen->lstCompany->ItemData(i) == c.prior)
+                index = i;
+        EXPECT_EQ(screen->lstCompany->ListCount(), c.offer == Offer::NotListed ? 2 : 3);
+        if (c.offer == Offer::NotListed) {
+            EXPECT_EQ(index, -1);
+        } else if (index >= 0) {
+            if (c.offer == Offer::Refused)
+                dialogs.ExpectMsgBox("This company is already in the current database.", ui::vbOK, kTitle);
+            testing_support::Pick(screen->lstCompany, index);
+            EXPECT_EQ(screen->cmdImport->Enabled(), c.offer == Offer::Accepted);
+            if (c.offer == Offer::Accepted)
+                EXPECT_TRUE(screen->lblMessage->Caption().startsWith("Total Employees:  "));
+            else
+                EXPECT_EQ(screen->lblMessage->Caption(), "This company is already in the current database.");
+        } else {
+            ADD_FAILURE() << "last year's company " << c.prior << " is not listed";
+        }
+        screen->Unload();
+        testing_support::Settle();
     }
 }
 
@@ -252,6 +338,12 @@ TEST_F(PriorYear, AFailureMidCopyLeavesTheDatabaseAsItWas)
 TEST_F(PriorYear, CloseWithoutImportRecordsNotNowAndOffersTheTutorial)
 {
     frmImport* screen = OpenScreenOn(priorPath);
+    // Import with neither road chosen imports nothing, so Close still records the decision.
+    screen->optAllCompanies->SetValue(false);
+    screen->optSingleCompany->SetValue(false);
+    Click(screen->cmdImport);
+    EXPECT_FALSE(screen->ImportDone());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM COMPANY"), 0);
     Click(screen->cmdClose);
     EXPECT_EQ(Rows("SELECT SoftwareName, Status FROM PriorVersionLocation"), "ACA for 2014|Not Now");
     EXPECT_FALSE(data::LinkExists(Db(), "W2014Company"));

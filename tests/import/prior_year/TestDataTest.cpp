@@ -19,10 +19,13 @@ namespace {
 
 db::Database& Db() { return *gDatabase().GetDBHandle(); }
 
-QString Rows(const QString& sql)
+// The ten tables the import replaces.
+const QStringList kTen = {"COMPANY", "PERSON", "Recipient", "StateID", "ControlID", "FormAlignment", "1095B", "1095C", "1094B", "1094C"};
+
+QString Rows(db::Database& d, const QString& sql)
 {
     QStringList rows;
-    auto rs = Db().OpenRecordset(sql, db::dbOpenSnapshot);
+    auto rs = d.OpenRecordset(sql, db::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
         QStringList row;
         for (int i = 0; i < rs->FieldCount(); ++i)
@@ -30,6 +33,34 @@ QString Rows(const QString& sql)
         rows << row.join('|');
     }
     return rows.join(';');
+}
+
+QString Rows(const QString& sql) { return Rows(Db(), sql); }
+
+// Every row of each of the ten tables, one text per table.
+QStringList TenTables(db::Database& d)
+{
+    QStringList tables;
+    for (const QString& t : kTen)
+        tables << t + ": " + Rows(d, "SELECT * FROM [" + t + "] ORDER BY 1, 2, 3");
+    return tables;
+}
+
+// Adds one row to the table: every text column takes text, every other column number.
+void AddRow(db::Database& d, const QString& table, const QString& text, long long number)
+{
+    QStringList columns, marks;
+    std::vector<db::Value> values;
+    auto rs = d.OpenRecordset("PRAGMA table_info([" + table + "])", db::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        columns << "[" + rs->Fields(1).toString() + "]";
+        marks << "?";
+        if (rs->Fields(2).toString().contains("TEXT", Qt::CaseInsensitive))
+            values.emplace_back(text);
+        else
+            values.emplace_back(number);
+    }
+    d.Execute("INSERT INTO [" + table + "] (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ")", values);
 }
 
 class TestData : public testing_support::ScreenTest {
@@ -46,10 +77,18 @@ protected:
         testPath = folder->file(QStringLiteral("testing.mdb"));
         ASSERT_TRUE(testing_support::CopyDeliveredDatabase(testPath));
         auto testing = db::Database::Open(testPath, QString::fromLatin1(kDatabasePassword));
-        testing->Execute("DELETE FROM COMPANY");
+        for (const QString& t : kTen) {
+            testing->Execute("DELETE FROM [" + t + "]");
+            if (t != "COMPANY")
+                AddRow(*testing, t, "1", 31);
+        }
         testing->Execute("INSERT INTO COMPANY (COMPANYID, NAME) VALUES (31, 'Demo One'), (32, 'Demo Two')");
-        testing->Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN) VALUES (1, 31, '100-00-0001')");
-        testing->Execute("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT) VALUES (31, 1, '1')");
+        testingRows = TenTables(*testing);
+        // This year's rows in the other tables, and an e-file status row the copied company 31 would meet.
+        for (const QString& t : kTen)
+            if (t != "COMPANY" && t != "1095C")
+                AddRow(Db(), t, "0", 5);
+        Db().Execute("INSERT INTO EfileLog (CompanyID, PayerName, TaxForm) VALUES (31, 'Old', '1095C')");
     }
 
     void TearDown() override
@@ -69,13 +108,16 @@ protected:
 
     std::unique_ptr<testing_support::ProgramFolder> folder;
     QString testPath;
+    QStringList testingRows;
 };
 
 TEST_F(TestData, TheQuestionComesOnlyWithCompaniesAndCancelChangesNothing)
 {
+    const QStringList before = TenTables(Db());
     dialogs.ExpectMsgBox(testing_support::Containing("All data will be deleted"), ui::vbCancel, "Test Data Import");
     ImportTestData();
     EXPECT_EQ(ui::Forms::Find<frmImportDemo>(), nullptr);
+    EXPECT_EQ(TenTables(Db()), before);
     Db().Execute("DELETE FROM COMPANY");
     ImportTestData();
     ASSERT_NE(ui::Forms::Find<frmImportDemo>(), nullptr);
@@ -94,8 +136,11 @@ TEST_F(TestData, ProcessReplacesTheTenTablesAndDropsItsLinks)
     EXPECT_FALSE(demo->cmdProcess->Enabled());
     EXPECT_EQ(Rows("SELECT COMPANYID, NAME FROM COMPANY ORDER BY COMPANYID"), "31|Demo One;32|Demo Two");
     EXPECT_EQ(Rows("SELECT COMPFEDID FROM [1095C]"), "31");
+    EXPECT_EQ(TenTables(Db()), testingRows);
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM [1095C2]"), "0");   // the old pages went with their forms
-    EXPECT_FALSE(data::LinkExists(Db(), "QMBCompany"));
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM EfileLog"), "0");   // and the old e-file status
+    for (const char* link : {"QMBCompany", "QMBPerson", "QMB1094C"})
+        EXPECT_FALSE(data::LinkExists(Db(), link));
     testing_support::SaveScreenshot(demo, "frmImportDemo");
 }
 
@@ -108,6 +153,20 @@ TEST_F(TestData, AFileWithoutTheTablesEmptiesNothing)
     Click(demo->cmdProcess);
     EXPECT_EQ(Rows("SELECT COMPANYID, NAME FROM COMPANY"), "1|Mine");
     EXPECT_EQ(Rows("SELECT COMPFEDID FROM [1095C2]"), "1");
+}
+
+TEST_F(TestData, AFailureMidCopyLeavesEveryTableAsItWas)
+{
+    const QStringList before = TenTables(Db());
+    Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON [1094C] BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    frmImportDemo* demo = ChooseFile(testPath);
+    dialogs.ExpectMsgBox(testing_support::Containing("Nothing was changed."), ui::vbOK, "Import Testing Data");
+    Click(demo->cmdProcess);
+    EXPECT_EQ(TenTables(Db()), before);
+    EXPECT_EQ(Rows("SELECT COMPFEDID FROM [1095C2]"), "1");
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM EfileLog"), "1");
+    EXPECT_FALSE(data::LinkExists(Db(), "QMBCompany"));
+    EXPECT_TRUE(demo->cmdProcess->Enabled());
 }
 
 TEST_F(TestData, CancelEmptiesThePathAndProcessThenAsksForAFile)
