@@ -1303,12 +1303,15 @@ void frmTaxEfile::cmdPartnerSite_Click()
     auto lineOf = [&](long n) -> std::optional<QString> {
         const std::optional<QString> line = ReadLine(log, n);
         if (!line && failure.isEmpty())
-            failure = uploadEnd_.end == os::ProcessEnd::CannotStart
-                          ? QStringLiteral("The upload program could not be started: ") + uploadEnd_.errorText
-                          : QStringLiteral("The upload log could not be read: ") + QDir::toNativeSeparators(log);
+            failure = QStringLiteral("The upload log could not be read: ") + QDir::toNativeSeparators(log);
         return line;
     };
     [&] {
+        // A program that could not be started has written no log worth reading.
+        if (uploadEnd_.end == os::ProcessEnd::CannotStart) {
+            failure = QStringLiteral("The upload program could not be started: ") + uploadEnd_.errorText;
+            return;
+        }
         QString line7;
         if (!UploadLogNotReady()) {
             const auto l = lineOf(7);

@@ -19,6 +19,7 @@ TEST_F(TaxEfileTest, OpeningRebuildsTheTransferTablesAndEmptiesTheImportErrorLis
 {
     Exec(QStringLiteral("INSERT INTO TempPayeeErr (CompanyID, SSN, FILETYPE, NOTES) VALUES (5, '1', '1095-C', 'x')"));
     Exec(QStringLiteral("INSERT INTO PayeeCntErr (Comp_ID, CompName, EE_SSN) VALUES ('5', 'x', '1')"));
+    gDatabase().CreateIRS1095C();
     Exec(QStringLiteral("INSERT INTO IRS_1095C (COMPFEDID, PersID) VALUES (5, 7)"));
     frmTaxEfile* f = Open();
     ASSERT_NE(f, nullptr);
