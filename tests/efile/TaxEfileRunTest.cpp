@@ -84,6 +84,11 @@ TEST_F(TaxEfileRun, ASingleCompanyRunMarksExactlyTheFormsSentAndOpensThePartnerP
 {
     WriteIni(QStringLiteral("https://efile.quorvane.com/staging"));
     StandInPrinting(Log("1"));
+    // An exchange log grown past 2,048,000 bytes is emptied before the run adds its entry.
+    QFile big(folder.file(QStringLiteral("EfileLog.txt")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(2048001, 'x'));
+    big.close();
     frmTaxEfile* f = SingleRunOf({7, 8});
     EXPECT_EQ(f->lblAvailRecipients->Caption(), QStringLiteral("2 employee(s) selected."));
     Click(f->cmdEfile);
@@ -106,7 +111,9 @@ TEST_F(TaxEfileRun, ASingleCompanyRunMarksExactlyTheFormsSentAndOpensThePartnerP
     EXPECT_EQ(f->lstEfiled->ListCount(), 3);
     QFile exchange(folder.file(QStringLiteral("EfileLog.txt")));
     ASSERT_TRUE(exchange.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(exchange.readAll().contains("[UPLOAD DATA]"));
+    const QByteArray entry = exchange.readAll();
+    EXPECT_TRUE(entry.startsWith("[UPLOAD DATA]"));
+    EXPECT_LT(entry.size(), 4000);
     SaveScreenshot(f, QStringLiteral("frmTaxEfile_single"));
 }
 
