@@ -42,4 +42,10 @@ void SwitchEfileMenusToAccount()
         gMain->SwitchEfileMenusToAccount();
 }
 
+void EnablePartnerSiteMenus()
+{
+    if (gMain)
+        gMain->EnablePartnerSiteMenus();
+}
+
 } // namespace app

@@ -30,6 +30,9 @@ public:
     // Account" off, "E-file My Forms" on, "Submit Forms In Progress" and "Check Status of E-filed
     // Forms" off.
     virtual void SwitchEfileMenusToAccount() {}
+    // After an upload that named the partner site: "Submit Forms In Progress" and "Check Status
+    // of E-filed Forms" on.
+    virtual void EnablePartnerSiteMenus() {}
 
 protected:
     MainWindowParts();
@@ -44,5 +47,6 @@ void SetStatus(const QString& text);          // pnlStatus
 void SetPayerPanel(const QString& text);      // pnlPayer
 void SetMainPointer(int pointer);             // the main window's mouse pointer
 void SwitchEfileMenusToAccount();             // MainWindowParts::SwitchEfileMenusToAccount
+void EnablePartnerSiteMenus();                // MainWindowParts::EnablePartnerSiteMenus
 
 } // namespace app

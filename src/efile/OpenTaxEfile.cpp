@@ -1,7 +1,9 @@
 #include "efile/OpenTaxEfile.h"
+#include "efile/frmTaxEfile.h"
 
-// Until the e-file screen is built the hand-over shows nothing.
 void ShowTaxEfile(const QString& userId)
 {
-    (void)userId;
+    frmTaxEfile* screen = frmTaxEfileForm();
+    screen->txtUserID->SetText(userId);
+    screen->Show();
 }

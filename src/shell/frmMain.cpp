@@ -17,6 +17,7 @@
 #include "forms/1095c/frm1095C.h"
 #include "help/InstallHelpScreens.h"
 #include "efile/InstallEfileAccount.h"
+#include "efile/InstallEfileScreens.h"
 #include "import/frmDataImportPrep.h"
 #include "import/prior_year/modRollOverData.h"
 #include "printing/frmPrintCriteria.h"
@@ -209,6 +210,7 @@ void frmMain::WireUtilityEntries()
     entryScreens().checkEfilePasswordStrength = [] { CheckEfilePasswordStrength(); };
     InstallHelpScreens();
     InstallEfileAccountScreens();
+    InstallEfileScreens();
     InstallTransmittalNoticeSteps();
 }
 
@@ -772,6 +774,12 @@ void frmMain::SwitchEfileMenusToAccount()
     mnuElectronicFiling->SetEnabled(true);
     mnuEfileProgress->SetEnabled(false);
     mnuEfileSite->SetEnabled(false);
+}
+
+void frmMain::EnablePartnerSiteMenus()
+{
+    mnuEfileProgress->SetEnabled(true);
+    mnuEfileSite->SetEnabled(true);
 }
 
 // The database look.

@@ -18,6 +18,7 @@ public:
     ~frmMain() override;
     ui::Form& Window() override { return *this; }
     void SwitchEfileMenusToAccount() override;
+    void EnablePartnerSiteMenus() override;
 
     // Hidden state shared with the screens (pnlStatus, pnlPayer, pnlUpdate, pnlDataList,
     // txtCompIndex and cmdPopupMenu come with app::MainWindowParts).

@@ -1,7 +1,10 @@
 #include "platform/os/Processes.h"
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
 
 namespace os {
 
@@ -55,6 +58,60 @@ bool IsProcessRunning(const QString& name)
             return true;
     }
     return false;
+}
+
+ProcessResult RunProcess(const QString& program, const QStringList& arguments, const QString& outputFile,
+                         int timeLimitMs)
+{
+    ProcessResult result;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile, QIODevice::Truncate);
+
+    if (program.isEmpty()) {
+        result.errorText = QStringLiteral("No program was given.");
+        return result;
+    }
+    process.start();
+    if (!process.waitForStarted(-1)) {
+        result.errorText = process.errorString();
+        return result;
+    }
+
+    // The wait: a loop of its own that ends when this process ends or the limit passes, and
+    // processes every other event meanwhile.
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    if (process.state() != QProcess::NotRunning) {
+        limit.start(timeLimitMs > 0 ? timeLimitMs : 0);
+        loop.exec();
+    }
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(-1);
+    }
+    if (timedOut) {
+        result.end = ProcessEnd::TimedOut;
+        result.errorText = QStringLiteral("The program did not end within %1 seconds.").arg(timeLimitMs / 1000.0);
+    } else if (process.exitStatus() == QProcess::CrashExit) {
+        result.end = ProcessEnd::Killed;
+        result.errorText = QStringLiteral("The program was ended before it finished.");
+    } else {
+        result.end = ProcessEnd::Finished;
+        result.exitCode = process.exitCode();
+    }
+    return result;
 }
 
 } // namespace os

@@ -1,0 +1,200 @@
+// The e-file run against stand-ins for the upload program written by each test into its program
+// folder: a successful upload marks exactly the forms sent and opens the partner page; every
+// failure says so and marks nothing.
+#include "TaxEfileFixture.h"
+#include <QDir>
+#include <QFile>
+
+using namespace efile_test;
+using namespace testing_support;
+
+namespace {
+
+const QString kFailure = QStringLiteral("An error occurs while uploading your data. \r\n") + EfileConnectionAdvice();
+const QByteArray kPartner = "https://partner.example/FormsInProgress.aspx?id=9&fn=abc";
+
+// Five lines of information, the result line and the partner line, as the upload program writes.
+QByteArray Log(const QByteArray& result, const QByteArray& partner = kPartner)
+{
+    return "EfileUpload 2015.1 - upload of the e-file workbook to the e-file service\n"
+           "Date = 12/12/2026 10:00:00\n"
+           "Workbook = /tmp/E-file/1095-C.xlsx (checked, 2 rows)\n"
+           "UserId = U-42\n"
+           "Service = https://efile.quorvane.com/WebService/TaxFormImportService.svc\n"
+           "Result = " + result + "\n"
+           "PartnerWebAddress = " + partner + "\n";
+}
+
+class TaxEfileRun : public TaxEfileTest {
+protected:
+    void SetUp() override
+    {
+        TaxEfileTest::SetUp();
+        frmTaxEfile::SetUploadTimeLimit(30000);
+    }
+    void TearDown() override
+    {
+        TaxEfileTest::TearDown();
+        frmTaxEfile::SetUploadTimeLimit(5 * 60 * 1000);
+    }
+    // The stand-in: records its arguments, then runs body (which writes the log on its output).
+    void StandIn(const QByteArray& body)
+    {
+        const QString path = folder.file(QStringLiteral("EfileUpload"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname \"$0\")/args.txt\"\n" + body);
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    void StandInPrinting(const QByteArray& log, const QByteArray& after = QByteArray())
+    {
+        QFile l(folder.file(QStringLiteral("log.txt")));
+        ASSERT_TRUE(l.open(QIODevice::WriteOnly));
+        l.write(log);
+        l.close();
+        StandIn("cat \"$(dirname \"$0\")/log.txt\"\n" + after);
+    }
+    QStringList Arguments() const
+    {
+        QFile f(folder.file(QStringLiteral("args.txt")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    void WriteIni(const QString& url)
+    {
+        QFile f(folder.file(QStringLiteral("WebService.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[WebService]\nURL=%1\n").arg(url).toUtf8());
+    }
+    // Company 5 in Single Company mode with recipients picked.
+    frmTaxEfile* SingleRunOf(const std::vector<int>& recipients)
+    {
+        frmTaxEfile* f = OpenFor(false);
+        Pick(f->cboPayer, IndexOfCompany(f->cboPayer, 5));
+        for (int p : recipients)
+            Pick(f->lstPayees, IndexOfRecipient(f->lstPayees, p));
+        return f;
+    }
+    static QString StoredPartner() { return Text(QStringLiteral("SELECT PartnerWebAddress FROM EfileAccount")); }
+};
+
+TEST_F(TaxEfileRun, ASingleCompanyRunMarksExactlyTheFormsSentAndOpensThePartnerPage)
+{
+    WriteIni(QStringLiteral("https://efile.quorvane.com/staging"));
+    StandInPrinting(Log("1"));
+    // An exchange log grown past 2,048,000 bytes is emptied before the run adds its entry.
+    QFile big(folder.file(QStringLiteral("EfileLog.txt")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(2048001, 'x'));
+    big.close();
+    frmTaxEfile* f = SingleRunOf({7, 8});
+    EXPECT_EQ(f->lblAvailRecipients->Caption(), QStringLiteral("2 employee(s) selected."));
+    Click(f->cmdEfile);
+
+    EXPECT_EQ(Arguments(), (QStringList{folder.file(QStringLiteral("E-file/1095-C.xlsx")), "U-42", "ACA",
+                                        "https://efile.quorvane.com/staging"}));
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("E-file/1095-C.xlsx"))));
+    QFile log(folder.file(QStringLiteral("E-file/Upload_Log.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count('\n'), 7);
+    EXPECT_EQ(Marks(5), (QStringList{"7=Y", "8=Y", "9=N", "10=N", "11=Y"}));
+    EXPECT_EQ(Filed(5), -1);
+    EXPECT_EQ(Filed(123456), -1);
+    EXPECT_EQ(shell.Opened(), QStringList{QString::fromLatin1(kPartner) + "&tok123"});
+    EXPECT_EQ(gPartnerAddress, QString::fromLatin1(kPartner) + "&tok123");
+    EXPECT_EQ(StoredPartner(), QStringLiteral("https://partner.example/PrintForms.aspx?id=9"));
+    EXPECT_EQ(main.partnerMenus, 1);
+    // The lists show the run's outcome.
+    EXPECT_EQ(Entries(f->lstPayees), QStringList{Entry(9)});
+    EXPECT_EQ(f->lstEfiled->ListCount(), 3);
+    QFile exchange(folder.file(QStringLiteral("EfileLog.txt")));
+    ASSERT_TRUE(exchange.open(QIODevice::ReadOnly));
+    const QByteArray entry = exchange.readAll();
+    EXPECT_TRUE(entry.startsWith("[UPLOAD DATA]"));
+    EXPECT_LT(entry.size(), 4000);
+    SaveScreenshot(f, QStringLiteral("frmTaxEfile_single"));
+}
+
+TEST_F(TaxEfileRun, AMultipleCompaniesRunSendsEveryEligibleFormOfTheCompany)
+{
+    StandInPrinting(Log("1"));
+    frmTaxEfile* f = OpenFor(true);
+    Pick(f->lstPayers, 0);
+    EXPECT_EQ(f->lblAvailPayers->Caption(), QStringLiteral("1 company(ies) selected."));
+    Click(f->cmdEfile);
+    // Without a configured address the built-in one is used.
+    EXPECT_EQ(Arguments().value(3), QStringLiteral("https://efile.quorvane.com/WebService/TaxFormImportService.svc"));
+    EXPECT_EQ(Marks(5), (QStringList{"7=Y", "8=Y", "9=N", "10=N", "11=Y"}));
+    EXPECT_EQ(Filed(5), -1);
+    EXPECT_EQ(f->lstPayers->ListCount(), 0);
+    EXPECT_EQ(f->lstPayersEfiled->ListCount(), 2);
+}
+
+TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
+{
+    struct Case {
+        const char* name;
+        QByteArray script;          // empty: no program in the folder
+        QByteArray log;
+        std::vector<int> picked;
+        QStringList messages;
+        bool started;
+    };
+    const QString notStarted = QStringLiteral("The upload program could not be started: ");
+    const Case cases[] = {
+        {"refused", "cat \"$(dirname \"$0\")/log.txt\"\n", Log("0"), {7, 8}, {kFailure}, true},
+        {"missing", "", QByteArray(), {7, 8}, {notStarted, kFailure}, false},
+        {"killed", "cat \"$(dirname \"$0\")/log.txt\"\nkill -9 $$\n", Log("1"), {7, 8}, {kFailure}, true},
+        {"timed out", "cat \"$(dirname \"$0\")/log.txt\"\nexec sleep 30\n", Log("1"), {7, 8}, {kFailure}, true},
+        {"short log", "cat \"$(dirname \"$0\")/log.txt\"\n", "a\nb\nc\nd\ne\nResult = 1\nPartnerWebAddress = x\n", {7, 8}, {kFailure},
+         true},
+        {"empty log", "true\n", QByteArray(), {7, 8}, {kFailure}, true},
+        {"no transfer rows", "cat \"$(dirname \"$0\")/log.txt\"\n", Log("1"), {9}, {"No 1095-C Record Found."}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.file(QStringLiteral("EfileUpload")));
+        QFile::remove(folder.file(QStringLiteral("args.txt")));
+        frmTaxEfile::SetUploadTimeLimit(QByteArray(c.name) == "timed out" ? 300 : 30000);
+        if (!c.script.isEmpty()) {
+            StandInPrinting(c.log, QByteArray());
+            StandIn(c.script);
+        }
+        frmTaxEfile* f = SingleRunOf(c.picked);
+        for (const QString& m : c.messages)
+            dialogs.ExpectMsgBox(m == notStarted ? Containing(m) : TextMatch(m));
+        Click(f->cmdEfile);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Marks(5), (QStringList{"7=N", "8=N", "9=N", "10=N", "11=Y"}));
+        EXPECT_EQ(Filed(5), 0);
+        EXPECT_EQ(QFile::exists(folder.file(QStringLiteral("args.txt"))), c.started);
+        f->Unload();
+        Settle();
+    }
+}
+
+TEST_F(TaxEfileRun, NothingChosenGivesTheModesMessages)
+{
+    StandInPrinting(Log("1"));
+    frmTaxEfile* f = OpenFor(false);
+    f->cmdEfile->SetEnabled(true);
+    dialogs.ExpectMsgBox(QStringLiteral("Please select a company you want to e-file."), ui::vbOK, QStringLiteral("E-file My Forms"));
+    Click(f->cmdEfile);
+    Pick(f->cboPayer, IndexOfCompany(f->cboPayer, 5));
+    Pick(f->lstEfiled, 0); // recipients chosen only in the e-filed list
+    f->cmdEfile->SetEnabled(true);
+    dialogs.ExpectMsgBox(QStringLiteral("Please select employee(s) you want to e-file."), ui::vbOK, QStringLiteral("E-file My Forms"));
+    Click(f->cmdEfile);
+    dialogs.ExpectMsgBox(Containing("Multiple Companies option"), ui::vbOK);
+    Click(f->optMultiple);
+    dialogs.ExpectMsgBox(Containing("A 1094-C"), ui::vbOK);
+    Pick(f->cboTaxForms, QStringLiteral("1095-C"));
+    f->cmdEfile->SetEnabled(true);
+    dialogs.ExpectMsgBox(QStringLiteral("Please select company(ies) you want to e-file."), ui::vbOK, QStringLiteral("E-file My Forms"));
+    Click(f->cmdEfile);
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("args.txt"))));
+}
+
+} // namespace
