@@ -32,8 +32,6 @@
 #include <QJsonObject>
 #include <QTextStream>
 
-QString gPartnerToken;
-
 namespace {
 
 const QString kTitle = QStringLiteral("E-file My Forms");

@@ -167,8 +167,5 @@ private:
 
 frmTaxEfile* frmTaxEfileForm();
 
-// The partner token of the logged-in account, appended after "&" to the partner page opened.
-extern QString gPartnerToken;
-
 // The connection advice of the e-file screen's failure messages.
 QString EfileConnectionAdvice();
