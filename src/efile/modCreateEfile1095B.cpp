@@ -80,7 +80,8 @@ bool CreateIRS1095BRecord(const IRSRecordInput& in, QString& error)
                   QStringLiteral("Create IRS_1095B Record"), error))
             return false;
     }
-
+    // The company's telephone and the countries came with the copy.
+    Show(in, QStringLiteral("Updating company's info..."));
     return true;
 }
 
@@ -113,16 +114,20 @@ bool ConvertIRS1095B2Checks(QString& error)
     return Step(sql, {}, QStringLiteral("Update TRUE/FALSE info"), error);
 }
 
-bool PrepareIRS1095BData(QString& error)
+bool PrepareIRS1095BData(QString& error, const std::function<void(const QString&)>& showMessage)
 {
+    if (showMessage)
+        showMessage(QStringLiteral("Updating Company's info..."));
     // The copy gives finished rows; this pass finishes any row that is not, and passes over the rest.
     const QString phone = Phone(QStringLiteral("iphone"));
-    return Step(QStringLiteral("UPDATE IRS_1095B SET FormType = '1095-B', iphone = %1 "
-                               "WHERE FormType IS NOT '1095-B' OR iphone IS NULL OR iphone <> %1").arg(phone),
-                {}, QStringLiteral("Update Company Info"), error)
-           && Step(QStringLiteral("UPDATE IRS_1095B SET ifin = '' WHERE ifin IS NULL"), {},
-                   QStringLiteral("Update Record"), error)
-           && Step(QStringLiteral("UPDATE IRS_1095B SET pcountry = '' WHERE pfin = '' AND pcountry IS NOT ''"), {},
-                   QStringLiteral("Update Record"), error)
-           && ConvertIRS1095BChecks(error) && ConvertIRS1095B2Checks(error);
+    if (!Step(QStringLiteral("UPDATE IRS_1095B SET FormType = '1095-B', iphone = %1 "
+                             "WHERE FormType IS NOT '1095-B' OR iphone IS NULL OR iphone <> %1").arg(phone),
+              {}, QStringLiteral("Update Company Info"), error)
+        || !Step(QStringLiteral("UPDATE IRS_1095B SET ifin = '' WHERE ifin IS NULL"), {}, QStringLiteral("Update Record"), error)
+        || !Step(QStringLiteral("UPDATE IRS_1095B SET pcountry = '' WHERE pfin = '' AND pcountry IS NOT ''"), {},
+                 QStringLiteral("Update Record"), error))
+        return false;
+    if (showMessage)
+        showMessage(QStringLiteral("Preparing tax data ..."));
+    return ConvertIRS1095BChecks(error) && ConvertIRS1095B2Checks(error);
 }

@@ -12,6 +12,8 @@ bool CreateIRS1095B2Record(const IRSRecordInput& input, QString& error);
 // Issuer telephone layout ("(555) 123-4567" gives "555-123-4567", "(555)123-4567" gives
 // "555)123-4567"), form type "1095-B", a Null issuer EIN made empty, no employer country without
 // an employer EIN, then both check conversions.
-bool PrepareIRS1095BData(QString& error);
+// showMessage gets the pass's progress captions ("Updating Company's info...", "Preparing tax
+// data ...").
+bool PrepareIRS1095BData(QString& error, const std::function<void(const QString&)>& showMessage = {});
 bool ConvertIRS1095BChecks(QString& error);
 bool ConvertIRS1095B2Checks(QString& error);

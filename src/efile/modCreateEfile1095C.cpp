@@ -89,7 +89,8 @@ bool CreateIRS1095CRecord(const IRSRecordInput& in, QString& error)
                   QStringLiteral("Create IRS_1095C Record"), error))
             return false;
     }
-
+    // The company's telephone and the countries came with the copy.
+    Show(in, QStringLiteral("Updating company's info..."));
     return true;
 }
 
@@ -123,12 +124,17 @@ bool ConvertIRS1095C2Checks(QString& error)
     return Step(sql, {}, QStringLiteral("Update TRUE/FALSE info"), error);
 }
 
-bool PrepareIRS1095CData(QString& error)
+bool PrepareIRS1095CData(QString& error, const std::function<void(const QString&)>& showMessage)
 {
+    if (showMessage)
+        showMessage(QStringLiteral("Updating Company's info..."));
     // The copy gives finished rows; this pass finishes any row that is not, and passes over the rest.
     const QString phone = Phone(QStringLiteral("pphone"));
-    return Step(QStringLiteral("UPDATE IRS_1095C SET FormType = '1095-C', pphone = %1 "
-                               "WHERE FormType IS NOT '1095-C' OR pphone IS NULL OR pphone <> %1").arg(phone),
-                {}, QStringLiteral("Update Company Info"), error)
-           && ConvertIRS1095CChecks(error) && ConvertIRS1095C2Checks(error);
+    if (!Step(QStringLiteral("UPDATE IRS_1095C SET FormType = '1095-C', pphone = %1 "
+                             "WHERE FormType IS NOT '1095-C' OR pphone IS NULL OR pphone <> %1").arg(phone),
+              {}, QStringLiteral("Update Company Info"), error))
+        return false;
+    if (showMessage)
+        showMessage(QStringLiteral("Preparing tax data ..."));
+    return ConvertIRS1095CChecks(error) && ConvertIRS1095C2Checks(error);
 }

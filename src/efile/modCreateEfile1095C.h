@@ -11,6 +11,8 @@ bool CreateIRS1095CRecord(const IRSRecordInput& input, QString& error);
 bool CreateIRS1095C2Record(const IRSRecordInput& input, QString& error);
 // Telephone layout ("(555) 123-4567" gives "555-123-4567") and form type "1095-C" in every row,
 // then both check conversions.
-bool PrepareIRS1095CData(QString& error);
+// showMessage gets the pass's progress captions ("Updating Company's info...", "Preparing tax
+// data ...").
+bool PrepareIRS1095CData(QString& error, const std::function<void(const QString&)>& showMessage = {});
 bool ConvertIRS1095CChecks(QString& error);
 bool ConvertIRS1095C2Checks(QString& error);

@@ -61,11 +61,9 @@ bool FinishIRSRecords(const QString& formLink, const std::function<void(const QS
     QString why;
     bool ok = true;
     if (c || b) {
-        if (showMessage)
-            showMessage(QStringLiteral("Preparing tax data ..."));
         try {
             db::Transaction work(gDatabase().GetDBHandle());
-            ok = c ? PrepareIRS1095CData(why) : PrepareIRS1095BData(why);
+            ok = c ? PrepareIRS1095CData(why, showMessage) : PrepareIRS1095BData(why, showMessage);
             if (ok && !work.Commit()) {
                 ok = false;
                 why = work.Error();

@@ -134,3 +134,44 @@ TEST_F(Copy1095BTest, TheFinishingPassFinishesRowsTheCopyDidNotMake)
 }
 
 } // namespace
+
+namespace {
+
+// The screen's message label follows the copy and the finishing pass; the two forms name their
+// own form and continuation part.
+TEST_F(Copy1095BTest, TheProgressCaptionsNameEachFormsOwnParts)
+{
+    AddCompany(7);
+    AddPerson(1, 7);
+    Add1095B(7, 1, QStringLiteral("20-1234567"), QString(), QStringLiteral("30-7654321"));
+    Add1095C(7, 1, QStringLiteral("1"));
+    const struct {
+        const char* formLink;
+        QStringList copy;
+        QStringList finish;
+    } cases[] = {
+        {"1095C",
+         {"Collecting 1095-C data ...", "Updating company's info...", "Collecting Part III data ..."},
+         {"Updating Company's info...", "Preparing tax data ...", ""}},
+        {"1095B",
+         {"Collecting 1095-B data ...", "Updating company's info...", "Collecting Part IV data ..."},
+         {"Updating Company's info...", "Preparing tax data ...", ""}},
+        {"1094C", {}, {""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formLink);
+        QStringList shown;
+        IRSRecordInput in;
+        in.formLink = QString::fromLatin1(c.formLink);
+        in.companyId = 7;
+        in.mode = EfileMode::MultipleCompanies;
+        in.showMessage = [&](const QString& t) { shown << t; };
+        CreateIRSRecord(in);
+        EXPECT_EQ(shown, c.copy);
+        shown.clear();
+        EXPECT_TRUE(FinishIRSRecords(in.formLink, in.showMessage));
+        EXPECT_EQ(shown, c.finish);
+    }
+}
+
+} // namespace

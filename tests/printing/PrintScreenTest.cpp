@@ -4,6 +4,7 @@
 #include "PrintScreenFixture.h"
 #include "support/Screenshots.h"
 #include "data/Services.h"
+#include "printing/frmACAprintMsg.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -15,36 +16,40 @@ using taxprint::TemplateOptions;
 
 TEST_F(PrintScreen, EachOptionCombinationNamesItsTemplate)
 {
+    // The whole choice of both 1095 forms: paper, orientation and page by row, the three copies
+    // across; "" where no layout serves the options.
+    struct Row {
+        ListForm form;
+        bool preprinted, landscape, continuation;
+        const char* copy[3];   // A, B, C
+    } rows[] = {
+        {ListForm::F1095B, true, true, false, {"rpt95b_a_hor_p1_pre.rpt", "rpt95b_a_hor_p1_pre.rpt", "rpt95b_a_hor_p1_pre.rpt"}},
+        {ListForm::F1095B, true, true, true, {"rpt95b_a_hor_p3_pre.rpt", "rpt95b_a_hor_p3_pre.rpt", "rpt95b_a_hor_p3_pre.rpt"}},
+        {ListForm::F1095B, true, false, false, {"", "rpt95b_b_vert_p1_pre.rpt", "rpt95b_b_vert_p1_pre.rpt"}},
+        {ListForm::F1095B, true, false, true, {"", "rpt95b_b_vert_p2_pre.rpt", "rpt95b_b_vert_p2_pre.rpt"}},
+        {ListForm::F1095B, false, true, false, {"", "rpt95b_b_hor_p1_lazer.rpt", "rpt95b_c_hor_p1_lazer.rpt"}},
+        {ListForm::F1095B, false, true, true, {"", "rpt95b_a_hor_p3_lazer.rpt", "rpt95b_a_hor_p3_lazer.rpt"}},
+        {ListForm::F1095B, false, false, false, {"", "rpt95b_b_vert_p1_lazer.rpt", "rpt95b_b_vert_p1_lazer.rpt"}},
+        {ListForm::F1095B, false, false, true, {"", "rpt95b_b_vert_p2_lazer.rpt", "rpt95b_b_vert_p2_lazer.rpt"}},
+        {ListForm::F1095C, true, true, false, {"rpt95c_a_hor_p1_pre.rpt", "rpt95c_a_hor_p1_pre.rpt", "rpt95c_a_hor_p1_pre.rpt"}},
+        {ListForm::F1095C, true, true, true, {"rpt95c_a_hor_p3_pre.rpt", "rpt95c_a_hor_p3_pre.rpt", "rpt95c_a_hor_p3_pre.rpt"}},
+        {ListForm::F1095C, true, false, false, {"", "rpt95c_b_vert_p1_pre.rpt", "rpt95c_b_vert_p1_pre.rpt"}},
+        {ListForm::F1095C, true, false, true, {"", "rpt95c_b_vert_p2_pre.rpt", "rpt95c_b_vert_p2_pre.rpt"}},
+        {ListForm::F1095C, false, true, false, {"", "rpt95c_b_hor_p1_lazer.rpt", "rpt95c_c_hor_p1_lazer.rpt"}},
+        {ListForm::F1095C, false, true, true, {"", "rpt95c_a_hor_p3_lazer.rpt", "rpt95c_a_hor_p3_lazer.rpt"}},
+        {ListForm::F1095C, false, false, false, {"", "rpt95c_b_vert_p1_lazer.rpt", "rpt95c_b_vert_p1_lazer.rpt"}},
+        {ListForm::F1095C, false, false, true, {"", "rpt95c_b_vert_p2_lazer.rpt", "rpt95c_b_vert_p2_lazer.rpt"}},
+    };
     struct Case {
         ListForm form;
         bool preprinted, landscape, continuation;
         char copy;
         const char* expected;
-    } cases[] = {
-        {ListForm::F1095B, true, true, false, 'A', "rpt95b_a_hor_p1_pre.rpt"},
-        {ListForm::F1095B, true, true, false, 'C', "rpt95b_a_hor_p1_pre.rpt"},
-        {ListForm::F1095B, true, true, true, 'B', "rpt95b_a_hor_p3_pre.rpt"},
-        {ListForm::F1095B, true, false, false, 'A', ""},
-        {ListForm::F1095B, true, false, false, 'B', "rpt95b_b_vert_p1_pre.rpt"},
-        {ListForm::F1095B, true, false, true, 'C', "rpt95b_b_vert_p2_pre.rpt"},
-        {ListForm::F1095B, false, true, false, 'A', ""},
-        {ListForm::F1095B, false, true, false, 'B', "rpt95b_b_hor_p1_lazer.rpt"},
-        {ListForm::F1095B, false, true, false, 'C', "rpt95b_c_hor_p1_lazer.rpt"},
-        {ListForm::F1095B, false, true, true, 'C', "rpt95b_a_hor_p3_lazer.rpt"},
-        {ListForm::F1095B, false, false, false, 'B', "rpt95b_b_vert_p1_lazer.rpt"},
-        {ListForm::F1095B, false, false, true, 'C', "rpt95b_b_vert_p2_lazer.rpt"},
-        {ListForm::F1095C, true, true, false, 'B', "rpt95c_a_hor_p1_pre.rpt"},
-        {ListForm::F1095C, true, true, true, 'A', "rpt95c_a_hor_p3_pre.rpt"},
-        {ListForm::F1095C, true, false, false, 'C', "rpt95c_b_vert_p1_pre.rpt"},
-        {ListForm::F1095C, true, false, true, 'A', ""},
-        {ListForm::F1095C, true, false, true, 'B', "rpt95c_b_vert_p2_pre.rpt"},
-        {ListForm::F1095C, false, true, false, 'B', "rpt95c_b_hor_p1_lazer.rpt"},
-        {ListForm::F1095C, false, true, false, 'C', "rpt95c_c_hor_p1_lazer.rpt"},
-        {ListForm::F1095C, false, true, true, 'B', "rpt95c_a_hor_p3_lazer.rpt"},
-        {ListForm::F1095C, false, true, true, 'A', ""},
-        {ListForm::F1095C, false, false, false, 'C', "rpt95c_b_vert_p1_lazer.rpt"},
-        {ListForm::F1095C, false, false, true, 'B', "rpt95c_b_vert_p2_lazer.rpt"},
     };
+    std::vector<Case> cases;
+    for (const Row& r : rows)
+        for (int copy = 0; copy < 3; ++copy)
+            cases.push_back({r.form, r.preprinted, r.landscape, r.continuation, char('A' + copy), r.copy[copy]});
     for (const Case& c : cases) {
         TemplateOptions o;
         o.form = c.form;
@@ -82,6 +87,78 @@ TEST_F(PrintScreen, EachOptionCombinationNamesItsTemplate)
         t.page1094C = page;
         EXPECT_EQ(taxprint::TemplateFor(t), QStringLiteral("rpt94c_hor_p%1_pre.rpt").arg(page));
     }
+}
+
+// Every combination the screen offers, chosen through its controls and printed: the job names
+// the template of the table above and the form is marked printed.
+TEST_F(PrintScreen, PrintingThroughTheScreenSendsTheTemplateOfTheChosenOptions)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddFinished("1095B", 1, 5, "1");
+    AddFinished("1095C", 1, 5, "1");
+    Exec("UPDATE [1095B2] SET PART4_29A = 'Kid Lee'");
+    Exec("UPDATE [1095C2] SET PART3_23A = 'Kid Lee'");
+    frmTaxPrint* f = Open();
+    for (int i = 0; i < f->cboPayer->ListCount(); ++i)
+        if (f->cboPayer->List(i).startsWith("Acme"))
+            Pick(f->cboPayer, i);
+    for (const char* form : {"1095-B", "1095-C"}) {
+        Pick(f->cboTaxForm, form);
+        const bool formB = QLatin1String(form) == QLatin1String("1095-B");
+        for (bool preprinted : {true, false})
+            for (bool landscape : {true, false})
+                for (bool continuation : {false, true})
+                    for (char copy : {'A', 'B', 'C'}) {
+                        if (copy == 'A' && !(preprinted && landscape))
+                            continue;   // the screen keeps copy A on pre-printed paper in landscape
+                        TemplateOptions o;
+                        o.form = formB ? ListForm::F1095B : ListForm::F1095C;
+                        o.preprinted = preprinted;
+                        o.laser = !preprinted;
+                        o.landscape = landscape;
+                        o.portrait = !landscape;
+                        o.continuation = continuation;
+                        o.copyA = copy == 'A';
+                        o.copyB = copy == 'B';
+                        o.copyC = copy == 'C';
+                        const QString expected = taxprint::TemplateFor(o);
+                        SCOPED_TRACE(std::string(form) + (preprinted ? " pre-printed" : " blank")
+                                     + (landscape ? " landscape" : " portrait") + (continuation ? " page 2" : " page 1")
+                                     + " copy " + copy);
+                        ASSERT_FALSE(expected.isEmpty());
+                        // Paper (chosen afresh), page, copy, orientation: in the order the handlers expect.
+                        Click(preprinted ? f->optLaser : f->optPreprinted);
+                        Click(preprinted ? f->optPreprinted : f->optLaser);
+                        if (continuation)
+                            f->chkContinuation->SetValue(1);
+                        Click(copy == 'B' ? f->optC : f->optB);
+                        if (copy == 'A') {
+                            dialogs.ExpectMsgBox(Containing("This copy prints in landscape orientation."), ui::vbOK,
+                                                 "Printer Settings Reminder");
+                            Click(f->optA);
+                        } else {
+                            Click(copy == 'B' ? f->optB : f->optC);
+                            if (landscape)
+                                dialogs.ExpectMsgBox(Containing("You selected to print in landscape orientation."), ui::vbOK,
+                                                     "Printer Settings Reminder");
+                            Click(landscape ? f->optLandscape : f->optPortrait);
+                        }
+                        int entry = EntryOf(f->lstPayees, 5, "1");
+                        ui::ListBox* list = f->lstPayees;
+                        if (entry < 0) {
+                            list = f->lstPrinted;
+                            entry = EntryOf(list, 5, "1");
+                        }
+                        ASSERT_GE(entry, 0);
+                        Pick(list, entry);
+                        hooked.jobs.clear();
+                        Click(f->cmdPrint);
+                        EXPECT_EQ(hooked.jobs, QStringList{QStringLiteral("Office Laser:") + expected});
+                        EXPECT_EQ(Printed(formB ? "1095B" : "1095C", 5, "1"), -1);
+                        dialogs.VerifyAndClear();
+                    }
+    }
+    CloseACAprintMsg();
 }
 
 TEST(AlignmentTwips, TheTablesAcceptMoreThanTheListsOffer)
@@ -391,6 +468,68 @@ TEST_F(PrintScreen, CopyAWarnsOnceAnyChosenFormWasEfiled)
     // The e-filed form prints after the warning; the vanished one cannot, and the user is told.
     EXPECT_EQ(hooked.jobs.size(), 1);
     EXPECT_EQ(Printed("1095C", 5, "1"), -1);
+}
+
+// The e-file guard before a 1095 print: only copy A looks at the e-file mark; the offer shows
+// while its switch asks for it and no chosen form was e-filed; "Not Now" prints.
+TEST_F(PrintScreen, TheEfileGuardAsksOnlyAboutCopyA)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddFinished("1095C", 1, 5, "1");
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    const struct {
+        char copy;
+        const char* efile;
+        const char* efileMsg;
+        bool warned, offered;
+    } cases[] = {
+        {'A', "N", "-1", false, true},   // offered, answered "Not Now": prints
+        {'A', "N", "0", false, false},   // "Do not show this message again" was ticked
+        {'A', "Y", "-1", true, false},   // e-filed: the warning instead of the offer
+        {'B', "Y", "-1", false, false},  // the employee and employer copies are never looked up
+        {'C', "Y", "-1", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.copy) + " efile " + c.efile + " switch " + c.efileMsg);
+        Exec("UPDATE [1095C] SET EFILE = ?, PRINTED = 0, YEAR = ''", {QString::fromLatin1(c.efile)});
+        Exec("UPDATE LogFile SET EfileMsg = ?", {QString::fromLatin1(c.efileMsg)});
+        int offers = 0;
+        entryScreens().offerEfile = [&] {
+            ++offers;
+            return false;
+        };
+        // The paper chosen afresh clears the copy of the case before.
+        Click(c.copy == 'A' ? f->optLaser : f->optPreprinted);
+        if (c.copy == 'A') {
+            Click(f->optPreprinted);
+            dialogs.ExpectMsgBox(Containing("landscape"), ui::vbOK, "Printer Settings Reminder");
+            Click(f->optA);
+        } else {
+            Click(f->optLaser);
+            Click(c.copy == 'B' ? f->optC : f->optB);
+            Click(c.copy == 'B' ? f->optB : f->optC);
+            dialogs.ExpectMsgBox(Containing("landscape"), ui::vbOK, "Printer Settings Reminder");
+            Click(f->optLandscape);
+        }
+        f->RefreshPrintLists();
+        // An e-filed 1095-C is not in the top list: it is picked where it is listed.
+        ui::ListBox* list = EntryOf(f->lstPayees, 5, "1") >= 0 ? f->lstPayees : f->lstPrinted;
+        if (EntryOf(list, 5, "1") < 0) {
+            Exec("UPDATE [1095C] SET PRINTED = -1");
+            f->RefreshPrintLists();
+            list = f->lstPrinted;
+        }
+        ASSERT_GE(EntryOf(list, 5, "1"), 0);
+        Pick(list, EntryOf(list, 5, "1"));
+        if (c.warned)
+            dialogs.ExpectMsgBox(Containing("was previously selected for e-file."), ui::vbOK, "Print Tax Form");
+        hooked.jobs.clear();
+        Click(f->cmdPrint);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(offers, c.offered ? 1 : 0);
+        EXPECT_EQ(hooked.jobs.size(), 1);
+        EXPECT_EQ(Printed("1095C", 5, "1"), -1);
+    }
 }
 
 TEST_F(PrintScreen, ChoosingEfileInTheOfferPrintsNothingAndLeavesForTheEfileScreens)
