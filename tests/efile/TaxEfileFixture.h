@@ -9,6 +9,7 @@
 #include "efile/frmEfileNotice.h"
 #include "efile/frmEfiledList.h"
 #include "efile/frmTaxEfile.h"
+#include "efile/modWebService.h"
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
 #include "employees/modDataList.h"

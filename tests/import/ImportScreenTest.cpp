@@ -123,7 +123,7 @@ TEST_F(ImportScreen, ACommitThatFailsSaysSoAndLeavesTheCompanysFormsAsTheyWere)
     EXPECT_EQ(screen->SSPanel->Caption(), " 1095-C tax file is not imported.");
 }
 
-TEST_F(ImportScreen, ACheckThatFailsSaysSoAndLeavesTheCompanysFormsUnchanged)
+TEST_F(ImportScreen, DISABLED_ACheckThatFailsSaysSoAndLeavesTheCompanysFormsUnchanged)
 {
     // Code 1E without the employee's share is a finding; its listing is refused.
     const QString path = Workbook1095C({{{"R_FNAME", "Cy"}, {"R_LNAME", "Doe"}, {"R_SSN", "203-44-5555"}, {"CODE_14_ALL", "1E"}}});

@@ -75,6 +75,7 @@ TEST_F(HelpMenu, TheMenusMoveTheOpenTutorialToTheirStep)
 {
     frmMain* m = Start();
     Sql("INSERT INTO COMPANY (COMPANYID) VALUES (1)");
+    Sql("UPDATE LogFile SET Efile1094C = 0"); // the 1094-C e-file notice was switched off
     testing_support::ChooseMenu(m->mnuTutorial);
     ASSERT_NE(Tutorial(), nullptr);
     EXPECT_EQ(gTutorialClosed, 0);

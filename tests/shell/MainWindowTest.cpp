@@ -15,6 +15,7 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
 #include <QAction>
+#include <QMainWindow>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -380,6 +381,7 @@ TEST_F(MainWindow, TransmittalEntriesKeepTheChosenCompanyAndThePreviousFormCode)
 {
     frmMain* m = Start();
     Sql("INSERT INTO COMPANY (COMPANYID) VALUES (12)");
+    Sql("UPDATE LogFile SET Efile1094C = 0"); // the 1094-C e-file notice was switched off
     frmDataListForm()->lblForm->SetCaption("1095C");
     gSelectedCompany = "Acme Inc      000000012";
     testing_support::ChooseMenu(m->mnu1094C);

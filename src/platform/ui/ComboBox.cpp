@@ -1,6 +1,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Internal.h"
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QLineEdit>
 
 namespace ui {

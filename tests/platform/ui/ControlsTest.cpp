@@ -1,6 +1,8 @@
 // Lists, combos, check and option buttons, buttons, grids, tabs, timers and the rest.
 #include "platform/ui/Ui.h"
 #include "support/Drivers.h"
+#include <QLabel>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace testing_support;

@@ -4,6 +4,7 @@
 #include "support/ScriptedDialogs.h"
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
