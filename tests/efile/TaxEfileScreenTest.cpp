@@ -102,6 +102,10 @@ TEST_F(TaxEfileTest, DISABLED_ChoosingAFormWithoutAUserIdIsNotPossibleAnd1095BSh
     Click(f->optSingle);
     EXPECT_FALSE(f->cboTaxForms->Enabled());
     f->txtUserID->SetText(QStringLiteral("U-42"));
+    // A mode chosen again runs nothing: go through the other one, which shows its notice.
+    dialogs.ExpectMsgBox(Containing("You have selected the Multiple Companies option"), ui::vbOK,
+                         QStringLiteral("E-filing Multiple Companies Notice"));
+    Click(f->optMultiple);
     Click(f->optSingle);
     Pick(f->cboTaxForms, QStringLiteral("1095-B")); // no box expected
     EXPECT_EQ(gSelectedFormLink, QStringLiteral("1095B"));
