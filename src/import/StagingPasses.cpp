@@ -3,6 +3,8 @@
 #include "data/Services.h"
 #include "data/TextRoutines.h"
 #include "forms/1095c/Form1095CTables.h"
+#include "import/ErrorList.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Ui.h"
 
 namespace import_staging {
@@ -224,6 +226,38 @@ const QStringList& MonthNames()
         QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December"),
     };
     return names;
+}
+
+CleanUpResult RunCleanUpDriver(const QString& driver, const QString& formType, const QString& table,
+                               const QString& companyId, ui::Panel* panel,
+                               const std::function<ImportStepResult(ErrorList&, ImportStatus&, CleanUpResult&)>& passes)
+{
+    CleanUpResult out;
+    long long company = 0;
+    if (!CompanyFromText(companyId, company)) {
+        out.message = QStringLiteral("Please choose the company whose forms you import.");
+        return out;
+    }
+    db::Database* handle = gDatabase().GetDBHandle();
+    if (!handle) {
+        out.message = QStringLiteral("The database is not open.");
+        return out;
+    }
+    ImportStatus status(panel);
+    ErrorList list(company, formType, table);
+    db::Transaction work(handle);
+    ImportStepResult r = passes(list, status, out);
+    if (r.ok && !work.Commit())
+        r = ImportStepResult::Failed(QStringLiteral("The cleaned rows could not be kept: ") + work.Error());
+    if (!r.ok) {
+        work.Rollback();
+        out = CleanUpResult{};
+        out.message = QStringLiteral("The ") + formType + QStringLiteral(" data were not imported. ") + r.message;
+        WriteErrorLog(false, driver + QStringLiteral(": ") + out.message);
+        return out;
+    }
+    out.ok = true;
+    return out;
 }
 
 } // namespace import_staging

@@ -15,6 +15,8 @@ namespace ui {
 class Panel;
 }
 
+class ErrorList;
+
 namespace import_staging {
 
 // The status caption of a run. A step's caption is shown and painted at once; captions shown for
@@ -97,5 +99,13 @@ struct CleanUpResult {
     long long errors = 0;     // this run's rows of the import error list
     long long total = 0;      // staged rows left for the commit
 };
+
+// Runs the passes of a form's clean-up driver (named driver, for the error log) for the company
+// in companyId in one unit of work, with the run's error list of the form type over its staging
+// table. A missing company or database, a failing pass or a refused commit keeps nothing and
+// answers the message that names the form ("The 1095-C data were not imported. ...").
+CleanUpResult RunCleanUpDriver(const QString& driver, const QString& formType, const QString& table,
+                               const QString& companyId, ui::Panel* panel,
+                               const std::function<ImportStepResult(ErrorList&, ImportStatus&, CleanUpResult&)>& passes);
 
 } // namespace import_staging

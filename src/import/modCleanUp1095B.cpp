@@ -271,32 +271,7 @@ ImportStepResult FillIssuerFromCompany1095B(long long companyId)
 
 CleanUpResult CleanUpStaging1095B(const QString& companyId, ui::Panel* panel)
 {
-    CleanUpResult out;
-    long long company = 0;
-    if (!CompanyFromText(companyId, company)) {
-        out.message = QStringLiteral("Please choose the company whose forms you import.");
-        return out;
-    }
-    db::Database* handle = gDatabase().GetDBHandle();
-    if (!handle) {
-        out.message = QStringLiteral("The database is not open.");
-        return out;
-    }
-    ImportStatus status(panel);
-    ErrorList list(company, kFormType, kTable);
-    db::Transaction work(handle);
-    ImportStepResult r = Run(list, status, out);
-    if (r.ok && !work.Commit())
-        r = ImportStepResult::Failed(QStringLiteral("The cleaned rows could not be kept: ") + work.Error());
-    if (!r.ok) {
-        work.Rollback();
-        out = CleanUpResult{};
-        out.message = QStringLiteral("The 1095-B data were not imported. ") + r.message;
-        WriteErrorLog(false, QStringLiteral("CleanUpStaging1095B: ") + out.message);
-        return out;
-    }
-    out.ok = true;
-    return out;
+    return RunCleanUpDriver(QStringLiteral("CleanUpStaging1095B"), kFormType, kTable, companyId, panel, &Run);
 }
 
 CleanUpResult CleanUpStaging1095B(ImportHandOver& screen)

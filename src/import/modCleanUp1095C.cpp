@@ -167,32 +167,7 @@ ImportStepResult SetPart3Flags1095C()
 
 CleanUpResult CleanUpStaging1095C(const QString& companyId, ui::Panel* panel)
 {
-    CleanUpResult out;
-    long long company = 0;
-    if (!CompanyFromText(companyId, company)) {
-        out.message = QStringLiteral("Please choose the company whose forms you import.");
-        return out;
-    }
-    db::Database* handle = gDatabase().GetDBHandle();
-    if (!handle) {
-        out.message = QStringLiteral("The database is not open.");
-        return out;
-    }
-    ImportStatus status(panel);
-    ErrorList list(company, kFormType, kTable);
-    db::Transaction work(handle);
-    ImportStepResult r = Run(list, status, out);
-    if (r.ok && !work.Commit())
-        r = ImportStepResult::Failed(QStringLiteral("The cleaned rows could not be kept: ") + work.Error());
-    if (!r.ok) {
-        work.Rollback();
-        out = CleanUpResult{};
-        out.message = QStringLiteral("The 1095-C data were not imported. ") + r.message;
-        WriteErrorLog(false, QStringLiteral("CleanUpStaging1095C: ") + out.message);
-        return out;
-    }
-    out.ok = true;
-    return out;
+    return RunCleanUpDriver(QStringLiteral("CleanUpStaging1095C"), kFormType, kTable, companyId, panel, &Run);
 }
 
 CleanUpResult CleanUpStaging1095C(ImportHandOver& screen)
