@@ -179,4 +179,40 @@ bool SelectFormKeys(const QString& formTable, const QString& condition, const st
     return true;
 }
 
+void ShowProgress(const IRSRecordInput& in, const QString& text)
+{
+    if (in.showMessage)
+        in.showMessage(text);
+}
+
+bool CopyEligiblePageOnes(const IRSRecordInput& in, const QString& transferTable, const std::vector<CopyColumn>& columns,
+                          const QString& formTable, QString& error)
+{
+    for (const RecipientKey* one : CallKeys(in)) {
+        std::vector<db::Value> params;
+        const QString where = EligibleForms(QStringLiteral("a"), in, one, params);
+        if (!Step(InsertSelect(transferTable, columns, formTable, where), params,
+                  QStringLiteral("Create ") + transferTable + QStringLiteral(" Record"), error))
+            return false;
+    }
+    return true;
+}
+
+bool CopyEligibleContinuations(const IRSRecordInput& in, const QString& transferTable,
+                               const std::vector<CopyColumn>& columns, const QString& pageOneTable,
+                               const QString& continuationTable, QString& error)
+{
+    for (const RecipientKey* one : CallKeys(in)) {
+        std::vector<db::Value> params{db::Value(in.companyId)};
+        const QString where = QStringLiteral("a.COMPFEDID = ? AND EXISTS (SELECT 1 FROM [%1] AS p WHERE "
+                                             "p.COMPFEDID = a.COMPFEDID AND p.PERSID = a.PERSID AND "
+                                             "p.ID_CLIENT = a.ID_CLIENT AND %2)")
+                                  .arg(pageOneTable, EligibleForms(QStringLiteral("p"), in, one, params));
+        if (!Step(InsertSelect(transferTable, columns, continuationTable, where), params,
+                  QStringLiteral("Create ") + transferTable + QStringLiteral(" Record"), error))
+            return false;
+    }
+    return true;
+}
+
 } // namespace efile

@@ -74,4 +74,18 @@ std::vector<const RecipientKey*> CallKeys(const IRSRecordInput& in);
 bool SelectFormKeys(const QString& formTable, const QString& condition, const std::vector<db::Value>& params,
                     std::vector<FormKey>& keys, QString& error);
 
+// Shows a progress caption through the input's callback, when it has one.
+void ShowProgress(const IRSRecordInput& in, const QString& text);
+
+// Copies into the page-1 transfer table the eligible rows of formTable ("1095C", "1095B") for
+// the call's recipients, or for the whole company.
+bool CopyEligiblePageOnes(const IRSRecordInput& in, const QString& transferTable, const std::vector<CopyColumn>& columns,
+                          const QString& formTable, QString& error);
+
+// Copies into the continuation transfer table the rows of continuationTable whose page 1 in
+// pageOneTable is one the call copies (joined on all three keys), so no other form's page 2 goes.
+bool CopyEligibleContinuations(const IRSRecordInput& in, const QString& transferTable,
+                               const std::vector<CopyColumn>& columns, const QString& pageOneTable,
+                               const QString& continuationTable, QString& error);
+
 } // namespace efile

@@ -70,46 +70,25 @@ QString ContinuationSource(const QString& column)
     return covered.isNull() ? QStringLiteral("") : covered;
 }
 
-void Show(const IRSRecordInput& in, const QString& text)
-{
-    if (in.showMessage)
-        in.showMessage(text);
-}
-
 } // namespace
 
 bool CreateIRS1095CRecord(const IRSRecordInput& in, QString& error)
 {
-    Show(in, QStringLiteral("Collecting 1095-C data ..."));
+    ShowProgress(in, QStringLiteral("Collecting 1095-C data ..."));
     static const std::vector<CopyColumn> columns = MapColumns(data::IRS1095CLayout(), PageOneSource);
-    for (const RecipientKey* one : CallKeys(in)) {
-        std::vector<db::Value> params;
-        const QString where = EligibleForms(QStringLiteral("a"), in, one, params);
-        if (!Step(InsertSelect(QStringLiteral("IRS_1095C"), columns, QStringLiteral("1095C"), where), params,
-                  QStringLiteral("Create IRS_1095C Record"), error))
-            return false;
-    }
+    if (!CopyEligiblePageOnes(in, QStringLiteral("IRS_1095C"), columns, QStringLiteral("1095C"), error))
+        return false;
     // The company's telephone and the countries came with the copy.
-    Show(in, QStringLiteral("Updating company's info..."));
+    ShowProgress(in, QStringLiteral("Updating company's info..."));
     return true;
 }
 
 bool CreateIRS1095C2Record(const IRSRecordInput& in, QString& error)
 {
-    Show(in, QStringLiteral("Collecting Part III data ..."));
+    ShowProgress(in, QStringLiteral("Collecting Part III data ..."));
     static const std::vector<CopyColumn> columns = MapColumns(data::IRS1095C2Layout(), ContinuationSource);
-    for (const RecipientKey* one : CallKeys(in)) {
-        // Only the continuation pages of the forms whose page 1 this call copies.
-        std::vector<db::Value> params{db::Value(in.companyId)};
-        const QString where = QStringLiteral("a.COMPFEDID = ? AND EXISTS (SELECT 1 FROM [1095C] AS p WHERE "
-                                             "p.COMPFEDID = a.COMPFEDID AND p.PERSID = a.PERSID AND "
-                                             "p.ID_CLIENT = a.ID_CLIENT AND %1)")
-                                  .arg(EligibleForms(QStringLiteral("p"), in, one, params));
-        if (!Step(InsertSelect(QStringLiteral("IRS_1095C2"), columns, QStringLiteral("1095C2"), where), params,
-                  QStringLiteral("Create IRS_1095C2 Record"), error))
-            return false;
-    }
-    return true;
+    return CopyEligibleContinuations(in, QStringLiteral("IRS_1095C2"), columns, QStringLiteral("1095C"),
+                                     QStringLiteral("1095C2"), error);
 }
 
 bool ConvertIRS1095CChecks(QString& error)
