@@ -3,6 +3,7 @@
 // counted, as a user waits for it. Beside it, the floor: the list's own query read straight
 // through SQLCipher's C API on the same file, and the goal.
 #include "../common/BigCompany.h"
+#include "../common/TimesCollector.h"
 #include "employees/frmDataList.h"
 #include "employees/modDataList.h"
 #include "platform/ui/Ui.h"
@@ -89,19 +90,6 @@ void BM_Sqlcipher_FinishedListQuery(benchmark::State& state)
     state.counters["finished"] = static_cast<double>(rows);
 }
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms, cpuMs;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration) {
-                ms[r.run_name.function_name] = r.GetAdjustedRealTime();   // in the unit set below: ms
-                cpuMs[r.run_name.function_name] = r.GetAdjustedCPUTime();
-            }
-    }
-};
 
 } // namespace
 
@@ -134,7 +122,7 @@ int main(int argc, char** argv)
     ShowDataList();
     settle();
 
-    Collector collector;
+    bench::TimesCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
 
@@ -147,7 +135,7 @@ int main(int argc, char** argv)
         std::printf("%-58s %10.1fms %12.1fms %7.2fx %8.0fms %10.1fms  (%s)\n",
                     qPrintable(QStringLiteral("data list of a company: %1 employees, finished 1095-C").arg(employeesToUse())),
                     ours->second, floor->second, ours->second / floor->second, kGoalMs,
-                    collector.cpuMs["BM_DataList_ChooseCompany"], ours->second <= kGoalMs ? "met" : "not met");
+                    collector.cpu["BM_DataList_ChooseCompany"], ours->second <= kGoalMs ? "met" : "not met");
     }
     gDatabase().CloseDB();
     std::fflush(nullptr);

@@ -4,6 +4,7 @@
 // Beside it, SQLite's own rate for the same rows: the two transfer tables filled by one prepared
 // INSERT per row in one transaction, straight through the C API.
 #include "../common/BigCompany.h"
+#include "../common/TimesCollector.h"
 #include "efile/modCreateEfileIRS.h"
 #include "efile/modEfileExport.h"
 #include <QApplication>
@@ -193,24 +194,6 @@ void BM_Sqlcipher_InsertSameRows(benchmark::State& state)
     state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(inserted), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    std::map<std::string, double> cpu;
-    std::map<std::string, double> rate;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration) {
-                ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-                cpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
-                const auto c = r.counters.find("rows");
-                if (c != r.counters.end())
-                    rate[r.run_name.function_name] = c->second;
-            }
-    }
-};
 
 } // namespace
 
@@ -238,7 +221,7 @@ int main(int argc, char** argv)
         return 1;
     }
     FillForms();
-    Collector collector;
+    bench::TimesCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
     const auto whole = collector.ms.find("BM_Efile_WholeRun");

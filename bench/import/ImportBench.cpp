@@ -4,6 +4,7 @@
 // printed beside the figure). Beside it, SQLite's own rate for the same 10,000 staging rows: one
 // prepared INSERT per row in one transaction, straight through the C API.
 #include "../common/BigCompany.h"
+#include "../common/TimesCollector.h"
 #include "import/StagingCopy.h"
 #include "import/frmDataImportPrep.h"
 #include "import/modAppend1095C.h"
@@ -171,20 +172,6 @@ void BM_Sqlcipher_InsertStagingRows(benchmark::State& state)
     state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(inserted), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    std::map<std::string, double> cpu;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration) {
-                ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-                cpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
-            }
-    }
-};
 
 // The import's fixed pauses: a ten-row import with pauses at full length less the same import
 // with none.
@@ -230,7 +217,7 @@ int main(int argc, char** argv)
     WriteWorkbook(gWorkbook, rowsToUse());
     const double pauses = FixedPausesMs();
     ui::SetPauseScale(0);
-    Collector collector;
+    bench::TimesCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
     const auto whole = collector.ms.find("BM_Import_Workbook1095C");
