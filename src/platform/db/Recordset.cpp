@@ -3,6 +3,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <new>
+#include <sys/mman.h>
 
 namespace db {
 
@@ -101,7 +104,12 @@ struct RecordShape {
             const int c = slots[i];
             if (c < 0)
                 return -1;
-            if (hashes[static_cast<size_t>(c)] == h && QStringView(cols[static_cast<size_t>(c)].name).compare(name, Qt::CaseInsensitive) == 0)
+            if (hashes[static_cast<size_t>(c)] != h)
+                continue;
+            // The program names its fields as the tables spell them: the exact comparison
+            // settles nearly every look-up, the one ignoring case the rest.
+            const QStringView known(cols[static_cast<size_t>(c)].name);
+            if (known == name || known.compare(name, Qt::CaseInsensitive) == 0)
                 return c;
         }
     }
@@ -183,6 +191,130 @@ int schemaVersion(Connection& c)
     return version;
 }
 
+// Memory of the row stores. A store of megabytes is mapped on its own and asked for in huge
+// pages: filling a company's rows into fresh memory otherwise takes a page fault every 4 kB, and
+// on a virtual machine those cost more than reading the rows from the file.
+constexpr size_t kHugePage = size_t(2) << 20;
+
+void* storeAllocate(size_t bytes)
+{
+    if (bytes < kHugePage)
+        return ::operator new(bytes);
+    const size_t size = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    void* raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        throw std::bad_alloc();
+    // Keep the huge-page aligned part only.
+    char* const base = static_cast<char*>(raw);
+    char* const aligned = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(base) + kHugePage - 1) & ~(uintptr_t(kHugePage) - 1));
+    if (aligned > base)
+        munmap(base, static_cast<size_t>(aligned - base));
+    const size_t tail = static_cast<size_t>(base + size + kHugePage - (aligned + size));
+    if (tail > 0)
+        munmap(aligned + size, tail);
+    madvise(aligned, size, MADV_HUGEPAGE);   // a hint: without huge pages it works as before
+    return aligned;
+}
+
+void storeFree(void* p, size_t bytes) noexcept
+{
+    if (bytes < kHugePage)
+        ::operator delete(p);
+    else
+        munmap(p, (bytes + kHugePage - 1) & ~(kHugePage - 1));
+}
+
+template <class T>
+struct StoreAllocator {
+    using value_type = T;
+    StoreAllocator() noexcept = default;
+    template <class U>
+    StoreAllocator(const StoreAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(storeAllocate(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { storeFree(p, n * sizeof(T)); }
+    friend bool operator==(const StoreAllocator&, const StoreAllocator&) { return true; }
+    friend bool operator!=(const StoreAllocator&, const StoreAllocator&) { return false; }
+};
+
+template <class T>
+using Store = std::vector<T, StoreAllocator<T>>;
+using CellStore = Store<Cell>;
+
+// Makes room for `more` elements. A store that outgrows its first megabyte gets room for
+// `bigRoom` at once: the room is address space only until rows are written into it, so a company's
+// thousands of rows are never copied to a larger store again and again as they arrive.
+template <class T>
+void makeRoom(Store<T>& v, size_t more, size_t bigRoom)
+{
+    if (v.capacity() - v.size() >= more)
+        return;
+    const size_t need = v.size() + more;
+    if (need * sizeof(T) < (size_t(1) << 20))
+        v.reserve(std::max(need, v.capacity() * 2));
+    else
+        v.reserve(std::max(need * 2, bigRoom));
+}
+
+// The stores of rows that closed sets leave behind, kept for the next set on this thread to fill
+// again. A company's list fills megabytes; memory freed that large goes back to the system, and
+// mapping it in again page by page cost more than reading the rows.
+constexpr size_t kBigCellRoom = size_t(1) << 22;   // 64 MB of cells
+constexpr size_t kBigTextRoom = size_t(1) << 27;   // 128 MB of texts
+
+struct RowStore {
+    Store<long long> rowids;
+    CellStore cells;
+    Store<char> text;
+    size_t bytes() const { return rowids.capacity() * sizeof(long long) + cells.capacity() * sizeof(Cell) + text.capacity(); }
+};
+
+class StorePool {
+public:
+    // The largest store kept, emptied; an empty one when none is.
+    RowStore take()
+    {
+        RowStore out;
+        if (!kept_.empty()) {
+            auto biggest = std::max_element(kept_.begin(), kept_.end(),
+                                            [](const RowStore& a, const RowStore& b) { return a.bytes() < b.bytes(); });
+            out = std::move(*biggest);
+            kept_.erase(biggest);
+            out.rowids.clear();
+            out.cells.clear();
+            out.text.clear();
+        }
+        return out;
+    }
+    void give(RowStore&& store)
+    {
+        const size_t size = store.bytes();
+        if (size < kWorthKeeping || size > kMostKept)
+            return;
+        kept_.push_back(std::move(store));
+        // Two stores serve a set read inside another one's loop; the smallest goes first.
+        while (kept_.size() > 2 || total() > kMostKept) {
+            auto smallest = std::min_element(kept_.begin(), kept_.end(),
+                                             [](const RowStore& a, const RowStore& b) { return a.bytes() < b.bytes(); });
+            kept_.erase(smallest);
+        }
+    }
+
+private:
+    static constexpr size_t kWorthKeeping = size_t(256) << 10;   // smaller ones come from the heap's own free lists
+    // Mostly address space: only the part a set wrote into is in memory.
+    static constexpr size_t kMostKept = size_t(1) << 30;
+    size_t total() const
+    {
+        size_t t = 0;
+        for (const RowStore& r : kept_)
+            t += r.bytes();
+        return t;
+    }
+    std::vector<RowStore> kept_;
+};
+
+thread_local StorePool tStorePool;
+
 } // namespace
 
 struct Recordset::Impl {
@@ -192,9 +324,9 @@ struct Recordset::Impl {
     std::vector<Value> params;
     std::shared_ptr<const RecordShape> shape;
     // The rows, read when the set opens: one flat run of cells, row after row, and their texts.
-    std::vector<long long> rowids;
-    std::vector<Cell> cells;
-    std::vector<char> text;
+    Store<long long> rowids;
+    CellStore cells;
+    Store<char> text;
     long cur = -1;
     bool bof = true, eof = true, curDeleted = false;
     long seenHigh = -1;
@@ -203,6 +335,27 @@ struct Recordset::Impl {
     std::vector<Value> buf;
     std::vector<bool> dirty;
 
+    ~Impl() { giveBackStore(); }
+    void takeStore()
+    {
+        if (cells.capacity() > 0)
+            return;   // a set read again keeps its own
+        RowStore r = tStorePool.take();
+        rowids = std::move(r.rowids);
+        cells = std::move(r.cells);
+        text = std::move(r.text);
+    }
+    void giveBackStore()
+    {
+        RowStore r;
+        r.rowids = std::move(rowids);
+        r.cells = std::move(cells);
+        r.text = std::move(text);
+        rowids.clear();
+        cells.clear();
+        text.clear();
+        tStorePool.give(std::move(r));
+    }
     const std::vector<Col>& cols() const { return shape->cols; }
     long n() const { return static_cast<long>(rowids.size()); }
     size_t nc() const { return shape->cols.size(); }
@@ -227,15 +380,19 @@ struct Recordset::Impl {
         return v;
     }
     // Appends the statement's current row (its columns from `first` on) to `into`.
-    void readRow(sqlite3_stmt* s, int first, std::vector<Cell>& into)
+    void readRow(sqlite3_stmt* s, int first, CellStore& into)
     {
         // Each column is taken once as the engine's value and read through it: the column_*
         // calls would look the column up again for its type, its text and its length. The
         // connection is used by one thread only, which is what reading such a value asks.
-        const int count = first + static_cast<int>(nc());
-        for (int i = first; i < count; ++i) {
-            Cell c;
-            sqlite3_value* v = sqlite3_column_value(s, i);
+        const size_t count = nc();
+        const size_t base = into.size();
+        makeRoom(into, count, kBigCellRoom);
+        into.resize(base + count);
+        Cell* out = into.data() + base;
+        for (size_t k = 0; k < count; ++k) {
+            Cell& c = out[k];
+            sqlite3_value* v = sqlite3_column_value(s, first + static_cast<int>(k));
             c.kind = sqlite3_value_type(v);
             switch (c.kind) {
             case SQLITE_NULL: break;
@@ -246,12 +403,13 @@ struct Recordset::Impl {
                 const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
                 c.len = sqlite3_value_bytes(v);
                 c.off = text.size();
-                if (c.len > 0)
+                if (c.len > 0) {
+                    makeRoom(text, static_cast<size_t>(c.len), kBigTextRoom);
                     text.insert(text.end(), p, p + c.len);
+                }
                 break;
             }
             }
-            into.push_back(c);
         }
     }
     void eraseRow(long r)
@@ -271,7 +429,7 @@ struct Recordset::Impl {
     }
     void load(int type);
     std::shared_ptr<RecordShape> describe(sqlite3* h, int type, sqlite3_stmt*& st);
-    std::vector<Cell> fetchRow(sqlite3* h, long long rowid);
+    CellStore fetchRow(sqlite3* h, long long rowid);
     void find(const QString& criteria, long from, int step, bool& noMatch);
 };
 
@@ -364,6 +522,7 @@ std::shared_ptr<RecordShape> Recordset::Impl::describe(sqlite3* h, int type, sql
 void Recordset::Impl::load(int type)
 {
     sqlite3* h = require(conn);
+    takeStore();
     rowids.clear();
     cells.clear();
     text.clear();
@@ -402,6 +561,7 @@ void Recordset::Impl::load(int type)
         rowids.reserve(cells.capacity() / nc());
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        makeRoom(rowids, 1, kBigCellRoom / 8);
         rowids.push_back(first ? sqlite3_column_int64(s, 0) : 0);
         readRow(s, first, cells);
     }
@@ -425,7 +585,7 @@ void Recordset::Impl::load(int type)
     }
 }
 
-std::vector<Cell> Recordset::Impl::fetchRow(sqlite3* h, long long rowid)
+CellStore Recordset::Impl::fetchRow(sqlite3* h, long long rowid)
 {
     QStringList sel;
     for (const Col& c : cols())
@@ -433,7 +593,7 @@ std::vector<Cell> Recordset::Impl::fetchRow(sqlite3* h, long long rowid)
     Q_UNUSED(h);
     Statement st(*conn, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(sel.join(QStringLiteral(", ")), qualifiedTable(shape->schema, shape->table)));
     st.bind({Value(rowid)});
-    std::vector<Cell> r;
+    CellStore r;
     if (st.step())
         readRow(st.get(), 0, r);
     else
@@ -879,7 +1039,7 @@ void Recordset::Update()
         st.step();   // a refusal leaves the new row in its buffer, as it was
         d->conn->changes = sqlite3_changes(h);
         const long long rowid = sqlite3_last_insert_rowid(h);
-        const std::vector<Cell> row = d->fetchRow(h, rowid);
+        const CellStore row = d->fetchRow(h, rowid);
         d->rowids.push_back(rowid);
         d->cells.insert(d->cells.end(), row.begin(), row.end());
         ++d->added;
@@ -895,7 +1055,7 @@ void Recordset::Update()
             st.bind(values);
             st.step();
             d->conn->changes = sqlite3_changes(h);
-            const std::vector<Cell> row = d->fetchRow(h, d->rowids[static_cast<size_t>(d->cur)]);
+            const CellStore row = d->fetchRow(h, d->rowids[static_cast<size_t>(d->cur)]);
             std::copy(row.begin(), row.end(), d->cells.begin() + static_cast<qsizetype>(d->cur * static_cast<long>(d->nc())));
         }
     }
@@ -943,9 +1103,7 @@ void Recordset::Close()
     if (!open_)
         return;
     open_ = false;
-    d->rowids.clear();
-    d->cells.clear();
-    d->text.clear();
+    d->giveBackStore();
     d->shape.reset();
     d->conn.reset();
 }

@@ -228,3 +228,48 @@ TEST_F(StatementReuseTest, ARefusedKeptStatementKeepsItsErrorNumbers)
     }
     EXPECT_EQ(db->Scalar("SELECT count(*) FROM Codes").toInt(), 1);
 }
+
+// A company's list fills a store of megabytes, which the next set fills again: what a set shows
+// must be its own rows only, whichever store it was given, and changes to a large dynaset must
+// land on the rows they name.
+TEST_F(StatementReuseTest, LargeSetsFillStoresLeftByEarlierSetsWithTheirOwnRowsOnly)
+{
+    const int kRows = 30000;   // more cells and texts than a small store holds
+    db->Execute("WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < " + QString::number(kRows + 2)
+                + ") INSERT INTO People (ID, Name, State, Rate) SELECT i, 'Name ' || i, 'S' || (i % 10), i * 0.5 FROM n");
+    {
+        auto wide = db->OpenRecordset("SELECT * FROM People ORDER BY ID", dbOpenSnapshot);
+        wide->MoveLast();
+        ASSERT_EQ(wide->RecordCount(), kRows + 2);
+        EXPECT_EQ(wide->Fields("Name").toString(), QString("Name %1").arg(kRows + 2));
+    }
+    // A narrower set over fewer rows, in the store the wide one left.
+    auto narrow = db->OpenRecordset("SELECT ID, State FROM People WHERE ID > 10 ORDER BY ID DESC", dbOpenSnapshot);
+    narrow->MoveLast();
+    EXPECT_EQ(narrow->RecordCount(), kRows - 8);
+    EXPECT_EQ(narrow->Fields("ID").toLongLong(), 11);
+    EXPECT_EQ(narrow->Fields("State").toString(), "S1");
+    narrow->MoveFirst();
+    EXPECT_EQ(narrow->Fields("ID").toLongLong(), kRows + 2);
+
+    // Two large sets open at once keep apart, and a delete and an edit inside one of them move
+    // the rows after it and change only the row named.
+    auto dyn = db->OpenRecordset("SELECT ID, Name FROM People ORDER BY ID", dbOpenDynaset);
+    auto other = db->OpenRecordset("SELECT Name FROM People ORDER BY ID DESC", dbOpenSnapshot);
+    dyn->SetAbsolutePosition(100);
+    EXPECT_EQ(dyn->Fields("ID").toLongLong(), 101);
+    dyn->Delete();
+    dyn->MoveNext();
+    EXPECT_EQ(dyn->Fields("ID").toLongLong(), 102);
+    dyn->Edit();
+    dyn->Fields("Name").setValue(Value(QString("Changed")));
+    dyn->Update();
+    dyn->MoveLast();
+    EXPECT_EQ(dyn->RecordCount(), kRows + 1);
+    EXPECT_EQ(dyn->Fields("Name").toString(), QString("Name %1").arg(kRows + 2));
+    EXPECT_EQ(other->Fields("Name").toString(), QString("Name %1").arg(kRows + 2));
+    auto check = db->OpenRecordset("SELECT COUNT(*) AS N, SUM(Name = 'Changed') AS C, SUM(ID = 101) AS D FROM People", dbOpenSnapshot);
+    EXPECT_EQ(check->Fields("N").toLongLong(), kRows + 1);
+    EXPECT_EQ(check->Fields("C").toLongLong(), 1);
+    EXPECT_EQ(check->Fields("D").toLongLong(), 0);
+}
