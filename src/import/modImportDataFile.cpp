@@ -12,6 +12,9 @@
 #include "import/modAppend1095C.h"
 #include "import/modCleanUp1095B.h"
 #include "import/modCleanUp1095C.h"
+#include "import/StagingCopy.h"
+#include "import/StagingPasses.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Ui.h"
 
 QString gImportTableName;
@@ -39,6 +42,28 @@ private:
     bool ok_ = true;
     QString error_;
 };
+
+// The load stores each value as its field takes it. The workbook route makes every staged value by
+// its column's rule (blanks off, a name's apostrophes kept as double quotes, a middle initial in
+// upper case, no value left missing); the loaded rows get the same rules, so that the clean-up,
+// the checks and the commit meet the same rows on both routes.
+ImportStepResult ApplyStagingRules(const QString& code)
+{
+    const QString table = StagingTableOf(code);
+    const auto& columns = code == QLatin1String("1095B") ? import_staging::Columns1095B() : import_staging::Columns1095C();
+    db::Transaction work(gDatabase().GetDBHandle());
+    import_staging::ImportStatus status;
+    for (const import_staging::StagingColumn& column : columns) {
+        const ImportStepResult r = import_staging::RewriteColumn(
+            status, table, column.name, QString(), QString(),
+            [&column](const QString& value) { return import_staging::StagedValue(column, value); }, QStringLiteral("Copy to ") + table);
+        if (!r.ok)
+            return r;
+    }
+    if (!work.Commit())
+        return ImportStepResult::Failed(QStringLiteral("The loaded rows could not be prepared: ") + work.Error());
+    return ImportStepResult::Done();
+}
 
 } // namespace
 
@@ -103,7 +128,12 @@ RouteResult OpenTextDataFile(frmDataImportPrep& screen)
     // text import starts a fresh one.
     if (FrmImportTextFile* old = ui::Forms::Find<FrmImportTextFile>())
         old->Unload();
+    // Coming back from its own wizard is no new visit of the screen: its activation would choose
+    // the company again, which resets the template and empties the status panel, and the text
+    // import's closing status would never be seen.
+    std::function<void()> activate = std::exchange(screen.OnActivate, nullptr);
     ui::dialogs().ShowModal(*FrmImportTextFileForm());
+    screen.OnActivate = std::move(activate);
     return {RouteEnd::Done, {}};
 }
 
@@ -118,6 +148,8 @@ ImportStepResult FinishTextImport(frmDataImportPrep& screen)
     else if (!gDatabase().Run(QStringLiteral("UPDATE ") + staging + QStringLiteral(" SET COMPFEDID = ?"), {static_cast<long long>(id)},
                               QStringLiteral("Update CompFedID"), &result.message))
         result.ok = false;
+    if (result.ok)
+        result = ApplyStagingRules(code);
     if (result.ok)
         result = CleanUpStagedTaxRows(screen);
     if (result.ok && Val(screen.txtErrors->Text()) > 0)

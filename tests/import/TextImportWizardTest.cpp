@@ -219,13 +219,13 @@ QByteArray Line1095C(const std::map<QString, QString>& values)
     return out.join(',').toLatin1() + "\r\n";
 }
 
-TEST_F(TextWizard, DISABLED_A1095CTextFileEndsWithTheSameStoredFormsAsItsWorkbook)
+TEST_F(TextWizard, A1095CTextFileEndsWithTheSameStoredFormsAsItsWorkbook)
 {
     const std::vector<std::map<QString, QString>> rows = {
         {{"R_FNAME", "Ann"}, {"R_LNAME", "O'Neil"}, {"R_SSN", "301-22-3333"}, {"R_ADDR", "12 Oak Rd, Unit 4"}, {"R_CITY", "Springfield"},
          {"R_STATE", "IL"}, {"R_POSTALCODE", "2134"}, {"CODE_14_ALL", "1E"}, {"AMT_15_ALL", "95.5"}},
-        {{"R_FNAME", "Bob"}, {"R_MNAME", "Q"}, {"R_LNAME", "Ray"}, {"R_SSN", "102-33-4444"}, {"R_ADDR", "9 Elm St"}, {"CODE_14_ALL", "1A"},
-         {"PART3_COVERAGE", "X"}, {"PART3_17A", "Kid Ray"}, {"PART3_17B", "102-33-5555"}, {"PART3_17D", "X"}},
+        {{"R_FNAME", "Bob"}, {"R_MNAME", "q"}, {"R_LNAME", "Ray"}, {"R_SSN", "102-33-4444"}, {"R_ADDR", "9 Elm St"}, {"CODE_14_ALL", "1A"},
+         {"PART3_COVERAGE", "T"}, {"PART3_17A", "Kid O'Ray"}, {"PART3_17B", "102-33-5555"}, {"PART3_17D", "T"}},
         // Code 1E needs the employee's share: listed and left out on both roads.
         {{"R_FNAME", "Cy"}, {"R_LNAME", "Doe"}, {"R_SSN", "203-44-5555"}, {"CODE_14_ALL", "1E"}},
     };
@@ -235,7 +235,7 @@ TEST_F(TextWizard, DISABLED_A1095CTextFileEndsWithTheSameStoredFormsAsItsWorkboo
     const QString textPath = WriteText(*folder, "forms.txt", text);
     const QString stored = QStringLiteral(
         "SELECT PERSID, ID_CLIENT, R_FNAME, R_MNAME, R_LNAME, R_SSN, R_ADDR, R_CITY, R_STATE, R_POSTALCODE, CODE_14_ALL, AMT_15_ALL, "
-        "PART3_COVERAGE, PART3_17A, PART3_17B, PART3_17D, P_NAME, FEDERALID FROM [1095C] WHERE COMPFEDID = 7 ORDER BY PERSID");
+        "PART3_COVERAGE, PART3_17A, PART3_17B, PART3_17D, quote(R_SUFFIX), quote(CODE_16_ALL), P_NAME, FEDERALID FROM [1095C] WHERE COMPFEDID = 7 ORDER BY PERSID");
 
     Choose(CompanyEntry(0), "1095-C", "3");
     Click(screen->optASCII);
@@ -279,7 +279,7 @@ TEST_F(TextWizard, DISABLED_A1095CTextFileEndsWithTheSameStoredFormsAsItsWorkboo
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 7"), 3);
 }
 
-TEST_F(TextWizard, DISABLED_ACheckThatFailsAfterTheLoadStoresNothingAndEmptiesTheStaging)
+TEST_F(TextWizard, ACheckThatFailsAfterTheLoadStoresNothingAndEmptiesTheStaging)
 {
     const QString textPath = WriteText(*folder, "f.txt", Line1095C({{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}}));
     Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON [1095C2] BEGIN SELECT RAISE(ABORT, 'disk full'); END");
