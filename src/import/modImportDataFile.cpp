@@ -153,10 +153,7 @@ ImportStepResult FinishTextImport(frmDataImportPrep& screen)
     if (result.ok)
         result = CleanUpStagedTaxRows(screen);
     if (result.ok && Val(screen.txtErrors->Text()) > 0)
-        ui::MsgBox(QStringLiteral("There were errors found during the import process.  ") +
-                       QStringLiteral("To view the specific errors, go to Companies & Employees in the navigation bar, ") +
-                       QStringLiteral("select View Import Error List then select the Error List from the drop down menu."),
-                   ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Errors Found"));
+        ShowErrorsFoundWarning();
     if (result.ok)
         result = SaveImportedTaxData(screen);
     if (!result.ok) {
@@ -167,6 +164,14 @@ ImportStepResult FinishTextImport(frmDataImportPrep& screen)
         ui::MsgBox(result.message, ui::vbOKOnly + ui::vbCritical, QStringLiteral("Import Data"));
     }
     return result;
+}
+
+void ShowErrorsFoundWarning()
+{
+    ui::MsgBox(QStringLiteral("There were errors found during the import process.  ") +
+               QStringLiteral("To view the specific errors, go to Companies & Employees in the navigation bar, ") +
+               QStringLiteral("select View Import Error List then select the Error List from the drop down menu."),
+               ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Errors Found"));
 }
 
 ImportStepResult CleanUpStagedTaxRows(frmDataImportPrep& screen)

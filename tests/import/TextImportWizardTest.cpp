@@ -58,6 +58,26 @@ protected:
         ASSERT_EQ(w->CurrentPage(), 2);
     }
 
+    // The text route from the import screen over the first company's 1095-C forms: Overwrite, the
+    // file, the wizard split by commas with the double-quote qualifier, Process.
+    void ImportText(const QString& path, const std::function<void()>& beforeProcess = {})
+    {
+        Choose(CompanyEntry(0), "1095-C", "1");
+        Click(screen->optASCII);
+        dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1);
+        dialogs.ExpectOpenFile(path);
+        dialogs.ExpectModal("FrmImportTextFile", [this, beforeProcess](ui::Form& form) {
+            auto* w = static_cast<FrmImportTextFile*>(&form);
+            ToFieldPage(w);
+            Click(w->optDelimiter[2]);
+            testing_support::Pick(w->cboQualifier, "\"");
+            if (beforeProcess)
+                beforeProcess();
+            Click(w->cmdFinish);
+        });
+        Click(screen->cmdImport);
+    }
+
     void Scratch()
     {
         db::TableLayout t;
@@ -284,22 +304,27 @@ TEST_F(TextWizard, ACheckThatFailsAfterTheLoadStoresNothingAndEmptiesTheStaging)
     const QString textPath = WriteText(*folder, "f.txt", Line1095C({{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}}));
     Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON [1095C2] BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     const QString before = Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid");
-    Choose(CompanyEntry(0), "1095-C", "1");
-    Click(screen->optASCII);
-    dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1);
-    dialogs.ExpectOpenFile(textPath);
-    dialogs.ExpectModal("FrmImportTextFile", [this](ui::Form& form) {
-        auto* w = static_cast<FrmImportTextFile*>(&form);
-        ToFieldPage(w);
-        Click(w->optDelimiter[2]);
-        testing_support::Pick(w->cboQualifier, "\"");
+    ImportText(textPath, [this] {
         dialogs.ExpectMsgBox(testing_support::Containing("Nothing of this import was stored"), ui::vbOK, "Import Data");
-        Click(w->cmdFinish);
     });
-    Click(screen->cmdImport);
     EXPECT_EQ(Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid"), before);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C"), 0);
     EXPECT_EQ(screen->SSPanel->Caption(), "1095C tax file is not imported.");
+}
+
+TEST_F(TextWizard, TheClosingStatusSaysWhatTheLoadCouldNotStore)
+{
+    // A suffix longer than its field, a value past the table's last field (after COMPFEDID), and a
+    // line whose row the table refuses.
+    QByteArray text = Line1095C({{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SUFFIX", "Jr.II"}, {"R_SSN", "301-22-3333"}});
+    text.insert(text.size() - 2, ",7,\"extra\"");
+    text += Line1095C({{"R_FNAME", "bad"}, {"R_LNAME", "Row"}, {"R_SSN", "302-22-3333"}});
+    Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON y151095C WHEN NEW.R_FNAME = 'bad' BEGIN SELECT RAISE(ABORT, 'no'); END");
+    ImportText(WriteText(*folder, "lost.txt", text));
+    EXPECT_EQ(screen->SSPanel->Caption(), "1095C tax file is imported. Values not stored: 2. Rows dropped: 1.");
+    EXPECT_EQ(Rows("SELECT R_FNAME, R_LNAME, R_SUFFIX FROM [1095C] WHERE COMPFEDID = 7"), "Ann|Lee|");
+    // The template stays chosen: the next import goes on with it.
+    EXPECT_EQ(screen->cboTaxForm->Text(), "1095-C");
 }
 
 // Damaged files of every kind, seeded and bounded: each ends with a message or a load, and the
