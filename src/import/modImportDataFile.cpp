@@ -16,6 +16,8 @@
 #include "import/StagingPasses.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Ui.h"
+#include <functional>
+#include <utility>
 
 QString gImportTableName;
 QString gImportFilePath;

@@ -58,13 +58,13 @@ protected:
         ASSERT_EQ(w->CurrentPage(), 2);
     }
 
-    // The text route from the import screen over the first company's 1095-C forms: Overwrite, the
+    // The text route from the import screen over the first company's forms: Overwrite, the
     // file, the wizard split by commas with the double-quote qualifier, Process.
-    void ImportText(const QString& path, const std::function<void()>& beforeProcess = {})
+    void ImportText(const QString& path, const std::function<void()>& beforeProcess = {}, const QString& form = QStringLiteral("1095-C"))
     {
-        Choose(CompanyEntry(0), "1095-C", "1");
+        Choose(CompanyEntry(0), form, "1");
         Click(screen->optASCII);
-        dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1);
+        dialogs.ExpectMessageBoxEx(testing_support::Containing(QStringLiteral("You are about to import a list of tax data of ") + form), 1);
         dialogs.ExpectOpenFile(path);
         dialogs.ExpectModal("FrmImportTextFile", [this, beforeProcess](ui::Form& form) {
             auto* w = static_cast<FrmImportTextFile*>(&form);
@@ -227,17 +227,19 @@ TEST_F(TextWizard, PagesButtonsCancelAndAMissingFile)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C"), 0);
 }
 
-// The values of one 1095-C row in the staging table's order, each in double quotes.
-QByteArray Line1095C(const std::map<QString, QString>& values)
+// The values of one form row in the staging table's order, each in double quotes.
+QByteArray Line(const std::vector<import_staging::StagingColumn>& columns, const std::map<QString, QString>& values)
 {
     QStringList out;
-    for (const auto& c : import_staging::Columns1095C()) {
+    for (const auto& c : columns) {
         const auto found = values.find(c.name);
         QString v = found == values.end() ? QString() : found->second;
         out << QLatin1Char('"') + v.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
     }
     return out.join(',').toLatin1() + "\r\n";
 }
+
+QByteArray Line1095C(const std::map<QString, QString>& values) { return Line(import_staging::Columns1095C(), values); }
 
 TEST_F(TextWizard, A1095CTextFileEndsWithTheSameStoredFormsAsItsWorkbook)
 {
@@ -297,6 +299,28 @@ TEST_F(TextWizard, A1095CTextFileEndsWithTheSameStoredFormsAsItsWorkbook)
     EXPECT_EQ(screen->SSPanel->Caption(), " 1095-C tax file is imported.");
     EXPECT_EQ(Rows(stored), byText);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 7"), 3);
+}
+
+TEST_F(TextWizard, A1095BTextFileEndsWithTheSameStoredFormsAsItsWorkbook)
+{
+    const std::vector<std::map<QString, QString>> rows = {
+        {{"R_FNAME", "Ann"}, {"R_MNAME", "q"}, {"R_LNAME", "O'Neil"}, {"R_SSN", "301-22-3333"}, {"R_ADDR", "12 Oak Rd, Unit 4"},
+         {"POLICY_ORIGIN", "B"}, {"EMPLOYERNAME", "Kid's Employer"}, {"PART4_23A", "Ann O'Neil"}, {"PART4_23B", "301-22-3333"},
+         {"PART4_23D", "T"}},
+    };
+    const QString stored = QStringLiteral("SELECT PERSID, R_FNAME, R_MNAME, R_LNAME, R_SSN, R_ADDR, POLICY_ORIGIN, EMPLOYERNAME, PART4_23A, "
+                                          "PART4_23B, PART4_23D, quote(R_SUFFIX), P_NAME FROM [1095B] WHERE COMPFEDID = 7 ORDER BY PERSID");
+    ImportText(WriteText(*folder, "b.txt", Line(import_staging::Columns1095B(), rows[0])), {}, QStringLiteral("1095-B"));
+    EXPECT_EQ(screen->SSPanel->Caption(), "1095B tax file is imported.");
+    const QString byText = Rows(stored);
+    EXPECT_TRUE(byText.contains("|Q|O\"Neil|") && byText.contains("Ann O\"Neil")) << byText.toStdString();
+
+    Click(screen->optSpreadsheet);
+    dialogs.ExpectMessageBoxEx(testing_support::Containing("You are about to import a list of tax data of 1095-B"), 1, "Import Data");
+    dialogs.ExpectOpenFile(Workbook1095C(rows, true));
+    Click(screen->cmdImport);
+    EXPECT_EQ(screen->SSPanel->Caption(), " 1095-B tax file is imported.");
+    EXPECT_EQ(Rows(stored), byText);
 }
 
 TEST_F(TextWizard, ACheckThatFailsAfterTheLoadStoresNothingAndEmptiesTheStaging)
