@@ -188,12 +188,23 @@ QStringList SplitLine(const QString& line, const SplitRule& rule)
 
 QString ProgressText(qint64 charsRead, qint64 fileLength)
 {
-    double percent = -1;
-    if (fileLength > 0)
-        percent = static_cast<double>(charsRead) / static_cast<double>(fileLength) * 100.0 - 1.0;
-    // Halves go to the even number, as the progress always showed.
-    const double rounded = std::fabs(std::nearbyint(percent));
-    return QString::number(static_cast<long long>(rounded)) + QStringLiteral("% Complete");
+    // (read / length * 100 - 1) as the exact fraction (read * 100 - length) / length, so that a half
+    // is a half: in floating point 35 of 1000 would come out a little above 2.5.
+    long long percent = -1;
+    if (fileLength > 0) {
+        const long long numerator = static_cast<long long>(charsRead) * 100 - fileLength;
+        long long whole = numerator / fileLength;
+        long long rest = numerator % fileLength;
+        if (rest < 0) {
+            rest += fileLength;
+            --whole;
+        }
+        // Halves go to the even number, as the progress always showed.
+        if (2 * rest > fileLength || (2 * rest == fileLength && whole % 2 != 0))
+            ++whole;
+        percent = whole;
+    }
+    return QString::number(percent < 0 ? -percent : percent) + QStringLiteral("% Complete");
 }
 
 LoadOutcome LoadTextFile(db::Database& target, const LoadRequest& request, const LoadProgress& progress)
@@ -249,7 +260,11 @@ LoadOutcome LoadTextFile(db::Database& target, const LoadRequest& request, const
     qint64 charsRead = 0;
     std::vector<db::Value> params;
     while (reader.Next(line)) {
-        const QStringList values = SplitLine(line, rule);
+        QStringList values = SplitLine(line, rule);
+        // A line fills at most as many fields as it has characters: an empty line sets no field,
+        // and its row holds no value but the table's defaults.
+        if (values.size() > line.size())
+            values.resize(line.size());
         charsRead += line.size() - (rule.qualifier.isEmpty() ? 0 : line.count(rule.qualifier) * rule.qualifier.size());
         params.clear();
         const int used = std::min<int>(fieldCount, static_cast<int>(values.size()));

@@ -19,10 +19,10 @@ struct GridColumn {
 };
 
 const GridColumn kColumns[] = {
-    {"SSN", "SSN", 1200},          {"First Name", "FirstName", 1400}, {"Middle Name", "MidName", 1100},
-    {"Last Name", "LastName", 1500}, {"Name 2", "EmpName2", 1500},   {"Address 1", "Address1", 2000},
-    {"Address 2", "Address2", 1400}, {"City", "City", 1400},         {"State", "State", 600},
-    {"Zip Code", "Zip", 900},       {"Telephone", "Phone", 0},
+    {"SSN", "SSN", 1450},            {"First Name", "FirstName", 1250}, {"Middle Name", "MidName", 1300},
+    {"Last Name", "LastName", 1400}, {"Name 2", "EmpName2", 1200},      {"Address 1", "Address1", 1600},
+    {"Address 2", "Address2", 1200}, {"City", "City", 1250},            {"State", "State", 650},
+    {"Zip Code", "Zip", 1000},       {"Telephone", "Phone", 0},
 };
 
 QString SqlText(const QString& text)
@@ -60,29 +60,29 @@ void InstallPayeesErrScreen()
 frmPayeesErr::frmPayeesErr() : ui::Form(QStringLiteral("frmPayeesErr"))
 {
     SetCaption(kTitle);
-    SetClientSize(12000, 6600);
+    SetClientSize(13200, 6600);
 
     lblCompany = new ui::Label(this, QStringLiteral("lblCompany"), QStringLiteral("Payer/Company:"));
-    lblCompany->Move(240, 270, 1500, 255);
+    lblCompany->Move(240, 270, 1700, 255);
     lblCompany->SetFontBold(true);
     cboCompany = new ui::ComboBox(this, QStringLiteral("cboCompany"), ui::vbComboDropdownList);
-    cboCompany->Move(1800, 240, 5400, 315);
+    cboCompany->Move(2000, 240, 5400, 315);
     // The chosen company's name lies over the combo's text, as the entries end with the id.
     txtCompName = new ui::TextBox(this, QStringLiteral("txtCompName"));
-    txtCompName->Move(1815, 255, 5040, 285);
+    txtCompName->Move(2015, 255, 5040, 285);
     txtCompName->SetLocked(true);
     txtCompanyID = new ui::TextBox(this, QStringLiteral("txtCompanyID"));
     txtCompanyID->Move(0, 7000, 900, 285);
     txtCompanyID->SetVisible(false);
     txtCompanyID->SetTabStop(false);
     lblList = new ui::Label(this, QStringLiteral("lblList"), QStringLiteral("Error List:"));
-    lblList->Move(7560, 270, 1100, 255);
+    lblList->Move(7800, 270, 1100, 255);
     lblList->SetFontBold(true);
     cboList = new ui::ComboBox(this, QStringLiteral("cboList"), ui::vbComboDropdownList);
-    cboList->Move(8700, 240, 3060, 315);
+    cboList->Move(8940, 240, 4020, 315);
 
     grdError = new ui::Grid(this, QStringLiteral("grdError"));
-    grdError->Move(240, 720, 11520, 4920);
+    grdError->Move(240, 720, 12720, 4920);
     grdError->SetFixedCols(0);
     grdError->SetRows(1);
     grdError->SetCols(static_cast<int>(std::size(kColumns)));
@@ -95,11 +95,11 @@ frmPayeesErr::frmPayeesErr() : ui::Form(QStringLiteral("frmPayeesErr"))
     lblCount->Move(240, 5760, 3000, 255);
     lblCount->SetFontBold(true);
     cmdPrint = new ui::CommandButton(this, QStringLiteral("cmdPrint"), QStringLiteral("View / Print"));
-    cmdPrint->Move(6180, 5940, 1695, 405);
+    cmdPrint->Move(7545, 5940, 1695, 405);
     cmdDelete = new ui::CommandButton(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
-    cmdDelete->Move(8040, 5940, 1695, 405);
+    cmdDelete->Move(9405, 5940, 1695, 405);
     cmdClose = new ui::CommandButton(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
-    cmdClose->Move(9900, 5940, 1695, 405);
+    cmdClose->Move(11265, 5940, 1695, 405);
 
     OnLoad = [this] { Form_Load(); };
     cboCompany->OnClick = [this] { cboCompany_Click(); };

@@ -12,7 +12,12 @@
 #include "import/modAppend1095C.h"
 #include "import/modCleanUp1095B.h"
 #include "import/modCleanUp1095C.h"
+#include "import/StagingCopy.h"
+#include "import/StagingPasses.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Ui.h"
+#include <functional>
+#include <utility>
 
 QString gImportTableName;
 QString gImportFilePath;
@@ -39,6 +44,28 @@ private:
     bool ok_ = true;
     QString error_;
 };
+
+// The load stores each value as its field takes it. The workbook route makes every staged value by
+// its column's rule (blanks off, a name's apostrophes kept as double quotes, a middle initial in
+// upper case, no value left missing); the loaded rows get the same rules, so that the clean-up,
+// the checks and the commit meet the same rows on both routes.
+ImportStepResult ApplyStagingRules(const QString& code)
+{
+    const QString table = StagingTableOf(code);
+    const auto& columns = code == QLatin1String("1095B") ? import_staging::Columns1095B() : import_staging::Columns1095C();
+    db::Transaction work(gDatabase().GetDBHandle());
+    import_staging::ImportStatus status;
+    for (const import_staging::StagingColumn& column : columns) {
+        const ImportStepResult r = import_staging::RewriteColumn(
+            status, table, column.name, QString(), QString(),
+            [&column](const QString& value) { return import_staging::StagedValue(column, value); }, QStringLiteral("Copy to ") + table);
+        if (!r.ok)
+            return r;
+    }
+    if (!work.Commit())
+        return ImportStepResult::Failed(QStringLiteral("The loaded rows could not be prepared: ") + work.Error());
+    return ImportStepResult::Done();
+}
 
 } // namespace
 
@@ -103,7 +130,12 @@ RouteResult OpenTextDataFile(frmDataImportPrep& screen)
     // text import starts a fresh one.
     if (FrmImportTextFile* old = ui::Forms::Find<FrmImportTextFile>())
         old->Unload();
+    // Coming back from its own wizard is no new visit of the screen: its activation would choose
+    // the company again, which resets the template and empties the status panel, and the text
+    // import's closing status would never be seen.
+    std::function<void()> activate = std::exchange(screen.OnActivate, nullptr);
     ui::dialogs().ShowModal(*FrmImportTextFileForm());
+    screen.OnActivate = std::move(activate);
     return {RouteEnd::Done, {}};
 }
 
@@ -119,12 +151,11 @@ ImportStepResult FinishTextImport(frmDataImportPrep& screen)
                               QStringLiteral("Update CompFedID"), &result.message))
         result.ok = false;
     if (result.ok)
+        result = ApplyStagingRules(code);
+    if (result.ok)
         result = CleanUpStagedTaxRows(screen);
     if (result.ok && Val(screen.txtErrors->Text()) > 0)
-        ui::MsgBox(QStringLiteral("There were errors found during the import process.  ") +
-                       QStringLiteral("To view the specific errors, go to Companies & Employees in the navigation bar, ") +
-                       QStringLiteral("select View Import Error List then select the Error List from the drop down menu."),
-                   ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Errors Found"));
+        ShowErrorsFoundWarning();
     if (result.ok)
         result = SaveImportedTaxData(screen);
     if (!result.ok) {
@@ -135,6 +166,14 @@ ImportStepResult FinishTextImport(frmDataImportPrep& screen)
         ui::MsgBox(result.message, ui::vbOKOnly + ui::vbCritical, QStringLiteral("Import Data"));
     }
     return result;
+}
+
+void ShowErrorsFoundWarning()
+{
+    ui::MsgBox(QStringLiteral("There were errors found during the import process.  ") +
+               QStringLiteral("To view the specific errors, go to Companies & Employees in the navigation bar, ") +
+               QStringLiteral("select View Import Error List then select the Error List from the drop down menu."),
+               ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Errors Found"));
 }
 
 ImportStepResult CleanUpStagedTaxRows(frmDataImportPrep& screen)

@@ -31,6 +31,8 @@ RouteResult OpenTextDataFile(frmDataImportPrep& screen);
 // and checks, the commit. A step that fails is said in a message, the staging table is emptied and
 // nothing is stored.
 ImportStepResult FinishTextImport(frmDataImportPrep& screen);
+// The warning that an import listed rows on the import error list, titled "Errors Found".
+void ShowErrorsFoundWarning();
 // The clean-up and checks of what the text import wizard staged.
 ImportStepResult CleanUpStagedTaxRows(frmDataImportPrep& screen);
 // The commit of what the staging table holds: employees and forms, the 1094-C rebuilt after a

@@ -365,10 +365,7 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
     Status(screen, QStringLiteral("Employee List Imported."));
     ui::DoEvents();
     if (Db()->Scalar(QStringLiteral("SELECT COUNT(*) FROM TempPayeeErr WHERE CompanyID = ?"), {company}).toLongLong() > 0)
-        ui::MsgBox(QStringLiteral("There were errors found during the import process.  ") +
-                       QStringLiteral("To view the specific errors, go to Companies & Employees in the navigation bar, ") +
-                       QStringLiteral("select View Import Error List then select the Error List from the drop down menu."),
-                   ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Errors Found"));
+        ShowErrorsFoundWarning();
     ui::DoEvents();
     return ImportStepResult::Done();
 }

@@ -122,6 +122,9 @@ TEST_F(EmployeeListImport, TheTinRulesTakeTheFirstThatMatches)
 
 TEST_F(EmployeeListImport, OverwriteReplacesTheCompanysEmployeesAndListsTheRejectedRows)
 {
+    // Other lists that hold the rejected TIN keep their own error texts.
+    Db().Execute("INSERT INTO TempPayeeErr (CompanyID, SSN, FILETYPE, NOTES) VALUES (7, '623456789', '1095-C', 'Code 1E needs an amount'), "
+                 "(8, '623456789', 'Employees List', 'Invalid TIN')");
     Import(1, Workbook());
     dialogs.ExpectMsgBox(testing_support::Containing("There were errors found"), ui::vbOK, "Errors Found");
     Click(screen->cmdImport);
@@ -132,7 +135,9 @@ TEST_F(EmployeeListImport, OverwriteReplacesTheCompanysEmployeesAndListsTheRejec
               ";3|523-45-6789|-1|523-45-6789   D\"Arcy, Bo|02134"
               ";4|APPLIED FOR|0|APPLIED FOR   Fox, Di|");
     EXPECT_EQ(Rows("SELECT ADDRESS1, CITY FROM PERSON WHERE COMPANYID = 7 AND PERSID = 2"), "1 O\"Hara St|D\"Iberville");
-    EXPECT_EQ(Rows("SELECT SSN, NOTES, FILETYPE FROM TempPayeeErr WHERE CompanyID = 7"), "623456789|TIN not in proper format|Employees List");
+    EXPECT_EQ(Rows("SELECT CompanyID, SSN, NOTES, FILETYPE FROM TempPayeeErr ORDER BY CompanyID, FILETYPE"),
+              "7|623456789|Code 1E needs an amount|1095-C;7|623456789|TIN not in proper format|Employees List;"
+              "8|623456789|Invalid TIN|Employees List");
     // The company's forms went; the other company's employees, even one with a short TIN, stay.
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 7"), "0");
     EXPECT_EQ(Rows("SELECT PERSID FROM PERSON WHERE COMPANYID = 8 ORDER BY PERSID"), "3;4");

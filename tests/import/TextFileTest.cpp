@@ -107,13 +107,15 @@ TEST(TextFile, OneSplitterServesThePreviewAndTheLoad)
     EXPECT_EQ(SplitLine(thirty.join(','), preview), thirty.mid(0, 27));
 }
 
-TEST(TextFile, DISABLED_ProgressFieldNamesAndShortenedPaths)
+TEST(TextFile, ProgressFieldNamesAndShortenedPaths)
 {
     // Characters read over the file length, times 100, less 1, halves to the even number, no sign.
     EXPECT_EQ(ProgressText(404, 1000), "39% Complete");
     EXPECT_EQ(ProgressText(35, 1000), "2% Complete");    // 2.5 gives 2
     EXPECT_EQ(ProgressText(45, 1000), "4% Complete");    // 3.5 gives 4
     EXPECT_EQ(ProgressText(0, 1000), "1% Complete");     // -1 without its sign
+    EXPECT_EQ(ProgressText(5, 1000), "0% Complete");     // -0.5 gives 0
+    EXPECT_EQ(ProgressText(1000, 1000), "99% Complete");
     EXPECT_EQ(ProgressText(0, 0), "1% Complete");
 
     const struct {
@@ -166,18 +168,18 @@ protected:
     std::unique_ptr<db::Database> db;
 };
 
-TEST_F(TextLoad, DISABLED_EachLineIsARowByFieldPositionAndWhatDoesNotFitIsCounted)
+TEST_F(TextLoad, EachLineIsARowByFieldPositionAndWhatDoesNotFitIsCounted)
 {
     LoadRequest r = Request("names,to,drop\r\n"
                             "abc,\"x,y\",7\r\n"          // a quoted comma stays in its value
                             "toolong,ok,notnumber\r\n"   // two values do not fit: those fields stay empty
-                            "\r\n"                       // an empty line is a row of empty fields
+                            "\r\n"                       // an empty line sets no field: a row of the defaults
                             "a,b,1,r,extra,more\r\n");  // values past the last field are not stored
     r.firstRowNames = true;
     std::vector<QString> progress;
     const LoadOutcome out = LoadTextFile(*db, r, [&progress](const QString& p) { progress.push_back(p); });
     ASSERT_TRUE(out.ok) << out.error.toStdString();
-    EXPECT_EQ(Dump(), "abc|x,y|7|r;~|ok|~|r;||~|r;a|b|1|r");
+    EXPECT_EQ(Dump(), "abc|x,y|7|r;~|ok|~|r;~|~|~|r;a|b|1|r");
     EXPECT_EQ(out.rows, 4);
     EXPECT_EQ(out.valuesNotStored, 4);
     EXPECT_EQ(out.rowsDropped, 0);

@@ -58,6 +58,26 @@ protected:
         ASSERT_EQ(w->CurrentPage(), 2);
     }
 
+    // The text route from the import screen over the first company's forms: Overwrite, the
+    // file, the wizard split by commas with the double-quote qualifier, Process.
+    void ImportText(const QString& path, const std::function<void()>& beforeProcess = {}, const QString& form = QStringLiteral("1095-C"))
+    {
+        Choose(CompanyEntry(0), form, "1");
+        Click(screen->optASCII);
+        dialogs.ExpectMessageBoxEx(testing_support::Containing(QStringLiteral("You are about to import a list of tax data of ") + form), 1);
+        dialogs.ExpectOpenFile(path);
+        dialogs.ExpectModal("FrmImportTextFile", [this, beforeProcess](ui::Form& form) {
+            auto* w = static_cast<FrmImportTextFile*>(&form);
+            ToFieldPage(w);
+            Click(w->optDelimiter[2]);
+            testing_support::Pick(w->cboQualifier, "\"");
+            if (beforeProcess)
+                beforeProcess();
+            Click(w->cmdFinish);
+        });
+        Click(screen->cmdImport);
+    }
+
     void Scratch()
     {
         db::TableLayout t;
@@ -207,11 +227,11 @@ TEST_F(TextWizard, PagesButtonsCancelAndAMissingFile)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C"), 0);
 }
 
-// The values of one 1095-C row in the staging table's order, each in double quotes.
-QByteArray Line1095C(const std::map<QString, QString>& values)
+// The values of one form row in the staging table's order, each in double quotes.
+QByteArray Line(const std::vector<import_staging::StagingColumn>& columns, const std::map<QString, QString>& values)
 {
     QStringList out;
-    for (const auto& c : import_staging::Columns1095C()) {
+    for (const auto& c : columns) {
         const auto found = values.find(c.name);
         QString v = found == values.end() ? QString() : found->second;
         out << QLatin1Char('"') + v.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
@@ -219,13 +239,15 @@ QByteArray Line1095C(const std::map<QString, QString>& values)
     return out.join(',').toLatin1() + "\r\n";
 }
 
-TEST_F(TextWizard, DISABLED_A1095CTextFileEndsWithTheSameStoredFormsAsItsWorkbook)
+QByteArray Line1095C(const std::map<QString, QString>& values) { return Line(import_staging::Columns1095C(), values); }
+
+TEST_F(TextWizard, A1095CTextFileEndsWithTheSameStoredFormsAsItsWorkbook)
 {
     const std::vector<std::map<QString, QString>> rows = {
         {{"R_FNAME", "Ann"}, {"R_LNAME", "O'Neil"}, {"R_SSN", "301-22-3333"}, {"R_ADDR", "12 Oak Rd, Unit 4"}, {"R_CITY", "Springfield"},
          {"R_STATE", "IL"}, {"R_POSTALCODE", "2134"}, {"CODE_14_ALL", "1E"}, {"AMT_15_ALL", "95.5"}},
-        {{"R_FNAME", "Bob"}, {"R_MNAME", "Q"}, {"R_LNAME", "Ray"}, {"R_SSN", "102-33-4444"}, {"R_ADDR", "9 Elm St"}, {"CODE_14_ALL", "1A"},
-         {"PART3_COVERAGE", "X"}, {"PART3_17A", "Kid Ray"}, {"PART3_17B", "102-33-5555"}, {"PART3_17D", "X"}},
+        {{"R_FNAME", "Bob"}, {"R_MNAME", "q"}, {"R_LNAME", "Ray"}, {"R_SSN", "102-33-4444"}, {"R_ADDR", "9 Elm St"}, {"CODE_14_ALL", "1A"},
+         {"PART3_COVERAGE", "T"}, {"PART3_17A", "Kid O'Ray"}, {"PART3_17B", "102-33-5555"}, {"PART3_17D", "T"}},
         // Code 1E needs the employee's share: listed and left out on both roads.
         {{"R_FNAME", "Cy"}, {"R_LNAME", "Doe"}, {"R_SSN", "203-44-5555"}, {"CODE_14_ALL", "1E"}},
     };
@@ -235,7 +257,7 @@ TEST_F(TextWizard, DISABLED_A1095CTextFileEndsWithTheSameStoredFormsAsItsWorkboo
     const QString textPath = WriteText(*folder, "forms.txt", text);
     const QString stored = QStringLiteral(
         "SELECT PERSID, ID_CLIENT, R_FNAME, R_MNAME, R_LNAME, R_SSN, R_ADDR, R_CITY, R_STATE, R_POSTALCODE, CODE_14_ALL, AMT_15_ALL, "
-        "PART3_COVERAGE, PART3_17A, PART3_17B, PART3_17D, P_NAME, FEDERALID FROM [1095C] WHERE COMPFEDID = 7 ORDER BY PERSID");
+        "PART3_COVERAGE, PART3_17A, PART3_17B, PART3_17D, quote(R_SUFFIX), quote(CODE_16_ALL), P_NAME, FEDERALID FROM [1095C] WHERE COMPFEDID = 7 ORDER BY PERSID");
 
     Choose(CompanyEntry(0), "1095-C", "3");
     Click(screen->optASCII);
@@ -279,27 +301,54 @@ TEST_F(TextWizard, DISABLED_A1095CTextFileEndsWithTheSameStoredFormsAsItsWorkboo
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 7"), 3);
 }
 
-TEST_F(TextWizard, DISABLED_ACheckThatFailsAfterTheLoadStoresNothingAndEmptiesTheStaging)
+TEST_F(TextWizard, A1095BTextFileEndsWithTheSameStoredFormsAsItsWorkbook)
+{
+    const std::vector<std::map<QString, QString>> rows = {
+        {{"R_FNAME", "Ann"}, {"R_MNAME", "q"}, {"R_LNAME", "O'Neil"}, {"R_SSN", "301-22-3333"}, {"R_ADDR", "12 Oak Rd, Unit 4"},
+         {"POLICY_ORIGIN", "B"}, {"EMPLOYERNAME", "Kid's Employer"}, {"PART4_23A", "Ann O'Neil"}, {"PART4_23B", "301-22-3333"},
+         {"PART4_23D", "T"}},
+    };
+    const QString stored = QStringLiteral("SELECT PERSID, R_FNAME, R_MNAME, R_LNAME, R_SSN, R_ADDR, POLICY_ORIGIN, EMPLOYERNAME, PART4_23A, "
+                                          "PART4_23B, PART4_23D, quote(R_SUFFIX), P_NAME FROM [1095B] WHERE COMPFEDID = 7 ORDER BY PERSID");
+    ImportText(WriteText(*folder, "b.txt", Line(import_staging::Columns1095B(), rows[0])), {}, QStringLiteral("1095-B"));
+    EXPECT_EQ(screen->SSPanel->Caption(), "1095B tax file is imported.");
+    const QString byText = Rows(stored);
+    EXPECT_TRUE(byText.contains("|Q|O\"Neil|") && byText.contains("Ann O\"Neil")) << byText.toStdString();
+
+    Click(screen->optSpreadsheet);
+    dialogs.ExpectMessageBoxEx(testing_support::Containing("You are about to import a list of tax data of 1095-B"), 1, "Import Data");
+    dialogs.ExpectOpenFile(Workbook1095C(rows, true));
+    Click(screen->cmdImport);
+    EXPECT_EQ(screen->SSPanel->Caption(), " 1095-B tax file is imported.");
+    EXPECT_EQ(Rows(stored), byText);
+}
+
+TEST_F(TextWizard, ACheckThatFailsAfterTheLoadStoresNothingAndEmptiesTheStaging)
 {
     const QString textPath = WriteText(*folder, "f.txt", Line1095C({{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}}));
     Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON [1095C2] BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     const QString before = Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid");
-    Choose(CompanyEntry(0), "1095-C", "1");
-    Click(screen->optASCII);
-    dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1);
-    dialogs.ExpectOpenFile(textPath);
-    dialogs.ExpectModal("FrmImportTextFile", [this](ui::Form& form) {
-        auto* w = static_cast<FrmImportTextFile*>(&form);
-        ToFieldPage(w);
-        Click(w->optDelimiter[2]);
-        testing_support::Pick(w->cboQualifier, "\"");
+    ImportText(textPath, [this] {
         dialogs.ExpectMsgBox(testing_support::Containing("Nothing of this import was stored"), ui::vbOK, "Import Data");
-        Click(w->cmdFinish);
     });
-    Click(screen->cmdImport);
     EXPECT_EQ(Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid"), before);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C"), 0);
     EXPECT_EQ(screen->SSPanel->Caption(), "1095C tax file is not imported.");
+}
+
+TEST_F(TextWizard, TheClosingStatusSaysWhatTheLoadCouldNotStore)
+{
+    // A suffix longer than its field, a value past the table's last field (after COMPFEDID), and a
+    // line whose row the table refuses.
+    QByteArray text = Line1095C({{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SUFFIX", "Jr.II"}, {"R_SSN", "301-22-3333"}});
+    text.insert(text.size() - 2, ",7,\"extra\"");
+    text += Line1095C({{"R_FNAME", "bad"}, {"R_LNAME", "Row"}, {"R_SSN", "302-22-3333"}});
+    Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON y151095C WHEN NEW.R_FNAME = 'bad' BEGIN SELECT RAISE(ABORT, 'no'); END");
+    ImportText(WriteText(*folder, "lost.txt", text));
+    EXPECT_EQ(screen->SSPanel->Caption(), "1095C tax file is imported. Values not stored: 2. Rows dropped: 1.");
+    EXPECT_EQ(Rows("SELECT R_FNAME, R_LNAME, R_SUFFIX FROM [1095C] WHERE COMPFEDID = 7"), "Ann|Lee|");
+    // The template stays chosen: the next import goes on with it.
+    EXPECT_EQ(screen->cboTaxForm->Text(), "1095-C");
 }
 
 // Damaged files of every kind, seeded and bounded: each ends with a message or a load, and the
