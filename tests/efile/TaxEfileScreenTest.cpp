@@ -239,7 +239,7 @@ TEST_F(TaxEfileTest, TypedCompanyTextSelectsNothingAndReachesNoStatement)
     Click(f->cmdEfile);
 }
 
-TEST_F(TaxEfileTest, DISABLED_TheEfiledListOfCompany123456ShowsItsRecipientsAndPrintsThem)
+TEST_F(TaxEfileTest, TheEfiledListOfCompany123456ShowsItsRecipientsAndPrintsThem)
 {
     frmTaxEfile* f = OpenFor(true);
     Pick(f->lstPayersEfiled, 0);
@@ -265,7 +265,8 @@ TEST_F(TaxEfileTest, DISABLED_TheEfiledListOfCompany123456ShowsItsRecipientsAndP
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    // The renderer sets "fi" as one ligature glyph; read it back as the two letters.
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
     for (const char* part : {"E-filed Employees", "Zeta Works", "TIN First Name Last Name Company Name", "301-22-5555 Fay Orr n2-100002",
                              "345-67-8901 Dan Poe n2-100000", "Employees listed: 6"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part << "\n" << text.toStdString();
@@ -327,20 +328,20 @@ TEST_F(TaxEfileTest, TheVideoAndHelpOpenThroughTheShell)
 
 namespace {
 
-TEST_F(TaxEfileTest, DISABLED_The1094CNoticeWritesItsSwitchOnlyThroughOK)
+TEST_F(TaxEfileTest, The1094CNoticeWritesItsSwitchOnlyThroughOK)
 {
     InstallEfileScreens();
     struct Case {
         const char* name;
         int ticks;     // clicks on the box
         bool ok;       // closed by OK (else by the close box)
-        const char* stored;
+        const char* stored; // "x": the switch as it was before (it holds two characters)
     };
     const Case cases[] = {{"OK, clear", 0, true, "-1"}, {"OK, ticked", 1, true, "0"}, {"ticked twice", 2, true, "-1"},
-                          {"close box, ticked", 1, false, "start"}};
+                          {"close box, ticked", 1, false, "x"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Exec(QStringLiteral("UPDATE LogFile SET Efile1094C = 'start'"));
+        Exec(QStringLiteral("UPDATE LogFile SET Efile1094C = 'x'"));
         dialogs.ExpectModal(QStringLiteral("frmEfile1094cNotice"), [&](ui::Form& form) {
             auto& n = static_cast<frmEfile1094cNotice&>(form);
             EXPECT_TRUE(n.lblNotice->Caption().startsWith(QStringLiteral("This 1094-C was automatically started")));
