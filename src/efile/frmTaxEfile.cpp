@@ -373,9 +373,8 @@ void frmTaxEfile::Form_Load()
     try {
         RebuildEfileTables();
         ui::DoEvents();
-        frmEfileNotice* notice = frmEfileNoticeForm();
-        notice->Move(Left() + Width() + 10, 0);
-        notice->Show();
+        PlaceNotice();
+        frmEfileNoticeForm()->Show();
         ui::DoEvents();
         frmEfileGuideForm()->tabPayers->SetTab(0);
     } catch (const std::exception& e) {
@@ -422,8 +421,18 @@ void frmTaxEfile::EnableSingleControls(bool enabled)
     cmdAvailSelectAll->SetCaption(kSelectAll);
 }
 
+// The notice stands beside the screen, its left edge 10 twips past the screen's right edge.
+void frmTaxEfile::PlaceNotice() { frmEfileNoticeForm()->Move(Left() + Width() + 10, 0); }
+
 void frmTaxEfile::Form_Activate()
 {
+    // The screen's frame is part of its width only once the screen is shown: the first
+    // activation puts the notice beside the shown screen.
+    if (!noticePlaced_) {
+        noticePlaced_ = true;
+        if (ui::Forms::Find<frmEfileNotice>())
+            PlaceNotice();
+    }
     if (cboTaxForms->Text() == QLatin1String("1095-B"))
         gSelectedFormLink = QStringLiteral("1095B");
     else if (cboTaxForms->Text() == QLatin1String("1095-C"))

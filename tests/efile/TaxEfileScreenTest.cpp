@@ -275,7 +275,7 @@ TEST_F(TaxEfileTest, TheEfiledListOfCompany123456ShowsItsRecipientsAndPrintsThem
         w->close();
 }
 
-TEST_F(TaxEfileTest, DISABLED_TheGuideStaysOneWindowAndTheNoticeShowsItsNotes)
+TEST_F(TaxEfileTest, TheGuideStaysOneWindowAndTheNoticeShowsItsNotes)
 {
     ShowEfileGuide(1);
     frmEfileGuide* g = ui::Forms::Find<frmEfileGuide>();
@@ -291,7 +291,9 @@ TEST_F(TaxEfileTest, DISABLED_TheGuideStaysOneWindowAndTheNoticeShowsItsNotes)
 
     frmEfileNotice* n = ui::Forms::Find<frmEfileNotice>();
     ASSERT_NE(n, nullptr);
-    EXPECT_EQ(n->Left(), f->Left() + f->Width() + 10);
+    // Beside the shown screen, frame included; a window stands on whole pixels (15 twips).
+    EXPECT_NEAR(n->Left(), f->Left() + f->Width() + 10, 7);
+    EXPECT_EQ(n->Top(), 0);
     EXPECT_EQ(n->msg1_1->BoldRuns(), QStringList{"Review"});
     EXPECT_EQ(n->msg1_2->Text(), QStringLiteral("Correction forms CANNOT be e-filed through the software."));
     EXPECT_EQ(n->msg1_2->BoldRuns(), QStringList{"CANNOT"});
