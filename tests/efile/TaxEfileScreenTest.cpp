@@ -95,7 +95,7 @@ TEST_F(TaxEfileTest, MultipleCompaniesListsTheEfileLogCompaniesWithTheirCurrentN
     EXPECT_EQ(gSelectedFormLink, QStringLiteral("1095C"));
 }
 
-TEST_F(TaxEfileTest, DISABLED_ChoosingAFormWithoutAUserIdIsNotPossibleAnd1095BShowsNoNotice)
+TEST_F(TaxEfileTest, ChoosingAFormWithoutAUserIdIsNotPossibleAnd1095BShowsNoNotice)
 {
     frmTaxEfile* f = Open();
     f->txtUserID->SetText(QString());
@@ -110,10 +110,24 @@ TEST_F(TaxEfileTest, DISABLED_ChoosingAFormWithoutAUserIdIsNotPossibleAnd1095BSh
     Pick(f->cboTaxForms, QStringLiteral("1095-B")); // no box expected
     EXPECT_EQ(gSelectedFormLink, QStringLiteral("1095B"));
     EXPECT_EQ(f->cboPayer->ListCount(), 0);
-    dialogs.ExpectMsgBox(Containing("A 1094-C will be automatically created"), ui::vbOK, QStringLiteral("Important Filing Notice"));
+    // The 1095-C notice comes with each choice of "1095-C", not once: after "1095-B", and after a
+    // change of mode. (Picking the entry already shown is no new choice.)
+    const auto expectNotice = [&] {
+        dialogs.ExpectMsgBox(Containing("A 1094-C will be automatically created"), ui::vbOK, QStringLiteral("Important Filing Notice"));
+    };
+    expectNotice();
     Pick(f->cboTaxForms, QStringLiteral("1095-C"));
-    dialogs.ExpectMsgBox(Containing("A 1094-C will be automatically created"), ui::vbOK, QStringLiteral("Important Filing Notice"));
+    EXPECT_EQ(gSelectedFormLink, QStringLiteral("1095C"));
+    Pick(f->cboTaxForms, QStringLiteral("1095-B"));
+    EXPECT_EQ(gSelectedFormLink, QStringLiteral("1095B"));
+    expectNotice();
     Pick(f->cboTaxForms, QStringLiteral("1095-C"));
+    dialogs.ExpectMsgBox(Containing("Multiple Companies option"), ui::vbOK, QStringLiteral("E-filing Multiple Companies Notice"));
+    Click(f->optMultiple);
+    EXPECT_EQ(gSelectedFormLink, QStringLiteral("1095C"));
+    expectNotice();
+    Pick(f->cboTaxForms, QStringLiteral("1095-C"));
+    dialogs.VerifyAndClear();
 }
 
 TEST_F(TaxEfileTest, SelectAllAndDeselectAllInBothModes)
