@@ -91,7 +91,8 @@ taxprint::EfileListChoice ListChoiceOf(const frmTaxEfile& f)
         c.form = taxprint::ListForm::F1095C;
     c.corrected = f.chkCorrected->Value() == ui::vbChecked;
     c.companyId = f.txtCompID->Text();
-    c.sort = f.cboSort->Text();
+    // The prompt orders both lists as "TIN" does (the shared fillers sort only one of them by it).
+    c.sort = f.cboSort->Text() == kSortPrompt ? QStringLiteral("TIN") : f.cboSort->Text();
     return c;
 }
 

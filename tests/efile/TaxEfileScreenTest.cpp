@@ -7,6 +7,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "printing/ReportPreview.h"
 #include <QProcess>
+#include <map>
 
 using namespace efile_test;
 using namespace testing_support;
@@ -54,19 +55,30 @@ TEST_F(TaxEfileTest, SingleCompanyListsTheCompaniesAndEachCompanysRecipients)
         {123456, {Entry(100005)}, {Entry(100002), Entry(100001), Entry(100000), Entry(100004), Entry(100003)}, "1 Employees",
          "5 Employees"},
     };
-    Pick(f->cboSort, QStringLiteral("TIN"));
-    for (const Case& c : cases) {
-        Pick(f->cboPayer, IndexOfCompany(f->cboPayer, c.company));
-        EXPECT_EQ(f->txtCompID->Text(), QString::number(c.company));
-        EXPECT_EQ(f->txtCompList->Text(), f->cboPayer->List(IndexOfCompany(f->cboPayer, c.company)));
-        EXPECT_EQ(Entries(f->lstPayees), c.toEfile) << c.company;
-        EXPECT_EQ(Entries(f->lstEfiled), c.efiled) << c.company;
-        EXPECT_EQ(f->lblAvailRecipients->Caption(), c.availCaption);
-        EXPECT_EQ(f->lblEfiledRecipients->Caption(), c.efiledCaption);
-        EXPECT_TRUE(f->cmdAvailSelectAll->Enabled());
-        EXPECT_TRUE(f->cmdSelectAll->Enabled());
-        EXPECT_EQ(main.txtCompIndex->Text(), QString::number(IndexOfCompany(f->cboPayer, c.company)));
+    // The prompt "Sort by" orders both lists as "TIN" does: by SSN.
+    EXPECT_EQ(f->cboSort->Text(), QStringLiteral("Sort by"));
+    std::map<int, int> extents; // how far each company's list of e-filed recipients scrolls sideways
+    for (const QString& sort : {QStringLiteral("Sort by"), QStringLiteral("TIN")}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(sort.toStdString());
+            if (sort != f->cboSort->Text())
+                Pick(f->cboSort, sort);
+            Pick(f->cboPayer, IndexOfCompany(f->cboPayer, c.company));
+            EXPECT_EQ(f->txtCompID->Text(), QString::number(c.company));
+            EXPECT_EQ(f->txtCompList->Text(), f->cboPayer->List(IndexOfCompany(f->cboPayer, c.company)));
+            EXPECT_EQ(Entries(f->lstPayees), c.toEfile) << c.company;
+            EXPECT_EQ(Entries(f->lstEfiled), c.efiled) << c.company;
+            EXPECT_EQ(f->lblAvailRecipients->Caption(), c.availCaption);
+            EXPECT_EQ(f->lblEfiledRecipients->Caption(), c.efiledCaption);
+            EXPECT_TRUE(f->cmdAvailSelectAll->Enabled());
+            EXPECT_TRUE(f->cmdSelectAll->Enabled());
+            EXPECT_EQ(main.txtCompIndex->Text(), QString::number(IndexOfCompany(f->cboPayer, c.company)));
+            extents[c.company] = f->lstEfiled->HorizontalExtent();
+        }
     }
+    // The widest entry sets the extent: six-digit PERSIDs make company 123456's entries wider.
+    EXPECT_GT(extents[5], 0);
+    EXPECT_GT(extents[123456], extents[5]);
     // The keys travel with the entries: PERSID 100000 of company 123456, not cut from the text.
     const auto key = taxprint::RecipientKeyAt(f->lstEfiled, 2);
     ASSERT_TRUE(key.has_value());
