@@ -76,6 +76,7 @@ TEST_F(TaxEfileTest, SingleCompanyListsTheCompaniesAndEachCompanysRecipients)
             extents[c.company] = f->lstEfiled->HorizontalExtent();
         }
     }
+    SaveScreenshot(f, QStringLiteral("frmTaxEfile_single"));
     // The widest entry sets the extent: six-digit PERSIDs make company 123456's entries wider.
     EXPECT_GT(extents[5], 0);
     EXPECT_GT(extents[123456], extents[5]);
@@ -314,6 +315,9 @@ TEST_F(TaxEfileTest, TheGuideStaysOneWindowAndTheNoticeShowsItsNotes)
     EXPECT_EQ(guides, 1);
     EXPECT_EQ(g->Caption(), QStringLiteral("2015 Filarion by Quorvane - E-file On-Screen Instructions"));
     SaveScreenshot(g, QStringLiteral("frmEfileGuide"));
+    g->tabPayers->SetTab(1);
+    SaveScreenshot(g, QStringLiteral("frmEfileGuide_multiple"));
+    g->tabPayers->SetTab(0);
 
     frmEfileNotice* n = ui::Forms::Find<frmEfileNotice>();
     ASSERT_NE(n, nullptr);
