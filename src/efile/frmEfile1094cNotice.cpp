@@ -19,7 +19,7 @@ frmEfile1094cNotice::frmEfile1094cNotice() : ui::Form(QStringLiteral("frmEfile10
     lblNotice->SetWordWrap(true);
     lblNotice->Move(1020, 150, 5040, 1200);
     chkDoNotShowEfile1094C = new ui::CheckBox(this, QStringLiteral("chkDoNotShowEfile1094C"), QStringLiteral("Do not show this message again"));
-    chkDoNotShowEfile1094C->Move(1020, 1530, 3300, 300);
+    chkDoNotShowEfile1094C->Move(1020, 1530, 4200, 300);
     cmdClose = new ui::CommandButton(this, QStringLiteral("cmdClose"), QStringLiteral("OK"));
     cmdClose->Move(4860, 1950, 1200, 405);
     OnLoad = [this] { ZOrder(0); };

@@ -42,6 +42,10 @@ const Line kMultiple[] = {
     {"Step 7", "Check your filing status: click E-file in the menu bar then click Check Status of E-filed Forms.", false},
 };
 
+// Width of a tab page's text column (twips); step captions stand left of the step texts.
+constexpr int kPageWidth = 5160;
+constexpr int kStepWidth = 720;
+
 template <size_t N>
 void FillPage(ui::TabPage* page, const QString& prefix, const Line (&lines)[N])
 {
@@ -52,18 +56,21 @@ void FillPage(ui::TabPage* page, const QString& prefix, const Line (&lines)[N])
         const bool step = *l.step != '\0';
         if (step) {
             auto* s = new ui::Label(page, name + QStringLiteral("Step"), QString::fromLatin1(l.step));
-            s->Move(120, top, 700, 255);
+            s->Move(120, top, kStepWidth, 255);
             s->SetFontBold(true);
             s->SetForeColor(QColor(0, 0, 192));
         }
         auto* t = new ui::Label(page, name, QString::fromLatin1(l.text));
-        t->SetWordWrap(true);
-        t->Move(step ? 840 : 120, top, step ? 3360 : 4080, 480);
         if (l.red) {
             t->SetFontBold(true);
             t->SetForeColor(QColor(255, 0, 0));
         }
-        top += QString::fromLatin1(l.text).size() > 44 ? 600 : 360;
+        const int left = step ? 120 + kStepWidth + 60 : 120;
+        t->Move(left, top, kPageWidth + 120 - left, 255);
+        // Each text takes the lines it wraps to, and the next one starts below it.
+        t->SetWordWrap(true);
+        t->SetAutoSize(true);
+        top += t->Height() + 120;
     }
 }
 
@@ -88,17 +95,17 @@ void CloseEfileGuide()
 frmEfileGuide::frmEfileGuide() : ui::Form(QStringLiteral("frmEfileGuide"))
 {
     SetBorderStyle(ui::vbFixedToolWindow);
-    SetClientSize(4800, 7200);
+    SetClientSize(5760, 7200);
     pic1 = new ui::PictureBox(this, QStringLiteral("pic1"));
     pic1->Move(0, 0, 120, 7200);
     pic1->SetBorderStyle(0);
     pic1->SetBackColor(QColor(0, 51, 153));
     tabPayers = new ui::TabStrip(this, QStringLiteral("tabPayers"));
-    tabPayers->Move(180, 60, 4560, 6360);
+    tabPayers->Move(180, 60, 5520, 6360);
     FillPage(tabPayers->AddTab(QStringLiteral("Single Company E-file")), QStringLiteral("lblSingle"), kSingle);
     FillPage(tabPayers->AddTab(QStringLiteral("Multiple Companies E-file")), QStringLiteral("lblMultiple"), kMultiple);
     cmdClose = new ui::CommandButton(this, QStringLiteral("cmdClose"), QStringLiteral("Close"));
-    cmdClose->Move(3540, 6600, 1200, 375);
+    cmdClose->Move(4500, 6600, 1200, 375);
     OnLoad = [this] { Form_Load(); };
     cmdClose->OnClick = [this] { Unload(); };
 }

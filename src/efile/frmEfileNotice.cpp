@@ -1,5 +1,6 @@
 #include "efile/frmEfileNotice.h"
 #include "platform/os/Shell.h"
+#include <QFontMetrics>
 
 namespace {
 
@@ -36,7 +37,10 @@ frmEfileNotice::frmEfileNotice() : ui::Form(QStringLiteral("frmEfileNotice"))
     lblStep3->SetWordWrap(true);
     lblStep3->Move(120, top, 3960, 480);
     lblStep3Link = new ui::Label(this, QStringLiteral("lblStep3Link"), QStringLiteral("here"));
-    lblStep3Link->Move(570, top, 390, 240);
+    // The link lies exactly over the word "here" of the text beneath it.
+    const QFontMetrics metrics(lblStep3->Font());
+    lblStep3Link->Move(lblStep3->Left() + ui::PixelsToTwips(metrics.horizontalAdvance(QStringLiteral("Click "))), top,
+                       ui::PixelsToTwips(metrics.horizontalAdvance(QStringLiteral("here"))), ui::PixelsToTwips(metrics.height()));
     lblStep3Link->SetForeColor(QColor(0, 0, 255));
     lblStep3Link->SetBackStyle(1);
     lblStep3Link->SetMousePointer(ui::vbHandPointer);

@@ -91,7 +91,8 @@ taxprint::EfileListChoice ListChoiceOf(const frmTaxEfile& f)
         c.form = taxprint::ListForm::F1095C;
     c.corrected = f.chkCorrected->Value() == ui::vbChecked;
     c.companyId = f.txtCompID->Text();
-    c.sort = f.cboSort->Text();
+    // The prompt orders both lists as "TIN" does (the shared fillers sort only one of them by it).
+    c.sort = f.cboSort->Text() == kSortPrompt ? QStringLiteral("TIN") : f.cboSort->Text();
     return c;
 }
 
@@ -115,10 +116,10 @@ frmTaxEfile::frmTaxEfile() : ui::Form(QStringLiteral("frmTaxEfile"))
     SetClientSize(8055, 8880);
 
     Label7 = new ui::Label(this, QStringLiteral("Label7"), QStringLiteral("Before Getting Started: "));
-    Label7->Move(120, 165, 2000, 255);
+    Label7->Move(120, 165, 2400, 255);
     Label7->SetFontBold(true);
     cmdVideo = new ui::CommandButton(this, QStringLiteral("cmdVideo"), QStringLiteral("Watch a video on how to e-file"));
-    cmdVideo->Move(2160, 90, 3300, 375);
+    cmdVideo->Move(2580, 90, 3300, 375);
     Line1 = new ui::Label(this, QStringLiteral("Line1"));
     Line1->Move(60, 570, 7935, 15);
     Line1->SetBackColor(QColor(128, 128, 128));
@@ -132,9 +133,9 @@ frmTaxEfile::frmTaxEfile() : ui::Form(QStringLiteral("frmTaxEfile"))
     optSingle->Move(3900, 705, 1900, 300);
 
     Label6 = new ui::Label(this, QStringLiteral("Label6"), QStringLiteral("Select the form you would like to e-file: "));
-    Label6->Move(120, 1185, 3500, 255);
+    Label6->Move(120, 1185, 3840, 255);
     cboTaxForms = new ui::ComboBox(this, QStringLiteral("cboTaxForms"));
-    cboTaxForms->Move(3660, 1140, 1800, 315);
+    cboTaxForms->Move(3960, 1140, 1800, 315);
 
     Label1 = new ui::Label(this, QStringLiteral("Label1"), QStringLiteral("Select Company:   "));
     Label1->Move(120, 1635, 1500, 255);
@@ -373,9 +374,8 @@ void frmTaxEfile::Form_Load()
     try {
         RebuildEfileTables();
         ui::DoEvents();
-        frmEfileNotice* notice = frmEfileNoticeForm();
-        notice->Move(Left() + Width() + 10, 0);
-        notice->Show();
+        PlaceNotice();
+        frmEfileNoticeForm()->Show();
         ui::DoEvents();
         frmEfileGuideForm()->tabPayers->SetTab(0);
     } catch (const std::exception& e) {
@@ -422,8 +422,18 @@ void frmTaxEfile::EnableSingleControls(bool enabled)
     cmdAvailSelectAll->SetCaption(kSelectAll);
 }
 
+// The notice stands beside the screen, its left edge 10 twips past the screen's right edge.
+void frmTaxEfile::PlaceNotice() { frmEfileNoticeForm()->Move(Left() + Width() + 10, 0); }
+
 void frmTaxEfile::Form_Activate()
 {
+    // The screen's frame is part of its width only once the screen is shown: the first
+    // activation puts the notice beside the shown screen.
+    if (!noticePlaced_) {
+        noticePlaced_ = true;
+        if (ui::Forms::Find<frmEfileNotice>())
+            PlaceNotice();
+    }
     if (cboTaxForms->Text() == QLatin1String("1095-B"))
         gSelectedFormLink = QStringLiteral("1095B");
     else if (cboTaxForms->Text() == QLatin1String("1095-C"))
@@ -823,6 +833,7 @@ void frmTaxEfile::lstPayersEfiled_Click()
     frmEfiledList* list = frmEfiledListForm();
     list->lblCompanyID->SetCaption(txtCompID->Text());
     list->cboPayer->SetText(lstPayersEfiled->List(current).trimmed());
+    list->cboPayer->SetSelStart(0); // the company's name in view, not the id at the entry's end
     list->txtPayerName->SetText(lstPayersEfiled->List(current).trimmed());
     list->lblTaxForm->SetCaption(txtLink->Text());
     list->BindEfiledRecipients();

@@ -115,6 +115,8 @@ public:
 private:
     void Form_Load();
     void Form_Activate();
+    void PlaceNotice();
+    bool noticePlaced_ = false;    // the notice was put beside the shown screen
     void Form_Unload();
     void UnloadOtherForms();
     void ResetEfileScreen();

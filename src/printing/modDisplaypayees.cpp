@@ -5,6 +5,8 @@
 #include "data/TextRoutines.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ListBox.h"
+#include <QFontMetrics>
+#include <algorithm>
 #include <map>
 
 namespace taxprint {
@@ -96,6 +98,16 @@ bool Fill(ui::ListBox* list, const QString& sql, const QString& companyId, int n
     return true;
 }
 
+// The e-file lists scroll sideways as far as their widest entry.
+void ScrollToWidestEntry(ui::ListBox* list)
+{
+    const QFontMetrics metrics(list->Font());
+    int widest = 0;
+    for (int i = 0; i < list->ListCount(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(list->List(i)));
+    list->SetHorizontalExtent(ui::PixelsToTwips(widest));
+}
+
 } // namespace
 
 QString RecipientEntry(const QString& nameList, long long persId, const QString& idClient)
@@ -172,12 +184,16 @@ bool DisplayPayeesPrinted(ui::ListBox* list, const PrintListChoice& choice)
 
 bool DisplayPayeesToEfile(ui::ListBox* list, const EfileListChoice& choice)
 {
-    return Fill(list, EfileListSql(false, choice), choice.companyId, 0, QStringLiteral("DisplayPayeesToEfile"));
+    const bool filled = Fill(list, EfileListSql(false, choice), choice.companyId, 0, QStringLiteral("DisplayPayeesToEfile"));
+    ScrollToWidestEntry(list);
+    return filled;
 }
 
 bool DisplayPayeesEfiled(ui::ListBox* list, const EfileListChoice& choice)
 {
-    return Fill(list, EfileListSql(true, choice), choice.companyId, 0, QStringLiteral("DisplayPayeesEfiled"));
+    const bool filled = Fill(list, EfileListSql(true, choice), choice.companyId, 0, QStringLiteral("DisplayPayeesEfiled"));
+    ScrollToWidestEntry(list);
+    return filled;
 }
 
 std::optional<RecipientKey> RecipientKeyAt(const ui::ListBox* list, int index)

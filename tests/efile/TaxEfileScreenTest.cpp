@@ -7,6 +7,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "printing/ReportPreview.h"
 #include <QProcess>
+#include <map>
 
 using namespace efile_test;
 using namespace testing_support;
@@ -54,19 +55,31 @@ TEST_F(TaxEfileTest, SingleCompanyListsTheCompaniesAndEachCompanysRecipients)
         {123456, {Entry(100005)}, {Entry(100002), Entry(100001), Entry(100000), Entry(100004), Entry(100003)}, "1 Employees",
          "5 Employees"},
     };
-    Pick(f->cboSort, QStringLiteral("TIN"));
-    for (const Case& c : cases) {
-        Pick(f->cboPayer, IndexOfCompany(f->cboPayer, c.company));
-        EXPECT_EQ(f->txtCompID->Text(), QString::number(c.company));
-        EXPECT_EQ(f->txtCompList->Text(), f->cboPayer->List(IndexOfCompany(f->cboPayer, c.company)));
-        EXPECT_EQ(Entries(f->lstPayees), c.toEfile) << c.company;
-        EXPECT_EQ(Entries(f->lstEfiled), c.efiled) << c.company;
-        EXPECT_EQ(f->lblAvailRecipients->Caption(), c.availCaption);
-        EXPECT_EQ(f->lblEfiledRecipients->Caption(), c.efiledCaption);
-        EXPECT_TRUE(f->cmdAvailSelectAll->Enabled());
-        EXPECT_TRUE(f->cmdSelectAll->Enabled());
-        EXPECT_EQ(main.txtCompIndex->Text(), QString::number(IndexOfCompany(f->cboPayer, c.company)));
+    // The prompt "Sort by" orders both lists as "TIN" does: by SSN.
+    EXPECT_EQ(f->cboSort->Text(), QStringLiteral("Sort by"));
+    std::map<int, int> extents; // how far each company's list of e-filed recipients scrolls sideways
+    for (const QString& sort : {QStringLiteral("Sort by"), QStringLiteral("TIN")}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(sort.toStdString());
+            if (sort != f->cboSort->Text())
+                Pick(f->cboSort, sort);
+            Pick(f->cboPayer, IndexOfCompany(f->cboPayer, c.company));
+            EXPECT_EQ(f->txtCompID->Text(), QString::number(c.company));
+            EXPECT_EQ(f->txtCompList->Text(), f->cboPayer->List(IndexOfCompany(f->cboPayer, c.company)));
+            EXPECT_EQ(Entries(f->lstPayees), c.toEfile) << c.company;
+            EXPECT_EQ(Entries(f->lstEfiled), c.efiled) << c.company;
+            EXPECT_EQ(f->lblAvailRecipients->Caption(), c.availCaption);
+            EXPECT_EQ(f->lblEfiledRecipients->Caption(), c.efiledCaption);
+            EXPECT_TRUE(f->cmdAvailSelectAll->Enabled());
+            EXPECT_TRUE(f->cmdSelectAll->Enabled());
+            EXPECT_EQ(main.txtCompIndex->Text(), QString::number(IndexOfCompany(f->cboPayer, c.company)));
+            extents[c.company] = f->lstEfiled->HorizontalExtent();
+        }
     }
+    SaveScreenshot(f, QStringLiteral("frmTaxEfile_single"));
+    // The widest entry sets the extent: six-digit PERSIDs make company 123456's entries wider.
+    EXPECT_GT(extents[5], 0);
+    EXPECT_GT(extents[123456], extents[5]);
     // The keys travel with the entries: PERSID 100000 of company 123456, not cut from the text.
     const auto key = taxprint::RecipientKeyAt(f->lstEfiled, 2);
     ASSERT_TRUE(key.has_value());
@@ -95,7 +108,7 @@ TEST_F(TaxEfileTest, MultipleCompaniesListsTheEfileLogCompaniesWithTheirCurrentN
     EXPECT_EQ(gSelectedFormLink, QStringLiteral("1095C"));
 }
 
-TEST_F(TaxEfileTest, DISABLED_ChoosingAFormWithoutAUserIdIsNotPossibleAnd1095BShowsNoNotice)
+TEST_F(TaxEfileTest, ChoosingAFormWithoutAUserIdIsNotPossibleAnd1095BShowsNoNotice)
 {
     frmTaxEfile* f = Open();
     f->txtUserID->SetText(QString());
@@ -110,10 +123,24 @@ TEST_F(TaxEfileTest, DISABLED_ChoosingAFormWithoutAUserIdIsNotPossibleAnd1095BSh
     Pick(f->cboTaxForms, QStringLiteral("1095-B")); // no box expected
     EXPECT_EQ(gSelectedFormLink, QStringLiteral("1095B"));
     EXPECT_EQ(f->cboPayer->ListCount(), 0);
-    dialogs.ExpectMsgBox(Containing("A 1094-C will be automatically created"), ui::vbOK, QStringLiteral("Important Filing Notice"));
+    // The 1095-C notice comes with each choice of "1095-C", not once: after "1095-B", and after a
+    // change of mode. (Picking the entry already shown is no new choice.)
+    const auto expectNotice = [&] {
+        dialogs.ExpectMsgBox(Containing("A 1094-C will be automatically created"), ui::vbOK, QStringLiteral("Important Filing Notice"));
+    };
+    expectNotice();
     Pick(f->cboTaxForms, QStringLiteral("1095-C"));
-    dialogs.ExpectMsgBox(Containing("A 1094-C will be automatically created"), ui::vbOK, QStringLiteral("Important Filing Notice"));
+    EXPECT_EQ(gSelectedFormLink, QStringLiteral("1095C"));
+    Pick(f->cboTaxForms, QStringLiteral("1095-B"));
+    EXPECT_EQ(gSelectedFormLink, QStringLiteral("1095B"));
+    expectNotice();
     Pick(f->cboTaxForms, QStringLiteral("1095-C"));
+    dialogs.ExpectMsgBox(Containing("Multiple Companies option"), ui::vbOK, QStringLiteral("E-filing Multiple Companies Notice"));
+    Click(f->optMultiple);
+    EXPECT_EQ(gSelectedFormLink, QStringLiteral("1095C"));
+    expectNotice();
+    Pick(f->cboTaxForms, QStringLiteral("1095-C"));
+    dialogs.VerifyAndClear();
 }
 
 TEST_F(TaxEfileTest, SelectAllAndDeselectAllInBothModes)
@@ -239,7 +266,7 @@ TEST_F(TaxEfileTest, TypedCompanyTextSelectsNothingAndReachesNoStatement)
     Click(f->cmdEfile);
 }
 
-TEST_F(TaxEfileTest, DISABLED_TheEfiledListOfCompany123456ShowsItsRecipientsAndPrintsThem)
+TEST_F(TaxEfileTest, TheEfiledListOfCompany123456ShowsItsRecipientsAndPrintsThem)
 {
     frmTaxEfile* f = OpenFor(true);
     Pick(f->lstPayersEfiled, 0);
@@ -265,7 +292,8 @@ TEST_F(TaxEfileTest, DISABLED_TheEfiledListOfCompany123456ShowsItsRecipientsAndP
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    // The renderer sets "fi" as one ligature glyph; read it back as the two letters.
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
     for (const char* part : {"E-filed Employees", "Zeta Works", "TIN First Name Last Name Company Name", "301-22-5555 Fay Orr n2-100002",
                              "345-67-8901 Dan Poe n2-100000", "Employees listed: 6"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part << "\n" << text.toStdString();
@@ -274,7 +302,7 @@ TEST_F(TaxEfileTest, DISABLED_TheEfiledListOfCompany123456ShowsItsRecipientsAndP
         w->close();
 }
 
-TEST_F(TaxEfileTest, DISABLED_TheGuideStaysOneWindowAndTheNoticeShowsItsNotes)
+TEST_F(TaxEfileTest, TheGuideStaysOneWindowAndTheNoticeShowsItsNotes)
 {
     ShowEfileGuide(1);
     frmEfileGuide* g = ui::Forms::Find<frmEfileGuide>();
@@ -287,10 +315,15 @@ TEST_F(TaxEfileTest, DISABLED_TheGuideStaysOneWindowAndTheNoticeShowsItsNotes)
     EXPECT_EQ(guides, 1);
     EXPECT_EQ(g->Caption(), QStringLiteral("2015 Filarion by Quorvane - E-file On-Screen Instructions"));
     SaveScreenshot(g, QStringLiteral("frmEfileGuide"));
+    g->tabPayers->SetTab(1);
+    SaveScreenshot(g, QStringLiteral("frmEfileGuide_multiple"));
+    g->tabPayers->SetTab(0);
 
     frmEfileNotice* n = ui::Forms::Find<frmEfileNotice>();
     ASSERT_NE(n, nullptr);
-    EXPECT_EQ(n->Left(), f->Left() + f->Width() + 10);
+    // Beside the shown screen, frame included; a window stands on whole pixels (15 twips).
+    EXPECT_NEAR(n->Left(), f->Left() + f->Width() + 10, 7);
+    EXPECT_EQ(n->Top(), 0);
     EXPECT_EQ(n->msg1_1->BoldRuns(), QStringList{"Review"});
     EXPECT_EQ(n->msg1_2->Text(), QStringLiteral("Correction forms CANNOT be e-filed through the software."));
     EXPECT_EQ(n->msg1_2->BoldRuns(), QStringList{"CANNOT"});
@@ -327,20 +360,20 @@ TEST_F(TaxEfileTest, TheVideoAndHelpOpenThroughTheShell)
 
 namespace {
 
-TEST_F(TaxEfileTest, DISABLED_The1094CNoticeWritesItsSwitchOnlyThroughOK)
+TEST_F(TaxEfileTest, The1094CNoticeWritesItsSwitchOnlyThroughOK)
 {
     InstallEfileScreens();
     struct Case {
         const char* name;
         int ticks;     // clicks on the box
         bool ok;       // closed by OK (else by the close box)
-        const char* stored;
+        const char* stored; // "x": the switch as it was before (it holds two characters)
     };
     const Case cases[] = {{"OK, clear", 0, true, "-1"}, {"OK, ticked", 1, true, "0"}, {"ticked twice", 2, true, "-1"},
-                          {"close box, ticked", 1, false, "start"}};
+                          {"close box, ticked", 1, false, "x"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Exec(QStringLiteral("UPDATE LogFile SET Efile1094C = 'start'"));
+        Exec(QStringLiteral("UPDATE LogFile SET Efile1094C = 'x'"));
         dialogs.ExpectModal(QStringLiteral("frmEfile1094cNotice"), [&](ui::Form& form) {
             auto& n = static_cast<frmEfile1094cNotice&>(form);
             EXPECT_TRUE(n.lblNotice->Caption().startsWith(QStringLiteral("This 1094-C was automatically started")));
