@@ -3,6 +3,8 @@
 #include "data/Services.h"
 #include "data/TextRoutines.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ListBox.h"
+#include <QFontMetrics>
 #include <algorithm>
 
 namespace app {
@@ -83,6 +85,15 @@ void WidenDropDown(ui::ComboBox* combo)
 {
     if (combo->ListCount() > 8)
         combo->SetDropDownRows(std::min(combo->ListCount(), 16));
+}
+
+void ScrollToWidestEntry(ui::ListBox* list)
+{
+    const QFontMetrics metrics(list->Font());
+    int widest = 0;
+    for (int i = 0; i < list->ListCount(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(list->List(i)));
+    list->SetHorizontalExtent(ui::PixelsToTwips(widest));
 }
 
 } // namespace app

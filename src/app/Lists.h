@@ -5,6 +5,7 @@
 
 namespace ui {
 class ComboBox;
+class ListBox;
 }
 
 namespace app {
@@ -29,5 +30,8 @@ int FindEntryStartingWith(const ui::ComboBox* combo, const QString& text);
 
 // Long lists open showing up to 16 entries without scrolling.
 void WidenDropDown(ui::ComboBox* combo);
+
+// The list scrolls sideways as far as its widest entry.
+void ScrollToWidestEntry(ui::ListBox* list);
 
 } // namespace app

@@ -252,11 +252,4 @@ void CollectEfiledEmployees(long long companyId, const QString& formLink)
 
 void FitDropDownHeight(ui::ComboBox* combo) { app::WidenDropDown(combo); }
 
-void FitHorizontalExtent(ui::ListBox* list)
-{
-    const QFontMetrics metrics(list->Font());
-    int widest = 0;
-    for (int i = 0; i < list->ListCount(); ++i)
-        widest = qMax(widest, metrics.horizontalAdvance(list->List(i)));
-    list->SetHorizontalExtent(ui::PixelsToTwips(widest));
-}
+void FitHorizontalExtent(ui::ListBox* list) { app::ScrollToWidestEntry(list); }

@@ -1,5 +1,6 @@
 #include "printing/modDisplaypayees.h"
 #include "printing/modTaxPrint.h"
+#include "app/Lists.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
@@ -98,15 +99,6 @@ bool Fill(ui::ListBox* list, const QString& sql, const QString& companyId, int n
     return true;
 }
 
-// The e-file lists scroll sideways as far as their widest entry.
-void ScrollToWidestEntry(ui::ListBox* list)
-{
-    const QFontMetrics metrics(list->Font());
-    int widest = 0;
-    for (int i = 0; i < list->ListCount(); ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(list->List(i)));
-    list->SetHorizontalExtent(ui::PixelsToTwips(widest));
-}
 
 } // namespace
 
@@ -185,14 +177,14 @@ bool DisplayPayeesPrinted(ui::ListBox* list, const PrintListChoice& choice)
 bool DisplayPayeesToEfile(ui::ListBox* list, const EfileListChoice& choice)
 {
     const bool filled = Fill(list, EfileListSql(false, choice), choice.companyId, 0, QStringLiteral("DisplayPayeesToEfile"));
-    ScrollToWidestEntry(list);
+    app::ScrollToWidestEntry(list);
     return filled;
 }
 
 bool DisplayPayeesEfiled(ui::ListBox* list, const EfileListChoice& choice)
 {
     const bool filled = Fill(list, EfileListSql(true, choice), choice.companyId, 0, QStringLiteral("DisplayPayeesEfiled"));
-    ScrollToWidestEntry(list);
+    app::ScrollToWidestEntry(list);
     return filled;
 }
 
