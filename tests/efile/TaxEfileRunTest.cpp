@@ -141,8 +141,12 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
         std::vector<int> picked;
         QStringList messages;
         bool started;
+        bool workbookBlocked = false;  // a folder stands where the workbook goes
     };
     const QString notStarted = QStringLiteral("The upload program could not be started: ");
+    const QString notWritten = QStringLiteral("The upload workbook of Form 1095-C could not be written:");
+    const QByteArray noResultLine = Log("1").left(Log("1").indexOf("Result = "));
+    ASSERT_GE(noResultLine.size(), 200);
     const Case cases[] = {
         {"refused", "cat \"$(dirname \"$0\")/log.txt\"\n", Log("0"), {7, 8}, {kFailure}, true},
         {"missing", "", QByteArray(), {7, 8}, {notStarted, kFailure}, false},
@@ -151,7 +155,9 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
         {"short log", "cat \"$(dirname \"$0\")/log.txt\"\n", "a\nb\nc\nd\ne\nResult = 1\nPartnerWebAddress = x\n", {7, 8}, {kFailure},
          true},
         {"empty log", "true\n", QByteArray(), {7, 8}, {kFailure}, true},
+        {"long log without a result line", "cat \"$(dirname \"$0\")/log.txt\"\n", noResultLine, {7, 8}, {kFailure}, true},
         {"no transfer rows", "cat \"$(dirname \"$0\")/log.txt\"\n", Log("1"), {9}, {"No 1095-C Record Found."}, false},
+        {"workbook not written", "cat \"$(dirname \"$0\")/log.txt\"\n", Log("1"), {7, 8}, {notWritten}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,11 +168,16 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
             StandInPrinting(c.log, QByteArray());
             StandIn(c.script);
         }
+        const QString blocked = folder.file(QStringLiteral("E-file/1095-C.xlsx"));
+        if (c.workbookBlocked)
+            ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/inside")));
         frmTaxEfile* f = SingleRunOf(c.picked);
         for (const QString& m : c.messages)
-            dialogs.ExpectMsgBox(m == notStarted ? Containing(m) : TextMatch(m));
+            dialogs.ExpectMsgBox(m == notStarted || m == notWritten ? Containing(m) : TextMatch(m));
         Click(f->cmdEfile);
         dialogs.VerifyAndClear();
+        if (c.workbookBlocked)
+            QDir(blocked).removeRecursively();
         EXPECT_EQ(Marks(5), (QStringList{"7=N", "8=N", "9=N", "10=N", "11=Y"}));
         EXPECT_EQ(Filed(5), 0);
         EXPECT_EQ(QFile::exists(folder.file(QStringLiteral("args.txt"))), c.started);
