@@ -2,11 +2,14 @@
 // folder: a successful upload marks exactly the forms sent and opens the partner page; every
 // failure says so and marks nothing.
 #include "TaxEfileFixture.h"
+#include "support/FakeEfileService.h"
 #include <QDir>
 #include <QFile>
+#include <gtest/gtest-spi.h>
 
 using namespace efile_test;
 using namespace testing_support;
+using testing_support::FakeEfileService;
 
 namespace {
 
@@ -169,8 +172,9 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
             StandIn(c.script);
         }
         const QString blocked = folder.file(QStringLiteral("E-file/1095-C.xlsx"));
-        if (c.workbookBlocked)
+        if (c.workbookBlocked) {
             ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/inside")));
+        }
         frmTaxEfile* f = SingleRunOf(c.picked);
         for (const QString& m : c.messages)
             dialogs.ExpectMsgBox(m == notStarted || m == notWritten ? Containing(m) : TextMatch(m));
@@ -206,6 +210,150 @@ TEST_F(TaxEfileRun, NothingChosenGivesTheModesMessages)
     dialogs.ExpectMsgBox(QStringLiteral("Please select company(ies) you want to e-file."), ui::vbOK, QStringLiteral("E-file My Forms"));
     Click(f->cmdEfile);
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("args.txt"))));
+}
+
+// The direct upload behind the hidden Upload button: nothing the user does shows or presses it;
+// pressed by code, it posts the request text with the user id and handles the service's answer.
+class DirectUpload : public TaxEfileTest {
+protected:
+    void SetUp() override
+    {
+        TaxEfileTest::SetUp();
+        // The configured address is the operation's whole address.
+        service.WriteIni(folder.path(), service.BaseAddress() + QStringLiteral("/direct/UploadData"));
+    }
+    QString ExchangeLog() const
+    {
+        QFile f(folder.file(QStringLiteral("EfileLog.txt")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    static QString StoredPartner() { return Text(QStringLiteral("SELECT PartnerWebAddress FROM EfileAccount")); }
+
+    FakeEfileService service;
+};
+
+TEST_F(DirectUpload, TheUploadButtonStaysOutOfTheUsersReachAndTheTestButtonDoesNothing)
+{
+    frmTaxEfile* f = OpenFor(false);
+    Pick(f->cboPayer, IndexOfCompany(f->cboPayer, 5));
+    EXPECT_FALSE(f->cmdUpload->Visible());
+    EXPECT_NONFATAL_FAILURE(Click(f->cmdUpload), "cmdUpload is hidden");
+    // The keyboard never reaches it either.
+    Focus(f->cboTaxForms);
+    for (int i = 0; i < 60; ++i) {
+        ui::Control* from = f->ActiveControl();
+        ASSERT_NE(from, nullptr);
+        Tab(from);
+        EXPECT_NE(f->ActiveControl(), f->cmdUpload);
+    }
+    // The Test button lies outside the window's visible area, and its click changes nothing.
+    EXPECT_GE(f->cmdTest->Left(), f->ScaleWidth());
+    const size_t boxes = dialogs.Shown().size();
+    f->cmdTest->SetValue(true);
+    Settle();
+    EXPECT_EQ(dialogs.Shown().size(), boxes);
+    EXPECT_TRUE(service.Requests().empty());
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("EfileLog.txt"))));
+    EXPECT_EQ(StoredPartner(), QString());
+    EXPECT_EQ(main.partnerMenus, 0);
+}
+
+TEST_F(DirectUpload, EachAnswerGivesItsMessageStoredAddressAndPage)
+{
+    const QString secure = QStringLiteral("http://127.0.0.1/Secure/PrintForms.aspx");
+    struct Case {
+        const char* name;
+        FakeEfileService::Answer answer;
+        QString message;
+        int icon;
+        QString stored;
+        QString opened;   // empty: no page opened
+    };
+    const std::vector<Case> cases = {
+        {"taken, http page", FakeEfileService::UploadResult(true, QStringLiteral("HTTP://127.0.0.1/Secure/FormsInProgress.aspx?Id=9&fn=1")),
+         QStringLiteral("Your file has been uploaded."), ui::vbInformation, secure,
+         QStringLiteral("http://127.0.0.1/secure/formsinprogress.aspx?id=9&fn=1")},
+        {"taken, https page", FakeEfileService::UploadResult(true, QStringLiteral("https://partner.example/Secure/FormsInProgress.aspx")),
+         QStringLiteral("Your file has been uploaded."), ui::vbInformation, QStringLiteral("https://partner.example/Secure/PrintForms.aspx"),
+         QString()},
+        {"page without /secure/", FakeEfileService::UploadResult(true, QStringLiteral("http://127.0.0.1/Other.aspx")),
+         QStringLiteral("Your file has been uploaded."), ui::vbInformation, QStringLiteral("/Secure/PrintForms.aspx"), QString()},
+        {"refused", FakeEfileService::UploadResult(false, QStringLiteral("http://127.0.0.1/Secure/Errors.aspx")),
+         QStringLiteral("There are errors in your upload file."), ui::vbCritical, secure,
+         QStringLiteral("http://127.0.0.1/secure/errors.aspx")},
+        {"answer not JSON", FakeEfileService::Reply(200, "Successful:true,PartnerWebAddress:http://127.0.0.1/Secure/F.aspx"),
+         QStringLiteral("Your file has been uploaded."), ui::vbInformation, secure, QStringLiteral("http://127.0.0.1/secure/f.aspx")},
+        {"server error", FakeEfileService::ServerError(), QStringLiteral("There are errors in your upload file."), ui::vbCritical,
+         QString(), QString()},
+    };
+    frmTaxEfile* f = OpenFor(false);
+    f->txtUserID->SetText(QStringLiteral("U-\"42\""));
+    f->txtRequest->SetText(QStringLiteral("rows \"quoted\" and \\ kept"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.file(QStringLiteral("EfileLog.txt")));
+        Exec(QStringLiteral("UPDATE EfileAccount SET PartnerWebAddress = 'http://old.example/Secure/PrintForms.aspx'"));
+        gPartnerAddress = QStringLiteral("unchanged");
+        const int menus = main.partnerMenus;
+        const qsizetype opened = shell.Opened().size();
+        service.SetAnswer(FakeEfileService::kUpload, c.answer);
+        dialogs.ExpectMsgBox(c.message, ui::vbOK, QStringLiteral("Upload E-file"));
+        f->cmdUpload->SetValue(true);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(dialogs.Shown().back().icon, c.icon);
+
+        // The request: the request text and the user id, each exactly as held.
+        ASSERT_FALSE(service.Requests().empty());
+        const FakeEfileService::Request r = service.Requests().back();
+        EXPECT_EQ(r.path, QStringLiteral("/direct/UploadData"));
+        EXPECT_TRUE(r.contentType.startsWith("application/json"));
+        EXPECT_EQ(r.Json().value(QStringLiteral("userId")).toString(), QStringLiteral("U-\"42\""));
+        EXPECT_EQ(r.Json().value(QStringLiteral("data")).toString(), QStringLiteral("rows \"quoted\" and \\ kept"));
+        EXPECT_EQ(f->txtUpload->Text().toUtf8(), r.body);
+
+        EXPECT_EQ(StoredPartner(), c.stored);
+        EXPECT_EQ(f->txtPartnerWebAddress->Text(), c.stored);
+        EXPECT_EQ(main.partnerMenus, menus + 1);
+        if (c.opened.isEmpty()) {
+            EXPECT_EQ(shell.Opened().size(), opened);
+            EXPECT_EQ(gPartnerAddress, QStringLiteral("unchanged"));
+        } else {
+            EXPECT_EQ(shell.Opened().mid(opened), QStringList{c.opened});
+            EXPECT_EQ(gPartnerAddress, c.opened);
+        }
+        const QStringList log = ExchangeLog().split(QStringLiteral("\r\n"));
+        ASSERT_GE(log.size(), 12);
+        EXPECT_EQ(log[0], QStringLiteral("[FORM = 1095-C]"));
+        EXPECT_TRUE(log[1].startsWith(QLatin1String("DATE = ")));
+        EXPECT_EQ(log[3], QStringLiteral("REQUEST = ") + QString::fromUtf8(r.body));
+        EXPECT_TRUE(log[5].startsWith(QLatin1String("RESPONSE = ")));
+        EXPECT_EQ(log[8], QStringLiteral("PARTNER WEBSITE = ") + c.stored);
+        EXPECT_EQ(log[9], QString(80, QLatin1Char('=')));
+        EXPECT_TRUE(f->lblAnalysis->Caption().isEmpty());
+    }
+}
+
+TEST_F(DirectUpload, WithoutAConnectionItSaysWhyAndChangesNothing)
+{
+    quint16 closed = 0;
+    {
+        FakeEfileService gone;
+        closed = gone.Port();
+    }
+    service.WriteIni(folder.path(), QStringLiteral("http://127.0.0.1:%1/direct/UploadData").arg(closed));
+    Exec(QStringLiteral("UPDATE EfileAccount SET PartnerWebAddress = 'http://old.example/Secure/PrintForms.aspx'"));
+    frmTaxEfile* f = OpenFor(false);
+    dialogs.ExpectMsgBox(Containing(QStringLiteral("A connection with the server could not be established")), ui::vbOK,
+                         QStringLiteral("E-file My Forms"));
+    f->cmdUpload->SetValue(true);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+    EXPECT_TRUE(dialogs.Shown().back().text.endsWith(QStringLiteral("\r\n\r\n") + EfileConnectionAdvice()));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("EfileLog.txt"))));
+    EXPECT_EQ(StoredPartner(), QStringLiteral("http://old.example/Secure/PrintForms.aspx"));
+    EXPECT_EQ(main.partnerMenus, 0);
+    EXPECT_TRUE(shell.Opened().isEmpty());
+    EXPECT_TRUE(f->lblAnalysis->Caption().isEmpty());
 }
 
 } // namespace
