@@ -190,6 +190,83 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
     }
 }
 
+// Line 7 of a log whose line 6 reads "Result = 1": what opens and what is stored. The result line
+// alone decides the marks.
+TEST_F(TaxEfileRun, ThePartnerLineDecidesThePageAndTheStoredAddress)
+{
+    struct Case {
+        const char* name;
+        QByteArray line7;
+        QString opened;   // empty: no page
+        QString stored;
+    };
+    const Case cases[] = {
+        {"HTTP in capitals", "PartnerWebAddress = HTTP://partner.example/FormsInProgress.aspx?id=9&fn=1", QString(), QString()},
+        {"no PartnerWebAddress name", "https://partner.example/Secure/FormsInProgress.aspx?id=9&fn=2",
+         QStringLiteral("https://partner.example/Secure/FormsInProgress.aspx?id=9&fn=2&tok123"),
+         QStringLiteral("https://partner.example/Secure/PrintForms.aspx?id=9")},
+        {"no address", "PartnerWebAddress = ", QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("UPDATE [1095C] SET EFILE = 'N' WHERE PERSID IN (7, 8)"));
+        Exec(QStringLiteral("UPDATE EfileLog SET Filed = 0 WHERE CompanyID = 5"));
+        Exec(QStringLiteral("UPDATE EfileAccount SET PartnerWebAddress = ''"));
+        QByteArray log = Log("1");
+        log = log.left(log.indexOf("PartnerWebAddress = ")) + c.line7 + "\n";
+        StandInPrinting(log);
+        const qsizetype opened = shell.Opened().size();
+        const int menus = main.partnerMenus;
+        frmTaxEfile* f = SingleRunOf({7, 8});
+        Click(f->cmdEfile);
+        EXPECT_EQ(shell.Opened().mid(opened), c.opened.isEmpty() ? QStringList() : QStringList{c.opened});
+        EXPECT_EQ(StoredPartner(), c.stored);
+        EXPECT_EQ(main.partnerMenus, menus + (c.stored.isEmpty() ? 0 : 1));
+        EXPECT_EQ(Marks(5), (QStringList{"7=Y", "8=Y", "9=N", "10=N", "11=Y"}));
+        EXPECT_EQ(Filed(5), -1);
+        f->Unload();
+        Settle();
+    }
+}
+
+// The exchange log is emptied before a run when it has grown past 2,048,000 bytes, or when the
+// selection count caption starts with a number over 200 (its first three characters).
+TEST_F(TaxEfileRun, TheExchangeLogIsEmptiedWhenLargeOrWhenManyAreSelected)
+{
+    struct Case {
+        qint64 size;
+        QString count;    // empty: the caption the selection left
+        bool emptied;
+    };
+    const Case cases[] = {
+        {2048001, QString(), true},
+        {2048000, QString(), false},
+        {10, QStringLiteral("201 employee(s) selected."), true},
+        {10, QStringLiteral("200 employee(s) selected."), false},
+        {10, QStringLiteral("1000 employee(s) selected."), false},
+    };
+    StandInPrinting(Log("1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 bytes, \"%2\"").arg(c.size).arg(c.count).toStdString());
+        Exec(QStringLiteral("UPDATE [1095C] SET EFILE = 'N' WHERE PERSID IN (7, 8)"));
+        QFile old(folder.file(QStringLiteral("EfileLog.txt")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write(QByteArray(c.size, 'x'));
+        old.close();
+        frmTaxEfile* f = SingleRunOf({7});
+        if (!c.count.isEmpty())
+            f->lblCount->SetCaption(c.count);
+        Click(f->cmdEfile);
+        QFile log(folder.file(QStringLiteral("EfileLog.txt")));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        EXPECT_EQ(text.startsWith("[UPLOAD DATA]"), c.emptied);
+        EXPECT_TRUE(text.contains("[UPLOAD DATA]"));
+        f->Unload();
+        Settle();
+    }
+}
+
 TEST_F(TaxEfileRun, NothingChosenGivesTheModesMessages)
 {
     StandInPrinting(Log("1"));
