@@ -206,6 +206,7 @@ TEST_F(EfileEndToEnd, ANewUserLogsInFromTheMenuAndSendsOneCompanyThenAnother)
     EXPECT_EQ(QByteArray::fromBase64(sent.value(QStringLiteral("data")).toString().toLatin1()), workbook.readAll());
     const QStringList log = UploadLog();
     ASSERT_EQ(log.size(), 7) << log.join('\n').toStdString();
+    EXPECT_TRUE(log[0].startsWith("Program = EfileUpload "));
     EXPECT_EQ(log[3], "User ID = " + userId);
     EXPECT_EQ(log[5], "Result = 1");
     EXPECT_EQ(log[6], "PartnerWebAddress = " + partner);
@@ -237,6 +238,23 @@ TEST_F(EfileEndToEnd, ANewUserLogsInFromTheMenuAndSendsOneCompanyThenAnother)
     EXPECT_EQ(Filed(), "5=-1 6=-1");
     EXPECT_GE(IndexOf(f->lstPayersEfiled, 6), 0);
     testing_support::SaveScreenshot(f, QStringLiteral("efile_end_to_end_multiple"));
+
+    // A refused upload: the program's result line says so, the run reports it and marks nothing.
+    service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::UploadResult(false, QString()));
+    Click(f->optSingle);
+    notice1094C();
+    Pick(f->cboTaxForms, QStringLiteral("1095-C"));
+    Pick(f->cboPayer, IndexOf(f->cboPayer, 5));
+    Pick(f->lstPayees, IndexOf(f->lstPayees, 8));
+    dialogs.ExpectMsgBox(QStringLiteral("An error occurs while uploading your data. \r\n") + EfileConnectionAdvice(), ui::vbOK,
+                         QStringLiteral("E-file My Forms"));
+    Click(f->cmdEfile);
+    dialogs.VerifyAndClear();
+    ASSERT_EQ(Uploads().size(), 3u);
+    EXPECT_EQ(UploadLog().value(5), "Result = 0");
+    EXPECT_EQ(shell.Opened().size(), 2);
+    EXPECT_EQ(Marks(), "7=Y 8=N 9=N 20=Y 21=Y");
+    EXPECT_EQ(Filed(), "5=-1 6=-1");
 
     // The main window, activated again, keeps the account and its partner page.
     m->RefreshEfileMenus();
