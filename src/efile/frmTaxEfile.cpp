@@ -27,10 +27,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTextStream>
 
 namespace {
 
@@ -307,7 +305,7 @@ frmTaxEfile::frmTaxEfile() : ui::Form(QStringLiteral("frmTaxEfile"))
     cmdPartnerSite->OnClick = [this] { cmdPartnerSite_Click(); };
     cmdHelp->OnClick = [this] { cmdHelp_Click(); };
     cmdUpload->OnClick = [this] { cmdUpload_Click(); };
-    // The Test button does nothing.
+    cmdTest->OnClick = [this] { cmdTest_Click(); };
 }
 
 frmTaxEfile::~frmTaxEfile()
@@ -1403,19 +1401,10 @@ void frmTaxEfile::cmdUpload_Click()
         Say(answer.errorText + kCrLf + kCrLf + EfileConnectionAdvice(), ui::vbCritical);
         return;
     }
-    QFile exchangeLog(AppPath() + QStringLiteral("EfileLog.txt"));
-    auto append = [&](const QStringList& lines) {
-        if (exchangeLog.open(QIODevice::Append | QIODevice::Text)) {
-            QTextStream out(&exchangeLog);
-            for (const QString& l : lines)
-                out << l << "\n";
-            exchangeLog.close();
-        }
-    };
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-    append({QStringLiteral("[FORM = ") + cboTaxForms->Text() + QLatin1Char(']'), QStringLiteral("DATE = ") + now, QString(),
-            QStringLiteral("REQUEST = ") + QString::fromUtf8(body), QString(), QStringLiteral("RESPONSE = ") + answer.body,
-            QString(), QString()});
+    efile::AppendExchangeLogLines({QStringLiteral("[FORM = ") + cboTaxForms->Text() + QLatin1Char(']'),
+                                   QStringLiteral("DATE = ") + efile::ExchangeLogDate(), QString(),
+                                   QStringLiteral("REQUEST = ") + QString::fromUtf8(body), QString(),
+                                   QStringLiteral("RESPONSE = ") + answer.body, QString(), QString()});
 
     QString cleaned = StripSpecialChars(answer.body);
     cleaned.replace(QLatin1Char(','), QLatin1Char(';'));
@@ -1439,7 +1428,7 @@ void frmTaxEfile::cmdUpload_Click()
         stored = (secure < 0 ? QString() : txtCheckInWebAddress->Text().left(secure)) + QStringLiteral("/Secure/PrintForms.aspx");
     }
     txtPartnerWebAddress->SetText(stored);
-    append({QStringLiteral("PARTNER WEBSITE = ") + stored, QString(80, QLatin1Char('=')), QString(), QString()});
+    efile::AppendExchangeLogLines({QStringLiteral("PARTNER WEBSITE = ") + stored, QString(80, QLatin1Char('=')), QString(), QString()});
     if (errors)
         ui::MsgBox(QStringLiteral("There are errors in your upload file."), ui::vbOKOnly + ui::vbCritical, QStringLiteral("Upload E-file"));
     else
@@ -1451,3 +1440,6 @@ void frmTaxEfile::cmdUpload_Click()
         os::shell().Open(gPartnerAddress);
     }
 }
+
+// The Test button, outside the window's visible area, does nothing.
+void frmTaxEfile::cmdTest_Click() {}

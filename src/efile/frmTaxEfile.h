@@ -154,6 +154,7 @@ private:
     void cmdPartnerSite_Click();
     void cmdHelp_Click();
     void cmdUpload_Click();
+    void cmdTest_Click();
     void EndOfRun();
 
     void Say(const QString& text, int icon);

@@ -189,28 +189,29 @@ QByteArray WithPasswordBlanked(const QByteArray& request)
 void SetServiceTimeLimit(int milliseconds) { TimeLimit() = std::max(1, milliseconds); }
 int ServiceTimeLimit() { return TimeLimit(); }
 
-bool AppendExchangeLog(const QString& header, const QString& address, const QByteArray& request, const QString& answer,
-                       const QString& subtitle)
+bool AppendExchangeLogLines(const QStringList& lines)
 {
     QFile f(AppPath() + QStringLiteral("EfileLog.txt"));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
-    const QString crlf = QStringLiteral("\r\n");
-    QString entry;
-    entry += header + crlf;
-    if (!subtitle.isEmpty())
-        entry += subtitle + crlf;
-    entry += QStringLiteral("Web address = ") + address + crlf;
-    entry += QStringLiteral("DATE = ") + QDateTime::currentDateTime().toString(QStringLiteral("M/d/yyyy h:mm:ss AP")) + crlf;
-    entry += crlf;
-    entry += QStringLiteral("REQUEST = ") + QString::fromUtf8(WithPasswordBlanked(request)) + crlf;
-    entry += crlf;
-    entry += QStringLiteral("RESPONSE = ") + answer + crlf;
-    entry += QString(90, QLatin1Char('=')) + crlf;
-    entry += crlf;
-    entry += crlf;
-    const QByteArray bytes = entry.toUtf8();
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
     return f.write(bytes) == bytes.size() && f.flush();
+}
+
+QString ExchangeLogDate() { return QDateTime::currentDateTime().toString(QStringLiteral("M/d/yyyy h:mm:ss AP")); }
+
+bool AppendExchangeLog(const QString& header, const QString& address, const QByteArray& request, const QString& answer,
+                       const QString& subtitle)
+{
+    QStringList lines{header};
+    if (!subtitle.isEmpty())
+        lines << subtitle;
+    lines << QStringLiteral("Web address = ") + address << QStringLiteral("DATE = ") + ExchangeLogDate() << QString()
+          << QStringLiteral("REQUEST = ") + QString::fromUtf8(WithPasswordBlanked(request)) << QString()
+          << QStringLiteral("RESPONSE = ") + answer << QString(90, QLatin1Char('=')) << QString() << QString();
+    return AppendExchangeLogLines(lines);
 }
 
 Exchange PostAccountRequest(const QByteArray& request, const QString& logHeader, const QString& logSubtitle)

@@ -15,6 +15,7 @@
 #include "platform/http/JsonPost.h"
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The partner token of the last account request answered with an existing account; the partner
@@ -98,6 +99,12 @@ struct Exchange {
 // is reported in the error log only; the answer is read all the same.
 Exchange PostAccountRequest(const QByteArray& request, const QString& logHeader = QStringLiteral("[CREATE ACCOUNT]"),
                             const QString& logSubtitle = QString());
+
+// Appends lines, each ended by CR LF, to EfileLog.txt in the program folder (created when
+// missing); false when it cannot be written.
+bool AppendExchangeLogLines(const QStringList& lines);
+// The current date and time as the exchange log's entries give it ("12/12/2026 4:05:09 PM").
+QString ExchangeLogDate();
 
 // Appends one entry (header, subtitle when given, address, date, request with its password blanked,
 // answer, a rule) to EfileLog.txt in the program folder; false when it cannot be written.

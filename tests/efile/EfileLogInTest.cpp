@@ -145,6 +145,24 @@ TEST_F(EfileLogInTest, ARefusedLogInGrowsTheWindowAndALaterSuccessGoesOn)
     LogIn(f);
     EXPECT_FALSE(ui::Forms::IsLoaded<frmEfileLogIn>());
     EXPECT_EQ(Stored(QStringLiteral("UserID")), Service::SampleUserId());
+
+    // A success after a refusal keeps the grown window (seen here on a log-in left loaded, hidden,
+    // by a partner continuation without a stored partner address).
+    testing_support::Settle();
+    Db().Execute(QStringLiteral("UPDATE EfileAccount SET PartnerWebAddress = NULL"));
+    gLoginForStatus = -1;
+    service.QueueAnswer(Service::kAccount, Service::InvalidPassword(QStringLiteral("http://h/r")));
+    service.QueueAnswer(Service::kAccount, Service::AccountExists(Service::SampleUserId()));
+    f = OpenLogIn();
+    EXPECT_NEAR(f->Height(), 2740, 90);
+    LogIn(f, QStringLiteral("wrong"));
+    EXPECT_NEAR(f->Height(), 3560, 90);
+    LogIn(f);
+    ASSERT_FALSE(f->IsUnloaded());
+    EXPECT_FALSE(f->Visible());
+    EXPECT_EQ(f->cmdLogIn->Top(), 2640);
+    EXPECT_EQ(f->lblForgotPassword->Top(), 2760);
+    EXPECT_TRUE(f->lblMsg->Visible());
 }
 
 TEST_F(EfileLogInTest, InputChecksStopBeforeAnythingIsSent)

@@ -17,7 +17,8 @@ using testing_support::FakeEfileService;
 struct ProgramRun {
     int exitCode = -1;
     QByteArray output;
-    QStringList lines;
+    QStringList lines;     // the log's lines (the last one ends in a line feed)
+    QString said;          // standard error: what happened, in words
 };
 
 class EfileUploadProgramTest : public ::testing::Test {
@@ -64,6 +65,9 @@ protected:
         r.exitCode = p.exitCode();
         r.output = p.readAllStandardOutput();
         r.lines = QString::fromUtf8(r.output).split(QLatin1Char('\n'));
+        if (r.lines.value(r.lines.size() - 1).isEmpty())
+            r.lines.removeLast();
+        r.said = QString::fromUtf8(p.readAllStandardError()).trimmed();
         return r;
     }
 
@@ -85,7 +89,7 @@ TEST_F(EfileUploadProgramTest, UploadsTheWorkbookAndWritesTheSevenLinesOfItsLog)
     const ProgramRun r = Start(Arguments());
 
     EXPECT_EQ(r.exitCode, 0);
-    ASSERT_GE(r.lines.size(), 7);
+    ASSERT_EQ(r.lines.size(), 7);
     EXPECT_TRUE(r.lines[0].startsWith(QLatin1String("Program = EfileUpload ")));
     EXPECT_TRUE(r.lines[1].startsWith(QLatin1String("Date = ")));
     EXPECT_EQ(r.lines[2], QStringLiteral("Workbook = ") + workbook);
@@ -95,6 +99,7 @@ TEST_F(EfileUploadProgramTest, UploadsTheWorkbookAndWritesTheSevenLinesOfItsLog)
     EXPECT_EQ(r.lines[6], QStringLiteral("PartnerWebAddress = ") + kPartner);
     // The run counts a log under 200 bytes as a failed upload.
     EXPECT_GE(r.output.size(), 200);
+    EXPECT_EQ(r.said, QStringLiteral("The workbook was uploaded."));
 
     const auto requests = service.Requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -168,11 +173,11 @@ TEST_F(EfileUploadProgramTest, FailuresWriteResultZeroOnLineSix)
         const QStringList args = c.prepare();
         const ProgramRun r = Start(args);
         EXPECT_EQ(r.exitCode, c.exitCode);
-        ASSERT_GE(r.lines.size(), 8);
+        ASSERT_EQ(r.lines.size(), 7);
         EXPECT_EQ(r.lines[5], QStringLiteral("Result = 0"));
         EXPECT_TRUE(r.lines[6].startsWith(QLatin1String("PartnerWebAddress = ")));
-        EXPECT_TRUE(r.lines[7].startsWith(QLatin1String("Message = ")));
-        EXPECT_GT(r.lines[7].size(), QStringLiteral("Message = ").size());
+        EXPECT_FALSE(r.said.isEmpty());
+        EXPECT_NE(r.said, QStringLiteral("The workbook was uploaded."));
         // (The network layer may send a request again once when the service drops the connection.)
         if (c.reachesService)
             EXPECT_GE(service.Requests().size() - before, 1u);

@@ -3,8 +3,8 @@
 //   EfileUpload <workbook path> <user id> <product code> <service address>
 //
 // It checks the workbook with the program's own reader, posts it to the service's "UploadData"
-// operation and writes its log on standard output, one item a line, always in the same order, so
-// that the e-file run can read the result from line 6 and the partner page from line 7:
+// operation and writes its log on standard output: seven lines, always in the same order, so that
+// the e-file run can read the result from line 6 and the partner page from line 7:
 //
 //   1 Program = EfileUpload <version>
 //   2 Date = <date and time>
@@ -13,8 +13,8 @@
 //   5 Service address = <service address>
 //   6 Result = 1 (uploaded) or Result = 0 (not uploaded)
 //   7 PartnerWebAddress = <address of the partner page, from the answer; empty without one>
-//   8 Message = <what happened, in words>
 //
+// What happened, in words (the reason of a failure), goes to standard error, one line.
 // docs/efile-upload-program.md describes the request and the answer. The log never holds a password
 // or a token: the program is given neither. The exit code is 0 after an upload, 1 after a refused or
 // failed one and 2 for a wrong command line.
@@ -40,11 +40,11 @@ constexpr qint64 kMaxWorkbookBytes = 64LL * 1024 * 1024;
 constexpr int kFirstRecordRow = 12;
 const char* const kOperation = "/json/UploadData";
 
-void WriteLine(const QString& line)
+void WriteLine(const QString& line, std::FILE* to = stdout)
 {
     const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
+    std::fflush(to);
 }
 
 struct Outcome {
@@ -170,7 +170,7 @@ int main(int argc, char** argv)
     const Outcome o = Upload(args);
     WriteLine(QStringLiteral("Result = ") + (o.uploaded ? QLatin1Char('1') : QLatin1Char('0')));
     WriteLine(QStringLiteral("PartnerWebAddress = ") + o.partnerAddress);
-    WriteLine(QStringLiteral("Message = ") + o.message);
+    WriteLine(o.message, stderr);
     if (args.size() != 4)
         return 2;
     return o.uploaded ? 0 : 1;
