@@ -458,6 +458,11 @@ void FrmImportTextFile::flxPreview_Click()
 {
     if (flxPreview->Cols() == 0)
         return;
+    // The whole column is chosen: its name and type are what the boxes below change.
+    if (flxPreview->Rows() > flxPreview->FixedRows()) {
+        flxPreview->SetRow(flxPreview->FixedRows());
+        flxPreview->SetRowSel(flxPreview->Rows() - 1);
+    }
     currentColumn_ = flxPreview->Col() + 1;
     if (currentColumn_ < 1 || currentColumn_ > static_cast<int>(columns_.size())) {
         currentColumn_ = 0;

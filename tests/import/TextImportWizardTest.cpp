@@ -9,6 +9,7 @@
 #include <random>
 
 using namespace import_screen_test;
+using testing_support::ClickCell;
 
 namespace {
 
@@ -156,10 +157,12 @@ TEST_F(TextWizard, FirstRowNamesAreCheckedAndFixedOnProcess)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Scratch"), 0);
 
     // A name edited in the field box goes into the heading; it is checked as it stands.
-    w->flxPreview->SetRow(1);
-    w->flxPreview->SetCol(2);
-    w->flxPreview->OnClick();
+    // Clicking a cell chooses its whole column.
+    ClickCell(w->flxPreview, 1, 2);
     EXPECT_EQ(w->txtField->Text(), "SSN");
+    EXPECT_EQ(w->flxPreview->Row(), 1);
+    EXPECT_EQ(w->flxPreview->RowSel(), w->flxPreview->Rows() - 1);
+    EXPECT_EQ(w->flxPreview->ColSel(), 2);
     w->txtField->SetText(QString());
     Type(w->txtField, "SSN2");
     EXPECT_EQ(w->flxPreview->TextMatrix(0, 2), "SSN2");

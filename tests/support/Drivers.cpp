@@ -4,6 +4,7 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/Internal.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menu.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QTableView>
 #include <QTableWidget>
 
 namespace testing_support {
@@ -191,6 +193,19 @@ void Click(ui::Control* control)
     const QPoint at = ClickPoint(w);
     SendMouse(w, QEvent::MouseButtonPress, at);
     SendMouse(w, QEvent::MouseButtonRelease, at);
+    Settle();
+}
+
+void ClickCell(ui::Grid* grid, int row, int col)
+{
+    if (!Reachable(grid, "ClickCell"))
+        return;
+    auto* view = static_cast<QTableView*>(grid->Widget());
+    const QModelIndex cell = view->model()->index(row, col);
+    view->scrollTo(cell);
+    const QPoint at = view->visualRect(cell).center();
+    SendMouse(view->viewport(), QEvent::MouseButtonPress, at);
+    SendMouse(view->viewport(), QEvent::MouseButtonRelease, at);
     Settle();
 }
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 namespace ui {
+class Grid;
 class ComboBox;
 class Control;
 class Form;
@@ -55,6 +56,8 @@ void Tab(ui::Control* from, bool forward = true);
 // Clicks the control with the left mouse button (the cursor moves there first where it can rest).
 void Click(ui::Control* control);
 void DoubleClick(ui::Control* control);
+// Clicks a cell of a grid, scrolled into view first.
+void ClickCell(ui::Grid* grid, int row, int col);
 // Picks an entry as the user clicking it in the list.
 void Pick(ui::ComboBox* combo, int index);
 void Pick(ui::ComboBox* combo, const QString& text);

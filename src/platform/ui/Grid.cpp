@@ -239,8 +239,9 @@ Grid::Grid(Container* parent, const QString& name)
                      [this](const QModelIndex& current, const QModelIndex&) {
                          if (suppress_ || !current.isValid())
                              return;
-                         row_ = current.row();
-                         col_ = current.column();
+                         row_ = rowSel_ = current.row();
+                         col_ = colSel_ = current.column();
+                         rangeShown_ = false;
                          Raise(OnRowColChange);
                          Raise(OnClick);
                      });
@@ -268,6 +269,7 @@ void Grid::SetRows(int rows)
         model_->SetRowCount(rows);
     }
     row_ = std::min(row_, std::max(0, rows - 1));
+    rowSel_ = std::min(rowSel_, std::max(0, rows - 1));
 }
 
 int Grid::Cols() const { return model_->columnCount(); }
@@ -280,6 +282,7 @@ void Grid::SetCols(int cols)
         model_->SetColumnCount(cols);
     }
     col_ = std::min(col_, std::max(0, cols - 1));
+    colSel_ = std::min(colSel_, std::max(0, cols - 1));
 }
 
 void Grid::SetFixedRows(int rows)
@@ -313,17 +316,46 @@ void Grid::SetTextMatrix(int row, int col, const QString& text)
 void Grid::SetRow(int row)
 {
     CheckCell(row, col_);
-    row_ = row;
+    row_ = rowSel_ = row;
+    colSel_ = col_;
     Suppress s(suppress_);
     table_->selectionModel()->setCurrentIndex(model_->index(row_, col_), QItemSelectionModel::NoUpdate);
+    if (rangeShown_)
+        ShowSelection();
 }
 
 void Grid::SetCol(int col)
 {
     CheckCell(row_, col);
-    col_ = col;
+    col_ = colSel_ = col;
+    rowSel_ = row_;
     Suppress s(suppress_);
     table_->selectionModel()->setCurrentIndex(model_->index(row_, col_), QItemSelectionModel::NoUpdate);
+    if (rangeShown_)
+        ShowSelection();
+}
+
+void Grid::SetRowSel(int row)
+{
+    CheckCell(row, col_);
+    rowSel_ = row;
+    ShowSelection();
+}
+
+void Grid::SetColSel(int col)
+{
+    CheckCell(row_, col);
+    colSel_ = col;
+    ShowSelection();
+}
+
+void Grid::ShowSelection()
+{
+    Suppress s(suppress_);
+    rangeShown_ = rowSel_ != row_ || colSel_ != col_;
+    const QModelIndex from = model_->index(std::min(row_, rowSel_), std::min(col_, colSel_));
+    const QModelIndex to = model_->index(std::max(row_, rowSel_), std::max(col_, colSel_));
+    table_->selectionModel()->select(QItemSelection(from, to), QItemSelectionModel::ClearAndSelect);
 }
 
 QString Grid::Text() const { return TextMatrix(row_, col_); }

@@ -2,6 +2,7 @@
 // flex grid: TextMatrix(row, col) reads and writes any cell; Row and Col are the current cell,
 // which Text, CellBackColor and CellForeColor act on. Indexes are 0-based and count fixed rows and
 // columns; a wrong index raises ControlError 381. Choosing a cell raises RowColChange and Click.
+// RowSel and ColSel widen the selection from the current cell to a range.
 //
 // The cells live in a model of the grid's own (texts by row, colours and boldness only where set),
 // shown by a view that draws the visible cells only: a grid of 10,000 rows by 150 columns costs
@@ -42,6 +43,12 @@ public:
     void SetRow(int row);
     int Col() const { return col_; }
     void SetCol(int col);
+    // The far corner of the selected range, whose other corner is the current cell; setting Row
+    // or Col selects that one cell again.
+    int RowSel() const { return rowSel_; }
+    void SetRowSel(int row);
+    int ColSel() const { return colSel_; }
+    void SetColSel(int col);
     // The current cell's text.
     QString Text() const;
     void SetText(const QString& text);
@@ -77,6 +84,7 @@ public:
 
 private:
     void CheckCell(int row, int col) const;
+    void ShowSelection();
 
     QTableView* table_;
     detail::GridModel* model_;
@@ -84,6 +92,9 @@ private:
     int fixedCols_ = 1;
     int row_ = 1;
     int col_ = 1;
+    int rowSel_ = 1;
+    int colSel_ = 1;
+    bool rangeShown_ = false;   // a range is selected, which choosing one cell from code ends
     bool redraw_ = true;
     int suppress_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "support/Drivers.h"
 #include <QLabel>
 #include <QThread>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -366,6 +367,42 @@ TEST_F(ControlsTest, GridCellsAndCurrentCell)
     }
     g->Clear();
     EXPECT_EQ(g->TextMatrix(0, 1), "");
+}
+
+// RowSel and ColSel widen the selection from the current cell; a click, or Row or Col set from
+// code, selects one cell again.
+TEST_F(ControlsTest, GridSelectsARangeFromTheCurrentCell)
+{
+    auto* g = form->grdList;
+    g->SetCols(4);
+    g->SetRows(6);
+    auto* view = static_cast<QTableView*>(g->Widget());
+    auto selected = [&] {
+        QStringList cells;
+        for (const QModelIndex& i : view->selectionModel()->selectedIndexes())
+            cells << QString("%1,%2").arg(i.row()).arg(i.column());
+        cells.sort();
+        return cells.join(' ');
+    };
+    ClickCell(g, 2, 1);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Col(), 1);
+    EXPECT_EQ(g->RowSel(), 2);
+    EXPECT_EQ(selected(), "2,1");
+    g->SetRow(1);
+    g->SetRowSel(5);
+    EXPECT_EQ(selected(), "1,1 2,1 3,1 4,1 5,1");
+    g->SetColSel(2);
+    EXPECT_EQ(selected(), "1,1 1,2 2,1 2,2 3,1 3,2 4,1 4,2 5,1 5,2");
+    EXPECT_THROW(g->SetRowSel(6), ui::ControlError);
+    g->SetCol(3);
+    EXPECT_EQ(g->RowSel(), 1);
+    EXPECT_EQ(g->ColSel(), 3);
+    EXPECT_EQ(selected(), "1,3");
+    g->SetRowSel(3);
+    ClickCell(g, 4, 2);
+    EXPECT_EQ(selected(), "4,2");
+    EXPECT_EQ(g->RowSel(), 4);
 }
 
 TEST_F(ControlsTest, TabStripPagesHideTheirControlsAndTabMovesAcrossPages)
