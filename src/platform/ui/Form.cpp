@@ -215,10 +215,10 @@ void Form::Move(int left, int top, int width, int height)
         return;
     }
     const QMargins m = ShellMargins();
-    if (!shell->isVisible()) {
-        outerW_ = width;
-        outerH_ = height;
-    }
+    // The size asked for is what the window measures while hidden, when its frame is unknown;
+    // a resize while shown counts as well, for the window may be hidden before it is read.
+    outerW_ = width;
+    outerH_ = height;
     shell->resize(std::max(0, TwipsToPixels(width) - m.left() - m.right()),
                   std::max(0, TwipsToPixels(height) - m.top() - m.bottom()));
 }

@@ -450,6 +450,14 @@ TEST_F(ControlsTest, GeometryIsInTwipsRelativeToTheContainer)
     form->optA->Move(150, 150, 1500, 300);
     EXPECT_EQ(form->optA->Widget()->geometry(), QRect(10, 10, 100, 20));
     EXPECT_EQ(form->optA->Width(), 1500);
+
+    // A window resized while shown measures that size once hidden again.
+    const int grown = form->Height() + 1500;
+    form->SetHeight(grown);
+    form->SetWidth(6000);
+    form->Hide();
+    EXPECT_EQ(form->Height(), grown);
+    EXPECT_EQ(form->Width(), 6000);
 }
 
 TEST_F(ControlsTest, LabelCaptionsHideAccessKeyAmpersands)
