@@ -123,21 +123,29 @@ TEST_F(ImportScreen, ACommitThatFailsSaysSoAndLeavesTheCompanysFormsAsTheyWere)
     EXPECT_EQ(screen->SSPanel->Caption(), " 1095-C tax file is not imported.");
 }
 
-TEST_F(ImportScreen, DISABLED_ACheckThatFailsSaysSoAndLeavesTheCompanysFormsUnchanged)
+TEST_F(ImportScreen, ACheckThatFailsSaysSoAndLeavesTheCompanysFormsUnchanged)
 {
-    // Code 1E without the employee's share is a finding; its listing is refused.
+    // Code 1E without the employee's share is a finding of the amount check; the check cannot
+    // record it. The list row of an earlier run must survive the failed run as well.
     const QString path = Workbook1095C({{{"R_FNAME", "Cy"}, {"R_LNAME", "Doe"}, {"R_SSN", "203-44-5555"}, {"CODE_14_ALL", "1E"}}});
-    Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON TempPayeeErr BEGIN SELECT RAISE(ABORT, 'list is locked'); END");
+    Db().Execute("INSERT INTO TempPayeeErr (CompanyID, SSN, FILETYPE, NOTES) VALUES (7, '111-22-3333', '1095-C', 'earlier')");
+    Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON PayeeCntErr BEGIN SELECT RAISE(ABORT, 'list is locked'); END");
     const QString before = Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid") + "#" +
-                           Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C2] ORDER BY rowid");
+                           Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C2] ORDER BY rowid") + "#" +
+                           Rows("SELECT COMPANYID, PERSID, SSN FROM PERSON ORDER BY rowid") + "#" +
+                           Rows("SELECT COMPFEDID FROM [1094C] ORDER BY rowid");
     Choose(CompanyEntry(0), "1095-C", "1");
     dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1);
     dialogs.ExpectOpenFile(path);
-    dialogs.ExpectMsgBox(testing_support::Containing("list is locked"), ui::vbOK, "Import Data");
+    dialogs.ExpectMsgBox(testing_support::Containing("The 1095-C data were not imported. The import stopped at the step \"Record Invalid Amount\""),
+                         ui::vbOK, "Import Data");
     Click(screen->cmdImport);
     EXPECT_EQ(Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid") + "#" +
-                  Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C2] ORDER BY rowid"),
+                  Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C2] ORDER BY rowid") + "#" +
+                  Rows("SELECT COMPANYID, PERSID, SSN FROM PERSON ORDER BY rowid") + "#" +
+                  Rows("SELECT COMPFEDID FROM [1094C] ORDER BY rowid"),
               before);
+    EXPECT_EQ(Rows("SELECT SSN, NOTES FROM TempPayeeErr WHERE CompanyID = 7"), "111-22-3333|earlier");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C"), 0);
     EXPECT_EQ(screen->SSPanel->Caption(), " 1095-C tax file is not imported.");
 }
