@@ -176,6 +176,10 @@ TEST_F(ImportCommit, AddKeepsStoredFormsWithTheirPagesAndNeverReusesANumber)
     EXPECT_EQ(Rows("SELECT ID_CLIENT FROM [1095C] WHERE COMPFEDID = 7 ORDER BY CAST(ID_CLIENT AS INTEGER)"), "1;2;4");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C2] WHERE COMPFEDID = 7 AND ID_CLIENT = '4'"), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE ID_CLIENT = '0'"), 0);
+    // The stored forms take the filer part the new one was written with (a missing NAME2 as empty).
+    EXPECT_EQ(Rows("SELECT ID_CLIENT, P_NAME, P_NAME2, P_ADDRLN1, FEDERALID FROM [1095C] WHERE COMPFEDID = 7 ORDER BY rowid"),
+              "1|Acme Tools ||1 Main St Suite 4|12-3456789;2|Acme Tools ||1 Main St Suite 4|12-3456789;"
+              "4|Acme Tools ||1 Main St Suite 4|12-3456789");
 }
 
 TEST_F(ImportCommit, DuplicateRunsMoveTheAnchorWheneverSsnOrNameListChanges)
@@ -211,13 +215,15 @@ TEST_F(ImportCommit, AFailureHalfwayLeavesEveryTableAsItWas)
     Insert("PERSON", {{"PERSID", "3"}, {"COMPANYID", "7"}, {"SSN", "999-00-0001"}, {"FNAME", "Old"}, {"LNAME", "Timer"}});
     Insert("[1095C]", {{"COMPFEDID", "7"}, {"PERSID", "3"}, {"ID_CLIENT", "1"}, {"R_SSN", "999-00-0001"}});
     Insert("[1095C2]", {{"COMPFEDID", "7"}, {"PERSID", "3"}, {"ID_CLIENT", "1"}});
+    Insert("EfileLog", {{"CompanyID", "7"}, {"TaxForm", "1095C"}, {"PayerName", "Acme Tools"}});
     Stage1095C("Ann", "Lee", "300-00-0000");
-    // The last step, the e-file status row, is refused by the engine.
+    // The last step, the e-file status row, is refused by the engine (after its old row went).
     Db().Execute("CREATE TRIGGER refuse_log BEFORE INSERT ON EfileLog BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     const auto snapshot = [] {
         return Rows("SELECT PERSID, SSN, NAMELIST FROM PERSON ORDER BY rowid") + "#" +
                Rows("SELECT PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid") + "#" +
-               Rows("SELECT PERSID, ID_CLIENT FROM [1095C2] ORDER BY rowid") + "#" + Rows("SELECT R_SSN, R_STATE FROM y151095C");
+               Rows("SELECT PERSID, ID_CLIENT FROM [1095C2] ORDER BY rowid") + "#" + Rows("SELECT R_SSN, R_STATE FROM y151095C") +
+               "#" + Rows("SELECT CompanyID, TaxForm, PayerName FROM EfileLog ORDER BY rowid");
     };
     const QString before = snapshot();
 
