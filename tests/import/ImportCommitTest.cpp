@@ -1,71 +1,33 @@
 // The commit of an import: staged rows become employees, finished forms with their continuation
 // pages and the e-file status row, numbered after what the company holds, all or nothing.
-#include "data/DBObj.h"
+#include "ImportFixture.h"
 #include "import/ImportCommit.h"
 #include "import/modAppend1095C.h"
 #include "platform/ui/Ui.h"
-#include "support/Drivers.h"
-#include "support/ProgramFolder.h"
-#include "support/TestDatabase.h"
 #include <QStringList>
 #include <map>
-#include <memory>
 #include <gtest/gtest.h>
 
 using namespace import_commit;
+using namespace import_fixture;
 
 namespace {
 
-db::Database& Db() { return *gDatabase().GetDBHandle(); }
-long long Count(const QString& sql, const std::vector<db::Value>& params = {}) { return Db().Scalar(sql, params).toLongLong(); }
-
 using Row = std::map<QString, QString>;
 
-void Insert(const QString& table, const Row& row)
-{
-    QStringList cols, marks;
-    std::vector<db::Value> values;
-    for (const auto& [c, v] : row) {
-        cols << c;
-        marks << QStringLiteral("?");
-        values.emplace_back(v);
-    }
-    Db().Execute("INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")", values);
-}
-
-// One row of a query as texts joined by "|", rows joined by ";".
-QString Rows(const QString& sql, const std::vector<db::Value>& params = {})
-{
-    QStringList rows;
-    auto rs = Db().OpenRecordset(sql, params, db::dbOpenSnapshot);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        QStringList row;
-        for (int i = 0; i < rs->FieldCount(); ++i)
-            row << rs->Fields(i).toString();
-        rows << row.join('|');
-    }
-    return rows.join(';');
-}
-
-class ImportCommit : public testing_support::ScreenTest {
+class ImportCommit : public ProgramDatabaseTest {
 protected:
     void SetUp() override
     {
-        folder = std::make_unique<testing_support::ProgramFolder>(false);
-        ASSERT_TRUE(testing_support::CopyDeliveredDatabase(folder->file(QStringLiteral("w2015.mdb"))));
-        ASSERT_TRUE(OpenProgramDatabase());
+        ProgramDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Db().Execute("DELETE FROM COMPANY");
         Db().Execute("DELETE FROM PERSON");
         Insert("COMPANY", {{"COMPANYID", "7"}, {"NAME", "Acme Tools"}, {"COMP_ID", "12-3456789"}, {"ADDRESS1", "1 Main St"},
                            {"ADDRESS2", "Suite 4"}, {"CITY", "Springfield"}, {"STATE", "IL"}, {"ZIP", "62701"},
                            {"TELEPHONE", "(217) 555-0100"}});
         Insert("COMPANY", {{"COMPANYID", "8"}, {"NAME", "Other Co"}, {"COMP_ID", "98-7654321"}});
-    }
-
-    void TearDown() override
-    {
-        testing_support::ScreenTest::TearDown();
-        gDatabase().CloseDB();
     }
 
     // A staged 1095-C row of company 7: the recipient, a line-14 code and covered line 17.
@@ -96,8 +58,6 @@ protected:
         EXPECT_EQ(Rows("SELECT PERSID, ID_CLIENT FROM " + forms + " WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT"),
                   Rows("SELECT PERSID, ID_CLIENT FROM " + pages + " WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT"));
     }
-
-    std::unique_ptr<testing_support::ProgramFolder> folder;
 };
 
 TEST_F(ImportCommit, OverwriteStoresEmployeesFormsAndPagesAndReplacesTheStoredForms)

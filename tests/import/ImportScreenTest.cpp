@@ -154,28 +154,27 @@ TEST_F(ImportScreen, CancellingTheFileChoiceDeletesNothing)
     EXPECT_FALSE(screen->cmdImport->Enabled());
 }
 
+// What an import that stops must leave as it found it: the forms, their pages, the employees
+// with their switches, the transmittals, the e-file status rows and the import error list.
+QString StoredState()
+{
+    return Rows("SELECT COMPFEDID, PERSID, ID_CLIENT, P_NAME FROM [1095C] ORDER BY rowid") + "#" +
+           Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C2] ORDER BY rowid") + "#" +
+           Rows("SELECT COMPANYID, PERSID, SSN, NAMELIST, [1095C] FROM PERSON ORDER BY rowid") + "#" +
+           Rows("SELECT COMPFEDID, CORRECTED FROM [1094C] ORDER BY rowid") + "#" +
+           Rows("SELECT CompanyID, PayerName, TaxForm FROM EFileLog ORDER BY rowid") + "#" +
+           Rows("SELECT CompanyID, SSN, FILETYPE, NOTES FROM TempPayeeErr ORDER BY rowid");
+}
+
 TEST_F(ImportScreen, ACommitThatFailsSaysSoAndLeavesTheCompanysFormsAsTheyWere)
 {
     const QString path = Workbook1095C({{{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}}});
     Db().Execute("INSERT INTO EFileLog (CompanyID, PayerName, TaxForm) VALUES (7, 'Acme Tools', '1095C')");
     // The continuation pages are refused after Overwrite's deletes, the employees and the forms.
     Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON [1095C2] BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-    const auto snapshot = [] {
-        return Rows("SELECT COMPFEDID, PERSID, ID_CLIENT, P_NAME FROM [1095C] ORDER BY rowid") + "#" +
-               Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C2] ORDER BY rowid") + "#" +
-               Rows("SELECT COMPANYID, PERSID, NAMELIST, [1095C] FROM PERSON ORDER BY rowid") + "#" +
-               Rows("SELECT COMPFEDID, CORRECTED FROM [1094C] ORDER BY rowid") + "#" +
-               Rows("SELECT CompanyID, PayerName, TaxForm FROM EFileLog ORDER BY rowid");
-    };
-    const QString before = snapshot();
-    Choose(CompanyEntry(0), "1095-C", "1");
-    dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1);
-    dialogs.ExpectOpenFile(path);
-    dialogs.ExpectMsgBox(testing_support::Containing("Nothing of this import was stored"), ui::vbOK, "Import Data");
-    Click(screen->cmdImport);
-    EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C"), 0);
-    EXPECT_EQ(screen->SSPanel->Caption(), " 1095-C tax file is not imported.");
+    const QString before = StoredState();
+    ImportRefused(path, "Nothing of this import was stored");
+    EXPECT_EQ(StoredState(), before);
 }
 
 TEST_F(ImportScreen, ACheckThatFailsSaysSoAndLeavesTheCompanysFormsUnchanged)
@@ -185,24 +184,9 @@ TEST_F(ImportScreen, ACheckThatFailsSaysSoAndLeavesTheCompanysFormsUnchanged)
     const QString path = Workbook1095C({{{"R_FNAME", "Cy"}, {"R_LNAME", "Doe"}, {"R_SSN", "203-44-5555"}, {"CODE_14_ALL", "1E"}}});
     Db().Execute("INSERT INTO TempPayeeErr (CompanyID, SSN, FILETYPE, NOTES) VALUES (7, '111-22-3333', '1095-C', 'earlier')");
     Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON PayeeCntErr BEGIN SELECT RAISE(ABORT, 'list is locked'); END");
-    const QString before = Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid") + "#" +
-                           Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C2] ORDER BY rowid") + "#" +
-                           Rows("SELECT COMPANYID, PERSID, SSN FROM PERSON ORDER BY rowid") + "#" +
-                           Rows("SELECT COMPFEDID FROM [1094C] ORDER BY rowid");
-    Choose(CompanyEntry(0), "1095-C", "1");
-    dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1);
-    dialogs.ExpectOpenFile(path);
-    dialogs.ExpectMsgBox(testing_support::Containing("The 1095-C data were not imported. The import stopped at the step \"Record Invalid Amount\""),
-                         ui::vbOK, "Import Data");
-    Click(screen->cmdImport);
-    EXPECT_EQ(Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid") + "#" +
-                  Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C2] ORDER BY rowid") + "#" +
-                  Rows("SELECT COMPANYID, PERSID, SSN FROM PERSON ORDER BY rowid") + "#" +
-                  Rows("SELECT COMPFEDID FROM [1094C] ORDER BY rowid"),
-              before);
-    EXPECT_EQ(Rows("SELECT SSN, NOTES FROM TempPayeeErr WHERE CompanyID = 7"), "111-22-3333|earlier");
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C"), 0);
-    EXPECT_EQ(screen->SSPanel->Caption(), " 1095-C tax file is not imported.");
+    const QString before = StoredState();
+    ImportRefused(path, "The 1095-C data were not imported. The import stopped at the step \"Record Invalid Amount\"");
+    EXPECT_EQ(StoredState(), before);
 }
 
 TEST_F(ImportScreen, ChecksBeforeTheQuestionComeInTheirOrder)
