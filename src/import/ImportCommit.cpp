@@ -288,11 +288,12 @@ void Committer::numberEmployees()
     const QString label = QStringLiteral("Create ID");
     auto rs = read(QStringLiteral("SELECT rowid FROM PERSON WHERE PERSID = 0 AND COMPANYID = ? ORDER BY SSN, rowid"), {company()}, label);
     long long next = GetNextPersID(in_.companyId).toLongLong();
+    import_staging::ColumnValues numbers;
     for (; !rs->Eof(); rs->MoveNext()) {
-        run(QStringLiteral("UPDATE PERSON SET PERSID = ? WHERE rowid = ?"), {next, rs->Fields(0).value()}, label);
-        ++next;
+        numbers.emplace_back(rs->Fields(0).toLongLong(), QString::number(next++));
         ++out_.employeesAdded;
     }
+    setColumn(QStringLiteral("PERSON"), QStringLiteral("PERSID"), numbers, label);
 }
 
 void Committer::buildNameLists()

@@ -84,6 +84,10 @@ TEST_F(ImportCommit, OverwriteStoresEmployeesFormsAndPagesAndReplacesTheStoredFo
               ";42|100-00-0000|Bob|Smith|IL|02134|5 Elm St|100-00-0000   Smith, Bob|12-3456789"
               ";43|300-00-0000|Ann|O\"Neil|IL|02134|5 Elm St|300-00-0000   O\"Neil, Ann|12-3456789"
               ";44|APPLIED FOR|Cy|Doe|IL|02134|5 Elm St|APPLIED FOR   Doe, Cy|12-3456789");
+    // Numbers stay numbers, so that forms and pages find their employee.
+    EXPECT_EQ(Rows("SELECT DISTINCT typeof(PERSID) FROM PERSON WHERE COMPANYID = 7") + "#" +
+                  Rows("SELECT DISTINCT typeof(PERSID) FROM [1095C] WHERE COMPFEDID = 7"),
+              "integer#integer");
     // Overwrite took the stored form of company 7 (both tables), not company 8's.
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE PERSID = 41 AND COMPFEDID = 7"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C2] WHERE PERSID = 41 AND COMPFEDID = 7"), 0);
