@@ -278,7 +278,7 @@ void Committer::copyAddresses()
     }
     setColumn(QStringLiteral("PERSON"), QStringLiteral("ADDRESS1"), firstLines, label);
     setColumn(QStringLiteral("PERSON"), QStringLiteral("ADDRESS2"), secondLines, label);
-    run(QStringLiteral("UPDATE PERSON SET ADDRESS1 = TRIM(ADDRESS1) WHERE COMPANYID = ?"), {company()}, label);
+    run(QStringLiteral("UPDATE PERSON SET ADDRESS1 = TRIM(ADDRESS1) WHERE COMPANYID = ? AND ADDRESS1 <> TRIM(ADDRESS1)"), {company()}, label);
 }
 
 // New employees follow the company's highest PERSID, in the order of their SSNs.
@@ -476,9 +476,9 @@ void Committer::refreshFiler()
 void Committer::addPages()
 {
     show(QStringLiteral(" Counting tax transactions..."));
-    run(QStringLiteral("INSERT INTO ") + t_.pages + QStringLiteral(" (COMPFEDID, PERSID, ID_CLIENT) SELECT COMPFEDID, PERSID, ID_CLIENT FROM ") +
-            t_.forms + QStringLiteral(" WHERE rowid > ? AND COMPFEDID = ? ORDER BY rowid"),
-        {lastFormRowBefore_, company()}, QStringLiteral("Recording ") + t_.code + QStringLiteral("2 record"));
+    run(QStringLiteral("INSERT INTO ") + t_.pages +
+            QStringLiteral(" (COMPFEDID, PERSID, ID_CLIENT) SELECT ?, FormPersID, FormNumber FROM temp.ImportFormOwners ORDER BY FormRow"),
+        {company()}, QStringLiteral("Recording ") + t_.code + QStringLiteral("2 record"));
 }
 
 // The switch of each employee of the company tells whether the employee has a form of this type,
