@@ -34,7 +34,8 @@ db::Database& Db() { return *gDatabase().GetDBHandle(); }
 QString gWorkbook;
 
 // A "y151095C" workbook as a user fills it: one employee per row from row 10, Part II for all 12
-// months, two covered individuals.
+// months, two covered individuals. A mark cell holds "T", as the template's mark cells do; any
+// other text is read as no mark, and a listed individual without a month would reject the row.
 void WriteWorkbook(const QString& path, int rows)
 {
     wb::WorkbookWriter out(path);
@@ -47,15 +48,16 @@ void WriteWorkbook(const QString& path, int rows)
         }
     for (int i = 0; i < rows; ++i) {
         const int r = 10 + i;
-        const QString ssn = QStringLiteral("%1-%2-%3").arg(100 + i % 600).arg(10 + i % 89).arg(1000 + i % 9000);
+        // Areas 100-599 stay clear of the refused 666; every SSN of the 10,000 differs.
+        const QString ssn = QStringLiteral("%1-%2-%3").arg(100 + i % 500).arg(10 + i % 89).arg(1000 + i % 9000);
         const std::pair<const char*, QString> values[] = {
             {"R_FNAME", QStringLiteral("First%1").arg(i)}, {"R_LNAME", QStringLiteral("Last%1").arg(i)}, {"R_SSN", ssn},
             {"R_ADDR", QStringLiteral("%1 Elm St").arg(i)}, {"R_CITY", QStringLiteral("Albany")}, {"R_STATE", QStringLiteral("NY")},
             {"R_POSTALCODE", QStringLiteral("12207")}, {"CODE_14_ALL", QStringLiteral("1E")}, {"AMT_15_ALL", QStringLiteral("125.00")},
-            {"CODE_16_ALL", QStringLiteral("2C")}, {"PART3_COVERAGE", QStringLiteral("X")},
-            {"PART3_17A", QStringLiteral("First%1 Last%1").arg(i)}, {"PART3_17B", ssn}, {"PART3_17D", QStringLiteral("X")},
+            {"CODE_16_ALL", QStringLiteral("2C")}, {"PART3_COVERAGE", QStringLiteral("T")},
+            {"PART3_17A", QStringLiteral("First%1 Last%1").arg(i)}, {"PART3_17B", ssn}, {"PART3_17D", QStringLiteral("T")},
             {"PART3_18A", QStringLiteral("Kid%1 Last%1").arg(i)}, {"PART3_18C", QStringLiteral("01/02/2003")},
-            {"PART3_18D", QStringLiteral("X")}};
+            {"PART3_18D", QStringLiteral("T")}};
         for (const auto& [column, text] : values)
             out.WriteString(sheet, r, place.at(QLatin1String(column)), text);
     }
@@ -115,8 +117,14 @@ void BM_Import_Workbook1095C(benchmark::State& state)
             return;
         }
         state.PauseTiming();
-        forms = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM [1095C]")).toLongLong();
+        forms = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = ?"), {static_cast<long long>(bench::kCompanyId)})
+                    .toLongLong();
         state.ResumeTiming();
+        // A workbook rejected in part or whole would time a lighter import than the one named.
+        if (forms != rowsToUse()) {
+            state.SkipWithError(qPrintable(QStringLiteral("%1 of %2 forms were committed").arg(forms).arg(rowsToUse())));
+            return;
+        }
     }
     state.counters["forms"] = static_cast<double>(forms);
 }
@@ -136,7 +144,9 @@ void BM_Sqlcipher_InsertStagingRows(benchmark::State& state)
     std::vector<std::vector<QByteArray>> rows;
     int columns = 0;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, "SELECT * FROM y151095C", -1, &st, nullptr);
+    // The worksheet's rows only: the copy also stages the blank rows after them, which the
+    // clean-up removes.
+    sqlite3_prepare_v2(h, qPrintable(QStringLiteral("SELECT * FROM y151095C ORDER BY rowid LIMIT %1").arg(rowsToUse())), -1, &st, nullptr);
     columns = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW) {
         std::vector<QByteArray> row;

@@ -73,6 +73,10 @@ ImportStepResult ErrorList::List(Notes variant, const std::function<QString(cons
     }
     if (!r.ok)
         return r;
+    // A pass without findings lists and rejects nothing: its statements, each a walk over the
+    // staging table, are spared.
+    if (pending_.empty())
+        return r;
     pending_.clear();
 
     // One list row for every staged row of the company that a finding takes: all rows with the

@@ -2,6 +2,7 @@
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
 #include "forms/1095c/Form1095CTables.h"
+#include "import/StagingPasses.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Ui.h"
 #include <QHash>
@@ -95,6 +96,9 @@ std::vector<Mapping> FormColumns(TaxForm form)
     return m;
 }
 
+// The filer part of a 1095-C, as the company row fills it.
+const char* const kFilerColumns[] = {"P_NAME", "P_NAME2", "FEDERALID", "P_ADDRLN1", "P_ADDRLN2", "P_CITY", "P_STATE", "P_POSTALCODE", "P_PHONE"};
+
 // A step that failed: its label and the engine's words. The commit stops and undoes everything.
 struct StepFailed {
     QString label;
@@ -136,6 +140,14 @@ private:
         }
     }
 
+    // One column of many rows of a table, by rowid, in one statement.
+    void setColumn(const QString& table, const QString& column, const import_staging::ColumnValues& values, const QString& label)
+    {
+        const ImportStepResult r = import_staging::UpdateColumn(table, column, values, label);
+        if (!r.ok)
+            throw StepFailed{label, r.message};
+    }
+
     void show(const QString& text)
     {
         if (caption_)
@@ -151,10 +163,11 @@ private:
     void numberEmployees();
     void buildNameLists();
     void removeDuplicateEmployees();
+    void assignForms();
+    void readFiler();
     void insertForms();
     void refreshFiler();
-    void linkForms();
-    void numberForms();
+    void addPages();
     void setSwitches();
     void replaceEfileLog();
 
@@ -166,6 +179,7 @@ private:
     CommitOutcome out_;
     long long highestPersIdBefore_ = 0;
     long long lastFormRowBefore_ = 0;
+    std::vector<db::Value> filer_;   // the 1095-C filer columns' values, in kFilerColumns' order; empty without a company row
 };
 
 // Overwrite: the company's stored forms of this type and their continuation pages go, together.
@@ -195,11 +209,23 @@ void Committer::cleanStagedRows()
         QString zip = rs->Fields(8).toString().trimmed();
         if (zip.size() == 4)
             zip.prepend(QLatin1Char('0'));
-        run(sql,
-            {ssn, nameLike(rs->Fields(2).toString()), nameLike(rs->Fields(3).toString()),
-             StripSymbols(rs->Fields(4).toString()).trimmed(), nameLike(rs->Fields(5).toString()),
-             nameLike(rs->Fields(6).toString()), rs->Fields(7).toString().toUpper(), zip, rs->Fields(0).value()},
-            label);
+        const std::vector<db::Value> cleaned = {ssn,
+                                                nameLike(rs->Fields(2).toString()),
+                                                nameLike(rs->Fields(3).toString()),
+                                                StripSymbols(rs->Fields(4).toString()).trimmed(),
+                                                nameLike(rs->Fields(5).toString()),
+                                                nameLike(rs->Fields(6).toString()),
+                                                rs->Fields(7).toString().toUpper(),
+                                                zip};
+        // A row already as it is stored (a missing value counts as changed) is not written again.
+        bool same = true;
+        for (int i = 0; i < 8 && same; ++i)
+            same = !rs->Fields(i + 1).isNull() && rs->Fields(i + 1).toString() == cleaned[i].toString();
+        if (same)
+            continue;
+        std::vector<db::Value> params = cleaned;
+        params.push_back(rs->Fields(0).value());
+        run(sql, params, label);
     }
 }
 
@@ -240,14 +266,19 @@ void Committer::copyAddresses()
         street.insert(key(staged->Fields(0).toString(), staged->Fields(1).toString(), staged->Fields(2).toString()),
                       staged->Fields(3).toString());
     auto people = read(QStringLiteral("SELECT rowid, SSN, FNAME, LNAME FROM PERSON WHERE COMPANYID = ?"), {company()}, label);
+    import_staging::ColumnValues firstLines, secondLines;
     for (; !people->Eof(); people->MoveNext()) {
         const auto found = street.constFind(
             key(people->Fields(1).toString(), people->Fields(2).toString(), people->Fields(3).toString()));
-        if (found != street.constEnd())
-            run(QStringLiteral("UPDATE PERSON SET ADDRESS1 = ?, ADDRESS2 = '' WHERE rowid = ?"),
-                {found.value().trimmed(), people->Fields(0).value()}, label);
+        if (found == street.constEnd())
+            continue;
+        const long long rowid = people->Fields(0).toLongLong();
+        firstLines.emplace_back(rowid, found.value().trimmed());
+        secondLines.emplace_back(rowid, QString());
     }
-    run(QStringLiteral("UPDATE PERSON SET ADDRESS1 = TRIM(ADDRESS1) WHERE COMPANYID = ?"), {company()}, label);
+    setColumn(QStringLiteral("PERSON"), QStringLiteral("ADDRESS1"), firstLines, label);
+    setColumn(QStringLiteral("PERSON"), QStringLiteral("ADDRESS2"), secondLines, label);
+    run(QStringLiteral("UPDATE PERSON SET ADDRESS1 = TRIM(ADDRESS1) WHERE COMPANYID = ? AND ADDRESS1 <> TRIM(ADDRESS1)"), {company()}, label);
 }
 
 // New employees follow the company's highest PERSID, in the order of their SSNs.
@@ -257,11 +288,12 @@ void Committer::numberEmployees()
     const QString label = QStringLiteral("Create ID");
     auto rs = read(QStringLiteral("SELECT rowid FROM PERSON WHERE PERSID = 0 AND COMPANYID = ? ORDER BY SSN, rowid"), {company()}, label);
     long long next = GetNextPersID(in_.companyId).toLongLong();
+    import_staging::ColumnValues numbers;
     for (; !rs->Eof(); rs->MoveNext()) {
-        run(QStringLiteral("UPDATE PERSON SET PERSID = ? WHERE rowid = ?"), {next, rs->Fields(0).value()}, label);
-        ++next;
+        numbers.emplace_back(rs->Fields(0).toLongLong(), QString::number(next++));
         ++out_.employeesAdded;
     }
+    setColumn(QStringLiteral("PERSON"), QStringLiteral("PERSID"), numbers, label);
 }
 
 void Committer::buildNameLists()
@@ -271,12 +303,14 @@ void Committer::buildNameLists()
         QStringLiteral("Reset NameList OF PERSON"));
     auto rs = read(QStringLiteral("SELECT rowid, SSN, FNAME, MNAME, LNAME, NAME2 FROM PERSON WHERE COMPANYID = ? AND NAMELIST = ''"),
                    {company()}, label);
+    import_staging::ColumnValues lists;
     for (; !rs->Eof(); rs->MoveNext()) {
-        const QString list = BuildNameList(rs->Fields(1).toString(), rs->Fields(2).toString(), rs->Fields(3).toString(),
-                                           rs->Fields(4).toString(), rs->Fields(5).toString());
+        QString list = BuildNameList(rs->Fields(1).toString(), rs->Fields(2).toString(), rs->Fields(3).toString(),
+                                     rs->Fields(4).toString(), rs->Fields(5).toString());
         if (!list.isEmpty())
-            run(QStringLiteral("UPDATE PERSON SET NAMELIST = ? WHERE rowid = ?"), {list, rs->Fields(0).value()}, label);
+            lists.emplace_back(rs->Fields(0).toLongLong(), std::move(list));
     }
+    setColumn(QStringLiteral("PERSON"), QStringLiteral("NAMELIST"), lists, label);
 }
 
 // An employee this import added twice, or who was stored already under the same SSN and name list,
@@ -313,50 +347,15 @@ void Committer::removeDuplicateEmployees()
     }
 }
 
-void Committer::insertForms()
+// Each staged form belongs to the company's employee with its SSN, first and last name (the
+// lowest PERSID where several agree), and takes the number after that employee's highest, counted
+// over the stored forms and their pages alike, so that no new number meets a stored one; several
+// forms of one employee follow each other in the order of the workbook. Both are worked out before
+// the forms are stored, so that each form is written once, whole; stored forms keep their employee
+// and number, so that they stay paired with their continuation pages.
+void Committer::assignForms()
 {
     show(QStringLiteral(" Finalizing tax file..."));
-    lastFormRowBefore_ = scalar(QStringLiteral("SELECT MAX(rowid) FROM ") + t_.forms, {}, QStringLiteral("Recording ") + t_.code + QStringLiteral(" record"))
-                             .toLongLong();
-    QStringList columns{QStringLiteral("COMPFEDID"), QStringLiteral("PERSID")};
-    QStringList values{QStringLiteral("?"), QStringLiteral("0")};
-    for (const Mapping& m : FormColumns(in_.form)) {
-        columns << m.column;
-        values << m.source;
-    }
-    columns << QStringLiteral("FINISHED") << QStringLiteral("ID_CLIENT") << QStringLiteral("VOID") << QStringLiteral("CORRECTED")
-            << QStringLiteral("YEAR");
-    values << QStringLiteral("-1") << QStringLiteral("'0'") << QStringLiteral("''") << QStringLiteral("''") << QStringLiteral("''");
-    run(QStringLiteral("INSERT INTO ") + t_.forms + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
-            QStringLiteral(") SELECT ") + values.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + t_.staging +
-            QStringLiteral(" WHERE COMPFEDID = ? ORDER BY rowid"),
-        {company(), company()}, QStringLiteral("Recording ") + t_.code + QStringLiteral(" record"));
-    out_.formsStored = static_cast<int>(db_.RowsAffected());
-}
-
-// The filer part of every 1095-C of the company comes from its company row; an empty second name
-// or street line leaves a blank, a missing one counts as empty.
-void Committer::refreshFiler()
-{
-    const QString label = QStringLiteral("Update Employer field in 1095C table");
-    auto rs = read(QStringLiteral("SELECT NAME, NAME2, COMP_ID, ADDRESS1, ADDRESS2, CITY, STATE, ZIP, TELEPHONE FROM COMPANY WHERE COMPANYID = ?"),
-                   {company()}, label);
-    if (rs->Eof())
-        return;
-    const QString name = rs->Fields(0).toString() + QLatin1Char(' ') + rs->Fields(1).toString();
-    const QString street = rs->Fields(3).toString() + QLatin1Char(' ') + rs->Fields(4).toString();
-    run(QStringLiteral("UPDATE [1095C] SET P_NAME = ?, P_NAME2 = '', FEDERALID = ?, P_ADDRLN1 = ?, P_ADDRLN2 = '', P_CITY = ?, "
-                       "P_STATE = ?, P_POSTALCODE = ?, P_PHONE = ? WHERE COMPFEDID = ?"),
-        {name, rs->Fields(2).value(), street, rs->Fields(5).value(), rs->Fields(6).value(), rs->Fields(7).value(),
-         rs->Fields(8).value(), company()},
-        label);
-}
-
-// Each new form belongs to the company's employee with its SSN, first and last name (the lowest
-// PERSID where several agree). Stored forms keep their employee, so that they stay paired with
-// their continuation pages.
-void Committer::linkForms()
-{
     const QString label = QStringLiteral("Update PERSID field in ") + t_.code + QStringLiteral(" table");
     std::map<QString, long long> owner;
     auto key = [](const QString& ssn, const QString& first, const QString& last) {
@@ -367,47 +366,119 @@ void Committer::linkForms()
     for (; !people->Eof(); people->MoveNext())
         owner[key(people->Fields(0).toString(), people->Fields(1).toString(), people->Fields(2).toString())] =
             people->Fields(3).toLongLong();
-    auto forms = read(QStringLiteral("SELECT rowid, R_SSN, R_FNAME, R_LNAME FROM ") + t_.forms +
-                          QStringLiteral(" WHERE rowid > ? AND COMPFEDID = ?"),
-                      {lastFormRowBefore_, company()}, label);
-    for (; !forms->Eof(); forms->MoveNext()) {
-        const QString ssn = forms->Fields(1).toString();
-        const auto found = owner.find(key(ssn, forms->Fields(2).toString(), forms->Fields(3).toString()));
-        if (found == owner.end())
-            throw StepFailed{label, QStringLiteral("no employee matches the form of %1 %2 (%3)")
-                                        .arg(QuoteToApostrophe(forms->Fields(2).toString()),
-                                             QuoteToApostrophe(forms->Fields(3).toString()), ssn)};
-        run(QStringLiteral("UPDATE ") + t_.forms + QStringLiteral(" SET PERSID = ? WHERE rowid = ?"),
-            {found->second, forms->Fields(0).value()}, label);
-    }
-}
 
-// New forms follow each employee's highest form number, counted over the forms and their pages
-// alike, so that no new number meets a stored one; each new form then gets its continuation page
-// under the same number.
-void Committer::numberForms()
-{
-    show(QStringLiteral(" Counting tax transactions..."));
-    const QString label = QStringLiteral("Counting tax transactions");
+    const QString counting = QStringLiteral("Counting tax transactions");
     std::map<long long, long long> highest;
     auto stored = read(QStringLiteral("SELECT PERSID, MAX(CAST(ID_CLIENT AS INTEGER)) FROM (SELECT PERSID, ID_CLIENT FROM ") + t_.forms +
-                           QStringLiteral(" WHERE COMPFEDID = ? AND rowid <= ? UNION ALL SELECT PERSID, ID_CLIENT FROM ") + t_.pages +
+                           QStringLiteral(" WHERE COMPFEDID = ? UNION ALL SELECT PERSID, ID_CLIENT FROM ") + t_.pages +
                            QStringLiteral(" WHERE COMPFEDID = ?) GROUP BY PERSID"),
-                       {company(), lastFormRowBefore_, company()}, label);
+                       {company(), company()}, counting);
     for (; !stored->Eof(); stored->MoveNext())
         highest[stored->Fields(0).toLongLong()] = stored->Fields(1).toLongLong();
-    auto fresh = read(QStringLiteral("SELECT rowid, PERSID FROM ") + t_.forms + QStringLiteral(" WHERE rowid > ? AND COMPFEDID = ? ORDER BY PERSID, rowid"),
-                      {lastFormRowBefore_, company()}, label);
-    for (; !fresh->Eof(); fresh->MoveNext()) {
-        const long long persId = fresh->Fields(1).toLongLong();
+
+    run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ImportFormOwners (FormRow INTEGER PRIMARY KEY, FormPersID INTEGER, FormNumber TEXT)"),
+        {}, counting);
+    run(QStringLiteral("DELETE FROM temp.ImportFormOwners"), {}, counting);
+    auto staged = read(QStringLiteral("SELECT rowid, R_SSN, R_FNAME, R_LNAME FROM ") + t_.staging +
+                           QStringLiteral(" WHERE COMPFEDID = ? ORDER BY rowid"),
+                       {company()}, label);
+    constexpr int kChunk = 300;   // three bound values a row, within the engine's limit
+    QString sql;
+    std::vector<db::Value> params;
+    int inChunk = 0;
+    auto flush = [&] {
+        if (inChunk == 0)
+            return;
+        run(QStringLiteral("INSERT INTO temp.ImportFormOwners (FormRow, FormPersID, FormNumber) VALUES ") + sql, params, counting);
+        sql.clear();
+        params.clear();
+        inChunk = 0;
+    };
+    for (; !staged->Eof(); staged->MoveNext()) {
+        const QString ssn = staged->Fields(1).toString();
+        const auto found = owner.find(key(ssn, staged->Fields(2).toString(), staged->Fields(3).toString()));
+        if (found == owner.end())
+            throw StepFailed{label, QStringLiteral("no employee matches the form of %1 %2 (%3)")
+                                        .arg(QuoteToApostrophe(staged->Fields(2).toString()),
+                                             QuoteToApostrophe(staged->Fields(3).toString()), ssn)};
+        const long long persId = found->second;
         const long long number = ++highest[persId];
-        run(QStringLiteral("UPDATE ") + t_.forms + QStringLiteral(" SET ID_CLIENT = ? WHERE rowid = ?"),
-            {QString::number(number), fresh->Fields(0).value()}, label);
-        out_.lastPersId = static_cast<qint32>(persId);
+        sql += inChunk == 0 ? QStringLiteral("(?, ?, ?)") : QStringLiteral(", (?, ?, ?)");
+        params.emplace_back(staged->Fields(0).toLongLong());
+        params.emplace_back(persId);
+        params.emplace_back(QString::number(number));
+        out_.lastPersId = std::max(out_.lastPersId, static_cast<qint32>(persId));
+        if (++inChunk == kChunk)
+            flush();
     }
-    run(QStringLiteral("INSERT INTO ") + t_.pages + QStringLiteral(" (COMPFEDID, PERSID, ID_CLIENT) SELECT COMPFEDID, PERSID, ID_CLIENT FROM ") +
-            t_.forms + QStringLiteral(" WHERE rowid > ? AND COMPFEDID = ? ORDER BY rowid"),
-        {lastFormRowBefore_, company()}, QStringLiteral("Recording ") + t_.code + QStringLiteral("2 record"));
+    flush();
+}
+
+// The filer part of every 1095-C of the company comes from its company row; an empty second name
+// or street line leaves a blank, a missing one counts as empty.
+void Committer::readFiler()
+{
+    filer_.clear();
+    auto rs = read(QStringLiteral("SELECT NAME, NAME2, COMP_ID, ADDRESS1, ADDRESS2, CITY, STATE, ZIP, TELEPHONE FROM COMPANY WHERE COMPANYID = ?"),
+                   {company()}, QStringLiteral("Update Employer field in 1095C table"));
+    if (rs->Eof())
+        return;
+    filer_ = {rs->Fields(0).toString() + QLatin1Char(' ') + rs->Fields(1).toString(), QString(), rs->Fields(2).value(),
+              rs->Fields(3).toString() + QLatin1Char(' ') + rs->Fields(4).toString(), QString(), rs->Fields(5).value(),
+              rs->Fields(6).value(), rs->Fields(7).value(), rs->Fields(8).value()};
+}
+
+// The new forms are written once, whole: employee, number and (for a 1095-C) filer included.
+void Committer::insertForms()
+{
+    lastFormRowBefore_ = scalar(QStringLiteral("SELECT MAX(rowid) FROM ") + t_.forms, {}, QStringLiteral("Recording ") + t_.code + QStringLiteral(" record"))
+                             .toLongLong();
+    QStringList columns{QStringLiteral("COMPFEDID"), QStringLiteral("PERSID")};
+    QStringList values{QStringLiteral("?"), QStringLiteral("o.FormPersID")};
+    std::vector<db::Value> params{company()};
+    for (size_t i = 0; i < filer_.size(); ++i) {
+        columns << QLatin1String(kFilerColumns[i]);
+        values << QStringLiteral("?");
+        params.push_back(filer_[i]);
+    }
+    for (const Mapping& m : FormColumns(in_.form)) {
+        columns << m.column;
+        values << m.source;
+    }
+    columns << QStringLiteral("FINISHED") << QStringLiteral("ID_CLIENT") << QStringLiteral("VOID") << QStringLiteral("CORRECTED")
+            << QStringLiteral("YEAR");
+    values << QStringLiteral("-1") << QStringLiteral("o.FormNumber") << QStringLiteral("''") << QStringLiteral("''") << QStringLiteral("''");
+    params.push_back(company());
+    run(QStringLiteral("INSERT INTO ") + t_.forms + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+            QStringLiteral(") SELECT ") + values.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + t_.staging +
+            QStringLiteral(" INNER JOIN temp.ImportFormOwners AS o ON o.FormRow = ") + t_.staging +
+            QStringLiteral(".rowid WHERE COMPFEDID = ? ORDER BY ") + t_.staging + QStringLiteral(".rowid"),
+        params, QStringLiteral("Recording ") + t_.code + QStringLiteral(" record"));
+    out_.formsStored = static_cast<int>(db_.RowsAffected());
+}
+
+// The company's stored 1095-Cs take the filer part the new ones were written with.
+void Committer::refreshFiler()
+{
+    if (filer_.empty())
+        return;
+    QStringList set;
+    for (const char* column : kFilerColumns)
+        set << QLatin1String(column) + QStringLiteral(" = ?");
+    std::vector<db::Value> params = filer_;
+    params.push_back(company());
+    params.push_back(lastFormRowBefore_);
+    run(QStringLiteral("UPDATE [1095C] SET ") + set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE COMPFEDID = ? AND rowid <= ?"), params,
+        QStringLiteral("Update Employer field in 1095C table"));
+}
+
+// Each new form gets its continuation page under the same employee and number.
+void Committer::addPages()
+{
+    show(QStringLiteral(" Counting tax transactions..."));
+    run(QStringLiteral("INSERT INTO ") + t_.pages +
+            QStringLiteral(" (COMPFEDID, PERSID, ID_CLIENT) SELECT ?, FormPersID, FormNumber FROM temp.ImportFormOwners ORDER BY FormRow"),
+        {company()}, QStringLiteral("Recording ") + t_.code + QStringLiteral("2 record"));
 }
 
 // The switch of each employee of the company tells whether the employee has a form of this type,
@@ -445,11 +516,13 @@ CommitOutcome Committer::Run()
         numberEmployees();
         buildNameLists();
         removeDuplicateEmployees();
+        assignForms();
+        if (in_.form == TaxForm::Form1095C)
+            readFiler();
         insertForms();
         if (in_.form == TaxForm::Form1095C)
             refreshFiler();
-        linkForms();
-        numberForms();
+        addPages();
         setSwitches();
         replaceEfileLog();
     } catch (const StepFailed& failed) {

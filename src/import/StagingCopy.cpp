@@ -2,6 +2,7 @@
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
 #include "forms/1095c/Form1095CTables.h"
+#include "import/StagingPasses.h"
 #include "platform/ui/Ui.h"
 #include "platform/workbook/Workbook.h"
 
@@ -191,11 +192,14 @@ ImportStepResult ReadWorksheet(ImportHandOver& screen, const SheetLayout& layout
         return ImportStepResult::Failed(status.message);
     for (int c = 1; c < layout.gridColumns; ++c)
         grid->SetTextMatrix(1, c, sheet->Cell(1, c));
+    // The count of rows read is painted now and then, and once more at the end.
+    ImportStatus progress(screen.SSPanel);
     for (int w = 10; w <= n + 9; ++w) {
         for (int c = 1; c < layout.gridColumns; ++c)
             grid->SetTextMatrix(w - 8, c, sheet->Cell(w, c));
-        ShowStatus(screen, QStringLiteral("Reading: ") + QString::number(w - 9) + QStringLiteral(" records"));
+        progress.ShowRow(QStringLiteral("Reading: ") + QString::number(w - 9) + QStringLiteral(" records"));
     }
+    progress.Show(progress.Caption());
     return ImportStepResult::Done();
 }
 
@@ -232,7 +236,9 @@ ImportStepResult CopyGrid(ImportHandOver& screen, const QString& table, const st
         params.clear();
         for (const StagingColumn& col : columns) {
             const bool fromSheet = col.sheetColumn > 0 && col.sheetColumn < grid->Cols();
-            params.emplace_back(fromSheet ? StagedValue(col, grid->TextMatrix(r, col.sheetColumn)) : QString());
+            const QString cell = fromSheet ? grid->TextMatrix(r, col.sheetColumn) : QString();
+            // Most cells of a form row are empty; they need no rule.
+            params.emplace_back(cell.isEmpty() ? cell : StagedValue(col, cell));
         }
         params.emplace_back(companyId);
         QString error;

@@ -162,8 +162,9 @@ ImportStepResult UpdateColumn(const QString& table, const QString& column, const
 
 QString MarkExpression(const QString& column)
 {
-    return QStringLiteral("CASE WHEN ") + column + QStringLiteral(" IS NULL THEN NULL WHEN UPPER(") + column
-           + QStringLiteral(") = 'T' THEN 'X' ELSE '' END");
+    // The tick spelled out rather than through UPPER, so that the many empty cells cost no call.
+    return QStringLiteral("CASE WHEN ") + column + QStringLiteral(" IN ('T', 't') THEN 'X' WHEN ") + column
+           + QStringLiteral(" IS NULL THEN NULL ELSE '' END");
 }
 
 ImportStepResult NullsToEmpty(const QString& table, const QStringList& columns, const QString& stepLabel)

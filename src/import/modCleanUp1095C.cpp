@@ -62,17 +62,19 @@ ImportStepResult Normalise(ImportStatus& status, long long& original)
     return ImportStepResult::Done();
 }
 
-// A covered line that names nobody (no name, SSN or date of birth) loses its marks.
+// A covered line that names nobody (no name, SSN or date of birth) loses its marks. Rows whose
+// line holds nothing but empty texts already are left unwritten: most rows leave most lines empty.
 ImportStepResult ClearUnnamedLines()
 {
     for (int line = 17; line <= 22; ++line) {
-        QString sql = QStringLiteral("UPDATE y151095C SET ") + LineColumn(line, "A") + QStringLiteral(" = '', ")
-                      + LineColumn(line, "D") + QStringLiteral(" = ''");
+        QStringList cleared = {LineColumn(line, "A"), LineColumn(line, "D")};
         for (const QString& m : MonthParts())
-            sql += QStringLiteral(", ") + LineColumn(line, "_" + m) + QStringLiteral(" = ''");
+            cleared << LineColumn(line, "_" + m);
+        QString sql = QStringLiteral("UPDATE y151095C SET ") + cleared.join(QStringLiteral(" = '', ")) + QStringLiteral(" = ''");
         sql += QStringLiteral(" WHERE R_SSN <> ''");
         for (const char* box : {"A", "B", "C"})
             sql += QStringLiteral(" AND IFNULL(") + LineColumn(line, QLatin1String(box)) + QStringLiteral(", '') = ''");
+        sql += QStringLiteral(" AND (") + cleared.join(QStringLiteral(" IS NOT '' OR ")) + QStringLiteral(" IS NOT '')");
         const ImportStepResult r = RunStep(sql, {}, QStringLiteral("Clear Covered Line"));
         if (!r.ok)
             return r;

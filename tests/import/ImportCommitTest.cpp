@@ -1,71 +1,33 @@
 // The commit of an import: staged rows become employees, finished forms with their continuation
 // pages and the e-file status row, numbered after what the company holds, all or nothing.
-#include "data/DBObj.h"
+#include "ImportFixture.h"
 #include "import/ImportCommit.h"
 #include "import/modAppend1095C.h"
 #include "platform/ui/Ui.h"
-#include "support/Drivers.h"
-#include "support/ProgramFolder.h"
-#include "support/TestDatabase.h"
 #include <QStringList>
 #include <map>
-#include <memory>
 #include <gtest/gtest.h>
 
 using namespace import_commit;
+using namespace import_fixture;
 
 namespace {
 
-db::Database& Db() { return *gDatabase().GetDBHandle(); }
-long long Count(const QString& sql, const std::vector<db::Value>& params = {}) { return Db().Scalar(sql, params).toLongLong(); }
-
 using Row = std::map<QString, QString>;
 
-void Insert(const QString& table, const Row& row)
-{
-    QStringList cols, marks;
-    std::vector<db::Value> values;
-    for (const auto& [c, v] : row) {
-        cols << c;
-        marks << QStringLiteral("?");
-        values.emplace_back(v);
-    }
-    Db().Execute("INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")", values);
-}
-
-// One row of a query as texts joined by "|", rows joined by ";".
-QString Rows(const QString& sql, const std::vector<db::Value>& params = {})
-{
-    QStringList rows;
-    auto rs = Db().OpenRecordset(sql, params, db::dbOpenSnapshot);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        QStringList row;
-        for (int i = 0; i < rs->FieldCount(); ++i)
-            row << rs->Fields(i).toString();
-        rows << row.join('|');
-    }
-    return rows.join(';');
-}
-
-class ImportCommit : public testing_support::ScreenTest {
+class ImportCommit : public ProgramDatabaseTest {
 protected:
     void SetUp() override
     {
-        folder = std::make_unique<testing_support::ProgramFolder>(false);
-        ASSERT_TRUE(testing_support::CopyDeliveredDatabase(folder->file(QStringLiteral("w2015.mdb"))));
-        ASSERT_TRUE(OpenProgramDatabase());
+        ProgramDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Db().Execute("DELETE FROM COMPANY");
         Db().Execute("DELETE FROM PERSON");
         Insert("COMPANY", {{"COMPANYID", "7"}, {"NAME", "Acme Tools"}, {"COMP_ID", "12-3456789"}, {"ADDRESS1", "1 Main St"},
                            {"ADDRESS2", "Suite 4"}, {"CITY", "Springfield"}, {"STATE", "IL"}, {"ZIP", "62701"},
                            {"TELEPHONE", "(217) 555-0100"}});
         Insert("COMPANY", {{"COMPANYID", "8"}, {"NAME", "Other Co"}, {"COMP_ID", "98-7654321"}});
-    }
-
-    void TearDown() override
-    {
-        testing_support::ScreenTest::TearDown();
-        gDatabase().CloseDB();
     }
 
     // A staged 1095-C row of company 7: the recipient, a line-14 code and covered line 17.
@@ -96,8 +58,6 @@ protected:
         EXPECT_EQ(Rows("SELECT PERSID, ID_CLIENT FROM " + forms + " WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT"),
                   Rows("SELECT PERSID, ID_CLIENT FROM " + pages + " WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT"));
     }
-
-    std::unique_ptr<testing_support::ProgramFolder> folder;
 };
 
 TEST_F(ImportCommit, OverwriteStoresEmployeesFormsAndPagesAndReplacesTheStoredForms)
@@ -124,6 +84,10 @@ TEST_F(ImportCommit, OverwriteStoresEmployeesFormsAndPagesAndReplacesTheStoredFo
               ";42|100-00-0000|Bob|Smith|IL|02134|5 Elm St|100-00-0000   Smith, Bob|12-3456789"
               ";43|300-00-0000|Ann|O\"Neil|IL|02134|5 Elm St|300-00-0000   O\"Neil, Ann|12-3456789"
               ";44|APPLIED FOR|Cy|Doe|IL|02134|5 Elm St|APPLIED FOR   Doe, Cy|12-3456789");
+    // Numbers stay numbers, so that forms and pages find their employee.
+    EXPECT_EQ(Rows("SELECT DISTINCT typeof(PERSID) FROM PERSON WHERE COMPANYID = 7") + "#" +
+                  Rows("SELECT DISTINCT typeof(PERSID) FROM [1095C] WHERE COMPFEDID = 7"),
+              "integer#integer");
     // Overwrite took the stored form of company 7 (both tables), not company 8's.
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE PERSID = 41 AND COMPFEDID = 7"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C2] WHERE PERSID = 41 AND COMPFEDID = 7"), 0);
@@ -176,6 +140,10 @@ TEST_F(ImportCommit, AddKeepsStoredFormsWithTheirPagesAndNeverReusesANumber)
     EXPECT_EQ(Rows("SELECT ID_CLIENT FROM [1095C] WHERE COMPFEDID = 7 ORDER BY CAST(ID_CLIENT AS INTEGER)"), "1;2;4");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C2] WHERE COMPFEDID = 7 AND ID_CLIENT = '4'"), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE ID_CLIENT = '0'"), 0);
+    // The stored forms take the filer part the new one was written with (a missing NAME2 as empty).
+    EXPECT_EQ(Rows("SELECT ID_CLIENT, P_NAME, P_NAME2, P_ADDRLN1, FEDERALID FROM [1095C] WHERE COMPFEDID = 7 ORDER BY rowid"),
+              "1|Acme Tools ||1 Main St Suite 4|12-3456789;2|Acme Tools ||1 Main St Suite 4|12-3456789;"
+              "4|Acme Tools ||1 Main St Suite 4|12-3456789");
 }
 
 TEST_F(ImportCommit, DuplicateRunsMoveTheAnchorWheneverSsnOrNameListChanges)
@@ -211,13 +179,15 @@ TEST_F(ImportCommit, AFailureHalfwayLeavesEveryTableAsItWas)
     Insert("PERSON", {{"PERSID", "3"}, {"COMPANYID", "7"}, {"SSN", "999-00-0001"}, {"FNAME", "Old"}, {"LNAME", "Timer"}});
     Insert("[1095C]", {{"COMPFEDID", "7"}, {"PERSID", "3"}, {"ID_CLIENT", "1"}, {"R_SSN", "999-00-0001"}});
     Insert("[1095C2]", {{"COMPFEDID", "7"}, {"PERSID", "3"}, {"ID_CLIENT", "1"}});
+    Insert("EfileLog", {{"CompanyID", "7"}, {"TaxForm", "1095C"}, {"PayerName", "Acme Tools"}});
     Stage1095C("Ann", "Lee", "300-00-0000");
-    // The last step, the e-file status row, is refused by the engine.
+    // The last step, the e-file status row, is refused by the engine (after its old row went).
     Db().Execute("CREATE TRIGGER refuse_log BEFORE INSERT ON EfileLog BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     const auto snapshot = [] {
         return Rows("SELECT PERSID, SSN, NAMELIST FROM PERSON ORDER BY rowid") + "#" +
                Rows("SELECT PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid") + "#" +
-               Rows("SELECT PERSID, ID_CLIENT FROM [1095C2] ORDER BY rowid") + "#" + Rows("SELECT R_SSN, R_STATE FROM y151095C");
+               Rows("SELECT PERSID, ID_CLIENT FROM [1095C2] ORDER BY rowid") + "#" + Rows("SELECT R_SSN, R_STATE FROM y151095C") +
+               "#" + Rows("SELECT CompanyID, TaxForm, PayerName FROM EfileLog ORDER BY rowid");
     };
     const QString before = snapshot();
 

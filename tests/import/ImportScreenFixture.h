@@ -2,6 +2,7 @@
 // with a stored 1095-C, its continuation page, transmittal and ControlID row; helpers that write
 // form workbooks and choose a company, template and record count as the user does.
 #pragma once
+#include "ImportFixture.h"
 #include "data/DBObj.h"
 #include "import/StagingCopy.h"
 #include "import/frmDataImportPrep.h"
@@ -20,31 +21,19 @@ using testing_support::Click;
 using testing_support::Pick;
 using testing_support::Type;
 
-inline db::Database& Db() { return *gDatabase().GetDBHandle(); }
-inline long long Count(const QString& sql) { return Db().Scalar(sql).toLongLong(); }
-
-inline QString Rows(const QString& sql)
-{
-    QStringList rows;
-    auto rs = Db().OpenRecordset(sql, db::dbOpenSnapshot);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        QStringList row;
-        for (int i = 0; i < rs->FieldCount(); ++i)
-            row << rs->Fields(i).toString();
-        rows << row.join('|');
-    }
-    return rows.join(';');
-}
+using import_fixture::Count;
+using import_fixture::Db;
+using import_fixture::Rows;
 
 inline const QString kOverwrite = QStringLiteral("You are about to import a list of tax data of 1095-C for this company?");
 
-class ImportScreen : public testing_support::ScreenTest {
+class ImportScreen : public import_fixture::ProgramDatabaseTest {
 protected:
     void SetUp() override
     {
-        folder = std::make_unique<testing_support::ProgramFolder>(false);
-        ASSERT_TRUE(testing_support::CopyDeliveredDatabase(folder->file(QStringLiteral("w2015.mdb"))));
-        ASSERT_TRUE(OpenProgramDatabase());
+        ProgramDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Db().Execute("DELETE FROM COMPANY");
         Db().Execute("INSERT INTO COMPANY (COMPANYID, NAME, NAME2, COMP_ID, ADDRESS1, CITY, STATE, ZIP) "
                      "VALUES (7, 'Acme Tools', '', '12-3456789', '1 Main St', 'Springfield', 'IL', '62701')");
@@ -59,12 +48,6 @@ protected:
         }
         screen = frmDataImportPrepForm();
         testing_support::ShowForm(screen);
-    }
-
-    void TearDown() override
-    {
-        testing_support::ScreenTest::TearDown();
-        gDatabase().CloseDB();
     }
 
     // A "y151095C" (or "y151095B") workbook: one form per row from row 10, by the staging columns' places.
@@ -101,7 +84,19 @@ protected:
 
     QString CompanyEntry(int index) { return screen->cboCompany->List(index); }
 
-    std::unique_ptr<testing_support::ProgramFolder> folder;
+    // A one-row 1095-C workbook imported over the first company with Overwrite, stopped with a
+    // message containing why: the staging table is empty again and the panel says so.
+    void ImportRefused(const QString& path, const QString& why)
+    {
+        Choose(CompanyEntry(0), "1095-C", "1");
+        dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1);
+        dialogs.ExpectOpenFile(path);
+        dialogs.ExpectMsgBox(testing_support::Containing(why), ui::vbOK, "Import Data");
+        Click(screen->cmdImport);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C"), 0);
+        EXPECT_EQ(screen->SSPanel->Caption(), " 1095-C tax file is not imported.");
+    }
+
     frmDataImportPrep* screen = nullptr;
 };
 

@@ -57,6 +57,42 @@ TEST_F(ImportScreen, AWorkbookOf1095CFormsIsStoredOverTheCompanysFormsAndRebuild
     testing_support::SaveScreenshot(screen, "frmDataImportPrep");
 }
 
+TEST_F(ImportScreen, AddingTheSameWorkbookTwiceNumbersTheSecondFormsAfterTheFirstAndAddsNoEmployeeTwice)
+{
+    const QString path = Workbook1095C({
+        {{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}, {"CODE_14_ALL", "1A"}},
+        {{"R_FNAME", "Bob"}, {"R_LNAME", "Ray"}, {"R_SSN", "102-33-4444"}, {"CODE_14_ALL", "1H"}},
+    });
+    Choose(CompanyEntry(0), "1095-C", "2");
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        if (screen->txtExcelRecord->Text().isEmpty())
+            Type(screen->txtExcelRecord, "2");
+        dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 2, "Import Data");
+        dialogs.ExpectOpenFile(path);
+        Click(screen->cmdImport);
+        ASSERT_EQ(screen->SSPanel->Caption(), " 1095-C tax file is imported.") << Rows("SELECT SSN, NOTES FROM TempPayeeErr").toStdString();
+        EXPECT_EQ(screen->txtOriginal->Text() + "/" + screen->txtErrors->Text() + "/" + screen->txtTotal->Text(), "2/0/2");
+    }
+    // The stored form stays; the new employees follow it in SSN order, each once; each has two
+    // forms numbered 1 and 2 with their pages; every switch tells whether a form is there.
+    const struct {
+        const char* query;
+        const char* expected;
+    } expectations[] = {
+        {"SELECT PERSID, SSN, LNAME, [1095C] FROM PERSON WHERE COMPANYID = 7 ORDER BY PERSID",
+         "1|999-00-0001|Timer|-1;2|102-33-4444|Ray|-1;3|301-22-3333|Lee|-1"},
+        {"SELECT PERSID, ID_CLIENT, CODE_14_ALL FROM [1095C] WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT",
+         "1|1|;2|1|1H;2|2|1H;3|1|1A;3|2|1A"},
+        {"SELECT PERSID, ID_CLIENT FROM [1095C2] WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT", "1|1;2|1;2|2;3|1;3|2"},
+        {"SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 123456", "1"},
+        {"SELECT COUNT(*) FROM [1094C] WHERE COMPFEDID = 7", "1"},
+        {"SELECT COUNT(*) FROM y151095C", "0"},
+    };
+    for (const auto& e : expectations)
+        EXPECT_EQ(Rows(QString::fromLatin1(e.query)), QString::fromLatin1(e.expected)) << e.query;
+}
+
 TEST_F(ImportScreen, A1095BWorkbookTakesItsEmployerAndIssuerByTheOriginOfThePolicy)
 {
     const struct {
@@ -64,11 +100,16 @@ TEST_F(ImportScreen, A1095BWorkbookTakesItsEmployerAndIssuerByTheOriginOfThePoli
         const char* employerIn;
         const char* employerOut;
         const char* issuerOut;
+        const char* originOut;
     } cases[] = {
         // The company's name and its (empty) second line, as the issuer fill joins them.
-        {"A", "", "Acme Tools ", "Acme Tools "},
-        {"E", "Their Employer", "", "Acme Tools "},
-        {"B", "Their Employer", "Their Employer", "Acme Tools "},
+        {"A", "", "Acme Tools ", "Acme Tools ", "A"},
+        {"a", "Their Employer", "Their Employer", "Acme Tools ", "A"},   // a named employer stays
+        {"E", "Their Employer", "", "Acme Tools ", "E"},
+        {"B", "Their Employer", "Their Employer", "Acme Tools ", "B"},
+        {"C", "", "", "Acme Tools ", "C"},
+        {"D", "Their Employer", "Their Employer", "Acme Tools ", "D"},
+        {"F", "", "", "Acme Tools ", "F"},
     };
     std::vector<std::map<QString, QString>> rows;
     int n = 0;
@@ -76,19 +117,27 @@ TEST_F(ImportScreen, A1095BWorkbookTakesItsEmployerAndIssuerByTheOriginOfThePoli
         rows.push_back({{"R_FNAME", QStringLiteral("P%1").arg(++n)}, {"R_LNAME", "Lee"}, {"R_SSN", QStringLiteral("40%1-22-3333").arg(n)},
                         {"POLICY_ORIGIN", c.origin}, {"EMPLOYERNAME", c.employerIn}, {"PART4_23A", "Self"},
                         {"PART4_23B", QStringLiteral("40%1-22-3333").arg(n)}, {"PART4_23D", "T"}});
+    rows.push_back({{"R_FNAME", "Al"}, {"R_LNAME", "NoOrigin"}, {"R_SSN", "409-22-3333"}, {"PART4_23A", "Self"},
+                    {"PART4_23B", "409-22-3333"}, {"PART4_23D", "T"}});
     const QString path = Workbook1095C(rows, true);
-    Choose(CompanyEntry(0), "1095-B", "3");
+    Choose(CompanyEntry(0), "1095-B", "8");
     dialogs.ExpectMessageBoxEx(testing_support::Containing("tax data of 1095-B"), 2);
     dialogs.ExpectOpenFile(path);
+    dialogs.ExpectMsgBox(testing_support::Containing("There were errors found during the import process."), ui::vbOK, "Errors Found");
     Click(screen->cmdImport);
     ASSERT_EQ(screen->SSPanel->Caption(), " 1095-B tax file is imported.") << Rows("SELECT SSN, NOTES FROM TempPayeeErr").toStdString();
     n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.origin);
-        EXPECT_EQ(Rows(QStringLiteral("SELECT EMPLOYERNAME, P_NAME FROM [1095B] WHERE R_FNAME = 'P%1'").arg(++n)),
-                  QString::fromLatin1(c.employerOut) + "|" + QString::fromLatin1(c.issuerOut)) << Rows("SELECT SSN, NOTES FROM TempPayeeErr").toStdString();
+        EXPECT_EQ(Rows(QStringLiteral("SELECT EMPLOYERNAME, P_NAME, POLICY_ORIGIN FROM [1095B] WHERE R_FNAME = 'P%1'").arg(++n)),
+                  QString::fromLatin1(c.employerOut) + "|" + QString::fromLatin1(c.issuerOut) + "|" + QString::fromLatin1(c.originOut))
+            << Rows("SELECT SSN, NOTES FROM TempPayeeErr").toStdString();
     }
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B2] WHERE COMPFEDID = 7"), 3);
+    // A row without an origin is listed with its message and not stored.
+    EXPECT_EQ(Rows("SELECT LastName, NOTES FROM TempPayeeErr WHERE CompanyID = 7 AND FILETYPE = '1095-B'"),
+              "NoOrigin|Box 8 - Policy Origin - is required");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE R_LNAME = 'NoOrigin'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B2] WHERE COMPFEDID = 7"), 7);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1094B]"), 0);   // a 1095-B import builds no transmittal
 }
 
@@ -105,41 +154,39 @@ TEST_F(ImportScreen, CancellingTheFileChoiceDeletesNothing)
     EXPECT_FALSE(screen->cmdImport->Enabled());
 }
 
+// What an import that stops must leave as it found it: the forms, their pages, the employees
+// with their switches, the transmittals, the e-file status rows and the import error list.
+QString StoredState()
+{
+    return Rows("SELECT COMPFEDID, PERSID, ID_CLIENT, P_NAME FROM [1095C] ORDER BY rowid") + "#" +
+           Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C2] ORDER BY rowid") + "#" +
+           Rows("SELECT COMPANYID, PERSID, SSN, NAMELIST, [1095C] FROM PERSON ORDER BY rowid") + "#" +
+           Rows("SELECT COMPFEDID, CORRECTED FROM [1094C] ORDER BY rowid") + "#" +
+           Rows("SELECT CompanyID, PayerName, TaxForm FROM EFileLog ORDER BY rowid") + "#" +
+           Rows("SELECT CompanyID, SSN, FILETYPE, NOTES FROM TempPayeeErr ORDER BY rowid");
+}
+
 TEST_F(ImportScreen, ACommitThatFailsSaysSoAndLeavesTheCompanysFormsAsTheyWere)
 {
     const QString path = Workbook1095C({{{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}}});
+    Db().Execute("INSERT INTO EFileLog (CompanyID, PayerName, TaxForm) VALUES (7, 'Acme Tools', '1095C')");
+    // The continuation pages are refused after Overwrite's deletes, the employees and the forms.
     Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON [1095C2] BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-    const QString before = Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid") + "#" +
-                           Rows("SELECT COMPANYID, PERSID FROM PERSON ORDER BY rowid");
-    Choose(CompanyEntry(0), "1095-C", "1");
-    dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1);
-    dialogs.ExpectOpenFile(path);
-    dialogs.ExpectMsgBox(testing_support::Containing("Nothing of this import was stored"), ui::vbOK, "Import Data");
-    Click(screen->cmdImport);
-    EXPECT_EQ(Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid") + "#" +
-                  Rows("SELECT COMPANYID, PERSID FROM PERSON ORDER BY rowid"),
-              before);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C"), 0);
-    EXPECT_EQ(screen->SSPanel->Caption(), " 1095-C tax file is not imported.");
+    const QString before = StoredState();
+    ImportRefused(path, "Nothing of this import was stored");
+    EXPECT_EQ(StoredState(), before);
 }
 
-TEST_F(ImportScreen, DISABLED_ACheckThatFailsSaysSoAndLeavesTheCompanysFormsUnchanged)
+TEST_F(ImportScreen, ACheckThatFailsSaysSoAndLeavesTheCompanysFormsUnchanged)
 {
-    // Code 1E without the employee's share is a finding; its listing is refused.
+    // Code 1E without the employee's share is a finding of the amount check; the check cannot
+    // record it. The list row of an earlier run must survive the failed run as well.
     const QString path = Workbook1095C({{{"R_FNAME", "Cy"}, {"R_LNAME", "Doe"}, {"R_SSN", "203-44-5555"}, {"CODE_14_ALL", "1E"}}});
-    Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON TempPayeeErr BEGIN SELECT RAISE(ABORT, 'list is locked'); END");
-    const QString before = Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid") + "#" +
-                           Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C2] ORDER BY rowid");
-    Choose(CompanyEntry(0), "1095-C", "1");
-    dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1);
-    dialogs.ExpectOpenFile(path);
-    dialogs.ExpectMsgBox(testing_support::Containing("list is locked"), ui::vbOK, "Import Data");
-    Click(screen->cmdImport);
-    EXPECT_EQ(Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid") + "#" +
-                  Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C2] ORDER BY rowid"),
-              before);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C"), 0);
-    EXPECT_EQ(screen->SSPanel->Caption(), " 1095-C tax file is not imported.");
+    Db().Execute("INSERT INTO TempPayeeErr (CompanyID, SSN, FILETYPE, NOTES) VALUES (7, '111-22-3333', '1095-C', 'earlier')");
+    Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON PayeeCntErr BEGIN SELECT RAISE(ABORT, 'list is locked'); END");
+    const QString before = StoredState();
+    ImportRefused(path, "The 1095-C data were not imported. The import stopped at the step \"Record Invalid Amount\"");
+    EXPECT_EQ(StoredState(), before);
 }
 
 TEST_F(ImportScreen, ChecksBeforeTheQuestionComeInTheirOrder)
@@ -166,7 +213,12 @@ TEST_F(ImportScreen, ChecksBeforeTheQuestionComeInTheirOrder)
 TEST_F(ImportScreen, ResetDatabaseDeletesOneCompanysFormsWithTheirPages)
 {
     Choose(CompanyEntry(0), "1095-C", "1");
-    Db().Execute("UPDATE PERSON SET [1095C] = -1");
+    Db().Execute("UPDATE PERSON SET [1095C] = -1, [1095B] = -1");
+    // The company's 1095-B with its page, transmittal and ControlID row: another form, kept.
+    Db().Execute("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT) VALUES (7, 1, '1')");
+    Db().Execute("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (7, 1, '1')");
+    Db().Execute("INSERT INTO [1094B] (COMPFEDID) VALUES (7)");
+    Db().Execute("INSERT INTO ControlID (COMPANYID, PERSID, TaxForm) VALUES (7, 1, '1095B')");
     dialogs.ExpectMsgBox(QStringLiteral("Are you sure you want to delete all 1095-Cs for this company?\r\nThis action cannot be undone."), ui::vbNo,
                          "Delete Data");
     Click(screen->cmdDBReset);
@@ -175,26 +227,49 @@ TEST_F(ImportScreen, ResetDatabaseDeletesOneCompanysFormsWithTheirPages)
     dialogs.ExpectMsgBox(testing_support::Containing("delete all 1095-Cs"), ui::vbYes, "Delete Data");
     Click(screen->cmdDBReset);
     EXPECT_EQ(Rows("SELECT COMPFEDID FROM [1095C]") + "#" + Rows("SELECT COMPFEDID FROM [1095C2]") + "#" +
-                  Rows("SELECT COMPFEDID FROM [1094C]") + "#" + Rows("SELECT COMPANYID FROM ControlID"),
-              "123456#123456#123456#123456");
-    EXPECT_EQ(Rows("SELECT COMPANYID, [1095C] FROM PERSON ORDER BY COMPANYID"), "7|0;123456|-1");
+                  Rows("SELECT COMPFEDID FROM [1094C]") + "#" + Rows("SELECT COMPANYID, TaxForm FROM ControlID ORDER BY COMPANYID"),
+              "123456#123456#123456#7|1095B;123456|1095C");
+    EXPECT_EQ(Rows("SELECT COMPFEDID FROM [1095B]") + "#" + Rows("SELECT COMPFEDID FROM [1095B2]") + "#" + Rows("SELECT COMPFEDID FROM [1094B]"),
+              "7#7#7");
+    EXPECT_EQ(Rows("SELECT COMPANYID, [1095C], [1095B] FROM PERSON ORDER BY COMPANYID"), "7|0|-1;123456|-1|-1");
 }
 
 TEST_F(ImportScreen, GetTemplateWritesAWorkbookOurReaderReadsBack)
 {
-    Choose(CompanyEntry(0), "1095-C", "1");
-    const QString path = folder->file("1095-C.xlsx");
-    dialogs.ExpectSaveFile(path);
-    Click(screen->cmdTemplate);
-    wb::Status status;
-    auto book = wb::Workbook::Open(path, &status);
-    ASSERT_TRUE(book) << status.message.toStdString();
-    auto sheet = book->ReadSheet("y151095C", &status);
-    ASSERT_TRUE(sheet);
-    for (const auto& c : import_staging::Columns1095C()) {
-        if (c.sheetColumn > 0) {
-            EXPECT_EQ(sheet->Cell(1, c.sheetColumn), c.name);
+    const struct {
+        const char* form;
+        const char* sheet;
+        const std::vector<import_staging::StagingColumn>* columns;   // null: the employee list
+    } cases[] = {
+        {"1095-C", "y151095C", &import_staging::Columns1095C()},
+        {"1095-B", "y151095B", &import_staging::Columns1095B()},
+        {"Employees List", "RecipientList", nullptr},
+    };
+    Pick(screen->cboCompany, CompanyEntry(0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        if (c.columns)
+            dialogs.ExpectMsgBox(testing_support::Containing("a maximum of 6 covered individuals"), ui::vbOK);
+        Pick(screen->cboTaxForm, QString::fromLatin1(c.form));
+        const QString path = folder->file(QString::fromLatin1(c.form) + ".xlsx");
+        dialogs.ExpectSaveFile(path);
+        Click(screen->cmdTemplate);
+        wb::Status status;
+        auto book = wb::Workbook::Open(path, &status);
+        ASSERT_TRUE(book) << status.message.toStdString();
+        auto sheet = book->ReadSheet(QString::fromLatin1(c.sheet), &status);
+        ASSERT_TRUE(sheet) << status.message.toStdString();
+        if (!c.columns) {
+            EXPECT_FALSE(sheet->Cell(1, 1).isEmpty());
+            continue;
         }
+        // Captions in row 1 where the reader takes each column; nothing in the rows it imports.
+        for (const auto& column : *c.columns) {
+            if (column.sheetColumn > 0) {
+                EXPECT_EQ(sheet->Cell(1, column.sheetColumn), column.name);
+            }
+        }
+        EXPECT_LT(sheet->LastRow(), 10);
     }
 }
 
