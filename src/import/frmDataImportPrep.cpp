@@ -512,10 +512,7 @@ void frmDataImportPrep::RunWorkbookImport(const QString& formText)
     if (read.end == RouteEnd::Done) {
         ShowCounts();
         if (Val(txtErrors->Text()) > 0)
-            ui::MsgBox(QStringLiteral("There were errors found during the import process.  ") +
-                           QStringLiteral("To view the specific errors, go to Companies & Employees in the navigation bar, ") +
-                           QStringLiteral("select View Import Error List then select the Error List from the drop down menu."),
-                       ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Errors Found"));
+            ShowErrorsFoundWarning();
         const ImportStepResult saved = SaveImportedTaxData(*this);
         if (!saved.ok)
             return fail(saved.message);
