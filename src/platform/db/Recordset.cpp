@@ -949,6 +949,30 @@ Value Field::value() const
     return d.cell(d.cur, static_cast<size_t>(index_));
 }
 
+// Most fields a program reads are texts and whole numbers of the current row, read once each:
+// they are taken straight from the row as read, with no Value made in between.
+QString Field::toString() const
+{
+    const Recordset::Impl& d = *rs_->d;
+    if (rs_->open_ && d.mode == None && d.hasCurrent()) {
+        const Cell& x = d.cellAt(d.cur, static_cast<size_t>(index_));
+        if (x.kind == SQLITE_TEXT && !d.shape->cols[static_cast<size_t>(index_)].isDate)
+            return QString::fromUtf8(x.len ? d.text.data() + x.off : "", x.len);
+    }
+    return value().toString();
+}
+
+long long Field::toLongLong() const
+{
+    const Recordset::Impl& d = *rs_->d;
+    if (rs_->open_ && d.mode == None && d.hasCurrent()) {
+        const Cell& x = d.cellAt(d.cur, static_cast<size_t>(index_));
+        if (x.kind == SQLITE_INTEGER)
+            return x.i;
+    }
+    return value().toLongLong();
+}
+
 void Field::setValue(const Value& v)
 {
     requireOpen(rs_->open_);

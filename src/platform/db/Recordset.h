@@ -32,8 +32,8 @@ public:
     void setValue(const Value& v); // only between AddNew/Edit and Update; throws 3020 otherwise
 
     // Shorthands.
-    QString toString() const { return value().toString(); }
-    long long toLongLong() const { return value().toLongLong(); }
+    QString toString() const;      // as value().toString(), without the Value for a stored text
+    long long toLongLong() const;  // as value().toLongLong(), without the Value for a stored number
     int toInt() const { return value().toInt(); }
     double toDouble() const { return value().toDouble(); }
     bool toBool() const { return value().toBool(); }
