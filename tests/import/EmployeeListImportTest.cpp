@@ -1,6 +1,7 @@
 // The employee list imported through "Import Data": a "RecipientList" workbook as a user keeps
 // it (SSNs as numbers with a custom format, a ZIP stored as a number, apostrophes everywhere)
 // becomes the company's employees; rows that fail the TIN rules go to the error list.
+#include "ImportFixture.h"
 #include "data/DBObj.h"
 #include "import/frmDataImportPrep.h"
 #include "import/modImportEmployees.h"
@@ -20,28 +21,16 @@ using testing_support::Type;
 
 namespace {
 
-db::Database& Db() { return *gDatabase().GetDBHandle(); }
+using import_fixture::Db;
+using import_fixture::Rows;
 
-QString Rows(const QString& sql)
-{
-    QStringList rows;
-    auto rs = Db().OpenRecordset(sql, db::dbOpenSnapshot);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        QStringList row;
-        for (int i = 0; i < rs->FieldCount(); ++i)
-            row << rs->Fields(i).toString();
-        rows << row.join('|');
-    }
-    return rows.join(';');
-}
-
-class EmployeeListImport : public testing_support::ScreenTest {
+class EmployeeListImport : public import_fixture::ProgramDatabaseTest {
 protected:
     void SetUp() override
     {
-        folder = std::make_unique<testing_support::ProgramFolder>(false);
-        ASSERT_TRUE(testing_support::CopyDeliveredDatabase(folder->file(QStringLiteral("w2015.mdb"))));
-        ASSERT_TRUE(OpenProgramDatabase());
+        ProgramDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Db().Execute("DELETE FROM COMPANY");
         Db().Execute("DELETE FROM PERSON");
         Db().Execute("INSERT INTO COMPANY (COMPANYID, NAME, COMP_ID, OFFICECODE) VALUES (7, 'Acme', '12-3456789', '0001'), (8, 'Other', '', '0001')");
@@ -52,12 +41,6 @@ protected:
         Db().Execute("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT) VALUES (7, 41, '1')");
         screen = frmDataImportPrepForm();
         testing_support::ShowForm(screen);
-    }
-
-    void TearDown() override
-    {
-        testing_support::ScreenTest::TearDown();
-        gDatabase().CloseDB();
     }
 
     QString Workbook()
@@ -94,7 +77,6 @@ protected:
         dialogs.ExpectOpenFile(path);
     }
 
-    std::unique_ptr<testing_support::ProgramFolder> folder;
     frmDataImportPrep* screen = nullptr;
 };
 
