@@ -1274,12 +1274,10 @@ void frmTaxEfile::EndOfRun()
 void frmTaxEfile::cmdSend_Click()
 {
     uploadEnd_ = os::ProcessResult{};
-    const QString configured = ReadIniValue(AppPath() + QStringLiteral("WebService.ini"), QStringLiteral("WebService"),
-                                            QStringLiteral("URL"));
-    const QString builtIn = efile::BuiltInServiceBase();
+    const QString configured = efile::ConfiguredServiceUrl();
     if (configured.isEmpty())
-        strServiceAddress = builtIn + kServicePath;
-    else if (configured.left(builtIn.size()) != builtIn)
+        strServiceAddress = efile::BuiltInServiceBase() + kServicePath;
+    else if (efile::IsTestServiceUrl(configured))
         strServiceAddress = configured + kServicePath;
     else
         strServiceAddress = configured; // an address on the built-in host is taken as configured
@@ -1392,7 +1390,7 @@ void frmTaxEfile::cmdUpload_Click()
     lblAnalysis->SetForeColor(Qt::black);
     lblAnalysis->SetVisible(true);
     ShowCaption(lblAnalysis, QStringLiteral("Please wait while your file is uploading..."));
-    QString address = ReadIniValue(AppPath() + QStringLiteral("WebService.ini"), QStringLiteral("WebService"), QStringLiteral("URL"));
+    QString address = efile::ConfiguredServiceUrl();
     if (address.isEmpty())
         address = efile::BuiltInServiceBase() + kServicePath + QStringLiteral("/json/UploadData");
     const http::PostResult answer = http::PostJson(address, body);

@@ -7,7 +7,6 @@
 #include "data/TextRoutines.h"
 #include "employees/modDataList.h"
 #include "platform/db/Recordset.h"
-#include <QFontMetrics>
 #include <algorithm>
 
 namespace {
@@ -36,7 +35,7 @@ bool MarkCompany(long long companyId, const QString& formLink, int filed, const 
                            {db::Value(filed), db::Value(companyId), formLink}, step);
 }
 
-void FillCompanies(frmTaxEfile& f, ui::ListBox* list, bool filed)
+void FillCompanies(ui::ListBox* list, bool filed)
 {
     list->Clear();
     RecordsetPtr rs;
@@ -58,8 +57,7 @@ void FillCompanies(frmTaxEfile& f, ui::ListBox* list, bool filed)
         list->SetItemData(list->NewIndex(), id);
     }
     gDatabase().CloseSnap(rs);
-    FitHorizontalExtent(list);
-    (void)f;
+    app::ScrollToWidestEntry(list);
 }
 
 } // namespace
@@ -115,9 +113,9 @@ void RefreshCompanyLists(frmTaxEfile& f)
     f.ResetListSelection();
 }
 
-void DisplayAvailPayers(frmTaxEfile& f) { FillCompanies(f, f.lstPayers, false); }
+void DisplayAvailPayers(frmTaxEfile& f) { FillCompanies(f.lstPayers, false); }
 
-void DisplayPayersEfiled(frmTaxEfile& f) { FillCompanies(f, f.lstPayersEfiled, true); }
+void DisplayPayersEfiled(frmTaxEfile& f) { FillCompanies(f.lstPayersEfiled, true); }
 
 void UpdateListCounts(frmTaxEfile& f)
 {
@@ -251,5 +249,3 @@ void CollectEfiledEmployees(long long companyId, const QString& formLink)
 }
 
 void FitDropDownHeight(ui::ComboBox* combo) { app::WidenDropDown(combo); }
-
-void FitHorizontalExtent(ui::ListBox* list) { app::ScrollToWidestEntry(list); }

@@ -11,7 +11,6 @@
 class frmTaxEfile;
 namespace ui {
 class ComboBox;
-class ListBox;
 }
 
 // Empties cboPayer and lstPayers, txtCompID, and shows "Select Company"; in Single Company mode
@@ -58,5 +57,3 @@ void CollectEfiledEmployees(long long companyId, const QString& formLink);
 
 // A drop-down of 9 entries or more opens up to 16 entries high.
 void FitDropDownHeight(ui::ComboBox* combo);
-// The list scrolls sideways as far as its widest entry.
-void FitHorizontalExtent(ui::ListBox* list);

@@ -6,8 +6,6 @@
 #include "data/TextRoutines.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ListBox.h"
-#include <QFontMetrics>
-#include <algorithm>
 #include <map>
 
 namespace taxprint {
@@ -98,7 +96,6 @@ bool Fill(ui::ListBox* list, const QString& sql, const QString& companyId, int n
     KeyStore()[list] = std::move(keys);
     return true;
 }
-
 
 } // namespace
 
