@@ -99,8 +99,6 @@ bool LineReader::Next(QString& line)
                 const qsizetype offset = cr - at_;
                 fill();
                 searchFrom = at_ + offset;
-                if (searchFrom + 1 >= buffer_.size() && !eof_)
-                    continue;
                 continue;
             }
             line = Decode1252(QByteArray::fromRawData(buffer_.constData() + at_, cr - at_));
