@@ -8,18 +8,7 @@ db::Database& Db() { return *gDatabase().GetDBHandle(); }
 
 long long Count(const QString& sql, const std::vector<db::Value>& params) { return Db().Scalar(sql, params).toLongLong(); }
 
-QString Rows(const QString& sql, const std::vector<db::Value>& params)
-{
-    QStringList rows;
-    auto rs = Db().OpenRecordset(sql, params, db::dbOpenSnapshot);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        QStringList row;
-        for (int i = 0; i < rs->FieldCount(); ++i)
-            row << rs->Fields(i).toString();
-        rows << row.join('|');
-    }
-    return rows.join(';');
-}
+QString Rows(const QString& sql, const std::vector<db::Value>& params) { return testing_support::RowsText(Db(), sql, params); }
 
 void Insert(const QString& table, const std::map<QString, QString>& row)
 {

@@ -1,5 +1,6 @@
 #include "support/TestDatabase.h"
 #include <QFile>
+#include <QStringList>
 
 namespace testing_support {
 
@@ -25,6 +26,19 @@ bool CopyDeliveredDatabase(const QString& path)
 std::unique_ptr<db::Database> OpenTestDatabase(const QString& path, const QString& password)
 {
     return db::Database::Open(path, password);
+}
+
+QString RowsText(db::Database& d, const QString& sql, const std::vector<db::Value>& params)
+{
+    QStringList rows;
+    auto rs = d.OpenRecordset(sql, params, db::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QStringList row;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            row << rs->Fields(i).toString();
+        rows << row.join('|');
+    }
+    return rows.join(';');
 }
 
 } // namespace testing_support

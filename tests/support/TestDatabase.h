@@ -1,9 +1,11 @@
-// Encrypted database files for tests: an empty one made in a program folder, or one opened.
+// Encrypted database files for tests: an empty one made in a program folder, or one opened; and a
+// query's rows as one text to compare.
 #pragma once
 #include "platform/db/Database.h"
 #include "support/ProgramFolder.h"
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace testing_support {
 
@@ -19,5 +21,8 @@ bool CopyDeliveredDatabase(const QString& path);
 
 // Opens a database file with the test password (or the one given).
 std::unique_ptr<db::Database> OpenTestDatabase(const QString& path, const QString& password = TestDatabasePassword());
+
+// Each row of a query as its columns' texts joined by "|", the rows joined by ";".
+QString RowsText(db::Database& d, const QString& sql, const std::vector<db::Value>& params = {});
 
 } // namespace testing_support

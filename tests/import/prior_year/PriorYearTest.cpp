@@ -27,18 +27,7 @@ namespace {
 db::Database& Db() { return *gDatabase().GetDBHandle(); }
 long long Count(const QString& sql) { return Db().Scalar(sql).toLongLong(); }
 
-QString Rows(const QString& sql)
-{
-    QStringList rows;
-    auto rs = Db().OpenRecordset(sql, db::dbOpenSnapshot);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        QStringList row;
-        for (int i = 0; i < rs->FieldCount(); ++i)
-            row << rs->Fields(i).toString();
-        rows << row.join('|');
-    }
-    return rows.join(';');
-}
+QString Rows(const QString& sql) { return testing_support::RowsText(Db(), sql); }
 
 // The program's layout of a table, under another name.
 db::TableLayout LayoutOf(const QString& name, const QString& as)

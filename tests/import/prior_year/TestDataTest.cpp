@@ -22,18 +22,7 @@ db::Database& Db() { return *gDatabase().GetDBHandle(); }
 // The ten tables the import replaces.
 const QStringList kTen = {"COMPANY", "PERSON", "Recipient", "StateID", "ControlID", "FormAlignment", "1095B", "1095C", "1094B", "1094C"};
 
-QString Rows(db::Database& d, const QString& sql)
-{
-    QStringList rows;
-    auto rs = d.OpenRecordset(sql, db::dbOpenSnapshot);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        QStringList row;
-        for (int i = 0; i < rs->FieldCount(); ++i)
-            row << rs->Fields(i).toString();
-        rows << row.join('|');
-    }
-    return rows.join(';');
-}
+QString Rows(db::Database& d, const QString& sql) { return testing_support::RowsText(d, sql); }
 
 QString Rows(const QString& sql) { return Rows(Db(), sql); }
 
