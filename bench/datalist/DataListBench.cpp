@@ -2,14 +2,12 @@
 // finished 1095-C form, is chosen: the click on the company entry until both lists are filled and
 // counted, as a user waits for it. Beside it, the floor: the list's own query read straight
 // through SQLCipher's C API on the same file, and the goal.
-#include "../common/BigCompany.h"
+#include "../common/ProgramRun.h"
 #include "../common/TimesCollector.h"
 #include "employees/frmDataList.h"
 #include "employees/modDataList.h"
 #include "platform/ui/Ui.h"
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <cstdio>
@@ -17,12 +15,6 @@
 namespace {
 
 constexpr double kGoalMs = 100;
-
-int employeesToUse()
-{
-    const int n = qEnvironmentVariableIntValue("FILARION_BENCH_ROWS");
-    return n > 0 ? std::min(n, 10000) : 10000;
-}
 
 int companyEntry(frmDataList* list)
 {
@@ -56,7 +48,7 @@ void BM_DataList_ChooseCompany(benchmark::State& state)
     }
     state.counters["finished"] = list->lstFinishedW2->ListCount();
     state.counters["employees"] = list->lstEmployee->ListCount();
-    if (list->lstFinishedW2->ListCount() != employeesToUse())
+    if (list->lstFinishedW2->ListCount() != bench::RowsToUse())
         state.SkipWithError("the finished list is not complete");
 }
 
@@ -98,21 +90,14 @@ BENCHMARK(BM_Sqlcipher_FinishedListQuery)->Iterations(5)->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("FILARION_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    bench::ProgramRun run(argc, argv);
+    if (!run.ArgumentsOk())
         return 1;
-    bench::AnsweringDialogs answers;
-    ui::SetDialogs(&answers);
 
     QElapsedTimer made;
     made.start();
-    bench::MakeBigCompanyFolder(home.path(), employeesToUse());
-    std::fprintf(stderr, "database of %d employees made in %lld ms\n", employeesToUse(), static_cast<long long>(made.elapsed()));
+    bench::MakeBigCompanyFolder(run.Folder(), bench::RowsToUse());
+    std::fprintf(stderr, "database of %d employees made in %lld ms\n", bench::RowsToUse(), static_cast<long long>(made.elapsed()));
     if (!OpenProgramDatabase()) {
         std::fprintf(stderr, "the database did not open\n");
         return 1;
@@ -133,11 +118,9 @@ int main(int argc, char** argv)
     if (ours != collector.ms.end() && floor != collector.ms.end() && floor->second > 0) {
         std::printf("\n%-58s %12s %14s %8s %10s %12s\n", "work", "ours", "straight query", "ratio", "goal", "ours (cpu)");
         std::printf("%-58s %10.1fms %12.1fms %7.2fx %8.0fms %10.1fms  (%s)\n",
-                    qPrintable(QStringLiteral("data list of a company: %1 employees, finished 1095-C").arg(employeesToUse())),
+                    qPrintable(QStringLiteral("data list of a company: %1 employees, finished 1095-C").arg(bench::RowsToUse())),
                     ours->second, floor->second, ours->second / floor->second, kGoalMs,
                     collector.cpu["BM_DataList_ChooseCompany"], ours->second <= kGoalMs ? "met" : "not met");
     }
-    gDatabase().CloseDB();
-    std::fflush(nullptr);
-    std::_Exit(0);   // the windows are left to the system, as the program itself leaves them
+    run.Finish();
 }

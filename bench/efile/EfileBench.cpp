@@ -3,13 +3,11 @@
 // Multiple Companies mode, the finishing pass and the upload workbook, against a goal of 3 s.
 // Beside it, SQLite's own rate for the same rows: the two transfer tables filled by one prepared
 // INSERT per row in one transaction, straight through the C API.
-#include "../common/BigCompany.h"
+#include "../common/ProgramRun.h"
 #include "../common/TimesCollector.h"
 #include "efile/modCreateEfileIRS.h"
 #include "efile/modEfileExport.h"
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <cstdio>
@@ -18,12 +16,6 @@
 namespace {
 
 constexpr double kGoalMs = 3000;
-
-int formsToUse()
-{
-    const int n = qEnvironmentVariableIntValue("FILARION_BENCH_ROWS");
-    return n > 0 ? std::min(n, 10000) : 10000;
-}
 
 db::Database& Db() { return *gDatabase().GetDBHandle(); }
 
@@ -205,17 +197,10 @@ BENCHMARK(BM_Sqlcipher_InsertSameRows)->Iterations(3)->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("FILARION_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    bench::ProgramRun run(argc, argv);
+    if (!run.ArgumentsOk())
         return 1;
-    bench::AnsweringDialogs answers;
-    ui::SetDialogs(&answers);
-    bench::MakeBigCompanyFolder(home.path(), formsToUse());
+    bench::MakeBigCompanyFolder(run.Folder(), bench::RowsToUse());
     if (!OpenProgramDatabase()) {
         std::fprintf(stderr, "the database did not open\n");
         return 1;
@@ -230,7 +215,7 @@ int main(int argc, char** argv)
         const double cpu = collector.cpu["BM_Efile_WholeRun"];
         std::printf("\n%-62s %8s %8s\n", "", "real", "cpu");
         std::printf("%-62s %6.0fms %6.0fms  goal %.0fms on one core (%s)\n",
-                    qPrintable(QStringLiteral("e-file data of %1 finished 1095-C forms with page 2").arg(formsToUse())),
+                    qPrintable(QStringLiteral("e-file data of %1 finished 1095-C forms with page 2").arg(bench::RowsToUse())),
                     whole->second, cpu, kGoalMs, cpu <= kGoalMs ? "met" : "not met");
         for (const char* part : {"BM_Efile_Transfer", "BM_Efile_Prepare", "BM_Efile_Workbook"})
             if (collector.ms.count(part))
@@ -239,10 +224,7 @@ int main(int argc, char** argv)
     if (floor != collector.ms.end()) {
         const double cpu = collector.cpu["BM_Sqlcipher_InsertSameRows"];
         std::printf("%-62s %6.0fms %6.0fms  (%.0f rows/s of cpu)\n", "SQLite: the same rows inserted in one transaction",
-                    floor->second, cpu, 2.0 * formsToUse() / (cpu / 1000.0));
+                    floor->second, cpu, 2.0 * bench::RowsToUse() / (cpu / 1000.0));
     }
-    gDatabase().CloseDB();
-    home.remove();   // the exit below skips the destructors
-    std::fflush(nullptr);
-    std::_Exit(0);
+    run.Finish();
 }

@@ -3,7 +3,7 @@
 // goal of 2 s on one core with the import's fixed pauses set to zero (their total is measured and
 // printed beside the figure). Beside it, SQLite's own rate for the same 10,000 staging rows: one
 // prepared INSERT per row in one transaction, straight through the C API.
-#include "../common/BigCompany.h"
+#include "../common/ProgramRun.h"
 #include "../common/TimesCollector.h"
 #include "import/StagingCopy.h"
 #include "import/frmDataImportPrep.h"
@@ -12,9 +12,7 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/Ui.h"
 #include "platform/workbook/WorkbookWriter.h"
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <cstdio>
@@ -23,12 +21,6 @@
 namespace {
 
 constexpr double kGoalMs = 2000;
-
-int rowsToUse()
-{
-    const int n = qEnvironmentVariableIntValue("FILARION_BENCH_ROWS");
-    return n > 0 ? std::min(n, 10000) : 10000;
-}
 
 db::Database& Db() { return *gDatabase().GetDBHandle(); }
 QString gWorkbook;
@@ -74,7 +66,7 @@ void FreshCompany()
         Db().Execute(QLatin1String(sql));
 }
 
-frmDataImportPrep* Screen(int rows = rowsToUse())
+frmDataImportPrep* Screen(int rows = bench::RowsToUse())
 {
     frmDataImportPrep* s = frmDataImportPrepForm();
     s->txtCompID->SetText(QString::number(bench::kCompanyId));
@@ -88,7 +80,7 @@ frmDataImportPrep* Screen(int rows = rowsToUse())
 }
 
 // The workbook road after the file choice, as the import screen runs it.
-bool ImportOnce(QString* error, int rows = rowsToUse())
+bool ImportOnce(QString* error, int rows = bench::RowsToUse())
 {
     frmDataImportPrep* s = Screen(rows);
     ImportStepResult step = ReadExcelSheet1095C(*s);
@@ -121,8 +113,8 @@ void BM_Import_Workbook1095C(benchmark::State& state)
                     .toLongLong();
         state.ResumeTiming();
         // A workbook rejected in part or whole would time a lighter import than the one named.
-        if (forms != rowsToUse()) {
-            state.SkipWithError(qPrintable(QStringLiteral("%1 of %2 forms were committed").arg(forms).arg(rowsToUse())));
+        if (forms != bench::RowsToUse()) {
+            state.SkipWithError(qPrintable(QStringLiteral("%1 of %2 forms were committed").arg(forms).arg(bench::RowsToUse())));
             return;
         }
     }
@@ -146,7 +138,7 @@ void BM_Sqlcipher_InsertStagingRows(benchmark::State& state)
     sqlite3_stmt* st = nullptr;
     // The worksheet's rows only: the copy also stages the blank rows after them, which the
     // clean-up removes.
-    sqlite3_prepare_v2(h, qPrintable(QStringLiteral("SELECT * FROM y151095C ORDER BY rowid LIMIT %1").arg(rowsToUse())), -1, &st, nullptr);
+    sqlite3_prepare_v2(h, qPrintable(QStringLiteral("SELECT * FROM y151095C ORDER BY rowid LIMIT %1").arg(bench::RowsToUse())), -1, &st, nullptr);
     columns = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW) {
         std::vector<QByteArray> row;
@@ -208,23 +200,16 @@ BENCHMARK(BM_Sqlcipher_InsertStagingRows)->Iterations(3)->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("FILARION_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    bench::ProgramRun run(argc, argv);
+    if (!run.ArgumentsOk())
         return 1;
-    bench::AnsweringDialogs answers;
-    ui::SetDialogs(&answers);
-    bench::MakeBigCompanyFolder(home.path(), 0);
+    bench::MakeBigCompanyFolder(run.Folder(), 0);
     if (!OpenProgramDatabase()) {
         std::fprintf(stderr, "the database did not open\n");
         return 1;
     }
-    gWorkbook = home.path() + QStringLiteral("/forms.xlsx");
-    WriteWorkbook(gWorkbook, rowsToUse());
+    gWorkbook = run.Folder() + QStringLiteral("/forms.xlsx");
+    WriteWorkbook(gWorkbook, bench::RowsToUse());
     const double pauses = FixedPausesMs();
     ui::SetPauseScale(0);
     bench::TimesCollector collector;
@@ -235,17 +220,14 @@ int main(int argc, char** argv)
         const double cpu = collector.cpu["BM_Import_Workbook1095C"];
         std::printf("\n%-62s %8s %8s\n", "", "real", "cpu");
         std::printf("%-62s %6.0fms %6.0fms  goal %.0fms on one core (%s); fixed pauses set to zero: %.0fms\n",
-                    qPrintable(QStringLiteral("1095-C workbook of %1 rows read, staged, checked, committed").arg(rowsToUse())),
+                    qPrintable(QStringLiteral("1095-C workbook of %1 rows read, staged, checked, committed").arg(bench::RowsToUse())),
                     whole->second, cpu, kGoalMs, cpu <= kGoalMs ? "met" : "not met", pauses);
     }
     const auto floor = collector.ms.find("BM_Sqlcipher_InsertStagingRows");
     if (floor != collector.ms.end()) {
         const double cpu = collector.cpu["BM_Sqlcipher_InsertStagingRows"];
         std::printf("%-62s %6.0fms %6.0fms  (%.0f rows/s of cpu)\n", "SQLite: the same staging rows inserted in one transaction",
-                    floor->second, cpu, rowsToUse() / (cpu / 1000.0));
+                    floor->second, cpu, bench::RowsToUse() / (cpu / 1000.0));
     }
-    gDatabase().CloseDB();
-    home.remove();   // the exit below skips the destructors
-    std::fflush(nullptr);
-    std::_Exit(0);
+    run.Finish();
 }

@@ -4,7 +4,7 @@
 // which does what main() does and ends once the main window is shown and activated. Beside it:
 // the same process showing a bare Qt main window (what any start costs here), the goal, and with
 // --phases the time of each part of the start on its own.
-#include "../common/BigCompany.h"
+#include "../common/ProgramRun.h"
 #include "data/Services.h"
 #include "shell/FileCare.h"
 #include "shell/Globals.h"
@@ -24,12 +24,6 @@
 namespace {
 
 constexpr double kGoalMs = 500;
-
-int employeesToUse()
-{
-    const int n = qEnvironmentVariableIntValue("FILARION_BENCH_ROWS");
-    return n > 0 ? std::min(n, 10000) : 10000;
-}
 
 [[noreturn]] void finish(int code)
 {
@@ -142,7 +136,7 @@ int main(int argc, char** argv)
         // A folder for a run of --one-start under a profiler (FILARION_HOME=<folder>).
         QCoreApplication app(argc, argv);
         QDir().mkpath(QString::fromLocal8Bit(argv[2]));
-        bench::MakeBigCompanyFolder(QString::fromLocal8Bit(argv[2]), employeesToUse());
+        bench::MakeBigCompanyFolder(QString::fromLocal8Bit(argv[2]), bench::RowsToUse());
         return 0;
     }
     QTemporaryDir home;
@@ -155,9 +149,9 @@ int main(int argc, char** argv)
         made.start();
         {
             QCoreApplication app(argc, argv);
-            bench::MakeBigCompanyFolder(home.path(), employeesToUse());
+            bench::MakeBigCompanyFolder(home.path(), bench::RowsToUse());
         }
-        std::fprintf(stderr, "database of %d employees made in %lld ms\n", employeesToUse(), static_cast<long long>(made.elapsed()));
+        std::fprintf(stderr, "database of %d employees made in %lld ms\n", bench::RowsToUse(), static_cast<long long>(made.elapsed()));
     }
     const bool showPhases = argc > 1 && std::strcmp(argv[argc - 1], "--phases") == 0;
 
@@ -176,7 +170,7 @@ int main(int argc, char** argv)
     const double ours = median(starts), floor = median(bare);
     std::printf("\n%-58s %10s %12s %8s %8s\n", "work (median of the starts)", "ours", "bare window", "ratio", "goal");
     std::printf("%-58s %8.0fms %10.0fms %7.1fx %6.0fms  (%s)\n",
-                qPrintable(QStringLiteral("start to the main window, %1 employees").arg(employeesToUse())), ours, floor,
+                qPrintable(QStringLiteral("start to the main window, %1 employees").arg(bench::RowsToUse())), ours, floor,
                 floor > 0 ? ours / floor : 0.0, kGoalMs, ours <= kGoalMs ? "met" : "not met");
     if (showPhases) {
         std::printf("\nthe parts of the start on their own:\n");
