@@ -661,9 +661,12 @@ void frmEfileAccount::NextFromEmailPanel(const QString& installId)
     lblEmail->SetCaption(txtEmail->Text());
     lblPassword->SetCaption(txtPassword->Text());
     lblAccount->SetText(QString::fromUtf8(BuildRequest(installId, false)));
+    bAnswerUnusable = false;
     cmdSend->SetValue(true);
     if (IsUnloaded())
         return;   // the account message closed the wizard
+    if (bAnswerUnusable)
+        return;   // said; the user may try again from the e-mail panel
     ui::DoEvents();
     if (bRetrieveFailed == 0 && !txtUserID->Text().isEmpty()) {
         if (!SaveEfileAccount())
@@ -810,7 +813,7 @@ void frmEfileAccount::cmdSend_Click()
             bRetrieveFailed = -1;
             return;
         }
-        const efile::RetrieveAnswer a = efile::ReadRetrieveAnswer(x.answer);
+        const efile::RetrieveAnswer a = efile::ReadRetrieveAnswer(x.answer, x.status);
         switch (a.kind) {
         case efile::RetrieveAnswer::Kind::AccountExists:
             bRetrieveFailed = 0;
@@ -820,7 +823,6 @@ void frmEfileAccount::cmdSend_Click()
             break;
         case efile::RetrieveAnswer::Kind::InvalidCombination:
             bRetrieveFailed = -1;
-            txtUserID->SetText(a.userId);
             ShowInvalidCombination(a.resetLink);
             if (!IsUnloaded())
                 Unload();
@@ -828,7 +830,11 @@ void frmEfileAccount::cmdSend_Click()
         case efile::RetrieveAnswer::Kind::NoAccount:
             bRetrieveFailed = -1;
             break;
-        case efile::RetrieveAnswer::Kind::Unrecognised:
+        case efile::RetrieveAnswer::Kind::Unusable:
+            // Whether an account exists is not known: the user stays on the e-mail panel.
+            bRetrieveFailed = -1;
+            bAnswerUnusable = true;
+            efile::SayAnswerUnusable(kTitle);
             break;
         }
         return;
@@ -840,15 +846,22 @@ void frmEfileAccount::cmdSend_Click()
         ui::MsgBox(x.errorText + QStringLiteral("\r\n\r\n") + efile::ConnectionAdvice(), ui::vbInformation, kTitle);
         return;
     }
-    const efile::CreateAnswer a = efile::ReadCreateAnswer(x.answer);
+    const efile::CreateAnswer a = efile::ReadCreateAnswer(x.answer, x.status);
     ui::DoEvents();
-    txtUserID->SetText(a.userId);
-    ui::DoEvents();
-    if (!a.created) {
+    switch (a.kind) {
+    case efile::CreateAnswer::Kind::Unusable:
+        bCreateFailed = -1;
+        efile::SayAnswerUnusable(kTitle);
+        return;
+    case efile::CreateAnswer::Kind::Refused:
         bCreateFailed = -1;
         ui::MsgBox(a.failureText, ui::vbCritical, kTitle);
         return;
+    case efile::CreateAnswer::Kind::Created:
+        break;
     }
+    txtUserID->SetText(a.userId);
+    ui::DoEvents();
     bCreateFailed = 0;
     ui::MsgBox(QStringLiteral("Your account is successfully created."), ui::vbInformation, kTitle);
     ui::DoEvents();

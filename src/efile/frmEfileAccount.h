@@ -84,6 +84,8 @@ public:
     int iStep = -1;
     // -1 or 0: the last retrieve found no usable account / the last create failed.
     short bRetrieveFailed = 0;
+    // The last retrieve answer could not be used (the user has been told so).
+    bool bAnswerUnusable = false;
     short bCreateFailed = 0;
 
     // The stored account row: replaced from the fields (false, with a message shown, when it could

@@ -359,24 +359,32 @@ void frmEfileLogIn::cmdSend_Click()
         return;
     }
     const efile::RetrieveAnswer& a = x.answer;
+    if (a.kind == efile::RetrieveAnswer::Kind::Unusable) {
+        // Not a refusal either: the window keeps its layout, and the user id and token stay as they were.
+        bLogInFailed = -1;
+        app::SetMainPointer(ui::vbDefault);
+        efile::SayAnswerUnusable(gLoginForEfile ? QStringLiteral("E-file My Forms") : QStringLiteral("E-file Account"));
+        return;
+    }
     bLogInFailed = 0;
     QString userId;
-    if (a.accountExists) {
+    switch (a.kind) {
+    case efile::RetrieveAnswer::Kind::AccountExists:
         gPartnerToken = a.partnerToken;
         userId = a.userId;
-        if (!efile::IsUsableUserId(a.userId)) {
-            bLogInFailed = -1;
-            strResetLink = a.resetLink;
-            ShowInvalidPasswordLayout();
-        }
         ui::DoEvents();
-    } else if (a.kind == efile::RetrieveAnswer::Kind::InvalidCombination) {
+        break;
+    case efile::RetrieveAnswer::Kind::InvalidCombination:
         bLogInFailed = -1;
         strResetLink = a.resetLink;
         ShowInvalidPasswordLayout();
-    } else if (a.kind == efile::RetrieveAnswer::Kind::NoAccount) {
+        break;
+    case efile::RetrieveAnswer::Kind::NoAccount:
         bLogInFailed = -1;
         ShowInvalidPasswordLayout();
+        break;
+    case efile::RetrieveAnswer::Kind::Unusable:
+        break;
     }
     txtUserID->SetText(userId.trimmed());
     app::SetMainPointer(ui::vbDefault);

@@ -119,13 +119,19 @@ void frmEfilePassMsg::cmdSend_Click()
         return;
     }
     const efile::RetrieveAnswer& a = x.answer;
-    if (a.accountExists) {
+    switch (a.kind) {
+    case efile::RetrieveAnswer::Kind::AccountExists:
         gPartnerToken = a.partnerToken;
-        if (!efile::IsUsableUserId(a.userId))
-            strResetLink = a.resetLink;
         ui::DoEvents();
-    } else if (a.kind == efile::RetrieveAnswer::Kind::InvalidCombination) {
+        break;
+    case efile::RetrieveAnswer::Kind::InvalidCombination:
         strResetLink = a.resetLink;
+        break;
+    case efile::RetrieveAnswer::Kind::NoAccount:
+        break;
+    case efile::RetrieveAnswer::Kind::Unusable:
+        efile::SayAnswerUnusable(QStringLiteral("E-file Account"));
+        break;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "efile/modEfileExport.h"
 #include "efile/modUploadFiles.h"
 #include "efile/modWebService.h"
+#include "efile/upload/UploadAnswer.h"
 #include "printing/modDisplaypayees.h"
 #include "employees/modDataList.h"
 #include "app/Lists.h"
@@ -1339,7 +1340,13 @@ void frmTaxEfile::cmdPartnerSite_Click()
             address = QString(*l).remove(QStringLiteral("PartnerWebAddress = "));
         }
         ui::DoEvents();
-        if (!address.isEmpty() && address.startsWith(QLatin1String("http"))) {
+        // The result line decides before any page opens: the partner page of an upload the service
+        // did not take is neither opened nor stored. Success needs the program's own end, a whole
+        // log and a result line that ends in 1.
+        const std::optional<QString> result = lineOf(6);
+        const bool whole = QFileInfo(log).size() >= kFullLogSize;
+        bUploadOK = result && uploadEnd_.end == os::ProcessEnd::Finished && whole && result->endsWith(QLatin1Char('1')) ? -1 : 0;
+        if (bUploadOK == -1 && address.startsWith(QLatin1String("http"))) {
             lblMsg->SetCaption(QStringLiteral("Opening web page ..."));
             QString stored = NextToken(address, QStringLiteral("&fn="));
             NextToken(QString(), QString()); // the rest of the address is not used
@@ -1354,18 +1361,9 @@ void frmTaxEfile::cmdPartnerSite_Click()
             os::shell().Open(txtCheckInWebAddress->Text());
             ui::DoEvents();
             ShowCaption(lblMsg, QString());
-            bUploadOK = -1;
-        } else if (address.isEmpty()) {
-            bUploadOK = 0;
         }
         Pause(1000);
         LogUploadData(strServiceAddress, gPartnerAddress, strUploadString);
-        const auto result = lineOf(6);
-        if (!result)
-            return;
-        // Success needs the program's own end, a whole log and a result line that ends in 1.
-        const bool whole = QFileInfo(log).size() >= kFullLogSize;
-        bUploadOK = uploadEnd_.end == os::ProcessEnd::Finished && whole && result->endsWith(QLatin1Char('1')) ? -1 : 0;
     }();
     if (!failure.isEmpty()) {
         bUploadOK = 0;
@@ -1404,20 +1402,10 @@ void frmTaxEfile::cmdUpload_Click()
                                    QStringLiteral("REQUEST = ") + QString::fromUtf8(body), QString(),
                                    QStringLiteral("RESPONSE = ") + answer.body, QString(), QString()});
 
-    QString cleaned = StripSpecialChars(answer.body);
-    cleaned.replace(QLatin1Char(','), QLatin1Char(';'));
-    cleaned.remove(QStringLiteral("UploadDataResult:Details:;"));
-    const bool errors = !cleaned.contains(QStringLiteral("Successful:true"), Qt::CaseInsensitive);
-    // The address comes from the answer's member when the answer is JSON; else from the cleaned text.
-    QString partner;
-    if (const std::optional<QString> member = efile::JsonMemberText(answer.body, QStringLiteral("PartnerWebAddress")))
-        partner = member->trimmed();
-    else {
-        cleaned.remove(QStringLiteral("Successful:true"));
-        cleaned.replace(QStringLiteral("PartnerWebAddress:"), QStringLiteral("     "));
-        const qsizetype at = cleaned.indexOf(QStringLiteral("     "));
-        partner = at < 0 ? QString() : cleaned.mid(at).trimmed();
-    }
+    // Only the upload result's own members count; an answer that says nothing readable about the
+    // upload changes nothing, and the partner page of a refused upload is neither stored nor opened.
+    const efile::UploadAnswer result = efile::ReadUploadAnswer(answer.status, answer.body);
+    const QString partner = result.partnerAddress;
     txtCheckInWebAddress->SetText(partner);
     QString stored;
     if (!partner.isEmpty()) {
@@ -1425,12 +1413,20 @@ void frmTaxEfile::cmdUpload_Click()
         const qsizetype secure = txtCheckInWebAddress->Text().indexOf(QStringLiteral("/secure/"), 0, Qt::CaseInsensitive);
         stored = (secure < 0 ? QString() : txtCheckInWebAddress->Text().left(secure)) + QStringLiteral("/Secure/PrintForms.aspx");
     }
-    txtPartnerWebAddress->SetText(stored);
     efile::AppendExchangeLogLines({QStringLiteral("PARTNER WEBSITE = ") + stored, QString(80, QLatin1Char('=')), QString(), QString()});
-    if (errors)
-        ui::MsgBox(QStringLiteral("There are errors in your upload file."), ui::vbOKOnly + ui::vbCritical, QStringLiteral("Upload E-file"));
-    else
-        ui::MsgBox(QStringLiteral("Your file has been uploaded."), ui::vbOKOnly + ui::vbInformation, QStringLiteral("Upload E-file"));
+    const QString title = QStringLiteral("Upload E-file");
+    switch (result.kind) {
+    case efile::UploadAnswer::Kind::Unusable:
+        efile::SayAnswerUnusable(title);
+        return;
+    case efile::UploadAnswer::Kind::Refused:
+        ui::MsgBox(QStringLiteral("There are errors in your upload file."), ui::vbOKOnly + ui::vbCritical, title);
+        return;
+    case efile::UploadAnswer::Kind::Uploaded:
+        break;
+    }
+    txtPartnerWebAddress->SetText(stored);
+    ui::MsgBox(QStringLiteral("Your file has been uploaded."), ui::vbOKOnly + ui::vbInformation, title);
     SavePartnerWebAddress(stored);
     app::EnablePartnerSiteMenus();
     if (!stored.isEmpty() && stored.startsWith(QLatin1String("http://"))) {

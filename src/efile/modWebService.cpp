@@ -1,7 +1,7 @@
 #include "efile/modWebService.h"
-#include "efile/modEfileText.h"
 #include "data/Services.h"
 #include "platform/http/JsonMembers.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/os/System.h"
 #include <QDateTime>
 #include <QFile>
@@ -25,71 +25,35 @@ int& TimeLimit()
     return ms;
 }
 
-bool Has(const QString& text, const QString& phrase) { return text.contains(phrase, Qt::CaseInsensitive); }
+// The members of an account answer the program reads, by their path from the answer's outer object.
+constexpr char16_t kDetails[] = u"CreateOrRetrieveAccountResult.Details";
+constexpr char16_t kAccountExists[] = u"CreateOrRetrieveAccountResult.Details.AccountAlreadyExists";
+constexpr char16_t kAccountCreated[] = u"CreateOrRetrieveAccountResult.Details.AccountCreated";
+constexpr char16_t kUserId[] = u"CreateOrRetrieveAccountResult.Details.UserId";
+constexpr char16_t kPartnerToken[] = u"CreateOrRetrieveAccountResult.Details.TokenPair.PartnerToken";
+constexpr char16_t kMessage[] = u"CreateOrRetrieveAccountResult.Details.Message";
+constexpr char16_t kResetLink[] = u"CreateOrRetrieveAccountResult.Details.PasswordResetLink";
+constexpr char16_t kSuccessful[] = u"CreateOrRetrieveAccountResult.Successful";
 
-// The text before the first delimiter once leading blanks are dropped; without the delimiter the
-// whole text without trailing blanks.
-QString TextBefore(const QString& text, const QString& delimiter)
+// A member that may be a text, null or missing (the empty text for the last two); none when it
+// holds another type.
+std::optional<QString> OptionalText(const QJsonObject& root, QStringView path)
 {
-    qsizetype b = 0;
-    while (b < text.size() && text[b] == QLatin1Char(' '))
-        ++b;
-    const QString rest = text.mid(b);
-    const qsizetype at = rest.indexOf(delimiter, 0, Qt::CaseInsensitive);
-    if (at >= 0)
-        return rest.left(at);
-    qsizetype e = rest.size();
-    while (e > 0 && rest[e - 1] == QLatin1Char(' '))
-        --e;
-    return rest.left(e);
+    const std::optional<QJsonValue> v = http::JsonMemberAt(root, path);
+    if (!v || v->isNull())
+        return QString();
+    if (!v->isString())
+        return std::nullopt;
+    return v->toString();
 }
 
-QString Replaced(QString text, const QString& what, const QString& with)
+// The outer object of an answer the service gave with status 200; none for any other answer.
+std::optional<QJsonObject> AnswerObject(const QString& answer, int status)
 {
-    return text.replace(what, with, Qt::CaseInsensitive);
+    if (status != 200)
+        return std::nullopt;
+    return http::JsonObjectOf(answer);
 }
-
-// The user id as the cleaned text gives it: what precedes the delimiter, "UserId:" blanked, the
-// last 40 characters trimmed.
-QString UserIdFromText(const QString& cleaned, const QString& delimiter)
-{
-    QString r = TextBefore(cleaned, delimiter);
-    r = Replaced(r, QStringLiteral("UserId:"), QStringLiteral("    "));
-    return r.right(40).trimmed();
-}
-
-// The password-reset address as the cleaned text gives it.
-QString ResetLinkFromText(const QString& cleaned)
-{
-    const QString c = Replaced(cleaned, QStringLiteral("PasswordResetLink:"), QStringLiteral("     "));
-    const QString h = TextBefore(c, QStringLiteral("     "));
-    const QString t = c.right(c.size() - h.size());
-    return TextBefore(t, QStringLiteral(",TokenPair")).trimmed();
-}
-
-bool ParsesAsJson(const QString& answer, QJsonValue& root)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(answer.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || doc.isNull())
-        return false;
-    root = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
-    return true;
-}
-
-QString AsText(const QJsonValue& v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 17);
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return QString();
-}
-
-// A user id the stored account can hold.
-QString Usable(const QString& id) { return id.size() > 40 ? QString() : id.trimmed(); }
 
 } // namespace
 
@@ -227,6 +191,7 @@ Exchange PostAccountRequest(const QByteArray& request, const QString& logHeader,
         return x;
     }
     x.answered = true;
+    x.status = r.status;
     x.answer = r.body;
     x.logged = AppendExchangeLog(logHeader, x.address, request, x.answer, logSubtitle);
     // The service has answered: a log that cannot be written must not turn its answer into a failure.
@@ -234,84 +199,77 @@ Exchange PostAccountRequest(const QByteArray& request, const QString& logHeader,
     return x;
 }
 
-std::optional<QString> JsonMemberText(const QString& answer, const QString& name)
+bool IsServiceUserId(const QString& userId)
 {
-    QJsonValue root;
-    if (!ParsesAsJson(answer, root))
-        return std::nullopt;
-    if (auto v = http::FindJsonMember(root, name))
-        return AsText(*v);
-    return std::nullopt;
+    static const QRegularExpression shape(QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    return shape.match(userId).hasMatch() && !userId.startsWith(QLatin1String("00000000"));
 }
 
-bool IsUsableUserId(const QString& userId) { return !userId.isEmpty() && !userId.startsWith(QLatin1String("00000000")); }
-
-RetrieveAnswer ReadRetrieveAnswer(const QString& answer)
+RetrieveAnswer ReadRetrieveAnswer(const QString& answer, int status)
 {
     RetrieveAnswer a;
-    const QString cleaned = StripSpecialChars(answer);
-    QJsonValue root;
-    const bool json = ParsesAsJson(answer, root);
-    const auto member = [&](const QString& name) {
-        auto v = http::FindJsonMember(root, name);
-        return v ? AsText(*v) : QString();
-    };
-    const auto resetLink = [&] { return json ? member(QStringLiteral("PasswordResetLink")).trimmed() : ResetLinkFromText(cleaned); };
+    const std::optional<QJsonObject> root = AnswerObject(answer, status);
+    if (!root || !http::JsonObjectAt(*root, kDetails))
+        return a;
+    const std::optional<QJsonValue> exists = http::JsonMemberAt(*root, kAccountExists);
+    if (exists && !exists->isBool())
+        return a;
+    const std::optional<QString> message = OptionalText(*root, kMessage);
+    const std::optional<QString> resetLink = OptionalText(*root, kResetLink);
+    if (!message || !resetLink)
+        return a;
 
-    if (Has(cleaned, QStringLiteral("AccountAlreadyExists:true"))) {
-        a.accountExists = true;
-        if (json) {
-            QString token = member(QStringLiteral("PartnerToken"));
-            if (token.isEmpty())
-                token = member(QStringLiteral("TokenPair"));
-            a.partnerToken = token.trimmed();
-        } else {
-            a.partnerToken = cleaned.right(39);
-        }
-        if (json) {
-            a.userId = Usable(member(QStringLiteral("UserId")));
-        } else {
-            const QString r = Replaced(cleaned, QStringLiteral("CreateOrRetrieveAccountResult:Details:"), QString());
-            a.userId = UserIdFromText(r, QStringLiteral(",AccountAlreadyExists"));
-        }
-        if (IsUsableUserId(a.userId)) {
-            a.kind = RetrieveAnswer::Kind::AccountExists;
-        } else {
-            a.kind = RetrieveAnswer::Kind::InvalidCombination;
-            a.resetLink = resetLink();
-        }
-    } else if (Has(cleaned, QStringLiteral("Invalid password"))) {
+    if (exists && exists->toBool()) {
+        // The account exists: usable only with an id the service issues and a partner token.
+        const std::optional<QString> userId = http::JsonTextAt(*root, kUserId);
+        const std::optional<QString> token = http::JsonTextAt(*root, kPartnerToken);
+        if (!userId || !IsServiceUserId(*userId) || !token || token->trimmed().isEmpty())
+            return a;
+        a.kind = RetrieveAnswer::Kind::AccountExists;
+        a.userId = *userId;
+        a.partnerToken = token->trimmed();
+    } else if (message->contains(QStringLiteral("Invalid password"), Qt::CaseInsensitive)) {
         a.kind = RetrieveAnswer::Kind::InvalidCombination;
-        a.resetLink = resetLink();
-    } else if (Has(cleaned, QStringLiteral("AccountAlreadyExists:false"))) {
+        a.resetLink = resetLink->trimmed();
+    } else if (exists) {
         a.kind = RetrieveAnswer::Kind::NoAccount;
     }
     return a;
 }
 
-CreateAnswer ReadCreateAnswer(const QString& answer)
+CreateAnswer ReadCreateAnswer(const QString& answer, int status)
 {
     CreateAnswer a;
-    QString r = StripSpecialChars(answer);
-    r.replace(QLatin1Char(','), QLatin1Char(';'));
-    r = Replaced(r, QStringLiteral("CreateOrRetrieveAccountResult:Details:"), QString());
-    a.created = Has(r, QStringLiteral("AccountCreated:true"));
-    r = Replaced(r, QStringLiteral("Successful:"), QStringLiteral("  "));
-    a.failureText = TextBefore(r, QStringLiteral("  "));
-
-    QJsonValue root;
-    if (ParsesAsJson(answer, root)) {
-        auto v = http::FindJsonMember(root, QStringLiteral("UserId"));
-        a.userId = v ? Usable(AsText(*v)) : QString();
-    } else {
-        a.userId = UserIdFromText(r, QStringLiteral(";AccountAlreadyExists"));
+    const std::optional<QJsonObject> root = AnswerObject(answer, status);
+    if (!root)
+        return a;
+    // A refusal: the service's words in place of the details, and a false Successful.
+    const std::optional<QString> words = http::JsonTextAt(*root, kDetails);
+    if (words) {
+        if (http::JsonBoolAt(*root, kSuccessful) == false && !words->trimmed().isEmpty()) {
+            a.kind = CreateAnswer::Kind::Refused;
+            a.failureText = words->trimmed();
+        }
+        return a;
     }
-    if (!IsUsableUserId(a.userId))
-        a.created = false;
-    else if (a.userId.mid(8, 1) == QLatin1String("-"))
-        a.created = true;
+    // The account: a true or false AccountCreated and an id the service issues (an id of that shape
+    // means the account is there, whatever AccountCreated says).
+    const std::optional<QString> userId = http::JsonTextAt(*root, kUserId);
+    if (!http::JsonBoolAt(*root, kAccountCreated) || !userId || !IsServiceUserId(*userId))
+        return a;
+    a.kind = CreateAnswer::Kind::Created;
+    a.userId = *userId;
     return a;
 }
+
+QString AnswerUnusableMessage()
+{
+    return QStringLiteral("The answer of the e-file service could not be used.  Nothing has been changed.\r\n\r\n"
+                          "Please try again later or call Customer Service: ")
+           + QString::fromLatin1(kSupportPhone) + QStringLiteral(" for assistance.");
+}
+
+void SayAnswerUnusable(const QString& title) { ui::MsgBox(AnswerUnusableMessage(), ui::vbCritical, title); }
 
 RetrieveExchange SendRetrieveRequest(const QByteArray& request, const QString& logSubtitle)
 {
@@ -330,7 +288,7 @@ RetrieveExchange SendRetrieveRequest(const QByteArray& request, const QString& l
         return r;
     }
     r.answered = true;
-    r.answer = ReadRetrieveAnswer(x.answer);
+    r.answer = ReadRetrieveAnswer(x.answer, x.status);
     return r;
 }
 

@@ -4,13 +4,14 @@
 //   efile::AccountRequest req{kProductKey, kProductName, installId, email, password};
 //   const efile::Exchange x = efile::PostAccountRequest(efile::BuildAccountRequest(req));
 //   if (!x.answered) show x.errorText;
-//   else { efile::RetrieveAnswer a = efile::ReadRetrieveAnswer(x.answer); ... }
+//   else { efile::RetrieveAnswer a = efile::ReadRetrieveAnswer(x.answer, x.status); ... }
 //
 // The requests are JSON objects built by the JSON library, so every value arrives exactly as typed
-// (quotes and backslashes included). The phrases the screens look for are tested on the answer
-// cleaned by StripSpecialChars; the values taken out of an answer (user id, reset link, partner
-// token) come from the answer's JSON members whenever it parses as JSON, so the clean-up cannot
-// corrupt them.
+// (quotes and backslashes included). The answers are read by the JSON library too, each member at
+// its path from the answer's outer object (docs/efile-service-answers.md lists them): an answer
+// with another HTTP status than 200, a text that is not a JSON object, a member missing or of
+// another type, or a user id of another shape than the service's is unusable; the screens then say
+// so with SayAnswerUnusable and keep nothing of it.
 #pragma once
 #include "platform/http/JsonPost.h"
 #include <QByteArray>
@@ -89,6 +90,7 @@ int ServiceTimeLimit();
 struct Exchange {
     bool answered = false;  // an answer arrived (whatever its HTTP status)
     QString address;        // where the request went
+    int status = 0;         // the answer's HTTP status
     QString answer;         // the answer as received
     int errorNumber = 0;    // without an answer: the failure's number and description
     QString errorText;
@@ -111,25 +113,24 @@ QString ExchangeLogDate();
 bool AppendExchangeLog(const QString& header, const QString& address, const QByteArray& request, const QString& answer,
                        const QString& subtitle = QString());
 
-// The text value of the first member of that name (letter case ignored) anywhere in a JSON
-// answer; none when the answer is not JSON or has no such member (null gives an empty text).
-std::optional<QString> JsonMemberText(const QString& answer, const QString& name);
+// Whether a user id has the shape of the ids the service issues: 36 characters, hexadecimal digits
+// grouped 8-4-4-4-12 by dashes, its first eight not all zeros.
+bool IsServiceUserId(const QString& userId);
 
-// What a retrieve answer says.
+// What a retrieve answer says (the members at CreateOrRetrieveAccountResult.Details).
 struct RetrieveAnswer {
     enum class Kind {
-        AccountExists,       // with a usable userId
-        InvalidCombination,  // wrong password, or an account without a usable user id: resetLink
-        NoAccount,           // no account for the e-mail address
-        Unrecognised,        // none of the service's phrases
+        AccountExists,       // AccountAlreadyExists true, a service user id and a partner token
+        InvalidCombination,  // a Message holding "Invalid password": resetLink (may be empty)
+        NoAccount,           // AccountAlreadyExists false: no account for the e-mail address
+        Unusable,            // anything else
     };
-    Kind kind = Kind::Unrecognised;
-    bool accountExists = false;  // the answer says the account exists (also with an unusable id)
-    QString userId;              // the id the answer gives when the account exists (may be the zero id)
+    Kind kind = Kind::Unusable;
+    QString userId;
     QString resetLink;
-    QString partnerToken;        // when the account exists
+    QString partnerToken;
 };
-RetrieveAnswer ReadRetrieveAnswer(const QString& answer);
+RetrieveAnswer ReadRetrieveAnswer(const QString& answer, int status);
 
 // The account request of the log-in screens ("[RETRIEVE ACCOUNT]"), sent and read. An answer of
 // 32,767 characters or more is logged and then counted as a failed request ("Overflow", 6).
@@ -138,20 +139,27 @@ struct RetrieveExchange {
     int errorNumber = 0;
     QString errorText;
     QString address;
-    RetrieveAnswer answer;
+    RetrieveAnswer answer;   // when answered
 };
 RetrieveExchange SendRetrieveRequest(const QByteArray& request, const QString& logSubtitle = QString());
 
 // What a create answer says.
 struct CreateAnswer {
-    bool created = false;
-    QString userId;
-    QString failureText;   // the service's words in front of its success mark
+    enum class Kind {
+        Created,    // AccountCreated true or false with a service user id at Details.UserId
+        Refused,    // the service's words in place of the Details, with Successful false
+        Unusable,   // anything else
+    };
+    Kind kind = Kind::Unusable;
+    QString userId;        // when created
+    QString failureText;   // when refused
 };
-CreateAnswer ReadCreateAnswer(const QString& answer);
+CreateAnswer ReadCreateAnswer(const QString& answer, int status);
 
-// Whether a user id is one the service really issued (not empty, not the all-zero identifier).
-bool IsUsableUserId(const QString& userId);
+// The one message for an answer of the service that cannot be used, and the box that shows it
+// (critical icon, the caller's title).
+QString AnswerUnusableMessage();
+void SayAnswerUnusable(const QString& title);
 
 // "Please check your internet connection or call Customer Service: <phone> for assistance."
 QString ConnectionAdvice();

@@ -19,8 +19,6 @@ QT_END_NAMESPACE
 
 namespace {
 
-QString Body(const FakeEfileService::Answer& a) { return QString::fromUtf8(a.body); }
-
 TEST(StripSpecialChars, RemovesTheTwentyOneCharactersAndNothingElse)
 {
     EXPECT_EQ(StripSpecialChars(QString()), QString());
@@ -132,69 +130,99 @@ TEST(AccountGuid, InstallIdIsTheGuidInLowerCaseWithoutBraces)
     EXPECT_NE(efile::CreateGUID(), guid);
 }
 
-TEST(RetrieveAnswer, FlagsAndUserIdFromTheServicesAnswers)
+// Answers that cannot be used, whatever the request: each is read as unusable by both readers.
+struct BadAnswer {
+    const char* name;
+    int status;
+    QByteArray body;
+};
+std::vector<BadAnswer> BadAccountAnswers()
+{
+    const QByteArray id = FakeEfileService::SampleUserId().toUtf8();
+    const QByteArray exists = "\"AccountAlreadyExists\":true,\"AccountCreated\":true,\"TokenPair\":{\"PartnerToken\":\"t\"}";
+    const auto details = [](const QByteArray& members) { return FakeEfileService::Account("{" + members + "}").body; };
+    return {
+        {"HTTP 500 with a good body", 500, FakeEfileService::AccountExists(QString::fromUtf8(id)).body},
+        {"HTTP 500 error page", 500, FakeEfileService::ServerError().body},
+        {"not JSON", 200, "CreateOrRetrieveAccountResult:Details:UserId:" + id + ",AccountAlreadyExists:true,AccountCreated:true"},
+        {"empty object", 200, "{}"},
+        {"a list", 200, "[{\"AccountAlreadyExists\":true}]"},
+        {"no details", 200, "{\"CreateOrRetrieveAccountResult\":{\"Successful\":true}}"},
+        {"members outside the details", 200, "{\"UserId\":\"" + id + "\"," + exists + "}"},
+        {"members in a list inside the details", 200, details("\"Items\":[{\"UserId\":\"" + id + "\"," + exists + "}]")},
+        {"member names in another case", 200, details("\"userid\":\"" + id + "\",\"accountalreadyexists\":true,\"accountcreated\":true,"
+                                                      "\"tokenpair\":{\"partnertoken\":\"t\"}")},
+        {"flags as texts", 200, details("\"UserId\":\"" + id + "\",\"AccountAlreadyExists\":\"true\",\"AccountCreated\":\"true\","
+                                        "\"TokenPair\":{\"PartnerToken\":\"t\"}")},
+        {"user id missing", 200, details(exists)},
+        {"user id null", 200, details("\"UserId\":null," + exists)},
+        {"user id a number", 200, details("\"UserId\":12345678," + exists)},
+        {"user id all zeros", 200, details("\"UserId\":\"" + FakeEfileService::ZeroUserId().toUtf8() + "\"," + exists)},
+        {"user id of 5,000 characters", 200, details("\"UserId\":\"" + id + QByteArray(5000 - id.size(), 'a') + "\"," + exists)},
+        {"user id without its dashes", 200, details("\"UserId\":\"12345678X\"," + exists)},
+    };
+}
+
+TEST(RetrieveAnswer, KindUserIdTokenAndLinkFromTheMembersAtTheirPaths)
 {
     using Kind = efile::RetrieveAnswer::Kind;
     const QString id = FakeEfileService::SampleUserId();
+    const QString link = QStringLiteral("https://h.example/reset_pw?a=%41&b=1");
     struct Case {
         const char* name;
-        QString answer;
+        int status;
+        QByteArray body;
         Kind kind;
         QString userId;
+        QString token;
         QString resetLink;
     };
-    const Case cases[] = {
-        {"account exists (JSON)", Body(FakeEfileService::AccountExists(id)), Kind::AccountExists, id, QString()},
-        {"zero user id", Body(FakeEfileService::AccountExists(FakeEfileService::ZeroUserId())), Kind::InvalidCombination,
-         FakeEfileService::ZeroUserId(), QString()},
-        {"invalid password, reset link with symbols",
-         Body(FakeEfileService::InvalidPassword(QStringLiteral("https://h.example/reset_pw?a=%41&b=1"))),
-         Kind::InvalidCombination, QString(), QStringLiteral("https://h.example/reset_pw?a=%41&b=1")},
-        {"no account", Body(FakeEfileService::NoAccount()), Kind::NoAccount, QString(), QString()},
-        {"server error page", Body(FakeEfileService::ServerError()), Kind::Unrecognised, QString(), QString()},
-        // Answers that are not JSON are read from their cleaned text.
-        {"text, account exists",
-         QStringLiteral("CreateOrRetrieveAccountResult:Details:UserId:") + id + QStringLiteral(",AccountAlreadyExists:true,X:1"),
-         Kind::AccountExists, id, QString()},
-        {"text, lower-case markers", QStringLiteral("userid:") + id + QStringLiteral(",accountalreadyexists:true"),
-         Kind::AccountExists, id, QString()},
-        {"text, both markers: the account wins",
-         QStringLiteral("UserId:") + id + QStringLiteral(",AccountAlreadyExists:true,Invalid password"), Kind::AccountExists, id,
+    std::vector<Case> cases = {
+        {"account exists", 200, FakeEfileService::AccountExists(id, QStringLiteral("tn=a_b%c@d")).body, Kind::AccountExists, id,
+         QStringLiteral("tn=a_b%c@d"), QString()},
+        {"invalid password, reset link with symbols", 200, FakeEfileService::InvalidPassword(link).body, Kind::InvalidCombination,
+         QString(), QString(), link},
+        {"invalid password without a link", 200,
+         FakeEfileService::Account("{\"UserId\":null,\"Message\":\"Invalid password entered\",\"PasswordResetLink\":null}").body,
+         Kind::InvalidCombination, QString(), QString(), QString()},
+        {"account exists and invalid password: the account wins", 200,
+         FakeEfileService::Account("{\"UserId\":\"" + id.toUtf8() + "\",\"AccountAlreadyExists\":true,\"Message\":\"Invalid password\","
+                                   "\"TokenPair\":{\"PartnerToken\":\"t\"}}").body,
+         Kind::AccountExists, id, QStringLiteral("t"), QString()},
+        {"no account", 200, FakeEfileService::NoAccount().body, Kind::NoAccount, QString(), QString(), QString()},
+        // Retrieve answers that say neither.
+        {"partner token missing", 200, FakeEfileService::Account("{\"UserId\":\"" + id.toUtf8() + "\",\"AccountAlreadyExists\":true}").body,
+         Kind::Unusable, QString(), QString(), QString()},
+        {"message not a text", 200, FakeEfileService::Account("{\"Message\":7,\"AccountAlreadyExists\":false}").body, Kind::Unusable,
+         QString(), QString(), QString()},
+        {"reset link not a text", 200, FakeEfileService::Account("{\"Message\":\"Invalid password\",\"PasswordResetLink\":true}").body,
+         Kind::Unusable, QString(), QString(), QString()},
+        {"no flag, no message", 200, FakeEfileService::Account("{\"Successful\":true}").body, Kind::Unusable, QString(), QString(),
          QString()},
-        {"text, invalid password",
-         QStringLiteral("Details:Invalid password,PasswordResetLink:http://h/r?x=1,TokenPair:null,Successful:false"),
-         Kind::InvalidCombination, QString(), QStringLiteral("http://h/r?x=1")},
-        {"text, no account", QStringLiteral("AccountAlreadyExists:false"), Kind::NoAccount, QString(), QString()},
     };
+    for (const BadAnswer& bad : BadAccountAnswers())
+        cases.push_back({bad.name, bad.status, bad.body, Kind::Unusable, QString(), QString(), QString()});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const efile::RetrieveAnswer a = efile::ReadRetrieveAnswer(c.answer);
+        const efile::RetrieveAnswer a = efile::ReadRetrieveAnswer(QString::fromUtf8(c.body), c.status);
         EXPECT_EQ(a.kind, c.kind);
-        if (c.kind == Kind::AccountExists) {
-            EXPECT_EQ(a.userId, c.userId);
-        }
+        EXPECT_EQ(a.userId, c.userId);
+        EXPECT_EQ(a.partnerToken, c.token);
         EXPECT_EQ(a.resetLink, c.resetLink);
     }
 }
 
-TEST(RetrieveAnswer, PartnerTokenFromItsMemberOrTheLastThirtyNineCharacters)
+TEST(ServiceUserId, OnlyTheShapeTheServiceIssues)
 {
-    const QString id = FakeEfileService::SampleUserId();
-    // A JSON answer: the member, whatever its characters.
-    efile::RetrieveAnswer a = efile::ReadRetrieveAnswer(Body(FakeEfileService::AccountExists(id, QStringLiteral("tn=a_b%c@d"))));
-    EXPECT_TRUE(a.accountExists);
-    EXPECT_EQ(a.partnerToken, QStringLiteral("tn=a_b%c@d"));
-    // A text answer: the last 39 characters of the cleaned text, or all of a shorter one.
-    const QString token = QStringLiteral("tn=") + id;
-    a = efile::ReadRetrieveAnswer(QStringLiteral("UserId:") + id + QStringLiteral(",AccountAlreadyExists:true,TokenPair:") + token);
-    EXPECT_EQ(a.partnerToken, token);
-    a = efile::ReadRetrieveAnswer(QStringLiteral("AccountAlreadyExists:true"));
-    EXPECT_EQ(a.partnerToken, QStringLiteral("AccountAlreadyExists:true"));
-    EXPECT_TRUE(a.accountExists);
-    // No account: no token.
-    a = efile::ReadRetrieveAnswer(Body(FakeEfileService::InvalidPassword(QStringLiteral("http://h/r"))));
-    EXPECT_FALSE(a.accountExists);
-    EXPECT_TRUE(a.partnerToken.isEmpty());
+    EXPECT_TRUE(efile::IsServiceUserId(FakeEfileService::SampleUserId()));
+    EXPECT_TRUE(efile::IsServiceUserId(FakeEfileService::SampleUserId().toUpper()));
+    for (const QString& id : {QString(), FakeEfileService::ZeroUserId(), QStringLiteral("00000000-1111-2222-3333-444444444444"),
+                              FakeEfileService::SampleUserId() + QLatin1Char('0'), QStringLiteral(" ") + FakeEfileService::SampleUserId(),
+                              QStringLiteral("5a1c9e42-7b3d-4f18-9c2e-0d6b8a4f1e7g"), QStringLiteral("5a1c9e427b3d4f189c2e0d6b8a4f1e73abcd"),
+                              QStringLiteral("12345678X")}) {
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_FALSE(efile::IsServiceUserId(id));
+    }
 }
 
 TEST(RetrieveExchange, AnAnswerOfThirtyTwoThousandCharactersIsLoggedThenFails)
@@ -213,37 +241,43 @@ TEST(RetrieveExchange, AnAnswerOfThirtyTwoThousandCharactersIsLoggedThenFails)
     EXPECT_TRUE(log.readAll().startsWith("[RETRIEVE ACCOUNT]\r\nSecond line\r\nWeb address = "));
 }
 
-TEST(CreateAnswer, FlagsUserIdAndFailureText)
+TEST(CreateAnswer, KindUserIdAndFailureTextFromTheMembersAtTheirPaths)
 {
+    using Kind = efile::CreateAnswer::Kind;
     const QString id = FakeEfileService::SampleUserId();
     struct Case {
         const char* name;
-        QString answer;
-        bool created;
+        int status;
+        QByteArray body;
+        Kind kind;
         QString userId;
-        QString failureText;   // checked when not created
+        QString failureText;
     };
-    const Case cases[] = {
-        {"created", Body(FakeEfileService::AccountCreated(id)), true, id, QString()},
-        {"created with a zero user id", Body(FakeEfileService::AccountCreated(FakeEfileService::ZeroUserId())), false,
-         FakeEfileService::ZeroUserId(), QStringLiteral("UserId:00000000-0000-0000-0000-000000000000;AccountAlreadyExists:false;AccountCreated:true;")},
-        {"refused", Body(FakeEfileService::CreateFailed(QStringLiteral("The email is already in use."))), false, QString(),
-         QStringLiteral("The email is already in use.;")},
-        {"text: no created mark, but a service id", QStringLiteral("UserId:") + id + QStringLiteral(",AccountAlreadyExists:false,Successful:true"), true, id,
+    std::vector<Case> cases = {
+        {"created", 200, FakeEfileService::AccountCreated(id).body, Kind::Created, id, QString()},
+        {"not marked created, but a service id", 200,
+         FakeEfileService::Account("{\"UserId\":\"" + id.toUtf8() + "\",\"AccountAlreadyExists\":true,\"AccountCreated\":false}").body,
+         Kind::Created, id, QString()},
+        {"refused", 200, FakeEfileService::CreateFailed(QStringLiteral("The email is already in use.")).body, Kind::Refused, QString(),
+         QStringLiteral("The email is already in use.")},
+        // Create answers that say neither.
+        {"words with a true Successful", 200,
+         "{\"CreateOrRetrieveAccountResult\":{\"Details\":\"The email is already in use.\",\"Successful\":true}}", Kind::Unusable,
+         QString(), QString()},
+        {"words without Successful", 200, "{\"CreateOrRetrieveAccountResult\":{\"Details\":\"The email is already in use.\"}}",
+         Kind::Unusable, QString(), QString()},
+        {"empty words", 200, FakeEfileService::CreateFailed(QStringLiteral(" ")).body, Kind::Unusable, QString(), QString()},
+        {"no created flag", 200, FakeEfileService::Account("{\"UserId\":\"" + id.toUtf8() + "\"}").body, Kind::Unusable, QString(),
          QString()},
-        {"text: created mark, id without its dash", QStringLiteral("UserId:12345678X,AccountAlreadyExists:false,AccountCreated:true"), true,
-         QStringLiteral("12345678X"), QString()},
-        {"text: nothing known", QStringLiteral("Service unavailable"), false, QStringLiteral("Service unavailable"),
-         QStringLiteral("Service unavailable")},
     };
+    for (const BadAnswer& bad : BadAccountAnswers())
+        cases.push_back({bad.name, bad.status, bad.body, Kind::Unusable, QString(), QString()});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const efile::CreateAnswer a = efile::ReadCreateAnswer(c.answer);
-        EXPECT_EQ(a.created, c.created);
+        const efile::CreateAnswer a = efile::ReadCreateAnswer(QString::fromUtf8(c.body), c.status);
+        EXPECT_EQ(a.kind, c.kind);
         EXPECT_EQ(a.userId, c.userId);
-        if (!c.created) {
-            EXPECT_EQ(a.failureText, c.failureText);
-        }
+        EXPECT_EQ(a.failureText, c.failureText);
     }
 }
 
@@ -298,7 +332,7 @@ TEST(AccountExchange, AnUnwritableLogDoesNotLoseTheAnswer)
     const efile::Exchange x = efile::PostAccountRequest("{}");
     EXPECT_TRUE(x.answered);
     EXPECT_FALSE(x.logged);
-    EXPECT_TRUE(efile::ReadCreateAnswer(x.answer).created);
+    EXPECT_EQ(efile::ReadCreateAnswer(x.answer, x.status).kind, efile::CreateAnswer::Kind::Created);
 }
 
 } // namespace

@@ -188,7 +188,7 @@ TEST_F(EfileAccountTest, AWrongPasswordShowsTheResetLinkWhichOpensForHttpAndHttp
 TEST_F(EfileAccountTest, TheAccountMessageLeavesTheOfferSwitchAlone)
 {
     Db().Execute(QStringLiteral("UPDATE LogFile SET EfileMsg = '0'"));
-    service.SetAnswer(Service::kAccount, Service::AccountExists(Service::ZeroUserId()));
+    service.SetAnswer(Service::kAccount, Service::InvalidPassword(QStringLiteral("http://h/r")));
     frmEfileAccount* f = Open();
     EnterCredentials(f, QStringLiteral("ann@example.com"), QStringLiteral("Secret!9x"), QStringLiteral("Secret!9x"));
     dialogs.ExpectModal(QStringLiteral("frmEfileMsg"), [](ui::Form& form) {
@@ -212,6 +212,44 @@ TEST_F(EfileAccountTest, NoAnswerToTheRetrieveGoesOnToTheHolderPanelSilently)
     EXPECT_EQ(logInShown, 0);
 }
 
+// A retrieve answer that cannot be used says so and keeps the user on the e-mail panel; nothing is
+// stored and the log-in is not shown.
+TEST_F(EfileAccountTest, AnUnusableRetrieveAnswerSaysSoAndStaysOnTheEmailPanel)
+{
+    const QString id = Service::SampleUserId();
+    const QByteArray token = ",\"TokenPair\":{\"PartnerToken\":\"t\"}";
+    const std::pair<const char*, Service::Answer> cases[] = {
+        {"HTTP 500", Service::ServerError()},
+        {"not JSON", Service::Reply(200, "UserId:" + id.toUtf8() + ",AccountAlreadyExists:true")},
+        {"empty object", Service::Reply(200, "{}")},
+        {"members in a list inside the details",
+         Service::Account("{\"Items\":[{\"UserId\":\"" + id.toUtf8() + "\",\"AccountAlreadyExists\":true" + token + "}]}")},
+        {"flag as a text", Service::Account("{\"UserId\":\"" + id.toUtf8() + "\",\"AccountAlreadyExists\":\"true\"" + token + "}")},
+        {"user id missing", Service::Account("{\"AccountAlreadyExists\":true" + token + "}")},
+        {"zero user id", Service::AccountExists(Service::ZeroUserId())},
+        {"user id of 5,000 characters", Service::AccountExists(id + QString(5000 - id.size(), QLatin1Char('a')))},
+    };
+    for (const auto& [name, answer] : cases) {
+        SCOPED_TRACE(name);
+        service.SetAnswer(Service::kAccount, answer);
+        frmEfileAccount* f = Open();
+        EnterCredentials(f, QStringLiteral("ann@example.com"), QStringLiteral("Secret!9x"), QStringLiteral("Secret!9x"));
+        dialogs.ExpectMsgBox(efile::AnswerUnusableMessage(), ui::vbOK, QStringLiteral("Create E-file Account"));
+        Click(f->cmdNext);
+        dialogs.VerifyAndClear();
+        ASSERT_FALSE(dialogs.Shown().empty());
+        EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+        ASSERT_FALSE(f->IsUnloaded());
+        EXPECT_EQ(f->iStep, -1);
+        EXPECT_TRUE(f->picUserAccount->Visible());
+        EXPECT_EQ(StoredRows(), 0);
+        EXPECT_EQ(main.switches, 0);
+        EXPECT_EQ(logInShown, 0);
+        f->Unload();
+        testing_support::Settle();
+    }
+}
+
 TEST_F(EfileAccountTest, CreateFailuresShowTheirMessageAndStayOnTheConfirmation)
 {
     quint16 closedPort = 0;
@@ -220,6 +258,8 @@ TEST_F(EfileAccountTest, CreateFailuresShowTheirMessageAndStayOnTheConfirmation)
         closedPort = gone.Port();
     }
     const QString advice = efile::ConnectionAdvice();
+    const QString unusable = efile::AnswerUnusableMessage();
+    const QString id = Service::SampleUserId();
     struct Case {
         const char* name;
         Service::Answer answer;
@@ -232,11 +272,21 @@ TEST_F(EfileAccountTest, CreateFailuresShowTheirMessageAndStayOnTheConfirmation)
          QStringLiteral("A connection with the server could not be established (Connection refused)\r\n\r\n") + advice,
          ui::vbInformation},
         {"time limit", Service::NoAnswer(), false, QStringLiteral("The operation timed out\r\n\r\n") + advice, ui::vbInformation},
-        {"HTTP 500", Service::ServerError(), false, Containing(QStringLiteral("Request Error: the server encountered an error")),
-         ui::vbCritical},
         {"refused by the service", Service::CreateFailed(QStringLiteral("The email is already in use.")), false,
-         QStringLiteral("The email is already in use.;"), ui::vbCritical},
-        {"zero user id", Service::AccountCreated(Service::ZeroUserId()), false, Containing(QStringLiteral("AccountCreated:true")),
+         QStringLiteral("The email is already in use."), ui::vbCritical},
+        // Answers that cannot be used.
+        {"HTTP 500", Service::ServerError(), false, unusable, ui::vbCritical},
+        {"HTTP 500 with an account", Service::Reply(500, Service::AccountCreated(id).body), false, unusable, ui::vbCritical},
+        {"not JSON", Service::Reply(200, "UserId:" + id.toUtf8() + ",AccountCreated:true"), false, unusable, ui::vbCritical},
+        {"empty object", Service::Reply(200, "{}"), false, unusable, ui::vbCritical},
+        {"members in a list inside the details",
+         Service::Account("{\"Items\":[{\"UserId\":\"" + id.toUtf8() + "\",\"AccountCreated\":true}]}"), false, unusable,
+         ui::vbCritical},
+        {"flag as a text", Service::Account("{\"UserId\":\"" + id.toUtf8() + "\",\"AccountCreated\":\"true\"}"), false, unusable,
+         ui::vbCritical},
+        {"user id missing", Service::Account("{\"AccountCreated\":true}"), false, unusable, ui::vbCritical},
+        {"zero user id", Service::AccountCreated(Service::ZeroUserId()), false, unusable, ui::vbCritical},
+        {"user id of 5,000 characters", Service::AccountCreated(id + QString(5000 - id.size(), QLatin1Char('a'))), false, unusable,
          ui::vbCritical},
     };
     for (const Case& c : cases) {
@@ -258,6 +308,7 @@ TEST_F(EfileAccountTest, CreateFailuresShowTheirMessageAndStayOnTheConfirmation)
         EXPECT_EQ(f->iStep, 1);
         EXPECT_EQ(f->cmdNext->Caption(), QStringLiteral("Create Account"));
         EXPECT_EQ(Stored(QStringLiteral("AccountCreated")), QStringLiteral("0"));
+        EXPECT_EQ(Stored(QStringLiteral("UserID")), QString());
         EXPECT_EQ(main.switches, 0);
         f->Unload();
         testing_support::Settle();
@@ -568,7 +619,7 @@ TEST_F(EfileAccountTest, BackFromTheConfirmationRetryAfterAFailureAndClose)
     ASSERT_EQ(f->iStep, 1);
     EXPECT_EQ(Stored(QStringLiteral("Efile_CITY")), QStringLiteral("Troy")) << "the row is written again";
 
-    dialogs.ExpectMsgBox(QStringLiteral("Try again later.;"), ui::vbOK, QStringLiteral("Create E-file Account"));
+    dialogs.ExpectMsgBox(QStringLiteral("Try again later."), ui::vbOK, QStringLiteral("Create E-file Account"));
     Click(f->cmdNext);
     dialogs.ExpectMsgBox(QStringLiteral("Your account is successfully created."));
     Click(f->cmdNext);

@@ -56,11 +56,15 @@ protected:
     testing_support::ShellRecorder shell;
 };
 
-// Each answer of the service, for a log-in opened by "E-file My Forms".
+// Each answer of the service, for a log-in opened by "E-file My Forms". An answer that is neither
+// a usable account nor a refusal says so, keeps the window as it was and stores nothing.
 TEST_F(EfileLogInTest, EachAnswerGivesItsLayoutUserIdMessageAndContinuation)
 {
     const QString id = Service::SampleUserId();
+    const QByteArray quotedId = "\"" + id.toUtf8() + "\"";
+    const QByteArray token = ",\"TokenPair\":{\"PartnerToken\":\"tn=X\"}";
     const QString link = QStringLiteral("https://partners.quorvane.com/General/Reset.aspx?k=a_b%40c");
+    const QString unusable = efile::AnswerUnusableMessage();
     struct Case {
         const char* name;
         Service::Answer answer;
@@ -68,23 +72,40 @@ TEST_F(EfileLogInTest, EachAnswerGivesItsLayoutUserIdMessageAndContinuation)
         bool invalidLayout;
         QString userId;
         std::optional<testing_support::TextMatch> message;
+        int icon;
         bool continued;     // stored, hidden, unloaded, flag cleared
         QString resetLink;
         QString token;
         bool passwordEmptied;
     };
     const std::vector<Case> cases = {
-        {"account exists", Service::AccountExists(id, QStringLiteral("tn=a_b%c@d")), false, false, id, std::nullopt, true,
+        {"account exists", Service::AccountExists(id, QStringLiteral("tn=a_b%c@d")), false, false, id, std::nullopt, 0, true,
          QString(), QStringLiteral("tn=a_b%c@d"), false},
-        {"invalid password", Service::InvalidPassword(link), false, true, QString(), std::nullopt, false, link, QString(), true},
-        {"zero user id", Service::AccountExists(Service::ZeroUserId()), false, true, Service::ZeroUserId(), std::nullopt, false,
-         QString(), QStringLiteral("tok-123"), true},
-        {"no account", Service::NoAccount(), false, true, QString(), std::nullopt, false, QString(), QString(), true},
-        {"answer of no known kind", Service::ServerError(), false, false, QString(), std::nullopt, false, QString(), QString(),
-         false},
+        {"invalid password", Service::InvalidPassword(link), false, true, QString(), std::nullopt, 0, false, link, QString(), true},
+        {"no account", Service::NoAccount(), false, true, QString(), std::nullopt, 0, false, QString(), QString(), true},
         {"no connection", Service::NoAnswer(), true, false, QStringLiteral("stored-id"),
-         QStringLiteral("12029:  A connection with the server could not be established (Connection refused)"), false, QString(),
+         QStringLiteral("12029:  A connection with the server could not be established (Connection refused)"), ui::vbInformation,
+         false, QString(), QString(), true},
+        // Answers that cannot be used.
+        {"HTTP 500", Service::ServerError(), false, false, QStringLiteral("stored-id"), unusable, ui::vbCritical, false, QString(),
          QString(), true},
+        {"HTTP 500 with an account", Service::Reply(500, Service::AccountExists(id).body), false, false, QStringLiteral("stored-id"),
+         unusable, ui::vbCritical, false, QString(), QString(), true},
+        {"not JSON", Service::Reply(200, "UserId:" + id.toUtf8() + ",AccountAlreadyExists:true"), false, false,
+         QStringLiteral("stored-id"), unusable, ui::vbCritical, false, QString(), QString(), true},
+        {"empty object", Service::Reply(200, "{}"), false, false, QStringLiteral("stored-id"), unusable, ui::vbCritical, false,
+         QString(), QString(), true},
+        {"members in a list inside the details",
+         Service::Account("{\"Items\":[{\"UserId\":" + quotedId + ",\"AccountAlreadyExists\":true" + token + "}]}"), false, false,
+         QStringLiteral("stored-id"), unusable, ui::vbCritical, false, QString(), QString(), true},
+        {"flag as a text", Service::Account("{\"UserId\":" + quotedId + ",\"AccountAlreadyExists\":\"true\"" + token + "}"), false,
+         false, QStringLiteral("stored-id"), unusable, ui::vbCritical, false, QString(), QString(), true},
+        {"user id missing", Service::Account("{\"AccountAlreadyExists\":true" + token + "}"), false, false, QStringLiteral("stored-id"),
+         unusable, ui::vbCritical, false, QString(), QString(), true},
+        {"zero user id", Service::AccountExists(Service::ZeroUserId()), false, false, QStringLiteral("stored-id"), unusable,
+         ui::vbCritical, false, QString(), QString(), true},
+        {"user id of 5,000 characters", Service::AccountExists(id + QString(5000 - id.size(), QLatin1Char('a'))), false, false,
+         QStringLiteral("stored-id"), unusable, ui::vbCritical, false, QString(), QString(), true},
     };
     const quint16 closed = ClosedPort();
     for (const Case& c : cases) {
@@ -94,6 +115,7 @@ TEST_F(EfileLogInTest, EachAnswerGivesItsLayoutUserIdMessageAndContinuation)
         service.SetAnswer(Service::kAccount, c.answer);
         service.WriteIni(folder.path(), c.refusedConnection ? QStringLiteral("http://127.0.0.1:%1").arg(closed) : QString());
         Db().Execute(QStringLiteral("UPDATE EfileAccount SET UserID = 'stored-id', Efile_EMAIL = 'ann@example.com'"));
+        const qsizetype opened = shell.Opened().size();
         frmEfileLogIn* f = OpenLogIn();
         EXPECT_EQ(f->txtEmail->Text(), QStringLiteral("ann@example.com"));
         EXPECT_EQ(f->txtUserID->Text(), QStringLiteral("stored-id"));
@@ -104,11 +126,12 @@ TEST_F(EfileLogInTest, EachAnswerGivesItsLayoutUserIdMessageAndContinuation)
         dialogs.VerifyAndClear();
         if (c.message) {
             ASSERT_FALSE(dialogs.Shown().empty());
-            EXPECT_EQ(dialogs.Shown().back().icon, ui::vbInformation);
+            EXPECT_EQ(dialogs.Shown().back().icon, c.icon);
         } else {
             EXPECT_TRUE(dialogs.Shown().empty());
         }
         EXPECT_EQ(gPartnerToken, c.token);
+        EXPECT_EQ(shell.Opened().size(), opened);
         if (c.continued) {
             EXPECT_FALSE(ui::Forms::IsLoaded<frmEfileLogIn>());
             EXPECT_EQ(gLoginForEfile, 0);
@@ -126,6 +149,7 @@ TEST_F(EfileLogInTest, EachAnswerGivesItsLayoutUserIdMessageAndContinuation)
             EXPECT_EQ(f->txtPassword->Text().isEmpty(), c.passwordEmptied);
             EXPECT_EQ(gLoginForEfile, -1);
             EXPECT_EQ(Stored(QStringLiteral("UserID")), QStringLiteral("stored-id"));
+            EXPECT_EQ(Stored(QStringLiteral("Efile_EMAIL")), QStringLiteral("ann@example.com"));
             f->Unload();
             EXPECT_EQ(gLoginForEfile, 0) << "unloading clears the continuation flags";
         }

@@ -114,6 +114,34 @@ TEST_F(EfileUploadProgramTest, UploadsTheWorkbookAndWritesTheSevenLinesOfItsLog)
     EXPECT_EQ(QByteArray::fromBase64(body.value(QStringLiteral("data")).toString().toLatin1()), sent.readAll());
 }
 
+// The upload result's own Successful decides, whatever the details of its records say; a
+// partner address that is null or missing gives an empty line 7.
+TEST_F(EfileUploadProgramTest, TheResultsOwnSuccessfulDecides)
+{
+    struct Case {
+        const char* name;
+        QByteArray body;
+        QString partner;
+    };
+    const Case cases[] = {
+        {"a record refused in the details", "{\"UploadDataResult\":{\"Details\":[{\"Record\":1,\"Successful\":false}],"
+                                            "\"Successful\":true,\"PartnerWebAddress\":\" " + kPartner.toUtf8() + " \"}}", kPartner},
+        {"partner address null", "{\"UploadDataResult\":{\"Successful\":true,\"PartnerWebAddress\":null}}", QString()},
+        {"partner address missing", "{\"UploadDataResult\":{\"Successful\":true}}", QString()},
+    };
+    WriteWorkbook(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::Reply(200, c.body));
+        const ProgramRun r = Start(Arguments());
+        EXPECT_EQ(r.exitCode, 0);
+        ASSERT_EQ(r.lines.size(), 7);
+        EXPECT_EQ(r.lines[5], QStringLiteral("Result = 1"));
+        EXPECT_EQ(r.lines[6], QStringLiteral("PartnerWebAddress = ") + c.partner);
+        EXPECT_EQ(r.said, QStringLiteral("The workbook was uploaded."));
+    }
+}
+
 TEST_F(EfileUploadProgramTest, AnAddressWithATrailingSlashPostsToTheSameOperation)
 {
     WriteWorkbook(1);
@@ -132,8 +160,9 @@ TEST_F(EfileUploadProgramTest, FailuresWriteResultZeroOnLineSix)
         std::function<QStringList()> prepare;
         bool reachesService;
         int exitCode;
+        const char* said = "";   // how the reason begins, when it matters
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"three arguments", [&] { WriteWorkbook(1); return Arguments().mid(0, 3); }, false, 2},
         {"five arguments", [&] { WriteWorkbook(1); return Arguments() << QStringLiteral("extra"); }, false, 2},
         {"empty user id", [&] { WriteWorkbook(1); auto a = Arguments(); a[1] = QString(); return a; }, false, 1},
@@ -161,10 +190,40 @@ TEST_F(EfileUploadProgramTest, FailuresWriteResultZeroOnLineSix)
              service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::UploadResult(false, kPartner));
              return Arguments();
          }, true, 1},
-        {"server error", [&] { WriteWorkbook(1); service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::ServerError()); return Arguments(); }, true, 1},
-        {"answer not JSON", [&] { WriteWorkbook(1); service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::Reply(200, "Successful:true")); return Arguments(); }, true, 1},
         {"connection closed", [&] { WriteWorkbook(1); service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::CloseConnection()); return Arguments(); }, true, 1},
     };
+    // Answers that do not say, at UploadDataResult.Successful, that the upload was taken.
+    const QByteArray partner = "\"PartnerWebAddress\":\"" + kPartner.toUtf8() + "\"";
+    cases.push_back({"success only in a list beside a refused result", [&] {
+                         WriteWorkbook(1);
+                         service.SetAnswer(FakeEfileService::kUpload,
+                                           FakeEfileService::Reply(200, "{\"Details\":[{\"Successful\":true}],"
+                                                                        "\"UploadDataResult\":{\"Successful\":false," + partner + "}}"));
+                         return Arguments();
+                     }, true, 1, "The service refused the upload."});
+    const std::pair<const char*, FakeEfileService::Answer> answers[] = {
+        {"success only in the result's details",
+         FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Details\":[{\"Record\":1,\"Successful\":true}]," + partner + "}}")},
+        {"success outside the result", FakeEfileService::Reply(200, "{\"Successful\":true," + partner + "}")},
+        {"Successful missing", FakeEfileService::Reply(200, "{\"UploadDataResult\":{" + partner + "}}")},
+        {"Successful as a text", FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":\"true\"," + partner + "}}")},
+        {"Successful as a number", FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":1," + partner + "}}")},
+        {"partner address not a text", FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":true,\"PartnerWebAddress\":7}}")},
+        {"HTTP 500", FakeEfileService::ServerError()},
+        {"HTTP 500 with a success", FakeEfileService::Reply(500, FakeEfileService::UploadResult(true, kPartner).body)},
+        {"not JSON", FakeEfileService::Reply(200, "UploadDataResult:Successful:true,PartnerWebAddress:" + kPartner.toUtf8())},
+        {"empty object", FakeEfileService::Reply(200, "{}")},
+    };
+    for (const auto& [name, answer] : answers)
+        cases.push_back({name, [&, a = answer] { WriteWorkbook(1); service.SetAnswer(FakeEfileService::kUpload, a); return Arguments(); },
+                         true, 1, "The service's answer could not be used: "});
+    cases.push_back({"upload refused with a partner page", [&] {
+                         WriteWorkbook(1);
+                         service.SetAnswer(FakeEfileService::kUpload,
+                                           FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":false,\"Message\":\"Row 12: bad EIN\","
+                                                                   + partner + "}}"));
+                         return Arguments();
+                     }, true, 1, "The service refused the upload. Row 12: bad EIN"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(workbook);
@@ -175,8 +234,10 @@ TEST_F(EfileUploadProgramTest, FailuresWriteResultZeroOnLineSix)
         EXPECT_EQ(r.exitCode, c.exitCode);
         ASSERT_EQ(r.lines.size(), 7);
         EXPECT_EQ(r.lines[5], QStringLiteral("Result = 0"));
-        EXPECT_TRUE(r.lines[6].startsWith(QLatin1String("PartnerWebAddress = ")));
+        // No partner page for the run to open.
+        EXPECT_EQ(r.lines[6], QStringLiteral("PartnerWebAddress = "));
         EXPECT_FALSE(r.said.isEmpty());
+        EXPECT_TRUE(r.said.startsWith(QLatin1String(c.said))) << r.said.toStdString();
         EXPECT_NE(r.said, QStringLiteral("The workbook was uploaded."));
         // (The network layer may send a request again once when the service drops the connection.)
         if (c.reachesService)

@@ -145,12 +145,14 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
         QStringList messages;
         bool started;
         bool workbookBlocked = false;  // a folder stands where the workbook goes
+        // Set: the real upload program runs against the loopback service, which answers this.
+        std::optional<FakeEfileService::Answer> answer = std::nullopt;
     };
     const QString notStarted = QStringLiteral("The upload program could not be started: ");
     const QString notWritten = QStringLiteral("The upload workbook of Form 1095-C could not be written:");
     const QByteArray noResultLine = Log("1").left(Log("1").indexOf("Result = "));
     ASSERT_GE(noResultLine.size(), 200);
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"refused", "cat \"$(dirname \"$0\")/log.txt\"\n", Log("0"), {7, 8}, {kFailure}, true},
         {"missing", "", QByteArray(), {7, 8}, {notStarted, kFailure}, false},
         {"killed", "cat \"$(dirname \"$0\")/log.txt\"\nkill -9 $$\n", Log("1"), {7, 8}, {kFailure}, true},
@@ -162,15 +164,38 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
         {"no transfer rows", "cat \"$(dirname \"$0\")/log.txt\"\n", Log("1"), {9}, {"No 1095-C Record Found."}, false},
         {"workbook not written", "cat \"$(dirname \"$0\")/log.txt\"\n", Log("1"), {7, 8}, {notWritten}, false, true},
     };
+    // The service's answers that do not say, at UploadDataResult.Successful, that it took the upload.
+    const QByteArray partner = "\"PartnerWebAddress\":\"" + kPartner + "\"";
+    const std::pair<const char*, FakeEfileService::Answer> answers[] = {
+        {"service: upload refused with a partner page", FakeEfileService::UploadResult(false, QString::fromLatin1(kPartner))},
+        {"service: success only in a list beside the result",
+         FakeEfileService::Reply(200, "{\"Details\":[{\"Successful\":true}],\"UploadDataResult\":{\"Successful\":false," + partner + "}}")},
+        {"service: success only in the result's details",
+         FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Details\":[{\"Record\":1,\"Successful\":true}]," + partner + "}}")},
+        {"service: Successful as a text", FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":\"true\"," + partner + "}}")},
+        {"service: HTTP 500", FakeEfileService::ServerError()},
+        {"service: not JSON", FakeEfileService::Reply(200, "UploadDataResult:Successful:true," + partner)},
+        {"service: empty object", FakeEfileService::Reply(200, "{}")},
+    };
+    for (const auto& [name, answer] : answers)
+        cases.push_back({name, QByteArray(), QByteArray(), {7, 8}, {kFailure}, true, false, answer});
+    FakeEfileService service;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(folder.file(QStringLiteral("EfileUpload")));
         QFile::remove(folder.file(QStringLiteral("args.txt")));
         frmTaxEfile::SetUploadTimeLimit(QByteArray(c.name) == "timed out" ? 300 : 30000);
-        if (!c.script.isEmpty()) {
+        QFile::remove(folder.file(QStringLiteral("WebService.ini")));
+        if (c.answer) {
+            ASSERT_TRUE(InstallUploadProgram(folder.path()));
+            service.SetAnswer(FakeEfileService::kUpload, *c.answer);
+            service.WriteIni(folder.path());
+        } else if (!c.script.isEmpty()) {
             StandInPrinting(c.log, QByteArray());
             StandIn(c.script);
         }
+        const size_t requests = service.Requests().size();
+        const qsizetype opened = shell.Opened().size();
         const QString blocked = folder.file(QStringLiteral("E-file/1095-C.xlsx"));
         if (c.workbookBlocked) {
             ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/inside")));
@@ -184,7 +209,16 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
             QDir(blocked).removeRecursively();
         EXPECT_EQ(Marks(5), (QStringList{"7=N", "8=N", "9=N", "10=N", "11=Y"}));
         EXPECT_EQ(Filed(5), 0);
-        EXPECT_EQ(QFile::exists(folder.file(QStringLiteral("args.txt"))), c.started);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM EfileLog")), 2);
+        // No partner page: none opened, none stored, the menus as they were.
+        EXPECT_EQ(shell.Opened().size(), opened);
+        EXPECT_EQ(StoredPartner(), QString());
+        EXPECT_EQ(main.partnerMenus, 0);
+        if (c.answer) {
+            EXPECT_EQ(service.Requests().size(), requests + 1);
+        } else {
+            EXPECT_EQ(QFile::exists(folder.file(QStringLiteral("args.txt"))), c.started);
+        }
         f->Unload();
         Settle();
     }
@@ -338,6 +372,7 @@ TEST_F(DirectUpload, TheUploadButtonStaysOutOfTheUsersReachAndTheTestButtonDoesN
 TEST_F(DirectUpload, EachAnswerGivesItsMessageStoredAddressAndPage)
 {
     const QString secure = QStringLiteral("http://127.0.0.1/Secure/PrintForms.aspx");
+    const QString kOld = QStringLiteral("http://old.example/Secure/PrintForms.aspx");
     struct Case {
         const char* name;
         FakeEfileService::Answer answer;
@@ -346,7 +381,7 @@ TEST_F(DirectUpload, EachAnswerGivesItsMessageStoredAddressAndPage)
         QString stored;
         QString opened;   // empty: no page opened
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"taken, http page", FakeEfileService::UploadResult(true, QStringLiteral("HTTP://127.0.0.1/Secure/FormsInProgress.aspx?Id=9&fn=1")),
          QStringLiteral("Your file has been uploaded."), ui::vbInformation, secure,
          QStringLiteral("http://127.0.0.1/secure/formsinprogress.aspx?id=9&fn=1")},
@@ -355,14 +390,26 @@ TEST_F(DirectUpload, EachAnswerGivesItsMessageStoredAddressAndPage)
          QString()},
         {"page without /secure/", FakeEfileService::UploadResult(true, QStringLiteral("http://127.0.0.1/Other.aspx")),
          QStringLiteral("Your file has been uploaded."), ui::vbInformation, QStringLiteral("/Secure/PrintForms.aspx"), QString()},
+        // A refused upload keeps the stored address and opens nothing.
         {"refused", FakeEfileService::UploadResult(false, QStringLiteral("http://127.0.0.1/Secure/Errors.aspx")),
-         QStringLiteral("There are errors in your upload file."), ui::vbCritical, secure,
-         QStringLiteral("http://127.0.0.1/secure/errors.aspx")},
-        {"answer not JSON", FakeEfileService::Reply(200, "Successful:true,PartnerWebAddress:http://127.0.0.1/Secure/F.aspx"),
-         QStringLiteral("Your file has been uploaded."), ui::vbInformation, secure, QStringLiteral("http://127.0.0.1/secure/f.aspx")},
-        {"server error", FakeEfileService::ServerError(), QStringLiteral("There are errors in your upload file."), ui::vbCritical,
-         QString(), QString()},
+         QStringLiteral("There are errors in your upload file."), ui::vbCritical, kOld, QString()},
     };
+    const QByteArray partner = "\"PartnerWebAddress\":\"http://127.0.0.1/Secure/F.aspx\"";
+    cases.push_back({"success only in a list beside a refused result",
+                     FakeEfileService::Reply(200, "{\"Details\":[{\"Successful\":true}],\"UploadDataResult\":{\"Successful\":false,"
+                                                  + partner + "}}"),
+                     QStringLiteral("There are errors in your upload file."), ui::vbCritical, kOld, QString()});
+    // Answers that cannot be used: the one message, nothing stored, nothing opened.
+    const std::pair<const char*, FakeEfileService::Answer> unusable[] = {
+        {"success only in the result's details",
+         FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Details\":[{\"Record\":1,\"Successful\":true}]," + partner + "}}")},
+        {"Successful as a text", FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":\"true\"," + partner + "}}")},
+        {"server error", FakeEfileService::ServerError()},
+        {"answer not JSON", FakeEfileService::Reply(200, "Successful:true,PartnerWebAddress:http://127.0.0.1/Secure/F.aspx")},
+        {"empty object", FakeEfileService::Reply(200, "{}")},
+    };
+    for (const auto& [name, answer] : unusable)
+        cases.push_back({name, answer, efile::AnswerUnusableMessage(), ui::vbCritical, kOld, QString()});
     frmTaxEfile* f = OpenFor(false);
     f->txtUserID->SetText(QStringLiteral("U-\"42\""));
     f->txtRequest->SetText(QStringLiteral("rows \"quoted\" and \\ kept"));
@@ -388,9 +435,12 @@ TEST_F(DirectUpload, EachAnswerGivesItsMessageStoredAddressAndPage)
         EXPECT_EQ(r.Json().value(QStringLiteral("data")).toString(), QStringLiteral("rows \"quoted\" and \\ kept"));
         EXPECT_EQ(f->txtUpload->Text().toUtf8(), r.body);
 
+        const bool taken = c.icon == ui::vbInformation;
         EXPECT_EQ(StoredPartner(), c.stored);
-        EXPECT_EQ(f->txtPartnerWebAddress->Text(), c.stored);
-        EXPECT_EQ(main.partnerMenus, menus + 1);
+        if (taken) {
+            EXPECT_EQ(f->txtPartnerWebAddress->Text(), c.stored);
+        }
+        EXPECT_EQ(main.partnerMenus, menus + (taken ? 1 : 0));
         if (c.opened.isEmpty()) {
             EXPECT_EQ(shell.Opened().size(), opened);
             EXPECT_EQ(gPartnerAddress, QStringLiteral("unchanged"));
@@ -404,7 +454,7 @@ TEST_F(DirectUpload, EachAnswerGivesItsMessageStoredAddressAndPage)
         EXPECT_TRUE(log[1].startsWith(QLatin1String("DATE = ")));
         EXPECT_EQ(log[3], QStringLiteral("REQUEST = ") + QString::fromUtf8(r.body));
         EXPECT_TRUE(log[5].startsWith(QLatin1String("RESPONSE = ")));
-        EXPECT_EQ(log[8], QStringLiteral("PARTNER WEBSITE = ") + c.stored);
+        EXPECT_EQ(log[8], QStringLiteral("PARTNER WEBSITE = ") + (taken ? c.stored : QString()));
         EXPECT_EQ(log[9], QString(80, QLatin1Char('=')));
         EXPECT_TRUE(f->lblAnalysis->Caption().isEmpty());
     }

@@ -247,6 +247,8 @@ FakeEfileService::Answer FakeEfileService::Reply(int status, const QByteArray& b
     return a;
 }
 
+FakeEfileService::Answer FakeEfileService::Account(const QByteArray& details) { return Reply(200, AccountAnswer(details)); }
+
 FakeEfileService::Answer FakeEfileService::AccountExists(const QString& userId, const QString& partnerToken)
 {
     return Reply(200, AccountAnswer("{\"UserId\":" + Quoted(userId)

@@ -71,14 +71,16 @@ public:
     // Waits (briefly, processing nothing of the caller's thread) until n requests have come.
     bool WaitForRequests(size_t n, int timeoutMs = 5000) const;
 
-    // Answers of the account operation, as the service words them.
+    // Answers of the account operation, as the service words them: {"CreateOrRetrieveAccountResult":
+    // {"Details":<details>}} (status 200), with the details each one gives.
+    static Answer Account(const QByteArray& details);
     static Answer AccountExists(const QString& userId, const QString& partnerToken = QStringLiteral("tok-123"));
     static Answer InvalidPassword(const QString& resetLink);
     static Answer NoAccount();
     static Answer AccountCreated(const QString& userId);
     static Answer CreateFailed(const QString& message);
     // Answers of the upload operation: {"UploadDataResult":{"Details":[],"Successful":..,
-    // "PartnerWebAddress":".."}}.
+    // "PartnerWebAddress":".."}} (status 200).
     static Answer UploadResult(bool successful, const QString& partnerAddress);
     // Any status and body.
     static Answer Reply(int status, const QByteArray& body);

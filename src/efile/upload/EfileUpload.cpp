@@ -12,13 +12,14 @@
 //   4 User ID = <user id>
 //   5 Service address = <service address>
 //   6 Result = 1 (uploaded) or Result = 0 (not uploaded)
-//   7 PartnerWebAddress = <address of the partner page, from the answer; empty without one>
+//   7 PartnerWebAddress = <address of the partner page, from the answer of an upload the service
+//     took; empty without one and after any other outcome>
 //
 // What happened, in words (the reason of a failure), goes to standard error, one line.
 // docs/efile-upload-program.md describes the request and the answer. The log never holds a password
 // or a token: the program is given neither. The exit code is 0 after an upload, 1 after a refused or
 // failed one and 2 for a wrong command line.
-#include "platform/http/JsonMembers.h"
+#include "efile/upload/UploadAnswer.h"
 #include "platform/http/JsonPost.h"
 #include "platform/os/System.h"
 #include "platform/workbook/Workbook.h"
@@ -87,30 +88,21 @@ std::optional<QString> WorkbookProblem(const QString& path)
     return std::nullopt;
 }
 
+// Only an answer that says, at UploadDataResult.Successful, that the service took the upload is
+// an upload; the partner page of any other answer is not given to the run.
 Outcome ReadAnswer(const http::PostResult& r)
 {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(r.body.toUtf8(), &error);
-    if (r.status != 200)
-        return Refused(QStringLiteral("The service answered with status %1.").arg(r.status));
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return Refused(QStringLiteral("The service's answer could not be read."));
-    const QJsonValue root(doc.object());
-    Outcome o;
-    const auto address = http::FindJsonMember(root, QStringLiteral("PartnerWebAddress"));
-    if (address && address->isString())
-        o.partnerAddress = address->toString().trimmed();
-    const auto successful = http::FindJsonMember(root, QStringLiteral("Successful"));
-    o.uploaded = successful && successful->isBool() && successful->toBool();
-    if (o.uploaded) {
-        o.message = QStringLiteral("The workbook was uploaded.");
-    } else {
-        const auto said = http::FindJsonMember(root, QStringLiteral("Message"));
-        o.message = QStringLiteral("The service refused the upload.");
-        if (said && said->isString() && !said->toString().isEmpty())
-            o.message += QLatin1Char(' ') + said->toString();
+    const efile::UploadAnswer a = efile::ReadUploadAnswer(r.status, r.body);
+    switch (a.kind) {
+    case efile::UploadAnswer::Kind::Uploaded:
+        return Outcome{true, a.partnerAddress, QStringLiteral("The workbook was uploaded.")};
+    case efile::UploadAnswer::Kind::Refused:
+        return Refused(a.message.isEmpty() ? QStringLiteral("The service refused the upload.")
+                                           : QStringLiteral("The service refused the upload. ") + a.message);
+    case efile::UploadAnswer::Kind::Unusable:
+        break;
     }
-    return o;
+    return Refused(QStringLiteral("The service's answer could not be used: ") + a.message);
 }
 
 Outcome Upload(const QStringList& args)
