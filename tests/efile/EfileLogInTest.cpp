@@ -384,9 +384,12 @@ TEST_F(EfileLogInTest, TheMenuEntryOpensTheLogInOnTheStoredAccount)
 
 class EfilePassMsgTest : public EfileLogInTest {
 protected:
-    void Change(const QString& storedPassword)
+    // Answers the notice with Change; the message box, when given, is expected while it runs.
+    void Change(const QString& storedPassword, const std::optional<QString>& message = std::nullopt)
     {
-        dialogs.ExpectModal(QStringLiteral("frmEfilePassMsg"), [](ui::Form& f) {
+        dialogs.ExpectModal(QStringLiteral("frmEfilePassMsg"), [this, message](ui::Form& f) {
+            if (message)
+                dialogs.ExpectMsgBox(*message, ui::vbOK, QStringLiteral("E-file Account"));
             EXPECT_EQ(f.Caption(), QStringLiteral("New E-file Password Requirements"));
             testing_support::SaveScreenshot(&f, QStringLiteral("efile_password_change"));
             Click(static_cast<frmEfilePassMsg&>(f).cmdChangePassword);
@@ -406,9 +409,19 @@ TEST_F(EfilePassMsgTest, OpensTheResetLinkOrThePartnersLogInPage)
         QString stored;    // PartnerWebAddress
         QString opened;
         QString token;
+        std::optional<QString> message = std::nullopt;
     };
+    const QString unusable = efile::AnswerUnusableMessage();
+    const QString logInPage = testHost + QStringLiteral("/Login.aspx");
     const std::vector<Case> cases = {
         {"invalid password with a reset link", Service::InvalidPassword(link), kStoredPartner, link, QString()},
+        // Answers that cannot be used: said, no token taken, the partner's log-in page all the same.
+        {"HTTP 500", Service::ServerError(), kStoredPartner, logInPage, QString(), unusable},
+        {"not JSON", Service::Reply(200, "UserId:" + Service::SampleUserId().toUtf8() + ",AccountAlreadyExists:true"), kStoredPartner,
+         logInPage, QString(), unusable},
+        {"empty object", Service::Reply(200, "{}"), kStoredPartner, logInPage, QString(), unusable},
+        {"zero user id", Service::AccountExists(Service::ZeroUserId(), QStringLiteral("tn=Z")), kStoredPartner, logInPage, QString(),
+         unusable},
         {"account exists", Service::AccountExists(Service::SampleUserId(), QStringLiteral("tn=P")), kStoredPartner,
          testHost + QStringLiteral("/Login.aspx"), QStringLiteral("tn=P")},
         {"stored address without Secure/", Service::AccountExists(Service::SampleUserId(), QStringLiteral("tn=P")),
@@ -422,7 +435,11 @@ TEST_F(EfilePassMsgTest, OpensTheResetLinkOrThePartnersLogInPage)
         service.SetAnswer(Service::kAccount, c.answer);
         Db().Execute(QStringLiteral("UPDATE EfileAccount SET PartnerWebAddress = ?"), {db::Value(c.stored)});
         const qsizetype before = service.Requests().size();
-        Change(QStringLiteral("old-pass"));
+        Change(QStringLiteral("old-pass"), c.message);
+        if (c.message) {
+            ASSERT_FALSE(dialogs.Shown().empty());
+            EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+        }
         ASSERT_EQ(service.Requests().size(), size_t(before + 1));
         const QJsonObject r = service.Requests().back().Json();
         EXPECT_EQ(r.value(QStringLiteral("email")).toString(), QStringLiteral("ann@example.com"));
