@@ -35,18 +35,6 @@ constexpr char16_t kMessage[] = u"CreateOrRetrieveAccountResult.Details.Message"
 constexpr char16_t kResetLink[] = u"CreateOrRetrieveAccountResult.Details.PasswordResetLink";
 constexpr char16_t kSuccessful[] = u"CreateOrRetrieveAccountResult.Successful";
 
-// A member that may be a text, null or missing (the empty text for the last two); none when it
-// holds another type.
-std::optional<QString> OptionalText(const QJsonObject& root, QStringView path)
-{
-    const std::optional<QJsonValue> v = http::JsonMemberAt(root, path);
-    if (!v || v->isNull())
-        return QString();
-    if (!v->isString())
-        return std::nullopt;
-    return v->toString();
-}
-
 // The outer object of an answer the service gave with status 200; none for any other answer.
 std::optional<QJsonObject> AnswerObject(const QString& answer, int status)
 {
@@ -201,7 +189,8 @@ Exchange PostAccountRequest(const QByteArray& request, const QString& logHeader,
 
 bool IsServiceUserId(const QString& userId)
 {
-    static const QRegularExpression shape(QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    static const QRegularExpression shape(QRegularExpression::anchoredPattern(
+        QStringLiteral("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}")));
     return shape.match(userId).hasMatch() && !userId.startsWith(QLatin1String("00000000"));
 }
 
@@ -214,8 +203,8 @@ RetrieveAnswer ReadRetrieveAnswer(const QString& answer, int status)
     const std::optional<QJsonValue> exists = http::JsonMemberAt(*root, kAccountExists);
     if (exists && !exists->isBool())
         return a;
-    const std::optional<QString> message = OptionalText(*root, kMessage);
-    const std::optional<QString> resetLink = OptionalText(*root, kResetLink);
+    const std::optional<QString> message = http::JsonOptionalTextAt(*root, kMessage);
+    const std::optional<QString> resetLink = http::JsonOptionalTextAt(*root, kResetLink);
     if (!message || !resetLink)
         return a;
 

@@ -218,6 +218,7 @@ TEST(ServiceUserId, OnlyTheShapeTheServiceIssues)
     EXPECT_TRUE(efile::IsServiceUserId(FakeEfileService::SampleUserId().toUpper()));
     for (const QString& id : {QString(), FakeEfileService::ZeroUserId(), QStringLiteral("00000000-1111-2222-3333-444444444444"),
                               FakeEfileService::SampleUserId() + QLatin1Char('0'), QStringLiteral(" ") + FakeEfileService::SampleUserId(),
+                              FakeEfileService::SampleUserId() + QLatin1Char('\n'),
                               QStringLiteral("5a1c9e42-7b3d-4f18-9c2e-0d6b8a4f1e7g"), QStringLiteral("5a1c9e427b3d4f189c2e0d6b8a4f1e73abcd"),
                               QStringLiteral("12345678X")}) {
         SCOPED_TRACE(id.toStdString());

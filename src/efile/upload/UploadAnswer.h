@@ -46,26 +46,18 @@ inline UploadAnswer ReadUploadAnswer(int status, const QString& body)
         return a;
     }
     // A text, null or nothing; any other value makes the answer unusable.
-    const auto optionalText = [&](QStringView path, QString* text) {
-        const std::optional<QJsonValue> v = http::JsonMemberAt(*root, path);
-        if (!v || v->isNull())
-            return true;
-        if (!v->isString())
-            return false;
-        *text = v->toString().trimmed();
-        return true;
-    };
-    QString address, said;
-    if (!optionalText(u"UploadDataResult.PartnerWebAddress", &address) || !optionalText(u"UploadDataResult.Message", &said)) {
+    const std::optional<QString> address = http::JsonOptionalTextAt(*root, u"UploadDataResult.PartnerWebAddress");
+    const std::optional<QString> said = http::JsonOptionalTextAt(*root, u"UploadDataResult.Message");
+    if (!address || !said) {
         a.message = QStringLiteral("The service's answer has a PartnerWebAddress or Message that is not a text.");
         return a;
     }
     if (*successful) {
         a.kind = UploadAnswer::Kind::Uploaded;
-        a.partnerAddress = address;
+        a.partnerAddress = address->trimmed();
     } else {
         a.kind = UploadAnswer::Kind::Refused;
-        a.message = said;
+        a.message = said->trimmed();
     }
     return a;
 }

@@ -54,4 +54,14 @@ std::optional<QJsonObject> JsonObjectAt(const QJsonObject& root, QStringView pat
     return v->toObject();
 }
 
+std::optional<QString> JsonOptionalTextAt(const QJsonObject& root, QStringView path)
+{
+    const std::optional<QJsonValue> v = JsonMemberAt(root, path);
+    if (!v || v->isNull())
+        return QString();
+    if (!v->isString())
+        return std::nullopt;
+    return v->toString();
+}
+
 } // namespace http

@@ -30,4 +30,8 @@ std::optional<bool> JsonBoolAt(const QJsonObject& root, QStringView path);
 std::optional<QString> JsonTextAt(const QJsonObject& root, QStringView path);
 std::optional<QJsonObject> JsonObjectAt(const QJsonObject& root, QStringView path);
 
+// A member that may be left out: its text, or the empty text when it is null or missing; none when
+// it holds another type.
+std::optional<QString> JsonOptionalTextAt(const QJsonObject& root, QStringView path);
+
 } // namespace http

@@ -31,6 +31,12 @@ TEST(JsonMembers, OnlyTheMemberAtThePathIsFoundAndOnlyWithItsType)
     EXPECT_TRUE(http::JsonMemberAt(a, u"Result.None")->isNull());
     EXPECT_EQ(http::JsonObjectAt(a, u"Result.Successful"), std::nullopt);
     EXPECT_TRUE(http::JsonObjectAt(a, u"Result.Inner").has_value());
+    // A member that may be left out: null or missing is the empty text, another type is none.
+    EXPECT_EQ(http::JsonOptionalTextAt(a, u"Result.Text"), QStringLiteral("true"));
+    EXPECT_EQ(http::JsonOptionalTextAt(a, u"Result.None"), QString());
+    EXPECT_EQ(http::JsonOptionalTextAt(a, u"Result.Missing"), QString());
+    EXPECT_EQ(http::JsonOptionalTextAt(a, u"Result.Successful"), std::nullopt);
+    EXPECT_EQ(http::JsonOptionalTextAt(a, u"Result.Inner"), std::nullopt);
 }
 
 TEST(JsonMembers, OnlyAJsonObjectIsAnAnswer)
