@@ -21,7 +21,6 @@
 #include "platform/os/Processes.h"
 #include "platform/os/Shell.h"
 #include "platform/http/JsonPost.h"
-#include "efile/modEfileText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
