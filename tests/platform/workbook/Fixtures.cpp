@@ -1,9 +1,15 @@
 #include "Fixtures.h"
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 #include <zip.h>
 
 namespace workbook_test {
+
+QString FixturePath(const QString& name)
+{
+    return QDir::cleanPath(QStringLiteral(FILARION_SOURCE_RESOURCES) + "/../tests/platform/workbook/fixtures/" + name);
+}
 
 QByteArray ReadPart(const QString& xlsx, const QString& part)
 {
@@ -158,7 +164,8 @@ QByteArray BiffWorkbook(const QString& sheetName, const std::vector<BiffCell>& c
     };
     format(164, QStringLiteral("mm/dd/yyyy"));
     format(165, QStringLiteral("00000"));
-    for (int f : {0, 14, 22, 21, 164, 2, 165})
+    format(166, QStringLiteral("000-00-0000"));
+    for (int f : {0, 14, 22, 21, 164, 2, 165, 166})
         Record(globals, 0x00E0, Xf(f));
     // Padding, so that the stream is stored in ordinary sectors rather than the small-stream area.
     Record(globals, 0x005C, QByteArray(4200, ' '));

@@ -259,25 +259,30 @@ TEST_F(ReaderTest, LimitsRefuseWhatWouldOverflowThem)
     EXPECT_EQ(sheet->Cell(50, 4), "200");
 }
 
-// The ".xls" rules: FreeXL gives kinds, not formats.
-TEST_F(ReaderTest, XlsCellsFollowTheStatedRules)
+// ".xls" cells go through their XF record's number format, custom or built in, as ".xlsx" cells do.
+TEST_F(ReaderTest, XlsCellsShowThroughTheirNumberFormats)
 {
     using C = BiffCell;
     const std::vector<BiffCell> cells = {
-        {C::Number, 0, 0, 29222, 0, {}, xfDate},          // DATE
-        {C::Number, 1, 0, 29222, 0, {}, xfCustomDate},    // DATE through a custom code
-        {C::Number, 2, 0, 29222.5, 0, {}, xfDateTime},    // DATETIME
-        {C::Number, 3, 0, 0.75, 0, {}, xfTime},           // TIME
-        {C::Integer, 4, 0, 0, 123456789, {}, xfGeneral},  // INT: plain digits
-        {C::Integer, 5, 0, 0, 2134, {}, xfZip},           // INT under "00000": the leading zero is lost
-        {C::Number, 6, 0, 1234.5, 0, {}, xfGeneral},      // DOUBLE as General
-        {C::Number, 7, 0, 1.0 / 3.0, 0, {}, xfTwoDecimals},
+        {C::Number, 0, 0, 29222, 0, {}, xfDate},          // built-in 14
+        {C::Number, 1, 0, 29222, 0, {}, xfCustomDate},    // FORMAT record mm/dd/yyyy
+        {C::Number, 2, 0, 29222.5, 0, {}, xfDateTime},    // built-in 22
+        {C::Number, 3, 0, 0.75, 0, {}, xfTime},           // built-in 21
+        {C::Integer, 4, 0, 0, 123456789, {}, xfGeneral},  // an RK integer
+        {C::Integer, 5, 0, 0, 2134, {}, xfZip},           // FORMAT record 00000 keeps the leading zero
+        {C::Number, 6, 0, 1234.5, 0, {}, xfGeneral},
+        {C::Number, 7, 0, 1.0 / 3.0, 0, {}, xfTwoDecimals},  // built-in 2
         {C::Number, 8, 0, 987654321, 0, {}, xfGeneral},   // a 9-digit number stored as a double
         {C::Text, 9, 0, 0, 0, "00123", xfGeneral},        // text unchanged
         {C::Text, 10, 0, 0, 0, "  O'Neil ", xfGeneral},
+        {C::Boolean, 11, 0, 0, 1, {}, xfGeneral},
+        {C::Number, 12, 0, 12345678, 0, {}, xfSsn},       // FORMAT record 000-00-0000
+        {C::Integer, 13, 0, 0, -7, {}, xfGeneral},        // a negative RK integer
+        {C::Number, 14, 0, 42, 0, {}, 300},               // an XF index the workbook lacks: General
     };
-    const QStringList shown = {"01/02/1980", "01/02/1980", "01/02/1980 12:00:00", "18:00:00", "123456789", "2134",
-                               "1234.5",     "0.333333333333333", "987654321", "00123", "  O'Neil "};
+    const QStringList shown = {"01/02/1980", "01/02/1980", "01/02/1980 12:00:00", "18:00:00", "123456789", "02134",
+                               "1234.5",     "0.33",       "987654321",           "00123",    "  O'Neil ",  "TRUE",
+                               "012-34-5678", "-7",        "42"};
     const QString path = Path("rules.xls");
     ASSERT_TRUE(WriteFile(path, CompoundFile(BiffWorkbook("y151095C", cells))));
     wb::Status status;
@@ -289,6 +294,7 @@ TEST_F(ReaderTest, XlsCellsFollowTheStatedRules)
     for (int i = 0; i < shown.size(); ++i)
         EXPECT_EQ(sheet->Cell(i + 1, 1), shown[i]) << "row " << i + 1;
     EXPECT_EQ(sheet->Cell(1, 2), "");
+    EXPECT_EQ(sheet->LastRow(), shown.size());
 }
 
 TEST(NumberFormat, GeneralKeepsDigitsAndUsesExponentsOnlyAtTheEnds)
