@@ -36,9 +36,9 @@ struct BiffCell {
 // The cell formats every fixture carries, by XF index.
 enum BiffXf { xfGeneral = 0, xfDate = 1, xfDateTime = 2, xfTime = 3, xfCustomDate = 4, xfTwoDecimals = 5, xfZip = 6, xfSsn = 7 };
 
-// A BIFF8 workbook stream of one sheet.
-QByteArray BiffWorkbook(const QString& sheetName, const std::vector<BiffCell>& cells);
-// The stream in a compound file, as ".xls" files are stored.
-QByteArray CompoundFile(const QByteArray& workbookStream);
+// A BIFF8 workbook stream of one sheet; with biff5, an Excel 5/95 stream in Windows-1252.
+QByteArray BiffWorkbook(const QString& sheetName, const std::vector<BiffCell>& cells, bool biff5 = false);
+// The stream in a compound file, as ".xls" files are stored ("Book" for an Excel 5/95 workbook).
+QByteArray CompoundFile(const QByteArray& workbookStream, const QString& streamName = QStringLiteral("Workbook"));
 
 } // namespace workbook_test

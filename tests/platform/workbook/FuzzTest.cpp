@@ -4,7 +4,10 @@
 #include "Fixtures.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/WorkbookWriter.h"
+#include "platform/workbook/XmlScan.h"
 #include <QTemporaryDir>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <gtest/gtest.h>
 
@@ -292,11 +295,13 @@ TEST_F(FuzzTest, XlsDamagedRecordsInAnIntactCompoundFile)
         cells.push_back({BiffCell::Boolean, r, 2, 0, r % 2, {}, xfGeneral});
     }
     const QByteArray stream = BiffWorkbook("y151095C", cells);
+    const QByteArray old = BiffWorkbook("y151095C", cells, true);  // Excel 5/95: 8-bit texts in LABEL records
     std::uniform_int_distribution<int> flips(1, 16);
     std::uniform_int_distribution<int> cut(0, int(stream.size()));
     for (int i = 0; i < 150; ++i) {
         OpenAll(Write("records.xls", CompoundFile(FlipBits(stream, rng, 0, int(stream.size()), flips(rng)))));
         OpenAll(Write("records.xls", CompoundFile(stream.left(cut(rng)))));
+        OpenAll(Write("old.xls", CompoundFile(FlipBits(old, rng, 0, int(old.size()), flips(rng)), "Book")));
     }
     // The spreadsheet program's own file, whose shared strings run on through CONTINUE records.
     const QByteArray saved = ReadFile(FixturePath("formats.xls"));
@@ -305,6 +310,57 @@ TEST_F(FuzzTest, XlsDamagedRecordsInAnIntactCompoundFile)
         OpenAll(Write("saved.xls", FlipBits(saved, rng, 512, int(saved.size()), flips(rng))));
     EXPECT_GT(opened, 0);
     EXPECT_GT(refused, 0);
+}
+
+// The XML scanner under the sheets and shared strings, on thousands of damaged sheets: every scan
+// ends (in the end or an error) within as many tokens as the bytes allow, and reads nothing
+// outside them (the sanitizers watch).
+TEST_F(FuzzTest, XmlScannerOnDamagedSheetXml)
+{
+    const QByteArray xml = ReadPart(xlsx, "xl/worksheets/sheet1.xml");
+    ASSERT_FALSE(xml.isEmpty());
+    const char pieces[] = {'<', '>', '/', '&', ';', '"', '\'', '=', '!', '?', '[', ']', '-', ':', ' ', '#', 'x', '\0', '\r'};
+    std::uniform_int_distribution<int> edits(1, 12);
+    std::uniform_int_distribution<int> at(0, int(xml.size()) - 1);
+    std::uniform_int_distribution<int> piece(0, int(sizeof pieces) - 1);
+    std::uniform_int_distribution<int> kind(0, 2);
+    int errors = 0;
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray bytes = xml;
+        for (int e = edits(rng); e > 0; --e) {
+            const int pos = at(rng) % int(bytes.size());
+            switch (kind(rng)) {
+            case 0:
+                bytes[pos] = pieces[piece(rng)];
+                break;
+            case 1:
+                bytes.insert(pos, pieces[piece(rng)]);
+                break;
+            default:
+                bytes.remove(pos, 1 + pos % 7);
+                break;
+            }
+        }
+        // Held in a buffer of its own size, so that a read past its end is caught.
+        std::unique_ptr<char[]> exact(new char[size_t(bytes.size())]);
+        std::memcpy(exact.get(), bytes.constData(), size_t(bytes.size()));
+        wb::detail::XmlScan scan(exact.get(), exact.get() + bytes.size());
+        std::string text;
+        wb::detail::XmlScan::Token t;
+        qint64 tokens = 0;
+        while ((t = scan.Next()) != wb::detail::XmlScan::End && t != wb::detail::XmlScan::Error) {
+            if (t == wb::detail::XmlScan::Text) {
+                text.clear();
+                (void)scan.AppendText(text);
+            }
+            std::string_view value;
+            (void)scan.Attribute("r", value);
+            ASSERT_LE(++tokens, bytes.size()) << "case " << i;
+        }
+        errors += t == wb::detail::XmlScan::Error;
+        EXPECT_EQ(scan.Next(), t) << "a scan stays where it ended";
+    }
+    EXPECT_GT(errors, 0);
 }
 
 } // namespace

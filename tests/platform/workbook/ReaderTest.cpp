@@ -422,6 +422,30 @@ TEST_F(ReaderTest, XlsCellsShowThroughTheirNumberFormats)
     EXPECT_EQ(sheet->LastRow(), shown.size());
 }
 
+// An Excel 5/95 workbook: its texts in the workbook's code page, its formats as in later ones.
+TEST_F(ReaderTest, Excel95WorkbooksReadThroughTheirCodePage)
+{
+    using C = BiffCell;
+    const std::vector<BiffCell> cells = {
+        {C::Text, 0, 0, 0, 0, QString::fromUtf8("Müller €5"), xfGeneral},
+        {C::Number, 0, 1, 12345678, 0, {}, xfSsn},
+        {C::Integer, 0, 2, 0, 501, {}, xfZip},
+        {C::Number, 0, 3, 42369, 0, {}, xfCustomDate},
+    };
+    const QString path = Path("old.xls");
+    ASSERT_TRUE(WriteFile(path, CompoundFile(BiffWorkbook(QString::fromUtf8("Blatt ä"), cells, true), "Book")));
+    wb::Status status;
+    auto book = wb::Workbook::Open(path, &status);
+    ASSERT_TRUE(book) << status.message.toStdString();
+    EXPECT_EQ(book->SheetNames(), QStringList{QString::fromUtf8("Blatt ä")});
+    auto sheet = book->ReadSheet(QString::fromUtf8("Blatt ä"), &status);
+    ASSERT_TRUE(sheet) << status.message.toStdString();
+    EXPECT_EQ(sheet->Cell(1, 1), QString::fromUtf8("Müller €5"));
+    EXPECT_EQ(sheet->Cell(1, 2), "012-34-5678");
+    EXPECT_EQ(sheet->Cell(1, 3), "00501");
+    EXPECT_EQ(sheet->Cell(1, 4), "12/31/2015");
+}
+
 TEST(NumberFormat, GeneralKeepsDigitsAndUsesExponentsOnlyAtTheEnds)
 {
     const struct {
