@@ -1,7 +1,7 @@
 // ".xlsx": a zip of XML parts. The workbook part (found through the package relationships) lists
 // the sheets and their relationship ids; its own relationships give each sheet's part, the shared
-// strings and the styles. Every part is streamed out of the zip with a cap on its uncompressed
-// size, so a part that inflates beyond the limit is refused, whatever its header claims.
+// strings and the styles. Every part is read out of the zip with a cap on its uncompressed size,
+// so a part that inflates beyond the limit is refused, whatever its header claims.
 //
 // The small parts go through QXmlStreamReader. The sheets and the shared strings, which hold
 // nearly all of a workbook's bytes, go through XmlScan over the part's bytes: a cell's address,
