@@ -55,23 +55,27 @@ void ReadSheet()
         std::abort();
 }
 
+// The sheet's XML out of the zip, as the reader takes it.
+std::string Unzipped()
+{
+    std::string out;
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(SheetPath()).constData(), ZIP_RDONLY, &err);
+    zip_file_t* f = z ? zip_fopen(z, "xl/worksheets/sheet1.xml", 0) : nullptr;
+    char buffer[1 << 16];
+    for (zip_int64_t n; f && (n = zip_fread(f, buffer, sizeof buffer)) > 0;)
+        out.append(buffer, size_t(n));
+    if (f)
+        zip_fclose(f);
+    if (z)
+        zip_discard(z);
+    return out;
+}
+
 // The sheet's XML, unzipped once.
 const std::string& SheetXml()
 {
-    static const std::string xml = [] {
-        std::string out;
-        int err = 0;
-        zip_t* z = zip_open(QFile::encodeName(SheetPath()).constData(), ZIP_RDONLY, &err);
-        zip_file_t* f = z ? zip_fopen(z, "xl/worksheets/sheet1.xml", 0) : nullptr;
-        char buffer[1 << 16];
-        for (zip_int64_t n; f && (n = zip_fread(f, buffer, sizeof buffer)) > 0;)
-            out.append(buffer, size_t(n));
-        if (f)
-            zip_fclose(f);
-        if (z)
-            zip_discard(z);
-        return out;
-    }();
+    static const std::string xml = Unzipped();
     return xml;
 }
 
@@ -160,9 +164,11 @@ int main(int argc, char** argv)
     SheetXml();
     const double read = BestMs(ReadSheet);
     const double bare = BestMs(BareXmlPass);
+    const double unzip = BestMs([] { benchmark::DoNotOptimize(Unzipped()); });
     std::printf("\nReading %d rows x %d columns (.xlsx, sheet XML %.1f MB): %.0f ms (goal: 1000 ms or less)\n"
                 "Bare XML pass over the same sheet XML, same scanner:   %.0f ms\n"
-                "Ratio read / bare pass: %.2f\n",
-                kRecords, kColumns, double(SheetXml().size()) / 1e6, read, bare, read / bare);
+                "Ratio read / bare pass: %.2f\n"
+                "(Unzipping the sheet XML alone, part of the read: %.0f ms)\n",
+                kRecords, kColumns, double(SheetXml().size()) / 1e6, read, bare, read / bare, unzip);
     return 0;
 }
