@@ -307,17 +307,17 @@ private:
 // Reads a record's data and its CONTINUE records as one run of bytes, except for the characters
 // of a text: where those go on in the next record, that record begins with a new option byte
 // that says whether they are stored in one byte or two.
-class Pieces {
+class ContinuedData {
 public:
-    explicit Pieces(std::vector<QByteArrayView> pieces, qsizetype skip = 0) : pieces_(std::move(pieces)) { Skip(skip); }
+    explicit ContinuedData(std::vector<QByteArrayView> parts, qsizetype skip = 0) : parts_(std::move(parts)) { Skip(skip); }
     bool Ok() const { return ok_; }
     bool AtEnd()
     {
-        while (index_ < pieces_.size() && pos_ >= pieces_[index_].size()) {
+        while (index_ < parts_.size() && pos_ >= parts_[index_].size()) {
             ++index_;
             pos_ = 0;
         }
-        return index_ >= pieces_.size();
+        return index_ >= parts_.size();
     }
     quint32 Int(int bytes)
     {
@@ -333,7 +333,7 @@ public:
                 ok_ = false;
                 return;
             }
-            const qint64 take = std::min<qint64>(n, pieces_[index_].size() - pos_);
+            const qint64 take = std::min<qint64>(n, parts_[index_].size() - pos_);
             pos_ += take;
             n -= take;
         }
@@ -341,11 +341,11 @@ public:
     // An 8-bit text of count bytes (BIFF5).
     QByteArrayView Bytes(int count)
     {
-        if (AtEnd() || pieces_[index_].size() - pos_ < count) {
+        if (AtEnd() || parts_[index_].size() - pos_ < count) {
             ok_ = false;
             return {};
         }
-        const QByteArrayView v = pieces_[index_].sliced(pos_, count);
+        const QByteArrayView v = parts_[index_].sliced(pos_, count);
         pos_ += count;
         return v;
     }
@@ -367,14 +367,14 @@ public:
                 ok_ = false;
                 break;
             }
-            const QByteArrayView piece = pieces_[index_];
+            const QByteArrayView part = parts_[index_];
             const int width = wide ? 2 : 1;
-            const int n = int(std::min<qsizetype>(count, (piece.size() - pos_) / width));
+            const int n = int(std::min<qsizetype>(count, (part.size() - pos_) / width));
             if (n == 0) {
                 ok_ = false;  // half a character
                 break;
             }
-            const auto* p = reinterpret_cast<const uchar*>(piece.data() + pos_);
+            const auto* p = reinterpret_cast<const uchar*>(part.data() + pos_);
             if (wide) {
                 for (int i = 0; i < n; ++i)
                     out += QChar(char16_t(Le16(p + 2 * i)));
@@ -383,14 +383,14 @@ public:
             }
             pos_ += qsizetype(n) * width;
             count -= n;
-            if (count > 0 && pos_ < piece.size()) {
+            if (count > 0 && pos_ < part.size()) {
                 ok_ = false;
                 break;
             }
             if (count > 0) {
                 ++index_;
                 pos_ = 0;
-                if (index_ >= pieces_.size()) {
+                if (index_ >= parts_.size()) {
                     ok_ = false;
                     break;
                 }
@@ -406,10 +406,10 @@ private:
             ok_ = false;
             return 0;
         }
-        return uchar(pieces_[index_][pos_++]);
+        return uchar(parts_[index_][pos_++]);
     }
 
-    std::vector<QByteArrayView> pieces_;
+    std::vector<QByteArrayView> parts_;
     size_t index_ = 0;
     qsizetype pos_ = 0;
     bool ok_ = true;
@@ -484,7 +484,7 @@ private:
     bool ReadSst(const Record& r, Records& records);
     // A text of the workbook: the length in lengthBytes bytes, then (BIFF8) the option byte, runs
     // and extra data, or (BIFF5) bytes in the workbook's code page.
-    QString Text(Pieces& in, int lengthBytes)
+    QString Text(ContinuedData& in, int lengthBytes)
     {
         const int count = int(in.Int(lengthBytes));
         if (!biff8_)
@@ -536,7 +536,7 @@ StatusCode XlsWorkbook::ReadGlobals()
                 date1904_ = Le16(r.p()) == 1;
             break;
         case rFormat: {
-            Pieces in({r.data});
+            ContinuedData in({r.data});
             const int id = int(in.Int(2));
             const QString code = Text(in, biff8_ ? 2 : 1);
             if (!in.Ok())
@@ -557,7 +557,7 @@ StatusCode XlsWorkbook::ReadGlobals()
         case rBoundSheet: {
             if (r.size() < 8)
                 return StatusCode::Damaged;
-            Pieces in({r.data}, 6);
+            ContinuedData in({r.data}, 6);
             const QString name = Text(in, 1);
             if (!in.Ok())
                 return StatusCode::Damaged;
@@ -576,10 +576,10 @@ StatusCode XlsWorkbook::ReadGlobals()
 // The shared strings: a count, then the texts, running on through CONTINUE records.
 bool XlsWorkbook::ReadSst(const Record& r, Records& records)
 {
-    std::vector<QByteArrayView> pieces{r.data};
+    std::vector<QByteArrayView> parts{r.data};
     for (QByteArrayView v : records.Continues())
-        pieces.push_back(v);
-    Pieces in(std::move(pieces));
+        parts.push_back(v);
+    ContinuedData in(std::move(parts));
     in.Skip(4);
     const quint32 count = in.Int(4);
     if (!in.Ok())
@@ -682,10 +682,10 @@ std::unique_ptr<Sheet> XlsWorkbook::ReadSheetAt(int index, Status& status)
         case rRString: {
             if (n < 8)
                 return damaged();
-            std::vector<QByteArrayView> pieces{r.data};
+            std::vector<QByteArrayView> parts{r.data};
             for (QByteArrayView v : records.Continues())
-                pieces.push_back(v);
-            Pieces in(std::move(pieces), 6);
+                parts.push_back(v);
+            ContinuedData in(std::move(parts), 6);
             const QString text = r.type == rLabel ? Text(in, 2) : codePage_.Decode(in.Bytes(int(in.Int(2))));
             if (!in.Ok())
                 return damaged();
@@ -716,10 +716,10 @@ std::unique_ptr<Sheet> XlsWorkbook::ReadSheetAt(int index, Status& status)
             break;
         }
         case rString: {
-            std::vector<QByteArrayView> pieces{r.data};
+            std::vector<QByteArrayView> parts{r.data};
             for (QByteArrayView v : records.Continues())
-                pieces.push_back(v);
-            Pieces in(std::move(pieces));
+                parts.push_back(v);
+            ContinuedData in(std::move(parts));
             const QString text = Text(in, 2);
             if (!in.Ok())
                 return damaged();

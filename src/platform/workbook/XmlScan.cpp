@@ -5,6 +5,8 @@ namespace wb::detail {
 
 namespace {
 
+constexpr size_t kMaxDepth = 256;
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string_view LocalName(std::string_view qualified)
@@ -225,6 +227,8 @@ XmlScan::Token XmlScan::ScanTag()
     const std::string_view qname(n, size_t(p - n));
     if (stack_.empty() && rootSeen_)
         return Fail();  // a second root
+    if (stack_.size() >= kMaxDepth)
+        return Fail();  // no workbook part nests so deep: a file built to exhaust memory
     attrs_.clear();
     for (;;) {
         while (p < end_ && IsSpace(*p))

@@ -222,6 +222,7 @@ TEST_F(ReaderTest, XlsxSheetXmlAsWritersWriteIt)
         {"an attribute without quotes", sheetOf("<row r=\"1\"><c r=A1><v>1</v></c></row>"), {}},
         {"a second root", sheetOf("") + "<worksheet/>", {}},
         {"text outside the root", sheetOf("") + "junk", {}},
+        {"elements nested beyond any workbook's depth", sheetOf("<row r=\"1\"><c r=\"A1\">" + QByteArray("<x>").repeated(300) + QByteArray("</x>").repeated(300) + "</c></row>"), {}},
     };
     for (const auto& c : cases) {
         const QString path = Path("case.xlsx");
