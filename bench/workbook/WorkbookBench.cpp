@@ -1,13 +1,20 @@
 // How long a full-size 1095-C import worksheet takes to read and to show: 10,000 records of 147
 // columns written once with WorkbookWriter, then opened and read whole, and laid into the kit's
-// grid cell by cell as the import reader does.
+// grid cell by cell as the import reader does. Beside the read stands a bare pass of the reader's
+// XML scanner over the same sheet XML (already unzipped): the floor the reading stands on. The
+// last lines printed give both times and their ratio.
 #include <QtWidgets>  // the kit's headers lean on the precompiled Qt headers, which benchmarks do not use
 #include "platform/ui/Ui.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/WorkbookWriter.h"
+#include "platform/workbook/XmlScan.h"
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <string>
+#include <zip.h>
 
 namespace {
 
@@ -40,17 +47,81 @@ const QString& SheetPath()
     return path;
 }
 
+void ReadSheet()
+{
+    auto book = wb::Workbook::Open(SheetPath());
+    auto sheet = book->ReadSheet(QStringLiteral("y151095C"));
+    if (sheet->Cell(kRecords + 9, 5) != QStringLiteral("100-01-0009"))
+        std::abort();
+}
+
+// The sheet's XML out of the zip, as the reader takes it.
+std::string Unzipped()
+{
+    std::string out;
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(SheetPath()).constData(), ZIP_RDONLY, &err);
+    zip_file_t* f = z ? zip_fopen(z, "xl/worksheets/sheet1.xml", 0) : nullptr;
+    char buffer[1 << 16];
+    for (zip_int64_t n; f && (n = zip_fread(f, buffer, sizeof buffer)) > 0;)
+        out.append(buffer, size_t(n));
+    if (f)
+        zip_fclose(f);
+    if (z)
+        zip_discard(z);
+    return out;
+}
+
+// The sheet's XML, unzipped once.
+const std::string& SheetXml()
+{
+    static const std::string xml = Unzipped();
+    return xml;
+}
+
+// Every token of the sheet XML, and nothing done with them.
+void BareXmlPass()
+{
+    const std::string& xml = SheetXml();
+    wb::detail::XmlScan scan(xml.data(), xml.data() + xml.size());
+    long long tokens = 0;
+    for (wb::detail::XmlScan::Token t; (t = scan.Next()) != wb::detail::XmlScan::End; ++tokens)
+        if (t == wb::detail::XmlScan::Error)
+            std::abort();
+    benchmark::DoNotOptimize(tokens);
+}
+
 void BM_OpenAndReadSheet(benchmark::State& state)
 {
-    const QString path = SheetPath();
-    for (auto _ : state) {
-        auto book = wb::Workbook::Open(path);
-        auto sheet = book->ReadSheet(QStringLiteral("y151095C"));
-        benchmark::DoNotOptimize(sheet->Cell(kRecords + 9, 5));
-    }
+    SheetPath();  // written once, outside the timing
+    for (auto _ : state)
+        ReadSheet();
     state.counters["records_per_second"] = benchmark::Counter(double(kRecords) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_OpenAndReadSheet)->Unit(benchmark::kMillisecond);
+
+void BM_BareSheetXmlPass(benchmark::State& state)
+{
+    SheetXml();
+    for (auto _ : state)
+        BareXmlPass();
+    state.counters["bytes_per_second"] = benchmark::Counter(double(SheetXml().size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BareSheetXmlPass)->Unit(benchmark::kMillisecond);
+
+// The best of a few runs, in milliseconds.
+template <class Fn>
+double BestMs(Fn fn)
+{
+    double best = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        fn();
+        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
 
 class frmBench : public ui::Form {
 public:
@@ -89,5 +160,15 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    SheetXml();
+    const double read = BestMs(ReadSheet);
+    const double bare = BestMs(BareXmlPass);
+    const double unzip = BestMs([] { benchmark::DoNotOptimize(Unzipped()); });
+    std::printf("\nReading %d rows x %d columns (.xlsx, sheet XML %.1f MB): %.0f ms (goal: 1000 ms or less)\n"
+                "Bare XML pass over the same sheet XML, same scanner:   %.0f ms\n"
+                "Ratio read / bare pass: %.2f\n"
+                "(Unzipping the sheet XML alone, part of the read: %.0f ms)\n",
+                kRecords, kColumns, double(SheetXml().size()) / 1e6, read, bare, read / bare, unzip);
     return 0;
 }

@@ -463,39 +463,70 @@ QString FormatSerial(double serial, FormatKind kind, bool date1904)
     }
 }
 
-QString FormatNumber(double value, const QString& code, bool date1904)
+// The sections of a Number code, each read once: the one for positive numbers, then those for
+// negative numbers and zero when the code has them.
+struct NumberFormat::Parsed {
+    struct Section {
+        bool general = false;  // a section that says General
+        NumberSection ns;
+    };
+    std::vector<Section> sections;
+};
+
+NumberFormat::NumberFormat(const QString& code) : kind_(ClassifyFormat(code))
+{
+    if (kind_ != FormatKind::Number)
+        return;
+    parsed_ = std::make_unique<Parsed>();
+    const QStringList sections = Sections(code);
+    for (int i = 0; i < sections.size() && i < 3; ++i) {
+        Parsed::Section s;
+        s.general = Bare(sections[i]).trimmed() == QLatin1String("general");
+        if (!s.general)
+            s.ns = ParseNumberSection(sections[i]);
+        parsed_->sections.push_back(std::move(s));
+    }
+}
+
+NumberFormat::~NumberFormat() = default;
+NumberFormat::NumberFormat(NumberFormat&&) noexcept = default;
+NumberFormat& NumberFormat::operator=(NumberFormat&&) noexcept = default;
+
+QString NumberFormat::Format(double value, bool date1904) const
 {
     if (std::isnan(value) || std::isinf(value))
         return QStringLiteral("#NUM!");
-    const FormatKind kind = ClassifyFormat(code);
-    switch (kind) {
+    switch (kind_) {
     case FormatKind::General:
     case FormatKind::Text:
         return FormatGeneral(value);
     case FormatKind::Date:
     case FormatKind::DateTime:
     case FormatKind::Time:
-        return FormatSerial(value, kind, date1904);
+        return FormatSerial(value, kind_, date1904);
     case FormatKind::Number:
         break;
     }
-    const QStringList sections = Sections(code);
-    QString section = sections[0];
+    const auto& sections = parsed_->sections;
+    const Parsed::Section* section = &sections[0];
     bool sign = value < 0;
     if (value < 0 && sections.size() >= 2) {
-        section = sections[1];
+        section = &sections[1];
         sign = false;  // the negative section shows its own sign, if any
     } else if (value == 0 && sections.size() >= 3) {
-        section = sections[2];
+        section = &sections[2];
     }
-    const QString bare = Bare(section).trimmed();
-    if (bare == QLatin1String("general"))
+    if (section->general)
         return (sign ? QStringLiteral("-") : QString()) + FormatGeneral(std::fabs(value));
-    const NumberSection ns = ParseNumberSection(section);
-    if (!ns.supported)
+    if (!section->ns.supported)
         return FormatGeneral(value);
-    const QString shown = RenderNumber(std::fabs(value), ns);
+    const QString shown = RenderNumber(std::fabs(value), section->ns);
     return (sign ? QStringLiteral("-") : QString()) + shown;
+}
+
+QString FormatNumber(double value, const QString& code, bool date1904)
+{
+    return NumberFormat(code).Format(value, date1904);
 }
 
 } // namespace wb

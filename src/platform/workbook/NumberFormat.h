@@ -6,6 +6,7 @@
 // layout, and a short layout such as "1/2/80" would be read wrongly.
 #pragma once
 #include <QString>
+#include <memory>
 
 namespace wb {
 
@@ -31,5 +32,22 @@ QString FormatSerial(double serial, FormatKind kind, bool date1904);
 
 // A number shown through a format code (General when the code is empty).
 QString FormatNumber(double value, const QString& code, bool date1904);
+
+// A format code read once, for showing many numbers through it (what FormatNumber does, without
+// reading the code again for every cell).
+class NumberFormat {
+public:
+    explicit NumberFormat(const QString& code = QString());
+    ~NumberFormat();
+    NumberFormat(NumberFormat&&) noexcept;
+    NumberFormat& operator=(NumberFormat&&) noexcept;
+    FormatKind Kind() const { return kind_; }
+    QString Format(double value, bool date1904) const;
+
+private:
+    struct Parsed;
+    FormatKind kind_;
+    std::unique_ptr<Parsed> parsed_;  // the sections of a Number code
+};
 
 } // namespace wb

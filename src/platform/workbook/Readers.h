@@ -6,7 +6,7 @@ namespace wb::detail {
 
 // A ".xlsx" file: null with status when it cannot be opened.
 std::unique_ptr<Workbook> OpenXlsx(const QString& path, const Limits& limits, Status& status);
-// A ".xls" file read through FreeXL: null with status when it cannot be opened.
+// A ".xls" file (BIFF8 or BIFF5 in a compound file): null with status when it cannot be opened.
 std::unique_ptr<Workbook> OpenXls(const QString& path, const Limits& limits, Status& status);
 
 } // namespace wb::detail

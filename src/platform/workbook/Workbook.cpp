@@ -58,14 +58,21 @@ void Sheet::Put(int row, int col, const QString& text)
 {
     if (text.isEmpty())
         return;
-    rows_[row].push_back({col, text});
+    if (!put_.cells || put_.row != row) {
+        put_.cells = &rows_[row];
+        put_.row = row;
+    }
+    put_.cells->push_back({col, text});
     lastRow_ = std::max(lastRow_, row);
     lastCol_ = std::max(lastCol_, col);
 }
 
 void Sheet::Finish()
 {
+    put_ = PutCache();
     for (auto& [row, cells] : rows_) {
+        if (std::adjacent_find(cells.begin(), cells.end(), [](const Entry& a, const Entry& b) { return a.col >= b.col; }) == cells.end())
+            continue;  // in order already, as a file's rows are
         // A later cell of the same address wins, as the file's last word on it.
         std::stable_sort(cells.begin(), cells.end(), [](const Entry& a, const Entry& b) { return a.col < b.col; });
         std::vector<Entry> unique;

@@ -1,6 +1,7 @@
 // Workbooks read as the spreadsheet shows them: sheets by name, and each cell as its displayed
 // text (its number format applied: dates, the leading zeros of an SSN or ZIP stored as a number,
-// no spurious ".0"). Reads ".xlsx" (zip of XML parts) and ".xls" (BIFF8, through FreeXL).
+// no spurious ".0"). Reads ".xlsx" (zip of XML parts) and ".xls" (BIFF8 or BIFF5 in a compound
+// file); both show a number through the same number-format code.
 //
 //   wb::Status status;
 //   auto book = wb::Workbook::Open(path, &status);
@@ -8,13 +9,6 @@
 //   auto sheet = book->ReadSheet("y151095C", &status);
 //   if (!sheet) { show status.message; return; }
 //   QString ssn = sheet->Cell(10, 5);      // row 10, column E
-//
-// A ".xls" file keeps no number formats that FreeXL gives back, so its cells follow fixed rules:
-//   - a date cell gives mm/dd/yyyy, a date-and-time cell mm/dd/yyyy hh:mm:ss, a time hh:mm:ss;
-//   - an integer gives its plain digits, any other number the General text (FormatGeneral);
-//   - text is given unchanged.
-// A number therefore loses its leading zeros there: an SSN or ZIP typed as a number arrives short.
-// Saving the workbook as ".xlsx" keeps them.
 //
 // Damaged or hostile files are refused with a status naming the cause, within fixed limits on the
 // file size, the zip entries, the uncompressed size of a part and the number of cells; nothing is
@@ -66,10 +60,24 @@ private:
         int col;
         QString text;
     };
+    // The row the last cell was put in: readers put a row's cells one after another.
+    struct PutCache {
+        int row = 0;
+        std::vector<Entry>* cells = nullptr;
+        PutCache() = default;
+        PutCache(const PutCache&) {}
+        PutCache& operator=(const PutCache&)
+        {
+            row = 0;
+            cells = nullptr;
+            return *this;
+        }
+    };
     QString name_;
     std::map<int, std::vector<Entry>> rows_;
     int lastRow_ = 0;
     int lastCol_ = 0;
+    PutCache put_;
 };
 
 class Workbook {

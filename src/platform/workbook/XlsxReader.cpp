@@ -1,12 +1,20 @@
 // ".xlsx": a zip of XML parts. The workbook part (found through the package relationships) lists
 // the sheets and their relationship ids; its own relationships give each sheet's part, the shared
-// strings and the styles. Every part is streamed out of the zip with a cap on its uncompressed
-// size, so a part that inflates beyond the limit is refused, whatever its header claims.
+// strings and the styles. Every part is read out of the zip with a cap on its uncompressed size,
+// so a part that inflates beyond the limit is refused, whatever its header claims.
+//
+// The small parts go through QXmlStreamReader. The sheets and the shared strings, which hold
+// nearly all of a workbook's bytes, go through XmlScan over the part's bytes: a cell's address,
+// type, style and value are read in place, and a text is made once per cell (once per column
+// while a column repeats the same value).
 #include "platform/workbook/NumberFormat.h"
 #include "platform/workbook/Readers.h"
+#include "platform/workbook/XmlScan.h"
 #include <QHash>
 #include <QIODevice>
 #include <QXmlStreamReader>
+#include <charconv>
+#include <optional>
 #include <zip.h>
 
 namespace wb::detail {
@@ -85,12 +93,12 @@ QString DecodeEscapes(const QString& s)
 }
 
 // "AB12" into row 12 and column 28; false for anything else or beyond the spreadsheet's grid.
-bool ParseRef(QStringView ref, int& row, int& col)
+bool ParseRef(std::string_view ref, int& row, int& col)
 {
-    int i = 0;
+    size_t i = 0;
     long long c = 0;
-    while (i < ref.size() && ref[i] >= QLatin1Char('A') && ref[i] <= QLatin1Char('Z')) {
-        c = c * 26 + (ref[i].unicode() - 'A' + 1);
+    while (i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z') {
+        c = c * 26 + (ref[i] - 'A' + 1);
         if (c > kMaxCol)
             return false;
         ++i;
@@ -99,9 +107,9 @@ bool ParseRef(QStringView ref, int& row, int& col)
         return false;
     long long r = 0;
     for (; i < ref.size(); ++i) {
-        if (!ref[i].isDigit())
+        if (ref[i] < '0' || ref[i] > '9')
             return false;
-        r = r * 10 + ref[i].digitValue();
+        r = r * 10 + (ref[i] - '0');
         if (r > kMaxRow)
             return false;
     }
@@ -110,6 +118,105 @@ bool ParseRef(QStringView ref, int& row, int& col)
     row = int(r);
     col = int(c);
     return true;
+}
+
+std::string_view Trimmed(std::string_view v)
+{
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!v.empty() && space(v.front()))
+        v.remove_prefix(1);
+    while (!v.empty() && space(v.back()))
+        v.remove_suffix(1);
+    return v;
+}
+
+// A whole number written in decimal digits (blanks around it allowed).
+template <class T>
+bool ParseInteger(std::string_view v, T& out)
+{
+    v = Trimmed(v);
+    if (!v.empty() && v.front() == '+')
+        v.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+    return ec == std::errc() && end == v.data() + v.size() && !v.empty();
+}
+
+bool ParseDouble(std::string_view v, double& out)
+{
+    v = Trimmed(v);
+    if (v.size() > 1 && v.front() == '+' && v[1] != '-')
+        v.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+    return ec == std::errc() && end == v.data() + v.size() && !v.empty();
+}
+
+// The text of the element the scanner stands on (its start), children's text included; the
+// scanner ends on its end.
+bool ElementText(XmlScan& xml, std::string& out)
+{
+    const int depth = xml.Depth();
+    for (;;) {
+        switch (xml.Next()) {
+        case XmlScan::Text:
+            if (!xml.AppendText(out))
+                return false;
+            break;
+        case XmlScan::EndElement:
+            if (xml.Depth() < depth)
+                return true;
+            break;
+        case XmlScan::StartElement:
+            break;
+        default:
+            return false;
+        }
+    }
+}
+
+bool SkipElement(XmlScan& xml)
+{
+    const int depth = xml.Depth();
+    for (;;) {
+        const XmlScan::Token t = xml.Next();
+        if (t == XmlScan::End || t == XmlScan::Error)
+            return false;
+        if (t == XmlScan::EndElement && xml.Depth() < depth)
+            return true;
+    }
+}
+
+// The text of an <si> or <is> element: its <t>, or its runs' <t> joined; phonetic runs left out.
+bool RichText(XmlScan& xml, std::string& out)
+{
+    const int depth = xml.Depth();
+    for (;;) {
+        switch (xml.Next()) {
+        case XmlScan::StartElement:
+            if (xml.Name() == "t") {
+                if (!ElementText(xml, out))
+                    return false;
+            } else if (xml.Name() == "rPh") {
+                if (!SkipElement(xml))
+                    return false;
+            }
+            break;
+        case XmlScan::EndElement:
+            if (xml.Depth() < depth)
+                return true;
+            break;
+        case XmlScan::Text:
+            break;
+        default:
+            return false;
+        }
+    }
+}
+
+// A text of the package, _xHHHH_ escapes decoded.
+QString PackageText(const std::string& utf8)
+{
+    const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    return utf8.find("_x") == std::string::npos ? text : DecodeEscapes(text);
 }
 
 QString ResolveTarget(const QString& base, const QString& target)
@@ -130,29 +237,6 @@ QString FolderOf(const QString& part)
 {
     const int slash = part.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? QString() : part.left(slash);
-}
-
-// The text of an <si> or <is> element: its <t>, or its runs' <t> joined; phonetic runs left out.
-// The reader stands on the start element and ends on its end element.
-QString CollectText(QXmlStreamReader& xml)
-{
-    QString text;
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            if (xml.name() == QLatin1String("t")) {
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            } else if (xml.name() == QLatin1String("rPh")) {
-                xml.skipCurrentElement();
-            } else {
-                ++depth;
-            }
-        } else if (xml.isEndElement()) {
-            --depth;
-        }
-    }
-    return DecodeEscapes(text);
 }
 
 struct Relationship {
@@ -189,14 +273,20 @@ private:
     // Parses a part; false with status when it is missing (and required), too large or damaged.
     template <class Fn>
     bool ParsePart(const QString& part, bool required, Status& status, const QString& sheet, Fn&& fn);
+    // Scans a large part from its bytes; the same refusals as ParsePart.
+    template <class Fn>
+    bool ScanPart(const QString& part, Status& status, const QString& sheet, Fn&& fn);
     QHash<QString, Relationship> ReadRelationships(const QString& part, Status& status, bool& ok);
     QString FormatCode(int styleIndex) const;
+    const NumberFormat& StyleFormat(int styleIndex);
 
     zip_t* zip_ = nullptr;
     std::vector<SheetRef> sheets_;
     std::vector<QString> strings_;
     std::vector<int> xfFormats_;
     QHash<int, QString> customFormats_;
+    std::vector<std::optional<NumberFormat>> styleFormats_;  // each style's format read once, when first used
+    NumberFormat general_;
     bool date1904_ = false;
 };
 
@@ -228,6 +318,69 @@ bool XlsxWorkbook::ParsePart(const QString& part, bool required, Status& status,
     if (!status.ok())
         return false;
     if (!parsed || device.Broken() || xml.hasError()) {
+        status = Fail(StatusCode::Damaged, sheet);
+        return false;
+    }
+    return true;
+}
+
+template <class Fn>
+bool XlsxWorkbook::ScanPart(const QString& part, Status& status, const QString& sheet, Fn&& fn)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(zip_, part.toUtf8().constData(), ZIP_FL_NOCASE, &st) != 0) {
+        status = Fail(StatusCode::Damaged, sheet);
+        return false;
+    }
+    if ((st.valid & ZIP_STAT_SIZE) && qint64(st.size) > limits_.maxPartBytes) {
+        status = Fail(StatusCode::TooLarge);
+        return false;
+    }
+    zip_file_t* file = zip_fopen(zip_, part.toUtf8().constData(), ZIP_FL_NOCASE);
+    if (!file) {
+        status = Fail(StatusCode::Damaged, sheet);
+        return false;
+    }
+    // The buffer grows with the bytes that really come out, never to a size the zip claims.
+    std::string bytes;
+    bool broken = false;
+    for (;;) {
+        const size_t have = bytes.size();
+        const size_t chunk = std::clamp<size_t>(have, 1 << 16, 1 << 24);
+        bytes.resize(have + chunk);
+        const zip_int64_t n = zip_fread(file, bytes.data() + have, chunk);
+        bytes.resize(have + size_t(std::max<zip_int64_t>(n, 0)));
+        if (n < 0)
+            broken = true;
+        if (n <= 0)
+            break;
+        if (qint64(bytes.size()) > limits_.maxPartBytes) {
+            zip_fclose(file);
+            status = Fail(StatusCode::TooLarge);
+            return false;
+        }
+    }
+    zip_fclose(file);
+    if (broken) {
+        status = Fail(StatusCode::Damaged, sheet);
+        return false;
+    }
+    // The package allows UTF-16 parts: those are read as their UTF-8 equivalent.
+    const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF))) {
+        const bool little = u[0] == 0xFF;
+        std::u16string units((bytes.size() - 2) / 2, u'\0');
+        for (size_t i = 0; i < units.size(); ++i)
+            units[i] = char16_t(little ? u[2 + 2 * i] | (u[3 + 2 * i] << 8) : (u[2 + 2 * i] << 8) | u[3 + 2 * i]);
+        bytes = QString::fromUtf16(units.data(), qsizetype(units.size())).toStdString();
+    }
+    const size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    XmlScan xml(bytes.data() + start, bytes.data() + bytes.size());
+    const bool parsed = fn(xml);
+    if (!status.ok())
+        return false;
+    if (!parsed) {
         status = Fail(StatusCode::Damaged, sheet);
         return false;
     }
@@ -327,18 +480,25 @@ bool XlsxWorkbook::Load(Status& status)
     }
 
     // Shared strings, each <si> one string.
-    if (!stringsPart.isEmpty() && !ParsePart(stringsPart, true, status, QString(), [&](QXmlStreamReader& xml) {
-            while (!xml.atEnd()) {
-                xml.readNext();
-                if (xml.isStartElement() && xml.name() == QLatin1String("si")) {
+    if (!stringsPart.isEmpty() && !ScanPart(stringsPart, status, QString(), [&](XmlScan& xml) {
+            std::string text;
+            for (;;) {
+                const XmlScan::Token t = xml.Next();
+                if (t == XmlScan::End)
+                    return true;
+                if (t == XmlScan::Error)
+                    return false;
+                if (t == XmlScan::StartElement && xml.Name() == "si") {
                     if (qint64(strings_.size()) >= limits_.maxCells) {
                         status = Fail(StatusCode::TooLarge);
                         return false;
                     }
-                    strings_.push_back(CollectText(xml));
+                    text.clear();
+                    if (!RichText(xml, text))
+                        return false;
+                    strings_.push_back(PackageText(text));
                 }
             }
-            return true;
         }))
         return false;
 
@@ -377,96 +537,156 @@ QString XlsxWorkbook::FormatCode(int styleIndex) const
     return custom != customFormats_.constEnd() ? *custom : BuiltInFormatCode(id);
 }
 
+const NumberFormat& XlsxWorkbook::StyleFormat(int styleIndex)
+{
+    if (styleIndex < 0 || styleIndex >= int(xfFormats_.size()))
+        return general_;
+    if (styleFormats_.size() < xfFormats_.size())
+        styleFormats_.resize(xfFormats_.size());
+    std::optional<NumberFormat>& f = styleFormats_[size_t(styleIndex)];
+    if (!f)
+        f.emplace(FormatCode(styleIndex));
+    return *f;
+}
+
 std::unique_ptr<Sheet> XlsxWorkbook::ReadSheetAt(int index, Status& status)
 {
     const SheetRef& ref = sheets_[size_t(index)];
     auto sheet = std::make_unique<Sheet>(ref.name);
     qint64 cells = 0;
-    const bool ok = ParsePart(ref.part, true, status, ref.name, [&](QXmlStreamReader& xml) {
+    // The last text made in each column, by what made it: a column repeats its values often.
+    struct Memo {
+        char type = 0;
+        int style = -1;
+        std::string value;
+        QString text;
+    };
+    std::vector<Memo> memo;
+    std::string value;
+    const bool ok = ScanPart(ref.part, status, ref.name, [&](XmlScan& xml) {
         int row = 0;
         int col = 0;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement())
+        for (;;) {
+            const XmlScan::Token t = xml.Next();
+            if (t == XmlScan::End)
+                return true;
+            if (t == XmlScan::Error)
+                return false;
+            if (t != XmlScan::StartElement)
                 continue;
-            if (xml.name() == QLatin1String("row")) {
-                const QStringView r = xml.attributes().value(QLatin1String("r"));
-                if (r.isEmpty()) {
+            std::string_view attr;
+            if (xml.Name() == "row") {
+                if (!xml.Attribute("r", attr) || attr.empty()) {
                     ++row;
-                } else {
-                    bool okRow = false;
-                    row = r.toInt(&okRow);
-                    if (!okRow || row < 1 || row > kMaxRow)
-                        return false;
+                } else if (!ParseInteger(attr, row) || row < 1 || row > kMaxRow) {
+                    return false;
                 }
                 col = 0;
                 continue;
             }
-            if (xml.name() != QLatin1String("c"))
+            if (xml.Name() != "c")
                 continue;
             if (++cells > limits_.maxCells) {
                 status = Fail(StatusCode::TooLarge);
                 return false;
             }
-            const QXmlStreamAttributes a = xml.attributes();
-            const QStringView r = a.value(QLatin1String("r"));
-            if (r.isEmpty()) {
+            if (!xml.Attribute("r", attr) || attr.empty()) {
                 ++col;
                 if (row < 1)
                     row = 1;
                 if (col > kMaxCol)
                     return false;
-            } else if (!ParseRef(r, row, col)) {
+            } else if (!ParseRef(attr, row, col)) {
                 return false;
             }
-            const QString type = a.value(QLatin1String("t")).toString();
-            const int style = a.value(QLatin1String("s")).toInt();
-            QString value;
-            QString inlineText;
+            // The type: n (number, the default), s, inlineStr, str, e, b or d.
+            char type = 'n';
+            if (xml.Attribute("t", attr)) {
+                if (attr == "s" || attr == "str" || attr == "e" || attr == "b" || attr == "d" || attr == "n")
+                    type = attr == "str" ? 'f' : attr[0];
+                else if (attr == "inlineStr")
+                    type = 'i';  // any other type is read as a number, the default
+            }
+            int style = 0;
+            if (xml.Attribute("s", attr) && !ParseInteger(attr, style))
+                style = 0;
+
+            value.clear();
             bool hasValue = false;
             bool hasInline = false;
-            while (!xml.atEnd()) {
-                xml.readNext();
-                if (xml.isEndElement() && xml.name() == QLatin1String("c"))
+            const int depth = xml.Depth();
+            for (bool inCell = true; inCell;) {
+                switch (xml.Next()) {
+                case XmlScan::StartElement:
+                    if (xml.Name() == "v" && !hasInline) {
+                        value.clear();
+                        if (!ElementText(xml, value))
+                            return false;
+                        hasValue = true;
+                    } else if (xml.Name() == "is") {
+                        value.clear();
+                        if (!RichText(xml, value))
+                            return false;
+                        hasInline = true;
+                    } else if (!SkipElement(xml)) {
+                        return false;
+                    }
                     break;
-                if (!xml.isStartElement())
-                    continue;
-                if (xml.name() == QLatin1String("v")) {
-                    value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                    hasValue = true;
-                } else if (xml.name() == QLatin1String("is")) {
-                    inlineText = CollectText(xml);
-                    hasInline = true;
-                } else {
-                    xml.skipCurrentElement();
+                case XmlScan::EndElement:
+                    inCell = xml.Depth() >= depth;
+                    break;
+                case XmlScan::Text:
+                    break;
+                default:
+                    return false;
                 }
             }
+            if (!hasValue && !hasInline)
+                continue;  // an empty cell (a style only)
+            if (type == 's') {
+                long long i = -1;
+                if (ParseInteger(value, i) && i >= 0 && i < qint64(strings_.size()))
+                    sheet->Put(row, col, strings_[size_t(i)]);
+                continue;
+            }
+            if (size_t(col) > memo.size())
+                memo.resize(size_t(col));
+            Memo& m = memo[size_t(col) - 1];
+            if (m.type == type && m.style == style && m.value == value) {
+                sheet->Put(row, col, m.text);
+                continue;
+            }
             QString text;
-            if (type == QLatin1String("s")) {
-                bool okIndex = false;
-                const qint64 i = value.trimmed().toLongLong(&okIndex);
-                if (okIndex && i >= 0 && i < qint64(strings_.size()))
-                    text = strings_[size_t(i)];
-            } else if (type == QLatin1String("inlineStr")) {
-                text = hasInline ? inlineText : DecodeEscapes(value);
-            } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
-                text = DecodeEscapes(value);
-            } else if (type == QLatin1String("b")) {
-                if (hasValue)
-                    text = value.trimmed() == QLatin1String("1") || value.trimmed() == QLatin1String("true") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-            } else if (type == QLatin1String("d")) {
-                const QDateTime when = QDateTime::fromString(value.trimmed(), Qt::ISODate);
+            switch (type) {
+            case 'i':
+            case 'f':
+            case 'e':
+                text = PackageText(value);
+                break;
+            case 'b': {
+                const std::string_view v = Trimmed(value);
+                text = v == "1" || v == "true" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+                break;
+            }
+            case 'd': {
+                const QDateTime when = QDateTime::fromString(QString::fromUtf8(Trimmed(value)), Qt::ISODate);
                 if (when.isValid())
                     text = when.time() == QTime(0, 0) ? when.toString(QStringLiteral("MM/dd/yyyy")) : when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
-            } else if (hasValue) {
-                bool okNumber = false;
-                const double number = value.trimmed().toDouble(&okNumber);
-                if (okNumber)
-                    text = FormatNumber(number, FormatCode(style), date1904_);
+                break;
             }
+            case 'n': {
+                double number = 0;
+                if (ParseDouble(value, number))
+                    text = StyleFormat(style).Format(number, date1904_);
+                break;
+            }
+            }
+            m.type = type;
+            m.style = style;
+            m.value = value;
+            m.text = text;
             sheet->Put(row, col, text);
         }
-        return true;
     });
     if (!ok)
         return nullptr;

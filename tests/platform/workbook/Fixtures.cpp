@@ -1,9 +1,15 @@
 #include "Fixtures.h"
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 #include <zip.h>
 
 namespace workbook_test {
+
+QString FixturePath(const QString& name)
+{
+    return QDir::cleanPath(QStringLiteral(FILARION_SOURCE_RESOURCES) + "/../tests/platform/workbook/fixtures/" + name);
+}
 
 QByteArray ReadPart(const QString& xlsx, const QString& part)
 {
@@ -87,10 +93,18 @@ void Utf16(QByteArray& b, const QString& text)
     for (QChar c : text)
         U16(b, c.unicode());
 }
-QByteArray Bof(int kind)
+// Text in Windows-1252, as an Excel 5/95 workbook of that code page stores it.
+QByteArray Cp1252(const QString& text)
+{
+    QByteArray b;
+    for (QChar c : text)
+        b.append(c == QChar(0x20AC) ? char(0x80) : char(c.unicode() & 0xFF));
+    return b;
+}
+QByteArray Bof(int kind, bool biff5)
 {
     QByteArray d;
-    U16(d, 0x0600);
+    U16(d, biff5 ? 0x0500 : 0x0600);
     U16(d, kind);
     U16(d, 0x0DBB);
     U16(d, 0x07CC);
@@ -114,7 +128,7 @@ QByteArray Xf(int format)
 
 } // namespace
 
-QByteArray BiffWorkbook(const QString& sheetName, const std::vector<BiffCell>& cells)
+QByteArray BiffWorkbook(const QString& sheetName, const std::vector<BiffCell>& cells, bool biff5)
 {
     QStringList strings;
     for (const BiffCell& c : cells)
@@ -122,10 +136,10 @@ QByteArray BiffWorkbook(const QString& sheetName, const std::vector<BiffCell>& c
             strings << c.text;
 
     QByteArray globals;
-    Record(globals, 0x0809, Bof(0x0005));
+    Record(globals, 0x0809, Bof(0x0005, biff5));
     {
         QByteArray d;
-        U16(d, 1200);  // UTF-16 texts
+        U16(d, biff5 ? 1252 : 1200);  // 8-bit texts in Windows-1252, or UTF-16
         Record(globals, 0x0042, d);
     }
     {
@@ -152,17 +166,23 @@ QByteArray BiffWorkbook(const QString& sheetName, const std::vector<BiffCell>& c
     const auto format = [&](int id, const QString& code) {
         QByteArray d;
         U16(d, id);
-        U16(d, int(code.size()));
-        Utf16(d, code);
+        if (biff5) {
+            U8(d, int(code.size()));
+            d.append(Cp1252(code));
+        } else {
+            U16(d, int(code.size()));
+            Utf16(d, code);
+        }
         Record(globals, 0x041E, d);
     };
     format(164, QStringLiteral("mm/dd/yyyy"));
     format(165, QStringLiteral("00000"));
-    for (int f : {0, 14, 22, 21, 164, 2, 165})
+    format(166, QStringLiteral("000-00-0000"));
+    for (int f : {0, 14, 22, 21, 164, 2, 165, 166})
         Record(globals, 0x00E0, Xf(f));
     // Padding, so that the stream is stored in ordinary sectors rather than the small-stream area.
     Record(globals, 0x005C, QByteArray(4200, ' '));
-    {
+    if (!biff5) {
         QByteArray d;
         U32(d, quint32(strings.size()));
         U32(d, quint32(strings.size()));
@@ -179,13 +199,16 @@ QByteArray BiffWorkbook(const QString& sheetName, const std::vector<BiffCell>& c
         U8(d, 0);
         U8(d, 0);
         U8(d, int(sheetName.size()));
-        Utf16(d, sheetName);
+        if (biff5)
+            d.append(Cp1252(sheetName));
+        else
+            Utf16(d, sheetName);
         Record(globals, 0x0085, d);
     }
     Record(globals, 0x000A, QByteArray());
 
     QByteArray sheet;
-    Record(sheet, 0x0809, Bof(0x0010));
+    Record(sheet, 0x0809, Bof(0x0010, biff5));
     int lastRow = 0;
     int lastCol = 0;
     for (const BiffCell& c : cells) {
@@ -216,6 +239,12 @@ QByteArray BiffWorkbook(const QString& sheetName, const std::vector<BiffCell>& c
             Record(sheet, 0x027E, d);
             break;
         case BiffCell::Text:
+            if (biff5) {  // no shared strings: the text in a LABEL record
+                U16(d, int(c.text.size()));
+                d.append(Cp1252(c.text));
+                Record(sheet, 0x0204, d);
+                break;
+            }
             U32(d, quint32(strings.indexOf(c.text)));
             Record(sheet, 0x00FD, d);
             break;
@@ -236,7 +265,7 @@ QByteArray BiffWorkbook(const QString& sheetName, const std::vector<BiffCell>& c
     return globals + sheet;
 }
 
-QByteArray CompoundFile(const QByteArray& workbookStream)
+QByteArray CompoundFile(const QByteArray& workbookStream, const QString& streamName)
 {
     constexpr quint32 kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF, kFatSector = 0xFFFFFFFD;
     QByteArray stream = workbookStream;
@@ -286,7 +315,7 @@ QByteArray CompoundFile(const QByteArray& workbookStream)
         dir.append(e);
     };
     entry(QStringLiteral("Root Entry"), 5, 1, kEnd, 0);
-    entry(QStringLiteral("Workbook"), 2, kFree, 0, quint32(workbookStream.size()));
+    entry(streamName, 2, kFree, 0, quint32(workbookStream.size()));
     entry(QString(), 0, kFree, kFree, 0);
     entry(QString(), 0, kFree, kFree, 0);
 

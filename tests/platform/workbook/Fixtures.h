@@ -12,6 +12,9 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace workbook_test {
 
+// A file of fixtures/: workbooks saved by a spreadsheet program.
+QString FixturePath(const QString& name);
+
 // The bytes of a zip part, or a null array when the part is missing.
 QByteArray ReadPart(const QString& xlsx, const QString& part);
 // Replaces (or adds) a zip part; false when the archive could not be rewritten.
@@ -31,11 +34,11 @@ struct BiffCell {
 };
 
 // The cell formats every fixture carries, by XF index.
-enum BiffXf { xfGeneral = 0, xfDate = 1, xfDateTime = 2, xfTime = 3, xfCustomDate = 4, xfTwoDecimals = 5, xfZip = 6 };
+enum BiffXf { xfGeneral = 0, xfDate = 1, xfDateTime = 2, xfTime = 3, xfCustomDate = 4, xfTwoDecimals = 5, xfZip = 6, xfSsn = 7 };
 
-// A BIFF8 workbook stream of one sheet.
-QByteArray BiffWorkbook(const QString& sheetName, const std::vector<BiffCell>& cells);
-// The stream in a compound file, as ".xls" files are stored.
-QByteArray CompoundFile(const QByteArray& workbookStream);
+// A BIFF8 workbook stream of one sheet; with biff5, an Excel 5/95 stream in Windows-1252.
+QByteArray BiffWorkbook(const QString& sheetName, const std::vector<BiffCell>& cells, bool biff5 = false);
+// The stream in a compound file, as ".xls" files are stored ("Book" for an Excel 5/95 workbook).
+QByteArray CompoundFile(const QByteArray& workbookStream, const QString& streamName = QStringLiteral("Workbook"));
 
 } // namespace workbook_test

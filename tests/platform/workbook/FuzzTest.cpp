@@ -4,7 +4,10 @@
 #include "Fixtures.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/WorkbookWriter.h"
+#include "platform/workbook/XmlScan.h"
 #include <QTemporaryDir>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <gtest/gtest.h>
 
@@ -199,19 +202,165 @@ TEST_F(FuzzTest, OversizedAndClaimingParts)
     EXPECT_EQ(status.code, wb::StatusCode::TooLarge);
 }
 
-TEST_F(FuzzTest, XlsClaimingTheWholeGridIsRefusedBeforeItsCellsAreRead)
+TEST_F(FuzzTest, XlsCellsAtTheGridsEndAllocateNothingAndTooManyCellsAreRefused)
 {
-    std::vector<BiffCell> cells = {{BiffCell::Integer, 65535, 255, 0, 1, {}, xfGeneral}};
     wb::Limits small;
     small.maxCells = 20000;
     wb::Status status;
-    auto book = wb::Workbook::Open(Write("grid.xls", CompoundFile(BiffWorkbook("y151095C", cells))), &status, small);
-    if (book) {
-        EXPECT_FALSE(book->ReadSheet("y151095C", &status));
-        EXPECT_EQ(status.code, wb::StatusCode::TooLarge);
-    } else {
-        EXPECT_FALSE(status.message.isEmpty());
+    auto book = wb::Workbook::Open(Write("corner.xls", CompoundFile(BiffWorkbook("y151095C", {{BiffCell::Integer, 65535, 255, 0, 1, {}, xfGeneral}}))),
+                                   &status, small);
+    ASSERT_TRUE(book) << status.message.toStdString();
+    auto sheet = book->ReadSheet("y151095C", &status);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->Cell(65536, 256), "1");
+
+    std::vector<BiffCell> many;
+    for (int r = 0; r < 101; ++r)
+        many.push_back({BiffCell::Integer, r, 0, 0, r, {}, xfGeneral});
+    small.maxCells = 100;
+    book = wb::Workbook::Open(Write("many.xls", CompoundFile(BiffWorkbook("y151095C", many))), &status, small);
+    ASSERT_TRUE(book);
+    EXPECT_FALSE(book->ReadSheet("y151095C", &status));
+    EXPECT_EQ(status.code, wb::StatusCode::TooLarge);
+}
+
+// Fields of the compound file and the workbook stream that a reader follows, each set to a value
+// that points elsewhere: out of the file, back on itself, or claiming far more than is there.
+TEST_F(FuzzTest, XlsFieldsThatPointAstrayAreRefusedAsDamage)
+{
+    const auto set32 = [](QByteArray b, int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = char((v >> (8 * i)) & 0xFF);
+        return b;
+    };
+    const int fatAt = int(xlsBytes.size()) - 512;          // the fixture's allocation table is its last sector
+    const int dirAt = int(xlsBytes.size()) - 1024;         // and its directory the one before
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        wb::StatusCode code;
+    } cases[] = {
+        {"sector size not 512 or 4096", set32(xlsBytes, 28, 0x0008FFFE), wb::StatusCode::Damaged},
+        {"FAT sector beyond the file", set32(xlsBytes, 76, 0x00FFFFFF), wb::StatusCode::Damaged},
+        {"more FAT sectors than the file holds", set32(xlsBytes, 44, 0x7FFFFFFF), wb::StatusCode::Damaged},
+        {"directory beyond the file", set32(xlsBytes, 48, 0x00FFFFFF), wb::StatusCode::Damaged},
+        {"stream chain that loops", set32(xlsBytes, fatAt + 4, 0), wb::StatusCode::Damaged},
+        {"stream chain into a free sector", set32(xlsBytes, fatAt + 4, 0xFFFFFFFF), wb::StatusCode::Damaged},
+        {"stream longer than its chain", set32(xlsBytes, dirAt + 128 + 120, 0x7FFFFFFF), wb::StatusCode::Damaged},
+        {"stream in a mini stream that is not there", set32(xlsBytes, dirAt + 128 + 120, 100), wb::StatusCode::Damaged},
+        {"no workbook stream", [&] {
+             QByteArray b = xlsBytes;
+             b[dirAt + 128] = 'X';
+             return b;
+         }(),
+         wb::StatusCode::NotWorkbook},
+        {"record longer than the stream", set32(xlsBytes, 512, 0xFFFF0809), wb::StatusCode::Damaged},
+        {"not a workbook stream", set32(xlsBytes, 512, 0x12345678), wb::StatusCode::Damaged},
+    };
+    for (const auto& c : cases) {
+        wb::Status status;
+        EXPECT_FALSE(wb::Workbook::Open(Write("astray.xls", c.bytes), &status)) << c.what;
+        EXPECT_EQ(status.code, c.code) << c.what;
     }
+
+    // A workbook protected by a password says so.
+    {
+        QByteArray stream = BiffWorkbook("y151095C", {});
+        stream.insert(20, QByteArray("\x2f\x00\x00\x00", 4));  // FILEPASS after the BOF record
+        wb::Status status;
+        EXPECT_FALSE(wb::Workbook::Open(Write("protected.xls", CompoundFile(stream)), &status));
+        EXPECT_EQ(status.code, wb::StatusCode::Protected);
+    }
+
+    // A sheet whose last records are cut is refused by name.
+    for (int cut : {1, 3, 9}) {
+        const QByteArray stream = BiffWorkbook("y151095C", {{BiffCell::Text, 0, 0, 0, 0, "x", xfGeneral}});
+        wb::Status status;
+        auto book = wb::Workbook::Open(Write("cut.xls", CompoundFile(stream.left(stream.size() - cut))), &status);
+        ASSERT_TRUE(book) << status.message.toStdString();
+        EXPECT_FALSE(book->ReadSheet("y151095C", &status)) << cut;
+        EXPECT_EQ(status.code, wb::StatusCode::Damaged) << cut;
+        EXPECT_TRUE(status.message.contains("y151095C"));
+    }
+}
+
+// Random bytes inside the workbook stream only (the compound file intact): every record type and
+// length the reader meets may be garbage.
+TEST_F(FuzzTest, XlsDamagedRecordsInAnIntactCompoundFile)
+{
+    std::vector<BiffCell> cells;
+    for (int r = 0; r < 40; ++r) {
+        cells.push_back({BiffCell::Text, r, 0, 0, 0, QStringLiteral("Name %1 Zoë").arg(r), xfGeneral});
+        cells.push_back({BiffCell::Number, r, 1, 12345678.0 + r, 0, {}, xfSsn});
+        cells.push_back({BiffCell::Boolean, r, 2, 0, r % 2, {}, xfGeneral});
+    }
+    const QByteArray stream = BiffWorkbook("y151095C", cells);
+    const QByteArray old = BiffWorkbook("y151095C", cells, true);  // Excel 5/95: 8-bit texts in LABEL records
+    std::uniform_int_distribution<int> flips(1, 16);
+    std::uniform_int_distribution<int> cut(0, int(stream.size()));
+    for (int i = 0; i < 150; ++i) {
+        OpenAll(Write("records.xls", CompoundFile(FlipBits(stream, rng, 0, int(stream.size()), flips(rng)))));
+        OpenAll(Write("records.xls", CompoundFile(stream.left(cut(rng)))));
+        OpenAll(Write("old.xls", CompoundFile(FlipBits(old, rng, 0, int(old.size()), flips(rng)), "Book")));
+    }
+    // The spreadsheet program's own file, whose shared strings run on through CONTINUE records.
+    const QByteArray saved = ReadFile(FixturePath("formats.xls"));
+    ASSERT_FALSE(saved.isEmpty());
+    for (int i = 0; i < 60; ++i)
+        OpenAll(Write("saved.xls", FlipBits(saved, rng, 512, int(saved.size()), flips(rng))));
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(refused, 0);
+}
+
+// The XML scanner under the sheets and shared strings, on thousands of damaged sheets: every scan
+// ends (in the end or an error) within as many tokens as the bytes allow, and reads nothing
+// outside them (the sanitizers watch).
+TEST_F(FuzzTest, XmlScannerOnDamagedSheetXml)
+{
+    const QByteArray xml = ReadPart(xlsx, "xl/worksheets/sheet1.xml");
+    ASSERT_FALSE(xml.isEmpty());
+    const char pieces[] = {'<', '>', '/', '&', ';', '"', '\'', '=', '!', '?', '[', ']', '-', ':', ' ', '#', 'x', '\0', '\r'};
+    std::uniform_int_distribution<int> edits(1, 12);
+    std::uniform_int_distribution<int> at(0, int(xml.size()) - 1);
+    std::uniform_int_distribution<int> piece(0, int(sizeof pieces) - 1);
+    std::uniform_int_distribution<int> kind(0, 2);
+    int errors = 0;
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray bytes = xml;
+        for (int e = edits(rng); e > 0; --e) {
+            const int pos = at(rng) % int(bytes.size());
+            switch (kind(rng)) {
+            case 0:
+                bytes[pos] = pieces[piece(rng)];
+                break;
+            case 1:
+                bytes.insert(pos, pieces[piece(rng)]);
+                break;
+            default:
+                bytes.remove(pos, 1 + pos % 7);
+                break;
+            }
+        }
+        // Held in a buffer of its own size, so that a read past its end is caught.
+        std::unique_ptr<char[]> exact(new char[size_t(bytes.size())]);
+        std::memcpy(exact.get(), bytes.constData(), size_t(bytes.size()));
+        wb::detail::XmlScan scan(exact.get(), exact.get() + bytes.size());
+        std::string text;
+        wb::detail::XmlScan::Token t;
+        qint64 tokens = 0;
+        while ((t = scan.Next()) != wb::detail::XmlScan::End && t != wb::detail::XmlScan::Error) {
+            if (t == wb::detail::XmlScan::Text) {
+                text.clear();
+                (void)scan.AppendText(text);
+            }
+            std::string_view value;
+            (void)scan.Attribute("r", value);
+            ASSERT_LE(++tokens, bytes.size()) << "case " << i;
+        }
+        errors += t == wb::detail::XmlScan::Error;
+        EXPECT_EQ(scan.Next(), t) << "a scan stays where it ended";
+    }
+    EXPECT_GT(errors, 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/workbook/NumberFormat.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/WorkbookWriter.h"
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -172,6 +173,131 @@ TEST_F(ReaderTest, GapsInlineStringsErrorCellsAndSheetsByName)
     EXPECT_EQ(sheet->LastRow(), 7);
 }
 
+// Sheet XML as the writers of workbooks write it: what a reader must read, and damage it must refuse.
+TEST_F(ReaderTest, XlsxSheetXmlAsWritersWriteIt)
+{
+    const QString base = Path("base.xlsx");
+    {
+        wb::WorkbookWriter out(base);
+        out.AddSheet("S");
+        ASSERT_TRUE(out.Close());
+    }
+    const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const auto sheetOf = [&](const QByteArray& rows) { return "<?xml version=\"1.0\"?>\r\n<worksheet " + ns + "><sheetData>" + rows + "</sheetData></worksheet>"; };
+    const auto inl = [](const QByteArray& ref, const QByteArray& inner) { return "<c r=\"" + ref + "\" t=\"inlineStr\"><is>" + inner + "</is></c>"; };
+    const struct {
+        const char* what;
+        QByteArray xml;
+        std::vector<std::pair<QString, QString>> cells;  // "A1" -> shown; empty for a refusal
+    } cases[] = {
+        {"entities and character references",
+         sheetOf("<row r=\"1\">" + inl("A1", "<t>A &amp; B &lt;x&gt; &quot;q&quot; &apos;s&apos; &#233;&#x4E2D;</t>") + "</row>"),
+         {{"A1", QString::fromUtf8("A & B <x> \"q\" 's' é中")}}},
+        {"_xHHHH_ escapes, an escaped underscore kept",
+         sheetOf("<row r=\"1\">" + inl("A1", "<t>Tab_x0009_Here_x005F_x0041_</t>") + "</row>"), {{"A1", "Tab\tHere_x0041_"}}},
+        {"cells and rows without addresses follow the ones before",
+         sheetOf("<row><c><v>1</v></c><c><v>2</v></c></row><row><c t=\"inlineStr\"><is><t>x</t></is></c></row>"),
+         {{"A1", "1"}, {"B1", "2"}, {"A2", "x"}}},
+        {"namespace prefixes",
+         "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:sheetData><x:row r=\"1\">"
+         "<x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>pre</x:t></x:is></x:c></x:row></x:sheetData></x:worksheet>",
+         {{"A1", "pre"}}},
+        {"CDATA, comments and processing instructions",
+         sheetOf("<!-- a note --><row r=\"1\">" + inl("A1", "<t><![CDATA[a<b>&c]]><!-- x --><?pi x?></t>") + "</row>"), {{"A1", "a<b>&c"}}},
+        {"runs joined, phonetic runs left out",
+         sheetOf("<row r=\"1\">" + inl("A1", "<r><t>Mc</t></r><r><rPr><b/></rPr><t>Donald</t></r><rPh sb=\"0\" eb=\"1\"><t>xx</t></rPh>") + "</row>"),
+         {{"A1", "McDonald"}}},
+        {"single quotes and blanks around =",
+         sheetOf("<row r = '2' ><c r = 'B2' t = 'str' ><f>\"a\"&amp;\"b\"</f><v>ab</v></c></row>"), {{"B2", "ab"}}},
+        {"line ends read as XML reads them", sheetOf("<row r=\"1\">" + inl("A1", "<t>a\r\nb\rc</t>") + "</row>"), {{"A1", "a\nb\nc"}}},
+        {"a value with blanks and an unknown type read as a number",
+         sheetOf("<row r=\"1\"><c r=\"A1\"><v> 42 </v></c><c r=\"B1\" t=\"zz\"><v>7</v></c><c r=\"C1\" s=\"99\"><v>1.5</v></c></row>"),
+         {{"A1", "42"}, {"B1", "7"}, {"C1", "1.5"}}},
+        {"a cell of a style only is empty", sheetOf("<row r=\"1\"><c r=\"A1\" s=\"0\"/><c r=\"B1\"><v>1</v></c></row>"), {{"A1", ""}, {"B1", "1"}}},
+        {"end tags out of order", sheetOf("<row r=\"1\"><c r=\"A1\"><v>1</c></v></row>"), {}},
+        {"cut short", sheetOf("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>").left(90), {}},
+        {"a document type with an entity", "<!DOCTYPE w [<!ENTITY e \"boom\">]>" + sheetOf("<row r=\"1\"><c r=\"A1\"><v>&e;</v></c></row>"), {}},
+        {"an entity XML does not know", sheetOf("<row r=\"1\">" + inl("A1", "<t>a&nbsp;b</t>") + "</row>"), {}},
+        {"a reference to NUL", sheetOf("<row r=\"1\">" + inl("A1", "<t>a&#0;b</t>") + "</row>"), {}},
+        {"an attribute without quotes", sheetOf("<row r=\"1\"><c r=A1><v>1</v></c></row>"), {}},
+        {"a second root", sheetOf("") + "<worksheet/>", {}},
+        {"text outside the root", sheetOf("") + "junk", {}},
+        {"elements nested beyond any workbook's depth", sheetOf("<row r=\"1\"><c r=\"A1\">" + QByteArray("<x>").repeated(300) + QByteArray("</x>").repeated(300) + "</c></row>"), {}},
+    };
+    for (const auto& c : cases) {
+        const QString path = Path("case.xlsx");
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(base, path));
+        ASSERT_TRUE(WritePart(path, "xl/worksheets/sheet1.xml", c.xml));
+        wb::Status status;
+        auto book = wb::Workbook::Open(path, &status);
+        ASSERT_TRUE(book) << c.what;
+        auto sheet = book->ReadSheet("S", &status);
+        if (c.cells.empty()) {
+            EXPECT_FALSE(sheet) << c.what;
+            EXPECT_EQ(status.code, wb::StatusCode::Damaged) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(sheet) << c.what << ": " << status.message.toStdString();
+        for (const auto& [ref, shown] : c.cells) {
+            const int row = ref.mid(1).toInt();
+            const int col = ref[0].unicode() - 'A' + 1;
+            EXPECT_EQ(sheet->Cell(row, col), shown) << c.what << " " << ref.toStdString();
+        }
+    }
+
+    // A part stored as UTF-16 reads as the same text.
+    const QString utf16 = Path("utf16.xlsx");
+    ASSERT_TRUE(QFile::copy(base, utf16));
+    const QString xml = QString::fromUtf8(sheetOf("<row r=\"1\">" + inl("A1", "<t>Zoë</t>") + "</row>"));
+    QByteArray bytes("\xFF\xFE", 2);
+    for (QChar ch : xml) {
+        bytes.append(char(ch.unicode() & 0xFF));
+        bytes.append(char(ch.unicode() >> 8));
+    }
+    ASSERT_TRUE(WritePart(utf16, "xl/worksheets/sheet1.xml", bytes));
+    auto book = wb::Workbook::Open(utf16);
+    ASSERT_TRUE(book);
+    auto sheet = book->ReadSheet("S");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->Cell(1, 1), QString::fromUtf8("Zoë"));
+}
+
+// Shared strings with references, escapes and runs; a column that repeats a value under another
+// format shows each cell through its own.
+TEST_F(ReaderTest, XlsxSharedStringsAndRepeatedValues)
+{
+    const QString path = Path("shared.xlsx");
+    {
+        wb::WorkbookWriter out(path);
+        const int s = out.AddSheet("S");
+        out.WriteString(s, 1, 1, "first");
+        out.WriteString(s, 2, 1, "second");
+        out.WriteString(s, 3, 1, "third");
+        out.WriteNumber(s, 1, 2, 501, "00000");
+        out.WriteNumber(s, 2, 2, 501);
+        out.WriteNumber(s, 3, 2, 501, "00000");
+        out.WriteNumber(s, 4, 2, 502, "00000");
+        ASSERT_TRUE(out.Close());
+    }
+    ASSERT_TRUE(WritePart(path, "xl/sharedStrings.xml",
+                          "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"3\" uniqueCount=\"3\">"
+                          "<si><t>O&apos;Neil &amp; Sons</t></si>"
+                          "<si><r><t>Line_x000A_</t></r><r><t xml:space=\"preserve\"> two</t></r><rPh><t>p</t></rPh></si>"
+                          "<si><t/></si></sst>"));
+    auto book = wb::Workbook::Open(path);
+    ASSERT_TRUE(book);
+    auto sheet = book->ReadSheet("S");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->Cell(1, 1), "O'Neil & Sons");
+    EXPECT_EQ(sheet->Cell(2, 1), "Line\n two");
+    EXPECT_EQ(sheet->Cell(3, 1), "");
+    EXPECT_EQ(sheet->Cell(1, 2), "00501");
+    EXPECT_EQ(sheet->Cell(2, 2), "501");
+    EXPECT_EQ(sheet->Cell(3, 2), "00501");
+    EXPECT_EQ(sheet->Cell(4, 2), "00502");
+}
+
 TEST_F(ReaderTest, RefusalsNameTheirCause)
 {
     const QString text = Path("notes.xlsx");
@@ -259,25 +385,30 @@ TEST_F(ReaderTest, LimitsRefuseWhatWouldOverflowThem)
     EXPECT_EQ(sheet->Cell(50, 4), "200");
 }
 
-// The ".xls" rules: FreeXL gives kinds, not formats.
-TEST_F(ReaderTest, XlsCellsFollowTheStatedRules)
+// ".xls" cells go through their XF record's number format, custom or built in, as ".xlsx" cells do.
+TEST_F(ReaderTest, XlsCellsShowThroughTheirNumberFormats)
 {
     using C = BiffCell;
     const std::vector<BiffCell> cells = {
-        {C::Number, 0, 0, 29222, 0, {}, xfDate},          // DATE
-        {C::Number, 1, 0, 29222, 0, {}, xfCustomDate},    // DATE through a custom code
-        {C::Number, 2, 0, 29222.5, 0, {}, xfDateTime},    // DATETIME
-        {C::Number, 3, 0, 0.75, 0, {}, xfTime},           // TIME
-        {C::Integer, 4, 0, 0, 123456789, {}, xfGeneral},  // INT: plain digits
-        {C::Integer, 5, 0, 0, 2134, {}, xfZip},           // INT under "00000": the leading zero is lost
-        {C::Number, 6, 0, 1234.5, 0, {}, xfGeneral},      // DOUBLE as General
-        {C::Number, 7, 0, 1.0 / 3.0, 0, {}, xfTwoDecimals},
+        {C::Number, 0, 0, 29222, 0, {}, xfDate},          // built-in 14
+        {C::Number, 1, 0, 29222, 0, {}, xfCustomDate},    // FORMAT record mm/dd/yyyy
+        {C::Number, 2, 0, 29222.5, 0, {}, xfDateTime},    // built-in 22
+        {C::Number, 3, 0, 0.75, 0, {}, xfTime},           // built-in 21
+        {C::Integer, 4, 0, 0, 123456789, {}, xfGeneral},  // an RK integer
+        {C::Integer, 5, 0, 0, 2134, {}, xfZip},           // FORMAT record 00000 keeps the leading zero
+        {C::Number, 6, 0, 1234.5, 0, {}, xfGeneral},
+        {C::Number, 7, 0, 1.0 / 3.0, 0, {}, xfTwoDecimals},  // built-in 2
         {C::Number, 8, 0, 987654321, 0, {}, xfGeneral},   // a 9-digit number stored as a double
         {C::Text, 9, 0, 0, 0, "00123", xfGeneral},        // text unchanged
         {C::Text, 10, 0, 0, 0, "  O'Neil ", xfGeneral},
+        {C::Boolean, 11, 0, 0, 1, {}, xfGeneral},
+        {C::Number, 12, 0, 12345678, 0, {}, xfSsn},       // FORMAT record 000-00-0000
+        {C::Integer, 13, 0, 0, -7, {}, xfGeneral},        // a negative RK integer
+        {C::Number, 14, 0, 42, 0, {}, 300},               // an XF index the workbook lacks: General
     };
-    const QStringList shown = {"01/02/1980", "01/02/1980", "01/02/1980 12:00:00", "18:00:00", "123456789", "2134",
-                               "1234.5",     "0.333333333333333", "987654321", "00123", "  O'Neil "};
+    const QStringList shown = {"01/02/1980", "01/02/1980", "01/02/1980 12:00:00", "18:00:00", "123456789", "02134",
+                               "1234.5",     "0.33",       "987654321",           "00123",    "  O'Neil ",  "TRUE",
+                               "012-34-5678", "-7",        "42"};
     const QString path = Path("rules.xls");
     ASSERT_TRUE(WriteFile(path, CompoundFile(BiffWorkbook("y151095C", cells))));
     wb::Status status;
@@ -289,6 +420,31 @@ TEST_F(ReaderTest, XlsCellsFollowTheStatedRules)
     for (int i = 0; i < shown.size(); ++i)
         EXPECT_EQ(sheet->Cell(i + 1, 1), shown[i]) << "row " << i + 1;
     EXPECT_EQ(sheet->Cell(1, 2), "");
+    EXPECT_EQ(sheet->LastRow(), shown.size());
+}
+
+// An Excel 5/95 workbook: its texts in the workbook's code page, its formats as in later ones.
+TEST_F(ReaderTest, Excel95WorkbooksReadThroughTheirCodePage)
+{
+    using C = BiffCell;
+    const std::vector<BiffCell> cells = {
+        {C::Text, 0, 0, 0, 0, QString::fromUtf8("Müller €5"), xfGeneral},
+        {C::Number, 0, 1, 12345678, 0, {}, xfSsn},
+        {C::Integer, 0, 2, 0, 501, {}, xfZip},
+        {C::Number, 0, 3, 42369, 0, {}, xfCustomDate},
+    };
+    const QString path = Path("old.xls");
+    ASSERT_TRUE(WriteFile(path, CompoundFile(BiffWorkbook(QString::fromUtf8("Blatt ä"), cells, true), "Book")));
+    wb::Status status;
+    auto book = wb::Workbook::Open(path, &status);
+    ASSERT_TRUE(book) << status.message.toStdString();
+    EXPECT_EQ(book->SheetNames(), QStringList{QString::fromUtf8("Blatt ä")});
+    auto sheet = book->ReadSheet(QString::fromUtf8("Blatt ä"), &status);
+    ASSERT_TRUE(sheet) << status.message.toStdString();
+    EXPECT_EQ(sheet->Cell(1, 1), QString::fromUtf8("Müller €5"));
+    EXPECT_EQ(sheet->Cell(1, 2), "012-34-5678");
+    EXPECT_EQ(sheet->Cell(1, 3), "00501");
+    EXPECT_EQ(sheet->Cell(1, 4), "12/31/2015");
 }
 
 TEST(NumberFormat, GeneralKeepsDigitsAndUsesExponentsOnlyAtTheEnds)

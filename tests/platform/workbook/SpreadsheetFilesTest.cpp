@@ -1,0 +1,89 @@
+// ".xls" files saved by a spreadsheet program (from the sources fixtures/make_fixtures.py states):
+// each cell reads as the program showed it, through the workbook's own formats, shared strings
+// that run on through CONTINUE records, formulas' results and the 1904 date system.
+#include "Fixtures.h"
+#include "platform/workbook/Workbook.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+using workbook_test::FixturePath;
+
+std::unique_ptr<wb::Sheet> Read(const QString& file, const QString& sheetName)
+{
+    wb::Status status;
+    auto book = wb::Workbook::Open(FixturePath(file), &status);
+    EXPECT_TRUE(book) << status.message.toStdString();
+    if (!book)
+        return nullptr;
+    auto sheet = book->ReadSheet(sheetName, &status);
+    EXPECT_TRUE(sheet) << status.message.toStdString();
+    return sheet;
+}
+
+TEST(SpreadsheetFiles, XlsCellsReadAsShown)
+{
+    wb::Status status;
+    auto book = wb::Workbook::Open(FixturePath("formats.xls"), &status);
+    ASSERT_TRUE(book) << status.message.toStdString();
+    EXPECT_EQ(book->SheetNames(), (QStringList{"y151095C", QString::fromUtf8("Données")}));
+
+    auto sheet = Read("formats.xls", "y151095C");
+    ASSERT_TRUE(sheet);
+    const struct {
+        int row, col;
+        const char* shown;
+    } cells[] = {
+        {1, 1, "First"},
+        {1, 2, "012-34-5678"},          // 000-00-0000
+        {1, 3, "20-1234567"},           // 00-0000000
+        {1, 4, "00501"},                // 00000
+        {1, 5, "12/31/2015"},           // mm/dd/yyyy
+        {1, 6, "1234.5"},               // General
+        {1, 7, "99.50"},                // 0.00
+        {1, 8, "FirstX"},               // a formula's text
+        {1, 9, "00502"},                // a formula's number, through the cell's format
+        {1, 10, "TRUE"},
+        {1, 11, "#DIV/0!"},
+        {1, 12, "12.50%"},
+        {1, 13, "12/31/2015 18:00:00"},
+        {2, 1, "José Muñoz"},
+        {2, 2, "O’Brien"},
+        {2, 3, "Zoë 北京"},
+        {2, 4, "  padded  "},
+        {2, 5, "00123"},
+        {2, 6, "-7"},
+        {2, 7, "1.5"},
+        {2, 8, "123456789"},
+        {3, 1, "1"},
+        {3, 5, "5"},
+        {4, 1, ""},
+        {5, 3, "after a gap"},
+    };
+    for (const auto& c : cells)
+        EXPECT_EQ(sheet->Cell(c.row, c.col), QString::fromUtf8(c.shown)) << "row " << c.row << " col " << c.col;
+    EXPECT_EQ(sheet->LastRow(), 5);
+    EXPECT_EQ(sheet->LastCol(), 13);
+}
+
+TEST(SpreadsheetFiles, XlsSharedStringsRunOnThroughContinueRecords)
+{
+    auto sheet = Read("formats.xls", QString::fromUtf8("données"));
+    ASSERT_TRUE(sheet);
+    for (int r = 1; r <= 400; ++r)
+        ASSERT_EQ(sheet->Cell(r, 1), QStringLiteral("Employee number %1 of the shared string table").arg(r, 4, 10, QLatin1Char('0')));
+    EXPECT_EQ(sheet->Cell(401, 1), QString::fromUtf8("Ωμέγα ").repeated(1500));
+    EXPECT_EQ(sheet->Cell(402, 1), "last");
+}
+
+TEST(SpreadsheetFiles, XlsDatesOfA1904Workbook)
+{
+    auto sheet = Read("date1904.xls", "Dates");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->Cell(1, 1), "01/01/1904");
+    EXPECT_EQ(sheet->Cell(1, 2), "01/02/1980");
+    EXPECT_EQ(sheet->Cell(1, 3), "01/02/1980 06:00:00");
+    EXPECT_EQ(sheet->Cell(1, 4), "27760");
+}
+
+} // namespace
