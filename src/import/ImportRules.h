@@ -22,6 +22,16 @@ QString NormalisedMonthStart(const QString& value);
 // A line 15 amount: a number is written "####.00" ("0" → ".00"); anything else stays.
 QString NormalisedAmount(const QString& value);
 
+// ---- Values as a file brings them ----
+
+// An amount as a US user writes one: digits, with thousands commas in their places or none, and at
+// most one decimal point; blanks around it and a leading "$" allowed. When it is one, plain holds
+// its digits and point alone ("$1,234.50" gives "1234.50").
+bool ReadUsAmount(const QString& value, QString* plain = nullptr);
+// A control character (C0, DEL, C1) or an invisible format character (direction overrides,
+// zero-width characters, byte-order marks), none of which a name or address holds.
+bool HasControlCharacter(const QString& value);
+
 // ---- TIN tests of the employee's or recipient's SSN (after normalising) ----
 
 // 1095-C: "Incorrect" for a non-empty SSN that is not 11 characters, "Invalid" for an 11-character

@@ -339,17 +339,24 @@ TEST_F(TextWizard, ACheckThatFailsAfterTheLoadStoresNothingAndEmptiesTheStaging)
     EXPECT_EQ(screen->SSPanel->Caption(), "1095C tax file is not imported.");
 }
 
-TEST_F(TextWizard, TheClosingStatusSaysWhatTheLoadCouldNotStore)
+TEST_F(TextWizard, WhatTheLoadCannotStoreWholeListsItsRowAndTheStatusCountsDroppedRows)
 {
-    // A suffix longer than its field, a value past the table's last field (after COMPFEDID), and a
-    // line whose row the table refuses.
+    // A suffix longer than its column, values past the template's last column (after COMPFEDID),
+    // and a line whose row the table refuses.
     QByteArray text = Line1095C({{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SUFFIX", "Jr.II"}, {"R_SSN", "301-22-3333"}});
     text.insert(text.size() - 2, ",7,\"extra\"");
     text += Line1095C({{"R_FNAME", "bad"}, {"R_LNAME", "Row"}, {"R_SSN", "302-22-3333"}});
     Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON y151095C WHEN NEW.R_FNAME = 'bad' BEGIN SELECT RAISE(ABORT, 'no'); END");
-    ImportText(WriteText(*folder, "lost.txt", text));
-    EXPECT_EQ(screen->SSPanel->Caption(), "1095C tax file is imported. Values not stored: 2. Rows dropped: 1.");
-    EXPECT_EQ(Rows("SELECT R_FNAME, R_LNAME, R_SUFFIX FROM [1095C] WHERE COMPFEDID = 7"), "Ann|Lee|");
+    const QString before = Rows("SELECT * FROM [1095C] ORDER BY rowid");
+    ImportText(WriteText(*folder, "lost.txt", text), [this] {
+        dialogs.ExpectMsgBox(testing_support::Containing("There were errors found during the import process."), ui::vbOK, "Errors Found");
+    });
+    EXPECT_EQ(screen->SSPanel->Caption(), "1095C tax file is imported. Rows dropped: 1.");
+    EXPECT_EQ(Rows("SELECT SSN, FirstName, LastName, NOTES FROM TempPayeeErr WHERE CompanyID = 7 ORDER BY NOTES"),
+              "301-22-3333|Ann|Lee|The line has more values than the template has columns;"
+              "301-22-3333|Ann|Lee|The R_SUFFIX is longer than 3 characters");
+    // Nothing was left to replace the stored forms with: Overwrite deleted none.
+    EXPECT_EQ(Rows("SELECT * FROM [1095C] ORDER BY rowid"), before);
     // The template stays chosen: the next import goes on with it.
     EXPECT_EQ(screen->cboTaxForm->Text(), "1095-C");
 }
