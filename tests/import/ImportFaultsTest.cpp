@@ -5,7 +5,10 @@
 // error list exactly; a refused file, or a load whose rows all fail, leaves the stored rows byte
 // for byte.
 #include "ImportScreenFixture.h"
+#include "import/ImportRules.h"
+#include "import/LoadTextFile.h"
 #include <QDir>
+#include <QRegularExpression>
 #include <functional>
 #include <random>
 
@@ -250,5 +253,106 @@ std::vector<FaultCase> Cases()
 
 INSTANTIATE_TEST_SUITE_P(FilesUsersBring, ImportFaults, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// Damaged text files through the whole text route, seeded and bounded: a valid file of three forms
+// mutated as a bad day would (bytes changed, NULs and control bytes put in, line ends swapped, cut
+// short, random bytes). Each import ends without a crash (the tests run under the sanitizers); a
+// refused file leaves every stored row as it was; whatever is stored is what the program can read,
+// and Overwrite never leaves the company without forms.
+TEST_F(ImportScreen, DamagedTextFilesAreRefusedOrStoredReadablyNeverHalfway)
+{
+    dialogs.SetLenient(true);
+    std::mt19937 random(1095045u);
+    auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const QByteArray good = Utf8Lines({Row({{"R_FNAME", "José"}, {"R_LNAME", "Muñoz"}}), Row({{"R_SSN", "102-33-4444"}, {"AMT_15_ALL", "$1,234.50"}}),
+                                       Row({{"R_SSN", "203-44-5555"}, {"R_LNAME", "O’Brien"}})});
+    const std::function<QByteArray()> damage[] = {
+        [&] {   // bytes changed
+            QByteArray b = good;
+            for (int i = pick(1, 20); i > 0; --i)
+                b[pick(0, int(b.size()) - 1)] = char(pick(0, 255));
+            return b;
+        },
+        [&] { return QByteArray(good).insert(pick(0, int(good.size())), QByteArray(pick(1, 3), '\0')); },   // NULs
+        [&] {   // control bytes
+            QByteArray b = good;
+            for (int i = pick(1, 40); i > 0; --i)
+                b.insert(pick(0, int(b.size())), char(pick(1, 31)));
+            return b;
+        },
+        [&] {   // line ends swapped
+            QByteArray b = good;
+            return b.replace("\r\n", pick(0, 1) ? QByteArray("\n") : QByteArray("\r"));
+        },
+        [&] { return good.left(pick(0, int(good.size()))); },                       // cut short
+        [&] { return QByteArray(good).insert(pick(0, int(good.size())), "\xC3\x28\xFF"); },   // not UTF-8
+        [&] { return QByteArray(good).replace('"', pick(0, 1) ? "" : "\"\""); },   // qualifiers lost or doubled
+        [&] { return RandomBytes(pick(1, 2000), unsigned(pick(0, 1 << 30))); },      // random bytes
+    };
+    int refused = 0, loaded = 0;
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        const int kind = round % int(std::size(damage));
+        const QByteArray bytes = damage[kind]();
+        const QString path = WriteText(QStringLiteral("damaged%1.csv").arg(round), bytes);
+        QStringList before;
+        for (const QString& q : kWhole)
+            before << Rows(q);
+        text_import::LineReader judge(path);
+        const bool text = judge.Open(nullptr);
+
+        // The company and template stay chosen from one import to the next.
+        if (round == 0)
+            Choose(CompanyEntry(0), "1095-C", "3");
+        else
+            screen->txtExcelRecord->SetText("3");
+        Click(screen->optASCII);
+        dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1, "Import Data");
+        dialogs.ExpectOpenFile(path);
+        if (text) {
+            dialogs.ExpectModal("FrmImportTextFile", [](ui::Form& form) {
+                auto* w = static_cast<FrmImportTextFile*>(&form);
+                Click(w->cmdNext);
+                Click(w->cmdNext);
+                Click(w->optDelimiter[2]);
+                testing_support::Pick(w->cboQualifier, "\"");
+                Click(w->cmdFinish);
+            });
+        } else {
+            dialogs.ExpectMsgBox("The file " + path + kNotText, ui::vbOK, "Import Data");
+        }
+        Click(screen->cmdImport);
+        dialogs.VerifyAndClear();
+
+        QStringList after;
+        for (const QString& q : kWhole)
+            after << Rows(q);
+        if (!text) {
+            EXPECT_EQ(after, before);
+            ++refused;
+            continue;
+        }
+        ++loaded;
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 123456"), 1);
+        EXPECT_GE(Count("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 7"), 1) << bytes.toHex().toStdString();
+        // What is stored reads as it stands: names without control characters, amounts as numbers.
+        auto rows = Db().OpenRecordset("SELECT R_FNAME, R_LNAME, R_ADDR, R_CITY, R_STATE, R_POSTALCODE, AMT_15_ALL FROM [1095C] "
+                                       "WHERE COMPFEDID = 7",
+                                       db::dbOpenSnapshot);
+        for (; !rows->Eof(); rows->MoveNext()) {
+            for (int i = 0; i < 6; ++i)
+                EXPECT_FALSE(import_rules::HasControlCharacter(rows->Fields(i).toString())) << rows->Fields(i).toString().toStdString();
+            const QString amount = rows->Fields(6).toString();
+            EXPECT_TRUE(amount.isEmpty() || QRegularExpression("^\\d*\\.\\d\\d$").match(amount).hasMatch()) << amount.toStdString();
+        }
+    }
+    // The seed gives both roads.
+    EXPECT_GT(refused, 3);
+    EXPECT_GT(loaded, 10);
+}
 
 } // namespace
