@@ -99,6 +99,16 @@ TEST_F(TextWizard, ThePreviewShowsAtMost27ColumnsAnd24Lines)
     EXPECT_EQ(w->flxPreview->TextMatrix(1, 0), "v2_1");
 }
 
+// A value of a megabyte shows in the preview cut, as a short one would cost.
+TEST_F(TextWizard, ALongValueIsPreviewedCut)
+{
+    FrmImportTextFile* w = Open(WriteText("long.txt", "a," + QByteArray(1 << 20, 'z') + "\r\n"));
+    ToFieldPage(w);
+    Click(w->optDelimiter[2]);
+    EXPECT_EQ(w->flxPreview->TextMatrix(1, 0), "a");
+    EXPECT_EQ(w->flxPreview->TextMatrix(1, 1), QString(import_staging::kShownCellChars, QLatin1Char('z')) + "...");
+}
+
 TEST_F(TextWizard, FirstRowNamesAreCheckedAndFixedOnProcess)
 {
     Scratch();
