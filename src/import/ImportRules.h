@@ -11,7 +11,7 @@ namespace import_rules {
 // ---- Normalising staged values ----
 
 // An SSN: the empty text stays, anything else is laid out as its digits ("123-45-6789"; fewer
-// digits give the partial layout, none the empty text).
+// digits give the partial layout, none the empty text); more than nine digits stay as they are.
 QString NormalisedSsn(const QString& value);
 // A date of birth: the empty text stays; a date written month first with one- or two-digit month
 // and day and a four-digit year becomes "mm/dd/yyyy"; anything else is laid out by its digits.

@@ -221,6 +221,11 @@ std::vector<FaultCase> Cases()
                          "301-22-3333|" + QString(40, 'N') + "|Lee|1 Oak Rd|The R_FNAME is longer than 40 characters"});
         cases.push_back({t ? "TextLongStreet" : "WorkbookLongStreet", route, 1, file({{"R_ADDR", QString(950, 'S')}}), {}, {}, {}, {},
                          "301-22-3333|Ann|Lee|" + QString(50, 'S') + "|The R_ADDR is longer than 50 characters"});
+        // An SSN with a digit too many, whether it fits its column or not.
+        cases.push_back({prefix + "TenDigitSsn", route, 1, file({{"R_SSN", "1234567890"}}), {}, {}, {}, {},
+                         "1234567890|Ann|Lee|1 Oak Rd|The TIN is incorrect"});
+        cases.push_back({prefix + "LongSsn", route, 1, file({{"R_SSN", "301-22-33334"}}), {}, {}, {}, {},
+                         "301-22-3333|Ann|Lee|1 Oak Rd|The R_SSN is longer than 11 characters"});
         // Control characters in a name.
         cases.push_back({t ? "TextTabInName" : "WorkbookTabInName", route, 1, file({{"R_FNAME", "An\tn"}}), {}, {}, {}, {},
                          "301-22-3333|An\tn|Lee|1 Oak Rd|" + kControl});

@@ -22,7 +22,7 @@ TEST(ImportRulesTest, NormalisedValues)
         {&NormalisedSsn, "123456789", "123-45-6789"},
         {&NormalisedSsn, "123.45.6789", "123-45-6789"},
         {&NormalisedSsn, "123 45 6789", "123-45-6789"},
-        {&NormalisedSsn, "1234567890", "123-45-6789"},
+        {&NormalisedSsn, "1234567890", "1234567890"},   // a digit too many is not dropped unseen
         {&NormalisedSsn, "12345678", "123-45-678"},
         {&NormalisedSsn, "12", "12"},
         {&NormalisedSsn, "APPLIED FOR", ""},
