@@ -592,7 +592,7 @@ bool FrmImportTextFile::LoadTextFile()
             return {staged.value, staged.fault};
         };
         request.extraValuesFault = import_staging::kExtraValues;
-        request.tooLongFault = QStringLiteral("Long %1");
+        request.tooLongFault = import_staging::TooLongFault(QStringLiteral("%1"));
         if (const ImportStepResult forgotten = import_staging::ForgetStagingFaults(); !forgotten.ok)
             return failed(forgotten.message);
     }

@@ -74,6 +74,13 @@ void ShowStatus(ImportHandOver& screen, const QString& caption)
     screen.SSPanel->Refresh();
 }
 
+// The faults of the rows being staged live on the connection until the clean-up lists them.
+ImportStepResult CreateFaultTable()
+{
+    return RunStep(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ImportStagingFaults (Row INTEGER, Fault TEXT)"), {},
+                   QStringLiteral("Create ImportStagingFaults"));
+}
+
 // The busy pointer for as long as the reader runs.
 struct BusyPointer {
     BusyPointer() { ui::SetScreenMousePointer(ui::vbHourglass); }
@@ -174,12 +181,14 @@ StagedCell StageCell(const StagingColumn& column, const QString& cell)
     }
     if (value.size() > column.width) {
         if (out.fault.isEmpty())
-            out.fault = QStringLiteral("Long ") + column.name;
+            out.fault = TooLongFault(column.name);
         value = Cut(value, column.width);
     }
     out.value = column.apostrophes ? ApostropheToQuote(value) : value;
     return out;
 }
+
+QString TooLongFault(const QString& column) { return QStringLiteral("Long ") + column; }
 
 QString StagingFaultMessage(const std::vector<StagingColumn>& columns, const QString& fault)
 {
@@ -207,8 +216,7 @@ QString StagingFaultMessage(const std::vector<StagingColumn>& columns, const QSt
 
 ImportStepResult ForgetStagingFaults()
 {
-    ImportStepResult r = RunStep(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ImportStagingFaults (Row INTEGER, Fault TEXT)"), {},
-                                 QStringLiteral("Create ImportStagingFaults"));
+    ImportStepResult r = CreateFaultTable();
     if (r.ok)
         r = RunStep(QStringLiteral("DELETE FROM temp.ImportStagingFaults"), {}, QStringLiteral("Clear ImportStagingFaults"));
     return r;
@@ -216,8 +224,7 @@ ImportStepResult ForgetStagingFaults()
 
 ImportStepResult KeepStagingFaults(const std::vector<std::pair<long long, QString>>& faults)
 {
-    ImportStepResult r = RunStep(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ImportStagingFaults (Row INTEGER, Fault TEXT)"), {},
-                                 QStringLiteral("Create ImportStagingFaults"));
+    ImportStepResult r = CreateFaultTable();
     for (const auto& [row, fault] : faults) {
         if (!r.ok)
             break;
@@ -231,8 +238,7 @@ ImportStepResult CheckStagingFaults(ErrorList& list, const std::vector<StagingCo
 {
     ImportStepResult r = list.StartPass();
     if (r.ok)
-        r = RunStep(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ImportStagingFaults (Row INTEGER, Fault TEXT)"), {},
-                    QStringLiteral("Create ImportStagingFaults"));
+        r = CreateFaultTable();
     if (!r.ok)
         return r;
     db::Database* handle = gDatabase().GetDBHandle();
