@@ -361,3 +361,54 @@ TEST_F(ImportScreen, DamagedTextFilesAreRefusedOrStoredReadablyNeverHalfway)
 }
 
 } // namespace
+
+namespace {
+
+// The 1095-B import lists its faulty rows by the same rules, on both routes.
+TEST_F(ImportScreen, A1095BRowThatCannotBeStoredAsItStandsIsListedOnBothRoutes)
+{
+    const std::vector<Fields> rows = {
+        {{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}, {"POLICY_ORIGIN", "B"}, {"EMPLOYERNAME", "Acme\aTools"}},
+        {{"R_FNAME", "Bob"}, {"R_LNAME", "Ray"}, {"R_SSN", "102-33-4444"}, {"POLICY_ORIGIN", "B"}, {"PART4_23A", QString(51, 'K')},
+         {"PART4_23B", "102-33-4444"}, {"PART4_23D", "T"}},
+        {{"R_FNAME", "Cy"}, {"R_LNAME", "Doe"}, {"R_SSN", "203-44-5555"}, {"POLICY_ORIGIN", "B"}},
+    };
+    const QString listed = QStringLiteral("SELECT SSN, FirstName, NOTES, FILETYPE FROM TempPayeeErr WHERE CompanyID = 7 ORDER BY SSN");
+    const QString expected = QStringLiteral("102-33-4444|Bob|The PART4_23A is longer than 50 characters|1095-B;"
+                                            "301-22-3333|Ann|The EMPLOYERNAME holds a control character|1095-B");
+    const QString question = QStringLiteral("You are about to import a list of tax data of 1095-B");
+
+    Choose(CompanyEntry(0), "1095-B", "3");
+    dialogs.ExpectMessageBoxEx(testing_support::Containing(question), 1, "Import Data");
+    dialogs.ExpectOpenFile(Workbook1095C(rows, true));
+    dialogs.ExpectMsgBox(testing_support::Containing("There were errors found"), ui::vbOK, "Errors Found");
+    Click(screen->cmdImport);
+    EXPECT_EQ(Rows(listed), expected);
+    EXPECT_EQ(Rows("SELECT R_FNAME, R_SSN FROM [1095B] WHERE COMPFEDID = 7"), "Cy|203-44-5555");
+
+    // The same rows as text, in the staging table's column order.
+    QByteArray text;
+    for (const Fields& r : rows) {
+        QStringList out;
+        for (const auto& c : import_staging::Columns1095B())
+            out << QLatin1Char('"') + (r.count(c.name) ? r.at(c.name) : QString()) + QLatin1Char('"');
+        text += out.join(QLatin1Char(',')).toUtf8() + "\n";
+    }
+    Click(screen->optASCII);
+    screen->txtExcelRecord->SetText("3");
+    dialogs.ExpectMessageBoxEx(testing_support::Containing(question), 1, "Import Data");
+    dialogs.ExpectOpenFile(WriteText("b.csv", text));
+    dialogs.ExpectModal("FrmImportTextFile", [this](ui::Form& form) {
+        auto* w = static_cast<FrmImportTextFile*>(&form);
+        ToFieldPage(w);
+        Click(w->optDelimiter[2]);
+        testing_support::Pick(w->cboQualifier, "\"");
+        dialogs.ExpectMsgBox(testing_support::Containing("There were errors found"), ui::vbOK, "Errors Found");
+        Click(w->cmdFinish);
+    });
+    Click(screen->cmdImport);
+    EXPECT_EQ(Rows(listed), expected);
+    EXPECT_EQ(Rows("SELECT R_FNAME, R_SSN FROM [1095B] WHERE COMPFEDID = 7"), "Cy|203-44-5555");
+}
+
+} // namespace
