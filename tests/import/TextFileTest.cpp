@@ -252,3 +252,34 @@ TEST_F(TextLoad, ARowTheTableRefusesIsDroppedAndCountedAndAFailureToStartLoadsNo
 }
 
 } // namespace
+
+namespace {
+
+// With a preparer every value is stored as it makes it, and what is not stored whole is a fault
+// of its row, by the row's identity: the preparer's own, a text cut to its field, values past the
+// last field.
+TEST_F(TextLoad, APreparerStagesEachValueAndEveryValueNotStoredWholeIsAFaultOfItsRow)
+{
+    LoadRequest r = Request("ok,b\r\n"
+                            "toolong,b,5\r\n"
+                            "bad,b,1,r,extra\r\n");
+    r.prepare = [](const QString& field, const QString& value) -> PreparedValue {
+        if (field == "A" && value == "bad")
+            return {"BAD", "Bad A"};
+        return {field == "B" ? value.toUpper() : value, {}};
+    };
+    r.extraValuesFault = "Extra";
+    r.tooLongFault = "Long %1";
+    const LoadOutcome out = LoadTextFile(*db, r);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(Dump(), "ok|B|~|r;toolo|B|5|r;BAD|B|1|r");
+    EXPECT_EQ(out.valuesNotStored, 0);
+    std::vector<std::pair<long long, QString>> faults;
+    for (const RowFault& f : out.faults)
+        faults.emplace_back(f.rowid, f.fault);
+    const long long second = db->Scalar("SELECT rowid FROM Scratch WHERE A = 'toolo'").toLongLong();
+    const long long third = db->Scalar("SELECT rowid FROM Scratch WHERE A = 'BAD'").toLongLong();
+    EXPECT_EQ(faults, (std::vector<std::pair<long long, QString>>{{second, "Long A"}, {third, "Extra"}, {third, "Bad A"}}));
+}
+
+} // namespace
