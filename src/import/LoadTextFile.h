@@ -30,7 +30,7 @@ struct TextKind {
     bool utf8 = false;    // valid UTF-8 (ASCII included): read as UTF-8, else as Windows-1252
     int bom = 0;          // bytes of a UTF-8 byte-order mark at the start, dropped
 };
-// Judges a file's bytes, fed in pieces in their order.
+// Judges a file's bytes, fed in chunks in their order.
 class TextJudge {
 public:
     void Feed(const QByteArray& bytes);
@@ -84,7 +84,6 @@ struct SplitRule {
 // The values of a line, each without its leading and trailing blanks.
 QStringList SplitLine(const QString& line, const SplitRule& rule);
 
-// One load of a text file into a table, by field position.
 // A value as a load's caller stages it: the value to store, and a fault (a finding code, empty
 // when none) that puts its row on the caller's error list.
 struct PreparedValue {
@@ -94,6 +93,7 @@ struct PreparedValue {
 // field: the name of the value's field; the value as split from the line.
 using ValuePreparer = std::function<PreparedValue(const QString& field, const QString& value)>;
 
+// One load of a text file into a table, by field position.
 struct LoadRequest {
     QString textPath;
     QString table;
