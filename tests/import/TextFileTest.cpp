@@ -7,6 +7,7 @@
 #include "support/TestDatabase.h"
 #include <QFile>
 #include <QFileInfo>
+#include <random>
 #include <gtest/gtest.h>
 
 using namespace text_import;
@@ -280,6 +281,42 @@ TEST_F(TextLoad, APreparerStagesEachValueAndEveryValueNotStoredWholeIsAFaultOfIt
     const long long second = db->Scalar("SELECT rowid FROM Scratch WHERE A = 'toolo'").toLongLong();
     const long long third = db->Scalar("SELECT rowid FROM Scratch WHERE A = 'BAD'").toLongLong();
     EXPECT_EQ(faults, (std::vector<std::pair<long long, QString>>{{second, "Long A"}, {third, "Extra"}, {third, "Bad A"}}));
+}
+
+} // namespace
+
+namespace {
+
+// Seeded and bounded: byte strings heavy in UTF-8's lead and continuation bytes, judged whole and
+// fed in random chunks, give one verdict, and it is valid UTF-8 exactly when the bytes survive a
+// trip through UTF-16 unchanged.
+TEST(TextFile, TheJudgeOfUtf8HoldsAcrossChunksAndAgreesWithARoundTrip)
+{
+    std::mt19937 random(1095045u);
+    const unsigned char alphabet[] = {'a', ',', '\n', 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2, 0xDF,
+                                      0xE0, 0xE1, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF4, 0xF5, 0xFF, 0xBB};
+    std::uniform_int_distribution<int> pick(0, int(std::size(alphabet)) - 1);
+    int valid = 0;
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray bytes;
+        for (int n = std::uniform_int_distribution<int>(0, 12)(random); n > 0; --n)
+            bytes += char(alphabet[pick(random)]);
+        TextJudge whole;
+        whole.Feed(bytes);
+        TextJudge chunked;
+        for (qsizetype at = 0; at < bytes.size();) {
+            const qsizetype n = std::uniform_int_distribution<qsizetype>(1, bytes.size() - at)(random);
+            chunked.Feed(bytes.mid(at, n));
+            at += n;
+        }
+        const bool roundTrip = QString::fromUtf8(bytes).toUtf8() == bytes;
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        EXPECT_EQ(whole.Verdict().utf8, roundTrip);
+        EXPECT_EQ(chunked.Verdict().utf8, whole.Verdict().utf8);
+        EXPECT_EQ(chunked.Verdict().text, whole.Verdict().text);
+        valid += roundTrip;
+    }
+    EXPECT_GT(valid, 200);   // the alphabet gives both kinds
 }
 
 } // namespace
