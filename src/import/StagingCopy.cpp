@@ -270,6 +270,21 @@ QString ShownCellText(const QString& cell)
     return Cut(cell, kShownCellChars) + QStringLiteral("...");
 }
 
+void PutGridCell(ImportHandOver& screen, int row, int col, const QString& text)
+{
+    if (text.size() > kShownCellChars)
+        screen.longCells[{row, col}] = text;
+    else if (!screen.longCells.empty())
+        screen.longCells.erase({row, col});
+    screen.gridExcel->SetTextMatrix(row, col, ShownCellText(text));
+}
+
+QString GridCell(const ImportHandOver& screen, int row, int col)
+{
+    const auto whole = screen.longCells.find({row, col});
+    return whole != screen.longCells.end() ? whole->second : screen.gridExcel->TextMatrix(row, col);
+}
+
 ImportStepResult ReadWorksheet(ImportHandOver& screen, const SheetLayout& layout)
 {
     const int n = LeadingNumber(screen.txtExcelRecord->Text());
@@ -303,19 +318,13 @@ ImportStepResult ReadWorksheet(ImportHandOver& screen, const SheetLayout& layout
     grid->SetRows(n + 9);
     if (!sheet)
         return ImportStepResult::Failed(status.message);
-    // A long cell is shown cut; its whole text is kept beside the grid for the row copy.
-    auto put = [grid, &screen](int row, int col, const QString& text) {
-        if (text.size() > kShownCellChars)
-            screen.longCells[{row, col}] = text;
-        grid->SetTextMatrix(row, col, ShownCellText(text));
-    };
     for (int c = 1; c < layout.gridColumns; ++c)
-        put(1, c, sheet->Cell(1, c));
+        PutGridCell(screen, 1, c, sheet->Cell(1, c));
     // The count of rows read is painted now and then, and once more at the end.
     ImportStatus progress(screen.SSPanel);
     for (int w = 10; w <= n + 9; ++w) {
         for (int c = 1; c < layout.gridColumns; ++c)
-            put(w - 8, c, sheet->Cell(w, c));
+            PutGridCell(screen, w - 8, c, sheet->Cell(w, c));
         progress.ShowRow(QStringLiteral("Reading: ") + QString::number(w - 9) + QStringLiteral(" records"));
     }
     progress.Show(progress.Caption());
@@ -360,11 +369,7 @@ ImportStepResult CopyGrid(ImportHandOver& screen, const QString& table, const st
         rowFaults.clear();
         for (const StagingColumn& col : columns) {
             const bool fromSheet = col.sheetColumn > 0 && col.sheetColumn < grid->Cols();
-            QString cell;
-            if (fromSheet) {
-                const auto whole = screen.longCells.find({r, col.sheetColumn});
-                cell = whole != screen.longCells.end() ? whole->second : grid->TextMatrix(r, col.sheetColumn);
-            }
+            const QString cell = fromSheet ? GridCell(screen, r, col.sheetColumn) : QString();
             // Most cells of a form row are empty; they need no rule.
             if (cell.isEmpty()) {
                 params.emplace_back(cell);

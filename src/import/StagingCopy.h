@@ -90,5 +90,9 @@ ImportStepResult CheckStagingFaults(ErrorList& list, const std::vector<StagingCo
 // whole for the staging (ImportHandOver::longCells).
 constexpr int kShownCellChars = 300;
 QString ShownCellText(const QString& cell);
+// Puts a cell into the import grid as shown, keeping a long one whole beside it; and reads it back
+// whole.
+void PutGridCell(ImportHandOver& screen, int row, int col, const QString& text);
+QString GridCell(const ImportHandOver& screen, int row, int col);
 
 } // namespace import_staging

@@ -235,6 +235,9 @@ std::vector<FaultCase> Cases()
                          file({{"R_FNAME", QString::fromUtf8("An\u202En")}}), {}, {}, {}, {},
                          QString::fromUtf8("301-22-3333|An\u202En|Lee|1 Oak Rd|") + kControl});
     }
+    // A name of five megabytes: previewed cut, checked whole, listed.
+    cases.push_back({"TextFiveMegabyteName", Route::Text, 1, text({Row({{"R_FNAME", QString(5 << 20, 'N')}})}), {}, {}, {}, {},
+                     "301-22-3333|" + QString(40, 'N') + "|Lee|1 Oak Rd|The R_FNAME is longer than 40 characters"});
     // The workbook's escape of a NUL character.
     cases.push_back({"WorkbookEscapedNul", Route::Workbook, 1, workbook({Row({{"R_FNAME", "An_x0000_n"}})}), {}, {}, {}, {},
                      QStringLiteral("301-22-3333|An") + QChar(0) + QStringLiteral("n|Lee|1 Oak Rd|") + kControl});
