@@ -3,9 +3,11 @@
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "import/LoadTextFile.h"
+#include "import/StagingCopy.h"
 #include "import/frmDataImportPrep.h"
 #include "import/modImportDataFile.h"
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 
 namespace {
@@ -423,7 +425,7 @@ void FrmImportTextFile::PreviewTextFile(const QString& delimiter)
     firstLine_ = text_import::SplitLine(first, headRule);
     const bool names = chkFirstRow->Value() != 0;
     for (qsizetype i = 0; i < firstLine_.size(); ++i)
-        columns_.push_back({names ? firstLine_[i] : QStringLiteral("Field%1").arg(i + 1), QString()});
+        columns_.push_back({names ? import_staging::ShownCellText(firstLine_[i]) : QStringLiteral("Field%1").arg(i + 1), QString()});
 
     // The lines, read again from the start; the 25th is read but not shown.
     text_import::LineReader again(textPath_);
@@ -449,7 +451,7 @@ void FrmImportTextFile::PreviewTextFile(const QString& delimiter)
     }
     for (size_t r = 0; r < lines.size(); ++r)
         for (int k = 0; k < n && k < lines[r].size(); ++k)
-            flxPreview->SetTextMatrix(static_cast<int>(r) + 1, k, lines[r][k]);
+            flxPreview->SetTextMatrix(static_cast<int>(r) + 1, k, import_staging::ShownCellText(lines[r][k]));
     flxPreview->SetRedraw(true);
     cmdFinish->SetEnabled(true);
 }
@@ -566,6 +568,34 @@ bool FrmImportTextFile::LoadTextFile()
     request.delimiter = delimiter_;
     request.qualifier = cboQualifier->Text() == kNone ? QString() : cboQualifier->Text();
     request.firstRowNames = chkFirstRow->Value() != 0;
+    // A form's staging table takes each value by its column's rule, as the workbook's rows are
+    // staged; what a value's column cannot take as it stands puts its row on the error list.
+    const std::vector<import_staging::StagingColumn>* staging = nullptr;
+    if (!other) {
+        const QString table = request.table.trimmed();
+        if (table.compare(StagingTableOf(QStringLiteral("1095C")), Qt::CaseInsensitive) == 0)
+            staging = &import_staging::Columns1095C();
+        else if (table.compare(StagingTableOf(QStringLiteral("1095B")), Qt::CaseInsensitive) == 0)
+            staging = &import_staging::Columns1095B();
+    }
+    if (staging) {
+        QHash<QString, const import_staging::StagingColumn*> byName;
+        for (const import_staging::StagingColumn& c : *staging)
+            byName.insert(c.name.toUpper(), &c);
+        request.prepare = [byName](const QString& field, const QString& value) -> text_import::PreparedValue {
+            const import_staging::StagingColumn* column = byName.value(field.toUpper());
+            if (!column)
+                return {QString(), value.isEmpty() ? QString() : import_staging::kExtraValues};
+            if (value.isEmpty())
+                return {};
+            const import_staging::StagedCell staged = import_staging::StageCell(*column, value);
+            return {staged.value, staged.fault};
+        };
+        request.extraValuesFault = import_staging::kExtraValues;
+        request.tooLongFault = import_staging::TooLongFault(QStringLiteral("%1"));
+        if (const ImportStepResult forgotten = import_staging::ForgetStagingFaults(); !forgotten.ok)
+            return failed(forgotten.message);
+    }
     frmDataImportPrep* screen = ui::Forms::Find<frmDataImportPrep>();
     loading_ = true;
     const text_import::LoadOutcome outcome = text_import::LoadTextFile(*target, request, [this, screen](const QString& progress) {
@@ -579,6 +609,13 @@ bool FrmImportTextFile::LoadTextFile()
         other->Close();
     if (!outcome.ok)
         return failed(outcome.error);
+    if (staging) {
+        std::vector<std::pair<long long, QString>> faults;
+        for (const text_import::RowFault& f : outcome.faults)
+            faults.emplace_back(f.rowid, f.fault);
+        if (const ImportStepResult kept = import_staging::KeepStagingFaults(faults); !kept.ok)
+            return failed(kept.message);
+    }
     valuesNotStored_ = outcome.valuesNotStored;
     rowsDropped_ = outcome.rowsDropped;
     SetMousePointer(ui::vbDefault);
@@ -615,8 +652,10 @@ void FrmImportTextFile::cmdFinish_Click()
     if (!outcome.ok)
         return;
     QString status = code + QStringLiteral(" tax file is imported.");
-    if (valuesNotStored_ > 0 || rowsDropped_ > 0)
-        status += QStringLiteral(" Values not stored: %1. Rows dropped: %2.").arg(valuesNotStored_).arg(rowsDropped_);
+    if (valuesNotStored_ > 0)
+        status += QStringLiteral(" Values not stored: %1.").arg(valuesNotStored_);
+    if (rowsDropped_ > 0)
+        status += QStringLiteral(" Rows dropped: %1.").arg(rowsDropped_);
     screen->SSPanel->SetCaption(status);
     screen->SSPanel->Refresh();
 }

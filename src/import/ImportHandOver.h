@@ -3,6 +3,8 @@
 // name), and the outcome of a step, so that the import road can stop and say why.
 #pragma once
 #include <QString>
+#include <map>
+#include <utility>
 
 namespace ui {
 class CheckBox;
@@ -22,6 +24,9 @@ struct ImportHandOver {
     ui::TextBox* txtPayerName1 = nullptr;   // the company's name, for its e-file status row
     ui::CheckBox* chkAppend = nullptr;      // ticked: Add; clear: Overwrite the company's forms
     ui::TextBox* txtTIN = nullptr;          // the last employee whose forms the commit numbered
+    // The cells of gridExcel too long to show whole (the grid shows them cut): their whole text by
+    // grid row and column, for the row copy.
+    std::map<std::pair<int, int>, QString> longCells;
 };
 
 // The outcome of one staging step: done, or stopped with a message for the user.

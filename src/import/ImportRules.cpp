@@ -2,6 +2,8 @@
 #include "data/Conversions.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
+#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace import_rules {
@@ -52,7 +54,42 @@ bool TakesAmount(const QString& code) { return IsOfferCode1Bto1E(code.toUpper())
 
 } // namespace
 
-QString NormalisedSsn(const QString& value) { return value.isEmpty() ? QString() : FormatSsn(value); }
+bool ReadUsAmount(const QString& value, QString* plain)
+{
+    QString t = TrimSpaces(value);
+    if (t.startsWith(QLatin1Char('$')))
+        t = TrimSpaces(t.mid(1));
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,3}(,\\d{3})+|\\d*)(\\.\\d*)?$"));
+    if (std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); }) || !pattern.match(t).hasMatch())
+        return false;
+    if (plain)
+        *plain = t.remove(QLatin1Char(','));
+    return true;
+}
+
+bool HasControlCharacter(const QString& value)
+{
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = value[i];
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < n && value[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, value[++i]);
+        const QChar::Category category = QChar::category(code);
+        if (category == QChar::Other_Control || category == QChar::Other_Format)
+            return true;
+    }
+    return false;
+}
+
+QString NormalisedSsn(const QString& value)
+{
+    // More than nine digits are no SSN: laid out, the digits past the ninth would be dropped
+    // unseen and another number stored. Left as they stand, the TIN test lists the row.
+    if (std::count_if(value.cbegin(), value.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }) > 9)
+        return value;
+    return value.isEmpty() ? QString() : FormatSsn(value);
+}
 
 QString NormalisedDate(const QString& value)
 {

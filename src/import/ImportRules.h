@@ -11,7 +11,7 @@ namespace import_rules {
 // ---- Normalising staged values ----
 
 // An SSN: the empty text stays, anything else is laid out as its digits ("123-45-6789"; fewer
-// digits give the partial layout, none the empty text).
+// digits give the partial layout, none the empty text); more than nine digits stay as they are.
 QString NormalisedSsn(const QString& value);
 // A date of birth: the empty text stays; a date written month first with one- or two-digit month
 // and day and a four-digit year becomes "mm/dd/yyyy"; anything else is laid out by its digits.
@@ -21,6 +21,16 @@ QString NormalisedDate(const QString& value);
 QString NormalisedMonthStart(const QString& value);
 // A line 15 amount: a number is written "####.00" ("0" → ".00"); anything else stays.
 QString NormalisedAmount(const QString& value);
+
+// ---- Values as a file brings them ----
+
+// An amount as a US user writes one: digits, with thousands commas in their places or none, and at
+// most one decimal point; blanks around it and a leading "$" allowed. When it is one, plain holds
+// its digits and point alone ("$1,234.50" gives "1234.50").
+bool ReadUsAmount(const QString& value, QString* plain = nullptr);
+// A control character (C0, DEL, C1) or an invisible format character (direction overrides,
+// zero-width characters, byte-order marks), none of which a name or address holds.
+bool HasControlCharacter(const QString& value);
 
 // ---- TIN tests of the employee's or recipient's SSN (after normalising) ----
 

@@ -2,8 +2,8 @@
 // form imports and of the employee list, the import error list and its scratch table, and the
 // staging tables of the prior-year roll-over.
 //
-// The staging widths are the widths the copies cut to: a text import stores a value longer than
-// its column as empty, as it always did.
+// The staging widths are the widths the copies cut to: a row with a value longer than its column
+// is staged cut and goes to the import error list, never further.
 #include "companies/CompanyTables.h"
 #include "data/TableCatalog.h"
 #include "employees/EmployeeTables.h"

@@ -55,6 +55,72 @@ QString Decode1252(const QByteArray& bytes)
     return text;
 }
 
+void TextJudge::Feed(const QByteArray& bytes)
+{
+    if (head_.size() < 3)
+        head_ += bytes.left(3 - head_.size());
+    size_ += bytes.size();
+    for (const char ch : bytes) {
+        const unsigned b = static_cast<unsigned char>(ch);
+        if (b == 0)
+            ++nul_;
+        else if ((b < 0x20 && b != '\t' && b != '\n' && b != '\f' && b != '\r') || b == 0x7F)
+            ++controls_;
+        else if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+            ++undefined1252_;
+        if (!utf8_)
+            continue;
+        // Well-formed UTF-8 as the Unicode standard lays it out: no overlong form, no surrogate,
+        // nothing above U+10FFFF.
+        if (pending_ > 0) {
+            if (b < lowest_ || b > highest_) {
+                utf8_ = false;
+                continue;
+            }
+            --pending_;
+            lowest_ = 0x80;
+            highest_ = 0xBF;
+            continue;
+        }
+        if (b < 0x80)
+            continue;
+        if (b >= 0xC2 && b <= 0xDF) {
+            pending_ = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            pending_ = 2;
+            if (b == 0xE0)
+                lowest_ = 0xA0;
+            else if (b == 0xED)
+                highest_ = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            pending_ = 3;
+            if (b == 0xF0)
+                lowest_ = 0x90;
+            else if (b == 0xF4)
+                highest_ = 0x8F;
+        } else {
+            utf8_ = false;
+        }
+    }
+}
+
+TextKind TextJudge::Verdict() const
+{
+    TextKind kind;
+    kind.utf8 = utf8_ && pending_ == 0;
+    kind.bom = head_.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    // A name with a stray control character is a finding of its row; a file of which more than
+    // one byte in twenty is a control character is no text (random bytes hold about one in eight).
+    const qint64 controls = controls_ + (kind.utf8 ? 0 : undefined1252_);
+    kind.text = nul_ == 0 && controls * 20 <= size_;
+    return kind;
+}
+
+QString NotTextMessage(const QString& path)
+{
+    return QStringLiteral("The file %1 is not a text file. Nothing was imported.").arg(path);
+}
+
 LineReader::LineReader(const QString& path) : file_(path) {}
 
 bool LineReader::Open(QString* error)
@@ -65,6 +131,21 @@ bool LineReader::Open(QString* error)
         return false;
     }
     size_ = file_.size();
+    // The whole file is judged before its first line is read: its encoding holds for every line.
+    TextJudge judge;
+    for (;;) {
+        const QByteArray chunk = file_.read(kChunk);
+        if (chunk.isEmpty())
+            break;
+        judge.Feed(chunk);
+    }
+    kind_ = judge.Verdict();
+    if (!kind_.text || !file_.seek(kind_.bom)) {
+        if (error)
+            *error = kind_.text ? file_.errorString() : NotTextMessage(file_.fileName());
+        file_.close();
+        return false;
+    }
     return true;
 }
 
@@ -85,25 +166,34 @@ bool LineReader::fill()
     return true;
 }
 
+QString LineReader::decode(qsizetype from, qsizetype to) const
+{
+    const QByteArray bytes = QByteArray::fromRawData(buffer_.constData() + from, to - from);
+    return kind_.utf8 ? QString::fromUtf8(bytes) : Decode1252(bytes);
+}
+
 bool LineReader::Next(QString& line)
 {
     if (!file_.isOpen())
         return false;
     qsizetype searchFrom = at_;
     for (;;) {
-        const qsizetype cr = buffer_.indexOf('\r', searchFrom);
-        if (cr >= 0) {
-            // A line feed right after the carriage return belongs to the line end; it may be the
-            // first byte of the next chunk.
-            if (cr + 1 >= buffer_.size() && !eof_) {
-                const qsizetype offset = cr - at_;
+        qsizetype end = searchFrom;
+        const char* data = buffer_.constData();
+        while (end < buffer_.size() && data[end] != '\r' && data[end] != '\n')
+            ++end;
+        if (end < buffer_.size()) {
+            // A line feed right after a carriage return belongs to the same line end; it may be
+            // the first byte of the next chunk.
+            if (data[end] == '\r' && end + 1 >= buffer_.size() && !eof_) {
+                const qsizetype offset = end - at_;
                 fill();
                 searchFrom = at_ + offset;
                 continue;
             }
-            line = Decode1252(QByteArray::fromRawData(buffer_.constData() + at_, cr - at_));
-            at_ = cr + 1;
-            if (at_ < buffer_.size() && buffer_[at_] == '\n')
+            line = decode(at_, end);
+            at_ = end + 1;
+            if (buffer_[end] == '\r' && at_ < buffer_.size() && buffer_[at_] == '\n')
                 ++at_;
             return true;
         }
@@ -111,7 +201,7 @@ bool LineReader::Next(QString& line)
         if (!fill()) {
             if (at_ >= buffer_.size())
                 return false;
-            line = Decode1252(QByteArray::fromRawData(buffer_.constData() + at_, buffer_.size() - at_));
+            line = decode(at_, buffer_.size());
             at_ = buffer_.size();
             return true;
         }
@@ -226,8 +316,11 @@ LoadOutcome LoadTextFile(db::Database& target, const LoadRequest& request, const
         return fail(QStringLiteral("The table '%1' has no fields.").arg(table.name));
     LineReader reader(request.textPath);
     QString why;
-    if (!reader.Open(&why))
+    if (!reader.Open(&why)) {
+        if (!reader.Kind().text)
+            return fail(why);
         return fail(QStringLiteral("The file %1 cannot be read: %2").arg(request.textPath, why));
+    }
     const qint64 length = reader.Size();
     QString line;
     if (request.firstRowNames && !reader.Next(line))
@@ -257,7 +350,14 @@ LoadOutcome LoadTextFile(db::Database& target, const LoadRequest& request, const
     db::Transaction work(target);
     qint64 charsRead = 0;
     std::vector<db::Value> params;
+    const bool prepared = static_cast<bool>(request.prepare);
+    QStringList rowFaults;
+    auto fault = [&rowFaults](const QString& code) {
+        if (!code.isEmpty() && !rowFaults.contains(code))
+            rowFaults << code;
+    };
     while (reader.Next(line)) {
+        rowFaults.clear();
         QStringList values = SplitLine(line, rule);
         // A line fills at most as many fields as it has characters: an empty line sets no field,
         // and its row holds no value but the table's defaults.
@@ -268,10 +368,19 @@ LoadOutcome LoadTextFile(db::Database& target, const LoadRequest& request, const
         const int used = std::min<int>(fieldCount, static_cast<int>(values.size()));
         if (values.size() > fieldCount)
             for (qsizetype k = fieldCount; k < values.size(); ++k)
-                if (!values[k].isEmpty())
-                    ++out.valuesNotStored;
+                if (!values[k].isEmpty()) {
+                    if (prepared)
+                        fault(request.extraValuesFault);
+                    else
+                        ++out.valuesNotStored;
+                }
         for (int k = 0; k < used; ++k) {
             const db::FieldDef& field = table.fields[static_cast<size_t>(k)];
+            if (prepared) {
+                PreparedValue p = request.prepare(field.name, values[k]);
+                fault(p.fault);
+                values[k] = std::move(p.value);
+            }
             const QString& value = values[k];
             db::Value bound;   // Null: the field stays empty
             if (value.isEmpty()) {
@@ -280,10 +389,19 @@ LoadOutcome LoadTextFile(db::Database& target, const LoadRequest& request, const
             } else {
                 switch (field.type) {
                 case db::FieldType::Text:
-                    if (value.size() <= field.size)
+                    if (value.size() <= field.size) {
                         bound = value;
-                    else
+                    } else if (prepared) {
+                        // Kept cut, so that the error list can show what the row was; the row
+                        // itself goes no further than the list.
+                        QString cut = value.left(field.size);
+                        if (!cut.isEmpty() && cut.back().isHighSurrogate())
+                            cut.chop(1);
+                        bound = cut;
+                        fault(request.tooLongFault.arg(field.name));
+                    } else {
                         ++out.valuesNotStored;
+                    }
                     break;
                 case db::FieldType::Memo:
                     bound = value;
@@ -325,6 +443,9 @@ LoadOutcome LoadTextFile(db::Database& target, const LoadRequest& request, const
         try {
             target.Execute(statementFor(used), params);
             ++out.rows;
+            const long long rowid = target.LastInsertId();
+            for (const QString& code : rowFaults)
+                out.faults.push_back({rowid, code});
         } catch (const db::Error&) {
             ++out.rowsDropped;
         }

@@ -2,6 +2,8 @@
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
 #include "forms/1095c/Form1095CTables.h"
+#include "import/ErrorList.h"
+#include "import/ImportRules.h"
 #include "import/StagingPasses.h"
 #include "platform/ui/Ui.h"
 #include "platform/workbook/Workbook.h"
@@ -22,12 +24,13 @@ void Line(std::vector<StagingColumn>& cols, const QString& part, int line, int f
         cols.push_back({p + "_" + m, sheet++, 1, false});
 }
 
-void Months(std::vector<StagingColumn>& cols, const QString& stem, int firstSheetColumn, int width)
+void Months(std::vector<StagingColumn>& cols, const QString& stem, int firstSheetColumn, int width,
+            ValueKind kind = ValueKind::Text)
 {
     int sheet = firstSheetColumn;
-    cols.push_back({stem + "_ALL", sheet++, width, false});
+    cols.push_back({stem + "_ALL", sheet++, width, false, CellRule::Trim, kind});
     for (const QString& m : data::FormMonthParts())
-        cols.push_back({stem + "_" + m, sheet++, width, false});
+        cols.push_back({stem + "_" + m, sheet++, width, false, CellRule::Trim, kind});
 }
 
 // Blanks (spaces only) off both ends, as the staging rules trim.
@@ -71,6 +74,13 @@ void ShowStatus(ImportHandOver& screen, const QString& caption)
     screen.SSPanel->Refresh();
 }
 
+// The faults of the rows being staged live on the connection until the clean-up lists them.
+ImportStepResult CreateFaultTable()
+{
+    return RunStep(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ImportStagingFaults (Row INTEGER, Fault TEXT)"), {},
+                   QStringLiteral("Create ImportStagingFaults"));
+}
+
 // The busy pointer for as long as the reader runs.
 struct BusyPointer {
     BusyPointer() { ui::SetScreenMousePointer(ui::vbHourglass); }
@@ -96,7 +106,7 @@ const std::vector<StagingColumn>& Columns1095C()
             {"MONTH_START", 11, 2, false},
         };
         Months(c, "CODE_14", 12, 2);
-        Months(c, "AMT_15", 25, 7);
+        Months(c, "AMT_15", 25, 7, ValueKind::Amount);
         Months(c, "CODE_16", 38, 2);
         c.push_back({"PART3_COVERAGE", 51, 1, false});
         for (int line = 17; line <= 22; ++line)
@@ -144,18 +154,135 @@ const std::vector<StagingColumn>& Columns1095B()
     return cols;
 }
 
-QString StagedValue(const StagingColumn& column, const QString& cell)
+QString StagedValue(const StagingColumn& column, const QString& cell) { return StageCell(column, cell).value; }
+
+StagedCell StageCell(const StagingColumn& column, const QString& cell)
 {
+    StagedCell out;
+    if (import_rules::HasControlCharacter(cell))
+        out.fault = QStringLiteral("Control ") + column.name;
     switch (column.rule) {
     case CellRule::FirstCharacterUpper:
-        return Cut(cell, 1).toUpper();
+        out.value = Cut(cell, 1).toUpper();
+        return out;
     case CellRule::UpperFirstTrimmed:
-        return TrimSpaces(Cut(cell.toUpper(), 1));
+        out.value = TrimSpaces(Cut(cell.toUpper(), 1));
+        return out;
     case CellRule::Trim:
         break;
     }
-    const QString value = Cut(TrimSpaces(cell), column.width);
-    return column.apostrophes ? ApostropheToQuote(value) : value;
+    QString value = TrimSpaces(cell);
+    if (column.kind == ValueKind::Amount && !value.isEmpty()) {
+        QString plain;
+        if (import_rules::ReadUsAmount(value, &plain))
+            value = plain;
+        else if (out.fault.isEmpty())
+            out.fault = QStringLiteral("Amount ") + column.name;
+    }
+    if (value.size() > column.width) {
+        if (out.fault.isEmpty())
+            out.fault = TooLongFault(column.name);
+        value = Cut(value, column.width);
+    }
+    out.value = column.apostrophes ? ApostropheToQuote(value) : value;
+    return out;
+}
+
+QString TooLongFault(const QString& column) { return QStringLiteral("Long ") + column; }
+
+QString StagingFaultMessage(const std::vector<StagingColumn>& columns, const QString& fault)
+{
+    if (fault == kExtraValues)
+        return QStringLiteral("The line has more values than the template has columns");
+    const qsizetype blank = fault.indexOf(QLatin1Char(' '));
+    const QString kind = fault.left(blank);
+    const QString name = fault.mid(blank + 1);
+    if (kind == QLatin1String("Control"))
+        return QStringLiteral("The ") + name + QStringLiteral(" holds a control character");
+    if (kind == QLatin1String("Amount")) {
+        const QString part = name.mid(name.lastIndexOf(QLatin1Char('_')) + 1);
+        const qsizetype month = MonthParts().indexOf(part);
+        return QStringLiteral("Amount in Part II, Box 15 for ")
+               + (month < 0 ? QStringLiteral("All 12 Month") : MonthNames()[month]) + QStringLiteral(" is not a number");
+    }
+    if (kind == QLatin1String("Long")) {
+        for (const StagingColumn& c : columns)
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                return QStringLiteral("The ") + c.name + QStringLiteral(" is longer than %1 characters").arg(c.width);
+        return QStringLiteral("The ") + name + QStringLiteral(" is too long");
+    }
+    return fault;
+}
+
+ImportStepResult ForgetStagingFaults()
+{
+    ImportStepResult r = CreateFaultTable();
+    if (r.ok)
+        r = RunStep(QStringLiteral("DELETE FROM temp.ImportStagingFaults"), {}, QStringLiteral("Clear ImportStagingFaults"));
+    return r;
+}
+
+ImportStepResult KeepStagingFaults(const std::vector<std::pair<long long, QString>>& faults)
+{
+    ImportStepResult r = CreateFaultTable();
+    for (const auto& [row, fault] : faults) {
+        if (!r.ok)
+            break;
+        r = RunStep(QStringLiteral("INSERT INTO temp.ImportStagingFaults (Row, Fault) VALUES (?, ?)"), {row, fault},
+                    QStringLiteral("Record staging fault"));
+    }
+    return r;
+}
+
+ImportStepResult CheckStagingFaults(ErrorList& list, const std::vector<StagingColumn>& columns)
+{
+    ImportStepResult r = list.StartPass();
+    if (r.ok)
+        r = CreateFaultTable();
+    if (!r.ok)
+        return r;
+    db::Database* handle = gDatabase().GetDBHandle();
+    if (!handle)
+        return ImportStepResult::Failed(QStringLiteral("The database is not open."));
+    std::vector<std::pair<long long, std::pair<QString, QString>>> found;
+    try {
+        auto rs = handle->OpenRecordset(QStringLiteral("SELECT f.Row, s.R_SSN, f.Fault FROM temp.ImportStagingFaults AS f INNER JOIN [")
+                                            + list.StagingTable() + QStringLiteral("] AS s ON s.rowid = f.Row ORDER BY f.rowid"),
+                                        {}, db::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            found.push_back({rs->Fields(0).toLongLong(), {rs->Fields(1).toString(), rs->Fields(2).toString()}});
+    } catch (const db::Error& e) {
+        return ImportStepResult::Failed(QStringLiteral("The values of the file could not be checked: ") + e.text());
+    }
+    for (const auto& [row, what] : found)
+        if (r = list.Record(row, what.first, what.second, QStringLiteral("Record Invalid Value")); !r.ok)
+            return r;
+    if (r = list.List(ErrorList::Notes::InListing, [&columns](const QString& fault) { return StagingFaultMessage(columns, fault); });
+        !r.ok)
+        return r;
+    return RunStep(QStringLiteral("DELETE FROM temp.ImportStagingFaults"), {}, QStringLiteral("Clear ImportStagingFaults"));
+}
+
+QString ShownCellText(const QString& cell)
+{
+    if (cell.size() <= kShownCellChars)
+        return cell;
+    return Cut(cell, kShownCellChars) + QStringLiteral("...");
+}
+
+void PutGridCell(ImportHandOver& screen, int row, int col, const QString& text)
+{
+    if (text.size() > kShownCellChars)
+        screen.longCells[{row, col}] = text;
+    else if (!screen.longCells.empty())
+        screen.longCells.erase({row, col});
+    screen.gridExcel->SetTextMatrix(row, col, ShownCellText(text));
+}
+
+QString GridCell(const ImportHandOver& screen, int row, int col)
+{
+    const auto whole = screen.longCells.find({row, col});
+    return whole != screen.longCells.end() ? whole->second : screen.gridExcel->TextMatrix(row, col);
 }
 
 ImportStepResult ReadWorksheet(ImportHandOver& screen, const SheetLayout& layout)
@@ -168,6 +295,7 @@ ImportStepResult ReadWorksheet(ImportHandOver& screen, const SheetLayout& layout
             QStringLiteral("An import reads at most 32,759 records. Please split the worksheet into smaller workbooks."));
 
     ui::Grid* grid = screen.gridExcel;
+    screen.longCells.clear();
     grid->SetRows(1);
     grid->Refresh();
     grid->SetColWidth(0, 475);
@@ -191,12 +319,12 @@ ImportStepResult ReadWorksheet(ImportHandOver& screen, const SheetLayout& layout
     if (!sheet)
         return ImportStepResult::Failed(status.message);
     for (int c = 1; c < layout.gridColumns; ++c)
-        grid->SetTextMatrix(1, c, sheet->Cell(1, c));
+        PutGridCell(screen, 1, c, sheet->Cell(1, c));
     // The count of rows read is painted now and then, and once more at the end.
     ImportStatus progress(screen.SSPanel);
     for (int w = 10; w <= n + 9; ++w) {
         for (int c = 1; c < layout.gridColumns; ++c)
-            grid->SetTextMatrix(w - 8, c, sheet->Cell(w, c));
+            PutGridCell(screen, w - 8, c, sheet->Cell(w, c));
         progress.ShowRow(QStringLiteral("Reading: ") + QString::number(w - 9) + QStringLiteral(" records"));
     }
     progress.Show(progress.Caption());
@@ -230,21 +358,37 @@ ImportStepResult CopyGrid(ImportHandOver& screen, const QString& table, const st
     const ui::Grid* grid = screen.gridExcel;
     const int last = grid->Rows() - 2;
     db::Transaction work(handle);
+    if (const ImportStepResult r = ForgetStagingFaults(); !r.ok)
+        return r;
     std::vector<db::Value> params;
     params.reserve(columns.size() + 1);
+    std::vector<std::pair<long long, QString>> faults;
+    QStringList rowFaults;
     for (int r = 2; r <= last; ++r) {
         params.clear();
+        rowFaults.clear();
         for (const StagingColumn& col : columns) {
             const bool fromSheet = col.sheetColumn > 0 && col.sheetColumn < grid->Cols();
-            const QString cell = fromSheet ? grid->TextMatrix(r, col.sheetColumn) : QString();
+            const QString cell = fromSheet ? GridCell(screen, r, col.sheetColumn) : QString();
             // Most cells of a form row are empty; they need no rule.
-            params.emplace_back(cell.isEmpty() ? cell : StagedValue(col, cell));
+            if (cell.isEmpty()) {
+                params.emplace_back(cell);
+                continue;
+            }
+            StagedCell staged = StageCell(col, cell);
+            if (!staged.fault.isEmpty())
+                rowFaults << staged.fault;
+            params.emplace_back(std::move(staged.value));
         }
         params.emplace_back(companyId);
         QString error;
         if (!gDatabase().Run(sql, params, QStringLiteral("Copy to ") + table, &error))
             return ImportStepResult::Failed(QStringLiteral("Row %1 of the worksheet could not be staged: %2").arg(r + 8).arg(error));
+        for (const QString& fault : rowFaults)
+            faults.emplace_back(handle->LastInsertId(), fault);
     }
+    if (const ImportStepResult r = KeepStagingFaults(faults); !r.ok)
+        return r;
     if (!work.Commit())
         return ImportStepResult::Failed(QStringLiteral("The worksheet's rows could not be staged: ") + work.Error());
     return ImportStepResult::Done();

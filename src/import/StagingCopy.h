@@ -5,7 +5,10 @@
 #pragma once
 #include "import/ImportHandOver.h"
 #include <QString>
+#include <utility>
 #include <vector>
+
+class ErrorList;
 
 namespace import_staging {
 
@@ -16,12 +19,19 @@ enum class CellRule {
     UpperFirstTrimmed,     // 1095-B middle initial: upper case, first character, blanks off
 };
 
+// What a column's values are, beyond text of their width.
+enum class ValueKind {
+    Text,     // any text without control characters
+    Amount,   // an amount as a US user writes one; staged as its digits and point alone
+};
+
 struct StagingColumn {
     QString name;
     int sheetColumn = 0;          // 1 = A; 0: no worksheet column, staged empty
     int width = 0;                // the most characters staged
     bool apostrophes = false;     // true: every apostrophe becomes a double quote (names, addresses)
     CellRule rule = CellRule::Trim;
+    ValueKind kind = ValueKind::Text;
 };
 
 // The columns of y151095C and y151095B in table order, COMPFEDID left out.
@@ -51,5 +61,38 @@ ImportStepResult CopyGrid(ImportHandOver& screen, const QString& table, const st
 
 // The staged value of one cell text (exposed for the tests of the rules).
 QString StagedValue(const StagingColumn& column, const QString& cell);
+
+// A cell as staged: its value, and the fault that puts its row on the error list (empty when
+// none). A value that is not stored as the file gives it is a fault: a text longer than its column
+// (staged cut, so that the error list shows the row), a control character, an amount that is not
+// one. Faults are codes ("Long R_FNAME", "Control R_ADDR", "Amount AMT_15_JAN"); the line of a
+// text file with values past the last column has the fault kExtraValues.
+struct StagedCell {
+    QString value;
+    QString fault;
+};
+StagedCell StageCell(const StagingColumn& column, const QString& cell);
+inline const QString kExtraValues = QStringLiteral("Extra");
+QString TooLongFault(const QString& column);
+// The error-list reason of a fault of one of the columns.
+QString StagingFaultMessage(const std::vector<StagingColumn>& columns, const QString& fault);
+
+// The faults of the rows being staged, kept on the connection (temp.ImportStagingFaults) from the
+// staging to the clean-up that lists them. Staging starts by forgetting earlier ones.
+ImportStepResult ForgetStagingFaults();
+ImportStepResult KeepStagingFaults(const std::vector<std::pair<long long, QString>>& faults);   // rowid, fault
+// The clean-up's pass over them: each fault whose row is still staged is a finding of that row,
+// listed with its reason; then they are forgotten.
+ImportStepResult CheckStagingFaults(ErrorList& list, const std::vector<StagingColumn>& columns);
+
+// How the import grid shows a cell: a long text cut to its first kShownCellChars characters and
+// "...", so that painting a huge cell costs no more than a short one. The value itself is kept
+// whole for the staging (ImportHandOver::longCells).
+constexpr int kShownCellChars = 300;
+QString ShownCellText(const QString& cell);
+// Puts a cell into the import grid as shown, keeping a long one whole beside it; and reads it back
+// whole.
+void PutGridCell(ImportHandOver& screen, int row, int col, const QString& text);
+QString GridCell(const ImportHandOver& screen, int row, int col);
 
 } // namespace import_staging

@@ -506,6 +506,7 @@ void frmDataImportPrep::RunWorkbookImport(const QString& formText)
     gridExcel->SetRows(2);
     gridExcel->SetCols(2);
     gridExcel->Clear();
+    longCells.clear();
     ui::DoEvents();
     if (read.end == RouteEnd::Failed)
         return fail(read.message);
@@ -531,14 +532,16 @@ void frmDataImportPrep::RunWorkbookImport(const QString& formText)
 void frmDataImportPrep::RunTextImport(const QString& formCode)
 {
     running_ = true;
-    gDatabase().Run(QStringLiteral("DELETE FROM ") + StagingTableOf(formCode), {}, QStringLiteral("Delete Payer's tax info"));
     for (ui::TextBox* t : {txtOriginal, txtErrors, txtTotal})
         t->SetText(QString());
     gImportTableName = StagingTableOf(formCode);
     const RouteResult result = OpenTextDataFile(*this);
     running_ = false;
-    if (result.end == RouteEnd::Failed)
+    if (result.end == RouteEnd::Failed) {
+        SSPanel->SetCaption(formCode + QStringLiteral(" tax file is not imported."));
+        SSPanel->Refresh();
         ui::MsgBox(result.message, ui::vbOKOnly + ui::vbCritical, kTitle);
+    }
 }
 
 void frmDataImportPrep::ShowCounts()

@@ -3,6 +3,7 @@
 #include "data/Services.h"
 #include "data/TinRoutines.h"
 #include "import/ImportRules.h"
+#include "import/StagingCopy.h"
 #include "import/modCheck1095B.h"
 #include "platform/ui/Ui.h"
 
@@ -168,6 +169,8 @@ ImportStepResult Run(ErrorList& list, ImportStatus& status, CleanUpResult& out)
     ImportStepResult r = list.Begin();
     if (r.ok)
         r = Normalise(status, out.original);
+    if (r.ok)
+        r = CheckStagingFaults(list, Columns1095B());
     if (r.ok)
         r = CheckTins(list, status);
     using Check = ImportStepResult (*)(ErrorList&);

@@ -14,7 +14,8 @@ class Panel;
 // Runs the whole clean-up for the company whose id stands in companyId (the text of the import
 // screen's txtCompID), showing its steps in status (none when null):
 //   rows without SSN and date of birth removed; marks as "X" or empty; SSNs, EINs and dates laid
-//   out, a date of birth kept only where no SSN is given; the count; the TIN test ("Incorrect TIN",
+//   out, a date of birth kept only where no SSN is given; the count; the faults found while the
+//   rows were staged (a value longer than its column, a control character) listed; the TIN test ("Incorrect TIN",
 //   "Invalid TIN"), whose rows leave staging at once; CheckCoveredLine23 .. 28; the origin check
 //   ("Box 8 - Policy Origin - is required", the origin set to "Z"); every staged row listed in this
 //   run rejected (a row without an SSN by itself alone); the counts; FillIssuerFromCompany1095B.

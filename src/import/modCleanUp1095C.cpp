@@ -2,6 +2,7 @@
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "import/ImportRules.h"
+#include "import/StagingCopy.h"
 #include "import/modCheck1095C.h"
 #include "platform/ui/Ui.h"
 
@@ -116,6 +117,8 @@ ImportStepResult Run(ErrorList& list, ImportStatus& status, CleanUpResult& out)
     ImportStepResult r = list.Begin();
     if (r.ok)
         r = Normalise(status, out.original);
+    if (r.ok)
+        r = CheckStagingFaults(list, Columns1095C());
     if (r.ok)
         r = ClearUnnamedLines();
     if (r.ok)

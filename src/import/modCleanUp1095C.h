@@ -13,7 +13,8 @@ class Panel;
 // Runs the whole clean-up for the company whose id stands in companyId (the text of the import
 // screen's txtCompID), showing its steps in status (none when null):
 //   rows without an employee SSN removed; SSNs, dates of birth, the start month ("0#") and the
-//   line 15 amounts ("####.00") normalised; the marks taken off covered lines that name nobody;
+//   line 15 amounts ("####.00") normalised; the faults found while the rows were staged (a value
+//   longer than its column, a control character, an amount that is none) listed; the marks taken off covered lines that name nobody;
 //   CheckCodes1095C, CheckBox15Amounts, SetPart3Flags1095C, CheckCoverage1095C and
 //   CheckCoveredLine17 .. 22; the TIN test ("The TIN is incorrect", "The TIN is invalid"); every
 //   staged row listed in this run rejected; the counts.

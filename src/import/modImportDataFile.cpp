@@ -7,6 +7,7 @@
 #include "forms/1094c/modTransmittal.h"
 #include "import/FrmImportTextFile.h"
 #include "import/ImportCommit.h"
+#include "import/LoadTextFile.h"
 #include "import/frmDataImportPrep.h"
 #include "import/modAppend1095B.h"
 #include "import/modAppend1095C.h"
@@ -125,6 +126,14 @@ RouteResult OpenTextDataFile(frmDataImportPrep& screen)
     }
     if (screen.optASCII->Value() && screen.cboTaxForm->Text().isEmpty())
         return {RouteEnd::Cancelled, {}};
+    // A file that is not text is refused before anything is staged or deleted.
+    {
+        text_import::LineReader reader(path);
+        QString why;
+        if (!reader.Open(&why))
+            return {RouteEnd::Failed, reader.Kind().text ? QStringLiteral("The file %1 cannot be read: %2").arg(path, why) : why};
+    }
+    gDatabase().Run(QStringLiteral("DELETE FROM ") + gImportTableName, {}, QStringLiteral("Delete Payer's tax info"));
     gImportFilePath = path;
     // A wizard left loaded by an earlier import would keep that import's file and table: each
     // text import starts a fresh one.

@@ -7,6 +7,7 @@
 #include "data/TinRoutines.h"
 #include "import/ErrorList.h"
 #include "import/ImportCommit.h"
+#include "import/StagingCopy.h"
 #include "import/frmDataImportPrep.h"
 #include "import/modImportDataFile.h"
 #include "platform/ui/Ui.h"
@@ -45,6 +46,7 @@ void ResetGrid(frmDataImportPrep& screen)
     screen.gridExcel->SetRows(2);
     screen.gridExcel->SetCols(2);
     screen.gridExcel->Clear();
+    screen.longCells.clear();
 }
 
 // Statements in order until one is refused; the refusal names its step.
@@ -167,6 +169,7 @@ ImportStepResult ReadExcelSheet(frmDataImportPrep& screen)
     if (n <= 0)
         return ImportStepResult::Done();
     ui::Grid* grid = screen.gridExcel;
+    screen.longCells.clear();
     grid->SetRows(1);
     grid->Refresh();
     grid->SetColWidth(0, 450);
@@ -187,7 +190,7 @@ ImportStepResult ReadExcelSheet(frmDataImportPrep& screen)
         return ImportStepResult::Failed(status.message);   // the empty grid stages nothing: the refusal follows
     for (int r = 1; r <= n + 2; ++r) {
         for (int c = 1; c <= 17; ++c)
-            grid->SetTextMatrix(r, c, sheet->Cell(r, c));
+            import_staging::PutGridCell(screen, r, c, sheet->Cell(r, c));
         if (r % 50 == 0 || r == n + 2)
             Status(screen, QStringLiteral("Reading: ") + QString::number(r - 3) + QStringLiteral(" records"));
     }
@@ -211,7 +214,7 @@ ImportStepResult LoadImportPayees(frmDataImportPrep& screen)
     for (int i = 2; i <= grid->Rows() - 2 && steps.ok(); ++i) {
         std::vector<db::Value> values{static_cast<long long>(company)};
         for (int c = 0; c < kColumnCount; ++c) {
-            QString v = grid->TextMatrix(i, c + 1).trimmed().left(kColumns[c].width);
+            QString v = import_staging::GridCell(screen, i, c + 1).trimmed().left(kColumns[c].width);
             if (kColumns[c].quotes)
                 v = ApostropheToQuote(v);
             values.emplace_back(v);

@@ -235,3 +235,46 @@ TEST(StagingColumns, FollowTheDeliveredTables)
 }
 
 } // namespace
+
+namespace {
+
+// A cell staged by its column's rule: the value kept, and the fault that lists its row, with the
+// reason the error list shows.
+TEST(StagingColumns, ACellThatCannotBeStoredAsItStandsIsAFaultWithItsReason)
+{
+    const auto& c = import_staging::Columns1095C();
+    const struct {
+        const char* column;
+        QString cell;
+        QString staged;
+        QString reason;   // empty: no fault
+    } cases[] = {
+        {"R_FNAME", "  Ann ", "Ann", ""},
+        {"R_LNAME", "O'Neil", "O\"Neil", ""},
+        {"R_FNAME", QString(41, 'N'), QString(40, 'N'), "The R_FNAME is longer than 40 characters"},
+        {"R_ADDR", QString(950, 'S'), QString(50, 'S'), "The R_ADDR is longer than 50 characters"},
+        {"R_FNAME", "An\tn", "An\tn", "The R_FNAME holds a control character"},
+        {"R_CITY", QString("Spring") + QChar(0x202E) + "field", QString("Spring") + QChar(0x202E) + "field", "The R_CITY holds a control character"},
+        {"R_MNAME", "q", "Q", ""},
+        {"AMT_15_ALL", "$1,234.50", "1234.50", ""},
+        {"AMT_15_ALL", "12,50", "12,50", "Amount in Part II, Box 15 for All 12 Month is not a number"},
+        {"AMT_15_SEPT", "N/A", "N/A", "Amount in Part II, Box 15 for September is not a number"},
+        {"AMT_15_JAN", "12345.00", "12345.0", "The AMT_15_JAN is longer than 7 characters"},
+        {"CODE_14_ALL", "1E", "1E", ""},
+    };
+    for (const auto& k : cases) {
+        const auto col = std::find_if(c.begin(), c.end(), [&k](const auto& s) { return s.name == QLatin1String(k.column); });
+        ASSERT_NE(col, c.end()) << k.column;
+        const import_staging::StagedCell staged = import_staging::StageCell(*col, k.cell);
+        EXPECT_EQ(staged.value, k.staged) << k.column;
+        EXPECT_EQ(staged.fault.isEmpty() ? QString() : import_staging::StagingFaultMessage(c, staged.fault), k.reason) << k.column;
+        EXPECT_EQ(import_staging::StagedValue(*col, k.cell), k.staged) << k.column;
+    }
+    EXPECT_EQ(import_staging::StagingFaultMessage(c, import_staging::kExtraValues), "The line has more values than the template has columns");
+    // Every reason fits the error list's 75-character NOTES.
+    for (const auto& col : c)
+        for (const QString& kind : {QStringLiteral("Long "), QStringLiteral("Control "), QStringLiteral("Amount ")})
+            EXPECT_LE(import_staging::StagingFaultMessage(c, kind + col.name).size(), 75) << col.name.toStdString();
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 // becomes the company's employees; rows that fail the TIN rules go to the error list.
 #include "ImportFixture.h"
 #include "data/DBObj.h"
+#include "import/StagingCopy.h"
 #include "import/frmDataImportPrep.h"
 #include "import/modImportEmployees.h"
 #include "platform/workbook/WorkbookWriter.h"
@@ -176,6 +177,28 @@ TEST_F(EmployeeListImport, AWorkbookWithoutTheSheetIsRefused)
                          "Import Data");
     Click(screen->cmdImport);
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 7"), "1");
+}
+
+// A cell far longer than any column shows cut in the preview grid; the staging reads it whole.
+TEST_F(EmployeeListImport, ALongCellIsShownCutAndStagedFromItsWholeText)
+{
+    const QString path = folder->file(QStringLiteral("long.xlsx"));
+    const QString street = QStringLiteral("  ") + QString(32000, QLatin1Char('s'));
+    {
+        wb::WorkbookWriter out(path);
+        const int sheet = out.AddSheet(QStringLiteral("RecipientList"));
+        out.WriteString(sheet, 2, 1, "412-34-5678");
+        out.WriteString(sheet, 2, 7, street);
+        ASSERT_TRUE(out.Close());
+    }
+    Pick(screen->cboCompany, 0);
+    screen->txtExcelRecord->SetText("1");
+    screen->lblDirectory->SetCaption(path);
+    ASSERT_TRUE(ReadExcelSheet(*screen).ok);
+    EXPECT_EQ(screen->gridExcel->TextMatrix(2, 7), street.left(import_staging::kShownCellChars) + "...");
+    ASSERT_TRUE(LoadImportPayees(*screen).ok);
+    // Trimmed whole, then cut to the column: the leading blanks of the cell do not count.
+    EXPECT_EQ(Rows("SELECT ADDRESS1 FROM ImportPayees WHERE EE_SSN = '412-34-5678'"), QString(40, QLatin1Char('s')));
 }
 
 } // namespace

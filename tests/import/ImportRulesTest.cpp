@@ -22,7 +22,7 @@ TEST(ImportRulesTest, NormalisedValues)
         {&NormalisedSsn, "123456789", "123-45-6789"},
         {&NormalisedSsn, "123.45.6789", "123-45-6789"},
         {&NormalisedSsn, "123 45 6789", "123-45-6789"},
-        {&NormalisedSsn, "1234567890", "123-45-6789"},
+        {&NormalisedSsn, "1234567890", "1234567890"},   // a digit too many is not dropped unseen
         {&NormalisedSsn, "12345678", "123-45-678"},
         {&NormalisedSsn, "12", "12"},
         {&NormalisedSsn, "APPLIED FOR", ""},
@@ -234,6 +234,42 @@ TEST(ImportRulesTest, IssuerFillByOrigin)
         EXPECT_EQ(f.clearEmployer, c.clearEmployer) << c.origin;
         EXPECT_EQ(f.fillIssuer, c.fillIssuer) << c.origin;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImportRulesTest, AmountsAsAUsUserWritesThem)
+{
+    const struct {
+        const char* value;
+        const char* plain;   // nullptr: not an amount
+    } cases[] = {
+        {"95.50", "95.50"},   {"95", "95"},           {"$95.50", "95.50"}, {" $ 1,234.5 ", "1234.5"}, {"1,234,567", "1234567"},
+        {".5", ".5"},         {"12.", "12."},         {"0", "0"},          {"12,50", nullptr},        {"1,23", nullptr},
+        {"1234,567", nullptr}, {",123", nullptr},     {"abc", nullptr},    {"#DIV/0!", nullptr},      {"N/A", nullptr},
+        {"-5.00", nullptr},   {"1.2.3", nullptr},     {"$", nullptr},      {".", nullptr},            {"", nullptr},
+        {"95.50$", nullptr},  {"1e3", nullptr},       {"$$5", nullptr},    {"\xd9\xa3", nullptr},     // an Arabic-Indic digit
+    };
+    for (const auto& c : cases) {
+        QString plain;
+        const bool ok = import_rules::ReadUsAmount(QString::fromUtf8(c.value), &plain);
+        EXPECT_EQ(ok, c.plain != nullptr) << c.value;
+        if (c.plain)
+            EXPECT_EQ(plain, QString::fromUtf8(c.plain)) << c.value;
+    }
+}
+
+TEST(ImportRulesTest, ControlCharactersInANameOrAddress)
+{
+    for (const char* plain : {"Ann", "José Muñoz", "O’Brien", "O\"Neil", "12 Oak Rd, Unit 4", "李", "\xF0\x9F\x98\x80"})
+        EXPECT_FALSE(import_rules::HasControlCharacter(QString::fromUtf8(plain))) << plain;
+    const QString controls[] = {QString(QChar(0)),      QStringLiteral("\t"),   QStringLiteral("\a"),      QStringLiteral("\r\n"),
+                                QString(QChar(0x7F)),    QString(QChar(0x85)),   QString(QChar(0x202E)),    QString(QChar(0x200B)),
+                                QString(QChar(0xFEFF)),  QString::fromUcs4(U"\U000E0041")};
+    for (const QString& c : controls)
+        EXPECT_TRUE(import_rules::HasControlCharacter("An" + c + "n")) << c.toUcs4().value(0);
 }
 
 } // namespace

@@ -4,13 +4,16 @@
 #pragma once
 #include "ImportFixture.h"
 #include "data/DBObj.h"
+#include "import/FrmImportTextFile.h"
 #include "import/StagingCopy.h"
 #include "import/frmDataImportPrep.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "support/Drivers.h"
 #include "support/ProgramFolder.h"
 #include "support/TestDatabase.h"
+#include <QFile>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <gtest/gtest.h>
@@ -83,6 +86,45 @@ protected:
     }
 
     QString CompanyEntry(int index) { return screen->cboCompany->List(index); }
+
+    QString WriteText(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder->file(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    // Next from the wizard's welcome to the field page, which previews the file split by tabs.
+    static void ToFieldPage(FrmImportTextFile* w)
+    {
+        Click(w->cmdNext);
+        ASSERT_EQ(w->CurrentPage(), 1);
+        Click(w->cmdNext);
+        ASSERT_EQ(w->CurrentPage(), 2);
+    }
+
+    // The text route from the import screen over the first company's forms: Overwrite, the
+    // file, the wizard split by commas with the double-quote qualifier, Process.
+    void ImportText(const QString& path, const std::function<void()>& beforeProcess = {}, const QString& form = QStringLiteral("1095-C"),
+                    const QString& records = QStringLiteral("1"))
+    {
+        Choose(CompanyEntry(0), form, records);
+        Click(screen->optASCII);
+        dialogs.ExpectMessageBoxEx(testing_support::Containing(QStringLiteral("You are about to import a list of tax data of ") + form), 1);
+        dialogs.ExpectOpenFile(path);
+        dialogs.ExpectModal("FrmImportTextFile", [beforeProcess](ui::Form& form) {
+            auto* w = static_cast<FrmImportTextFile*>(&form);
+            ToFieldPage(w);
+            Click(w->optDelimiter[2]);
+            testing_support::Pick(w->cboQualifier, "\"");
+            if (beforeProcess)
+                beforeProcess();
+            Click(w->cmdFinish);
+        });
+        Click(screen->cmdImport);
+    }
 
     // A one-row 1095-C workbook imported over the first company with Overwrite, stopped with a
     // message containing why: the staging table is empty again and the panel says so.

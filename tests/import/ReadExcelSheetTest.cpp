@@ -2,6 +2,7 @@
 // and the refusals the import road shows.
 #include "StagingFixture.h"
 #include "import/modAppend1095B.h"
+#include "import/StagingCopy.h"
 #include "import/modAppend1095C.h"
 #include "support/Screenshots.h"
 
@@ -125,6 +126,28 @@ TEST_F(ReadExcelSheetTest, AnUnreadableWorkbookLeavesTheLayoutEmptyAndSaysWhy)
     EXPECT_FALSE(tooMany.ok);
     EXPECT_EQ(tooMany.message, "An import reads at most 32,759 records. Please split the worksheet into smaller workbooks.");
     EXPECT_EQ(form->gridExcel->Rows(), 12);  // refused before the grid was touched
+}
+
+} // namespace
+
+namespace {
+
+// A cell far longer than any column is shown cut, so that painting the grid costs what a short
+// cell costs; the copy takes it whole, and finds it too long for its column.
+TEST_F(ReadExcelSheetTest, ALongCellIsShownCutAndCopiedWhole)
+{
+    const QString longest = QString(32767, QLatin1Char('x'));   // the most a workbook cell holds
+    Workbook("y151095C", {{10, 1, longest}, {10, 3, "Lee"}, {10, 5, "301-22-3333"}});
+    form->txtExcelRecord->SetText("1");
+    ASSERT_TRUE(ReadExcelSheet1095C(*form).ok);
+    EXPECT_EQ(form->gridExcel->TextMatrix(2, 1), QString(import_staging::kShownCellChars, QLatin1Char('x')) + "...");
+    EXPECT_EQ(form->gridExcel->TextMatrix(2, 3), "Lee");
+    ASSERT_EQ(form->longCells.size(), 1u);
+    EXPECT_EQ(form->longCells.at({2, 1}), longest);
+
+    ASSERT_TRUE(CopyGridToStaging1095C(*form).ok);
+    EXPECT_EQ(gDatabase().GetDBHandle()->Scalar("SELECT R_FNAME FROM y151095C WHERE R_LNAME = 'Lee'").toString(), QString(40, QLatin1Char('x')));
+    EXPECT_EQ(gDatabase().GetDBHandle()->Scalar("SELECT Fault FROM temp.ImportStagingFaults").toString(), "Long R_FNAME");
 }
 
 } // namespace

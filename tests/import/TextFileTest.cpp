@@ -1,4 +1,4 @@
-// Delimited text files as the text import reads them: the Windows-1252 decode, the line ends, the
+// Delimited text files as the text import reads them: text or not, UTF-8 or Windows-1252, the line ends, the
 // one splitter (the preview's rules and the load's qualifier), the progress text, field-name
 // clean-up, and the load into a table with what it could not store counted.
 #include "import/FrmImportTextFile.h"
@@ -7,6 +7,7 @@
 #include "support/TestDatabase.h"
 #include <QFile>
 #include <QFileInfo>
+#include <random>
 #include <gtest/gtest.h>
 
 using namespace text_import;
@@ -33,7 +34,7 @@ QStringList Lines(const QString& path)
     return lines;
 }
 
-TEST(TextFile, LinesEndAtACarriageReturnWithOrWithoutALineFeedAndBytesAreWindows1252)
+TEST(TextFile, LinesEndAtCrLfLfOrCrAndBytesAreUtf8OrElseWindows1252)
 {
     testing_support::ProgramFolder folder(false);
     const struct {
@@ -42,12 +43,25 @@ TEST(TextFile, LinesEndAtACarriageReturnWithOrWithoutALineFeedAndBytesAreWindows
     } cases[] = {
         {"a,b\r\nc,d\r\n", {"a,b", "c,d"}},
         {"a\rb\rc", {"a", "b", "c"}},
-        {"a\nb\r\n", {"a\nb"}},                 // a line feed alone ends nothing
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb\nc\rd\n\re", {"a", "b", "c", "d", "", "e"}},   // mixed: LF then CR is two line ends
         {"\r\n\r\nx", {"", "", "x"}},
         {"", {}},
         {"last line without end", {"last line without end"}},
-        {QByteArray("\x80\x92\xE9\x81\x00z\r", 7),
-         {QString(QChar(0x20AC)) + QChar(0x2019) + QChar(0xE9) + QChar(0x81) + QChar(0) + "z"}},
+        // Not valid UTF-8: Windows-1252, the five undefined bytes keeping their own code.
+        {QByteArray("\x80\x92\xE9\x81" "z of a line long enough\r"),
+         {QString(QChar(0x20AC)) + QChar(0x2019) + QChar(0xE9) + QChar(0x81) + "z of a line long enough"}},
+        // Valid UTF-8, with or without a byte-order mark, which is dropped.
+        {"Jos\xC3\xA9 Mu\xC3\xB1oz\nO\xE2\x80\x99" "Brien\n", {QString::fromUtf8("José Muñoz"), QString::fromUtf8("O’Brien")}},
+        {"\xEF\xBB\xBFJos\xC3\xA9\r\n", {QString::fromUtf8("José")}},
+        {"\xEF\xBB\xBF", {}},
+        // One byte that UTF-8 does not allow makes the whole file Windows-1252.
+        {"Jos\xC3\xA9\nJos\xE9\n", {QString::fromUtf8("JosÃ©"), QString::fromUtf8("José")}},
+        {"\xED\xA0\x80\n", {QString(QChar(0xED)) + QChar(0xA0) + QChar(0x20AC)}},   // an encoded surrogate is no UTF-8
+        {"\xC0\xAF\n", {QString(QChar(0xC0)) + QChar(0xAF)}},                          // nor an overlong form
+        {"\xE2\x82\n", {QString(QChar(0xE2)) + QChar(0x201A)}},                        // nor a cut sequence
+        // A stray control character is text (its row's check finds it); a few too many are not.
+        {"An\x07n,Lee,1,2,3,4,5,6,7,8,9\n", {"An\an,Lee,1,2,3,4,5,6,7,8,9"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());
@@ -60,6 +74,33 @@ TEST(TextFile, LinesEndAtACarriageReturnWithOrWithoutALineFeedAndBytesAreWindows
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].size(), 64 * 1024 - 1);
     EXPECT_EQ(lines[1], "y");
+    // A multi-byte character across two chunks.
+    QByteArray split(64 * 1024 - 1, 'x');
+    split += "\xC3\xA9\n";
+    EXPECT_EQ(Lines(WriteFile(folder, "split.txt", split)).value(0).right(2), QString::fromUtf8("xé"));
+}
+
+TEST(TextFile, AFileThatIsNotTextIsRefusedByName)
+{
+    testing_support::ProgramFolder folder(false);
+    const QByteArray refused[] = {
+        QByteArray("An\0n,Lee\r\n", 10),                      // a NUL byte
+        QByteArray("\xFF\xFE" "A\0n\0", 6),                       // UTF-16
+        QByteArray("a\x01\x02\x03\x04\x05" "b\r\n"),              // more than one byte in twenty a control
+        QByteArray("PK\x03\x04\x14\0\x06\0\x08\0", 10),         // a workbook picked by mistake
+    };
+    for (const QByteArray& bytes : refused) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        const QString path = WriteFile(folder, "bin.txt", bytes);
+        LineReader reader(path);
+        QString why;
+        EXPECT_FALSE(reader.Open(&why));
+        EXPECT_FALSE(reader.Kind().text);
+        EXPECT_EQ(why, NotTextMessage(path));
+        EXPECT_EQ(why, "The file " + path + " is not a text file. Nothing was imported.");
+        QString line;
+        EXPECT_FALSE(reader.Next(line));
+    }
 }
 
 TEST(TextFile, OneSplitterServesThePreviewAndTheLoad)
@@ -209,6 +250,73 @@ TEST_F(TextLoad, ARowTheTableRefusesIsDroppedAndCountedAndAFailureToStartLoadsNo
     EXPECT_TRUE(empty.ok);
     EXPECT_EQ(empty.rows, 0);
     EXPECT_EQ(Dump(), "one|~|~|r;two|~|~|r");
+}
+
+} // namespace
+
+namespace {
+
+// With a preparer every value is stored as it makes it, and what is not stored whole is a fault
+// of its row, by the row's identity: the preparer's own, a text cut to its field, values past the
+// last field.
+TEST_F(TextLoad, APreparerStagesEachValueAndEveryValueNotStoredWholeIsAFaultOfItsRow)
+{
+    LoadRequest r = Request("ok,b\r\n"
+                            "toolong,b,5\r\n"
+                            "bad,b,1,r,extra\r\n");
+    r.prepare = [](const QString& field, const QString& value) -> PreparedValue {
+        if (field == "A" && value == "bad")
+            return {"BAD", "Bad A"};
+        return {field == "B" ? value.toUpper() : value, {}};
+    };
+    r.extraValuesFault = "Extra";
+    r.tooLongFault = "Long %1";
+    const LoadOutcome out = LoadTextFile(*db, r);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(Dump(), "ok|B|~|r;toolo|B|5|r;BAD|B|1|r");
+    EXPECT_EQ(out.valuesNotStored, 0);
+    std::vector<std::pair<long long, QString>> faults;
+    for (const RowFault& f : out.faults)
+        faults.emplace_back(f.rowid, f.fault);
+    const long long second = db->Scalar("SELECT rowid FROM Scratch WHERE A = 'toolo'").toLongLong();
+    const long long third = db->Scalar("SELECT rowid FROM Scratch WHERE A = 'BAD'").toLongLong();
+    EXPECT_EQ(faults, (std::vector<std::pair<long long, QString>>{{second, "Long A"}, {third, "Extra"}, {third, "Bad A"}}));
+}
+
+} // namespace
+
+namespace {
+
+// Seeded and bounded: byte strings heavy in UTF-8's lead and continuation bytes, judged whole and
+// fed in random chunks, give one verdict, and it is valid UTF-8 exactly when the bytes survive a
+// trip through UTF-16 unchanged.
+TEST(TextFile, TheJudgeOfUtf8HoldsAcrossChunksAndAgreesWithARoundTrip)
+{
+    std::mt19937 random(1095045u);
+    const unsigned char alphabet[] = {'a', ',', '\n', 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2, 0xDF,
+                                      0xE0, 0xE1, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF4, 0xF5, 0xFF, 0xBB};
+    std::uniform_int_distribution<int> pick(0, int(std::size(alphabet)) - 1);
+    int valid = 0;
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray bytes;
+        for (int n = std::uniform_int_distribution<int>(0, 12)(random); n > 0; --n)
+            bytes += char(alphabet[pick(random)]);
+        TextJudge whole;
+        whole.Feed(bytes);
+        TextJudge chunked;
+        for (qsizetype at = 0; at < bytes.size();) {
+            const qsizetype n = std::uniform_int_distribution<qsizetype>(1, bytes.size() - at)(random);
+            chunked.Feed(bytes.mid(at, n));
+            at += n;
+        }
+        const bool roundTrip = QString::fromUtf8(bytes).toUtf8() == bytes;
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        EXPECT_EQ(whole.Verdict().utf8, roundTrip);
+        EXPECT_EQ(chunked.Verdict().utf8, whole.Verdict().utf8);
+        EXPECT_EQ(chunked.Verdict().text, whole.Verdict().text);
+        valid += roundTrip;
+    }
+    EXPECT_GT(valid, 200);   // the alphabet gives both kinds
 }
 
 } // namespace

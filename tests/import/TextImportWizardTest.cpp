@@ -13,15 +13,6 @@ using testing_support::ClickCell;
 
 namespace {
 
-QString WriteText(const testing_support::ProgramFolder& folder, const QString& name, const QByteArray& bytes)
-{
-    const QString path = folder.file(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
-
 // The preview grid, row by row, cells joined by '|'.
 QString Preview(const FrmImportTextFile* w)
 {
@@ -48,35 +39,6 @@ protected:
         FrmImportTextFile* w = FrmImportTextFileForm();
         testing_support::ShowForm(w);
         return w;
-    }
-
-    // Next from the welcome to the field page, which previews the file split by tabs.
-    void ToFieldPage(FrmImportTextFile* w)
-    {
-        Click(w->cmdNext);
-        ASSERT_EQ(w->CurrentPage(), 1);
-        Click(w->cmdNext);
-        ASSERT_EQ(w->CurrentPage(), 2);
-    }
-
-    // The text route from the import screen over the first company's forms: Overwrite, the
-    // file, the wizard split by commas with the double-quote qualifier, Process.
-    void ImportText(const QString& path, const std::function<void()>& beforeProcess = {}, const QString& form = QStringLiteral("1095-C"))
-    {
-        Choose(CompanyEntry(0), form, "1");
-        Click(screen->optASCII);
-        dialogs.ExpectMessageBoxEx(testing_support::Containing(QStringLiteral("You are about to import a list of tax data of ") + form), 1);
-        dialogs.ExpectOpenFile(path);
-        dialogs.ExpectModal("FrmImportTextFile", [this, beforeProcess](ui::Form& form) {
-            auto* w = static_cast<FrmImportTextFile*>(&form);
-            ToFieldPage(w);
-            Click(w->optDelimiter[2]);
-            testing_support::Pick(w->cboQualifier, "\"");
-            if (beforeProcess)
-                beforeProcess();
-            Click(w->cmdFinish);
-        });
-        Click(screen->cmdImport);
     }
 
     void Scratch()
@@ -106,7 +68,7 @@ TEST_F(TextWizard, EachDelimiterSplitsThePreview)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());
-        FrmImportTextFile* w = Open(WriteText(*folder, "d.txt", c.bytes));
+        FrmImportTextFile* w = Open(WriteText("d.txt", c.bytes));
         ToFieldPage(w);
         Click(w->optDelimiter[static_cast<size_t>(c.option)]);
         if (c.option == 4)
@@ -125,7 +87,7 @@ TEST_F(TextWizard, ThePreviewShowsAtMost27ColumnsAnd24Lines)
             values << QStringLiteral("v%1_%2").arg(line).arg(c);
         bytes += values.join(',').toLatin1() + "\r\n";
     }
-    FrmImportTextFile* w = Open(WriteText(*folder, "wide.txt", bytes));
+    FrmImportTextFile* w = Open(WriteText("wide.txt", bytes));
     ToFieldPage(w);
     Click(w->optDelimiter[2]);
     EXPECT_EQ(w->flxPreview->Cols(), 27);
@@ -137,10 +99,20 @@ TEST_F(TextWizard, ThePreviewShowsAtMost27ColumnsAnd24Lines)
     EXPECT_EQ(w->flxPreview->TextMatrix(1, 0), "v2_1");
 }
 
+// A value of a megabyte shows in the preview cut, as a short one would cost.
+TEST_F(TextWizard, ALongValueIsPreviewedCut)
+{
+    FrmImportTextFile* w = Open(WriteText("long.txt", "a," + QByteArray(1 << 20, 'z') + "\r\n"));
+    ToFieldPage(w);
+    Click(w->optDelimiter[2]);
+    EXPECT_EQ(w->flxPreview->TextMatrix(1, 0), "a");
+    EXPECT_EQ(w->flxPreview->TextMatrix(1, 1), QString(import_staging::kShownCellChars, QLatin1Char('z')) + "...");
+}
+
 TEST_F(TextWizard, FirstRowNamesAreCheckedAndFixedOnProcess)
 {
     Scratch();
-    FrmImportTextFile* w = Open(WriteText(*folder, "names.txt", "SSN,Name,SSN,E-mail,1st,First Name\r\n1,2,3,4,5,6\r\n"), "Scratch");
+    FrmImportTextFile* w = Open(WriteText("names.txt", "SSN,Name,SSN,E-mail,1st,First Name\r\n1,2,3,4,5,6\r\n"), "Scratch");
     ToFieldPage(w);
     Click(w->optDelimiter[2]);
     Click(w->chkFirstRow);
@@ -190,7 +162,7 @@ TEST_F(TextWizard, FirstRowNamesAreCheckedAndFixedOnProcess)
 
 TEST_F(TextWizard, PagesButtonsCancelAndAMissingFile)
 {
-    const QString path = WriteText(*folder, "p.txt", "a\tb\r\n");
+    const QString path = WriteText("p.txt", "a\tb\r\n");
     FrmImportTextFile* w = Open(path);
     EXPECT_EQ(w->CurrentPage(), 0);
     EXPECT_TRUE(w->cmdNext->Enabled());
@@ -257,7 +229,7 @@ TEST_F(TextWizard, A1095CTextFileEndsWithTheSameStoredFormsAsItsWorkbook)
     QByteArray text;
     for (const auto& r : rows)
         text += Line1095C(r);
-    const QString textPath = WriteText(*folder, "forms.txt", text);
+    const QString textPath = WriteText("forms.txt", text);
     const QString stored = QStringLiteral(
         "SELECT PERSID, ID_CLIENT, R_FNAME, R_MNAME, R_LNAME, R_SSN, R_ADDR, R_CITY, R_STATE, R_POSTALCODE, CODE_14_ALL, AMT_15_ALL, "
         "PART3_COVERAGE, PART3_17A, PART3_17B, PART3_17D, quote(R_SUFFIX), quote(CODE_16_ALL), P_NAME, FEDERALID FROM [1095C] WHERE COMPFEDID = 7 ORDER BY PERSID");
@@ -313,7 +285,7 @@ TEST_F(TextWizard, A1095BTextFileEndsWithTheSameStoredFormsAsItsWorkbook)
     };
     const QString stored = QStringLiteral("SELECT PERSID, R_FNAME, R_MNAME, R_LNAME, R_SSN, R_ADDR, POLICY_ORIGIN, EMPLOYERNAME, PART4_23A, "
                                           "PART4_23B, PART4_23D, quote(R_SUFFIX), P_NAME FROM [1095B] WHERE COMPFEDID = 7 ORDER BY PERSID");
-    ImportText(WriteText(*folder, "b.txt", Line(import_staging::Columns1095B(), rows[0])), {}, QStringLiteral("1095-B"));
+    ImportText(WriteText("b.txt", Line(import_staging::Columns1095B(), rows[0])), {}, QStringLiteral("1095-B"));
     EXPECT_EQ(screen->SSPanel->Caption(), "1095B tax file is imported.");
     const QString byText = Rows(stored);
     EXPECT_TRUE(byText.contains("|Q|O\"Neil|") && byText.contains("Ann O\"Neil")) << byText.toStdString();
@@ -328,7 +300,7 @@ TEST_F(TextWizard, A1095BTextFileEndsWithTheSameStoredFormsAsItsWorkbook)
 
 TEST_F(TextWizard, ACheckThatFailsAfterTheLoadStoresNothingAndEmptiesTheStaging)
 {
-    const QString textPath = WriteText(*folder, "f.txt", Line1095C({{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}}));
+    const QString textPath = WriteText("f.txt", Line1095C({{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}}));
     Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON [1095C2] BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     const QString before = Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid");
     ImportText(textPath, [this] {
@@ -339,17 +311,24 @@ TEST_F(TextWizard, ACheckThatFailsAfterTheLoadStoresNothingAndEmptiesTheStaging)
     EXPECT_EQ(screen->SSPanel->Caption(), "1095C tax file is not imported.");
 }
 
-TEST_F(TextWizard, TheClosingStatusSaysWhatTheLoadCouldNotStore)
+TEST_F(TextWizard, WhatTheLoadCannotStoreWholeListsItsRowAndTheStatusCountsDroppedRows)
 {
-    // A suffix longer than its field, a value past the table's last field (after COMPFEDID), and a
-    // line whose row the table refuses.
+    // A suffix longer than its column, values past the template's last column (after COMPFEDID),
+    // and a line whose row the table refuses.
     QByteArray text = Line1095C({{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SUFFIX", "Jr.II"}, {"R_SSN", "301-22-3333"}});
     text.insert(text.size() - 2, ",7,\"extra\"");
     text += Line1095C({{"R_FNAME", "bad"}, {"R_LNAME", "Row"}, {"R_SSN", "302-22-3333"}});
     Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON y151095C WHEN NEW.R_FNAME = 'bad' BEGIN SELECT RAISE(ABORT, 'no'); END");
-    ImportText(WriteText(*folder, "lost.txt", text));
-    EXPECT_EQ(screen->SSPanel->Caption(), "1095C tax file is imported. Values not stored: 2. Rows dropped: 1.");
-    EXPECT_EQ(Rows("SELECT R_FNAME, R_LNAME, R_SUFFIX FROM [1095C] WHERE COMPFEDID = 7"), "Ann|Lee|");
+    const QString before = Rows("SELECT * FROM [1095C] ORDER BY rowid");
+    ImportText(WriteText("lost.txt", text), [this] {
+        dialogs.ExpectMsgBox(testing_support::Containing("There were errors found during the import process."), ui::vbOK, "Errors Found");
+    });
+    EXPECT_EQ(screen->SSPanel->Caption(), "1095C tax file is imported. Rows dropped: 1.");
+    EXPECT_EQ(Rows("SELECT SSN, FirstName, LastName, NOTES FROM TempPayeeErr WHERE CompanyID = 7 ORDER BY NOTES"),
+              "301-22-3333|Ann|Lee|The line has more values than the template has columns;"
+              "301-22-3333|Ann|Lee|The R_SUFFIX is longer than 3 characters");
+    // Nothing was left to replace the stored forms with: Overwrite deleted none.
+    EXPECT_EQ(Rows("SELECT * FROM [1095C] ORDER BY rowid"), before);
     // The template stays chosen: the next import goes on with it.
     EXPECT_EQ(screen->cboTaxForm->Text(), "1095-C");
 }
@@ -383,7 +362,7 @@ TEST_F(TextWizard, DamagedFilesGiveAMessageOrALoadNeverACrash)
     for (int round = 0; round < 2; ++round) {
         for (const auto& kind : kinds) {
             SCOPED_TRACE(run);
-            const QString path = WriteText(*folder, QStringLiteral("damaged%1.txt").arg(run++), kind());
+            const QString path = WriteText(QStringLiteral("damaged%1.txt").arg(run++), kind());
             Db().Execute("DELETE FROM y151095C");
             screen->SSPanel->SetCaption(QString());
             const size_t shownBefore = dialogs.Shown().size();

@@ -1,0 +1,417 @@
+// Files as users bring them, imported through "Import Data" over a company that has a stored
+// 1095-C: a file that is not text, UTF-8 and Windows-1252 text with any line ends, amounts that are
+// no amounts, values longer than their columns, control characters, and files saved by a
+// spreadsheet program. Each case checks what is stored (PERSON, [1095C], [1095C2]) and the import
+// error list exactly; a refused file, or a load whose rows all fail, leaves the stored rows byte
+// for byte.
+#include "ImportScreenFixture.h"
+#include "import/ImportRules.h"
+#include "import/LoadTextFile.h"
+#include <QDir>
+#include <QRegularExpression>
+#include <functional>
+#include <random>
+
+using namespace import_screen_test;
+
+namespace {
+
+enum class Route { Workbook, Text };
+using Fields = std::map<QString, QString>;
+
+// The stored rows of the importing company, and the list.
+const QString kPerson = QStringLiteral("SELECT PERSID, SSN, FNAME, MNAME, LNAME, ADDRESS1 FROM PERSON WHERE COMPANYID = 7 ORDER BY PERSID");
+const QString kForms = QStringLiteral("SELECT PERSID, ID_CLIENT, R_FNAME, R_LNAME, R_SSN, R_ADDR, R_POSTALCODE, CODE_14_ALL, AMT_15_ALL, "
+                                      "CODE_16_ALL, PART3_17A, PART3_17C, FINISHED FROM [1095C] WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT");
+const QString kPages = QStringLiteral("SELECT PERSID, ID_CLIENT FROM [1095C2] WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT");
+const QString kErrors = QStringLiteral("SELECT SSN, FirstName, LastName, Address1, NOTES FROM TempPayeeErr WHERE CompanyID = 7 ORDER BY SSN, NOTES");
+// Everything stored, column by column.
+const QStringList kWhole = {QStringLiteral("SELECT * FROM PERSON ORDER BY rowid"), QStringLiteral("SELECT * FROM [1095C] ORDER BY rowid"),
+                            QStringLiteral("SELECT * FROM [1095C2] ORDER BY rowid"), QStringLiteral("SELECT * FROM [1094C] ORDER BY rowid")};
+
+// The stored employee and form of the fixture's company, as a case that stores nothing leaves them.
+const char* const kOldPerson = "1|999-00-0001|Old||Timer|";
+const char* const kOldForms = "1|1|||999-00-0001||||||||0";
+const char* const kOldPages = "1|1";
+
+// A good row, changed by a case.
+Fields Row(const Fields& change = {})
+{
+    Fields f = {{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}, {"R_ADDR", "1 Oak Rd"}, {"CODE_14_ALL", "1E"},
+                {"AMT_15_ALL", "95.50"}};
+    for (const auto& [k, v] : change)
+        f[k] = v;
+    return f;
+}
+
+// One line of a text file in the staging columns' order, every value in double quotes.
+QString TextLine(const Fields& values)
+{
+    QStringList out;
+    for (const auto& c : import_staging::Columns1095C()) {
+        const auto found = values.find(c.name);
+        QString v = found == values.end() ? QString() : found->second;
+        out << QLatin1Char('"') + v.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    }
+    return out.join(QLatin1Char(','));
+}
+
+QByteArray Utf8Lines(const std::vector<Fields>& rows, const QByteArray& end = "\r\n")
+{
+    QByteArray bytes;
+    for (const Fields& r : rows)
+        bytes += TextLine(r).toUtf8() + end;
+    return bytes;
+}
+
+QString FixturePath(const char* name)
+{
+    return QDir::cleanPath(QStringLiteral(FILARION_SOURCE_RESOURCES) + QStringLiteral("/../tests/import/fixtures/") + QLatin1String(name));
+}
+
+class ImportFaults;
+
+struct FaultCase {
+    std::string name;
+    Route route;
+    int records;
+    std::function<QString(ImportFaults&)> file;
+    QString refusal;   // a refused file: the message contains it, and nothing changes
+    QString person;    // empty with a refusal or when nothing is stored: the stored rows as they were
+    QString forms;
+    QString pages;
+    QString errors;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class ImportFaults : public ImportScreen, public testing::WithParamInterface<FaultCase> {
+public:
+    QString Workbook(const std::vector<Fields>& rows) { return Workbook1095C(rows); }
+    QString Text(const QByteArray& bytes) { return WriteText(QStringLiteral("forms.txt"), bytes); }
+};
+
+TEST_P(ImportFaults, StoresWhatTheProgramCanReadAndListsOrRefusesTheRest)
+{
+    const FaultCase& c = GetParam();
+    const QString path = c.file(*this);
+    QStringList before;
+    for (const QString& q : kWhole)
+        before << Rows(q);
+    const bool listed = !c.errors.isEmpty();
+
+    if (!c.refusal.isEmpty()) {
+        Choose(CompanyEntry(0), "1095-C", QString::number(c.records));
+        if (c.route == Route::Text)
+            Click(screen->optASCII);
+        dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1, "Import Data");
+        dialogs.ExpectOpenFile(path);
+        dialogs.ExpectMsgBox(testing_support::Containing(c.refusal), ui::vbOK, "Import Data");
+        Click(screen->cmdImport);
+        EXPECT_TRUE(screen->SSPanel->Caption().endsWith("tax file is not imported.")) << screen->SSPanel->Caption().toStdString();
+    } else if (c.route == Route::Text) {
+        ImportText(
+            path,
+            [this, listed] {
+                if (listed)
+                    dialogs.ExpectMsgBox(testing_support::Containing("There were errors found"), ui::vbOK, "Errors Found");
+            },
+            QStringLiteral("1095-C"), QString::number(c.records));
+    } else {
+        Choose(CompanyEntry(0), "1095-C", QString::number(c.records));
+        dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1, "Import Data");
+        dialogs.ExpectOpenFile(path);
+        if (listed)
+            dialogs.ExpectMsgBox(testing_support::Containing("There were errors found"), ui::vbOK, "Errors Found");
+        Click(screen->cmdImport);
+    }
+
+    if (c.person.isEmpty()) {
+        QStringList after;
+        for (const QString& q : kWhole)
+            after << Rows(q);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(Rows(kPerson), kOldPerson);
+    } else {
+        EXPECT_EQ(Rows(kPerson), c.person);
+        EXPECT_EQ(Rows(kForms), c.forms);
+        EXPECT_EQ(Rows(kPages), c.pages);
+    }
+    EXPECT_EQ(Rows(kErrors), c.errors);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C WHERE COMPFEDID = 123456"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 123456"), 1);
+}
+
+QByteArray RandomBytes(int n, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    QByteArray b(n, '\0');
+    for (char& ch : b)
+        ch = static_cast<char>(byte(random));
+    return b;
+}
+
+// The stored rows of one imported form of Ann Lee (PERSID 2) beside the old one.
+const char* const kAnnPerson = "1|999-00-0001|Old||Timer|;2|301-22-3333|Ann||Lee|1 Oak Rd";
+QString AnnForms(const QString& amount) { return "2|1|Ann|Lee|301-22-3333|1 Oak Rd||1E|" + amount + "||||-1"; }
+const char* const kAnnPages = "2|1";
+const QString kAnnListed = QStringLiteral("301-22-3333|Ann|Lee|1 Oak Rd|");
+
+const QString kNotANumber = QStringLiteral("Amount in Part II, Box 15 for All 12 Month is not a number");
+const QString kNotText = QStringLiteral(" is not a text file. Nothing was imported.");
+const QString kControl = QStringLiteral("The R_FNAME holds a control character");
+
+std::vector<FaultCase> Cases()
+{
+    std::vector<FaultCase> cases;
+    auto text = [](std::vector<Fields> rows, QByteArray end = "\r\n") {
+        return [rows, end](ImportFaults& t) { return t.Text(Utf8Lines(rows, end)); };
+    };
+    auto workbook = [](std::vector<Fields> rows) { return [rows](ImportFaults& t) { return t.Workbook(rows); }; };
+    auto bytes = [](QByteArray b) { return [b](ImportFaults& t) { return t.Text(b); }; };
+    auto fixture = [](const char* name) { return [name](ImportFaults&) { return FixturePath(name); }; };
+
+    // A file that is not text: refused by name before anything is staged or deleted.
+    cases.push_back({"RandomBytes", Route::Text, 3, bytes(RandomBytes(64 * 1024, 45u)), kNotText, {}, {}, {}, {}});
+    cases.push_back({"RandomBytesWithoutNul", Route::Text, 3, bytes(RandomBytes(4096, 7u).replace('\0', 'x')), kNotText, {}, {}, {}, {}});
+    cases.push_back({"NulInAField", Route::Text, 1, bytes(Utf8Lines({Row()}).replace("Ann", QByteArray("An\0n", 4))), kNotText, {}, {}, {}, {}});
+
+    // UTF-8 text, Windows-1252 text, byte-order mark, line ends.
+    cases.push_back({"Utf8Names", Route::Text, 1, text({Row({{"R_FNAME", "José"}, {"R_LNAME", "Muñoz"}}), Row({{"R_SSN", "102-33-4444"}, {"R_LNAME", "O’Brien"}})}),
+                     {}, "1|999-00-0001|Old||Timer|;2|102-33-4444|Ann||O’Brien|1 Oak Rd;3|301-22-3333|José||Muñoz|1 Oak Rd",
+                     "2|1|Ann|O’Brien|102-33-4444|1 Oak Rd||1E|95.50||||-1;3|1|José|Muñoz|301-22-3333|1 Oak Rd||1E|95.50||||-1", "2|1;3|1", ""});
+    cases.push_back({"Windows1252Names", Route::Text, 1,
+                     bytes(TextLine(Row({{"R_FNAME", "José"}, {"R_LNAME", "Muñoz"}})).toLatin1() + "\r\n"), {},
+                     "1|999-00-0001|Old||Timer|;2|301-22-3333|José||Muñoz|1 Oak Rd", "2|1|José|Muñoz|301-22-3333|1 Oak Rd||1E|95.50||||-1",
+                     kAnnPages, ""});
+    cases.push_back({"Utf8ByteOrderMark", Route::Text, 1, bytes("\xEF\xBB\xBF" + Utf8Lines({Row()})), {}, kAnnPerson, AnnForms("95.50"),
+                     kAnnPages, ""});
+    cases.push_back({"LineFeeds", Route::Text, 2, text({Row(), Row({{"R_FNAME", "Bob"}, {"R_SSN", "102-33-4444"}})}, "\n"), {},
+                     "1|999-00-0001|Old||Timer|;2|102-33-4444|Bob||Lee|1 Oak Rd;3|301-22-3333|Ann||Lee|1 Oak Rd",
+                     "2|1|Bob|Lee|102-33-4444|1 Oak Rd||1E|95.50||||-1;3|1|Ann|Lee|301-22-3333|1 Oak Rd||1E|95.50||||-1", "2|1;3|1", ""});
+    cases.push_back({"MixedLineEnds", Route::Text, 3,
+                     bytes(Utf8Lines({Row()}, "\r\n") + Utf8Lines({Row({{"R_FNAME", "Bob"}, {"R_SSN", "102-33-4444"}})}, "\n") +
+                           Utf8Lines({Row({{"R_FNAME", "Cy"}, {"R_SSN", "203-44-5555"}})}, "\r")),
+                     {},
+                     "1|999-00-0001|Old||Timer|;2|102-33-4444|Bob||Lee|1 Oak Rd;3|203-44-5555|Cy||Lee|1 Oak Rd;4|301-22-3333|Ann||Lee|1 Oak Rd",
+                     "2|1|Bob|Lee|102-33-4444|1 Oak Rd||1E|95.50||||-1;3|1|Cy|Lee|203-44-5555|1 Oak Rd||1E|95.50||||-1;"
+                     "4|1|Ann|Lee|301-22-3333|1 Oak Rd||1E|95.50||||-1",
+                     "2|1;3|1;4|1", ""});
+
+    // Amounts, on both routes: a number as a US user writes one is stored, anything else listed.
+    for (Route route : {Route::Text, Route::Workbook}) {
+        const bool t = route == Route::Text;
+        auto file = [&](const Fields& change) -> std::function<QString(ImportFaults&)> {
+            if (t)
+                return text({Row(change)});
+            return workbook({Row(change)});
+        };
+        const std::string prefix = t ? "Text" : "Workbook";
+        int n = 0;
+        for (const char* bad : {"abc", "#DIV/0!", "N/A", "12,50", "-5.00", "1.2.3"})
+            cases.push_back({prefix + "NotAnAmount" + std::to_string(++n), route, 1, file({{"AMT_15_ALL", bad}}), {}, {}, {}, {},
+                             kAnnListed + kNotANumber});
+        cases.push_back({t ? "TextAmountDollars" : "WorkbookAmountDollars", route, 1, file({{"AMT_15_ALL", "$95.50"}}), {}, kAnnPerson,
+                         AnnForms("95.50"), kAnnPages, ""});
+        cases.push_back({t ? "TextAmountThousands" : "WorkbookAmountThousands", route, 1, file({{"AMT_15_ALL", "$1,234.5"}}), {}, kAnnPerson,
+                         AnnForms("1234.50"), kAnnPages, ""});
+        // Values longer than their columns: listed whole, never stored cut or empty.
+        cases.push_back({t ? "TextLongName" : "WorkbookLongName", route, 1, file({{"R_FNAME", QString(300, 'N')}}), {}, {}, {}, {},
+                         "301-22-3333|" + QString(40, 'N') + "|Lee|1 Oak Rd|The R_FNAME is longer than 40 characters"});
+        cases.push_back({t ? "TextLongStreet" : "WorkbookLongStreet", route, 1, file({{"R_ADDR", QString(950, 'S')}}), {}, {}, {}, {},
+                         "301-22-3333|Ann|Lee|" + QString(50, 'S') + "|The R_ADDR is longer than 50 characters"});
+        // An SSN with a digit too many, whether it fits its column or not.
+        cases.push_back({prefix + "TenDigitSsn", route, 1, file({{"R_SSN", "1234567890"}}), {}, {}, {}, {},
+                         "1234567890|Ann|Lee|1 Oak Rd|The TIN is incorrect"});
+        cases.push_back({prefix + "LongSsn", route, 1, file({{"R_SSN", "301-22-33334"}}), {}, {}, {}, {},
+                         "301-22-3333|Ann|Lee|1 Oak Rd|The R_SSN is longer than 11 characters"});
+        // Control characters in a name.
+        cases.push_back({t ? "TextTabInName" : "WorkbookTabInName", route, 1, file({{"R_FNAME", "An\tn"}}), {}, {}, {}, {},
+                         "301-22-3333|An\tn|Lee|1 Oak Rd|" + kControl});
+        cases.push_back({t ? "TextBellInName" : "WorkbookBellInName", route, 1, file({{"R_FNAME", "An\an"}}), {}, {}, {}, {},
+                         "301-22-3333|An\an|Lee|1 Oak Rd|" + kControl});
+        cases.push_back({t ? "TextRightToLeftOverrideInName" : "WorkbookRightToLeftOverrideInName", route, 1,
+                         file({{"R_FNAME", QString::fromUtf8("An\u202En")}}), {}, {}, {}, {},
+                         QString::fromUtf8("301-22-3333|An\u202En|Lee|1 Oak Rd|") + kControl});
+    }
+    // A name of five megabytes: previewed cut, checked whole, listed.
+    cases.push_back({"TextFiveMegabyteName", Route::Text, 1, text({Row({{"R_FNAME", QString(5 << 20, 'N')}})}), {}, {}, {}, {},
+                     "301-22-3333|" + QString(40, 'N') + "|Lee|1 Oak Rd|The R_FNAME is longer than 40 characters"});
+    // The workbook's escape of a NUL character.
+    cases.push_back({"WorkbookEscapedNul", Route::Workbook, 1, workbook({Row({{"R_FNAME", "An_x0000_n"}})}), {}, {}, {}, {},
+                     QStringLiteral("301-22-3333|An") + QChar(0) + QStringLiteral("n|Lee|1 Oak Rd|") + kControl});
+
+    // Files saved by a spreadsheet program: a workbook with number formats, CSV in UTF-8 with line
+    // feeds, with and without a byte-order mark, and in Windows-1252.
+    cases.push_back({"SpreadsheetProgramWorkbook", Route::Workbook, 2, fixture("lo_1095c.xlsx"), {},
+                     "1|999-00-0001|Old||Timer|;2|102-33-4444|Pat||O’Brien|9 Elm St;3|301-22-3333|José||Muñoz|12 Oak Rd",
+                     "2|1|Pat|O’Brien|102-33-4444|9 Elm St|60601|1A|||Kim O’Brien|01/02/1980|-1;"
+                     "3|1|José|Muñoz|301-22-3333|12 Oak Rd|02134|1E|1234.50|2C|||-1",
+                     "2|1;3|1", ""});
+    const QString csvPerson = QStringLiteral("1|999-00-0001|Old||Timer|;2|102-33-4444|Pat||O’Brien|9 Elm St;3|301-22-3333|José||Muñoz|12 Oak Rd, Unit 4");
+    const QString csvForms = QStringLiteral("2|1|Pat|O’Brien|102-33-4444|9 Elm St|60601|1A|||||-1;"
+                                            "3|1|José|Muñoz|301-22-3333|12 Oak Rd, Unit 4|02134|1E|95.50|2C|||-1");
+    for (const auto& [name, csv] : {std::pair{"SpreadsheetProgramCsvUtf8", "lo_1095c_utf8.csv"},
+                                    std::pair{"SpreadsheetProgramCsvUtf8WithByteOrderMark", "lo_1095c_utf8_bom.csv"},
+                                    std::pair{"SpreadsheetProgramCsvWindows1252", "lo_1095c_1252.csv"}})
+        cases.push_back({name, Route::Text, 2, fixture(csv), {}, csvPerson, csvForms, "2|1;3|1", ""});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(FilesUsersBring, ImportFaults, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// Damaged text files through the whole text route, seeded and bounded: a valid file of three forms
+// mutated as a bad day would (bytes changed, NULs and control bytes put in, line ends swapped, cut
+// short, random bytes). Each import ends without a crash (the tests run under the sanitizers); a
+// refused file leaves every stored row as it was; whatever is stored is what the program can read,
+// and Overwrite never leaves the company without forms.
+TEST_F(ImportScreen, DamagedTextFilesAreRefusedOrStoredReadablyNeverHalfway)
+{
+    dialogs.SetLenient(true);
+    std::mt19937 random(1095045u);
+    auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const QByteArray good = Utf8Lines({Row({{"R_FNAME", "José"}, {"R_LNAME", "Muñoz"}}), Row({{"R_SSN", "102-33-4444"}, {"AMT_15_ALL", "$1,234.50"}}),
+                                       Row({{"R_SSN", "203-44-5555"}, {"R_LNAME", "O’Brien"}})});
+    const std::function<QByteArray()> damage[] = {
+        [&] {   // bytes changed
+            QByteArray b = good;
+            for (int i = pick(1, 20); i > 0; --i)
+                b[pick(0, int(b.size()) - 1)] = char(pick(0, 255));
+            return b;
+        },
+        [&] { return QByteArray(good).insert(pick(0, int(good.size())), QByteArray(pick(1, 3), '\0')); },   // NULs
+        [&] {   // control bytes
+            QByteArray b = good;
+            for (int i = pick(1, 40); i > 0; --i)
+                b.insert(pick(0, int(b.size())), char(pick(1, 31)));
+            return b;
+        },
+        [&] {   // line ends swapped
+            QByteArray b = good;
+            return b.replace("\r\n", pick(0, 1) ? QByteArray("\n") : QByteArray("\r"));
+        },
+        [&] { return good.left(pick(0, int(good.size()))); },                       // cut short
+        [&] { return QByteArray(good).insert(pick(0, int(good.size())), "\xC3\x28\xFF"); },   // not UTF-8
+        [&] { return QByteArray(good).replace('"', pick(0, 1) ? "" : "\"\""); },   // qualifiers lost or doubled
+        [&] { return RandomBytes(pick(1, 2000), unsigned(pick(0, 1 << 30))); },      // random bytes
+    };
+    int refused = 0, loaded = 0;
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        const int kind = round % int(std::size(damage));
+        const QByteArray bytes = damage[kind]();
+        const QString path = WriteText(QStringLiteral("damaged%1.csv").arg(round), bytes);
+        QStringList before;
+        for (const QString& q : kWhole)
+            before << Rows(q);
+        text_import::LineReader judge(path);
+        const bool text = judge.Open(nullptr);
+
+        // The company and template stay chosen from one import to the next.
+        if (round == 0)
+            Choose(CompanyEntry(0), "1095-C", "3");
+        else
+            screen->txtExcelRecord->SetText("3");
+        Click(screen->optASCII);
+        dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1, "Import Data");
+        dialogs.ExpectOpenFile(path);
+        if (text) {
+            dialogs.ExpectModal("FrmImportTextFile", [](ui::Form& form) {
+                auto* w = static_cast<FrmImportTextFile*>(&form);
+                Click(w->cmdNext);
+                Click(w->cmdNext);
+                Click(w->optDelimiter[2]);
+                testing_support::Pick(w->cboQualifier, "\"");
+                Click(w->cmdFinish);
+            });
+        } else {
+            dialogs.ExpectMsgBox("The file " + path + kNotText, ui::vbOK, "Import Data");
+        }
+        Click(screen->cmdImport);
+        dialogs.VerifyAndClear();
+
+        QStringList after;
+        for (const QString& q : kWhole)
+            after << Rows(q);
+        if (!text) {
+            EXPECT_EQ(after, before);
+            ++refused;
+            continue;
+        }
+        ++loaded;
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 123456"), 1);
+        EXPECT_GE(Count("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 7"), 1) << bytes.toHex().toStdString();
+        // What is stored reads as it stands: names without control characters, amounts as numbers.
+        auto rows = Db().OpenRecordset("SELECT R_FNAME, R_LNAME, R_ADDR, R_CITY, R_STATE, R_POSTALCODE, AMT_15_ALL FROM [1095C] "
+                                       "WHERE COMPFEDID = 7",
+                                       db::dbOpenSnapshot);
+        for (; !rows->Eof(); rows->MoveNext()) {
+            for (int i = 0; i < 6; ++i)
+                EXPECT_FALSE(import_rules::HasControlCharacter(rows->Fields(i).toString())) << rows->Fields(i).toString().toStdString();
+            const QString amount = rows->Fields(6).toString();
+            EXPECT_TRUE(amount.isEmpty() || QRegularExpression("^\\d*\\.\\d\\d$").match(amount).hasMatch()) << amount.toStdString();
+        }
+    }
+    // The seed gives both roads.
+    EXPECT_GT(refused, 3);
+    EXPECT_GT(loaded, 10);
+}
+
+} // namespace
+
+namespace {
+
+// The 1095-B import lists its faulty rows by the same rules, on both routes.
+TEST_F(ImportScreen, A1095BRowThatCannotBeStoredAsItStandsIsListedOnBothRoutes)
+{
+    const std::vector<Fields> rows = {
+        {{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}, {"POLICY_ORIGIN", "B"}, {"EMPLOYERNAME", "Acme\aTools"}},
+        {{"R_FNAME", "Bob"}, {"R_LNAME", "Ray"}, {"R_SSN", "102-33-4444"}, {"POLICY_ORIGIN", "B"}, {"PART4_23A", QString(51, 'K')},
+         {"PART4_23B", "102-33-4444"}, {"PART4_23D", "T"}},
+        {{"R_FNAME", "Cy"}, {"R_LNAME", "Doe"}, {"R_SSN", "203-44-5555"}, {"POLICY_ORIGIN", "B"}},
+    };
+    const QString listed = QStringLiteral("SELECT SSN, FirstName, NOTES, FILETYPE FROM TempPayeeErr WHERE CompanyID = 7 ORDER BY SSN");
+    const QString expected = QStringLiteral("102-33-4444|Bob|The PART4_23A is longer than 50 characters|1095-B;"
+                                            "301-22-3333|Ann|The EMPLOYERNAME holds a control character|1095-B");
+    const QString question = QStringLiteral("You are about to import a list of tax data of 1095-B");
+
+    Choose(CompanyEntry(0), "1095-B", "3");
+    dialogs.ExpectMessageBoxEx(testing_support::Containing(question), 1, "Import Data");
+    dialogs.ExpectOpenFile(Workbook1095C(rows, true));
+    dialogs.ExpectMsgBox(testing_support::Containing("There were errors found"), ui::vbOK, "Errors Found");
+    Click(screen->cmdImport);
+    EXPECT_EQ(Rows(listed), expected);
+    EXPECT_EQ(Rows("SELECT R_FNAME, R_SSN FROM [1095B] WHERE COMPFEDID = 7"), "Cy|203-44-5555");
+
+    // The same rows as text, in the staging table's column order.
+    QByteArray text;
+    for (const Fields& r : rows) {
+        QStringList out;
+        for (const auto& c : import_staging::Columns1095B())
+            out << QLatin1Char('"') + (r.count(c.name) ? r.at(c.name) : QString()) + QLatin1Char('"');
+        text += out.join(QLatin1Char(',')).toUtf8() + "\n";
+    }
+    Click(screen->optASCII);
+    screen->txtExcelRecord->SetText("3");
+    dialogs.ExpectMessageBoxEx(testing_support::Containing(question), 1, "Import Data");
+    dialogs.ExpectOpenFile(WriteText("b.csv", text));
+    dialogs.ExpectModal("FrmImportTextFile", [this](ui::Form& form) {
+        auto* w = static_cast<FrmImportTextFile*>(&form);
+        ToFieldPage(w);
+        Click(w->optDelimiter[2]);
+        testing_support::Pick(w->cboQualifier, "\"");
+        dialogs.ExpectMsgBox(testing_support::Containing("There were errors found"), ui::vbOK, "Errors Found");
+        Click(w->cmdFinish);
+    });
+    Click(screen->cmdImport);
+    EXPECT_EQ(Rows(listed), expected);
+    EXPECT_EQ(Rows("SELECT R_FNAME, R_SSN FROM [1095B] WHERE COMPFEDID = 7"), "Cy|203-44-5555");
+}
+
+} // namespace
