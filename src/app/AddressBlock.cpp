@@ -31,3 +31,12 @@ void AddressBlock::LayOut(AddressKind kind) const
 }
 
 } // namespace app
+
+namespace app {
+
+QString JoinStreetLines(const QString& line1, const QString& line2)
+{
+    return (line1.trimmed() + QLatin1Char(' ') + line2.trimmed()).trimmed();
+}
+
+} // namespace app

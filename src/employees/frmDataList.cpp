@@ -144,7 +144,7 @@ frmDataList::frmDataList() : ui::Form(QStringLiteral("frmDataList"))
     cboSort->OnClick = [this] { cboSort_Click(); };
     cmdSearch->OnClick = [this] { cmdSearch_Click(); };
     cmdNew->OnClick = [this] { cmdNew_Click(); };
-    cmdSave->OnClick = [this] { cmdSave_Click(); };
+    cmdSave->OnClick = [this] { saving_.Run([this] { cmdSave_Click(); }); };
     cmdDelete->OnClick = [this] { cmdDelete_Click(); };
     lstEmployee->OnClick = [this] { lstEmployee_Click(); };
     lstFinishedW2->OnClick = [this] { lstFinishedW2_Click(); };

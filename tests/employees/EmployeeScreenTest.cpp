@@ -425,3 +425,32 @@ TEST_F(EmployeeScreenTest, ClosingFromTheWindowWithUnsavedEditsAsks)
     EXPECT_EQ(Text(QStringLiteral("SELECT CITY FROM PERSON WHERE PERSID = 1")), QStringLiteral("Albany"));
     EXPECT_EQ(gSelectedCompany, QStringLiteral("Select Company"));
 }
+
+namespace {
+
+// An employee opened with Edit and closed at once: nothing was typed, so the close box closes
+// the screen without the unsaved-data question (ScriptedDialogs fails on any box).
+class EmployeeOpenedAndClosed : public EmployeeScreenTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EmployeeOpenedAndClosed, ClosesWithoutAQuestion)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddPerson(Person{});
+    bool closed = false;
+    auto closeAtOnce = [&](frmEmployees* f) {
+        testing_support::Settle();
+        EXPECT_EQ(f->Changed(), 0) << "loading the employee is no change";
+        testing_support::KitAccess::CloseByUser(*f);
+        closed = f->IsUnloaded();
+    };
+    if (GetParam())
+        EditFromManager(1, 1, closeAtOnce);
+    else
+        FromTaxForm(1, QStringLiteral("234-56-7890"), false, closeAtOnce);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(Text(QStringLiteral("SELECT CITY FROM PERSON WHERE PERSID = 1")), QStringLiteral("Albany"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FromManagerAndFromTaxForm, EmployeeOpenedAndClosed, ::testing::Bool());
+
+} // namespace
