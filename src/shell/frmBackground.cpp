@@ -77,11 +77,11 @@ void frmBackground::Form_Activate() { tmrLower->SetEnabled(true); }
 void frmBackground::tmrLower_Timer()
 {
     tmrLower->SetEnabled(false);
-    ZOrder(1);
+    // The activation goes back to the working screen that had it, and then this window goes to
+    // the bottom (activating a screen can lift the window it takes the activation from).
     ui::MdiForm* main = ui::Forms::Main();
-    if (!main || main->ActiveForm() != this)
-        return;
-    // The activation goes back to the working screen that had it.
-    if (ui::Form* working = main->LastActiveFormExcept(this))
-        working->Show();
+    if (main && main->ActiveForm() == this)
+        if (ui::Form* working = main->LastActiveFormExcept(this))
+            working->Show();
+    ZOrder(1);
 }
