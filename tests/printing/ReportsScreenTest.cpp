@@ -243,3 +243,26 @@ TEST_F(ReportsScreen, TheReportsMenuEntryOpensTheScreen)
 }
 
 } // namespace
+
+namespace {
+
+// The company box is narrower than its entries (name, TIN, id): a choice shows the start of the
+// entry, the company's name, not its far end.
+TEST_F(ReportsScreen, TheCompanyBoxShowsTheStartOfTheChosenEntry)
+{
+    AddStandardRows();
+    frmPrintCriteria* f = Open();
+    for (const QString& report : {kSummaryReport, reports::kCompanyEmployeeReport}) {
+        SCOPED_TRACE(report.toStdString());
+        Pick(f->cboReports, report);
+        const int company = EntryOf(f->cboPayer, QStringLiteral("20-1234567"));
+        Pick(f->cboPayer, company);
+        testing_support::Settle();
+        EXPECT_EQ(f->cboPayer->Text(), f->cboPayer->List(company));
+        EXPECT_EQ(f->cboPayer->SelStart(), 0);
+        EXPECT_EQ(f->cboPayer->SelLength(), 0);
+    }
+    testing_support::SaveScreenshot(f, QStringLiteral("reports_company_chosen"));
+}
+
+} // namespace
