@@ -2,6 +2,7 @@
 // them whatever activates it, and a screen with unsaved entries asks its own question before a
 // menu entry or Exit closes it.
 #include "employees/DataListFixture.h"
+#include "forms/1095b/frm1095B.h"
 #include "forms/1095c/frm1095C.h"
 #include "printing/frmTaxPrint.h"
 #include "shell/Printers.h"
@@ -177,6 +178,29 @@ INSTANTIATE_TEST_SUITE_P(
         ClosingEntry{"FileExit", [](frmMain* m) { return m->mnuExit; },
                      [](frmMain*) { return !ui::Forms::IsLoaded<frmMain>(); }}),
     [](const ::testing::TestParamInfo<ClosingEntry>& info) { return std::string(info.param.name); });
+
+// Each screen asks its own question: the 1095-B screen under its title, before File > Exit.
+TEST_F(WorkingScreens, AnEdited1095BAsksItsOwnQuestionBeforeExit)
+{
+    OpenFormsScreen();
+    testing_support::ChooseMenu(main->mnu1095B);
+    testing_support::Settle();
+    frm1095B* b = ui::Forms::Find<frm1095B>();
+    ASSERT_NE(b, nullptr);
+    PickEmployee();
+    ASSERT_EQ(b->txt_SSN->Text(), "111-22-3331");
+    ASSERT_EQ(b->bChange, 0);
+    testing_support::Type(b->txt_DOB, "03041980");
+    ASSERT_EQ(b->bChange, -1);
+
+    dialogs.ExpectMsgBox(kUnsaved, ui::vbYes, QString("1095-B"));
+    testing_support::ChooseMenu(main->mnuExit);
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(ui::Forms::IsLoaded<frmMain>()) << "keeping the entries cancels the exit";
+    EXPECT_EQ(ui::Forms::Find<frm1095B>(), b);
+    EXPECT_EQ(b->txt_DOB->Text(), "03/04/1980");
+}
 
 TEST_F(WorkingScreens, AScreenWithNothingTypedClosesWithoutAQuestion)
 {

@@ -1,6 +1,7 @@
 // A 1095-C made, loaded, changed, saved and voided through the data list as a user does it, and
 // the saves that must not store anything.
 #include "Form1095CFixture.h"
+#include "support/Screenshots.h"
 
 using namespace f1095c_test;
 using testing_support::Click;
@@ -247,6 +248,7 @@ TEST_F(Form1095CSave, BoxNineJoinsBothStreetLinesOfTheCompany)
     Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3331"));
     EXPECT_EQ(f->txtCompAddress->Text(), "1 MAIN ST SUITE 200");
     EXPECT_EQ(f->bChange, 0);
+    testing_support::SaveScreenshot(f, "frm1095C_box9_two_street_lines");
 
     Type(f->txt_Address, "12 Oak St");
     Type(f->txt_City, "Albany");

@@ -6,6 +6,7 @@
 #include "platform/report/ReportControl.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Screenshots.h"
 #include "support/TestDatabase.h"
 #include <QCoreApplication>
 #include <QFile>
@@ -125,6 +126,8 @@ TEST_F(ControlTest, PreviewPagesThroughAndSavesAsPdfWhenTheRunAllowsIt)
     EXPECT_EQ(preview->pageLabel()->text(), QStringLiteral("Page 3 of 3"));
     // The page opens fitting the window's width: all of it across, with little room to spare.
     EXPECT_TRUE(preview->FitsPageWidth());
+    if (const QString shots = qEnvironmentVariable("FILARION_SHOTS"); !shots.isEmpty())
+        testing_support::SaveWidgetPicture(preview, shots + QStringLiteral("/preview_fits_page_width.png"));
     EXPECT_LE(preview->shownImage().width(), 1000);
     EXPECT_GT(preview->shownImage().width(), 900);
     preview->resize(1200, 700);
