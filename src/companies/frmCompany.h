@@ -80,7 +80,7 @@ public:
     void cboCountry_Click();
 
 private:
-    app::SaveOnce saving_;   // Save (and Save && New) run one save at a time
+    app::SaveOnce saving_;   // one save at a time, by Save or by Save && Add Another
     // Asked before a menu entry, another screen or Exit closes the screen.
     app::UnsavedEntries unsaved_{*this, [this] { return ConfirmUnsavedData(); }};
     void Form_Load();

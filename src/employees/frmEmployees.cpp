@@ -246,8 +246,8 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
     cmdClose->OnClick = [this] { cmdClose_Click(); };
     cmdHelp->OnClick = [this] { cmdHelp_Click(); };
     cmdBlankScreen->OnClick = [this] { cmdBlankScreen_Click(); };
-    cmdSave->OnClick = [this] { cmdSave_Click(); };
-    cmdNew->OnClick = [this] { cmdNew_Click(); };
+    cmdSave->OnClick = [this] { saving_.Run([this] { cmdSave_Click(); }); };
+    cmdNew->OnClick = [this] { saving_.Run([this] { cmdNew_Click(); }); };
     cmdDelete->OnClick = [this] { cmdDelete_Click(); };
     Timer1->OnTimer = [this] { Timer1_Timer(); };
     address_ = {cboState, cboProvince, txtLocale, txtZip, txtPostal, kRowCountry, kRowLocale, kRowCity, kOutOfViewRegion, kOutOfViewZip};
