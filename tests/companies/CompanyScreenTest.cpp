@@ -613,3 +613,25 @@ TEST_F(CompanyTest, ASecondClickOnSaveDuringTheSaveRunsNoSecondSave)
     EXPECT_EQ(Text(QStringLiteral("SELECT COUNT(*) FROM COMPANY")), QStringLiteral("1"));
     EXPECT_EQ(Text(QStringLiteral("SELECT NAME FROM COMPANY WHERE COMPANYID = 1")), QStringLiteral("Acme"));
 }
+
+// A company opened with Edit and closed at once with the close box: nothing was typed, so it
+// closes without the unsaved-data question.
+TEST_F(CompanyTest, ACompanyOpenedAndClosedAtOnceClosesWithoutAQuestion)
+{
+    AddCompany({});
+    frmMasterPayers* m = OpenManager();
+    for (int i = 0; i < m->cboCompany->ListCount(); ++i)
+        if (m->cboCompany->List(i).trimmed().endsWith(QStringLiteral(" 1")))
+            Pick(m->cboCompany, i);
+    ASSERT_EQ(m->lblPayerID->Caption(), QStringLiteral("1"));
+    bool closed = false;
+    dialogs.ExpectModal(QStringLiteral("frmCompany"), [&](ui::Form& form) {
+        auto& f = static_cast<frmCompany&>(form);
+        Settle();
+        EXPECT_FALSE(f.CompanyChanged());
+        KitAccess::CloseByUser(f);
+        closed = f.IsUnloaded();
+    });
+    Click(m->cmdPayerEdit);
+    EXPECT_TRUE(closed);
+}
