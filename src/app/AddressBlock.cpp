@@ -30,10 +30,6 @@ void AddressBlock::LayOut(AddressKind kind) const
     cboState->SetEnabled(us);
 }
 
-} // namespace app
-
-namespace app {
-
 QString JoinStreetLines(const QString& line1, const QString& line2)
 {
     return (line1.trimmed() + QLatin1Char(' ') + line2.trimmed()).trimmed();
