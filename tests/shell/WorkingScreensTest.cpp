@@ -2,6 +2,7 @@
 // them whatever activates it, and a screen with unsaved entries asks its own question before a
 // menu entry or Exit closes it.
 #include "employees/DataListFixture.h"
+#include "forms/1094c/frm1094C.h"
 #include "forms/1095b/frm1095B.h"
 #include "forms/1095c/frm1095C.h"
 #include "printing/frmTaxPrint.h"
@@ -200,6 +201,42 @@ TEST_F(WorkingScreens, AnEdited1095BAsksItsOwnQuestionBeforeExit)
     EXPECT_TRUE(ui::Forms::IsLoaded<frmMain>()) << "keeping the entries cancels the exit";
     EXPECT_EQ(ui::Forms::Find<frm1095B>(), b);
     EXPECT_EQ(b->txt_DOB->Text(), "03/04/1980");
+}
+
+// The 1094-C screen asks its own question before another form of the Forms menu replaces it.
+TEST_F(WorkingScreens, AnEdited1094CAsksItsOwnQuestionBeforeAnotherForm)
+{
+    // A 1095-C saved for the company: its save builds the company's 1094-C.
+    frm1095C* f = OpenFormsScreen();
+    ASSERT_NE(f, nullptr);
+    PickEmployee();
+    testing_support::Type(f->txtMonthStart, "01");
+    testing_support::Pick(f->cbo14_All, "1B");
+    testing_support::Type(f->txtCostAll, "100");
+    testing_support::Pick(f->cbo16_All, "2C");
+    dialogs.SetLenient(true); // the save's own notices are not under test here
+    testing_support::Click(f->cmdSave);
+    testing_support::Settle();
+    Db().Execute("UPDATE LogFile SET Efile1094C = 0"); // the 1094-C e-file notice was switched off
+    testing_support::ChooseMenu(main->mnu1094C);
+    testing_support::Settle();
+    frm1094C* t = ui::Forms::Find<frm1094C>();
+    ASSERT_NE(t, nullptr);
+    ChooseCompany(1);
+    testing_support::Settle();
+    dialogs.SetLenient(false);
+    ASSERT_FALSE(t->txt_ALE_Name->Text().isEmpty());
+    ASSERT_EQ(t->Changed(), 0);
+    t->tab1094C->SetTab(0);
+    testing_support::Type(t->txtName, "CITY OF TROY");
+    ASSERT_EQ(t->Changed(), -1);
+
+    dialogs.ExpectMsgBox(kUnsaved, ui::vbYes, QString("1094-C"));
+    testing_support::ChooseMenu(main->mnu1095C);
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(ui::Forms::Find<frm1094C>(), t);
+    EXPECT_EQ(ui::Forms::Find<frm1095C>(), nullptr);
 }
 
 TEST_F(WorkingScreens, AScreenWithNothingTypedClosesWithoutAQuestion)
