@@ -30,4 +30,9 @@ void AddressBlock::LayOut(AddressKind kind) const
     cboState->SetEnabled(us);
 }
 
+QString JoinStreetLines(const QString& line1, const QString& line2)
+{
+    return (line1.trimmed() + QLatin1Char(' ') + line2.trimmed()).trimmed();
+}
+
 } // namespace app

@@ -18,6 +18,11 @@ enum class AddressKind { US, Canada, Foreign };
 // From a country code ("US", "CA") or name ("UNITED STATES", "CANADA").
 AddressKind AddressKindOf(const QString& countryCodeOrName);
 
+// The street address of a form's one street box: both stored street lines joined by a blank, as
+// the transmittal and the imported forms carry them ("1 MAIN ST" and "SUITE 200" give
+// "1 MAIN ST SUITE 200"; an empty line adds no blank).
+QString JoinStreetLines(const QString& line1, const QString& line2);
+
 struct AddressBlock {
     ui::ComboBox* cboState = nullptr;
     ui::ComboBox* cboProvince = nullptr;

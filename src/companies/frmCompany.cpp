@@ -234,8 +234,8 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
         {txtContactName, empty(txtContactName)},
     };
     required_.alsoRestored = {txtCanadaPostal, txtLocale, txtOfficeCode};
-    cmdNew->OnClick = [this] { cmdNew_Click(); };
-    cmdSave->OnClick = [this] { cmdSave_Click(); };
+    cmdNew->OnClick = [this] { saving_.Run([this] { cmdNew_Click(); }); };
+    cmdSave->OnClick = [this] { saving_.Run([this] { cmdSave_Click(); }); };
     cmdBlankScreen->OnClick = [this] { cmdBlankScreen_Click(); };
     cmdHelp->OnClick = [this] { cmdHelp_Click(); };
     cmdDelete->OnClick = [this] { cmdDelete_Click(); };

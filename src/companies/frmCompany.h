@@ -2,6 +2,8 @@
 // one. Its openers (the company-and-employee manager, the 1095 screens) set the opener flags and
 // the mode check boxes before showing it; the store procedures are those of modCompany.
 #pragma once
+#include "app/SaveOnce.h"
+#include "app/UnsavedEntries.h"
 #include "app/AddressBlock.h"
 #include "app/RequiredFields.h"
 #include "platform/ui/Ui.h"
@@ -78,6 +80,9 @@ public:
     void cboCountry_Click();
 
 private:
+    app::SaveOnce saving_;   // one save at a time, by Save or by Save && Add Another
+    // Asked before a menu entry, another screen or Exit closes the screen.
+    app::UnsavedEntries unsaved_{*this, [this] { return ConfirmUnsavedData(); }};
     void Form_Load();
     void Form_Activate();
     void Form_Deactivate();

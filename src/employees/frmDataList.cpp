@@ -1,4 +1,5 @@
 #include "employees/frmDataList.h"
+#include "app/UnsavedEntries.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/SqlHelp.h"
@@ -137,6 +138,12 @@ frmDataList::frmDataList() : ui::Form(QStringLiteral("frmDataList"))
     OnLoad = [this] { Form_Load(); };
     OnActivate = [this] { Form_Activate(); };
     OnDeactivate = [this] { Form_Deactivate(); };
+    // Closing the list closes the form screen beside it: a screen with unsaved entries asks first.
+    // (Closed from code, the caller has asked already.)
+    OnQueryUnload = [](int& cancel, int unloadMode) {
+        if (unloadMode == ui::vbFormControlMenu && !app::MayCloseWorkingScreens())
+            cancel = 1;
+    };
     OnUnload = [this](int& cancel) { Form_Unload(cancel); };
     cboCompany->OnClick = [this] { cboCompany_Click(); };
     cboCompany->OnKeyPress = [this](int& k) { cboCompany_KeyPress(k); };
@@ -144,7 +151,7 @@ frmDataList::frmDataList() : ui::Form(QStringLiteral("frmDataList"))
     cboSort->OnClick = [this] { cboSort_Click(); };
     cmdSearch->OnClick = [this] { cmdSearch_Click(); };
     cmdNew->OnClick = [this] { cmdNew_Click(); };
-    cmdSave->OnClick = [this] { cmdSave_Click(); };
+    cmdSave->OnClick = [this] { saving_.Run([this] { cmdSave_Click(); }); };
     cmdDelete->OnClick = [this] { cmdDelete_Click(); };
     lstEmployee->OnClick = [this] { lstEmployee_Click(); };
     lstFinishedW2->OnClick = [this] { lstFinishedW2_Click(); };

@@ -7,6 +7,7 @@
 // Other screens read the current choice from the controls below: lblForm (the open form code),
 // txtCompany and txtCompID (the company), lblSSN, lblPersID and lblclientID (the picked form).
 #pragma once
+#include "app/SaveOnce.h"
 #include "app/DataListParts.h"
 #include "app/Notices.h"
 #include "platform/ui/CheckBox.h"
@@ -67,6 +68,7 @@ public:
     short FinishedPicked() const { return bFinishedPicked; }
 
 private:
+    app::SaveOnce saving_;   // one save at a time
     app::Subscription companySaved_;   // refreshes the lists after Edit company saved
     void Form_Load();
     void Form_Activate();

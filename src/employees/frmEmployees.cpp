@@ -246,8 +246,8 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
     cmdClose->OnClick = [this] { cmdClose_Click(); };
     cmdHelp->OnClick = [this] { cmdHelp_Click(); };
     cmdBlankScreen->OnClick = [this] { cmdBlankScreen_Click(); };
-    cmdSave->OnClick = [this] { cmdSave_Click(); };
-    cmdNew->OnClick = [this] { cmdNew_Click(); };
+    cmdSave->OnClick = [this] { saving_.Run([this] { cmdSave_Click(); }); };
+    cmdNew->OnClick = [this] { saving_.Run([this] { cmdNew_Click(); }); };
     cmdDelete->OnClick = [this] { cmdDelete_Click(); };
     Timer1->OnTimer = [this] { Timer1_Timer(); };
     address_ = {cboState, cboProvince, txtLocale, txtZip, txtPostal, kRowCountry, kRowLocale, kRowCity, kOutOfViewRegion, kOutOfViewZip};
@@ -272,22 +272,22 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
         t->OnGotFocus = [t] { SelectAll(t); };
     txtCity->OnGotFocus = [this] {
         if (txtCity->Text().toUpper() == QLatin1String("CITY"))
-            txtCity->SetText(QString());
+            Reshape(txtCity, QString());
         SelectAll(txtCity);
     };
     txtZip->OnGotFocus = [this] {
         if (txtZip->Text() == QLatin1String("ZIP"))
-            txtZip->SetText(QString());
+            Reshape(txtZip, QString());
         SelectAll(txtZip);
     };
     txtAddress2->OnGotFocus = [this] {
         if (txtAddress2->Text().isEmpty())
-            txtAddress2->SetText(QStringLiteral("Address 2"));
+            Reshape(txtAddress2, QStringLiteral("Address 2"));
         SelectAll(txtAddress2);
     };
     txtSSN->OnGotFocus = [this] {
         if (txtSSN->Text().contains(QLatin1Char('-')))
-            txtSSN->SetText(StripDashes(txtSSN->Text()));
+            Reshape(txtSSN, StripDashes(txtSSN->Text()));
         SelectAll(txtSSN);
     };
     cboState->OnGotFocus = [this] {
@@ -349,17 +349,17 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
     txtCity->OnLostFocus = [this] {
         EnableNewAndSave();
         if (txtCity->Text().trimmed().isEmpty())
-            txtCity->SetText(QStringLiteral("City"));
+            Reshape(txtCity, QStringLiteral("City"));
     };
     txtZip->OnLostFocus = [this] {
         if (txtZip->Text().trimmed().isEmpty())
-            txtZip->SetText(QStringLiteral("ZIP"));
+            Reshape(txtZip, QStringLiteral("ZIP"));
         if (txtZip->Text().endsWith(QLatin1Char('-')))
-            txtZip->SetText(txtZip->Text().chopped(1));
+            Reshape(txtZip, txtZip->Text().chopped(1));
     };
     txtAddress2->OnLostFocus = [this] {
         if (txtAddress2->Text() == QLatin1String("Address 2"))
-            txtAddress2->SetText(QString());
+            Reshape(txtAddress2, QString());
     };
     txtSSN->OnLostFocus = [this] { txtSSN_LostFocus(); };
     cboState->OnLostFocus = [this] { cboState_LostFocus(); };
@@ -717,6 +717,15 @@ void frmEmployees::ClearTaxFormList() { cboTaxForm->Clear(); }
 // ---------------------------------------------------------------------------------------------
 // Field rules
 
+// Shaping a box as the cursor enters or leaves it (a placeholder put in or taken out, the TIN's
+// dashes) changes nothing of the employee: the change flag stays as the user's typing left it.
+void frmEmployees::Reshape(ui::TextBox* box, const QString& text)
+{
+    const short before = bChange;
+    box->SetText(text);
+    bChange = before;
+}
+
 void frmEmployees::MarkChanged()
 {
     if (!txtSSN->Text().isEmpty())
@@ -773,7 +782,7 @@ void frmEmployees::txtSSN_LostFocus()
         return;
     }
     // An EIN holder's TIN keeps the EIN layout.
-    txtSSN->SetText(optEIN->Value() ? FormatEin(bare) : FormatSsn(bare));
+    Reshape(txtSSN, optEIN->Value() ? FormatEin(bare) : FormatSsn(bare));
     const QString tin = txtSSN->Text();
     if (optSSN->Value() && tin.size() < 11) {
         ui::MsgBox(QStringLiteral("Please enter a valid SSN."), ui::vbOKOnly + ui::vbCritical, QStringLiteral("Invalid SSN"));

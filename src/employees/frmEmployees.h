@@ -7,6 +7,8 @@
 // -1 / 0 for the forms data list and the tax-form screens (company in the data list's txtCompID,
 // employee TIN in its lblSSN). The openers below follow the screen's protocol; use them.
 #pragma once
+#include "app/SaveOnce.h"
+#include "app/UnsavedEntries.h"
 #include "data/CForm.h"
 #include "data/DBObj.h"
 #include "app/AddressBlock.h"
@@ -105,6 +107,9 @@ public:
     CForm* Binder() const { return binder_.get(); }
 
 private:
+    // Asked before a menu entry, another screen or Exit closes the screen.
+    app::UnsavedEntries unsaved_{*this, [this] { return ConfirmUnsavedData(); }};
+    app::SaveOnce saving_;   // one save at a time, by Save or by Save && Add Another
     void Form_Load();
     void Form_Activate();
     void Form_QueryUnload(int& cancel, int unloadMode);
@@ -117,6 +122,7 @@ private:
     void LoadEmployeeRow();
     void LoadListedRecipient();
     bool ConfirmUnsavedData();
+    void Reshape(ui::TextBox* box, const QString& text);
     void ClearTaxFormList();
     void SortBy_Click();
 

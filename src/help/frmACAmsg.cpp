@@ -119,5 +119,6 @@ bool ConfirmAuthoritativePrint()
     f->SetHeight(3700);
     f->SetCaption(QStringLiteral("Authoritative Transmittal Message"));
     f->Show(ui::vbModal);
-    return LastChoice() == frmACAmsg::Choice::ContinueToPrint;
+    // The close box goes on with the print as "Continue to Print" does; only "Update Form" stops it.
+    return LastChoice() != frmACAmsg::Choice::UpdateForm;
 }

@@ -28,6 +28,6 @@ frmACAmsg* frmACAmsgForm();
 
 // The information presentation, shown modally.
 void ShowAuthoritativeInfo();
-// The print presentation, shown modally: true when the user chose "Continue to Print"; false
-// after "Update Form" (the company's 1094-C is open instead) or when the window was closed.
+// The print presentation, shown modally: true when the user chose "Continue to Print" or closed
+// the window with its close box; false after "Update Form" (the company's 1094-C is open instead).
 bool ConfirmAuthoritativePrint();

@@ -297,10 +297,16 @@ void frmPrintCriteria::cboPayer_Click()
     if (inPayerClick_)
         return;
     inPayerClick_ = true;
+    // The box shows the start of the chosen entry (the company's name), not its far end (its id).
     struct Leave {
         bool& flag;
-        ~Leave() { flag = false; }
-    } leave{inPayerClick_};
+        ui::ComboBox* box;
+        ~Leave()
+        {
+            flag = false;
+            box->SetSelStart(0);
+        }
+    } leave{inPayerClick_, cboPayer};
 
     const int found = app::FindEntryStartingWith(cboPayer, cboPayer->Text());
     if (found < 0)
@@ -351,6 +357,7 @@ void frmPrintCriteria::cboPayer_Click()
 
 void frmPrintCriteria::cboRecipient_Click()
 {
+    cboRecipient->SetSelStart(0);   // the start of the entry (the TIN and name) in view, as for the company
     SetPersID();
     if (cboRecipient->ListCount() > 0 && cboRecipient->List(0) == kNone) {
         cboTaxForms->SetEnabled(false);

@@ -49,7 +49,11 @@ frmBackground::frmBackground() : ui::Form(QStringLiteral("frmBackground"))
     picBackground->SetStretch(true);
     picBackground->SetPicture(ProductPicture());
     picBackground->Move(0, 0);
+    tmrLower = new ui::Timer(this, QStringLiteral("tmrLower"), 1);
+    tmrLower->SetEnabled(false);
+    tmrLower->OnTimer = [this] { tmrLower_Timer(); };
     OnResize = [this] { Form_Resize(); };
+    OnActivate = [this] { Form_Activate(); };
     SetBackgroundWindow(this);
 }
 
@@ -63,4 +67,21 @@ void frmBackground::Form_Resize()
         LogSkippedFailure(QStringLiteral("frmBackground::Form_Resize"), e);
         // sizes the window system refuses (a minimised main window) are passed over
     }
+}
+
+// A click on the picture, a message box or a preview that closes over it activates this window,
+// and the window system raises what it activates. Lowering it inside the activation is undone by
+// the raise that follows, so the lowering waits until the activation has settled.
+void frmBackground::Form_Activate() { tmrLower->SetEnabled(true); }
+
+void frmBackground::tmrLower_Timer()
+{
+    tmrLower->SetEnabled(false);
+    // The activation goes back to the working screen that had it, and then this window goes to
+    // the bottom (activating a screen can lift the window it takes the activation from).
+    ui::MdiForm* main = ui::Forms::Main();
+    if (main && main->ActiveForm() == this)
+        if (ui::Form* working = main->LastActiveFormExcept(this))
+            working->Show();
+    ZOrder(1);
 }

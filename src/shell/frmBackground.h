@@ -3,15 +3,20 @@
 #pragma once
 #include "platform/ui/Containers.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Timer.h"
 
 class frmBackground : public ui::Form {
 public:
     frmBackground();
     ~frmBackground() override;
     ui::Image* picBackground;
+    // Puts the window back at the bottom once its activation has settled.
+    ui::Timer* tmrLower;
 
 private:
     void Form_Resize();
+    void Form_Activate();
+    void tmrLower_Timer();
 };
 
 frmBackground* frmBackgroundForm();

@@ -1,4 +1,5 @@
 #include "shell/frmMain.h"
+#include "app/UnsavedEntries.h"
 #include "shell/DeliveredTables.h"
 #include "shell/FileCare.h"
 #include "shell/Globals.h"
@@ -147,6 +148,7 @@ frmMain::frmMain() : ui::MdiForm(QStringLiteral("frmMain"))
 
     BuildMenus();
     WireUtilityEntries();
+    AskBeforeClosingScreens();
 
     OnLoad = [this] { Form_Load(); };
     OnActivate = [this] { Form_Activate(); };
@@ -212,6 +214,21 @@ void frmMain::WireUtilityEntries()
     InstallEfileAccountScreens();
     InstallEfileScreens();
     InstallTransmittalNoticeSteps();
+}
+
+// The entries that close the working screens (their own steps, or the screen they open, close
+// them): a screen with unsaved entries asks its question first, and keeping them cancels the entry.
+void frmMain::AskBeforeClosingScreens()
+{
+    for (ui::MenuItem* entry : {mnu1095B, mnu1095C, mnu1094B, mnu1094C, mnuPrint, mnuMasterFiles, mnuPayeeErr,
+                                mnuEfileAccount, mnuElectronicFiling, mnuEfileProgress, mnuEfileSite, mnuEfileSettings,
+                                mnuBenefit, mnuReports, mnuRestore, mnuBakRes, mnuImportLastYear, mnuImportCurrentYear,
+                                mnuTaxPrinter, mnuUpdate, mnuInstructions, mnuAboutACA}) {
+        entry->OnClick = [run = std::move(entry->OnClick)] {
+            if (run && app::MayCloseWorkingScreens())
+                run();
+        };
+    }
 }
 
 void frmMain::BuildMenus()
@@ -446,8 +463,13 @@ void frmMain::Form_Activate()
     ui::DoEvents();
 }
 
-void frmMain::Form_QueryUnload(int& /*cancel*/, int /*unloadMode*/)
+void frmMain::Form_QueryUnload(int& cancel, int /*unloadMode*/)
 {
+    // Exit, or the main window's close box: a working screen with unsaved entries asks first.
+    if (!app::MayCloseWorkingScreens()) {
+        cancel = 1;
+        return;
+    }
     pnlDataList->SetCaption(gDatabasePath);
     RemoveMenuHelpHook();
     for (ui::Form* f : ui::Forms::All()) {

@@ -135,6 +135,7 @@ private:
     void Form_Unload(int& cancel);
     void Form_Resize();
     void BuildMenus();
+    void AskBeforeClosingScreens();
     void RepairProgramDatabase(const QString& path);
     // Asks the backup question and runs the answer.
     void OfferBackupAtExit();

@@ -5,6 +5,7 @@
 #include "app/Notices.h"
 #include "support/Screenshots.h"
 #include <QRect>
+#include <QTimer>
 
 using namespace testing_support;
 
@@ -582,4 +583,55 @@ TEST_F(CompanyTest, OpenedForAFormsFilerItLoadsTheDataListsCompanyAndRefreshesTh
     EXPECT_EQ(Text(QStringLiteral("SELECT P_CONTACT FROM [1094C] WHERE COMPFEDID = 40000")), QStringLiteral("Jo Ann"));
     EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1095C] WHERE COMPFEDID = 40000")), QStringLiteral("Acme "));
     EXPECT_EQ(list->refreshes, 1);
+}
+
+// A second click on Save while the save pauses (the pause lets the user's clicks through) is
+// ignored: one company is stored and no refusal follows the successful save.
+TEST_F(CompanyTest, ASecondClickOnSaveDuringTheSaveRunsNoSecondSave)
+{
+    frmCompany* f = OpenBlankCompanyScreen();
+    Type(f->txtTIN, QStringLiteral("201234567"));
+    Type(f->txtCoName, QStringLiteral("Acme"));
+    Type(f->txtAddress1, QStringLiteral("1 Main St"));
+    Type(f->txtCity, QStringLiteral("Albany"));
+    Type(f->cboState, QStringLiteral("NY"));
+    Type(f->txtZip, QStringLiteral("12207"));
+    Type(f->txtPhone, QStringLiteral("5185550100"));
+    Type(f->txtContactName, QStringLiteral("Sam"));
+
+    int clicksDuringSave = 0;
+    QTimer::singleShot(0, [&] {
+        if (ui::Forms::Find<frmCompany>() != f || !f->cmdSave->Enabled())
+            return;
+        ++clicksDuringSave;
+        Click(f->cmdSave);
+    });
+    Click(f->cmdSave);
+    Settle();
+    EXPECT_EQ(clicksDuringSave, 1) << "the second click came while the save ran";
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());
+    EXPECT_EQ(Text(QStringLiteral("SELECT COUNT(*) FROM COMPANY")), QStringLiteral("1"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT NAME FROM COMPANY WHERE COMPANYID = 1")), QStringLiteral("Acme"));
+}
+
+// A company opened with Edit and closed at once with the close box: nothing was typed, so it
+// closes without the unsaved-data question.
+TEST_F(CompanyTest, ACompanyOpenedAndClosedAtOnceClosesWithoutAQuestion)
+{
+    AddCompany({});
+    frmMasterPayers* m = OpenManager();
+    for (int i = 0; i < m->cboCompany->ListCount(); ++i)
+        if (m->cboCompany->List(i).trimmed().endsWith(QStringLiteral(" 1")))
+            Pick(m->cboCompany, i);
+    ASSERT_EQ(m->lblPayerID->Caption(), QStringLiteral("1"));
+    bool closed = false;
+    dialogs.ExpectModal(QStringLiteral("frmCompany"), [&](ui::Form& form) {
+        auto& f = static_cast<frmCompany&>(form);
+        Settle();
+        EXPECT_FALSE(f.CompanyChanged());
+        KitAccess::CloseByUser(f);
+        closed = f.IsUnloaded();
+    });
+    Click(m->cmdPayerEdit);
+    EXPECT_TRUE(closed);
 }

@@ -2,6 +2,7 @@
 // and what the data list hands on when it loses the focus or closes.
 #include "DataListFixture.h"
 #include "companies/frmCompany.h"
+#include <QTimer>
 
 using namespace datalist_test;
 using testing_support::Click;
@@ -197,6 +198,29 @@ TEST_F(DataListCommands, SavingAPickedEmployeesFormMovesOnToTheNextEmployee)
     EXPECT_EQ(screen->txt_FName->Text(), "DAN");
     EXPECT_EQ(list->pnlCount1->Caption(), "3 of 4 employees");
     EXPECT_EQ(list->pnlCount2->Caption(), "3 employees");
+}
+
+// The save pauses while the transmittal is rebuilt; a click on Save meanwhile (the pause lets it
+// through) runs no second save over the form just stored.
+TEST_F(DataListCommands, ASecondClickOnSaveDuringTheSaveIsIgnored)
+{
+    auto* screen = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstEmployee, 2);
+    ASSERT_EQ(screen->txt_FName->Text(), "CAROL");
+    Calls().clear();
+    int clicksDuringSave = 0;
+    QTimer::singleShot(0, [&] {
+        ++clicksDuringSave;
+        Click(list->cmdSave);
+    });
+    Click(list->cmdSave);
+    testing_support::Settle();
+    EXPECT_EQ(clicksDuringSave, 1);
+    EXPECT_EQ(Calls().count("Verify1095C"), 1);
+    EXPECT_EQ(Calls().count("Update1095C"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE PERSID = 3"), 1);
+    EXPECT_EQ(screen->txt_FName->Text(), "DAN") << "the one save moved on to the next employee";
 }
 
 TEST_F(DataListCommands, SavingTheLastTopListEmployeeShowsTheRefilledCount)

@@ -4,6 +4,7 @@
 #include "EmployeeFixture.h"
 #include "employees/modEmployee.h"
 #include "support/Screenshots.h"
+#include <QTimer>
 
 using namespace testing_support;
 using namespace employee_test;
@@ -66,6 +67,27 @@ TEST_F(EmployeeScreenTest, AnEmployeeAddedFromTheManagerIsStoredAndTheSameTinAnd
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 1);
         Click(f->cmdClose);
     });
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 1);
+}
+
+// A second click on Save while the save lets events through runs no second save: one employee,
+// and no refusal of the same TIN and name after the successful save.
+TEST_F(EmployeeScreenTest, ASecondClickOnSaveDuringTheSaveRunsNoSecondSave)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    int clicksDuringSave = 0;
+    AddFromManager(1, [&](frmEmployees* f) {
+        TypeUsEmployee(f, QStringLiteral("234567890"), QStringLiteral("Mary"), QStringLiteral("Lee"));
+        QTimer::singleShot(0, [&, f] {
+            if (ui::Forms::Find<frmEmployees>() != f || !f->cmdSave->Enabled())
+                return;
+            ++clicksDuringSave;
+            Click(f->cmdSave);
+        });
+        Click(f->cmdSave);
+    });
+    Settle();
+    EXPECT_EQ(clicksDuringSave, 1) << "the second click came while the save ran";
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 1);
 }
 
@@ -425,3 +447,32 @@ TEST_F(EmployeeScreenTest, ClosingFromTheWindowWithUnsavedEditsAsks)
     EXPECT_EQ(Text(QStringLiteral("SELECT CITY FROM PERSON WHERE PERSID = 1")), QStringLiteral("Albany"));
     EXPECT_EQ(gSelectedCompany, QStringLiteral("Select Company"));
 }
+
+namespace {
+
+// An employee opened with Edit and closed at once: nothing was typed, so the close box closes
+// the screen without the unsaved-data question (ScriptedDialogs fails on any box).
+class EmployeeOpenedAndClosed : public EmployeeScreenTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EmployeeOpenedAndClosed, ClosesWithoutAQuestion)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddPerson(Person{});
+    bool closed = false;
+    auto closeAtOnce = [&](frmEmployees* f) {
+        testing_support::Settle();
+        EXPECT_EQ(f->Changed(), 0) << "loading the employee is no change";
+        testing_support::KitAccess::CloseByUser(*f);
+        closed = f->IsUnloaded();
+    };
+    if (GetParam())
+        EditFromManager(1, 1, closeAtOnce);
+    else
+        FromTaxForm(1, QStringLiteral("234-56-7890"), false, closeAtOnce);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(Text(QStringLiteral("SELECT CITY FROM PERSON WHERE PERSID = 1")), QStringLiteral("Albany"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FromManagerAndFromTaxForm, EmployeeOpenedAndClosed, ::testing::Bool());
+
+} // namespace

@@ -195,12 +195,16 @@ TEST_F(Notices, ContinueToPrintPrintsAndUpdateFormOpensTheTransmittalInstead)
     entryScreens().showAuthoritativeTransmittal();
 }
 
-TEST_F(Notices, ClosingThePrintNoticeByItsCloseBoxPrintsNothing)
+TEST_F(Notices, ClosingThePrintNoticeByItsCloseBoxGoesOnWithThePrintAsOkDoes)
 {
+    int opened = 0;
+    entryScreens().open1094CFromNotice = [&opened] { ++opened; };
     FakePrintRun run;
-    dialogs.ExpectModal(QStringLiteral("frmACAmsg"));
+    dialogs.ExpectModal(QStringLiteral("frmACAmsg"), [](ui::Form& f) { testing_support::KitAccess::CloseByUser(f); });
     run.PrintTransmittals();
-    EXPECT_EQ(run.printed, 0);
+    EXPECT_EQ(run.printed, 1);
+    EXPECT_EQ(opened, 0) << "the close box opens no 1094-C";
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmACAmsg>());
 }
 
 } // namespace

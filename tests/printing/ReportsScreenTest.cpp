@@ -243,3 +243,33 @@ TEST_F(ReportsScreen, TheReportsMenuEntryOpensTheScreen)
 }
 
 } // namespace
+
+namespace {
+
+// The company and employee boxes are narrower than their entries (TIN, name, id): a choice shows
+// the start of the entry, not its far end.
+TEST_F(ReportsScreen, TheCompanyBoxShowsTheStartOfTheChosenEntry)
+{
+    AddStandardRows();
+    frmPrintCriteria* f = Open();
+    for (const QString& report : {kSummaryReport, reports::kCompanyEmployeeReport}) {
+        SCOPED_TRACE(report.toStdString());
+        Pick(f->cboReports, report);
+        const int company = EntryOf(f->cboPayer, QStringLiteral("20-1234567"));
+        Pick(f->cboPayer, company);
+        testing_support::Settle();
+        EXPECT_EQ(f->cboPayer->Text(), f->cboPayer->List(company));
+        EXPECT_EQ(f->cboPayer->SelStart(), 0);
+        EXPECT_EQ(f->cboPayer->SelLength(), 0);
+    }
+    // The employee box likewise: the TIN and name, not the id at the far end.
+    Pick(f->cboReports, kSummaryReport);
+    Pick(f->cboPayer, EntryOf(f->cboPayer, QStringLiteral("20-1234567")));
+    Pick(f->cboRecipient, 1);
+    testing_support::Settle();
+    EXPECT_TRUE(f->cboRecipient->Text().startsWith(QStringLiteral("234-56-7890")));
+    EXPECT_EQ(f->cboRecipient->SelStart(), 0);
+    testing_support::SaveScreenshot(f, QStringLiteral("reports_company_chosen"));
+}
+
+} // namespace

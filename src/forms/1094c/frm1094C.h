@@ -7,6 +7,7 @@
 // The Part III and Part IV pages (Picture2, Picture4) hold their boxes in the arrays below; the
 // grids' own typing and leaving rules attach to those boxes (Part3Box, Part4Name, Part4Ein).
 #pragma once
+#include "app/UnsavedEntries.h"
 #include "data/CForm.h"
 #include "employees/OpenScreen.h"
 #include "platform/ui/Ui.h"
@@ -100,6 +101,8 @@ public:
     ui::PictureBox* Picture4;
 
 private:
+    // Asked before a menu entry, another screen or Exit closes the screen.
+    app::UnsavedEntries unsaved_{*this, [this] { return CheckUnsaved1094C(); }};
     void Form_Load();
     void Form_Activate();
     void Form_Deactivate();

@@ -3,6 +3,7 @@
 // row Temp1094B; the contact, telephone and the signer's title are the user's, stored in the
 // company's [1094B] row. The data list's lower list shows the company's 1095-B recipients.
 #pragma once
+#include "app/UnsavedEntries.h"
 #include "data/CForm.h"
 #include "employees/OpenScreen.h"
 #include "platform/ui/Ui.h"
@@ -60,6 +61,8 @@ public:
     ui::Timer* Timer1;
 
 private:
+    // Asked before a menu entry, another screen or Exit closes the screen.
+    app::UnsavedEntries unsaved_{*this, [this] { return CheckUnsaved1094B(); }};
     void Form_Load();
     void Form_Activate();
     void Form_Deactivate();

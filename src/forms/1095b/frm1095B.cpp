@@ -979,14 +979,15 @@ void frm1095B::ShowSsnOrDobRequired(const QString& label)
 
 bool frm1095B::HolderOnFile()
 {
-    // The employee by number and company; its SSN as stored, "APPLIED FOR" for a blank box.
+    // The employee by number and company, whatever the SSN box now holds: a holder whose SSN was
+    // emptied or changed is still the same employee.
     const long long persId = f1095b::PositiveNumber(txtPersID->Text());
     const long long companyId = f1095b::PositiveNumber(txtCompanyID->Text());
     const QString ssn = f1095b::HolderSsn(txt_SSN->Text());
     if (persId > 0) {
         RecordsetPtr rs;
-        if (!gDatabase().OpenSnap(rs, QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = ? AND PERSID = ? AND SSN = ?"),
-                                  {db::Value(companyId), db::Value(persId), db::Value(ssn)}))
+        if (!gDatabase().OpenSnap(rs, QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = ? AND PERSID = ?"),
+                                  {db::Value(companyId), db::Value(persId)}))
             throw std::runtime_error("The employees could not be counted.");
         const bool found = !rs->Eof() && rs->Fields(0).toLongLong() > 0;
         gDatabase().CloseSnap(rs);

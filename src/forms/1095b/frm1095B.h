@@ -4,6 +4,7 @@
 // holder, loads the screen through the members of Screen1095B and owns New, Save and Delete; the
 // screen's own buttons press the list's.
 #pragma once
+#include "app/UnsavedEntries.h"
 #include "app/CoveredRow.h"
 #include "data/CForm.h"
 #include "employees/OpenScreen.h"
@@ -97,6 +98,8 @@ public:
     const QString& SSNIn() const { return strSSNIn; }
 
 private:
+    // Asked before a menu entry, another screen or Exit closes the screen.
+    app::UnsavedEntries unsaved_{*this, [this] { return DataEditted1095B(); }};
     void Form_Load();
     void Form_Activate();
     void Form_Deactivate();

@@ -311,9 +311,14 @@ bool Store1095B(const frm1095B& f, QString* error)
     if (!Has1095B2Row(f) && !InsertContinuationRow(k, error))
         return false;
 
-    // Every form of the holder in the company carries the same TIN and date of birth.
+    // Every form of the holder in the company carries the same TIN and date of birth, and the
+    // employee row the TIN of its forms ("APPLIED FOR" once the SSN box is emptied).
     if (!Run(QStringLiteral("UPDATE [1095B] SET R_SSN = ?, R_DOB = ? WHERE PERSID = ? AND COMPFEDID = ?"),
              {ssn, f.txt_DOB->Text(), db::Value(k.persId), db::Value(k.companyId)}, QStringLiteral("Update TIN"), error))
+        return false;
+    if (!Run(QStringLiteral("UPDATE Person SET SSN = ?, CHKSSN = ? WHERE PERSID = ? AND COMPANYID = ?"),
+             {ssn, db::Value(ssn == kAppliedFor ? 0LL : -1LL), db::Value(k.persId), db::Value(k.companyId)},
+             QStringLiteral("Update Person TIN"), error))
         return false;
 
     Assignments row;

@@ -1,4 +1,5 @@
 #include "forms/1095c/frm1095C.h"
+#include "app/AddressBlock.h"
 #include "app/RequiredFields.h"
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
@@ -1156,9 +1157,11 @@ void frm1095C::LoadEmployeeHeader()
             txt_Postal->SetText(r.country + QStringLiteral(", ") + r.postalCode);
         }
     }
-    txt_Address->SetText(txt_Address->Text().trimmed());
-    txt_Address->SetText((txt_Address->Text() + QLatin1Char(' ') + txt_Address2->Text()).trimmed());
+    txt_Address->SetText(app::JoinStreetLines(txt_Address->Text(), txt_Address2->Text()));
     txt_Address2->SetText(QString());
+    // Box 9 holds both of the employer's street lines.
+    txtCompAddress->SetText(app::JoinStreetLines(txtCompAddress->Text(), txtCompAddress2->Text()));
+    txtCompAddress2->SetText(QString());
 
     CleanText1095C();
     FormatAmounts1095C();
@@ -1171,7 +1174,7 @@ void frm1095C::SetCompInfo()
     const std::vector<FieldRow> rows = {
         {"COMP_ID", txtCompEIN},      {"Name", txtCompName},
         {"E_Name2", lblRecordUpdated, ftText, false, dtCaption},
-        {"Address1", txtCompAddress}, {"Address2", txt_Address2},
+        {"Address1", txtCompAddress}, {"Address2", txtCompAddress2},
         {"City", txtCompCity},        {"State", txtCompState},
         {"Zip", txtCompPostal},       {"Phone", txtCompContact},
         {"CompanyID", txtCompanyID, ftNumber},
@@ -1192,6 +1195,9 @@ void frm1095C::LoadEmployerHeader()
         if (employerBinder_->ExecuteSelect())
             employerBinder_->LoadToForm();
     }
+    // Box 9 holds both of the employer's street lines.
+    txtCompAddress->SetText(app::JoinStreetLines(txtCompAddress->Text(), txtCompAddress2->Text()));
+    txtCompAddress2->SetText(QString());
     QString name = QuoteToApostrophe(txtCompName->Text() + QLatin1Char(' ') + lblRecordUpdated->Caption());
     name.replace(QStringLiteral("  "), QStringLiteral(" "));
     txtCompName->SetText(name);

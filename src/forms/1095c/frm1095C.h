@@ -9,6 +9,7 @@
 // tab 2 the continuation lines 23 to 34. The Part II and Part III boxes are created and bound
 // here; their typing rules and the save checks attach to them from their own modules.
 #pragma once
+#include "app/UnsavedEntries.h"
 #include "app/CoveredRow.h"
 #include "data/CForm.h"
 #include "employees/OpenScreen.h"
@@ -130,6 +131,8 @@ public:
     ui::TextBox* txtCompAddress2;       // the company's second street line on that path
 
 private:
+    // Asked before a menu entry, another screen or Exit closes the screen.
+    app::UnsavedEntries unsaved_{*this, [this] { return DataEditted1095C(); }};
     void BuildHeader();
     void BuildPartOne();
     void BuildPartTwo();

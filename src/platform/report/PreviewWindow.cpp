@@ -5,10 +5,12 @@
 #include "platform/ui/Dialogs.h"
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace report {
@@ -32,10 +34,17 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const ReportJob> job, const Options
     button(QStringLiteral(">"), [this] { NextPage(); })->setToolTip(QStringLiteral("Next page"));
     button(QStringLiteral(">|"), [this] { LastPage(); })->setToolTip(QStringLiteral("Last page"));
     zoomBox_ = new QComboBox(this);
+    zoomBox_->addItem(QStringLiteral("Page Width"), 0.0);
     for (int z : {50, 75, 100, 125, 150, 200})
         zoomBox_->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
-    zoomBox_->setCurrentIndex(2);
-    connect(zoomBox_, &QComboBox::activated, this, [this](int i) { SetZoom(zoomBox_->itemData(i).toDouble()); });
+    zoomBox_->setCurrentIndex(0);
+    connect(zoomBox_, &QComboBox::activated, this, [this](int i) {
+        const double z = zoomBox_->itemData(i).toDouble();
+        if (z > 0)
+            SetZoom(z);
+        else
+            FitPageWidth();
+    });
     bar->addWidget(zoomBox_);
     bar->addStretch();
     print_ = button(QStringLiteral("&Print..."), [this] { PrintFromPreview(); });
@@ -67,12 +76,49 @@ void PreviewWindow::ShowPage(int index)
 
 void PreviewWindow::SetZoom(double zoom)
 {
+    fitWidth_ = false;
     zoom_ = qBound(0.25, zoom, 4.0);
     render();
 }
 
+void PreviewWindow::FitPageWidth()
+{
+    fitWidth_ = true;
+    zoomBox_->setCurrentIndex(0);
+    render();
+}
+
+// The zoom at which the page's width fills the view, less the room of the vertical scroll bar.
+double PreviewWindow::widthZoom()
+{
+    if (pageWidthAt96_ <= 0)
+        pageWidthAt96_ = job_->PageImage(page_, 96.0).width();
+    if (pageWidthAt96_ <= 0)
+        return 1.0;
+    const int room = scroll_->width() - 2 * scroll_->frameWidth() - scroll_->verticalScrollBar()->sizeHint().width() - 4;
+    return qBound(0.25, double(qMax(room, 1)) / pageWidthAt96_, 4.0);
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (fitWidth_ && picture_)
+        render();
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void PreviewWindow::render()
 {
+    if (fitWidth_)
+        zoom_ = widthZoom();
     shown_ = job_->PageImage(page_, 96.0 * zoom_);
     picture_->setPixmap(QPixmap::fromImage(shown_));
     picture_->resize(shown_.size());

@@ -27,7 +27,9 @@ public:
 
     int CurrentPage() const { return page_; }  // 0-based
     int PageCount() const;
+    // The zoom the page is shown at; while the page fits the width, it follows the window's width.
     double Zoom() const { return zoom_; }
+    bool FitsPageWidth() const { return fitWidth_; }
 
     void ShowPage(int index);               // clamped to the pages
     void FirstPage() { ShowPage(0); }
@@ -35,6 +37,7 @@ public:
     void NextPage() { ShowPage(page_ + 1); }
     void LastPage() { ShowPage(PageCount() - 1); }
     void SetZoom(double zoom);              // 1.0 shows the page at 96 dots per inch
+    void FitPageWidth();                    // the whole width of the page in view (as it opens)
     // Asks for a printer through the dialogs service and prints; false when cancelled or failed
     // (a failure is shown in a message box).
     bool PrintFromPreview();
@@ -47,13 +50,20 @@ public:
     QLabel* pageLabel() const { return pageLabel_; }
     const QImage& shownImage() const { return shown_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void render();
+    double widthZoom();
 
     std::shared_ptr<const ReportJob> job_;
     Options options_;
     int page_ = 0;
     double zoom_ = 1.0;
+    bool fitWidth_ = true;
+    int pageWidthAt96_ = 0;     // the page's width in pixels at zoom 1, once known
     QImage shown_;
     QScrollArea* scroll_ = nullptr;
     QLabel* picture_ = nullptr;

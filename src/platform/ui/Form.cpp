@@ -837,6 +837,19 @@ int MdiForm::ScaleHeight() const { return PixelsToTwips(mdiArea_->viewport()->he
 
 Form* MdiForm::ActiveForm() const { return g_activeChild; }
 
+Form* MdiForm::LastActiveFormExcept(const Form* except) const
+{
+    const QList<QMdiSubWindow*> history = mdiArea_->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = history.rbegin(); it != history.rend(); ++it) {
+        if (!(*it)->isVisible())
+            continue;
+        for (Form* f : Forms::All())
+            if (f != except && f->Window() == *it && !f->IsUnloaded())
+                return f;
+    }
+    return nullptr;
+}
+
 // Screen-wide ------------------------------------------------------------------------------------
 
 Form* ActiveForm()

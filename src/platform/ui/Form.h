@@ -252,6 +252,8 @@ public:
     int ScaleHeight() const override;
     // The MDI child that is active, or null.
     Form* ActiveForm() const;
+    // The shown MDI child that had the activation most recently, other than except, or null.
+    Form* LastActiveFormExcept(const Form* except) const;
     QMdiArea* MdiArea() const { return mdiArea_; }
     QMainWindow* MainWindow() const { return main_; }
 

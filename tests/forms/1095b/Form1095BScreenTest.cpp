@@ -467,3 +467,32 @@ TEST_F(Form1095BTest, FilerWithoutEinCityOrTelephoneFillsPartThreeWithEmptyBoxes
     EXPECT_EQ(f->txtIssuerAddress->Text(), "1 Main St");
     EXPECT_TRUE(dialogs.Shown().empty());
 }
+
+// The employee of a stored form is known by his number and company: emptying his SSN and saving
+// updates that employee ("APPLIED FOR") and his form, and adds no second employee.
+TEST_F(Form1095BTest, EmptyingTheSsnOfAnEmployeeOnFileUpdatesHimInsteadOfAddingAnother)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    frm1095B* f = Open();
+    PickEmployee(kSsn1);
+    testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+    CoverAllYear(f);
+    Save();
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 1);
+
+    PickFinished(kSsn1);
+    f = frm1095BForm();
+    ASSERT_EQ(f->txt_SSN->Text(), kSsn1);
+    f->txt_SSN->SetText("");
+    testing_support::Type(f->txt_DOB, "03041980");
+    f->Covered(23, 1)->SetText("");
+    f->Covered(23, 2)->SetText("03/04/1980");
+    dialogs.ExpectMsgBox("Tax form has been saved.");
+    Save();
+
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = ?", {kCompany}), 1) << "no second employee";
+    EXPECT_EQ(Text("SELECT SSN || '|' || FNAME || '|' || CHKSSN FROM PERSON WHERE COMPANYID = ? AND PERSID = 1", {kCompany}),
+              "APPLIED FOR|Ann|0");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 1);
+    EXPECT_EQ(Text("SELECT PERSID || '|' || R_SSN || '|' || R_DOB FROM [1095B]"), "1|APPLIED FOR|03/04/1980");
+}

@@ -1,6 +1,7 @@
 // A 1095-C made, loaded, changed, saved and voided through the data list as a user does it, and
 // the saves that must not store anything.
 #include "Form1095CFixture.h"
+#include "support/Screenshots.h"
 
 using namespace f1095c_test;
 using testing_support::Click;
@@ -231,6 +232,50 @@ TEST_F(Form1095CSave, AKeyThatNamesNoRowShowsNothingAndCannotBeSaved)
     EXPECT_EQ(gFormSaved, 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C]"), before);
     EXPECT_EQ(Column("1095C", "MONTH_START", 1, 6, "1"), "03");
+}
+
+} // namespace
+
+namespace {
+
+// Box 9 holds both of the employer's street lines, on the screen and in the stored form, for a
+// form of an employee picked from the list and for a form started with New.
+TEST_F(Form1095CSave, BoxNineJoinsBothStreetLinesOfTheCompany)
+{
+    Db().Execute("UPDATE COMPANY SET ADDRESS1 = '1 MAIN ST', ADDRESS2 = 'SUITE 200' WHERE COMPANYID = 1");
+    frm1095C* f = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3331"));
+    EXPECT_EQ(f->txtCompAddress->Text(), "1 MAIN ST SUITE 200");
+    EXPECT_EQ(f->bChange, 0);
+    testing_support::SaveScreenshot(f, "frm1095C_box9_two_street_lines");
+
+    Type(f->txt_Address, "12 Oak St");
+    Type(f->txt_City, "Albany");
+    Type(f->txt_State, "NY");
+    Type(f->txt_Postal, "12207");
+    Type(f->txtMonthStart, "01");
+    Pick(f->cbo14_All, "1B");
+    Type(f->txtCostAll, "100");
+    Pick(f->cbo16_All, "2C");
+    Click(f->cmdSave);
+    EXPECT_EQ(Column("1095C", "P_ADDRLN1", 1, 1, "1"), "1 MAIN ST SUITE 200");
+
+    // The same routine the transmittal uses: its work row carries the same street text.
+    EXPECT_EQ(Text("SELECT IFNULL(ADDRESS1, '') || ' ' || IFNULL(ADDRESS2, '') FROM COMPANY WHERE COMPANYID = 1"),
+              f->txtCompAddress->Text());
+
+    // A company with one street line gives no trailing blank.
+    Db().Execute("UPDATE COMPANY SET ADDRESS2 = '' WHERE COMPANYID = 1");
+    f->Clear1095Cform();
+    CollectCompanyInfo();
+    f->SetCompInfo();
+    EXPECT_EQ(f->txtCompAddress->Text(), "1 MAIN ST");
+    Db().Execute("UPDATE COMPANY SET ADDRESS2 = 'FLOOR 3' WHERE COMPANYID = 1");
+    f->Clear1095Cform();
+    CollectCompanyInfo();
+    f->SetCompInfo();
+    EXPECT_EQ(f->txtCompAddress->Text(), "1 MAIN ST FLOOR 3") << "a form started with New";
 }
 
 } // namespace

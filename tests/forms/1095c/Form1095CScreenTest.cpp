@@ -222,6 +222,26 @@ TEST_F(Form1095CScreen, ClosingFromTheCloseBoxWithoutSavingClosesTheListToo)
     EXPECT_FALSE(ui::Forms::Find<frmDataList>());
 }
 
+// Closing the data list with its close box closes the form beside it: the form's question first.
+TEST_F(Form1095CScreen, ClosingTheDataListWithUnsavedEditsAsksTheFormsQuestion)
+{
+    LoadBothPages();
+    Type(f->txtMonthStart, "01");
+    ASSERT_EQ(f->bChange, -1);
+    frmDataList* list = frmDataListForm();
+    dialogs.ExpectMsgBox(kUnsaved, ui::vbYes, QString("1095-C"));
+    testing_support::KitAccess::CloseByUser(*list);
+    testing_support::Settle();
+    EXPECT_EQ(ui::Forms::Find<frmDataList>(), list) << "Yes keeps both windows";
+    EXPECT_EQ(ui::Forms::Find<frm1095C>(), f);
+
+    dialogs.ExpectMsgBox(kUnsaved, ui::vbNo, QString("1095-C"));
+    testing_support::KitAccess::CloseByUser(*list);
+    testing_support::Settle();
+    EXPECT_FALSE(ui::Forms::Find<frmDataList>());
+    EXPECT_FALSE(ui::Forms::Find<frm1095C>());
+}
+
 TEST_F(Form1095CScreen, ClicksOnPartOneBoxesOpenTheRightScreen)
 {
     // An empty screen while no form is being entered: the hint instead of the employee screen.

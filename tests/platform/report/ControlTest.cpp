@@ -6,8 +6,12 @@
 #include "platform/report/ReportControl.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Screenshots.h"
 #include "support/TestDatabase.h"
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -120,6 +124,17 @@ TEST_F(ControlTest, PreviewPagesThroughAndSavesAsPdfWhenTheRunAllowsIt)
     preview->LastPage();
     preview->NextPage();
     EXPECT_EQ(preview->pageLabel()->text(), QStringLiteral("Page 3 of 3"));
+    // The page opens fitting the window's width: all of it across, with little room to spare.
+    EXPECT_TRUE(preview->FitsPageWidth());
+    if (const QString shots = qEnvironmentVariable("FILARION_SHOTS"); !shots.isEmpty())
+        testing_support::SaveWidgetPicture(preview, shots + QStringLiteral("/preview_fits_page_width.png"));
+    EXPECT_LE(preview->shownImage().width(), 1000);
+    EXPECT_GT(preview->shownImage().width(), 900);
+    preview->resize(1200, 700);
+    EXPECT_LE(preview->shownImage().width(), 1200) << "and follows the window's width";
+    EXPECT_GT(preview->shownImage().width(), 1100);
+    preview->SetZoom(1.0);
+    EXPECT_FALSE(preview->FitsPageWidth());
     const int width = preview->shownImage().width();
     preview->SetZoom(2.0);
     EXPECT_EQ(preview->shownImage().width(), width * 2);
@@ -146,7 +161,13 @@ TEST_F(ControlTest, PreviewPagesThroughAndSavesAsPdfWhenTheRunAllowsIt)
     EXPECT_FALSE(preview->printButton()->isVisibleTo(preview));
     EXPECT_FALSE(preview->saveButton()->isVisibleTo(preview));
     EXPECT_FALSE(preview->SaveAsPdf());
-    preview->close();
+
+    // Escape closes the preview.
+    QPointer<PreviewWindow> escaped = preview;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(preview, &escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(escaped.isNull());
     dialogs.VerifyAndClear();
 }
 

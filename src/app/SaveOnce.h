@@ -1,0 +1,19 @@
+// One click on Save runs one save. A save pauses (its pauses process the user's clicks) while the
+// stored rows settle and the lists refresh; a further click on a Save of the same screen during
+// that time is ignored instead of running the save a second time over what was just stored.
+#pragma once
+#include <functional>
+
+namespace app {
+
+class SaveOnce {
+public:
+    // Runs save unless a save run through this object is still running.
+    void Run(const std::function<void()>& save);
+    bool Running() const { return running_; }
+
+private:
+    bool running_ = false;
+};
+
+} // namespace app

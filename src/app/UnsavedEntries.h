@@ -1,0 +1,36 @@
+// The one rule for screens that keep a change flag: when a menu entry, another screen or Exit is
+// about to close them, each screen with unsaved entries first asks its own unsaved-data question
+// (the one its close box asks), and keeping the entries stops whatever was about to close it.
+#pragma once
+#include <functional>
+
+namespace ui {
+class Form;
+}
+
+namespace app {
+
+// A screen's registration, a member of the screen, so that it lasts as long as the screen.
+// keepEntries is the screen's own check: it asks the screen's question when entries are unsaved
+// and returns true when the user keeps them; with nothing typed it asks nothing and returns false.
+class UnsavedEntries {
+public:
+    UnsavedEntries(ui::Form& screen, std::function<bool()> keepEntries);
+    ~UnsavedEntries();
+    UnsavedEntries(const UnsavedEntries&) = delete;
+    UnsavedEntries& operator=(const UnsavedEntries&) = delete;
+
+    ui::Form& Screen() const { return screen_; }
+    bool KeepEntries() const { return keepEntries_ ? keepEntries_() : false; }
+
+private:
+    ui::Form& screen_;
+    std::function<bool()> keepEntries_;
+};
+
+// Asks each loaded screen with unsaved entries its question, in the order the screens were
+// registered; false as soon as the user keeps a screen's entries (the caller then stops and closes
+// nothing), true when every screen may close.
+bool MayCloseWorkingScreens();
+
+} // namespace app
