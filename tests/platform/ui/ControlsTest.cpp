@@ -1,7 +1,9 @@
 // Lists, combos, check and option buttons, buttons, grids, tabs, timers and the rest.
+#include "platform/ui/AppFont.h"
 #include "platform/ui/Ui.h"
 #include "support/Drivers.h"
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QThread>
 #include <QTableView>
@@ -520,6 +522,20 @@ TEST_F(ControlsTest, ALabelWrapsItsCaptionWhenItsHeightHoldsMoreThanOneLine)
     EXPECT_TRUE(q->wordWrap());
     lbl->SetFontSize(24);
     EXPECT_FALSE(q->wordWrap());
+}
+
+TEST_F(ControlsTest, TheOriginalsFaceNamesResolveToTheInstalledMetricCompatibleFace)
+{
+    EXPECT_EQ(QApplication::font().family(), "MS Sans Serif");
+    EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), 8.25);
+    auto* lbl = new ui::Label(form, "lblDefault", "Company:");
+    auto* txt = new ui::TextBox(form, "txtArial");
+    txt->SetFontName("Arial");
+    txt->SetFontSize(9);
+    for (ui::Control* c : std::vector<ui::Control*>{lbl, txt}) {
+        SCOPED_TRACE(c->Name().toStdString());
+        EXPECT_EQ(QFontInfo(c->Widget()->font()).family(), ui::kMetricFace);
+    }
 }
 
 TEST_F(ControlsTest, StatusBarPanelsAreNumberedFromOne)
