@@ -18,16 +18,35 @@
 namespace ui {
 
 namespace {
+// The multi-line editor reports its handled presses and releases, as detail::LineEditor does.
+class PlainEditor : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    std::function<void(bool released)> afterMouse;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        QPlainTextEdit::mousePressEvent(e);
+        if (afterMouse) afterMouse(false);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        QPlainTextEdit::mouseReleaseEvent(e);
+        if (afterMouse) afterMouse(true);
+    }
+};
+
 QWidget* MakeEditor(Container* parent, bool multiLine)
 {
     if (multiLine) {
-        auto* e = new QPlainTextEdit(parent->ContentWidget());
+        auto* e = new PlainEditor(parent->ContentWidget());
         e->setTabChangesFocus(true);
         e->setAcceptDrops(false);
         e->viewport()->setAcceptDrops(false);
         return e;
     }
-    auto* e = new QLineEdit(parent->ContentWidget());
+    auto* e = new detail::LineEditor(parent->ContentWidget());
     e->setMaxLength(1 << 28); // the box's own MaxLength limits typing only
     e->setAcceptDrops(false);
     e->setDragEnabled(false);
@@ -43,13 +62,38 @@ TextBox::TextBox(Container* parent, const QString& name, bool multiLine)
         multi_ = static_cast<QPlainTextEdit*>(Widget());
         Watch(multi_->viewport());
         QObject::connect(multi_, &QPlainTextEdit::textChanged, multi_, [this] { TextChangedByWidget(); });
+        static_cast<PlainEditor*>(multi_)->afterMouse = [this](bool released) { entry_->AfterMouse(released); };
     } else {
         line_ = static_cast<QLineEdit*>(Widget());
         QObject::connect(line_, &QLineEdit::textChanged, line_, [this](const QString&) { TextChangedByWidget(); });
+        static_cast<detail::LineEditor*>(line_)->afterMouse = [this](bool released) { entry_->AfterMouse(released); };
     }
+    detail::EntrySelection::Editor editor;
+    editor.hasFocus = [this] { return HasFocus(); };
+    editor.selStart = [this] { return SelStart(); };
+    editor.selLength = [this] { return SelLength(); };
+    editor.select = [this](int start, int length) {
+        if (line_) {
+            line_->setSelection(start, length);
+        } else if (multi_) {
+            QTextCursor c = multi_->textCursor();
+            c.setPosition(std::min(start, Length()));
+            c.setPosition(std::min(start + length, Length()), QTextCursor::KeepAnchor);
+            multi_->setTextCursor(c);
+        }
+    };
+    editor.caretAt = [this](const QPoint& global) {
+        if (line_)
+            line_->setCursorPosition(line_->cursorPositionAt(line_->mapFromGlobal(global)));
+        else if (multi_)
+            multi_->setTextCursor(multi_->cursorForPosition(multi_->viewport()->mapFromGlobal(global)));
+    };
+    entry_ = std::make_unique<detail::EntrySelection>(std::move(editor));
     Widget()->setFocusPolicy(Qt::StrongFocus);
     Move(0, 0, 1215, multiLine ? 855 : 285);
 }
+
+TextBox::~TextBox() = default;
 
 QWidget* TextBox::FocusWidget() const { return Widget(); }
 
@@ -216,7 +260,7 @@ void TextBox::InsertTyped(const QString& text)
     if (line_) {
         line_->insert(s);
     } else if (multi_) {
-        multi_->textCursor().insertText(s);
+        multi_->textCursor().insertText(ToBoxText(s));
         multi_->ensureCursorVisible();
     }
 }
@@ -277,7 +321,7 @@ void TextBox::Paste()
         if (nl >= 0)
             text = text.left(nl);
     }
-    TypeText(text);
+    InsertTyped(text);
 }
 
 bool TextBox::HandleChar(int keyAscii, bool replaced, QKeyEvent* event)
@@ -324,26 +368,52 @@ bool TextBox::HandleChar(int keyAscii, bool replaced, QKeyEvent* event)
 
 void TextBox::ShowContextMenu(const QPoint& globalPos)
 {
-    QMenu* menu = line_ ? line_->createStandardContextMenu() : multi_->createStandardContextMenu();
-    for (QAction* a : menu->actions()) {
-        if (a->objectName() == QLatin1String("edit-paste")) {
-            QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
-            a->setEnabled(!Locked() && !QApplication::clipboard()->text().isEmpty());
-            QObject::connect(a, &QAction::triggered, menu, [this] { Paste(); });
-        }
-    }
-    menu->exec(globalPos);
-    delete menu;
+    // The box's own menu, as the original's edit boxes had it. Its Paste goes through Paste (whole
+    // text, MaxLength), which the editors' standard menus would bypass.
+    const bool locked = Locked();
+    const bool hidden = !passwordChar_.isEmpty();
+    const bool selected = SelLength() > 0;
+    QMenu menu;
+    const auto add = [&menu](const QString& caption, const char* name, bool enabled, const std::function<void()>& act) {
+        QAction* a = menu.addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        a->setEnabled(enabled);
+        QObject::connect(a, &QAction::triggered, &menu, act);
+    };
+    const bool canUndo = line_ ? line_->isUndoAvailable() : multi_->document()->isUndoAvailable();
+    add(QStringLiteral("&Undo"), "edit-undo", !locked && canUndo, [this] {
+        if (line_) line_->undo();
+        if (multi_) multi_->undo();
+    });
+    menu.addSeparator();
+    add(QStringLiteral("Cu&t"), "edit-cut", !locked && !hidden && selected, [this] {
+        if (line_) line_->cut();
+        if (multi_) multi_->cut();
+    });
+    add(QStringLiteral("&Copy"), "edit-copy", !hidden && selected, [this] {
+        if (line_) line_->copy();
+        if (multi_) multi_->copy();
+    });
+    add(QStringLiteral("&Paste"), "edit-paste", !locked && !QApplication::clipboard()->text().isEmpty(), [this] { Paste(); });
+    add(QStringLiteral("&Delete"), "edit-delete", !locked && selected, [this] { SetSelText(QString()); });
+    menu.addSeparator();
+    add(QStringLiteral("Select &All"), "select-all", Length() > 0 && SelLength() < Length(), [this] {
+        if (line_) line_->selectAll();
+        if (multi_) multi_->selectAll();
+    });
+    menu.exec(globalPos);
 }
 
 bool TextBox::EventFilter(QObject*, QEvent* event)
 {
+    if (entry_->Filter(event))
+        return true;
     switch (event->type()) {
     case QEvent::ContextMenu:
         ShowContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     case QEvent::MouseButtonRelease:
-        // The middle button pastes the selection on X11; a paste must go through the key rules.
+        // The middle button pastes the X11 selection, which the boxes do not offer.
         return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
     case QEvent::InputMethod: {
         auto* im = static_cast<QInputMethodEvent*>(event);

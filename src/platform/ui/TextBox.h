@@ -2,20 +2,29 @@
 //
 // Typing runs KeyDown, then KeyPress (which may swallow the key by setting it to 0 or replace it),
 // then the insertion, then Change. MaxLength limits what is typed or pasted, never what code puts
-// into Text. Pasting types the clipboard text character by character through the same steps.
+// into Text. A paste (the context menu's Paste, Ctrl+V once KeyPress has let its character 22
+// through, Shift+Insert) inserts the clipboard's text whole: the key-by-key rules of KeyPress would
+// reshape it ("1/2/1990" is no typed date), so the box's leave check shapes or refuses it.
 // Setting Text from code raises Change (when the text differs) and puts the caret at the start.
-// A click raises Click.
+// A click raises Click. A selection that GotFocus makes when a mouse press gives the box the
+// cursor (select all on entry) outlives that press.
 #pragma once
 #include "platform/ui/Control.h"
+#include <memory>
 
 class QLineEdit;
 class QPlainTextEdit;
 
 namespace ui {
 
+namespace detail {
+class EntrySelection;
+}
+
 class TextBox : public Control {
 public:
     TextBox(Container* parent, const QString& name, bool multiLine = false);
+    ~TextBox() override;
 
     QString Text() const;
     void SetText(const QString& text);
@@ -42,9 +51,10 @@ public:
     int BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(int style);
 
-    // Pastes the clipboard's text as if typed (KeyPress per character, MaxLength, Change).
+    // Pastes the clipboard's text whole (first line only in a single-line box) over the selection,
+    // cut to MaxLength; raises Change once. No KeyPress runs for the pasted characters.
     void Paste();
-    // Types text as the user would, character by character (used by Paste and by test drivers).
+    // Types text as the user would, character by character (input methods and test drivers).
     void TypeText(const QString& text);
 
     QWidget* FocusWidget() const override;
@@ -69,6 +79,8 @@ private:
     int borderStyle_ = 1;
     QString passwordChar_;
     QString lastText_;
+    // Keeps the selection of the box's entry through the mouse press that entered it.
+    std::unique_ptr<detail::EntrySelection> entry_;
 };
 
 } // namespace ui
