@@ -256,8 +256,9 @@ TEST(ImportRulesTest, AmountsAsAUsUserWritesThem)
         QString plain;
         const bool ok = import_rules::ReadUsAmount(QString::fromUtf8(c.value), &plain);
         EXPECT_EQ(ok, c.plain != nullptr) << c.value;
-        if (c.plain)
+        if (c.plain) {
             EXPECT_EQ(plain, QString::fromUtf8(c.plain)) << c.value;
+        }
     }
 }
 
