@@ -56,16 +56,6 @@ QString Cut(const QString& s, int n)
     return out;
 }
 
-int LeadingNumber(const QString& text)
-{
-    const QString t = TrimSpaces(text);
-    qsizetype i = 0;
-    long long n = 0;
-    while (i < t.size() && t[i].isDigit() && n <= kMaxImportRecords)
-        n = n * 10 + t[i++].digitValue();
-    return int(std::min<long long>(n, kMaxImportRecords + 1));
-}
-
 void ShowStatus(ImportHandOver& screen, const QString& caption)
 {
     if (!screen.SSPanel)
@@ -88,6 +78,21 @@ struct BusyPointer {
 };
 
 } // namespace
+
+int RecordCount(const QString& text)
+{
+    const QString t = TrimSpaces(text);
+    qsizetype i = 0;
+    long long n = 0;
+    while (i < t.size() && t[i].isDigit() && n <= kMaxImportRecords)
+        n = n * 10 + t[i++].digitValue();
+    return int(std::min<long long>(n, kMaxImportRecords + 1));
+}
+
+QString TooManyRecordsMessage()
+{
+    return QStringLiteral("An import reads at most 32,759 records. Please split the worksheet into smaller workbooks.");
+}
 
 const std::vector<StagingColumn>& Columns1095C()
 {
@@ -292,12 +297,11 @@ QString GridCell(const ImportHandOver& screen, int row, int col)
 
 ImportStepResult ReadWorksheet(ImportHandOver& screen, const SheetLayout& layout)
 {
-    const int n = LeadingNumber(screen.txtExcelRecord->Text());
+    const int n = RecordCount(screen.txtExcelRecord->Text());
     if (n == 0)
         return ImportStepResult::Done();
     if (n > kMaxImportRecords)
-        return ImportStepResult::Failed(
-            QStringLiteral("An import reads at most 32,759 records. Please split the worksheet into smaller workbooks."));
+        return ImportStepResult::Failed(TooManyRecordsMessage());
 
     ui::Grid* grid = screen.gridExcel;
     screen.longCells.clear();

@@ -41,6 +41,11 @@ const std::vector<StagingColumn>& Columns1095B();
 
 // The most records one import reads.
 constexpr int kMaxImportRecords = 32759;
+// The record count typed into txtExcelRecord: its leading digits (blanks around allowed), 0 for
+// none, kMaxImportRecords + 1 for any count above the most one import reads.
+int RecordCount(const QString& text);
+// The refusal of a count above kMaxImportRecords.
+QString TooManyRecordsMessage();
 
 // One worksheet's layout in the grid while it is read.
 struct SheetLayout {

@@ -161,6 +161,8 @@ ImportStepResult ImportEmployeeList(frmDataImportPrep& screen)
     qint32 company = 0;
     if (!IdFromText(screen.txtCompID->Text(), company))
         return ImportStepResult::Failed(QStringLiteral("Please select a company first."));
+    if (import_staging::RecordCount(screen.txtExcelRecord->Text()) > import_staging::kMaxImportRecords)
+        return ImportStepResult::Failed(import_staging::TooManyRecordsMessage());
     screen.lblDirectory->SetCaption(path);
     gDatabase().Run(QStringLiteral("DELETE FROM ImportPayees WHERE COMPANYID = ?"), {static_cast<long long>(company)},
                     QStringLiteral("Delete ImportPayees"));
@@ -190,9 +192,12 @@ ImportStepResult ImportEmployeeList(frmDataImportPrep& screen)
 
 ImportStepResult ReadExcelSheet(frmDataImportPrep& screen)
 {
-    const int n = static_cast<int>(Val(screen.txtExcelRecord->Text()));
-    if (n <= 0)
+    // A pasted count is read by its digits alone, never beyond what one import reads.
+    const int n = import_staging::RecordCount(screen.txtExcelRecord->Text());
+    if (n == 0)
         return ImportStepResult::Done();
+    if (n > import_staging::kMaxImportRecords)
+        return ImportStepResult::Failed(import_staging::TooManyRecordsMessage());
     ui::Grid* grid = screen.gridExcel;
     screen.longCells.clear();
     grid->SetRows(1);

@@ -181,6 +181,21 @@ TEST_F(EmployeeListImport, AWorkbookWithoutTheSheetIsRefused)
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 7"), "1");
 }
 
+// A count above what one import reads is refused before anything is read or deleted.
+TEST_F(EmployeeListImport, ACountAboveTheMostOneImportReadsIsRefused)
+{
+    const QString path = Workbook();
+    Pick(screen->cboCompany, 0);
+    Type(screen->txtExcelRecord, "40000");
+    dialogs.ExpectMessageBoxEx(testing_support::Containing("import a list of employees"), 1, "Import Data");
+    dialogs.ExpectOpenFile(path);
+    dialogs.ExpectMsgBox("An import reads at most 32,759 records. Please split the worksheet into smaller workbooks.", ui::vbOK, "Import Data");
+    Click(screen->cmdImport);
+    EXPECT_EQ(Rows("SELECT PERSID, SSN FROM PERSON WHERE COMPANYID = 7"), "41|412-34-5678");
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 7"), "1");
+    EXPECT_EQ(screen->gridExcel->Rows(), 2);
+}
+
 // A cell far longer than any column shows cut in the preview grid; the staging reads it whole.
 TEST_F(EmployeeListImport, ALongCellIsShownCutAndStagedFromItsWholeText)
 {
