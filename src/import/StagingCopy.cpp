@@ -256,7 +256,8 @@ ImportStepResult CheckStagingFaults(ErrorList& list, const std::vector<StagingCo
     try {
         // A finding without an SSN takes its own row alone.
         const QString ssn = takes == FaultTakes::RowsOfItsSsn ? QStringLiteral("s.R_SSN") : QStringLiteral("''");
-        auto rs = handle->OpenRecordset(QStringLiteral("SELECT f.Row, ") + ssn + QStringLiteral(", f.Fault FROM temp.ImportStagingFaults AS f INNER JOIN [")
+        auto rs = handle->OpenRecordset(QStringLiteral("SELECT f.Row, ") + ssn
+                                            + QStringLiteral(", f.Fault FROM temp.ImportStagingFaults AS f INNER JOIN [")
                                             + list.StagingTable() + QStringLiteral("] AS s ON s.rowid = f.Row ORDER BY f.rowid"),
                                         {}, db::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext())
@@ -399,7 +400,8 @@ ImportStepResult CopyGrid(ImportHandOver& screen, const StagingTarget& target, c
         params.emplace_back(companyId);
         QString error;
         if (!gDatabase().Run(sql, params, QStringLiteral("Copy to ") + table, &error))
-            return ImportStepResult::Failed(QStringLiteral("Row %1 of the worksheet could not be staged: %2").arg(r + target.firstSheetRow - 2).arg(error));
+            return ImportStepResult::Failed(
+                QStringLiteral("Row %1 of the worksheet could not be staged: %2").arg(r + target.firstSheetRow - 2).arg(error));
         for (const QString& fault : rowFaults)
             faults.emplace_back(handle->LastInsertId(), fault);
     }
