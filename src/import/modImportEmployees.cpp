@@ -18,24 +18,7 @@ namespace {
 const QString kTitle = QStringLiteral("Import Data");
 const QString kFileType = QStringLiteral("Employees List");
 
-// The columns A to P of "RecipientList" in staging order: staging column, worksheet column, characters
-// kept, apostrophes kept as double quotes. A value longer than its column, or one holding a control
-// character, puts its row on the error list; the middle initial keeps its first character.
-using import_staging::CellRule;
-using import_staging::StagingColumn;
-const std::vector<StagingColumn>& Columns()
-{
-    static const std::vector<StagingColumn> cols = {
-        {"EE_SSN", 1, 20, false},    {"FIRSTNAME", 2, 40, true},
-        {"MIDDLENAME", 3, 1, false, CellRule::TrimmedFirstCharacter},
-        {"LASTNAME", 4, 40, true},   {"SUFFIX", 5, 3, false},        {"NAME2", 6, 40, true},
-        {"ADDRESS1", 7, 40, true},   {"ADDRESS2", 8, 40, true},      {"CITY", 9, 40, true},
-        {"STATE", 10, 2, false},     {"ZIP", 11, 10, false},         {"PROVINCE", 12, 23, false},
-        {"POSTALCODE", 13, 10, false}, {"COUNTRYCODE", 14, 2, false}, {"PHONE", 15, 15, false},
-        {"IDNUMBER", 16, 20, false},
-    };
-    return cols;
-}
+const std::vector<import_staging::StagingColumn>& Columns() { return EmployeeListColumns(); }
 constexpr int kColumnCount = 16;
 
 db::Database* Db() { return gDatabase().GetDBHandle(); }
@@ -123,6 +106,24 @@ void ShowErrorsNotice(const db::Value& company)
 }
 
 } // namespace
+
+// Staging column, worksheet column, characters kept, apostrophes kept as double quotes. A value
+// longer than its column, or one holding a control character, puts its row on the error list; the
+// middle initial keeps its first character.
+const std::vector<import_staging::StagingColumn>& EmployeeListColumns()
+{
+    using import_staging::CellRule;
+    static const std::vector<import_staging::StagingColumn> cols = {
+        {"EE_SSN", 1, 20, false},    {"FIRSTNAME", 2, 40, true},
+        {"MIDDLENAME", 3, 1, false, CellRule::TrimmedFirstCharacter},
+        {"LASTNAME", 4, 40, true},   {"SUFFIX", 5, 3, false},        {"NAME2", 6, 40, true},
+        {"ADDRESS1", 7, 40, true},   {"ADDRESS2", 8, 40, true},      {"CITY", 9, 40, true},
+        {"STATE", 10, 2, false},     {"ZIP", 11, 10, false},         {"PROVINCE", 12, 23, false},
+        {"POSTALCODE", 13, 10, false}, {"COUNTRYCODE", 14, 2, false}, {"PHONE", 15, 15, false},
+        {"IDNUMBER", 16, 20, false},
+    };
+    return cols;
+}
 
 QString EmployeeTinFinding(const QString& tin)
 {

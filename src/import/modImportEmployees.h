@@ -7,6 +7,8 @@
 // nothing stored.
 #pragma once
 #include "import/ImportHandOver.h"
+#include "import/StagingCopy.h"
+#include <vector>
 
 class frmDataImportPrep;
 
@@ -20,6 +22,9 @@ ImportStepResult LoadImportPayees(frmDataImportPrep& screen);
 // The checks, the error list and the save into PERSON (with the company's tax forms reset); with
 // no row left after the checks, the company's employees and forms stay as they were.
 ImportStepResult SaveImportedPayees(frmDataImportPrep& screen);
+
+// The columns A to P of "RecipientList" in the staging table's order, with their rules.
+const std::vector<import_staging::StagingColumn>& EmployeeListColumns();
 
 // The TIN rules of an employee list, in their order: the text recorded for a TIN that fails, or
 // the empty text for one that passes ("APPLIED FOR" always passes).

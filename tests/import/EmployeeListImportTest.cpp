@@ -5,6 +5,7 @@
 #include "ImportFixture.h"
 #include "ImportScreenFixture.h"
 #include "data/DBObj.h"
+#include "data/TableCatalog.h"
 #include "import/StagingCopy.h"
 #include "import/frmDataImportPrep.h"
 #include "import/modImportEmployees.h"
@@ -380,5 +381,35 @@ std::vector<ListCase> ListCases()
 
 INSTANTIATE_TEST_SUITE_P(ListsUsersBring, EmployeeListFaults, testing::ValuesIn(ListCases()),
                          [](const testing::TestParamInfo<ListCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// The worksheet's columns are the staging table's, at its widths, so that "too long" means what
+// the table can hold; the middle initial is taken after the blanks in front of it.
+TEST(EmployeeListColumns, FollowTheStagingTable)
+{
+    const auto& cols = EmployeeListColumns();
+    data::Catalog catalog;
+    data::AddImportTables(catalog);
+    const db::TableLayout* layout = nullptr;
+    for (const data::CatalogTable& t : catalog)
+        if (t.layout.name == QLatin1String("ImportPayees"))
+            layout = &t.layout;
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->fields.size(), cols.size() + 1);
+    EXPECT_EQ(layout->fields[0].name, "COMPANYID");
+    for (size_t i = 0; i < cols.size(); ++i) {
+        EXPECT_EQ(layout->fields[i + 1].name, cols[i].name);
+        EXPECT_EQ(layout->fields[i + 1].size, cols[i].width) << cols[i].name.toStdString();
+        EXPECT_EQ(cols[i].sheetColumn, int(i) + 1);
+    }
+    const auto initial = std::find_if(cols.begin(), cols.end(), [](const auto& c) { return c.name == QLatin1String("MIDDLENAME"); });
+    ASSERT_NE(initial, cols.end());
+    const import_staging::StagedCell staged = import_staging::StageCell(*initial, "  quinn ");
+    EXPECT_EQ(staged.value, "q");
+    EXPECT_TRUE(staged.fault.isEmpty());
+}
 
 } // namespace
