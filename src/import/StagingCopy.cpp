@@ -56,16 +56,6 @@ QString Cut(const QString& s, int n)
     return out;
 }
 
-int LeadingNumber(const QString& text)
-{
-    const QString t = TrimSpaces(text);
-    qsizetype i = 0;
-    long long n = 0;
-    while (i < t.size() && t[i].isDigit() && n <= kMaxImportRecords)
-        n = n * 10 + t[i++].digitValue();
-    return int(std::min<long long>(n, kMaxImportRecords + 1));
-}
-
 void ShowStatus(ImportHandOver& screen, const QString& caption)
 {
     if (!screen.SSPanel)
@@ -88,6 +78,21 @@ struct BusyPointer {
 };
 
 } // namespace
+
+int RecordCount(const QString& text)
+{
+    const QString t = TrimSpaces(text);
+    qsizetype i = 0;
+    long long n = 0;
+    while (i < t.size() && t[i].isDigit() && n <= kMaxImportRecords)
+        n = n * 10 + t[i++].digitValue();
+    return int(std::min<long long>(n, kMaxImportRecords + 1));
+}
+
+QString TooManyRecordsMessage()
+{
+    return QStringLiteral("An import reads at most 32,759 records. Please split the worksheet into smaller workbooks.");
+}
 
 const std::vector<StagingColumn>& Columns1095C()
 {
@@ -168,6 +173,9 @@ StagedCell StageCell(const StagingColumn& column, const QString& cell)
     case CellRule::UpperFirstTrimmed:
         out.value = TrimSpaces(Cut(cell.toUpper(), 1));
         return out;
+    case CellRule::TrimmedFirstCharacter:
+        out.value = Cut(TrimSpaces(cell), 1);
+        return out;
     case CellRule::Trim:
         break;
     }
@@ -234,7 +242,7 @@ ImportStepResult KeepStagingFaults(const std::vector<std::pair<long long, QStrin
     return r;
 }
 
-ImportStepResult CheckStagingFaults(ErrorList& list, const std::vector<StagingColumn>& columns)
+ImportStepResult CheckStagingFaults(ErrorList& list, const std::vector<StagingColumn>& columns, FaultTakes takes)
 {
     ImportStepResult r = list.StartPass();
     if (r.ok)
@@ -246,7 +254,10 @@ ImportStepResult CheckStagingFaults(ErrorList& list, const std::vector<StagingCo
         return ImportStepResult::Failed(QStringLiteral("The database is not open."));
     std::vector<std::pair<long long, std::pair<QString, QString>>> found;
     try {
-        auto rs = handle->OpenRecordset(QStringLiteral("SELECT f.Row, s.R_SSN, f.Fault FROM temp.ImportStagingFaults AS f INNER JOIN [")
+        // A finding without an SSN takes its own row alone.
+        const QString ssn = takes == FaultTakes::RowsOfItsSsn ? QStringLiteral("s.R_SSN") : QStringLiteral("''");
+        auto rs = handle->OpenRecordset(QStringLiteral("SELECT f.Row, ") + ssn
+                                            + QStringLiteral(", f.Fault FROM temp.ImportStagingFaults AS f INNER JOIN [")
                                             + list.StagingTable() + QStringLiteral("] AS s ON s.rowid = f.Row ORDER BY f.rowid"),
                                         {}, db::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext())
@@ -287,12 +298,11 @@ QString GridCell(const ImportHandOver& screen, int row, int col)
 
 ImportStepResult ReadWorksheet(ImportHandOver& screen, const SheetLayout& layout)
 {
-    const int n = LeadingNumber(screen.txtExcelRecord->Text());
+    const int n = RecordCount(screen.txtExcelRecord->Text());
     if (n == 0)
         return ImportStepResult::Done();
     if (n > kMaxImportRecords)
-        return ImportStepResult::Failed(
-            QStringLiteral("An import reads at most 32,759 records. Please split the worksheet into smaller workbooks."));
+        return ImportStepResult::Failed(TooManyRecordsMessage());
 
     ui::Grid* grid = screen.gridExcel;
     screen.longCells.clear();
@@ -334,6 +344,13 @@ ImportStepResult ReadWorksheet(ImportHandOver& screen, const SheetLayout& layout
 ImportStepResult CopyGrid(ImportHandOver& screen, const QString& table, const std::vector<StagingColumn>& columns,
                           const QString& caption)
 {
+    return CopyGrid(screen, StagingTarget{table}, columns, caption);
+}
+
+ImportStepResult CopyGrid(ImportHandOver& screen, const StagingTarget& target, const std::vector<StagingColumn>& columns,
+                          const QString& caption)
+{
+    const QString& table = target.table;
     const QString companyText = screen.txtCompID->Text();
     bool isNumber = !companyText.isEmpty();
     for (QChar ch : companyText)
@@ -350,7 +367,7 @@ ImportStepResult CopyGrid(ImportHandOver& screen, const QString& table, const st
         sql += col.name + QStringLiteral(", ");
         marks += QStringLiteral("?, ");
     }
-    sql += QStringLiteral("COMPFEDID) VALUES (") + marks + QStringLiteral("?)");
+    sql += target.companyColumn + QStringLiteral(") VALUES (") + marks + QStringLiteral("?)");
 
     db::Database* handle = gDatabase().GetDBHandle();
     if (!handle)
@@ -383,7 +400,8 @@ ImportStepResult CopyGrid(ImportHandOver& screen, const QString& table, const st
         params.emplace_back(companyId);
         QString error;
         if (!gDatabase().Run(sql, params, QStringLiteral("Copy to ") + table, &error))
-            return ImportStepResult::Failed(QStringLiteral("Row %1 of the worksheet could not be staged: %2").arg(r + 8).arg(error));
+            return ImportStepResult::Failed(
+                QStringLiteral("Row %1 of the worksheet could not be staged: %2").arg(r + target.firstSheetRow - 2).arg(error));
         for (const QString& fault : rowFaults)
             faults.emplace_back(handle->LastInsertId(), fault);
     }

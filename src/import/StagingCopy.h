@@ -17,6 +17,7 @@ enum class CellRule {
     Trim,                  // blanks off both ends, then cut to the width
     FirstCharacterUpper,   // 1095-C middle initial: the first character, not trimmed, in upper case
     UpperFirstTrimmed,     // 1095-B middle initial: upper case, first character, blanks off
+    TrimmedFirstCharacter, // employee list middle initial: blanks off, then the first character
 };
 
 // What a column's values are, beyond text of their width.
@@ -40,6 +41,11 @@ const std::vector<StagingColumn>& Columns1095B();
 
 // The most records one import reads.
 constexpr int kMaxImportRecords = 32759;
+// The record count typed into txtExcelRecord: its leading digits (blanks around allowed), 0 for
+// none, kMaxImportRecords + 1 for any count above the most one import reads.
+int RecordCount(const QString& text);
+// The refusal of a count above kMaxImportRecords.
+QString TooManyRecordsMessage();
 
 // One worksheet's layout in the grid while it is read.
 struct SheetLayout {
@@ -54,8 +60,20 @@ struct SheetLayout {
 // result says why.
 ImportStepResult ReadWorksheet(ImportHandOver& screen, const SheetLayout& layout);
 
+// Where grid rows are staged: the table, its column for the company id, and the worksheet row
+// that grid row 2 shows (for the message that names a row the table refused).
+struct StagingTarget {
+    QString table;
+    QString companyColumn = QStringLiteral("COMPFEDID");
+    int firstSheetRow = 10;
+};
+
 // Copies grid rows 2 to Rows - 2 into the table, each value made by its column's rule and bound,
-// COMPFEDID from txtCompID; all rows in one unit of work, so that a failure stores none.
+// the company column from txtCompID; all rows in one unit of work, so that a failure stores none.
+// The faults of the rows are kept for CheckStagingFaults.
+ImportStepResult CopyGrid(ImportHandOver& screen, const StagingTarget& target, const std::vector<StagingColumn>& columns,
+                          const QString& caption);
+// The form staging tables (COMPFEDID, worksheet rows from 10).
 ImportStepResult CopyGrid(ImportHandOver& screen, const QString& table, const std::vector<StagingColumn>& columns,
                           const QString& caption);
 
@@ -81,9 +99,14 @@ QString StagingFaultMessage(const std::vector<StagingColumn>& columns, const QSt
 // staging to the clean-up that lists them. Staging starts by forgetting earlier ones.
 ImportStepResult ForgetStagingFaults();
 ImportStepResult KeepStagingFaults(const std::vector<std::pair<long long, QString>>& faults);   // rowid, fault
+// Which staged rows a fault takes off: every row of the company with the faulty row's SSN (a
+// person's forms stand or fall together), or the faulty row alone (an employee list, whose rows
+// under one TIN may be different people).
+enum class FaultTakes { RowsOfItsSsn, ItsRowAlone };
 // The clean-up's pass over them: each fault whose row is still staged is a finding of that row,
 // listed with its reason; then they are forgotten.
-ImportStepResult CheckStagingFaults(ErrorList& list, const std::vector<StagingColumn>& columns);
+ImportStepResult CheckStagingFaults(ErrorList& list, const std::vector<StagingColumn>& columns,
+                                    FaultTakes takes = FaultTakes::RowsOfItsSsn);
 
 // How the import grid shows a cell: a long text cut to its first kShownCellChars characters and
 // "...", so that painting a huge cell costs no more than a short one. The value itself is kept

@@ -18,18 +18,7 @@ namespace {
 const QString kTitle = QStringLiteral("Import Data");
 const QString kFileType = QStringLiteral("Employees List");
 
-// The columns A to P of "RecipientList": staging column, characters kept, apostrophes kept as quotes.
-struct ListColumn {
-    const char* name;
-    int width;
-    bool quotes;
-};
-const ListColumn kColumns[] = {
-    {"EE_SSN", 20, false},    {"FIRSTNAME", 40, true}, {"MIDDLENAME", 1, false}, {"LASTNAME", 40, true},
-    {"SUFFIX", 3, false},     {"NAME2", 40, true},     {"ADDRESS1", 40, true},   {"ADDRESS2", 40, true},
-    {"CITY", 40, true},       {"STATE", 2, false},     {"ZIP", 10, false},       {"PROVINCE", 23, false},
-    {"POSTALCODE", 10, false}, {"COUNTRYCODE", 2, false}, {"PHONE", 15, false},  {"IDNUMBER", 20, false},
-};
+const std::vector<import_staging::StagingColumn>& Columns() { return EmployeeListColumns(); }
 constexpr int kColumnCount = 16;
 
 db::Database* Db() { return gDatabase().GetDBHandle(); }
@@ -97,7 +86,44 @@ std::unique_ptr<db::Recordset> Read(Steps& steps, const QString& sql, const std:
     }
 }
 
+// A save that stopped: its work undone, the company's staged rows gone, the reason for the user.
+ImportStepResult NotSaved(frmDataImportPrep& screen, db::Transaction& work, const Steps& steps, const db::Value& company)
+{
+    work.Rollback();
+    Status(screen, QString());
+    gDatabase().Run(QStringLiteral("DELETE FROM ImportPayees WHERE COMPANYID = ?"), {company}, QStringLiteral("Cleanup IMPORTPAYEES"));
+    return ImportStepResult::Failed(QStringLiteral("The employee list could not be saved (") + steps.error() +
+                                    QStringLiteral("). The company's employees are as they were."));
+}
+
+// The errors notice, whenever the error list holds rows of the company (of this import or an
+// earlier one).
+void ShowErrorsNotice(const db::Value& company)
+{
+    if (Db()->Scalar(QStringLiteral("SELECT COUNT(*) FROM TempPayeeErr WHERE CompanyID = ?"), {company}).toLongLong() > 0)
+        ShowErrorsFoundWarning();
+    ui::DoEvents();
+}
+
 } // namespace
+
+// Staging column, worksheet column, characters kept, apostrophes kept as double quotes. A value
+// longer than its column, or one holding a control character, puts its row on the error list; the
+// middle initial keeps its first character.
+const std::vector<import_staging::StagingColumn>& EmployeeListColumns()
+{
+    using import_staging::CellRule;
+    static const std::vector<import_staging::StagingColumn> cols = {
+        {"EE_SSN", 1, 20, false},    {"FIRSTNAME", 2, 40, true},
+        {"MIDDLENAME", 3, 1, false, CellRule::TrimmedFirstCharacter},
+        {"LASTNAME", 4, 40, true},   {"SUFFIX", 5, 3, false},        {"NAME2", 6, 40, true},
+        {"ADDRESS1", 7, 40, true},   {"ADDRESS2", 8, 40, true},      {"CITY", 9, 40, true},
+        {"STATE", 10, 2, false},     {"ZIP", 11, 10, false},         {"PROVINCE", 12, 23, false},
+        {"POSTALCODE", 13, 10, false}, {"COUNTRYCODE", 14, 2, false}, {"PHONE", 15, 15, false},
+        {"IDNUMBER", 16, 20, false},
+    };
+    return cols;
+}
 
 QString EmployeeTinFinding(const QString& tin)
 {
@@ -136,6 +162,8 @@ ImportStepResult ImportEmployeeList(frmDataImportPrep& screen)
     qint32 company = 0;
     if (!IdFromText(screen.txtCompID->Text(), company))
         return ImportStepResult::Failed(QStringLiteral("Please select a company first."));
+    if (import_staging::RecordCount(screen.txtExcelRecord->Text()) > import_staging::kMaxImportRecords)
+        return ImportStepResult::Failed(import_staging::TooManyRecordsMessage());
     screen.lblDirectory->SetCaption(path);
     gDatabase().Run(QStringLiteral("DELETE FROM ImportPayees WHERE COMPANYID = ?"), {static_cast<long long>(company)},
                     QStringLiteral("Delete ImportPayees"));
@@ -165,9 +193,12 @@ ImportStepResult ImportEmployeeList(frmDataImportPrep& screen)
 
 ImportStepResult ReadExcelSheet(frmDataImportPrep& screen)
 {
-    const int n = static_cast<int>(Val(screen.txtExcelRecord->Text()));
-    if (n <= 0)
+    // A pasted count is read by its digits alone, never beyond what one import reads.
+    const int n = import_staging::RecordCount(screen.txtExcelRecord->Text());
+    if (n == 0)
         return ImportStepResult::Done();
+    if (n > import_staging::kMaxImportRecords)
+        return ImportStepResult::Failed(import_staging::TooManyRecordsMessage());
     ui::Grid* grid = screen.gridExcel;
     screen.longCells.clear();
     grid->SetRows(1);
@@ -203,24 +234,11 @@ ImportStepResult LoadImportPayees(frmDataImportPrep& screen)
     if (!IdFromText(screen.txtCompID->Text(), company))
         return ImportStepResult::Failed(QStringLiteral("Please select a company first."));
     Status(screen, QStringLiteral("Importing..."));
-    QString sql = QStringLiteral("INSERT INTO ImportPayees (COMPANYID");
-    for (const ListColumn& c : kColumns)
-        sql += QStringLiteral(", ") + QLatin1String(c.name);
-    sql += QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(kColumnCount) + QLatin1Char(')');
-
+    // The copy and the removal of blank rows are one unit of work.
     db::Transaction work(Db());
     Steps steps;
-    ui::Grid* grid = screen.gridExcel;
-    for (int i = 2; i <= grid->Rows() - 2 && steps.ok(); ++i) {
-        std::vector<db::Value> values{static_cast<long long>(company)};
-        for (int c = 0; c < kColumnCount; ++c) {
-            QString v = import_staging::GridCell(screen, i, c + 1).trimmed().left(kColumns[c].width);
-            if (kColumns[c].quotes)
-                v = ApostropheToQuote(v);
-            values.emplace_back(v);
-        }
-        steps.Run(sql, values, QStringLiteral("Stage the employee list"));
-    }
+    steps.Take(import_staging::CopyGrid(screen, {QStringLiteral("ImportPayees"), QStringLiteral("COMPANYID"), 2}, Columns(),
+                                        QStringLiteral("Importing...")));
     steps.Run(QStringLiteral("DELETE FROM ImportPayees WHERE COMPANYID = ? AND EE_SSN = '' AND FIRSTNAME = '' AND NAME2 = ''"),
               {static_cast<long long>(company)}, QStringLiteral("Delete Blank row in ImportPayees"));
     if (steps.ok() && !work.Commit())
@@ -244,8 +262,15 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
     db::Transaction work(Db());
     Steps steps;
 
-    // Row clean-up: slashes in TINs, the stored-text quote, a ZIP that lost its leading zero.
+    // A value the workbook gives that cannot be stored as it stands (longer than its column, or
+    // holding a control character) lists its row alone, as the workbook gave it.
     Status(screen, QStringLiteral("Updating..."));
+    ErrorList errors(id, kFileType, QStringLiteral("ImportPayees"), ErrorList::Source::EmployeeList());
+    steps.Take(errors.Begin());
+    if (steps.ok())
+        steps.Take(import_staging::CheckStagingFaults(errors, Columns(), import_staging::FaultTakes::ItsRowAlone));
+
+    // Row clean-up: slashes in TINs, the stored-text quote, a ZIP that lost its leading zero.
     if (auto rs = Read(steps, QStringLiteral("SELECT rowid, EE_SSN, FIRSTNAME, LASTNAME, NAME2, ADDRESS1, ADDRESS2, CITY, PROVINCE, ZIP, PHONE "
                                              "FROM ImportPayees WHERE COMPANYID = ? ORDER BY EE_SSN"),
                        {company})) {
@@ -272,11 +297,11 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
     }
     ui::DoEvents();
 
-    // The TIN rules; a row that fails is listed and leaves the staging table with every row of its TIN.
+    // The TIN rules; a row that fails is listed with every row of its TIN. The rows listed by either
+    // check leave the staging table.
     Status(screen, QStringLiteral("Check TIN errors..."));
-    ErrorList errors(id, kFileType, QStringLiteral("ImportPayees"), ErrorList::Source::EmployeeList());
-    steps.Take(errors.Begin());
-    steps.Take(errors.StartPass());
+    if (steps.ok())
+        steps.Take(errors.StartPass());
     if (auto rs = Read(steps, QStringLiteral("SELECT rowid, EE_SSN FROM ImportPayees WHERE COMPANYID = ? ORDER BY EE_SSN"), {company})) {
         for (; !rs->Eof() && steps.ok(); rs->MoveNext()) {
             const QString tin = rs->Fields(1).toString();
@@ -290,6 +315,23 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
     if (steps.ok())
         steps.Take(errors.Reject());
     ui::DoEvents();
+
+    // With no row left there is nothing to replace the company's employees with: they and its
+    // tax forms stay as they were, under Overwrite and Add alike.
+    long long accepted = 0;
+    if (auto rs = Read(steps, QStringLiteral("SELECT COUNT(*) FROM ImportPayees WHERE COMPANYID = ?"), {company}))
+        accepted = rs->Fields(0).toLongLong();
+    if (steps.ok() && accepted == 0) {
+        steps.Run(QStringLiteral("DELETE FROM PayeeCntErr"), {}, QStringLiteral("Clear dupes"));
+        if (steps.ok() && !work.Commit())
+            steps.Fail(work.Error());
+        if (!steps.ok())
+            return NotSaved(screen, work, steps, company);
+        Status(screen, QStringLiteral("No employee was imported."));
+        ui::DoEvents();
+        ShowErrorsNotice(company);
+        return ImportStepResult::Done();
+    }
 
     // The save into PERSON.
     if (!append)
@@ -358,17 +400,10 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
     steps.Run(QStringLiteral("DELETE FROM PayeeCntErr"), {}, QStringLiteral("Clear dupes"));
     if (steps.ok() && !work.Commit())
         steps.Fail(work.Error());
-    if (!steps.ok()) {
-        work.Rollback();
-        Status(screen, QString());
-        gDatabase().Run(QStringLiteral("DELETE FROM ImportPayees WHERE COMPANYID = ?"), {company}, QStringLiteral("Cleanup IMPORTPAYEES"));
-        return ImportStepResult::Failed(QStringLiteral("The employee list could not be saved (") + steps.error() +
-                                        QStringLiteral("). The company's employees are as they were."));
-    }
+    if (!steps.ok())
+        return NotSaved(screen, work, steps, company);
     Status(screen, QStringLiteral("Employee List Imported."));
     ui::DoEvents();
-    if (Db()->Scalar(QStringLiteral("SELECT COUNT(*) FROM TempPayeeErr WHERE CompanyID = ?"), {company}).toLongLong() > 0)
-        ShowErrorsFoundWarning();
-    ui::DoEvents();
+    ShowErrorsNotice(company);
     return ImportStepResult::Done();
 }

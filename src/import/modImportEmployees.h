@@ -1,10 +1,14 @@
 // The employee-list import of "Import Data": the worksheet "RecipientList" of a workbook read into
-// the preview grid, its rows staged in ImportPayees, cleaned and judged by the TIN rules (rows
-// that fail go to the import error list as "Employees List"), and saved into PERSON for the
-// company, replacing or adding to its employees as the user chose. Each step says how it ended;
-// the save is one unit of work, so that a failure leaves the company's employees as they were.
+// the preview grid, its rows staged in ImportPayees, cleaned and judged (a value that cannot be
+// stored as the workbook gives it, or a TIN that fails its rules, puts the row on the import error
+// list as "Employees List"), and saved into PERSON for the company, replacing or adding to its
+// employees as the user chose. Each step says how it ended; the save is one unit of work, so that
+// a failure leaves the company's employees as they were, and a list whose rows all fail changes
+// nothing stored.
 #pragma once
 #include "import/ImportHandOver.h"
+#include "import/StagingCopy.h"
+#include <vector>
 
 class frmDataImportPrep;
 
@@ -12,10 +16,15 @@ class frmDataImportPrep;
 ImportStepResult ImportEmployeeList(frmDataImportPrep& screen);
 // The worksheet "RecipientList" (rows 2 to txtExcelRecord + 1, columns A to P) into gridExcel.
 ImportStepResult ReadExcelSheet(frmDataImportPrep& screen);
-// gridExcel's rows into ImportPayees for the company, trimmed and cut to the columns' widths.
+// gridExcel's rows into ImportPayees for the company, trimmed; a value longer than its column or
+// holding a control character is staged cut and kept as a fault of its row for the checks.
 ImportStepResult LoadImportPayees(frmDataImportPrep& screen);
-// The checks, the error list and the save into PERSON (with the company's tax forms reset).
+// The checks, the error list and the save into PERSON (with the company's tax forms reset); with
+// no row left after the checks, the company's employees and forms stay as they were.
 ImportStepResult SaveImportedPayees(frmDataImportPrep& screen);
+
+// The columns A to P of "RecipientList" in the staging table's order, with their rules.
+const std::vector<import_staging::StagingColumn>& EmployeeListColumns();
 
 // The TIN rules of an employee list, in their order: the text recorded for a TIN that fails, or
 // the empty text for one that passes ("APPLIED FOR" always passes).

@@ -1,8 +1,11 @@
 // The employee list imported through "Import Data": a "RecipientList" workbook as a user keeps
 // it (SSNs as numbers with a custom format, a ZIP stored as a number, apostrophes everywhere)
-// becomes the company's employees; rows that fail the TIN rules go to the error list.
+// becomes the company's employees; rows that fail the TIN rules, or hold a value that cannot be
+// stored as it stands, go to the error list, and a list whose rows all fail changes nothing.
 #include "ImportFixture.h"
+#include "ImportScreenFixture.h"
 #include "data/DBObj.h"
+#include "data/TableCatalog.h"
 #include "import/StagingCopy.h"
 #include "import/frmDataImportPrep.h"
 #include "import/modImportEmployees.h"
@@ -179,6 +182,21 @@ TEST_F(EmployeeListImport, AWorkbookWithoutTheSheetIsRefused)
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 7"), "1");
 }
 
+// A count above what one import reads is refused before anything is read or deleted.
+TEST_F(EmployeeListImport, ACountAboveTheMostOneImportReadsIsRefused)
+{
+    const QString path = Workbook();
+    Pick(screen->cboCompany, 0);
+    Type(screen->txtExcelRecord, "40000");
+    dialogs.ExpectMessageBoxEx(testing_support::Containing("import a list of employees"), 1, "Import Data");
+    dialogs.ExpectOpenFile(path);
+    dialogs.ExpectMsgBox("An import reads at most 32,759 records. Please split the worksheet into smaller workbooks.", ui::vbOK, "Import Data");
+    Click(screen->cmdImport);
+    EXPECT_EQ(Rows("SELECT PERSID, SSN FROM PERSON WHERE COMPANYID = 7"), "41|412-34-5678");
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 7"), "1");
+    EXPECT_EQ(screen->gridExcel->Rows(), 2);
+}
+
 // A cell far longer than any column shows cut in the preview grid; the staging reads it whole.
 TEST_F(EmployeeListImport, ALongCellIsShownCutAndStagedFromItsWholeText)
 {
@@ -197,8 +215,201 @@ TEST_F(EmployeeListImport, ALongCellIsShownCutAndStagedFromItsWholeText)
     ASSERT_TRUE(ReadExcelSheet(*screen).ok);
     EXPECT_EQ(screen->gridExcel->TextMatrix(2, 7), street.left(import_staging::kShownCellChars) + "...");
     ASSERT_TRUE(LoadImportPayees(*screen).ok);
-    // Trimmed whole, then cut to the column: the leading blanks of the cell do not count.
+    // Trimmed whole, then judged too long and staged cut, as the error list will show it.
     EXPECT_EQ(Rows("SELECT ADDRESS1 FROM ImportPayees WHERE EE_SSN = '412-34-5678'"), QString(40, QLatin1Char('s')));
+}
+
+} // namespace
+
+namespace {
+
+using import_fixture::Count;
+using import_screen_test::ImportScreen;
+using Fields = std::map<QString, QString>;
+
+// The worksheet's columns A to P.
+const QStringList kSheetColumns = {"EE_SSN", "FIRSTNAME", "MIDDLENAME", "LASTNAME", "SUFFIX", "NAME2", "ADDRESS1", "ADDRESS2",
+                                   "CITY", "STATE", "ZIP", "PROVINCE", "POSTALCODE", "COUNTRYCODE", "PHONE", "IDNUMBER"};
+
+// A good row, changed by a case.
+Fields Good(const Fields& change = {})
+{
+    Fields f = {{"EE_SSN", "301-22-3333"}, {"FIRSTNAME", "Ann"}, {"LASTNAME", "Lee"}, {"ADDRESS1", "1 Oak Rd"},
+                {"CITY", "Springfield"}, {"STATE", "IL"}, {"ZIP", "62701"}};
+    for (const auto& [k, v] : change)
+        f[k] = v;
+    return f;
+}
+
+// A row of the error list as kErrors shows it.
+QString Listed(const Fields& f, const QString& notes)
+{
+    QStringList out;
+    for (const char* c : {"EE_SSN", "FIRSTNAME", "MIDDLENAME", "LASTNAME", "NAME2", "ADDRESS1", "ADDRESS2", "CITY", "STATE", "ZIP",
+                          "PHONE", "IDNUMBER"}) {
+        const auto found = f.find(QLatin1String(c));
+        out << (found == f.end() ? QString() : found->second);
+    }
+    return out.join(QLatin1Char('|')) + QStringLiteral("|Employees List|") + notes;
+}
+
+const QString kPerson = QStringLiteral("SELECT PERSID, SSN, FNAME, MNAME, LNAME, ADDRESS1, CITY, ZIP, CHKSSN, NAMELIST FROM PERSON "
+                                       "WHERE COMPANYID = 7 ORDER BY PERSID");
+const QString kForms = QStringLiteral("SELECT (SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 7), (SELECT COUNT(*) FROM [1095B] WHERE COMPFEDID = 7), "
+                                      "(SELECT COUNT(*) FROM [1094C] WHERE COMPFEDID = 7), (SELECT COUNT(*) FROM [1094B] WHERE COMPFEDID = 7)");
+const QString kErrors = QStringLiteral("SELECT SSN, FirstName, MidName, LastName, EmpName2, Address1, Address2, City, State, Zip, Phone, "
+                                       "IDNUMBER, FILETYPE, NOTES FROM TempPayeeErr WHERE CompanyID = 7 ORDER BY SSN, NOTES");
+// Everything stored, column by column.
+const QStringList kWhole = {"SELECT * FROM PERSON ORDER BY rowid",  "SELECT * FROM [1095C] ORDER BY rowid",
+                            "SELECT * FROM [1095C2] ORDER BY rowid", "SELECT * FROM [1095B] ORDER BY rowid",
+                            "SELECT * FROM [1095B2] ORDER BY rowid", "SELECT * FROM [1094C] ORDER BY rowid",
+                            "SELECT * FROM [1094B] ORDER BY rowid",  "SELECT * FROM ControlID ORDER BY rowid"};
+
+const QString kControlFirst = QStringLiteral("The FIRSTNAME holds a control character");
+
+struct ListCase {
+    std::string name;
+    int answer;                 // 1 Overwrite, 2 Add
+    std::vector<Fields> rows;   // worksheet rows 2 on
+    QString person;             // the company's employees after; empty: every stored table as it was
+    QString errors;
+};
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
+class EmployeeListFaults : public ImportScreen, public testing::WithParamInterface<ListCase> {
+protected:
+    void SetUp() override
+    {
+        ImportScreen::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A 1095-B with its page and transmittal beside the fixture's 1095-C.
+        Db().Execute("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, R_SSN) VALUES (7, 1, '1', '999-00-0001')");
+        Db().Execute("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (7, 1, '1')");
+        Db().Execute("INSERT INTO [1094B] (COMPFEDID) VALUES (7)");
+    }
+
+    QString Workbook(const std::vector<Fields>& rows)
+    {
+        const QString path = folder->file(QStringLiteral("employees.xlsx"));
+        wb::WorkbookWriter out(path);
+        const int sheet = out.AddSheet(QStringLiteral("RecipientList"));
+        out.WriteHeader(sheet, 1, kSheetColumns);
+        int row = 2;
+        for (const Fields& values : rows) {
+            for (const auto& [column, text] : values)
+                out.WriteString(sheet, row, int(kSheetColumns.indexOf(column)) + 1, text);
+            ++row;
+        }
+        EXPECT_TRUE(out.Close());
+        return path;
+    }
+};
+
+TEST_P(EmployeeListFaults, StoresWhatItCanAndListsTheRestNeverReplacingWithNothing)
+{
+    const ListCase& c = GetParam();
+    const QString path = Workbook(c.rows);
+    QStringList before;
+    for (const QString& q : kWhole)
+        before << Rows(q);
+
+    Choose(CompanyEntry(0), "Employees List", QString::number(c.rows.size()));
+    dialogs.ExpectMessageBoxEx(testing_support::Containing("import a list of employees"), c.answer, "Import Data");
+    dialogs.ExpectOpenFile(path);
+    if (!c.errors.isEmpty())
+        dialogs.ExpectMsgBox(testing_support::Containing("There were errors found"), ui::vbOK, "Errors Found");
+    Click(screen->cmdImport);
+
+    if (c.person.isEmpty()) {
+        QStringList after;
+        for (const QString& q : kWhole)
+            after << Rows(q);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(screen->SSPanel->Caption(), "No employee was imported.");
+    } else {
+        EXPECT_EQ(Rows(kPerson), c.person);
+        EXPECT_EQ(Rows(kForms), "0|0|0|0");
+        EXPECT_EQ(screen->SSPanel->Caption(), "Employee List Imported.");
+    }
+    EXPECT_EQ(Rows(kErrors), c.errors);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ImportPayees"), 0);
+    // The other company is never touched.
+    EXPECT_EQ(Rows("SELECT PERSID, SSN FROM PERSON WHERE COMPANYID = 123456"), "1|999-00-0001");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 123456"), 1);
+}
+
+std::vector<ListCase> ListCases()
+{
+    const QString n40(40, QLatin1Char('N'));
+    const QString rlo = QString::fromUtf8("An\u202En");
+    const QString nul = QStringLiteral("An") + QChar(0) + QStringLiteral("n");
+    // Three rows, each failing for its own reason.
+    const std::vector<Fields> allFail = {Good({{"EE_SSN", "623456789"}}), Good({{"EE_SSN", "102-33-4444"}, {"FIRSTNAME", QString(41, 'N')}}),
+                                         Good({{"EE_SSN", "203-44-5555"}, {"CITY", "Spring\tfield"}})};
+    const QString allFailListed = Listed(Good({{"EE_SSN", "102-33-4444"}, {"FIRSTNAME", n40}}), "The FIRSTNAME is longer than 40 characters") + ";" +
+                                  Listed(Good({{"EE_SSN", "203-44-5555"}, {"CITY", "Spring\tfield"}}), "The CITY holds a control character") + ";" +
+                                  Listed(Good({{"EE_SSN", "623456789"}}), "TIN not in proper format");
+    return {
+        // One row that cannot be stored as it stands: listed, and nothing else changes.
+        {"LongFirstName", 1, {Good({{"FIRSTNAME", QString(41, 'N')}})}, {}, Listed(Good({{"FIRSTNAME", n40}}), "The FIRSTNAME is longer than 40 characters")},
+        {"LongLastName", 1, {Good({{"LASTNAME", QString(300, 'L')}})}, {},
+         Listed(Good({{"LASTNAME", QString(40, 'L')}}), "The LASTNAME is longer than 40 characters")},
+        {"LongStreet", 1, {Good({{"ADDRESS1", QString(950, 'S')}})}, {},
+         Listed(Good({{"ADDRESS1", QString(40, 'S')}}), "The ADDRESS1 is longer than 40 characters")},
+        {"TabInName", 1, {Good({{"FIRSTNAME", "An\tn"}})}, {}, Listed(Good({{"FIRSTNAME", "An\tn"}}), kControlFirst)},
+        {"BellInName", 1, {Good({{"LASTNAME", "Le\ae"}})}, {}, Listed(Good({{"LASTNAME", "Le\ae"}}), "The LASTNAME holds a control character")},
+        {"RightToLeftOverrideInName", 1, {Good({{"FIRSTNAME", rlo}})}, {}, Listed(Good({{"FIRSTNAME", rlo}}), kControlFirst)},
+        {"EscapedNul", 1, {Good({{"FIRSTNAME", "An_x0000_n"}})}, {}, Listed(Good({{"FIRSTNAME", nul}}), kControlFirst)},
+        // Every row fails: Overwrite and Add both leave the employees and forms as they were.
+        {"EveryRowFailsUnderOverwrite", 1, allFail, {}, allFailListed},
+        {"EveryRowFailsUnderAdd", 2, allFail, {}, allFailListed},
+        // One good row replaces the company's employees and its forms go; the bad row is listed.
+        // A value of exactly its column's length is stored whole; the middle initial keeps one letter.
+        {"OneGoodOneBadUnderOverwrite", 1,
+         {Good({{"MIDDLENAME", "Quinn"}, {"ADDRESS1", QString(40, 'A')}}),
+          Good({{"EE_SSN", "102-33-4444"}, {"FIRSTNAME", "Bob"}, {"LASTNAME", QString(41, 'L')}})},
+         "1|301-22-3333|Ann|Q|Lee|" + QString(40, 'A') + "|Springfield|62701|-1|301-22-3333   Lee, Ann Q",
+         Listed(Good({{"EE_SSN", "102-33-4444"}, {"FIRSTNAME", "Bob"}, {"LASTNAME", QString(40, 'L')}}), "The LASTNAME is longer than 40 characters")},
+        // A faulty row takes only itself off: another person under the same TIN is stored.
+        {"AFaultyRowTakesOnlyItself", 1, {Good(), Good({{"FIRSTNAME", "Annie"}, {"CITY", "Spring\afield"}})},
+         "1|301-22-3333|Ann||Lee|1 Oak Rd|Springfield|62701|-1|301-22-3333   Lee, Ann",
+         Listed(Good({{"FIRSTNAME", "Annie"}, {"CITY", "Spring\afield"}}), "The CITY holds a control character")},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(ListsUsersBring, EmployeeListFaults, testing::ValuesIn(ListCases()),
+                         [](const testing::TestParamInfo<ListCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// The worksheet's columns are the staging table's, at its widths, so that "too long" means what
+// the table can hold; the middle initial is taken after the blanks in front of it.
+TEST(EmployeeListColumns, FollowTheStagingTable)
+{
+    const auto& cols = EmployeeListColumns();
+    data::Catalog catalog;
+    data::AddImportTables(catalog);
+    const db::TableLayout* layout = nullptr;
+    for (const data::CatalogTable& t : catalog)
+        if (t.layout.name == QLatin1String("ImportPayees"))
+            layout = &t.layout;
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->fields.size(), cols.size() + 1);
+    EXPECT_EQ(layout->fields[0].name, "COMPANYID");
+    for (size_t i = 0; i < cols.size(); ++i) {
+        EXPECT_EQ(layout->fields[i + 1].name, cols[i].name);
+        EXPECT_EQ(layout->fields[i + 1].size, cols[i].width) << cols[i].name.toStdString();
+        EXPECT_EQ(cols[i].sheetColumn, int(i) + 1);
+    }
+    const auto initial = std::find_if(cols.begin(), cols.end(), [](const auto& c) { return c.name == QLatin1String("MIDDLENAME"); });
+    ASSERT_NE(initial, cols.end());
+    const import_staging::StagedCell staged = import_staging::StageCell(*initial, "  quinn ");
+    EXPECT_EQ(staged.value, "q");
+    EXPECT_TRUE(staged.fault.isEmpty());
 }
 
 } // namespace
