@@ -31,6 +31,11 @@ int RenameSynced(const QString& from, const QString& to);
 // A sentence saying what an error number of the calls above means for a file at path.
 QString FileErrorText(int error, const QString& path);
 
+// The file that holds the database: w2015.mdb in the program folder, or, when that is a link, the
+// file it leads to (followed to its end, whether or not that exists). The copies and journals of a
+// compaction or restore lie beside this file, and it is this file they replace: a link stays.
+QString DatabaseFilePath();
+
 // The names of the files that an interrupted compaction or restore leaves beside the database.
 QString CompactionCopyPath();            // w20152.mdb
 QString IncomingRestorePath();           // w2015.mdb.restore: a backup on its way in
@@ -47,7 +52,21 @@ QString SetAside(const QString& path);
 // keepAs is empty). False when one could not be moved.
 bool MoveJournals(const QString& database, const QString& keepAs);
 
-// The step of the start before the database opens. Makes the Backup folder. When w2015.mdb is
+// The first step of the start. Takes the lock that keeps one running copy per program folder and
+// checks that the folder can be written with room to spare. OtherCopyRunning ends the start
+// without a word; a folder that cannot be written (read-only media, no permission, a full disk)
+// is told, and the start ends before the database is touched.
+enum class ProgramFolderState { Ready, OtherCopyRunning, CannotWrite };
+ProgramFolderState TakeProgramFolder();
+// Lets go of the lock at the end of the run.
+void ReleaseProgramFolder();
+
+// After the database opened: a database that can only be read is told at once, before anything
+// is typed that could not be saved.
+void WarnIfDatabaseReadOnly();
+
+// The step of the start before the database opens. A folder, a device or anything else that is
+// not a file in the database's place is told, and the program ends without touching it. Makes the Backup folder. When w2015.mdb is
 // missing but a copy left by an interrupted compaction or restore is there, offers to bring that
 // copy back (it is kept either way). Checks the database's pages; a database that is damaged or
 // cannot be opened gets a message saying so and the choice of repair, restore or closing. Beside

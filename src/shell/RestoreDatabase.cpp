@@ -5,6 +5,7 @@
 #include "data/DBObj.h"
 #include "data/DatabaseFile.h"
 #include "data/Services.h"
+#include "platform/os/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include <QFile>
@@ -82,6 +83,8 @@ QString BringBackupBeside(const QString& backup, const QString& database)
     }
     // What arrived is checked, not what was sent.
     const DatabaseFileCheck arrived = CheckDatabaseFile(incoming, PageCheck::Quick);
+    // A copy in write-ahead-log mode got the engine's index beside it while it was read.
+    MoveJournals(incoming, QString());
     if (!arrived.IsSound()) {
         QFile::remove(incoming);
         ReportFailure(QStringLiteral("The copy of ") + backup + QStringLiteral(" did not arrive whole."));
@@ -157,7 +160,8 @@ void RestoreDatabase()
     const QString backup = ChooseBackupFile();
     if (backup.isEmpty())
         return;
-    const QString database = gDatabase().GetDBName();
+    // Through a link, the file it leads to is replaced; the link stays.
+    const QString database = os::FollowLinks(gDatabase().GetDBName());
     const QString incoming = BringBackupBeside(backup, database);
     if (incoming.isEmpty())
         return;
@@ -176,8 +180,9 @@ void RestoreDatabase()
     m->mnuExit_Click();
 }
 
-bool RestoreDatabaseAtStart(const QString& database)
+bool RestoreDatabaseAtStart(const QString& databaseName)
 {
+    const QString database = os::FollowLinks(databaseName);
     const QString backup = ChooseBackupFile();
     if (backup.isEmpty())
         return false;
