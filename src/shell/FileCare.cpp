@@ -381,8 +381,8 @@ void TellProgramFolderUnusable(int error)
 {
     Log(QStringLiteral("The program folder ") + AppPath() + QStringLiteral(" cannot be written: ")
         + FileErrorText(error, AppPath() + QStringLiteral("filarion.lock")));
-    ui::MsgBox(Product() + QStringLiteral(" cannot start, because it cannot write to its folder ")
-                   + QDir::toNativeSeparators(AppPath()) + kNewLine + FileErrorText(error, AppPath() + QStringLiteral("filarion.lock"))
+    ui::MsgBox(Product() + QStringLiteral(" cannot start, because it cannot write to its program folder.") + kNewLine
+                   + FileErrorText(error, AppPath() + QStringLiteral("filarion.lock"))
                    + kNewLine + kNewLine + QStringLiteral("The program will now close; the database has not been opened."),
                ui::vbCritical, Product());
 }
