@@ -115,6 +115,9 @@ struct FaultCase {
     std::function<void(Faults&)> check;
 };
 
+// A failing case is named by its sentence, not its bytes.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 class Faults : public ShellTest, public ::testing::WithParamInterface<FaultCase> {
 public:
     using ShellTest::dialogs;
