@@ -21,9 +21,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <functional>
+#include <csignal>
 #include <sys/stat.h>
 
 using namespace shell_test;
@@ -139,6 +141,7 @@ public:
         ui::DoEvents();
         gDatabase().CloseDB();
         mounts.clear();
+        running.reset();
         ShellTest::TearDown();
         gBackupDone = 0;
         SetEndProgramHook(nullptr);
@@ -206,6 +209,21 @@ public:
         mounts.push_back(std::move(m));
         return true;
     }
+    // A process number that no running process has.
+    static qint64 EndedProcess()
+    {
+        for (qint64 pid = 4000000; pid > 1; --pid)
+            if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+                return pid;
+        return 0;
+    }
+    // Makes w2015.mdb read-only where it lies, keeping its bytes to compare.
+    void MountReadOnlyLive()
+    {
+        if (!MountReadOnly(Live()))
+            GTEST_SKIP() << refused.toStdString();
+        backupBefore = FileBytes(Live());
+    }
     // The database kept on another disk, which w2015.mdb links to.
     QString Elsewhere() const { return elsewhere.filePath("data/w2015.mdb"); }
     void LinkLiveTo(const QString& target) { ASSERT_TRUE(QFile::link(target, Live())); }
@@ -224,6 +242,7 @@ public:
     NoPrinters printers;
     PrinterList* previousPrinters = nullptr;
     FaultyFileSystem fs;
+    std::unique_ptr<QLockFile> running; // the lock of a copy that runs beside the test's
     std::vector<std::unique_ptr<TestMount>> mounts;
     QString refused;
     QTemporaryDir elsewhere;
@@ -273,6 +292,21 @@ ExpectedBox BackupQuestion()
 {
     return Message("We recommend you back up data after every use." + kNewLine + "Would you like to back up your data now?",
                    kProduct + " - Backup Data", ui::vbNo);
+}
+// The read-only database: the warning at the start, then the close as the user ends the run.
+std::vector<ExpectedBox> ReadOnlyWarningThenExit(Faults& t)
+{
+    return {Message("The database " + t.Live() + " is read-only: you can look at your data, but no change can be saved." + kNewLine
+                        + kNewLine + "To work with your data, close the program, make the file writable, and start the program again.",
+                    kProduct),
+            BackupQuestion()};
+}
+void LeftAsItWas(Faults& t)
+{
+    EXPECT_EQ(t.ended, 0);
+    EXPECT_EQ(t.dialogs.Shown().front().icon, ui::vbExclamation);
+    EXPECT_EQ(FileBytes(t.Live()), t.backupBefore);
+    EXPECT_FALSE(QFile::exists(t.File("w20152.mdb")));
 }
 const QString kMissing = "Please save the ACA database (w2015.mdb) in the same directory with the program.";
 // A sound copy of the program's database left in write-ahead-log mode, as a plain copy of the
@@ -536,6 +570,47 @@ const FaultCase kCases[] = {
          EXPECT_EQ(FileBytes(t.Live()), t.backupBefore);
      }},
 
+    {"a copy running from a read-only program folder ends the next start without a word",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         t.running = std::make_unique<QLockFile>(t.File("filarion.lock"));
+         ASSERT_TRUE(t.running->tryLock(0));
+         if (!t.MountReadOnly(t.folder->path()))
+             GTEST_SKIP() << t.refused.toStdString();
+     },
+     nullptr, [](Faults&) { return std::vector<ExpectedBox>{}; }, 100, 5,
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 1);
+         EXPECT_FALSE(gDatabase().IsOpen());
+     }},
+
+    {"a lock left by a copy that ended cannot be taken over on a read-only program folder, and that is told",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         {
+             QLockFile ended(t.File("filarion.lock"));
+             ASSERT_TRUE(ended.tryLock(0));
+             t.backupBefore = FileBytes(t.File("filarion.lock"));
+         }
+         // The same lock, as the copy that ended left it: its process is gone.
+         QList<QByteArray> lines = t.backupBefore.split('\n');
+         lines[0] = QByteArray::number(Faults::EndedProcess());
+         WriteFile(t.File("filarion.lock"), lines.join('\n'));
+         if (!t.MountReadOnly(t.folder->path()))
+             GTEST_SKIP() << t.refused.toStdString();
+     },
+     nullptr,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{Message(
+             CannotStart("The folder " + QDir::toNativeSeparators(QFileInfo(t.Live()).absolutePath()) + " is on read-only media."),
+             kProduct)};
+     },
+     100, 5,
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 1);
+         EXPECT_FALSE(gDatabase().IsOpen());
+     }},
+
     {"a full disk ends the start with a message and opens nothing",
      [](Faults& t) {
          if (!t.MountSmallDisk(3 << 20))
@@ -571,25 +646,16 @@ const FaultCase kCases[] = {
     {"a read-only database file is said at the start and the close leaves it as it was",
      [](Faults& t) {
          t.MakeDatabase(t.Live(), 100, 5);
-         t.backupBefore = FileBytes(t.Live());
-         if (!t.MountReadOnly(t.Live()))
-             GTEST_SKIP() << t.refused.toStdString();
+         t.MountReadOnlyLive();
      },
-     Exit,
+     Exit, ReadOnlyWarningThenExit, 100, 5, LeftAsItWas},
+
+    {"a read-only database file left in write-ahead-log mode is said at the start and left as it was",
      [](Faults& t) {
-         return std::vector<ExpectedBox>{
-             Message("The database " + t.Live() + " is read-only: you can look at your data, but no change can be saved." + kNewLine
-                         + kNewLine + "To work with your data, close the program, make the file writable, and start the program again.",
-                     kProduct),
-             BackupQuestion()};
+         MakeWalDatabase(t, t.Live(), 100);
+         t.MountReadOnlyLive();
      },
-     100, 5,
-     [](Faults& t) {
-         EXPECT_EQ(t.ended, 0);
-         EXPECT_EQ(t.dialogs.Shown().front().icon, ui::vbExclamation);
-         EXPECT_EQ(FileBytes(t.Live()), t.backupBefore);
-         EXPECT_FALSE(QFile::exists(t.File("w20152.mdb")));
-     }},
+     Exit, ReadOnlyWarningThenExit, 100, 3, LeftAsItWas},
 
     {"a linked database stays a link and the compaction at the close writes the file it leads to",
      [](Faults& t) {
