@@ -427,10 +427,8 @@ void WarnIfDatabaseReadOnly()
 
 bool PrepareProgramDatabase()
 {
-    if (!QDir().mkpath(BackupFolder()))
-        Log(QStringLiteral("Could not make the folder ") + BackupFolder());
-    if (os::KindOf(LivePath()) == os::PathKind::Folder || os::KindOf(LivePath()) == os::PathKind::Device
-        || os::KindOf(LivePath()) == os::PathKind::Other) {
+    const os::PathKind kind = os::KindOf(LivePath());
+    if (kind == os::PathKind::Folder || kind == os::PathKind::Device || kind == os::PathKind::Other) {
         // Nothing can be repaired or restored into it; it is the user's to move.
         const DatabaseFileCheck check = CheckDatabaseFile(LivePath(), PageCheck::Quick);
         Log(check.problem);
@@ -440,6 +438,8 @@ bool PrepareProgramDatabase()
                    ui::vbCritical, Product());
         return false;
     }
+    if (!QDir().mkpath(BackupFolder()))
+        Log(QStringLiteral("Could not make the folder ") + BackupFolder());
     if (!QFileInfo::exists(LivePath())) {
         const QStringList copies = LeftoverCopies();
         if (copies.isEmpty())

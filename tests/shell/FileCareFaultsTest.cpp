@@ -694,6 +694,7 @@ const FaultCase kCases[] = {
      [](Faults& t) {
          EXPECT_EQ(t.ended, 1);
          EXPECT_EQ(FileBytes(t.Live() + "/notes.txt"), "mine");
+         EXPECT_FALSE(QFileInfo::exists(t.File("Backup")));
      }},
 
     {"a link to a device in the database's place is told and left alone",
