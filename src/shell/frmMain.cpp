@@ -96,7 +96,9 @@ void EndProgram()
         return;
     }
     // Nothing is open yet that needs closing; the windows and their kit are left to the system,
-    // as tearing them down from inside the main window's load is not safe.
+    // as tearing them down from inside the main window's load is not safe. The lock goes, so
+    // that no lock file outlives the run.
+    ReleaseProgramFolder();
     std::fflush(nullptr);
     std::_Exit(0);
 }
