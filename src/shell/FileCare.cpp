@@ -43,6 +43,9 @@ void Log(const QString& text)
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
+// The engine's own texts end with a full stop already: one is added only where it is missing.
+QString Sentence(const QString& text) { return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.'); }
+
 FileSystem*& Installed()
 {
     static FileSystem* fs = nullptr;
@@ -493,8 +496,7 @@ void CompactProgramDatabase()
             why = QStringLiteral("the disk cannot be written.");
         else
             why = e.text();
-        if (!why.endsWith(QLatin1Char('.')))
-            why += QLatin1Char('.');
+        why = Sentence(why);
         ui::MsgBox(QStringLiteral("The database ") + live + QStringLiteral(" could not be compacted: ") + why + kNewLine
                        + QStringLiteral("The database has not been changed."),
                    ui::vbExclamation, Product());
@@ -523,7 +525,9 @@ QString WriteBackup(const QString& source, const QString& target)
     } catch (const db::Error& e) {
         Log(QStringLiteral("Backup ") + part + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         RemoveOwnFile(part);
-        return QStringLiteral("The copy could not be finished: ") + e.text() + QLatin1Char('.');
+        if (e.number() == db::errDiskFull)
+            return FileErrorText(ENOSPC, target);
+        return QStringLiteral("The copy could not be finished: ") + Sentence(e.text());
     }
     const DatabaseFileCheck check = CheckDatabaseFile(part, PageCheck::Quick);
     if (!check.IsSound()) {
