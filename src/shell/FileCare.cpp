@@ -587,7 +587,8 @@ void BackupDatabase()
 bool RepairDatabaseFile(const QString& path)
 {
     try {
-        auto d = db::Database::Open(path, Password());
+        // Through a link, the file it leads to is mended in place; the link stays.
+        auto d = db::Database::Open(os::FollowLinks(path), Password());
         d->Execute(QStringLiteral("REINDEX;"));
         const bool ok = d->IntegrityCheck();
         d->Close();
