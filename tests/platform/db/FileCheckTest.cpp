@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -185,6 +184,7 @@ TEST_F(FileCheck, ACompactionThatCannotWriteSaysWhyAndLeavesTheFileAsItWas)
     };
     const QString file = folder.file("data.mdb");
     ASSERT_TRUE(QFile::copy(MakeFile(), folder.file("kept.mdb")));
+    QStringList refusals;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(file);
@@ -192,7 +192,7 @@ TEST_F(FileCheck, ACompactionThatCannotWriteSaysWhyAndLeavesTheFileAsItWas)
         QString refused;
         const std::unique_ptr<TestMount> fault = c.fault(file, &refused);
         if (!fault) {
-            std::printf("skipped (%s): %s\n", c.name, qPrintable(refused));
+            refusals << QString::fromLatin1(c.name) + QStringLiteral(": ") + refused;
             continue;
         }
         const QByteArray before = fileBytes(file);
@@ -200,6 +200,8 @@ TEST_F(FileCheck, ACompactionThatCannotWriteSaysWhyAndLeavesTheFileAsItWas)
         EXPECT_EQ(fileBytes(file), before);
         EXPECT_FALSE(QFileInfo::exists(folder.file("w20152.mdb")));
     }
+    if (!refusals.isEmpty())
+        GTEST_SKIP() << refusals.join(QStringLiteral("; ")).toStdString();
 }
 
 } // namespace
