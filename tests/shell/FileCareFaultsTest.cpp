@@ -774,6 +774,30 @@ const FaultCase kCases[] = {
          EXPECT_TRUE(QDir(t.folder->path()).entryList({"w2015.mdb.restore*"}, QDir::Files).isEmpty());
      }},
 
+    {"a plain copy of a database in use restores from read-only media with the changes its log holds",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         MakeWalDatabase(t, t.File("InUse/w2015.mdb"), 200);
+         QDir().mkpath(t.File("Media"));
+         {
+             // Copied while the program had it open: the last change is in the log alone.
+             auto d = db::Database::Open(t.File("InUse/w2015.mdb"), Password());
+             d->Execute("INSERT INTO COMPANY (COMPANYID, NAME) VALUES (300, 'LOGGED CO')");
+             ASSERT_TRUE(QFile::copy(t.File("InUse/w2015.mdb"), t.File("Media/w2015.mdb")));
+             ASSERT_TRUE(QFile::copy(t.File("InUse/w2015.mdb-wal"), t.File("Media/w2015.mdb-wal")));
+             ASSERT_EQ(t.RowsIn(t.File("Media/w2015.mdb"), 300).first, 1);
+         }
+         if (!t.MountReadOnly(t.File("Media")))
+             GTEST_SKIP() << t.refused.toStdString();
+     },
+     ChooseRestore,
+     [](Faults& t) { return std::vector<ExpectedBox>{OpenFile(t.File("Media/w2015.mdb")), Message(RestoredClosing(t), "Database restored")}; },
+     200, 3,
+     [](Faults& t) {
+         EXPECT_TRUE(QDir(t.folder->path()).entryList({"w2015.mdb.restore*"}, QDir::Files).isEmpty());
+         EXPECT_EQ(t.RowsIn(t.Live(), 300), std::make_pair(1, 0));
+     }},
+
     {"a compaction on a full disk says so and leaves the database as it was",
      [](Faults& t) {
          if (!t.MountSmallDisk(8 << 20))

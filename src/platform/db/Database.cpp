@@ -322,10 +322,21 @@ std::unique_ptr<Database> Database::OpenReadOnly(const QString& path, const QStr
         // A file in write-ahead-log mode opens for reading only where its shared-memory index can
         // be made: not in a folder that cannot be written (read-only media). With no log of its
         // own beside it, such a file holds all its pages and is read as it lies.
-        const QFileInfo wal(path + QStringLiteral("-wal"));
-        if (e.number() != errInvalidPath || (wal.exists() && wal.size() > 0))
+        if (e.number() != errInvalidPath)
             throw;
-        return OpenFile(path, password, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        const QFileInfo wal(path + QStringLiteral("-wal"));
+        if (!wal.exists() || wal.size() == 0)
+            return OpenFile(path, password, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        // Its log holds pages the file lacks: the two are read from a private copy, where the
+        // engine can keep its index.
+        auto folder = std::make_shared<QTemporaryDir>();
+        const QString copy = folder->filePath(QStringLiteral("copy.mdb"));
+        if (!folder->isValid() || !QFile::copy(path, copy) || !QFile::copy(wal.filePath(), copy + QStringLiteral("-wal")))
+            throw;
+        std::unique_ptr<Database> db = OpenFile(copy, password, SQLITE_OPEN_READONLY);
+        db->d->copy = folder;
+        db->d->conn->path = path;
+        return db;
     }
 }
 

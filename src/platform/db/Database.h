@@ -28,7 +28,7 @@ public:
     static std::unique_ptr<Database> Open(const QString& path, const QString& password);
     // Opens an existing file for reading only: nothing is written to it or beside it, so a file on
     // read-only media opens too, whatever its journal mode (a file in write-ahead-log mode there
-    // is read as it lies when no log of its own lies beside it).
+    // is read as it lies, or, with its log beside it, from a private copy of the two).
     static std::unique_ptr<Database> OpenReadOnly(const QString& path, const QString& password);
     // Creates a new empty encrypted file; 3204 when the file exists.
     static std::unique_ptr<Database> Create(const QString& path, const QString& password);
