@@ -1,6 +1,7 @@
 // Files as a bad day leaves them: a database with damaged pages or cut short, a database of
 // another program, one without the password or with another one, and the files a run killed in
-// the middle of its work leaves behind.
+// the middle of its work leaves behind; and disks as a bad day has them: read-only media, a disk
+// that is full.
 #pragma once
 #include <QByteArray>
 #include <QString>
