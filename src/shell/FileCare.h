@@ -42,8 +42,9 @@ QString IncomingRestorePath();           // w2015.mdb.restore: a backup on its w
 QString KeptBeforeRestorePath();         // w2015.mdb.before-restore: the database a restore replaced
 
 // Moves a file (with the journal files of the engine that belong to it) into the Backup folder
-// under a name that says what it was and when: ACA-Kept_<name>_<yyyy-MM-dd--HHmmss>.bkp. The new
-// path, or the empty text when it could not be moved (it then stays where it was).
+// under a name that says what it was and when: ACA-Kept_<name>_<yyyy-MM-dd--HHmmss>.bkp; from
+// another disk, as a synced copy before the file leaves its place. The new path, or the empty text
+// when it could not be moved (it then stays where it was).
 QString SetAside(const QString& path);
 
 // Clears the engine's journal files beside a database file that is about to be replaced, so that
@@ -74,9 +75,11 @@ void WarnIfDatabaseReadOnly();
 // replaced. False when the program must end without opening the database.
 bool PrepareProgramDatabase();
 
-// Compacts w2015.mdb into w20152.mdb, which then takes its place; a copy already at w20152.mdb is
-// set aside first. A missing database is passed over; any other failure is logged and told, and
-// the database stays as it was.
+// Compacts the database file (through a link, the file it leads to) into w20152.mdb beside it,
+// which then takes its place; a copy already at w20152.mdb is set aside first. A missing database
+// is passed over, and so is a read-only one (it has not changed; the start said so); any other
+// failure is logged and told by its cause (a full disk, a folder that cannot be written, damage),
+// and the database stays as it was.
 void CompactProgramDatabase();
 
 // Lets the user choose a backup file, closes and compacts the database, writes the backup (synced,
