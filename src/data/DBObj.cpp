@@ -4,6 +4,7 @@
 #include "data/DeliveredDatabase.h"
 #include "data/Services.h"
 #include "data/TransferTables.h"
+#include "platform/os/Files.h"
 #include "platform/ui/Dialogs.h"
 #include <QDate>
 #include <QFile>
@@ -407,11 +408,12 @@ bool OpenProgramDatabase(const QString& /*path*/)
     try {
         gDatabasePath = AppPath() + QStringLiteral("w2015.mdb");
         // A program folder without its database gets the one the program is delivered with, but
-        // never while a copy left by an interrupted compaction or restore may hold the user's data.
+        // never while a copy left by an interrupted compaction or restore may hold the user's data,
+        // and never through a link (one that leads nowhere points at a disk that is not there).
         const bool leftover = QFile::exists(AppPath() + QStringLiteral("w20152.mdb"))
                               || QFile::exists(gDatabasePath + QStringLiteral(".before-restore"))
                               || QFile::exists(gDatabasePath + QStringLiteral(".restore"));
-        if (!QFile::exists(gDatabasePath) && !leftover) {
+        if (os::KindOf(gDatabasePath) == os::PathKind::Missing && !leftover) {
             try {
                 CreateDeliveredDatabase(gDatabasePath);
             } catch (const std::exception& e) {

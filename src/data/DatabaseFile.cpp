@@ -2,6 +2,7 @@
 #include "data/DBObj.h"
 #include "data/TableCatalog.h"
 #include "platform/db/Database.h"
+#include "platform/os/Files.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -60,8 +61,17 @@ DatabaseFileCheck CheckDatabaseFile(const QString& path, PageCheck pages)
 {
     const QFileInfo fi(path);
     const QString file = QStringLiteral("The file ") + path;
-    if (!fi.isFile())
-        return Verdict(DatabaseFileState::Missing, file + QStringLiteral(" does not exist."));
+    switch (os::KindOf(path)) {
+    case os::PathKind::Missing:
+    case os::PathKind::DanglingLink: return Verdict(DatabaseFileState::Missing, file + QStringLiteral(" does not exist."));
+    case os::PathKind::Folder:
+        return Verdict(DatabaseFileState::NotAFile, QStringLiteral("The path ") + path + QStringLiteral(" is a folder, not a database file."));
+    case os::PathKind::Device:
+        return Verdict(DatabaseFileState::NotAFile, QStringLiteral("The path ") + path + QStringLiteral(" leads to a device, not a database file."));
+    case os::PathKind::Other:
+        return Verdict(DatabaseFileState::NotAFile, QStringLiteral("The path ") + path + QStringLiteral(" is not a file."));
+    case os::PathKind::File: break;
+    }
     if (fi.size() == 0)
         return Verdict(DatabaseFileState::Empty, file + QStringLiteral(" is empty: it holds no data."));
     if (StartsAsPlainDatabase(path))

@@ -167,8 +167,14 @@ ImportStepResult ImportEmployeeList(frmDataImportPrep& screen)
     screen.lblDirectory->SetCaption(path);
     gDatabase().Run(QStringLiteral("DELETE FROM ImportPayees WHERE COMPANYID = ?"), {static_cast<long long>(company)},
                     QStringLiteral("Delete ImportPayees"));
-    ReadExcelSheet(screen);
+    const ImportStepResult read = ReadExcelSheet(screen);
     ui::DoEvents();
+    if (!read.ok) {
+        // A file that is no workbook, or a damaged one, is said as such; nothing is staged.
+        screen.SSPanel->SetCaption(QString());
+        ResetGrid(screen);
+        return read;
+    }
     screen.SetMousePointer(ui::vbArrowHourglass);
     ImportStepResult staged = LoadImportPayees(screen);
     ui::DoEvents();
@@ -217,8 +223,10 @@ ImportStepResult ReadExcelSheet(frmDataImportPrep& screen)
     ui::DoEvents();
     grid->SetCols(18);
     grid->SetRows(n + 3);
+    // A workbook without the sheet leaves the grid empty, which stages nothing: the refusal that
+    // names the sheet follows. A file that cannot be read as a workbook is refused for what it is.
     if (!sheet)
-        return ImportStepResult::Failed(status.message);   // the empty grid stages nothing: the refusal follows
+        return status.code == wb::StatusCode::NoSuchSheet ? ImportStepResult::Done() : ImportStepResult::Failed(status.message);
     for (int r = 1; r <= n + 2; ++r) {
         for (int c = 1; c <= 17; ++c)
             import_staging::PutGridCell(screen, r, c, sheet->Cell(r, c));

@@ -6,6 +6,7 @@
 #include "data/DatabaseFile.h"
 #include "data/Services.h"
 #include "platform/db/Database.h"
+#include "platform/os/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include <QDateTime>
@@ -26,6 +27,7 @@ const QStringList kJournalEndings = {QStringLiteral("-journal"), QStringLiteral(
 QString Product() { return QString::fromLatin1(kProductTitle); }
 QString Password() { return QString::fromLatin1(kDatabasePassword); }
 QString LivePath() { return AppPath() + QString::fromLatin1(kDatabaseFile); }
+QString NativeFolder(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absolutePath()); }
 QString BackupFolder() { return AppPath() + QStringLiteral("Backup/"); }
 
 // The error log is a help, not a step: a log that cannot be written (the disk being full, say)
@@ -40,6 +42,9 @@ void Log(const QString& text)
 }
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+// The engine's own texts end with a full stop already: one is added only where it is missing.
+QString Sentence(const QString& text) { return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.'); }
 
 FileSystem*& Installed()
 {
@@ -168,9 +173,10 @@ QString FileErrorText(int error, const QString& path)
     }
 }
 
-QString CompactionCopyPath() { return AppPath() + QStringLiteral("w20152.mdb"); }
-QString IncomingRestorePath() { return LivePath() + QStringLiteral(".restore"); }
-QString KeptBeforeRestorePath() { return LivePath() + QStringLiteral(".before-restore"); }
+QString DatabaseFilePath() { return os::FollowLinks(LivePath()); }
+QString CompactionCopyPath() { return QFileInfo(DatabaseFilePath()).absolutePath() + QStringLiteral("/w20152.mdb"); }
+QString IncomingRestorePath() { return DatabaseFilePath() + QStringLiteral(".restore"); }
+QString KeptBeforeRestorePath() { return DatabaseFilePath() + QStringLiteral(".before-restore"); }
 
 QString SetAside(const QString& path)
 {
@@ -184,7 +190,20 @@ QString SetAside(const QString& path)
         if (!QFileInfo::exists(target))
             break;
     }
-    const int rc = RenameSynced(path, target);
+    // A database kept on another disk (through a link) leaves its copies there: they reach the
+    // Backup folder as a synced copy, and only then leave their place.
+    const auto move = [](const QString& from, const QString& to) {
+        int rc = RenameSynced(from, to);
+        if (rc == EXDEV) {
+            rc = CopyFileSynced(from, to);
+            if (rc == 0 && !QFile::remove(from)) {
+                RemoveOwnFile(to);
+                rc = EACCES;
+            }
+        }
+        return rc;
+    };
+    const int rc = move(path, target);
     if (rc != 0) {
         Log(QStringLiteral("Could not set aside ") + path + QStringLiteral(": ") + FileErrorText(rc, target));
         return QString();
@@ -192,7 +211,7 @@ QString SetAside(const QString& path)
     // The engine's journal of the copy goes with it, under the name the engine looks for.
     for (const QString& ending : kJournalEndings)
         if (QFileInfo::exists(path + ending))
-            RenameSynced(path + ending, target + ending);
+            move(path + ending, target + ending);
     Log(QStringLiteral("Set aside ") + path + QStringLiteral(" as ") + target);
     return target;
 }
@@ -263,18 +282,19 @@ bool OfferLeftoverCopy(const QStringList& copies)
                    ui::vbInformation, Product());
         return false;
     }
-    MoveJournals(LivePath(), QString());
-    const QString part = LivePath() + QStringLiteral(".part");
+    const QString file = DatabaseFilePath();
+    MoveJournals(file, QString());
+    const QString part = file + QStringLiteral(".part");
     int rc = CopyFileSynced(chosen, part);
     if (rc == 0) {
-        rc = RenameSynced(part, LivePath());
+        rc = RenameSynced(part, file);
         if (rc != 0)
             RemoveOwnFile(part);
     }
     if (rc != 0) {
-        Log(QStringLiteral("Could not bring back ") + chosen + QStringLiteral(": ") + FileErrorText(rc, LivePath()));
+        Log(QStringLiteral("Could not bring back ") + chosen + QStringLiteral(": ") + FileErrorText(rc, file));
         ui::MsgBox(QStringLiteral("The copy could not be brought back as ") + LivePath() + QStringLiteral(".") + kNewLine
-                       + FileErrorText(rc, LivePath()) + kNewLine + QStringLiteral("The copy stays as:") + kNewLine + chosen,
+                       + FileErrorText(rc, file) + kNewLine + QStringLiteral("The copy stays as:") + kNewLine + chosen,
                    ui::vbCritical, Product());
         return false;
     }
@@ -347,8 +367,80 @@ bool ChooseRepairOrRestore(const DatabaseFileCheck& check)
 
 } // namespace
 
+namespace {
+
+// The one lock of this run, held from the start to the end.
+std::unique_ptr<os::InstanceLock>& ProgramFolderLock()
+{
+    static std::unique_ptr<os::InstanceLock> lock;
+    return lock;
+}
+
+// Room the start asks of the program folder's disk: the database's journal, the logs and the
+// lock of a session, with pages to spare.
+constexpr qint64 kRoomToStart = 1024 * 1024;
+
+void TellProgramFolderUnusable(int error)
+{
+    Log(QStringLiteral("The program folder ") + AppPath() + QStringLiteral(" cannot be written: ")
+        + FileErrorText(error, AppPath() + QStringLiteral("filarion.lock")));
+    ui::MsgBox(Product() + QStringLiteral(" cannot start, because it cannot write to its program folder.") + kNewLine
+                   + FileErrorText(error, AppPath() + QStringLiteral("filarion.lock"))
+                   + kNewLine + kNewLine + QStringLiteral("The program will now close; the database has not been opened."),
+               ui::vbCritical, Product());
+}
+
+} // namespace
+
+ProgramFolderState TakeProgramFolder()
+{
+    auto lock = std::make_unique<os::InstanceLock>(AppPath() + QStringLiteral("filarion.lock"));
+    switch (lock->Take()) {
+    case os::InstanceLock::Result::HeldByRunningCopy:
+        return ProgramFolderState::OtherCopyRunning;
+    case os::InstanceLock::Result::CannotCreate:
+        TellProgramFolderUnusable(lock->Error());
+        return ProgramFolderState::CannotWrite;
+    case os::InstanceLock::Result::Taken:
+        break;
+    }
+    // The lock file is small: a disk with no room for a session still takes it.
+    const int error = os::FolderWriteError(AppPath(), kRoomToStart);
+    if (error != 0) {
+        lock.reset();
+        TellProgramFolderUnusable(error);
+        return ProgramFolderState::CannotWrite;
+    }
+    ProgramFolderLock() = std::move(lock);
+    return ProgramFolderState::Ready;
+}
+
+void ReleaseProgramFolder() { ProgramFolderLock().reset(); }
+
+void WarnIfDatabaseReadOnly()
+{
+    if (!gDatabase().IsOpen() || !gDatabase().GetDBHandle()->IsReadOnly())
+        return;
+    Log(QStringLiteral("The database ") + LivePath() + QStringLiteral(" is opened read-only"));
+    ui::MsgBox(QStringLiteral("The database ") + LivePath()
+                   + QStringLiteral(" is read-only: you can look at your data, but no change can be saved.") + kNewLine + kNewLine
+                   + QStringLiteral("To work with your data, close the program, make the file writable, and start the program again."),
+               ui::vbExclamation, Product());
+}
+
 bool PrepareProgramDatabase()
 {
+    const os::PathKind kind = os::KindOf(LivePath());
+    if (kind == os::PathKind::Folder || kind == os::PathKind::Device || kind == os::PathKind::Other) {
+        // Nothing can be repaired or restored into it; it is the user's to move.
+        const DatabaseFileCheck check = CheckDatabaseFile(LivePath(), PageCheck::Quick);
+        Log(check.problem);
+        ui::MsgBox(check.problem + kNewLine + kNewLine + QStringLiteral("Please put the database file ")
+                       + QString::fromLatin1(kDatabaseFile) + QStringLiteral(" in its place.") + kNewLine
+                       + QStringLiteral("The program will now close without changing anything."),
+                   ui::vbCritical, Product());
+        return false;
+    }
     if (!QDir().mkpath(BackupFolder()))
         Log(QStringLiteral("Could not make the folder ") + BackupFolder());
     if (!QFileInfo::exists(LivePath())) {
@@ -371,9 +463,10 @@ bool PrepareProgramDatabase()
 
 void CompactProgramDatabase()
 {
-    const QString live = LivePath();
+    // Through a link, the file it leads to is compacted beside itself and replaced; the link stays.
+    const QString live = DatabaseFilePath();
     const QString temp = CompactionCopyPath();
-    if (!QFileInfo(live).isFile())
+    if (os::KindOf(live) != os::PathKind::File)
         return;
     if (QFileInfo::exists(temp) && SetAside(temp).isEmpty()) {
         ui::MsgBox(QStringLiteral("The database could not be compacted: the copy ") + temp
@@ -387,13 +480,23 @@ void CompactProgramDatabase()
         db::Database::Compact(live, temp, Password());
     } catch (const db::Error& e) {
         Log(QStringLiteral("Compact ") + live + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        // A read-only database has not changed since the start, which said so.
+        if (e.number() == db::errReadOnly && QFileInfo::exists(live) && !QFileInfo::exists(temp)
+            && os::FolderWriteError(QFileInfo(live).absolutePath(), 0) == 0)
+            return;
+        const int folderError = os::FolderWriteError(QFileInfo(temp).absolutePath(), 0);
         QString why;
         if (e.number() == db::errCorrupt)
             why = QStringLiteral("it is damaged.");
+        else if (e.number() == db::errDiskFull || folderError == ENOSPC || folderError == EDQUOT)
+            why = QStringLiteral("the disk is full.");
+        else if (folderError != 0)
+            why = QStringLiteral("the folder ") + NativeFolder(temp) + QStringLiteral(" cannot be written to.");
         else if (e.number() == db::errDiskError)
-            why = QStringLiteral("the disk is full or cannot be written.");
+            why = QStringLiteral("the disk cannot be written.");
         else
-            why = e.text() + QLatin1Char('.');
+            why = e.text();
+        why = Sentence(why);
         ui::MsgBox(QStringLiteral("The database ") + live + QStringLiteral(" could not be compacted: ") + why + kNewLine
                        + QStringLiteral("The database has not been changed."),
                    ui::vbExclamation, Product());
@@ -422,7 +525,9 @@ QString WriteBackup(const QString& source, const QString& target)
     } catch (const db::Error& e) {
         Log(QStringLiteral("Backup ") + part + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         RemoveOwnFile(part);
-        return QStringLiteral("The copy could not be finished: ") + e.text() + QLatin1Char('.');
+        if (e.number() == db::errDiskFull)
+            return FileErrorText(ENOSPC, target);
+        return QStringLiteral("The copy could not be finished: ") + Sentence(e.text());
     }
     const DatabaseFileCheck check = CheckDatabaseFile(part, PageCheck::Quick);
     if (!check.IsSound()) {
@@ -482,7 +587,8 @@ void BackupDatabase()
 bool RepairDatabaseFile(const QString& path)
 {
     try {
-        auto d = db::Database::Open(path, Password());
+        // Through a link, the file it leads to is mended in place; the link stays.
+        auto d = db::Database::Open(os::FollowLinks(path), Password());
         d->Execute(QStringLiteral("REINDEX;"));
         const bool ok = d->IntegrityCheck();
         d->Close();

@@ -31,14 +31,20 @@ int RenameSynced(const QString& from, const QString& to);
 // A sentence saying what an error number of the calls above means for a file at path.
 QString FileErrorText(int error, const QString& path);
 
+// The file that holds the database: w2015.mdb in the program folder, or, when that is a link, the
+// file it leads to (followed to its end, whether or not that exists). The copies and journals of a
+// compaction or restore lie beside this file, and it is this file they replace: a link stays.
+QString DatabaseFilePath();
+
 // The names of the files that an interrupted compaction or restore leaves beside the database.
 QString CompactionCopyPath();            // w20152.mdb
 QString IncomingRestorePath();           // w2015.mdb.restore: a backup on its way in
 QString KeptBeforeRestorePath();         // w2015.mdb.before-restore: the database a restore replaced
 
 // Moves a file (with the journal files of the engine that belong to it) into the Backup folder
-// under a name that says what it was and when: ACA-Kept_<name>_<yyyy-MM-dd--HHmmss>.bkp. The new
-// path, or the empty text when it could not be moved (it then stays where it was).
+// under a name that says what it was and when: ACA-Kept_<name>_<yyyy-MM-dd--HHmmss>.bkp; from
+// another disk, as a synced copy before the file leaves its place. The new path, or the empty text
+// when it could not be moved (it then stays where it was).
 QString SetAside(const QString& path);
 
 // Clears the engine's journal files beside a database file that is about to be replaced, so that
@@ -47,7 +53,21 @@ QString SetAside(const QString& path);
 // keepAs is empty). False when one could not be moved.
 bool MoveJournals(const QString& database, const QString& keepAs);
 
-// The step of the start before the database opens. Makes the Backup folder. When w2015.mdb is
+// The first step of the start. Takes the lock that keeps one running copy per program folder and
+// checks that the folder can be written with room to spare. OtherCopyRunning ends the start
+// without a word; a folder that cannot be written (read-only media, no permission, a full disk)
+// is told, and the start ends before the database is touched.
+enum class ProgramFolderState { Ready, OtherCopyRunning, CannotWrite };
+ProgramFolderState TakeProgramFolder();
+// Lets go of the lock at the end of the run.
+void ReleaseProgramFolder();
+
+// After the database opened: a database that can only be read is told at once, before anything
+// is typed that could not be saved.
+void WarnIfDatabaseReadOnly();
+
+// The step of the start before the database opens. A folder, a device or anything else that is
+// not a file in the database's place is told, and the program ends without touching it. Makes the Backup folder. When w2015.mdb is
 // missing but a copy left by an interrupted compaction or restore is there, offers to bring that
 // copy back (it is kept either way). Checks the database's pages; a database that is damaged or
 // cannot be opened gets a message saying so and the choice of repair, restore or closing. Beside
@@ -55,9 +75,11 @@ bool MoveJournals(const QString& database, const QString& keepAs);
 // replaced. False when the program must end without opening the database.
 bool PrepareProgramDatabase();
 
-// Compacts w2015.mdb into w20152.mdb, which then takes its place; a copy already at w20152.mdb is
-// set aside first. A missing database is passed over; any other failure is logged and told, and
-// the database stays as it was.
+// Compacts the database file (through a link, the file it leads to) into w20152.mdb beside it,
+// which then takes its place; a copy already at w20152.mdb is set aside first. A missing database
+// is passed over, and so is a read-only one (it has not changed; the start said so); any other
+// failure is logged and told by its cause (a full disk, a folder that cannot be written, damage),
+// and the database stays as it was.
 void CompactProgramDatabase();
 
 // Lets the user choose a backup file, closes and compacts the database, writes the backup (synced,

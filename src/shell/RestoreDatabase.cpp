@@ -5,6 +5,8 @@
 #include "data/DBObj.h"
 #include "data/DatabaseFile.h"
 #include "data/Services.h"
+#include "platform/db/Database.h"
+#include "platform/os/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include <QFile>
@@ -60,6 +62,20 @@ QString ChooseBackupFile()
     return ui::dialogs().GetOpenFileName(o);
 }
 
+// Writes the log that came with a copy into it. False when the two do not open together.
+bool FoldLog(const QString& copy)
+{
+    try {
+        auto d = db::Database::Open(copy, QString::fromLatin1(kDatabasePassword));
+        d->Checkpoint();
+        d->Close();
+        return true;
+    } catch (const db::Error& e) {
+        Log(QStringLiteral("Restore: the log of ") + copy + QStringLiteral(" cannot be written into it: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
 // Copies the backup beside the database and checks the copy. The copy's path, or the empty text
 // after the user has been told why not.
 QString BringBackupBeside(const QString& backup, const QString& database)
@@ -74,14 +90,30 @@ QString BringBackupBeside(const QString& backup, const QString& database)
         ReportFailure(QStringLiteral("The file ") + incoming + QStringLiteral(" is in the way and cannot be moved."));
         return QString();
     }
-    const int rc = CopyFileSynced(backup, incoming);
+    int rc = CopyFileSynced(backup, incoming);
+    // A plain copy of a database in use may hold its last changes in the log beside it: the log
+    // comes along and is written into the copy, so that none of them is lost.
+    const QFileInfo log(backup + QStringLiteral("-wal"));
+    if (rc == 0 && log.exists() && log.size() > 0) {
+        rc = CopyFileSynced(log.filePath(), incoming + QStringLiteral("-wal"));
+        if (rc == 0 && !FoldLog(incoming)) {
+            QFile::remove(incoming);
+            MoveJournals(incoming, QString());
+            ReportFailure(QStringLiteral("The copy of ") + backup + QStringLiteral(" did not arrive whole."));
+            return QString();
+        }
+    }
     if (rc != 0) {
+        QFile::remove(incoming);
+        QFile::remove(incoming + QStringLiteral("-wal"));
         ReportFailure(QStringLiteral("The file ") + backup + QStringLiteral(" could not be copied to ") + incoming
                       + QStringLiteral(". ") + FileErrorText(rc, incoming));
         return QString();
     }
     // What arrived is checked, not what was sent.
     const DatabaseFileCheck arrived = CheckDatabaseFile(incoming, PageCheck::Quick);
+    // A copy in write-ahead-log mode got the engine's index beside it while it was read.
+    MoveJournals(incoming, QString());
     if (!arrived.IsSound()) {
         QFile::remove(incoming);
         ReportFailure(QStringLiteral("The copy of ") + backup + QStringLiteral(" did not arrive whole."));
@@ -157,7 +189,8 @@ void RestoreDatabase()
     const QString backup = ChooseBackupFile();
     if (backup.isEmpty())
         return;
-    const QString database = gDatabase().GetDBName();
+    // Through a link, the file it leads to is replaced; the link stays.
+    const QString database = os::FollowLinks(gDatabase().GetDBName());
     const QString incoming = BringBackupBeside(backup, database);
     if (incoming.isEmpty())
         return;
@@ -176,8 +209,9 @@ void RestoreDatabase()
     m->mnuExit_Click();
 }
 
-bool RestoreDatabaseAtStart(const QString& database)
+bool RestoreDatabaseAtStart(const QString& databaseName)
 {
+    const QString database = os::FollowLinks(databaseName);
     const QString backup = ChooseBackupFile();
     if (backup.isEmpty())
         return false;

@@ -2,7 +2,9 @@
 // with the program's password, its pages check out and it holds the program's tables; it is read
 // without being written to (so that it may lie on read-only media). The live database is replaced
 // only by a whole, synced, checked copy, in one rename, and is kept beside it as
-// w2015.mdb.before-restore until the program next starts with a sound database.
+// w2015.mdb.before-restore until the program next starts with a sound database. Through a link,
+// the file the link leads to is replaced, beside itself; the link stays. A plain copy of a
+// database in use brings the log beside it along, and its changes with it.
 #pragma once
 #include <QDateTime>
 #include <QString>

@@ -37,30 +37,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 namespace {
-
-// One running copy per program folder: the copy that holds the lock file is the running one.
-std::unique_ptr<QLockFile>& InstanceLock()
-{
-    static std::unique_ptr<QLockFile> lock;
-    return lock;
-}
-
-bool AcquireInstanceLock()
-{
-    auto lock = std::make_unique<QLockFile>(AppPath() + QStringLiteral("filarion.lock"));
-    lock->setStaleLockTime(0); // a lock left by a copy that died is taken over, a live one is not
-    if (!lock->tryLock(0))
-        return false;
-    InstanceLock() = std::move(lock);
-    return true;
-}
 
 void UnloadByName(const QString& name) { ui::Forms::UnloadNamed(name); }
 
@@ -115,7 +97,9 @@ void EndProgram()
         return;
     }
     // Nothing is open yet that needs closing; the windows and their kit are left to the system,
-    // as tearing them down from inside the main window's load is not safe.
+    // as tearing them down from inside the main window's load is not safe. The lock goes, so
+    // that no lock file outlives the run.
+    ReleaseProgramFolder();
     std::fflush(nullptr);
     std::_Exit(0);
 }
@@ -167,7 +151,7 @@ frmMain::~frmMain()
 {
     RemoveMenuHelpHook();
     SetProgramDatabaseOpenedHandler(nullptr);
-    InstanceLock().reset();
+    ReleaseProgramFolder();
 }
 
 // The entries that open no tax-form screen run the utility entry of the same name.
@@ -381,7 +365,9 @@ void frmMain::Form_Load()
         mnuVstatus->SetChecked(false);
         SetDatabaseUiState(-2);
         gAppHelpFile = AppPath() + QString::fromLatin1(kHelpFile);
-        if (!AcquireInstanceLock()) {
+        // Another running copy ends this one without a word; a folder that cannot be written
+        // has been told.
+        if (TakeProgramFolder() != ProgramFolderState::Ready) {
             loadEnded_ = true;
             EndProgram();
             return;
@@ -398,6 +384,7 @@ void frmMain::Form_Load()
             EndProgram();
             return;
         }
+        WarnIfDatabaseReadOnly();
         RestoreTaxFormPrinter();
         SetCaption(QString::fromLatin1(kProductTitle));
         os::SaveSetting(QString::fromLatin1(kAppTitle), QStringLiteral("Settings"), QStringLiteral("dataPath"),

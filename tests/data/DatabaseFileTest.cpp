@@ -69,12 +69,23 @@ TEST_F(DatabaseFileTest, EachKindOfBadFileIsNamedForWhatItIs)
          file + " is not a database of this program: it is not protected with the program's password."},
         {"another program's database", [&] { WriteForeignDatabase(path, Password()); }, DatabaseFileState::Foreign,
          file + " is not a database of this program: it has no table COMPANY."},
+        {"a link that leads nowhere", [&] { ASSERT_TRUE(QFile::link(folder.file("gone/w2015.mdb"), path)); },
+         DatabaseFileState::Missing, file + " does not exist."},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(path)); }, DatabaseFileState::NotAFile,
+         "The path " + path + " is a folder, not a database file."},
+        {"a link to a device", [&] { ASSERT_TRUE(QFile::link("/dev/null", path)); }, DatabaseFileState::NotAFile,
+         "The path " + path + " leads to a device, not a database file."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(path);
+        QDir(path).removeRecursively();
         c.make();
         const QByteArray before = FileBytes(path);
+        const auto listing = [&] {
+            return QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).join(' ').toStdString();
+        };
+        const std::string listed = listing();
         // Either depth of check says the same; the full one is tried where the pages matter.
         const bool pagesMatter = c.state == DatabaseFileState::Sound || c.state == DatabaseFileState::Damaged;
         for (PageCheck pages : {PageCheck::Quick, PageCheck::Full}) {
@@ -86,8 +97,7 @@ TEST_F(DatabaseFileTest, EachKindOfBadFileIsNamedForWhatItIs)
         }
         // Judged without a change, and without a file made beside it.
         EXPECT_EQ(FileBytes(path), before);
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).join(' ').toStdString(),
-                  QFile::exists(path) ? "w2015.mdb" : "");
+        EXPECT_EQ(listing(), listed);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "support/Drivers.h"
 #include "support/ProgramFolder.h"
 #include "support/TestDatabase.h"
+#include <QFile>
 #include <memory>
 #include <ostream>
 #include <gtest/gtest.h>
@@ -410,6 +411,40 @@ TEST(EmployeeListColumns, FollowTheStagingTable)
     const import_staging::StagedCell staged = import_staging::StageCell(*initial, "  quinn ");
     EXPECT_EQ(staged.value, "q");
     EXPECT_TRUE(staged.fault.isEmpty());
+}
+
+TEST_F(EmployeeListImport, AFileThatIsNoWorkbookIsRefusedForWhatItIs)
+{
+    const QString whole = Workbook();
+    const QByteArray bytes = [&] {
+        QFile f(whole);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    struct Case {
+        const char* name;
+        QByteArray content;
+        QString message;
+    };
+    const QString path = folder->file(QStringLiteral("chosen.xlsx"));
+    const Case cases[] = {
+        {"random bytes", QByteArray(5000, '\x37'), "The file " + path + " is not an Excel workbook."},
+        {"a workbook cut short", bytes.left(bytes.size() / 2), "The workbook " + path + " is damaged and cannot be read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.content);
+        }
+        Import(1, path);
+        dialogs.ExpectMsgBox(c.message, ui::vbOK, "Import Data");
+        Click(screen->cmdImport);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM ImportPayees"), "0");
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 7"), "1");
+    }
 }
 
 } // namespace

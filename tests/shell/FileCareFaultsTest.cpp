@@ -1,7 +1,12 @@
 // A careful user's bad day, one case per fault: a damaged backup, another program's database, a
 // copy left behind without its database, a read-only backup folder, a full disk, a run killed in
-// the middle of a compaction or a restore, a database damaged before the start. Each case shows
-// the message the user reads, word for word, and that the user's data are still there.
+// the middle of a compaction or a restore, a database damaged before the start; a program folder
+// on read-only media or on a full disk, a read-only database file, a database kept elsewhere
+// through a link (one that leads nowhere too), a folder or a device in the database's place, a
+// backup in write-ahead-log mode on read-only media. Each case shows the message the user reads,
+// word for word, and that the user's data are still there. The cases on read-only media and full
+// disks mount them for the test (a read-only bind mount, a small tmpfs) and skip where mounting is
+// refused.
 #include "ShellTest.h"
 #include "shell/FileCare.h"
 #include "shell/Globals.h"
@@ -16,9 +21,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <functional>
+#include <csignal>
+#include <sys/stat.h>
 
 using namespace shell_test;
 using namespace testing_support;
@@ -109,8 +117,14 @@ struct FaultCase {
     std::function<void(Faults&)> check;
 };
 
+// A failing case is named by its sentence, not its bytes.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 class Faults : public ShellTest, public ::testing::WithParamInterface<FaultCase> {
 public:
+    using ShellTest::dialogs;
+    using ShellTest::folder;
+    using ShellTest::Sql;
     void SetUp() override
     {
         ShellTest::SetUp();
@@ -122,6 +136,12 @@ public:
     void TearDown() override
     {
         gBackupDone = -1;
+        // The program lets go of the disks before they go, and they go before the folder does.
+        ui::Forms::UnloadAll();
+        ui::DoEvents();
+        gDatabase().CloseDB();
+        mounts.clear();
+        running.reset();
         ShellTest::TearDown();
         gBackupDone = 0;
         SetEndProgramHook(nullptr);
@@ -179,9 +199,54 @@ public:
         return QFileInfo(path).lastModified().toString("MM/dd/yyyy hh:mm AP");
     }
 
+    // Puts a mount in place for the case; false (with the reason in refused) where mounting is refused.
+    bool MountReadOnly(const QString& path) { return Keep(TestMount::ReadOnly(path, &refused)); }
+    bool MountSmallDisk(qint64 bytes) { return Keep(TestMount::SmallDisk(folder->path(), bytes, &refused)); }
+    bool Keep(std::unique_ptr<TestMount> m)
+    {
+        if (!m)
+            return false;
+        mounts.push_back(std::move(m));
+        return true;
+    }
+    // A process number that no running process has.
+    static qint64 EndedProcess()
+    {
+        for (qint64 pid = 4000000; pid > 1; --pid)
+            if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+                return pid;
+        return 0;
+    }
+    // Makes w2015.mdb read-only where it lies, keeping its bytes to compare.
+    void MountReadOnlyLive()
+    {
+        if (!MountReadOnly(Live()))
+            GTEST_SKIP() << refused.toStdString();
+        backupBefore = FileBytes(Live());
+    }
+    // The database kept on another disk, which w2015.mdb links to.
+    QString Elsewhere() const { return elsewhere.filePath("data/w2015.mdb"); }
+    void LinkLiveTo(const QString& target) { ASSERT_TRUE(QFile::link(target, Live())); }
+    bool LinkStays(const QString& target) const
+    {
+        return QFileInfo(Live()).isSymLink() && QFileInfo(Live()).symLinkTarget() == target;
+    }
+    static ino_t Inode(const QString& path)
+    {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+    }
+    // Ends the run as the user does, declining the backup; the close compacts the database.
+    void ExitWithoutBackup() { frmMainForm()->mnuExit_Click(); }
+
     NoPrinters printers;
     PrinterList* previousPrinters = nullptr;
     FaultyFileSystem fs;
+    std::unique_ptr<QLockFile> running; // the lock of a copy that runs beside the test's
+    std::vector<std::unique_ptr<TestMount>> mounts;
+    QString refused;
+    QTemporaryDir elsewhere;
+    ino_t inode = 0;         // a case's inode of a file before the run
     QByteArray backupBefore; // a case's copy of the backup's bytes
     QString stamp;           // a case's time stamp of a file it left
     FileSystem* previousFs = nullptr;
@@ -210,6 +275,49 @@ QString DamagedChoices(Faults& t, bool withRepair)
 
 void ChooseRestore(Faults&) { RestoreDatabase(); }
 void ChooseBackup(Faults&) { BackupDatabase(); }
+void Exit(Faults& t) { t.ExitWithoutBackup(); }
+
+QString CannotStart(const QString& why)
+{
+    return kProduct + " cannot start, because it cannot write to its program folder." + kNewLine + why + kNewLine + kNewLine
+           + "The program will now close; the database has not been opened.";
+}
+QString NotAFile(Faults& t, const QString& what)
+{
+    return "The path " + t.Live() + " " + what + ", not a database file." + kNewLine + kNewLine
+           + "Please put the database file w2015.mdb in its place." + kNewLine
+           + "The program will now close without changing anything.";
+}
+ExpectedBox BackupQuestion()
+{
+    return Message("We recommend you back up data after every use." + kNewLine + "Would you like to back up your data now?",
+                   kProduct + " - Backup Data", ui::vbNo);
+}
+// The read-only database: the warning at the start, then the close as the user ends the run.
+std::vector<ExpectedBox> ReadOnlyWarningThenExit(Faults& t)
+{
+    return {Message("The database " + t.Live() + " is read-only: you can look at your data, but no change can be saved." + kNewLine
+                        + kNewLine + "To work with your data, close the program, make the file writable, and start the program again.",
+                    kProduct),
+            BackupQuestion()};
+}
+void LeftAsItWas(Faults& t)
+{
+    EXPECT_EQ(t.ended, 0);
+    EXPECT_EQ(t.dialogs.Shown().front().icon, ui::vbExclamation);
+    EXPECT_EQ(FileBytes(t.Live()), t.backupBefore);
+    EXPECT_FALSE(QFile::exists(t.File("w20152.mdb")));
+}
+const QString kMissing = "Please save the ACA database (w2015.mdb) in the same directory with the program.";
+// A sound copy of the program's database left in write-ahead-log mode, as a plain copy of the
+// live database is.
+void MakeWalDatabase(Faults& t, const QString& path, int company)
+{
+    t.MakeDatabase(path, company, 3);
+    auto d = db::Database::Open(path, Password());
+    d->Execute("PRAGMA journal_mode=WAL");
+    d->Close();
+}
 
 const FaultCase kCases[] = {
     {"a backup with 8 KB damaged in the middle is refused",
@@ -441,12 +549,282 @@ const FaultCase kCases[] = {
          EXPECT_EQ(int(CheckDatabaseFile(t.File("w2015.mdb.before-restore"), PageCheck::Quick).state),
                    int(DatabaseFileState::Damaged));
      }},
+
+    {"a program folder on read-only media ends the start with a message and opens nothing",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         t.backupBefore = FileBytes(t.Live());
+         if (!t.MountReadOnly(t.folder->path()))
+             GTEST_SKIP() << t.refused.toStdString();
+     },
+     nullptr,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{Message(
+             CannotStart("The folder " + QDir::toNativeSeparators(QFileInfo(t.Live()).absolutePath()) + " is on read-only media."),
+             kProduct)};
+     },
+     100, 5,
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 1);
+         EXPECT_FALSE(gDatabase().IsOpen());
+         EXPECT_EQ(FileBytes(t.Live()), t.backupBefore);
+     }},
+
+    {"a copy running from a read-only program folder ends the next start without a word",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         t.running = std::make_unique<QLockFile>(t.File("filarion.lock"));
+         ASSERT_TRUE(t.running->tryLock(0));
+         if (!t.MountReadOnly(t.folder->path()))
+             GTEST_SKIP() << t.refused.toStdString();
+     },
+     nullptr, [](Faults&) { return std::vector<ExpectedBox>{}; }, 100, 5,
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 1);
+         EXPECT_FALSE(gDatabase().IsOpen());
+     }},
+
+    {"a lock left by a copy that ended cannot be taken over on a read-only program folder, and that is told",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         {
+             QLockFile ended(t.File("filarion.lock"));
+             ASSERT_TRUE(ended.tryLock(0));
+             t.backupBefore = FileBytes(t.File("filarion.lock"));
+         }
+         // The same lock, as the copy that ended left it: its process is gone.
+         QList<QByteArray> lines = t.backupBefore.split('\n');
+         lines[0] = QByteArray::number(Faults::EndedProcess());
+         WriteFile(t.File("filarion.lock"), lines.join('\n'));
+         if (!t.MountReadOnly(t.folder->path()))
+             GTEST_SKIP() << t.refused.toStdString();
+     },
+     nullptr,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{Message(
+             CannotStart("The folder " + QDir::toNativeSeparators(QFileInfo(t.Live()).absolutePath()) + " is on read-only media."),
+             kProduct)};
+     },
+     100, 5,
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 1);
+         EXPECT_FALSE(gDatabase().IsOpen());
+     }},
+
+    {"a full disk ends the start with a message and opens nothing",
+     [](Faults& t) {
+         if (!t.MountSmallDisk(3 << 20))
+             GTEST_SKIP() << t.refused.toStdString();
+         t.MakeDatabase(t.Live(), 100, 5);
+         t.backupBefore = FileBytes(t.Live());
+         FillDisk(t.folder->path());
+     },
+     nullptr, [](Faults&) { return std::vector<ExpectedBox>{Message(CannotStart("The disk is full."), kProduct)}; }, 100, 5,
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 1);
+         EXPECT_FALSE(gDatabase().IsOpen());
+         EXPECT_EQ(FileBytes(t.Live()), t.backupBefore);
+         EXPECT_FALSE(QFile::exists(t.File("filarion.lock")));
+     }},
+
+    {"a disk without room for a session ends the start with a message and lets go of the lock",
+     [](Faults& t) {
+         if (!t.MountSmallDisk(3 << 20))
+             GTEST_SKIP() << t.refused.toStdString();
+         t.MakeDatabase(t.Live(), 100, 5);
+         t.backupBefore = FileBytes(t.Live());
+         FillDisk(t.folder->path(), 256 * 1024);
+     },
+     nullptr, [](Faults&) { return std::vector<ExpectedBox>{Message(CannotStart("The disk is full."), kProduct)}; }, 100, 5,
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 1);
+         EXPECT_FALSE(gDatabase().IsOpen());
+         EXPECT_EQ(FileBytes(t.Live()), t.backupBefore);
+         EXPECT_FALSE(QFile::exists(t.File("filarion.lock")));
+     }},
+
+    {"a read-only database file is said at the start and the close leaves it as it was",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         t.MountReadOnlyLive();
+     },
+     Exit, ReadOnlyWarningThenExit, 100, 5, LeftAsItWas},
+
+    {"a read-only database file left in write-ahead-log mode is said at the start and left as it was",
+     [](Faults& t) {
+         MakeWalDatabase(t, t.Live(), 100);
+         t.MountReadOnlyLive();
+     },
+     Exit, ReadOnlyWarningThenExit, 100, 3, LeftAsItWas},
+
+    {"a linked database stays a link and the compaction at the close writes the file it leads to",
+     [](Faults& t) {
+         t.MakeDatabase(t.Elsewhere(), 100, 5);
+         t.LinkLiveTo(t.Elsewhere());
+         t.inode = Faults::Inode(t.Elsewhere());
+     },
+     [](Faults& t) {
+         t.Sql("INSERT INTO COMPANY (COMPANYID, NAME) VALUES (555, 'NEW CO')");
+         t.ExitWithoutBackup();
+     },
+     [](Faults&) { return std::vector<ExpectedBox>{BackupQuestion()}; }, 100, 5,
+     [](Faults& t) {
+         EXPECT_TRUE(t.LinkStays(t.Elsewhere()));
+         EXPECT_EQ(t.RowsIn(t.Elsewhere(), 555), std::make_pair(1, 0));
+         EXPECT_NE(Faults::Inode(t.Elsewhere()), t.inode) << "the file the link leads to was not compacted";
+         EXPECT_FALSE(QFile::exists(t.File("w20152.mdb")));
+         EXPECT_FALSE(QFile::exists(t.elsewhere.filePath("data/w20152.mdb")));
+     }},
+
+    {"a link that leads nowhere is kept and told as a missing database",
+     [](Faults& t) { t.LinkLiveTo(t.Elsewhere()); },
+     nullptr, [](Faults&) { return std::vector<ExpectedBox>{Message(kMissing, QString::fromLatin1(kAppTitle))}; }, 0, 0,
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 1);
+         EXPECT_TRUE(t.LinkStays(t.Elsewhere()));
+         EXPECT_FALSE(QFileInfo::exists(t.elsewhere.filePath("data")));
+     }},
+
+    {"a folder in the database's place is told and left alone",
+     [](Faults& t) {
+         ASSERT_TRUE(QDir().mkpath(t.Live()));
+         WriteFile(t.Live() + "/notes.txt", "mine");
+     },
+     nullptr, [](Faults& t) { return std::vector<ExpectedBox>{Message(NotAFile(t, "is a folder"), kProduct)}; }, 0, 0,
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 1);
+         EXPECT_EQ(FileBytes(t.Live() + "/notes.txt"), "mine");
+         EXPECT_FALSE(QFileInfo::exists(t.File("Backup")));
+     }},
+
+    {"a link to a device in the database's place is told and left alone",
+     [](Faults& t) { t.LinkLiveTo("/dev/null"); },
+     nullptr, [](Faults& t) { return std::vector<ExpectedBox>{Message(NotAFile(t, "leads to a device"), kProduct)}; }, 0, 0,
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 1);
+         EXPECT_TRUE(t.LinkStays("/dev/null"));
+     }},
+
+    {"a restore through a linked database replaces the file it leads to",
+     [](Faults& t) {
+         t.MakeDatabase(t.Elsewhere(), 100, 5);
+         t.LinkLiveTo(t.Elsewhere());
+         t.MakeBackup(200);
+     },
+     ChooseRestore,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{
+             OpenFile(t.BackupFile()),
+             Message("The database has been restored " + kNewLine + "and the program will now close." + kNewLine + kNewLine
+                         + "The database it replaced is kept until the program next starts as:" + kNewLine
+                         + t.Elsewhere() + ".before-restore",
+                     "Database restored")};
+     },
+     200, 3,
+     [](Faults& t) {
+         EXPECT_TRUE(t.LinkStays(t.Elsewhere()));
+         EXPECT_EQ(t.RowsIn(t.Elsewhere(), 200), std::make_pair(1, 3));
+         EXPECT_EQ(t.RowsIn(t.Elsewhere() + ".before-restore", 100), std::make_pair(1, 5));
+         EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.restore")));
+     }},
+
+    {"a damaged database behind a link is restored at the start and stays a link",
+     [](Faults& t) {
+         t.MakeDatabase(t.Elsewhere(), 100, 5);
+         DamageMiddle(t.Elsewhere());
+         t.LinkLiveTo(t.Elsewhere());
+         t.MakeBackup(200);
+     },
+     nullptr,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{
+             Choices(DamagedChoices(t, true), 1), // Repair
+             Message("The database " + t.Live() + " could not be repaired." + kNewLine
+                         + "Please restore it from a backup, or close the program.",
+                     kProduct),
+             Choices(DamagedChoices(t, false), 1), // Restore
+             OpenFile(t.BackupFile()),
+             Message("The database has been restored from:" + kNewLine + t.BackupFile() + kNewLine + kNewLine
+                         + "The database it replaced is kept until the program next starts as:" + kNewLine
+                         + t.Elsewhere() + ".before-restore",
+                     "Database restored")};
+     },
+     200, 3,
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 0);
+         EXPECT_TRUE(t.LinkStays(t.Elsewhere()));
+         EXPECT_EQ(int(CheckDatabaseFile(t.Elsewhere() + ".before-restore", PageCheck::Quick).state),
+                   int(DatabaseFileState::Damaged));
+     }},
+
+    {"a plain copy of the database in write-ahead-log mode restores from read-only media",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         MakeWalDatabase(t, t.File("Media/w2015.mdb"), 200);
+         t.backupBefore = FileBytes(t.File("Media/w2015.mdb"));
+         if (!t.MountReadOnly(t.File("Media")))
+             GTEST_SKIP() << t.refused.toStdString();
+     },
+     ChooseRestore,
+     [](Faults& t) { return std::vector<ExpectedBox>{OpenFile(t.File("Media/w2015.mdb")), Message(RestoredClosing(t), "Database restored")}; },
+     200, 3,
+     [](Faults& t) {
+         EXPECT_EQ(FileBytes(t.File("Media/w2015.mdb")), t.backupBefore);
+         EXPECT_EQ(QDir(t.File("Media")).entryList(QDir::Files), QStringList({"w2015.mdb"}));
+         EXPECT_TRUE(QDir(t.folder->path()).entryList({"w2015.mdb.restore*"}, QDir::Files).isEmpty());
+     }},
+
+    {"a plain copy of a database in use restores from read-only media with the changes its log holds",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         MakeWalDatabase(t, t.File("InUse/w2015.mdb"), 200);
+         QDir().mkpath(t.File("Media"));
+         {
+             // Copied while the program had it open: the last change is in the log alone.
+             auto d = db::Database::Open(t.File("InUse/w2015.mdb"), Password());
+             d->Execute("INSERT INTO COMPANY (COMPANYID, NAME) VALUES (300, 'LOGGED CO')");
+             ASSERT_TRUE(QFile::copy(t.File("InUse/w2015.mdb"), t.File("Media/w2015.mdb")));
+             ASSERT_TRUE(QFile::copy(t.File("InUse/w2015.mdb-wal"), t.File("Media/w2015.mdb-wal")));
+             ASSERT_EQ(t.RowsIn(t.File("Media/w2015.mdb"), 300).first, 1);
+         }
+         if (!t.MountReadOnly(t.File("Media")))
+             GTEST_SKIP() << t.refused.toStdString();
+     },
+     ChooseRestore,
+     [](Faults& t) { return std::vector<ExpectedBox>{OpenFile(t.File("Media/w2015.mdb")), Message(RestoredClosing(t), "Database restored")}; },
+     200, 3,
+     [](Faults& t) {
+         EXPECT_TRUE(QDir(t.folder->path()).entryList({"w2015.mdb.restore*"}, QDir::Files).isEmpty());
+         EXPECT_EQ(t.RowsIn(t.Live(), 300), std::make_pair(1, 0));
+     }},
+
+    {"a compaction on a full disk says so and leaves the database as it was",
+     [](Faults& t) {
+         if (!t.MountSmallDisk(8 << 20))
+             GTEST_SKIP() << t.refused.toStdString();
+         t.MakeDatabase(t.Live(), 100, 20000);
+         FillDisk(t.folder->path(), 1536 * 1024);
+     },
+     Exit,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{
+             BackupQuestion(), Message("The database " + t.Live() + " could not be compacted: the disk is full." + kNewLine
+                                           + "The database has not been changed.",
+                                       kProduct)};
+     },
+     100, 20000,
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 0);
+         EXPECT_FALSE(QFile::exists(t.File("w20152.mdb")));
+     }},
 };
 
 TEST_P(Faults, TheUserIsToldAndTheDataAreKept)
 {
     const FaultCase& c = GetParam();
     c.lay(*this);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     for (const ExpectedBox& b : c.boxes(*this)) {
         switch (b.kind) {
         case ExpectedBox::Message: dialogs.ExpectMsgBox(b.text, b.answer, TextMatch(b.title)); break;

@@ -1,7 +1,15 @@
 #include "support/FaultyFiles.h"
 #include "platform/db/Database.h"
+#include "support/ProgramFolder.h"
 #include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -60,6 +68,73 @@ void WriteHalfCopy(const QString& from, const QString& to)
 {
     const QByteArray bytes = FileBytes(from);
     WriteFile(to, bytes.left(bytes.size() / 2));
+}
+
+} // namespace testing_support
+
+namespace testing_support {
+
+namespace {
+
+QString Refusal(const char* what, int error)
+{
+    return QStringLiteral("%1 is refused here (%2); the test needs root or CAP_SYS_ADMIN")
+        .arg(QString::fromLatin1(what), QString::fromLocal8Bit(std::strerror(error)));
+}
+
+} // namespace
+
+std::unique_ptr<TestMount> TestMount::ReadOnly(const QString& path, QString* refused)
+{
+    const QByteArray p = QFile::encodeName(path);
+    if (::mount(p.constData(), p.constData(), nullptr, MS_BIND, nullptr) != 0) {
+        *refused = Refusal("A bind mount", errno);
+        return nullptr;
+    }
+    std::unique_ptr<TestMount> m(new TestMount(path));
+    if (::mount(p.constData(), p.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        *refused = Refusal("A read-only remount", errno);
+        return nullptr;
+    }
+    return m;
+}
+
+std::unique_ptr<TestMount> TestMount::SmallDisk(const QString& folder, qint64 bytes, QString* refused)
+{
+    QTemporaryDir keep;
+    CopyTree(folder, keep.path());
+    const QByteArray options = "size=" + QByteArray::number(bytes);
+    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) != 0) {
+        *refused = Refusal("Mounting a tmpfs", errno);
+        return nullptr;
+    }
+    std::unique_ptr<TestMount> m(new TestMount(folder));
+    CopyTree(keep.path(), folder);
+    return m;
+}
+
+TestMount::~TestMount()
+{
+    ::umount2(QFile::encodeName(target_).constData(), MNT_DETACH);
+}
+
+void FillDisk(const QString& folder, qint64 room)
+{
+    const QString path = folder + QStringLiteral("/filler");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << path.toStdString();
+    const QByteArray piece(64 * 1024, 'f');
+    qint64 written = 0;
+    for (qint64 size = piece.size(); size >= 1;) {
+        const ssize_t n = ::write(fd, piece.constData(), static_cast<size_t>(size));
+        if (n > 0)
+            written += n;
+        else
+            size /= 2; // the last pages fill up piece by piece
+    }
+    const int cut = room > 0 ? ::ftruncate(fd, std::max<qint64>(0, written - room)) : 0;
+    ::close(fd);
+    ASSERT_EQ(cut, 0) << std::strerror(errno);
 }
 
 } // namespace testing_support

@@ -5,7 +5,7 @@
 
 namespace testing_support {
 
-static void copyTree(const QString& from, const QString& to)
+void CopyTree(const QString& from, const QString& to)
 {
     QDir src(from);
     if (!src.exists())
@@ -26,7 +26,7 @@ ProgramFolder::ProgramFolder(bool copyResources)
 {
     oldHome_ = qgetenv("FILARION_HOME");
     if (copyResources)
-        copyTree(QStringLiteral(FILARION_SOURCE_RESOURCES), dir_.path());
+        CopyTree(QStringLiteral(FILARION_SOURCE_RESOURCES), dir_.path());
     qputenv("FILARION_HOME", dir_.path().toUtf8());
 }
 

@@ -6,6 +6,9 @@
 
 namespace testing_support {
 
+// Copies the files and folders below `from` into the folder `to`.
+void CopyTree(const QString& from, const QString& to);
+
 class ProgramFolder {
 public:
     explicit ProgramFolder(bool copyResources = true);

@@ -7,12 +7,14 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <QUrl>
 #include <openssl/evp.h>
 #include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -225,7 +227,15 @@ private:
     QHash<QByteArray, QByteArray> keys_;
 };
 
-// Opens the file with the key and reads its schema; the caller owns the handle.
+// The name under which the engine opens a file that it is to read as it lies, without the
+// shared-memory index a write-ahead log needs and without locks: nothing is made beside it.
+QByteArray immutableUri(const QString& path)
+{
+    return "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?immutable=1";
+}
+
+// Opens the file with the key and reads its schema; the caller owns the handle. With
+// SQLITE_OPEN_URI the file is opened as it lies (immutableUri).
 sqlite3* openKeyed(const QString& path, const QString& password, int openFlags)
 {
     const QFileInfo fi(path);
@@ -237,7 +247,8 @@ sqlite3* openKeyed(const QString& path, const QString& password, int openFlags)
     sqlite3* h = nullptr;
     const auto open = [&] {
         // One connection is used by one thread at a time: the engine's per-call locking is not needed.
-        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, openFlags | SQLITE_OPEN_NOMUTEX, nullptr);
+        const QByteArray name = (openFlags & SQLITE_OPEN_URI) ? immutableUri(path) : path.toUtf8();
+        const int rc = sqlite3_open_v2(name.constData(), &h, openFlags | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             Error e = lastError(h, rc);
             sqlite3_close(h);
@@ -305,7 +316,33 @@ std::unique_ptr<Database> Database::Open(const QString& path, const QString& pas
 
 std::unique_ptr<Database> Database::OpenReadOnly(const QString& path, const QString& password)
 {
-    return OpenFile(path, password, SQLITE_OPEN_READONLY);
+    try {
+        return OpenFile(path, password, SQLITE_OPEN_READONLY);
+    } catch (const Error& e) {
+        // A file in write-ahead-log mode opens for reading only where its shared-memory index can
+        // be made: not in a folder that cannot be written (read-only media). With no log of its
+        // own beside it, such a file holds all its pages and is read as it lies.
+        if (e.number() != errInvalidPath)
+            throw;
+        const QFileInfo wal(path + QStringLiteral("-wal"));
+        if (!wal.exists() || wal.size() == 0)
+            return OpenFile(path, password, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        // Its log holds pages the file lacks: the two are read from a private copy, where the
+        // engine can keep its index.
+        auto folder = std::make_shared<QTemporaryDir>();
+        const QString copy = folder->filePath(QStringLiteral("copy.mdb"));
+        if (!folder->isValid() || !QFile::copy(path, copy) || !QFile::copy(wal.filePath(), copy + QStringLiteral("-wal")))
+            throw;
+        std::unique_ptr<Database> db = OpenFile(copy, password, SQLITE_OPEN_READONLY);
+        db->d->copy = folder;
+        db->d->conn->path = path;
+        return db;
+    }
+}
+
+bool Database::IsReadOnly() const
+{
+    return sqlite3_db_readonly(require(d->conn), "main") == 1;
 }
 
 std::unique_ptr<Database> Database::OpenFile(const QString& path, const QString& password, int openFlags)
@@ -326,7 +363,8 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const QString&
 
 std::unique_ptr<Database> Database::Create(const QString& path, const QString& password)
 {
-    if (QFileInfo::exists(path))
+    // A link is someone's, even one that leads nowhere: no new file is made through it.
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         throw Error(errDatabaseExists, ErrorText(errDatabaseExists));
     sqlite3* h = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -907,15 +945,20 @@ void Database::UseRollbackJournal(const QString& path, const QString& password)
         throw Error(errInvalidOperation, ErrorText(errInvalidOperation), QStringLiteral("journal mode stays %1").arg(mode));
 }
 
-void Database::Compact(const QString& source, const QString& target, const QString& password)
+void Database::Compact(const QString& sourceName, const QString& target, const QString& password)
 {
-    if (!QFileInfo(source).isFile())
-        throw Error(errFileNotFound, fileNotFound(source));
+    // Through a link, the file it leads to is compacted and replaced; the link stays.
+    const QString source = QFileInfo(sourceName).isSymLink() ? QFileInfo(sourceName).canonicalFilePath() : sourceName;
+    if (!QFileInfo(sourceName).isFile())
+        throw Error(errFileNotFound, fileNotFound(sourceName));
     if (QFileInfo::exists(target))
         throw Error(errDatabaseExists, ErrorText(errDatabaseExists), QStringLiteral("%1 is there already").arg(target));
     {
         // The create flag lets the attached target come into being.
         std::unique_ptr<Database> src = OpenFile(source, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        // A file that cannot be written has not changed, and is not replaced.
+        if (src->IsReadOnly())
+            throw Error(errReadOnly, ErrorText(errReadOnly), QStringLiteral("%1 cannot be written").arg(source));
         src->Checkpoint();
         sqlite3* h = src->d->conn->h;
         try {
@@ -943,6 +986,10 @@ void Database::Compact(const QString& source, const QString& target, const QStri
         check->Close();
         if (!problem.isEmpty())
             throw Error(errCorrupt, ErrorText(errCorrupt), QStringLiteral("compacted copy fails its check: %1").arg(problem));
+        // The copy takes the original's place with the original's permissions.
+        struct stat st {};
+        if (::stat(QFile::encodeName(source).constData(), &st) == 0)
+            ::chmod(QFile::encodeName(target).constData(), st.st_mode & 07777);
         if (!syncToDisk(target, false))
             throw Error(errDiskError, ErrorText(errDiskError), QStringLiteral("cannot write %1 to the disk").arg(target));
     } catch (...) {

@@ -27,7 +27,8 @@ public:
     // or a wrong password with 3031.
     static std::unique_ptr<Database> Open(const QString& path, const QString& password);
     // Opens an existing file for reading only: nothing is written to it or beside it, so a file on
-    // read-only media opens too (when it uses a rollback journal, see UseRollbackJournal).
+    // read-only media opens too, whatever its journal mode (a file in write-ahead-log mode there
+    // is read as it lies, or, with its log beside it, from a private copy of the two).
     static std::unique_ptr<Database> OpenReadOnly(const QString& path, const QString& password);
     // Creates a new empty encrypted file; 3204 when the file exists.
     static std::unique_ptr<Database> Create(const QString& path, const QString& password);
@@ -39,6 +40,9 @@ public:
     QString Path() const;
     void Close();
     bool IsOpen() const;
+    // True when the file could be opened for reading only (a read-only file or medium): every
+    // change is refused with 3027.
+    bool IsReadOnly() const;
 
     // Runs one statement (or several separated by ';'); throws Error with the engine's number.
     // Each statement succeeds or fails as a whole. "CREATE TABLE t AS SELECT ..." makes t with the
@@ -91,8 +95,10 @@ public:
     // the copy, syncs it to the disk, replaces source by it with an atomic rename and syncs the
     // folder. The source stays untouched on failure. Every connection to source must be closed
     // first. A missing source fails with 3024; a target that exists already fails with 3204 and
-    // is left as it is (it may be the only copy of someone's data). The result uses a rollback
-    // journal until it is opened again.
+    // is left as it is (it may be the only copy of someone's data); a source that cannot be
+    // written fails with 3027 and is left as it is; a full disk fails with 3026. The copy takes
+    // the source's permissions; source is replaced as the file it names (a link is the caller's
+    // to follow first). The result uses a rollback journal until it is opened again.
     static void Compact(const QString& source, const QString& target, const QString& password);
 
     sqlite3* handle() const;

@@ -56,6 +56,10 @@ Error errorFromMessage(int rc, const QString& msg)
     if (m.hasMatch())
         return Error(m.captured(1).toInt(), m.captured(2), msg);
 
+    // A step that runs statements of its own (the export of a compaction) passes a full disk on
+    // in words only.
+    if (msg.contains(QLatin1String("database or disk is full"), Qt::CaseInsensitive))
+        return Error(errDiskFull, ErrorText(errDiskFull), msg);
     switch (rc & 0xff) {
     case SQLITE_CONSTRAINT: return constraintError(msg);
     case SQLITE_NOTADB: return Error(errUnrecognizedFormat, ErrorText(errUnrecognizedFormat), msg);
@@ -66,8 +70,8 @@ Error errorFromMessage(int rc, const QString& msg)
     case SQLITE_PERM:
     case SQLITE_AUTH: return Error(errReadOnly, ErrorText(errReadOnly), msg);
     case SQLITE_CANTOPEN: return Error(errInvalidPath, ErrorText(errInvalidPath), msg);
-    case SQLITE_IOERR:
-    case SQLITE_FULL: return Error(errDiskError, ErrorText(errDiskError), msg);
+    case SQLITE_FULL: return Error(errDiskFull, ErrorText(errDiskFull), msg);
+    case SQLITE_IOERR: return Error(errDiskError, ErrorText(errDiskError), msg);
     case SQLITE_TOOBIG: return Error(errFieldTooSmall, ErrorText(errFieldTooSmall), msg);
     case SQLITE_MISMATCH: return Error(errTypeMismatch, ErrorText(errTypeMismatch), msg);
     case SQLITE_RANGE: return Error(errInvalidArgument, ErrorText(errInvalidArgument), msg);

@@ -31,6 +31,7 @@ QString ErrorText(int number)
                "or fields that contain duplicate data, remove the index, or redefine the index to permit "
                "duplicate entries and try again."},
         {3024, "Could not find file."},
+        {3026, "Not enough space on disk."},
         {3027, "Cannot update. Database or object is read-only."},
         {3031, "Not a valid password."},
         {3043, "Disk or network error."},

@@ -28,6 +28,7 @@ enum ErrorNumber : int {
     errReadOnly = 3027,          // a change through a read-only record set or file
     errInvalidArgument = 3001,
     errDiskError = 3043,
+    errDiskFull = 3026,          // no room left on the disk
     errCorrupt = 3049,           // the file is damaged
     errUndefinedFunction = 3085,
     errRecordDeleted = 3167,

@@ -1,17 +1,25 @@
-// What the care of database files relies on: reading a file without writing to it or beside it,
-// the page check that finds a damaged page, and copies that use a rollback journal.
+// What the care of database files relies on: reading a file without writing to it or beside it
+// (on read-only media too, whatever its journal), the page check that finds a damaged page, copies
+// that use a rollback journal, and a compaction that keeps a link a link and refuses, leaving the
+// file as it was, where it cannot write.
 #include "platform/db/Database.h"
+#include "support/FaultyFiles.h"
 #include "support/ProgramFolder.h"
 #include "support/TestDatabase.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
 
 using namespace db;
 using testing_support::CreateEmptyDatabase;
 using testing_support::ProgramFolder;
 using testing_support::TestDatabasePassword;
+using testing_support::TestMount;
 
 namespace {
 
@@ -53,6 +61,13 @@ protected:
     }
     ProgramFolder folder{false};
 };
+
+struct stat statOf(const QString& path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
 
 TEST_F(FileCheck, ASoundFileReadsWithoutAnythingWrittenBesideIt)
 {
@@ -98,6 +113,95 @@ TEST_F(FileCheck, BackupCopiesUseARollbackJournalAndCompactionsAreLeftSo)
     EXPECT_EQ(journalMode(path), "delete");
     EXPECT_FALSE(QFileInfo::exists(folder.file("w20152.mdb")));
     EXPECT_EQ(Database::OpenReadOnly(path, TestDatabasePassword())->Scalar("SELECT COUNT(*) FROM T").toInt(), 3000);
+}
+
+TEST_F(FileCheck, AFileInWriteAheadLogModeOnReadOnlyMediaReadsAsItLies)
+{
+    QDir().mkpath(folder.file("media"));
+    auto d = CreateEmptyDatabase(folder, "media/copy.mdb");
+    d->Execute("CREATE TABLE T (ID INTEGER PRIMARY KEY, A TEXT)");
+    d->Execute("INSERT INTO T (A) VALUES ('kept')");
+    const QString path = d->Path();
+    d->Close();
+    ASSERT_EQ(journalMode(path), "wal");
+    const QByteArray before = fileBytes(path);
+    QString refused;
+    const std::unique_ptr<TestMount> media = TestMount::ReadOnly(folder.file("media"), &refused);
+    if (!media)
+        GTEST_SKIP() << refused.toStdString();
+
+    auto ro = Database::OpenReadOnly(path, TestDatabasePassword());
+    EXPECT_TRUE(ro->IsReadOnly());
+    EXPECT_EQ(ro->CheckPages(true), "");
+    EXPECT_EQ(ro->Scalar("SELECT A FROM T").toString(), "kept");
+    EXPECT_EQ(errorOf([&] { ro->Execute("DELETE FROM T"); }), errReadOnly);
+    ro->Close();
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+TEST_F(FileCheck, ACompactionThroughALinkReplacesTheFileItLeadsToAndKeepsItsPermissions)
+{
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("data.mdb");
+    ASSERT_TRUE(QFile::rename(MakeFile(), target));
+    ::chmod(QFile::encodeName(target).constData(), 0640);
+    const QString link = folder.file("data.mdb");
+    ASSERT_TRUE(QFile::link(target, link));
+    const struct stat before = statOf(target);
+
+    Database::Compact(link, elsewhere.filePath("w20152.mdb"), TestDatabasePassword());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_NE(statOf(target).st_ino, before.st_ino);
+    EXPECT_EQ(statOf(target).st_mode & 07777, 0640u);
+    EXPECT_EQ(Database::OpenReadOnly(link, TestDatabasePassword())->Scalar("SELECT COUNT(*) FROM T").toInt(), 3000);
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath("w20152.mdb")));
+
+    // No new file is made through a link that leads nowhere, and the link stays.
+    const QString dangling = folder.file("gone.mdb");
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("gone/data.mdb"), dangling));
+    EXPECT_EQ(errorOf([&] { Database::Create(dangling, TestDatabasePassword()); }), errDatabaseExists);
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+}
+
+TEST_F(FileCheck, ACompactionThatCannotWriteSaysWhyAndLeavesTheFileAsItWas)
+{
+    struct Case {
+        const char* name;
+        int error;
+        // Puts the fault in place over the file in the folder; null with the reason where mounting is refused.
+        std::function<std::unique_ptr<TestMount>(const QString& file, QString* refused)> fault;
+    };
+    const Case cases[] = {
+        {"a read-only file", errReadOnly, [](const QString& file, QString* refused) { return TestMount::ReadOnly(file, refused); }},
+        {"a full disk", errDiskFull,
+         [](const QString& file, QString* refused) {
+             // The disk holds a copy of the folder, the file among it.
+             auto disk = TestMount::SmallDisk(QFileInfo(file).absolutePath(), 1 << 20, refused);
+             if (disk)
+                 testing_support::FillDisk(QFileInfo(file).absolutePath(), 64 * 1024);
+             return disk;
+         }},
+    };
+    const QString file = folder.file("data.mdb");
+    ASSERT_TRUE(QFile::copy(MakeFile(), folder.file("kept.mdb")));
+    QStringList refusals;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(folder.file("kept.mdb"), file));
+        QString refused;
+        const std::unique_ptr<TestMount> fault = c.fault(file, &refused);
+        if (!fault) {
+            refusals << QString::fromLatin1(c.name) + QStringLiteral(": ") + refused;
+            continue;
+        }
+        const QByteArray before = fileBytes(file);
+        EXPECT_EQ(errorOf([&] { Database::Compact(file, folder.file("w20152.mdb"), TestDatabasePassword()); }), c.error);
+        EXPECT_EQ(fileBytes(file), before);
+        EXPECT_FALSE(QFileInfo::exists(folder.file("w20152.mdb")));
+    }
+    if (!refusals.isEmpty())
+        GTEST_SKIP() << refusals.join(QStringLiteral("; ")).toStdString();
 }
 
 } // namespace
