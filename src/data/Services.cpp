@@ -4,6 +4,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Events.h"
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +45,7 @@ void DockRightOfBackground(ui::Form& window)
     window.SetTop(10);
     window.SetLeft(bg->ScaleWidth() - window.ScaleWidth() - 100);
     window.SetHeight(bg->ScaleHeight() - 10);
+    FitInMainWindow(window);
 }
 
 void DockBottomLeft(ui::Form& window)
@@ -53,6 +55,7 @@ void DockBottomLeft(ui::Form& window)
         return;
     window.SetTop(atLeastZero(bg->ScaleHeight() - window.ScaleHeight() - 200));
     window.SetLeft(100);
+    FitInMainWindow(window);
 }
 
 void CenterInMainWindow(ui::Form& window)
@@ -62,6 +65,24 @@ void CenterInMainWindow(ui::Form& window)
         return;
     window.SetTop(atLeastZero((main->ScaleHeight() - 4000 - window.ScaleHeight()) / 2));
     window.SetLeft(atLeastZero((main->ScaleWidth() - 6400 - window.ScaleWidth()) / 2));
+    FitInMainWindow(window);
+}
+
+void FitInMainWindow(ui::Form& window)
+{
+    ui::Form* main = ui::Forms::Main();
+    if (!main || &window == main || window.IsUnloaded() || !main->Visible())
+        return;
+    const int areaWidth = main->ScaleWidth();
+    const int areaHeight = main->ScaleHeight();
+    if (areaWidth <= 0 || areaHeight <= 0)
+        return;
+    // A window larger than the area keeps its top left corner (caption, close box, first controls)
+    // in sight; any other comes back inside, as near to where it was placed as the area allows.
+    const int left = std::clamp(window.Left(), 0, std::max(0, areaWidth - window.Width()));
+    const int top = std::clamp(window.Top(), 0, std::max(0, areaHeight - window.Height()));
+    if (left != window.Left() || top != window.Top())
+        window.Move(left, top);
 }
 
 void ShowQuickReferenceHint()

@@ -1,6 +1,7 @@
 #include "help/frmCodeDescription.h"
 #include "help/HelpScreenParts.h"
 #include "app/DataListParts.h"
+#include "data/Services.h"
 #include "platform/help/RichTextBox.h"
 
 frmCodeDescription* frmCodeDescriptionForm() { return ui::Forms::Get<frmCodeDescription>(); }
@@ -197,4 +198,6 @@ void ShowCodeDescriptions(int line, int screenWidth)
         f->fraCode16->SetVisible(false);
     }
     f->Show();
+    // On a narrow screen there is no room beside the 1095-C screen: it then lies over its right part.
+    FitInMainWindow(*f);
 }

@@ -623,6 +623,7 @@ void frmMain::mnu1095B_Click()
     frm1095B* form = frm1095BForm();
     form->SetHeight(frmDataListForm()->Height());
     form->Show();
+    FitInMainWindow(*form);
     form->Clear1095Bform();
     ClearPlaceholderNames();
     SetTutorialTabAlways(3);

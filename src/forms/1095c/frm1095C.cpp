@@ -1556,5 +1556,6 @@ void Show1095CBesideDataList()
 {
     frm1095C* f = frm1095CForm();
     f->Show();
+    FitInMainWindow(*f);
     f->Clear1095Cform();
 }
