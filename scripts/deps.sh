@@ -7,7 +7,7 @@ PKGS=(
   libsqlcipher-dev libssl-dev
   libzip-dev libfreexl-dev libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core python3
+  fonts-dejavu-core fonts-liberation python3
   poppler-utils
 )
 missing=()

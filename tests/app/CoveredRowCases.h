@@ -34,7 +34,7 @@ inline const std::vector<KeyCase>& KeyCases()
         {"name keeps digits, blanks and accents", 0, "", QStringLiteral("Zo\u00eb 2"), QStringLiteral("Zo\u00eb 2")},
         {"name stops at 28", 0, "", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef", "ABCDEFGHIJKLMNOPQRSTUVWXYZab"},
         {"name backspace", 0, "", "Ann\b", "An"},
-        {"name pasted goes through the name's rule", 0, "", "O'Neil", "ONeil", "O'Neil", false, true},
+        {"name pasted goes in whole, past the name's typing rule", 0, "", "O'Neil", "O'Neil", {}, false, true},
         {"ssn digits", 1, "", "123456789", "123-45-6789"},
         {"ssn tenth digit lost", 1, "", "1234567890", "123-45-6789"},
         {"ssn letters and blanks dropped", 1, "", "12a 3b", "123-"},

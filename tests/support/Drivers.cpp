@@ -9,6 +9,11 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menu.h"
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <memory>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QApplication>
@@ -163,6 +168,63 @@ void Paste(ui::Control* control, const QString& clipboardText)
 {
     QApplication::clipboard()->setText(clipboardText);
     PressKey(control, ui::vbKeyV, ui::vbCtrlMask);
+}
+
+void ClickInto(ui::Control* box)
+{
+    if (!Reachable(box, "ClickInto"))
+        return;
+    if (!box->CanFocusNow()) {
+        ADD_FAILURE() << "ClickInto: " << box->Name().toStdString() << " cannot take the cursor (hidden, disabled or its window not shown)";
+        return;
+    }
+    QPointer<QWidget> w = MouseTarget(box);
+    const QPoint at = ClickPoint(w);
+    QTest::mousePress(w.data(), Qt::LeftButton, Qt::NoModifier, at);
+    if (w)
+        QTest::mouseRelease(w.data(), Qt::LeftButton, Qt::NoModifier, at);
+    Settle();
+}
+
+void PasteByMenu(ui::Control* box, const QString& clipboardText)
+{
+    if (!Reachable(box, "PasteByMenu"))
+        return;
+    QApplication::clipboard()->setText(clipboardText);
+    QPointer<QWidget> w = MouseTarget(box);
+    const QPoint at = ClickPoint(w);
+    QTest::mousePress(w.data(), Qt::RightButton, Qt::NoModifier, at);
+    if (!w)
+        return;
+    QTest::mouseRelease(w.data(), Qt::RightButton, Qt::NoModifier, at);
+    if (!w)
+        return;
+    // The menu runs its own event loop: its Paste is chosen from inside it.
+    auto outcome = std::make_shared<QString>(QStringLiteral("no context menu opened"));
+    QTimer::singleShot(0, qApp, [outcome] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        *outcome = QStringLiteral("the context menu has no Paste");
+        for (QAction* a : menu->actions()) {
+            if (a->objectName() != QLatin1String("edit-paste"))
+                continue;
+            if (!a->isEnabled()) {
+                *outcome = QStringLiteral("Paste is disabled");
+                break;
+            }
+            outcome->clear();
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+            break;
+        }
+        if (menu->isVisible())
+            menu->close();
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+    QCoreApplication::sendEvent(w.data(), &menuEvent);
+    if (!outcome->isEmpty())
+        ADD_FAILURE() << "PasteByMenu: " << box->Name().toStdString() << ": " << outcome->toStdString();
+    Settle();
 }
 
 void Leave(ui::Control* from, ui::Control* to)

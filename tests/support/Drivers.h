@@ -49,6 +49,13 @@ void Type(ui::Control* control, const QString& text);
 void PressKey(ui::Control* control, int keyCode, int shift = 0);
 // Puts text on the clipboard and presses Ctrl+V in the control.
 void Paste(ui::Control* control, const QString& clipboardText);
+// Puts text on the clipboard, right-clicks the box (which gives it the cursor) and chooses Paste
+// from its context menu; fails the test when the menu offers no enabled Paste.
+void PasteByMenu(ui::Control* box, const QString& clipboardText);
+// Clicks into the box with the left mouse button, as the user does: the press itself moves the
+// cursor there (LostFocus/Validate of the control left, then GotFocus), then the editor handles
+// the press and the release. Unlike Focus, what the press does to the box's selection shows.
+void ClickInto(ui::Control* box);
 // Leaves from for to, as clicking into to does.
 void Leave(ui::Control* from, ui::Control* to);
 // Presses Tab (or Shift+Tab) in the control that has the cursor on the control's form.

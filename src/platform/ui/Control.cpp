@@ -456,6 +456,7 @@ void Control::ApplyGeometry()
                          std::max(0, TwipsToPixels(height_)));
     if (align_ != vbAlignNone)
         form_->LayoutAligned();
+    GeometryApplied();
 }
 
 bool Control::Visible() const { return widget_ && !widget_->isHidden(); }

@@ -200,6 +200,9 @@ protected:
     virtual bool EventFilter(QObject* watched, QEvent* event);
     // Return true to swallow a mouse press (a button whose focus move was refused by Validate).
     virtual bool PressFilter() { return false; }
+    // The widget has taken the control's geometry (also while its window is hidden, when Qt holds
+    // the resize event back until the window shows).
+    virtual void GeometryApplied() {}
     // Set while the kit delivers a key of its own to the widget.
     bool bypassKeys_ = false;
     // Runs a handler reached through the window system's signals and events.

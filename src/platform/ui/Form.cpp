@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QStyle>
 #include <algorithm>
 
 namespace ui {
@@ -180,21 +181,82 @@ QMargins Form::ShellMargins() const
     return QMargins();
 }
 
+namespace {
+// The frame of the original's top-level windows at 96 dpi (borders, and the title bar above), by
+// border style. Width and Height are the outer size, so the client area a screen lays out is the
+// outer size less this frame, before and after the window shows and whatever frame the window
+// manager draws around it.
+QMargins OriginalFrame(int borderStyle)
+{
+    switch (borderStyle) {
+    case vbBSNone: return QMargins();
+    case vbFixedSingle:
+    case vbFixedDialog: return QMargins(3, 3 + 19, 3, 3);
+    case vbFixedToolWindow: return QMargins(3, 3 + 16, 3, 3);
+    case vbSizableToolWindow: return QMargins(4, 4 + 16, 4, 4);
+    default: return QMargins(4, 4 + 19, 4, 4);
+    }
+}
+
+// The frame a sub-window of the main window's MDI area gets (the style draws it, so it is known
+// before the form is attached).
+QMargins SubWindowFrame(bool frameless)
+{
+    // The title bar follows the style and the application font; measured once for each.
+    static QHash<QString, QMargins> known;
+    const QString key = QApplication::style()->name() + QLatin1Char('|') + QApplication::font().key()
+                        + (frameless ? QLatin1String("|0") : QLatin1String("|1"));
+    if (auto it = known.constFind(key); it != known.constEnd())
+        return *it;
+    QMdiArea probe;
+    probe.setAttribute(Qt::WA_DontShowOnScreen);
+    QMdiSubWindow* sub = probe.addSubWindow(new QWidget);
+    sub->setWindowFlag(Qt::FramelessWindowHint, frameless);
+    const QMargins m = sub->contentsMargins();
+    known.insert(key, m);
+    return m;
+}
+} // namespace
+
+QMargins Form::FrameMargins() const
+{
+    if (sub_)
+        return sub_->contentsMargins();
+    if (IsMdiMain())
+        return ShellMargins();
+    if (!modal_ && Forms::Main() && Forms::Main() != this)
+        return SubWindowFrame(borderStyle_ == vbBSNone); // where a modeless screen will open
+    return OriginalFrame(borderStyle_);
+}
+
+static int ReadTwips(int stored, int pixels)
+{
+    return stored >= 0 && TwipsToPixels(stored) == pixels ? stored : PixelsToTwips(pixels);
+}
+
 int Form::Left() const { return PixelsToTwips(ShellWidget()->x()); }
 int Form::Top() const { return PixelsToTwips(ShellWidget()->y()); }
 int Form::Width() const
 {
-    if (outerW_ >= 0 && !sub_ && !ShellWidget()->isVisible())
-        return outerW_;
-    const QMargins m = sub_ ? QMargins() : ShellMargins();
-    return PixelsToTwips(ShellWidget()->width() + m.left() + m.right());
+    if (IsMdiMain()) {
+        const QMargins m = ShellMargins();
+        return PixelsToTwips(ShellWidget()->width() + m.left() + m.right());
+    }
+    if (sub_)
+        return ReadTwips(outerW_, sub_->width());
+    const QMargins m = FrameMargins();
+    return ReadTwips(outerW_, client_->width() + m.left() + m.right());
 }
 int Form::Height() const
 {
-    if (outerH_ >= 0 && !sub_ && !ShellWidget()->isVisible())
-        return outerH_;
-    const QMargins m = sub_ ? QMargins() : ShellMargins();
-    return PixelsToTwips(ShellWidget()->height() + m.top() + m.bottom());
+    if (IsMdiMain()) {
+        const QMargins m = ShellMargins();
+        return PixelsToTwips(ShellWidget()->height() + m.top() + m.bottom());
+    }
+    if (sub_)
+        return ReadTwips(outerH_, sub_->height());
+    const QMargins m = FrameMargins();
+    return ReadTwips(outerH_, client_->height() + m.top() + m.bottom());
 }
 void Form::SetLeft(int t) { Move(t, Top()); }
 void Form::SetTop(int t) { Move(Left(), t); }
@@ -210,22 +272,28 @@ void Form::Move(int left, int top, int width, int height)
         return;
     if (width < 0) width = Width();
     if (height < 0) height = Height();
-    if (sub_) {
-        sub_->resize(TwipsToPixels(width), TwipsToPixels(height));
+    if (IsMdiMain()) {
+        const QMargins m = ShellMargins();
+        shell->resize(std::max(0, TwipsToPixels(width) - m.left() - m.right()),
+                      std::max(0, TwipsToPixels(height) - m.top() - m.bottom()));
         return;
     }
-    const QMargins m = ShellMargins();
-    // The size asked for is what the window measures while hidden, when its frame is unknown;
-    // a resize while shown counts as well, for the window may be hidden before it is read.
     outerW_ = width;
     outerH_ = height;
-    shell->resize(std::max(0, TwipsToPixels(width) - m.left() - m.right()),
-                  std::max(0, TwipsToPixels(height) - m.top() - m.bottom()));
+    ApplyOuterSize();
 }
 
-static int ReadTwips(int stored, int pixels)
+void Form::ApplyOuterSize()
 {
-    return stored >= 0 && TwipsToPixels(stored) == pixels ? stored : PixelsToTwips(pixels);
+    if (outerW_ < 0 || outerH_ < 0 || IsMdiMain())
+        return;
+    if (sub_) {
+        sub_->resize(TwipsToPixels(outerW_), TwipsToPixels(outerH_));
+        return;
+    }
+    const QMargins m = FrameMargins();
+    client_->resize(std::max(0, TwipsToPixels(outerW_) - m.left() - m.right()),
+                    std::max(0, TwipsToPixels(outerH_) - m.top() - m.bottom()));
 }
 
 int Form::ScaleWidth() const { return ReadTwips(clientW_, client_->width()); }
@@ -285,6 +353,7 @@ void Form::SetBorderStyle(int style)
 {
     borderStyle_ = style;
     ApplyBorderStyle();
+    ApplyOuterSize();
 }
 
 void Form::ApplyBorderStyle()
@@ -339,7 +408,6 @@ void Form::AttachToMdi()
         sub_->resize(TwipsToPixels(outerW_), TwipsToPixels(outerH_));
     else
         sub_->resize(size.width() + m.left() + m.right(), size.height() + m.top() + m.bottom());
-    outerW_ = outerH_ = -1;
     if (hasPos_)
         sub_->move(pos);
     ApplyBorderStyle();
@@ -358,6 +426,7 @@ void Form::DetachFromMdi()
     delete sub;
     client_->setWindowFlags(Qt::Window);
     client_->move(pos);
+    ApplyOuterSize();
 }
 
 void Form::ShowTopLevel(bool modal)
@@ -374,6 +443,7 @@ void Form::ShowTopLevel(bool modal)
     client_->setWindowTitle(caption_);
     client_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     ApplyBorderStyle();
+    ApplyOuterSize(); // a top-level window's frame, not the sub-window's it was sized for
     client_->show();
     RaiseWindow(client_);
     client_->activateWindow();

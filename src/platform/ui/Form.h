@@ -71,8 +71,11 @@ public:
     QString Caption() const;
     void SetCaption(const QString& caption);
 
-    // Outer position and size (frame included), relative to the main window's client area for MDI
-    // children, to the screen otherwise.
+    // Outer position and size (title bar and borders included), relative to the main window's
+    // client area for MDI children, to the screen otherwise. The client area is the outer size less
+    // the frame: a sub-window's for a screen in the main window, the original's window frame for
+    // its border style for a top-level window (whatever the window manager draws), the same before
+    // and after the window shows.
     int Left() const;
     int Top() const;
     int Width() const;
@@ -208,6 +211,10 @@ private:
     bool RunUnloadEvent();
     void FinishUnload();
     QMargins ShellMargins() const;
+    // The frame around the client area that the outer size (Width, Height) includes.
+    QMargins FrameMargins() const;
+    // Gives the client area the outer size last set, less the frame.
+    void ApplyOuterSize();
     void ApplyBorderStyle();
     void Transition(Control* to, bool fromUser);
     Control* NextInTabOrder(Control* from, bool forward) const;
@@ -223,7 +230,7 @@ private:
     Control* active_ = nullptr;
     Control* pendingFocus_ = nullptr;
     Control* refused_ = nullptr;
-    int outerW_ = -1, outerH_ = -1;
+    int outerW_ = -1, outerH_ = -1;    // the outer size as last set (-1: set as a client size)
     int clientW_ = -1, clientH_ = -1; // the client size as set, read back while the pixels agree
     bool hasPos_ = false;
     CommandButton* default_ = nullptr;

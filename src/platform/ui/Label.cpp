@@ -1,4 +1,5 @@
 #include "platform/ui/Label.h"
+#include <QEvent>
 #include <QLabel>
 
 namespace ui {
@@ -37,9 +38,32 @@ void Label::SetCaption(const QString& caption)
     Update();
 }
 
+bool Label::HoldsSeveralLines() const
+{
+    // More than one line: room for a second whole line (a one-line label with some space around
+    // its caption is no two-line label).
+    const int line = label_->fontMetrics().height();
+    return line > 0 && label_->contentsRect().height() >= 2 * line;
+}
+
+void Label::ApplyWrap()
+{
+    const bool wrap = wordWrap_ || (!autoSize_ && HoldsSeveralLines());
+    if (label_->wordWrap() != wrap)
+        label_->setWordWrap(wrap);
+}
+
+bool Label::EventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
+        ApplyWrap();
+    return false;
+}
+
 void Label::Update()
 {
     label_->setText(useMnemonic_ ? StripAccessKeys(caption_) : caption_);
+    ApplyWrap();
     if (!autoSize_)
         return;
     if (wordWrap_) {
@@ -67,7 +91,6 @@ void Label::SetAutoSize(bool autoSize)
 void Label::SetWordWrap(bool wordWrap)
 {
     wordWrap_ = wordWrap;
-    label_->setWordWrap(wordWrap);
     Update();
 }
 

@@ -1,5 +1,7 @@
 // A label: a caption the user cannot edit. A single "&" marks an access key and is not shown;
-// "&&" shows one ampersand.
+// "&&" shows one ampersand. A label whose height holds more than one line of its font wraps its
+// caption at word boundaries within its width, as multi-line labels always did; a one-line label
+// does not (WordWrap matters with AutoSize, where it keeps the width and lets the height grow).
 #pragma once
 #include "platform/ui/Control.h"
 
@@ -34,9 +36,13 @@ public:
 
 protected:
     bool ClickFromMouse() const override { return true; }
+    bool EventFilter(QObject* watched, QEvent* event) override;
+    void GeometryApplied() override { ApplyWrap(); }
 
 private:
     void Update();
+    bool HoldsSeveralLines() const;
+    void ApplyWrap();
     QLabel* label_;
     QString caption_;
     int alignment_ = 0;

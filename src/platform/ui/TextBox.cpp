@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,16 +19,54 @@
 namespace ui {
 
 namespace {
+// The editors tell their box when they have handled a mouse press or release, so that the box can
+// put back the selection its entry made (see TextBox::EventFilter).
+class LineEditor : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void(bool released)> afterMouse;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        QLineEdit::mousePressEvent(e);
+        if (afterMouse) afterMouse(false);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        QLineEdit::mouseReleaseEvent(e);
+        if (afterMouse) afterMouse(true);
+    }
+};
+
+class PlainEditor : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    std::function<void(bool released)> afterMouse;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        QPlainTextEdit::mousePressEvent(e);
+        if (afterMouse) afterMouse(false);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        QPlainTextEdit::mouseReleaseEvent(e);
+        if (afterMouse) afterMouse(true);
+    }
+};
+
 QWidget* MakeEditor(Container* parent, bool multiLine)
 {
     if (multiLine) {
-        auto* e = new QPlainTextEdit(parent->ContentWidget());
+        auto* e = new PlainEditor(parent->ContentWidget());
         e->setTabChangesFocus(true);
         e->setAcceptDrops(false);
         e->viewport()->setAcceptDrops(false);
         return e;
     }
-    auto* e = new QLineEdit(parent->ContentWidget());
+    auto* e = new LineEditor(parent->ContentWidget());
     e->setMaxLength(1 << 28); // the box's own MaxLength limits typing only
     e->setAcceptDrops(false);
     e->setDragEnabled(false);
@@ -43,9 +82,11 @@ TextBox::TextBox(Container* parent, const QString& name, bool multiLine)
         multi_ = static_cast<QPlainTextEdit*>(Widget());
         Watch(multi_->viewport());
         QObject::connect(multi_, &QPlainTextEdit::textChanged, multi_, [this] { TextChangedByWidget(); });
+        static_cast<PlainEditor*>(multi_)->afterMouse = [this](bool released) { KeepEntrySelection(released); };
     } else {
         line_ = static_cast<QLineEdit*>(Widget());
         QObject::connect(line_, &QLineEdit::textChanged, line_, [this](const QString&) { TextChangedByWidget(); });
+        static_cast<LineEditor*>(line_)->afterMouse = [this](bool released) { KeepEntrySelection(released); };
     }
     Widget()->setFocusPolicy(Qt::StrongFocus);
     Move(0, 0, 1215, multiLine ? 855 : 285);
@@ -216,7 +257,7 @@ void TextBox::InsertTyped(const QString& text)
     if (line_) {
         line_->insert(s);
     } else if (multi_) {
-        multi_->textCursor().insertText(s);
+        multi_->textCursor().insertText(ToBoxText(s));
         multi_->ensureCursorVisible();
     }
 }
@@ -277,7 +318,7 @@ void TextBox::Paste()
         if (nl >= 0)
             text = text.left(nl);
     }
-    TypeText(text);
+    InsertTyped(text);
 }
 
 bool TextBox::HandleChar(int keyAscii, bool replaced, QKeyEvent* event)
@@ -324,16 +365,58 @@ bool TextBox::HandleChar(int keyAscii, bool replaced, QKeyEvent* event)
 
 void TextBox::ShowContextMenu(const QPoint& globalPos)
 {
-    QMenu* menu = line_ ? line_->createStandardContextMenu() : multi_->createStandardContextMenu();
-    for (QAction* a : menu->actions()) {
-        if (a->objectName() == QLatin1String("edit-paste")) {
-            QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
-            a->setEnabled(!Locked() && !QApplication::clipboard()->text().isEmpty());
-            QObject::connect(a, &QAction::triggered, menu, [this] { Paste(); });
-        }
+    // The box's own menu, as the original's edit boxes had it. Its Paste goes through Paste (whole
+    // text, MaxLength), which the editors' standard menus would bypass.
+    const bool locked = Locked();
+    const bool hidden = !passwordChar_.isEmpty();
+    const bool selected = SelLength() > 0;
+    QMenu menu;
+    const auto add = [&menu](const QString& caption, const char* name, bool enabled, const std::function<void()>& act) {
+        QAction* a = menu.addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        a->setEnabled(enabled);
+        QObject::connect(a, &QAction::triggered, &menu, act);
+    };
+    const bool canUndo = line_ ? line_->isUndoAvailable() : multi_->document()->isUndoAvailable();
+    add(QStringLiteral("&Undo"), "edit-undo", !locked && canUndo, [this] {
+        if (line_) line_->undo();
+        if (multi_) multi_->undo();
+    });
+    menu.addSeparator();
+    add(QStringLiteral("Cu&t"), "edit-cut", !locked && !hidden && selected, [this] {
+        if (line_) line_->cut();
+        if (multi_) multi_->cut();
+    });
+    add(QStringLiteral("&Copy"), "edit-copy", !hidden && selected, [this] {
+        if (line_) line_->copy();
+        if (multi_) multi_->copy();
+    });
+    add(QStringLiteral("&Paste"), "edit-paste", !locked && !QApplication::clipboard()->text().isEmpty(), [this] { Paste(); });
+    add(QStringLiteral("&Delete"), "edit-delete", !locked && selected, [this] { SetSelText(QString()); });
+    menu.addSeparator();
+    add(QStringLiteral("Select &All"), "select-all", Length() > 0 && SelLength() < Length(), [this] {
+        if (line_) line_->selectAll();
+        if (multi_) multi_->selectAll();
+    });
+    menu.exec(globalPos);
+}
+
+void TextBox::KeepEntrySelection(bool released)
+{
+    if (entry_ != EntryPress::Holding)
+        return;
+    if (released)
+        entry_ = EntryPress::None; // the click that entered the box ends here
+    if (!HasFocus())
+        return;
+    if (line_) {
+        line_->setSelection(entryStart_, entryLength_);
+    } else if (multi_) {
+        QTextCursor c = multi_->textCursor();
+        c.setPosition(std::min(entryStart_, Length()));
+        c.setPosition(std::min(entryStart_ + entryLength_, Length()), QTextCursor::KeepAnchor);
+        multi_->setTextCursor(c);
     }
-    menu->exec(globalPos);
-    delete menu;
 }
 
 bool TextBox::EventFilter(QObject*, QEvent* event)
@@ -342,8 +425,44 @@ bool TextBox::EventFilter(QObject*, QEvent* event)
     case QEvent::ContextMenu:
         ShowContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
+    case QEvent::FocusIn:
+        // A press of the mouse is giving the box the cursor: GotFocus runs before the editor sees
+        // the press, and a selection it makes must outlive the press.
+        entry_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason ? EntryPress::Armed : EntryPress::None;
+        return false;
+    case QEvent::FocusOut:
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            entry_ = EntryPress::None;
+        return false;
+    case QEvent::MouseButtonPress: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (entry_ == EntryPress::Armed && me->button() == Qt::LeftButton && HasFocus() && SelLength() > 0) {
+            entry_ = EntryPress::Holding;
+            entryStart_ = SelStart();
+            entryLength_ = SelLength();
+            entryPressAt_ = me->globalPosition().toPoint();
+        } else {
+            entry_ = EntryPress::None;
+        }
+        return false;
+    }
+    case QEvent::MouseMove:
+        if (entry_ == EntryPress::Holding && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
+            // A hand's tremor while pressing is no drag; a real drag selects what it covers.
+            const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            if ((at - entryPressAt_).manhattanLength() < QApplication::startDragDistance())
+                return true;
+            // The drag selects from where the press fell, as it would have without the entry.
+            entry_ = EntryPress::None;
+            if (line_) {
+                line_->setCursorPosition(line_->cursorPositionAt(line_->mapFromGlobal(entryPressAt_)));
+            } else if (multi_) {
+                multi_->setTextCursor(multi_->cursorForPosition(multi_->viewport()->mapFromGlobal(entryPressAt_)));
+            }
+        }
+        return false;
     case QEvent::MouseButtonRelease:
-        // The middle button pastes the selection on X11; a paste must go through the key rules.
+        // The middle button pastes the X11 selection, which the boxes do not offer.
         return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
     case QEvent::InputMethod: {
         auto* im = static_cast<QInputMethodEvent*>(event);

@@ -2,9 +2,12 @@
 //
 // Typing runs KeyDown, then KeyPress (which may swallow the key by setting it to 0 or replace it),
 // then the insertion, then Change. MaxLength limits what is typed or pasted, never what code puts
-// into Text. Pasting types the clipboard text character by character through the same steps.
+// into Text. A paste (the context menu's Paste, Ctrl+V once KeyPress has let its character 22
+// through, Shift+Insert) inserts the clipboard's text whole: the key-by-key rules of KeyPress would
+// reshape it ("1/2/1990" is no typed date), so the box's leave check shapes or refuses it.
 // Setting Text from code raises Change (when the text differs) and puts the caret at the start.
-// A click raises Click.
+// A click raises Click. A selection that GotFocus makes when a mouse press gives the box the
+// cursor (select all on entry) outlives that press.
 #pragma once
 #include "platform/ui/Control.h"
 
@@ -42,9 +45,10 @@ public:
     int BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(int style);
 
-    // Pastes the clipboard's text as if typed (KeyPress per character, MaxLength, Change).
+    // Pastes the clipboard's text whole (first line only in a single-line box) over the selection,
+    // cut to MaxLength; raises Change once. No KeyPress runs for the pasted characters.
     void Paste();
-    // Types text as the user would, character by character (used by Paste and by test drivers).
+    // Types text as the user would, character by character (input methods and test drivers).
     void TypeText(const QString& text);
 
     QWidget* FocusWidget() const override;
@@ -61,6 +65,8 @@ private:
     void TextChangedByWidget(bool fromCode = false);
     int Length() const;
     void ShowContextMenu(const QPoint& globalPos);
+    // Puts back the selection made on entry after the editor handled the press (or release).
+    void KeepEntrySelection(bool released);
 
     QLineEdit* line_ = nullptr;
     QPlainTextEdit* multi_ = nullptr;
@@ -69,6 +75,13 @@ private:
     int borderStyle_ = 1;
     QString passwordChar_;
     QString lastText_;
+    // A mouse press giving the box the cursor: Armed from the focus until the press arrives,
+    // Holding from the press to its release while the entry's selection is kept.
+    enum class EntryPress { None, Armed, Holding };
+    EntryPress entry_ = EntryPress::None;
+    int entryStart_ = 0;
+    int entryLength_ = 0;
+    QPoint entryPressAt_;
 };
 
 } // namespace ui

@@ -1,6 +1,9 @@
 // Lists, combos, check and option buttons, buttons, grids, tabs, timers and the rest.
+#include "platform/ui/AppFont.h"
 #include "platform/ui/Ui.h"
 #include "support/Drivers.h"
+#include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QThread>
 #include <QTableView>
@@ -472,6 +475,67 @@ TEST_F(ControlsTest, LabelCaptionsHideAccessKeyAmpersands)
     EXPECT_EQ(lbl->Width(), 900);
     EXPECT_GT(lbl->Height(), 400);
     EXPECT_FALSE(lbl->TrySetFocus());
+}
+
+TEST_F(ControlsTest, ALabelWrapsItsCaptionWhenItsHeightHoldsMoreThanOneLine)
+{
+    // The application font (8.25 point) gives lines of 12 pixels (180 twips).
+    struct Case {
+        const char* what;
+        int height;
+        double points;     // 0: the application font
+        bool autoSize;
+        bool wraps;
+    };
+    const std::vector<Case> cases = {
+        {"one line", 255, 0, false, false},
+        {"a line with room around it", 315, 0, false, false},
+        {"two lines", 390, 0, false, true},
+        {"just two lines", 360, 0, false, true},
+        {"several lines", 1020, 0, false, true},
+        {"two lines of a small font, one of a large", 390, 14, false, false},
+        {"AutoSize without WordWrap keeps one line", 1020, 0, true, false},
+    };
+    const QString caption = QStringLiteral("This layout was created to ease the process of mailing employee copies");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* lbl = new ui::Label(form, QStringLiteral("lblNote%1").arg(c.height));
+        if (c.points > 0)
+            lbl->SetFontSize(c.points);
+        lbl->Move(120, 120, 2400, c.height);
+        lbl->SetCaption(caption);
+        lbl->SetAutoSize(c.autoSize);
+        auto* q = static_cast<QLabel*>(lbl->Widget());
+        EXPECT_EQ(q->wordWrap(), c.wraps);
+        if (c.wraps) { // the caption is laid out on several lines within the label's width
+            EXPECT_GT(q->heightForWidth(q->width()), q->fontMetrics().height());
+        }
+    }
+    // A label that shrinks to one line stops wrapping, and wraps again when it grows.
+    auto* lbl = new ui::Label(form, QStringLiteral("lblGrows"), caption);
+    lbl->Move(120, 120, 2400, 390);
+    auto* q = static_cast<QLabel*>(lbl->Widget());
+    ASSERT_TRUE(q->wordWrap());
+    lbl->SetHeight(255);
+    EXPECT_FALSE(q->wordWrap());
+    lbl->SetHeight(600);
+    EXPECT_TRUE(q->wordWrap());
+    lbl->SetFontSize(24);
+    EXPECT_FALSE(q->wordWrap());
+}
+
+TEST_F(ControlsTest, TheOriginalsFaceNamesResolveToTheInstalledMetricCompatibleFace)
+{
+    EXPECT_EQ(QApplication::font().family(), "MS Sans Serif");
+    EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), 8.25);
+    auto* lbl = new ui::Label(form, "lblDefault", "Company:");
+    auto* txt = new ui::TextBox(form, "txtArial");
+    txt->SetFontName("Arial");
+    txt->SetFontSize(9);
+    for (ui::Control* c : std::vector<ui::Control*>{lbl, txt}) {
+        SCOPED_TRACE(c->Name().toStdString());
+        EXPECT_EQ(QFontInfo(c->Widget()->font()).family(), ui::kMetricFace);
+    }
 }
 
 TEST_F(ControlsTest, StatusBarPanelsAreNumberedFromOne)

@@ -176,6 +176,68 @@ TEST_F(FormsTest, ModelessScreensBecomeMdiChildrenOfTheMainWindow)
     EXPECT_EQ(ui::Forms::Main(), nullptr);
 }
 
+// Width and Height are the outer size; the client area is what is left inside the frame, before
+// and after the window first shows.
+TEST_F(FormsTest, AWindowsClientAreaIsItsOuterSizeLessItsFrameBeforeAndAfterShowing)
+{
+    struct Case {
+        const char* what;
+        int borderStyle;
+        QSize frame; // pixels the frame takes across and down
+    };
+    const std::vector<Case> cases = {
+        {"sizable", ui::vbSizable, {8, 27}},
+        {"fixed dialog", ui::vbFixedDialog, {6, 25}},
+        {"no border", ui::vbBSNone, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* f = ui::Forms::Get<frmAsk>();
+        f->SetBorderStyle(c.borderStyle);
+        f->Move(600, 300, 5025, 2870);
+        const int clientW = ui::PixelsToTwips(ui::TwipsToPixels(5025) - c.frame.width());
+        const int clientH = ui::PixelsToTwips(ui::TwipsToPixels(2870) - c.frame.height());
+        EXPECT_EQ(f->ScaleWidth(), clientW) << "hidden";
+        EXPECT_EQ(f->ScaleHeight(), clientH) << "hidden";
+        EXPECT_EQ(f->Width(), 5025);
+        EXPECT_EQ(f->Height(), 2870);
+        ShowForm(f);
+        EXPECT_EQ(f->ScaleWidth(), clientW) << "shown";
+        EXPECT_EQ(f->ScaleHeight(), clientH) << "shown";
+        EXPECT_EQ(f->Width(), 5025);
+        EXPECT_EQ(f->Height(), 2870);
+        // A height set while shown applies the same way.
+        f->SetHeight(2500);
+        EXPECT_EQ(f->ScaleHeight(), ui::PixelsToTwips(ui::TwipsToPixels(2500) - c.frame.height()));
+        EXPECT_EQ(f->Height(), 2500);
+        // A client size given as such stays the client size.
+        f->SetClientSize(4900, 2000);
+        EXPECT_EQ(f->ScaleHeight(), 2000);
+        EXPECT_EQ(f->Height(), ui::PixelsToTwips(ui::TwipsToPixels(2000) + c.frame.height()));
+        f->Unload();
+        Settle();
+    }
+}
+
+TEST_F(FormsTest, AScreenInTheMainWindowGetsItsClientAreaInsideTheSubWindowFrameBeforeShowing)
+{
+    auto* main = ui::Forms::Get<frmMainDemo>();
+    ui::Forms::SetMain(main);
+    ShowForm(main);
+    auto* child = frmDataListDemoForm();
+    child->Move(0, 0, 4200, 9500);
+    const int hiddenW = child->ScaleWidth(), hiddenH = child->ScaleHeight();
+    EXPECT_LT(hiddenH, 9500 - 150) << "the sub-window's title bar is not part of the client area";
+    EXPECT_LT(hiddenW, 4200);
+    EXPECT_EQ(child->Height(), 9500);
+    ShowForm(child);
+    ASSERT_TRUE(child->IsMdiChild());
+    EXPECT_EQ(child->ScaleWidth(), hiddenW);
+    EXPECT_EQ(child->ScaleHeight(), hiddenH);
+    EXPECT_EQ(child->Width(), 4200);
+    EXPECT_EQ(child->Height(), 9500);
+}
+
 TEST_F(FormsTest, MenuEntriesRunTheirClickAndRefuseWhenDisabledOrHidden)
 {
     auto* main = ui::Forms::Get<frmMainDemo>();

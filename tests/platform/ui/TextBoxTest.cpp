@@ -3,6 +3,7 @@
 #include "support/Drivers.h"
 #include <QApplication>
 #include <QClipboard>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -124,15 +125,78 @@ TEST_F(TextBoxTest, MaxLengthLimitsTypingAndPastingButNotCode)
     EXPECT_EQ(form->txtName->Text(), "wQRz");
 }
 
-TEST_F(TextBoxTest, PasteGoesThroughTheKeyFilterCharacterByCharacter)
+// A typing rule that shapes a date as it is typed: digits only, a slash put in after the month and
+// the day. Pasted text must not run through it: "1/2/1990" would become "12/19/90".
+void DateTypingRule(ui::TextBox* box, int& k)
 {
-    form->filter = [](int& k) {
-        if (k != 22 && (k < '0' || k > '9'))
-            k = 0;
+    if (k == 8 || k == 22)
+        return;
+    if (k < '0' || k > '9') {
+        k = 0;
+        return;
+    }
+    const int n = int(box->Text().size());
+    if (n == 2 || n == 5)
+        box->SetSelText("/");
+}
+
+enum class PasteBy { CtrlV, ShiftInsert, ContextMenu };
+
+struct PasteCase {
+    const char* what;
+    PasteBy by;
+    int maxLength;
+    QString before;      // selected whole before the paste
+    QString clipboard;
+    QString after;
+    QList<int> keys;     // what KeyPress saw
+};
+
+TEST_F(TextBoxTest, APasteGoesInWholeWithoutTheTypingRuleWithinMaxLength)
+{
+    const QList<PasteCase> cases = {
+        {"Ctrl+V", PasteBy::CtrlV, 10, "", "1/2/1990", "1/2/1990", {22}},
+        {"Shift+Insert", PasteBy::ShiftInsert, 10, "", "1/2/1990", "1/2/1990", {}},
+        {"context menu", PasteBy::ContextMenu, 10, "", "1/2/1990", "1/2/1990", {}},
+        {"over the selection", PasteBy::ContextMenu, 10, "12/31/2000", "1-2-1990", "1-2-1990", {}},
+        {"first line only", PasteBy::CtrlV, 0, "", "1/2/1990\r\nsecond", "1/2/1990", {22}},
+        {"MaxLength cuts Ctrl+V", PasteBy::CtrlV, 4, "", "1/2/1990", "1/2/", {22}},
+        {"MaxLength cuts the menu's paste", PasteBy::ContextMenu, 6, "", "abcdefgh", "abcdef", {}},
     };
-    Paste(form->txtName, "12-34 5\r\nignored");
-    EXPECT_EQ(form->txtName->Text(), "12345");
-    EXPECT_EQ(form->keys.first(), 22);
+    form->filter = [this](int& k) { DateTypingRule(form->txtName, k); };
+    for (const PasteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Focus(form->txtNotes);
+        form->txtName->SetMaxLength(c.maxLength);
+        form->txtName->SetText(c.before);
+        Focus(form->txtName);
+        form->txtName->SetSelStart(0);
+        form->txtName->SetSelLength(int(c.before.size()));
+        form->keys.clear();
+        form->changes.clear();
+        switch (c.by) {
+        case PasteBy::CtrlV:
+            Paste(form->txtName, c.clipboard);
+            break;
+        case PasteBy::ShiftInsert:
+            QApplication::clipboard()->setText(c.clipboard);
+            PressKey(form->txtName, ui::vbKeyInsert, ui::vbShiftMask);
+            break;
+        case PasteBy::ContextMenu:
+            PasteByMenu(form->txtName, c.clipboard);
+            break;
+        }
+        EXPECT_EQ(form->txtName->Text(), c.after);
+        // (std::vector: comparing two empty QLists may hand memcmp a null pointer)
+        EXPECT_EQ(std::vector<int>(form->keys.begin(), form->keys.end()), std::vector<int>(c.keys.begin(), c.keys.end()));
+        EXPECT_EQ(form->changes, QStringList{c.after}) << "one Change for the whole paste";
+    }
+}
+
+TEST_F(TextBoxTest, APasteIntoAMultiLineBoxKeepsItsLines)
+{
+    PasteByMenu(form->txtNotes, "one\r\ntwo");
+    EXPECT_EQ(form->txtNotes->Text(), "one\r\ntwo");
 }
 
 TEST_F(TextBoxTest, PasteSwallowedByKeyPressPastesNothing)
@@ -211,6 +275,121 @@ TEST_F(TextBoxTest, ClickOnATextBoxRaisesClick)
     form->txtName->OnClick = [&] { ++clicks; };
     Click(form->txtName);
     EXPECT_EQ(clicks, 1);
+}
+
+// Boxes that select their whole text when the cursor enters them, as the screens do in GotFocus,
+// and one that does not.
+class frmEntry : public ui::Form {
+public:
+    frmEntry() : ui::Form("frmEntry")
+    {
+        SetClientSize(6000, 3000);
+        txtFirst = new ui::TextBox(this, "txtFirst");
+        txtFirst->Move(120, 120, 3000, 315);
+        txtAddress2 = new ui::TextBox(this, "txtAddress2");
+        txtAddress2->Move(120, 480, 3000, 315);
+        txtSsn = new ui::TextBox(this, "txtSsn");
+        txtSsn->Move(120, 840, 1500, 315);
+        txtPlain = new ui::TextBox(this, "txtPlain");
+        txtPlain->Move(120, 1200, 3000, 315);
+        txtNotes = new ui::TextBox(this, "txtNotes", true);
+        txtNotes->Move(120, 1560, 3000, 900);
+        for (ui::TextBox* box : {txtAddress2, txtSsn, txtNotes})
+            box->OnGotFocus = [box] {
+                box->SetSelStart(0);
+                box->SetSelLength(int(box->Text().size()));
+            };
+        txtAddress2->OnLostFocus = [this] {
+            if (txtAddress2->Text().isEmpty())
+                txtAddress2->SetText("Address 2");
+        };
+    }
+    ui::TextBox* txtFirst;
+    ui::TextBox* txtAddress2;
+    ui::TextBox* txtSsn;
+    ui::TextBox* txtPlain;
+    ui::TextBox* txtNotes;
+};
+
+class EntrySelectionTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        form = ui::Forms::Get<frmEntry>();
+        ShowForm(form);
+        Focus(form->txtFirst);
+    }
+    frmEntry* form = nullptr;
+};
+
+TEST_F(EntrySelectionTest, AClickIntoABoxKeepsTheSelectionItsEntryMade)
+{
+    struct Case {
+        const char* what;
+        ui::TextBox* frmEntry::*box;
+        QString text;
+        int selStart;
+        int selLength;
+    };
+    const QList<Case> cases = {
+        {"placeholder of an empty box", &frmEntry::txtAddress2, "Address 2", 0, 9},
+        {"full SSN", &frmEntry::txtSsn, "345-67-8901", 0, 11},
+        {"multi-line box", &frmEntry::txtNotes, "one\r\ntwo", 0, 7},
+        {"a box that selects nothing: the caret goes where the click fell", &frmEntry::txtPlain, "abcdef", -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::TextBox* box = form->*c.box;
+        Focus(form->txtFirst);
+        box->SetText(c.text);
+        ClickInto(box);
+        EXPECT_TRUE(box->HasFocus());
+        EXPECT_EQ(QApplication::focusWidget(), box->FocusWidget());
+        if (c.selStart >= 0)
+            EXPECT_EQ(box->SelStart(), c.selStart);
+        else
+            EXPECT_GT(box->SelStart(), 0); // the middle of the box, not its start
+        EXPECT_EQ(box->SelLength(), c.selLength);
+    }
+}
+
+TEST_F(EntrySelectionTest, TypingAfterTheClickReplacesTheWholeText)
+{
+    form->txtSsn->SetText("345-67-8901");
+    ClickInto(form->txtSsn);
+    Type(form->txtSsn, "4");
+    EXPECT_EQ(form->txtSsn->Text(), "4");
+
+    ClickInto(form->txtAddress2);
+    Type(form->txtAddress2, "Unit 1207");
+    EXPECT_EQ(form->txtAddress2->Text(), "Unit 1207");
+}
+
+TEST_F(EntrySelectionTest, AClickInsideTheBoxThatHasTheCursorPlacesTheCaret)
+{
+    form->txtSsn->SetText("345-67-8901");
+    ClickInto(form->txtSsn);
+    ASSERT_EQ(form->txtSsn->SelLength(), 11);
+    ClickInto(form->txtSsn);
+    EXPECT_EQ(form->txtSsn->SelLength(), 0);
+    EXPECT_GT(form->txtSsn->SelStart(), 0);
+}
+
+TEST_F(EntrySelectionTest, ADragFromTheEnteringPressSelectsWhatItCovers)
+{
+    form->txtSsn->SetText("345-67-8901");
+    QWidget* w = form->txtSsn->Widget();
+    const QPoint from(w->width() / 2, w->height() / 2);
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, from);
+    ASSERT_EQ(form->txtSsn->SelLength(), 11);
+    // A tremor keeps the entry's selection.
+    QTest::mouseMove(w, from + QPoint(1, 0));
+    EXPECT_EQ(form->txtSsn->SelLength(), 11);
+    QTest::mouseMove(w, QPoint(2, from.y()));
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(2, from.y()));
+    EXPECT_EQ(form->txtSsn->SelStart(), 0);
+    EXPECT_GT(form->txtSsn->SelLength(), 0);
+    EXPECT_LT(form->txtSsn->SelLength(), 11);
 }
 
 } // namespace
