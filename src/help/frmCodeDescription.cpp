@@ -121,7 +121,7 @@ ui::Frame* CodePanel(frmCodeDescription* form, const QString& frameName, const Q
 {
     auto* frame = new ui::Frame(form, frameName);
     frame->SetBorderStyle(0);
-    frame->Move(5, 0, 3570, 9080);
+    frame->Move(5, 0, 3550, 9075);
     titleLabel = new ui::Label(frame, titleName, title);
     titleLabel->SetUseMnemonic(false);
     titleLabel->SetWordWrap(true);
