@@ -672,3 +672,68 @@ TEST_F(CaptionFit, EveryScreenFitsTheMainWindowAt1280x720)
 }
 
 } // namespace
+
+namespace {
+
+// A window laid out with the faults the measure is there to find, and with the layouts of the
+// screens that are no faults: a word drawn into the gap of another caption, a link lying opaque
+// over the word it stands for, a panel parked beyond the window's edge, a button under a panel.
+class Faulty : public ui::Form {
+public:
+    Faulty() : ui::Form(QStringLiteral("Faulty"))
+    {
+        SetCaption(QStringLiteral("Faulty"));
+        SetClientSize(6000, 3000);
+        auto label = [this](ui::Container* parent, const char* name, const QString& caption, int l, int t, int w, int h) {
+            auto* x = new ui::Label(parent, QString::fromLatin1(name), caption);
+            x->Move(l, t, w, h);
+            return x;
+        };
+        label(this, "lblNarrow", QStringLiteral("A caption much wider than its label"), 120, 120, 900, 255);
+        label(this, "lblShort", QStringLiteral("Several lines of text that need more height than the label has"), 120, 480, 1500, 390);
+        label(this, "lblUnder", QStringLiteral("Lying under"), 3000, 120, 1500, 255);
+        label(this, "lblOver", QStringLiteral("another"), 3100, 150, 1500, 255);
+        label(this, "lblGap", QStringLiteral("It                 be filed."), 120, 1200, 3000, 255);
+        label(this, "lblInGap", QStringLiteral("NOT"), 300, 1200, 600, 255);
+        auto* text = label(this, "lblText", QStringLiteral("Click here for help."), 3000, 1200, 2500, 255);
+        const QFontMetrics fm(text->Widget()->font());
+        auto* link = label(this, "lblLink", QStringLiteral("here"), 3000 + ui::PixelsToTwips(fm.horizontalAdvance(QStringLiteral("Click "))),
+                           1200, ui::PixelsToTwips(fm.horizontalAdvance(QStringLiteral("here"))), ui::PixelsToTwips(fm.height()));
+        link->SetBackColor(QColor(255, 255, 255));
+        auto* cut = new ui::CommandButton(this, QStringLiteral("cmdCut"), QStringLiteral("OK"));
+        cut->Move(5400, 2400, 1200, 375);
+        auto* parked = new ui::PictureBox(this, QStringLiteral("picParked"));
+        parked->Move(6500, 0, 2000, 2000);
+        label(parked, "lblParked", QStringLiteral("A caption far too long for its label"), 0, 0, 300, 255);
+        auto* hidden = new ui::CommandButton(this, QStringLiteral("cmdHidden"), QStringLiteral("A caption far too long"));
+        hidden->Move(120, 2400, 300, 375);
+        auto* panel = new ui::PictureBox(this, QStringLiteral("picPanel"));
+        panel->SetBackColor(QColor(240, 240, 240));
+        panel->Move(60, 2300, 2000, 600);
+        auto* frame = new ui::Frame(this, QStringLiteral("fraTitle"), QStringLiteral("A frame title longer than the frame"));
+        frame->Move(3000, 1700, 1200, 600);
+    }
+};
+
+TEST_F(CaptionFit, FindsCaptionsCutOrLyingOverOthersAndWindowsPastTheMainWindow)
+{
+    Seed();
+    measuringDialogs.SetLenient(true);
+    dialogs.SetLenient(true);
+    StartMainWindow();
+    CloseAll();
+    auto* f = static_cast<Faulty*>(ui::Forms::LoadInstance(std::make_unique<Faulty>()));
+    f->Move(ui::PixelsToTwips(kDesktopWidth - 300), 0);
+    Step("faulty", [f] { f->Show(); });
+
+    QStringList found;
+    for (const Finding& x : measure.findings)
+        found << x.control + QStringLiteral(": ") + x.what;
+    found.sort();
+    EXPECT_EQ(found, QStringList({"(window): window runs past the main window's area", "cmdCut: cut by the edge of its window",
+                                  "fraTitle: frame title cut", "lblNarrow: caption cut", "lblShort: caption cut at the bottom",
+                                  "lblUnder: caption lies over lblOver"}))
+        << found.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
