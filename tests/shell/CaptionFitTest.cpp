@@ -164,11 +164,11 @@ TextBlock LayOut(const QString& text, const QFont& font, const QRect& room, Qt::
     return block;
 }
 
-// What lies above w in its window and paints its own background (panels, boxes, opaque labels):
-// the part of w's window that w cannot show.
-QRegion CoveredAbove(QWidget* w, QWidget* top)
+// What lies above w in its window and paints its own background (panels, boxes, buttons, opaque
+// labels), with where it lies: the parts of w's window that w cannot show.
+std::vector<std::pair<QWidget*, QRect>> CoversAbove(QWidget* w, QWidget* top)
 {
-    QRegion covered;
+    std::vector<std::pair<QWidget*, QRect>> covers;
     for (QWidget* n = w; n && n != top; n = n->parentWidget()) {
         QWidget* parent = n->parentWidget();
         if (!parent)
@@ -181,10 +181,10 @@ QRegion CoveredAbove(QWidget* w, QWidget* top)
             const bool opaque = s->autoFillBackground() || qobject_cast<QAbstractScrollArea*>(s) || qobject_cast<QLineEdit*>(s)
                                 || qobject_cast<QComboBox*>(s) || qobject_cast<QAbstractButton*>(s);
             if (opaque)
-                covered += QRect(s->mapTo(top, QPoint(0, 0)), s->size());
+                covers.emplace_back(s, QRect(s->mapTo(top, QPoint(0, 0)), s->size()));
         }
     }
-    return covered;
+    return covers;
 }
 
 // Measures the windows shown, collecting what does not fit.
@@ -219,7 +219,10 @@ public:
             const QRect seen = VisiblePart(w, client);
             if (seen.isEmpty())
                 continue; // parked out of sight, as screens hide parts by placing them beyond the edge
-            const QRegion covered = CoveredAbove(w, client);
+            const auto covers = CoversAbove(w, client);
+            QRegion covered;
+            for (const auto& cover : covers)
+                covered += cover.second;
             if ((QRegion(seen) - covered).isEmpty())
                 continue; // under a panel that lies above it
             if (seen != whole)
@@ -231,6 +234,16 @@ public:
             Caption(screen, c, w, client, seen, rects);
             for (const QRect& r : rects)
                 ink.ink += QRegion(r) - covered;
+            // A caption partly hidden by a box or panel laid over it. A label laid over a word of
+            // another caption stands for that word (a link, an emphasis) and hides it on purpose.
+            for (const auto& [cover, where] : covers) {
+                bool hits = false;
+                for (const QRect& r : rects)
+                    hits = hits || r.intersects(where);
+                if (hits && !qobject_cast<QLabel*>(cover))
+                    Add(screen, c, QStringLiteral("caption partly covered by %1").arg(NameOf(form, cover)),
+                        QStringLiteral("its text in sight"), QStringLiteral("%1 covered").arg(Size(where.width(), where.height())));
+            }
             if (!ink.ink.isEmpty())
                 inks.push_back(std::move(ink));
         }
@@ -256,6 +269,14 @@ private:
             return;
         findings.push_back(f);
         ++perScreen[screen.section(QLatin1Char('|'), 1)];
+    }
+
+    static QString NameOf(const ui::Form& form, const QWidget* w)
+    {
+        for (ui::Control* c : form.Controls())
+            if (c->Widget() == w)
+                return ControlName(c);
+        return w->metaObject()->className();
     }
 
     static QString ContainerName(const ui::Control* c)
@@ -482,6 +503,25 @@ protected:
             if (!f->IsUnloaded() && f->Visible()) {
                 measure.Window(*f, name);
                 testing_support::SaveScreenshot(f, QStringLiteral("fit-%1-%2").arg(name, f->Name()));
+                // Each page of the window's tabs, as a click on its tab shows it.
+                for (ui::Control* c : f->Controls()) {
+                    auto* tabs = dynamic_cast<ui::TabStrip*>(c);
+                    if (!tabs || !tabs->Widget()->isVisible())
+                        continue;
+                    const int shown = tabs->Tab();
+                    for (int i = 0; i < tabs->Tabs(); ++i) {
+                        if (i == shown || !tabs->TabEnabled(i) || !tabs->TabVisible(i))
+                            continue;
+                        tabs->SetTab(i);
+                        testing_support::Settle();
+                        const QString page = QStringLiteral("%1, %2 page %3").arg(name, tabs->Name()).arg(i + 1);
+                        measure.Window(*f, page);
+                        testing_support::SaveScreenshot(f, QStringLiteral("fit-%1-%2").arg(page, f->Name()));
+                    }
+                    if (!f->IsUnloaded() && tabs->Tab() != shown)
+                        tabs->SetTab(shown);
+                    testing_support::Settle();
+                }
             }
     }
     // Shows a window that the program shows modally as a top-level window, without waiting for it.
@@ -647,18 +687,11 @@ TEST_F(CaptionFit, EveryScreenFitsTheMainWindowAt1280x720)
             CloseAll();
             open();
         });
-    for (int tab = 0; tab < 5; ++tab)
-        Step(QStringLiteral("tutorial tab %1").arg(tab + 1), [&] {
-            if (!ui::Forms::Find(QStringLiteral("frmTutorial")))
-                run(entries.showTutorial);
-            if (entries.setTutorialTab)
-                entries.setTutorialTab(tab);
-        });
-    for (int tab = 0; tab < 2; ++tab)
-        Step(QStringLiteral("e-file guide tab %1").arg(tab + 1), [&] {
-            if (entries.showEfileGuide)
-                entries.showEfileGuide(tab);
-        });
+    Step("e-file guide", [&] {
+        CloseAll();
+        if (entries.showEfileGuide)
+            entries.showEfileGuide(0);
+    });
 
     QString report;
     for (const Finding& f : measure.findings)
@@ -710,6 +743,9 @@ public:
         auto* panel = new ui::PictureBox(this, QStringLiteral("picPanel"));
         panel->SetBackColor(QColor(240, 240, 240));
         panel->Move(60, 2300, 2000, 600);
+        label(this, "lblMarks", QStringLiteral("VOID        CORRECTED"), 120, 1700, 2400, 255);
+        auto* box = new ui::TextBox(this, QStringLiteral("txtMark"));
+        box->Move(900, 1660, 600, 285);
         auto* frame = new ui::Frame(this, QStringLiteral("fraTitle"), QStringLiteral("A frame title longer than the frame"));
         frame->Move(3000, 1700, 1200, 600);
     }
@@ -731,7 +767,7 @@ TEST_F(CaptionFit, FindsCaptionsCutOrLyingOverOthersAndWindowsPastTheMainWindow)
         found << x.control + QStringLiteral(": ") + x.what;
     found.sort();
     EXPECT_EQ(found, QStringList({"(window): window runs past the main window's area", "cmdCut: cut by the edge of its window",
-                                  "fraTitle: frame title cut", "lblNarrow: caption cut", "lblShort: caption cut at the bottom",
+                                  "fraTitle: frame title cut", "lblMarks: caption partly covered by txtMark", "lblNarrow: caption cut", "lblShort: caption cut at the bottom",
                                   "lblUnder: caption lies over lblOver"}))
         << found.join(QLatin1Char('\n')).toStdString();
 }
