@@ -77,10 +77,11 @@ void FitInMainWindow(ui::Form& window)
     const int areaHeight = main->ScaleHeight();
     if (areaWidth <= 0 || areaHeight <= 0)
         return;
-    // A window larger than the area keeps its top left corner (caption, close box, first controls)
-    // in sight; any other comes back inside, as near to where it was placed as the area allows.
-    const int left = std::clamp(window.Left(), 0, std::max(0, areaWidth - window.Width()));
-    const int top = std::clamp(window.Top(), 0, std::max(0, areaHeight - window.Height()));
+    // A window comes back inside, as near to where it was placed as the area allows; one larger
+    // than the area keeps its place that way, where its caption and close box are in sight.
+    auto fit = [](int at, int size, int area) { return size > area ? std::max(at, 0) : std::clamp(at, 0, area - size); };
+    const int left = fit(window.Left(), window.Width(), areaWidth);
+    const int top = fit(window.Top(), window.Height(), areaHeight);
     if (left != window.Left() || top != window.Top())
         window.Move(left, top);
 }

@@ -26,8 +26,8 @@ void DockRightOfBackground(ui::Form& window);
 void DockBottomLeft(ui::Form& window);
 void CenterInMainWindow(ui::Form& window);
 // Moves a window that runs past the main window's area back inside it (a window placed beside
-// others on a wide screen, shown on a small one); one larger than the area goes to its top left
-// corner. Exact once the window is shown, when its frame is known; the placements above end with it.
+// others on a wide screen, shown on a small one); one larger than the area keeps its place. The
+// placements above end with it.
 void FitInMainWindow(ui::Form& window);
 
 void ShowQuickReferenceHint();
