@@ -194,16 +194,18 @@ public:
     // Screens measured, and the findings per screen.
     std::map<QString, int> perScreen;
 
-    void Window(ui::Form& form, const QString& step)
+    // A hidden window is measured as it will show (for one that closes itself as soon as it shows).
+    void Window(ui::Form& form, const QString& step, bool hidden = false)
     {
         const QString screen = step + QLatin1Char('|') + form.Name();
         perScreen.try_emplace(form.Name(), 0);
         QWidget* client = testing_support::KitAccess::ClientWidget(form);
         QWidget* window = testing_support::KitAccess::Window(form);
-        if (!client || !window || !window->isVisible())
+        if (!client || !window || (!hidden && !window->isVisible()))
             return;
         client->ensurePolished();
-        CheckWindow(form, window, screen);
+        if (!hidden)
+            CheckWindow(form, window, screen);
         if (form.IsMdiMain())
             return; // the main window holds menus and panels that are never shown
         struct Ink {
@@ -677,7 +679,8 @@ TEST_F(CaptionFit, EveryScreenFitsTheMainWindowAt1280x720)
         {"prior-year import", [&] { ShowModeless(frmImportForm(), true); }},
         {"import demo", [&] { frmImportDemoForm()->Show(); }},
         {"company notes", [&] { frmCompNotesForm()->Show(); }},
-        {"progress", [&] { ShowModeless(frmProgressForm(), true); }},
+        // The address update's window runs the update as it shows and closes when it is done.
+        {"progress", [&] { measure.Window(*frmProgressForm(), QStringLiteral("progress"), true); }},
         {"menu tip", [&] { frmToolTipForm()->Show(); }},
         {"archive", [&] { m->mnuBakRes->Choose(); }},
         {"open", [&] { m->mnuRepair->Choose(); }},
