@@ -8,6 +8,7 @@
 #include "platform/ui/Internal.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/TextBox.h"
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -249,6 +250,12 @@ void Click(ui::Control* control)
 {
     if (!Reachable(control, "Click"))
         return;
+    // A text box's click goes the user's whole way: the press gives the cursor, then the box
+    // handles the press (what it does to the selection shows).
+    if (dynamic_cast<ui::TextBox*>(control) && control->CanFocusNow()) {
+        ClickInto(control);
+        return;
+    }
     if (control->CanTakeFocus() && control->CanFocusNow())
         Focus(control);
     QWidget* w = MouseTarget(control);

@@ -224,8 +224,10 @@ QMargins Form::FrameMargins() const
         return sub_->contentsMargins();
     if (IsMdiMain())
         return ShellMargins();
-    if (!modal_ && Forms::Main() && Forms::Main() != this)
-        return SubWindowFrame(borderStyle_ == vbBSNone); // where a modeless screen will open
+    // A screen not yet shown opens in the main window unless it is shown modally; one that has
+    // been shown as a window of its own (a modal dialog, hidden again) keeps that window's frame.
+    if (!modal_ && !shownOnce_ && Forms::Main() && Forms::Main() != this)
+        return SubWindowFrame(borderStyle_ == vbBSNone);
     return OriginalFrame(borderStyle_);
 }
 

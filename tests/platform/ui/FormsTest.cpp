@@ -307,4 +307,25 @@ TEST_F(FormsTest, ModalFormLeftOpenByTheTestIsClosedLikeTheUserClosingIt)
     EXPECT_FALSE(ui::Forms::IsLoaded<frmModal>());
 }
 
+TEST_F(FormsTest, ADialogShownModallyBesideTheMainWindowHasAWindowsFrameNotASubWindows)
+{
+    auto* main = ui::Forms::Get<frmMainDemo>();
+    ui::Forms::SetMain(main);
+    ShowForm(main);
+    auto* m = ui::Forms::Get<frmModal>();
+    m->SetBorderStyle(ui::vbFixedDialog);
+    m->Move(0, 0, 5025, 2870);
+    const int clientH = ui::PixelsToTwips(ui::TwipsToPixels(2870) - 25); // the original's dialog frame
+    int shownH = 0;
+    dialogs.ExpectModal("frmModal", [&](ui::Form& f) {
+        shownH = f.ScaleHeight();
+        EXPECT_EQ(f.Height(), 2870);
+        static_cast<frmModal&>(f).cmdOK->SetValue(true);
+    });
+    m->Show(ui::vbModal);
+    EXPECT_EQ(shownH, clientH);
+    EXPECT_EQ(m->ScaleHeight(), clientH) << "hidden again";
+    EXPECT_EQ(m->Height(), 2870);
+}
+
 } // namespace
