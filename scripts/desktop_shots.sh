@@ -45,6 +45,7 @@ INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, R_FNAME, R_LNAME, FINI
   VALUES (1, 1, '1', '111-22-3331', 'ANN', 'SMITH', -1, 0, 'ACME MANUFACTURING COMPANY OF NORTH AMERICA');
 INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (1, 1, '1');
 UPDATE PERSON SET [1095C] = -1, [1095B] = -1 WHERE COMPANYID = 1 AND PERSID = 1;
+UPDATE PERSON SET NAMELIST = SSN || ' :  ' || LNAME || ', ' || FNAME;
 SQL
 
 export DISPLAY=":$DISPLAY_NUMBER"
@@ -76,30 +77,41 @@ shot() { sleep "${2:-1.5}"; import -window root "$SHOTS/$1.png"; echo "$SHOTS/$1
 key() { xdotool key --delay 100 "$@"; }
 click() { xdotool mousemove "$1" "$2" click 1; sleep 0.5; }
 # A menu of the main window's bar by the x of its title, then an entry by the y of its line.
-MENU_Y=28
+MENU_Y=27
 menu() { click "$1" "$MENU_Y"; [ $# -gt 1 ] && click "$(($1 + 30))" "$2"; return 0; }
-FORMS=328 PRINT=395 EFILE=458 REPORTS=511 HELP=622 FTE=252
+FORMS=283 PRINT=342 EFILE=399 REPORTS=447 HELP=542 FTE=216
 # Entries of the menus, by the y of their lines.
-E1=48 E2=70 E3=92 E4=114 E5=136 E6=158 E7=180
+E1=47 E2=67 E3=87 E4=107 E5=127 E6=147 E7=167
+FORMS_1094C=149
 # The data list's company box: its arrow, then the first company (Return) or the second (Down).
-company() { click 260 92; key "$@" Return; sleep 1; }
+company() { click 260 91; key "$@" Return; sleep 1; }
+
+# A control of the window at the top left of the main window's area, by its twips in the client area
+# (the sub-window's frame: 4 pixels left, 23 above).
+at() { click $((4 + $1 / 15 + ${3:-20})) $((38 + 23 + $2 / 15 + 8)); }
 
 shot 01-start 2
 menu $FORMS $E3; shot 02-1095c
 company; shot 03-1095c-company
-click 480 455; key Down Return; shot 04-1095c-code14-descriptions 2
-key Escape; click 480 559; key Down Return; shot 05-1095c-code16-descriptions 2
-menu $FORMS $E2; shot 06-1095b 2
-company; shot 07-1095b-company
-menu $FORMS $E6; shot 08-1094c 2
-company Down; shot 09-1094c-without-data 2
-menu $PRINT; shot 10-print 2
-menu $HELP $E2; shot 11-tutorial 2
-menu $HELP $E5; shot 12-deadlines 2
-menu $HELP $E6; shot 13-about 2
+click 480 452; key Down Return; shot 04-1095c-code14-descriptions 2
+key Escape; click 480 556; key Down Return; shot 05-1095c-code16-descriptions 2
+click 680 300; click 386 133; shot 06-1095c-part3
+menu $PRINT; shot 07-print 2
+at 5040 2920; shot 08-print-laser
+at 5160 4200; shot 09-print-employee-copy
+at 6880 4380; shot 10-print-employee-portrait 2
+at 6880 4080; key Return; shot 11-print-employee-landscape 2
+at 5160 4500; at 6880 4680; shot 12-print-employer-portrait 2
+menu $FORMS $E2; shot 13-1095b 2
+company; shot 14-1095b-company
+menu $FORMS $FORMS_1094C; shot 15-1094c 2
+company Down; shot 16-1094c-without-data 2
+menu $HELP $E2; shot 17-tutorial 2
+menu $HELP $E5; shot 18-deadlines 2
+menu $HELP $E6; shot 19-about 2
 key Escape
-menu $HELP $E4; shot 14-instructions 2
-menu $FTE; shot 15-fte 2
-menu $REPORTS; shot 16-reports 2
-menu $EFILE $E6; shot 17-efile-benefits 2
+menu $HELP $E4; shot 20-instructions 2
+menu $FTE; shot 21-fte 2
+menu $REPORTS; shot 22-reports 2
+menu $EFILE $E6; shot 23-efile-benefits 2
 echo "program log: $(tail -3 "$HOME_DIR/program.log" 2>/dev/null)"

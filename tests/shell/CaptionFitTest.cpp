@@ -468,6 +468,7 @@ protected:
                 "VALUES (?, 1, ?, ?, ?, '', '5 ELM ST', 'ALBANY', 'NY', '12207', -1)",
                 {pers, QString::fromLatin1(p[0]), QString::fromLatin1(p[1]), QString::fromLatin1(p[2])});
         }
+        Sql("UPDATE PERSON SET NAMELIST = SSN || ' :  ' || LNAME || ', ' || FNAME");
         for (const QString& code : {QStringLiteral("1095C"), QStringLiteral("1095B")}) {
             Sql("INSERT INTO [" + code + "] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, R_FNAME, R_LNAME, FINISHED, PRINTED, P_NAME) "
                 "VALUES (1, 1, '1', '111-22-3331', 'ANN', 'SMITH', -1, 0, 'ACME MANUFACTURING COMPANY OF NORTH AMERICA')");
