@@ -16,6 +16,7 @@
 #include "forms/1095b/frm1095B.h"
 #include "forms/1095c/frm1095C.h"
 #include "help/InstallHelpScreens.h"
+#include "help/frmQuickHelp.h"
 #include "efile/InstallEfileAccount.h"
 #include "efile/InstallEfileScreens.h"
 #include "import/frmDataImportPrep.h"
@@ -499,6 +500,10 @@ void frmMain::Form_Resize()
     try {
         if (frmBackground* bg = ui::Forms::Find<frmBackground>())
             bg->Move(0, 0, ScaleWidth(), ScaleHeight());
+        // The quick help docks at the background's bottom left; the window system may size the
+        // main window only after the quick help has docked at start.
+        if (frmQuickHelp* help = ui::Forms::Find<frmQuickHelp>())
+            DockBottomLeft(*help);
     } catch (const std::exception& e) {
         LogSkippedFailure(QStringLiteral("frmMain::Form_Resize"), e);
     }

@@ -559,12 +559,8 @@ TEST_F(CaptionFit, EveryScreenFitsTheMainWindowAt1280x720)
         if (f)
             f();
     };
-    // The side windows of the start docked again at the desktop's size (this platform's screen
-    // is smaller than the desktop's).
-    Step("start", [&] {
-        CloseAll();
-        run(entries.showQuickHelp);
-    });
+    // The windows of the start, docked again as the main window takes the desktop's size.
+    Step("start", [] {});
     auto chooseCompany = [] {
         frmDataList* list = frmDataListForm();
         if (list->cboCompany->ListCount() > 0)
