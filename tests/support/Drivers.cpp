@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTableView>
@@ -179,7 +180,9 @@ void ClickInto(ui::Control* box)
         ADD_FAILURE() << "ClickInto: " << box->Name().toStdString() << " cannot take the cursor (hidden, disabled or its window not shown)";
         return;
     }
-    QPointer<QWidget> w = MouseTarget(box);
+    // The edit part of a combo box is where a click into its text lands.
+    QWidget* edit = qobject_cast<QLineEdit*>(box->FocusWidget());
+    QPointer<QWidget> w = edit ? edit : MouseTarget(box);
     const QPoint at = ClickPoint(w);
     QTest::mousePress(w.data(), Qt::LeftButton, Qt::NoModifier, at);
     if (w)

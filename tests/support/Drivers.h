@@ -60,7 +60,8 @@ void ClickInto(ui::Control* box);
 void Leave(ui::Control* from, ui::Control* to);
 // Presses Tab (or Shift+Tab) in the control that has the cursor on the control's form.
 void Tab(ui::Control* from, bool forward = true);
-// Clicks the control with the left mouse button (the cursor moves there first where it can rest).
+// Clicks the control with the left mouse button (the cursor moves there first where it can rest;
+// a text box is clicked as ClickInto does, the press itself moving the cursor).
 void Click(ui::Control* control);
 void DoubleClick(ui::Control* control);
 // Clicks a cell of a grid, scrolled into view first.

@@ -33,16 +33,30 @@ ComboBox::ComboBox(Container* parent, const QString& name, int style)
     combo_->setMaxVisibleItems(8);
     if (style != vbComboDropdownList) {
         combo_->setEditable(true);
+        auto* edit = new detail::LineEditor(combo_);
+        combo_->setLineEdit(edit);
         combo_->setInsertPolicy(QComboBox::NoInsert);
         combo_->setCompleter(nullptr);
-        combo_->lineEdit()->setMaxLength(1 << 28);
-        Watch(combo_->lineEdit());
-        QObject::connect(combo_->lineEdit(), &QLineEdit::textChanged, combo_, [this](const QString&) { EditTextChanged(); });
+        edit->setMaxLength(1 << 28);
+        Watch(edit);
+        QObject::connect(edit, &QLineEdit::textChanged, combo_, [this](const QString&) { EditTextChanged(); });
+        detail::EntrySelection::Editor editor;
+        editor.hasFocus = [this] { return HasFocus(); };
+        editor.selStart = [this] { return SelStart(); };
+        editor.selLength = [this] { return SelLength(); };
+        editor.select = [edit](int start, int length) { edit->setSelection(start, length); };
+        editor.caretAt = [edit](const QPoint& global) { edit->setCursorPosition(edit->cursorPositionAt(edit->mapFromGlobal(global))); };
+        entry_ = std::make_unique<detail::EntrySelection>(std::move(editor));
+        edit->afterMouse = [this](bool released) { entry_->AfterMouse(released); };
     }
     combo_->setCurrentIndex(-1);
     QObject::connect(combo_, &QComboBox::currentIndexChanged, combo_, [this](int i) { IndexChanged(i); });
     Move(0, 0, 1815, 315);
 }
+
+ComboBox::~ComboBox() = default;
+
+bool ComboBox::EventFilter(QObject*, QEvent* event) { return entry_ && entry_->Filter(event); }
 
 QWidget* ComboBox::FocusWidget() const { return combo_->isEditable() ? static_cast<QWidget*>(combo_->lineEdit()) : combo_; }
 

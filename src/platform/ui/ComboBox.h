@@ -5,10 +5,15 @@
 // 0-based; a wrong index raises ControlError 381 "Invalid property array index".
 #pragma once
 #include "platform/ui/Control.h"
+#include <memory>
 
 class QComboBox;
 
 namespace ui {
+
+namespace detail {
+class EntrySelection;
+}
 
 enum ComboStyle : int { vbComboDropdown = 0, vbComboSimple = 1, vbComboDropdownList = 2 };
 
@@ -52,6 +57,10 @@ public:
     std::function<void()> OnDropDown;
 
     QWidget* FocusWidget() const override;
+    ~ComboBox() override;
+
+protected:
+    bool EventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CheckIndex(int index) const;
@@ -66,6 +75,8 @@ private:
     int lastIndexSeen_ = -1;
     int suppress_ = 0;
     QString lastText_;
+    // Keeps the selection of the edit part's entry through the mouse press that entered it.
+    std::unique_ptr<detail::EntrySelection> entry_;
 };
 
 } // namespace ui

@@ -1,9 +1,12 @@
 // The kit's own plumbing, shared by its sources and the test drivers; screens do not use it.
 #pragma once
+#include <QLineEdit>
+#include <QPoint>
 #include <QString>
 #include <functional>
 #include <memory>
 
+class QEvent;
 class QKeyEvent;
 class QObject;
 class QWidget;
@@ -85,6 +88,45 @@ void UserFocus(Control* control);
 // Forms unloaded while handlers run are destroyed when no handler runs any more.
 void Bury(std::unique_ptr<Form> form);
 void FlushUnloaded();
+
+// Keeps the selection that GotFocus makes while a mouse press gives an editor the cursor (select
+// all on entry): the editor would put the caret where the press fell. The control passes on the
+// focus and mouse events its filter sees and calls AfterMouse once the editor has handled a press
+// or a release. A small tremor of the pressed mouse keeps the selection; a drag selects from where
+// the press fell.
+class EntrySelection {
+public:
+    struct Editor {
+        std::function<bool()> hasFocus;                       // the control is its form's active control
+        std::function<int()> selStart;
+        std::function<int()> selLength;
+        std::function<void(int start, int length)> select;
+        std::function<void(const QPoint& global)> caretAt;    // caret under the screen point
+    };
+    explicit EntrySelection(Editor editor) : editor_(std::move(editor)) {}
+    // Returns true when the event is to be swallowed.
+    bool Filter(const QEvent* event);
+    void AfterMouse(bool released);
+
+private:
+    enum class State { None, Armed, Holding };
+    Editor editor_;
+    State state_ = State::None;
+    int start_ = 0;
+    int length_ = 0;
+    QPoint pressAt_;
+};
+
+// A line editor that reports its handled presses and releases (for EntrySelection).
+class LineEditor : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void(bool released)> afterMouse;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
 
 // Key translation.
 int VbKeyCode(const QKeyEvent* event);

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,26 +18,7 @@
 namespace ui {
 
 namespace {
-// The editors tell their box when they have handled a mouse press or release, so that the box can
-// put back the selection its entry made (see TextBox::EventFilter).
-class LineEditor : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-    std::function<void(bool released)> afterMouse;
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        QLineEdit::mousePressEvent(e);
-        if (afterMouse) afterMouse(false);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        QLineEdit::mouseReleaseEvent(e);
-        if (afterMouse) afterMouse(true);
-    }
-};
-
+// The multi-line editor reports its handled presses and releases, as detail::LineEditor does.
 class PlainEditor : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
@@ -66,7 +46,7 @@ QWidget* MakeEditor(Container* parent, bool multiLine)
         e->viewport()->setAcceptDrops(false);
         return e;
     }
-    auto* e = new LineEditor(parent->ContentWidget());
+    auto* e = new detail::LineEditor(parent->ContentWidget());
     e->setMaxLength(1 << 28); // the box's own MaxLength limits typing only
     e->setAcceptDrops(false);
     e->setDragEnabled(false);
@@ -82,15 +62,38 @@ TextBox::TextBox(Container* parent, const QString& name, bool multiLine)
         multi_ = static_cast<QPlainTextEdit*>(Widget());
         Watch(multi_->viewport());
         QObject::connect(multi_, &QPlainTextEdit::textChanged, multi_, [this] { TextChangedByWidget(); });
-        static_cast<PlainEditor*>(multi_)->afterMouse = [this](bool released) { KeepEntrySelection(released); };
+        static_cast<PlainEditor*>(multi_)->afterMouse = [this](bool released) { entry_->AfterMouse(released); };
     } else {
         line_ = static_cast<QLineEdit*>(Widget());
         QObject::connect(line_, &QLineEdit::textChanged, line_, [this](const QString&) { TextChangedByWidget(); });
-        static_cast<LineEditor*>(line_)->afterMouse = [this](bool released) { KeepEntrySelection(released); };
+        static_cast<detail::LineEditor*>(line_)->afterMouse = [this](bool released) { entry_->AfterMouse(released); };
     }
+    detail::EntrySelection::Editor editor;
+    editor.hasFocus = [this] { return HasFocus(); };
+    editor.selStart = [this] { return SelStart(); };
+    editor.selLength = [this] { return SelLength(); };
+    editor.select = [this](int start, int length) {
+        if (line_) {
+            line_->setSelection(start, length);
+        } else if (multi_) {
+            QTextCursor c = multi_->textCursor();
+            c.setPosition(std::min(start, Length()));
+            c.setPosition(std::min(start + length, Length()), QTextCursor::KeepAnchor);
+            multi_->setTextCursor(c);
+        }
+    };
+    editor.caretAt = [this](const QPoint& global) {
+        if (line_)
+            line_->setCursorPosition(line_->cursorPositionAt(line_->mapFromGlobal(global)));
+        else if (multi_)
+            multi_->setTextCursor(multi_->cursorForPosition(multi_->viewport()->mapFromGlobal(global)));
+    };
+    entry_ = std::make_unique<detail::EntrySelection>(std::move(editor));
     Widget()->setFocusPolicy(Qt::StrongFocus);
     Move(0, 0, 1215, multiLine ? 855 : 285);
 }
+
+TextBox::~TextBox() = default;
 
 QWidget* TextBox::FocusWidget() const { return Widget(); }
 
@@ -401,66 +404,14 @@ void TextBox::ShowContextMenu(const QPoint& globalPos)
     menu.exec(globalPos);
 }
 
-void TextBox::KeepEntrySelection(bool released)
-{
-    if (entry_ != EntryPress::Holding)
-        return;
-    if (released)
-        entry_ = EntryPress::None; // the click that entered the box ends here
-    if (!HasFocus())
-        return;
-    if (line_) {
-        line_->setSelection(entryStart_, entryLength_);
-    } else if (multi_) {
-        QTextCursor c = multi_->textCursor();
-        c.setPosition(std::min(entryStart_, Length()));
-        c.setPosition(std::min(entryStart_ + entryLength_, Length()), QTextCursor::KeepAnchor);
-        multi_->setTextCursor(c);
-    }
-}
-
 bool TextBox::EventFilter(QObject*, QEvent* event)
 {
+    if (entry_->Filter(event))
+        return true;
     switch (event->type()) {
     case QEvent::ContextMenu:
         ShowContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
-    case QEvent::FocusIn:
-        // A press of the mouse is giving the box the cursor: GotFocus runs before the editor sees
-        // the press, and a selection it makes must outlive the press.
-        entry_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason ? EntryPress::Armed : EntryPress::None;
-        return false;
-    case QEvent::FocusOut:
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-            entry_ = EntryPress::None;
-        return false;
-    case QEvent::MouseButtonPress: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (entry_ == EntryPress::Armed && me->button() == Qt::LeftButton && HasFocus() && SelLength() > 0) {
-            entry_ = EntryPress::Holding;
-            entryStart_ = SelStart();
-            entryLength_ = SelLength();
-            entryPressAt_ = me->globalPosition().toPoint();
-        } else {
-            entry_ = EntryPress::None;
-        }
-        return false;
-    }
-    case QEvent::MouseMove:
-        if (entry_ == EntryPress::Holding && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
-            // A hand's tremor while pressing is no drag; a real drag selects what it covers.
-            const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-            if ((at - entryPressAt_).manhattanLength() < QApplication::startDragDistance())
-                return true;
-            // The drag selects from where the press fell, as it would have without the entry.
-            entry_ = EntryPress::None;
-            if (line_) {
-                line_->setCursorPosition(line_->cursorPositionAt(line_->mapFromGlobal(entryPressAt_)));
-            } else if (multi_) {
-                multi_->setTextCursor(multi_->cursorForPosition(multi_->viewport()->mapFromGlobal(entryPressAt_)));
-            }
-        }
-        return false;
     case QEvent::MouseButtonRelease:
         // The middle button pastes the X11 selection, which the boxes do not offer.
         return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;

@@ -10,15 +10,21 @@
 // cursor (select all on entry) outlives that press.
 #pragma once
 #include "platform/ui/Control.h"
+#include <memory>
 
 class QLineEdit;
 class QPlainTextEdit;
 
 namespace ui {
 
+namespace detail {
+class EntrySelection;
+}
+
 class TextBox : public Control {
 public:
     TextBox(Container* parent, const QString& name, bool multiLine = false);
+    ~TextBox() override;
 
     QString Text() const;
     void SetText(const QString& text);
@@ -65,8 +71,6 @@ private:
     void TextChangedByWidget(bool fromCode = false);
     int Length() const;
     void ShowContextMenu(const QPoint& globalPos);
-    // Puts back the selection made on entry after the editor handled the press (or release).
-    void KeepEntrySelection(bool released);
 
     QLineEdit* line_ = nullptr;
     QPlainTextEdit* multi_ = nullptr;
@@ -75,13 +79,8 @@ private:
     int borderStyle_ = 1;
     QString passwordChar_;
     QString lastText_;
-    // A mouse press giving the box the cursor: Armed from the focus until the press arrives,
-    // Holding from the press to its release while the entry's selection is kept.
-    enum class EntryPress { None, Armed, Holding };
-    EntryPress entry_ = EntryPress::None;
-    int entryStart_ = 0;
-    int entryLength_ = 0;
-    QPoint entryPressAt_;
+    // Keeps the selection of the box's entry through the mouse press that entered it.
+    std::unique_ptr<detail::EntrySelection> entry_;
 };
 
 } // namespace ui

@@ -294,6 +294,13 @@ public:
         txtPlain->Move(120, 1200, 3000, 315);
         txtNotes = new ui::TextBox(this, "txtNotes", true);
         txtNotes->Move(120, 1560, 3000, 900);
+        cboState = new ui::ComboBox(this, "cboState");
+        cboState->Move(3300, 120, 1500, 315);
+        cboState->AddItem("NY");
+        cboState->OnGotFocus = [this] {
+            cboState->SetSelStart(0);
+            cboState->SetSelLength(int(cboState->Text().size()));
+        };
         for (ui::TextBox* box : {txtAddress2, txtSsn, txtNotes})
             box->OnGotFocus = [box] {
                 box->SetSelStart(0);
@@ -309,6 +316,7 @@ public:
     ui::TextBox* txtSsn;
     ui::TextBox* txtPlain;
     ui::TextBox* txtNotes;
+    ui::ComboBox* cboState;
 };
 
 class EntrySelectionTest : public ScreenTest {
@@ -351,6 +359,17 @@ TEST_F(EntrySelectionTest, AClickIntoABoxKeepsTheSelectionItsEntryMade)
             EXPECT_GT(box->SelStart(), 0); // the middle of the box, not its start
         EXPECT_EQ(box->SelLength(), c.selLength);
     }
+}
+
+TEST_F(EntrySelectionTest, AClickIntoTheTextOfAComboBoxKeepsTheSelectionItsEntryMade)
+{
+    form->cboState->SetText("California");
+    ClickInto(form->cboState);
+    EXPECT_TRUE(form->cboState->HasFocus());
+    EXPECT_EQ(form->cboState->SelStart(), 0);
+    EXPECT_EQ(form->cboState->SelLength(), 10);
+    Type(form->cboState, "NY");
+    EXPECT_EQ(form->cboState->Text(), "NY");
 }
 
 TEST_F(EntrySelectionTest, TypingAfterTheClickReplacesTheWholeText)
