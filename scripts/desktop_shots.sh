@@ -107,6 +107,7 @@ company; shot 14-1095b-company
 menu $FORMS $FORMS_1094C; shot 15-1094c 2
 company Down; shot 16-1094c-without-data 2
 menu $HELP $E2; shot 17-tutorial 2
+click 1262 74; shot 17-tutorial-step4
 menu $HELP $E5; shot 18-deadlines 2
 menu $HELP $E6; shot 19-about 2
 key Escape
@@ -114,4 +115,6 @@ menu $HELP $E4; shot 20-instructions 2
 menu $FTE; shot 21-fte 2
 menu $REPORTS; shot 22-reports 2
 menu $EFILE $E6; shot 23-efile-benefits 2
+menu $EFILE $E2; shot 24-efile-log-in 2
+key Escape; shot 25-efile-guide 2
 echo "program log: $(tail -3 "$HOME_DIR/program.log" 2>/dev/null)"
