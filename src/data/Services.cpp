@@ -4,6 +4,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Events.h"
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +45,7 @@ void DockRightOfBackground(ui::Form& window)
     window.SetTop(10);
     window.SetLeft(bg->ScaleWidth() - window.ScaleWidth() - 100);
     window.SetHeight(bg->ScaleHeight() - 10);
+    FitInMainWindow(window);
 }
 
 void DockBottomLeft(ui::Form& window)
@@ -53,6 +55,7 @@ void DockBottomLeft(ui::Form& window)
         return;
     window.SetTop(atLeastZero(bg->ScaleHeight() - window.ScaleHeight() - 200));
     window.SetLeft(100);
+    FitInMainWindow(window);
 }
 
 void CenterInMainWindow(ui::Form& window)
@@ -62,6 +65,25 @@ void CenterInMainWindow(ui::Form& window)
         return;
     window.SetTop(atLeastZero((main->ScaleHeight() - 4000 - window.ScaleHeight()) / 2));
     window.SetLeft(atLeastZero((main->ScaleWidth() - 6400 - window.ScaleWidth()) / 2));
+    FitInMainWindow(window);
+}
+
+void FitInMainWindow(ui::Form& window)
+{
+    ui::Form* main = ui::Forms::Main();
+    if (!main || &window == main || window.IsUnloaded() || !main->Visible())
+        return;
+    const int areaWidth = main->ScaleWidth();
+    const int areaHeight = main->ScaleHeight();
+    if (areaWidth <= 0 || areaHeight <= 0)
+        return;
+    // A window comes back inside, as near to where it was placed as the area allows; one larger
+    // than the area keeps its place that way, where its caption and close box are in sight.
+    auto fit = [](int at, int size, int area) { return size > area ? std::max(at, 0) : std::clamp(at, 0, area - size); };
+    const int left = fit(window.Left(), window.Width(), areaWidth);
+    const int top = fit(window.Top(), window.Height(), areaHeight);
+    if (left != window.Left() || top != window.Top())
+        window.Move(left, top);
 }
 
 void ShowQuickReferenceHint()

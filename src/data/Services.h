@@ -25,6 +25,10 @@ void SetBackgroundWindow(ui::Form* window);
 void DockRightOfBackground(ui::Form& window);
 void DockBottomLeft(ui::Form& window);
 void CenterInMainWindow(ui::Form& window);
+// Moves a window that runs past the main window's area back inside it (a window placed beside
+// others on a wide screen, shown on a small one); one larger than the area keeps its place. The
+// placements above end with it.
+void FitInMainWindow(ui::Form& window);
 
 void ShowQuickReferenceHint();
 

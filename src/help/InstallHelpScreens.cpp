@@ -9,6 +9,7 @@
 #include "help/frmQuickHelp.h"
 #include "help/frmRollOverMsg.h"
 #include "help/frmTutorial.h"
+#include "data/Services.h"
 #include "app/RunState.h"
 #include "app/Screens.h"
 
@@ -23,7 +24,11 @@ void InstallHelpScreens()
         if (frmTutorial* t = ui::Forms::Find<frmTutorial>())
             t->Unload();
     };
-    e.showQuickHelp = [] { frmQuickHelpForm()->Show(); };
+    e.showQuickHelp = [] {
+        frmQuickHelp* f = frmQuickHelpForm();
+        f->Show();
+        FitInMainWindow(*f);
+    };
     e.showAbout = [] { frmAboutForm()->Show(); };
     e.showInstructions = [] { frmInstructionsForm()->Show(); };
     e.showDeadlines = [] { frmACAdeadlinesForm()->Show(); };

@@ -1,6 +1,7 @@
 #include "help/frmCodeDescription.h"
 #include "help/HelpScreenParts.h"
 #include "app/DataListParts.h"
+#include "data/Services.h"
 #include "platform/help/RichTextBox.h"
 
 frmCodeDescription* frmCodeDescriptionForm() { return ui::Forms::Get<frmCodeDescription>(); }
@@ -120,7 +121,7 @@ ui::Frame* CodePanel(frmCodeDescription* form, const QString& frameName, const Q
 {
     auto* frame = new ui::Frame(form, frameName);
     frame->SetBorderStyle(0);
-    frame->Move(5, 0, 3570, 9080);
+    frame->Move(5, 0, 3550, 9075);
     titleLabel = new ui::Label(frame, titleName, title);
     titleLabel->SetUseMnemonic(false);
     titleLabel->SetWordWrap(true);
@@ -197,4 +198,6 @@ void ShowCodeDescriptions(int line, int screenWidth)
         f->fraCode16->SetVisible(false);
     }
     f->Show();
+    // On a narrow screen there is no room beside the 1095-C screen: it then lies over its right part.
+    FitInMainWindow(*f);
 }

@@ -82,11 +82,11 @@ frmTutorial::frmTutorial() : ui::Form(QStringLiteral("frmTutorial"))
 {
     SetCaption(QStringLiteral("On-Screen Instructions"));
     SetBorderStyle(ui::vbFixedDialog);
-    SetClientSize(4080, 11100);
+    SetClientSize(4410, 11100);
 
     tabTutorial = new ui::TabStrip(this, QStringLiteral("tabTutorial"));
     tabTutorial->SetFont(help::Arial(9));
-    tabTutorial->Move(0, 0, 4110, 10100);
+    tabTutorial->Move(0, 0, 4410, 10100);
     const QStringList captions{QStringLiteral("Guide"), QStringLiteral("Step 1"), QStringLiteral("Step 2"),
                                QStringLiteral("Step 3"), QStringLiteral("Step 4")};
     const QStringList frames{QStringLiteral("fraGuide"), QStringLiteral("fraStep1"), QStringLiteral("fraStep2"),

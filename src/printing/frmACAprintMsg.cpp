@@ -24,14 +24,14 @@ frmACAprintMsg::frmACAprintMsg() : ui::Form(QStringLiteral("frmACAprintMsg"))
     picPortrait = new ui::PictureBox(this, QStringLiteral("picPortrait"));
     picPortrait->Move(30, 120, 4800, 2300);
     lblPortrait = NoteLabel(picPortrait, "lblPortrait", QString(), 30, 30, 4600, 1600);
-    lblWarning = NoteLabel(picPortrait, "lblWarning", QStringLiteral("NOTE:  THIS COPY CANNOT BE FILED WITH THE IRS."), 150, 1700,
-                           4400, 300, true);
+    lblWarning = NoteLabel(picPortrait, "lblWarning", QStringLiteral("NOTE:  THIS COPY CANNOT BE FILED WITH THE IRS."), 90, 1700,
+                           4680, 300, true);
     picLandscape = new ui::PictureBox(this, QStringLiteral("picLandscape"));
     picLandscape->Move(5100, 120, 4800, 1800);
     lblLandscape = NoteLabel(picLandscape, "lblLandscape", QString(), 60, 30, 4600, 1600);
     lblEmployeeLandscape = NoteLabel(picLandscape, "lblEmployeeLandscape",
                                      QStringLiteral("It                 be filed with the IRS."), 120, 1400, 4455, 375);
-    lblCannot = NoteLabel(picLandscape, "lblCannot", QStringLiteral("CANNOT"), 260, 1400, 735, 375, true);
+    lblCannot = NoteLabel(picLandscape, "lblCannot", QStringLiteral("CANNOT"), 260, 1400, 810, 375, true);
 }
 
 void frmACAprintMsg::FillNotes(bool employeeCopy)

@@ -17,6 +17,7 @@
 #include "forms/1095b/frm1095B.h"
 #include "forms/1095c/frm1095C.h"
 #include "help/InstallHelpScreens.h"
+#include "help/frmQuickHelp.h"
 #include "efile/InstallEfileAccount.h"
 #include "efile/InstallEfileScreens.h"
 #include "import/frmDataImportPrep.h"
@@ -508,6 +509,10 @@ void frmMain::Form_Resize()
     try {
         if (frmBackground* bg = ui::Forms::Find<frmBackground>())
             bg->Move(0, 0, ScaleWidth(), ScaleHeight());
+        // The quick help docks at the background's bottom left; the window system may size the
+        // main window only after the quick help has docked at start.
+        if (frmQuickHelp* help = ui::Forms::Find<frmQuickHelp>())
+            DockBottomLeft(*help);
     } catch (const std::exception& e) {
         LogSkippedFailure(QStringLiteral("frmMain::Form_Resize"), e);
     }
@@ -632,6 +637,7 @@ void frmMain::mnu1095B_Click()
     frm1095B* form = frm1095BForm();
     form->SetHeight(frmDataListForm()->Height());
     form->Show();
+    FitInMainWindow(*form);
     form->Clear1095Bform();
     ClearPlaceholderNames();
     SetTutorialTabAlways(3);

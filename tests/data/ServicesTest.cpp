@@ -203,7 +203,32 @@ TEST(Services, PlacementAgainstTheMainAndBackgroundWindows)
     EXPECT_NEAR(w.window->Top(), w.background->ScaleHeight() - w.window->ScaleHeight() - 200, px);
     DockRightOfBackground(*w.window);
     EXPECT_NEAR(w.window->Top(), 10, px);
-    EXPECT_NEAR(w.window->Left(), w.background->ScaleWidth() - w.window->ScaleWidth() - 100, px);
+    // 100 twips left of the background's right edge, unless its frame would then run past the
+    // main window's area.
+    EXPECT_NEAR(w.window->Left(),
+                std::min(w.background->ScaleWidth() - w.window->ScaleWidth() - 100, w.main->ScaleWidth() - w.window->Width()), px);
     EXPECT_NEAR(w.window->Height(), w.background->ScaleHeight() - 10, px);
     EXPECT_EQ(w.window->Width(), width) << "the width is never changed";
+}
+
+TEST(Services, WindowsThatRunPastTheMainWindowComeBackInside)
+{
+    constexpr int px = 7;
+    Windows w;
+    w.window->SetClientSize(3000, 2000);
+    w.window->Move(w.main->ScaleWidth() - 1000, w.main->ScaleHeight() - 500);
+    FitInMainWindow(*w.window);
+    EXPECT_NEAR(w.window->Left(), w.main->ScaleWidth() - w.window->Width(), px);
+    EXPECT_NEAR(w.window->Top(), w.main->ScaleHeight() - w.window->Height(), px);
+
+    // One inside stays where it is; one larger than the area keeps its place.
+    w.window->Move(600, 450);
+    FitInMainWindow(*w.window);
+    EXPECT_NEAR(w.window->Left(), 600, px);
+    EXPECT_NEAR(w.window->Top(), 450, px);
+    w.window->SetClientSize(w.main->ScaleWidth() + 1500, 2000);
+    w.window->Move(300, 450);
+    FitInMainWindow(*w.window);
+    EXPECT_NEAR(w.window->Left(), 300, px);
+    EXPECT_NEAR(w.window->Top(), 450, px);
 }

@@ -30,7 +30,7 @@ const QString kCancelCaption = QStringLiteral("&Cancel");
 const char* const kMonthCaptions[12] = {"Jan", "Feb", "Mar", "Apr", "May", "June", "July", "Aug", "Sept", "Oct", "Nov", "Dec"};
 
 // The layout of the paper form, in twips.
-constexpr int kWidth = 15360;     // client width: beside the 4200-twip data list on a 1366-pixel screen
+constexpr int kWidth = 14820;     // client width: beside the 4200-twip data list on a 1280-pixel screen
 constexpr int kTabTop = 720;
 constexpr int kTabHeight = 6420;
 constexpr int kRowCaption = 210;  // height of a box's caption line above it
@@ -156,7 +156,7 @@ ui::TextBox* frm1095B::Box(ui::Container* parent, const QString& name, int left,
 void frm1095B::BuildCoveredLines(ui::TabPage* page, int firstLine, int lastLine)
 {
     // Columns as on the form: (a) name, (b) SSN, (c) DOB, (d) all 12 months, (e) the months.
-    const int nameLeft = 480, ssnLeft = 4800, dobLeft = 6240, allLeft = 7620, monthLeft = 8340, monthStep = 540;
+    const int nameLeft = 480, ssnLeft = 4800, dobLeft = 6240, allLeft = 7620, monthLeft = 8340, monthStep = 525;
     const int head = 120;
     PartHeading(page,
                 firstLine == kFirstLine
@@ -168,7 +168,7 @@ void frm1095B::BuildCoveredLines(ui::TabPage* page, int firstLine, int lastLine)
     Caption(page, QStringLiteral("(b) SSN"), ssnLeft, capTop, 1380, 420);
     Caption(page, QStringLiteral("(c) DOB (If SSN is not available)"), dobLeft, capTop, 1320, 630)->SetWordWrap(true);
     Caption(page, QStringLiteral("(d) Covered all 12 months"), allLeft - 60, capTop, 780, 690)->SetWordWrap(true);
-    Caption(page, QStringLiteral("(e) Months of coverage"), monthLeft, capTop, 12 * monthStep, 210);
+    Caption(page, QStringLiteral("(e) Months of coverage"), monthLeft, capTop, 12 * monthStep - 60, 210);
     for (int m = 0; m < 12; ++m) {
         auto* c = Caption(page, QString::fromLatin1(kMonthCaptions[m]), monthLeft + m * monthStep, capTop + 420, monthStep - 60);
         c->SetAlignment(ui::vbCenter);
@@ -264,7 +264,7 @@ void frm1095B::BuildControls()
     top += 330;
     Caption(p1, QStringLiteral("1  Name of responsible individual (first name, middle initial, last name, suffix)"), 120, top, 8400);
     Caption(p1, QStringLiteral("2  Social security number (SSN)"), 8760, top, 2500);
-    Caption(p1, QStringLiteral("3  Date of birth (If SSN is not available)"), 11400, top, 3700);
+    Caption(p1, QStringLiteral("3  Date of birth (If SSN is not available)"), 11400, top, 3180);
     top += kRowCaption;
     txt_FName = Box(p1, QStringLiteral("txt_FName"), 120, top, 3600, 40);
     txtMI = Box(p1, QStringLiteral("txtMI"), 3780, top, 420, 1);
@@ -281,14 +281,14 @@ void frm1095B::BuildControls()
     Caption(p1, QStringLiteral("4  Street address (including apartment no.)"), 120, top, 5700);
     Caption(p1, QStringLiteral("5  City or town"), 6000, top, 2900);
     Caption(p1, QStringLiteral("6  State or province "), 9060, top, 2300);
-    Caption(p1, QStringLiteral("7  Country and ZIP or foreign postal code "), 11520, top, 3600);
+    Caption(p1, QStringLiteral("7  Country and ZIP or foreign postal code "), 11520, top, 3060);
     top += kRowCaption;
     txt_Address = Box(p1, QStringLiteral("txt_Address"), 120, top, 5760, 64);
     txt_Address2 = Box(p1, QStringLiteral("txt_Address2"), 120, top, 5760, 0);
     txt_Address2->SetVisible(false);
     txt_City = Box(p1, QStringLiteral("txt_City"), 6000, top, 2940, 19);
     txt_State = Box(p1, QStringLiteral("txt_State"), 9060, top, 2340, 22);
-    txt_Postal = Box(p1, QStringLiteral("txt_Postal"), 11520, top, 3480, 23);
+    txt_Postal = Box(p1, QStringLiteral("txt_Postal"), 11520, top, 2940, 23);
     top += 420;
     auto* line8 = Caption(p1, QStringLiteral("8  Enter letter identifying Origin of the Policy (see instructions for codes):"), 120,
                           top - 30, 5100, 420);
@@ -298,7 +298,7 @@ void frm1095B::BuildControls()
     auto* line9 = Caption(p1, QStringLiteral("9  Small Business Health Options Program (SHOP) Marketplace identifier, if applicable"),
                           9660, top - 30, 3300, 420);
     line9->SetWordWrap(true);
-    txtSHOP = Box(p1, QStringLiteral("txtSHOP"), 13020, top, 1980, 0);
+    txtSHOP = Box(p1, QStringLiteral("txtSHOP"), 13020, top, 1440, 0);
     txtSHOP->SetAlignment(ui::vbCenter);
     txtSHOP->SetBackColor(QColor(0xD8, 0xD8, 0xD8));
     txtSHOP->SetEnabled(false);
@@ -320,12 +320,12 @@ void frm1095B::BuildControls()
     Caption(p1, QStringLiteral("12  Street address (including room or suite no.)"), 120, top, 5700);
     Caption(p1, QStringLiteral("13  City or town"), 6000, top, 2900);
     Caption(p1, QStringLiteral("14  State or province"), 9060, top, 2300);
-    Caption(p1, QStringLiteral("15  Country and ZIP or foreign postal code"), 11520, top, 3600);
+    Caption(p1, QStringLiteral("15  Country and ZIP or foreign postal code"), 11520, top, 3060);
     top += kRowCaption;
     txtCompAddress = Box(p1, QStringLiteral("txtCompAddress"), 120, top, 5760, 41);
     txtCompCity = Box(p1, QStringLiteral("txtCompCity"), 6000, top, 2940, 19);
     txtCompState = Box(p1, QStringLiteral("txtCompState"), 9060, top, 2340, 22);
-    txtCompPostal = Box(p1, QStringLiteral("txtCompPostal"), 11520, top, 3480, 23);
+    txtCompPostal = Box(p1, QStringLiteral("txtCompPostal"), 11520, top, 2940, 23);
 
     // Part III, lines 16 to 22.
     top += 450;
@@ -346,12 +346,12 @@ void frm1095B::BuildControls()
     Caption(p1, QStringLiteral("19  Street address (including room or suite no.)"), 120, top, 5700);
     Caption(p1, QStringLiteral("20  City or town"), 6000, top, 2900);
     Caption(p1, QStringLiteral("21  State or province"), 9060, top, 2300);
-    Caption(p1, QStringLiteral("22  Country and ZIP or foreign postal code"), 11520, top, 3600);
+    Caption(p1, QStringLiteral("22  Country and ZIP or foreign postal code"), 11520, top, 3060);
     top += kRowCaption;
     txtIssuerAddress = Box(p1, QStringLiteral("txtIssuerAddress"), 120, top, 5760, 41);
     txtIssuerCity = Box(p1, QStringLiteral("txtIssuerCity"), 6000, top, 2940, 19);
     txtIssuerState = Box(p1, QStringLiteral("txtIssuerState"), 9060, top, 2340, 22);
-    txtIssuerPostal = Box(p1, QStringLiteral("txtIssuerPostal"), 11520, top, 3480, 23);
+    txtIssuerPostal = Box(p1, QStringLiteral("txtIssuerPostal"), 11520, top, 2940, 23);
 
     BuildCoveredLines(p4, 23, 28);
     BuildCoveredLines(p4b, 29, 40);

@@ -189,7 +189,7 @@ void frm1095C::BuildHeader()
                                      QStringLiteral("VOID                    CORRECTED"));
     lblVoidCorrected->Move(9240, 100, 3120, 255);
     txtCorrected = new ui::TextBox(this, QStringLiteral("txtCorrected"));
-    txtCorrected->Move(10440, 60, 315, kBoxHeight);
+    txtCorrected->Move(9960, 60, 315, kBoxHeight);
     txtCorrected->SetMaxLength(1);
     txtCorrected->SetAlignment(ui::vbCenter);
 
@@ -405,9 +405,9 @@ void frm1095C::BuildPartThree()
         heading(QStringLiteral("lblColA"), QStringLiteral("(a) Name of covered individual(s)"), kRowLeft[0], kRowWidth[0], 600, top);
         heading(QStringLiteral("lblColB"), QStringLiteral("(b) SSN"), kRowLeft[1], kRowWidth[1], 600, top);
         heading(QStringLiteral("lblColC"), QStringLiteral("(c) DOB (If SSN is not available)"), kRowLeft[2] - 60,
-                kRowWidth[2] + 60, 600, top);
-        heading(QStringLiteral("lblColD"), QStringLiteral("(d) Covered all 12 months"), kRowLeft[3] - 180,
-                kRowWidth[3] + 360, 600, top);
+                kRowWidth[2], 600, top);
+        heading(QStringLiteral("lblColD"), QStringLiteral("(d) Covered all 12 months"), kRowLeft[3] - 120,
+                kRowWidth[3] + 300, 600, top);
         heading(QStringLiteral("lblColE"), QStringLiteral("(e) Months of Coverage"), kRowLeft[4], 12300 - kRowLeft[4], 240, top);
         for (int m = 0; m < 12; ++m)
             heading(QStringLiteral("lblMon%1").arg(m + 1), MonthCaptions().at(m), kRowLeft[4 + m] - 60, kRowWidth[4 + m] + 120,
@@ -1562,5 +1562,6 @@ void Show1095CBesideDataList()
 {
     frm1095C* f = frm1095CForm();
     f->Show();
+    FitInMainWindow(*f);
     f->Clear1095Cform();
 }
