@@ -357,7 +357,6 @@ void frmPrintCriteria::cboPayer_Click()
 
 void frmPrintCriteria::cboRecipient_Click()
 {
-    cboRecipient->SetSelStart(0);   // the start of the entry (the TIN and name) in view, as for the company
     SetPersID();
     if (cboRecipient->ListCount() > 0 && cboRecipient->List(0) == kNone) {
         cboTaxForms->SetEnabled(false);

@@ -200,6 +200,8 @@ TEST_F(ReportsScreen, ATypedTotalsReportCountsTheFinishedFormsOfEachCompany)
     Pick(f->cboReports, kSummaryReport);
     Pick(f->cboPayer, 0);
     Pick(f->cboTaxForms, QStringLiteral("1095-C"));
+    f->cboReports->SetFocus();
+    f->cboReports->SetSelStart(int(f->cboReports->Text().size())); // the caret put at the end of the chosen entry
     testing_support::Type(f->cboReports, QStringLiteral("\b\b\b\b\b\b\b\b\b\b\b\b\b\bTotals Report"));
     ASSERT_EQ(f->cboReports->Text(), kTotalsReport);
     Click(f->cmdPreview);

@@ -65,8 +65,17 @@ void ComboBox::IndexChanged(int index)
     if (suppress_)
         return;
     lastIndexSeen_ = index;
-    if (combo_->isEditable())
+    if (combo_->isEditable()) {
         lastText_ = combo_->lineEdit()->text();
+        // A chosen entry shows from its start, as text put into a box does: a long entry (a company's
+        // name with its TIN and id) would otherwise show only its far end. In a box the user is in,
+        // the chosen entry is selected whole (typing replaces it), still shown from its start.
+        QLineEdit* edit = combo_->lineEdit();
+        if (edit->hasFocus())
+            edit->setSelection(int(edit->text().size()), -int(edit->text().size()));
+        else
+            edit->setCursorPosition(0);
+    }
     Raise(OnClick);
 }
 
@@ -229,6 +238,7 @@ void ComboBox::SetText(const QString& text)
         const QSignalBlocker block(combo_);
         combo_->setCurrentIndex(match);
         combo_->lineEdit()->setText(text);
+        combo_->lineEdit()->setCursorPosition(0);
         lastIndexSeen_ = match;
     }
     if (text != lastText_) {

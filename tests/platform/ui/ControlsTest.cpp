@@ -137,6 +137,26 @@ TEST_F(ControlsTest, EditableComboTextFromCodeOnlyShowsIt)
     EXPECT_EQ(form->log, QStringList{"change cboCompany"});
 }
 
+// An entry longer than its box shows from its start, whether chosen from the list, by code or put
+// into the box as text: the company's name, not the id at the far end of the entry.
+TEST_F(ControlsTest, ALongComboEntryShowsFromItsStart)
+{
+    auto* c = form->cboCompany;
+    const QString first = "ACME MANUFACTURING COMPANY OF THE MIDWEST" + QString(40, QLatin1Char(' ')) + "        1";
+    const QString second = "BOLT AND NUT WHOLESALE INCORPORATED" + QString(40, QLatin1Char(' ')) + "        2";
+    c->AddItem(first);
+    c->AddItem(second);
+    Pick(c, second); // the user's choice: selected whole, so that typing replaces it
+    EXPECT_EQ(c->SelStart(), 0);
+    EXPECT_EQ(c->SelLength(), second.size());
+    c->SetListIndex(0);
+    EXPECT_EQ(c->SelStart(), 0);
+    c->SetText(second);
+    EXPECT_EQ(c->SelStart(), 0);
+    c->SetText("Select Company");
+    EXPECT_EQ(c->SelStart(), 0);
+}
+
 TEST_F(ControlsTest, DropDownListTextChoosesAnEntryOrFails)
 {
     auto* c = form->cboState;
