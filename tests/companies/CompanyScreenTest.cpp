@@ -5,7 +5,6 @@
 #include "app/Notices.h"
 #include "support/Screenshots.h"
 #include <QRect>
-#include <QTimer>
 
 using namespace testing_support;
 
@@ -578,14 +577,7 @@ TEST_F(CompanyTest, ASecondClickOnSaveDuringTheSaveRunsNoSecondSave)
     frmCompany* f = OpenBlankCompanyScreen();
     TypeUsCompany(f, QStringLiteral("Sam"));
 
-    int clicksDuringSave = 0;
-    QTimer::singleShot(0, [&] {
-        if (ui::Forms::Find<frmCompany>() != f || !f->cmdSave->Enabled())
-            return;
-        ++clicksDuringSave;
-        Click(f->cmdSave);
-    });
-    Click(f->cmdSave);
+    const int clicksDuringSave = ClickTwiceQuickly(f, f->cmdSave);
     Settle();
     EXPECT_EQ(clicksDuringSave, 1) << "the second click came while the save ran";
     EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());
