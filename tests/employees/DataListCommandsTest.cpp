@@ -10,8 +10,6 @@ using testing_support::Pick;
 
 namespace {
 
-const QString kUnsaved = "you have unsaved data.  Click Save on the form screen to save your data and continue.";
-
 class DataListCommands : public DataListTest {
 protected:
     void SetUp() override

@@ -18,8 +18,6 @@ using namespace datalist_test;
 
 namespace {
 
-const QString kUnsaved = "you have unsaved data.  Click Save on the form screen to save your data and continue.";
-
 class WorkingScreens : public DataListMainWindowTest {
 protected:
     void SetUp() override
