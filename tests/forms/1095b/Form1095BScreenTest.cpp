@@ -407,13 +407,8 @@ TEST_F(Form1095BTest, VoidLeavesTheSwitchOnWhileAnotherFormRemains)
 
 TEST_F(Form1095BTest, RefusedVoidPutsTheMarkBackAndTheNextSaveKeepsTheForm)
 {
-    AddEmployee(1, kSsn1, "Ann", "Lee");
     AddEmployee(2, kSsn2, "Bob", "Ray");
-    frm1095B* f = Open();
-    PickEmployee(kSsn1);
-    testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
-    CoverAllYear(f);
-    Save();
+    frm1095B* f = OpenWithAStoredForm(kSsn1);
 
     // Answered No: the form stays and the mark is empty.
     f = frm1095BForm();
