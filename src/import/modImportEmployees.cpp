@@ -105,6 +105,21 @@ void ShowErrorsNotice(const db::Value& company)
     ui::DoEvents();
 }
 
+// The end of a save: the duplicates list cleared and the work committed, then the outcome and the
+// errors notice shown; a refusal on the way undoes the save as NotSaved does.
+ImportStepResult Finish(frmDataImportPrep& screen, db::Transaction& work, Steps& steps, const db::Value& company, const QString& outcome)
+{
+    steps.Run(QStringLiteral("DELETE FROM PayeeCntErr"), {}, QStringLiteral("Clear dupes"));
+    if (steps.ok() && !work.Commit())
+        steps.Fail(work.Error());
+    if (!steps.ok())
+        return NotSaved(screen, work, steps, company);
+    Status(screen, outcome);
+    ui::DoEvents();
+    ShowErrorsNotice(company);
+    return ImportStepResult::Done();
+}
+
 } // namespace
 
 // Staging column, worksheet column, characters kept, apostrophes kept as double quotes. A value
@@ -329,17 +344,8 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
     long long accepted = 0;
     if (auto rs = Read(steps, QStringLiteral("SELECT COUNT(*) FROM ImportPayees WHERE COMPANYID = ?"), {company}))
         accepted = rs->Fields(0).toLongLong();
-    if (steps.ok() && accepted == 0) {
-        steps.Run(QStringLiteral("DELETE FROM PayeeCntErr"), {}, QStringLiteral("Clear dupes"));
-        if (steps.ok() && !work.Commit())
-            steps.Fail(work.Error());
-        if (!steps.ok())
-            return NotSaved(screen, work, steps, company);
-        Status(screen, QStringLiteral("No employee was imported."));
-        ui::DoEvents();
-        ShowErrorsNotice(company);
-        return ImportStepResult::Done();
-    }
+    if (steps.ok() && accepted == 0)
+        return Finish(screen, work, steps, company, QStringLiteral("No employee was imported."));
 
     // The save into PERSON.
     if (!append)
@@ -405,13 +411,5 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
             steps.Run(QStringLiteral("DELETE FROM PERSON WHERE rowid = ?"), {row}, QStringLiteral("Delete extra SSN in PERSON table"));
     }
     steps.Run(QStringLiteral("DELETE FROM ImportPayees WHERE COMPANYID = ?"), {company}, QStringLiteral("Cleanup IMPORTPAYEES"));
-    steps.Run(QStringLiteral("DELETE FROM PayeeCntErr"), {}, QStringLiteral("Clear dupes"));
-    if (steps.ok() && !work.Commit())
-        steps.Fail(work.Error());
-    if (!steps.ok())
-        return NotSaved(screen, work, steps, company);
-    Status(screen, QStringLiteral("Employee List Imported."));
-    ui::DoEvents();
-    ShowErrorsNotice(company);
-    return ImportStepResult::Done();
+    return Finish(screen, work, steps, company, QStringLiteral("Employee List Imported."));
 }

@@ -116,6 +116,21 @@ protected:
         return f;
     }
 
+    // What a US company needs for a save, typed as the user does: Acme at 1 Main St, Albany NY
+    // 12207, EIN 20-1234567, its phone and the contact given.
+    static void TypeUsCompany(frmCompany* f, const QString& contact)
+    {
+        using testing_support::Type;
+        Type(f->txtTIN, QStringLiteral("201234567"));
+        Type(f->txtCoName, QStringLiteral("Acme"));
+        Type(f->txtAddress1, QStringLiteral("1 Main St"));
+        Type(f->txtCity, QStringLiteral("Albany"));
+        Type(f->cboState, QStringLiteral("NY"));
+        Type(f->txtZip, QStringLiteral("12207"));
+        Type(f->txtPhone, QStringLiteral("5185550100"));
+        Type(f->txtContactName, contact);
+    }
+
     static int CountryIndex(ui::ComboBox* combo, const QString& name)
     {
         for (int i = 0; i < combo->ListCount(); ++i)

@@ -5,7 +5,6 @@
 #include "app/Notices.h"
 #include "support/Screenshots.h"
 #include <QRect>
-#include <QTimer>
 
 using namespace testing_support;
 
@@ -127,14 +126,7 @@ TEST_F(CompanyTest, LocationCodeClashOnInsertGivesTheTwoLineMessage)
     AddCompany({});
     frmCompany* f = OpenBlankCompanyScreen();
     EXPECT_EQ(f->lblCo->Caption(), QStringLiteral("2"));
-    Type(f->txtTIN, QStringLiteral("201234567"));
-    Type(f->txtCoName, QStringLiteral("Acme"));
-    Type(f->txtAddress1, QStringLiteral("1 Main St"));
-    Type(f->txtCity, QStringLiteral("Albany"));
-    Type(f->cboState, QStringLiteral("NY"));
-    Type(f->txtZip, QStringLiteral("12207"));
-    Type(f->txtPhone, QStringLiteral("5185550100"));
-    Type(f->txtContactName, QStringLiteral("Pat"));
+    TypeUsCompany(f, QStringLiteral("Pat"));
     Type(f->txtOfficeCode, QStringLiteral("0001"));
     dialogs.ExpectMsgBox(kLocationTwoLines, ui::vbOK, kTitle);
     Click(f->cmdSave);
@@ -276,14 +268,7 @@ TEST_F(CompanyTest, ARefusedInsertSaysSoAndKeepsTheNewCompanyMode)
 {
     Db().Execute(QStringLiteral("CREATE TRIGGER refuse_company BEFORE INSERT ON COMPANY BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     frmCompany* f = OpenBlankCompanyScreen();
-    Type(f->txtTIN, QStringLiteral("201234567"));
-    Type(f->txtCoName, QStringLiteral("Acme"));
-    Type(f->txtAddress1, QStringLiteral("1 Main St"));
-    Type(f->txtCity, QStringLiteral("Albany"));
-    Type(f->cboState, QStringLiteral("NY"));
-    Type(f->txtZip, QStringLiteral("12207"));
-    Type(f->txtPhone, QStringLiteral("5185550100"));
-    Type(f->txtContactName, QStringLiteral("Pat"));
+    TypeUsCompany(f, QStringLiteral("Pat"));
     dialogs.ExpectMsgBox(Containing(QStringLiteral("could not be added")), ui::vbOK, kTitle);
     Click(f->cmdNew);
     Settle();
@@ -590,23 +575,9 @@ TEST_F(CompanyTest, OpenedForAFormsFilerItLoadsTheDataListsCompanyAndRefreshesTh
 TEST_F(CompanyTest, ASecondClickOnSaveDuringTheSaveRunsNoSecondSave)
 {
     frmCompany* f = OpenBlankCompanyScreen();
-    Type(f->txtTIN, QStringLiteral("201234567"));
-    Type(f->txtCoName, QStringLiteral("Acme"));
-    Type(f->txtAddress1, QStringLiteral("1 Main St"));
-    Type(f->txtCity, QStringLiteral("Albany"));
-    Type(f->cboState, QStringLiteral("NY"));
-    Type(f->txtZip, QStringLiteral("12207"));
-    Type(f->txtPhone, QStringLiteral("5185550100"));
-    Type(f->txtContactName, QStringLiteral("Sam"));
+    TypeUsCompany(f, QStringLiteral("Sam"));
 
-    int clicksDuringSave = 0;
-    QTimer::singleShot(0, [&] {
-        if (ui::Forms::Find<frmCompany>() != f || !f->cmdSave->Enabled())
-            return;
-        ++clicksDuringSave;
-        Click(f->cmdSave);
-    });
-    Click(f->cmdSave);
+    const int clicksDuringSave = ClickTwiceQuickly(f, f->cmdSave);
     Settle();
     EXPECT_EQ(clicksDuringSave, 1) << "the second click came while the save ran";
     EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());

@@ -2,15 +2,13 @@
 // and what the data list hands on when it loses the focus or closes.
 #include "DataListFixture.h"
 #include "companies/frmCompany.h"
-#include <QTimer>
 
 using namespace datalist_test;
 using testing_support::Click;
+using testing_support::ClickTwiceQuickly;
 using testing_support::Pick;
 
 namespace {
-
-const QString kUnsaved = "you have unsaved data.  Click Save on the form screen to save your data and continue.";
 
 class DataListCommands : public DataListTest {
 protected:
@@ -209,12 +207,7 @@ TEST_F(DataListCommands, ASecondClickOnSaveDuringTheSaveIsIgnored)
     Pick(list->lstEmployee, 2);
     ASSERT_EQ(screen->txt_FName->Text(), "CAROL");
     Calls().clear();
-    int clicksDuringSave = 0;
-    QTimer::singleShot(0, [&] {
-        ++clicksDuringSave;
-        Click(list->cmdSave);
-    });
-    Click(list->cmdSave);
+    const int clicksDuringSave = ClickTwiceQuickly(list, list->cmdSave);
     testing_support::Settle();
     EXPECT_EQ(clicksDuringSave, 1);
     EXPECT_EQ(Calls().count("Verify1095C"), 1);

@@ -34,6 +34,9 @@ inline QString& PrintSelection()
     return selection;
 }
 
+// The question a form screen with unsaved entries asks before they are dropped.
+inline const QString kUnsaved = QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue.");
+
 inline db::Database& Db() { return *gDatabase().GetDBHandle(); }
 inline db::Value Scalar(const QString& sql, const std::vector<db::Value>& params = {}) { return Db().Scalar(sql, params); }
 

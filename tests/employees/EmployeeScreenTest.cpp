@@ -4,7 +4,6 @@
 #include "EmployeeFixture.h"
 #include "employees/modEmployee.h"
 #include "support/Screenshots.h"
-#include <QTimer>
 
 using namespace testing_support;
 using namespace employee_test;
@@ -78,13 +77,7 @@ TEST_F(EmployeeScreenTest, ASecondClickOnSaveDuringTheSaveRunsNoSecondSave)
     int clicksDuringSave = 0;
     AddFromManager(1, [&](frmEmployees* f) {
         TypeUsEmployee(f, QStringLiteral("234567890"), QStringLiteral("Mary"), QStringLiteral("Lee"));
-        QTimer::singleShot(0, [&, f] {
-            if (ui::Forms::Find<frmEmployees>() != f || !f->cmdSave->Enabled())
-                return;
-            ++clicksDuringSave;
-            Click(f->cmdSave);
-        });
-        Click(f->cmdSave);
+        clicksDuringSave = ClickTwiceQuickly(f, f->cmdSave);
     });
     Settle();
     EXPECT_EQ(clicksDuringSave, 1) << "the second click came while the save ran";

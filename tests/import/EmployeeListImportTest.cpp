@@ -113,7 +113,7 @@ TEST_F(EmployeeListImport, OverwriteReplacesTheCompanysEmployeesAndListsTheRejec
     Db().Execute("INSERT INTO TempPayeeErr (CompanyID, SSN, FILETYPE, NOTES) VALUES (7, '623456789', '1095-C', 'Code 1E needs an amount'), "
                  "(8, '623456789', 'Employees List', 'Invalid TIN')");
     Import(1, Workbook());
-    dialogs.ExpectMsgBox(testing_support::Containing("There were errors found"), ui::vbOK, "Errors Found");
+    ExpectErrorsFound();
     Click(screen->cmdImport);
     EXPECT_EQ(screen->SSPanel->Caption(), "Employee List Imported.");
     EXPECT_EQ(Rows("SELECT PERSID, SSN, CHKSSN, NAMELIST, ZIP FROM PERSON WHERE COMPANYID = 7 ORDER BY PERSID"),
@@ -134,7 +134,7 @@ TEST_F(EmployeeListImport, OverwriteReplacesTheCompanysEmployeesAndListsTheRejec
 TEST_F(EmployeeListImport, AddNumbersAfterTheHighestAndKeepsEachEmployeeOnce)
 {
     Import(2, Workbook());
-    dialogs.ExpectMsgBox(testing_support::Containing("There were errors found"), ui::vbOK, "Errors Found");
+    ExpectErrorsFound();
     Click(screen->cmdImport);
     // Ann came again with a middle initial: another name list, so both stay; the others follow 41.
     EXPECT_EQ(Rows("SELECT PERSID, SSN FROM PERSON WHERE COMPANYID = 7 ORDER BY PERSID"),
@@ -225,6 +225,7 @@ TEST_F(EmployeeListImport, ALongCellIsShownCutAndStagedFromItsWholeText)
 namespace {
 
 using import_fixture::Count;
+using import_fixture::StoredTables;
 using import_screen_test::ImportScreen;
 using Fields = std::map<QString, QString>;
 
@@ -260,12 +261,6 @@ const QString kForms = QStringLiteral("SELECT (SELECT COUNT(*) FROM [1095C] WHER
                                       "(SELECT COUNT(*) FROM [1094C] WHERE COMPFEDID = 7), (SELECT COUNT(*) FROM [1094B] WHERE COMPFEDID = 7)");
 const QString kErrors = QStringLiteral("SELECT SSN, FirstName, MidName, LastName, EmpName2, Address1, Address2, City, State, Zip, Phone, "
                                        "IDNUMBER, FILETYPE, NOTES FROM TempPayeeErr WHERE CompanyID = 7 ORDER BY SSN, NOTES");
-// Everything stored, column by column.
-const QStringList kWhole = {"SELECT * FROM PERSON ORDER BY rowid",  "SELECT * FROM [1095C] ORDER BY rowid",
-                            "SELECT * FROM [1095C2] ORDER BY rowid", "SELECT * FROM [1095B] ORDER BY rowid",
-                            "SELECT * FROM [1095B2] ORDER BY rowid", "SELECT * FROM [1094C] ORDER BY rowid",
-                            "SELECT * FROM [1094B] ORDER BY rowid",  "SELECT * FROM ControlID ORDER BY rowid"};
-
 const QString kControlFirst = QStringLiteral("The FIRSTNAME holds a control character");
 
 struct ListCase {
@@ -312,22 +307,17 @@ TEST_P(EmployeeListFaults, StoresWhatItCanAndListsTheRestNeverReplacingWithNothi
 {
     const ListCase& c = GetParam();
     const QString path = Workbook(c.rows);
-    QStringList before;
-    for (const QString& q : kWhole)
-        before << Rows(q);
+    const QStringList before = StoredTables();
 
     Choose(CompanyEntry(0), "Employees List", QString::number(c.rows.size()));
     dialogs.ExpectMessageBoxEx(testing_support::Containing("import a list of employees"), c.answer, "Import Data");
     dialogs.ExpectOpenFile(path);
     if (!c.errors.isEmpty())
-        dialogs.ExpectMsgBox(testing_support::Containing("There were errors found"), ui::vbOK, "Errors Found");
+        ExpectErrorsFound();
     Click(screen->cmdImport);
 
     if (c.person.isEmpty()) {
-        QStringList after;
-        for (const QString& q : kWhole)
-            after << Rows(q);
-        EXPECT_EQ(after, before);
+        EXPECT_EQ(StoredTables(), before);
         EXPECT_EQ(screen->SSPanel->Caption(), "No employee was imported.");
     } else {
         EXPECT_EQ(Rows(kPerson), c.person);

@@ -25,9 +25,6 @@ const QString kForms = QStringLiteral("SELECT PERSID, ID_CLIENT, R_FNAME, R_LNAM
                                       "CODE_16_ALL, PART3_17A, PART3_17C, FINISHED FROM [1095C] WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT");
 const QString kPages = QStringLiteral("SELECT PERSID, ID_CLIENT FROM [1095C2] WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT");
 const QString kErrors = QStringLiteral("SELECT SSN, FirstName, LastName, Address1, NOTES FROM TempPayeeErr WHERE CompanyID = 7 ORDER BY SSN, NOTES");
-// Everything stored, column by column.
-const QStringList kWhole = {QStringLiteral("SELECT * FROM PERSON ORDER BY rowid"), QStringLiteral("SELECT * FROM [1095C] ORDER BY rowid"),
-                            QStringLiteral("SELECT * FROM [1095C2] ORDER BY rowid"), QStringLiteral("SELECT * FROM [1094C] ORDER BY rowid")};
 
 // The stored employee and form of the fixture's company, as a case that stores nothing leaves them.
 const char* const kOldPerson = "1|999-00-0001|Old||Timer|";
@@ -95,9 +92,7 @@ TEST_P(ImportFaults, StoresWhatTheProgramCanReadAndListsOrRefusesTheRest)
 {
     const FaultCase& c = GetParam();
     const QString path = c.file(*this);
-    QStringList before;
-    for (const QString& q : kWhole)
-        before << Rows(q);
+    const QStringList before = StoredTables();
     const bool listed = !c.errors.isEmpty();
 
     if (!c.refusal.isEmpty()) {
@@ -114,7 +109,7 @@ TEST_P(ImportFaults, StoresWhatTheProgramCanReadAndListsOrRefusesTheRest)
             path,
             [this, listed] {
                 if (listed)
-                    dialogs.ExpectMsgBox(testing_support::Containing("There were errors found"), ui::vbOK, "Errors Found");
+                    ExpectErrorsFound();
             },
             QStringLiteral("1095-C"), QString::number(c.records));
     } else {
@@ -122,15 +117,12 @@ TEST_P(ImportFaults, StoresWhatTheProgramCanReadAndListsOrRefusesTheRest)
         dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1, "Import Data");
         dialogs.ExpectOpenFile(path);
         if (listed)
-            dialogs.ExpectMsgBox(testing_support::Containing("There were errors found"), ui::vbOK, "Errors Found");
+            ExpectErrorsFound();
         Click(screen->cmdImport);
     }
 
     if (c.person.isEmpty()) {
-        QStringList after;
-        for (const QString& q : kWhole)
-            after << Rows(q);
-        EXPECT_EQ(after, before);
+        EXPECT_EQ(StoredTables(), before);
         EXPECT_EQ(Rows(kPerson), kOldPerson);
     } else {
         EXPECT_EQ(Rows(kPerson), c.person);
@@ -307,9 +299,7 @@ TEST_F(ImportScreen, DamagedTextFilesAreRefusedOrStoredReadablyNeverHalfway)
         const int kind = round % int(std::size(damage));
         const QByteArray bytes = damage[kind]();
         const QString path = WriteText(QStringLiteral("damaged%1.csv").arg(round), bytes);
-        QStringList before;
-        for (const QString& q : kWhole)
-            before << Rows(q);
+        const QStringList before = StoredTables();
         text_import::LineReader judge(path);
         const bool text = judge.Open(nullptr);
 
@@ -336,9 +326,7 @@ TEST_F(ImportScreen, DamagedTextFilesAreRefusedOrStoredReadablyNeverHalfway)
         Click(screen->cmdImport);
         dialogs.VerifyAndClear();
 
-        QStringList after;
-        for (const QString& q : kWhole)
-            after << Rows(q);
+        const QStringList after = StoredTables();
         if (!text) {
             EXPECT_EQ(after, before);
             ++refused;
@@ -384,7 +372,7 @@ TEST_F(ImportScreen, A1095BRowThatCannotBeStoredAsItStandsIsListedOnBothRoutes)
     Choose(CompanyEntry(0), "1095-B", "3");
     dialogs.ExpectMessageBoxEx(testing_support::Containing(question), 1, "Import Data");
     dialogs.ExpectOpenFile(Workbook1095C(rows, true));
-    dialogs.ExpectMsgBox(testing_support::Containing("There were errors found"), ui::vbOK, "Errors Found");
+    ExpectErrorsFound();
     Click(screen->cmdImport);
     EXPECT_EQ(Rows(listed), expected);
     EXPECT_EQ(Rows("SELECT R_FNAME, R_SSN FROM [1095B] WHERE COMPFEDID = 7"), "Cy|203-44-5555");
@@ -406,7 +394,7 @@ TEST_F(ImportScreen, A1095BRowThatCannotBeStoredAsItStandsIsListedOnBothRoutes)
         ToFieldPage(w);
         Click(w->optDelimiter[2]);
         testing_support::Pick(w->cboQualifier, "\"");
-        dialogs.ExpectMsgBox(testing_support::Containing("There were errors found"), ui::vbOK, "Errors Found");
+        ExpectErrorsFound();
         Click(w->cmdFinish);
     });
     Click(screen->cmdImport);

@@ -10,6 +10,14 @@ long long Count(const QString& sql, const std::vector<db::Value>& params) { retu
 
 QString Rows(const QString& sql, const std::vector<db::Value>& params) { return testing_support::RowsText(Db(), sql, params); }
 
+QStringList StoredTables()
+{
+    QStringList tables;
+    for (const char* table : {"PERSON", "[1095C]", "[1095C2]", "[1095B]", "[1095B2]", "[1094C]", "[1094B]", "ControlID"})
+        tables << Rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
+    return tables;
+}
+
 void Insert(const QString& table, const std::map<QString, QString>& row)
 {
     QStringList cols, marks;

@@ -27,6 +27,7 @@ using testing_support::Type;
 using import_fixture::Count;
 using import_fixture::Db;
 using import_fixture::Rows;
+using import_fixture::StoredTables;
 
 inline const QString kOverwrite = QStringLiteral("You are about to import a list of tax data of 1095-C for this company?");
 

@@ -1,6 +1,5 @@
 // The data list opened from the main window's 1095-C entry, beside a stand-in 1095-C screen.
-#include "employees/DataListFixture.h"
-#include "shell/Printers.h"
+#include "DataListMainWindowFixture.h"
 #include "shell/frmMain.h"
 #include "support/Screenshots.h"
 
@@ -10,30 +9,7 @@ namespace {
 
 // The main window's 1095-C entry: the data list opens at the top left of the main window with the
 // companies in its combo, the stand-in screen beside it.
-class DataListInMainWindow : public DataListTest {
-protected:
-    class NoPrinters : public PrinterList {
-    public:
-        std::vector<PrinterInfo> Installed() override { return {}; }
-        std::optional<PrinterInfo> Default() override { return std::nullopt; }
-    };
-    void SetUp() override
-    {
-        DataListTest::SetUp();
-        previousPrinters = SetPrinters(&printers);
-        SetEndProgramHook([] {});
-        gBackupDone = -1; // closing asks nothing
-    }
-    void TearDown() override
-    {
-        DataListTest::TearDown();
-        SetEndProgramHook(nullptr);
-        SetPrinters(previousPrinters);
-        gBackupDone = 0;
-    }
-    NoPrinters printers;
-    PrinterList* previousPrinters = nullptr;
-};
+using DataListInMainWindow = DataListMainWindowTest;
 
 TEST_F(DataListInMainWindow, OpensAtTheTopLeftWithTheCompaniesAndShowsAPick)
 {

@@ -1,10 +1,9 @@
 // The print screen opened from the main window's Print Forms entry with the company and form the
 // data list left in the main window's panels.
-#include "employees/DataListFixture.h"
+#include "DataListMainWindowFixture.h"
 #include "app/MainWindowParts.h"
 #include "employees/modDataList.h"
 #include "printing/frmTaxPrint.h"
-#include "shell/Printers.h"
 #include "shell/frmMain.h"
 #include "support/Screenshots.h"
 
@@ -12,30 +11,7 @@ using namespace datalist_test;
 
 namespace {
 
-class PrintScreenFromMenu : public DataListTest {
-protected:
-    class NoPrinters : public PrinterList {
-    public:
-        std::vector<PrinterInfo> Installed() override { return {}; }
-        std::optional<PrinterInfo> Default() override { return std::nullopt; }
-    };
-    void SetUp() override
-    {
-        DataListTest::SetUp();
-        previousPrinters = SetPrinters(&printers);
-        SetEndProgramHook([] {});
-        gBackupDone = -1;
-    }
-    void TearDown() override
-    {
-        DataListTest::TearDown();
-        SetEndProgramHook(nullptr);
-        SetPrinters(previousPrinters);
-        gBackupDone = 0;
-    }
-    NoPrinters printers;
-    PrinterList* previousPrinters = nullptr;
-};
+using PrintScreenFromMenu = DataListMainWindowTest;
 
 TEST_F(PrintScreenFromMenu, TakesTheCompanyAndFormTheDataListLeftAndClearsThemOnClosing)
 {

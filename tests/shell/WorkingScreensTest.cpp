@@ -1,12 +1,11 @@
 // The working screens in the main window as a user meets them: the background picture stays behind
 // them whatever activates it, and a screen with unsaved entries asks its own question before a
 // menu entry or Exit closes it.
-#include "employees/DataListFixture.h"
+#include "DataListMainWindowFixture.h"
 #include "forms/1094c/frm1094C.h"
 #include "forms/1095b/frm1095B.h"
 #include "forms/1095c/frm1095C.h"
 #include "printing/frmTaxPrint.h"
-#include "shell/Printers.h"
 #include "shell/frmBackground.h"
 #include "shell/frmMain.h"
 #include "support/Screenshots.h"
@@ -19,21 +18,11 @@ using namespace datalist_test;
 
 namespace {
 
-const QString kUnsaved = "you have unsaved data.  Click Save on the form screen to save your data and continue.";
-
-class WorkingScreens : public DataListTest {
+class WorkingScreens : public DataListMainWindowTest {
 protected:
-    class NoPrinters : public PrinterList {
-    public:
-        std::vector<PrinterInfo> Installed() override { return {}; }
-        std::optional<PrinterInfo> Default() override { return std::nullopt; }
-    };
     void SetUp() override
     {
-        DataListTest::SetUp();
-        previousPrinters = SetPrinters(&printers);
-        SetEndProgramHook([] {});
-        gBackupDone = -1; // closing asks nothing about a backup
+        DataListMainWindowTest::SetUp();
         AddCompany(1, "ACME MANUFACTURING", "20-1234567", "0001");
         AddEmployee(1, 1, "111-22-3331", "ANN", "SMITH");
         gDatabase().CloseDB(); // the main window opens it
@@ -41,10 +30,7 @@ protected:
     void TearDown() override
     {
         dialogs.SetLenient(true); // boxes of the closing are not under test
-        DataListTest::TearDown();
-        SetEndProgramHook(nullptr);
-        SetPrinters(previousPrinters);
-        gBackupDone = 0;
+        DataListMainWindowTest::TearDown();
     }
 
     // The main window with Forms > 1095-C chosen: the data list and the 1095-C screen beside it.
@@ -84,8 +70,6 @@ protected:
         return done();
     }
 
-    NoPrinters printers;
-    PrinterList* previousPrinters = nullptr;
     frmMain* main = nullptr;
 };
 

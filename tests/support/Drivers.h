@@ -11,9 +11,13 @@
 //   }
 // A driver that cannot act as a user could (a hidden control, a disabled menu entry) fails the test.
 #pragma once
+#include "platform/ui/Control.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Forms.h"
 #include "support/ScriptedDialogs.h"
+#include <QObject>
 #include <QString>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace ui {
@@ -64,6 +68,23 @@ void Tab(ui::Control* from, bool forward = true);
 // a text box is clicked as ClickInto does, the press itself moving the cursor).
 void Click(ui::Control* control);
 void DoubleClick(ui::Control* control);
+// Clicks a screen's button twice in quick succession: the second click comes as soon as the first
+// lets events through (a pause in its handler, or the settling after it), when the screen is still
+// the loaded one and the button enabled then. Returns how many second clicks were made (0 or 1).
+template <class Screen>
+int ClickTwiceQuickly(Screen* screen, ui::Control* button)
+{
+    int again = 0;
+    QObject scope; // a second click that has not come by the end is dropped with it
+    QTimer::singleShot(0, &scope, [&] {
+        if (ui::Forms::Find<Screen>() != screen || !button->Enabled())
+            return;
+        ++again;
+        Click(button);
+    });
+    Click(button);
+    return again;
+}
 // Clicks a cell of a grid, scrolled into view first.
 void ClickCell(ui::Grid* grid, int row, int col);
 // Picks an entry as the user clicking it in the list.

@@ -463,13 +463,7 @@ public:
         return true;
     }
 
-    QStringList SheetNames() const override
-    {
-        QStringList names;
-        for (const SheetRef& s : sheets_)
-            names << s.name;
-        return names;
-    }
+    QStringList SheetNames() const override { return NamesOf(sheets_); }
 
 protected:
     std::unique_ptr<Sheet> ReadSheetAt(int index, Status& status) override;

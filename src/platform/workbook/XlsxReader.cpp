@@ -150,66 +150,57 @@ bool ParseDouble(std::string_view v, double& out)
     return ec == std::errc() && end == v.data() + v.size() && !v.empty();
 }
 
-// The text of the element the scanner stands on (its start), children's text included; the
-// scanner ends on its end.
-bool ElementText(XmlScan& xml, std::string& out)
+// Reads the element the scanner stands on (its start) through to its end. Each child element's
+// start goes to onStart and each text, at any depth, to onText; either may read on (a child
+// whole) and refuses the element with false. False too when the part breaks off or is not well formed.
+template <class OnStart, class OnText>
+bool WalkElement(XmlScan& xml, OnStart&& onStart, OnText&& onText)
 {
     const int depth = xml.Depth();
     for (;;) {
         switch (xml.Next()) {
+        case XmlScan::StartElement:
+            if (!onStart())
+                return false;
+            break;
         case XmlScan::Text:
-            if (!xml.AppendText(out))
+            if (!onText())
                 return false;
             break;
         case XmlScan::EndElement:
             if (xml.Depth() < depth)
                 return true;
             break;
-        case XmlScan::StartElement:
-            break;
         default:
             return false;
         }
     }
 }
 
+constexpr auto kPassOver = [] { return true; };
+
+// The text of the element the scanner stands on, children's text included.
+bool ElementText(XmlScan& xml, std::string& out)
+{
+    return WalkElement(xml, kPassOver, [&] { return xml.AppendText(out); });
+}
+
 bool SkipElement(XmlScan& xml)
 {
-    const int depth = xml.Depth();
-    for (;;) {
-        const XmlScan::Token t = xml.Next();
-        if (t == XmlScan::End || t == XmlScan::Error)
-            return false;
-        if (t == XmlScan::EndElement && xml.Depth() < depth)
-            return true;
-    }
+    return WalkElement(xml, kPassOver, kPassOver);
 }
 
 // The text of an <si> or <is> element: its <t>, or its runs' <t> joined; phonetic runs left out.
 bool RichText(XmlScan& xml, std::string& out)
 {
-    const int depth = xml.Depth();
-    for (;;) {
-        switch (xml.Next()) {
-        case XmlScan::StartElement:
-            if (xml.Name() == "t") {
-                if (!ElementText(xml, out))
-                    return false;
-            } else if (xml.Name() == "rPh") {
-                if (!SkipElement(xml))
-                    return false;
-            }
-            break;
-        case XmlScan::EndElement:
-            if (xml.Depth() < depth)
-                return true;
-            break;
-        case XmlScan::Text:
-            break;
-        default:
-            return false;
-        }
-    }
+    const auto child = [&] {
+        if (xml.Name() == "t")
+            return ElementText(xml, out);
+        if (xml.Name() == "rPh")
+            return SkipElement(xml);
+        return true;
+    };
+    return WalkElement(xml, child, kPassOver);
 }
 
 // A text of the package, _xHHHH_ escapes decoded.
@@ -254,13 +245,7 @@ public:
     }
 
     bool Load(Status& status);
-    QStringList SheetNames() const override
-    {
-        QStringList names;
-        for (const SheetRef& s : sheets_)
-            names << s.name;
-        return names;
-    }
+    QStringList SheetNames() const override { return NamesOf(sheets_); }
 
 protected:
     std::unique_ptr<Sheet> ReadSheetAt(int index, Status& status) override;
@@ -614,33 +599,21 @@ std::unique_ptr<Sheet> XlsxWorkbook::ReadSheetAt(int index, Status& status)
             value.clear();
             bool hasValue = false;
             bool hasInline = false;
-            const int depth = xml.Depth();
-            for (bool inCell = true; inCell;) {
-                switch (xml.Next()) {
-                case XmlScan::StartElement:
-                    if (xml.Name() == "v" && !hasInline) {
-                        value.clear();
-                        if (!ElementText(xml, value))
-                            return false;
-                        hasValue = true;
-                    } else if (xml.Name() == "is") {
-                        value.clear();
-                        if (!RichText(xml, value))
-                            return false;
-                        hasInline = true;
-                    } else if (!SkipElement(xml)) {
-                        return false;
-                    }
-                    break;
-                case XmlScan::EndElement:
-                    inCell = xml.Depth() >= depth;
-                    break;
-                case XmlScan::Text:
-                    break;
-                default:
-                    return false;
+            const auto child = [&] {
+                if (xml.Name() == "v" && !hasInline) {
+                    value.clear();
+                    hasValue = true;
+                    return ElementText(xml, value);
                 }
-            }
+                if (xml.Name() == "is") {
+                    value.clear();
+                    hasInline = true;
+                    return RichText(xml, value);
+                }
+                return SkipElement(xml);
+            };
+            if (!WalkElement(xml, child, kPassOver))
+                return false;
             if (!hasValue && !hasInline)
                 continue;  // an empty cell (a style only)
             if (type == 's') {

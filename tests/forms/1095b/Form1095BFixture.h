@@ -113,6 +113,19 @@ protected:
         testing_support::Settle();
     }
 
+    // Employee 1, Ann Lee, with a form saved through the screen, which stays open on it: employer-
+    // sponsored coverage, line 23 covered all year.
+    frm1095B* OpenWithAStoredForm(const QString& ssn)
+    {
+        AddEmployee(1, ssn, "Ann", "Lee");
+        frm1095B* f = Open();
+        PickEmployee(ssn);
+        testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+        CoverAllYear(f);
+        Save();
+        return f;
+    }
+
     testing_support::ProgramFolder folder;
     int rebuilds = 0;
 };

@@ -194,12 +194,7 @@ TEST_F(Form1095BTest, FailedNewHolderSaveLeavesNothingAndSaysSo)
 
 TEST_F(Form1095BTest, RefusedStatementIsReportedAndUndoesTheWholeSave)
 {
-    AddEmployee(1, kSsn1, "Ann", "Lee");
-    frm1095B* f = Open();
-    PickEmployee(kSsn1);
-    testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
-    CoverAllYear(f);
-    Save();
+    frm1095B* f = OpenWithAStoredForm(kSsn1);
     ASSERT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 1);
     Db().Execute("DELETE FROM EfileLog");
 
@@ -318,12 +313,7 @@ TEST_F(Form1095BTest, SaveChecksStopAtTheFirstMissingEntry)
 
 TEST_F(Form1095BTest, DeleteVoidsOnlyTheFormShown)
 {
-    AddEmployee(1, kSsn1, "Ann", "Lee");
-    frm1095B* f = Open();
-    PickEmployee(kSsn1);
-    testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
-    CoverAllYear(f);
-    Save();
+    OpenWithAStoredForm(kSsn1);
     // A voided row of another company, left by an import, is not this form's to delete.
     Db().Execute("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, VOID) VALUES (99, 1, '1', ?, 'X')", {kSsn1});
 
@@ -402,12 +392,7 @@ TEST_F(Form1095BTest, HolderAndIssuerBoxesOpenTheEmployeeAndCompanyScreens)
 
 TEST_F(Form1095BTest, VoidLeavesTheSwitchOnWhileAnotherFormRemains)
 {
-    AddEmployee(1, kSsn1, "Ann", "Lee");
-    frm1095B* f = Open();
-    PickEmployee(kSsn1);
-    testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
-    CoverAllYear(f);
-    Save();
+    OpenWithAStoredForm(kSsn1);
     // A second form of the same holder, left by an import.
     Db().Execute("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, FINISHED) VALUES (?, 1, '2', ?, -1)", {kCompany, kSsn1});
 
@@ -422,13 +407,8 @@ TEST_F(Form1095BTest, VoidLeavesTheSwitchOnWhileAnotherFormRemains)
 
 TEST_F(Form1095BTest, RefusedVoidPutsTheMarkBackAndTheNextSaveKeepsTheForm)
 {
-    AddEmployee(1, kSsn1, "Ann", "Lee");
     AddEmployee(2, kSsn2, "Bob", "Ray");
-    frm1095B* f = Open();
-    PickEmployee(kSsn1);
-    testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
-    CoverAllYear(f);
-    Save();
+    frm1095B* f = OpenWithAStoredForm(kSsn1);
 
     // Answered No: the form stays and the mark is empty.
     f = frm1095BForm();
@@ -472,12 +452,7 @@ TEST_F(Form1095BTest, FilerWithoutEinCityOrTelephoneFillsPartThreeWithEmptyBoxes
 // updates that employee ("APPLIED FOR") and his form, and adds no second employee.
 TEST_F(Form1095BTest, EmptyingTheSsnOfAnEmployeeOnFileUpdatesHimInsteadOfAddingAnother)
 {
-    AddEmployee(1, kSsn1, "Ann", "Lee");
-    frm1095B* f = Open();
-    PickEmployee(kSsn1);
-    testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
-    CoverAllYear(f);
-    Save();
+    frm1095B* f = OpenWithAStoredForm(kSsn1);
     ASSERT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 1);
 
     PickFinished(kSsn1);

@@ -16,8 +16,6 @@ using testing_support::Type;
 
 namespace {
 
-const QString kUnsaved = "you have unsaved data.  Click Save on the form screen to save your data and continue.";
-
 class Form1095CScreen : public Form1095CTest {
 protected:
     void SetUp() override
