@@ -11,6 +11,7 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
 #include "app/MainWindowParts.h"
+#include "app/RequiredFields.h"
 #include "app/RunState.h"
 #include "app/Screens.h"
 #include <QApplication>
@@ -22,7 +23,6 @@ const QString kSelectCompany = QStringLiteral("Select Company");
 const QString kSearchPrompt = QStringLiteral("Search for Employee");
 const QString kDeleteCaption = QStringLiteral("&Delete");
 const QString kCancelCaption = QStringLiteral("&Cancel");
-const QString kUnsavedSave = QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue.");
 const QString kUnsavedUpdate = QStringLiteral("you have unsaved data.  Click Update on the form screen to save your data and continue.");
 
 bool Is1095(const QString& code) { return code == QLatin1String("1095B") || code == QLatin1String("1095C"); }
@@ -984,7 +984,7 @@ void frmDataList::cmdNew_Click()
     if (code == QLatin1String("1095B")) {
         Screen1095B* s = OpenScreen1095B();
         if (s) {
-            if (s->bChange == -1 && ui::MsgBox(kUnsavedSave, ui::vbYesNo + ui::vbQuestion, title) == ui::vbYes)
+            if (s->bChange == -1 && app::AskUnsavedData(title))
                 return;
             if (s->txt28->Text().isEmpty()) {
                 const bool employer = !s->txtCompName->Text().isEmpty();
@@ -1007,7 +1007,7 @@ void frmDataList::cmdNew_Click()
     } else {
         Screen1095C* s = OpenScreen1095C();
         if (s) {
-            if (s->bChange == -1 && ui::MsgBox(kUnsavedSave, ui::vbYesNo + ui::vbQuestion, title) == ui::vbYes)
+            if (s->bChange == -1 && app::AskUnsavedData(title))
                 return;
             if (s->txtCompName->Text().isEmpty()) {
                 s->Clear1095Cform();
