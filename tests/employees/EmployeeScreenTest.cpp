@@ -69,6 +69,24 @@ TEST_F(EmployeeScreenTest, AnEmployeeAddedFromTheManagerIsStoredAndTheSameTinAnd
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 1);
 }
 
+// Clicking into the empty "Apt. or Suite" box selects its placeholder, so what the user types
+// replaces it: the stored second line is what was typed, not "Address 2" in front of it.
+TEST_F(EmployeeScreenTest, AClickIntoTheEmptySuiteBoxSelectsThePlaceholderSoTypingReplacesIt)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddFromManager(1, [&](frmEmployees* f) {
+        TypeUsEmployee(f, QStringLiteral("234567890"), QStringLiteral("Mary"), QStringLiteral("Lee"));
+        ClickInto(f->txtAddress2);
+        EXPECT_EQ(f->txtAddress2->SelStart(), 0);
+        EXPECT_EQ(f->txtAddress2->SelLength(), f->txtAddress2->Text().size());
+        Type(f->txtAddress2, QStringLiteral("Unit 1207"));
+        EXPECT_EQ(f->txtAddress2->Text(), QStringLiteral("Unit 1207"));
+        Click(f->cmdSave);
+    });
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text(QStringLiteral("SELECT ADDRESS2 FROM PERSON WHERE COMPANYID = 1")), QStringLiteral("Unit 1207"));
+}
+
 // A second click on Save while the save lets events through runs no second save: one employee,
 // and no refusal of the same TIN and name after the successful save.
 TEST_F(EmployeeScreenTest, ASecondClickOnSaveDuringTheSaveRunsNoSecondSave)

@@ -7,7 +7,9 @@
 
 using namespace f1095b_test;
 using testing_support::Click;
+using testing_support::ClickInto;
 using testing_support::Leave;
+using testing_support::PasteByMenu;
 using testing_support::Type;
 
 namespace {
@@ -192,4 +194,33 @@ TEST_F(Form1095BLines, AllEighteenLinesGoRoundTripThroughSaveAndReload)
         }
     }
     EXPECT_EQ(f->bChange, 0);
+}
+
+// A click into a full SSN box of a covered individual selects the whole SSN, so a digit typed
+// replaces it instead of slipping into the middle and giving another valid-looking SSN.
+TEST_F(Form1095BLines, AClickIntoAFullSsnBoxSelectsTheWholeSsn)
+{
+    app::CoveredRow& row = Row(24);
+    row[0]->SetText("Kid");
+    row[1]->SetText("345-67-8901");
+    ClickInto(row[0]);
+    ClickInto(row[1]);
+    EXPECT_EQ(row[1]->SelStart(), 0);
+    EXPECT_EQ(row[1]->SelLength(), 11);
+    Type(row[1], "4");
+    EXPECT_EQ(row[1]->Text(), "4");
+}
+
+// A date pasted into a date-of-birth box goes in whole, not key by key through the typing rule,
+// and leaving the box shapes it: 1/2/1990 becomes 01/02/1990, nothing is refused.
+TEST_F(Form1095BLines, ADatePastedThroughTheMenuIsShapedWhenTheBoxIsLeft)
+{
+    app::CoveredRow& row = Row(24);
+    row[0]->SetText("Kid");
+    ClickInto(row[2]);
+    PasteByMenu(row[2], "1/2/1990");
+    EXPECT_EQ(row[2]->Text(), "1/2/1990");
+    Leave(row[2], row[3]);
+    EXPECT_EQ(row[2]->Text(), "01/02/1990");
+    EXPECT_TRUE(dialogs.Shown().empty());
 }
