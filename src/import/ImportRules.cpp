@@ -67,6 +67,11 @@ bool ReadUsAmount(const QString& value, QString* plain)
     return true;
 }
 
+bool IsTemplateMark(const QString& value)
+{
+    return value == QLatin1String("T") || value == QLatin1String("t") || TrimSpaces(value).isEmpty();
+}
+
 bool HasControlCharacter(const QString& value)
 {
     const qsizetype n = value.size();

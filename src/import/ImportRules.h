@@ -28,6 +28,10 @@ QString NormalisedAmount(const QString& value);
 // most one decimal point; blanks around it and a leading "$" allowed. When it is one, plain holds
 // its digits and point alone ("$1,234.50" gives "1234.50").
 bool ReadUsAmount(const QString& value, QString* plain = nullptr);
+// A tick box as the template asks for it: "T" or "t", or no tick (empty, or blanks alone, which the
+// spreadsheet shows as empty). Anything else, a tick with blanks around it too, is not taken for a
+// tick or for none: "X", "Y", "1" or " T" would be stored as no tick.
+bool IsTemplateMark(const QString& value);
 // A control character (C0, DEL, C1) or an invisible format character (direction overrides,
 // zero-width characters, byte-order marks), none of which a name or address holds.
 bool HasControlCharacter(const QString& value);

@@ -19,9 +19,9 @@ void Line(std::vector<StagingColumn>& cols, const QString& part, int line, int f
     cols.push_back({p + "A", sheet++, 50, true});
     cols.push_back({p + "B", sheet++, 11, false});
     cols.push_back({p + "C", sheet++, 10, false});
-    cols.push_back({p + "D", sheet++, 1, false});
+    cols.push_back({p + "D", sheet++, 1, false, CellRule::Trim, ValueKind::Mark});
     for (const QString& m : data::FormMonthParts())
-        cols.push_back({p + "_" + m, sheet++, 1, false});
+        cols.push_back({p + "_" + m, sheet++, 1, false, CellRule::Trim, ValueKind::Mark});
 }
 
 void Months(std::vector<StagingColumn>& cols, const QString& stem, int firstSheetColumn, int width,
@@ -113,7 +113,7 @@ const std::vector<StagingColumn>& Columns1095C()
         Months(c, "CODE_14", 12, 2);
         Months(c, "AMT_15", 25, 7, ValueKind::Amount);
         Months(c, "CODE_16", 38, 2);
-        c.push_back({"PART3_COVERAGE", 51, 1, false});
+        c.push_back({"PART3_COVERAGE", 51, 1, false, CellRule::Trim, ValueKind::Mark});
         for (int line = 17; line <= 22; ++line)
             Line(c, "PART3_", line, 52 + 16 * (line - 17));
         return c;
@@ -180,6 +180,8 @@ StagedCell StageCell(const StagingColumn& column, const QString& cell)
         break;
     }
     QString value = TrimSpaces(cell);
+    if (column.kind == ValueKind::Mark && !import_rules::IsTemplateMark(cell) && out.fault.isEmpty())
+        out.fault = QStringLiteral("Mark ") + column.name;
     if (column.kind == ValueKind::Amount && !value.isEmpty()) {
         QString plain;
         if (import_rules::ReadUsAmount(value, &plain))
@@ -207,6 +209,8 @@ QString StagingFaultMessage(const std::vector<StagingColumn>& columns, const QSt
     const QString name = fault.mid(blank + 1);
     if (kind == QLatin1String("Control"))
         return QStringLiteral("The ") + name + QStringLiteral(" holds a control character");
+    if (kind == QLatin1String("Mark"))
+        return QStringLiteral("The ") + name + QStringLiteral(" holds a mark other than T");
     if (kind == QLatin1String("Amount")) {
         const QString part = name.mid(name.lastIndexOf(QLatin1Char('_')) + 1);
         const qsizetype month = MonthParts().indexOf(part);

@@ -24,6 +24,7 @@ enum class CellRule {
 enum class ValueKind {
     Text,     // any text without control characters
     Amount,   // an amount as a US user writes one; staged as its digits and point alone
+    Mark,     // a tick box: empty (blanks alone count as empty) or the template's "T" / "t", nothing else
 };
 
 struct StagingColumn {
@@ -83,8 +84,10 @@ QString StagedValue(const StagingColumn& column, const QString& cell);
 // A cell as staged: its value, and the fault that puts its row on the error list (empty when
 // none). A value that is not stored as the file gives it is a fault: a text longer than its column
 // (staged cut, so that the error list shows the row), a control character, an amount that is not
-// one. Faults are codes ("Long R_FNAME", "Control R_ADDR", "Amount AMT_15_JAN"); the line of a
-// text file with values past the last column has the fault kExtraValues.
+// one, a tick box holding anything but the template's tick (the clean-up would store it as no
+// tick). Faults are codes ("Long R_FNAME", "Control R_ADDR", "Amount AMT_15_JAN",
+// "Mark PART3_17_JAN"); the line of a text file with values past the last column has the fault
+// kExtraValues.
 struct StagedCell {
     QString value;
     QString fault;

@@ -55,7 +55,8 @@ ImportStepResult Normalise(ImportStatus& status, long long& original)
     ImportStepResult r = RunStep(QStringLiteral("DELETE FROM y151095B WHERE R_SSN = '' AND R_DOB = '';"), {},
                                  QStringLiteral("Delete Blank row in y151095B"));
     ui::DoEvents();
-    // The marks of lines 23 to 28 as "X" or empty, in one statement over the table.
+    // The ticks of lines 23 to 28 as "X", in one statement over the table. Any other mark put its
+    // row on the error list when it was staged, so what is emptied here is never committed.
     QString marks;
     for (int line = 23; line <= 28; ++line) {
         QStringList columns = {LineColumn(line, "D")};

@@ -154,7 +154,8 @@ ImportStepResult Run(ErrorList& list, ImportStatus& status, CleanUpResult& out)
 ImportStepResult SetPart3Flags1095C()
 {
     // One statement over the table: a date of birth goes where the line gives an SSN, and every
-    // mark becomes "X" or empty (a cell without a value stays without one).
+    // tick "T" / "t" becomes "X" (a cell without a value stays without one). Any other mark put its
+    // row on the error list when it was staged, so what is emptied here is never committed.
     QString sql = QStringLiteral("UPDATE y151095C SET PART3_COVERAGE = ") + MarkExpression(QStringLiteral("PART3_COVERAGE"));
     for (int line = 17; line <= 22; ++line) {
         const QString b = LineColumn(line, "B");

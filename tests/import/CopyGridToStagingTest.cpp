@@ -87,7 +87,7 @@ TEST_F(CopyGridToStagingTest, ColumnRules)
         {"1095C", "CODE_14_ALL", " 1A ", "1A"},
         {"1095C", "FULL_TIME", "t", "t"},
         {"1095C", "PART3_17A", "Mary O'Hara", "Mary O\"Hara"},
-        {"1095C", "PART3_22_DEC", "X", "X"},
+        {"1095C", "PART3_22_DEC", "T", "T"},
         {"1095C", "R_POSTALCODE", "\t02134 ", "\t02134"},  // only blanks are trimmed
         {"1095B", "R_FNAME", "  Ann  ", "Ann"},
         {"1095B", "R_MNAME", "joseph", "J"},
@@ -261,6 +261,18 @@ TEST(StagingColumns, ACellThatCannotBeStoredAsItStandsIsAFaultWithItsReason)
         {"AMT_15_SEPT", "N/A", "N/A", "Amount in Part II, Box 15 for September is not a number"},
         {"AMT_15_JAN", "12345.00", "12345.0", "The AMT_15_JAN is longer than 7 characters"},
         {"CODE_14_ALL", "1E", "1E", ""},
+        // Tick boxes take the template's "T" (either case) and nothing else: any other mark would
+        // be stored as no tick. Blanks alone are an empty cell; blanks around a tick are not a tick.
+        {"PART3_COVERAGE", "T", "T", ""},
+        {"PART3_17D", "t", "t", ""},
+        {"PART3_17_JAN", "   ", "", ""},
+        {"PART3_17_JAN", "X", "X", "The PART3_17_JAN holds a mark other than T"},
+        {"PART3_COVERAGE", "Y", "Y", "The PART3_COVERAGE holds a mark other than T"},
+        {"PART3_22_DEC", "1", "1", "The PART3_22_DEC holds a mark other than T"},
+        {"PART3_18D", " T", "T", "The PART3_18D holds a mark other than T"},
+        {"PART3_19_SEPT", "Tt", "T", "The PART3_19_SEPT holds a mark other than T"},   // never "longer than 1"
+        {"PART3_20_MAY", "T\t", "T", "The PART3_20_MAY holds a control character"},
+        {"PART3_17B", "X", "X", ""},   // not a tick box
     };
     for (const auto& k : cases) {
         const auto col = std::find_if(c.begin(), c.end(), [&k](const auto& s) { return s.name == QLatin1String(k.column); });
@@ -273,7 +285,7 @@ TEST(StagingColumns, ACellThatCannotBeStoredAsItStandsIsAFaultWithItsReason)
     EXPECT_EQ(import_staging::StagingFaultMessage(c, import_staging::kExtraValues), "The line has more values than the template has columns");
     // Every reason fits the error list's 75-character NOTES.
     for (const auto& col : c)
-        for (const QString& kind : {QStringLiteral("Long "), QStringLiteral("Control "), QStringLiteral("Amount ")})
+        for (const QString& kind : {QStringLiteral("Long "), QStringLiteral("Control "), QStringLiteral("Amount "), QStringLiteral("Mark ")})
             EXPECT_LE(import_staging::StagingFaultMessage(c, kind + col.name).size(), 75) << col.name.toStdString();
 }
 

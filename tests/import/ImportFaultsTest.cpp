@@ -19,11 +19,19 @@ namespace {
 enum class Route { Workbook, Text };
 using Fields = std::map<QString, QString>;
 
-// The stored rows of the importing company, and the list.
+// The stored rows of the importing company, and the list; the forms, their second pages and the
+// marks of their first covered line by the imported form.
 const QString kPerson = QStringLiteral("SELECT PERSID, SSN, FNAME, MNAME, LNAME, ADDRESS1 FROM PERSON WHERE COMPANYID = 7 ORDER BY PERSID");
 const QString kForms = QStringLiteral("SELECT PERSID, ID_CLIENT, R_FNAME, R_LNAME, R_SSN, R_ADDR, R_POSTALCODE, CODE_14_ALL, AMT_15_ALL, "
                                       "CODE_16_ALL, PART3_17A, PART3_17C, FINISHED FROM [1095C] WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT");
 const QString kPages = QStringLiteral("SELECT PERSID, ID_CLIENT FROM [1095C2] WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT");
+const QString kFormsB = QStringLiteral("SELECT PERSID, ID_CLIENT, R_FNAME, R_LNAME, R_SSN, R_ADDR, POLICY_ORIGIN, PART4_23A, "
+                                       "PART4_23B, PART4_23C, FINISHED FROM [1095B] WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT");
+const QString kPagesB = QStringLiteral("SELECT PERSID, ID_CLIENT FROM [1095B2] WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT");
+const QString kMarks = QStringLiteral("SELECT PERSID, PART3_COVERAGE, PART3_17D, PART3_17_JAN, PART3_17_FEB, PART3_17_MAR FROM [1095C] "
+                                      "WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT");
+const QString kMarksB = QStringLiteral("SELECT PERSID, PART4_23D, PART4_23_JAN, PART4_23_FEB, PART4_23_MAR FROM [1095B] "
+                                       "WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT");
 const QString kErrors = QStringLiteral("SELECT SSN, FirstName, LastName, Address1, NOTES FROM TempPayeeErr WHERE CompanyID = 7 ORDER BY SSN, NOTES");
 
 // The stored employee and form of the fixture's company, as a case that stores nothing leaves them.
@@ -41,11 +49,20 @@ Fields Row(const Fields& change = {})
     return f;
 }
 
+// A good 1095-B row, changed by a case.
+Fields RowB(const Fields& change = {})
+{
+    Fields f = {{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}, {"R_ADDR", "1 Oak Rd"}, {"POLICY_ORIGIN", "B"}};
+    for (const auto& [k, v] : change)
+        f[k] = v;
+    return f;
+}
+
 // One line of a text file in the staging columns' order, every value in double quotes.
-QString TextLine(const Fields& values)
+QString TextLine(const Fields& values, bool formB = false)
 {
     QStringList out;
-    for (const auto& c : import_staging::Columns1095C()) {
+    for (const auto& c : formB ? import_staging::Columns1095B() : import_staging::Columns1095C()) {
         const auto found = values.find(c.name);
         QString v = found == values.end() ? QString() : found->second;
         out << QLatin1Char('"') + v.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
@@ -53,11 +70,11 @@ QString TextLine(const Fields& values)
     return out.join(QLatin1Char(','));
 }
 
-QByteArray Utf8Lines(const std::vector<Fields>& rows, const QByteArray& end = "\r\n")
+QByteArray Utf8Lines(const std::vector<Fields>& rows, const QByteArray& end = "\r\n", bool formB = false)
 {
     QByteArray bytes;
     for (const Fields& r : rows)
-        bytes += TextLine(r).toUtf8() + end;
+        bytes += TextLine(r, formB).toUtf8() + end;
     return bytes;
 }
 
@@ -78,13 +95,15 @@ struct FaultCase {
     QString forms;
     QString pages;
     QString errors;
+    QString marks = QString();   // when set, the stored marks of the first covered line
+    bool formB = false;          // a 1095-B import (else 1095-C)
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class ImportFaults : public ImportScreen, public testing::WithParamInterface<FaultCase> {
 public:
-    QString Workbook(const std::vector<Fields>& rows) { return Workbook1095C(rows); }
+    QString Workbook(const std::vector<Fields>& rows, bool formB = false) { return Workbook1095C(rows, formB); }
     QString Text(const QByteArray& bytes) { return WriteText(QStringLiteral("forms.txt"), bytes); }
 };
 
@@ -94,12 +113,14 @@ TEST_P(ImportFaults, StoresWhatTheProgramCanReadAndListsOrRefusesTheRest)
     const QString path = c.file(*this);
     const QStringList before = StoredTables();
     const bool listed = !c.errors.isEmpty();
+    const QString form = c.formB ? QStringLiteral("1095-B") : QStringLiteral("1095-C");
+    const QString overwrite = QStringLiteral("You are about to import a list of tax data of ") + form;
 
     if (!c.refusal.isEmpty()) {
-        Choose(CompanyEntry(0), "1095-C", QString::number(c.records));
+        Choose(CompanyEntry(0), form, QString::number(c.records));
         if (c.route == Route::Text)
             Click(screen->optASCII);
-        dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1, "Import Data");
+        dialogs.ExpectMessageBoxEx(testing_support::Containing(overwrite), 1, "Import Data");
         dialogs.ExpectOpenFile(path);
         dialogs.ExpectMsgBox(testing_support::Containing(c.refusal), ui::vbOK, "Import Data");
         Click(screen->cmdImport);
@@ -111,10 +132,10 @@ TEST_P(ImportFaults, StoresWhatTheProgramCanReadAndListsOrRefusesTheRest)
                 if (listed)
                     ExpectErrorsFound();
             },
-            QStringLiteral("1095-C"), QString::number(c.records));
+            form, QString::number(c.records));
     } else {
-        Choose(CompanyEntry(0), "1095-C", QString::number(c.records));
-        dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1, "Import Data");
+        Choose(CompanyEntry(0), form, QString::number(c.records));
+        dialogs.ExpectMessageBoxEx(testing_support::Containing(overwrite), 1, "Import Data");
         dialogs.ExpectOpenFile(path);
         if (listed)
             ExpectErrorsFound();
@@ -126,8 +147,11 @@ TEST_P(ImportFaults, StoresWhatTheProgramCanReadAndListsOrRefusesTheRest)
         EXPECT_EQ(Rows(kPerson), kOldPerson);
     } else {
         EXPECT_EQ(Rows(kPerson), c.person);
-        EXPECT_EQ(Rows(kForms), c.forms);
-        EXPECT_EQ(Rows(kPages), c.pages);
+        EXPECT_EQ(Rows(c.formB ? kFormsB : kForms), c.forms);
+        EXPECT_EQ(Rows(c.formB ? kPagesB : kPages), c.pages);
+        if (!c.marks.isEmpty()) {
+            EXPECT_EQ(Rows(c.formB ? kMarksB : kMarks), c.marks);
+        }
     }
     EXPECT_EQ(Rows(kErrors), c.errors);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C WHERE COMPFEDID = 123456"), 0);
@@ -157,8 +181,8 @@ const QString kControl = QStringLiteral("The R_FNAME holds a control character")
 std::vector<FaultCase> Cases()
 {
     std::vector<FaultCase> cases;
-    auto text = [](std::vector<Fields> rows, QByteArray end = "\r\n") {
-        return [rows, end](ImportFaults& t) { return t.Text(Utf8Lines(rows, end)); };
+    auto text = [](std::vector<Fields> rows, QByteArray end = "\r\n", bool formB = false) {
+        return [rows, end, formB](ImportFaults& t) { return t.Text(Utf8Lines(rows, end, formB)); };
     };
     auto workbook = [](std::vector<Fields> rows) { return [rows](ImportFaults& t) { return t.Workbook(rows); }; };
     auto bytes = [](QByteArray b) { return [b](ImportFaults& t) { return t.Text(b); }; };
@@ -226,6 +250,45 @@ std::vector<FaultCase> Cases()
         cases.push_back({t ? "TextRightToLeftOverrideInName" : "WorkbookRightToLeftOverrideInName", route, 1,
                          file({{"R_FNAME", QString::fromUtf8("An\u202En")}}), {}, {}, {}, {},
                          QString::fromUtf8("301-22-3333|An\u202En|Lee|1 Oak Rd|") + kControl});
+        // Tick boxes: the template's "T" (either case) is stored as the form's "X"; any other
+        // mark would be stored as no tick, so its row is listed, never stored without it.
+        auto rows = [&](const std::vector<Fields>& r, bool formB = false) -> std::function<QString(ImportFaults&)> {
+            if (t)
+                return text(r, "\r\n", formB);
+            return [r, formB](ImportFaults& f) { return f.Workbook(r, formB); };
+        };
+        const Fields covered = {{"PART3_COVERAGE", "T"}, {"PART3_17A", "Ann Lee"}, {"PART3_17B", "301-22-3333"},
+                                {"PART3_17_JAN", "t"}, {"PART3_17_FEB", "T"}};
+        Fields bob = covered;
+        bob.insert_or_assign("R_FNAME", "Bob");
+        bob.insert_or_assign("R_SSN", "102-33-4444");
+        bob.insert_or_assign("PART3_17B", "102-33-4444");
+        bob.insert_or_assign("PART3_17_JAN", "X");
+        cases.push_back({prefix + "MonthMarkX", route, 2, rows({Row(covered), Row(bob)}), {}, kAnnPerson,
+                         "2|1|Ann|Lee|301-22-3333|1 Oak Rd||1E|95.50||Ann Lee||-1", kAnnPages,
+                         "102-33-4444|Bob|Lee|1 Oak Rd|The PART3_17_JAN holds a mark other than T", "2|X||X|X|"});
+        Fields allYear = covered;
+        allYear.erase("PART3_17_JAN");
+        allYear.erase("PART3_17_FEB");
+        allYear["PART3_17D"] = "Y";
+        // Without its tick the line names someone for no month, which the line's check says too.
+        cases.push_back({prefix + "AllYearMarkY", route, 1, rows({Row(allYear)}), {}, {}, {}, {},
+                         kAnnListed + "Line 17 cannot have both all 12 months and individuals months selected;" + kAnnListed
+                             + "The PART3_17D holds a mark other than T"});
+        Fields spaced = covered;
+        spaced["PART3_COVERAGE"] = " T";
+        cases.push_back({prefix + "BlankBeforeTick", route, 1, rows({Row(spaced)}), {}, {}, {}, {},
+                         kAnnListed + "The PART3_COVERAGE holds a mark other than T"});
+        // A 1095-B month ticked with "1".
+        const Fields coveredB = {{"PART4_23A", "Ann Lee"}, {"PART4_23B", "301-22-3333"}, {"PART4_23_JAN", "T"}, {"PART4_23_FEB", "t"}};
+        Fields bobB = coveredB;
+        bobB.insert_or_assign("R_FNAME", "Bob");
+        bobB.insert_or_assign("R_SSN", "102-33-4444");
+        bobB.insert_or_assign("PART4_23B", "102-33-4444");
+        bobB.insert_or_assign("PART4_23_MAR", "1");
+        cases.push_back({prefix + "OneIn1095BMonth", route, 2, rows({RowB(coveredB), RowB(bobB)}, true), {}, kAnnPerson,
+                         "2|1|Ann|Lee|301-22-3333|1 Oak Rd|B|Ann Lee|301-22-3333||-1", kAnnPages,
+                         "102-33-4444|Bob|Lee|1 Oak Rd|The PART4_23_MAR holds a mark other than T", "2||X|X|", true});
     }
     // A name of five megabytes: previewed cut, checked whole, listed.
     cases.push_back({"TextFiveMegabyteName", Route::Text, 1, text({Row({{"R_FNAME", QString(5 << 20, 'N')}})}), {}, {}, {}, {},
