@@ -1,5 +1,6 @@
 #include "import/FrmImportTextFile.h"
 #include "app/MainWindowParts.h"
+#include "data/Conversions.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "import/LoadTextFile.h"
@@ -651,7 +652,9 @@ void FrmImportTextFile::cmdFinish_Click()
     const ImportStepResult outcome = FinishTextImport(*screen);
     if (!outcome.ok)
         return;
-    QString status = code + QStringLiteral(" tax file is imported.");
+    // A file all of whose rows went to the error list imported nothing, and says so.
+    QString status = code + (Val(screen->txtTotal->Text()) == 0 ? QStringLiteral(" tax file is not imported.")
+                                                                 : QStringLiteral(" tax file is imported."));
     if (valuesNotStored_ > 0)
         status += QStringLiteral(" Values not stored: %1.").arg(valuesNotStored_);
     if (rowsDropped_ > 0)

@@ -519,7 +519,10 @@ void frmDataImportPrep::RunWorkbookImport(const QString& formText)
             return fail(saved.message);
     }
     if (!cboTaxForm->Text().isEmpty()) {
-        SSPanel->SetCaption(QStringLiteral(" ") + cboTaxForm->Text() + QStringLiteral(" tax file is imported."));
+        // A file all of whose rows went to the error list imported nothing, and says so.
+        const bool nothing = read.end == RouteEnd::Done && Val(txtTotal->Text()) == 0;
+        SSPanel->SetCaption(QStringLiteral(" ") + cboTaxForm->Text()
+                            + (nothing ? QStringLiteral(" tax file is not imported.") : QStringLiteral(" tax file is imported.")));
     } else {
         SSPanel->SetCaption(QStringLiteral(" Tax file import is canceled."));
         txtExcelRecord->SetText(QString());

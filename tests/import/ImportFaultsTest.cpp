@@ -145,7 +145,10 @@ TEST_P(ImportFaults, StoresWhatTheProgramCanReadAndListsOrRefusesTheRest)
     if (c.person.isEmpty()) {
         EXPECT_EQ(StoredTables(), before);
         EXPECT_EQ(Rows(kPerson), kOldPerson);
+        // Nothing imported is not called an import.
+        EXPECT_TRUE(screen->SSPanel->Caption().contains("tax file is not imported.")) << screen->SSPanel->Caption().toStdString();
     } else {
+        EXPECT_TRUE(screen->SSPanel->Caption().contains("tax file is imported.")) << screen->SSPanel->Caption().toStdString();
         EXPECT_EQ(Rows(kPerson), c.person);
         EXPECT_EQ(Rows(c.formB ? kFormsB : kForms), c.forms);
         EXPECT_EQ(Rows(c.formB ? kPagesB : kPages), c.pages);

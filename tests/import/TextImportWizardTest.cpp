@@ -323,7 +323,7 @@ TEST_F(TextWizard, WhatTheLoadCannotStoreWholeListsItsRowAndTheStatusCountsDropp
     ImportText(WriteText("lost.txt", text), [this] {
         dialogs.ExpectMsgBox(testing_support::Containing("There were errors found during the import process."), ui::vbOK, "Errors Found");
     });
-    EXPECT_EQ(screen->SSPanel->Caption(), "1095C tax file is imported. Rows dropped: 1.");
+    EXPECT_EQ(screen->SSPanel->Caption(), "1095C tax file is not imported. Rows dropped: 1.");
     EXPECT_EQ(Rows("SELECT SSN, FirstName, LastName, NOTES FROM TempPayeeErr WHERE CompanyID = 7 ORDER BY NOTES"),
               "301-22-3333|Ann|Lee|The line has more values than the template has columns;"
               "301-22-3333|Ann|Lee|The R_SUFFIX is longer than 3 characters");
