@@ -54,18 +54,4 @@ void EntrySelection::AfterMouse(bool released)
         editor_.select(start_, length_);
 }
 
-void LineEditor::mousePressEvent(QMouseEvent* e)
-{
-    QLineEdit::mousePressEvent(e);
-    if (afterMouse)
-        afterMouse(false);
-}
-
-void LineEditor::mouseReleaseEvent(QMouseEvent* e)
-{
-    QLineEdit::mouseReleaseEvent(e);
-    if (afterMouse)
-        afterMouse(true);
-}
-
 } // namespace ui::detail

@@ -117,16 +117,29 @@ private:
     QPoint pressAt_;
 };
 
-// A line editor that reports its handled presses and releases (for EntrySelection).
-class LineEditor : public QLineEdit {
+// An editor (QLineEdit, QPlainTextEdit) that reports its handled presses and releases, for
+// EntrySelection.
+template <class Editor>
+class MouseReportingEditor : public Editor {
 public:
-    using QLineEdit::QLineEdit;
+    using Editor::Editor;
     std::function<void(bool released)> afterMouse;
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        Editor::mousePressEvent(e);
+        if (afterMouse)
+            afterMouse(false);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        Editor::mouseReleaseEvent(e);
+        if (afterMouse)
+            afterMouse(true);
+    }
 };
+using LineEditor = MouseReportingEditor<QLineEdit>;
 
 // Key translation.
 int VbKeyCode(const QKeyEvent* event);

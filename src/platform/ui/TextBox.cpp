@@ -18,24 +18,7 @@
 namespace ui {
 
 namespace {
-// The multi-line editor reports its handled presses and releases, as detail::LineEditor does.
-class PlainEditor : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-    std::function<void(bool released)> afterMouse;
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        QPlainTextEdit::mousePressEvent(e);
-        if (afterMouse) afterMouse(false);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        QPlainTextEdit::mouseReleaseEvent(e);
-        if (afterMouse) afterMouse(true);
-    }
-};
+using PlainEditor = detail::MouseReportingEditor<QPlainTextEdit>;
 
 QWidget* MakeEditor(Container* parent, bool multiLine)
 {
