@@ -1065,6 +1065,13 @@ void frm1095C::FormatAmounts1095C()
 
 namespace {
 
+// A form's one street box takes both stored street lines; the hidden second-line box is emptied.
+void JoinStreetBoxes(ui::TextBox* street, ui::TextBox* secondLine)
+{
+    street->SetText(app::JoinStreetLines(street->Text(), secondLine->Text()));
+    secondLine->SetText(QString());
+}
+
 // The company's TIN in TempInfo: the opening piece of a header template, "SELECT " without one.
 QString TinPiece(const QString& companyIdText)
 {
@@ -1157,11 +1164,8 @@ void frm1095C::LoadEmployeeHeader()
             txt_Postal->SetText(r.country + QStringLiteral(", ") + r.postalCode);
         }
     }
-    txt_Address->SetText(app::JoinStreetLines(txt_Address->Text(), txt_Address2->Text()));
-    txt_Address2->SetText(QString());
-    // Box 9 holds both of the employer's street lines.
-    txtCompAddress->SetText(app::JoinStreetLines(txtCompAddress->Text(), txtCompAddress2->Text()));
-    txtCompAddress2->SetText(QString());
+    JoinStreetBoxes(txt_Address, txt_Address2);
+    JoinStreetBoxes(txtCompAddress, txtCompAddress2); // Box 9 holds both of the employer's street lines
 
     CleanText1095C();
     FormatAmounts1095C();
@@ -1195,9 +1199,7 @@ void frm1095C::LoadEmployerHeader()
         if (employerBinder_->ExecuteSelect())
             employerBinder_->LoadToForm();
     }
-    // Box 9 holds both of the employer's street lines.
-    txtCompAddress->SetText(app::JoinStreetLines(txtCompAddress->Text(), txtCompAddress2->Text()));
-    txtCompAddress2->SetText(QString());
+    JoinStreetBoxes(txtCompAddress, txtCompAddress2); // Box 9 holds both of the employer's street lines
     QString name = QuoteToApostrophe(txtCompName->Text() + QLatin1Char(' ') + lblRecordUpdated->Caption());
     name.replace(QStringLiteral("  "), QStringLiteral(" "));
     txtCompName->SetText(name);
