@@ -89,14 +89,14 @@ void PreviewWindow::FitPageWidth()
 }
 
 // The zoom at which the page's width fills the view, less the room of the vertical scroll bar.
-double PreviewWindow::widthZoom()
+double PreviewWindow::widthZoom() const
 {
-    if (pageWidthAt96_ <= 0)
-        pageWidthAt96_ = job_->PageImage(page_, 96.0).width();
-    if (pageWidthAt96_ <= 0)
+    // The page's width in pixels at zoom 1 (96 dpi), from its size in twips.
+    const double pageWidth = job_->layout().pageSize().width() * 96.0 / kTwipsPerInch;
+    if (pageWidth <= 0)
         return 1.0;
     const int room = scroll_->width() - 2 * scroll_->frameWidth() - scroll_->verticalScrollBar()->sizeHint().width() - 4;
-    return qBound(0.25, double(qMax(room, 1)) / pageWidthAt96_, 4.0);
+    return qBound(0.25, double(qMax(room, 1)) / pageWidth, 4.0);
 }
 
 void PreviewWindow::resizeEvent(QResizeEvent* event)

@@ -56,14 +56,13 @@ protected:
 
 private:
     void render();
-    double widthZoom();
+    double widthZoom() const;
 
     std::shared_ptr<const ReportJob> job_;
     Options options_;
     int page_ = 0;
     double zoom_ = 1.0;
     bool fitWidth_ = true;
-    int pageWidthAt96_ = 0;     // the page's width in pixels at zoom 1, once known
     QImage shown_;
     QScrollArea* scroll_ = nullptr;
     QLabel* picture_ = nullptr;
