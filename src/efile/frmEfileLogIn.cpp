@@ -359,13 +359,6 @@ void frmEfileLogIn::cmdSend_Click()
         return;
     }
     const efile::RetrieveAnswer& a = x.answer;
-    if (a.kind == efile::RetrieveAnswer::Kind::Unusable) {
-        // Not a refusal either: the window keeps its layout, and the user id and token stay as they were.
-        bLogInFailed = -1;
-        app::SetMainPointer(ui::vbDefault);
-        efile::SayAnswerUnusable(gLoginForEfile ? QStringLiteral("E-file My Forms") : QStringLiteral("E-file Account"));
-        return;
-    }
     bLogInFailed = 0;
     QString userId;
     switch (a.kind) {
@@ -384,7 +377,11 @@ void frmEfileLogIn::cmdSend_Click()
         ShowInvalidPasswordLayout();
         break;
     case efile::RetrieveAnswer::Kind::Unusable:
-        break;
+        // Not a refusal either: the window keeps its layout, and the user id and token stay as they were.
+        bLogInFailed = -1;
+        app::SetMainPointer(ui::vbDefault);
+        efile::SayAnswerUnusable(gLoginForEfile ? QStringLiteral("E-file My Forms") : QStringLiteral("E-file Account"));
+        return;
     }
     txtUserID->SetText(userId.trimmed());
     app::SetMainPointer(ui::vbDefault);

@@ -480,11 +480,11 @@ void CompactProgramDatabase()
         db::Database::Compact(live, temp, Password());
     } catch (const db::Error& e) {
         Log(QStringLiteral("Compact ") + live + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-        // A read-only database has not changed since the start, which said so.
-        if (e.number() == db::errReadOnly && QFileInfo::exists(live) && !QFileInfo::exists(temp)
-            && os::FolderWriteError(QFileInfo(live).absolutePath(), 0) == 0)
-            return;
+        // The copy is made beside the database: one look at that folder serves both questions.
         const int folderError = os::FolderWriteError(QFileInfo(temp).absolutePath(), 0);
+        // A read-only database has not changed since the start, which said so.
+        if (e.number() == db::errReadOnly && QFileInfo::exists(live) && !QFileInfo::exists(temp) && folderError == 0)
+            return;
         QString why;
         if (e.number() == db::errCorrupt)
             why = QStringLiteral("it is damaged.");

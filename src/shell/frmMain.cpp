@@ -36,12 +36,10 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 

@@ -97,8 +97,8 @@ public:
     // first. A missing source fails with 3024; a target that exists already fails with 3204 and
     // is left as it is (it may be the only copy of someone's data); a source that cannot be
     // written fails with 3027 and is left as it is; a full disk fails with 3026. The copy takes
-    // the source's permissions; source is replaced as the file it names (a link is the caller's
-    // to follow first). The result uses a rollback journal until it is opened again.
+    // the source's permissions; through a link, the file the link leads to is replaced and the
+    // link stays. The result uses a rollback journal until it is opened again.
     static void Compact(const QString& source, const QString& target, const QString& password);
 
     sqlite3* handle() const;
