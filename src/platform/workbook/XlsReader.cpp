@@ -201,16 +201,12 @@ public:
     // The next record; false at the end of the stream or where a record runs past it (damage).
     bool Next(Record& r)
     {
-        if (pos_ + 4 > s_.size()) {
-            damaged_ = pos_ != s_.size();
+        if (pos_ + 4 > s_.size())
             return false;
-        }
         const auto* p = reinterpret_cast<const uchar*>(s_.constData() + pos_);
         const quint16 len = Le16(p + 2);
-        if (pos_ + 4 + len > s_.size()) {
-            damaged_ = true;
+        if (pos_ + 4 + len > s_.size())
             return false;
-        }
         r.type = Le16(p);
         r.data = QByteArrayView(s_.constData() + pos_ + 4, len);
         pos_ += 4 + len;
@@ -231,15 +227,12 @@ public:
             }
             out.push_back(r.data);
         }
-        damaged_ = false;  // a damaged record after them is found by the next Next()
         return out;
     }
-    bool Damaged() const { return damaged_; }
 
 private:
     const QByteArray& s_;
     qsizetype pos_;
-    bool damaged_ = false;
 };
 
 // Turns the bytes of an 8-bit text into text through the workbook's code page.
