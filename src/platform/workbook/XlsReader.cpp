@@ -212,10 +212,10 @@ public:
         pos_ += 4 + len;
         return true;
     }
-    // The data of the CONTINUE records that follow, consumed.
-    std::vector<QByteArrayView> Continues()
+    // The data of a record and of the CONTINUE records that follow it, those consumed.
+    std::vector<QByteArrayView> WithContinues(const Record& first)
     {
-        std::vector<QByteArrayView> out;
+        std::vector<QByteArrayView> out{first.data};
         for (;;) {
             const qsizetype at = pos_;
             Record r;
@@ -563,10 +563,7 @@ StatusCode XlsWorkbook::ReadGlobals()
 // The shared strings: a count, then the texts, running on through CONTINUE records.
 bool XlsWorkbook::ReadSst(const Record& r, Records& records)
 {
-    std::vector<QByteArrayView> parts{r.data};
-    for (QByteArrayView v : records.Continues())
-        parts.push_back(v);
-    ContinuedData in(std::move(parts));
+    ContinuedData in(records.WithContinues(r));
     in.Skip(4);
     const quint32 count = in.Int(4);
     if (!in.Ok())
@@ -669,10 +666,7 @@ std::unique_ptr<Sheet> XlsWorkbook::ReadSheetAt(int index, Status& status)
         case rRString: {
             if (n < 8)
                 return damaged();
-            std::vector<QByteArrayView> parts{r.data};
-            for (QByteArrayView v : records.Continues())
-                parts.push_back(v);
-            ContinuedData in(std::move(parts), 6);
+            ContinuedData in(records.WithContinues(r), 6);
             const QString text = r.type == rLabel ? Text(in, 2) : codePage_.Decode(in.Bytes(int(in.Int(2))));
             if (!in.Ok())
                 return damaged();
@@ -703,10 +697,7 @@ std::unique_ptr<Sheet> XlsWorkbook::ReadSheetAt(int index, Status& status)
             break;
         }
         case rString: {
-            std::vector<QByteArrayView> parts{r.data};
-            for (QByteArrayView v : records.Continues())
-                parts.push_back(v);
-            ContinuedData in(std::move(parts));
+            ContinuedData in(records.WithContinues(r));
             const QString text = Text(in, 2);
             if (!in.Ok())
                 return damaged();
