@@ -11,11 +11,9 @@
 #include "platform/workbook/Readers.h"
 #include <QByteArrayView>
 #include <QFile>
-#include <QHash>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
-#include <optional>
 
 namespace wb::detail {
 
@@ -484,16 +482,14 @@ private:
         in.Skip(extra);
         return text;
     }
-    QString CellNumber(double value, int xf);
+    QString CellNumber(double value, int xf) { return formats_.Of(xf).Format(value, date1904_); }
 
     QByteArray stream_;
     bool biff8_ = true;
     bool date1904_ = false;
     CodePage codePage_;
     std::vector<QString> strings_;
-    std::vector<int> xfFormats_;
-    QHash<int, QString> customFormats_;
-    std::vector<std::optional<NumberFormat>> xfShown_;  // each cell format read once, when first used
+    CellFormats formats_;
     std::vector<SheetRef> sheets_;
 };
 
@@ -528,14 +524,14 @@ StatusCode XlsWorkbook::ReadGlobals()
             const QString code = Text(in, biff8_ ? 2 : 1);
             if (!in.Ok())
                 return StatusCode::Damaged;
-            customFormats_.insert(id, code);
+            formats_.customCodes.insert(id, code);
             break;
         }
         case rXf:
             if (r.size() < 4)
                 return StatusCode::Damaged;
-            if (xfFormats_.size() < 65536)
-                xfFormats_.push_back(Le16(r.p() + 2));
+            if (formats_.formatIds.size() < 65536)
+                formats_.formatIds.push_back(Le16(r.p() + 2));
             break;
         case rSst:
             if (!ReadSst(r, records))
@@ -577,21 +573,6 @@ bool XlsWorkbook::ReadSst(const Record& r, Records& records)
             return false;
     }
     return true;
-}
-
-QString XlsWorkbook::CellNumber(double value, int xf)
-{
-    if (xf < 0 || xf >= int(xfFormats_.size()))
-        return FormatGeneral(value);
-    if (xfShown_.size() < xfFormats_.size())
-        xfShown_.resize(xfFormats_.size());
-    std::optional<NumberFormat>& shown = xfShown_[size_t(xf)];
-    if (!shown) {
-        const int id = xfFormats_[size_t(xf)];
-        const auto custom = customFormats_.constFind(id);
-        shown.emplace(custom != customFormats_.constEnd() ? *custom : BuiltInFormatCode(id));
-    }
-    return shown->Format(value, date1904_);
 }
 
 std::unique_ptr<Sheet> XlsWorkbook::ReadSheetAt(int index, Status& status)

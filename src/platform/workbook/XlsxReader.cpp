@@ -14,7 +14,6 @@
 #include <QIODevice>
 #include <QXmlStreamReader>
 #include <charconv>
-#include <optional>
 #include <zip.h>
 
 namespace wb::detail {
@@ -262,16 +261,11 @@ private:
     template <class Fn>
     bool ScanPart(const QString& part, Status& status, const QString& sheet, Fn&& fn);
     QHash<QString, Relationship> ReadRelationships(const QString& part, Status& status, bool& ok);
-    QString FormatCode(int styleIndex) const;
-    const NumberFormat& StyleFormat(int styleIndex);
 
     zip_t* zip_ = nullptr;
     std::vector<SheetRef> sheets_;
     std::vector<QString> strings_;
-    std::vector<int> xfFormats_;
-    QHash<int, QString> customFormats_;
-    std::vector<std::optional<NumberFormat>> styleFormats_;  // each style's format read once, when first used
-    NumberFormat general_;
+    CellFormats formats_;
     bool date1904_ = false;
 };
 
@@ -495,13 +489,13 @@ bool XlsxWorkbook::Load(Status& status)
                 if (xml.isStartElement()) {
                     if (xml.name() == QLatin1String("numFmt")) {
                         const auto a = xml.attributes();
-                        customFormats_.insert(a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("formatCode")).toString());
+                        formats_.customCodes.insert(a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("formatCode")).toString());
                     } else if (xml.name() == QLatin1String("cellXfs")) {
                         inCellXfs = true;
                     } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
-                        if (qint64(xfFormats_.size()) >= limits_.maxCells)
+                        if (qint64(formats_.formatIds.size()) >= limits_.maxCells)
                             return false;
-                        xfFormats_.push_back(xml.attributes().value(QLatin1String("numFmtId")).toInt());
+                        formats_.formatIds.push_back(xml.attributes().value(QLatin1String("numFmtId")).toInt());
                     }
                 } else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) {
                     inCellXfs = false;
@@ -511,27 +505,6 @@ bool XlsxWorkbook::Load(Status& status)
         }))
         return false;
     return true;
-}
-
-QString XlsxWorkbook::FormatCode(int styleIndex) const
-{
-    if (styleIndex < 0 || styleIndex >= int(xfFormats_.size()))
-        return QString();
-    const int id = xfFormats_[size_t(styleIndex)];
-    const auto custom = customFormats_.constFind(id);
-    return custom != customFormats_.constEnd() ? *custom : BuiltInFormatCode(id);
-}
-
-const NumberFormat& XlsxWorkbook::StyleFormat(int styleIndex)
-{
-    if (styleIndex < 0 || styleIndex >= int(xfFormats_.size()))
-        return general_;
-    if (styleFormats_.size() < xfFormats_.size())
-        styleFormats_.resize(xfFormats_.size());
-    std::optional<NumberFormat>& f = styleFormats_[size_t(styleIndex)];
-    if (!f)
-        f.emplace(FormatCode(styleIndex));
-    return *f;
 }
 
 std::unique_ptr<Sheet> XlsxWorkbook::ReadSheetAt(int index, Status& status)
@@ -650,7 +623,7 @@ std::unique_ptr<Sheet> XlsxWorkbook::ReadSheetAt(int index, Status& status)
             case 'n': {
                 double number = 0;
                 if (ParseDouble(value, number))
-                    text = StyleFormat(style).Format(number, date1904_);
+                    text = formats_.Of(style).Format(number, date1904_);
                 break;
             }
             }
