@@ -149,9 +149,10 @@ bool ParseDouble(std::string_view v, double& out)
     return ec == std::errc() && end == v.data() + v.size() && !v.empty();
 }
 
-// Reads the element the scanner stands on (its start) through to its end. Each child element's
-// start goes to onStart and each text, at any depth, to onText; either may read on (a child
-// whole) and refuses the element with false. False too when the part breaks off or is not well formed.
+// Reads the element the scanner stands on (its start) through to its end, or, before the root, the
+// whole part. Each child element's start goes to onStart and each text, at any depth, to onText;
+// either may read on (a child whole) and refuses the element with false. False too when the part
+// breaks off or is not well formed.
 template <class OnStart, class OnText>
 bool WalkElement(XmlScan& xml, OnStart&& onStart, OnText&& onText)
 {
@@ -170,7 +171,9 @@ bool WalkElement(XmlScan& xml, OnStart&& onStart, OnText&& onText)
             if (xml.Depth() < depth)
                 return true;
             break;
-        default:
+        case XmlScan::End:
+            return true;  // given only once every element is closed: the whole part read
+        case XmlScan::Error:
             return false;
         }
     }
@@ -257,9 +260,10 @@ private:
     // Parses a part; false with status when it is missing (and required), too large or damaged.
     template <class Fn>
     bool ParsePart(const QString& part, bool required, Status& status, const QString& sheet, Fn&& fn);
-    // Scans a large part from its bytes; the same refusals as ParsePart.
-    template <class Fn>
-    bool ScanPart(const QString& part, Status& status, const QString& sheet, Fn&& fn);
+    // Scans a large part from its bytes, each element start to onStart (which may read on, and
+    // refuses the part with false); the same refusals as ParsePart.
+    template <class OnStart>
+    bool ScanPart(const QString& part, Status& status, const QString& sheet, OnStart&& onStart);
     QHash<QString, Relationship> ReadRelationships(const QString& part, Status& status, bool& ok);
 
     zip_t* zip_ = nullptr;
@@ -303,8 +307,8 @@ bool XlsxWorkbook::ParsePart(const QString& part, bool required, Status& status,
     return true;
 }
 
-template <class Fn>
-bool XlsxWorkbook::ScanPart(const QString& part, Status& status, const QString& sheet, Fn&& fn)
+template <class OnStart>
+bool XlsxWorkbook::ScanPart(const QString& part, Status& status, const QString& sheet, OnStart&& onStart)
 {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -356,7 +360,7 @@ bool XlsxWorkbook::ScanPart(const QString& part, Status& status, const QString& 
     }
     const size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     XmlScan xml(bytes.data() + start, bytes.data() + bytes.size());
-    const bool parsed = fn(xml);
+    const bool parsed = WalkElement(xml, [&] { return onStart(xml); }, kPassOver);
     if (!status.ok())
         return false;
     if (!parsed) {
@@ -459,25 +463,19 @@ bool XlsxWorkbook::Load(Status& status)
     }
 
     // Shared strings, each <si> one string.
+    std::string text;
     if (!stringsPart.isEmpty() && !ScanPart(stringsPart, status, QString(), [&](XmlScan& xml) {
-            std::string text;
-            for (;;) {
-                const XmlScan::Token t = xml.Next();
-                if (t == XmlScan::End)
-                    return true;
-                if (t == XmlScan::Error)
-                    return false;
-                if (t == XmlScan::StartElement && xml.Name() == "si") {
-                    if (qint64(strings_.size()) >= limits_.maxCells) {
-                        status = Fail(StatusCode::TooLarge);
-                        return false;
-                    }
-                    text.clear();
-                    if (!RichText(xml, text))
-                        return false;
-                    strings_.push_back(PackageText(text));
-                }
+            if (xml.Name() != "si")
+                return true;
+            if (qint64(strings_.size()) >= limits_.maxCells) {
+                status = Fail(StatusCode::TooLarge);
+                return false;
             }
+            text.clear();
+            if (!RichText(xml, text))
+                return false;
+            strings_.push_back(PackageText(text));
+            return true;
         }))
         return false;
 
@@ -521,118 +519,110 @@ std::unique_ptr<Sheet> XlsxWorkbook::ReadSheetAt(int index, Status& status)
     };
     std::vector<Memo> memo;
     std::string value;
+    int row = 0;
+    int col = 0;
     const bool ok = ScanPart(ref.part, status, ref.name, [&](XmlScan& xml) {
-        int row = 0;
-        int col = 0;
-        for (;;) {
-            const XmlScan::Token t = xml.Next();
-            if (t == XmlScan::End)
-                return true;
-            if (t == XmlScan::Error)
-                return false;
-            if (t != XmlScan::StartElement)
-                continue;
-            std::string_view attr;
-            if (xml.Name() == "row") {
-                if (!xml.Attribute("r", attr) || attr.empty()) {
-                    ++row;
-                } else if (!ParseInteger(attr, row) || row < 1 || row > kMaxRow) {
-                    return false;
-                }
-                col = 0;
-                continue;
-            }
-            if (xml.Name() != "c")
-                continue;
-            if (++cells > limits_.maxCells) {
-                status = Fail(StatusCode::TooLarge);
-                return false;
-            }
+        std::string_view attr;
+        if (xml.Name() == "row") {
             if (!xml.Attribute("r", attr) || attr.empty()) {
-                ++col;
-                if (row < 1)
-                    row = 1;
-                if (col > kMaxCol)
-                    return false;
-            } else if (!ParseRef(attr, row, col)) {
+                ++row;
+            } else if (!ParseInteger(attr, row) || row < 1 || row > kMaxRow) {
                 return false;
             }
-            // The type: n (number, the default), s, inlineStr, str, e, b or d.
-            char type = 'n';
-            if (xml.Attribute("t", attr)) {
-                if (attr == "s" || attr == "str" || attr == "e" || attr == "b" || attr == "d" || attr == "n")
-                    type = attr == "str" ? 'f' : attr[0];
-                else if (attr == "inlineStr")
-                    type = 'i';  // any other type is read as a number, the default
-            }
-            int style = 0;
-            if (xml.Attribute("s", attr) && !ParseInteger(attr, style))
-                style = 0;
-
-            value.clear();
-            bool hasValue = false;
-            bool hasInline = false;
-            const auto child = [&] {
-                if (xml.Name() == "v" && !hasInline) {
-                    value.clear();
-                    hasValue = true;
-                    return ElementText(xml, value);
-                }
-                if (xml.Name() == "is") {
-                    value.clear();
-                    hasInline = true;
-                    return RichText(xml, value);
-                }
-                return SkipElement(xml);
-            };
-            if (!WalkElement(xml, child, kPassOver))
-                return false;
-            if (!hasValue && !hasInline)
-                continue;  // an empty cell (a style only)
-            if (type == 's') {
-                long long i = -1;
-                if (ParseInteger(value, i) && i >= 0 && i < qint64(strings_.size()))
-                    sheet->Put(row, col, strings_[size_t(i)]);
-                continue;
-            }
-            if (size_t(col) > memo.size())
-                memo.resize(size_t(col));
-            Memo& m = memo[size_t(col) - 1];
-            if (m.type == type && m.style == style && m.value == value) {
-                sheet->Put(row, col, m.text);
-                continue;
-            }
-            QString text;
-            switch (type) {
-            case 'i':
-            case 'f':
-            case 'e':
-                text = PackageText(value);
-                break;
-            case 'b': {
-                const std::string_view v = Trimmed(value);
-                text = v == "1" || v == "true" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-                break;
-            }
-            case 'd': {
-                const QDateTime when = QDateTime::fromString(QString::fromUtf8(Trimmed(value)), Qt::ISODate);
-                if (when.isValid())
-                    text = when.time() == QTime(0, 0) ? when.toString(QStringLiteral("MM/dd/yyyy")) : when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
-                break;
-            }
-            case 'n': {
-                double number = 0;
-                if (ParseDouble(value, number))
-                    text = formats_.Of(style).Format(number, date1904_);
-                break;
-            }
-            }
-            m.type = type;
-            m.style = style;
-            m.value = value;
-            m.text = text;
-            sheet->Put(row, col, text);
+            col = 0;
+            return true;
         }
+        if (xml.Name() != "c")
+            return true;
+        if (++cells > limits_.maxCells) {
+            status = Fail(StatusCode::TooLarge);
+            return false;
+        }
+        if (!xml.Attribute("r", attr) || attr.empty()) {
+            ++col;
+            if (row < 1)
+                row = 1;
+            if (col > kMaxCol)
+                return false;
+        } else if (!ParseRef(attr, row, col)) {
+            return false;
+        }
+        // The type: n (number, the default), s, inlineStr, str, e, b or d.
+        char type = 'n';
+        if (xml.Attribute("t", attr)) {
+            if (attr == "s" || attr == "str" || attr == "e" || attr == "b" || attr == "d" || attr == "n")
+                type = attr == "str" ? 'f' : attr[0];
+            else if (attr == "inlineStr")
+                type = 'i';  // any other type is read as a number, the default
+        }
+        int style = 0;
+        if (xml.Attribute("s", attr) && !ParseInteger(attr, style))
+            style = 0;
+
+        value.clear();
+        bool hasValue = false;
+        bool hasInline = false;
+        const auto child = [&] {
+            if (xml.Name() == "v" && !hasInline) {
+                value.clear();
+                hasValue = true;
+                return ElementText(xml, value);
+            }
+            if (xml.Name() == "is") {
+                value.clear();
+                hasInline = true;
+                return RichText(xml, value);
+            }
+            return SkipElement(xml);
+        };
+        if (!WalkElement(xml, child, kPassOver))
+            return false;
+        if (!hasValue && !hasInline)
+            return true;  // an empty cell (a style only)
+        if (type == 's') {
+            long long i = -1;
+            if (ParseInteger(value, i) && i >= 0 && i < qint64(strings_.size()))
+                sheet->Put(row, col, strings_[size_t(i)]);
+            return true;
+        }
+        if (size_t(col) > memo.size())
+            memo.resize(size_t(col));
+        Memo& m = memo[size_t(col) - 1];
+        if (m.type == type && m.style == style && m.value == value) {
+            sheet->Put(row, col, m.text);
+            return true;
+        }
+        QString text;
+        switch (type) {
+        case 'i':
+        case 'f':
+        case 'e':
+            text = PackageText(value);
+            break;
+        case 'b': {
+            const std::string_view v = Trimmed(value);
+            text = v == "1" || v == "true" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            break;
+        }
+        case 'd': {
+            const QDateTime when = QDateTime::fromString(QString::fromUtf8(Trimmed(value)), Qt::ISODate);
+            if (when.isValid())
+                text = when.time() == QTime(0, 0) ? when.toString(QStringLiteral("MM/dd/yyyy")) : when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
+            break;
+        }
+        case 'n': {
+            double number = 0;
+            if (ParseDouble(value, number))
+                text = formats_.Of(style).Format(number, date1904_);
+            break;
+        }
+        }
+        m.type = type;
+        m.style = style;
+        m.value = value;
+        m.text = text;
+        sheet->Put(row, col, text);
+        return true;
     });
     if (!ok)
         return nullptr;
