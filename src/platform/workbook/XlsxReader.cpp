@@ -257,11 +257,15 @@ private:
         QString name;
         QString part;
     };
-    // Parses a part; false with status when it is missing (and required), too large or damaged.
+    // Reads a part through fn, which is given the part as a device and says whether it read it
+    // well; false with status when the part is missing (and required), too large or damaged.
+    template <class Fn>
+    bool ReadPart(const QString& part, bool required, Status& status, const QString& sheet, Fn&& fn);
+    // Parses a part; the same refusals as ReadPart.
     template <class Fn>
     bool ParsePart(const QString& part, bool required, Status& status, const QString& sheet, Fn&& fn);
     // Scans a large part from its bytes, each element start to onStart (which may read on, and
-    // refuses the part with false); the same refusals as ParsePart.
+    // refuses the part with false); the same refusals as ReadPart.
     template <class OnStart>
     bool ScanPart(const QString& part, Status& status, const QString& sheet, OnStart&& onStart);
     QHash<QString, Relationship> ReadRelationships(const QString& part, Status& status, bool& ok);
@@ -274,7 +278,7 @@ private:
 };
 
 template <class Fn>
-bool XlsxWorkbook::ParsePart(const QString& part, bool required, Status& status, const QString& sheet, Fn&& fn)
+bool XlsxWorkbook::ReadPart(const QString& part, bool required, Status& status, const QString& sheet, Fn&& fn)
 {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -292,82 +296,59 @@ bool XlsxWorkbook::ParsePart(const QString& part, bool required, Status& status,
         status = Fail(StatusCode::Damaged, sheet);
         return false;
     }
-    QXmlStreamReader xml(&device);
-    const bool parsed = fn(xml);
+    const bool parsed = fn(device);
     if (device.Overflow()) {
         status = Fail(StatusCode::TooLarge);
         return false;
     }
     if (!status.ok())
         return false;
-    if (!parsed || device.Broken() || xml.hasError()) {
+    if (!parsed || device.Broken()) {
         status = Fail(StatusCode::Damaged, sheet);
         return false;
     }
     return true;
 }
 
+template <class Fn>
+bool XlsxWorkbook::ParsePart(const QString& part, bool required, Status& status, const QString& sheet, Fn&& fn)
+{
+    return ReadPart(part, required, status, sheet, [&](PartDevice& device) {
+        QXmlStreamReader xml(&device);
+        return fn(xml) && !xml.hasError();
+    });
+}
+
 template <class OnStart>
 bool XlsxWorkbook::ScanPart(const QString& part, Status& status, const QString& sheet, OnStart&& onStart)
 {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(zip_, part.toUtf8().constData(), ZIP_FL_NOCASE, &st) != 0) {
-        status = Fail(StatusCode::Damaged, sheet);
-        return false;
-    }
-    if ((st.valid & ZIP_STAT_SIZE) && qint64(st.size) > limits_.maxPartBytes) {
-        status = Fail(StatusCode::TooLarge);
-        return false;
-    }
-    zip_file_t* file = zip_fopen(zip_, part.toUtf8().constData(), ZIP_FL_NOCASE);
-    if (!file) {
-        status = Fail(StatusCode::Damaged, sheet);
-        return false;
-    }
-    // The buffer grows with the bytes that really come out, never to a size the zip claims.
-    std::string bytes;
-    bool broken = false;
-    for (;;) {
-        const size_t have = bytes.size();
-        const size_t chunk = std::clamp<size_t>(have, 1 << 16, 1 << 24);
-        bytes.resize(have + chunk);
-        const zip_int64_t n = zip_fread(file, bytes.data() + have, chunk);
-        bytes.resize(have + size_t(std::max<zip_int64_t>(n, 0)));
-        if (n < 0)
-            broken = true;
-        if (n <= 0)
-            break;
-        if (qint64(bytes.size()) > limits_.maxPartBytes) {
-            zip_fclose(file);
-            status = Fail(StatusCode::TooLarge);
-            return false;
+    return ReadPart(part, true, status, sheet, [&](PartDevice& device) {
+        // The buffer grows with the bytes that really come out, never to a size the zip claims.
+        std::string bytes;
+        for (;;) {
+            const size_t have = bytes.size();
+            const size_t chunk = std::clamp<size_t>(have, 1 << 16, 1 << 24);
+            bytes.resize(have + chunk);
+            const qint64 n = device.read(bytes.data() + have, qint64(chunk));
+            bytes.resize(have + size_t(std::max<qint64>(n, 0)));
+            if (n < 0)
+                return false;  // too large or broken: the device says which
+            if (n == 0)
+                break;
         }
-    }
-    zip_fclose(file);
-    if (broken) {
-        status = Fail(StatusCode::Damaged, sheet);
-        return false;
-    }
-    // The package allows UTF-16 parts: those are read as their UTF-8 equivalent.
-    const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (bytes.size() >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF))) {
-        const bool little = u[0] == 0xFF;
-        std::u16string units((bytes.size() - 2) / 2, u'\0');
-        for (size_t i = 0; i < units.size(); ++i)
-            units[i] = char16_t(little ? u[2 + 2 * i] | (u[3 + 2 * i] << 8) : (u[2 + 2 * i] << 8) | u[3 + 2 * i]);
-        bytes = QString::fromUtf16(units.data(), qsizetype(units.size())).toStdString();
-    }
-    const size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    XmlScan xml(bytes.data() + start, bytes.data() + bytes.size());
-    const bool parsed = WalkElement(xml, [&] { return onStart(xml); }, kPassOver);
-    if (!status.ok())
-        return false;
-    if (!parsed) {
-        status = Fail(StatusCode::Damaged, sheet);
-        return false;
-    }
-    return true;
+        // The package allows UTF-16 parts: those are read as their UTF-8 equivalent.
+        const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+        if (bytes.size() >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF))) {
+            const bool little = u[0] == 0xFF;
+            std::u16string units((bytes.size() - 2) / 2, u'\0');
+            for (size_t i = 0; i < units.size(); ++i)
+                units[i] = char16_t(little ? u[2 + 2 * i] | (u[3 + 2 * i] << 8) : (u[2 + 2 * i] << 8) | u[3 + 2 * i]);
+            bytes = QString::fromUtf16(units.data(), qsizetype(units.size())).toStdString();
+        }
+        const size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        XmlScan xml(bytes.data() + start, bytes.data() + bytes.size());
+        return WalkElement(xml, [&] { return onStart(xml); }, kPassOver);
+    });
 }
 
 QHash<QString, Relationship> XlsxWorkbook::ReadRelationships(const QString& part, Status& status, bool& ok)
