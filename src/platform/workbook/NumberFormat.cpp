@@ -524,9 +524,4 @@ QString NumberFormat::Format(double value, bool date1904) const
     return (sign ? QStringLiteral("-") : QString()) + shown;
 }
 
-QString FormatNumber(double value, const QString& code, bool date1904)
-{
-    return NumberFormat(code).Format(value, date1904);
-}
-
 } // namespace wb

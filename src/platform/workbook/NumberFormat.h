@@ -30,18 +30,13 @@ QString FormatGeneral(double value);
 // gives the number as General.
 QString FormatSerial(double serial, FormatKind kind, bool date1904);
 
-// A number shown through a format code (General when the code is empty).
-QString FormatNumber(double value, const QString& code, bool date1904);
-
-// A format code read once, for showing many numbers through it (what FormatNumber does, without
-// reading the code again for every cell).
+// A format code read once, for showing many numbers through it (General when the code is empty).
 class NumberFormat {
 public:
     explicit NumberFormat(const QString& code = QString());
     ~NumberFormat();
     NumberFormat(NumberFormat&&) noexcept;
     NumberFormat& operator=(NumberFormat&&) noexcept;
-    FormatKind Kind() const { return kind_; }
     QString Format(double value, bool date1904) const;
 
 private:

@@ -1,6 +1,10 @@
 // The two file formats behind Workbook, and what their readers share: for the workbook folder only.
 #pragma once
+#include "platform/workbook/NumberFormat.h"
 #include "platform/workbook/Workbook.h"
+#include <QHash>
+#include <optional>
+#include <vector>
 
 namespace wb::detail {
 
@@ -18,5 +22,33 @@ QStringList NamesOf(const SheetRefs& sheets)
         names << s.name;
     return names;
 }
+
+// A workbook's cell formats as numbers see them: each cell format's number format, given by its
+// number (one of the workbook's own codes, or a built-in one) and read once, when first used.
+class CellFormats {
+public:
+    std::vector<int> formatIds;       // each cell format's number format, by cell format index
+    QHash<int, QString> customCodes;  // the workbook's own format codes, by number
+
+    // The number format of a cell format; General for a cell format the workbook does not have.
+    const NumberFormat& Of(int cellFormat)
+    {
+        if (cellFormat < 0 || cellFormat >= int(formatIds.size()))
+            return general_;
+        if (read_.size() < formatIds.size())
+            read_.resize(formatIds.size());
+        std::optional<NumberFormat>& f = read_[size_t(cellFormat)];
+        if (!f) {
+            const int id = formatIds[size_t(cellFormat)];
+            const auto custom = customCodes.constFind(id);
+            f.emplace(custom != customCodes.constEnd() ? *custom : BuiltInFormatCode(id));
+        }
+        return *f;
+    }
+
+private:
+    std::vector<std::optional<NumberFormat>> read_;
+    NumberFormat general_;
+};
 
 } // namespace wb::detail

@@ -58,18 +58,17 @@ void Sheet::Put(int row, int col, const QString& text)
 {
     if (text.isEmpty())
         return;
-    if (!put_.cells || put_.row != row) {
-        put_.cells = &rows_[row];
-        put_.row = row;
-    }
-    put_.cells->push_back({col, text});
+    // Readers put a row's cells one after another and the rows in order: the last row is found
+    // without a search.
+    const auto last = rows_.rbegin();
+    std::vector<Entry>& cells = last != rows_.rend() && last->first == row ? last->second : rows_[row];
+    cells.push_back({col, text});
     lastRow_ = std::max(lastRow_, row);
     lastCol_ = std::max(lastCol_, col);
 }
 
 void Sheet::Finish()
 {
-    put_ = PutCache();
     for (auto& [row, cells] : rows_) {
         if (std::adjacent_find(cells.begin(), cells.end(), [](const Entry& a, const Entry& b) { return a.col >= b.col; }) == cells.end())
             continue;  // in order already, as a file's rows are

@@ -60,24 +60,10 @@ private:
         int col;
         QString text;
     };
-    // The row the last cell was put in: readers put a row's cells one after another.
-    struct PutCache {
-        int row = 0;
-        std::vector<Entry>* cells = nullptr;
-        PutCache() = default;
-        PutCache(const PutCache&) {}
-        PutCache& operator=(const PutCache&)
-        {
-            row = 0;
-            cells = nullptr;
-            return *this;
-        }
-    };
     QString name_;
     std::map<int, std::vector<Entry>> rows_;
     int lastRow_ = 0;
     int lastCol_ = 0;
-    PutCache put_;
 };
 
 class Workbook {

@@ -11,11 +11,9 @@
 #include "platform/workbook/Readers.h"
 #include <QByteArrayView>
 #include <QFile>
-#include <QHash>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
-#include <optional>
 
 namespace wb::detail {
 
@@ -201,25 +199,21 @@ public:
     // The next record; false at the end of the stream or where a record runs past it (damage).
     bool Next(Record& r)
     {
-        if (pos_ + 4 > s_.size()) {
-            damaged_ = pos_ != s_.size();
+        if (pos_ + 4 > s_.size())
             return false;
-        }
         const auto* p = reinterpret_cast<const uchar*>(s_.constData() + pos_);
         const quint16 len = Le16(p + 2);
-        if (pos_ + 4 + len > s_.size()) {
-            damaged_ = true;
+        if (pos_ + 4 + len > s_.size())
             return false;
-        }
         r.type = Le16(p);
         r.data = QByteArrayView(s_.constData() + pos_ + 4, len);
         pos_ += 4 + len;
         return true;
     }
-    // The data of the CONTINUE records that follow, consumed.
-    std::vector<QByteArrayView> Continues()
+    // The data of a record and of the CONTINUE records that follow it, those consumed.
+    std::vector<QByteArrayView> WithContinues(const Record& first)
     {
-        std::vector<QByteArrayView> out;
+        std::vector<QByteArrayView> out{first.data};
         for (;;) {
             const qsizetype at = pos_;
             Record r;
@@ -231,15 +225,12 @@ public:
             }
             out.push_back(r.data);
         }
-        damaged_ = false;  // a damaged record after them is found by the next Next()
         return out;
     }
-    bool Damaged() const { return damaged_; }
 
 private:
     const QByteArray& s_;
     qsizetype pos_;
-    bool damaged_ = false;
 };
 
 // Turns the bytes of an 8-bit text into text through the workbook's code page.
@@ -491,16 +482,14 @@ private:
         in.Skip(extra);
         return text;
     }
-    QString CellNumber(double value, int xf);
+    QString CellNumber(double value, int xf) { return formats_.Of(xf).Format(value, date1904_); }
 
     QByteArray stream_;
     bool biff8_ = true;
     bool date1904_ = false;
     CodePage codePage_;
     std::vector<QString> strings_;
-    std::vector<int> xfFormats_;
-    QHash<int, QString> customFormats_;
-    std::vector<std::optional<NumberFormat>> xfShown_;  // each cell format read once, when first used
+    CellFormats formats_;
     std::vector<SheetRef> sheets_;
 };
 
@@ -535,14 +524,14 @@ StatusCode XlsWorkbook::ReadGlobals()
             const QString code = Text(in, biff8_ ? 2 : 1);
             if (!in.Ok())
                 return StatusCode::Damaged;
-            customFormats_.insert(id, code);
+            formats_.customCodes.insert(id, code);
             break;
         }
         case rXf:
             if (r.size() < 4)
                 return StatusCode::Damaged;
-            if (xfFormats_.size() < 65536)
-                xfFormats_.push_back(Le16(r.p() + 2));
+            if (formats_.formatIds.size() < 65536)
+                formats_.formatIds.push_back(Le16(r.p() + 2));
             break;
         case rSst:
             if (!ReadSst(r, records))
@@ -570,10 +559,7 @@ StatusCode XlsWorkbook::ReadGlobals()
 // The shared strings: a count, then the texts, running on through CONTINUE records.
 bool XlsWorkbook::ReadSst(const Record& r, Records& records)
 {
-    std::vector<QByteArrayView> parts{r.data};
-    for (QByteArrayView v : records.Continues())
-        parts.push_back(v);
-    ContinuedData in(std::move(parts));
+    ContinuedData in(records.WithContinues(r));
     in.Skip(4);
     const quint32 count = in.Int(4);
     if (!in.Ok())
@@ -587,21 +573,6 @@ bool XlsWorkbook::ReadSst(const Record& r, Records& records)
             return false;
     }
     return true;
-}
-
-QString XlsWorkbook::CellNumber(double value, int xf)
-{
-    if (xf < 0 || xf >= int(xfFormats_.size()))
-        return FormatGeneral(value);
-    if (xfShown_.size() < xfFormats_.size())
-        xfShown_.resize(xfFormats_.size());
-    std::optional<NumberFormat>& shown = xfShown_[size_t(xf)];
-    if (!shown) {
-        const int id = xfFormats_[size_t(xf)];
-        const auto custom = customFormats_.constFind(id);
-        shown.emplace(custom != customFormats_.constEnd() ? *custom : BuiltInFormatCode(id));
-    }
-    return shown->Format(value, date1904_);
 }
 
 std::unique_ptr<Sheet> XlsWorkbook::ReadSheetAt(int index, Status& status)
@@ -676,10 +647,7 @@ std::unique_ptr<Sheet> XlsWorkbook::ReadSheetAt(int index, Status& status)
         case rRString: {
             if (n < 8)
                 return damaged();
-            std::vector<QByteArrayView> parts{r.data};
-            for (QByteArrayView v : records.Continues())
-                parts.push_back(v);
-            ContinuedData in(std::move(parts), 6);
+            ContinuedData in(records.WithContinues(r), 6);
             const QString text = r.type == rLabel ? Text(in, 2) : codePage_.Decode(in.Bytes(int(in.Int(2))));
             if (!in.Ok())
                 return damaged();
@@ -710,10 +678,7 @@ std::unique_ptr<Sheet> XlsWorkbook::ReadSheetAt(int index, Status& status)
             break;
         }
         case rString: {
-            std::vector<QByteArrayView> parts{r.data};
-            for (QByteArrayView v : records.Continues())
-                parts.push_back(v);
-            ContinuedData in(std::move(parts));
+            ContinuedData in(records.WithContinues(r));
             const QString text = Text(in, 2);
             if (!in.Ok())
                 return damaged();

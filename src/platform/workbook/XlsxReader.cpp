@@ -14,7 +14,6 @@
 #include <QIODevice>
 #include <QXmlStreamReader>
 #include <charconv>
-#include <optional>
 #include <zip.h>
 
 namespace wb::detail {
@@ -150,9 +149,10 @@ bool ParseDouble(std::string_view v, double& out)
     return ec == std::errc() && end == v.data() + v.size() && !v.empty();
 }
 
-// Reads the element the scanner stands on (its start) through to its end. Each child element's
-// start goes to onStart and each text, at any depth, to onText; either may read on (a child
-// whole) and refuses the element with false. False too when the part breaks off or is not well formed.
+// Reads the element the scanner stands on (its start) through to its end, or, before the root, the
+// whole part. Each child element's start goes to onStart and each text, at any depth, to onText;
+// either may read on (a child whole) and refuses the element with false. False too when the part
+// breaks off or is not well formed.
 template <class OnStart, class OnText>
 bool WalkElement(XmlScan& xml, OnStart&& onStart, OnText&& onText)
 {
@@ -171,7 +171,9 @@ bool WalkElement(XmlScan& xml, OnStart&& onStart, OnText&& onText)
             if (xml.Depth() < depth)
                 return true;
             break;
-        default:
+        case XmlScan::End:
+            return true;  // given only once every element is closed: the whole part read
+        case XmlScan::Error:
             return false;
         }
     }
@@ -255,28 +257,28 @@ private:
         QString name;
         QString part;
     };
-    // Parses a part; false with status when it is missing (and required), too large or damaged.
+    // Reads a part through fn, which is given the part as a device and says whether it read it
+    // well; false with status when the part is missing (and required), too large or damaged.
+    template <class Fn>
+    bool ReadPart(const QString& part, bool required, Status& status, const QString& sheet, Fn&& fn);
+    // Parses a part; the same refusals as ReadPart.
     template <class Fn>
     bool ParsePart(const QString& part, bool required, Status& status, const QString& sheet, Fn&& fn);
-    // Scans a large part from its bytes; the same refusals as ParsePart.
-    template <class Fn>
-    bool ScanPart(const QString& part, Status& status, const QString& sheet, Fn&& fn);
+    // Scans a large part from its bytes, each element start to onStart (which may read on, and
+    // refuses the part with false); the same refusals as ReadPart.
+    template <class OnStart>
+    bool ScanPart(const QString& part, Status& status, const QString& sheet, OnStart&& onStart);
     QHash<QString, Relationship> ReadRelationships(const QString& part, Status& status, bool& ok);
-    QString FormatCode(int styleIndex) const;
-    const NumberFormat& StyleFormat(int styleIndex);
 
     zip_t* zip_ = nullptr;
     std::vector<SheetRef> sheets_;
     std::vector<QString> strings_;
-    std::vector<int> xfFormats_;
-    QHash<int, QString> customFormats_;
-    std::vector<std::optional<NumberFormat>> styleFormats_;  // each style's format read once, when first used
-    NumberFormat general_;
+    CellFormats formats_;
     bool date1904_ = false;
 };
 
 template <class Fn>
-bool XlsxWorkbook::ParsePart(const QString& part, bool required, Status& status, const QString& sheet, Fn&& fn)
+bool XlsxWorkbook::ReadPart(const QString& part, bool required, Status& status, const QString& sheet, Fn&& fn)
 {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -294,15 +296,14 @@ bool XlsxWorkbook::ParsePart(const QString& part, bool required, Status& status,
         status = Fail(StatusCode::Damaged, sheet);
         return false;
     }
-    QXmlStreamReader xml(&device);
-    const bool parsed = fn(xml);
+    const bool parsed = fn(device);
     if (device.Overflow()) {
         status = Fail(StatusCode::TooLarge);
         return false;
     }
     if (!status.ok())
         return false;
-    if (!parsed || device.Broken() || xml.hasError()) {
+    if (!parsed || device.Broken()) {
         status = Fail(StatusCode::Damaged, sheet);
         return false;
     }
@@ -310,66 +311,44 @@ bool XlsxWorkbook::ParsePart(const QString& part, bool required, Status& status,
 }
 
 template <class Fn>
-bool XlsxWorkbook::ScanPart(const QString& part, Status& status, const QString& sheet, Fn&& fn)
+bool XlsxWorkbook::ParsePart(const QString& part, bool required, Status& status, const QString& sheet, Fn&& fn)
 {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(zip_, part.toUtf8().constData(), ZIP_FL_NOCASE, &st) != 0) {
-        status = Fail(StatusCode::Damaged, sheet);
-        return false;
-    }
-    if ((st.valid & ZIP_STAT_SIZE) && qint64(st.size) > limits_.maxPartBytes) {
-        status = Fail(StatusCode::TooLarge);
-        return false;
-    }
-    zip_file_t* file = zip_fopen(zip_, part.toUtf8().constData(), ZIP_FL_NOCASE);
-    if (!file) {
-        status = Fail(StatusCode::Damaged, sheet);
-        return false;
-    }
-    // The buffer grows with the bytes that really come out, never to a size the zip claims.
-    std::string bytes;
-    bool broken = false;
-    for (;;) {
-        const size_t have = bytes.size();
-        const size_t chunk = std::clamp<size_t>(have, 1 << 16, 1 << 24);
-        bytes.resize(have + chunk);
-        const zip_int64_t n = zip_fread(file, bytes.data() + have, chunk);
-        bytes.resize(have + size_t(std::max<zip_int64_t>(n, 0)));
-        if (n < 0)
-            broken = true;
-        if (n <= 0)
-            break;
-        if (qint64(bytes.size()) > limits_.maxPartBytes) {
-            zip_fclose(file);
-            status = Fail(StatusCode::TooLarge);
-            return false;
+    return ReadPart(part, required, status, sheet, [&](PartDevice& device) {
+        QXmlStreamReader xml(&device);
+        return fn(xml) && !xml.hasError();
+    });
+}
+
+template <class OnStart>
+bool XlsxWorkbook::ScanPart(const QString& part, Status& status, const QString& sheet, OnStart&& onStart)
+{
+    return ReadPart(part, true, status, sheet, [&](PartDevice& device) {
+        // The buffer grows with the bytes that really come out, never to a size the zip claims.
+        std::string bytes;
+        for (;;) {
+            const size_t have = bytes.size();
+            const size_t chunk = std::clamp<size_t>(have, 1 << 16, 1 << 24);
+            bytes.resize(have + chunk);
+            const qint64 n = device.read(bytes.data() + have, qint64(chunk));
+            bytes.resize(have + size_t(std::max<qint64>(n, 0)));
+            if (n < 0)
+                return false;  // too large or broken: the device says which
+            if (n == 0)
+                break;
         }
-    }
-    zip_fclose(file);
-    if (broken) {
-        status = Fail(StatusCode::Damaged, sheet);
-        return false;
-    }
-    // The package allows UTF-16 parts: those are read as their UTF-8 equivalent.
-    const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (bytes.size() >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF))) {
-        const bool little = u[0] == 0xFF;
-        std::u16string units((bytes.size() - 2) / 2, u'\0');
-        for (size_t i = 0; i < units.size(); ++i)
-            units[i] = char16_t(little ? u[2 + 2 * i] | (u[3 + 2 * i] << 8) : (u[2 + 2 * i] << 8) | u[3 + 2 * i]);
-        bytes = QString::fromUtf16(units.data(), qsizetype(units.size())).toStdString();
-    }
-    const size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    XmlScan xml(bytes.data() + start, bytes.data() + bytes.size());
-    const bool parsed = fn(xml);
-    if (!status.ok())
-        return false;
-    if (!parsed) {
-        status = Fail(StatusCode::Damaged, sheet);
-        return false;
-    }
-    return true;
+        // The package allows UTF-16 parts: those are read as their UTF-8 equivalent.
+        const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+        if (bytes.size() >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF))) {
+            const bool little = u[0] == 0xFF;
+            std::u16string units((bytes.size() - 2) / 2, u'\0');
+            for (size_t i = 0; i < units.size(); ++i)
+                units[i] = char16_t(little ? u[2 + 2 * i] | (u[3 + 2 * i] << 8) : (u[2 + 2 * i] << 8) | u[3 + 2 * i]);
+            bytes = QString::fromUtf16(units.data(), qsizetype(units.size())).toStdString();
+        }
+        const size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+        XmlScan xml(bytes.data() + start, bytes.data() + bytes.size());
+        return WalkElement(xml, [&] { return onStart(xml); }, kPassOver);
+    });
 }
 
 QHash<QString, Relationship> XlsxWorkbook::ReadRelationships(const QString& part, Status& status, bool& ok)
@@ -465,25 +444,19 @@ bool XlsxWorkbook::Load(Status& status)
     }
 
     // Shared strings, each <si> one string.
+    std::string text;
     if (!stringsPart.isEmpty() && !ScanPart(stringsPart, status, QString(), [&](XmlScan& xml) {
-            std::string text;
-            for (;;) {
-                const XmlScan::Token t = xml.Next();
-                if (t == XmlScan::End)
-                    return true;
-                if (t == XmlScan::Error)
-                    return false;
-                if (t == XmlScan::StartElement && xml.Name() == "si") {
-                    if (qint64(strings_.size()) >= limits_.maxCells) {
-                        status = Fail(StatusCode::TooLarge);
-                        return false;
-                    }
-                    text.clear();
-                    if (!RichText(xml, text))
-                        return false;
-                    strings_.push_back(PackageText(text));
-                }
+            if (xml.Name() != "si")
+                return true;
+            if (qint64(strings_.size()) >= limits_.maxCells) {
+                status = Fail(StatusCode::TooLarge);
+                return false;
             }
+            text.clear();
+            if (!RichText(xml, text))
+                return false;
+            strings_.push_back(PackageText(text));
+            return true;
         }))
         return false;
 
@@ -495,13 +468,13 @@ bool XlsxWorkbook::Load(Status& status)
                 if (xml.isStartElement()) {
                     if (xml.name() == QLatin1String("numFmt")) {
                         const auto a = xml.attributes();
-                        customFormats_.insert(a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("formatCode")).toString());
+                        formats_.customCodes.insert(a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("formatCode")).toString());
                     } else if (xml.name() == QLatin1String("cellXfs")) {
                         inCellXfs = true;
                     } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
-                        if (qint64(xfFormats_.size()) >= limits_.maxCells)
+                        if (qint64(formats_.formatIds.size()) >= limits_.maxCells)
                             return false;
-                        xfFormats_.push_back(xml.attributes().value(QLatin1String("numFmtId")).toInt());
+                        formats_.formatIds.push_back(xml.attributes().value(QLatin1String("numFmtId")).toInt());
                     }
                 } else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) {
                     inCellXfs = false;
@@ -511,27 +484,6 @@ bool XlsxWorkbook::Load(Status& status)
         }))
         return false;
     return true;
-}
-
-QString XlsxWorkbook::FormatCode(int styleIndex) const
-{
-    if (styleIndex < 0 || styleIndex >= int(xfFormats_.size()))
-        return QString();
-    const int id = xfFormats_[size_t(styleIndex)];
-    const auto custom = customFormats_.constFind(id);
-    return custom != customFormats_.constEnd() ? *custom : BuiltInFormatCode(id);
-}
-
-const NumberFormat& XlsxWorkbook::StyleFormat(int styleIndex)
-{
-    if (styleIndex < 0 || styleIndex >= int(xfFormats_.size()))
-        return general_;
-    if (styleFormats_.size() < xfFormats_.size())
-        styleFormats_.resize(xfFormats_.size());
-    std::optional<NumberFormat>& f = styleFormats_[size_t(styleIndex)];
-    if (!f)
-        f.emplace(FormatCode(styleIndex));
-    return *f;
 }
 
 std::unique_ptr<Sheet> XlsxWorkbook::ReadSheetAt(int index, Status& status)
@@ -548,118 +500,110 @@ std::unique_ptr<Sheet> XlsxWorkbook::ReadSheetAt(int index, Status& status)
     };
     std::vector<Memo> memo;
     std::string value;
+    int row = 0;
+    int col = 0;
     const bool ok = ScanPart(ref.part, status, ref.name, [&](XmlScan& xml) {
-        int row = 0;
-        int col = 0;
-        for (;;) {
-            const XmlScan::Token t = xml.Next();
-            if (t == XmlScan::End)
-                return true;
-            if (t == XmlScan::Error)
-                return false;
-            if (t != XmlScan::StartElement)
-                continue;
-            std::string_view attr;
-            if (xml.Name() == "row") {
-                if (!xml.Attribute("r", attr) || attr.empty()) {
-                    ++row;
-                } else if (!ParseInteger(attr, row) || row < 1 || row > kMaxRow) {
-                    return false;
-                }
-                col = 0;
-                continue;
-            }
-            if (xml.Name() != "c")
-                continue;
-            if (++cells > limits_.maxCells) {
-                status = Fail(StatusCode::TooLarge);
-                return false;
-            }
+        std::string_view attr;
+        if (xml.Name() == "row") {
             if (!xml.Attribute("r", attr) || attr.empty()) {
-                ++col;
-                if (row < 1)
-                    row = 1;
-                if (col > kMaxCol)
-                    return false;
-            } else if (!ParseRef(attr, row, col)) {
+                ++row;
+            } else if (!ParseInteger(attr, row) || row < 1 || row > kMaxRow) {
                 return false;
             }
-            // The type: n (number, the default), s, inlineStr, str, e, b or d.
-            char type = 'n';
-            if (xml.Attribute("t", attr)) {
-                if (attr == "s" || attr == "str" || attr == "e" || attr == "b" || attr == "d" || attr == "n")
-                    type = attr == "str" ? 'f' : attr[0];
-                else if (attr == "inlineStr")
-                    type = 'i';  // any other type is read as a number, the default
-            }
-            int style = 0;
-            if (xml.Attribute("s", attr) && !ParseInteger(attr, style))
-                style = 0;
-
-            value.clear();
-            bool hasValue = false;
-            bool hasInline = false;
-            const auto child = [&] {
-                if (xml.Name() == "v" && !hasInline) {
-                    value.clear();
-                    hasValue = true;
-                    return ElementText(xml, value);
-                }
-                if (xml.Name() == "is") {
-                    value.clear();
-                    hasInline = true;
-                    return RichText(xml, value);
-                }
-                return SkipElement(xml);
-            };
-            if (!WalkElement(xml, child, kPassOver))
-                return false;
-            if (!hasValue && !hasInline)
-                continue;  // an empty cell (a style only)
-            if (type == 's') {
-                long long i = -1;
-                if (ParseInteger(value, i) && i >= 0 && i < qint64(strings_.size()))
-                    sheet->Put(row, col, strings_[size_t(i)]);
-                continue;
-            }
-            if (size_t(col) > memo.size())
-                memo.resize(size_t(col));
-            Memo& m = memo[size_t(col) - 1];
-            if (m.type == type && m.style == style && m.value == value) {
-                sheet->Put(row, col, m.text);
-                continue;
-            }
-            QString text;
-            switch (type) {
-            case 'i':
-            case 'f':
-            case 'e':
-                text = PackageText(value);
-                break;
-            case 'b': {
-                const std::string_view v = Trimmed(value);
-                text = v == "1" || v == "true" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-                break;
-            }
-            case 'd': {
-                const QDateTime when = QDateTime::fromString(QString::fromUtf8(Trimmed(value)), Qt::ISODate);
-                if (when.isValid())
-                    text = when.time() == QTime(0, 0) ? when.toString(QStringLiteral("MM/dd/yyyy")) : when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
-                break;
-            }
-            case 'n': {
-                double number = 0;
-                if (ParseDouble(value, number))
-                    text = StyleFormat(style).Format(number, date1904_);
-                break;
-            }
-            }
-            m.type = type;
-            m.style = style;
-            m.value = value;
-            m.text = text;
-            sheet->Put(row, col, text);
+            col = 0;
+            return true;
         }
+        if (xml.Name() != "c")
+            return true;
+        if (++cells > limits_.maxCells) {
+            status = Fail(StatusCode::TooLarge);
+            return false;
+        }
+        if (!xml.Attribute("r", attr) || attr.empty()) {
+            ++col;
+            if (row < 1)
+                row = 1;
+            if (col > kMaxCol)
+                return false;
+        } else if (!ParseRef(attr, row, col)) {
+            return false;
+        }
+        // The type: n (number, the default), s, inlineStr, str, e, b or d.
+        char type = 'n';
+        if (xml.Attribute("t", attr)) {
+            if (attr == "s" || attr == "str" || attr == "e" || attr == "b" || attr == "d" || attr == "n")
+                type = attr == "str" ? 'f' : attr[0];
+            else if (attr == "inlineStr")
+                type = 'i';  // any other type is read as a number, the default
+        }
+        int style = 0;
+        if (xml.Attribute("s", attr) && !ParseInteger(attr, style))
+            style = 0;
+
+        value.clear();
+        bool hasValue = false;
+        bool hasInline = false;
+        const auto child = [&] {
+            if (xml.Name() == "v" && !hasInline) {
+                value.clear();
+                hasValue = true;
+                return ElementText(xml, value);
+            }
+            if (xml.Name() == "is") {
+                value.clear();
+                hasInline = true;
+                return RichText(xml, value);
+            }
+            return SkipElement(xml);
+        };
+        if (!WalkElement(xml, child, kPassOver))
+            return false;
+        if (!hasValue && !hasInline)
+            return true;  // an empty cell (a style only)
+        if (type == 's') {
+            long long i = -1;
+            if (ParseInteger(value, i) && i >= 0 && i < qint64(strings_.size()))
+                sheet->Put(row, col, strings_[size_t(i)]);
+            return true;
+        }
+        if (size_t(col) > memo.size())
+            memo.resize(size_t(col));
+        Memo& m = memo[size_t(col) - 1];
+        if (m.type == type && m.style == style && m.value == value) {
+            sheet->Put(row, col, m.text);
+            return true;
+        }
+        QString text;
+        switch (type) {
+        case 'i':
+        case 'f':
+        case 'e':
+            text = PackageText(value);
+            break;
+        case 'b': {
+            const std::string_view v = Trimmed(value);
+            text = v == "1" || v == "true" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            break;
+        }
+        case 'd': {
+            const QDateTime when = QDateTime::fromString(QString::fromUtf8(Trimmed(value)), Qt::ISODate);
+            if (when.isValid())
+                text = when.time() == QTime(0, 0) ? when.toString(QStringLiteral("MM/dd/yyyy")) : when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
+            break;
+        }
+        case 'n': {
+            double number = 0;
+            if (ParseDouble(value, number))
+                text = formats_.Of(style).Format(number, date1904_);
+            break;
+        }
+        }
+        m.type = type;
+        m.style = style;
+        m.value = value;
+        m.text = text;
+        sheet->Put(row, col, text);
+        return true;
     });
     if (!ok)
         return nullptr;

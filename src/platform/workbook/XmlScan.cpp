@@ -42,8 +42,8 @@ void AppendUtf8(std::string& out, char32_t c)
     }
 }
 
-} // namespace
-
+// Raw characters with their entity and character references decoded, appended as UTF-8, and line
+// ends made "\n"; false on a bad reference.
 bool AppendDecoded(std::string_view raw, std::string& out)
 {
     size_t i = 0;
@@ -105,6 +105,8 @@ bool AppendDecoded(std::string_view raw, std::string& out)
     }
     return true;
 }
+
+} // namespace
 
 bool XmlScan::AppendText(std::string& out) const
 {

@@ -25,9 +25,6 @@ public:
     std::string_view Name() const { return name_; }
     // An attribute's raw value (entities not yet decoded) by its local name; false when absent.
     bool Attribute(std::string_view localName, std::string_view& value) const;
-    // A Text token's characters: raw (entities to decode) unless it came from a CDATA section.
-    std::string_view RawText() const { return text_; }
-    bool TextIsCData() const { return cdata_; }
     // Elements open around the current token.
     int Depth() const { return int(stack_.size()); }
     // Appends a Text token's characters, entities decoded and line ends made "\n" as XML reads them;
@@ -57,9 +54,5 @@ private:
     };
     std::vector<Attr> attrs_;
 };
-
-// Raw characters with their entity and character references decoded, appended as UTF-8, and line
-// ends made "\n"; false on a bad reference.
-bool AppendDecoded(std::string_view raw, std::string& out);
 
 } // namespace wb::detail
