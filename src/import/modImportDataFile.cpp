@@ -130,8 +130,8 @@ RouteResult OpenTextDataFile(frmDataImportPrep& screen)
     {
         text_import::LineReader reader(path);
         QString why;
-        if (!reader.Open(&why))
-            return {RouteEnd::Failed, reader.Kind().text ? QStringLiteral("The file %1 cannot be read: %2").arg(path, why) : why};
+        if (!reader.OpenForImport(&why))
+            return {RouteEnd::Failed, why};
     }
     gDatabase().Run(QStringLiteral("DELETE FROM ") + gImportTableName, {}, QStringLiteral("Delete Payer's tax info"));
     gImportFilePath = path;
