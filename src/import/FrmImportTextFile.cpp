@@ -654,8 +654,7 @@ void FrmImportTextFile::cmdFinish_Click()
     if (!outcome.ok)
         return;
     // A file all of whose rows went to the error list imported nothing, and says so.
-    QString status = code + (Val(screen->txtTotal->Text()) == 0 ? QStringLiteral(" tax file is not imported.")
-                                                                 : QStringLiteral(" tax file is imported."));
+    QString status = TaxFileStatus(code, Val(screen->txtTotal->Text()) != 0);
     if (valuesNotStored_ > 0)
         status += QStringLiteral(" Values not stored: %1.").arg(valuesNotStored_);
     if (rowsDropped_ > 0)

@@ -148,6 +148,11 @@ RouteResult OpenTextDataFile(frmDataImportPrep& screen)
     return {RouteEnd::Done, {}};
 }
 
+QString TaxFileStatus(const QString& code, bool imported)
+{
+    return code + (imported ? QStringLiteral(" tax file is imported.") : QStringLiteral(" tax file is not imported."));
+}
+
 ImportStepResult FinishTextImport(frmDataImportPrep& screen)
 {
     const QString code = screen.txtFormList->Text();
@@ -170,7 +175,7 @@ ImportStepResult FinishTextImport(frmDataImportPrep& screen)
     if (!result.ok) {
         // Nothing of a failed import stays staged for a later commit.
         gDatabase().Run(QStringLiteral("DELETE FROM ") + staging, {}, QStringLiteral("Delete Payer's tax info"));
-        screen.SSPanel->SetCaption(code + QStringLiteral(" tax file is not imported."));
+        screen.SSPanel->SetCaption(TaxFileStatus(code, false));
         screen.SSPanel->Refresh();
         ui::MsgBox(result.message, ui::vbOKOnly + ui::vbCritical, QStringLiteral("Import Data"));
     }
