@@ -503,10 +503,7 @@ void frmDataImportPrep::RunWorkbookImport(const QString& formText)
     for (ui::TextBox* t : {txtOriginal, txtErrors, txtTotal})
         t->SetText(QString());
     const RouteResult read = OpenExcelTaxFile(*this);
-    gridExcel->SetRows(2);
-    gridExcel->SetCols(2);
-    gridExcel->Clear();
-    longCells.clear();
+    import_staging::ClearGrid(*this);
     ui::DoEvents();
     if (read.end == RouteEnd::Failed)
         return fail(read.message);

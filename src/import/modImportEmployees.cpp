@@ -28,14 +28,6 @@ void Status(frmDataImportPrep& screen, const QString& text)
     screen.SSPanel->Refresh();
 }
 
-void ResetGrid(frmDataImportPrep& screen)
-{
-    screen.gridExcel->SetRows(2);
-    screen.gridExcel->SetCols(2);
-    screen.gridExcel->Clear();
-    screen.longCells.clear();
-}
-
 // Statements in order until one is refused; the refusal names its step.
 class Steps {
 public:
@@ -185,7 +177,7 @@ ImportStepResult ImportEmployeeList(frmDataImportPrep& screen)
     if (!read.ok) {
         // A file that is no workbook, or a damaged one, is said as such; nothing is staged.
         screen.SSPanel->SetCaption(QString());
-        ResetGrid(screen);
+        import_staging::ClearGrid(screen);
         return read;
     }
     screen.SetMousePointer(ui::vbArrowHourglass);
@@ -197,7 +189,7 @@ ImportStepResult ImportEmployeeList(frmDataImportPrep& screen)
                    .toLongLong();
     if (!staged.ok || rows == 0) {
         screen.SSPanel->SetCaption(QString());
-        ResetGrid(screen);
+        import_staging::ClearGrid(screen);
         screen.SetMousePointer(ui::vbDefault);
         if (!staged.ok)
             return staged;
@@ -205,7 +197,7 @@ ImportStepResult ImportEmployeeList(frmDataImportPrep& screen)
         return ImportStepResult::Done();
     }
     const ImportStepResult saved = SaveImportedPayees(screen);
-    ResetGrid(screen);
+    import_staging::ClearGrid(screen);
     screen.SetMousePointer(ui::vbDefault);
     return saved;
 }
