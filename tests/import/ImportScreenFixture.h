@@ -9,9 +9,9 @@
 #include "import/frmDataImportPrep.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "support/Drivers.h"
+#include "support/FaultyFiles.h"
 #include "support/ProgramFolder.h"
 #include "support/TestDatabase.h"
-#include <QFile>
 #include <QStringList>
 #include <functional>
 #include <map>
@@ -91,9 +91,7 @@ protected:
     QString WriteText(const QString& name, const QByteArray& bytes)
     {
         const QString path = folder->file(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        testing_support::WriteFile(path, bytes);
         return path;
     }
 
