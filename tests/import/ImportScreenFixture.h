@@ -31,6 +31,19 @@ using import_fixture::StoredTables;
 
 inline const QString kOverwrite = QStringLiteral("You are about to import a list of tax data of 1095-C for this company?");
 
+// One line of a text file in the staging columns' order, every value in double quotes; without its
+// line end.
+inline QString QuotedLine(const std::vector<import_staging::StagingColumn>& columns, const std::map<QString, QString>& values)
+{
+    QStringList out;
+    for (const auto& c : columns) {
+        const auto found = values.find(c.name);
+        QString v = found == values.end() ? QString() : found->second;
+        out << QLatin1Char('"') + v.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    }
+    return out.join(QLatin1Char(','));
+}
+
 class ImportScreen : public import_fixture::ProgramDatabaseTest {
 protected:
     void SetUp() override
