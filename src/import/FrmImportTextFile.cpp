@@ -584,11 +584,12 @@ bool FrmImportTextFile::LoadTextFile()
         for (const import_staging::StagingColumn& c : *staging)
             byName.insert(c.name.toUpper(), &c);
         request.prepare = [byName](const QString& field, const QString& value) -> text_import::PreparedValue {
-            const import_staging::StagingColumn* column = byName.value(field.toUpper());
-            if (!column)
-                return {QString(), value.isEmpty() ? QString() : import_staging::kExtraValues};
+            // Most values of a form's line are empty: they need no column and no rule.
             if (value.isEmpty())
                 return {};
+            const import_staging::StagingColumn* column = byName.value(field.toUpper());
+            if (!column)
+                return {QString(), import_staging::kExtraValues};
             const import_staging::StagedCell staged = import_staging::StageCell(*column, value);
             return {staged.value, staged.fault};
         };
@@ -653,8 +654,7 @@ void FrmImportTextFile::cmdFinish_Click()
     if (!outcome.ok)
         return;
     // A file all of whose rows went to the error list imported nothing, and says so.
-    QString status = code + (Val(screen->txtTotal->Text()) == 0 ? QStringLiteral(" tax file is not imported.")
-                                                                 : QStringLiteral(" tax file is imported."));
+    QString status = TaxFileStatus(code, Val(screen->txtTotal->Text()) != 0);
     if (valuesNotStored_ > 0)
         status += QStringLiteral(" Values not stored: %1.").arg(valuesNotStored_);
     if (rowsDropped_ > 0)

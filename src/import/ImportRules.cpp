@@ -91,7 +91,7 @@ QString NormalisedSsn(const QString& value)
 {
     // More than nine digits are no SSN: laid out, the digits past the ninth would be dropped
     // unseen and another number stored. Left as they stand, the TIN test lists the row.
-    if (std::count_if(value.cbegin(), value.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }) > 9)
+    if (DigitsOnly(value).size() > 9)
         return value;
     return value.isEmpty() ? QString() : FormatSsn(value);
 }

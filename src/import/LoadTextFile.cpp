@@ -172,6 +172,16 @@ QString LineReader::decode(qsizetype from, qsizetype to) const
     return kind_.utf8 ? QString::fromUtf8(bytes) : Decode1252(bytes);
 }
 
+bool LineReader::OpenForImport(QString* message)
+{
+    QString why;
+    if (Open(&why))
+        return true;
+    if (message)
+        *message = kind_.text ? QStringLiteral("The file %1 cannot be read: %2").arg(file_.fileName(), why) : why;
+    return false;
+}
+
 bool LineReader::Next(QString& line)
 {
     if (!file_.isOpen())
@@ -316,11 +326,8 @@ LoadOutcome LoadTextFile(db::Database& target, const LoadRequest& request, const
         return fail(QStringLiteral("The table '%1' has no fields.").arg(table.name));
     LineReader reader(request.textPath);
     QString why;
-    if (!reader.Open(&why)) {
-        if (!reader.Kind().text)
-            return fail(why);
-        return fail(QStringLiteral("The file %1 cannot be read: %2").arg(request.textPath, why));
-    }
+    if (!reader.OpenForImport(&why))
+        return fail(why);
     const qint64 length = reader.Size();
     QString line;
     if (request.firstRowNames && !reader.Next(line))

@@ -58,6 +58,9 @@ public:
     // False, with the reason, when the file cannot be opened for reading or is not a text file
     // (the reason is then NotTextMessage).
     bool Open(QString* error);
+    // Open, said as an import says it: false with NotTextMessage, or with the file named and the
+    // reason it cannot be read.
+    bool OpenForImport(QString* message);
     // The next line; false at the end of the file.
     bool Next(QString& line);
     qint64 Size() const { return size_; }

@@ -300,6 +300,14 @@ QString GridCell(const ImportHandOver& screen, int row, int col)
     return whole != screen.longCells.end() ? whole->second : screen.gridExcel->TextMatrix(row, col);
 }
 
+void ClearGrid(ImportHandOver& screen)
+{
+    screen.gridExcel->SetRows(2);
+    screen.gridExcel->SetCols(2);
+    screen.gridExcel->Clear();
+    screen.longCells.clear();
+}
+
 ImportStepResult ReadWorksheet(ImportHandOver& screen, const SheetLayout& layout)
 {
     const int n = RecordCount(screen.txtExcelRecord->Text());

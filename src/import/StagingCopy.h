@@ -120,5 +120,7 @@ QString ShownCellText(const QString& cell);
 // whole.
 void PutGridCell(ImportHandOver& screen, int row, int col, const QString& text);
 QString GridCell(const ImportHandOver& screen, int row, int col);
+// Empties the import grid back to two rows and two columns, its long cells forgotten with it.
+void ClearGrid(ImportHandOver& screen);
 
 } // namespace import_staging

@@ -494,7 +494,7 @@ void frmDataImportPrep::RunWorkbookImport(const QString& formText)
     };
     auto fail = [this, &formText, &emptyStaging, &finish](const QString& why) {
         emptyStaging();
-        SSPanel->SetCaption(QStringLiteral(" ") + formText + QStringLiteral(" tax file is not imported."));
+        SSPanel->SetCaption(QStringLiteral(" ") + TaxFileStatus(formText, false));
         finish();
         ui::MsgBox(why, ui::vbOKOnly + ui::vbCritical, kTitle);
     };
@@ -503,10 +503,7 @@ void frmDataImportPrep::RunWorkbookImport(const QString& formText)
     for (ui::TextBox* t : {txtOriginal, txtErrors, txtTotal})
         t->SetText(QString());
     const RouteResult read = OpenExcelTaxFile(*this);
-    gridExcel->SetRows(2);
-    gridExcel->SetCols(2);
-    gridExcel->Clear();
-    longCells.clear();
+    import_staging::ClearGrid(*this);
     ui::DoEvents();
     if (read.end == RouteEnd::Failed)
         return fail(read.message);
@@ -521,8 +518,7 @@ void frmDataImportPrep::RunWorkbookImport(const QString& formText)
     if (!cboTaxForm->Text().isEmpty()) {
         // A file all of whose rows went to the error list imported nothing, and says so.
         const bool nothing = read.end == RouteEnd::Done && Val(txtTotal->Text()) == 0;
-        SSPanel->SetCaption(QStringLiteral(" ") + cboTaxForm->Text()
-                            + (nothing ? QStringLiteral(" tax file is not imported.") : QStringLiteral(" tax file is imported.")));
+        SSPanel->SetCaption(QStringLiteral(" ") + TaxFileStatus(cboTaxForm->Text(), !nothing));
     } else {
         SSPanel->SetCaption(QStringLiteral(" Tax file import is canceled."));
         txtExcelRecord->SetText(QString());
@@ -541,7 +537,7 @@ void frmDataImportPrep::RunTextImport(const QString& formCode)
     const RouteResult result = OpenTextDataFile(*this);
     running_ = false;
     if (result.end == RouteEnd::Failed) {
-        SSPanel->SetCaption(formCode + QStringLiteral(" tax file is not imported."));
+        SSPanel->SetCaption(TaxFileStatus(formCode, false));
         SSPanel->Refresh();
         ui::MsgBox(result.message, ui::vbOKOnly + ui::vbCritical, kTitle);
     }

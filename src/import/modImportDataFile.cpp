@@ -46,23 +46,20 @@ private:
     QString error_;
 };
 
-// The load stores each value as its field takes it. The workbook route makes every staged value by
-// its column's rule (blanks off, a name's apostrophes kept as double quotes, a middle initial in
-// upper case, no value left missing); the loaded rows get the same rules, so that the clean-up,
-// the checks and the commit meet the same rows on both routes.
-ImportStepResult ApplyStagingRules(const QString& code)
+// The load made every value by its column's rule, as the workbook route stages it (blanks off, a
+// name's apostrophes kept as double quotes, a middle initial in upper case); a value it left empty
+// may be stored as missing. The workbook route leaves no value missing, so that the clean-up, the
+// checks and the commit meet the same rows on both routes.
+ImportStepResult FillMissingStagedValues(const QString& code)
 {
     const QString table = StagingTableOf(code);
     const auto& columns = code == QLatin1String("1095B") ? import_staging::Columns1095B() : import_staging::Columns1095C();
+    QStringList names;
+    for (const import_staging::StagingColumn& column : columns)
+        names << column.name;
     db::Transaction work(gDatabase().GetDBHandle());
-    import_staging::ImportStatus status;
-    for (const import_staging::StagingColumn& column : columns) {
-        const ImportStepResult r = import_staging::RewriteColumn(
-            status, table, column.name, QString(), QString(),
-            [&column](const QString& value) { return import_staging::StagedValue(column, value); }, QStringLiteral("Copy to ") + table);
-        if (!r.ok)
-            return r;
-    }
+    if (const ImportStepResult r = import_staging::NullsToEmpty(table, names, QStringLiteral("Copy to ") + table); !r.ok)
+        return r;
     if (!work.Commit())
         return ImportStepResult::Failed(QStringLiteral("The loaded rows could not be prepared: ") + work.Error());
     return ImportStepResult::Done();
@@ -130,8 +127,8 @@ RouteResult OpenTextDataFile(frmDataImportPrep& screen)
     {
         text_import::LineReader reader(path);
         QString why;
-        if (!reader.Open(&why))
-            return {RouteEnd::Failed, reader.Kind().text ? QStringLiteral("The file %1 cannot be read: %2").arg(path, why) : why};
+        if (!reader.OpenForImport(&why))
+            return {RouteEnd::Failed, why};
     }
     gDatabase().Run(QStringLiteral("DELETE FROM ") + gImportTableName, {}, QStringLiteral("Delete Payer's tax info"));
     gImportFilePath = path;
@@ -148,6 +145,11 @@ RouteResult OpenTextDataFile(frmDataImportPrep& screen)
     return {RouteEnd::Done, {}};
 }
 
+QString TaxFileStatus(const QString& code, bool imported)
+{
+    return code + (imported ? QStringLiteral(" tax file is imported.") : QStringLiteral(" tax file is not imported."));
+}
+
 ImportStepResult FinishTextImport(frmDataImportPrep& screen)
 {
     const QString code = screen.txtFormList->Text();
@@ -160,7 +162,7 @@ ImportStepResult FinishTextImport(frmDataImportPrep& screen)
                               QStringLiteral("Update CompFedID"), &result.message))
         result.ok = false;
     if (result.ok)
-        result = ApplyStagingRules(code);
+        result = FillMissingStagedValues(code);
     if (result.ok)
         result = CleanUpStagedTaxRows(screen);
     if (result.ok && Val(screen.txtErrors->Text()) > 0)
@@ -170,7 +172,7 @@ ImportStepResult FinishTextImport(frmDataImportPrep& screen)
     if (!result.ok) {
         // Nothing of a failed import stays staged for a later commit.
         gDatabase().Run(QStringLiteral("DELETE FROM ") + staging, {}, QStringLiteral("Delete Payer's tax info"));
-        screen.SSPanel->SetCaption(code + QStringLiteral(" tax file is not imported."));
+        screen.SSPanel->SetCaption(TaxFileStatus(code, false));
         screen.SSPanel->Refresh();
         ui::MsgBox(result.message, ui::vbOKOnly + ui::vbCritical, QStringLiteral("Import Data"));
     }

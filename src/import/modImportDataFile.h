@@ -27,6 +27,9 @@ struct RouteResult {
 RouteResult OpenExcelTaxFile(frmDataImportPrep& screen);
 // The text road: the file choice, then the text import wizard over the screen.
 RouteResult OpenTextDataFile(frmDataImportPrep& screen);
+// The closing status of a tax file import, on either route: "1095C tax file is imported." or
+// "... is not imported.".
+QString TaxFileStatus(const QString& code, bool imported);
 // What follows the text import wizard's load: the company stamped on every staged row, the clean-up
 // and checks, the commit. A step that fails is said in a message, the staging table is emptied and
 // nothing is stored.

@@ -18,8 +18,6 @@ namespace {
 const QString kTitle = QStringLiteral("Import Data");
 const QString kFileType = QStringLiteral("Employees List");
 
-const std::vector<import_staging::StagingColumn>& Columns() { return EmployeeListColumns(); }
-constexpr int kColumnCount = 16;
 
 db::Database* Db() { return gDatabase().GetDBHandle(); }
 
@@ -28,14 +26,6 @@ void Status(frmDataImportPrep& screen, const QString& text)
     screen.SSPanel->SetVisible(true);
     screen.SSPanel->SetCaption(text);
     screen.SSPanel->Refresh();
-}
-
-void ResetGrid(frmDataImportPrep& screen)
-{
-    screen.gridExcel->SetRows(2);
-    screen.gridExcel->SetCols(2);
-    screen.gridExcel->Clear();
-    screen.longCells.clear();
 }
 
 // Statements in order until one is refused; the refusal names its step.
@@ -187,7 +177,7 @@ ImportStepResult ImportEmployeeList(frmDataImportPrep& screen)
     if (!read.ok) {
         // A file that is no workbook, or a damaged one, is said as such; nothing is staged.
         screen.SSPanel->SetCaption(QString());
-        ResetGrid(screen);
+        import_staging::ClearGrid(screen);
         return read;
     }
     screen.SetMousePointer(ui::vbArrowHourglass);
@@ -199,7 +189,7 @@ ImportStepResult ImportEmployeeList(frmDataImportPrep& screen)
                    .toLongLong();
     if (!staged.ok || rows == 0) {
         screen.SSPanel->SetCaption(QString());
-        ResetGrid(screen);
+        import_staging::ClearGrid(screen);
         screen.SetMousePointer(ui::vbDefault);
         if (!staged.ok)
             return staged;
@@ -207,7 +197,7 @@ ImportStepResult ImportEmployeeList(frmDataImportPrep& screen)
         return ImportStepResult::Done();
     }
     const ImportStepResult saved = SaveImportedPayees(screen);
-    ResetGrid(screen);
+    import_staging::ClearGrid(screen);
     screen.SetMousePointer(ui::vbDefault);
     return saved;
 }
@@ -229,7 +219,8 @@ ImportStepResult ReadExcelSheet(frmDataImportPrep& screen)
     grid->SetRows(n + 2);
     for (int r = 1; r <= n + 1; ++r)
         grid->SetTextMatrix(r, 0, QString::number(r));
-    for (int c = 1; c <= kColumnCount; ++c)
+    const int columns = static_cast<int>(EmployeeListColumns().size());
+    for (int c = 1; c <= columns; ++c)
         grid->SetTextMatrix(0, c, ColumnLetters(short(c)));
     wb::Status status;
     std::unique_ptr<wb::Sheet> sheet;
@@ -260,8 +251,8 @@ ImportStepResult LoadImportPayees(frmDataImportPrep& screen)
     // The copy and the removal of blank rows are one unit of work.
     db::Transaction work(Db());
     Steps steps;
-    steps.Take(import_staging::CopyGrid(screen, {QStringLiteral("ImportPayees"), QStringLiteral("COMPANYID"), 2}, Columns(),
-                                        QStringLiteral("Importing...")));
+    steps.Take(import_staging::CopyGrid(screen, {QStringLiteral("ImportPayees"), QStringLiteral("COMPANYID"), 2},
+                                        EmployeeListColumns(), QStringLiteral("Importing...")));
     steps.Run(QStringLiteral("DELETE FROM ImportPayees WHERE COMPANYID = ? AND EE_SSN = '' AND FIRSTNAME = '' AND NAME2 = ''"),
               {static_cast<long long>(company)}, QStringLiteral("Delete Blank row in ImportPayees"));
     if (steps.ok() && !work.Commit())
@@ -291,7 +282,7 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
     ErrorList errors(id, kFileType, QStringLiteral("ImportPayees"), ErrorList::Source::EmployeeList());
     steps.Take(errors.Begin());
     if (steps.ok())
-        steps.Take(import_staging::CheckStagingFaults(errors, Columns(), import_staging::FaultTakes::ItsRowAlone));
+        steps.Take(import_staging::CheckStagingFaults(errors, EmployeeListColumns(), import_staging::FaultTakes::ItsRowAlone));
 
     // Row clean-up: slashes in TINs, the stored-text quote, a ZIP that lost its leading zero.
     if (auto rs = Read(steps, QStringLiteral("SELECT rowid, EE_SSN, FIRSTNAME, LASTNAME, NAME2, ADDRESS1, ADDRESS2, CITY, PROVINCE, ZIP, PHONE "

@@ -58,16 +58,10 @@ Fields RowB(const Fields& change = {})
     return f;
 }
 
-// One line of a text file in the staging columns' order, every value in double quotes.
+// One line of a 1095-C (or 1095-B) text file.
 QString TextLine(const Fields& values, bool formB = false)
 {
-    QStringList out;
-    for (const auto& c : formB ? import_staging::Columns1095B() : import_staging::Columns1095C()) {
-        const auto found = values.find(c.name);
-        QString v = found == values.end() ? QString() : found->second;
-        out << QLatin1Char('"') + v.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    }
-    return out.join(QLatin1Char(','));
+    return QuotedLine(formB ? import_staging::Columns1095B() : import_staging::Columns1095C(), values);
 }
 
 QByteArray Utf8Lines(const std::vector<Fields>& rows, const QByteArray& end = "\r\n", bool formB = false)

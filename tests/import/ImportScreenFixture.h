@@ -9,9 +9,9 @@
 #include "import/frmDataImportPrep.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "support/Drivers.h"
+#include "support/FaultyFiles.h"
 #include "support/ProgramFolder.h"
 #include "support/TestDatabase.h"
-#include <QFile>
 #include <QStringList>
 #include <functional>
 #include <map>
@@ -30,6 +30,19 @@ using import_fixture::Rows;
 using import_fixture::StoredTables;
 
 inline const QString kOverwrite = QStringLiteral("You are about to import a list of tax data of 1095-C for this company?");
+
+// One line of a text file in the staging columns' order, every value in double quotes; without its
+// line end.
+inline QString QuotedLine(const std::vector<import_staging::StagingColumn>& columns, const std::map<QString, QString>& values)
+{
+    QStringList out;
+    for (const auto& c : columns) {
+        const auto found = values.find(c.name);
+        QString v = found == values.end() ? QString() : found->second;
+        out << QLatin1Char('"') + v.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    }
+    return out.join(QLatin1Char(','));
+}
 
 class ImportScreen : public import_fixture::ProgramDatabaseTest {
 protected:
@@ -91,9 +104,7 @@ protected:
     QString WriteText(const QString& name, const QByteArray& bytes)
     {
         const QString path = folder->file(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        testing_support::WriteFile(path, bytes);
         return path;
     }
 

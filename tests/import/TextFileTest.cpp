@@ -3,9 +3,9 @@
 // clean-up, and the load into a table with what it could not store counted.
 #include "import/FrmImportTextFile.h"
 #include "import/LoadTextFile.h"
+#include "support/FaultyFiles.h"
 #include "support/ProgramFolder.h"
 #include "support/TestDatabase.h"
-#include <QFile>
 #include <QFileInfo>
 #include <random>
 #include <gtest/gtest.h>
@@ -17,9 +17,7 @@ namespace {
 QString WriteFile(const testing_support::ProgramFolder& folder, const QString& name, const QByteArray& bytes)
 {
     const QString path = folder.file(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    testing_support::WriteFile(path, bytes);
     return path;
 }
 

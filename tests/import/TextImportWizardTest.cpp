@@ -205,13 +205,7 @@ TEST_F(TextWizard, PagesButtonsCancelAndAMissingFile)
 // The values of one form row in the staging table's order, each in double quotes.
 QByteArray Line(const std::vector<import_staging::StagingColumn>& columns, const std::map<QString, QString>& values)
 {
-    QStringList out;
-    for (const auto& c : columns) {
-        const auto found = values.find(c.name);
-        QString v = found == values.end() ? QString() : found->second;
-        out << QLatin1Char('"') + v.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    }
-    return out.join(',').toLatin1() + "\r\n";
+    return QuotedLine(columns, values).toLatin1() + "\r\n";
 }
 
 QByteArray Line1095C(const std::map<QString, QString>& values) { return Line(import_staging::Columns1095C(), values); }
