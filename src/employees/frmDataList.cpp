@@ -48,6 +48,15 @@ QString SsnOfEntry(const QString& trimmedEntry)
     return trimmedEntry.section(QLatin1Char(':'), 0, 0).trimmed().right(12).trimmed();
 }
 
+// A master-list payee's entry carries 0 where an employee's carries its PersID: the number
+// before the last one.
+bool IsPayeeEntry(const QString& trimmedEntry)
+{
+    const QStringList numbers = trimmedEntry.section(QLatin1Char(':'), 1).split(QRegularExpression(QStringLiteral("\\s+")),
+                                                                              Qt::SkipEmptyParts);
+    return numbers.size() >= 2 && numbers.at(numbers.size() - 2) == QLatin1String("0");
+}
+
 void SetMainPointer(int pointer) { app::SetMainPointer(pointer); }
 
 void SetFocusIfPossible(ui::TextBox* box)
@@ -780,6 +789,7 @@ void frmDataList::lstEmployee_Click()
     try {
         bEmployeePicked = -1;
         bFinishedPicked = 0;
+        bPayeePicked = false;
         optTop->SetValue(true);
         bLoadPick = -1;
         const QString code = lblForm->Caption();
@@ -810,6 +820,7 @@ void frmDataList::lstEmployee_Click()
         lblFinishedIndex->SetCaption(QString());
         lblSSN->SetCaption(SsnOfEntry(entry));
         const QString personNo = entry.right(5);
+        bPayeePicked = IsPayeeEntry(entry);
 
         // The picked entry again, found by its text: the lists may have been refilled meanwhile.
         ui::DoEvents();
@@ -833,7 +844,8 @@ void frmDataList::lstEmployee_Click()
                                      {db::Value(lblSSN->Caption()), db::Value(persId), db::Value(companyId)})) {
                 strPickedSSN = lblSSN->Caption();
                 lblPersID->SetCaption(QString::number(persId));
-                if (snap->Eof()) {
+                // A payee has no form yet: a form found under its list number is an employee's.
+                if (snap->Eof() || bPayeePicked) {
                     gDatabase().CloseSnap(snap);
                     s95b ? s95b->SetSSN1095B(strPickedSSN) : s95c->SetSSN1095C(strPickedSSN);
                     SetMousePointer(ui::vbArrowHourglass);
@@ -889,6 +901,7 @@ void frmDataList::lstFinishedW2_Click()
     const long long companyId = txtCompID->Text().trimmed().toLongLong();
     bEmployeePicked = 0;
     bFinishedPicked = -1;
+    bPayeePicked = false;
     ui::DoEvents();
     optBottom->SetValue(true);
     lblWorkingIndex->SetCaption(QString());
@@ -975,6 +988,7 @@ void frmDataList::cmdNew_Click()
     const QString code = lblForm->Caption();
     if (!Is1095(code))
         return;
+    bPayeePicked = false;
     const QString title = TitleOf(code);
     if (NoCompany(txtCompany->Text())) {
         ui::MsgBox(QStringLiteral("Please select a company."), ui::vbExclamation, title);
@@ -1063,8 +1077,11 @@ bool frmDataList::SaveOpen1095(const QString& code, const QString& title)
 
     bool stored = false;
     try {
-        // A 1095-B holder may have no SSN: the screen knows its employee by number.
-        stored = s95b ? s95b->HolderOnFile() : CountEmployeeTIN(screen->txt_SSN->Text());
+        // A payee of the master list becomes a new employee: its list number may equal an
+        // employee's PersID, which must not be written over. A 1095-B holder may have no SSN:
+        // the screen knows its employee by number.
+        if (!bPayeePicked)
+            stored = s95b ? s95b->HolderOnFile() : CountEmployeeTIN(screen->txt_SSN->Text());
     } catch (const std::exception&) {
         ui::MsgBox(QStringLiteral("The employee list could not be read, so the form was not saved. Please try again."),
                    ui::vbCritical, title);

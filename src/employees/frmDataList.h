@@ -66,6 +66,11 @@ public:
     // For tests and the screens beside the list: which list the last pick came from.
     short EmployeePicked() const { return bEmployeePicked; }
     short FinishedPicked() const { return bFinishedPicked; }
+    // True while the holder on show was picked from the master list of payees: its person number
+    // is then the payee's number in that list, not an employee's, and names no PERSON row.
+    bool PayeePicked() const { return bPayeePicked; }
+    // A refilled list holds no pick.
+    void ForgetPayeePick() { bPayeePicked = false; }
 
 private:
     app::SaveOnce saving_;   // one save at a time
@@ -102,6 +107,7 @@ private:
 
     short bEmployeePicked = 0;
     short bFinishedPicked = 0;
+    bool bPayeePicked = false;
     short bLoadPick = 0;
     QString sPayee;
     QString strPickedSSN;

@@ -9,6 +9,7 @@
 #include "employees/frmDataList.h"
 #include "employees/modDataList.h"
 #include "employees/modEmployee.h"
+#include "employees/OpenScreen.h"
 #include "app/Lists.h"
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
@@ -546,6 +547,12 @@ void frmEmployees::LoadEmployeeRecord()
         if (frmDataList* list = DataList()) {
             company = list->txtCompID->Text();
             employee = list->lblSSN->Caption();
+            // The form on show names its employee by number: the list forgets the picked SSN once
+            // the form is saved, and the form's SSN box may hold an edit not saved yet.
+            if (const QString number = TaxFormEmployeeNumber(*list); !number.isEmpty()) {
+                employee = number;
+                bySsn = false;
+            }
         }
     }
     txtCompanyID->SetText(company);
@@ -574,6 +581,23 @@ void frmEmployees::LoadEmployeeRecord()
     else
         Choose(optSSN, [this] { optSSN_Click(); });
     bChange = 0;
+}
+
+QString frmEmployees::TaxFormEmployeeNumber(const frmDataList& list)
+{
+    // A new form's holder and a payee of the master list are no employees yet: their number is
+    // none or a number of the master list.
+    if (list.cmdDelete->Caption() == QLatin1String("&Cancel") || list.PayeePicked())
+        return QString();
+    const QString code = list.lblForm->Caption();
+    Screen1095* form = code == QLatin1String("1095B")   ? static_cast<Screen1095*>(OpenScreen1095B())
+                       : code == QLatin1String("1095C") ? static_cast<Screen1095*>(OpenScreen1095C())
+                                                        : nullptr;
+    if (!form || form->txtCompanyID->Text().trimmed() != list.txtCompID->Text().trimmed())
+        return QString();
+    bool ok = false;
+    const long long persId = EmployeeIdFromText(form->txtPersID->Text(), &ok);
+    return ok && persId > 0 ? QString::number(persId) : QString();
 }
 
 void frmEmployees::ShowEmployeeRecord()

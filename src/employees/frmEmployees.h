@@ -15,6 +15,8 @@
 #include "app/RequiredFields.h"
 #include "platform/ui/Ui.h"
 
+class frmDataList;
+
 class frmEmployees : public ui::Form {
 public:
     frmEmployees();
@@ -118,6 +120,7 @@ private:
     void DisableEmployeeFields();
     void EnableEmployeeFields();
     void LoadEmployeeRecord();
+    static QString TaxFormEmployeeNumber(const frmDataList& list);
     void ShowEmployeeRecord();
     void LoadEmployeeRow();
     void LoadListedRecipient();

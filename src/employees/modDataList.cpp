@@ -152,6 +152,7 @@ void FillEmployeeList()
         const bool form1095 = code == QLatin1String("1095B") || code == QLatin1String("1095C");
         if (form1095 || code == QLatin1String("1094B") || code == QLatin1String("1094C")) {
             DBObj& db = gDatabase();
+            list->ForgetPayeePick();
             list->lstEmployee->Clear();
             list->lstTopSearch->Clear();
             db.Execute(QStringLiteral("DELETE FROM RecipientTemp;"), QStringLiteral("Clear off PayeeCntErr table"));

@@ -805,7 +805,9 @@ void frm1095B::LoadPolicyHolder()
 
     QString province, postal, country = QStringLiteral("UNITED STATES");
     RecordsetPtr rs;
-    if (gDatabase().OpenSnap(rs, QStringLiteral("SELECT Province, PostalCode, CountryName FROM Person WHERE CompanyID = ? AND PERSID = ?"),
+    // A payee of the master list has no PERSON row: its list number may be another employee's.
+    if (!list->PayeePicked()
+        && gDatabase().OpenSnap(rs, QStringLiteral("SELECT Province, PostalCode, CountryName FROM Person WHERE CompanyID = ? AND PERSID = ?"),
                              {db::Value(f1095b::PositiveNumber(list->txtCompID->Text())), db::Value(persId)})) {
         if (!rs->Eof()) {
             province = rs->Fields(0).toString().trimmed();

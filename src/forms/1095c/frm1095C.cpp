@@ -1151,9 +1151,13 @@ void frm1095C::LoadEmployeeHeader()
             employeeBinder_->LoadToForm();
     }
 
+    // A payee of the master list has no PERSON row: its list number may be another employee's.
+    const frmDataList* list = DataList();
     bool found = false;
-    Region r = ReadRegion(QStringLiteral("SELECT Province, PostalCode, CountryName FROM Person WHERE CompanyID = ? AND PERSID = ?"),
-                          {db::Value(companyId), db::Value(persId)}, found);
+    Region r;
+    if (!list || !list->PayeePicked())
+        r = ReadRegion(QStringLiteral("SELECT Province, PostalCode, CountryName FROM Person WHERE CompanyID = ? AND PERSID = ?"),
+                       {db::Value(companyId), db::Value(persId)}, found);
     if (!found)
         r = {QString(), QString(), QStringLiteral("UNITED STATES")};
     if (!r.postalCode.isEmpty()) {

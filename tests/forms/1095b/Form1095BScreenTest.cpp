@@ -172,6 +172,52 @@ TEST_F(Form1095BTest, NewHolderFromMasterListBecomesEmployeeWithFormRowsInOneSav
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Recipient WHERE SSN = ''"), 1);   // a blank SSN names no one
 }
 
+// After a roll-over the master list numbers its payees 1, 2, 3…, the same numbers the company's
+// employees carry: a payee's number must never lead a save or a load to an employee's rows.
+class Form1095BPayee : public Form1095BTest {
+protected:
+    void SaveMasterListPayeeNumbered(int tempId)
+    {
+        // Employee 1 lives in Canada and has a finished form.
+        frm1095B* f = OpenWithAStoredForm(kSsn2);
+        Db().Execute("UPDATE PERSON SET COUNTRYNAME = 'CANADA', PROVINCE = 'ON', POSTALCODE = 'K1A 0B1' WHERE PERSID = 1");
+        const auto rowsOfEmployee1 = [] {
+            return testing_support::RowsText(Db(), "SELECT * FROM PERSON WHERE PERSID = 1") + "\n"
+                   + testing_support::RowsText(Db(), "SELECT * FROM [1095B] WHERE PERSID = 1") + "\n"
+                   + testing_support::RowsText(Db(), "SELECT * FROM [1095B2] WHERE PERSID = 1");
+        };
+        const QString before = rowsOfEmployee1();
+        Db().Execute("INSERT INTO Recipient (TempID, SSN, FirstName, LastName, Address1, City, State, Zip) "
+                     "VALUES (?, ?, 'Dee', 'Fox', '9 Oak Rd', 'Utica', 'NY', '13501')",
+                     {tempId, kSsn1});
+        f = Open();
+        PickEmployee(kSsn1);
+        EXPECT_EQ(f->txt_FName->Text(), "Dee");
+        EXPECT_EQ(f->txt_State->Text(), "NY"); // not employee 1's province
+        EXPECT_EQ(f->txt_Postal->Text(), "13501");
+        testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+        CoverAllYear(f);
+        Save();
+
+        EXPECT_EQ(f->lblRecordUpdated->Caption(), "New 1095-B form added.");
+        EXPECT_EQ(Count("SELECT PERSID FROM PERSON WHERE SSN = ?", {kSsn1}), 2);
+        EXPECT_EQ(Text("SELECT FNAME || ' ' || LNAME FROM PERSON WHERE PERSID = 2"), "Dee Fox");
+        EXPECT_EQ(Text("SELECT R_SSN || '|' || R_FNAME || '|' || R_LNAME || '|' || R_STATE || '|' || R_POSTALCODE || '|' || "
+                       "FINISHED FROM [1095B] WHERE PERSID = 2 AND COMPFEDID = ? AND ID_CLIENT = '1'",
+                       {kCompany}),
+                  kSsn1 + "|Dee|Fox|NY|13501|-1");
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B2] WHERE PERSID = 2 AND COMPFEDID = ?", {kCompany}), 1);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM Recipient"), 0);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON"), 2);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 2);
+        EXPECT_EQ(rowsOfEmployee1(), before); // column by column, as it was
+    }
+};
+
+TEST_F(Form1095BPayee, WhoseNumberIsAnEmployeesBecomesANewEmployee) { SaveMasterListPayeeNumbered(1); }
+
+TEST_F(Form1095BPayee, WhoseNumberIsNoEmployeesBecomesANewEmployee) { SaveMasterListPayeeNumbered(50); }
+
 TEST_F(Form1095BTest, FailedNewHolderSaveLeavesNothingAndSaysSo)
 {
     Db().Execute("INSERT INTO Recipient (TempID, SSN, FirstName, LastName) VALUES (3, ?, 'Dee', 'Fox')", {kSsn1});

@@ -1,6 +1,7 @@
 // A 1095-C made, loaded, changed, saved and voided through the data list as a user does it, and
 // the saves that must not store anything.
 #include "Form1095CFixture.h"
+#include "employees/frmEmployees.h"
 #include "support/Screenshots.h"
 
 using namespace f1095c_test;
@@ -279,3 +280,76 @@ TEST_F(Form1095CSave, BoxNineJoinsBothStreetLinesOfTheCompany)
 }
 
 } // namespace
+
+// After a roll-over the master list numbers its payees 1, 2, 3…, the numbers the company's
+// employees carry too: a payee picked for a new form becomes a new employee, and no employee's
+// rows are written over.
+TEST_F(Form1095CSave, AMasterListPayeeWhoseNumberIsAnEmployeesBecomesANewEmployee)
+{
+    AddForm("1095C", 1, 1, "1", "111-22-3331", "ANN", "SMITH", true);
+    Db().Execute("UPDATE PERSON SET COUNTRYNAME = 'CANADA', PROVINCE = 'ON', POSTALCODE = 'K1A 0B1' WHERE PERSID = 1");
+    const auto rowsOfEmployee1 = [] {
+        return testing_support::RowsText(Db(), "SELECT * FROM PERSON WHERE COMPANYID = 1 AND PERSID = 1") + "\n"
+               + testing_support::RowsText(Db(), "SELECT * FROM [1095C] WHERE COMPFEDID = 1 AND PERSID = 1") + "\n"
+               + testing_support::RowsText(Db(), "SELECT * FROM [1095C2] WHERE COMPFEDID = 1 AND PERSID = 1");
+    };
+    const QString before = rowsOfEmployee1();
+    AddPayee(1, "555-66-7771", "DEE", "FOX");
+    Db().Execute("UPDATE Recipient SET Address1 = '9 Oak Rd', City = 'Utica', State = 'NY', Zip = '13501'");
+    frm1095C* f = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "555-66-7771"));
+    EXPECT_EQ(f->txt_FName->Text(), "DEE");
+    EXPECT_EQ(f->txt_State->Text(), "NY") << "not employee 1's province";
+    EXPECT_EQ(f->txt_Postal->Text(), "13501");
+    Type(f->txtMonthStart, "01");
+    Pick(f->cbo14_All, "1B");
+    Type(f->txtCostAll, "100");
+    Pick(f->cbo16_All, "2C");
+    Click(f->cmdSave);
+
+    EXPECT_EQ(f->lblRecordUpdated->Caption(), "New 1095-C form added.");
+    EXPECT_EQ(Count("SELECT PERSID FROM PERSON WHERE COMPANYID = 1 AND SSN = '555-66-7771'"), 3);
+    EXPECT_EQ(Column("1095C", "R_FNAME", 1, 3, "1"), "DEE");
+    EXPECT_EQ(Column("1095C", "R_SSN", 1, 3, "1"), "555-66-7771");
+    EXPECT_EQ(Rows("1095C2", 1, 3, "1"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Recipient"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C]"), 2);
+    EXPECT_EQ(rowsOfEmployee1(), before);
+}
+
+// The employee box of a saved form opens that form's employee, filled in, and its save works as
+// the employee screen's own.
+TEST_F(Form1095CSave, EditEmployeeFromASavedFormShowsAndSavesItsEmployee)
+{
+    Db().Execute("UPDATE PERSON SET ADDRESS1 = '1 Elm St', CITY = 'Troy', STATE = 'NY', ZIP = '12180', "
+                 "COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES' WHERE PERSID = 1");
+    AddForm("1095C", 1, 1, "1", "111-22-3331", "ANN", "SMITH", true);
+    Db().Execute("UPDATE [1095C] SET R_ADDR = '1 Elm St', R_CITY = 'Troy', R_STATE = 'NY', R_POSTALCODE = '12180', "
+                 "MONTH_START = '01', CODE_14_ALL = '1B', AMT_15_ALL = '100.00', CODE_16_ALL = '2C'");
+    frm1095C* f = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstFinishedW2, FinishedEntry(1, "1"));
+    Type(f->txtSuffix, "JR");
+    dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
+    Click(f->cmdSave);
+    ASSERT_EQ(Column("1095C", "R_SUFFIX", 1, 1, "1"), "JR");
+
+    dialogs.ExpectModal("frmEmployees", [](ui::Form& form) {
+        auto& e = static_cast<frmEmployees&>(form);
+        EXPECT_EQ(e.Caption(), "Edit Employee");
+        EXPECT_EQ(e.txtFName->Text(), "ANN");
+        EXPECT_EQ(e.txtLName->Text(), "SMITH");
+        EXPECT_EQ(e.txtSSN->Text(), "111-22-3331");
+        EXPECT_TRUE(e.optSSN->Value());
+        EXPECT_EQ(e.txtAddress1->Text(), "1 Elm St");
+        EXPECT_EQ(e.txtCity->Text(), "Troy");
+        Type(e.txtCity, "Albany");
+        Click(e.cmdSave);
+    });
+    dialogs.ExpectMsgBox(testing_support::Containing("Your changes have been saved"));
+    Click(f->txt_City);
+    EXPECT_EQ(Text("SELECT CITY || '|' || SSN || '|' || LNAME FROM PERSON WHERE COMPANYID = 1 AND PERSID = 1"),
+              "Albany|111-22-3331|SMITH");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 1"), 2);
+}
