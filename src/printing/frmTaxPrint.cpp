@@ -1365,6 +1365,11 @@ taxprint::RunnerChoices frmTaxPrint::RunnerChoice() const
     c.twipUpDown2 = txtTwipUpDown2->Text();
     c.twipLeftRight = txtTwipLeftRight->Text();
     c.lblProgress = lblProgress;
+    // A 1095 layout serves more than one copy; each prints headed with its own name.
+    if (const auto form = ChosenForm(); form && Is1095(*form))
+        for (ui::OptionButton* copy : {optA, optB, optC})
+            if (copy->Value())
+                c.copyHeading = copy->Caption();
     return c;
 }
 

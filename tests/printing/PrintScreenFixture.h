@@ -1,8 +1,11 @@
 // The print screen under test: two companies with employees and forms, the screen opened through
-// its installed opener, printers whose jobs are recorded (the print engine's output) and a hook
-// that runs while a job prints, so a test can look at the work tables the template reads.
+// its installed opener, printers whose jobs are recorded (the print engine's output) and hooks
+// that run while a job prints, so a test can look at the work tables the template reads and at
+// the pages themselves.
 #pragma once
 #include "TaxPrintFixture.h"
+#include "platform/report/Renderer.h"
+#include "platform/report/ReportTestSupport.h"
 #include "app/Screens.h"
 #include "employees/modDataList.h"
 #include "printing/frmTaxPrint.h"
@@ -16,9 +19,12 @@ public:
     {
         if (whilePrinting)
             whilePrinting(jobName);
+        if (pages)
+            pages(layout);
         RecordingPrinters::Print(layout, printerName, copies, jobName);
     }
     std::function<void(const QString& jobName)> whilePrinting;
+    std::function<void(const report::Layout& layout)> pages;
 };
 
 class PrintScreen : public TaxPrintTest {
@@ -40,6 +46,7 @@ protected:
     void TearDown() override
     {
         hooked.whilePrinting = nullptr;
+        hooked.pages = nullptr;
         entryScreens() = saved_;
         TaxPrintTest::TearDown();
     }
@@ -91,6 +98,20 @@ protected:
         dialogs.ExpectMsgBox(testing_support::Containing("You selected to print in landscape orientation."), ui::vbOK,
                              "Printer Settings Reminder");
         testing_support::Click(f->optLandscape);
+    }
+    // The words of the printed pages, read back from their PDF.
+    std::vector<report_testing::PdfWord> PrintedWords(const report::Layout& layout)
+    {
+        const QString pdf = folder.file(QStringLiteral("printed.pdf"));
+        report::WritePdf(layout, pdf);
+        return report_testing::PdfWords(pdf);
+    }
+    QString PrintedText(const report::Layout& layout)
+    {
+        QStringList words;
+        for (const report_testing::PdfWord& w : PrintedWords(layout))
+            words << w.text;
+        return words.join(QLatin1Char(' '));
     }
     static int EntryOf(ui::ListBox* list, long long persId, const QString& idClient)
     {

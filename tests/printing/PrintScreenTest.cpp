@@ -90,8 +90,9 @@ TEST_F(PrintScreen, EachOptionCombinationNamesItsTemplate)
 }
 
 // Every combination the screen offers, chosen through its controls and printed: the job names
-// the template of the table above and the form is marked printed.
-TEST_F(PrintScreen, PrintingThroughTheScreenSendsTheTemplateOfTheChosenOptions)
+// the template of the table above, the page printed is headed with the chosen copy's name (one
+// layout serves several copies), and the form is marked printed.
+TEST_F(PrintScreen, PrintingThroughTheScreenSendsTheTemplateOfTheChosenOptionsHeadedWithItsCopy)
 {
     AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
     AddFinished("1095B", 1, 5, "1");
@@ -152,9 +153,16 @@ TEST_F(PrintScreen, PrintingThroughTheScreenSendsTheTemplateOfTheChosenOptions)
                         ASSERT_GE(entry, 0);
                         Pick(list, entry);
                         hooked.jobs.clear();
+                        QString printed;
+                        hooked.pages = [&](const report::Layout& layout) { printed = PrintedText(layout); };
                         Click(f->cmdPrint);
                         EXPECT_EQ(hooked.jobs, QStringList{QStringLiteral("Office Laser:") + expected});
                         EXPECT_EQ(Printed(formB ? "1095B" : "1095C", 5, "1"), -1);
+                        const QString heading = copy == 'A' ? "IRS Copy" : copy == 'B' ? "Employee Copy" : "Employer Copy";
+                        EXPECT_EQ(printed.count(heading), 1) << printed.toStdString();
+                        for (const char* other : {"IRS Copy", "Employee Copy", "Employer Copy"})
+                            if (heading != QLatin1String(other))
+                                EXPECT_FALSE(printed.contains(QLatin1String(other))) << other;
                         dialogs.VerifyAndClear();
                     }
     }
