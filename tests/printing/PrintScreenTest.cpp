@@ -286,7 +286,7 @@ TEST_F(PrintScreen, TheContinuationListsPairEachFormWithItsOwnPage)
     EXPECT_EQ(taxprint::RecipientKeyAt(f->lstPayees, 0), (taxprint::RecipientKey{5, "2", 1}));
 }
 
-TEST_F(PrintScreen, CorrectionAndEfiledFormsAreListedApart)
+TEST_F(PrintScreen, CorrectedFormsAreListedApartAndEfiledOnesWaitToBeFurnished)
 {
     AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
     AddEmployee(6, 1, "Bob", "Lee", "234-56-7891");
@@ -296,17 +296,74 @@ TEST_F(PrintScreen, CorrectionAndEfiledFormsAreListedApart)
     AddFinished("1095C", 1, 7, "1");
     Exec("UPDATE [1095C] SET EFILE = 'Y' WHERE PERSID = 7");
     frmTaxPrint* f = OpenWith("Acme", "1095-C");
-    ASSERT_EQ(f->lstPayees->ListCount(), 1);
+    // E-filing reports the form to the IRS; the employee's copy is still to be printed.
+    ASSERT_EQ(f->lstPayees->ListCount(), 2);
     EXPECT_EQ(taxprint::RecipientKeyAt(f->lstPayees, 0)->persId, 5);
+    EXPECT_EQ(taxprint::RecipientKeyAt(f->lstPayees, 1)->persId, 7);
     f->chkCorrected->SetValue(1);
     ASSERT_EQ(f->lstPayees->ListCount(), 1);
     EXPECT_EQ(taxprint::RecipientKeyAt(f->lstPayees, 0)->persId, 6);
-    // The 1095-B top list does not look at the e-file mark.
+    // The 1095-B top list does not look at the e-file mark either.
     AddFinished("1095B", 1, 7, "1");
     Exec("UPDATE [1095B] SET EFILE = 'Y'");
     f->chkCorrected->SetValue(0);
     Pick(f->cboTaxForm, "1095-B");
     EXPECT_EQ(f->lstPayees->ListCount(), 1);
+}
+
+// A 1095-C e-filed before it was ever printed is furnished all the same: it prints as the
+// employee's and the employer's copy without a word about e-filing; only its IRS copy meets the
+// e-file warning, and the paper transmittal still leaves it out.
+TEST_F(PrintScreen, AnEfiledFormPrintsAsTheEmployeesCopyAndOnlyItsIrsCopyIsGuarded)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddFinished("1095C", 1, 5, "1");
+    Exec("UPDATE [1095C] SET EFILE = 'Y'");
+    Exec("UPDATE LogFile SET EfileMsg = '-1'");
+    int offers = 0;
+    entryScreens().offerEfile = [&] {
+        ++offers;
+        return false;
+    };
+    QString printed;
+    hooked.pages = [&](const report::Layout& layout) { printed = PrintedText(layout); };
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    ASSERT_EQ(EntryOf(f->lstPayees, 5, "1"), 0);
+    Pick(f->lstPayees, 0);
+    ChooseLaserEmployeeLandscape(f);
+    Click(f->cmdPrint);
+    EXPECT_EQ(hooked.jobs, QStringList{"Office Laser:rpt95c_b_hor_p1_lazer.rpt"});
+    EXPECT_TRUE(printed.contains("Employee Copy")) << printed.toStdString();
+    EXPECT_EQ(Printed("1095C", 5, "1"), -1);
+    EXPECT_EQ(Text("SELECT YEAR FROM [1095C]"), "");   // no IRS copy yet: nothing waits for a transmittal
+
+    // The employer's copy, from the printed list.
+    Pick(f->lstPrinted, EntryOf(f->lstPrinted, 5, "1"));
+    Click(f->optC);
+    dialogs.ExpectMsgBox(Containing("You selected to print in landscape orientation."), ui::vbOK, "Printer Settings Reminder");
+    Click(f->optLandscape);
+    Click(f->cmdPrint);
+    EXPECT_EQ(hooked.jobs.value(1), "Office Laser:rpt95c_c_hor_p1_lazer.rpt");
+    EXPECT_TRUE(printed.contains("Employer Copy")) << printed.toStdString();
+    EXPECT_EQ(offers, 0);
+    dialogs.VerifyAndClear();
+
+    // The IRS copy keeps its guard: the warning that it may be filed twice.
+    Pick(f->lstPrinted, EntryOf(f->lstPrinted, 5, "1"));
+    Click(f->optPreprinted);
+    dialogs.ExpectMsgBox(Containing("This copy prints in landscape orientation."), ui::vbOK, "Printer Settings Reminder");
+    Click(f->optA);
+    dialogs.ExpectMsgBox("This Employee(s) was previously selected for e-file.  If e-filing has been completed and you print and mail "
+                         "Copy A, this could result in duplicate filing.",
+                         ui::vbOK, "Print Tax Form");
+    Click(f->cmdPrint);
+    EXPECT_EQ(offers, 0);
+    dialogs.VerifyAndClear();
+    // The transmittal on paper covers the forms filed on paper only.
+    Exec("UPDATE [1095C] SET YEAR = '94'");
+    Pick(f->cboTaxForm, "1094-C");
+    EXPECT_EQ(f->lstPayees->ListCount(), 0);
+    CloseACAprintMsg();
 }
 
 TEST_F(PrintScreen, AFormIsMarkedPrintedOnlyWhenItsReportPrinted)
@@ -520,15 +577,9 @@ TEST_F(PrintScreen, TheEfileGuardAsksOnlyAboutCopyA)
             Click(f->optLandscape);
         }
         f->RefreshPrintLists();
-        // An e-filed 1095-C is not in the top list: it is picked where it is listed.
-        ui::ListBox* list = EntryOf(f->lstPayees, 5, "1") >= 0 ? f->lstPayees : f->lstPrinted;
-        if (EntryOf(list, 5, "1") < 0) {
-            Exec("UPDATE [1095C] SET PRINTED = -1");
-            f->RefreshPrintLists();
-            list = f->lstPrinted;
-        }
-        ASSERT_GE(EntryOf(list, 5, "1"), 0);
-        Pick(list, EntryOf(list, 5, "1"));
+        // E-filed or not, the form not yet printed waits in the top list.
+        ASSERT_GE(EntryOf(f->lstPayees, 5, "1"), 0);
+        Pick(f->lstPayees, EntryOf(f->lstPayees, 5, "1"));
         if (c.warned)
             dialogs.ExpectMsgBox(Containing("was previously selected for e-file."), ui::vbOK, "Print Tax Form");
         hooked.jobs.clear();
