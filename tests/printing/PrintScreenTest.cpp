@@ -648,6 +648,70 @@ TEST_F(PrintScreen, TheTransmittalPrintsOverTheChosenFormsWithItsTextRestored)
     EXPECT_EQ(f->lstPayees->ListCount(), 0);
 }
 
+// Parts I and II of a 1094-C move the forms they cover to the printed list; Parts III and IV of
+// that transmittal are then printed from there. Parts I and II (or a 1094-B) chosen from the
+// printed list say what to do instead of doing nothing.
+TEST_F(PrintScreen, TheFurtherPartsOfA1094CPrintFromThePrintedList)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddEmployee(6, 1, "Bob", "Lee", "234-56-7891");
+    AddFinished("1095C", 1, 5, "1");
+    AddFinished("1095C", 1, 6, "1");
+    Exec("UPDATE [1095C] SET PRINTED = -1, YEAR = 'C94'");
+    Exec("INSERT INTO [1094C] (COMPFEDID, CORRECTED, FEDERALID, P_NAME, BOX23_B, BOX36_NAME) "
+         "VALUES (1, '', '20-1234567', 'Acme', '135', 'Acme West LLC')");
+    entryScreens().confirmAuthoritativePrint = [] { return true; };
+    QString printed;
+    hooked.pages = [&](const report::Layout& layout) { printed = PrintedText(layout); };
+    frmTaxPrint* f = OpenWith("Acme", "1094-C");
+    ASSERT_EQ(f->lstPayees->ListCount(), 0);
+    ASSERT_EQ(f->lstPrinted->ListCount(), 2);
+    Click(f->cmdSelectAllBottom);
+    dialogs.ExpectMsgBox(Containing("landscape"), ui::vbOK, "Printer Settings Reminder");
+    Click(f->optA);
+    ASSERT_TRUE(f->optPage1->Value());
+    dialogs.ExpectMsgBox("The employees in the lower list are already covered by a printed 1094-C. To print its Parts I and II again, "
+                         "select them there and click \"Reset to reprint\" first. Parts III and IV can be printed from either list.",
+                         ui::vbOK, "Print Tax Form");
+    Click(f->cmdPrint);
+    EXPECT_TRUE(hooked.jobs.isEmpty());
+    dialogs.VerifyAndClear();
+
+    const struct {
+        ui::OptionButton* part;
+        const char* layout;
+        const char* value;
+    } parts[] = {{f->optPage2, "rpt94c_hor_p2_pre.rpt", "135"}, {f->optPage3, "rpt94c_hor_p3_pre.rpt", "Acme West LLC"}};
+    for (const auto& p : parts) {
+        SCOPED_TRACE(p.layout);
+        if (f->lstPrinted->SelCount() == 0)
+            Click(f->cmdSelectAllBottom);   // the run refilled the lists
+        Click(p.part);
+        dialogs.ExpectMsgBox(Containing("Would you like to print 1094-C form for 2 employee(s) only?"), ui::vbYes, "Print Tax Form");
+        hooked.jobs.clear();
+        Click(f->cmdPrint);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(hooked.jobs, QStringList{QStringLiteral("Office Laser:") + QLatin1String(p.layout)});
+        EXPECT_TRUE(printed.contains(QLatin1String(p.value))) << printed.toStdString();
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE YEAR = 'C94' AND PRINTED <> 0"), 2);
+        EXPECT_EQ(f->lstPrinted->ListCount(), 2);
+    }
+
+    // A 1094-B has no further parts: the printed list says so.
+    AddFinished("1095B", 1, 5, "1");
+    Exec("UPDATE [1095B] SET PRINTED = -1, YEAR = 'B94'");
+    Pick(f->cboTaxForm, "1094-B");
+    Pick(f->lstPrinted, 0);
+    dialogs.ExpectMsgBox(Containing("landscape"), ui::vbOK, "Printer Settings Reminder");
+    Click(f->optA);
+    dialogs.ExpectMsgBox(Containing("already covered by a printed 1094-B. To print it again, select them there and click "
+                                    "\"Reset to reprint\" first."),
+                         ui::vbOK, "Print Tax Form");
+    hooked.jobs.clear();
+    Click(f->cmdPrint);
+    EXPECT_TRUE(hooked.jobs.isEmpty());
+}
+
 TEST_F(PrintScreen, ATransmittalAnsweredNoPrintsAndMarksNothing)
 {
     AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
