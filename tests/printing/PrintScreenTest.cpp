@@ -161,8 +161,9 @@ TEST_F(PrintScreen, PrintingThroughTheScreenSendsTheTemplateOfTheChosenOptionsHe
                         const QString heading = copy == 'A' ? "IRS Copy" : copy == 'B' ? "Employee Copy" : "Employer Copy";
                         EXPECT_EQ(printed.count(heading), 1) << printed.toStdString();
                         for (const char* other : {"IRS Copy", "Employee Copy", "Employer Copy"})
-                            if (heading != QLatin1String(other))
+                            if (heading != QLatin1String(other)) {
                                 EXPECT_FALSE(printed.contains(QLatin1String(other))) << other;
+                            }
                         dialogs.VerifyAndClear();
                     }
     }
