@@ -68,6 +68,15 @@ protected:
         Exec(QStringLiteral("INSERT INTO [%1] (COMPFEDID, PERSID, ID_CLIENT) VALUES (?, ?, ?)").arg(table + QLatin1Char('2')),
              {companyId, persId, idClient});
     }
+    // Employees 5 and 6 of company 1, each with a printed 1095-C bearing the YEAR mark given.
+    static void AddTwoPrinted1095C(const QString& year)
+    {
+        AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+        AddEmployee(6, 1, "Bob", "Lee", "234-56-7891");
+        AddFinished("1095C", 1, 5, "1");
+        AddFinished("1095C", 1, 6, "1");
+        Exec("UPDATE [1095C] SET PRINTED = -1, YEAR = ?", {year});
+    }
     static long long Printed(const QString& table, long long persId, const QString& idClient, int companyId = 1)
     {
         return Count(QStringLiteral("SELECT PRINTED FROM [%1] WHERE PERSID = ? AND ID_CLIENT = ? AND COMPFEDID = ?").arg(table),

@@ -440,11 +440,7 @@ TEST_F(PrintScreen, TheGuardsAskForWhatIsMissingInOrder)
 
 TEST_F(PrintScreen, ResetToReprintReturnsTheChosenFormsToTheTopList)
 {
-    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
-    AddEmployee(6, 1, "Bob", "Lee", "234-56-7891");
-    AddFinished("1095C", 1, 5, "1");
-    AddFinished("1095C", 1, 6, "1");
-    Exec("UPDATE [1095C] SET PRINTED = -1, YEAR = '94'");
+    AddTwoPrinted1095C(QStringLiteral("94"));
     frmTaxPrint* f = OpenWith("Acme", "1095-C");
     ASSERT_EQ(f->lstPrinted->ListCount(), 2);
     dialogs.ExpectMsgBox("Please select employee(s) from the bottom window first.", ui::vbOK, "Print Tax Form");
@@ -618,11 +614,7 @@ TEST_F(PrintScreen, ChoosingEfileInTheOfferPrintsNothingAndLeavesForTheEfileScre
 
 TEST_F(PrintScreen, TheTransmittalPrintsOverTheChosenFormsWithItsTextRestored)
 {
-    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
-    AddEmployee(6, 1, "Bob", "Lee", "234-56-7891");
-    AddFinished("1095C", 1, 5, "1");
-    AddFinished("1095C", 1, 6, "1");
-    Exec("UPDATE [1095C] SET PRINTED = -1, YEAR = '94'");
+    AddTwoPrinted1095C(QStringLiteral("94"));
     Exec("INSERT INTO [1094C] (COMPFEDID, CORRECTED, FEDERALID, P_NAME) VALUES (1, '', '20-1234567', 'Acme\"s Bakery')");
     frmTaxPrint* f = OpenWith("Acme", "1094-C");
     ASSERT_EQ(f->lstPayees->ListCount(), 2);
@@ -654,11 +646,7 @@ TEST_F(PrintScreen, TheTransmittalPrintsOverTheChosenFormsWithItsTextRestored)
 // printed list say what to do instead of doing nothing.
 TEST_F(PrintScreen, TheFurtherPartsOfA1094CPrintFromThePrintedList)
 {
-    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
-    AddEmployee(6, 1, "Bob", "Lee", "234-56-7891");
-    AddFinished("1095C", 1, 5, "1");
-    AddFinished("1095C", 1, 6, "1");
-    Exec("UPDATE [1095C] SET PRINTED = -1, YEAR = 'C94'");
+    AddTwoPrinted1095C(QStringLiteral("C94"));
     Exec("INSERT INTO [1094C] (COMPFEDID, CORRECTED, FEDERALID, P_NAME, BOX23_B, BOX36_NAME) "
          "VALUES (1, '', '20-1234567', 'Acme', '135', 'Acme West LLC')");
     entryScreens().confirmAuthoritativePrint = [] { return true; };
