@@ -1365,6 +1365,11 @@ taxprint::RunnerChoices frmTaxPrint::RunnerChoice() const
     c.twipUpDown2 = txtTwipUpDown2->Text();
     c.twipLeftRight = txtTwipLeftRight->Text();
     c.lblProgress = lblProgress;
+    // A 1095 layout serves more than one copy; each prints headed with its own name.
+    if (const auto form = ChosenForm(); form && Is1095(*form))
+        for (ui::OptionButton* copy : {optA, optB, optC})
+            if (copy->Value())
+                c.copyHeading = copy->Caption();
     return c;
 }
 
@@ -1624,14 +1629,26 @@ bool frmTaxPrint::Run1094(bool preview, const std::vector<RecipientKey>& keys)
         Say(QStringLiteral("Please select %1 to %2 their %3.").arg(who, verb, code), ui::vbInformation, kPrintTitle);
         return false;
     }
+    const bool corrected = chkCorrected->Value() == ui::vbChecked;
+    const QString action = preview ? QStringLiteral("preview") : QStringLiteral("print");
+    // Without a correction the transmittal's first part covers the forms waiting for it, from the
+    // top list; Parts III and IV of a 1094-C follow for forms it already covers, so they are taken
+    // from either list.
+    const bool furtherPart = formC && (optPage2->Value() || optPage3->Value());
+    if (!corrected && !mTopListPicked && !furtherPart) {
+        Say(formC ? QStringLiteral("The employees in the lower list are already covered by a printed 1094-C. To %1 its Parts I "
+                                   "and II again, select them there and click \"Reset to reprint\" first. Parts III and IV "
+                                   "can be %1ed from either list.")
+                        .arg(action)
+                  : QStringLiteral("The policy holders in the lower list are already covered by a printed 1094-B. To %1 it "
+                                   "again, select them there and click \"Reset to reprint\" first.")
+                        .arg(action),
+            ui::vbInformation, kPrintTitle);
+        return false;
+    }
     if (formC && !preview && entryScreens().confirmAuthoritativePrint && !entryScreens().confirmAuthoritativePrint())
         return false;   // "Update Form": the company's 1094-C is open instead
-    const bool corrected = chkCorrected->Value() == ui::vbChecked;
     if (!corrected) {
-        // Without a correction the transmittal covers the forms waiting for it, from the top list.
-        if (!mTopListPicked)
-            return true;
-        const QString action = preview ? QStringLiteral("preview") : QStringLiteral("print");
         const QString those = formC ? QStringLiteral("those employees") : QStringLiteral("those policy holders");
         const int answer = Say(QStringLiteral("Would you like to %1 %2 form for %3 %4 only?").arg(action, code).arg(keys.size()).arg(who) + kCrLf
                                    + QStringLiteral("Click YES to %1 %2 form for %3.").arg(action, code, those) + kCrLf

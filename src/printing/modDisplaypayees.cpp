@@ -119,10 +119,10 @@ QString PrintListSql(bool topList, const PrintListChoice& c)
     const QString finished = QStringLiteral("AND %1.FINISHED <> 0 ").arg(n.form);
     const QString notEfiled = QStringLiteral("AND %1.EFILE = 'N' ").arg(n.form);
     if (is1095) {
+        // An e-filed form is still furnished to the employee: it waits in the top list like any
+        // other; only its IRS copy is guarded, when the print run starts.
         if (topList) {
             sql += notPrinted + finished;
-            if (isC)
-                sql += notEfiled;
         } else {
             sql += printed;
             if (continuation)

@@ -41,12 +41,16 @@ void Progress(const RunnerChoices& c, const QString& text)
     }
 }
 
-void SetSource(report::ReportControl& rpt, const QString& path)
+void SetSource(report::ReportControl& rpt, const QString& path, const RunnerChoices& c)
 {
     rpt.SetDataFiles(0, gDatabase().GetDBName());
     rpt.SetConnection(gDatabase().GetDBHandle());
     rpt.SetPassword(QStringLiteral("\n") + QString::fromLatin1(kDatabasePassword));
     rpt.SetReportFileName(path);
+    // One layout serves several copies: the run names the copy it prints.
+    rpt.ClearFormulas();
+    if (!c.copyHeading.isEmpty())
+        rpt.SetFormula(QStringLiteral("COPY"), c.copyHeading);
 }
 
 // A text of the alignment boxes: applied only when it is a number greater than 1; an empty box
@@ -147,7 +151,7 @@ int RunPreprintedReport(QString& templateName, const RunnerChoices& choices)
     Busy();
     Progress(choices, QStringLiteral("Printing ..."));
     templateName = TemplatePath(templateName, choices.maskSsn);
-    SetSource(rpt, templateName);
+    SetSource(rpt, templateName, choices);
     Pause(100);
     if (choices.laser || ApplyAlignment(rpt, choices, &f)) {
         Pause(100);
@@ -180,7 +184,7 @@ int RunLaserReport(QString& templateName, const RunnerChoices& choices)
     Busy();
     templateName = TemplatePath(templateName, choices.maskSsn);
     ui::DoEvents();
-    SetSource(rpt, templateName);
+    SetSource(rpt, templateName, choices);
     rpt.SetMember(report::memberDiscardSavedData, true);
     rpt.SetDestination(report::crptToPrinter);
     if (SetPrinter(rpt, &f)) {
@@ -207,7 +211,7 @@ int PreviewTaxFormReport(QString& templateName, const RunnerChoices& choices)
     Failure f;
     Busy();
     templateName = TemplatePath(templateName, choices.maskSsn);
-    SetSource(rpt, templateName);
+    SetSource(rpt, templateName, choices);
     rpt.SetMember(report::memberDiscardSavedData, true);
     rpt.SetDestination(report::crptToWindow);
     rpt.SetMember(report::memberWindowState, 0);

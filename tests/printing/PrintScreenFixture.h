@@ -1,8 +1,11 @@
 // The print screen under test: two companies with employees and forms, the screen opened through
-// its installed opener, printers whose jobs are recorded (the print engine's output) and a hook
-// that runs while a job prints, so a test can look at the work tables the template reads.
+// its installed opener, printers whose jobs are recorded (the print engine's output) and hooks
+// that run while a job prints, so a test can look at the work tables the template reads and at
+// the pages themselves.
 #pragma once
 #include "TaxPrintFixture.h"
+#include "platform/report/Renderer.h"
+#include "platform/report/ReportTestSupport.h"
 #include "app/Screens.h"
 #include "employees/modDataList.h"
 #include "printing/frmTaxPrint.h"
@@ -16,9 +19,12 @@ public:
     {
         if (whilePrinting)
             whilePrinting(jobName);
+        if (pages)
+            pages(layout);
         RecordingPrinters::Print(layout, printerName, copies, jobName);
     }
     std::function<void(const QString& jobName)> whilePrinting;
+    std::function<void(const report::Layout& layout)> pages;
 };
 
 class PrintScreen : public TaxPrintTest {
@@ -40,6 +46,7 @@ protected:
     void TearDown() override
     {
         hooked.whilePrinting = nullptr;
+        hooked.pages = nullptr;
         entryScreens() = saved_;
         TaxPrintTest::TearDown();
     }
@@ -60,6 +67,15 @@ protected:
              {companyId, persId, idClient, corrected});
         Exec(QStringLiteral("INSERT INTO [%1] (COMPFEDID, PERSID, ID_CLIENT) VALUES (?, ?, ?)").arg(table + QLatin1Char('2')),
              {companyId, persId, idClient});
+    }
+    // Employees 5 and 6 of company 1, each with a printed 1095-C bearing the YEAR mark given.
+    static void AddTwoPrinted1095C(const QString& year)
+    {
+        AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+        AddEmployee(6, 1, "Bob", "Lee", "234-56-7891");
+        AddFinished("1095C", 1, 5, "1");
+        AddFinished("1095C", 1, 6, "1");
+        Exec("UPDATE [1095C] SET PRINTED = -1, YEAR = ?", {year});
     }
     static long long Printed(const QString& table, long long persId, const QString& idClient, int companyId = 1)
     {
@@ -91,6 +107,20 @@ protected:
         dialogs.ExpectMsgBox(testing_support::Containing("You selected to print in landscape orientation."), ui::vbOK,
                              "Printer Settings Reminder");
         testing_support::Click(f->optLandscape);
+    }
+    // The words of the printed pages, read back from their PDF.
+    std::vector<report_testing::PdfWord> PrintedWords(const report::Layout& layout)
+    {
+        const QString pdf = folder.file(QStringLiteral("printed.pdf"));
+        report::WritePdf(layout, pdf);
+        return report_testing::PdfWords(pdf);
+    }
+    QString PrintedText(const report::Layout& layout)
+    {
+        QStringList words;
+        for (const report_testing::PdfWord& w : PrintedWords(layout))
+            words << w.text;
+        return words.join(QLatin1Char(' '));
     }
     static int EntryOf(ui::ListBox* list, long long persId, const QString& idClient)
     {

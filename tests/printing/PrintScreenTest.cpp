@@ -90,8 +90,9 @@ TEST_F(PrintScreen, EachOptionCombinationNamesItsTemplate)
 }
 
 // Every combination the screen offers, chosen through its controls and printed: the job names
-// the template of the table above and the form is marked printed.
-TEST_F(PrintScreen, PrintingThroughTheScreenSendsTheTemplateOfTheChosenOptions)
+// the template of the table above, the page printed is headed with the chosen copy's name (one
+// layout serves several copies), and the form is marked printed.
+TEST_F(PrintScreen, PrintingThroughTheScreenSendsTheTemplateOfTheChosenOptionsHeadedWithItsCopy)
 {
     AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
     AddFinished("1095B", 1, 5, "1");
@@ -152,9 +153,17 @@ TEST_F(PrintScreen, PrintingThroughTheScreenSendsTheTemplateOfTheChosenOptions)
                         ASSERT_GE(entry, 0);
                         Pick(list, entry);
                         hooked.jobs.clear();
+                        QString printed;
+                        hooked.pages = [&](const report::Layout& layout) { printed = PrintedText(layout); };
                         Click(f->cmdPrint);
                         EXPECT_EQ(hooked.jobs, QStringList{QStringLiteral("Office Laser:") + expected});
                         EXPECT_EQ(Printed(formB ? "1095B" : "1095C", 5, "1"), -1);
+                        const QString heading = copy == 'A' ? "IRS Copy" : copy == 'B' ? "Employee Copy" : "Employer Copy";
+                        EXPECT_EQ(printed.count(heading), 1) << printed.toStdString();
+                        for (const char* other : {"IRS Copy", "Employee Copy", "Employer Copy"})
+                            if (heading != QLatin1String(other)) {
+                                EXPECT_FALSE(printed.contains(QLatin1String(other))) << other;
+                            }
                         dialogs.VerifyAndClear();
                     }
     }
@@ -278,7 +287,7 @@ TEST_F(PrintScreen, TheContinuationListsPairEachFormWithItsOwnPage)
     EXPECT_EQ(taxprint::RecipientKeyAt(f->lstPayees, 0), (taxprint::RecipientKey{5, "2", 1}));
 }
 
-TEST_F(PrintScreen, CorrectionAndEfiledFormsAreListedApart)
+TEST_F(PrintScreen, CorrectedFormsAreListedApartAndEfiledOnesWaitToBeFurnished)
 {
     AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
     AddEmployee(6, 1, "Bob", "Lee", "234-56-7891");
@@ -288,17 +297,74 @@ TEST_F(PrintScreen, CorrectionAndEfiledFormsAreListedApart)
     AddFinished("1095C", 1, 7, "1");
     Exec("UPDATE [1095C] SET EFILE = 'Y' WHERE PERSID = 7");
     frmTaxPrint* f = OpenWith("Acme", "1095-C");
-    ASSERT_EQ(f->lstPayees->ListCount(), 1);
+    // E-filing reports the form to the IRS; the employee's copy is still to be printed.
+    ASSERT_EQ(f->lstPayees->ListCount(), 2);
     EXPECT_EQ(taxprint::RecipientKeyAt(f->lstPayees, 0)->persId, 5);
+    EXPECT_EQ(taxprint::RecipientKeyAt(f->lstPayees, 1)->persId, 7);
     f->chkCorrected->SetValue(1);
     ASSERT_EQ(f->lstPayees->ListCount(), 1);
     EXPECT_EQ(taxprint::RecipientKeyAt(f->lstPayees, 0)->persId, 6);
-    // The 1095-B top list does not look at the e-file mark.
+    // The 1095-B top list does not look at the e-file mark either.
     AddFinished("1095B", 1, 7, "1");
     Exec("UPDATE [1095B] SET EFILE = 'Y'");
     f->chkCorrected->SetValue(0);
     Pick(f->cboTaxForm, "1095-B");
     EXPECT_EQ(f->lstPayees->ListCount(), 1);
+}
+
+// A 1095-C e-filed before it was ever printed is furnished all the same: it prints as the
+// employee's and the employer's copy without a word about e-filing; only its IRS copy meets the
+// e-file warning, and the paper transmittal still leaves it out.
+TEST_F(PrintScreen, AnEfiledFormPrintsAsTheEmployeesCopyAndOnlyItsIrsCopyIsGuarded)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddFinished("1095C", 1, 5, "1");
+    Exec("UPDATE [1095C] SET EFILE = 'Y'");
+    Exec("UPDATE LogFile SET EfileMsg = '-1'");
+    int offers = 0;
+    entryScreens().offerEfile = [&] {
+        ++offers;
+        return false;
+    };
+    QString printed;
+    hooked.pages = [&](const report::Layout& layout) { printed = PrintedText(layout); };
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    ASSERT_EQ(EntryOf(f->lstPayees, 5, "1"), 0);
+    Pick(f->lstPayees, 0);
+    ChooseLaserEmployeeLandscape(f);
+    Click(f->cmdPrint);
+    EXPECT_EQ(hooked.jobs, QStringList{"Office Laser:rpt95c_b_hor_p1_lazer.rpt"});
+    EXPECT_TRUE(printed.contains("Employee Copy")) << printed.toStdString();
+    EXPECT_EQ(Printed("1095C", 5, "1"), -1);
+    EXPECT_EQ(Text("SELECT YEAR FROM [1095C]"), "");   // no IRS copy yet: nothing waits for a transmittal
+
+    // The employer's copy, from the printed list.
+    Pick(f->lstPrinted, EntryOf(f->lstPrinted, 5, "1"));
+    Click(f->optC);
+    dialogs.ExpectMsgBox(Containing("You selected to print in landscape orientation."), ui::vbOK, "Printer Settings Reminder");
+    Click(f->optLandscape);
+    Click(f->cmdPrint);
+    EXPECT_EQ(hooked.jobs.value(1), "Office Laser:rpt95c_c_hor_p1_lazer.rpt");
+    EXPECT_TRUE(printed.contains("Employer Copy")) << printed.toStdString();
+    EXPECT_EQ(offers, 0);
+    dialogs.VerifyAndClear();
+
+    // The IRS copy keeps its guard: the warning that it may be filed twice.
+    Pick(f->lstPrinted, EntryOf(f->lstPrinted, 5, "1"));
+    Click(f->optPreprinted);
+    dialogs.ExpectMsgBox(Containing("This copy prints in landscape orientation."), ui::vbOK, "Printer Settings Reminder");
+    Click(f->optA);
+    dialogs.ExpectMsgBox("This Employee(s) was previously selected for e-file.  If e-filing has been completed and you print and mail "
+                         "Copy A, this could result in duplicate filing.",
+                         ui::vbOK, "Print Tax Form");
+    Click(f->cmdPrint);
+    EXPECT_EQ(offers, 0);
+    dialogs.VerifyAndClear();
+    // The transmittal on paper covers the forms filed on paper only.
+    Exec("UPDATE [1095C] SET YEAR = '94'");
+    Pick(f->cboTaxForm, "1094-C");
+    EXPECT_EQ(f->lstPayees->ListCount(), 0);
+    CloseACAprintMsg();
 }
 
 TEST_F(PrintScreen, AFormIsMarkedPrintedOnlyWhenItsReportPrinted)
@@ -374,11 +440,7 @@ TEST_F(PrintScreen, TheGuardsAskForWhatIsMissingInOrder)
 
 TEST_F(PrintScreen, ResetToReprintReturnsTheChosenFormsToTheTopList)
 {
-    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
-    AddEmployee(6, 1, "Bob", "Lee", "234-56-7891");
-    AddFinished("1095C", 1, 5, "1");
-    AddFinished("1095C", 1, 6, "1");
-    Exec("UPDATE [1095C] SET PRINTED = -1, YEAR = '94'");
+    AddTwoPrinted1095C(QStringLiteral("94"));
     frmTaxPrint* f = OpenWith("Acme", "1095-C");
     ASSERT_EQ(f->lstPrinted->ListCount(), 2);
     dialogs.ExpectMsgBox("Please select employee(s) from the bottom window first.", ui::vbOK, "Print Tax Form");
@@ -512,15 +574,9 @@ TEST_F(PrintScreen, TheEfileGuardAsksOnlyAboutCopyA)
             Click(f->optLandscape);
         }
         f->RefreshPrintLists();
-        // An e-filed 1095-C is not in the top list: it is picked where it is listed.
-        ui::ListBox* list = EntryOf(f->lstPayees, 5, "1") >= 0 ? f->lstPayees : f->lstPrinted;
-        if (EntryOf(list, 5, "1") < 0) {
-            Exec("UPDATE [1095C] SET PRINTED = -1");
-            f->RefreshPrintLists();
-            list = f->lstPrinted;
-        }
-        ASSERT_GE(EntryOf(list, 5, "1"), 0);
-        Pick(list, EntryOf(list, 5, "1"));
+        // E-filed or not, the form not yet printed waits in the top list.
+        ASSERT_GE(EntryOf(f->lstPayees, 5, "1"), 0);
+        Pick(f->lstPayees, EntryOf(f->lstPayees, 5, "1"));
         if (c.warned)
             dialogs.ExpectMsgBox(Containing("was previously selected for e-file."), ui::vbOK, "Print Tax Form");
         hooked.jobs.clear();
@@ -558,11 +614,7 @@ TEST_F(PrintScreen, ChoosingEfileInTheOfferPrintsNothingAndLeavesForTheEfileScre
 
 TEST_F(PrintScreen, TheTransmittalPrintsOverTheChosenFormsWithItsTextRestored)
 {
-    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
-    AddEmployee(6, 1, "Bob", "Lee", "234-56-7891");
-    AddFinished("1095C", 1, 5, "1");
-    AddFinished("1095C", 1, 6, "1");
-    Exec("UPDATE [1095C] SET PRINTED = -1, YEAR = '94'");
+    AddTwoPrinted1095C(QStringLiteral("94"));
     Exec("INSERT INTO [1094C] (COMPFEDID, CORRECTED, FEDERALID, P_NAME) VALUES (1, '', '20-1234567', 'Acme\"s Bakery')");
     frmTaxPrint* f = OpenWith("Acme", "1094-C");
     ASSERT_EQ(f->lstPayees->ListCount(), 2);
@@ -587,6 +639,66 @@ TEST_F(PrintScreen, TheTransmittalPrintsOverTheChosenFormsWithItsTextRestored)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE YEAR = 'C94'"), 2);
     EXPECT_EQ(f->lstPrinted->ListCount(), 2);
     EXPECT_EQ(f->lstPayees->ListCount(), 0);
+}
+
+// Parts I and II of a 1094-C move the forms they cover to the printed list; Parts III and IV of
+// that transmittal are then printed from there. Parts I and II (or a 1094-B) chosen from the
+// printed list say what to do instead of doing nothing.
+TEST_F(PrintScreen, TheFurtherPartsOfA1094CPrintFromThePrintedList)
+{
+    AddTwoPrinted1095C(QStringLiteral("C94"));
+    Exec("INSERT INTO [1094C] (COMPFEDID, CORRECTED, FEDERALID, P_NAME, BOX23_B, BOX36_NAME) "
+         "VALUES (1, '', '20-1234567', 'Acme', '135', 'Acme West LLC')");
+    entryScreens().confirmAuthoritativePrint = [] { return true; };
+    QString printed;
+    hooked.pages = [&](const report::Layout& layout) { printed = PrintedText(layout); };
+    frmTaxPrint* f = OpenWith("Acme", "1094-C");
+    ASSERT_EQ(f->lstPayees->ListCount(), 0);
+    ASSERT_EQ(f->lstPrinted->ListCount(), 2);
+    Click(f->cmdSelectAllBottom);
+    dialogs.ExpectMsgBox(Containing("landscape"), ui::vbOK, "Printer Settings Reminder");
+    Click(f->optA);
+    ASSERT_TRUE(f->optPage1->Value());
+    dialogs.ExpectMsgBox("The employees in the lower list are already covered by a printed 1094-C. To print its Parts I and II again, "
+                         "select them there and click \"Reset to reprint\" first. Parts III and IV can be printed from either list.",
+                         ui::vbOK, "Print Tax Form");
+    Click(f->cmdPrint);
+    EXPECT_TRUE(hooked.jobs.isEmpty());
+    dialogs.VerifyAndClear();
+
+    const struct {
+        ui::OptionButton* part;
+        const char* layout;
+        const char* value;
+    } parts[] = {{f->optPage2, "rpt94c_hor_p2_pre.rpt", "135"}, {f->optPage3, "rpt94c_hor_p3_pre.rpt", "Acme West LLC"}};
+    for (const auto& p : parts) {
+        SCOPED_TRACE(p.layout);
+        if (f->lstPrinted->SelCount() == 0)
+            Click(f->cmdSelectAllBottom);   // the run refilled the lists
+        Click(p.part);
+        dialogs.ExpectMsgBox(Containing("Would you like to print 1094-C form for 2 employee(s) only?"), ui::vbYes, "Print Tax Form");
+        hooked.jobs.clear();
+        Click(f->cmdPrint);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(hooked.jobs, QStringList{QStringLiteral("Office Laser:") + QLatin1String(p.layout)});
+        EXPECT_TRUE(printed.contains(QLatin1String(p.value))) << printed.toStdString();
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE YEAR = 'C94' AND PRINTED <> 0"), 2);
+        EXPECT_EQ(f->lstPrinted->ListCount(), 2);
+    }
+
+    // A 1094-B has no further parts: the printed list says so.
+    AddFinished("1095B", 1, 5, "1");
+    Exec("UPDATE [1095B] SET PRINTED = -1, YEAR = 'B94'");
+    Pick(f->cboTaxForm, "1094-B");
+    Pick(f->lstPrinted, 0);
+    dialogs.ExpectMsgBox(Containing("landscape"), ui::vbOK, "Printer Settings Reminder");
+    Click(f->optA);
+    dialogs.ExpectMsgBox(Containing("already covered by a printed 1094-B. To print it again, select them there and click "
+                                    "\"Reset to reprint\" first."),
+                         ui::vbOK, "Print Tax Form");
+    hooked.jobs.clear();
+    Click(f->cmdPrint);
+    EXPECT_TRUE(hooked.jobs.isEmpty());
 }
 
 TEST_F(PrintScreen, ATransmittalAnsweredNoPrintsAndMarksNothing)

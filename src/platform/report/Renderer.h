@@ -37,6 +37,7 @@ DataSet ReadData(db::Database& database, const Template& tmpl);
 struct RenderOptions {
     QHash<QString, int> sectionHeights;    // section name (upper case) -> height in twips
     std::optional<int> leftMargin;         // twips
+    TemplateVars vars;                     // "${var}" values of this run (ReportJob reads the template with them)
 };
 
 // One item as placed on a page: the template's item at its page position with its text resolved.

@@ -46,6 +46,7 @@ int ReportControl::PrintReport()
         }
         if (hasLeftMargin_)
             options.leftMargin = leftMargin_;
+        options.vars = formulas_;
 
         // The printer is checked before any data is read, so that a missing one costs nothing.
         if (destination_ == crptToPrinter && !printers().Find(printerName_))

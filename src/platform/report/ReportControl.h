@@ -11,6 +11,7 @@
 //   if (int failure = rpt.PrintReport()) ...   // 9, 91, 20533, ...
 #pragma once
 #include "platform/report/ReportError.h"
+#include <QHash>
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -72,6 +73,10 @@ public:
     QString SectionMinHeight(int index) const { return sectionHeights_.value(index); }
     void SetLeftMargin(int twips) { leftMargin_ = twips; hasLeftMargin_ = true; }
     int LeftMargin() const { return leftMargin_; }
+    // A value for the template's "${name}" in the next runs, over the template's own.
+    void SetFormula(const QString& name, const QString& value) { formulas_.insert(name, value); }
+    QString Formula(const QString& name) const { return formulas_.value(name); }
+    void ClearFormulas() { formulas_.clear(); }
 
     // The preview window's place, in pixels of the screen.
     void SetWindowLeft(int v) { windowLeft_ = v; }
@@ -106,6 +111,7 @@ private:
     QMap<int, QString> sectionHeights_;
     int leftMargin_ = 0;
     bool hasLeftMargin_ = false;
+    QHash<QString, QString> formulas_;
     int windowLeft_ = -1, windowTop_ = -1, windowWidth_ = -1, windowHeight_ = -1;
     QString windowTitle_;
     QMap<int, QVariant> members_;

@@ -7,7 +7,7 @@ namespace report {
 
 ReportJob::ReportJob(db::Database* database, const QString& templatePath, const RenderOptions& options)
 {
-    auto t = std::make_shared<Template>(LoadTemplate(templatePath));
+    auto t = std::make_shared<Template>(LoadTemplate(templatePath, options.vars));
     tmpl_ = t;
     if (!t->source.isEmpty() && !database)
         throw ReportError(errNoData, QStringLiteral("The report %1 has no database to read %2 from.").arg(Name(), t->source));

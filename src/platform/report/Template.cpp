@@ -332,9 +332,15 @@ public:
         return merged;
     }
 
-    Template build(const QJsonObject& raw) const
+    Template build(const QJsonObject& raw, const Vars& given) const
     {
-        const QJsonObject root = resolveExtends(raw);
+        QJsonObject root = resolveExtends(raw);
+        if (!given.isEmpty()) {
+            QJsonObject v = root.value(QStringLiteral("vars")).toObject();
+            for (auto it = given.begin(); it != given.end(); ++it)
+                v.insert(it.key(), it.value());
+            root.insert(QStringLiteral("vars"), v);
+        }
         if (root.value(QStringLiteral("format")).toInt() != 1)
             fail(QStringLiteral("unknown template format %1").arg(root.value(QStringLiteral("format")).toInt()));
         Template t;
@@ -412,15 +418,15 @@ private:
 
 } // namespace
 
-Template ParseTemplate(const QByteArray& json, const QString& partsFolder, const QString& pathForMessages)
+Template ParseTemplate(const QByteArray& json, const QString& partsFolder, const QString& pathForMessages, const TemplateVars& vars)
 {
     Loader loader(partsFolder, pathForMessages);
-    Template t = loader.build(loader.readJson(json, pathForMessages));
+    Template t = loader.build(loader.readJson(json, pathForMessages), vars);
     t.path = pathForMessages;
     return t;
 }
 
-Template LoadTemplate(const QString& path)
+Template LoadTemplate(const QString& path, const TemplateVars& vars)
 {
     const QString file = FindFileIgnoringCase(path);
     if (file.isEmpty())
@@ -435,7 +441,7 @@ Template LoadTemplate(const QString& path)
     for (const QString& d : above.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (d.compare(QLatin1String("Reports"), Qt::CaseInsensitive) == 0)
             partsFolder = above.absoluteFilePath(d);
-    return ParseTemplate(f.readAll(), partsFolder, file);
+    return ParseTemplate(f.readAll(), partsFolder, file, vars);
 }
 
 } // namespace report

@@ -79,11 +79,15 @@ struct Template {
 // name; backslashes count as slashes. Empty when there is none.
 QString FindFileIgnoringCase(const QString& path);
 
+// Values a run gives a template's "${var}"s, over the template's own.
+using TemplateVars = QHash<QString, QString>;
+
 // Reads a template; throws ReportError 9 when the file does not exist and 20525 when it is not a
 // valid template (the text says where). Shared parts and base templates are looked up in the
 // folder "Reports" beside the template's folder.
-Template LoadTemplate(const QString& path);
+Template LoadTemplate(const QString& path, const TemplateVars& vars = {});
 // Reads a template from text; partsFolder is where "include" and "extends" look.
-Template ParseTemplate(const QByteArray& json, const QString& partsFolder, const QString& pathForMessages);
+Template ParseTemplate(const QByteArray& json, const QString& partsFolder, const QString& pathForMessages,
+                       const TemplateVars& vars = {});
 
 } // namespace report
