@@ -73,7 +73,8 @@ public:
     void SetLeftMargin(int twips) { leftMargin_ = twips; hasLeftMargin_ = true; }
     int LeftMargin() const { return leftMargin_; }
 
-    // The preview window's place, in pixels of the screen.
+    // The preview window's place, in pixels of the screen. Unless all four are set, the preview
+    // covers the main window's client area (PreviewWindow::PlaceInMainWindow).
     void SetWindowLeft(int v) { windowLeft_ = v; }
     void SetWindowTop(int v) { windowTop_ = v; }
     void SetWindowWidth(int v) { windowWidth_ = v; }
