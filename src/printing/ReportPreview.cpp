@@ -37,16 +37,13 @@ int PreviewReport(QString& templateName)
     rpt.SetMember(report::memberPreviewExport, false);
     rpt.SetMember(report::memberPreviewNavigation, true);
     rpt.SetMember(report::memberWindowState, 0);
-    rpt.SetWindowTop(50);
-    rpt.SetWindowLeft(100);
-    rpt.SetWindowHeight(700);
-    rpt.SetWindowWidth(1000);
     const int failure = rpt.PrintReport();
     if (report::PreviewWindow* w = rpt.LastPreview())
         Previews().emplace_back(w);
     rpt.Reset();
     app::SetMainPointer(ui::vbDefault);
-    if (failure > 0) {
+    // A run the user stopped (a text too long for its box) needs no further word.
+    if (failure > 0 && failure != report::errCancelled) {
         WriteErrorLog(false, QStringLiteral("PreviewReport %1: %2 %3").arg(templateName).arg(failure).arg(rpt.LastErrorString()));
         ui::MsgBox(QStringLiteral("Reports returned the following error: \r%1   %2").arg(failure).arg(rpt.LastErrorString()),
                    ui::vbOKOnly);

@@ -219,10 +219,6 @@ int PreviewTaxFormReport(QString& templateName, const RunnerChoices& choices)
     rpt.SetMember(report::memberPreviewExport, false);
     rpt.SetMember(report::memberPreviewPrint, false);
     rpt.SetMember(report::memberPreviewSave, false);
-    rpt.SetWindowTop(50);
-    rpt.SetWindowLeft(100);
-    rpt.SetWindowHeight(700);
-    rpt.SetWindowWidth(1000);
     Pause(100);
     int number = 0;
     if (choices.laser || ApplyAlignment(rpt, choices, &f)) {
@@ -238,7 +234,7 @@ int PreviewTaxFormReport(QString& templateName, const RunnerChoices& choices)
         Say(QStringLiteral("Error # %1 - %2").arg(f.number).arg(f.text));
         number = f.number;
     } else if (number > 0) {
-        if (number != report::errObjectNotSet)
+        if (number != report::errObjectNotSet && number != report::errCancelled)
             Say(QStringLiteral("Reports returned the following error: \r%1   %2").arg(number).arg(rpt.LastErrorString()));
         rpt.Reset();
     } else {

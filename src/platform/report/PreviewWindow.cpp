@@ -3,6 +3,10 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportJob.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Forms.h"
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -65,6 +69,23 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const ReportJob> job, const Options
 }
 
 PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::PlaceInMainWindow()
+{
+    ui::MdiForm* main = ui::Forms::Main();
+    if (!main || !main->Visible() || !main->MdiArea())
+        return;
+    const QWidget* client = main->MdiArea()->viewport();
+    const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
+    // Our frame is not known before the window manager draws it: the main window's is the best
+    // guess (the same manager draws both), else the frame of an ordinary sizable window.
+    const QWidget* shell = main->MainWindow();
+    const QRect outer = shell->frameGeometry(), inner = shell->geometry();
+    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (frame.isNull())
+        frame = QMargins(4, 4 + 19, 4, 4);
+    setGeometry(area.marginsRemoved(frame));
+}
 
 int PreviewWindow::PageCount() const { return job_->PageCount(); }
 

@@ -38,6 +38,9 @@ public:
     void LastPage() { ShowPage(PageCount() - 1); }
     void SetZoom(double zoom);              // 1.0 shows the page at 96 dots per inch
     void FitPageWidth();                    // the whole width of the page in view (as it opens)
+    // Covers the main window's client area, frame and all, so that the whole preview is in sight
+    // on whatever screen the main window fits; without a shown main window it keeps its place.
+    void PlaceInMainWindow();
     // Asks for a printer through the dialogs service and prints; false when cancelled or failed
     // (a failure is shown in a message box).
     bool PrintFromPreview();

@@ -10,6 +10,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSet>
+#include <QtMath>
+#include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace report {
@@ -138,6 +142,199 @@ QString FormatValue(const db::Value& value, const QString& format)
     throw ReportError(errBadField, QStringLiteral("Unknown format \"%1\".").arg(format));
 }
 
+// ---------------------------------------------------------------- fonts and fitting
+
+namespace {
+
+struct FontEntry {
+    QString family;
+    double size;
+    bool bold, italic;
+    QFont font;
+    QFontMetricsF metrics;
+    QHash<QString, qreal> widths;          // captions and values repeat on every page
+
+    qreal width(const QString& text)
+    {
+        auto w = widths.constFind(text);
+        return w != widths.constEnd() ? *w : *widths.insert(text, metrics.horizontalAdvance(text));
+    }
+    qreal blockHeight(int lines) const
+    {
+        return metrics.ascent() + metrics.descent() + qMax(0, lines - 1) * metrics.lineSpacing();
+    }
+    // How many lines a box of this height holds.
+    int linesIn(qreal height) const
+    {
+        const qreal first = metrics.ascent() + metrics.descent();
+        return height + 1 < first ? 0 : 1 + static_cast<int>((height + 1 - first) / metrics.lineSpacing());
+    }
+};
+
+FontEntry& FontAt(const QString& family, double size, bool bold, bool italic)
+{
+    // Painting and layout happen on the UI thread only; the fonts of the templates are few.
+    static std::unordered_map<QString, std::unique_ptr<FontEntry>> cache;
+    const QString key = family + QString::number(size) + (bold ? u'b' : u'-') + (italic ? u'i' : u'-');
+    auto f = cache.find(key);
+    if (f == cache.end()) {
+        QFont font(family);
+        font.setPixelSize(qMax(1, qRound(size * 20)));  // 1 point = 20 twips
+        font.setBold(bold);
+        font.setItalic(italic);
+        font.setStyleStrategy(QFont::PreferOutline);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        f = cache.emplace(key, std::make_unique<FontEntry>(FontEntry{family, size, bold, italic, font, QFontMetricsF(font), {}})).first;
+    }
+    return *f->second;
+}
+
+FontEntry& FontFor(const Item& it, double size)
+{
+    static const Item* lastItem = nullptr;  // items of one band repeat on every page
+    static FontEntry* lastEntry = nullptr;
+    static QHash<const Item*, FontEntry*> byItem;
+    auto fits = [&](const FontEntry* e) {
+        return e && e->size == size && e->bold == it.bold && e->italic == it.italic && e->family == it.family;
+    };
+    if (&it == lastItem && fits(lastEntry))
+        return *lastEntry;
+    if (size != it.size)
+        return FontAt(it.family, size, it.bold, it.italic);
+    if (byItem.size() > 100000)            // items of templates long gone
+        byItem.clear();
+    FontEntry*& known = byItem[&it];
+    if (!fits(known))
+        known = &FontAt(it.family, size, it.bold, it.italic);
+    lastItem = &it;
+    lastEntry = known;
+    return *known;
+}
+
+struct Span {
+    int start, length;
+};
+
+// Breaks a text into lines no wider than width: at blanks (which the break drops), at line feeds,
+// and inside a word longer than a line. The lines are spans of the text, so none is lost.
+std::vector<Span> Wrap(FontEntry& fe, const QString& text, qreal width)
+{
+    auto fits = [&](int from, int length) { return fe.metrics.horizontalAdvance(text.mid(from, length)) <= width + 0.5; };
+    std::vector<Span> lines;
+    int lineStart = -1, lineEnd = -1;
+    auto flush = [&] {
+        if (lineStart >= 0)
+            lines.push_back({lineStart, lineEnd - lineStart});
+        lineStart = -1;
+    };
+    const int n = static_cast<int>(text.size());
+    for (int i = 0; i < n;) {
+        if (text.at(i) == QLatin1Char('\n')) {
+            flush();
+            ++i;
+            continue;
+        }
+        if (text.at(i) == QLatin1Char(' ')) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < n && text.at(j) != QLatin1Char(' ') && text.at(j) != QLatin1Char('\n'))
+            ++j;
+        if (lineStart >= 0 && fits(lineStart, j - lineStart)) {
+            lineEnd = i = j;
+            continue;
+        }
+        flush();
+        while (j - i > 1 && !fits(i, j - i)) {
+            int lo = 1, hi = j - i - 1;    // the longest part of the word that fits, at least one character
+            while (lo < hi) {
+                const int mid = (lo + hi + 1) / 2;
+                if (fits(i, mid))
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            lines.push_back({i, lo});
+            i += lo;
+        }
+        lineStart = i;
+        lineEnd = i = j;
+    }
+    flush();
+    return lines;
+}
+
+QStringList LinesOf(const QString& text, const std::vector<Span>& spans)
+{
+    QStringList out;
+    for (const Span& s : spans)
+        out << text.mid(s.start, s.length);
+    return out;
+}
+
+struct Fitted {
+    double size = 0;
+    QStringList lines;                     // empty: the text on one line
+    bool fits = true;
+    int height = 0;                        // a growing item: the height its lines take
+};
+
+int Tenths(double points) { return static_cast<int>(std::floor(points * 10 + 1e-6)); }
+
+// How a text is drawn to stay inside a box of the given size (twips). A growing item keeps its
+// size and takes the lines it needs. Any other text, when it does not fit on one line at its own
+// size, is drawn smaller down to the minimum, else on the lines the box holds (two for an item
+// of one line, as many as fit for a wrapping one) at the largest size that fits. When nothing
+// fits, it is drawn at the minimum on the lines the box holds, the last one carrying the rest.
+Fitted FitText(const Item& it, const QString& text, const QSize& box, bool grow)
+{
+    const qreal w = box.width(), h = box.height();
+    FontEntry& own = FontFor(it, it.size);
+    const bool oneLine = !it.wrap && !grow && !text.contains(QLatin1Char('\n'));
+    if (oneLine && own.width(text) <= w + 0.5)
+        return {it.size, {}, true, 0};
+    if (grow) {
+        const std::vector<Span> spans = Wrap(own, text, w);
+        return {it.size, LinesOf(text, spans), true, qCeil(own.blockHeight(static_cast<int>(spans.size())))};
+    }
+    // A form drawn smaller as a whole (a portrait page of a landscape form) has its minimum
+    // drawn smaller with it, as its own captions are.
+    const double minimum = qMin(it.size, kMinimumPointSize * it.scale);
+    const int most = it.wrap ? std::numeric_limits<int>::max() : 2;
+    if (oneLine) {
+        // Width grows with the size: start from the size that should just fit.
+        for (int t = qMin(Tenths(it.size), Tenths(it.size * w / own.width(text))); t >= Tenths(minimum); --t)
+            if (FontFor(it, t / 10.0).width(text) <= w + 0.5)
+                return {t / 10.0, {}, true, 0};
+    }
+    // Two lines of a one-line item only fit a box tall enough for them: start at that size.
+    const int largest = oneLine ? qMin(Tenths(it.size), Tenths(it.size * (h + 1) / own.blockHeight(2))) : Tenths(it.size);
+    for (int t = largest; t >= Tenths(minimum); --t) {
+        FontEntry& fe = FontFor(it, t / 10.0);
+        const int room = qMin(fe.linesIn(h), most);
+        if (room < (oneLine ? 2 : 1))
+            continue;
+        const std::vector<Span> spans = Wrap(fe, text, w);
+        if (static_cast<int>(spans.size()) <= room)
+            return {t / 10.0, LinesOf(text, spans), true, 0};
+    }
+    FontEntry& fe = FontFor(it, minimum);
+    const int room = qMax(1, qMin(fe.linesIn(h), most));
+    std::vector<Span> spans = Wrap(fe, text, w);
+    if (room == 1 && !it.wrap)
+        return {minimum, {}, false, 0};
+    if (static_cast<int>(spans.size()) > room) {
+        const int from = spans[room - 1].start;
+        const Span last = spans.back();
+        spans.resize(room);
+        spans.back() = {from, last.start + last.length - from};
+    }
+    return {minimum, LinesOf(text, spans), false, 0};
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- layout
 
 namespace {
@@ -161,12 +358,21 @@ struct CompiledItem {
     const Item* item = nullptr;
     std::vector<Token> tokens;             // text items
     Token check;                           // check items: the column
+    bool showsData = false;                // a text with columns of the row (not the form's own)
 };
 
 struct CompiledSection {
     const Section* section = nullptr;
     int height = 0;
     std::vector<CompiledItem> items;
+    bool grows = false;                    // has items that grow (never the page header or footer)
+    int index = 0;
+};
+
+// A band as one row fills it: how far each item moves down and how much taller it grows.
+struct BandShape {
+    int height = 0;
+    std::vector<int> shift, extra;         // per item; empty when nothing grows
 };
 
 } // namespace
@@ -178,6 +384,10 @@ struct Layout::Impl {
     QHash<QString, CompiledSection> sections;  // by upper-case name
     int groupCount = 0;
     QString printDate = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    // Layouts run several times (page count, output, each preview page): what was measured once
+    // is kept. Only texts that do not fit at once, and bands that grow, are kept here.
+    mutable QHash<QPair<const Item*, QString>, Fitted> fitted;
+    mutable std::unordered_map<quint64, BandShape> shapes;
 
     Token column(const QString& name, const QString& format, const Template& t) const
     {
@@ -265,6 +475,83 @@ struct Layout::Impl {
         }
         return out;
     }
+
+    Fitted fit(const Item& it, const QString& text, const QSize& box, bool grow) const
+    {
+        const bool oneLine = !it.wrap && !grow;
+        if (oneLine && FontFor(it, it.size).width(text) <= box.width() + 0.5)
+            return {it.size, {}, true, 0};
+        // The box's size is part of the key only for growing items, whose width is the item's.
+        const QPair<const Item*, QString> key(&it, text);
+        auto known = fitted.constFind(key);
+        if (known != fitted.constEnd())
+            return *known;
+        if (fitted.size() > 50000)
+            fitted.clear();
+        return *fitted.insert(key, FitText(it, text, box, grow));
+    }
+
+    // The shape of a band for a row; its height is the section's unless an item grows.
+    const BandShape* shape(const CompiledSection& s, int row) const
+    {
+        if (!s.grows)
+            return nullptr;
+        const quint64 key = (quint64(quint32(s.index)) << 32) | quint32(row + 1);
+        auto known = shapes.find(key);
+        if (known != shapes.end())
+            return &known->second;
+        BandShape b;
+        b.height = s.height;
+        const int n = static_cast<int>(s.items.size());
+        std::vector<int> extra(n, 0);
+        bool any = false;
+        State st;
+        for (int i = 0; i < n; ++i) {
+            const Item& it = *s.items[i].item;
+            if (!it.grow || it.kind != ItemKind::Text)
+                continue;
+            const QString text = resolve(s.items[i].tokens, row, st);
+            if (text.isEmpty())
+                continue;
+            extra[i] = qMax(0, fit(it, text, QSize(it.w, it.h), true).height - it.h);
+            any = any || extra[i] > 0;
+        }
+        if (any) {
+            // An item moves down by what grew above it, whatever its column, so that the rows of a
+            // list stay level; items are taken top first.
+            std::vector<int> order(n), shift(n, 0);
+            for (int i = 0; i < n; ++i)
+                order[i] = i;
+            auto rectOf = [&](int i) {
+                const Item& it = *s.items[i].item;
+                return QRect(it.x, it.y, it.w, it.h).normalized();
+            };
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rectOf(a).top() < rectOf(b).top(); });
+            int lowest = 0, grown = 0;
+            for (int a = 0; a < n; ++a) {
+                const int i = order[a];
+                const QRect r = rectOf(i);
+                for (int c = 0; c < a; ++c) {
+                    const int g = order[c];
+                    const QRect above = rectOf(g);
+                    if (above.top() + above.height() <= r.top() + 5)
+                        shift[i] = qMax(shift[i], shift[g] + extra[g]);
+                }
+                lowest = qMax(lowest, r.top() + r.height());
+                grown = qMax(grown, r.top() + r.height() + shift[i] + extra[i]);
+            }
+            b.height = qMax(s.height, grown + qMax(0, s.height - lowest));
+            b.shift = std::move(shift);
+            b.extra = std::move(extra);
+        }
+        return &shapes.emplace(key, std::move(b)).first->second;
+    }
+
+    int bandHeight(const CompiledSection& s, int row) const
+    {
+        const BandShape* b = shape(s, row);
+        return b ? b->height : s.height;
+    }
 };
 
 Layout::Layout(std::shared_ptr<const Template> tmpl, std::shared_ptr<const DataSet> data, RenderOptions options)
@@ -280,12 +567,20 @@ Layout::Layout(std::shared_ptr<const Template> tmpl, std::shared_ptr<const DataS
     for (const Section& s : tmpl_->sections) {
         CompiledSection cs;
         cs.section = &s;
+        cs.index = static_cast<int>(d->sections.size());
         cs.height = qMax(0, d->options.sectionHeights.value(s.name.toUpper(), s.height));
+        // The page's bands keep their height: the body's room is measured by them.
+        const bool pageBand = s.name.compare(QLatin1String("pageHeader"), Qt::CaseInsensitive) == 0
+                              || s.name.compare(QLatin1String("pageFooter"), Qt::CaseInsensitive) == 0;
         for (const Item& item : s.items) {
+            cs.grows = cs.grows || (item.grow && item.kind == ItemKind::Text && !pageBand);
             CompiledItem ci;
             ci.item = &item;
-            if (item.kind == ItemKind::Text)
+            if (item.kind == ItemKind::Text) {
                 ci.tokens = d->compileText(item.text, *tmpl_);
+                for (const Token& tok : ci.tokens)
+                    ci.showsData = ci.showsData || tok.kind == TokenKind::Column || tok.kind == TokenKind::LookupColumn;
+            }
             else if (item.kind == ItemKind::Check)
                 ci.check = d->column(item.text, QString(), *tmpl_);
             cs.items.push_back(std::move(ci));
@@ -305,9 +600,9 @@ QSize Layout::pageSize() const { return QSize(tmpl_->pageWidth, tmpl_->pageHeigh
 namespace {
 
 // Walks the bands over the rows; `place` receives each band with its row and page position.
-template <typename Place, typename PageStart, typename PageEnd>
+template <typename Height, typename Place, typename PageStart, typename PageEnd>
 void WalkBands(const Template& t, const QHash<QString, CompiledSection>& sections, const DataSet& data, int groupCount,
-               Place place, PageStart pageStart, PageEnd pageEnd)
+               Height heightOf, Place place, PageStart pageStart, PageEnd pageEnd)
 {
     const auto ph = sections.constFind(QStringLiteral("PAGEHEADER"));
     const auto pf = sections.constFind(QStringLiteral("PAGEFOOTER"));
@@ -340,15 +635,16 @@ void WalkBands(const Template& t, const QHash<QString, CompiledSection>& section
         if (it == sections.constEnd())
             return;
         const CompiledSection& s = *it;
+        const int height = heightOf(s, row);
         if (!open) {
             openPage(row);
-        } else if (breakPending || (s.section->newPageBefore && y > bodyTop) || (y + s.height > bodyBottom && y > bodyTop)) {
+        } else if (breakPending || (s.section->newPageBefore && y > bodyTop) || (y + height > bodyBottom && y > bodyTop)) {
             closePage();
             openPage(row);
         }
         breakPending = false;
         place(s, row, y, groupRows);
-        y += s.height;
+        y += height;
         lastRow = row;
         if (s.section->newPageAfter)
             breakPending = true;
@@ -405,8 +701,9 @@ void WalkBands(const Template& t, const QHash<QString, CompiledSection>& section
 int Layout::PageCount() const
 {
     int pages = 0;
-    WalkBands(*tmpl_, d->sections, *d->data, d->groupCount, [](const CompiledSection&, int, int, int) {},
-              [&] { ++pages; }, [] {});
+    WalkBands(*tmpl_, d->sections, *d->data, d->groupCount,
+              [&](const CompiledSection& s, int row) { return d->bandHeight(s, row); },
+              [](const CompiledSection&, int, int, int) {}, [&] { ++pages; }, [] {});
     return pages;
 }
 
@@ -418,13 +715,19 @@ void Layout::Run(const std::function<void(int, const Page&)>& sink) const
     const int left = d->marginLeft;
     WalkBands(
         *tmpl_, d->sections, *d->data, d->groupCount,
+        [&](const CompiledSection& s, int row) { return d->bandHeight(s, row); },
         [&](const CompiledSection& s, int row, int top, int groupRows) {
             st.groupRows = groupRows;
-            for (const CompiledItem& ci : s.items) {
+            const BandShape* shape = d->shape(s, row);
+            const bool grown = shape && !shape->shift.empty();
+            for (size_t i = 0; i < s.items.size(); ++i) {
+                const CompiledItem& ci = s.items[i];
                 const Item& it = *ci.item;
                 PlacedItem p;
                 p.item = &it;
                 p.rect = QRect(left + it.x, top + it.y, it.w, it.h);
+                if (grown)
+                    p.rect.adjust(0, shape->shift[i], 0, shape->shift[i] + shape->extra[i]);
                 p.section = s.section->name;
                 if (it.kind == ItemKind::Text) {
                     p.text = d->resolve(ci.tokens, row, st);
@@ -434,6 +737,14 @@ void Layout::Run(const std::function<void(int, const Page&)>& sink) const
                     if (!Marked(d->valueOf(ci.check, row)))
                         continue;
                     p.text = it.mark;
+                }
+                if (it.kind == ItemKind::Text || it.kind == ItemKind::Check) {
+                    Fitted f = d->fit(it, p.text, p.rect.size(), it.grow && s.grows);
+                    p.size = f.size;
+                    p.lines = std::move(f.lines);
+                    // The template's own texts are its maker's to fit; what the user typed is
+                    // what the user is told about.
+                    p.overflow = !f.fits && ci.showsData;
                 }
                 page.items.push_back(std::move(p));
             }
@@ -449,6 +760,20 @@ std::vector<Page> Layout::AllPages() const
     return pages;
 }
 
+std::vector<Overflow> Layout::Overflows() const
+{
+    std::vector<Overflow> out;
+    QSet<QPair<const Item*, QString>> seen;
+    Run([&](int index, const Page& page) {
+        for (const PlacedItem& p : page.items)
+            if (p.overflow && !seen.contains({p.item, p.text})) {
+                seen.insert({p.item, p.text});
+                out.push_back({index, p.item->label, p.text});
+            }
+    });
+    return out;
+}
+
 Page Layout::PageAt(int index) const
 {
     Page out;
@@ -460,93 +785,33 @@ Page Layout::PageAt(int index) const
 
 namespace {
 
-QFont FontOf(const Item& item)
-{
-    QFont f(item.family);
-    f.setPixelSize(qMax(1, qRound(item.size * 20)));  // 1 point = 20 twips
-    f.setBold(item.bold);
-    f.setItalic(item.italic);
-    f.setStyleStrategy(QFont::PreferOutline);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
-}
-
-} // namespace
-
-namespace {
-
-struct FontEntry {
-    QString family;
-    double size;
-    bool bold, italic;
-    QFont font;
-    QFontMetricsF metrics;
-    QHash<QString, qreal> widths;          // captions repeat on every page
-};
-
-FontEntry& FontFor(const Item& it)
-{
-    // Painting happens on the UI thread only; the fonts of the templates are few.
-    static std::unordered_map<QString, std::unique_ptr<FontEntry>> cache;
-    static const Item* lastItem = nullptr;  // items of one band repeat on every page
-    static FontEntry* lastEntry = nullptr;
-    static QHash<const Item*, FontEntry*> byItem;
-    auto fits = [&](const FontEntry* e) {
-        return e && e->size == it.size && e->bold == it.bold && e->italic == it.italic && e->family == it.family;
-    };
-    if (&it == lastItem && fits(lastEntry))
-        return *lastEntry;
-    if (byItem.size() > 100000)            // items of templates long gone
-        byItem.clear();
-    FontEntry*& known = byItem[&it];
-    if (!fits(known)) {
-        const QString key = it.family + QString::number(it.size) + (it.bold ? u'b' : u'-') + (it.italic ? u'i' : u'-');
-        auto f = cache.find(key);
-        if (f == cache.end()) {
-            const QFont font = FontOf(it);
-            f = cache.emplace(key, std::make_unique<FontEntry>(FontEntry{it.family, it.size, it.bold, it.italic, font, QFontMetricsF(font), {}})).first;
-        }
-        known = f->second.get();
-    }
-    lastItem = &it;
-    lastEntry = known;
-    return *known;
-}
-
 void DrawText(QPainter& painter, const PlacedItem& p)
 {
     const Item& it = *p.item;
-    FontEntry& fe = FontFor(it);
+    FontEntry& fe = FontFor(it, p.size > 0 ? p.size : it.size);
     painter.setFont(fe.font);
     painter.setPen(it.color);
-    if (it.wrap) {
-        painter.drawText(p.rect, static_cast<int>(it.align) | Qt::TextWordWrap, p.text);
-        return;
-    }
-    // One line: placed by its own measure, which is much cheaper than a text layout per item.
-    auto w = fe.widths.constFind(p.text);
-    const qreal width = w != fe.widths.constEnd() ? *w : *fe.widths.insert(p.text, fe.metrics.horizontalAdvance(p.text));
     const QRectF r(p.rect);
-    qreal x = r.left();
-    if (it.align & Qt::AlignHCenter)
-        x = r.left() + (r.width() - width) / 2;
-    else if (it.align & Qt::AlignRight)
-        x = r.right() - width;
-    const qreal textHeight = fe.metrics.ascent() + fe.metrics.descent();
+    // Each line is placed by its own measure, which is much cheaper than a text layout per item.
+    const int count = p.lines.isEmpty() ? 1 : static_cast<int>(p.lines.size());
+    const qreal block = fe.blockHeight(count);
     qreal y = r.top() + fe.metrics.ascent();
     if (it.align & Qt::AlignVCenter)
-        y = r.top() + (r.height() - textHeight) / 2 + fe.metrics.ascent();
+        y = r.top() + (r.height() - block) / 2 + fe.metrics.ascent();
     else if (it.align & Qt::AlignBottom)
-        y = r.bottom() - fe.metrics.descent();
-    const bool clip = width > r.width() + 0.5;
-    if (clip) {
-        painter.save();
-        painter.setClipRect(r, Qt::IntersectClip);
-        x = qMax(x, r.left());
+        y = r.bottom() - block + fe.metrics.ascent();
+    for (int i = 0; i < count; ++i) {
+        const QString& line = p.lines.isEmpty() ? p.text : p.lines.at(i);
+        const qreal width = fe.width(line);
+        qreal x = r.left();
+        if (it.align & Qt::AlignHCenter)
+            x = r.left() + (r.width() - width) / 2;
+        else if (it.align & Qt::AlignRight)
+            x = r.right() - width;
+        // A text wider than its box (the user was told) starts at the box and runs past its end.
+        painter.drawText(QPointF(qMax(x, r.left()), y), line);
+        y += fe.metrics.lineSpacing();
     }
-    painter.drawText(QPointF(x, y), p.text);
-    if (clip)
-        painter.restore();
 }
 
 } // namespace

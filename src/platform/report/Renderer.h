@@ -40,12 +40,28 @@ struct RenderOptions {
     TemplateVars vars;                     // "${var}" values of this run (ReportJob reads the template with them)
 };
 
-// One item as placed on a page: the template's item at its page position with its text resolved.
+// The smallest size a text is drawn at to fit its box (a template's own smaller sizes stay; a form
+// included at a scale has it scaled too).
+constexpr double kMinimumPointSize = 6;
+
+// One item as placed on a page: the template's item at its page position with its text resolved,
+// and how that text is drawn to stay inside the box.
 struct PlacedItem {
     const Item* item = nullptr;            // style; owned by the layout's template
     QRect rect;                            // twips, page coordinates (a line: from topLeft, size w/h)
     QString text;                          // resolved text (a check: the mark, or empty)
     QString section;
+    double size = 0;                       // points the text is drawn at (the item's, or smaller)
+    QStringList lines;                     // the lines it is drawn on; empty: the text on one line
+    bool overflow = false;                 // a value that does not fit even at the minimum: drawn
+                                           // past the box
+};
+
+// A text that does not fit its box even at the minimum size.
+struct Overflow {
+    int page = 0;                          // 0-based
+    QString box;                           // the item's label
+    QString text;
 };
 
 struct Page {
@@ -65,6 +81,8 @@ public:
     void Run(const std::function<void(int pageIndex, const Page&)>& sink) const;
     std::vector<Page> AllPages() const;
     Page PageAt(int index) const;          // an empty page when out of range
+    // The texts that do not fit their boxes, in page order, each value of a box once.
+    std::vector<Overflow> Overflows() const;
 
     const Template& tmpl() const { return *tmpl_; }
     QSize pageSize() const;                // twips

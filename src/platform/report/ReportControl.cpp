@@ -4,6 +4,7 @@
 #include "platform/report/ReportJob.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/ui/Dialogs.h"
 #include <QFileInfo>
 
 namespace report {
@@ -16,6 +17,28 @@ void ReportControl::SetPassword(const QString& password)
 {
     password_ = password.startsWith(QLatin1Char('\n')) ? password.mid(1) : password;
 }
+
+namespace {
+
+// Every text the report cannot fit in its box, even in small type, is named before anything is
+// printed or shown; the user may stop there. True to go on.
+bool ConfirmOverflows(const ReportJob& job)
+{
+    const std::vector<Overflow> overflows = job.layout().Overflows();
+    if (overflows.empty())
+        return true;
+    const QString form = job.tmpl().description.isEmpty() ? job.Name() : job.tmpl().description;
+    QString text = QStringLiteral("Some text does not fit its box on \"%1\", even in small type:\n").arg(form);
+    constexpr size_t kListed = 8;
+    for (size_t i = 0; i < overflows.size() && i < kListed; ++i)
+        text += QStringLiteral("\nBox \"%1\": %2").arg(overflows[i].box, overflows[i].text);
+    if (overflows.size() > kListed)
+        text += QStringLiteral("\n... and %1 more.").arg(overflows.size() - kListed);
+    text += QStringLiteral("\n\nClick OK to go on with the text running past its box, or Cancel to stop.");
+    return ui::MsgBox(text, ui::vbOKCancel + ui::vbExclamation) == ui::vbOK;
+}
+
+} // namespace
 
 int ReportControl::fail(const ReportError& e)
 {
@@ -67,6 +90,8 @@ int ReportControl::PrintReport()
 
         auto job = std::make_shared<ReportJob>(database, reportFile_, options);
         lastPages_ = job->PageCount();
+        if (!ConfirmOverflows(*job))
+            throw ReportError(errCancelled, QStringLiteral("The report was stopped: a text does not fit its box."));
         switch (destination_) {
         case crptToPrinter:
             job->Print(printerName_, copies_);
@@ -86,6 +111,8 @@ int ReportControl::PrintReport()
                 window->setWindowTitle(windowTitle_);
             if (windowWidth_ > 0 && windowHeight_ > 0)
                 window->setGeometry(qMax(0, windowLeft_), qMax(0, windowTop_), windowWidth_, windowHeight_);
+            else
+                window->PlaceInMainWindow();
             window->show();
             preview_ = window;
             break;

@@ -78,7 +78,8 @@ public:
     QString Formula(const QString& name) const { return formulas_.value(name); }
     void ClearFormulas() { formulas_.clear(); }
 
-    // The preview window's place, in pixels of the screen.
+    // The preview window's place, in pixels of the screen. Unless all four are set, the preview
+    // covers the main window's client area (PreviewWindow::PlaceInMainWindow).
     void SetWindowLeft(int v) { windowLeft_ = v; }
     void SetWindowTop(int v) { windowTop_ = v; }
     void SetWindowWidth(int v) { windowWidth_ = v; }

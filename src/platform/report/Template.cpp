@@ -69,6 +69,48 @@ struct Context {
     QStringList layers;                    // layers kept; empty keeps all
 };
 
+bool HasPlaceholder(const QString& text)
+{
+    return text.contains(QLatin1Char('{'));
+}
+
+// Names each text item that shows data by the box it sits in, for the messages about a value that
+// does not fit: the caption printed nearest above it over its middle ("1 Name of employee"), led by
+// the number of its line when a grid row starts with one ("17 (a) Name of covered individual(s)").
+// An item with no caption is named by its columns.
+void LabelBoxes(std::vector<Item>& items)
+{
+    auto caption = [](const Item& c) { return c.kind == ItemKind::Text && !HasPlaceholder(c.text) && !c.text.trimmed().isEmpty(); };
+    for (Item& item : items) {
+        if (item.kind != ItemKind::Text || !item.label.isEmpty() || !HasPlaceholder(item.text))
+            continue;
+        const int middleX = item.x + item.w / 2, middleY = item.y + item.h / 2;
+        const Item* above = nullptr;
+        const Item* row = nullptr;
+        for (const Item& c : items) {
+            if (!caption(c))
+                continue;
+            const int bottom = c.y + c.h;
+            if (c.x <= middleX && middleX <= c.x + c.w && bottom <= item.y + 30 && (!above || bottom > above->y + above->h))
+                above = &c;
+            if (c.y <= middleY && middleY <= c.y + c.h && c.x + c.w <= item.x + 30 && c.text.trimmed().size() <= 3
+                && (!row || c.x > row->x))
+                row = &c;
+        }
+        if (above) {
+            item.label = above->text.simplified();
+            if (row)
+                item.label = row->text.trimmed() + QLatin1Char(' ') + item.label;
+        } else {
+            static const QRegularExpression placeholder(QStringLiteral("\\{([^}:]+)[^}]*\\}"));
+            QStringList columns;
+            for (auto it = placeholder.globalMatch(item.text); it.hasNext();)
+                columns << it.next().captured(1);
+            item.label = columns.join(QStringLiteral(", "));
+        }
+    }
+}
+
 class Loader {
 public:
     Loader(QString partsFolder, QString where) : partsFolder_(std::move(partsFolder)), where_(std::move(where)) {}
@@ -239,10 +281,10 @@ public:
             return;
         }
 
+        // Every layer is read here: the captions of a layer that is not printed still name the
+        // boxes of the printed one (see LabelBoxes); build() drops them afterwards.
         Item item;
         item.layer = string(o, QStringLiteral("layer"), ctx, QStringLiteral("data"));
-        if (!ctx.layers.isEmpty() && !ctx.layers.contains(item.layer))
-            return;
         const double s = ctx.scale;
         auto place = [&](double x, double y, double w, double h) {
             item.x = qRound(ctx.dx + x * s);
@@ -266,9 +308,12 @@ public:
         item.fill = color(string(o, QStringLiteral("fill"), ctx), type, *this);
         item.family = string(o, QStringLiteral("font"), ctx, item.family);
         item.size = number(o, QStringLiteral("size"), ctx, item.size) * s;
+        item.scale = s;
         item.bold = prop(o, QStringLiteral("bold"), ctx).toBool();
         item.italic = prop(o, QStringLiteral("italic"), ctx).toBool();
         item.wrap = prop(o, QStringLiteral("wrap"), ctx).toBool();
+        item.grow = prop(o, QStringLiteral("grow"), ctx).toBool();
+        item.label = string(o, QStringLiteral("label"), ctx);
         const QString align = string(o, QStringLiteral("align"), ctx, QStringLiteral("left"));
         const QString valign = string(o, QStringLiteral("valign"), ctx, QStringLiteral("middle"));
         Qt::Alignment a;
@@ -404,6 +449,9 @@ public:
             s.newPageBefore = so.value(QStringLiteral("newPageBefore")).toBool();
             s.newPageAfter = so.value(QStringLiteral("newPageAfter")).toBool();
             expand(so.value(QStringLiteral("items")).toArray(), ctx, s.items);
+            LabelBoxes(s.items);
+            if (!ctx.layers.isEmpty())
+                std::erase_if(s.items, [&](const Item& item) { return !ctx.layers.contains(item.layer); });
             t.sections.push_back(std::move(s));
         }
         if (!t.findSection(QStringLiteral("detail")))

@@ -16,6 +16,12 @@
 // (the items of a shared part in the Reports folder). Items carry a layer: "form" for what the
 // blank-paper forms draw of the printed form itself, "data" for the rest; a template that extends
 // another may keep only some layers (the pre-printed forms keep the data).
+//
+// A text never loses characters to its box: one that is too wide is drawn smaller, down to a
+// legible minimum (Renderer.h), or on two lines where the box is tall enough (see the renderer). A text item
+// with "grow": true instead breaks into as many lines as it needs and makes its band taller (the
+// columns of list reports). "label" names the box in messages; without it the box is named by the
+// caption the form prints over it (even where the form layer itself is not printed).
 #pragma once
 #include <QColor>
 #include <QHash>
@@ -35,14 +41,17 @@ struct Item {
     QString text;                          // text with placeholders; for a check, the column
     QString family = QStringLiteral("DejaVu Sans");
     double size = 8;                       // points
+    double scale = 1;                      // of the part it comes from (a form drawn smaller)
     bool bold = false, italic = false;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
-    bool wrap = false;                     // break into lines within the box (else one clipped line)
+    bool wrap = false;                     // break into lines within the box (else one line)
+    bool grow = false;                     // break into lines as needed, the band growing with them
     int lineWidth = 0;                     // twips; 0 draws no frame (box) or a hairline (line)
     QColor color = Qt::black;
     QColor fill;                           // invalid: no fill
     QString layer = QStringLiteral("data");
     QString mark = QStringLiteral("X");    // check: the mark drawn
+    QString label;                         // the box as a reader knows it ("1 Name of employee")
 };
 
 struct Section {

@@ -1,7 +1,8 @@
-// What the report tests share: the words of a PDF with their places (pdftotext -bbox), a fake
-// printer provider, and writing templates into a program folder.
+// What the report tests share: the words of a PDF with their places (pdftotext -bbox, from the
+// shared harness), a fake printer provider, and writing templates into a program folder.
 #pragma once
 #include "platform/report/Printers.h"
+#include "support/PdfText.h"
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -9,18 +10,11 @@
 
 namespace report_testing {
 
-struct PdfWord {
-    int page = 0;                          // 0-based
-    QString text;
-    QRectF box;                            // points from the top-left corner of the page
-};
-
-// Every word of every page; fails the test when pdftotext cannot read the file.
-std::vector<PdfWord> PdfWords(const QString& pdfPath);
-// The words of a page joined by single blanks, in reading order.
-QString PdfPageText(const QString& pdfPath, int page);
-// The words of one page inside a region given in twips.
-QString WordsIn(const std::vector<PdfWord>& words, int page, const QRect& twips);
+// The PDF readers are shared with the other tests.
+using testing_support::PdfPageText;
+using testing_support::PdfWord;
+using testing_support::PdfWords;
+using testing_support::WordsIn;
 
 // Printers for tests: a list of names and the jobs printed; a printer can be told to refuse.
 class FakePrinters : public report::PrinterProvider {
