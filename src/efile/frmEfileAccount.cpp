@@ -843,7 +843,10 @@ void frmEfileAccount::cmdSend_Click()
     if (!x.answered) {
         bCreateFailed = -1;
         bRetrieveFailed = -1;
-        ui::MsgBox(x.errorText + QStringLiteral("\r\n\r\n") + efile::ConnectionAdvice(), ui::vbInformation, kTitle);
+        // Once the request has gone out the account may exist: the user checks before creating it again.
+        ui::MsgBox(x.sent ? efile::OutcomeUnknownMessage(efile::SentRequest::NewAccount)
+                          : x.errorText + QStringLiteral("\r\n\r\n") + efile::ConnectionAdvice(),
+                   ui::vbInformation, kTitle);
         return;
     }
     const efile::CreateAnswer a = efile::ReadCreateAnswer(x.answer, x.status);

@@ -350,7 +350,11 @@ void frmEfileLogIn::cmdSend_Click()
     if (!x.answered) {
         bLogInFailed = -1;
         app::SetMainPointer(ui::vbDefault);
-        if (gLoginForEfile)
+        // The request went out and no answer came: it is not sent again behind the user's back.
+        if (x.sent)
+            ui::MsgBox(efile::OutcomeUnknownMessage(efile::SentRequest::LogIn), ui::vbInformation,
+                       gLoginForEfile ? QStringLiteral("E-file My Forms") : QStringLiteral("E-file Account"));
+        else if (gLoginForEfile)
             ui::MsgBox(QString::number(x.errorNumber) + QStringLiteral(":  ") + x.errorText, ui::vbInformation,
                        QStringLiteral("E-file My Forms"));
         else

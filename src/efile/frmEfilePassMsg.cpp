@@ -114,8 +114,9 @@ void frmEfilePassMsg::cmdSend_Click()
         efile::SendRetrieveRequest(lblAccount->Caption().toUtf8(), QStringLiteral("Change Old Password To Meet New Requirements"));
     app::SetMainPointer(ui::vbDefault);
     if (!x.answered) {
-        ui::MsgBox(x.errorText + QStringLiteral("\r\n\r\n") + efile::ConnectionAdvice(), ui::vbInformation,
-                   QStringLiteral("E-file Account"));
+        ui::MsgBox(x.sent ? efile::OutcomeUnknownMessage(efile::SentRequest::LogIn)
+                          : x.errorText + QStringLiteral("\r\n\r\n") + efile::ConnectionAdvice(),
+                   ui::vbInformation, QStringLiteral("E-file Account"));
         return;
     }
     const efile::RetrieveAnswer& a = x.answer;

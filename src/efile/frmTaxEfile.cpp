@@ -79,6 +79,14 @@ long long ToNumber(const QString& text) { return text.trimmed().toLongLong(); }
 
 QString UploadLog() { return AppPath() + QStringLiteral("E-file/Upload_Log.txt"); }
 
+// Whether the upload program may have sent the workbook without learning what became of it: it
+// said so itself, or it was ended (time limit, signal) before it could tell.
+bool UploadOutcomeUnknown(const os::ProcessResult& end)
+{
+    return (end.end == os::ProcessEnd::Finished && end.exitCode == efile::kUploadOutcomeUnknownExit)
+           || end.end == os::ProcessEnd::Killed || end.end == os::ProcessEnd::TimedOut;
+}
+
 taxprint::EfileListChoice ListChoiceOf(const frmTaxEfile& f)
 {
     taxprint::EfileListChoice c;
@@ -1250,6 +1258,8 @@ void frmTaxEfile::cmdEfile_Click()
         QString why;
         if (!MarkUploadedForms(link, copied_, &why))
             Say(QStringLiteral("Your data was uploaded, but the forms could not be marked as e-filed: ") + why, ui::vbCritical);
+    } else if (UploadOutcomeUnknown(uploadEnd_)) {
+        Say(efile::OutcomeUnknownMessage(efile::SentRequest::Upload), ui::vbCritical);
     } else {
         Say(QStringLiteral("An error occurs while uploading your data. ") + kCrLf + EfileConnectionAdvice(), ui::vbCritical);
     }
@@ -1393,7 +1403,9 @@ void frmTaxEfile::cmdUpload_Click()
     const http::PostResult answer = http::PostJson(address, body);
     ShowCaption(lblAnalysis, QString());
     if (!answer.ok) {
-        Say(answer.errorText + kCrLf + kCrLf + EfileConnectionAdvice(), ui::vbCritical);
+        Say(answer.requestSent ? efile::OutcomeUnknownMessage(efile::SentRequest::Upload)
+                               : answer.errorText + kCrLf + kCrLf + EfileConnectionAdvice(),
+            ui::vbCritical);
         return;
     }
     efile::AppendExchangeLogLines({QStringLiteral("[FORM = ") + cboTaxForms->Text() + QLatin1Char(']'),

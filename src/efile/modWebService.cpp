@@ -175,6 +175,7 @@ Exchange PostAccountRequest(const QByteArray& request, const QString& logHeader,
     if (!r.ok) {
         x.errorNumber = r.errorNumber;
         x.errorText = r.errorText;
+        x.sent = r.requestSent;
         return x;
     }
     x.answered = true;
@@ -267,6 +268,7 @@ RetrieveExchange SendRetrieveRequest(const QByteArray& request, const QString& l
     if (!x.answered) {
         r.errorNumber = x.errorNumber;
         r.errorText = x.errorText;
+        r.sent = x.sent;
         return r;
     }
     // The answer is read as a text of at most 32,766 characters: a longer one is a failed request.
@@ -284,6 +286,31 @@ QString ConnectionAdvice()
 {
     return QStringLiteral("Please check your internet connection or call Customer Service: ") + QString::fromLatin1(kSupportPhone)
            + QStringLiteral(" for assistance.");
+}
+
+QString OutcomeUnknownMessage(SentRequest what)
+{
+    // What went out, what is not known, and what to check before it is sent again; in the order
+    // of SentRequest.
+    struct Words {
+        const char* sent;
+        const char* unknown;
+        const char* check;
+        const char* again;
+    };
+    static const Words words[] = {
+        {"your log-in was sent", "whether it was received.  You have not been logged in", "your internet connection",
+         "log in again"},
+        {"your request was sent", "whether your account was created", "whether it exists (log in with this email and password)",
+         "create it again"},
+        {"your data was sent", "whether your forms were received.  They have not been marked as e-filed",
+         "whether they arrived (Check Status of E-filed Forms)", "e-file them again"},
+    };
+    const Words& w = words[static_cast<int>(what)];
+    return QStringLiteral("The e-file service did not answer after %1, so it is not known %2.\r\n\r\n"
+                          "Please check %3 or call Customer Service: %4 before you %5.")
+        .arg(QString::fromLatin1(w.sent), QString::fromLatin1(w.unknown), QString::fromLatin1(w.check),
+             QString::fromLatin1(kSupportPhone), QString::fromLatin1(w.again));
 }
 
 } // namespace efile

@@ -3,7 +3,7 @@
 //
 //   efile::AccountRequest req{kProductKey, kProductName, installId, email, password};
 //   const efile::Exchange x = efile::PostAccountRequest(efile::BuildAccountRequest(req));
-//   if (!x.answered) show x.errorText;
+//   if (!x.answered) show x.sent ? efile::OutcomeUnknownMessage(...) : x.errorText;
 //   else { efile::RetrieveAnswer a = efile::ReadRetrieveAnswer(x.answer, x.status); ... }
 //
 // The requests are JSON objects built by the JSON library, so every value arrives exactly as typed
@@ -94,6 +94,7 @@ struct Exchange {
     QString answer;         // the answer as received
     int errorNumber = 0;    // without an answer: the failure's number and description
     QString errorText;
+    bool sent = false;      // without an answer: the request had gone out, so its outcome is not known
     bool logged = false;    // the entry reached EfileLog.txt
 };
 // Posts a request to the account operation and appends the exchange to EfileLog.txt under the
@@ -138,6 +139,7 @@ struct RetrieveExchange {
     bool answered = false;
     int errorNumber = 0;
     QString errorText;
+    bool sent = false;       // without an answer: the request had gone out
     QString address;
     RetrieveAnswer answer;   // when answered
 };
@@ -163,5 +165,15 @@ void SayAnswerUnusable(const QString& title);
 
 // "Please check your internet connection or call Customer Service: <phone> for assistance."
 QString ConnectionAdvice();
+
+// What the user had sent when an exchange ended without an answer.
+enum class SentRequest {
+    LogIn,        // the log-in (also the password notice's request)
+    NewAccount,   // the account wizard's request to create the account
+    Upload,       // the forms of an e-file run or of the direct upload
+};
+// The one message for an exchange that ended without an answer after its request had gone out:
+// the service may or may not have acted on it, so the user checks before sending it again.
+QString OutcomeUnknownMessage(SentRequest what);
 
 } // namespace efile

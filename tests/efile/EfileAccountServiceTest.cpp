@@ -320,6 +320,9 @@ TEST(AccountExchange, PostsLogsWithoutThePasswordAndReportsFailures)
     efile::SetServiceTimeLimit(60000);
     EXPECT_FALSE(late.answered);
     EXPECT_EQ(late.errorText, QStringLiteral("The operation timed out"));
+    EXPECT_TRUE(late.sent) << "the request had gone out: what became of it is not known";
+    EXPECT_TRUE(service.WaitForRequests(2));
+    EXPECT_EQ(service.RequestCount(), 2u);
 }
 
 TEST(AccountExchange, AnUnwritableLogDoesNotLoseTheAnswer)

@@ -210,6 +210,7 @@ TEST_F(EfileAccountTest, NoAnswerToTheRetrieveGoesOnToTheHolderPanelSilently)
     EXPECT_EQ(f->bRetrieveFailed, -1);
     EXPECT_TRUE(dialogs.Shown().empty());
     EXPECT_EQ(logInShown, 0);
+    EXPECT_EQ(service.RequestCount(), 1u);
 }
 
 // A retrieve answer that cannot be used says so and keeps the user on the e-mail panel; nothing is
@@ -259,6 +260,7 @@ TEST_F(EfileAccountTest, CreateFailuresShowTheirMessageAndStayOnTheConfirmation)
     }
     const QString advice = efile::ConnectionAdvice();
     const QString unusable = efile::AnswerUnusableMessage();
+    const QString unknown = efile::OutcomeUnknownMessage(efile::SentRequest::NewAccount);
     const QString id = Service::SampleUserId();
     struct Case {
         const char* name;
@@ -271,7 +273,10 @@ TEST_F(EfileAccountTest, CreateFailuresShowTheirMessageAndStayOnTheConfirmation)
         {"connection refused", Service::NoAnswer(), true,
          QStringLiteral("A connection with the server could not be established (Connection refused)\r\n\r\n") + advice,
          ui::vbInformation},
-        {"time limit", Service::NoAnswer(), false, QStringLiteral("The operation timed out\r\n\r\n") + advice, ui::vbInformation},
+        // The request went out and no answer came: the account may exist.
+        {"time limit", Service::NoAnswer(), false, unknown, ui::vbInformation},
+        {"closed without an answer", Service::Hangup(), false, unknown, ui::vbInformation},
+        {"reset without an answer", Service::CloseConnection(), false, unknown, ui::vbInformation},
         {"refused by the service", Service::CreateFailed(QStringLiteral("The email is already in use.")), false,
          QStringLiteral("The email is already in use."), ui::vbCritical},
         // Answers that cannot be used.
@@ -300,8 +305,14 @@ TEST_F(EfileAccountTest, CreateFailuresShowTheirMessageAndStayOnTheConfirmation)
         Click(f->cmdNext);
         ASSERT_EQ(f->iStep, 1);
         dialogs.ExpectMsgBox(c.text, ui::vbOK, QStringLiteral("Create E-file Account"));
+        const size_t before = service.RequestCount();
         Click(f->cmdNext);
         dialogs.VerifyAndClear();
+        // One press, one request at most: none reached a refused connection.
+        if (!c.refused) {
+            EXPECT_TRUE(service.WaitForRequests(before + 1));
+        }
+        EXPECT_EQ(service.RequestCount(), before + (c.refused ? 0 : 1));
         ASSERT_FALSE(dialogs.Shown().empty());
         EXPECT_EQ(dialogs.Shown().back().icon, c.icon);
         EXPECT_EQ(f->bCreateFailed, -1);

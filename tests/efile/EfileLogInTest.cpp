@@ -157,6 +157,43 @@ TEST_F(EfileLogInTest, EachAnswerGivesItsLayoutUserIdMessageAndContinuation)
     }
 }
 
+// The service reads the log-in and closes the connection without answering: the request went out
+// once, the user is told that its outcome is not known, and nothing is stored or continued.
+TEST_F(EfileLogInTest, AServiceThatClosesWithoutAnsweringGetsTheLogInOnce)
+{
+    const std::pair<const char*, Service::Answer> answers[] = {
+        {"closed in order", Service::Hangup()},
+        {"reset", Service::CloseConnection()},
+    };
+    for (const auto& [name, answer] : answers) {
+        for (const short forEfile : {short(-1), short(0)}) {
+            SCOPED_TRACE(std::string(name) + (forEfile ? ", from E-file My Forms" : ", from the menu"));
+            gLoginForEfile = forEfile;
+            service.SetAnswer(Service::kAccount, answer);
+            const size_t before = service.RequestCount();
+            frmEfileLogIn* f = OpenLogIn();
+            dialogs.ExpectMsgBox(efile::OutcomeUnknownMessage(efile::SentRequest::LogIn), ui::vbOK,
+                                 forEfile ? QStringLiteral("E-file My Forms") : QStringLiteral("E-file Account"));
+            LogIn(f);
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(dialogs.Shown().back().icon, ui::vbInformation);
+            EXPECT_EQ(service.RequestCount(), before + 1);
+            ASSERT_FALSE(f->IsUnloaded());
+            EXPECT_TRUE(f->Visible());
+            EXPECT_FALSE(f->lblMsg->Visible());
+            EXPECT_TRUE(f->txtPassword->Text().isEmpty());
+            EXPECT_EQ(f->txtUserID->Text(), QStringLiteral("stored-id"));
+            EXPECT_EQ(gLoginForEfile, forEfile);
+            EXPECT_TRUE(gPartnerToken.isEmpty());
+            EXPECT_TRUE(shell.Opened().isEmpty());
+            EXPECT_EQ(Stored(QStringLiteral("UserID")), QStringLiteral("stored-id"));
+            EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("EfileLog.txt"))));
+            f->Unload();
+            testing_support::Settle();
+        }
+    }
+}
+
 TEST_F(EfileLogInTest, ARefusedLogInGrowsTheWindowAndALaterSuccessGoesOn)
 {
     gLoginForEfile = -1;
@@ -454,6 +491,18 @@ TEST_F(EfilePassMsgTest, OpensTheResetLinkOrThePartnersLogInPage)
     const QString log = LogText();
     EXPECT_TRUE(log.startsWith(QLatin1String("[RETRIEVE ACCOUNT]\r\nChange Old Password To Meet New Requirements\r\nWeb address = ")));
     EXPECT_FALSE(log.contains(QStringLiteral("old-pass")));
+}
+
+TEST_F(EfilePassMsgTest, AServiceThatClosesWithoutAnsweringGetsTheRequestOnce)
+{
+    service.SetAnswer(Service::kAccount, Service::Hangup());
+    Change(QStringLiteral("old-pass"), efile::OutcomeUnknownMessage(efile::SentRequest::LogIn));
+    EXPECT_EQ(dialogs.Shown().back().icon, ui::vbInformation);
+    EXPECT_EQ(service.RequestCount(), 1u);
+    EXPECT_TRUE(gPartnerToken.isEmpty());
+    // The notice goes on to the partner's log-in page, as without a connection.
+    ASSERT_EQ(shell.Opened().size(), 1);
+    EXPECT_EQ(shell.Opened()[0], QStringLiteral("https://partners.quorvanetest.com//Login.aspx"));
 }
 
 TEST_F(EfilePassMsgTest, WithoutAConnectionItSaysSoAndOpensTheLogInPage)

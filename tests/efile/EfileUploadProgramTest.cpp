@@ -190,7 +190,6 @@ TEST_F(EfileUploadProgramTest, FailuresWriteResultZeroOnLineSix)
              service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::UploadResult(false, kPartner));
              return Arguments();
          }, true, 1},
-        {"connection closed", [&] { WriteWorkbook(1); service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::CloseConnection()); return Arguments(); }, true, 1},
     };
     // Answers that do not say, at UploadDataResult.Successful, that the upload was taken.
     const QByteArray partner = "\"PartnerWebAddress\":\"" + kPartner.toUtf8() + "\"";
@@ -239,12 +238,37 @@ TEST_F(EfileUploadProgramTest, FailuresWriteResultZeroOnLineSix)
         EXPECT_FALSE(r.said.isEmpty());
         EXPECT_TRUE(r.said.startsWith(QLatin1String(c.said))) << r.said.toStdString();
         EXPECT_NE(r.said, QStringLiteral("The workbook was uploaded."));
-        // (The network layer may send a request again once when the service drops the connection.)
         if (c.reachesService)
-            EXPECT_GE(service.Requests().size() - before, 1u);
+            EXPECT_EQ(service.Requests().size() - before, 1u);
         else
             EXPECT_EQ(service.Requests().size(), before);
         EXPECT_FALSE(QString::fromUtf8(r.output).contains(QLatin1String("password"), Qt::CaseInsensitive));
+    }
+}
+
+// A service that reads the whole workbook and then closes the connection without answering may
+// have taken it: the workbook is sent once, the log says it was not uploaded, and the exit code
+// tells the run that the outcome is not known.
+TEST_F(EfileUploadProgramTest, AServiceThatClosesWithoutAnsweringGetsTheWorkbookOnce)
+{
+    const std::pair<const char*, FakeEfileService::Answer> cases[] = {
+        {"closed in order", FakeEfileService::Hangup()},
+        {"reset", FakeEfileService::CloseConnection()},
+    };
+    WriteWorkbook(2);
+    for (const auto& [name, answer] : cases) {
+        SCOPED_TRACE(name);
+        service.SetAnswer(FakeEfileService::kUpload, answer);
+        const size_t before = service.RequestCount();
+        const ProgramRun r = Start(Arguments());
+        EXPECT_EQ(r.exitCode, 3);
+        ASSERT_EQ(r.lines.size(), 7);
+        EXPECT_EQ(r.lines[5], QStringLiteral("Result = 0"));
+        EXPECT_EQ(r.lines[6], QStringLiteral("PartnerWebAddress = "));
+        EXPECT_TRUE(r.said.startsWith(QLatin1String("The service did not answer after the workbook was sent: ")))
+            << r.said.toStdString();
+        EXPECT_TRUE(r.said.endsWith(QLatin1String("Whether it received the workbook is not known."))) << r.said.toStdString();
+        EXPECT_EQ(service.RequestCount() - before, 1u);
     }
 }
 

@@ -14,6 +14,8 @@ using testing_support::FakeEfileService;
 namespace {
 
 const QString kFailure = QStringLiteral("An error occurs while uploading your data. \r\n") + EfileConnectionAdvice();
+// The upload program may have sent the workbook, and no answer says what became of it.
+const QString kUnknown = efile::OutcomeUnknownMessage(efile::SentRequest::Upload);
 const QByteArray kPartner = "https://partner.example/FormsInProgress.aspx?id=9&fn=abc";
 
 // Five lines of information, the result line and the partner line, as the upload program writes.
@@ -155,8 +157,8 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
     std::vector<Case> cases = {
         {"refused", "cat \"$(dirname \"$0\")/log.txt\"\n", Log("0"), {7, 8}, {kFailure}, true},
         {"missing", "", QByteArray(), {7, 8}, {notStarted, kFailure}, false},
-        {"killed", "cat \"$(dirname \"$0\")/log.txt\"\nkill -9 $$\n", Log("1"), {7, 8}, {kFailure}, true},
-        {"timed out", "cat \"$(dirname \"$0\")/log.txt\"\nexec sleep 30\n", Log("1"), {7, 8}, {kFailure}, true},
+        {"killed", "cat \"$(dirname \"$0\")/log.txt\"\nkill -9 $$\n", Log("1"), {7, 8}, {kUnknown}, true},
+        {"timed out", "cat \"$(dirname \"$0\")/log.txt\"\nexec sleep 30\n", Log("1"), {7, 8}, {kUnknown}, true},
         {"short log", "cat \"$(dirname \"$0\")/log.txt\"\n", "a\nb\nc\nd\ne\nResult = 1\nPartnerWebAddress = x\n", {7, 8}, {kFailure},
          true},
         {"empty log", "true\n", QByteArray(), {7, 8}, {kFailure}, true},
@@ -179,6 +181,12 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
     };
     for (const auto& [name, answer] : answers)
         cases.push_back({name, QByteArray(), QByteArray(), {7, 8}, {kFailure}, true, false, answer});
+    // The service reads the whole workbook and closes the connection without answering: it got the
+    // workbook once, and whether it took it is not known.
+    cases.push_back({"service: reads the workbook and closes", QByteArray(), QByteArray(), {7, 8}, {kUnknown}, true, false,
+                     FakeEfileService::Hangup()});
+    cases.push_back({"service: reads the workbook and resets", QByteArray(), QByteArray(), {7, 8}, {kUnknown}, true, false,
+                     FakeEfileService::CloseConnection()});
     FakeEfileService service;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -456,6 +464,30 @@ TEST_F(DirectUpload, EachAnswerGivesItsMessageStoredAddressAndPage)
         EXPECT_TRUE(log[5].startsWith(QLatin1String("RESPONSE = ")));
         EXPECT_EQ(log[8], QStringLiteral("PARTNER WEBSITE = ") + (taken ? c.stored : QString()));
         EXPECT_EQ(log[9], QString(80, QLatin1Char('=')));
+        EXPECT_TRUE(f->lblAnalysis->Caption().isEmpty());
+    }
+}
+
+// The service reads the request and closes the connection without answering: one request, the
+// outcome is said to be unknown, and nothing is logged, stored or opened.
+TEST_F(DirectUpload, AServiceThatClosesWithoutAnsweringGetsTheUploadOnce)
+{
+    Exec(QStringLiteral("UPDATE EfileAccount SET PartnerWebAddress = 'http://old.example/Secure/PrintForms.aspx'"));
+    frmTaxEfile* f = OpenFor(false);
+    for (const auto& [name, answer] :
+         {std::pair{"closed in order", FakeEfileService::Hangup()}, std::pair{"reset", FakeEfileService::CloseConnection()}}) {
+        SCOPED_TRACE(name);
+        service.SetAnswer(FakeEfileService::kUpload, answer);
+        const size_t before = service.RequestCount();
+        dialogs.ExpectMsgBox(efile::OutcomeUnknownMessage(efile::SentRequest::Upload), ui::vbOK, QStringLiteral("E-file My Forms"));
+        f->cmdUpload->SetValue(true);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+        EXPECT_EQ(service.RequestCount(), before + 1);
+        EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("EfileLog.txt"))));
+        EXPECT_EQ(StoredPartner(), QStringLiteral("http://old.example/Secure/PrintForms.aspx"));
+        EXPECT_EQ(main.partnerMenus, 0);
+        EXPECT_TRUE(shell.Opened().isEmpty());
         EXPECT_TRUE(f->lblAnalysis->Caption().isEmpty());
     }
 }

@@ -119,6 +119,7 @@ private:
             const qsizetype colon = line.indexOf(':');
             const QByteArray name = line.left(colon).trimmed().toLower();
             const QByteArray value = line.mid(colon + 1).trimmed();
+            r.headers[name] = value;
             if (name == "content-length")
                 length = value.toLongLong();
             else if (name == "content-type")
@@ -164,6 +165,13 @@ private:
         case Answer::Kind::Close:
             s->abort();
             return;
+        case Answer::Kind::Hangup:
+            s->disconnectFromHost();
+            return;
+        case Answer::Kind::Raw:
+            s->write(a.body);
+            s->disconnectFromHost();
+            return;
         case Answer::Kind::Oversized: {
             QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
                               + QByteArray::number(a.oversizedBytes) + "\r\n\r\n";
@@ -189,6 +197,12 @@ private:
 };
 
 QJsonObject FakeEfileService::Request::Json() const { return QJsonDocument::fromJson(body).object(); }
+
+QByteArray FakeEfileService::Request::Header(const QByteArray& lowerCaseName) const
+{
+    const auto it = headers.find(lowerCaseName);
+    return it == headers.end() ? QByteArray() : it->second;
+}
 
 bool FakeEfileService::Request::IsValidJson() const
 {
@@ -227,6 +241,12 @@ std::vector<FakeEfileService::Request> FakeEfileService::Requests() const
 {
     QMutexLocker lock(&impl_->mutex);
     return impl_->requests;
+}
+
+size_t FakeEfileService::RequestCount() const
+{
+    QMutexLocker lock(&impl_->mutex);
+    return impl_->requests.size();
 }
 
 bool FakeEfileService::WaitForRequests(size_t n, int timeoutMs) const
@@ -301,6 +321,21 @@ FakeEfileService::Answer FakeEfileService::CloseConnection()
 {
     Answer a;
     a.kind = Answer::Kind::Close;
+    return a;
+}
+
+FakeEfileService::Answer FakeEfileService::Hangup()
+{
+    Answer a;
+    a.kind = Answer::Kind::Hangup;
+    return a;
+}
+
+FakeEfileService::Answer FakeEfileService::Raw(const QByteArray& bytes)
+{
+    Answer a;
+    a.kind = Answer::Kind::Raw;
+    a.body = bytes;
     return a;
 }
 

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -30,8 +31,10 @@ public:
         enum class Kind {
             Reply,      // sends status and body, then closes the connection
             NoAnswer,   // reads the request and never answers (the client's time limit runs out)
-            Close,      // closes the connection without a word
+            Close,      // reads the request and drops the connection (a reset) without a word
+            Hangup,     // reads the request and closes the connection in order, without a word
             Oversized,  // a 200 answer of oversizedBytes bytes
+            Raw,        // sends body exactly as it stands (status line, headers and all), then closes
         };
         Kind kind = Kind::Reply;
         int status = 200;
@@ -44,6 +47,9 @@ public:
         QString path;
         QByteArray contentType;
         QByteArray body;
+        std::map<QByteArray, QByteArray> headers;   // by name in lower case
+        // A header's value; empty when the request has none.
+        QByteArray Header(const QByteArray& lowerCaseName) const;
         // The body parsed as a JSON object (empty when it is not one).
         QJsonObject Json() const;
         bool IsValidJson() const;
@@ -66,8 +72,9 @@ public:
     // The answer to the next request of the operation only; queued answers come first, in order.
     void QueueAnswer(Operation op, const Answer& answer);
 
-    // Every request received so far, in order.
+    // Every request received so far, in order, and how many they are.
     std::vector<Request> Requests() const;
+    size_t RequestCount() const;
     // Waits (briefly, processing nothing of the caller's thread) until n requests have come.
     bool WaitForRequests(size_t n, int timeoutMs = 5000) const;
 
@@ -87,7 +94,9 @@ public:
     static Answer ServerError();   // 500 with a short HTML body
     static Answer NoAnswer();
     static Answer CloseConnection();
+    static Answer Hangup();
     static Answer Oversized(qint64 bytes);
+    static Answer Raw(const QByteArray& bytes);
 
     // An identifier as the service issues them (36 characters, 9th one "-"), and the all-zero one.
     static QString SampleUserId();

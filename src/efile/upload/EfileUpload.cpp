@@ -18,7 +18,9 @@
 // What happened, in words (the reason of a failure), goes to standard error, one line.
 // docs/efile-upload-program.md describes the request and the answer. The log never holds a password
 // or a token: the program is given neither. The exit code is 0 after an upload, 1 after a refused or
-// failed one and 2 for a wrong command line.
+// failed one, 2 for a wrong command line and 3 (efile::kUploadOutcomeUnknownExit) when the workbook
+// went out and no answer came, so that whether the service took it is not known. The workbook is
+// sent once: a connection that ends without an answer is never followed by a second request.
 #include "efile/upload/UploadAnswer.h"
 #include "platform/http/JsonPost.h"
 #include "platform/os/System.h"
@@ -52,6 +54,7 @@ struct Outcome {
     bool uploaded = false;
     QString partnerAddress;
     QString message;
+    bool unknown = false;   // sent, and no answer came
 };
 
 Outcome Refused(const QString& message) { return Outcome{false, QString(), message}; }
@@ -139,6 +142,14 @@ Outcome Upload(const QStringList& args)
     options.timeoutMs = kUploadTimeLimitMs;
     options.maxAnswerBytes = kMaxAnswerBytes;
     const http::PostResult r = http::PostJson(address, QJsonDocument(request).toJson(QJsonDocument::Compact), options);
+    if (!r.ok && r.requestSent) {
+        Outcome o = Refused(QStringLiteral("The service did not answer after the workbook was sent: %1 (%2).  Whether it "
+                                           "received the workbook is not known.")
+                                .arg(r.errorText)
+                                .arg(r.errorNumber));
+        o.unknown = true;
+        return o;
+    }
     if (!r.ok)
         return Refused(QStringLiteral("The service could not be reached: %1 (%2).").arg(r.errorText).arg(r.errorNumber));
     return ReadAnswer(r);
@@ -165,5 +176,7 @@ int main(int argc, char** argv)
     WriteLine(o.message, stderr);
     if (args.size() != 4)
         return 2;
+    if (o.unknown)
+        return efile::kUploadOutcomeUnknownExit;
     return o.uploaded ? 0 : 1;
 }

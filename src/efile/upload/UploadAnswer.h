@@ -17,6 +17,10 @@
 
 namespace efile {
 
+// The upload program's exit code when the workbook went out and no answer came: the service may
+// have taken it, so the run marks nothing and tells the user to check before sending it again.
+inline constexpr int kUploadOutcomeUnknownExit = 3;
+
 struct UploadAnswer {
     enum class Kind {
         Uploaded,   // the service took the upload

@@ -1,12 +1,13 @@
 #include "platform/http/JsonPost.h"
+#include "platform/http/HttpAnswer.h"
 #include <QEventLoop>
-#include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSslError>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 
 namespace http {
 
@@ -46,29 +47,56 @@ PostResult Failure(int number, const QString& detail = QString())
     return r;
 }
 
-int NumberOf(QNetworkReply::NetworkError e)
+// The number of a socket's failure.
+int NumberOf(QAbstractSocket::SocketError e)
 {
     switch (e) {
-    case QNetworkReply::ConnectionRefusedError:
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::NetworkError:
+    case QAbstractSocket::ProxyConnectionRefusedError:
+    case QAbstractSocket::ProxyNotFoundError:
         return kErrorCannotConnect;
-    case QNetworkReply::HostNotFoundError:
+    case QAbstractSocket::HostNotFoundError:
         return kErrorNameNotResolved;
-    case QNetworkReply::TimeoutError:
+    case QAbstractSocket::SocketTimeoutError:
         return kErrorTimeout;
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
+    case QAbstractSocket::RemoteHostClosedError:
+    case QAbstractSocket::ProxyConnectionClosedError:
         return kErrorConnectionReset;
-    case QNetworkReply::SslHandshakeFailedError:
+    case QAbstractSocket::SslHandshakeFailedError:
+    case QAbstractSocket::SslInternalError:
+    case QAbstractSocket::SslInvalidUserDataError:
         return kErrorSecurity;
-    case QNetworkReply::ProtocolFailure:
-    case QNetworkReply::ProtocolUnknownError:
+    case QAbstractSocket::ProxyProtocolError:
         return kErrorInvalidAnswer;
-    case QNetworkReply::ProtocolInvalidOperationError:
-        return kErrorBadAddress;
     default:
         return kErrorOther;
     }
+}
+
+bool IsLoopback(const QString& host) { return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost"); }
+
+// The request as it goes on the wire: the path (with its query) of the address, the host as the
+// Host header gives it, and the body with its length.
+QByteArray RequestBytes(const QUrl& url, bool tls, const QByteArray& body, const QString& contentType)
+{
+    QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    if (target.isEmpty())
+        target = "/";
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';   // an IPv6 address
+    const int defaultPort = tls ? 443 : 80;
+    if (url.port(defaultPort) != defaultPort)
+        host += ':' + QByteArray::number(url.port());
+    return "POST " + target + " HTTP/1.1\r\n"
+           "Host: " + host + "\r\n"
+           "Content-Type: " + contentType.toLatin1() + "\r\n"
+           "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
+           "Accept: application/json, */*\r\n"
+           "User-Agent: Filarion/2015\r\n"
+           "Connection: close\r\n"
+           "\r\n" + body;
 }
 
 } // namespace
@@ -95,61 +123,126 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
         return Failure(kErrorBadAddress, address);
     if (!AddressAllowed(address))
         return Failure(kErrorRefusedByGuard, url.host());
+    const bool tls = scheme == QLatin1String("https");
+    if (tls && !QSslSocket::supportsSsl())
+        return Failure(kErrorSecurity, QStringLiteral("TLS is not available on this system"));
 
-    QNetworkAccessManager manager;
-    // A loopback exchange never goes through a proxy; others use the system's settings.
-    if (url.host() == QLatin1String("127.0.0.1") || url.host() == QLatin1String("localhost"))
-        manager.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, options.contentType);
-    // A redirect would carry the request (with the password in it) to another address.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-
-    QNetworkReply* reply = manager.post(request, body);
-    // Certificate errors are never ignored: the reply fails with SslHandshakeFailedError.
-
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool timedOut = false;
-    bool oversized = false;
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
-        if (received > options.maxAnswerBytes || total > options.maxAnswerBytes) {
-            oversized = true;
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(std::max(1, options.timeoutMs));
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    timer.stop();
-
-    PostResult result;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QByteArray answer = reply->isOpen() ? reply->readAll() : QByteArray();
-    const QNetworkReply::NetworkError error = reply->error();
-    const QString errorString = reply->errorString();
-    reply->deleteLater();
-
-    if (timedOut)
-        return Failure(kErrorTimeout);
-    if (oversized || answer.size() > options.maxAnswerBytes)
-        return Failure(kErrorInvalidAnswer, QStringLiteral("answer larger than %1 bytes").arg(options.maxAnswerBytes));
-    // An HTTP error status still carries an answer: the caller reads it like any other.
-    if (status.isValid() && (error == QNetworkReply::NoError || int(error) >= 100)) {
-        result.ok = true;
-        result.status = status.toInt();
-        result.body = QString::fromUtf8(answer);
-        return result;
+    // A connection of its own for this one request. The library's HTTP layer is not used: it sends
+    // a request again when the connection closes before the answer begins, and a second upload of
+    // the same forms cannot be taken back.
+    std::unique_ptr<QTcpSocket> socket;
+    QSslSocket* secure = nullptr;
+    if (tls) {
+        secure = new QSslSocket;
+        socket.reset(secure);
+        // The system's authorities and the host name are checked; nothing is ignored.
+        secure->setPeerVerifyMode(QSslSocket::VerifyPeer);
+        secure->setProtocol(QSsl::SecureProtocols);
+    } else {
+        socket = std::make_unique<QTcpSocket>();
     }
-    if (error == QNetworkReply::NoError)
-        return Failure(kErrorInvalidAnswer);
-    return Failure(NumberOf(error), errorString);
+    // A loopback exchange never goes through a proxy; others use the application's settings.
+    if (IsLoopback(url.host()))
+        socket->setProxy(QNetworkProxy::NoProxy);
+
+    const QByteArray request = RequestBytes(url, tls, body, options.contentType);
+    AnswerReader answer(options.maxAnswerBytes);
+    bool sent = false;
+    bool finished = false;
+    int failure = kNoError;
+    QString detail;
+    QString certificateProblem;
+    {
+        QObject context;   // every connection below ends with it, before the socket goes
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        const auto finish = [&](int number, const QString& why = QString()) {
+            if (finished)
+                return;
+            finished = true;
+            failure = number;
+            detail = why;
+            loop.quit();
+        };
+        // The answer decides once it is complete, too large or unreadable.
+        const auto judge = [&] {
+            switch (answer.State()) {
+            case AnswerReader::Complete:
+                finish(kNoError);
+                break;
+            case AnswerReader::TooLarge:
+            case AnswerReader::Invalid:
+                finish(kErrorInvalidAnswer, answer.Problem());
+                break;
+            case AnswerReader::Incomplete:
+                break;
+            }
+        };
+        const auto send = [&] {
+            sent = true;
+            socket->write(request);
+        };
+        QObject::connect(&timer, &QTimer::timeout, &context, [&] { finish(kErrorTimeout); });
+        if (secure) {
+            QObject::connect(secure, &QSslSocket::encrypted, &context, send);
+            QObject::connect(secure, &QSslSocket::sslErrors, &context, [&](const QList<QSslError>& errors) {
+                if (!errors.isEmpty() && certificateProblem.isEmpty())
+                    certificateProblem = errors.first().errorString();
+            });
+        } else {
+            QObject::connect(socket.get(), &QAbstractSocket::connected, &context, send);
+        }
+        QObject::connect(socket.get(), &QIODevice::readyRead, &context, [&] {
+            answer.Add(socket->readAll());
+            judge();
+        });
+        // The peer's close ends an answer that runs to the end of the connection; any other answer
+        // is then cut off, and no answer at all means the request got none.
+        const auto closed = [&](int number, const QString& why) {
+            answer.Add(socket->readAll());
+            answer.EndOfConnection();
+            judge();
+            if (answer.State() == AnswerReader::Incomplete)
+                finish(number, answer.Started() ? QStringLiteral("the answer was cut off") : why);
+        };
+        QObject::connect(socket.get(), &QAbstractSocket::errorOccurred, &context, [&](QAbstractSocket::SocketError e) {
+            if (e == QAbstractSocket::RemoteHostClosedError) {
+                closed(kErrorConnectionReset, socket->errorString());
+                return;
+            }
+            int number = NumberOf(e);
+            // A connection that fails once the request is on its way was made, then lost.
+            if (sent && number == kErrorCannotConnect)
+                number = kErrorConnectionReset;
+            finish(number, number == kErrorSecurity && !certificateProblem.isEmpty() ? certificateProblem : socket->errorString());
+        });
+        QObject::connect(socket.get(), &QAbstractSocket::disconnected, &context,
+                         [&] { closed(kErrorConnectionReset, QStringLiteral("The remote host closed the connection")); });
+
+        timer.start(std::max(1, options.timeoutMs));
+        if (secure)
+            secure->connectToHostEncrypted(url.host(), quint16(url.port(443)));
+        else
+            socket->connectToHost(url.host(), quint16(url.port(80)));
+        if (!finished)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        timer.stop();
+    }
+    socket->abort();
+
+    if (failure != kNoError) {
+        PostResult r = Failure(failure, failure == kErrorTimeout ? QString() : detail);
+        r.requestSent = sent;
+        return r;
+    }
+    // An HTTP error status still carries an answer: the caller reads it like any other.
+    PostResult result;
+    result.ok = true;
+    result.requestSent = true;
+    result.status = answer.Status();
+    result.body = QString::fromUtf8(answer.Body());
+    return result;
 }
 
 } // namespace http

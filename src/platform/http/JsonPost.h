@@ -5,8 +5,14 @@
 //   if (!r.ok) show r.errorText;        // no answer at all
 //   else read r.body;                   // whatever the HTTP status (r.status)
 //
-// Server certificates are always checked; a certificate the system does not trust fails the
-// exchange. Redirects are not followed. While the loopback guard is on (the environment variable
+// One call sends the request once, over a connection of its own (HTTP/1.1, "Connection: close"),
+// and never again: when the connection ends without an answer the call fails, and whether the
+// service acted on the request is then not known (requestSent tells whether it went out). A
+// service that may have acted must never be sent the same request behind the user's back.
+//
+// https is spoken with TLS; server certificates are checked against the system's certificate
+// authorities and the host name, and a certificate the system does not trust fails the exchange.
+// Redirects are not followed. While the loopback guard is on (the environment variable
 // kLoopbackGuardVariable set to anything but "" or "0", as the tests do), every address whose
 // host is not 127.0.0.1 is refused before any connection is made.
 #pragma once
@@ -43,6 +49,10 @@ struct PostResult {
     QString body;         // the answer text, decoded as UTF-8
     int errorNumber = 0;  // one of PostError when ok is false
     QString errorText;    // the failure's description, for the user's message
+    // The request went out (wholly or in part) before the exchange failed: the service may have
+    // received it and acted on it. False when the exchange failed before anything was sent
+    // (address refused, name not resolved, connection refused, TLS hand-shake failed).
+    bool requestSent = false;
 };
 
 // Posts body to address and waits for the answer.

@@ -48,8 +48,10 @@ TEST(JsonPost, FailuresComeWithANumberAndADescription)
         int number;
     };
     const Case cases[] = {
-        {"connection closed", FakeEfileService::CloseConnection(), http::kErrorConnectionReset},
         {"oversized answer", FakeEfileService::Oversized(64 * 1024), http::kErrorInvalidAnswer},
+        {"answer cut off", FakeEfileService::Raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"a\":"),
+         http::kErrorConnectionReset},
+        {"not HTTP", FakeEfileService::Raw("SSH-2.0-OpenSSH_9.2\r\n\r\n"), http::kErrorInvalidAnswer},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,6 +63,80 @@ TEST(JsonPost, FailuresComeWithANumberAndADescription)
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.errorNumber, c.number);
         EXPECT_FALSE(r.errorText.isEmpty());
+        EXPECT_TRUE(r.requestSent);
+        EXPECT_EQ(service.RequestCount(), 1u);
+    }
+}
+
+// Each way a service may end an answer: by its length, in chunks, or by closing the connection.
+TEST(JsonPost, ReadsAnswersOfEveryLengthKind)
+{
+    struct Case {
+        const char* name;
+        FakeEfileService::Answer answer;
+        int status;
+        QString body;
+    };
+    const Case cases[] = {
+        {"content length", FakeEfileService::Reply(200, "{\"k\":\"\xc3\xa9\"}"), 200, QStringLiteral("{\"k\":\"\u00e9\"}")},
+        {"chunked", FakeEfileService::Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                                          "4\r\n{\"k\"\r\n5\r\n:true\r\n1\r\n}\r\n0\r\n\r\n"),
+         200, QStringLiteral("{\"k\":true}")},
+        {"to the connection's end", FakeEfileService::Raw("HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n\r\n{}"), 200,
+         QStringLiteral("{}")},
+        {"interim answer first", FakeEfileService::Raw("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 201 Created\r\nContent-Length: 2\r\n\r\nok"),
+         201, QStringLiteral("ok")},
+        {"redirect not followed", FakeEfileService::Raw("HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:1/x\r\nContent-Length: 0\r\n\r\n"),
+         302, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeEfileService service;
+        service.SetAnswer(FakeEfileService::kAccount, c.answer);
+        const http::PostResult r = http::PostJson(AccountAddress(service), "{}");
+        ASSERT_TRUE(r.ok) << r.errorText.toStdString();
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.body, c.body);
+        EXPECT_EQ(service.RequestCount(), 1u);
+    }
+}
+
+// The request on the wire: one connection for one request, closed after the answer, with the body's
+// length and the host as the address gives them.
+TEST(JsonPost, TheRequestSaysItsLengthHostAndThatTheConnectionCloses)
+{
+    FakeEfileService service;
+    service.SetAnswer(FakeEfileService::kAccount, FakeEfileService::NoAccount());
+    const QByteArray body = "{\"email\":\"\xc3\xa9@b.com\"}";
+    ASSERT_TRUE(http::PostJson(AccountAddress(service) + QStringLiteral("?x=1"), body).ok);
+    ASSERT_EQ(service.RequestCount(), 1u);
+    const FakeEfileService::Request r = service.Requests()[0];
+    EXPECT_EQ(r.path, QStringLiteral("/WebService/TaxFormImportService.svc/json/CreateOrRetrieveAccount?x=1"));
+    EXPECT_EQ(r.Header("content-length"), QByteArray::number(body.size()));
+    EXPECT_EQ(r.Header("connection"), QByteArray("close"));
+    EXPECT_EQ(r.Header("host"), QStringLiteral("127.0.0.1:%1").arg(service.Port()).toLatin1());
+    EXPECT_EQ(r.body, body);
+}
+
+// A service that reads the whole request and then closes the connection without a word may have
+// acted on it: the request is never sent a second time, and the failure says it went out.
+TEST(JsonPost, AServiceThatClosesWithoutAnsweringGetsTheRequestOnce)
+{
+    const std::pair<const char*, FakeEfileService::Answer> cases[] = {
+        {"closed in order", FakeEfileService::Hangup()},
+        {"reset", FakeEfileService::CloseConnection()},
+    };
+    for (const auto& [name, answer] : cases) {
+        SCOPED_TRACE(name);
+        FakeEfileService service;
+        service.SetAnswer(FakeEfileService::kUpload, answer);
+        const http::PostResult r =
+            http::PostJson(service.BaseAddress() + QStringLiteral("/WebService/TaxFormImportService.svc/json/UploadData"), "{}");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.errorNumber, http::kErrorConnectionReset);
+        EXPECT_TRUE(r.errorText.startsWith(QLatin1String("The connection with the server was terminated abnormally")));
+        EXPECT_TRUE(r.requestSent);
+        EXPECT_EQ(service.RequestCount(), 1u);
     }
 }
 
@@ -75,6 +151,7 @@ TEST(JsonPost, ARefusedConnectionFails)
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.errorNumber, http::kErrorCannotConnect);
     EXPECT_TRUE(r.errorText.startsWith(QLatin1String("A connection with the server could not be established")));
+    EXPECT_FALSE(r.requestSent);
 }
 
 TEST(JsonPost, ASilentServiceEndsAtTheTimeLimit)
@@ -89,7 +166,9 @@ TEST(JsonPost, ASilentServiceEndsAtTheTimeLimit)
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.errorNumber, http::kErrorTimeout);
     EXPECT_EQ(r.errorText, QStringLiteral("The operation timed out"));
+    EXPECT_TRUE(r.requestSent);
     EXPECT_TRUE(service.WaitForRequests(1));
+    EXPECT_EQ(service.RequestCount(), 1u);
     EXPECT_LT(clock.elapsed(), 5000);
 }
 
@@ -106,6 +185,7 @@ TEST(JsonPost, AnHttpsAddressNeverFallsBackToPlainText)
     const http::PostResult r = http::PostJson(address, R"({"password":"x"})", options);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.errorNumber, http::kNoError);
+    EXPECT_FALSE(r.requestSent);
     EXPECT_TRUE(service.Requests().empty());
 }
 
