@@ -406,9 +406,11 @@ const QString kLongestNameInFolder = QStringLiteral("Backup/ACA-Bkp_yyyy-mm-dd--
 ProgramFolderState TakeProgramFolder()
 {
     // A path the engine cannot be given would only show as a database that cannot be opened.
-    for (const QString& path : {AppPath() + kLongestNameInFolder, KeptBeforeRestorePath()}) {
+    const std::pair<QString, QString> reached[] = {{AppPath(), AppPath() + kLongestNameInFolder},
+                                                   {QFileInfo(DatabaseFilePath()).absolutePath(), KeptBeforeRestorePath()}};
+    for (const auto& [at, path] : reached) {
         if (!db::Database::Reaches(path)) {
-            const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+            const QString folder = QDir::toNativeSeparators(QDir::cleanPath(at));
             TellCannotStart(QStringLiteral("the path of its folder is too long for the database engine."),
                             QStringLiteral("The folder ") + folder + QStringLiteral(" has a path of ")
                                 + QString::number(QFile::encodeName(folder).size()) + QStringLiteral(" bytes."),
