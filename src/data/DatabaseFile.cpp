@@ -65,11 +65,9 @@ DatabaseFileCheck CheckDatabaseFile(const QString& path, PageCheck pages)
     case os::PathKind::Missing:
     case os::PathKind::DanglingLink: return Verdict(DatabaseFileState::Missing, file + QStringLiteral(" does not exist."));
     case os::PathKind::Folder:
-        return Verdict(DatabaseFileState::NotAFile, QStringLiteral("The path ") + path + QStringLiteral(" is a folder, not a database file."));
     case os::PathKind::Device:
-        return Verdict(DatabaseFileState::NotAFile, QStringLiteral("The path ") + path + QStringLiteral(" leads to a device, not a database file."));
     case os::PathKind::Other:
-        return Verdict(DatabaseFileState::NotAFile, QStringLiteral("The path ") + path + QStringLiteral(" is not a file."));
+        return Verdict(DatabaseFileState::NotAFile, os::NotAFileText(path, os::KindOf(path), QStringLiteral("a database file")));
     case os::PathKind::File: break;
     }
     if (fi.size() == 0)

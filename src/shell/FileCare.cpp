@@ -380,27 +380,56 @@ std::unique_ptr<os::InstanceLock>& ProgramFolderLock()
 // lock of a session, with pages to spare.
 constexpr qint64 kRoomToStart = 1024 * 1024;
 
-void TellProgramFolderUnusable(int error)
+QString LockPath() { return AppPath() + QStringLiteral("filarion.lock"); }
+
+// The start ends before the database is touched: why, and what the user can do about it.
+void TellCannotStart(const QString& why, const QString& cause, const QString& remedy)
 {
-    Log(QStringLiteral("The program folder ") + AppPath() + QStringLiteral(" cannot be written: ")
-        + FileErrorText(error, AppPath() + QStringLiteral("filarion.lock")));
-    ui::MsgBox(Product() + QStringLiteral(" cannot start, because it cannot write to its program folder.") + kNewLine
-                   + FileErrorText(error, AppPath() + QStringLiteral("filarion.lock"))
-                   + kNewLine + kNewLine + QStringLiteral("The program will now close; the database has not been opened."),
+    Log(QStringLiteral("The start ends: ") + cause);
+    ui::MsgBox(Product() + QStringLiteral(" cannot start, because ") + why + kNewLine + cause + kNewLine + kNewLine
+                   + (remedy.isEmpty() ? QString() : remedy + kNewLine)
+                   + QStringLiteral("The program will now close; the database has not been opened."),
                ui::vbCritical, Product());
 }
+
+void TellProgramFolderUnusable(int error)
+{
+    TellCannotStart(QStringLiteral("it cannot write to its program folder."), FileErrorText(error, LockPath()), QString());
+}
+
+// The longest name of a database file that the program gives the engine in its folder: a backup's
+// part copy in the Backup folder; beside the database, the database a restore replaced.
+const QString kLongestNameInFolder = QStringLiteral("Backup/ACA-Bkp_yyyy-mm-dd--hhmm.bkp.part");
 
 } // namespace
 
 ProgramFolderState TakeProgramFolder()
 {
-    auto lock = std::make_unique<os::InstanceLock>(AppPath() + QStringLiteral("filarion.lock"));
+    // A path the engine cannot be given would only show as a database that cannot be opened.
+    const std::pair<QString, QString> reached[] = {{AppPath(), AppPath() + kLongestNameInFolder},
+                                                   {QFileInfo(DatabaseFilePath()).absolutePath(), KeptBeforeRestorePath()}};
+    for (const auto& [at, path] : reached) {
+        if (!db::Database::Reaches(path)) {
+            const QString folder = QDir::toNativeSeparators(QDir::cleanPath(at));
+            TellCannotStart(QStringLiteral("the path of its folder is too long for the database engine."),
+                            QStringLiteral("The folder ") + folder + QStringLiteral(" has a path of ")
+                                + QString::number(QFile::encodeName(folder).size()) + QStringLiteral(" bytes."),
+                            QStringLiteral("Please move the program to a folder with a shorter path."));
+            return ProgramFolderState::CannotUse;
+        }
+    }
+    auto lock = std::make_unique<os::InstanceLock>(LockPath());
     switch (lock->Take()) {
     case os::InstanceLock::Result::HeldByRunningCopy:
         return ProgramFolderState::OtherCopyRunning;
     case os::InstanceLock::Result::CannotCreate:
         TellProgramFolderUnusable(lock->Error());
         return ProgramFolderState::CannotWrite;
+    case os::InstanceLock::Result::NotAFile:
+        TellCannotStart(QStringLiteral("it cannot make its lock file."),
+                        os::NotAFileText(LockPath(), os::KindOf(LockPath()), QStringLiteral("the program's lock file")),
+                        QStringLiteral("Please move it out of the program folder."));
+        return ProgramFolderState::CannotUse;
     case os::InstanceLock::Result::Taken:
         break;
     }

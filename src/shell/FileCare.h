@@ -55,9 +55,11 @@ bool MoveJournals(const QString& database, const QString& keepAs);
 
 // The first step of the start. Takes the lock that keeps one running copy per program folder and
 // checks that the folder can be written with room to spare. OtherCopyRunning ends the start
-// without a word; a folder that cannot be written (read-only media, no permission, a full disk)
-// is told, and the start ends before the database is touched.
-enum class ProgramFolderState { Ready, OtherCopyRunning, CannotWrite };
+// without a word; anything else that stands in the way is told by its cause, and the start ends
+// before the database is touched: a folder that cannot be written (read-only media, no
+// permission, a full disk), something that is no file in the lock file's place, a folder whose
+// path is too long for the database engine.
+enum class ProgramFolderState { Ready, OtherCopyRunning, CannotWrite, CannotUse };
 ProgramFolderState TakeProgramFolder();
 // Lets go of the lock at the end of the run.
 void ReleaseProgramFolder();

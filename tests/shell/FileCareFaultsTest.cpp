@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <functional>
@@ -657,6 +658,43 @@ const FaultCase kCases[] = {
      },
      Exit, ReadOnlyWarningThenExit, 100, 3, LeftAsItWas},
 
+    {"a database file whose mode grants writing to no one is opened for reading, also for root, and nothing is left beside it",
+     [](Faults& t) {
+         MakeWalDatabase(t, t.Live(), 100);
+         ASSERT_TRUE(QFile::setPermissions(t.Live(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+         t.backupBefore = FileBytes(t.Live());
+     },
+     Exit, ReadOnlyWarningThenExit, 100, 3,
+     [](Faults& t) {
+         LeftAsItWas(t);
+         EXPECT_EQ(QDir(t.folder->path()).entryList({"w2015*"}, QDir::AllEntries | QDir::System), QStringList({"w2015.mdb"}));
+     }},
+
+    {"a folder in the lock file's place is told and left alone",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         t.backupBefore = FileBytes(t.Live());
+         ASSERT_TRUE(QDir().mkpath(t.File("filarion.lock")));
+         WriteFile(t.File("filarion.lock/notes.txt"), "mine");
+     },
+     nullptr,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{
+             Message(kProduct + " cannot start, because it cannot make its lock file." + kNewLine + "The path "
+                         + t.File("filarion.lock") + " is a folder, not the program's lock file." + kNewLine + kNewLine
+                         + "Please move it out of the program folder." + kNewLine
+                         + "The program will now close; the database has not been opened.",
+                     kProduct)};
+     },
+     100, 5,
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 1);
+         EXPECT_FALSE(gDatabase().IsOpen());
+         EXPECT_EQ(FileBytes(t.File("filarion.lock/notes.txt")), "mine");
+         EXPECT_EQ(FileBytes(t.Live()), t.backupBefore);
+         EXPECT_FALSE(QFileInfo::exists(t.File("Backup")));
+     }},
+
     {"a linked database stays a link and the compaction at the close writes the file it leads to",
      [](Faults& t) {
          t.MakeDatabase(t.Elsewhere(), 100, 5);
@@ -842,6 +880,134 @@ TEST_P(Faults, TheUserIsToldAndTheDataAreKept)
         EXPECT_EQ(RowsIn(Live(), c.companyKept), std::make_pair(1, c.employeesKept));
     }
     c.check(*this);
+}
+
+// The program run as a user who is not root, who sees the modes of files as root does not: in a
+// process of its own, as the built program starts. Its program folder is the user's.
+class AsNormalUser : public Faults {
+public:
+    void SetUp() override
+    {
+        Faults::SetUp();
+        user = NormalUser::Get(&refused);
+        if (!user)
+            GTEST_SKIP() << refused.toStdString();
+        OpenFolderToOthers();
+    }
+    // A fresh program folder for the next case.
+    void FreshFolder()
+    {
+        folder.reset();
+        folder = std::make_unique<ProgramFolder>();
+        OpenFolderToOthers();
+    }
+    // Others may pass through the program folder (the test's temporary folder is its own only).
+    void OpenFolderToOthers()
+    {
+        QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                  | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    }
+    // The program started as the user; a run that did not end as the program ends fails the test.
+    ProgramRun Run(const QString& programFolder)
+    {
+        user->Own(programFolder);
+        ProgramRun run = user->Start(programFolder);
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        return run;
+    }
+    static QStringList Texts(const ProgramRun& run)
+    {
+        QStringList out;
+        for (const QJsonObject& b : run.boxes)
+            out << b["text"].toString();
+        return out;
+    }
+    // The database's files in a folder: the file and whatever the engine keeps beside it.
+    static QStringList DatabaseFiles(const QString& programFolder)
+    {
+        return QDir(programFolder).entryList({"w2015*"}, QDir::AllEntries | QDir::System | QDir::Hidden, QDir::Name);
+    }
+    std::unique_ptr<NormalUser> user;
+};
+
+QString ReadOnlyWarning(const QString& live)
+{
+    return "The database " + live + " is read-only: you can look at your data, but no change can be saved." + kNewLine + kNewLine
+           + "To work with your data, close the program, make the file writable, and start the program again.";
+}
+const QString kBackupQuestion = "We recommend you back up data after every use." + kNewLine + "Would you like to back up your data now?";
+
+TEST_F(AsNormalUser, AReadOnlyDatabaseIsReadWithItsWarningLeavesNothingBehindAndOpensNormallyOnceWritable)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Faults&)> lay;   // a database of company 100
+        int employees;                      // what the program reads of it
+    };
+    const Case cases[] = {
+        {"with a rollback journal", [](Faults& t) { t.MakeDatabase(t.Live(), 100, 5); }, 5},
+        {"in write-ahead-log mode", [](Faults& t) { MakeWalDatabase(t, t.Live(), 100); }, 3},
+        {"with changes in its log beside it",
+         [](Faults& t) {
+             MakeWalDatabase(t, t.File("InUse/w2015.mdb"), 100);
+             // Copied while a run had it open: the last employee is in the log alone.
+             auto d = db::Database::Open(t.File("InUse/w2015.mdb"), Password());
+             d->Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN) VALUES (4, 100, '123-45-0004')");
+             ASSERT_TRUE(QFile::copy(t.File("InUse/w2015.mdb"), t.Live()));
+             ASSERT_TRUE(QFile::copy(t.File("InUse/w2015.mdb-wal"), t.Live() + "-wal"));
+         },
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshFolder();
+        c.lay(*this);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(QFile::setPermissions(Live(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QStringList files = DatabaseFiles(folder->path());
+        const QByteArray bytes = FileBytes(Live());
+        const QByteArray log = FileBytes(Live() + "-wal");
+
+        const ProgramRun readOnly = Run(folder->path());
+        EXPECT_EQ(Texts(readOnly), QStringList({ReadOnlyWarning(Live()), kBackupQuestion}));
+        EXPECT_EQ(readOnly.opened["readOnly"].toBool(), true);
+        EXPECT_EQ(readOnly.opened["companies"].toInt(), 1);
+        EXPECT_EQ(readOnly.opened["employees"].toInt(), c.employees);
+        EXPECT_TRUE(readOnly.ended);
+        EXPECT_EQ(DatabaseFiles(folder->path()), files);
+        EXPECT_EQ(FileBytes(Live()), bytes);
+        EXPECT_EQ(FileBytes(Live() + "-wal"), log);
+
+        ASSERT_TRUE(QFile::setPermissions(Live(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        const ProgramRun writable = Run(folder->path());
+        EXPECT_EQ(Texts(writable), QStringList({kBackupQuestion}));
+        EXPECT_EQ(writable.opened["readOnly"].toBool(), false);
+        EXPECT_EQ(writable.opened["employees"].toInt(), c.employees);
+        // The close compacted the database, its log's changes within it, and the engine's files went.
+        EXPECT_EQ(DatabaseFiles(folder->path()), QStringList({"w2015.mdb"}));
+        EXPECT_EQ(RowsIn(Live(), 100), std::make_pair(1, c.employees));
+    }
+}
+
+TEST_F(AsNormalUser, AProgramFolderWithALongPathMakesItsDatabaseAndOpensItAgain)
+{
+    for (int bytes : {600, 4000}) {
+        SCOPED_TRACE(bytes);
+        const QString home = MakeLongFolder(folder->file(QString::number(bytes)), bytes) + "/";
+        CopyTree(QStringLiteral(FILARION_SOURCE_RESOURCES), home);
+        // The first start makes the delivered database; the second opens it.
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            const ProgramRun run = Run(home);
+            EXPECT_EQ(run.opened["started"].toBool(), true) << Texts(run).join("\n").toStdString();
+            EXPECT_EQ(run.opened["readOnly"].toBool(), false);
+            EXPECT_TRUE(run.ended);
+            EXPECT_EQ(Texts(run).filter("database"), QStringList()) << "a box told of the database";
+        }
+        EXPECT_EQ(DatabaseFiles(home), QStringList({"w2015.mdb"}));
+        EXPECT_EQ(int(CheckDatabaseFile(home + "w2015.mdb", PageCheck::Quick).state), int(DatabaseFileState::Sound));
+        EXPECT_FALSE(FileBytes(home + "error.log").contains("3044"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BadDay, Faults, ::testing::ValuesIn(kCases), [](const auto& info) {

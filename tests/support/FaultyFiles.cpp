@@ -1,13 +1,19 @@
 #include "support/FaultyFiles.h"
 #include "platform/db/Database.h"
 #include "support/ProgramFolder.h"
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -135,6 +141,110 @@ void FillDisk(const QString& folder, qint64 room)
     const int cut = room > 0 ? ::ftruncate(fd, std::max<qint64>(0, written - room)) : 0;
     ::close(fd);
     ASSERT_EQ(cut, 0) << std::strerror(errno);
+}
+
+} // namespace testing_support
+
+namespace testing_support {
+
+QString MakeLongFolder(const QString& base, int bytes)
+{
+    QString path = QDir(base).absolutePath();
+    while (QFile::encodeName(path).size() < bytes) {
+        const int left = bytes - int(QFile::encodeName(path).size()) - 1;
+        // A last piece too short to name a folder of its own goes into the one before.
+        const int size = left > 200 ? (left - 200 < 2 ? 190 : 200) : left;
+        path += QLatin1Char('/') + QString(size, QLatin1Char('d'));
+    }
+    EXPECT_TRUE(QDir().mkpath(path)) << "cannot make a folder of " << bytes << " bytes";
+    return path;
+}
+
+std::unique_ptr<NormalUser> NormalUser::Get(QString* refused)
+{
+    std::unique_ptr<NormalUser> user(new NormalUser());
+    user->uid_ = ::geteuid();
+    user->gid_ = ::getegid();
+    if (user->uid_ == 0) {
+        const passwd* pw = ::getpwnam("nobody");
+        if (!pw) {
+            *refused = QStringLiteral("there is no user nobody to run the program as");
+            return nullptr;
+        }
+        const group* gr = ::getgrnam("nogroup");
+        user->uid_ = pw->pw_uid;
+        user->gid_ = gr ? gr->gr_gid : pw->pw_gid;
+        QProcess probe;
+        probe.start(QStringLiteral("setpriv"), user->Prefix().mid(1) << QStringLiteral("true"));
+        if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
+            *refused = QStringLiteral("switching to the user nobody through setpriv is refused here: ")
+                       + QString::fromLocal8Bit(probe.readAllStandardError()).trimmed() + probe.errorString();
+            return nullptr;
+        }
+    }
+    user->Own(user->home_.path());
+    return user;
+}
+
+QStringList NormalUser::Prefix() const
+{
+    if (::geteuid() != 0)
+        return {};
+    return {QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(uid_), QStringLiteral("--regid=%1").arg(gid_),
+            QStringLiteral("--clear-groups")};
+}
+
+void NormalUser::Own(const QString& path) const
+{
+    if (::geteuid() != 0)
+        return;   // the suite's own user owns what the test made
+    const auto give = [this](const QString& p) {
+        EXPECT_EQ(::lchown(QFile::encodeName(p).constData(), uid_, gid_), 0) << p.toStdString() << ": " << std::strerror(errno);
+    };
+    give(path);
+    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        give(it.next());
+}
+
+ProgramRun NormalUser::Start(const QString& programFolder, const QList<int>& answers) const
+{
+    QStringList command = Prefix();
+    command << QStringLiteral(FILARION_SCRIPTED_START);
+    for (int a : answers)
+        command << QString::number(a);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FILARION_HOME"), programFolder);
+    env.insert(QStringLiteral("HOME"), home_.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path() + QStringLiteral("/.config"));
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The leak check needs to trace the process, which a switched user may not; the tests in the
+    // suite's own process look for leaks.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(home_.path());
+    p.start(command.takeFirst(), command);
+    ProgramRun run;
+    if (!p.waitForFinished(240000)) {
+        p.kill();
+        p.waitForFinished();
+        run.errors = QStringLiteral("the program did not end");
+        return run;
+    }
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.errors = QString::fromLocal8Bit(p.readAllStandardError());
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        if (o.contains(QStringLiteral("box")))
+            run.boxes << o;
+        else if (o.contains(QStringLiteral("started")))
+            run.opened = o;
+        else if (o.contains(QStringLiteral("ended")))
+            run.ended = true;
+    }
+    return run;
 }
 
 } // namespace testing_support

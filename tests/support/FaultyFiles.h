@@ -1,11 +1,16 @@
 // Files as a bad day leaves them: a database with damaged pages or cut short, a database of
 // another program, one without the password or with another one, and the files a run killed in
 // the middle of its work leaves behind; and disks as a bad day has them: read-only media, a disk
-// that is full.
+// that is full; a program folder with a path longer than the database engine takes; and the
+// program's start as a user who is not root, who sees file modes as root does not.
 #pragma once
 #include <QByteArray>
+#include <QJsonObject>
+#include <QList>
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
+#include <sys/types.h>
 
 namespace testing_support {
 
@@ -40,6 +45,39 @@ public:
 private:
     explicit TestMount(const QString& target) : target_(target) {}
     QString target_;
+};
+
+// Makes a folder below `base` whose path has `bytes` bytes (folders of at most 200 bytes each, as a
+// file system takes them) and answers its path.
+QString MakeLongFolder(const QString& base, int bytes);
+
+// What the program's start showed and did in a process of its own (tests/support/tools/scripted_start).
+struct ProgramRun {
+    int exitCode = -1;
+    QList<QJsonObject> boxes;   // each box shown, in order: "box", "title", "text", "style"
+    QJsonObject opened;         // "started"; once the database opened, "readOnly", "companies", "employees"
+    bool ended = false;         // the run ended as the user ends it, after the database opened
+    QString errors;             // what it wrote to its standard error
+};
+
+// A user who is not root, for the program run as a normal user runs it: the suite's own user when
+// that is not root, else nobody (group nogroup) through setpriv.
+class NormalUser {
+public:
+    // Null, with the reason in refused, where switching to that user is refused.
+    static std::unique_ptr<NormalUser> Get(QString* refused);
+    // Gives the file or folder, with everything below it, to the user.
+    void Own(const QString& path) const;
+    // Starts the program as the user with FILARION_HOME at programFolder; its boxes are answered
+    // with `answers`, then with OK, No or the last of a box's own buttons.
+    ProgramRun Start(const QString& programFolder, const QList<int>& answers = {}) const;
+
+private:
+    NormalUser() = default;
+    QStringList Prefix() const;   // the command that switches to the user, empty for none
+    uid_t uid_ = 0;
+    gid_t gid_ = 0;
+    QTemporaryDir home_;          // the user's home: its settings
 };
 
 // Fills the disk that holds the folder with a file until nothing more fits, then frees `room`

@@ -7,7 +7,6 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
-#include <QUrl>
 #include <openssl/evp.h>
 #include <atomic>
 #include <cctype>
@@ -155,6 +154,13 @@ QString fileNotFound(const QString& path)
     return QStringLiteral("Could not find file '%1'.").arg(path);
 }
 
+// A path the engine cannot be given, and that could not be shortened through its folder.
+Error pathTooLong(const QByteArray& name)
+{
+    return Error(errInvalidPath, ErrorText(errInvalidPath),
+                 QStringLiteral("the path has %1 bytes, more than the %2 the engine takes").arg(name.size()).arg(engineMaxPath()));
+}
+
 bool isBlankTail(const char* p, const char* end)
 {
     for (; p < end; ++p)
@@ -229,14 +235,15 @@ private:
 
 // The name under which the engine opens a file that it is to read as it lies, without the
 // shared-memory index a write-ahead log needs and without locks: nothing is made beside it.
-QByteArray immutableUri(const QString& path)
+QByteArray immutableUri(const QByteArray& name)
 {
-    return "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?immutable=1";
+    return "file:" + name.toPercentEncoding("/") + "?immutable=1";
 }
 
-// Opens the file with the key and reads its schema; the caller owns the handle. With
-// SQLITE_OPEN_URI the file is opened as it lies (immutableUri).
-sqlite3* openKeyed(const QString& path, const QString& password, int openFlags)
+// Opens the file with the key and reads its schema; the caller owns the handle, and holds
+// `folder` while it is open. With SQLITE_OPEN_URI the file is opened as it lies (immutableUri).
+sqlite3* openKeyed(const QString& path, const QString& password, int openFlags,
+                   std::shared_ptr<const FolderHandle>* folder = nullptr)
 {
     const QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile())
@@ -245,12 +252,15 @@ sqlite3* openKeyed(const QString& path, const QString& password, int openFlags)
     if (fi.size() == 0)
         throw Error(errNotValidPassword, ErrorText(errNotValidPassword), QStringLiteral("empty file"));
     sqlite3* h = nullptr;
+    const EngineName engine = engineName(path);
+    if (folder)
+        *folder = engine.folder;
     const auto open = [&] {
         // One connection is used by one thread at a time: the engine's per-call locking is not needed.
-        const QByteArray name = (openFlags & SQLITE_OPEN_URI) ? immutableUri(path) : path.toUtf8();
+        const QByteArray name = (openFlags & SQLITE_OPEN_URI) ? immutableUri(engine.name) : engine.name;
         const int rc = sqlite3_open_v2(name.constData(), &h, openFlags | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
-            Error e = lastError(h, rc);
+            Error e = engine.name.size() > engineMaxPath() ? pathTooLong(engine.name) : lastError(h, rc);
             sqlite3_close(h);
             throw e;
         }
@@ -310,34 +320,66 @@ bool syncToDisk(const QString& path, bool folder)
 
 std::unique_ptr<Database> Database::Open(const QString& path, const QString& password)
 {
+    // The engine would fall back to reading a file it cannot write, and make its journal and
+    // shared-memory index beside it with the file's own mode: files that no later open could
+    // write, whatever became of the database's mode.
+    if (!writable(path))
+        return OpenWithoutTrace(path, password);
     // Without the create flag an attached file that is missing is refused, never made empty.
     return OpenFile(path, password, SQLITE_OPEN_READWRITE);
 }
 
 std::unique_ptr<Database> Database::OpenReadOnly(const QString& path, const QString& password)
 {
+    if (!writable(path))
+        return OpenWithoutTrace(path, password);
     try {
         return OpenFile(path, password, SQLITE_OPEN_READONLY);
     } catch (const Error& e) {
         // A file in write-ahead-log mode opens for reading only where its shared-memory index can
-        // be made: not in a folder that cannot be written (read-only media). With no log of its
-        // own beside it, such a file holds all its pages and is read as it lies.
+        // be made: not in a folder that cannot be written (read-only media).
         if (e.number() != errInvalidPath)
             throw;
-        const QFileInfo wal(path + QStringLiteral("-wal"));
-        if (!wal.exists() || wal.size() == 0)
-            return OpenFile(path, password, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-        // Its log holds pages the file lacks: the two are read from a private copy, where the
-        // engine can keep its index.
-        auto folder = std::make_shared<QTemporaryDir>();
-        const QString copy = folder->filePath(QStringLiteral("copy.mdb"));
-        if (!folder->isValid() || !QFile::copy(path, copy) || !QFile::copy(wal.filePath(), copy + QStringLiteral("-wal")))
-            throw;
-        std::unique_ptr<Database> db = OpenFile(copy, password, SQLITE_OPEN_READONLY);
-        db->d->copy = folder;
-        db->d->conn->path = path;
-        return db;
+        return OpenWithoutTrace(path, password);
     }
+}
+
+std::unique_ptr<Database> Database::OpenWithoutTrace(const QString& path, const QString& password)
+{
+    // With no log or journal of its own beside it, the file holds all its pages and is read as it
+    // lies.
+    QStringList logs;
+    for (const QString& ending : {QStringLiteral("-wal"), QStringLiteral("-journal")})
+        if (QFileInfo(path + ending).size() > 0)
+            logs << ending;
+    if (logs.isEmpty())
+        return OpenFile(path, password, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    // A log holds pages the file lacks (or a journal the pages an interrupted change overwrote):
+    // the file is read with it from a private copy, where the engine can keep its index and
+    // settle the journal. The copies take their owner's write permission, which the engine needs
+    // to do so.
+    auto folder = std::make_shared<QTemporaryDir>();
+    const QString copy = folder->filePath(QStringLiteral("copy.mdb"));
+    const auto copied = [](const QString& from, const QString& to) {
+        return QFile::copy(from, to) && QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    };
+    bool ok = folder->isValid() && copied(path, copy);
+    for (const QString& ending : logs)
+        ok = ok && copied(path + ending, copy + ending);
+    if (!ok)
+        throw Error(errDiskError, ErrorText(errDiskError), QStringLiteral("cannot copy %1 with its log to read it").arg(path));
+    // A connection that may write settles a journal; one that only reads refuses to open beside it.
+    if (logs.contains(QStringLiteral("-journal")))
+        OpenFile(copy, password, SQLITE_OPEN_READWRITE)->Close();
+    std::unique_ptr<Database> db = OpenFile(copy, password, SQLITE_OPEN_READONLY);
+    db->d->copy = folder;
+    db->d->conn->path = path;
+    return db;
+}
+
+bool Database::Reaches(const QString& path)
+{
+    return QFile::encodeName(QFileInfo(path).absoluteFilePath()).size() <= engineMaxPath() || namesFoldersByHandle();
 }
 
 bool Database::IsReadOnly() const
@@ -347,9 +389,11 @@ bool Database::IsReadOnly() const
 
 std::unique_ptr<Database> Database::OpenFile(const QString& path, const QString& password, int openFlags)
 {
-    sqlite3* h = openKeyed(path, password, openFlags);
+    std::shared_ptr<const FolderHandle> folder;
+    sqlite3* h = openKeyed(path, password, openFlags, &folder);
     std::unique_ptr<Database> db(new Database());
     db->d = std::make_unique<Impl>();
+    db->d->folders.push_back(std::move(folder));
     db->d->conn->h = h;
     db->d->conn->path = path;
     try {
@@ -367,15 +411,17 @@ std::unique_ptr<Database> Database::Create(const QString& path, const QString& p
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         throw Error(errDatabaseExists, ErrorText(errDatabaseExists));
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    EngineName engine = engineName(path);
+    int rc = sqlite3_open_v2(engine.name.constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        Error e = lastError(h, rc);
+        Error e = engine.name.size() > engineMaxPath() ? pathTooLong(engine.name) : lastError(h, rc);
         sqlite3_close(h);
         throw e;
     }
     keyConnection(h, password);
     std::unique_ptr<Database> db(new Database());
     db->d = std::make_unique<Impl>();
+    db->d->folders.push_back(std::move(engine.folder));
     db->d->conn->h = h;
     db->d->conn->path = path;
     try {
@@ -853,8 +899,10 @@ void Database::Attach(const QString& path, const QString& password, const QStrin
     if (!QFileInfo(path).isFile())
         throw Error(errFileNotFound, fileNotFound(path));
     {
+        EngineName engine = engineName(path);
+        d->folders.push_back(std::move(engine.folder));
         Statement st(h, QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(quoteIdent(alias)));
-        st.bind({Value(path), Value(password)});
+        st.bind({Value(QFile::decodeName(engine.name)), Value(password)});
         try {
             st.step();
         } catch (const Error& e) {
@@ -925,7 +973,8 @@ QString Database::CheckPages(bool full)
 
 void Database::UseRollbackJournal(const QString& path, const QString& password)
 {
-    sqlite3* h = openKeyed(path, password, SQLITE_OPEN_READWRITE);
+    std::shared_ptr<const FolderHandle> folder;
+    sqlite3* h = openKeyed(path, password, SQLITE_OPEN_READWRITE, &folder);
     QString mode;
     char* err = nullptr;
     const int rc = sqlite3_exec(
@@ -953,18 +1002,22 @@ void Database::Compact(const QString& sourceName, const QString& target, const Q
         throw Error(errFileNotFound, fileNotFound(sourceName));
     if (QFileInfo::exists(target))
         throw Error(errDatabaseExists, ErrorText(errDatabaseExists), QStringLiteral("%1 is there already").arg(target));
+    // A file that cannot be written has not changed, and is not replaced (nor opened, which would
+    // leave the engine's files beside it).
+    if (!writable(source))
+        throw Error(errReadOnly, ErrorText(errReadOnly), QStringLiteral("%1 cannot be written").arg(source));
     {
         // The create flag lets the attached target come into being.
         std::unique_ptr<Database> src = OpenFile(source, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        // A file that cannot be written has not changed, and is not replaced.
         if (src->IsReadOnly())
             throw Error(errReadOnly, ErrorText(errReadOnly), QStringLiteral("%1 cannot be written").arg(source));
         src->Checkpoint();
         sqlite3* h = src->d->conn->h;
+        const EngineName engine = engineName(target);
         try {
             {
                 Statement st(h, QStringLiteral("ATTACH DATABASE ? AS compacted KEY ?"));
-                st.bind({Value(target), Value(password)});
+                st.bind({Value(QFile::decodeName(engine.name)), Value(password)});
                 st.step();
             }
             exec(h, QStringLiteral("PRAGMA compacted.journal_mode=DELETE"));

@@ -24,12 +24,17 @@ struct TableDef {
 class Database {
 public:
     // Opens an existing file. A missing file fails with 3024, a file that is not a database
-    // or a wrong password with 3031.
+    // or a wrong password with 3031. A file that this process cannot write, or whose mode grants
+    // writing to no one, opens for reading only, as OpenReadOnly opens it: IsReadOnly tells.
     static std::unique_ptr<Database> Open(const QString& path, const QString& password);
-    // Opens an existing file for reading only: nothing is written to it or beside it, so a file on
-    // read-only media opens too, whatever its journal mode (a file in write-ahead-log mode there
-    // is read as it lies, or, with its log beside it, from a private copy of the two).
+    // Opens an existing file for reading only: nothing is written to it, so a file on read-only
+    // media opens too, whatever its journal mode. A file that cannot be written, or one in a folder
+    // that cannot, gets nothing beside it either: it is read as it lies, or, with its log or
+    // journal beside it, from a private copy of the two.
     static std::unique_ptr<Database> OpenReadOnly(const QString& path, const QString& password);
+    // Whether the engine can be given a file at path: its path is short enough for the engine, or
+    // the system lets it be named through its folder (once the folder is there).
+    static bool Reaches(const QString& path);
     // Creates a new empty encrypted file; 3204 when the file exists.
     static std::unique_ptr<Database> Create(const QString& path, const QString& password);
 
@@ -106,6 +111,8 @@ public:
 private:
     Database() = default;
     static std::unique_ptr<Database> OpenFile(const QString& path, const QString& password, int openFlags);
+    // Reads a file as it lies, making nothing beside it; with its log or journal, from a private copy.
+    static std::unique_ptr<Database> OpenWithoutTrace(const QString& path, const QString& password);
     void runAndKeep(const QString& sql, sqlite3_stmt* st);
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -4,12 +4,16 @@
 #include "Engine.h"
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 namespace db {
 
 struct Database::Impl {
     // A private copy the connection reads instead of the file (see OpenReadOnly); goes last.
     std::shared_ptr<QTemporaryDir> copy;
+    // The folders the engine reaches by a short name (engine::EngineName), the main file's and
+    // those of attached files: held while the connection may open journals in them.
+    std::vector<std::shared_ptr<const engine::FolderHandle>> folders;
     engine::ConnectionPtr conn = std::make_shared<engine::Connection>();
     long long lastInsert = 0;
 };

@@ -1,7 +1,73 @@
 #include "Engine.h"
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace db::engine {
+
+FolderHandle::~FolderHandle()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+int engineMaxPath()
+{
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    return vfs ? vfs->mxPathname : 512;
+}
+
+namespace {
+
+QByteArray procName(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
+
+} // namespace
+
+bool namesFoldersByHandle()
+{
+    static const bool works = [] {
+        const int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const bool ok = fd >= 0 && ::access(procName(fd).constData(), F_OK) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return ok;
+    }();
+    return works;
+}
+
+EngineName engineName(const QString& path)
+{
+    const QFileInfo fi(path);
+    // A link is followed to the file it leads to (or, leading nowhere, to where it points).
+    QString target = fi.absoluteFilePath();
+    for (int hops = 0; hops < 40 && QFileInfo(target).isSymLink(); ++hops)
+        target = QFileInfo(target).symLinkTarget();
+    const QByteArray full = QFile::encodeName(target);
+    if (full.size() <= engineMaxPath())
+        return EngineName{full, nullptr};
+    const QFileInfo t(target);
+    auto folder = std::make_shared<FolderHandle>();
+    if (namesFoldersByHandle())
+        folder->fd = ::open(QFile::encodeName(t.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // Without the folder, or without /proc, the engine is given the long path and refuses it.
+    if (folder->fd < 0)
+        return EngineName{full, nullptr};
+    return EngineName{procName(folder->fd) + "/" + QFile::encodeName(t.fileName()), std::move(folder)};
+}
+
+bool writable(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return true;   // a missing file is the open's to report
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return false;
+    return ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) == 0;
+}
 
 QString quoteIdent(const QString& name)
 {

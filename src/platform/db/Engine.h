@@ -60,6 +60,30 @@ struct Connection {
 };
 using ConnectionPtr = std::shared_ptr<Connection>;
 
+// A folder held open for as long as the engine may open files in it by a short name.
+struct FolderHandle {
+    int fd = -1;
+    ~FolderHandle();
+};
+// The name under which the engine opens a file. The engine takes paths of at most a few hundred
+// bytes (mxPathname of its file layer); a file in a folder with a longer path is named through
+// the handle of its folder, /proc/self/fd/<n>/<file>, which the system resolves and which also
+// names the file's journals beside it. A link at the path is followed here, so that the engine is
+// never given a link whose target it would have to read into a buffer of its own size.
+struct EngineName {
+    QByteArray name;                               // what the engine is given
+    std::shared_ptr<const FolderHandle> folder;    // to hold while the engine may use the name
+};
+EngineName engineName(const QString& path);
+// Whether the system names an open folder as /proc/self/fd/<n> (it does where /proc is mounted).
+bool namesFoldersByHandle();
+// The longest path the engine takes as it is, in bytes.
+int engineMaxPath();
+
+// Whether this process may change the file at path. Root passes every permission check, so a file
+// whose mode grants writing to no one is read-only for root too, as it is for everybody else.
+bool writable(const QString& path);
+
 // The engine's failure of the last call on h, with the original's number and text.
 Error lastError(sqlite3* h, int rc);
 // Failure raised by text when no handle is at hand.

@@ -35,6 +35,17 @@ PathKind KindOf(const QString& path)
     return PathKind::Other;
 }
 
+QString NotAFileText(const QString& path, PathKind kind, const QString& wanted)
+{
+    const QString at = QStringLiteral("The path ") + path;
+    switch (kind) {
+    case PathKind::Folder: return at + QStringLiteral(" is a folder, not ") + wanted + QLatin1Char('.');
+    case PathKind::Device: return at + QStringLiteral(" leads to a device, not ") + wanted + QLatin1Char('.');
+    case PathKind::DanglingLink: return at + QStringLiteral(" is a link that leads nowhere, not ") + wanted + QLatin1Char('.');
+    default: return at + QStringLiteral(" is not a file.");
+    }
+}
+
 QString FollowLinks(const QString& path)
 {
     QString at = QFileInfo(path).absoluteFilePath();
@@ -84,7 +95,7 @@ int FolderWriteError(const QString& folder, qint64 room)
 }
 
 InstanceLock::InstanceLock(const QString& lockFile)
-    : lock_(std::make_unique<QLockFile>(lockFile)), folder_(QFileInfo(lockFile).absolutePath())
+    : lock_(std::make_unique<QLockFile>(lockFile)), file_(lockFile), folder_(QFileInfo(lockFile).absolutePath())
 {
     lock_->setStaleLockTime(0); // a lock left by a copy that died is taken over, a live one is not
 }
@@ -94,6 +105,10 @@ InstanceLock::~InstanceLock() = default;
 InstanceLock::Result InstanceLock::Take()
 {
     error_ = 0;
+    // The lock would take anything in its place for a lock it cannot read, held by a running copy.
+    const PathKind kind = KindOf(file_);
+    if (kind != PathKind::Missing && kind != PathKind::File)
+        return Result::NotAFile;
     if (lock_->tryLock(0))
         return Result::Taken;
     if (lock_->error() == QLockFile::LockFailedError) {

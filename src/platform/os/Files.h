@@ -18,6 +18,9 @@ enum class PathKind {
 };
 // What the path names, following links.
 PathKind KindOf(const QString& path);
+// The sentence that tells what stands at path where a file was wanted ("The path ... is a folder,
+// not <wanted>."); kind is KindOf(path), neither Missing nor File.
+QString NotAFileText(const QString& path, PathKind kind, const QString& wanted);
 
 // The path a link leads to, followed link by link to its end (whether or not that end exists);
 // the path itself when it is no link. A loop of links answers the path itself.
@@ -35,6 +38,7 @@ public:
         Taken,              // this copy now holds it
         HeldByRunningCopy,  // another copy that is running holds it
         CannotCreate,       // the lock file cannot be made: see Error()
+        NotAFile,           // a folder, a device or a link that leads nowhere stands in its place
     };
     explicit InstanceLock(const QString& lockFile);
     ~InstanceLock();
@@ -47,6 +51,7 @@ public:
 
 private:
     std::unique_ptr<QLockFile> lock_;
+    QString file_;
     QString folder_;
     int error_ = 0;
 };

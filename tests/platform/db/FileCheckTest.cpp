@@ -17,6 +17,7 @@
 
 using namespace db;
 using testing_support::CreateEmptyDatabase;
+using testing_support::RowsText;
 using testing_support::ProgramFolder;
 using testing_support::TestDatabasePassword;
 using testing_support::TestMount;
@@ -202,6 +203,90 @@ TEST_F(FileCheck, ACompactionThatCannotWriteSaysWhyAndLeavesTheFileAsItWas)
     }
     if (!refusals.isEmpty())
         GTEST_SKIP() << refusals.join(QStringLiteral("; ")).toStdString();
+}
+
+TEST_F(FileCheck, AFileThatGrantsWritingToNoOneIsReadAsItLiesWithNothingBesideItUntilItsModeAllowsWriting)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> lay;   // over a closed file in write-ahead-log mode
+        int rows;
+    };
+    const Case cases[] = {
+        {"with a rollback journal", [](const QString& path) { Database::UseRollbackJournal(path, TestDatabasePassword()); }, 3000},
+        {"in write-ahead-log mode", [](const QString&) {}, 3000},
+        {"with changes in its log beside it",
+         [this](const QString& path) {
+             QDir().mkpath(folder.file("inuse"));
+             QFile::rename(path, folder.file("inuse/data.mdb"));
+             auto d = Database::Open(folder.file("inuse/data.mdb"), TestDatabasePassword());
+             d->Execute("INSERT INTO T (A) VALUES ('logged')");
+             ASSERT_TRUE(QFile::copy(folder.file("inuse/data.mdb"), path));
+             ASSERT_TRUE(QFile::copy(folder.file("inuse/data.mdb-wal"), path + "-wal"));
+         },
+         3001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& f : QDir(folder.path()).entryList(QDir::Files))
+            QFile::remove(folder.file(f));
+        const QString path = MakeFile();
+        c.lay(path);
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+        const QByteArray before = fileBytes(path);
+
+        for (const auto& open : {&Database::Open, &Database::OpenReadOnly}) {
+            auto d = open(path, TestDatabasePassword());
+            EXPECT_TRUE(d->IsReadOnly());
+            EXPECT_EQ(d->Scalar("SELECT COUNT(*) FROM T").toInt(), c.rows);
+            EXPECT_EQ(errorOf([&] { d->Execute("DELETE FROM T"); }), errReadOnly);
+        }
+        EXPECT_EQ(errorOf([&] { Database::Compact(path, folder.file("w20152.mdb"), TestDatabasePassword()); }), errReadOnly);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), files);
+        EXPECT_EQ(fileBytes(path), before);
+
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        auto d = Database::Open(path, TestDatabasePassword());
+        EXPECT_FALSE(d->IsReadOnly());
+        d->Execute("DELETE FROM T WHERE ID = 1");
+        EXPECT_EQ(d->Scalar("SELECT COUNT(*) FROM T").toInt(), c.rows - 1);
+    }
+}
+
+TEST_F(FileCheck, AFileInAFolderWithALongPathIsReachedThroughItsFolder)
+{
+    for (int bytes : {600, 4000}) {
+        SCOPED_TRACE(bytes);
+        const QString dir = testing_support::MakeLongFolder(folder.file(QString::number(bytes)), bytes);
+        const QString path = dir + "/data.mdb";
+        EXPECT_TRUE(Database::Reaches(path));
+        {
+            auto d = Database::Create(path, TestDatabasePassword());
+            d->Execute("CREATE TABLE T (ID INTEGER PRIMARY KEY, A TEXT)");
+            d->Execute("INSERT INTO T (A) VALUES ('far')");
+        }
+        {
+            auto other = Database::Create(dir + "/other.mdb", TestDatabasePassword());
+            other->Execute("CREATE TABLE U (B TEXT)");
+            other->Execute("INSERT INTO U (B) VALUES ('attached')");
+        }
+        {
+            auto d = Database::Open(path, TestDatabasePassword());
+            EXPECT_EQ(d->Scalar("PRAGMA journal_mode").toString(), "wal");
+            d->Attach(dir + "/other.mdb", TestDatabasePassword(), "o");
+            d->Execute("INSERT INTO T (A) SELECT B FROM o.U");
+            EXPECT_EQ(QFileInfo(path + "-wal").size() > 0, true) << "the log lies beside the file";
+        }
+        Database::Compact(path, dir + "/w20152.mdb", TestDatabasePassword());
+        Database::UseRollbackJournal(path, TestDatabasePassword());
+        // Through a link in a short folder, to the file in the long one.
+        ASSERT_TRUE(QFile::link(path, folder.file("link.mdb")));
+        EXPECT_EQ(RowsText(*Database::OpenReadOnly(folder.file("link.mdb"), TestDatabasePassword()), "SELECT A FROM T ORDER BY ID"),
+                  "far;attached");
+        QFile::remove(folder.file("link.mdb"));
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name), QStringList({"data.mdb", "other.mdb"}));
+    }
 }
 
 } // namespace
