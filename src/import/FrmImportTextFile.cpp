@@ -595,6 +595,7 @@ bool FrmImportTextFile::LoadTextFile()
         };
         request.extraValuesFault = import_staging::kExtraValues;
         request.tooLongFault = import_staging::TooLongFault(QStringLiteral("%1"));
+        request.unclosedFault = import_staging::UnclosedFault(QStringLiteral("%1"));
         if (const ImportStepResult forgotten = import_staging::ForgetStagingFaults(); !forgotten.ok)
             return failed(forgotten.message);
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace text_import {
 
@@ -55,63 +56,146 @@ QString Decode1252(const QByteArray& bytes)
     return text;
 }
 
+Encoding EncodingOf(const QByteArray& head)
+{
+    if (head.startsWith("\xFF\xFE"))
+        return Encoding::Utf16LE;
+    if (head.startsWith("\xFE\xFF"))
+        return Encoding::Utf16BE;
+    return Encoding::Bytes;
+}
+
+void Utf8Check::Feed(unsigned char b)
+{
+    if (!ok_)
+        return;
+    if (pending_ > 0) {
+        if (b < lowest_ || b > highest_) {
+            ok_ = false;
+            return;
+        }
+        --pending_;
+        lowest_ = 0x80;
+        highest_ = 0xBF;
+        return;
+    }
+    if (b < 0x80)
+        return;
+    if (b >= 0xC2 && b <= 0xDF) {
+        pending_ = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        pending_ = 2;
+        if (b == 0xE0)
+            lowest_ = 0xA0;
+        else if (b == 0xED)
+            highest_ = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        pending_ = 3;
+        if (b == 0xF0)
+            lowest_ = 0x90;
+        else if (b == 0xF4)
+            highest_ = 0x8F;
+    } else {
+        ok_ = false;
+    }
+}
+
+namespace {
+
+QStringDecoder Utf16Decoder(Encoding encoding)
+{
+    // The byte-order mark is skipped before the first byte is decoded: a second one is a character.
+    return QStringDecoder(encoding == Encoding::Utf16BE ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+                          QStringConverter::Flag::ConvertInitialBom);
+}
+
+} // namespace
+
+TextJudge::TextJudge(Encoding encoding) : encoding_(encoding)
+{
+    if (encoding_ != Encoding::Bytes)
+        decoder_ = Utf16Decoder(encoding_);
+}
+
 void TextJudge::Feed(const QByteArray& bytes)
 {
     if (head_.size() < 3)
         head_ += bytes.left(3 - head_.size());
+    if (encoding_ != Encoding::Bytes) {
+        // The byte-order mark is no character of the text.
+        const qint64 skip = std::max<qint64>(0, std::min<qint64>(2 - rawBytes_, bytes.size()));
+        rawBytes_ += bytes.size();
+        const QString units = decoder_(bytes.mid(skip));
+        feedUnits(units);
+        return;
+    }
     size_ += bytes.size();
     for (const char ch : bytes) {
-        const unsigned b = static_cast<unsigned char>(ch);
+        const unsigned char b = static_cast<unsigned char>(ch);
+        if (b == '\n' || b == '\r') {
+            // Each line is read as UTF-8 or else as Windows-1252 on its own.
+            if (!line_.Valid()) {
+                utf8_ = false;
+                undefined1252_ += lineUndefined_;
+            }
+            line_ = Utf8Check();
+            lineUndefined_ = 0;
+            continue;
+        }
         if (b == 0)
             ++nul_;
-        else if ((b < 0x20 && b != '\t' && b != '\n' && b != '\f' && b != '\r') || b == 0x7F)
+        else if ((b < 0x20 && b != '\t' && b != '\f') || b == 0x7F)
             ++controls_;
         else if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
-            ++undefined1252_;
-        if (!utf8_)
-            continue;
-        // Well-formed UTF-8 as the Unicode standard lays it out: no overlong form, no surrogate,
-        // nothing above U+10FFFF.
-        if (pending_ > 0) {
-            if (b < lowest_ || b > highest_) {
-                utf8_ = false;
-                continue;
-            }
-            --pending_;
-            lowest_ = 0x80;
-            highest_ = 0xBF;
+            ++lineUndefined_;
+        line_.Feed(b);
+    }
+}
+
+void TextJudge::feedUnits(const QString& text)
+{
+    size_ += text.size();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (highPending_) {
+            highPending_ = false;
+            if (c.isLowSurrogate())
+                continue;   // a pair: a character of the supplementary planes, taken as text
+            ++unreadable_;
+        }
+        if (c.isHighSurrogate()) {
+            highPending_ = true;
             continue;
         }
-        if (b < 0x80)
-            continue;
-        if (b >= 0xC2 && b <= 0xDF) {
-            pending_ = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            pending_ = 2;
-            if (b == 0xE0)
-                lowest_ = 0xA0;
-            else if (b == 0xED)
-                highest_ = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            pending_ = 3;
-            if (b == 0xF0)
-                lowest_ = 0x90;
-            else if (b == 0xF4)
-                highest_ = 0x8F;
-        } else {
-            utf8_ = false;
-        }
+        if (u == 0)
+            ++nul_;
+        else if ((u < 0x20 && u != '\t' && u != '\n' && u != '\f' && u != '\r') || (u >= 0x7F && u <= 0x9F))
+            ++controls_;
+        else if (c.isLowSurrogate() || u == 0xFFFD || c.isNonCharacter())
+            ++unreadable_;
+        else if (const QChar::Category category = c.category(); category == QChar::Other_NotAssigned || category == QChar::Other_PrivateUse)
+            ++unreadable_;
     }
 }
 
 TextKind TextJudge::Verdict() const
 {
     TextKind kind;
-    kind.utf8 = utf8_ && pending_ == 0;
+    kind.encoding = encoding_;
+    if (encoding_ != Encoding::Bytes) {
+        // Random bytes read as UTF-16 are mostly lone surrogates, private-use and unassigned
+        // characters; text written as UTF-16 holds next to none.
+        kind.bom = 2;
+        const qint64 unreadable = unreadable_ + controls_ + (highPending_ ? 1 : 0) + (rawBytes_ % 2);
+        kind.text = nul_ == 0 && unreadable * 20 <= size_;
+        return kind;
+    }
+    const bool lastLine = line_.Valid();
+    kind.utf8 = utf8_ && lastLine;
     kind.bom = head_.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     // A name with a stray control character is a finding of its row; a file of which more than
     // one byte in twenty is a control character is no text (random bytes hold about one in eight).
-    const qint64 controls = controls_ + (kind.utf8 ? 0 : undefined1252_);
+    const qint64 controls = controls_ + undefined1252_ + (lastLine ? 0 : lineUndefined_);
     kind.text = nul_ == 0 && controls * 20 <= size_;
     return kind;
 }
@@ -130,9 +214,9 @@ bool LineReader::Open(QString* error)
             *error = file_.errorString();
         return false;
     }
-    size_ = file_.size();
-    // The whole file is judged before its first line is read: its encoding holds for every line.
-    TextJudge judge;
+    // The whole file is judged before its first line is read.
+    const Encoding encoding = EncodingOf(file_.peek(2));
+    TextJudge judge(encoding);
     for (;;) {
         const QByteArray chunk = file_.read(kChunk);
         if (chunk.isEmpty())
@@ -140,6 +224,9 @@ bool LineReader::Open(QString* error)
         judge.Feed(chunk);
     }
     kind_ = judge.Verdict();
+    size_ = encoding == Encoding::Bytes ? file_.size() : (file_.size() - kind_.bom) / 2;
+    if (encoding != Encoding::Bytes)
+        decoder_ = Utf16Decoder(encoding);
     if (!kind_.text || !file_.seek(kind_.bom)) {
         if (error)
             *error = kind_.text ? file_.errorString() : NotTextMessage(file_.fileName());
@@ -157,19 +244,41 @@ bool LineReader::fill()
         buffer_.remove(0, at_);
         at_ = 0;
     }
-    const QByteArray more = file_.read(kChunk);
-    if (more.isEmpty()) {
-        eof_ = true;
-        return false;
+    for (;;) {
+        const QByteArray more = file_.read(kChunk);
+        if (more.isEmpty()) {
+            eof_ = true;
+            if (heldHigh_.isEmpty())
+                return false;
+            buffer_ += std::exchange(heldHigh_, QString()).toUtf8();
+            return true;
+        }
+        if (kind_.encoding == Encoding::Bytes) {
+            buffer_ += more;
+            return true;
+        }
+        // UTF-16 is kept as UTF-8, so that lines are found and decoded as in any other file; a
+        // pair of surrogates cut by the chunk is joined first.
+        const QString decoded = decoder_(more);
+        QString text = std::exchange(heldHigh_, QString()) + decoded;
+        if (!text.isEmpty() && text.back().isHighSurrogate()) {
+            heldHigh_ = text.back();
+            text.chop(1);
+        }
+        if (!text.isEmpty()) {
+            buffer_ += text.toUtf8();
+            return true;
+        }
     }
-    buffer_ += more;
-    return true;
 }
 
 QString LineReader::decode(qsizetype from, qsizetype to) const
 {
     const QByteArray bytes = QByteArray::fromRawData(buffer_.constData() + from, to - from);
-    return kind_.utf8 ? QString::fromUtf8(bytes) : Decode1252(bytes);
+    Utf8Check check;
+    for (const char ch : bytes)
+        check.Feed(static_cast<unsigned char>(ch));
+    return check.Valid() ? QString::fromUtf8(bytes) : Decode1252(bytes);
 }
 
 bool LineReader::OpenForImport(QString* message)
@@ -203,8 +312,12 @@ bool LineReader::Next(QString& line)
             }
             line = decode(at_, end);
             at_ = end + 1;
-            if (buffer_[end] == '\r' && at_ < buffer_.size() && buffer_[at_] == '\n')
+            if (buffer_[end] == '\r' && at_ < buffer_.size() && buffer_[at_] == '\n') {
                 ++at_;
+                lineEnd_ = QStringLiteral("\r\n");
+            } else {
+                lineEnd_ = QString(QLatin1Char(buffer_[end]));
+            }
             return true;
         }
         const qsizetype searched = buffer_.size() - at_;
@@ -213,75 +326,153 @@ bool LineReader::Next(QString& line)
                 return false;
             line = decode(at_, buffer_.size());
             at_ = buffer_.size();
+            lineEnd_.clear();
             return true;
         }
         searchFrom = at_ + searched;
     }
 }
 
-QStringList SplitLine(const QString& line, const SplitRule& rule)
+namespace {
+
+// Splits a line into values, when values is given, and tells whether it ends inside a qualified
+// value; inside: the line goes on a qualified value that an earlier line left open. The one rule
+// by which the load splits a record and the record reader finds where a record ends.
+bool Split(const QString& line, const SplitRule& rule, bool inside, QStringList* values)
 {
-    QStringList values;
     const QString& d = rule.delimiter;
     const QString& q = rule.qualifier;
     const qsizetype n = line.size();
-    auto full = [&rule, &values] { return rule.maxValues > 0 && values.size() >= rule.maxValues; };
+    auto add = [values](const QString& value) {
+        if (values)
+            *values << value;
+    };
+    auto full = [&rule, values] { return values && rule.maxValues > 0 && values->size() >= rule.maxValues; };
     if (d.isEmpty()) {
-        values << Trimmed(line, 0, n);
-        return values;
+        add(Trimmed(line, 0, n));
+        return false;
     }
     qsizetype at = 0;
     for (;;) {
         if (full())
-            return values;
-        if (rule.trimRest)
-            while (at < n && IsBlank(line[at]))
-                ++at;
-        qsizetype start = at;
-        while (start < n && IsBlank(line[start]))
-            ++start;
-        if (!q.isEmpty() && line.mid(start, q.size()) == q) {
-            // A qualified value: up to the closing qualifier (a doubled one stands for itself), then
-            // whatever follows it up to the next delimiter.
-            QString value;
-            qsizetype pos = start + q.size();
-            bool closed = false;
-            while (pos < n) {
-                const qsizetype next = line.indexOf(q, pos);
-                if (next < 0)
-                    break;
-                value += line.mid(pos, next - pos);
-                pos = next + q.size();
-                if (line.mid(pos, q.size()) == q) {
-                    value += q;
-                    pos += q.size();
-                    continue;
+            return false;
+        qsizetype pos = 0;
+        if (!inside) {
+            if (rule.trimRest)
+                while (at < n && IsBlank(line[at]))
+                    ++at;
+            qsizetype start = at;
+            while (start < n && IsBlank(line[start]))
+                ++start;
+            if (q.isEmpty() || line.mid(start, q.size()) != q) {
+                const qsizetype end = line.indexOf(d, at);
+                if (values) {
+                    QString value = Trimmed(line, at, end < 0 ? n : end);
+                    if (!q.isEmpty())
+                        value.remove(q);
+                    add(value);
                 }
-                closed = true;
-                break;
+                if (end < 0)
+                    return false;
+                at = end + d.size();
+                continue;
             }
-            if (!closed) {
-                value += line.mid(pos);
-                values << value;
-                return values;
-            }
-            const qsizetype end = line.indexOf(d, pos);
-            value += Trimmed(line, pos, end < 0 ? n : end).remove(q);
-            values << value;
-            if (end < 0)
-                return values;
-            at = end + d.size();
-            continue;
+            pos = start + q.size();
         }
-        const qsizetype end = line.indexOf(d, at);
-        QString value = Trimmed(line, at, end < 0 ? n : end);
-        if (!q.isEmpty())
-            value.remove(q);
-        values << value;
+        inside = false;
+        // A qualified value: up to the closing qualifier (a doubled one stands for itself), then
+        // whatever follows it up to the next delimiter.
+        QString value;
+        bool closed = false;
+        while (pos < n) {
+            const qsizetype next = line.indexOf(q, pos);
+            if (next < 0)
+                break;
+            if (values)
+                value += line.mid(pos, next - pos);
+            pos = next + q.size();
+            if (line.mid(pos, q.size()) == q) {
+                if (values)
+                    value += q;
+                pos += q.size();
+                continue;
+            }
+            closed = true;
+            break;
+        }
+        if (!closed) {
+            if (values)
+                add(value + line.mid(pos));
+            return true;
+        }
+        const qsizetype end = line.indexOf(d, pos);
+        if (values)
+            add(value + Trimmed(line, pos, end < 0 ? n : end).remove(q));
         if (end < 0)
-            return values;
+            return false;
         at = end + d.size();
     }
+}
+
+// The most characters a spreadsheet cell holds: a qualified value open longer is no cell.
+constexpr qsizetype kMaxSpannedChars = 32767;
+
+} // namespace
+
+QStringList SplitLine(const QString& line, const SplitRule& rule)
+{
+    QStringList values;
+    Split(line, rule, false, &values);
+    return values;
+}
+
+RecordReader::RecordReader(LineReader& lines, const SplitRule& rule) : lines_(lines), rule_(rule) {}
+
+bool RecordReader::take(Line& line)
+{
+    if (!ahead_.empty()) {
+        line = std::move(ahead_.front());
+        ahead_.pop_front();
+        return true;
+    }
+    if (!lines_.Next(line.text))
+        return false;
+    line.end = lines_.LineEnd();
+    return true;
+}
+
+bool RecordReader::Next(QString& record)
+{
+    Line first;
+    if (!take(first))
+        return false;
+    record = first.text;
+    if (rule_.qualifier.isEmpty() || !Split(first.text, rule_, false, nullptr))
+        return true;
+    std::vector<Line> more;
+    qsizetype spanned = 0;
+    bool open = true;
+    while (open && spanned <= kMaxSpannedChars) {
+        Line next;
+        if (!take(next))
+            break;
+        spanned += next.text.size() + 2;
+        open = Split(next.text, rule_, true, nullptr);
+        more.push_back(std::move(next));
+    }
+    if (open) {
+        // The qualifier opened no value: its line stands alone, and the lines after it are read
+        // again as they come.
+        for (auto line = more.rbegin(); line != more.rend(); ++line)
+            ahead_.push_front(std::move(*line));
+        return true;
+    }
+    QString end = first.end;
+    for (const Line& line : more) {
+        record += end + line.text;
+        end = line.end;
+    }
+    return true;
 }
 
 QString ProgressText(qint64 charsRead, qint64 fileLength)
@@ -329,13 +520,14 @@ LoadOutcome LoadTextFile(db::Database& target, const LoadRequest& request, const
     if (!reader.OpenForImport(&why))
         return fail(why);
     const qint64 length = reader.Size();
-    QString line;
-    if (request.firstRowNames && !reader.Next(line))
-        return fail(QStringLiteral("The file %1 is empty: it has no first row of field names.").arg(request.textPath));
-
     SplitRule rule;
     rule.delimiter = request.delimiter;
     rule.qualifier = request.qualifier;
+    RecordReader records(reader, rule);
+    QString line;
+    if (request.firstRowNames && !records.Next(line))
+        return fail(QStringLiteral("The file %1 is empty: it has no first row of field names.").arg(request.textPath));
+
     const int fieldCount = static_cast<int>(table.fields.size());
     const QString tableName = QStringLiteral("[") + table.name + QLatin1Char(']');
     std::map<int, QString> statements;   // by the number of fields a row fills
@@ -363,9 +555,10 @@ LoadOutcome LoadTextFile(db::Database& target, const LoadRequest& request, const
         if (!code.isEmpty() && !rowFaults.contains(code))
             rowFaults << code;
     };
-    while (reader.Next(line)) {
+    while (records.Next(line)) {
         rowFaults.clear();
-        QStringList values = SplitLine(line, rule);
+        QStringList values;
+        const bool unclosed = Split(line, rule, false, &values);
         // A line fills at most as many fields as it has characters: an empty line sets no field,
         // and its row holds no value but the table's defaults.
         if (values.size() > line.size())
@@ -381,6 +574,10 @@ LoadOutcome LoadTextFile(db::Database& target, const LoadRequest& request, const
                     else
                         ++out.valuesNotStored;
                 }
+        // A quote that opened a value and never closed leaves the rest of the line in that value:
+        // what the file meant there is not known.
+        if (prepared && unclosed && !request.unclosedFault.isEmpty() && values.size() <= fieldCount)
+            fault(request.unclosedFault.arg(table.fields[static_cast<size_t>(values.size() - 1)].name));
         for (int k = 0; k < used; ++k) {
             const db::FieldDef& field = table.fields[static_cast<size_t>(k)];
             if (prepared) {

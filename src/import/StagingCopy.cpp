@@ -64,6 +64,17 @@ void ShowStatus(ImportHandOver& screen, const QString& caption)
     screen.SSPanel->Refresh();
 }
 
+// Every value staged is one line of a form: a line break in it (a spreadsheet cell of two lines)
+// would not show on the form.
+bool HasLineBreak(const QString& value)
+{
+    for (const QChar c : value)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\v') || c == QLatin1Char('\f') || c == QChar(0x85) ||
+            c == QChar(QChar::LineSeparator) || c == QChar(QChar::ParagraphSeparator))
+            return true;
+    return false;
+}
+
 // The faults of the rows being staged live on the connection until the clean-up lists them.
 ImportStepResult CreateFaultTable()
 {
@@ -164,7 +175,9 @@ QString StagedValue(const StagingColumn& column, const QString& cell) { return S
 StagedCell StageCell(const StagingColumn& column, const QString& cell)
 {
     StagedCell out;
-    if (import_rules::HasControlCharacter(cell))
+    if (HasLineBreak(cell))
+        out.fault = QStringLiteral("Break ") + column.name;
+    else if (import_rules::HasControlCharacter(cell))
         out.fault = QStringLiteral("Control ") + column.name;
     switch (column.rule) {
     case CellRule::FirstCharacterUpper:
@@ -200,6 +213,8 @@ StagedCell StageCell(const StagingColumn& column, const QString& cell)
 
 QString TooLongFault(const QString& column) { return QStringLiteral("Long ") + column; }
 
+QString UnclosedFault(const QString& column) { return QStringLiteral("Unclosed ") + column; }
+
 QString StagingFaultMessage(const std::vector<StagingColumn>& columns, const QString& fault)
 {
     if (fault == kExtraValues)
@@ -209,6 +224,10 @@ QString StagingFaultMessage(const std::vector<StagingColumn>& columns, const QSt
     const QString name = fault.mid(blank + 1);
     if (kind == QLatin1String("Control"))
         return QStringLiteral("The ") + name + QStringLiteral(" holds a control character");
+    if (kind == QLatin1String("Break"))
+        return QStringLiteral("The ") + name + QStringLiteral(" holds a line break");
+    if (kind == QLatin1String("Unclosed"))
+        return QStringLiteral("The ") + name + QStringLiteral(" has no closing quote");
     if (kind == QLatin1String("Mark"))
         return QStringLiteral("The ") + name + QStringLiteral(" holds a mark other than T");
     if (kind == QLatin1String("Amount")) {

@@ -83,11 +83,11 @@ QString StagedValue(const StagingColumn& column, const QString& cell);
 
 // A cell as staged: its value, and the fault that puts its row on the error list (empty when
 // none). A value that is not stored as the file gives it is a fault: a text longer than its column
-// (staged cut, so that the error list shows the row), a control character, an amount that is not
-// one, a tick box holding anything but the template's tick (the clean-up would store it as no
-// tick). Faults are codes ("Long R_FNAME", "Control R_ADDR", "Amount AMT_15_JAN",
-// "Mark PART3_17_JAN"); the line of a text file with values past the last column has the fault
-// kExtraValues.
+// (staged cut, so that the error list shows the row), a line break, a control character, an amount
+// that is not one, a tick box holding anything but the template's tick (the clean-up would store it
+// as no tick). Faults are codes ("Long R_FNAME", "Break R_ADDR", "Control R_ADDR",
+// "Amount AMT_15_JAN", "Mark PART3_17_JAN"); the line of a text file with values past the last
+// column has the fault kExtraValues, a value whose quote never closes UnclosedFault.
 struct StagedCell {
     QString value;
     QString fault;
@@ -95,6 +95,7 @@ struct StagedCell {
 StagedCell StageCell(const StagingColumn& column, const QString& cell);
 inline const QString kExtraValues = QStringLiteral("Extra");
 QString TooLongFault(const QString& column);
+QString UnclosedFault(const QString& column);
 // The error-list reason of a fault of one of the columns.
 QString StagingFaultMessage(const std::vector<StagingColumn>& columns, const QString& fault);
 

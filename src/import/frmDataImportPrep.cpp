@@ -20,6 +20,8 @@ namespace {
 const QString kTitle = QStringLiteral("Import Data");
 const QString kSelectCompany = QStringLiteral("Select Company");
 const QString kEmployeesList = QStringLiteral("Employees List");
+const QString kEmployeesListIsAWorkbook = QStringLiteral("The employee list is imported from a workbook only. "
+                                                         "Please choose \"Spreadsheet (Excel)\" to import employees.");
 const QString kCrLf = QStringLiteral("\r\n");
 const QColor kGrey(0xE0, 0xE0, 0xE0);
 
@@ -429,6 +431,9 @@ void frmDataImportPrep::cmdImport_Click()
         return refuse(QStringLiteral("Please select data file format first."));
     if (formText.isEmpty())
         return refuse(QStringLiteral("Please select type of tax form."));
+    // The employee list has a workbook layout only: the text route has nothing to read it with.
+    if (optASCII->Value() && formText == kEmployeesList)
+        return refuse(kEmployeesListIsAWorkbook);
     if (txtExcelRecord->Text().isEmpty()) {
         refuse(QStringLiteral("Please enter number of records to import."));
         txtExcelRecord->SetFocus();
@@ -472,8 +477,7 @@ void frmDataImportPrep::cmdImport_Click()
         RunWorkbookImport(formText);
         return;
     }
-    if (formText != kEmployeesList)
-        RunTextImport(formCode);
+    RunTextImport(formCode);
 }
 
 // The workbook road: staged, checked and committed, or stopped with the reason and nothing stored.

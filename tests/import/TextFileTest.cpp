@@ -53,8 +53,10 @@ TEST(TextFile, LinesEndAtCrLfLfOrCrAndBytesAreUtf8OrElseWindows1252)
         {"Jos\xC3\xA9 Mu\xC3\xB1oz\nO\xE2\x80\x99" "Brien\n", {QString::fromUtf8("José Muñoz"), QString::fromUtf8("O’Brien")}},
         {"\xEF\xBB\xBFJos\xC3\xA9\r\n", {QString::fromUtf8("José")}},
         {"\xEF\xBB\xBF", {}},
-        // One byte that UTF-8 does not allow makes the whole file Windows-1252.
-        {"Jos\xC3\xA9\nJos\xE9\n", {QString::fromUtf8("JosÃ©"), QString::fromUtf8("José")}},
+        // Each line on its own: a line that UTF-8 does not allow is Windows-1252, the others stay
+        // UTF-8; within one line one such byte makes the whole line Windows-1252.
+        {"Jos\xC3\xA9\nJos\xE9\r\nJos\xC3\xA9\r", {QString::fromUtf8("José"), QString::fromUtf8("José"), QString::fromUtf8("José")}},
+        {"Jos\xC3\xA9 Jos\xE9\n\xE7\x8E\x8B\n", {QString::fromUtf8("JosÃ© José"), QString::fromUtf8("王")}},
         {"\xED\xA0\x80\n", {QString(QChar(0xED)) + QChar(0xA0) + QChar(0x20AC)}},   // an encoded surrogate is no UTF-8
         {"\xC0\xAF\n", {QString(QChar(0xC0)) + QChar(0xAF)}},                          // nor an overlong form
         {"\xE2\x82\n", {QString(QChar(0xE2)) + QChar(0x201A)}},                        // nor a cut sequence
@@ -78,14 +80,72 @@ TEST(TextFile, LinesEndAtCrLfLfOrCrAndBytesAreUtf8OrElseWindows1252)
     EXPECT_EQ(Lines(WriteFile(folder, "split.txt", split)).value(0).right(2), QString::fromUtf8("xé"));
 }
 
+QByteArray RandomAfter(const char* mark, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QByteArray bytes(mark);
+    for (int i = 0; i < 4096; ++i)
+        bytes += char(std::uniform_int_distribution<int>(1, 255)(random));
+    return bytes;
+}
+
+// "Unicode Text" as spreadsheet programs save it: UTF-16 behind its byte-order mark, either byte
+// order, any line end; characters beyond the first plane too, when a pair of surrogates falls
+// across two of the reader's chunks.
+TEST(TextFile, Utf16WithAByteOrderMarkIsReadInEitherByteOrder)
+{
+    testing_support::ProgramFolder folder(false);
+    const QString text = QString::fromUtf8("José\tNúñez\r\n王\t小明\nKenji\t𠮷田\rlast");
+    const QStringList lines = {QString::fromUtf8("José\tNúñez"), QString::fromUtf8("王\t小明"), QString::fromUtf8("Kenji\t𠮷田"), "last"};
+    QByteArray le("\xFF\xFE"), be("\xFE\xFF");
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        le += char(u & 0xFF);
+        le += char(u >> 8);
+        be += char(u >> 8);
+        be += char(u & 0xFF);
+    }
+    for (const QByteArray& bytes : {le, be}) {
+        const QString path = WriteFile(folder, "u.txt", bytes);
+        LineReader reader(path);
+        ASSERT_TRUE(reader.Open(nullptr));
+        EXPECT_TRUE(reader.Kind().text);
+        EXPECT_EQ(reader.Kind().bom, 2);
+        EXPECT_EQ(reader.Size(), text.size());   // in characters, for the progress
+        QStringList read;
+        QStringList ends;
+        QString line;
+        while (reader.Next(line)) {
+            read << line;
+            ends << reader.LineEnd();
+        }
+        EXPECT_EQ(read, lines);
+        EXPECT_EQ(ends, QStringList({"\r\n", "\n", "\r", ""}));
+    }
+    // A mark alone is an empty file.
+    EXPECT_EQ(Lines(WriteFile(folder, "empty.txt", "\xFF\xFE")), QStringList());
+    // A pair of surrogates cut by the end of a chunk of 64 KiB.
+    QByteArray big = "\xFF\xFE" + QByteArray("x\0", 2).repeated(32 * 1024 - 1);
+    big += QByteArray("\x42\xD8\xB7\xDF\x30\x75", 6);   // 𠮷田: D842 DFB7 7530
+    const QStringList cut = Lines(WriteFile(folder, "cut.txt", big));
+    ASSERT_EQ(cut.size(), 1);
+    EXPECT_EQ(cut[0].size(), 32 * 1024 - 1 + 3);
+    EXPECT_EQ(cut[0].right(4), QString::fromUtf8("x𠮷田"));
+}
+
 TEST(TextFile, AFileThatIsNotTextIsRefusedByName)
 {
     testing_support::ProgramFolder folder(false);
     const QByteArray refused[] = {
         QByteArray("An\0n,Lee\r\n", 10),                      // a NUL byte
-        QByteArray("\xFF\xFE" "A\0n\0", 6),                       // UTF-16
+        QByteArray("\xFF\xFE\0\0A\0\0\0", 8),                  // UTF-32, whose mark begins as UTF-16's
+        QByteArray("\xFE\xFF\0A\0\0", 6),                       // UTF-16 holding a NUL
         QByteArray("a\x01\x02\x03\x04\x05" "b\r\n"),              // more than one byte in twenty a control
         QByteArray("PK\x03\x04\x14\0\x06\0\x08\0", 10),         // a workbook picked by mistake
+        // Random bytes, without a NUL, behind either UTF-16 mark: lone surrogates, private-use and
+        // unassigned characters, as no text holds them.
+        RandomAfter("\xFF\xFE", 1u),
+        RandomAfter("\xFE\xFF", 2u),
     };
     for (const QByteArray& bytes : refused) {
         SCOPED_TRACE(bytes.toHex().toStdString());
@@ -144,6 +204,55 @@ TEST(TextFile, OneSplitterServesThePreviewAndTheLoad)
     for (int i = 1; i <= 30; ++i)
         thirty << QString::number(i);
     EXPECT_EQ(SplitLine(thirty.join(','), preview), thirty.mid(0, 27));
+}
+
+// With a qualifier a record runs on while a quoted value is open at a line's end, the line end
+// kept in the value, as spreadsheet programs write a cell of several lines; a quote that never
+// closes opened nothing.
+TEST(TextFile, AQuotedValueRunsOverLineEndsUntilItsQuoteCloses)
+{
+    testing_support::ProgramFolder folder(false);
+    const QByteArray long40 = (QByteArray(1000, 'x') + "\r\n").repeated(40);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool qualifier;
+        QStringList records;
+    } cases[] = {
+        {"CrLf", "a,\"b\r\nc\",d\r\ne\r\n", true, {"a,\"b\r\nc\",d", "e"}},
+        {"LfAndLoneCr", "a,\"b\nc\rd\",e\nf", true, {"a,\"b\nc\rd\",e", "f"}},
+        {"EmptyLinesInside", "\"1\r\n\r\n2\"\r\n", true, {"\"1\r\n\r\n2\""}},
+        {"DoubledQuoteBeforeTheBreak", "\"x\"\"\r\ny\",z\r\n", true, {"\"x\"\"\r\ny\",z"}},
+        {"BlanksBeforeTheQuote", "a,  \"b\r\nc\"\r\n", true, {"a,  \"b\r\nc\""}},
+        {"ClosedOnItsLine", "a,\"b\",c\r\nd\r\n", true, {"a,\"b\",c", "d"}},
+        {"QuoteInsideAValueOpensNothing", "5\" pipe,x\r\ny\r\n", true, {"5\" pipe,x", "y"}},
+        {"WithoutAQualifierEveryLineIsARecord", "a,\"b\r\nc\"\r\n", false, {"a,\"b", "c\""}},
+        {"NeverClosedBeforeTheEnd", "\"open,b\r\nc,d\r\ne\r\n", true, {"\"open,b", "c,d", "e"}},
+        // A quote at the start of a later value closes an open one, as in spreadsheet programs.
+        {"ClosedByALaterQuote", "\"open,b\r\nc,\"d\"\r\n", true, {"\"open,b\r\nc,\"d\""}},
+        // Open longer than a spreadsheet cell holds: no cell; the lines are records again.
+        {"NeverClosedWithinACell", "\"a\r\n" + long40 + "b\"\r\n", true,
+         QStringList{"\"a"} + QString::fromLatin1(long40).split("\r\n", Qt::SkipEmptyParts) + QStringList{"b\""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineReader lines(WriteFile(folder, "r.csv", c.bytes));
+        ASSERT_TRUE(lines.Open(nullptr));
+        SplitRule rule;
+        rule.delimiter = ",";
+        rule.qualifier = c.qualifier ? QStringLiteral("\"") : QString();
+        RecordReader records(lines, rule);
+        QStringList read;
+        QString record;
+        while (records.Next(record))
+            read << record;
+        EXPECT_EQ(read, c.records);
+    }
+    SplitRule rule;
+    rule.delimiter = ",";
+    rule.qualifier = "\"";
+    EXPECT_EQ(SplitLine("a,\"b\r\nc\",d", rule), QStringList({"a", "b\r\nc", "d"}));
+    EXPECT_EQ(SplitLine("\"x\"\"\r\ny\",z", rule), QStringList({"x\"\r\ny", "z"}));
 }
 
 TEST(TextFile, ProgressFieldNamesAndShortenedPaths)
@@ -279,6 +388,26 @@ TEST_F(TextLoad, APreparerStagesEachValueAndEveryValueNotStoredWholeIsAFaultOfIt
     const long long second = db->Scalar("SELECT rowid FROM Scratch WHERE A = 'toolo'").toLongLong();
     const long long third = db->Scalar("SELECT rowid FROM Scratch WHERE A = 'BAD'").toLongLong();
     EXPECT_EQ(faults, (std::vector<std::pair<long long, QString>>{{second, "Long A"}, {third, "Extra"}, {third, "Bad A"}}));
+}
+
+// A value that holds a line break is stored as the file holds it, the preparer sees it whole;
+// a quote that never closes is a fault of its row.
+TEST_F(TextLoad, AQuotedLineBreakStaysInItsValueAndAQuoteThatNeverClosesIsAFault)
+{
+    LoadRequest r = Request("\"a\r\nb\",x\r\n\"c,d\r\n");
+    QStringList seen;
+    r.prepare = [&seen](const QString& field, const QString& value) -> PreparedValue {
+        seen << field + "=" + value;
+        return {value, {}};
+    };
+    r.unclosedFault = "Unclosed %1";
+    const LoadOutcome out = LoadTextFile(*db, r);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(Dump(), "a\r\nb|x|~|r;c,d|~|~|r");
+    EXPECT_EQ(seen, QStringList({"A=a\r\nb", "B=x", "A=c,d"}));
+    ASSERT_EQ(out.faults.size(), 1u);
+    EXPECT_EQ(out.faults[0].rowid, db->Scalar("SELECT rowid FROM Scratch WHERE A = 'c,d'").toLongLong());
+    EXPECT_EQ(out.faults[0].fault, "Unclosed A");
 }
 
 } // namespace

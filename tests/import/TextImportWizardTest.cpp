@@ -65,6 +65,10 @@ TEST_F(TextWizard, EachDelimiterSplitsThePreview)
         {3, "", "a b  c\r\n", "Field1|Field2|Field3|Field4;a|b|c|"},   // the heading keeps the empty value
         {4, "|", "a|b\rc|d\r", "Field1|Field2;a|b;c|d"},
         {4, "::", "a::b::c\r\n", "Field1|Field2|Field3;a|b|c"},
+        // Each line in its own encoding; UTF-16 behind its byte-order mark.
+        {2, "", "Jos\xC3\xA9,x\r\nJos\xE9,y\r\n", "Field1|Field2;José|x;José|y"},
+        {0, "", QByteArray("\xFF\xFE" "a\0\t\0\x8B\x73\r\0\n\0", 12), "Field1|Field2;a|王"},
+        {0, "", QByteArray("\xFE\xFF" "\0a\0\t\x73\x8B\0\r\0\n", 12), "Field1|Field2;a|王"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());
@@ -73,7 +77,7 @@ TEST_F(TextWizard, EachDelimiterSplitsThePreview)
         Click(w->optDelimiter[static_cast<size_t>(c.option)]);
         if (c.option == 4)
             Type(w->txtOther, QString::fromLatin1(c.other));
-        EXPECT_EQ(Preview(w), QString::fromLatin1(c.preview));
+        EXPECT_EQ(Preview(w), QString::fromUtf8(c.preview));
         EXPECT_TRUE(w->cmdFinish->Enabled());
     }
 }
