@@ -1386,9 +1386,8 @@ void frmTaxPrint::OpenInstructionFile()
         file = QStringLiteral("1095c.pdf");
     else
         return;
-    const QString path = AppPath() + QStringLiteral("Instructions/") + file;
-    if (!os::shell().Open(path))
-        Say(QStringLiteral("The instructions \"%1\" could not be opened.").arg(path), ui::vbInformation, kPrintTitle);
+    // A sheet that no program can show is reported by the shell, for every document the program opens.
+    os::shell().Open(AppPath() + QStringLiteral("Instructions/") + file);
 }
 
 bool frmTaxPrint::Guards(bool preview, const std::vector<RecipientKey>& keys)
