@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 #include "app/UnsavedEntries.h"
 #include "shell/DeliveredTables.h"
+#include "shell/DocumentNotice.h"
 #include "shell/FileCare.h"
 #include "shell/Globals.h"
 #include "shell/Printers.h"
@@ -144,11 +145,13 @@ frmMain::frmMain() : ui::MdiForm(QStringLiteral("frmMain"))
             UpdateMenuToolTip(item);
     };
     SetProgramDatabaseOpenedHandler([] { SetDatabaseUiState(-1); });
+    InstallDocumentNotice();
 }
 
 frmMain::~frmMain()
 {
     RemoveMenuHelpHook();
+    RemoveDocumentNotice();
     SetProgramDatabaseOpenedHandler(nullptr);
     ReleaseProgramFolder();
 }
