@@ -200,6 +200,17 @@ void frmMain::WireUtilityEntries()
     InstallEfileAccountScreens();
     InstallEfileScreens();
     InstallTransmittalNoticeSteps();
+
+    // The screens of these entries close the data list as they load, and the data list's closing
+    // closes every working window but the background, the tutorial and the quick help: the screen
+    // that is loading among them. The data list goes first (and the form screens with it, through
+    // its own closing), so that the chosen screen opens at the first choice.
+    for (ui::MenuItem* entry : {mnuMasterFiles, mnuPayeeErr, mnuBakRes, mnuRestore, mnuAboutACA})
+        entry->OnClick = [this, run = std::move(entry->OnClick)] {
+            CloseDataListOnly();
+            if (run)
+                run();
+        };
 }
 
 // The entries that close the working screens (their own steps, or the screen they open, close
