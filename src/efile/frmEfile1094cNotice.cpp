@@ -1,7 +1,52 @@
 #include "efile/frmEfile1094cNotice.h"
 #include "data/DBObj.h"
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 
 frmEfile1094cNotice* frmEfile1094cNoticeForm() { return ui::Forms::Get<frmEfile1094cNotice>(); }
+
+namespace {
+
+// The notice's picture: a transmittal form with the information mark over its corner.
+QPixmap NoticePicture()
+{
+    QPixmap pm(48, 48);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The sheet, its top right corner folded.
+    QPainterPath sheet;
+    sheet.moveTo(6.5, 2.5);
+    sheet.lineTo(28.5, 2.5);
+    sheet.lineTo(36.5, 10.5);
+    sheet.lineTo(36.5, 43.5);
+    sheet.lineTo(6.5, 43.5);
+    sheet.closeSubpath();
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    p.setBrush(Qt::white);
+    p.drawPath(sheet);
+    p.setBrush(QColor(220, 220, 220));
+    p.drawPolygon(QPolygonF({QPointF(28.5, 2.5), QPointF(28.5, 10.5), QPointF(36.5, 10.5)}));
+    // Its heading and lines.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 51, 153));
+    p.drawRect(QRectF(10, 7, 15, 4));
+    p.setBrush(QColor(150, 160, 190));
+    for (int y = 15; y <= 35; y += 5)
+        p.drawRect(QRectF(10, y, y < 20 ? 22 : 14, 2));
+    // The information mark.
+    p.setPen(QPen(Qt::white, 2));
+    p.setBrush(QColor(0, 51, 153));
+    p.drawEllipse(QRectF(25, 25, 21, 21));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(34, 29, 3.2, 3.2));
+    p.drawRoundedRect(QRectF(34.1, 34, 3, 8), 1, 1);
+    return pm;
+}
+
+} // namespace
 
 frmEfile1094cNotice::frmEfile1094cNotice() : ui::Form(QStringLiteral("frmEfile1094cNotice"))
 {
@@ -11,7 +56,7 @@ frmEfile1094cNotice::frmEfile1094cNotice() : ui::Form(QStringLiteral("frmEfile10
     picNotice = new ui::PictureBox(this, QStringLiteral("picNotice"));
     picNotice->Move(120, 150, 720, 720);
     picNotice->SetBorderStyle(0);
-    picNotice->SetBackColor(QColor(0, 51, 153));
+    picNotice->SetPicture(NoticePicture());
     lblNotice = new ui::Label(this, QStringLiteral("lblNotice"),
                               QStringLiteral("This 1094-C was automatically started based on the 1095-Cs you created.   If you plan to use our "
                                              "software to e-file these forms, you do not need to complete this 1094-C.  One will be "

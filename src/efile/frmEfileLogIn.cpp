@@ -100,7 +100,7 @@ frmEfileLogIn::frmEfileLogIn() : ui::Form(QStringLiteral("frmEfileLogIn"))
     lblMsg = new ui::Label(this, QStringLiteral("lblMsg"), kMsgText);
     lblMsg->SetWordWrap(true);
     lblMsg->SetForeColor(QColor(255, 0, 0));
-    lblMsg->Move(240, 1620, kWidth - 360, 560);
+    lblMsg->Move(240, 1620, 4290, 560); // wide enough for "...correct password", so "or click" starts the second line
     // The link sits in the blank run of the notice's second line, after "or click".
     lblForgot = new ui::Label(this, QStringLiteral("lblForgot"), QStringLiteral("Forgot Password"));
     lblForgot->SetForeColor(QColor(0, 0, 255));
@@ -108,7 +108,7 @@ frmEfileLogIn::frmEfileLogIn() : ui::Form(QStringLiteral("frmEfileLogIn"))
     link.setUnderline(true);
     lblForgot->SetFont(link);
     lblForgot->SetMousePointer(ui::vbHandPointer);
-    lblForgot->Move(1110, 1840, 1500, 280);
+    lblForgot->Move(900, 1800, 1275, 280);
 
     cmdLogIn = new ui::CommandButton(this, QStringLiteral("cmdLogIn"), QStringLiteral("Log In"));
     cmdLogIn->Move(3720, 1800, 1500, 400);

@@ -61,7 +61,7 @@ void frmQuickHelp::Form_Load()
 
 void frmQuickHelp::OpenQuickHelp()
 {
-    // The desktop's viewer reports a missing sheet itself; the panel adds nothing.
+    // A sheet that no program can show is reported by the shell, as every document is.
     os::shell().Open(help::ProgramDocument(QStringLiteral("QuickHelp.pdf")));
 }
 

@@ -299,7 +299,7 @@ frmTaxPrint::frmTaxPrint() : ui::Form(QStringLiteral("frmTaxPrint"))
     lblTopList = label(this, "lblTopList", QStringLiteral("Employees available to print"), 120, 2100, 4665, 255);
     lstPayees = new ui::ListBox(this, QStringLiteral("lstPayees"), ui::vbMultiSelectSimple);
     lstPayees->Move(120, 2360, 4665, 2310);
-    lblMessage = label(this, "lblMessage", QString(), 1100, 2145, 2655, 1570);
+    lblMessage = label(this, "lblMessage", QString(), 1100, 2400, 2655, 1570);
     lblMessage->SetForeColor(QColor(192, 0, 0));
     lblMessage->SetFontSize(9.75);
     lblMessage->SetFontBold(true);
@@ -1391,9 +1391,8 @@ void frmTaxPrint::OpenInstructionFile()
         file = QStringLiteral("1095c.pdf");
     else
         return;
-    const QString path = AppPath() + QStringLiteral("Instructions/") + file;
-    if (!os::shell().Open(path))
-        Say(QStringLiteral("The instructions \"%1\" could not be opened.").arg(path), ui::vbInformation, kPrintTitle);
+    // A sheet that no program can show is reported by the shell, for every document the program opens.
+    os::shell().Open(AppPath() + QStringLiteral("Instructions/") + file);
 }
 
 bool frmTaxPrint::Guards(bool preview, const std::vector<RecipientKey>& keys)

@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 #include "app/UnsavedEntries.h"
 #include "shell/DeliveredTables.h"
+#include "shell/DocumentNotice.h"
 #include "shell/FileCare.h"
 #include "shell/Globals.h"
 #include "shell/Printers.h"
@@ -144,11 +145,13 @@ frmMain::frmMain() : ui::MdiForm(QStringLiteral("frmMain"))
             UpdateMenuToolTip(item);
     };
     SetProgramDatabaseOpenedHandler([] { SetDatabaseUiState(-1); });
+    InstallDocumentNotice();
 }
 
 frmMain::~frmMain()
 {
     RemoveMenuHelpHook();
+    RemoveDocumentNotice();
     SetProgramDatabaseOpenedHandler(nullptr);
     ReleaseProgramFolder();
 }
@@ -197,6 +200,17 @@ void frmMain::WireUtilityEntries()
     InstallEfileAccountScreens();
     InstallEfileScreens();
     InstallTransmittalNoticeSteps();
+
+    // The screens of these entries close the data list as they load, and the data list's closing
+    // closes every working window but the background, the tutorial and the quick help: the screen
+    // that is loading among them. The data list goes first (and the form screens with it, through
+    // its own closing), so that the chosen screen opens at the first choice.
+    for (ui::MenuItem* entry : {mnuMasterFiles, mnuPayeeErr, mnuBakRes, mnuRestore, mnuAboutACA})
+        entry->OnClick = [this, run = std::move(entry->OnClick)] {
+            CloseDataListOnly();
+            if (run)
+                run();
+        };
 }
 
 // The entries that close the working screens (their own steps, or the screen they open, close

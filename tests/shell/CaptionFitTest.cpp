@@ -7,6 +7,7 @@
 #include "ShellTest.h"
 #include "app/Screens.h"
 #include "companies/frmMasterPayers.h"
+#include "efile/frmEfileLogIn.h"
 #include "efile/frmEfileMsg.h"
 #include "efile/frmEfileNotice.h"
 #include "efile/frmEfilePassMsg.h"
@@ -249,12 +250,25 @@ public:
             if (!ink.ink.isEmpty())
                 inks.push_back(std::move(ink));
         }
+        // Two captions side by side need a clear pixel column between their inks to read as two:
+        // each is widened by a pixel on both sides, so that inks one pixel apart count as touching. A
+        // label laid over another (a link over the word it stands for) is no neighbour.
+        auto widened = [](const QRegion& ink) {
+            QRegion out;
+            for (const QRect& r : ink)
+                out += r.adjusted(-1, 0, 1, 0);
+            return out;
+        };
         for (size_t i = 0; i < inks.size(); ++i)
             for (size_t j = i + 1; j < inks.size(); ++j)
                 if (QRect both = (inks[i].ink & inks[j].ink).boundingRect(); !both.isEmpty())
                     Add(screen, inks[i].control, QStringLiteral("caption lies over %1").arg(ControlName(inks[j].control)),
                         QStringLiteral("no common area"), QStringLiteral("%1 common at %2,%3").arg(Size(both.width(), both.height()))
                                                               .arg(both.x()).arg(both.y()));
+                else if (QRect near = (widened(inks[i].ink) & widened(inks[j].ink)).boundingRect();
+                         !near.isEmpty() && !Area(inks[i].control, client).intersects(Area(inks[j].control, client)))
+                    Add(screen, inks[i].control, QStringLiteral("caption touches %1").arg(ControlName(inks[j].control)),
+                        QStringLiteral("a clear pixel between"), QStringLiteral("touching at %1,%2").arg(near.x()).arg(near.y()));
     }
 
 private:
@@ -279,6 +293,11 @@ private:
             if (c->Widget() == w)
                 return ControlName(c);
         return w->metaObject()->className();
+    }
+
+    static QRect Area(const ui::Control* c, QWidget* client)
+    {
+        return QRect(c->Widget()->mapTo(client, QPoint(0, 0)), c->Widget()->size());
     }
 
     static QString ContainerName(const ui::Control* c)
@@ -307,6 +326,15 @@ private:
                 AddNamed(screen, QStringLiteral("(window)"), QStringLiteral("window runs past the main window's area"),
                          QStringLiteral("%1 at %2,%3").arg(Size(g.width(), g.height())).arg(g.x()).arg(g.y()),
                          Size(room.width(), room.height()));
+        } else if (window->isWindow()) {
+            // A dialog, on the screen: inside the area where the main window shows its screens, not
+            // over its title and menus.
+            const QRect g = window->frameGeometry();
+            const QRect onScreen(area->mapToGlobal(QPoint(0, 0)), room);
+            if (!onScreen.contains(g))
+                AddNamed(screen, QStringLiteral("(window)"), QStringLiteral("dialog outside the main window's area"),
+                         QStringLiteral("%1 at %2,%3").arg(Size(g.width(), g.height())).arg(g.x()).arg(g.y()),
+                         QStringLiteral("%1 at %2,%3").arg(Size(onScreen.width(), onScreen.height())).arg(onScreen.x()).arg(onScreen.y()));
         }
     }
 
@@ -655,6 +683,11 @@ TEST_F(CaptionFit, EveryScreenFitsTheMainWindowAt1280x720)
         {"tutorial", [&] { run(entries.showTutorial); run(entries.showQuickHelp); }},
         {"e-file account", [&] { run(entries.showEfileAccount); }},
         {"e-file log-in", [&] { run(entries.showEfileLogIn); }},
+        // The log-in refused: its message with the "Forgot Password" link in the message's blank.
+        {"e-file log-in refused", [&] {
+             ShowModeless(frmEfileLogInForm(), true);
+             frmEfileLogInForm()->ShowInvalidPasswordLayout();
+         }},
         {"e-file benefits", [&] { run(entries.showEfileBenefits); }},
         {"tax printer", [&] { run(entries.showTaxPrinter); }},
         {"import", [&] { run(entries.showDataImportPrep); }},
@@ -746,6 +779,9 @@ public:
         label(this, "lblMarks", QStringLiteral("VOID        CORRECTED"), 120, 1700, 2400, 255);
         auto* box = new ui::TextBox(this, QStringLiteral("txtMark"));
         box->Move(900, 1660, 600, 285);
+        // Two headings side by side, the first set right against the second.
+        label(this, "lblSide", QStringLiteral("Side"), 3000, 900, 600, 255)->SetAlignment(1);
+        label(this, "lblBySide", QStringLiteral("by side"), 3600, 900, 1200, 255);
         auto* frame = new ui::Frame(this, QStringLiteral("fraTitle"), QStringLiteral("A frame title longer than the frame"));
         frame->Move(3000, 1700, 1200, 600);
     }
@@ -768,6 +804,7 @@ TEST_F(CaptionFit, FindsCaptionsCutOrLyingOverOthersAndWindowsPastTheMainWindow)
     found.sort();
     EXPECT_EQ(found, QStringList({"(window): window runs past the main window's area", "cmdCut: cut by the edge of its window",
                                   "fraTitle: frame title cut", "lblMarks: caption partly covered by txtMark", "lblNarrow: caption cut", "lblShort: caption cut at the bottom",
+                                  "lblSide: caption touches lblBySide",
                                   "lblUnder: caption lies over lblOver"}))
         << found.join(QLatin1Char('\n')).toStdString();
 }

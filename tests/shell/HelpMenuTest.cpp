@@ -15,6 +15,7 @@
 #include "shell/frmArchive.h"
 #include "shell/frmMain.h"
 #include "shell/modTransmittalNotice.h"
+#include "shell/modUtilityEntries.h"
 #include "employees/frmDataList.h"
 #include "employees/modDataList.h"
 #include "app/Screens.h"
@@ -69,6 +70,36 @@ TEST_F(HelpMenu, TheUserGuideAndTheHelpButtonsOpenTheirTopics)
     w->FollowLink(QUrl("mailto:support@quorvane.com"));
     EXPECT_EQ(shell.Opened(), QStringList{"mailto:support@quorvane.com"});
     testing_support::SaveScreenshot(m, "main_with_quick_help");
+}
+
+// On a desktop where no program shows a document, the program says so for whichever screen opened
+// it: the quick-help button (a PDF sheet) and the how-to video entry (a web page).
+TEST_F(HelpMenu, ADocumentThatNoProgramCanShowIsReportedNotPassedOverInSilence)
+{
+    frmMain* m = Start();
+    shell.SetOpenResult(false);
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        QString document;
+        QString says;
+    };
+    const std::vector<Case> cases = {
+        {"quick help", [] { testing_support::Click(frmQuickHelpForm()->picHelp); }, folder->file("QuickHelp.pdf"),
+         "no program on this computer opens PDF files"},
+        {"how-to video", [m] { testing_support::ChooseMenu(m->mnuVideo); }, QString::fromLatin1(kHowToVideoUrl),
+         "no web browser"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.ExpectMsgBox(testing_support::Containing(c.says), ui::vbOK, QString::fromLatin1(kProductTitle));
+        c.open();
+        dialogs.VerifyAndClear();
+        ASSERT_FALSE(dialogs.Shown().empty());
+        EXPECT_TRUE(dialogs.Shown().back().text.contains(c.document)) << dialogs.Shown().back().text.toStdString();
+        EXPECT_EQ(dialogs.Shown().back().icon, ui::vbExclamation);
+        EXPECT_EQ(shell.Opened().last(), c.document);
+    }
 }
 
 TEST_F(HelpMenu, TheMenusMoveTheOpenTutorialToTheirStep)

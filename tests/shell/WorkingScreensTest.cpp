@@ -2,17 +2,23 @@
 // them whatever activates it, and a screen with unsaved entries asks its own question before a
 // menu entry or Exit closes it.
 #include "DataListMainWindowFixture.h"
+#include "efile/frmEfile1094cNotice.h"
 #include "forms/1094c/frm1094C.h"
 #include "forms/1095b/frm1095B.h"
 #include "forms/1095c/frm1095C.h"
+#include "help/HTMLHelp.h"
 #include "printing/frmTaxPrint.h"
 #include "shell/frmBackground.h"
 #include "shell/frmMain.h"
+#include "shell/modUtilityEntries.h"
 #include "support/Screenshots.h"
+#include "support/ShellRecorder.h"
+#include "platform/help/HelpWindow.h"
 #include "platform/ui/Events.h"
 #include <QDeadlineTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <set>
 
 using namespace datalist_test;
 
@@ -237,5 +243,146 @@ TEST_F(WorkingScreens, AScreenWithNothingTypedClosesWithoutAQuestion)
     EXPECT_EQ(ui::Forms::Find<frm1095C>(), nullptr);
     EXPECT_NE(ui::Forms::Find<frmTaxPrint>(), nullptr);
 }
+
+// The notice that opening a 1094-C shows draws its picture, not a plain square where it belongs.
+TEST_F(WorkingScreens, TheFilingNoticeOfTheTransmittalShowsItsPicture)
+{
+    dialogs.SetLenient(true);
+    main = frmMainForm();
+    main->Show();
+    testing_support::Settle();
+    dialogs.SetLenient(false);
+    Db().Execute("UPDATE LogFile SET Efile1094C = '-1'");
+    QImage picture;
+    dialogs.ExpectModal("frmEfile1094cNotice", [&](ui::Form& f) {
+        auto& notice = static_cast<frmEfile1094cNotice&>(f);
+        EXPECT_TRUE(notice.picNotice->Visible());
+        picture = notice.picNotice->Widget()->grab().toImage();
+    });
+    dialogs.SetLenient(true); // the screen's other notices are not under test here
+    testing_support::ChooseMenu(main->mnu1094C);
+    testing_support::Settle();
+    dialogs.SetLenient(false);
+    dialogs.VerifyAndClear();
+    ASSERT_FALSE(picture.isNull());
+    std::set<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 3u) << "a picture, not a plain square";
+}
+
+// Every entry of the menus chosen while a form screen is open with nothing typed: the entry closes
+// what it closes without a question and opens its own screen at the first choice.
+struct MenuEntry {
+    const char* name;
+    std::function<ui::MenuItem*(frmMain*)> entry;
+    // The window the entry opens, by name (a modal one is found among the boxes shown), or a check of
+    // what it opens outside the program.
+    QString screen;
+    std::function<bool(const testing_support::ShellRecorder&)> opened = nullptr;
+};
+
+const std::vector<MenuEntry>& MenuEntries()
+{
+    using Shell = testing_support::ShellRecorder;
+    static const std::vector<MenuEntry> entries = {
+        {"ManageCompaniesAndEmployees", [](frmMain* m) { return m->mnuMasterFiles; }, "frmMasterPayers"},
+        {"ViewImportErrorList", [](frmMain* m) { return m->mnuPayeeErr; }, "frmPayeesErr"},
+        {"FTECalculator", [](frmMain* m) { return m->mnuFTE; }, "frmFTE"},
+        {"Forms1095B", [](frmMain* m) { return m->mnu1095B; }, "frm1095B"},
+        {"Forms1095C", [](frmMain* m) { return m->mnu1095C; }, "frm1095C"},
+        {"Forms1094B", [](frmMain* m) { return m->mnu1094B; }, "frm1094B"},
+        {"Forms1094C", [](frmMain* m) { return m->mnu1094C; }, "frm1094C"},
+        {"PrintForms", [](frmMain* m) { return m->mnuPrint; }, "frmTaxPrint"},
+        {"CreateAnEfileAccount", [](frmMain* m) { return m->mnuEfileAccount; }, "frmEfileAccount"},
+        {"EfileMyForms", [](frmMain* m) { return m->mnuElectronicFiling; }, "frmEfileLogIn"},
+        {"SubmitFormsInProgress", [](frmMain* m) { return m->mnuEfileProgress; }, "frmEfileLogIn"},
+        {"CheckStatusOfEfiledForms", [](frmMain* m) { return m->mnuEfileSite; }, "frmEfileLogIn"},
+        {"EfileAccountSettings", [](frmMain* m) { return m->mnuEfileSettings; }, "frmEfileLogIn"},
+        {"BenefitsOfEfile", [](frmMain* m) { return m->mnuBenefit; }, "frmRollOverMsg"},
+        {"Reports", [](frmMain* m) { return m->mnuReports; }, "frmPrintCriteria"},
+        {"BackupRestoreDatabase", [](frmMain* m) { return m->mnuBakRes; }, "frmArchive"},
+        {"ImportPriorYearData", [](frmMain* m) { return m->mnuImportLastYear; }, "frmImport"},
+        {"ImportCurrentYearForms", [](frmMain* m) { return m->mnuImportCurrentYear; }, "frmDataImportPrep"},
+        {"PrinterSetup", [](frmMain* m) { return m->mnuTaxPrinter; }, "frmTaxPrinter"},
+        {"CheckForUpdates", [](frmMain* m) { return m->mnuUpdate; }, QString(),
+         [](const Shell& shell) { return !shell.StartedPrograms().empty(); }},
+        {"UserGuide", [](frmMain* m) { return m->mnuCont; }, QString(),
+         [](const Shell&) { return gHtmlHelp().Window() && gHtmlHelp().Window()->isVisible(); }},
+        {"OnScreenInstructions", [](frmMain* m) { return m->mnuTutorial; }, "frmTutorial"},
+        {"HowToVideo", [](frmMain* m) { return m->mnuVideo; }, QString(),
+         [](const Shell& shell) { return shell.Opened().contains(QString::fromLatin1(kHowToVideoUrl)); }},
+        {"IrsFormInstructions", [](frmMain* m) { return m->mnuInstructions; }, "frmInstructions"},
+        {"FilingDeadlines", [](frmMain* m) { return m->mnuDeadlines; }, "frmACAdeadlines"},
+        {"AboutThisProgram", [](frmMain* m) { return m->mnuAboutACA; }, "frmAbout"},
+    };
+    return entries;
+}
+
+class EveryMenuEntryFromAFormScreen : public WorkingScreens, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override
+    {
+        WorkingScreens::TearDown();
+        ResetHtmlHelp();
+    }
+    // The form screen of the menu entry named by the parameter, its company chosen, nothing typed.
+    ui::Form* OpenFormScreen()
+    {
+        const QString code = QString::fromLatin1(GetParam());
+        dialogs.SetLenient(true); // the screens' own notices are not under test here
+        testing_support::ChooseMenu(code == "1095C" ? main->mnu1095C : code == "1094C" ? main->mnu1094C : main->mnu1094B);
+        ChooseCompany(1);
+        testing_support::Settle();
+        dialogs.SetLenient(false);
+        return ui::Forms::Find("frm" + code);
+    }
+    // Whether the window is shown, or was shown modally since the box numbered from.
+    bool Shown(const QString& name, size_t from) const
+    {
+        if (ui::Form* f = ui::Forms::Find(name); f && !f->IsUnloaded() && f->Visible())
+            return true;
+        const auto& boxes = dialogs.Shown();
+        for (size_t i = from; i < boxes.size(); ++i)
+            if (boxes[i].kind == "Modal" && boxes[i].text == name)
+                return true;
+        return false;
+    }
+
+    testing_support::ShellRecorder shell;
+};
+
+TEST_P(EveryMenuEntryFromAFormScreen, OpensItsScreenAtTheFirstChoice)
+{
+    main = frmMainForm();
+    dialogs.SetLenient(true);
+    main->Show();
+    testing_support::Settle();
+    dialogs.SetLenient(false);
+    Db().Execute("UPDATE LogFile SET Efile1094C = 0"); // the 1094-C e-file notice was switched off
+    for (const MenuEntry& e : MenuEntries()) {
+        SCOPED_TRACE(e.name);
+        ui::Form* form = OpenFormScreen();
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->Visible());
+        ASSERT_EQ(Questions(), 0);
+        ui::MenuItem* entry = e.entry(main);
+        entry->SetEnabled(true); // the e-file entries follow the account; here each is chosen
+        const size_t before = dialogs.Shown().size();
+        dialogs.SetLenient(true); // what the entries show besides their screen is not under test here
+        testing_support::ChooseMenu(entry);
+        testing_support::Settle();
+        dialogs.SetLenient(false);
+        EXPECT_EQ(Questions(), 0) << "nothing was typed";
+        if (e.opened)
+            EXPECT_TRUE(e.opened(shell));
+        else
+            EXPECT_TRUE(Shown(e.screen, before)) << e.screen.toStdString() << " did not open";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FormScreens, EveryMenuEntryFromAFormScreen, ::testing::Values("1095C", "1094C", "1094B"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

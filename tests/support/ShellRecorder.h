@@ -24,7 +24,9 @@ public:
     ShellRecorder(const ShellRecorder&) = delete;
     ShellRecorder& operator=(const ShellRecorder&) = delete;
 
-    bool Open(const QString& fileOrUrl) override
+    // What the desktop would be handed; SetOpenResult(false) stands for a desktop on which no
+    // program can show it (the program's notice then says so).
+    bool OpenOnDesktop(const QString& fileOrUrl) override
     {
         opened_ << fileOrUrl;
         return openResult_;

@@ -404,7 +404,7 @@ void frm1095C::BuildPartThree()
         };
         heading(QStringLiteral("lblColA"), QStringLiteral("(a) Name of covered individual(s)"), kRowLeft[0], kRowWidth[0], 600, top);
         heading(QStringLiteral("lblColB"), QStringLiteral("(b) SSN"), kRowLeft[1], kRowWidth[1], 600, top);
-        heading(QStringLiteral("lblColC"), QStringLiteral("(c) DOB (If SSN is not available)"), kRowLeft[2] - 60,
+        heading(QStringLiteral("lblColC"), QStringLiteral("(c) DOB (If SSN is not available)"), kRowLeft[2] - 150,
                 kRowWidth[2], 600, top);
         heading(QStringLiteral("lblColD"), QStringLiteral("(d) Covered all 12 months"), kRowLeft[3] - 120,
                 kRowWidth[3] + 300, 600, top);

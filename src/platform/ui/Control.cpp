@@ -476,7 +476,13 @@ void Control::SetEnabled(bool enabled)
         widget_->setEnabled(enabled);
 }
 
-QColor Control::BackColor() const { return widget_ ? widget_->palette().color(widget_->backgroundRole()) : QColor(); }
+// The colours a screen sets are those of the enabled control; a disabled control (and every
+// control inside a disabled or coloured container) keeps the style's disabled colours, so that it
+// looks disabled whatever colours its screen gave it.
+QColor Control::BackColor() const
+{
+    return widget_ ? widget_->palette().color(QPalette::Active, widget_->backgroundRole()) : QColor();
+}
 void Control::SetBackColor(const QColor& color)
 {
     if (!widget_)
@@ -489,15 +495,18 @@ void Control::SetBackColor(const QColor& color)
     widget_->setAutoFillBackground(true);
 }
 
-QColor Control::ForeColor() const { return widget_ ? widget_->palette().color(widget_->foregroundRole()) : QColor(); }
+QColor Control::ForeColor() const
+{
+    return widget_ ? widget_->palette().color(QPalette::Active, widget_->foregroundRole()) : QColor();
+}
 void Control::SetForeColor(const QColor& color)
 {
     if (!widget_)
         return;
     QPalette p = widget_->palette();
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::Text, color);
-    p.setColor(QPalette::ButtonText, color);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(group, role, color);
     widget_->setPalette(p);
 }
 

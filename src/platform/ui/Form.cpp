@@ -260,8 +260,16 @@ int Form::Height() const
     const QMargins m = FrameMargins();
     return ReadTwips(outerH_, client_->height() + m.top() + m.bottom());
 }
-void Form::SetLeft(int t) { Move(t, Top()); }
-void Form::SetTop(int t) { Move(Left(), t); }
+void Form::SetLeft(int t)
+{
+    Move(t, Top());
+    placed_ = true;
+}
+void Form::SetTop(int t)
+{
+    Move(Left(), t);
+    placed_ = true;
+}
 void Form::SetWidth(int t) { Move(Left(), Top(), t, Height()); }
 void Form::SetHeight(int t) { Move(Left(), Top(), Width(), t); }
 
@@ -269,6 +277,9 @@ void Form::Move(int left, int top, int width, int height)
 {
     QWidget* shell = ShellWidget();
     hasPos_ = true;
+    // A move to where the window is only sizes it (SetWidth, SetHeight): that places nothing.
+    if (left != Left() || top != Top())
+        placed_ = true;
     shell->move(TwipsToPixels(left), TwipsToPixels(top));
     if (width < 0 && height < 0)
         return;
@@ -446,6 +457,7 @@ void Form::ShowTopLevel(bool modal)
     client_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     ApplyBorderStyle();
     ApplyOuterSize(); // a top-level window's frame, not the sub-window's it was sized for
+    PlaceOverMainWindow();
     client_->show();
     RaiseWindow(client_);
     client_->activateWindow();
@@ -454,6 +466,32 @@ void Form::ShowTopLevel(bool modal)
         shownOnce_ = true;
         FocusFirstControl();
     }
+}
+
+void Form::PlaceOverMainWindow()
+{
+    MdiForm* main = Forms::Main();
+    if (!main || main == this || !main->Visible() || !client_->isWindow())
+        return;
+    // The area where the main window shows its screens, below its title and menus, on the screen.
+    QWidget* viewport = main->MdiArea()->viewport();
+    const QRect area(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+    if (area.isEmpty())
+        return;
+    // The frame the window system drew when the window showed before, else the original's.
+    const QMargins frame = client_->isVisible() ? ShellMargins() : FrameMargins();
+    const QSize outer(client_->width() + frame.left() + frame.right(), client_->height() + frame.top() + frame.bottom());
+    QPoint at = client_->pos(); // a window's position is its frame's, on the screen
+    if (!placed_ && !placedOverMain_)
+        at = QPoint(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+    // A window larger than the area keeps its caption and close box in sight at the area's corner.
+    auto fit = [](int pos, int size, int start, int length) {
+        return size > length ? start : std::clamp(pos, start, start + length - size);
+    };
+    at = QPoint(fit(at.x(), outer.width(), area.left(), area.width()), fit(at.y(), outer.height(), area.top(), area.height()));
+    placedOverMain_ = true;
+    if (at != client_->pos())
+        client_->move(at);
 }
 
 void Form::Show(int style)

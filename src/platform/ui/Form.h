@@ -216,6 +216,9 @@ private:
     // Gives the client area the outer size last set, less the frame.
     void ApplyOuterSize();
     void ApplyBorderStyle();
+    // Places a window of its own (a dialog) over the main window before it shows: centred on the
+    // main window's area when no code placed it, and moved back inside that area where it runs past.
+    void PlaceOverMainWindow();
     void Transition(Control* to, bool fromUser);
     Control* NextInTabOrder(Control* from, bool forward) const;
 
@@ -233,6 +236,8 @@ private:
     int outerW_ = -1, outerH_ = -1;    // the outer size as last set (-1: set as a client size)
     int clientW_ = -1, clientH_ = -1; // the client size as set, read back while the pixels agree
     bool hasPos_ = false;
+    bool placed_ = false;         // code set Left or Top (a size alone places nothing)
+    bool placedOverMain_ = false; // shown once as a window of its own over the main window
     CommandButton* default_ = nullptr;
     CommandButton* cancel_ = nullptr;
     int nextTabIndex_ = 0;

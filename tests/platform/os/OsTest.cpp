@@ -5,12 +5,15 @@
 #include "platform/os/System.h"
 #include "support/ShellRecorder.h"
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -95,6 +98,107 @@ TEST(Shell, StartingAMissingProgramFails)
     QTemporaryDir dir;
     EXPECT_FALSE(os::shell().Start(dir.filePath("Filarion2015UpdateClient.exe")));
     EXPECT_FALSE(os::shell().Start(""));
+}
+
+// The desktop's own service, with a stand-in for the desktop's opener (xdg-open) on the PATH that
+// exits as the real one does: 0 when a program shows the file, 2 when the file is missing, 3 when no
+// program opens its kind. Whatever the caller, the installed notice hears of each failure.
+class DesktopShell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit());
+        previous = os::SetOpenFailureNotice([this](const QString& what, os::OpenFailure why) { notices.push_back({what, why}); });
+    }
+    void TearDown() override
+    {
+        os::SetOpenFailureNotice(previous);
+        qputenv("PATH", path);
+    }
+    // An opener that records what it was given and exits with code.
+    void Opener(int code)
+    {
+        QFile script(bin.filePath("xdg-open"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n").arg(bin.filePath("given")).arg(code).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // Lets the opener run to its end (the service watches it without waiting).
+    static void Finish()
+    {
+        auto running = [] {
+            for (QProcess* p : QCoreApplication::instance()->findChildren<QProcess*>())
+                if (p->state() != QProcess::NotRunning)
+                    return true;
+            return false;
+        };
+        QDeadlineTimer deadline(20000);
+        while (running() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QString Given()
+    {
+        QFile f(bin.filePath("given"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+    }
+
+    QTemporaryDir bin;
+    QTemporaryDir docs;
+    QByteArray path;
+    os::OpenFailureNotice previous;
+    std::vector<std::pair<QString, os::OpenFailure>> notices;
+};
+
+TEST_F(DesktopShell, ADocumentThatNoProgramShowsIsReported)
+{
+    const QString pdf = docs.filePath("QuickHelp.pdf");
+    QFile(pdf).open(QIODevice::WriteOnly);
+    struct Case {
+        int exitCode;
+        std::optional<os::OpenFailure> reported;
+    };
+    for (const Case& c : {Case{0, std::nullopt}, Case{3, os::OpenFailure::NoProgram}, Case{4, os::OpenFailure::NoProgram},
+                          Case{2, os::OpenFailure::Missing}}) {
+        SCOPED_TRACE(c.exitCode);
+        notices.clear();
+        Opener(c.exitCode);
+        EXPECT_TRUE(os::shell().Open(pdf)) << "handed to the opener";
+        Finish();
+        EXPECT_EQ(Given(), pdf);
+        if (c.reported) {
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_EQ(notices[0].first, pdf);
+            EXPECT_EQ(notices[0].second, *c.reported);
+        } else {
+            EXPECT_TRUE(notices.empty());
+        }
+    }
+}
+
+TEST_F(DesktopShell, WithoutAnOpenerOpeningFailsAndIsReported)
+{
+    const QString pdf = docs.filePath("QuickHelp.pdf");
+    QFile(pdf).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(os::shell().Open(pdf));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].first, pdf);
+    EXPECT_EQ(notices[0].second, os::OpenFailure::NoProgram);
+    EXPECT_FALSE(os::shell().Open("")) << "nothing to open is no document that cannot be shown";
+    EXPECT_EQ(notices.size(), 1u);
+}
+
+TEST(Shell, ARecorderThatNoProgramTakesStandsForADesktopWithoutAViewer)
+{
+    testing_support::ShellRecorder recorder;
+    recorder.SetOpenResult(false);
+    std::vector<QString> reported;
+    const auto previous = os::SetOpenFailureNotice([&](const QString& what, os::OpenFailure) { reported.push_back(what); });
+    EXPECT_FALSE(os::shell().Open("/opt/app/QuickHelp.pdf"));
+    os::SetOpenFailureNotice(previous);
+    EXPECT_EQ(reported, std::vector<QString>{"/opt/app/QuickHelp.pdf"});
 }
 
 TEST(System, TicksGuidsAndVersion)

@@ -595,3 +595,48 @@ TEST_F(ControlsTest, ClickOnALabelIsTheLabelsNotTheForms)
 }
 
 } // namespace
+
+namespace {
+
+// Whether the control, as drawn, shows ink of about the colour.
+bool DrawsColour(ui::Control* c, const QColor& colour)
+{
+    const QImage image = c->Widget()->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            if (std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) + std::abs(p.blue() - colour.blue()) < 40)
+                return true;
+        }
+    return false;
+}
+
+// A disabled control looks disabled whatever colours its screen gave it or its container, and
+// enabled again it shows them; the colours read back are the screen's.
+TEST_F(ControlsTest, ADisabledControlLooksDisabledWhateverItsColours)
+{
+    const QColor darkBlue(0, 0, 139), red(255, 0, 0);
+    form->fraKind->SetForeColor(darkBlue); // the option inside takes its frame's colour
+    form->optOther->SetForeColor(red);     // and this one a colour of its own
+    struct Case {
+        ui::Control* control;
+        QColor colour;
+    };
+    for (const Case& c : {Case{form->optA, darkBlue}, Case{form->optOther, red}}) {
+        SCOPED_TRACE(c.control->Name().toStdString());
+        QWidget* w = c.control->Widget();
+        ASSERT_TRUE(DrawsColour(c.control, c.colour)) << "enabled, it shows its colour";
+        c.control->SetEnabled(false);
+        Settle();
+        EXPECT_FALSE(w->isEnabled());
+        EXPECT_EQ(w->palette().color(QPalette::Disabled, QPalette::WindowText),
+                  QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
+        EXPECT_FALSE(DrawsColour(c.control, c.colour)) << "disabled, it is drawn as the style draws a disabled control";
+        EXPECT_EQ(c.control->ForeColor(), c.colour) << "the screen's colour reads back";
+        c.control->SetEnabled(true);
+        Settle();
+        EXPECT_TRUE(DrawsColour(c.control, c.colour));
+    }
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 #include "support/Drivers.h"
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <QMainWindow>
+#include <QMdiArea>
 
 using namespace testing_support;
 
@@ -326,6 +328,60 @@ TEST_F(FormsTest, ADialogShownModallyBesideTheMainWindowHasAWindowsFrameNotASubW
     EXPECT_EQ(shownH, clientH);
     EXPECT_EQ(m->ScaleHeight(), clientH) << "hidden again";
     EXPECT_EQ(m->Height(), 2870);
+}
+
+} // namespace
+
+namespace {
+
+// The main window's area where screens show, on the screen.
+QRect MainArea(frmMainDemo* main)
+{
+    QWidget* viewport = main->MdiArea()->viewport();
+    return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+}
+
+// A dialog that no code places opens centred on the main window's area (sizing it places nothing);
+// one placed by code keeps its place, and one placed past the area is moved back inside it.
+TEST_F(FormsTest, ADialogOpensCentredOnTheMainWindowOrWherePlacedButInsideIt)
+{
+    auto* main = ui::Forms::Get<frmMainDemo>();
+    ui::Forms::SetMain(main);
+    main->MainWindow()->setGeometry(0, 0, 1280, 701);
+    ShowForm(main);
+    const QRect area = MainArea(main);
+    ASSERT_FALSE(area.isEmpty());
+    ASSERT_GT(area.top(), 0) << "below the main window's menus";
+
+    struct Case {
+        const char* name;
+        std::function<void(ui::Form&)> place;
+        std::function<QPoint(const QRect& window)> expected;
+    };
+    const std::vector<Case> cases = {
+        {"sized only", [](ui::Form& f) { f.SetHeight(2870); f.SetWidth(5025); },
+         [&](const QRect& w) { return area.center() - QPoint(w.width() / 2, w.height() / 2); }},
+        {"placed", [&](ui::Form& f) { f.Move(ui::PixelsToTwips(300), ui::PixelsToTwips(area.top() + 100), 5025, 2870); },
+         [&](const QRect&) { return QPoint(300, area.top() + 100); }},
+        {"placed past the area", [](ui::Form& f) { f.Move(ui::PixelsToTwips(1200), 0, 5025, 2870); },
+         [&](const QRect& w) { return QPoint(area.right() + 1 - w.width(), area.top()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* m = ui::Forms::Get<frmModal>();
+        m->SetBorderStyle(ui::vbFixedDialog);
+        c.place(*m);
+        QRect shown;
+        dialogs.ExpectModal("frmModal", [&](ui::Form& f) { shown = KitAccess::Window(f)->frameGeometry(); });
+        m->Show(ui::vbModal);
+        m->Unload();
+        Settle();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_TRUE(area.contains(shown)) << "inside the main window's area";
+        const QPoint at = c.expected(shown);
+        // The frame the window system draws may differ from the original's by a few pixels.
+        EXPECT_LE((shown.topLeft() - at).manhattanLength(), 12) << shown.x() << "," << shown.y() << " not " << at.x() << "," << at.y();
+    }
 }
 
 } // namespace
