@@ -1,6 +1,9 @@
 // What the 1095-C and 1095-B copies share.
 #include "efile/TransferSql.h"
 #include "data/DBObj.h"
+#include "data/Services.h"
+#include "data/TextRoutines.h"
+#include "platform/db/Recordset.h"
 #include <stdexcept>
 
 namespace efile {
@@ -67,16 +70,78 @@ QString TickedAsTrue(const QString& expression)
     return QStringLiteral("CASE WHEN %1 = 'X' THEN 'TRUE' ELSE %1 END").arg(expression);
 }
 
+namespace {
+
+// The company row and the employee row of the form row a.
+const QString kCompanyRow = QStringLiteral("FROM COMPANY AS c WHERE c.COMPANYID = a.COMPFEDID");
+const QString kPersonRow = QStringLiteral("FROM PERSON AS e WHERE e.COMPANYID = a.COMPFEDID AND e.PERSID = a.PERSID");
+
+// An expression over the row's alias where the row exists, fallback where it does not.
+QString RowValue(const QString& from, const QString& expression, const QString& fallback)
+{
+    return QStringLiteral("CASE WHEN EXISTS (SELECT 1 %1) THEN (SELECT %2 %1) ELSE %3 END").arg(from, expression, fallback);
+}
+
+// A text expression without the symbols that the forms drop from a filer's name and street
+// (StripNameSymbolsKeepDash), read off that routine so that the two never differ.
+QString WithoutNameSymbols(const QString& expression)
+{
+    static const QString dropped = [] {
+        QString chars;
+        for (char16_t c = 0x20; c < 0x7f; ++c)
+            if (StripNameSymbolsKeepDash(QString(QChar(c))).isEmpty())
+                chars += QChar(c);
+        return chars.replace(QLatin1Char('\''), QStringLiteral("''"));
+    }();
+    return QStringLiteral("DropChars(") + expression + QStringLiteral(", '") + dropped + QStringLiteral("')");
+}
+
+// A street for comparing: without symbols and blanks (letter case is left to the comparison).
+QString Squeezed(const QString& expression)
+{
+    return QStringLiteral("replace(") + WithoutNameSymbols(QStringLiteral("coalesce(") + expression + QStringLiteral(", '')"))
+           + QStringLiteral(", ' ', '')");
+}
+
+QString StreetLine(const QString& from, const QString& alias, bool dropSymbols, int line, const QString& formStreet,
+                   const QString& formSecond)
+{
+    const auto clean = [&](const char* column) {
+        const QString value = QStringLiteral("coalesce(%1.%2, '')").arg(alias, QLatin1String(column));
+        return QStringLiteral("trim(") + (dropSymbols ? WithoutNameSymbols(value) : value) + QLatin1Char(')');
+    };
+    const QString first = clean("ADDRESS1");
+    const QString second = clean("ADDRESS2");
+    const QString own = line == 1 ? QStringLiteral("CASE WHEN %1 = '' THEN %2 ELSE %1 END").arg(first, second)
+                                  : QStringLiteral("CASE WHEN %1 = '' THEN '' ELSE %2 END").arg(first, second);
+    const QString joined = QStringLiteral("coalesce(%1.ADDRESS1, '') || coalesce(%1.ADDRESS2, '')").arg(alias);
+    const QString formJoined = QStringLiteral("coalesce(%1, '') || coalesce(%2, '')").arg(formStreet, formSecond);
+    const QString same = QStringLiteral("EXISTS (SELECT 1 %1 AND %2 = %3 COLLATE NOCASE)")
+                             .arg(from, Squeezed(joined), Squeezed(formJoined));
+    return QStringLiteral("CASE WHEN %1 THEN (SELECT %2 %3) ELSE %4 END")
+        .arg(same, own, from, line == 1 ? formStreet : formSecond);
+}
+
+} // namespace
+
 QString CompanyValue(const QString& column, const QString& fallback)
 {
-    const QString from = QStringLiteral("FROM COMPANY AS c WHERE c.COMPANYID = a.COMPFEDID");
-    return QStringLiteral("CASE WHEN EXISTS (SELECT 1 %1) THEN (SELECT c.%2 %1) ELSE %3 END").arg(from, column, fallback);
+    return RowValue(kCompanyRow, QStringLiteral("c.") + column, fallback);
 }
 
 QString PersonValue(const QString& column, const QString& fallback)
 {
-    const QString from = QStringLiteral("FROM PERSON AS e WHERE e.COMPANYID = a.COMPFEDID AND e.PERSID = a.PERSID");
-    return QStringLiteral("CASE WHEN EXISTS (SELECT 1 %1) THEN (SELECT e.%2 %1) ELSE %3 END").arg(from, column, fallback);
+    return RowValue(kPersonRow, QStringLiteral("e.") + column, fallback);
+}
+
+QString CompanyStreetLine(int line, const QString& formStreet, const QString& formSecond)
+{
+    return StreetLine(kCompanyRow, QStringLiteral("c"), true, line, formStreet, formSecond);
+}
+
+QString PersonStreetLine(int line, const QString& formStreet, const QString& formSecond)
+{
+    return StreetLine(kPersonRow, QStringLiteral("e"), false, line, formStreet, formSecond);
 }
 
 namespace {
@@ -142,7 +207,7 @@ bool Step(const QString& sql, const std::vector<db::Value>& params, const QStrin
     if (gDatabase().Run(sql, params, label, &why))
         return true;
     if (error.isEmpty())
-        error = label + QStringLiteral(": ") + why;
+        error = why;
     return false;
 }
 
@@ -185,34 +250,102 @@ void ShowProgress(const IRSRecordInput& in, const QString& text)
         in.showMessage(text);
 }
 
-bool CopyEligiblePageOnes(const IRSRecordInput& in, const QString& transferTable, const std::vector<CopyColumn>& columns,
-                          const QString& formTable, QString& error)
+FormSelection PageOneSelection(const IRSRecordInput& in, const RecipientKey* one)
 {
-    for (const RecipientKey* one : CallKeys(in)) {
-        std::vector<db::Value> params;
-        const QString where = EligibleForms(QStringLiteral("a"), in, one, params);
-        if (!Step(InsertSelect(transferTable, columns, formTable, where), params,
-                  QStringLiteral("Create ") + transferTable + QStringLiteral(" Record"), error))
+    FormSelection s;
+    s.where = EligibleForms(QStringLiteral("a"), in, one, s.params);
+    return s;
+}
+
+FormSelection ContinuationSelection(const IRSRecordInput& in, const RecipientKey* one, const QString& pageOneTable)
+{
+    FormSelection s;
+    s.params.emplace_back(in.companyId);
+    s.where = QStringLiteral("a.COMPFEDID = ? AND EXISTS (SELECT 1 FROM [%1] AS p WHERE "
+                             "p.COMPFEDID = a.COMPFEDID AND p.PERSID = a.PERSID AND "
+                             "p.ID_CLIENT = a.ID_CLIENT AND %2)")
+                  .arg(pageOneTable, EligibleForms(QStringLiteral("p"), in, one, s.params));
+    return s;
+}
+
+bool FindTooLong(const db::TableLayout& transfer, const std::vector<CopyColumn>& columns, const QString& formTable,
+                 const FormSelection& selection, std::optional<TooLongValue>& found, QString& error)
+{
+    struct Sized {
+        const CopyColumn* column;
+        int limit;
+    };
+    std::vector<Sized> sized;
+    QStringList values, tests;
+    for (const CopyColumn& c : columns)
+        for (const db::FieldDef& f : transfer.fields)
+            if (f.name == c.target && f.type == db::FieldType::Text) {
+                sized.push_back({&c, f.size});
+                values << c.source;
+                tests << QStringLiteral("length(%1) > %2").arg(c.source, QString::number(f.size));
+            }
+    if (sized.empty())
+        return true;
+    const QString sql = QStringLiteral("SELECT a.COMPFEDID, a.PERSID, a.ID_CLIENT, %1 FROM [%2] AS a WHERE (%3) AND (%4) "
+                                       "ORDER BY a.rowid LIMIT 1")
+                            .arg(values.join(QStringLiteral(", ")), formTable, selection.where,
+                                 tests.join(QStringLiteral(" OR ")));
+    try {
+        db::Database* d = gDatabase().GetDBHandle();
+        if (!d)
+            throw db::Error(91, QStringLiteral("The database is not open."));
+        auto snap = d->OpenRecordset(sql, selection.params, db::dbOpenSnapshot);
+        for (size_t i = 0; !snap->Eof() && i < sized.size() && !found; ++i) {
+            const db::Value v = snap->Fields(int(i) + 3).value();
+            const QString text = v.isNull() ? QString() : v.toString();
+            if (text.size() > sized[i].limit)
+                found = TooLongValue{{snap->Fields(0).toLongLong(), snap->Fields(1).toLongLong(), snap->Fields(2).toString()},
+                                     sized[i].column->target, text, int(text.size()), sized[i].limit};
+        }
+        return true;
+    } catch (const db::Error& e) {
+        WriteErrorLog(false, QStringLiteral("Measure ") + transfer.name + QStringLiteral(": ") + e.text() + QStringLiteral(" (") + e.detail()
+                               + QStringLiteral(") | ") + sql);
+        error = e.text();
+        return false;
+    }
+}
+
+namespace {
+
+// Checks, then copies, the rows each call key selects.
+bool CheckAndCopy(const IRSRecordInput& in, const db::TableLayout& transfer, const std::vector<CopyColumn>& columns,
+                  const QString& formTable, const std::function<FormSelection(const RecipientKey*)>& select,
+                  CopyStop& stop)
+{
+    const std::vector<const RecipientKey*> keys = CallKeys(in);
+    for (const RecipientKey* one : keys)
+        if (!FindTooLong(transfer, columns, formTable, select(one), stop.tooLong, stop.error) || stop.tooLong)
+            return false;
+    for (const RecipientKey* one : keys) {
+        const FormSelection s = select(one);
+        if (!Step(InsertSelect(transfer.name, columns, formTable, s.where), s.params,
+                  QStringLiteral("Create ") + transfer.name + QStringLiteral(" Record"), stop.error))
             return false;
     }
     return true;
 }
 
-bool CopyEligibleContinuations(const IRSRecordInput& in, const QString& transferTable,
-                               const std::vector<CopyColumn>& columns, const QString& pageOneTable,
-                               const QString& continuationTable, QString& error)
+} // namespace
+
+bool CopyEligiblePageOnes(const IRSRecordInput& in, const db::TableLayout& transfer, const std::vector<CopyColumn>& columns,
+                          const QString& formTable, CopyStop& stop)
 {
-    for (const RecipientKey* one : CallKeys(in)) {
-        std::vector<db::Value> params{db::Value(in.companyId)};
-        const QString where = QStringLiteral("a.COMPFEDID = ? AND EXISTS (SELECT 1 FROM [%1] AS p WHERE "
-                                             "p.COMPFEDID = a.COMPFEDID AND p.PERSID = a.PERSID AND "
-                                             "p.ID_CLIENT = a.ID_CLIENT AND %2)")
-                                  .arg(pageOneTable, EligibleForms(QStringLiteral("p"), in, one, params));
-        if (!Step(InsertSelect(transferTable, columns, continuationTable, where), params,
-                  QStringLiteral("Create ") + transferTable + QStringLiteral(" Record"), error))
-            return false;
-    }
-    return true;
+    return CheckAndCopy(in, transfer, columns, formTable,
+                        [&](const RecipientKey* one) { return PageOneSelection(in, one); }, stop);
+}
+
+bool CopyEligibleContinuations(const IRSRecordInput& in, const db::TableLayout& transfer,
+                               const std::vector<CopyColumn>& columns, const QString& pageOneTable,
+                               const QString& continuationTable, CopyStop& stop)
+{
+    return CheckAndCopy(in, transfer, columns, continuationTable,
+                        [&](const RecipientKey* one) { return ContinuationSelection(in, one, pageOneTable); }, stop);
 }
 
 } // namespace efile

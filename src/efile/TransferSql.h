@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace efile {
@@ -35,6 +36,15 @@ QString TickedAsTrue(const QString& expression);
 QString CompanyValue(const QString& column, const QString& fallback);
 QString PersonValue(const QString& column, const QString& fallback);
 
+// Street line 1 or 2 of the form's company or employee, for a form that keeps both lines joined
+// in one street (formStreet, with formSecond after it). Where the form's street is the row's two
+// lines joined (symbols, blanks and letter case aside), the row's own lines go, a lone second line
+// moving up; otherwise formStreet goes as line 1 and formSecond as line 2, so a street typed or
+// imported on the form is sent as the form holds it. The company's lines lose the symbols the forms drop from a
+// filer's street, as its Box 9 does; an employee's go as stored.
+QString CompanyStreetLine(int line, const QString& formStreet, const QString& formSecond);
+QString PersonStreetLine(int line, const QString& formStreet, const QString& formSecond);
+
 // The condition that a row's check columns still hold a ticked "X".
 QString AnyTicked(const db::TableLayout& transfer);
 
@@ -55,6 +65,22 @@ inline QString Literal(const QString& text) { return QLatin1Char('\'') + text + 
 QString EligibleForms(const QString& alias, const IRSRecordInput& in, const RecipientKey* one,
                       std::vector<db::Value>& params);
 
+// The rows of a form table that one call key selects: a condition over alias a and its values.
+struct FormSelection {
+    QString where;
+    std::vector<db::Value> params;
+};
+// Page 1: the eligible forms (EligibleForms). Continuation: the rows of the continuation table
+// whose page 1 in pageOneTable is eligible (joined on all three keys).
+FormSelection PageOneSelection(const IRSRecordInput& in, const RecipientKey* one);
+FormSelection ContinuationSelection(const IRSRecordInput& in, const RecipientKey* one, const QString& pageOneTable);
+
+// The first value that the copy of the selected rows of formTable would put into a text column of
+// the transfer table that is too small for it (in the order of the rows, then of the columns).
+// False with the reason in error when the rows cannot be read.
+bool FindTooLong(const db::TableLayout& transfer, const std::vector<CopyColumn>& columns, const QString& formTable,
+                 const FormSelection& selection, std::optional<TooLongValue>& found, QString& error);
+
 // "INSERT INTO target (cols) SELECT sources FROM [form] AS a WHERE condition".
 QString InsertSelect(const QString& target, const std::vector<CopyColumn>& columns, const QString& formTable,
                      const QString& condition);
@@ -63,8 +89,8 @@ QString InsertSelect(const QString& target, const std::vector<CopyColumn>& colum
 // is "FALSE") of the rows that still hold one; other values stay.
 QString ConvertChecksSql(const db::TableLayout& transfer);
 
-// Runs a statement through the database object; a refusal is logged under label and its reason
-// kept in error (the first one only).
+// Runs a statement through the database object; a refusal is logged under label (with the
+// statement) and the engine's words kept in error (the first refusal's only).
 bool Step(const QString& sql, const std::vector<db::Value>& params, const QString& label, QString& error);
 
 // The recipients of a call, each once and in their order; one empty key in multiple-companies mode.
@@ -77,15 +103,23 @@ bool SelectFormKeys(const QString& formTable, const QString& condition, const st
 // Shows a progress caption through the input's callback, when it has one.
 void ShowProgress(const IRSRecordInput& in, const QString& text);
 
+// What a copy routine met that stopped it: a refused statement (error) or a value too long for
+// its transfer column (tooLong, error empty).
+struct CopyStop {
+    QString error;
+    std::optional<TooLongValue> tooLong;
+};
+
 // Copies into the page-1 transfer table the eligible rows of formTable ("1095C", "1095B") for
-// the call's recipients, or for the whole company.
-bool CopyEligiblePageOnes(const IRSRecordInput& in, const QString& transferTable, const std::vector<CopyColumn>& columns,
-                          const QString& formTable, QString& error);
+// the call's recipients, or for the whole company. A value too long for its column stops the
+// copy before it writes anything.
+bool CopyEligiblePageOnes(const IRSRecordInput& in, const db::TableLayout& transfer, const std::vector<CopyColumn>& columns,
+                          const QString& formTable, CopyStop& stop);
 
 // Copies into the continuation transfer table the rows of continuationTable whose page 1 in
 // pageOneTable is one the call copies (joined on all three keys), so no other form's page 2 goes.
-bool CopyEligibleContinuations(const IRSRecordInput& in, const QString& transferTable,
+bool CopyEligibleContinuations(const IRSRecordInput& in, const db::TableLayout& transfer,
                                const std::vector<CopyColumn>& columns, const QString& pageOneTable,
-                               const QString& continuationTable, QString& error);
+                               const QString& continuationTable, CopyStop& stop);
 
 } // namespace efile

@@ -1203,6 +1203,18 @@ void frmTaxEfile::cmdEfile_Click()
         gDatabase().Execute(QStringLiteral("DELETE FROM IRS_1095C2;"), step);
 
     const auto showMessage = [this](const QString& text) { ShowCaption(lblMsg, text); };
+    // A transfer that stops says why and ends the run: nothing is sent and nothing is marked.
+    const QString transferData = QStringLiteral("The e-file data of Form ") + formText;
+    const auto stopRun = [&](const QString& why, bool written) {
+        ShowCaption(lblMsg, QString());
+        ShowCaption(lblEfileMsg, QString());
+        if (written)
+            SayWriteFailure(transferData, why);
+        else
+            Say(why, ui::vbCritical);
+        copied_.clear();
+        EndOfRun();
+    };
     for (int i = 0; i < lstCompanyID->ListCount(); ++i) {
         const long long id = lstCompanyID->ItemData(i);
         txtID->SetText(QString::number(id));
@@ -1220,8 +1232,16 @@ void frmTaxEfile::cmdEfile_Click()
             txtIDClient->SetText(recipients.back().idClient);
         }
         const IRSRecordResult r = CreateIRSRecord(in);
+        if (r.status == IRSRecordStatus::TooLong || r.status == IRSRecordStatus::Failed) {
+            stopRun(r.error, r.status == IRSRecordStatus::Failed);
+            return;
+        }
         copied_.insert(copied_.end(), r.copied.begin(), r.copied.end());
-        FinishIRSRecords(link, showMessage);
+        QString why;
+        if (!FinishIRSRecords(link, showMessage, &why)) {
+            stopRun(why, true);
+            return;
+        }
         ui::DoEvents();
         ShowCaption(lblEfileMsg, QString());
     }
@@ -1234,8 +1254,11 @@ void frmTaxEfile::cmdEfile_Click()
     }
     for (int i = 0; i < 4; ++i)
         ui::DoEvents();
-    if (single)
-        FinishIRSRecords(link, showMessage);
+    QString why;
+    if (single && !FinishIRSRecords(link, showMessage, &why)) {
+        stopRun(why, true);
+        return;
+    }
     ShowCaption(lblMsg, QString());
 
     // No workbook, no upload: the writer has said why.

@@ -29,13 +29,18 @@ QString PageOneSource(const QString& column)
 {
     // Part III of the form (the issuer) is the filing company; Part II the employer.
     static const QHash<QString, QString> fixed = {
-        {"ifin", "coalesce(a.FEDERALID, '')"}, {"iname1", "P_NAME"}, {"iaddress1", "P_ADDRLN1"}, {"iaddress2", "P_ADDRLN2"},
+        {"ifin", "coalesce(a.FEDERALID, '')"}, {"iname1", "P_NAME"},
+        // The issuer's street and the employee's keep both street lines joined; the transfer has a
+        // column for each line.
+        {"iaddress1", CompanyStreetLine(1, "a.P_ADDRLN1", "a.P_ADDRLN2")},
+        {"iaddress2", CompanyStreetLine(2, "a.P_ADDRLN1", "a.P_ADDRLN2")},
         {"icity", "P_CITY"}, {"istate", "P_STATE"}, {"izip", "P_POSTALCODE"}, // The company's telephone where the form names the issuer's EIN; a form without it keeps its own.
         {"iphone", Phone(QStringLiteral("CASE WHEN a.FEDERALID <> '' THEN %1 ELSE a.P_PHONE END")
                              .arg(CompanyValue("TELEPHONE", "a.P_PHONE")))},
         {"iphoneExt", Literal("")}, {"icountry", CompanyValue("COUNTRYCODE", Literal("US"))}, {"rfin", "R_SSN"},
         {"rname1", "R_FNAME || ' ' || R_MNAME"}, {"rname2", "R_LNAME || ' ' || R_SUFFIX"}, {"rdob", "R_DOB"},
-        {"raddress1", "R_ADDR"}, {"raddress2", Literal("")}, {"rcity", "R_CITY"}, {"rstate", "R_STATE"},
+        {"raddress1", PersonStreetLine(1, "a.R_ADDR", Literal(""))},
+        {"raddress2", PersonStreetLine(2, "a.R_ADDR", Literal(""))}, {"rcity", "R_CITY"}, {"rstate", "R_STATE"},
         {"rzip", "R_POSTALCODE"}, {"rcountry", PersonValue("COUNTRYCODE", Literal("US"))}, {"PolicyOrigin", "POLICY_ORIGIN"},
         {"SHOPMarketplace", Literal("")}, {"pname", "EMPLOYERNAME"}, {"pfin", "EMPLOYER_EIN"},
         {"paddress1", "EMPLOYER_ADDRESS"}, {"paddress2", Literal("")}, {"pcity", "EMPLOYER_CITY"},
@@ -63,23 +68,24 @@ QString ContinuationSource(const QString& column)
 
 } // namespace
 
-bool CreateIRS1095BRecord(const IRSRecordInput& in, QString& error)
+bool CreateIRS1095BRecord(const IRSRecordInput& in, CopyStop& stop)
 {
     ShowProgress(in, QStringLiteral("Collecting 1095-B data ..."));
-    static const std::vector<CopyColumn> columns = MapColumns(data::IRS1095BLayout(), PageOneSource);
-    if (!CopyEligiblePageOnes(in, QStringLiteral("IRS_1095B"), columns, QStringLiteral("1095B"), error))
+    static const db::TableLayout transfer = data::IRS1095BLayout();
+    static const std::vector<CopyColumn> columns = MapColumns(transfer, PageOneSource);
+    if (!CopyEligiblePageOnes(in, transfer, columns, QStringLiteral("1095B"), stop))
         return false;
     // The company's telephone and the countries came with the copy.
     ShowProgress(in, QStringLiteral("Updating company's info..."));
     return true;
 }
 
-bool CreateIRS1095B2Record(const IRSRecordInput& in, QString& error)
+bool CreateIRS1095B2Record(const IRSRecordInput& in, CopyStop& stop)
 {
     ShowProgress(in, QStringLiteral("Collecting Part IV data ..."));
-    static const std::vector<CopyColumn> columns = MapColumns(data::IRS1095B2Layout(), ContinuationSource);
-    return CopyEligibleContinuations(in, QStringLiteral("IRS_1095B2"), columns, QStringLiteral("1095B"),
-                                     QStringLiteral("1095B2"), error);
+    static const db::TableLayout transfer = data::IRS1095B2Layout();
+    static const std::vector<CopyColumn> columns = MapColumns(transfer, ContinuationSource);
+    return CopyEligibleContinuations(in, transfer, columns, QStringLiteral("1095B"), QStringLiteral("1095B2"), stop);
 }
 
 bool ConvertIRS1095BChecks(QString& error)

@@ -2,13 +2,15 @@
 // IRS_1095B2, and the finishing pass over both. Called through CreateIRSRecord and
 // FinishIRSRecords (modCreateEfileIRS.h), inside their unit of work.
 #pragma once
+#include "efile/TransferSql.h"
 #include "efile/modCreateEfileIRS.h"
 
 // Page-1 copy of the call's eligible forms and its three fix-ups: the company's telephone where
 // the issuer EIN is filled, the company's country, the employee's country.
-bool CreateIRS1095BRecord(const IRSRecordInput& input, QString& error);
+// A value too long for its transfer column stops the copy before anything is written (stop.tooLong).
+bool CreateIRS1095BRecord(const IRSRecordInput& input, efile::CopyStop& stop);
 // The continuation pages of exactly those forms, paired by company, employee and form number.
-bool CreateIRS1095B2Record(const IRSRecordInput& input, QString& error);
+bool CreateIRS1095B2Record(const IRSRecordInput& input, efile::CopyStop& stop);
 // Issuer telephone layout ("(555) 123-4567" gives "555-123-4567", "(555)123-4567" gives
 // "555)123-4567"), form type "1095-B", a Null issuer EIN made empty, no employer country without
 // an employer EIN, then both check conversions.

@@ -37,13 +37,19 @@ QString Phone(const QString& expression)
 QString PageOneSource(const QString& column)
 {
     static const QHash<QString, QString> fixed = {
-        {"pfin", "FEDERALID"}, {"pname", "P_NAME"}, {"paddress1", "P_ADDRLN1"}, {"paddress2", Literal("")},
+        // Box 9 keeps the employer's two street lines joined, and the employee's street the same;
+        // the transfer has a column for each line.
+        {"pfin", "FEDERALID"}, {"pname", "P_NAME"},
+        {"paddress1", CompanyStreetLine(1, "a.P_ADDRLN1", Literal(""))},
+        {"paddress2", CompanyStreetLine(2, "a.P_ADDRLN1", Literal(""))},
         {"pcity", "P_CITY"}, {"pstate", "P_STATE"}, {"pzip", "P_POSTALCODE"},
         // The company's stored telephone where the company row exists.
         {"pphone", Phone(CompanyValue("TELEPHONE", "a.P_PHONE"))},
         {"pphoneext", Literal("")}, {"rfin", "R_SSN"}, {"rname1", "R_FNAME || ' ' || R_MNAME"},
-        {"rname2", "R_LNAME || ' ' || R_SUFFIX"}, {"remail", Literal("")}, {"raddress1", "R_ADDR"},
-        {"raddress2", Literal("")}, {"rcity", "R_CITY"}, {"rstate", "R_STATE"}, {"rzip", "R_POSTALCODE"},
+        {"rname2", "R_LNAME || ' ' || R_SUFFIX"}, {"remail", Literal("")},
+        {"raddress1", PersonStreetLine(1, "a.R_ADDR", Literal(""))},
+        {"raddress2", PersonStreetLine(2, "a.R_ADDR", Literal(""))},
+        {"rcity", "R_CITY"}, {"rstate", "R_STATE"}, {"rzip", "R_POSTALCODE"},
         {"rcountry", PersonValue("COUNTRYCODE", Literal("US"))}, {"planStartMonth", "MONTH_START"},
         {"EmployerProvidedSelfInsured", "PART3_COVERAGE"}, {"PersID", "PERSID"}, {"COMPFEDID", "COMPFEDID"},
         {"IDClient", "CAST(ID_CLIENT AS INTEGER)"}};
@@ -72,23 +78,24 @@ QString ContinuationSource(const QString& column)
 
 } // namespace
 
-bool CreateIRS1095CRecord(const IRSRecordInput& in, QString& error)
+bool CreateIRS1095CRecord(const IRSRecordInput& in, CopyStop& stop)
 {
     ShowProgress(in, QStringLiteral("Collecting 1095-C data ..."));
-    static const std::vector<CopyColumn> columns = MapColumns(data::IRS1095CLayout(), PageOneSource);
-    if (!CopyEligiblePageOnes(in, QStringLiteral("IRS_1095C"), columns, QStringLiteral("1095C"), error))
+    static const db::TableLayout transfer = data::IRS1095CLayout();
+    static const std::vector<CopyColumn> columns = MapColumns(transfer, PageOneSource);
+    if (!CopyEligiblePageOnes(in, transfer, columns, QStringLiteral("1095C"), stop))
         return false;
     // The company's telephone and the countries came with the copy.
     ShowProgress(in, QStringLiteral("Updating company's info..."));
     return true;
 }
 
-bool CreateIRS1095C2Record(const IRSRecordInput& in, QString& error)
+bool CreateIRS1095C2Record(const IRSRecordInput& in, CopyStop& stop)
 {
     ShowProgress(in, QStringLiteral("Collecting Part III data ..."));
-    static const std::vector<CopyColumn> columns = MapColumns(data::IRS1095C2Layout(), ContinuationSource);
-    return CopyEligibleContinuations(in, QStringLiteral("IRS_1095C2"), columns, QStringLiteral("1095C"),
-                                     QStringLiteral("1095C2"), error);
+    static const db::TableLayout transfer = data::IRS1095C2Layout();
+    static const std::vector<CopyColumn> columns = MapColumns(transfer, ContinuationSource);
+    return CopyEligibleContinuations(in, transfer, columns, QStringLiteral("1095C"), QStringLiteral("1095C2"), stop);
 }
 
 bool ConvertIRS1095CChecks(QString& error)

@@ -17,6 +17,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 enum class EfileMode {
@@ -39,6 +40,15 @@ struct FormKey {
     bool operator==(const FormKey&) const = default;
 };
 
+// A value that the copy would put into a transfer column too small for it.
+struct TooLongValue {
+    FormKey form;        // the form that holds it
+    QString column;      // the transfer column ("paddress1")
+    QString value;       // as the copy would send it
+    int length = 0;      // its characters
+    int limit = 0;       // the column's
+};
+
 struct IRSRecordInput {
     QString formLink;                     // "1095C" or "1095B"; any other code copies nothing
     long long companyId = 0;              // COMPANYID of the company (COMPFEDID of its forms)
@@ -51,19 +61,28 @@ struct IRSRecordInput {
 enum class IRSRecordStatus {
     Copied,     // at least one form copied
     NoForms,    // nothing eligible (or a form code other than 1095C and 1095B)
-    Failed,     // a statement was refused: nothing of this call is kept, error says why
+    TooLong,    // a value does not fit its transfer column: nothing was copied, error names it
+    Failed,     // a statement was refused: nothing of this call is kept, error has the engine's words
 };
 
 struct IRSRecordResult {
     IRSRecordStatus status = IRSRecordStatus::NoForms;
     std::vector<FormKey> copied;          // in the order of the form rows
     QString error;
+    std::optional<TooLongValue> tooLong;  // TooLong: the first value that does not fit
 };
 
 // Copies the company's eligible forms (all of them, or the chosen ones) with their continuation
 // pages, and sets the employer telephone and the countries from the company and employee rows.
-// One unit of work: a refused statement is logged and undoes the whole call.
+// A form that keeps a street's two lines joined sends the company's (or employee's) own lines
+// where the joined street is theirs. Every value is measured against its transfer column first:
+// one that does not fit stops the call before anything is copied, and error names the form, the
+// person, the field, the value's length and the limit. One unit of work: a refused statement is
+// logged and undoes the whole call.
 IRSRecordResult CreateIRSRecord(const IRSRecordInput& input);
+
+// The sentence that names a value too long for its transfer column, for the form code's form.
+QString TooLongMessage(const QString& formLink, const TooLongValue& value);
 
 // Finishes every row of the form's transfer tables: form type, telephone layout, "X" marks to
 // "TRUE". A second pass changes nothing. False, logged, with the reason in error, when a

@@ -100,6 +100,12 @@ bool Fail(QString* error, const QString& why)
 
 } // namespace
 
+void SayWriteFailure(const QString& what, const QString& why)
+{
+    ui::MsgBox(what + QStringLiteral(" could not be written:\n") + why, ui::vbOKOnly + ui::vbCritical,
+               QStringLiteral("E-file My Forms"));
+}
+
 QString UploadWorkbookPath(const QString& formText)
 {
     return AppPath() + QStringLiteral("E-file/") + formText + QStringLiteral(".xlsx");
@@ -249,9 +255,7 @@ ExportStatus CreateExcel(const ExportTexts& t, bool labelSteps, const std::funct
         app::SetMainPointer(ui::vbDefault);
         if (showMessage)
             showMessage(QStringLiteral(" "));
-        ui::MsgBox(QStringLiteral("The upload workbook of Form %1 could not be written:\n%2")
-                       .arg(t.formText, why),
-                   ui::vbOKOnly + ui::vbCritical, QStringLiteral("E-file My Forms"));
+        SayWriteFailure(QStringLiteral("The upload workbook of Form ") + t.formText, why);
         return status;
     }
     if (showMessage)

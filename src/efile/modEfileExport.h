@@ -29,3 +29,8 @@ ExportStatus CreateExcel1095B(const std::function<void(const QString&)>& showMes
 
 // The path of a form's upload workbook ("1095-C" gives <program folder>/E-file/1095-C.xlsx).
 QString UploadWorkbookPath(const QString& formText);
+
+// The one wording of a write that failed during the e-file run (the transfer rows in the
+// database, the upload workbook): "<what> could not be written:", a line break and the reason,
+// with the critical icon and the title "E-file My Forms".
+void SayWriteFailure(const QString& what, const QString& why);

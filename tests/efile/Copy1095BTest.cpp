@@ -175,3 +175,59 @@ TEST_F(Copy1095BTest, TheProgressCaptionsNameEachFormsOwnParts)
 }
 
 } // namespace
+
+namespace {
+
+// The issuer (the filing company) and the employee keep both street lines joined on the form; the
+// transfer has a column for each line. The employer of Part II has one street of its own.
+TEST_F(Copy1095BTest, IssuerAndEmployeeStreetLinesGoInTheirOwnColumnsAndAValueTooLongIsNamed)
+{
+    AddCompany(7);
+    Exec(QStringLiteral("UPDATE COMPANY SET ADDRESS1 = '1200 Industrial Parkway', ADDRESS2 = 'Building 4 Suite 210'"));
+    AddPerson(1, 7);
+    Exec(QStringLiteral("UPDATE PERSON SET ADDRESS1 = '4500 Riverside Meadows Boulevard', ADDRESS2 = 'Apartment 1204'"));
+    Add1095B(7, 1, QStringLiteral("20-1234567"), QString(), QStringLiteral("30-7654321"));
+    Exec(QStringLiteral("UPDATE [1095B] SET P_ADDRLN1 = '1200 Industrial Parkway Building 4 Suite 210', P_ADDRLN2 = '', "
+                        "R_ADDR = '4500 Riverside Meadows Boulevard Apartment 1204', EMPLOYER_ADDRESS = '1 Employer Way'"));
+    ASSERT_EQ(Copy(7).status, IRSRecordStatus::Copied);
+    ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095B")));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT iaddress1, iaddress2, raddress1, raddress2, paddress1, paddress2 FROM IRS_1095B")),
+              QStringList{"1200 Industrial Parkway|Building 4 Suite 210|4500 Riverside Meadows Boulevard|Apartment 1204|"
+                          "1 Employer Way|"});
+
+    const struct {
+        const char* name;
+        const char* sql;
+        const char* column;
+        const char* words;
+    } cases[] = {
+        {"the employer's street", "UPDATE [1095B] SET EMPLOYER_ADDRESS = ?", "paddress1",
+         "the first line of the employer's street address"},
+        {"the issuer's first street line",
+         "UPDATE COMPANY SET ADDRESS1 = ?; UPDATE [1095B] SET P_ADDRLN1 = ? || ' Building 4 Suite 210'", "iaddress1",
+         "the first line of the issuer's street address"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("DELETE FROM IRS_1095B"));
+        Exec(QStringLiteral("DELETE FROM IRS_1095B2"));
+        Exec(QStringLiteral("SAVEPOINT tooLong"));
+        for (const QString& statement : QString::fromLatin1(c.sql).split(QStringLiteral("; ")))
+            Exec(statement, {QString(41, QLatin1Char('S'))});
+        const IRSRecordResult r = Copy(7);
+        EXPECT_EQ(r.status, IRSRecordStatus::TooLong);
+        ASSERT_TRUE(r.tooLong.has_value());
+        EXPECT_EQ(r.tooLong->column, QLatin1String(c.column));
+        EXPECT_EQ(r.tooLong->form, (FormKey{7, 1, QStringLiteral("1")}));
+        EXPECT_TRUE(r.error.startsWith(QStringLiteral("The 1095-B of Ann Lee (Acme) cannot be e-filed: %1 is 41 characters "
+                                                      "long, and the e-file takes at most 40:")
+                                           .arg(QLatin1String(c.words))))
+            << r.error.toStdString();
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095B")), 0);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095B2")), 0);
+        Exec(QStringLiteral("ROLLBACK TO tooLong"));
+        Exec(QStringLiteral("RELEASE tooLong"));
+    }
+}
+
+} // namespace

@@ -151,19 +151,144 @@ TEST_F(Copy1095CTest, TelephoneLayouts)
     EXPECT_EQ(Text(QStringLiteral("SELECT pphone FROM IRS_1095C")), "");
 }
 
+// Box 9 and the employee's street keep both street lines joined; the transfer has a column for
+// each line and takes the company's and the employee's own lines where the joined street is theirs.
+TEST_F(Copy1095CTest, EachStreetLineGoesInItsOwnColumnWhereTheFormsStreetIsTheCompanysOrEmployees)
+{
+    struct Case {
+        const char* name;
+        bool employee;        // the employee's lines (PERSON, R_ADDR) or the company's (COMPANY, P_ADDRLN1)
+        const char* line1;    // the row's own lines
+        const char* line2;
+        const char* street;   // the form's street
+        const char* sent1;
+        const char* sent2;
+    };
+    const Case cases[] = {
+        {"company: two lines joining to 44 characters", false, "1200 Industrial Parkway", "Building 4 Suite 210",
+         "1200 Industrial Parkway Building 4 Suite 210", "1200 Industrial Parkway", "Building 4 Suite 210"},
+        {"company: the symbols Box 9 drops are dropped", false, "1200 Industrial Pkwy.", "Bldg. #4, Suite 210",
+         "1200 Industrial Pkwy Bldg 4 Suite 210", "1200 Industrial Pkwy", "Bldg 4 Suite 210"},
+        {"company: blanks and letter case", false, " 12 Main St ", "", "12 MAIN ST ", "12 Main St", ""},
+        {"company: a lone second line moves up", false, "", "PO Box 9", "PO Box 9", "PO Box 9", ""},
+        {"company: a street of the form's own goes as the form holds it", false, "1 Old Road", "",
+         "77 New Avenue Suite 5", "77 New Avenue Suite 5", ""},
+        {"employee: two lines joining to 47 characters", true, "4500 Riverside Meadows Boulevard", "Apartment 1204",
+         "4500 Riverside Meadows Boulevard Apartment 1204", "4500 Riverside Meadows Boulevard", "Apartment 1204"},
+        {"employee: the lines go as stored", true, "9 Elm St.", "Apt. #5", "9 Elm St. Apt. #5", "9 Elm St.", "Apt. #5"},
+        {"employee: a street of the form's own", true, "9 Elm St", "", "10 Oak St", "10 Oak St", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("DELETE FROM IRS_1095C"));
+        if (c.employee) {
+            Exec(QStringLiteral("UPDATE PERSON SET ADDRESS1 = ?, ADDRESS2 = ? WHERE COMPANYID = 7 AND PERSID = 1"),
+                 {QString::fromLatin1(c.line1), QString::fromLatin1(c.line2)});
+            Exec(QStringLiteral("UPDATE [1095C] SET R_ADDR = ? WHERE COMPFEDID = 7 AND PERSID = 1"), {QString::fromLatin1(c.street)});
+        } else {
+            Exec(QStringLiteral("UPDATE COMPANY SET ADDRESS1 = ?, ADDRESS2 = ? WHERE COMPANYID = 7"),
+                 {QString::fromLatin1(c.line1), QString::fromLatin1(c.line2)});
+            Exec(QStringLiteral("UPDATE [1095C] SET P_ADDRLN1 = ? WHERE COMPFEDID = 7 AND PERSID = 1"), {QString::fromLatin1(c.street)});
+        }
+        const IRSRecordResult r = CreateIRSRecord(Input(EfileMode::SingleCompany, {{1, "1"}}));
+        ASSERT_EQ(r.status, IRSRecordStatus::Copied) << r.error.toStdString();
+        ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095C")));
+        EXPECT_EQ(Rows(c.employee ? QStringLiteral("SELECT raddress1, raddress2 FROM IRS_1095C")
+                                  : QStringLiteral("SELECT paddress1, paddress2 FROM IRS_1095C")),
+                  QStringList{QStringLiteral("%1|%2").arg(QLatin1String(c.sent1), QLatin1String(c.sent2))});
+        // The form keeps its one street, for the paper.
+        EXPECT_EQ(Text(QStringLiteral("SELECT %1 FROM [1095C] WHERE COMPFEDID = 7 AND PERSID = 1")
+                           .arg(c.employee ? QStringLiteral("R_ADDR") : QStringLiteral("P_ADDRLN1"))),
+                  QString::fromLatin1(c.street));
+    }
+    // Without a company or employee row the form's street goes whole as line 1.
+    Exec(QStringLiteral("DELETE FROM IRS_1095C"));
+    Exec(QStringLiteral("DELETE FROM COMPANY WHERE COMPANYID = 7"));
+    Exec(QStringLiteral("UPDATE [1095C] SET P_ADDRLN1 = '5 Long Lane', R_ADDR = '6 Short Street' WHERE COMPFEDID = 7"));
+    ASSERT_EQ(CreateIRSRecord(Input(EfileMode::SingleCompany, {{6, "1"}})).status, IRSRecordStatus::Copied);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT paddress1, paddress2, raddress1, raddress2 FROM IRS_1095C")),
+              QStringList{"5 Long Lane||6 Short Street|"});
+}
+
+// A value that does not fit its transfer column stops the company's copy before anything is
+// written, and the result names the form, whose it is, the field, its length and the limit.
+TEST_F(Copy1095CTest, AValueTooLongForItsColumnIsNamedAndNothingOfTheCompanyIsCopied)
+{
+    const QString street41 = QStringLiteral("1200 Industrial Parkway Building Number 4");
+    ASSERT_EQ(street41.size(), 41);
+    struct Case {
+        const char* name;
+        QStringList statements;      // each binds value to its one placeholder, if it has one
+        QString value;
+        const char* column;
+        int length;
+        int limit;
+        const char* words;
+    };
+    const QString form752 = QStringLiteral(" WHERE COMPFEDID = 7 AND PERSID = 5 AND ID_CLIENT = '2'");
+    const std::vector<Case> cases = {
+        {"the company's first street line",
+         {"UPDATE COMPANY SET ADDRESS1 = ?, ADDRESS2 = 'Suite 2' WHERE COMPANYID = 7",
+          "UPDATE [1095C] SET P_ADDRLN1 = ? || ' Suite 2' WHERE COMPFEDID = 7"},
+         street41, "paddress1", 41, 40, "the first line of the employer's street address"},
+        {"the employer's name", {"UPDATE [1095C] SET P_NAME = ?" + form752}, QString(41, QLatin1Char('N')), "pname", 41, 40,
+         "the employer's name"},
+        {"the employee's last name and suffix", {"UPDATE [1095C] SET R_LNAME = ?" + form752}, QString(38, QLatin1Char('L')),
+         "rname2", 41, 40, "the employee's last name and suffix"},
+        {"a covered individual on the continuation page", {"UPDATE [1095C2] SET PART3_23A = ?" + form752},
+         QString(45, QLatin1Char('C')), "cName7", 45, 40, "the name of covered individual 7"},
+    };
+    const QStringList forms = Rows(QStringLiteral("SELECT * FROM [1095C] ORDER BY rowid"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("SAVEPOINT tooLong"));
+        for (const QString& statement : c.statements)
+            Exec(statement, statement.contains(QLatin1Char('?')) ? std::vector<db::Value>{c.value} : std::vector<db::Value>{});
+        const IRSRecordResult r = CreateIRSRecord(Input(EfileMode::MultipleCompanies));
+        EXPECT_EQ(r.status, IRSRecordStatus::TooLong);
+        ASSERT_TRUE(r.tooLong.has_value());
+        EXPECT_EQ(r.tooLong->column, QLatin1String(c.column));
+        EXPECT_EQ(r.tooLong->length, c.length);
+        EXPECT_EQ(r.tooLong->limit, c.limit);
+        EXPECT_TRUE(r.error.contains(QStringLiteral(": %1 is %2 characters long, and the e-file takes at most %3:")
+                                         .arg(QLatin1String(c.words)).arg(c.length).arg(c.limit)))
+            << r.error.toStdString();
+        EXPECT_TRUE(r.copied.empty());
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095C")), 0);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095C2")), 0);
+        Exec(QStringLiteral("ROLLBACK TO tooLong"));
+        Exec(QStringLiteral("RELEASE tooLong"));
+    }
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM [1095C] ORDER BY rowid")), forms);
+}
+
+TEST_F(Copy1095CTest, TheTooLongMessageSaysWhichFormWhoseFieldHowLongAndTheLimit)
+{
+    Exec(QStringLiteral("UPDATE COMPANY SET NAME = 'Acme O\"Neil' WHERE COMPANYID = 7"));
+    Exec(QStringLiteral("UPDATE [1095C] SET R_FNAME = 'Ann', R_LNAME = 'O\"Hara', R_ADDR = ? WHERE COMPFEDID = 7 AND PERSID = 1"),
+         {QStringLiteral("4500 Riverside Meadows Boulevard Apt \"B\" 1204")});
+    const IRSRecordResult r = CreateIRSRecord(Input(EfileMode::SingleCompany, {{1, "1"}}));
+    ASSERT_EQ(r.status, IRSRecordStatus::TooLong);
+    EXPECT_EQ(r.tooLong->form, (FormKey{7, 1, QStringLiteral("1")}));
+    EXPECT_EQ(r.error, QStringLiteral("The 1095-C of Ann O'Hara (Acme O'Neil) cannot be e-filed: the first line of the "
+                                      "employee's street address is 45 characters long, and the e-file takes at most 40:"
+                                      "\r\n\r\n\"4500 Riverside Meadows Boulevard Apt 'B' 1204\"\r\n\r\n"
+                                      "Please shorten it and e-file again. Nothing was sent."));
+}
+
 TEST_F(Copy1095CTest, ARefusedStatementKeepsNothingOfTheCompanyAndSaysWhy)
 {
-    // A name longer than the transfer column is refused by the table.
-    Exec(QStringLiteral("UPDATE [1095C] SET P_NAME = ? WHERE COMPFEDID = 7 AND PERSID = 5 AND ID_CLIENT = '2'"),
-         {QString(41, QLatin1Char('N'))});
+    // The continuation table is gone: the page-1 rows copied before it are undone too.
+    Exec(QStringLiteral("DROP TABLE IRS_1095C2"));
     const IRSRecordResult r = CreateIRSRecord(Input(EfileMode::MultipleCompanies));
     EXPECT_EQ(r.status, IRSRecordStatus::Failed);
     EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_FALSE(r.tooLong.has_value());
     EXPECT_TRUE(r.copied.empty());
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095C")), 0);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095C2")), 0);
 
-    // Another company goes on as before.
+    // Another company goes on as before once the table is back.
+    ASSERT_TRUE(gDatabase().CreateIRS1095C2());
     IRSRecordInput other = Input(EfileMode::MultipleCompanies);
     other.companyId = 8;
     EXPECT_EQ(CreateIRSRecord(other).status, IRSRecordStatus::Copied);

@@ -2,9 +2,15 @@
 // folder: a successful upload marks exactly the forms sent and opens the partner page; every
 // failure says so and marks nothing.
 #include "TaxEfileFixture.h"
+#include "platform/workbook/Workbook.h"
+#include "printing/modTaxPrint.h"
 #include "support/FakeEfileService.h"
+#include "support/FaultyFiles.h"
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QHash>
+#include <QJsonObject>
 #include <gtest/gtest-spi.h>
 
 using namespace efile_test;
@@ -329,6 +335,264 @@ TEST_F(TaxEfileRun, NothingChosenGivesTheModesMessages)
     dialogs.ExpectMsgBox(QStringLiteral("Please select company(ies) you want to e-file."), ui::vbOK, QStringLiteral("E-file My Forms"));
     Click(f->cmdEfile);
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("args.txt"))));
+}
+
+// The run with the upload program as built, against the loopback service, which takes every
+// upload; the workbook the service received is read back.
+class TaxEfileUpload : public TaxEfileRun {
+protected:
+    void SetUp() override
+    {
+        TaxEfileRun::SetUp();
+        ASSERT_TRUE(InstallUploadProgram(folder.path()));
+        service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::UploadResult(true, QString::fromLatin1(kPartner)));
+        service.WriteIni(folder.path());
+    }
+    // The record rows of the last workbook the service received, each as column name and text.
+    std::vector<QHash<QString, QString>> UploadedRecords() const
+    {
+        std::vector<QHash<QString, QString>> records;
+        const std::vector<FakeEfileService::Request> requests = service.Requests();
+        if (requests.empty()) {
+            ADD_FAILURE() << "nothing was uploaded";
+            return records;
+        }
+        const QString path = folder.file(QStringLiteral("received.xlsx"));
+        WriteFile(path, QByteArray::fromBase64(requests.back().Json().value(QStringLiteral("data")).toString().toLatin1()));
+        auto book = wb::Workbook::Open(path);
+        if (!book || book->SheetNames().isEmpty()) {
+            ADD_FAILURE() << "the uploaded workbook cannot be read";
+            return records;
+        }
+        auto sheet = book->ReadSheet(book->SheetNames().first());
+        for (int row = 12; sheet && row <= sheet->LastRow(); ++row) {
+            QHash<QString, QString> record;
+            for (int col = 1; col <= sheet->LastCol(); ++col)
+                if (!sheet->Cell(11, col).isEmpty())
+                    record.insert(sheet->Cell(11, col), sheet->Cell(row, col));
+            records.push_back(record);
+        }
+        return records;
+    }
+    static QStringList Streets(const QHash<QString, QString>& record, const char* who)
+    {
+        const QString w = QLatin1String(who);
+        return {record.value(w + QStringLiteral("address1")), record.value(w + QStringLiteral("address2"))};
+    }
+    QString Workbook(const char* form) const { return folder.file(QStringLiteral("E-file/%1.xlsx").arg(QLatin1String(form))); }
+
+    // Company 5's two street lines, and Box 9 of its forms holding them joined, as the company's save stores them.
+    static void CompanyStreet(const QString& line1, const QString& line2)
+    {
+        Exec(QStringLiteral("UPDATE COMPANY SET ADDRESS1 = ?, ADDRESS2 = ? WHERE COMPANYID = 5"), {line1, line2});
+        for (const char* form : {"1095C", "1095B"})
+            Exec(QStringLiteral("UPDATE [%1] SET P_ADDRLN1 = ?, P_ADDRLN2 = '' WHERE COMPFEDID = 5").arg(QLatin1String(form)),
+                 {line1 + QLatin1Char(' ') + line2});
+    }
+    // An employee's two street lines, and the forms' street holding them joined, as the employee's save stores them.
+    static void EmployeeStreet(int persId, const QString& line1, const QString& line2)
+    {
+        Exec(QStringLiteral("UPDATE PERSON SET ADDRESS1 = ?, ADDRESS2 = ? WHERE COMPANYID = 5 AND PERSID = ?"), {line1, line2, persId});
+        for (const char* form : {"1095C", "1095B"})
+            Exec(QStringLiteral("UPDATE [%1] SET R_ADDR = ? WHERE COMPFEDID = 5 AND PERSID = ?").arg(QLatin1String(form)),
+                 {(line1 + QLatin1Char(' ') + line2).trimmed(), persId});
+    }
+
+    FakeEfileService service;
+};
+
+TEST_F(TaxEfileUpload, StreetLinesThatEachFitButJoinPastTheColumnAreUploadedInTheirOwnColumns)
+{
+    const QString box9 = QStringLiteral("1200 Industrial Parkway Building 4 Suite 210");
+    ASSERT_GT(box9.size(), 40);
+    CompanyStreet(QStringLiteral("1200 Industrial Parkway"), QStringLiteral("Building 4 Suite 210"));
+    EmployeeStreet(7, QStringLiteral("4500 Riverside Meadows Boulevard"), QStringLiteral("Apartment 1204"));
+    EmployeeStreet(8, QStringLiteral("8 Short Rd"), QString());
+    frmTaxEfile* f = SingleRunOf({7, 8});
+    Click(f->cmdEfile);
+
+    ASSERT_EQ(service.Requests().size(), 1u);
+    const auto records = UploadedRecords();
+    ASSERT_EQ(records.size(), 2u);
+    QStringList employees;
+    for (const auto& r : records) {
+        EXPECT_EQ(Streets(r, "p"), (QStringList{"1200 Industrial Parkway", "Building 4 Suite 210"}));
+        employees << Streets(r, "r").join(QLatin1Char('|'));
+    }
+    employees.sort();
+    EXPECT_EQ(employees, (QStringList{"4500 Riverside Meadows Boulevard|Apartment 1204", "8 Short Rd|"}));
+    // Exactly the forms sent are marked, and their company.
+    EXPECT_EQ(Marks(5), (QStringList{"7=Y", "8=Y", "9=N", "10=N", "11=Y"}));
+    EXPECT_EQ(Filed(5), -1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM EfileLog")), 2);
+    EXPECT_EQ(shell.Opened(), QStringList{QString::fromLatin1(kPartner) + "&tok123"});
+
+    // The paper keeps Box 9 whole: the form and its print copy hold both lines joined.
+    EXPECT_EQ(Text(QStringLiteral("SELECT P_ADDRLN1 FROM [1095C] WHERE COMPFEDID = 5 AND PERSID = 7")), box9);
+    ASSERT_TRUE(taxprint::CopyPrint1095CMasked({QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("5")}, false));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT P_ADDRLN1, R_ADDR FROM Print1095C WHERE PERSID = 7")),
+              QStringList{box9 + QStringLiteral("|4500 Riverside Meadows Boulevard Apartment 1204")});
+}
+
+// A value longer than its transfer column is named before anything is sent; the forms and the
+// company stay unmarked, and the same run goes once the value is shortened.
+TEST_F(TaxEfileUpload, AValueTooLongForItsColumnIsNamedAndNothingIsSentOrMarked)
+{
+    const QString street41 = QStringLiteral("1200 Industrial Parkway Building Number 4");
+    const QString employee43 = QStringLiteral("4500 Riverside Meadows Boulevard Unit 1204B");
+    ASSERT_EQ(street41.size(), 41);
+    ASSERT_EQ(employee43.size(), 43);
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        QString message;
+        std::function<void()> mend;
+    } cases[] = {
+        {"the company's first street line", [&] { CompanyStreet(street41, QStringLiteral("Suite 210")); },
+         QStringLiteral("The 1095-C of Ann Lee (Acme Tools) cannot be e-filed: the first line of the employer's street address "
+                        "is 41 characters long, and the e-file takes at most 40:\r\n\r\n\"%1\"\r\n\r\n"
+                        "Please shorten it and e-file again. Nothing was sent.")
+             .arg(street41),
+         [] { CompanyStreet(QStringLiteral("1200 Industrial Parkway"), QStringLiteral("Building 4 Suite 210")); }},
+        {"an employee's first street line", [&] { EmployeeStreet(8, employee43, QString()); },
+         QStringLiteral("The 1095-C of Ann Lee (Acme Tools) cannot be e-filed: the first line of the employee's street address "
+                        "is 43 characters long, and the e-file takes at most 40:\r\n\r\n\"%1\"\r\n\r\n"
+                        "Please shorten it and e-file again. Nothing was sent.")
+             .arg(employee43),
+         [] { EmployeeStreet(8, QStringLiteral("4500 Riverside Meadows Boulevard"), QStringLiteral("Unit 1204B")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("UPDATE [1095C] SET EFILE = 'N' WHERE PERSID IN (7, 8)"));
+        Exec(QStringLiteral("UPDATE EfileLog SET Filed = 0 WHERE CompanyID = 5"));
+        c.make();
+        const size_t requests = service.Requests().size();
+        frmTaxEfile* f = SingleRunOf({7, 8});
+        dialogs.ExpectMsgBox(c.message, ui::vbOK, QStringLiteral("E-file My Forms"));
+        Click(f->cmdEfile);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+        EXPECT_EQ(service.Requests().size(), requests);
+        EXPECT_FALSE(QFile::exists(Workbook("1095-C")));
+        EXPECT_EQ(Marks(5), (QStringList{"7=N", "8=N", "9=N", "10=N", "11=Y"}));
+        EXPECT_EQ(Filed(5), 0);
+        EXPECT_TRUE(f->lblMsg->Caption().isEmpty());
+        f->Unload();
+        Settle();
+
+        // Shortened, the same run goes.
+        c.mend();
+        f = SingleRunOf({7, 8});
+        Click(f->cmdEfile);
+        EXPECT_EQ(service.Requests().size(), requests + 1);
+        EXPECT_EQ(Marks(5), (QStringList{"7=Y", "8=Y", "9=N", "10=N", "11=Y"}));
+        EXPECT_EQ(Filed(5), -1);
+        f->Unload();
+        Settle();
+    }
+}
+
+// The 1095-B: the issuer is the company, whose two street lines go in their own columns, as do the
+// employee's; the employer of Part II has one street of its own, named when it is too long.
+TEST_F(TaxEfileUpload, TheFormBSendsTheIssuersAndEmployeesStreetLinesAndNamesAValueTooLong)
+{
+    Exec(QStringLiteral("INSERT INTO EfileLog (CompanyID, PayerName, TaxForm, FileIndicator, Agency, Pay_Year, Filed) "
+                        "VALUES (5, 'Acme Tools', '1095B', 'OO', 'IRS', '2015', 0)"));
+    Exec(QStringLiteral("UPDATE PERSON SET [1095B] = -1 WHERE COMPANYID = 5 AND PERSID = 7"));
+    Exec(QStringLiteral("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, FINISHED, CORRECTED, EFILE, FEDERALID, P_NAME, "
+                        "P_PHONE, EMPLOYERNAME, EMPLOYER_EIN, EMPLOYER_ADDRESS, R_SSN, R_FNAME, R_MNAME, R_LNAME, R_SUFFIX, "
+                        "R_DOB, POLICY_ORIGIN, PART4_23A, PART4_23D) VALUES (5, 7, '1', -1, '', 'N', '20-1234567', 'Acme Tools', "
+                        "'(518) 555-0100', 'Acme Tools', '20-1234567', ?, '234-56-7890', 'Ann', '', 'Lee', '', '02/03/1980', "
+                        "'B', 'Ann Lee', 'X')"),
+         {QStringLiteral("1200 Industrial Parkway Building Number 4")});
+    Exec(QStringLiteral("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (5, 7, '1')"));
+    CompanyStreet(QStringLiteral("1200 Industrial Parkway"), QStringLiteral("Building 4 Suite 210"));
+    EmployeeStreet(7, QStringLiteral("4500 Riverside Meadows Boulevard"), QStringLiteral("Apartment 1204"));
+    const auto efile = [] { return Text(QStringLiteral("SELECT EFILE FROM [1095B] WHERE COMPFEDID = 5 AND PERSID = 7")); };
+    const auto filed = [] { return Count(QStringLiteral("SELECT Filed FROM EfileLog WHERE CompanyID = 5 AND TaxForm = '1095B'")); };
+    const auto run = [&] {
+        frmTaxEfile* f = Open();
+        Click(f->optSingle);
+        Pick(f->cboTaxForms, QStringLiteral("1095-B"));
+        Pick(f->cboPayer, IndexOfCompany(f->cboPayer, 5));
+        Pick(f->lstPayees, IndexOfRecipient(f->lstPayees, 7));
+        Click(f->cmdEfile);
+        f->Unload();
+        Settle();
+    };
+
+    dialogs.ExpectMsgBox(QStringLiteral("The 1095-B of Ann Lee (Acme Tools) cannot be e-filed: the first line of the employer's "
+                                        "street address is 41 characters long, and the e-file takes at most 40:\r\n\r\n"
+                                        "\"1200 Industrial Parkway Building Number 4\"\r\n\r\n"
+                                        "Please shorten it and e-file again. Nothing was sent."),
+                         ui::vbOK, QStringLiteral("E-file My Forms"));
+    run();
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(service.Requests().empty());
+    EXPECT_FALSE(QFile::exists(Workbook("1095-B")));
+    EXPECT_EQ(efile(), QStringLiteral("N"));
+    EXPECT_EQ(filed(), 0);
+
+    Exec(QStringLiteral("UPDATE [1095B] SET EMPLOYER_ADDRESS = '1200 Industrial Parkway Bldg 4'"));
+    run();
+    ASSERT_EQ(service.Requests().size(), 1u);
+    const auto records = UploadedRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(Streets(records[0], "i"), (QStringList{"1200 Industrial Parkway", "Building 4 Suite 210"}));
+    EXPECT_EQ(Streets(records[0], "r"), (QStringList{"4500 Riverside Meadows Boulevard", "Apartment 1204"}));
+    EXPECT_EQ(Streets(records[0], "p"), (QStringList{"1200 Industrial Parkway Bldg 4", ""}));
+    EXPECT_EQ(efile(), QStringLiteral("Y"));
+    EXPECT_EQ(filed(), -1);
+    EXPECT_EQ(Marks(5), (QStringList{"7=N", "8=N", "9=N", "10=N", "11=Y"}));
+}
+
+namespace {
+
+qint64 FolderBytes(const QString& path)
+{
+    qint64 bytes = 0;
+    for (QDirIterator it(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        it.next();
+        bytes += it.fileInfo().size();
+    }
+    return bytes;
+}
+
+} // namespace
+
+// The program folder, database and all, on a disk that fills up before the E-File click: the
+// transfer rows cannot be written, and the run says so in the words it uses for any write that
+// fails. Nothing is sent, nothing is marked, nothing is left in the transfer tables.
+TEST_F(TaxEfileUpload, AFullDiskDuringTheRunIsNamedAndChangesNothing)
+{
+    gDatabase().CloseDB();
+    QString refused;
+    auto disk = TestMount::SmallDisk(folder.path(), FolderBytes(folder.path()) + (16 << 20), &refused);
+    if (!disk)
+        GTEST_SKIP() << refused.toStdString();
+    ASSERT_TRUE(OpenProgramDatabase());
+    frmTaxEfile* f = SingleRunOf({7, 8});
+    const QStringList forms = Rows(QStringLiteral("SELECT * FROM [1095C] ORDER BY rowid"));
+    const QStringList log = Rows(QStringLiteral("SELECT * FROM EfileLog ORDER BY CompanyID"));
+    FillDisk(folder.path());
+
+    dialogs.ExpectMsgBox(Containing("The e-file data of Form 1095-C could not be written:\n"), ui::vbOK,
+                         QStringLiteral("E-file My Forms"));
+    Click(f->cmdEfile);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+    // The engine's words for a full disk follow.
+    EXPECT_TRUE(dialogs.Shown().back().text.contains(QStringLiteral("disk"), Qt::CaseInsensitive))
+        << dialogs.Shown().back().text.toStdString();
+    EXPECT_TRUE(service.Requests().empty());
+    EXPECT_FALSE(QFile::exists(Workbook("1095-C")));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM [1095C] ORDER BY rowid")), forms);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM EfileLog ORDER BY CompanyID")), log);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095C")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095C2")), 0);
+    f->Unload();
+    Settle();
+    gDatabase().CloseDB();   // before the disk goes
 }
 
 // The direct upload behind the hidden Upload button: nothing the user does shows or presses it;

@@ -204,6 +204,19 @@ void fnLCase(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, v.toString().toLower());
 }
 
+// DropChars(text, chars): the text without any of the characters of chars; Null stays Null.
+void fnDropChars(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const Value v = arg(argv, 0);
+    if (v.isNull())
+        return sqlite3_result_null(ctx);
+    const Value set = arg(argv, 1);
+    const QString chars = set.isNull() ? QString() : set.toString();
+    QString out = v.toString();
+    out.removeIf([&chars](QChar c) { return chars.contains(c); });
+    resultText(ctx, out);
+}
+
 bool truth(const Value& v)
 {
     if (v.isNull())
@@ -590,6 +603,7 @@ void registerFunctions(sqlite3* h)
         {"Nz", 1, fnNz},         {"Nz", 2, fnNz},           {"Format", 1, fnFormat},
         {"Format", 2, fnFormat}, {"CStr", 1, fnCStr},       {"Str", 1, fnStr},
         {"CInt", 1, fnConvert<0>}, {"CLng", 1, fnConvert<1>}, {"CDbl", 1, fnConvert<2>},
+        {"DropChars", 2, fnDropChars},
     };
     for (const Fn& f : fns)
         sqlite3_create_function_v2(h, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.fn, nullptr, nullptr, nullptr);
