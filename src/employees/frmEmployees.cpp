@@ -1,5 +1,6 @@
 #include "employees/frmEmployees.h"
 #include "app/RequiredFields.h"
+#include "employees/EmployeeRules.h"
 #include "app/RunState.h"
 #include "companies/frmCompany.h"
 #include "companies/frmMasterPayers.h"
@@ -1064,9 +1065,8 @@ bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
     const bool ssn = optSSN->Value();
     const bool ein = optEIN->Value();
     const bool applied = tin == kAppliedFor;
-    const bool first = !txtFName->Text().trimmed().isEmpty();
-    const bool last = !txtLName->Text().trimmed().isEmpty();
-    const bool name2 = !txtName2->Text().trimmed().isEmpty();
+    const bool first = !employee_rules::NamePartMissing(txtFName->Text());
+    const bool last = !employee_rules::NamePartMissing(txtLName->Text());
     const QString formCode = DataListForm();
     const bool taxForm = formCode == QLatin1String("1095C") || formCode == QLatin1String("1095B");
     const bool us = newCmd ? cboCountry->Text().left(13) == kUnitedStates : txtCountryName->Text() == kUnitedStates;
@@ -1097,17 +1097,16 @@ bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
                 passed = refuse(QStringLiteral("Please enter Federal ID for this employee."), ui::vbCritical, txtSSN);
             break;
         case K3:
-            if (!tinEmpty && ssn && !last && !name2)
-                passed = refuse(QStringLiteral("Please enter Full Name for this employee."), ui::vbCritical, nullptr);
+            if (!tinEmpty && ssn && employee_rules::FullNameMissing(txtLName->Text(), txtName2->Text()))
+                passed = refuse(employee_rules::kFullNameMissing, ui::vbCritical, nullptr);
             break;
         case K3b:
-            if (!tinEmpty && ssn && !last && !first)
-                passed = refuse(QStringLiteral("Please enter Full Name for this employee."), ui::vbCritical, nullptr);
+            if (!tinEmpty && ssn && employee_rules::FullNameMissing(txtLName->Text(), txtFName->Text()))
+                passed = refuse(employee_rules::kFullNameMissing, ui::vbCritical, nullptr);
             break;
         case K4:
-            if (!tinEmpty && ein && !first && !last && !name2)
-                passed = refuse(QStringLiteral("Please enter Full Name and/or Company name for this employee."),
-                                ui::vbCritical, nullptr);
+            if (!tinEmpty && ein && employee_rules::FullOrCompanyNameMissing(txtFName->Text(), txtLName->Text(), txtName2->Text()))
+                passed = refuse(employee_rules::kFullOrCompanyNameMissing, ui::vbCritical, nullptr);
             break;
         case K5:
             if (!applied && ssn && tin.size() != 11)
@@ -1135,20 +1134,20 @@ bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
             passed = duplicate(false);
             break;
         case K8:
-            if (txtAddress1->Text().isEmpty())
-                passed = refuse(QStringLiteral("Please complete employee's address."), ui::vbCritical, txtAddress1);
+            if (employee_rules::StreetMissing(txtAddress1->Text()))
+                passed = refuse(employee_rules::kStreetMissing, ui::vbCritical, txtAddress1);
             break;
         case K9:
-            if (txtCity->Text().isEmpty() || txtCity->Text().toUpper() == QLatin1String("CITY"))
-                passed = refuse(QStringLiteral("Please complete employee's city."), ui::vbCritical, txtCity);
+            if (employee_rules::CityMissing(txtCity->Text()))
+                passed = refuse(employee_rules::kCityMissing, ui::vbCritical, txtCity);
             break;
         case K10:
-            if (us && (cboState->Text().trimmed().isEmpty() || cboState->Text() == QLatin1String("ST")))
-                passed = refuse(QStringLiteral("Please complete employee's state."), ui::vbCritical, nullptr);
+            if (us && employee_rules::StateMissing(cboState->Text()))
+                passed = refuse(employee_rules::kStateMissing, ui::vbCritical, nullptr);
             break;
         case K11:
-            if (us && (txtZip->Text() == QLatin1String("ZIP") || txtZip->Text().size() < 5))
-                passed = refuse(QStringLiteral("Please complete employee's ZIP code."), ui::vbCritical, nullptr);
+            if (us && employee_rules::ZipMissing(txtZip->Text()))
+                passed = refuse(employee_rules::kZipMissing, ui::vbCritical, nullptr);
             break;
         case K12:
             if (canada && cboProvince->Text().isEmpty())
@@ -1169,7 +1168,7 @@ bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
             break;
         case K16:
             if (taxForm && !first)
-                passed = refuse(QStringLiteral("Please enter employee's first name."), ui::vbCritical, txtFName);
+                passed = refuse(employee_rules::kFirstNameMissing, ui::vbCritical, txtFName);
             break;
         case K17:
             if (taxForm)
@@ -1240,14 +1239,14 @@ bool frmEmployees::InsertEmployee()
     const bool us = txtCountryName->Text() == kUnitedStates;
     if (!txtPhone->Text().isEmpty() && txtPhone->Text().size() != 14)
         return refuse(QStringLiteral("Please complete employee's telephone number."), txtPhone);
-    if (txtAddress1->Text().isEmpty())
-        return refuse(QStringLiteral("Please complete employee's address."), txtAddress1);
-    if (txtCity->Text().isEmpty() || txtCity->Text().toUpper() == QLatin1String("CITY"))
-        return refuse(QStringLiteral("Please complete employee's city."), txtCity);
-    if (us && (cboState->Text().trimmed().isEmpty() || cboState->Text() == QLatin1String("ST")))
-        return refuse(QStringLiteral("Please complete employee's state."), nullptr);
-    if (us && (txtZip->Text() == QLatin1String("ZIP") || txtZip->Text().size() < 5))
-        return refuse(QStringLiteral("Please complete employee's ZIP code."), nullptr);
+    if (employee_rules::StreetMissing(txtAddress1->Text()))
+        return refuse(employee_rules::kStreetMissing, txtAddress1);
+    if (employee_rules::CityMissing(txtCity->Text()))
+        return refuse(employee_rules::kCityMissing, txtCity);
+    if (us && employee_rules::StateMissing(cboState->Text()))
+        return refuse(employee_rules::kStateMissing, nullptr);
+    if (us && employee_rules::ZipMissing(txtZip->Text()))
+        return refuse(employee_rules::kZipMissing, nullptr);
     if (cboCountry->Text().left(6) == kCanada && cboProvince->Text().isEmpty())
         return refuse(QStringLiteral("Please select proper employee's province."), nullptr);
     if (txtCountryCode->Text() != QLatin1String("HK") && txtCountryCode->Text() != QLatin1String("US")

@@ -3,6 +3,10 @@
 
 using import_staging::RunStep;
 
+namespace {
+constexpr int kNotesWidth = 75;
+}
+
 ErrorList::Source ErrorList::Source::FormStaging()
 {
     return {"R_SSN", "R_FNAME", "R_MNAME", "R_LNAME", "''", "R_ADDR", "''", "R_CITY", "R_STATE", "R_POSTALCODE",
@@ -68,6 +72,8 @@ ImportStepResult ErrorList::List(Notes variant, const std::function<QString(cons
         QString notes = message ? message(f.code) : QString();
         if (notes.isEmpty())
             notes = f.code;
+        // The list's NOTES holds 75 characters: a longer message is cut, never the import stopped.
+        notes.truncate(kNotesWidth);
         r = RunStep(QStringLiteral("INSERT INTO temp.ImportFindings (Row, SSN, Notes) VALUES (?, ?, ?)"), {f.row, f.ssn, notes},
                     QStringLiteral("Record Finding"));
     }

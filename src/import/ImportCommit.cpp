@@ -2,6 +2,7 @@
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
 #include "forms/1095c/Form1095CTables.h"
+#include "import/ImportRules.h"
 #include "import/StagingPasses.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Ui.h"
@@ -191,7 +192,7 @@ void Committer::removeStoredForms()
 }
 
 // The recipient columns as they are stored on the employee and the form: symbols out, names and
-// streets with the stored-text quote, an empty SSN "APPLIED FOR", a four-digit ZIP with its zero.
+// streets with the stored-text quote, an empty SSN "APPLIED FOR", a ZIP of four digits with its zero.
 void Committer::cleanStagedRows()
 {
     const QString label = QStringLiteral("Clean staged recipients");
@@ -206,9 +207,7 @@ void Committer::cleanStagedRows()
         QString ssn = StripSymbols(rs->Fields(1).toString()).trimmed();
         if (ssn.isEmpty())
             ssn = QStringLiteral("APPLIED FOR");
-        QString zip = rs->Fields(8).toString().trimmed();
-        if (zip.size() == 4)
-            zip.prepend(QLatin1Char('0'));
+        const QString zip = import_rules::PaddedZip(rs->Fields(8).toString().trimmed());
         const std::vector<db::Value> cleaned = {ssn,
                                                 nameLike(rs->Fields(2).toString()),
                                                 nameLike(rs->Fields(3).toString()),

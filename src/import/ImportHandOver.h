@@ -27,6 +27,9 @@ struct ImportHandOver {
     // The cells of gridExcel too long to show whole (the grid shows them cut): their whole text by
     // grid row and column, for the row copy.
     std::map<std::pair<int, int>, QString> longCells;
+    // The records the worksheet holds (rows with text from its first record row on), set by the
+    // reader, so that an import that read fewer can say so; -1 when no worksheet was read.
+    int sheetRecords = -1;
 };
 
 // The outcome of one staging step: done, or stopped with a message for the user.

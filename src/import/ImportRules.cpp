@@ -87,13 +87,26 @@ bool HasControlCharacter(const QString& value)
     return false;
 }
 
+bool IsAppliedFor(const QString& value) { return value.compare(QLatin1String("APPLIED FOR"), Qt::CaseInsensitive) == 0; }
+
 QString NormalisedSsn(const QString& value)
 {
+    if (value.isEmpty() || IsAppliedFor(value))
+        return QString();
     // More than nine digits are no SSN: laid out, the digits past the ninth would be dropped
-    // unseen and another number stored. Left as they stand, the TIN test lists the row.
-    if (DigitsOnly(value).size() > 9)
+    // unseen and another number stored; a text without digits would become no SSN at all. Left as
+    // they stand, the TIN test lists the row.
+    const qsizetype digits = DigitsOnly(value).size();
+    if (digits > 9 || digits == 0)
         return value;
-    return value.isEmpty() ? QString() : FormatSsn(value);
+    return FormatSsn(value);
+}
+
+QString PaddedZip(const QString& zip)
+{
+    if (zip.size() == 4 && std::all_of(zip.cbegin(), zip.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return QLatin1Char('0') + zip;
+    return zip;
 }
 
 QString NormalisedDate(const QString& value)

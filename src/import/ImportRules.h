@@ -10,9 +10,16 @@ namespace import_rules {
 
 // ---- Normalising staged values ----
 
-// An SSN: the empty text stays, anything else is laid out as its digits ("123-45-6789"; fewer
-// digits give the partial layout, none the empty text); more than nine digits stay as they are.
+// An SSN: the empty text stays, and "APPLIED FOR" (any letter case) becomes the empty text, which
+// the commit stores as "APPLIED FOR"; digits are laid out ("123-45-6789"; fewer digits give the
+// partial layout). More than nine digits, or a text without any digit ("unknown"), stay as they
+// are, for the TIN test to list: laid out, they would become another number or none.
 QString NormalisedSsn(const QString& value);
+// "APPLIED FOR", which stands in place of an SSN not yet known, in any letter case.
+bool IsAppliedFor(const QString& value);
+// A ZIP code of four digits got its leading zero back (a number cell drops it); anything else
+// stays as it is.
+QString PaddedZip(const QString& zip);
 // A date of birth: the empty text stays; a date written month first with one- or two-digit month
 // and day and a four-digit year becomes "mm/dd/yyyy"; anything else is laid out by its digits.
 QString NormalisedDate(const QString& value);

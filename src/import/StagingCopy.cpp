@@ -7,6 +7,7 @@
 #include "import/StagingPasses.h"
 #include "platform/ui/Ui.h"
 #include "platform/workbook/Workbook.h"
+#include <QLocale>
 
 namespace import_staging {
 
@@ -175,7 +176,10 @@ QString StagedValue(const StagingColumn& column, const QString& cell) { return S
 StagedCell StageCell(const StagingColumn& column, const QString& cell)
 {
     StagedCell out;
-    if (HasLineBreak(cell))
+    // A formula that failed leaves its error in the cell; it stands for no value of the column.
+    if (wb::IsErrorValue(cell))
+        out.fault = QStringLiteral("Error ") + column.name + QLatin1Char(' ') + cell.trimmed().toUpper();
+    else if (HasLineBreak(cell))
         out.fault = QStringLiteral("Break ") + column.name;
     else if (import_rules::HasControlCharacter(cell))
         out.fault = QStringLiteral("Control ") + column.name;
@@ -222,6 +226,10 @@ QString StagingFaultMessage(const std::vector<StagingColumn>& columns, const QSt
     const qsizetype blank = fault.indexOf(QLatin1Char(' '));
     const QString kind = fault.left(blank);
     const QString name = fault.mid(blank + 1);
+    if (kind == QLatin1String("Error")) {
+        const qsizetype value = name.indexOf(QLatin1Char(' '));
+        return QStringLiteral("The ") + name.left(value) + QStringLiteral(" holds the spreadsheet error ") + name.mid(value + 1);
+    }
     if (kind == QLatin1String("Control"))
         return QStringLiteral("The ") + name + QStringLiteral(" holds a control character");
     if (kind == QLatin1String("Break"))
@@ -327,8 +335,19 @@ void ClearGrid(ImportHandOver& screen)
     screen.longCells.clear();
 }
 
+QString UnreadRecordsNote(const ImportHandOver& screen, long long imported)
+{
+    const int read = RecordCount(screen.txtExcelRecord->Text());
+    if (screen.sheetRecords <= read)
+        return QString();
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    return QStringLiteral(" The worksheet holds %1 records; the first %2 were read and %3 of them imported.")
+        .arg(us.toString(screen.sheetRecords), us.toString(read), us.toString(imported));
+}
+
 ImportStepResult ReadWorksheet(ImportHandOver& screen, const SheetLayout& layout)
 {
+    screen.sheetRecords = -1;
     const int n = RecordCount(screen.txtExcelRecord->Text());
     if (n == 0)
         return ImportStepResult::Done();
@@ -359,6 +378,7 @@ ImportStepResult ReadWorksheet(ImportHandOver& screen, const SheetLayout& layout
     grid->SetRows(n + 9);
     if (!sheet)
         return ImportStepResult::Failed(status.message);
+    screen.sheetRecords = sheet->RowsWithText(10);
     for (int c = 1; c < layout.gridColumns; ++c)
         PutGridCell(screen, 1, c, sheet->Cell(1, c));
     // The count of rows read is painted now and then, and once more at the end.

@@ -48,6 +48,10 @@ int RecordCount(const QString& text);
 // The refusal of a count above kMaxImportRecords.
 QString TooManyRecordsMessage();
 
+// What the closing status adds when the worksheet holds more records than were read (the count
+// typed): how many it holds, how many were read and how many of them imported; empty otherwise.
+QString UnreadRecordsNote(const ImportHandOver& screen, long long imported);
+
 // One worksheet's layout in the grid while it is read.
 struct SheetLayout {
     QString sheetName;     // "y151095C"
@@ -83,9 +87,10 @@ QString StagedValue(const StagingColumn& column, const QString& cell);
 
 // A cell as staged: its value, and the fault that puts its row on the error list (empty when
 // none). A value that is not stored as the file gives it is a fault: a text longer than its column
-// (staged cut, so that the error list shows the row), a line break, a control character, an amount
-// that is not one, a tick box holding anything but the template's tick (the clean-up would store it
-// as no tick). Faults are codes ("Long R_FNAME", "Break R_ADDR", "Control R_ADDR",
+// (staged cut, so that the error list shows the row), a spreadsheet's error value (a formula that
+// failed: "#N/A", "#REF!", ...), a line break, a control character, an amount that is not one, a
+// tick box holding anything but the template's tick (the clean-up would store it as no tick).
+// Faults are codes ("Long R_FNAME", "Error R_SSN #N/A", "Break R_ADDR", "Control R_ADDR",
 // "Amount AMT_15_JAN", "Mark PART3_17_JAN"); the line of a text file with values past the last
 // column has the fault kExtraValues, a value whose quote never closes UnclosedFault.
 struct StagedCell {

@@ -522,7 +522,9 @@ void frmDataImportPrep::RunWorkbookImport(const QString& formText)
     if (!cboTaxForm->Text().isEmpty()) {
         // A file all of whose rows went to the error list imported nothing, and says so.
         const bool nothing = read.end == RouteEnd::Done && Val(txtTotal->Text()) == 0;
-        SSPanel->SetCaption(QStringLiteral(" ") + TaxFileStatus(cboTaxForm->Text(), !nothing));
+        // Rows the count typed left unread are said, never passed over as a whole import.
+        SSPanel->SetCaption(QStringLiteral(" ") + TaxFileStatus(cboTaxForm->Text(), !nothing)
+                            + import_staging::UnreadRecordsNote(*this, QString(txtTotal->Text()).remove(QLatin1Char(',')).toLongLong()));
     } else {
         SSPanel->SetCaption(QStringLiteral(" Tax file import is canceled."));
         txtExcelRecord->SetText(QString());

@@ -3,6 +3,7 @@
 #include "data/Services.h"
 #include "data/TinRoutines.h"
 #include "import/ImportRules.h"
+#include "import/RequiredValues.h"
 #include "import/StagingCopy.h"
 #include "import/modCheck1095B.h"
 #include "platform/ui/Ui.h"
@@ -31,8 +32,7 @@ QStringList FormatColumns()
 // individual's date of birth only without an SSN.
 QStringList FormatRow(QStringList v)
 {
-    if (!v[0].isEmpty())
-        v[0] = FormatSsn(v[0]);
+    v[0] = import_rules::NormalisedSsn(v[0]);
     v[1] = import_rules::NormalisedDate(v[1]);
     for (int i : {2, 3})
         if (!v[i].isEmpty())
@@ -40,10 +40,9 @@ QStringList FormatRow(QStringList v)
     if (!v[1].isEmpty() && !v[0].isEmpty())
         v[1].clear();
     for (int i = 4; i < 16; i += 2) {
-        if (!v[i].isEmpty()) {
-            v[i] = FormatSsn(v[i]);
+        v[i] = import_rules::NormalisedSsn(v[i]);
+        if (!v[i].isEmpty())
             v[i + 1].clear();
-        }
         v[i + 1] = import_rules::NormalisedDate(v[i + 1]);
     }
     return v;
@@ -184,6 +183,11 @@ ImportStepResult Run(ErrorList& list, ImportStatus& status, CleanUpResult& out)
     }
     if (r.ok)
         r = CheckOrigin(list, status);
+    if (r.ok)
+        r = list.Reject();
+    // What is left is asked what the 1095-B screen asks before it stores a form.
+    if (r.ok)
+        r = import_checks::CheckRequired1095B(list);
     if (r.ok)
         r = list.Reject();
     if (r.ok)

@@ -2,6 +2,7 @@
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "import/ImportRules.h"
+#include "import/RequiredValues.h"
 #include "import/StagingCopy.h"
 #include "import/modCheck1095C.h"
 #include "platform/ui/Ui.h"
@@ -139,6 +140,11 @@ ImportStepResult Run(ErrorList& list, ImportStatus& status, CleanUpResult& out)
     }
     if (r.ok)
         r = CheckTins(list, status);
+    if (r.ok)
+        r = list.Reject();
+    // What is left is asked what the 1095-C screen asks before it stores a form.
+    if (r.ok)
+        r = import_checks::CheckRequired1095C(list);
     if (r.ok)
         r = list.Reject();
     if (r.ok)

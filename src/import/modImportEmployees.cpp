@@ -7,6 +7,8 @@
 #include "data/TinRoutines.h"
 #include "import/ErrorList.h"
 #include "import/ImportCommit.h"
+#include "import/ImportRules.h"
+#include "import/RequiredValues.h"
 #include "import/StagingCopy.h"
 #include "import/frmDataImportPrep.h"
 #include "import/modImportDataFile.h"
@@ -205,6 +207,7 @@ ImportStepResult ImportEmployeeList(frmDataImportPrep& screen)
 ImportStepResult ReadExcelSheet(frmDataImportPrep& screen)
 {
     // A pasted count is read by its digits alone, never beyond what one import reads.
+    screen.sheetRecords = -1;
     const int n = import_staging::RecordCount(screen.txtExcelRecord->Text());
     if (n == 0)
         return ImportStepResult::Done();
@@ -233,6 +236,7 @@ ImportStepResult ReadExcelSheet(frmDataImportPrep& screen)
     // names the sheet follows. A file that cannot be read as a workbook is refused for what it is.
     if (!sheet)
         return status.code == wb::StatusCode::NoSuchSheet ? ImportStepResult::Done() : ImportStepResult::Failed(status.message);
+    screen.sheetRecords = sheet->RowsWithText(2);
     for (int r = 1; r <= n + 2; ++r) {
         for (int c = 1; c <= 17; ++c)
             import_staging::PutGridCell(screen, r, c, sheet->Cell(r, c));
@@ -291,12 +295,14 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
         for (; !rs->Eof() && steps.ok(); rs->MoveNext()) {
             QString zip = rs->Fields(9).toString();
             if (zip.trimmed().size() == 4)
-                zip = QLatin1Char('0') + zip.trimmed();
+                zip = import_rules::PaddedZip(zip.trimmed());
             QString phone = rs->Fields(10).toString();
             if (!phone.isEmpty())
                 phone = FormatPhone(StripDashes(phone));
+            // An employee without a TIN is stored as one who applied for it; any other text that is
+            // no number stays as the file gives it, so that the TIN rules list its row.
             QString tin = SlashToDash(rs->Fields(1).toString());
-            if (!IsNumeric(StripDashes(tin)))
+            if (tin.trimmed().isEmpty() || import_rules::IsAppliedFor(tin))
                 tin = QStringLiteral("APPLIED FOR");
             std::vector<db::Value> values{tin};
             for (int c = 2; c <= 8; ++c)
@@ -326,6 +332,11 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
     }
     if (steps.ok())
         steps.Take(errors.List(ErrorList::Notes::InListing, [](const QString& text) { return text; }));
+    if (steps.ok())
+        steps.Take(errors.Reject());
+    // A name as the employee screen requires one of a new employee.
+    if (steps.ok())
+        steps.Take(import_checks::CheckRequiredEmployee(errors));
     if (steps.ok())
         steps.Take(errors.Reject());
     ui::DoEvents();
@@ -402,5 +413,5 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
             steps.Run(QStringLiteral("DELETE FROM PERSON WHERE rowid = ?"), {row}, QStringLiteral("Delete extra SSN in PERSON table"));
     }
     steps.Run(QStringLiteral("DELETE FROM ImportPayees WHERE COMPANYID = ?"), {company}, QStringLiteral("Cleanup IMPORTPAYEES"));
-    return Finish(screen, work, steps, company, QStringLiteral("Employee List Imported."));
+    return Finish(screen, work, steps, company, QStringLiteral("Employee List Imported.") + import_staging::UnreadRecordsNote(screen, accepted));
 }

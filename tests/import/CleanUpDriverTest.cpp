@@ -23,6 +23,19 @@ protected:
         EXPECT_EQ(r.total, total);
     }
 
+    // A staged form that the screens would take but for what the case gives: the recipient's names
+    // and address, and on a 1095-C a line 14 code unless the case codes line 14 itself.
+    long long StageForm(const QString& table, Cells cells, long long company = kCompany)
+    {
+        for (const auto& [column, value] : Cells{{"R_FNAME", "Pat"}, {"R_LNAME", "Doe"}, {"R_ADDR", "1 Oak Rd"}, {"R_CITY", "Springfield"},
+                                                 {"R_STATE", "IL"}, {"R_POSTALCODE", "62701"}})
+            cells.emplace(column, value);
+        const bool coded = std::any_of(cells.begin(), cells.end(), [](const auto& c) { return c.first.startsWith("CODE_14_"); });
+        if (table == QLatin1String("y151095C") && !coded)
+            cells.emplace("CODE_14_ALL", "1A");
+        return Stage(table, cells, company);
+    }
+
     void AddCompany(const QString& zip, const QString& name2 = QString())
     {
         Db().Execute(QStringLiteral("INSERT INTO COMPANY (COMPANYID, COMP_ID, E_SSN, NAME, NAME2, OFFICECODE, ADDRESS1, "
@@ -35,7 +48,7 @@ protected:
 
 TEST_F(CleanUpDriverTest, Form1095CNormalisesChecksRejectsAndCounts)
 {
-    const long long good = Stage("y151095C", {{"R_SSN", "234567890"},
+    const long long good = StageForm("y151095C", {{"R_SSN", "234567890"},
                                               {"R_LNAME", "Good"},
                                               {"MONTH_START", "1"},
                                               {"CODE_14_ALL", "1E"},
@@ -48,18 +61,18 @@ TEST_F(CleanUpDriverTest, Form1095CNormalisesChecksRejectsAndCounts)
                                               {"PART3_17D", "t"},
                                               {"PART3_18D", "T"},
                                               {"PART3_18_MAY", "T"}});
-    Stage("y151095C", {{"R_SSN", ""}, {"R_LNAME", "Blank"}});
-    const long long twoDigits = Stage("y151095C", {{"R_SSN", "12"}, {"R_LNAME", "Two"}});
-    const long long eightDigits = Stage("y151095C", {{"R_SSN", "12345678"}, {"R_LNAME", "Eight"}});
-    Stage("y151095C", {{"R_SSN", "123456789"}, {"R_LNAME", "Never issued"}});
-    const long long twinA = Stage("y151095C", {{"R_SSN", "456-78-9012"}, {"R_LNAME", "TwinA"}, {"CODE_14_JAN", "9Z"}});
-    const long long twinB = Stage("y151095C", {{"R_SSN", "456789012"}, {"R_LNAME", "TwinB"}});
-    const long long appliedFor = Stage("y151095C", {{"R_SSN", "APPLIED FOR"}, {"R_LNAME", "Applied"}});
-    const long long noDigits = Stage("y151095C", {{"R_SSN", "N/A"}, {"R_LNAME", "NoDigits"}, {"MONTH_START", "13"}});
+    StageForm("y151095C", {{"R_SSN", ""}, {"R_LNAME", "Blank"}});
+    const long long twoDigits = StageForm("y151095C", {{"R_SSN", "12"}, {"R_LNAME", "Two"}});
+    const long long eightDigits = StageForm("y151095C", {{"R_SSN", "12345678"}, {"R_LNAME", "Eight"}});
+    StageForm("y151095C", {{"R_SSN", "123456789"}, {"R_LNAME", "Never issued"}});
+    const long long twinA = StageForm("y151095C", {{"R_SSN", "456-78-9012"}, {"R_LNAME", "TwinA"}, {"CODE_14_JAN", "9Z"}});
+    const long long twinB = StageForm("y151095C", {{"R_SSN", "456789012"}, {"R_LNAME", "TwinB"}});
+    const long long appliedFor = StageForm("y151095C", {{"R_SSN", "APPLIED FOR"}, {"R_LNAME", "Applied"}});
+    const long long noDigits = StageForm("y151095C", {{"R_SSN", "N/A"}, {"R_LNAME", "NoDigits"}, {"MONTH_START", "13"}});
 
     const CleanUpResult r = RunC();
 
-    ExpectCounts(r, 8, 6, 2);
+    ExpectCounts(r, 8, 7, 2);
     EXPECT_TRUE(Staged("y151095C", good));
     EXPECT_EQ(Cell("y151095C", good, "R_SSN"), "234-56-7890");
     EXPECT_EQ(Cell("y151095C", good, "MONTH_START"), "01");
@@ -71,20 +84,21 @@ TEST_F(CleanUpDriverTest, Form1095CNormalisesChecksRejectsAndCounts)
     EXPECT_EQ(Cell("y151095C", good, "PART3_17D"), "X");
     EXPECT_EQ(Cell("y151095C", good, "PART3_18D"), "");           // line 18 names nobody
     EXPECT_EQ(Cell("y151095C", good, "PART3_18_MAY"), "");
-    // The employee without any SSN digit stays (as "APPLIED FOR" always did); the one with a
-    // finding goes alone.
+    // "APPLIED FOR" stays, for the commit to store as such; an SSN without any digit is no SSN and
+    // is listed as it stands.
     EXPECT_TRUE(Staged("y151095C", appliedFor));
     EXPECT_FALSE(Staged("y151095C", noDigits));
     for (long long gone : {twoDigits, eightDigits, twinA, twinB})
         EXPECT_FALSE(Staged("y151095C", gone));
 
     const std::vector<ListRow> expected = {
-        {"", "NoDigits", "1095-C", "The MONTH START is invalid"},
         {"12", "Two", "1095-C", "The TIN is incorrect"},
         {"123-45-678", "Eight", "1095-C", "The TIN is incorrect"},
         {"123-45-6789", "Never issued", "1095-C", "The TIN is invalid"},
         {"456-78-9012", "TwinA", "1095-C", "The Code 14 January is invalid"},
         {"456-78-9012", "TwinB", "1095-C", "The Code 14 January is invalid"},
+        {"N/A", "NoDigits", "1095-C", "The MONTH START is invalid"},
+        {"N/A", "NoDigits", "1095-C", "The TIN is incorrect"},
     };
     EXPECT_EQ(List(), expected);
 }
@@ -103,14 +117,14 @@ TEST_F(CleanUpDriverTest, ReimportAfterFixingKeepsTheFixedRow)
 {
     ListedBefore(kCompany, "234-56-7890", "Employees List", "TIN not in proper format");
     ListedBefore(8, "234-56-7890", "1095-C", "The TIN is invalid");
-    Stage("y151095C", {{"R_SSN", "234-56-7890"}, {"R_LNAME", "Doe"}, {"CODE_14_ALL", "1Z"}});
-    Stage("y151095C", {{"R_SSN", "345-67-8901"}, {"R_LNAME", "Roe"}});
+    StageForm("y151095C", {{"R_SSN", "234-56-7890"}, {"R_LNAME", "Doe"}, {"CODE_14_ALL", "1Z"}});
+    StageForm("y151095C", {{"R_SSN", "345-67-8901"}, {"R_LNAME", "Roe"}});
     ExpectCounts(RunC(), 2, 1, 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C WHERE R_SSN = '234-56-7890'"), 0);
 
     Db().Execute("DELETE FROM y151095C");
-    Stage("y151095C", {{"R_SSN", "234-56-7890"}, {"R_LNAME", "Doe"}, {"CODE_14_ALL", "1A"}});
-    Stage("y151095C", {{"R_SSN", "345-67-8901"}, {"R_LNAME", "Roe"}});
+    StageForm("y151095C", {{"R_SSN", "234-56-7890"}, {"R_LNAME", "Doe"}, {"CODE_14_ALL", "1A"}});
+    StageForm("y151095C", {{"R_SSN", "345-67-8901"}, {"R_LNAME", "Roe"}});
     ExpectCounts(RunC(), 2, 0, 2);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C WHERE R_SSN = '234-56-7890'"), 1);
     const std::vector<ListRow> others = {
@@ -123,7 +137,7 @@ TEST_F(CleanUpDriverTest, ReimportAfterFixingKeepsTheFixedRow)
 TEST_F(CleanUpDriverTest, Form1095BNormalisesChecksAndRejectsRowsWithoutSsnByThemselves)
 {
     AddCompany("12207");
-    const long long good = Stage("y151095B", {{"R_SSN", "234.56.7890"},
+    const long long good = StageForm("y151095B", {{"R_SSN", "234.56.7890"},
                                               {"R_DOB", "01/02/1980"},
                                               {"R_LNAME", "Good"},
                                               {"POLICY_ORIGIN", "b"},
@@ -133,13 +147,13 @@ TEST_F(CleanUpDriverTest, Form1095BNormalisesChecksAndRejectsRowsWithoutSsnByThe
                                               {"PART4_23C", "01/02/2000"},
                                               {"PART4_23D", "t"},
                                               {"PART4_24_MAY", "T"}});
-    const long long noOrigin = Stage("y151095B", {{"R_SSN", ""}, {"R_DOB", "03/04/1975"}, {"R_LNAME", "NoOrigin"}});
-    const long long keeps = Stage("y151095B", {{"R_SSN", ""}, {"R_DOB", "3/5/1976"}, {"R_LNAME", "Keeps"}, {"POLICY_ORIGIN", "G"},
+    const long long noOrigin = StageForm("y151095B", {{"R_SSN", ""}, {"R_DOB", "03/04/1975"}, {"R_LNAME", "NoOrigin"}});
+    const long long keeps = StageForm("y151095B", {{"R_SSN", ""}, {"R_DOB", "3/5/1976"}, {"R_LNAME", "Keeps"}, {"POLICY_ORIGIN", "G"},
                                                {"PART4_23A", "Self"}, {"PART4_23C", "03/05/1976"}, {"PART4_23D", "T"}});
-    const long long twoDigits = Stage("y151095B", {{"R_SSN", "12"}, {"R_LNAME", "Two"}, {"POLICY_ORIGIN", "A"}});
-    const long long badLine = Stage("y151095B", {{"R_SSN", "456789012"}, {"R_LNAME", "BadLine"}, {"POLICY_ORIGIN", "A"},
+    const long long twoDigits = StageForm("y151095B", {{"R_SSN", "12"}, {"R_LNAME", "Two"}, {"POLICY_ORIGIN", "A"}});
+    const long long badLine = StageForm("y151095B", {{"R_SSN", "456789012"}, {"R_LNAME", "BadLine"}, {"POLICY_ORIGIN", "A"},
                                                  {"PART4_25A", "Ann"}, {"PART4_25D", "T"}, {"PART4_25_JAN", "T"}});
-    Stage("y151095B", {{"R_SSN", ""}, {"R_DOB", ""}, {"R_LNAME", "Blank"}});
+    StageForm("y151095B", {{"R_SSN", ""}, {"R_DOB", ""}, {"R_LNAME", "Blank"}});
 
     const CleanUpResult r = RunB();
 
@@ -215,7 +229,7 @@ TEST_F(CleanUpDriverTest, RefusedStepReportsFailureAndKeepsNothing)
 // An amount whose two decimals do not fit the staging column stops the import naming the value.
 TEST_F(CleanUpDriverTest, AmountTooWideForItsColumnStopsTheImport)
 {
-    Stage("y151095C", {{"R_SSN", "234567890"}, {"CODE_14_ALL", "1B"}, {"AMT_15_ALL", "1234567"}});
+    StageForm("y151095C", {{"R_SSN", "234567890"}, {"CODE_14_ALL", "1B"}, {"AMT_15_ALL", "1234567"}});
     const CleanUpResult r = RunC();
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.message.contains("\"1234567.00\" could not be stored in AMT_15_ALL")) << r.message.toStdString();
@@ -224,7 +238,7 @@ TEST_F(CleanUpDriverTest, AmountTooWideForItsColumnStopsTheImport)
 
 TEST_F(CleanUpDriverTest, CompanyIdThatIsNoNumberStopsBeforeAnyWork)
 {
-    Stage("y151095C", {{"R_SSN", "234567890"}});
+    StageForm("y151095C", {{"R_SSN", "234567890"}});
     const CleanUpResult r = CleanUpStaging1095C(QString());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "Please choose the company whose forms you import.");
@@ -257,7 +271,7 @@ TEST_F(CleanUpDriverTest, IssuerAndEmployerFromTheCompanyByOrigin)
     AddCompany("12207", "Care");
     std::vector<long long> rows;
     for (const Case& c : cases)
-        rows.push_back(Stage("y151095B", {{"POLICY_ORIGIN", c.origin}, {"EMPLOYERNAME", c.employerName}, {"P_NAME", c.issuerName}}));
+        rows.push_back(StageForm("y151095B", {{"POLICY_ORIGIN", c.origin}, {"EMPLOYERNAME", c.employerName}, {"P_NAME", c.issuerName}}));
 
     ASSERT_TRUE(FillIssuerFromCompany1095B(kCompany).ok);
 

@@ -273,6 +273,14 @@ TEST(StagingColumns, ACellThatCannotBeStoredAsItStandsIsAFaultWithItsReason)
         {"PART3_19_SEPT", "Tt", "T", "The PART3_19_SEPT holds a mark other than T"},   // never "longer than 1"
         {"PART3_20_MAY", "T\t", "T", "The PART3_20_MAY holds a control character"},
         {"PART3_17B", "X", "X", ""},   // not a tick box
+        // A spreadsheet's error value is a fault in any column, before any other.
+        {"R_SSN", "#N/A", "#N/A", "The R_SSN holds the spreadsheet error #N/A"},
+        {"R_LNAME", " #ref! ", "#ref!", "The R_LNAME holds the spreadsheet error #REF!"},
+        {"AMT_15_ALL", "#DIV/0!", "#DIV/0!", "The AMT_15_ALL holds the spreadsheet error #DIV/0!"},
+        {"PART3_17_JAN", "#NAME?", "#", "The PART3_17_JAN holds the spreadsheet error #NAME?"},
+        {"R_MNAME", "#NULL!", "#", "The R_MNAME holds the spreadsheet error #NULL!"},
+        {"PART3_22_SEPT", "#GETTING_DATA", "#", "The PART3_22_SEPT holds the spreadsheet error #GETTING_DATA"},
+        {"R_CITY", "#1 Plaza", "#1 Plaza", ""},   // a text that only begins like one
     };
     for (const auto& k : cases) {
         const auto col = std::find_if(c.begin(), c.end(), [&k](const auto& s) { return s.name == QLatin1String(k.column); });

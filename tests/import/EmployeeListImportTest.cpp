@@ -13,6 +13,7 @@
 #include "support/Drivers.h"
 #include "support/ProgramFolder.h"
 #include "support/TestDatabase.h"
+#include <QDir>
 #include <QFile>
 #include <memory>
 #include <ostream>
@@ -150,6 +151,7 @@ TEST_F(EmployeeListImport, ARepeatedRowIsKeptOnce)
         for (int row : {2, 3}) {
             out.WriteString(s, row, 1, "523-45-6789");
             out.WriteString(s, row, 2, "Bo");
+            out.WriteString(s, row, 4, "Doe");
         }
         ASSERT_TRUE(out.Close());
     }
@@ -363,6 +365,16 @@ std::vector<ListCase> ListCases()
           Good({{"EE_SSN", "102-33-4444"}, {"FIRSTNAME", "Bob"}, {"LASTNAME", QString(41, 'L')}})},
          "1|301-22-3333|Ann|Q|Lee|" + QString(40, 'A') + "|Springfield|62701|-1|301-22-3333   Lee, Ann Q",
          Listed(Good({{"EE_SSN", "102-33-4444"}, {"FIRSTNAME", "Bob"}, {"LASTNAME", QString(40, 'L')}}), "The LASTNAME is longer than 40 characters")},
+        // A spreadsheet's error value is no value, and a TIN that is a word is no TIN: listed, never
+        // stored as "APPLIED FOR" or as a ZIP with a zero in front.
+        {"TinNotAvailable", 1, {Good({{"EE_SSN", "#N/A"}})}, {},
+         Listed(Good({{"EE_SSN", "#N-A"}}), "Incorrect TIN") + ";" + Listed(Good({{"EE_SSN", "#N/A"}}), "The EE_SSN holds the spreadsheet error #N/A")},
+        {"ZipNotAvailable", 1, {Good({{"ZIP", "#N/A"}})}, {}, Listed(Good({{"ZIP", "#N/A"}}), "The ZIP holds the spreadsheet error #N/A")},
+        {"TinAWord", 1, {Good({{"EE_SSN", "unknown"}})}, {}, Listed(Good({{"EE_SSN", "unknown"}}), "TIN not in proper format")},
+        // An employee without a last name (nor a second name line) is refused as the employee
+        // screen refuses one; a missing TIN is an SSN applied for.
+        {"NoLastName", 1, {Good({{"LASTNAME", ""}})}, {}, Listed(Good({{"LASTNAME", ""}}), "Please enter Full Name for this employee.")},
+        {"NoTin", 1, {Good({{"EE_SSN", ""}})}, "1|APPLIED FOR|Ann||Lee|1 Oak Rd|Springfield|62701|0|APPLIED FOR   Lee, Ann", ""},
         // A faulty row takes only itself off: another person under the same TIN is stored.
         {"AFaultyRowTakesOnlyItself", 1, {Good(), Good({{"FIRSTNAME", "Annie"}, {"CITY", "Spring\afield"}})},
          "1|301-22-3333|Ann||Lee|1 Oak Rd|Springfield|62701|-1|301-22-3333   Lee, Ann",
@@ -372,6 +384,29 @@ std::vector<ListCase> ListCases()
 
 INSTANTIATE_TEST_SUITE_P(ListsUsersBring, EmployeeListFaults, testing::ValuesIn(ListCases()),
                          [](const testing::TestParamInfo<ListCase>& info) { return info.param.name; });
+
+// A list openpyxl wrote: a last name that is a formula saved without its value, error values
+// saved as error cells, a TIN that is a word, a ZIP kept as a number, and a record after the count
+// typed, which the closing status names.
+TEST_F(ImportScreen, AnEmployeeListFromAnotherProgramIsStoredOnlyAsItStands)
+{
+    const QString path = QDir::cleanPath(QStringLiteral(FILARION_SOURCE_RESOURCES) + QStringLiteral("/../tests/import/fixtures/op_employees.xlsx"));
+    Choose(CompanyEntry(0), "Employees List", "6");
+    dialogs.ExpectMessageBoxEx(testing_support::Containing("import a list of employees"), 1, "Import Data");
+    dialogs.ExpectOpenFile(path);
+    ExpectErrorsFound();
+    Click(screen->cmdImport);
+
+    EXPECT_EQ(Rows(kPerson), "1|301-22-3333|Ann||Lee|1 Oak Rd|Springfield|62701|-1|301-22-3333   Lee, Ann;"
+                             "2|306-77-8888|Fay||Hill|5 Elm St|Chicago|02134|-1|306-77-8888   Hill, Fay");
+    EXPECT_EQ(Rows("SELECT SSN, FirstName, LastName, Zip, NOTES FROM TempPayeeErr WHERE CompanyID = 7 ORDER BY SSN, NOTES"),
+              "#N-A|Cy|Doe|60601|Incorrect TIN;#N/A|Cy|Doe|60601|The EE_SSN holds the spreadsheet error #N/A;"
+              "102-33-4444|Bob||60601|Please enter Full Name for this employee.;"
+              "305-66-7777|Eve|Gray|#DIV/0!|The ZIP holds the spreadsheet error #DIV/0!;"
+              "unknown|Dee|Fox|60601|TIN not in proper format");
+    EXPECT_EQ(screen->SSPanel->Caption(),
+              "Employee List Imported. The worksheet holds 7 records; the first 6 were read and 2 of them imported.");
+}
 
 } // namespace
 

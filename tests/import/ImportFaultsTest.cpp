@@ -36,14 +36,14 @@ const QString kErrors = QStringLiteral("SELECT SSN, FirstName, LastName, Address
 
 // The stored employee and form of the fixture's company, as a case that stores nothing leaves them.
 const char* const kOldPerson = "1|999-00-0001|Old||Timer|";
-const char* const kOldForms = "1|1|||999-00-0001||||||||0";
+const char* const kOldForms = "1|1|||999-00-0001||||||||-1";
 const char* const kOldPages = "1|1";
 
 // A good row, changed by a case.
 Fields Row(const Fields& change = {})
 {
-    Fields f = {{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}, {"R_ADDR", "1 Oak Rd"}, {"CODE_14_ALL", "1E"},
-                {"AMT_15_ALL", "95.50"}};
+    Fields f = {{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}, {"R_ADDR", "1 Oak Rd"}, {"R_CITY", "Springfield"},
+                {"R_STATE", "IL"}, {"R_POSTALCODE", "62701"}, {"CODE_14_ALL", "1E"}, {"AMT_15_ALL", "95.50"}};
     for (const auto& [k, v] : change)
         f[k] = v;
     return f;
@@ -52,7 +52,8 @@ Fields Row(const Fields& change = {})
 // A good 1095-B row, changed by a case.
 Fields RowB(const Fields& change = {})
 {
-    Fields f = {{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}, {"R_ADDR", "1 Oak Rd"}, {"POLICY_ORIGIN", "B"}};
+    Fields f = {{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}, {"R_ADDR", "1 Oak Rd"}, {"R_CITY", "Springfield"},
+                {"R_STATE", "IL"}, {"R_POSTALCODE", "62701"}, {"POLICY_ORIGIN", "B"}};
     for (const auto& [k, v] : change)
         f[k] = v;
     return f;
@@ -97,6 +98,15 @@ void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class ImportFaults : public ImportScreen, public testing::WithParamInterface<FaultCase> {
 public:
+    // The company's stored form is a finished one: Overwrite must not lose it to a file whose
+    // rows all fail.
+    void SetUp() override
+    {
+        ImportScreen::SetUp();
+        if (!HasFatalFailure())
+            Db().Execute("UPDATE [1095C] SET FINISHED = -1 WHERE COMPFEDID = 7");
+    }
+
     QString Workbook(const std::vector<Fields>& rows, bool formB = false) { return Workbook1095C(rows, formB); }
     QString Text(const QByteArray& bytes) { return WriteText(QStringLiteral("forms.txt"), bytes); }
 };
@@ -167,7 +177,7 @@ QByteArray RandomBytes(int n, unsigned seed)
 
 // The stored rows of one imported form of Ann Lee (PERSID 2) beside the old one.
 const char* const kAnnPerson = "1|999-00-0001|Old||Timer|;2|301-22-3333|Ann||Lee|1 Oak Rd";
-QString AnnForms(const QString& amount) { return "2|1|Ann|Lee|301-22-3333|1 Oak Rd||1E|" + amount + "||||-1"; }
+QString AnnForms(const QString& amount) { return "2|1|Ann|Lee|301-22-3333|1 Oak Rd|62701|1E|" + amount + "||||-1"; }
 const char* const kAnnPages = "2|1";
 const QString kAnnListed = QStringLiteral("301-22-3333|Ann|Lee|1 Oak Rd|");
 
@@ -193,23 +203,23 @@ std::vector<FaultCase> Cases()
     // UTF-8 text, Windows-1252 text, byte-order mark, line ends.
     cases.push_back({"Utf8Names", Route::Text, 1, text({Row({{"R_FNAME", "José"}, {"R_LNAME", "Muñoz"}}), Row({{"R_SSN", "102-33-4444"}, {"R_LNAME", "O’Brien"}})}),
                      {}, "1|999-00-0001|Old||Timer|;2|102-33-4444|Ann||O’Brien|1 Oak Rd;3|301-22-3333|José||Muñoz|1 Oak Rd",
-                     "2|1|Ann|O’Brien|102-33-4444|1 Oak Rd||1E|95.50||||-1;3|1|José|Muñoz|301-22-3333|1 Oak Rd||1E|95.50||||-1", "2|1;3|1", ""});
+                     "2|1|Ann|O’Brien|102-33-4444|1 Oak Rd|62701|1E|95.50||||-1;3|1|José|Muñoz|301-22-3333|1 Oak Rd|62701|1E|95.50||||-1", "2|1;3|1", ""});
     cases.push_back({"Windows1252Names", Route::Text, 1,
                      bytes(TextLine(Row({{"R_FNAME", "José"}, {"R_LNAME", "Muñoz"}})).toLatin1() + "\r\n"), {},
-                     "1|999-00-0001|Old||Timer|;2|301-22-3333|José||Muñoz|1 Oak Rd", "2|1|José|Muñoz|301-22-3333|1 Oak Rd||1E|95.50||||-1",
+                     "1|999-00-0001|Old||Timer|;2|301-22-3333|José||Muñoz|1 Oak Rd", "2|1|José|Muñoz|301-22-3333|1 Oak Rd|62701|1E|95.50||||-1",
                      kAnnPages, ""});
     cases.push_back({"Utf8ByteOrderMark", Route::Text, 1, bytes("\xEF\xBB\xBF" + Utf8Lines({Row()})), {}, kAnnPerson, AnnForms("95.50"),
                      kAnnPages, ""});
     cases.push_back({"LineFeeds", Route::Text, 2, text({Row(), Row({{"R_FNAME", "Bob"}, {"R_SSN", "102-33-4444"}})}, "\n"), {},
                      "1|999-00-0001|Old||Timer|;2|102-33-4444|Bob||Lee|1 Oak Rd;3|301-22-3333|Ann||Lee|1 Oak Rd",
-                     "2|1|Bob|Lee|102-33-4444|1 Oak Rd||1E|95.50||||-1;3|1|Ann|Lee|301-22-3333|1 Oak Rd||1E|95.50||||-1", "2|1;3|1", ""});
+                     "2|1|Bob|Lee|102-33-4444|1 Oak Rd|62701|1E|95.50||||-1;3|1|Ann|Lee|301-22-3333|1 Oak Rd|62701|1E|95.50||||-1", "2|1;3|1", ""});
     cases.push_back({"MixedLineEnds", Route::Text, 3,
                      bytes(Utf8Lines({Row()}, "\r\n") + Utf8Lines({Row({{"R_FNAME", "Bob"}, {"R_SSN", "102-33-4444"}})}, "\n") +
                            Utf8Lines({Row({{"R_FNAME", "Cy"}, {"R_SSN", "203-44-5555"}})}, "\r")),
                      {},
                      "1|999-00-0001|Old||Timer|;2|102-33-4444|Bob||Lee|1 Oak Rd;3|203-44-5555|Cy||Lee|1 Oak Rd;4|301-22-3333|Ann||Lee|1 Oak Rd",
-                     "2|1|Bob|Lee|102-33-4444|1 Oak Rd||1E|95.50||||-1;3|1|Cy|Lee|203-44-5555|1 Oak Rd||1E|95.50||||-1;"
-                     "4|1|Ann|Lee|301-22-3333|1 Oak Rd||1E|95.50||||-1",
+                     "2|1|Bob|Lee|102-33-4444|1 Oak Rd|62701|1E|95.50||||-1;3|1|Cy|Lee|203-44-5555|1 Oak Rd|62701|1E|95.50||||-1;"
+                     "4|1|Ann|Lee|301-22-3333|1 Oak Rd|62701|1E|95.50||||-1",
                      "2|1;3|1;4|1", ""});
 
     // Amounts, on both routes: a number as a US user writes one is stored, anything else listed.
@@ -222,7 +232,7 @@ std::vector<FaultCase> Cases()
         };
         const std::string prefix = t ? "Text" : "Workbook";
         int n = 0;
-        for (const char* bad : {"abc", "#DIV/0!", "N/A", "12,50", "-5.00", "1.2.3"})
+        for (const char* bad : {"abc", "N/A", "12,50", "-5.00", "1.2.3"})
             cases.push_back({prefix + "NotAnAmount" + std::to_string(++n), route, 1, file({{"AMT_15_ALL", bad}}), {}, {}, {}, {},
                              kAnnListed + kNotANumber});
         cases.push_back({t ? "TextAmountDollars" : "WorkbookAmountDollars", route, 1, file({{"AMT_15_ALL", "$95.50"}}), {}, kAnnPerson,
@@ -262,7 +272,7 @@ std::vector<FaultCase> Cases()
         bob.insert_or_assign("PART3_17B", "102-33-4444");
         bob.insert_or_assign("PART3_17_JAN", "X");
         cases.push_back({prefix + "MonthMarkX", route, 2, rows({Row(covered), Row(bob)}), {}, kAnnPerson,
-                         "2|1|Ann|Lee|301-22-3333|1 Oak Rd||1E|95.50||Ann Lee||-1", kAnnPages,
+                         "2|1|Ann|Lee|301-22-3333|1 Oak Rd|62701|1E|95.50||Ann Lee||-1", kAnnPages,
                          "102-33-4444|Bob|Lee|1 Oak Rd|The PART3_17_JAN holds a mark other than T", "2|X||X|X|"});
         Fields allYear = covered;
         allYear.erase("PART3_17_JAN");
@@ -287,6 +297,82 @@ std::vector<FaultCase> Cases()
                          "2|1|Ann|Lee|301-22-3333|1 Oak Rd|B|Ann Lee|301-22-3333||-1", kAnnPages,
                          "102-33-4444|Bob|Lee|1 Oak Rd|The PART4_23_MAR holds a mark other than T", "2||X|X|", true});
     }
+    // Values a file does not hold: a spreadsheet's error value in any column, an SSN that is a
+    // word, a record without what the screens require. Each row is listed with its reason and
+    // nothing of it is stored; only the text "APPLIED FOR" stands for an SSN not yet known.
+    for (Route route : {Route::Text, Route::Workbook}) {
+        const std::string prefix = route == Route::Text ? "Text" : "Workbook";
+        auto file = [route](const std::vector<Fields>& rows, bool formB = false) -> std::function<QString(ImportFaults&)> {
+            if (route == Route::Text)
+                return [rows, formB](ImportFaults& t) { return t.Text(Utf8Lines(rows, "\r\n", formB)); };
+            return [rows, formB](ImportFaults& t) { return t.Workbook(rows, formB); };
+        };
+        auto listedOnly = [&](const std::string& name, const Fields& change, const QString& errors) {
+            cases.push_back({prefix + name, route, 1, file({Row(change)}), {}, {}, {}, {}, errors});
+        };
+        const QString error = QStringLiteral(" holds the spreadsheet error ");
+        listedOnly("SsnNotAvailable", {{"R_SSN", "#N/A"}},
+                   "#N/A|Ann|Lee|1 Oak Rd|The R_SSN" + error + "#N/A;#N/A|Ann|Lee|1 Oak Rd|The TIN is incorrect");
+        listedOnly("ZipNotAvailable", {{"R_POSTALCODE", "#N/A"}}, kAnnListed + "The R_POSTALCODE" + error + "#N/A");
+        listedOnly("LastNameRef", {{"R_LNAME", "#REF!"}}, "301-22-3333|Ann|#REF!|1 Oak Rd|The R_LNAME" + error + "#REF!");
+        listedOnly("CityValue", {{"R_CITY", "#VALUE!"}}, kAnnListed + "The R_CITY" + error + "#VALUE!");
+        listedOnly("AmountDivideByZero", {{"AMT_15_ALL", "#DIV/0!"}}, kAnnListed + "The AMT_15_ALL" + error + "#DIV/0!");
+        listedOnly("SuffixNum", {{"R_SUFFIX", "#NUM!"}}, kAnnListed + "The R_SUFFIX" + error + "#NUM!");
+        listedOnly("CodeName", {{"CODE_14_ALL", "#NAME?"}},
+                   kAnnListed + "The Code 14 is invalid;" + kAnnListed + "The CODE_14_ALL" + error + "#NAME?");
+        listedOnly("FirstNameNullInLowerCase", {{"R_FNAME", " #null! "}}, "301-22-3333|#null!|Lee|1 Oak Rd|The R_FNAME" + error + "#NULL!");
+        listedOnly("SsnAWord", {{"R_SSN", "unknown"}}, "unknown|Ann|Lee|1 Oak Rd|The TIN is incorrect");
+        // What the screens require of a recipient and a form.
+        listedOnly("NoFirstName", {{"R_FNAME", ""}}, "301-22-3333||Lee|1 Oak Rd|Please enter employee's first name.");
+        listedOnly("NoLastName", {{"R_LNAME", ""}}, "301-22-3333|Ann||1 Oak Rd|Please enter Full Name for this employee.");
+        listedOnly("NoStreet", {{"R_ADDR", ""}}, "301-22-3333|Ann|Lee||Please complete employee's address.");
+        listedOnly("NoCityStateOrZip", {{"R_CITY", ""}, {"R_STATE", ""}, {"R_POSTALCODE", ""}},
+                   kAnnListed + "Please complete employee's city.;" + kAnnListed + "Please complete employee's state.;" + kAnnListed
+                       + "Please complete employee's ZIP code.");
+        listedOnly("ShortZip", {{"R_POSTALCODE", "627"}}, kAnnListed + "Please complete employee's ZIP code.");
+        listedOnly("NoLine14Code", {{"CODE_14_ALL", ""}, {"AMT_15_ALL", ""}},
+                   kAnnListed + "Please select a required Offer of Coverage code in Part II.");
+        // "APPLIED FOR" in any letter case is the one SSN without digits that is stored.
+        cases.push_back({prefix + "SsnAppliedFor", route, 1, file({Row({{"R_SSN", "applied for"}})}), {},
+                         "1|999-00-0001|Old||Timer|;2|APPLIED FOR|Ann||Lee|1 Oak Rd",
+                         "2|1|Ann|Lee|APPLIED FOR|1 Oak Rd|62701|1E|95.50||||-1", kAnnPages, ""});
+        // Codes by month are a line 14 code too.
+        cases.push_back({prefix + "Line14ByMonth", route, 1,
+                         file({Row({{"CODE_14_ALL", ""}, {"AMT_15_ALL", ""}, {"CODE_14_JAN", "1A"}, {"CODE_14_FEB", "1H"}})}), {},
+                         kAnnPerson, "2|1|Ann|Lee|301-22-3333|1 Oak Rd|62701||||||-1", kAnnPages, ""});
+        // A 1095-B holder without an SSN needs a date of birth; the holder's name is required too.
+        cases.push_back({prefix + "PolicyHolderWithoutSsnOrBirthDate", route, 1, file({RowB({{"R_SSN", "APPLIED FOR"}})}, true), {}, {},
+                         {}, {}, "|Ann|Lee|1 Oak Rd|Please enter valid Date of birth for policy holder.", {}, true});
+        cases.push_back({prefix + "PolicyHolderWithoutLastName", route, 1, file({RowB({{"R_LNAME", ""}})}, true), {}, {}, {}, {},
+                         "301-22-3333|Ann||1 Oak Rd|Please enter Full Name for this employee.", {}, true});
+        cases.push_back({prefix + "PolicyHolderBornInstead", route, 1, file({RowB({{"R_SSN", "APPLIED FOR"}, {"R_DOB", "1/2/1980"}})}, true),
+                         {}, "1|999-00-0001|Old||Timer|;2|APPLIED FOR|Ann||Lee|1 Oak Rd",
+                         "2|1|Ann|Lee|APPLIED FOR|1 Oak Rd|B||||-1", kAnnPages, "", {}, true});
+    }
+
+    // Files written by other programs: the spreadsheet program computed =NA(), =1/0 and a reference
+    // to a sheet that is gone and saved their errors as error cells (.xlsx, and .xls as error
+    // records of formulas); openpyxl saved error values as error cells and a formula without any
+    // value. Each holds records missing a required value and one good record.
+    const QString spreadsheetListed = QStringLiteral(
+        "#N/A|Ann|Lee|1 Oak Rd|The R_SSN holds the spreadsheet error #N/A;#N/A|Ann|Lee|1 Oak Rd|The TIN is incorrect;"
+        "102-33-4444|Bob|Ray|1 Oak Rd|The R_POSTALCODE holds the spreadsheet error #DIV/0!;"
+        "203-44-5555|Cy|#REF!|1 Oak Rd|The R_LNAME holds the spreadsheet error #REF!;"
+        "305-66-7777|Eve||1 Oak Rd|Please enter Full Name for this employee.;"
+        "306-77-8888|Fay|Hill|1 Oak Rd|Please select a required Offer of Coverage code in Part II.;"
+        "307-88-9999|Gus|Ives|1 Oak Rd|Please complete employee's city.;307-88-9999|Gus|Ives|1 Oak Rd|Please complete employee's state.;"
+        "307-88-9999|Gus|Ives|1 Oak Rd|Please complete employee's ZIP code.;");
+    const QString unknownListed = QStringLiteral("unknown|Dee|Fox|1 Oak Rd|The TIN is incorrect");
+    const QString halPerson = QStringLiteral("1|999-00-0001|Old||Timer|;2|308-99-1111|Hal||Jones|1 Oak Rd");
+    const QString halForms = QStringLiteral("2|1|Hal|Jones|308-99-1111|1 Oak Rd|02134|1E|95.50||||-1");
+    cases.push_back({"SpreadsheetProgramErrorCellsXlsx", Route::Workbook, 8, fixture("lo_values_1095c.xlsx"), {}, halPerson, halForms,
+                     kAnnPages, spreadsheetListed + unknownListed});
+    cases.push_back({"SpreadsheetProgramErrorCellsXls", Route::Workbook, 8, fixture("lo_values_1095c.xls"), {}, halPerson, halForms,
+                     kAnnPages, spreadsheetListed + unknownListed});
+    cases.push_back({"OpenpyxlErrorCellsAndFormulaWithoutValue", Route::Workbook, 9, fixture("op_values_1095c.xlsx"), {}, halPerson,
+                     halForms, kAnnPages,
+                     spreadsheetListed + QStringLiteral("309-11-2222|Ida||1 Oak Rd|Please enter Full Name for this employee.;") + unknownListed});
+
     // A name of five megabytes: previewed cut, checked whole, listed.
     cases.push_back({"TextFiveMegabyteName", Route::Text, 1, text({Row({{"R_FNAME", QString(5 << 20, 'N')}})}), {}, {}, {}, {},
                      "301-22-3333|" + QString(40, 'N') + "|Lee|1 Oak Rd|The R_FNAME is longer than 40 characters"});
@@ -419,10 +505,10 @@ namespace {
 TEST_F(ImportScreen, A1095BRowThatCannotBeStoredAsItStandsIsListedOnBothRoutes)
 {
     const std::vector<Fields> rows = {
-        {{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}, {"POLICY_ORIGIN", "B"}, {"EMPLOYERNAME", "Acme\aTools"}},
-        {{"R_FNAME", "Bob"}, {"R_LNAME", "Ray"}, {"R_SSN", "102-33-4444"}, {"POLICY_ORIGIN", "B"}, {"PART4_23A", QString(51, 'K')},
-         {"PART4_23B", "102-33-4444"}, {"PART4_23D", "T"}},
-        {{"R_FNAME", "Cy"}, {"R_LNAME", "Doe"}, {"R_SSN", "203-44-5555"}, {"POLICY_ORIGIN", "B"}},
+        RowB({{"EMPLOYERNAME", "Acme\aTools"}}),
+        RowB({{"R_FNAME", "Bob"}, {"R_LNAME", "Ray"}, {"R_SSN", "102-33-4444"}, {"PART4_23A", QString(51, 'K')}, {"PART4_23B", "102-33-4444"},
+              {"PART4_23D", "T"}}),
+        RowB({{"R_FNAME", "Cy"}, {"R_LNAME", "Doe"}, {"R_SSN", "203-44-5555"}}),
     };
     const QString listed = QStringLiteral("SELECT SSN, FirstName, NOTES, FILETYPE FROM TempPayeeErr WHERE CompanyID = 7 ORDER BY SSN");
     const QString expected = QStringLiteral("102-33-4444|Bob|The PART4_23A is longer than 50 characters|1095-B;"
@@ -460,6 +546,53 @@ TEST_F(ImportScreen, A1095BRowThatCannotBeStoredAsItStandsIsListedOnBothRoutes)
     Click(screen->cmdImport);
     EXPECT_EQ(Rows(listed), expected);
     EXPECT_EQ(Rows("SELECT R_FNAME, R_SSN FROM [1095B] WHERE COMPFEDID = 7"), "Cy|203-44-5555");
+}
+
+} // namespace
+
+namespace {
+
+// A worksheet holding more records than the count typed: the records after the count are not
+// read, and the closing status says how many the worksheet holds and how many were imported,
+// for a workbook made here and for one openpyxl wrote.
+TEST_F(ImportScreen, AWorkbookReadOnlyInPartSaysHowManyRecordsItHolds)
+{
+    std::vector<Fields> rows;
+    for (int i = 1; i <= 12; ++i)
+        rows.push_back(Row({{"R_FNAME", QStringLiteral("P%1").arg(i)}, {"R_SSN", QStringLiteral("4%1-22-3333").arg(i, 2, 10, QLatin1Char('0'))}}));
+    // The fourth record is listed: ten read, nine imported.
+    rows[3]["R_CITY"] = QString();
+    struct Case {
+        const char* name;
+        QString path;
+        QString records;
+        QString status;
+        long long stored;
+    };
+    const Case cases[] = {
+        {"made here", Workbook1095C(rows), "10",
+         " 1095-C tax file is imported. The worksheet holds 12 records; the first 10 were read and 9 of them imported.", 9},
+        {"every record read", Workbook1095C(rows), "12", " 1095-C tax file is imported.", 11},
+        {"openpyxl", FixturePath("op_many_1095c.xlsx"), "10",
+         " 1095-C tax file is imported. The worksheet holds 12 records; the first 10 were read and 10 of them imported.", 10},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (first)
+            Choose(CompanyEntry(0), "1095-C", c.records);
+        else
+            screen->txtExcelRecord->SetText(c.records);
+        first = false;
+        dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 1, "Import Data");
+        dialogs.ExpectOpenFile(c.path);
+        if (c.stored < c.records.toLongLong())
+            ExpectErrorsFound();
+        Click(screen->cmdImport);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(screen->SSPanel->Caption(), c.status);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 7 AND FINISHED <> 0"), c.stored);
+    }
 }
 
 } // namespace

@@ -26,6 +26,13 @@ TEST(ImportRulesTest, NormalisedValues)
         {&NormalisedSsn, "12345678", "123-45-678"},
         {&NormalisedSsn, "12", "12"},
         {&NormalisedSsn, "APPLIED FOR", ""},
+        {&NormalisedSsn, "applied for", ""},
+        {&NormalisedSsn, "unknown", "unknown"},   // no SSN at all: kept for the TIN test to list
+        {&NormalisedSsn, "#N/A", "#N/A"},
+        {&PaddedZip, "2134", "02134"},
+        {&PaddedZip, "#N/A", "#N/A"},
+        {&PaddedZip, "A1B2", "A1B2"},
+        {&PaddedZip, "62701", "62701"},
         {&NormalisedDate, "", ""},
         {&NormalisedDate, "12-31-1980", "12/31/1980"},
         {&NormalisedDate, "12.31.1980", "12/31/1980"},

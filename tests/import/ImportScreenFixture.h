@@ -44,6 +44,15 @@ inline QString QuotedLine(const std::vector<import_staging::StagingColumn>& colu
     return out.join(QLatin1Char(','));
 }
 
+// A recipient's row with the address the screens require, where the row gives none of its own.
+inline std::map<QString, QString> WithAddress(std::map<QString, QString> row)
+{
+    for (const auto& [column, value] : std::map<QString, QString>{
+             {"R_ADDR", "1 Oak Rd"}, {"R_CITY", "Springfield"}, {"R_STATE", "IL"}, {"R_POSTALCODE", "62701"}})
+        row.emplace(column, value);
+    return row;
+}
+
 class ImportScreen : public import_fixture::ProgramDatabaseTest {
 protected:
     void SetUp() override

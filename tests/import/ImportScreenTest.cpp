@@ -24,11 +24,11 @@ namespace {
 TEST_F(ImportScreen, AWorkbookOf1095CFormsIsStoredOverTheCompanysFormsAndRebuildsIts1094C)
 {
     const QString path = Workbook1095C({
-        {{"R_FNAME", "Ann"}, {"R_LNAME", "O'Neil"}, {"R_SSN", "301-22-3333"}, {"CODE_14_ALL", "1E"}, {"AMT_15_ALL", "95.5"},
-         {"R_POSTALCODE", "2134"}},
-        {{"R_FNAME", "Bob"}, {"R_LNAME", "Ray"}, {"R_SSN", "102-33-4444"}, {"CODE_14_ALL", "1A"}},
+        WithAddress({{"R_FNAME", "Ann"}, {"R_LNAME", "O'Neil"}, {"R_SSN", "301-22-3333"}, {"CODE_14_ALL", "1E"}, {"AMT_15_ALL", "95.5"},
+                     {"R_POSTALCODE", "2134"}}),
+        WithAddress({{"R_FNAME", "Bob"}, {"R_LNAME", "Ray"}, {"R_SSN", "102-33-4444"}, {"CODE_14_ALL", "1A"}}),
         // Code 1E needs the employee's share: this row is listed and left out.
-        {{"R_FNAME", "Cy"}, {"R_LNAME", "Doe"}, {"R_SSN", "203-44-5555"}, {"CODE_14_ALL", "1E"}},
+        WithAddress({{"R_FNAME", "Cy"}, {"R_LNAME", "Doe"}, {"R_SSN", "203-44-5555"}, {"CODE_14_ALL", "1E"}}),
     });
     EXPECT_TRUE(CompanyEntry(0).startsWith("Acme Tools "));
     EXPECT_TRUE(CompanyEntry(1).startsWith("Zeta 's Shop "));
@@ -46,7 +46,7 @@ TEST_F(ImportScreen, AWorkbookOf1095CFormsIsStoredOverTheCompanysFormsAndRebuild
     EXPECT_EQ(screen->txtOriginal->Text() + "/" + screen->txtErrors->Text() + "/" + screen->txtTotal->Text(), "3/1/2");
     EXPECT_EQ(Rows("SELECT SSN, FILETYPE FROM TempPayeeErr WHERE CompanyID = 7"), "203-44-5555|1095-C");
     EXPECT_EQ(Rows("SELECT PERSID, SSN, LNAME, ZIP FROM PERSON WHERE COMPANYID = 7 ORDER BY PERSID"),
-              "1|999-00-0001|Timer|;2|102-33-4444|Ray|;3|301-22-3333|O\"Neil|02134");
+              "1|999-00-0001|Timer|;2|102-33-4444|Ray|62701;3|301-22-3333|O\"Neil|02134");
     EXPECT_EQ(Rows("SELECT PERSID, ID_CLIENT, CODE_14_ALL FROM [1095C] WHERE COMPFEDID = 7 ORDER BY PERSID"), "2|1|1A;3|1|1E");
     EXPECT_EQ(Rows("SELECT PERSID, ID_CLIENT FROM [1095C2] WHERE COMPFEDID = 7 ORDER BY PERSID"), "2|1;3|1");
     // The other company is untouched; the staging table is empty again; the 1094-C was rebuilt.
@@ -60,8 +60,8 @@ TEST_F(ImportScreen, AWorkbookOf1095CFormsIsStoredOverTheCompanysFormsAndRebuild
 TEST_F(ImportScreen, AddingTheSameWorkbookTwiceNumbersTheSecondFormsAfterTheFirstAndAddsNoEmployeeTwice)
 {
     const QString path = Workbook1095C({
-        {{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}, {"CODE_14_ALL", "1A"}},
-        {{"R_FNAME", "Bob"}, {"R_LNAME", "Ray"}, {"R_SSN", "102-33-4444"}, {"CODE_14_ALL", "1H"}},
+        WithAddress({{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}, {"CODE_14_ALL", "1A"}}),
+        WithAddress({{"R_FNAME", "Bob"}, {"R_LNAME", "Ray"}, {"R_SSN", "102-33-4444"}, {"CODE_14_ALL", "1H"}}),
     });
     Choose(CompanyEntry(0), "1095-C", "2");
     for (int round = 1; round <= 2; ++round) {
@@ -114,11 +114,11 @@ TEST_F(ImportScreen, A1095BWorkbookTakesItsEmployerAndIssuerByTheOriginOfThePoli
     std::vector<std::map<QString, QString>> rows;
     int n = 0;
     for (const auto& c : cases)
-        rows.push_back({{"R_FNAME", QStringLiteral("P%1").arg(++n)}, {"R_LNAME", "Lee"}, {"R_SSN", QStringLiteral("40%1-22-3333").arg(n)},
-                        {"POLICY_ORIGIN", c.origin}, {"EMPLOYERNAME", c.employerIn}, {"PART4_23A", "Self"},
-                        {"PART4_23B", QStringLiteral("40%1-22-3333").arg(n)}, {"PART4_23D", "T"}});
-    rows.push_back({{"R_FNAME", "Al"}, {"R_LNAME", "NoOrigin"}, {"R_SSN", "409-22-3333"}, {"PART4_23A", "Self"},
-                    {"PART4_23B", "409-22-3333"}, {"PART4_23D", "T"}});
+        rows.push_back(WithAddress({{"R_FNAME", QStringLiteral("P%1").arg(++n)}, {"R_LNAME", "Lee"}, {"R_SSN", QStringLiteral("40%1-22-3333").arg(n)},
+                                    {"POLICY_ORIGIN", c.origin}, {"EMPLOYERNAME", c.employerIn}, {"PART4_23A", "Self"},
+                                    {"PART4_23B", QStringLiteral("40%1-22-3333").arg(n)}, {"PART4_23D", "T"}}));
+    rows.push_back(WithAddress({{"R_FNAME", "Al"}, {"R_LNAME", "NoOrigin"}, {"R_SSN", "409-22-3333"}, {"PART4_23A", "Self"},
+                                {"PART4_23B", "409-22-3333"}, {"PART4_23D", "T"}}));
     const QString path = Workbook1095C(rows, true);
     Choose(CompanyEntry(0), "1095-B", "8");
     dialogs.ExpectMessageBoxEx(testing_support::Containing("tax data of 1095-B"), 2);
@@ -168,7 +168,7 @@ QString StoredState()
 
 TEST_F(ImportScreen, ACommitThatFailsSaysSoAndLeavesTheCompanysFormsAsTheyWere)
 {
-    const QString path = Workbook1095C({{{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}}});
+    const QString path = Workbook1095C({WithAddress({{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}, {"CODE_14_ALL", "1A"}})});
     Db().Execute("INSERT INTO EFileLog (CompanyID, PayerName, TaxForm) VALUES (7, 'Acme Tools', '1095C')");
     // The continuation pages are refused after Overwrite's deletes, the employees and the forms.
     Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON [1095C2] BEGIN SELECT RAISE(ABORT, 'disk full'); END");

@@ -219,7 +219,8 @@ TEST_F(TextWizard, A1095CTextFileEndsWithTheSameStoredFormsAsItsWorkbook)
     const std::vector<std::map<QString, QString>> rows = {
         {{"R_FNAME", "Ann"}, {"R_LNAME", "O'Neil"}, {"R_SSN", "301-22-3333"}, {"R_ADDR", "12 Oak Rd, Unit 4"}, {"R_CITY", "Springfield"},
          {"R_STATE", "IL"}, {"R_POSTALCODE", "2134"}, {"CODE_14_ALL", "1E"}, {"AMT_15_ALL", "95.5"}},
-        {{"R_FNAME", "Bob"}, {"R_MNAME", "q"}, {"R_LNAME", "Ray"}, {"R_SSN", "102-33-4444"}, {"R_ADDR", "9 Elm St"}, {"CODE_14_ALL", "1A"},
+        {{"R_FNAME", "Bob"}, {"R_MNAME", "q"}, {"R_LNAME", "Ray"}, {"R_SSN", "102-33-4444"}, {"R_ADDR", "9 Elm St"}, {"R_CITY", "Chicago"},
+         {"R_STATE", "IL"}, {"R_POSTALCODE", "60601"}, {"CODE_14_ALL", "1A"},
          {"PART3_COVERAGE", "T"}, {"PART3_17A", "Kid O'Ray"}, {"PART3_17B", "102-33-5555"}, {"PART3_17D", "T"}},
         // Code 1E needs the employee's share: listed and left out on both roads.
         {{"R_FNAME", "Cy"}, {"R_LNAME", "Doe"}, {"R_SSN", "203-44-5555"}, {"CODE_14_ALL", "1E"}},
@@ -278,7 +279,7 @@ TEST_F(TextWizard, A1095BTextFileEndsWithTheSameStoredFormsAsItsWorkbook)
 {
     const std::vector<std::map<QString, QString>> rows = {
         {{"R_FNAME", "Ann"}, {"R_MNAME", "q"}, {"R_LNAME", "O'Neil"}, {"R_SSN", "301-22-3333"}, {"R_ADDR", "12 Oak Rd, Unit 4"},
-         {"POLICY_ORIGIN", "B"}, {"EMPLOYERNAME", "Kid's Employer"}, {"PART4_23A", "Ann O'Neil"}, {"PART4_23B", "301-22-3333"},
+         {"R_CITY", "Springfield"}, {"R_STATE", "IL"}, {"R_POSTALCODE", "62701"}, {"POLICY_ORIGIN", "B"}, {"EMPLOYERNAME", "Kid's Employer"}, {"PART4_23A", "Ann O'Neil"}, {"PART4_23B", "301-22-3333"},
          {"PART4_23D", "T"}},
     };
     const QString stored = QStringLiteral("SELECT PERSID, R_FNAME, R_MNAME, R_LNAME, R_SSN, R_ADDR, POLICY_ORIGIN, EMPLOYERNAME, PART4_23A, "
@@ -298,7 +299,8 @@ TEST_F(TextWizard, A1095BTextFileEndsWithTheSameStoredFormsAsItsWorkbook)
 
 TEST_F(TextWizard, ACheckThatFailsAfterTheLoadStoresNothingAndEmptiesTheStaging)
 {
-    const QString textPath = WriteText("f.txt", Line1095C({{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}}));
+    const QString textPath =
+        WriteText("f.txt", Line1095C(WithAddress({{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}, {"CODE_14_ALL", "1A"}})));
     Db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON [1095C2] BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     const QString before = Rows("SELECT COMPFEDID, PERSID, ID_CLIENT FROM [1095C] ORDER BY rowid");
     ImportText(textPath, [this] {

@@ -923,9 +923,8 @@ bool frm1095B::Verify1095B()
         }
         return false;
     };
-    const QString ssn = txt_SSN->Text();
-    if ((ssn.isEmpty() || ssn == f1095b::kAppliedFor) && txt_DOB->Text().isEmpty())
-        return fail(QStringLiteral("Please enter valid Date of birth for policy holder."), txt_DOB);
+    if (f1095b::HolderDobMissing(txt_SSN->Text(), txt_DOB->Text()))
+        return fail(f1095b::kHolderDobMissing, txt_DOB);
     if (cboCode->Text().trimmed().isEmpty())
         return fail(QStringLiteral("Box 8 is required."), nullptr);
     const QString code = f1095b::OriginLetter(cboCode->Text());

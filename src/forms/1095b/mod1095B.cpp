@@ -134,6 +134,8 @@ QString OriginText(const QString& stored)
 
 QString HolderSsn(const QString& ssnBox) { return ssnBox.trimmed().isEmpty() ? kAppliedFor : ssnBox; }
 
+bool HolderDobMissing(const QString& ssn, const QString& dob) { return (ssn.isEmpty() || ssn == kAppliedFor) && dob.isEmpty(); }
+
 bool IsPunctuationKey(int k)
 {
     return (k >= 33 && k <= 38) || (k >= 40 && k <= 43) || k == 47 || (k >= 58 && k <= 64) || (k >= 91 && k <= 96)

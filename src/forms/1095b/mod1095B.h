@@ -26,6 +26,11 @@ QString OriginText(const QString& stored);
 // The SSN the rows carry: the box's text, or "APPLIED FOR" when it is blank.
 QString HolderSsn(const QString& ssnBox);
 
+// A policy holder without an SSN (none, or "APPLIED FOR") needs a date of birth; the save refuses
+// a form without either, with this message.
+inline const QString kHolderDobMissing = QStringLiteral("Please enter valid Date of birth for policy holder.");
+bool HolderDobMissing(const QString& ssn, const QString& dob);
+
 // Characters the name and address boxes of Parts II and III refuse.
 bool IsPunctuationKey(int keyAscii);
 

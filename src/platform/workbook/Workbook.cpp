@@ -54,6 +54,24 @@ QString Sheet::Cell(int row, int col) const
     return c != cells.end() && c->col == col ? c->text : QString();
 }
 
+int Sheet::RowsWithText(int fromRow) const
+{
+    return int(std::distance(rows_.lower_bound(fromRow), rows_.end()));
+}
+
+bool IsErrorValue(const QString& text)
+{
+    static const QStringList errors = {
+        QStringLiteral("#N/A"),     QStringLiteral("#REF!"),   QStringLiteral("#VALUE!"),       QStringLiteral("#DIV/0!"),
+        QStringLiteral("#NAME?"),   QStringLiteral("#NUM!"),   QStringLiteral("#NULL!"),        QStringLiteral("#GETTING_DATA"),
+        QStringLiteral("#SPILL!"),  QStringLiteral("#CALC!"),  QStringLiteral("#FIELD!"),       QStringLiteral("#BLOCKED!"),
+        QStringLiteral("#UNKNOWN!"), QStringLiteral("#CONNECT!"), QStringLiteral("#BUSY!"),     QStringLiteral("#EXTERNAL!"),
+        QStringLiteral("#PYTHON!"),
+    };
+    const QString t = text.trimmed();
+    return t.startsWith(QLatin1Char('#')) && errors.contains(t, Qt::CaseInsensitive);
+}
+
 void Sheet::Put(int row, int col, const QString& text)
 {
     if (text.isEmpty())

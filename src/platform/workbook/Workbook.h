@@ -49,6 +49,8 @@ public:
     // The highest row and column holding a cell (0 for an empty sheet).
     int LastRow() const { return lastRow_; }
     int LastCol() const { return lastCol_; }
+    // How many rows from fromRow on hold a cell with text.
+    int RowsWithText(int fromRow) const;
 
     // For the readers: cells are put in any order; Finish sorts them once.
     explicit Sheet(const QString& name) : name_(name) {}
@@ -89,6 +91,12 @@ protected:
     QString path_;
     Limits limits_;
 };
+
+// A spreadsheet's error value as a cell shows it ("#N/A", "#REF!", "#VALUE!", "#DIV/0!", "#NAME?",
+// "#NUM!", "#NULL!", and the newer ones such as "#SPILL!"), blanks around it and letter case
+// ignored: what a formula that failed leaves in its cell, and what a text file saved from such a
+// sheet holds in its place. Both readers show every error cell as one of these.
+bool IsErrorValue(const QString& text);
 
 // The status of a refusal, with its message.
 Status MakeStatus(StatusCode code, const QString& path, const QString& sheet = QString());

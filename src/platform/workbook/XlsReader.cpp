@@ -416,6 +416,8 @@ QString ErrorText(int code)
     case 0x1D: return QStringLiteral("#NAME?");
     case 0x24: return QStringLiteral("#NUM!");
     case 0x2A: return QStringLiteral("#N/A");
+    case 0x2B: return QStringLiteral("#GETTING_DATA");
+    // An error the format does not name is still an error, never a value.
     default: return QStringLiteral("#N/A");
     }
 }

@@ -577,8 +577,14 @@ std::unique_ptr<Sheet> XlsxWorkbook::ReadSheetAt(int index, Status& status)
         switch (type) {
         case 'i':
         case 'f':
-        case 'e':
             text = PackageText(value);
+            break;
+        case 'e':
+            // An error cell whose value names no error a spreadsheet knows is still an error,
+            // never a value: it reads as the one every spreadsheet has.
+            text = PackageText(value);
+            if (!IsErrorValue(text))
+                text = QStringLiteral("#N/A");
             break;
         case 'b': {
             const std::string_view v = Trimmed(value);

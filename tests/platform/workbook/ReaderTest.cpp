@@ -152,7 +152,10 @@ TEST_F(ReaderTest, GapsInlineStringsErrorCellsAndSheetsByName)
     ASSERT_TRUE(xml.contains("</sheetData>"));
     xml.replace("</sheetData>", "<row r=\"7\"><c r=\"A7\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"
                                 "<c r=\"B7\" t=\"str\"><f>\"a\"&amp;\"b\"</f><v>ab</v></c>"
-                                "<c t=\"inlineStr\"><is><t>Line_x000D_</t></is></c></row></sheetData>");
+                                "<c t=\"inlineStr\"><is><t>Line_x000D_</t></is></c>"
+                                // An error value no spreadsheet names, and a formula saved without any value.
+                                "<c r=\"D7\" t=\"e\"><v>#WHAT?</v></c><c r=\"E7\" t=\"e\"><v>#spill!</v></c>"
+                                "<c r=\"F7\"><f>UPPER(A1)</f><v></v></c></row></sheetData>");
     ASSERT_TRUE(WritePart(path, "xl/worksheets/sheet2.xml", xml));
     ASSERT_TRUE(xml.contains("inlineStr"));
 
@@ -169,8 +172,23 @@ TEST_F(ReaderTest, GapsInlineStringsErrorCellsAndSheetsByName)
     EXPECT_EQ(sheet->Cell(7, 1), "#DIV/0!");
     EXPECT_EQ(sheet->Cell(7, 2), "ab");
     EXPECT_EQ(sheet->Cell(7, 3), "Line\r");  // a cell without an address follows the one before
+    EXPECT_EQ(sheet->Cell(7, 4), "#N/A");    // still an error, never a value
+    EXPECT_EQ(sheet->Cell(7, 5), "#spill!");
+    EXPECT_EQ(sheet->Cell(7, 6), "");        // no value saved: none shown
     EXPECT_EQ(sheet->Cell(100, 100), "");
     EXPECT_EQ(sheet->LastRow(), 7);
+    EXPECT_EQ(sheet->RowsWithText(1), 3);
+    EXPECT_EQ(sheet->RowsWithText(5), 2);
+    EXPECT_EQ(sheet->RowsWithText(8), 0);
+}
+
+// The error values a cell can show, and texts that only look like one.
+TEST(ErrorValues, AreTheSpreadsheetsOwnWhateverTheirCase)
+{
+    for (const char* error : {"#N/A", "#REF!", "#VALUE!", "#DIV/0!", "#NAME?", "#NUM!", "#NULL!", "#GETTING_DATA", "#SPILL!", " #n/a "})
+        EXPECT_TRUE(wb::IsErrorValue(QString::fromLatin1(error))) << error;
+    for (const char* text : {"", "N/A", "#", "#1 Plaza", "#N/A!", "REF!", "#DIV/0"})
+        EXPECT_FALSE(wb::IsErrorValue(QString::fromLatin1(text))) << text;
 }
 
 // Sheet XML as the writers of workbooks write it: what a reader must read, and damage it must refuse.

@@ -1,0 +1,136 @@
+#include "import/RequiredValues.h"
+#include "employees/EmployeeRules.h"
+#include "forms/1095b/mod1095B.h"
+#include "forms/1095c/mod1095C.h"
+#include "import/ImportRules.h"
+#include "import/StagingPasses.h"
+#include "platform/ui/Events.h"
+#include <functional>
+
+using namespace import_staging;
+
+namespace import_checks {
+
+namespace {
+
+const QString kRecipientColumns[] = {QStringLiteral("R_SSN"),  QStringLiteral("R_FNAME"), QStringLiteral("R_LNAME"),
+                                     QStringLiteral("R_ADDR"), QStringLiteral("R_CITY"),  QStringLiteral("R_STATE"),
+                                     QStringLiteral("R_POSTALCODE")};
+
+// The messages a staged row earns. Each finding is recorded under the row's SSN (or the row
+// alone) with a code that names its message, since a message is longer than a code may be.
+ImportStepResult RecordMessages(ErrorList& list, const QStringList& columns, const QString& where, bool byRowAlone,
+                                const std::function<QStringList(const StagedRow&)>& messagesOf)
+{
+    ImportStepResult r = list.StartPass();
+    if (!r.ok)
+        return r;
+    std::vector<StagedRow> rows;
+    QString error;
+    if (!ReadStagedRows(list.StagingTable(), columns, where, columns.first(), rows, &error))
+        return ImportStepResult::Failed(QStringLiteral("The required values could not be read: ") + error);
+    QStringList messages;
+    for (const StagedRow& row : rows) {
+        for (const QString& message : messagesOf(row)) {
+            qsizetype index = messages.indexOf(message);
+            if (index < 0) {
+                index = messages.size();
+                messages << message;
+            }
+            r = list.Record(row.rowid, byRowAlone ? QString() : row[0], QStringLiteral("Required%1").arg(index),
+                            QStringLiteral("Record Missing Value"));
+            if (!r.ok)
+                return r;
+        }
+    }
+    ui::DoEvents();
+    return list.List(ErrorList::Notes::InListing, [&messages](const QString& code) {
+        return messages.value(code.mid(int(qstrlen("Required"))).toInt());
+    });
+}
+
+// The recipient as the employee screen requires an employee of a tax form: names, then the
+// address as the commit stores it (state in capitals, a ZIP of four digits with its zero).
+QStringList RecipientProblems(const StagedRow& row)
+{
+    QStringList problems;
+    if (employee_rules::NamePartMissing(row[1]))
+        problems << employee_rules::kFirstNameMissing;
+    if (employee_rules::FullNameMissing(row[2], QString()))
+        problems << employee_rules::kFullNameMissing;
+    problems << employee_rules::UsAddressProblems(row[3].trimmed(), row[4].trimmed(), row[5].toUpper(),
+                                                  import_rules::PaddedZip(row[6].trimmed()));
+    return problems;
+}
+
+QString Upper(const QString& s) { return s.toUpper(); }
+
+} // namespace
+
+ImportStepResult CheckRequired1095C(ErrorList& list)
+{
+    QStringList columns(std::begin(kRecipientColumns), std::end(kRecipientColumns));
+    const qsizetype codes = columns.size();
+    for (const QString& stem : {QStringLiteral("CODE_14_"), QStringLiteral("AMT_15_")}) {
+        columns << stem + QStringLiteral("ALL");
+        for (const QString& m : MonthParts())
+            columns << stem + m;
+    }
+    const qsizetype coverage = columns.size();
+    columns << QStringLiteral("PART3_COVERAGE");
+    const qsizetype lines = columns.size();
+    for (int line = 17; line <= 22; ++line) {
+        const QString p = QStringLiteral("PART3_") + QString::number(line);
+        columns << p + QStringLiteral("A") << p + QStringLiteral("B") << p + QStringLiteral("C") << p + QStringLiteral("D");
+        for (const QString& m : MonthParts())
+            columns << p + QLatin1Char('_') + m;
+    }
+    return RecordMessages(list, columns, QString(), false, [&](const StagedRow& row) {
+        QStringList problems = RecipientProblems(row);
+        // The form as the 1095-C screen would hold it: the SSN the commit stores, the codes in
+        // capitals, lines 17 to 22 as staged.
+        Entries1095C form;
+        form.ssn = row[0].isEmpty() ? QStringLiteral("APPLIED FOR") : row[0];
+        for (size_t i = 0; i < 13; ++i) {
+            form.code14[i] = Upper(row[int(codes + qsizetype(i))]);
+            form.amount15[i] = row[int(codes + 13 + qsizetype(i))];
+        }
+        form.selfInsured = row[int(coverage)];
+        for (size_t line = 0; line < 6; ++line)
+            for (size_t box = 0; box < 16; ++box)
+                form.lines[line][box] = row[int(lines + qsizetype(line * 16 + box))];
+        if (const std::optional<CheckFailure1095C> refused = Check1095C(form))
+            problems << refused->message;
+        return problems;
+    });
+}
+
+ImportStepResult CheckRequired1095B(ErrorList& list)
+{
+    QStringList columns(std::begin(kRecipientColumns), std::end(kRecipientColumns));
+    columns << QStringLiteral("R_DOB");
+    return RecordMessages(list, columns, QString(), false, [](const StagedRow& row) {
+        QStringList problems = RecipientProblems(row);
+        if (f1095b::HolderDobMissing(row[0], row[7]))
+            problems << f1095b::kHolderDobMissing;
+        return problems;
+    });
+}
+
+ImportStepResult CheckRequiredEmployee(ErrorList& list)
+{
+    const QStringList columns = {QStringLiteral("EE_SSN"), QStringLiteral("FIRSTNAME"), QStringLiteral("LASTNAME"),
+                                 QStringLiteral("NAME2")};
+    const QString company = QStringLiteral("COMPANYID = ") + QString::number(list.CompanyId());
+    // Rows of one TIN may be different people: a name missing on one lists that row alone.
+    return RecordMessages(list, columns, company, true, [](const StagedRow& row) {
+        // The screen takes an EIN, and "APPLIED FOR", as a TIN that may belong to a company.
+        const bool mayBeCompany = row[0].size() == 10 || import_rules::IsAppliedFor(row[0]);
+        if (mayBeCompany ? employee_rules::FullOrCompanyNameMissing(row[1], row[2], row[3])
+                         : employee_rules::FullNameMissing(row[2], row[3]))
+            return QStringList{mayBeCompany ? employee_rules::kFullOrCompanyNameMissing : employee_rules::kFullNameMissing};
+        return QStringList();
+    });
+}
+
+} // namespace import_checks
