@@ -1194,7 +1194,8 @@ void frmTaxPrint::optA_Click()
     CloseLayoutNote();
     if (opt1094C->Value())
         fraPage1094C->SetVisible(true);
-    if (optA->Value() && optLandscape->Value())
+    // The IRS copy of the 1095-B prints on the form's own portrait sheet: no landscape reminder.
+    if (optA->Value() && optLandscape->Value() && !opt1095B->Value())
         Say(QStringLiteral("This copy prints in landscape orientation. ") + kCrLf + QStringLiteral("Adjust printer settings to landscape orientation.")
                 + kCrLf,
             ui::vbInformation, QStringLiteral("Printer Settings Reminder"));

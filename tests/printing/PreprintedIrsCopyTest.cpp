@@ -246,7 +246,8 @@ protected:
         Click(f->optPreprinted);
         if (continuation)
             f->chkContinuation->SetValue(1);
-        dialogs.ExpectMsgBox(Containing("This copy prints in landscape orientation."), ui::vbOK, "Printer Settings Reminder");
+        if (table == QLatin1String("1095C")) // the 1095-B's IRS copy prints on its portrait sheet
+            dialogs.ExpectMsgBox(Containing("This copy prints in landscape orientation."), ui::vbOK, "Printer Settings Reminder");
         Click(f->optA);
         const int entry = EntryOf(f->lstPayees, 5, "1");
         EXPECT_GE(entry, 0);

@@ -134,8 +134,9 @@ TEST_F(PrintScreen, PrintingThroughTheScreenSendsTheTemplateOfTheChosenOptionsHe
                             f->chkContinuation->SetValue(1);
                         Click(copy == 'B' ? f->optC : f->optB);
                         if (copy == 'A') {
-                            dialogs.ExpectMsgBox(Containing("This copy prints in landscape orientation."), ui::vbOK,
-                                                 "Printer Settings Reminder");
+                            if (!formB) // the 1095-B's IRS copy prints on its portrait sheet
+                                dialogs.ExpectMsgBox(Containing("This copy prints in landscape orientation."), ui::vbOK,
+                                                     "Printer Settings Reminder");
                             Click(f->optA);
                         } else {
                             Click(copy == 'B' ? f->optB : f->optC);
