@@ -15,6 +15,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/Shell.h"
+#include "platform/report/Template.h"
 #include <stdexcept>
 
 using taxprint::ListForm;
@@ -122,6 +123,19 @@ QString TemplateFor(const TemplateOptions& o)
         return name(o.copyB ? "b" : "c", "hor", "p1", "lazer");
     }
     return name("b", "vert", o.continuation ? "p2" : "p1", "lazer");
+}
+
+std::optional<bool> PrintsLandscape(const TemplateOptions& options, bool maskSsn)
+{
+    const QString name = TemplateFor(options);
+    if (name.isEmpty())
+        return std::nullopt;
+    try {
+        return report::LoadTemplate(TemplatePath(name, maskSsn)).landscape;
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("Template orientation ") + name, e);
+        return std::nullopt;
+    }
 }
 
 const QStringList& LineUpDownEntries()
@@ -712,17 +726,15 @@ void frmTaxPrint::cboPayer_Click()
     gSelectedCompany = entry;
     txtCompID->SetText(QString::number(cboPayer->ItemData(index)));
 
-    const QString label = gSelectedFormLink == QLatin1String("1095B")   ? QStringLiteral("1095-B")
-                          : gSelectedFormLink == QLatin1String("1095C") ? QStringLiteral("1095-C")
-                                                                        : gSelectedFormLink;
     if (cboSort->Text() == kSelectSort)
         cboSort->SetText(QStringLiteral("TIN"));
     RefreshPrintLists();
     const bool none = lstPayees->ListCount() == 0 && lstPrinted->ListCount() == 0;
     const std::initializer_list<ui::Control*> buttons{cmdSelectAllTop, cmdUp, cmdSelectAllBottom, cmdPrint, cmdPreview, cmdTestPrint};
     if (none) {
-        lblMessage->SetCaption(QStringLiteral("No ") + label + QStringLiteral(" tax information for this company!") + kCrLf + kCrLf
-                               + QStringLiteral("Please select a proper tax form."));
+        // The reason is read from the stored forms of the form chosen here, never from a form
+        // code another screen left behind.
+        lblMessage->SetCaption(taxprint::EmptyListsMessage(ListChoice()));
         lblMessage->SetVisible(true);
         ShowRecipientLists(false);
         Label2->SetVisible(false);
@@ -854,6 +866,8 @@ void frmTaxPrint::FormSwitch1095(bool formC)
     optLaser->SetValue(false);
     optA->SetValue(false);
     gSelectedFormLink = formC ? QStringLiteral("1095C") : QStringLiteral("1095B");
+    // The copies are cleared: a layout note of the form before concerns nothing chosen now.
+    CloseLayoutNote();
     cboPayer_Click();
     CountSelectedEntries();
     EnableAlignmentControls(true);
@@ -883,6 +897,8 @@ void frmTaxPrint::FormSwitch1094(bool formC)
     Label2->SetVisible(true);
     cboSort->SetVisible(false);
     gSelectedFormLink = formC ? QStringLiteral("1094C") : QStringLiteral("1094B");
+    // The layout notes concern the employee and employer copies of the 1095 forms only.
+    CloseLayoutNote();
     // The continuation box is not the transmittal's: cleared before the lists are filled.
     if (chkContinuation->Value() != 0) {
         chkContinuation->OnClick = nullptr;
@@ -1194,11 +1210,17 @@ void frmTaxPrint::optA_Click()
     CloseLayoutNote();
     if (opt1094C->Value())
         fraPage1094C->SetVisible(true);
-    // The IRS copy of the 1095-B prints on the form's own portrait sheet: no landscape reminder.
-    if (optA->Value() && optLandscape->Value() && !opt1095B->Value())
-        Say(QStringLiteral("This copy prints in landscape orientation. ") + kCrLf + QStringLiteral("Adjust printer settings to landscape orientation.")
-                + kCrLf,
-            ui::vbInformation, QStringLiteral("Printer Settings Reminder"));
+    // Only a copy that prints on a landscape sheet is reminded of it: the paper 1095-B, 1094-B and
+    // 1094-C are portrait sheets.
+    if (optA->Value() && optLandscape->Value())
+        RemindLandscape(QStringLiteral("This copy prints in landscape orientation. "));
+}
+
+void frmTaxPrint::RemindLandscape(const QString& what)
+{
+    if (taxprint::PrintsLandscape(TemplateChoice(false), optYes->Value()).value_or(false))
+        Say(what + kCrLf + QStringLiteral("Adjust printer settings to landscape orientation.") + kCrLf, ui::vbInformation,
+            QStringLiteral("Printer Settings Reminder"));
 }
 
 void frmTaxPrint::optB_Click()
@@ -1230,10 +1252,9 @@ void frmTaxPrint::optLandscape_Click()
         ShowLayoutNote(false);
     else if (optA->Value())
         CloseLayoutNote();
+    // The landscape layout of the pre-printed 1095-B is the form's own portrait sheet.
     if (optLandscape->Value() && !optA->Value())
-        Say(QStringLiteral("You selected to print in landscape orientation. ") + kCrLf
-                + QStringLiteral("Adjust printer settings to landscape orientation.") + kCrLf,
-            ui::vbInformation, QStringLiteral("Printer Settings Reminder"));
+        RemindLandscape(QStringLiteral("You selected to print in landscape orientation. "));
 }
 
 void frmTaxPrint::optPortrait_Click()
@@ -1630,6 +1651,8 @@ bool frmTaxPrint::Run1094(bool preview, const std::vector<RecipientKey>& keys)
         return false;
     }
     const bool corrected = chkCorrected->Value() == ui::vbChecked;
+    if (formC && optPage3->Value() && !Part4HasMembers(preview))
+        return false;
     const QString action = preview ? QStringLiteral("preview") : QStringLiteral("print");
     // Without a correction the transmittal's first part covers the forms waiting for it, from the
     // top list; Parts III and IV of a 1094-C follow for forms it already covers, so they are taken
@@ -1686,6 +1709,25 @@ bool frmTaxPrint::Run1094(bool preview, const std::vector<RecipientKey>& keys)
         LogSkippedFailure(QStringLiteral("Escape apostrophes ") + code, std::runtime_error(error.toStdString()));
     RecordCount();
     return true;
+}
+
+bool frmTaxPrint::Part4HasMembers(bool preview)
+{
+    const bool corrected = chkCorrected->Value() == ui::vbChecked;
+    const auto part4 = taxprint::Part4Of1094C(txtCompID->Text(), corrected);
+    if (!part4 || (!part4->line21No && part4->members > 0))
+        return true;
+    // A part without a line of its own prints no empty page, and marks nothing printed.
+    const QString which = corrected ? QStringLiteral("corrected 1094-C") : QStringLiteral("1094-C");
+    const QString why = !part4->stored   ? QStringLiteral("no %1 is saved for this company.").arg(which)
+                        : part4->line21No ? QStringLiteral("line 21 of this company's %1 is No (it is not a member of an "
+                                                           "Aggregated ALE Group).")
+                                                .arg(which)
+                                          : QStringLiteral("this company's %1 lists no other members of its Aggregated ALE Group.")
+                                                .arg(which);
+    Say(QStringLiteral("Part IV of the 1094-C has nothing to %1: ").arg(preview ? QStringLiteral("view") : QStringLiteral("print")) + why,
+        ui::vbInformation, kPrintTitle);
+    return false;
 }
 
 // --- Openers ------------------------------------------------------------------------------------

@@ -28,6 +28,9 @@ struct TemplateOptions {
 };
 // The template file name for the options; empty when no template serves them.
 QString TemplateFor(const TemplateOptions& options);
+// Whether the template of the options prints on a landscape sheet (read from the template in the
+// folder of the SSN masking); none when no template serves the options or it cannot be read.
+std::optional<bool> PrintsLandscape(const TemplateOptions& options, bool maskSsn);
 
 // --- Alignment ------------------------------------------------------------------------------
 // The entries of the two alignment lists, in list order.
@@ -210,6 +213,11 @@ private:
     // False when the run ends without its closing steps (a guard, a No answer).
     bool Run1094(bool preview, const std::vector<taxprint::RecipientKey>& keys);
     taxprint::TemplateOptions TemplateChoice(bool preview) const;
+    // The reminder of the printer's orientation, shown only when the chosen options print on a
+    // landscape sheet.
+    void RemindLandscape(const QString& what);
+    // Part IV of the 1094-C when it has nothing to print: says so and returns false.
+    bool Part4HasMembers(bool preview);
     taxprint::RunnerChoices RunnerChoice() const;
     void KeyToScreen(const taxprint::RecipientKey& key);
 

@@ -20,7 +20,8 @@ bool Swap(const QString& table, const QStringList& columns, bool toApostrophe, Q
 
 const QStringList& SwapColumns1094B()
 {
-    static const QStringList c = {"P_NAME", "P_NAME2", "P_ADDRLN1", "P_ADDRLN2", "P_CITY", "P_POSTALCODE", "P_CONTACT"};
+    // The Title prints on the form too.
+    static const QStringList c = {"P_NAME", "P_NAME2", "P_ADDRLN1", "P_ADDRLN2", "P_CITY", "P_POSTALCODE", "P_CONTACT", "TITLE"};
     return c;
 }
 

@@ -97,7 +97,100 @@ bool Fill(ui::ListBox* list, const QString& sql, const QString& companyId, int n
     return true;
 }
 
+const QString kBreak = QStringLiteral("\r\n\r\n");
+
+// The company's forms of the list's kind that meet the conditions, counted as the lists count them
+// (with their employee); -1 when they could not be counted (logged).
+long long CountForms(const Names& n, long long companyId, const QString& conditions)
+{
+    db::Database* db = gDatabase().GetDBHandle();
+    if (!db)
+        return -1;
+    try {
+        return db->Scalar(QStringLiteral("SELECT COUNT(*) ") + RowSource(n) + conditions, {db::Value(companyId)}).toString().toLongLong();
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("EmptyListsMessage"), e);
+        return -1;
+    }
+}
+
+// Whether the company has a stored transmittal (a 1094-C of the correction kind; a 1094-B).
+bool TransmittalSaved(bool formC, long long companyId, bool corrected)
+{
+    db::Database* db = gDatabase().GetDBHandle();
+    if (!db)
+        return false;
+    try {
+        const db::Value n = formC ? db->Scalar(QStringLiteral("SELECT COUNT(*) FROM [1094C] WHERE COMPFEDID = ? AND IFNULL(CORRECTED, '') = ?"),
+                                               {db::Value(companyId), corrected ? QStringLiteral("X") : QString()})
+                                  : db->Scalar(QStringLiteral("SELECT COUNT(*) FROM [1094B] WHERE COMPFEDID = ?"), {db::Value(companyId)});
+        return n.toString().toLongLong() > 0;
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("EmptyListsMessage"), e);
+        return false;
+    }
+}
+
 } // namespace
+
+QString EmptyListsMessage(const PrintListChoice& c)
+{
+    if (!c.form)
+        return QStringLiteral("No tax form is selected!") + kBreak + QStringLiteral("Please select a tax form.");
+    const ListForm form = *c.form;
+    const bool transmittal = form == ListForm::F1094B || form == ListForm::F1094C;
+    const bool isC = form == ListForm::F1095C || form == ListForm::F1094C;
+    const QString forms = isC ? QStringLiteral("1095-C") : QStringLiteral("1095-B");
+    const QString transmittalName = isC ? QStringLiteral("1094-C") : QStringLiteral("1094-B");
+    // The transmittal is named by its code here, as the screen always named it.
+    const QString noInformation = QStringLiteral("No ") + (transmittal ? QString(transmittalName).remove(QLatin1Char('-')) : forms)
+                                  + QStringLiteral(" tax information for this company!") + kBreak
+                                  + QStringLiteral("Please select a proper tax form.");
+    const QString noFinished = QStringLiteral("No finished %1 for this company!").arg(forms) + kBreak
+                               + QStringLiteral("Please complete and save its %1 forms first.").arg(forms);
+    long long id = 0;
+    if (!ParseId(c.companyId, &id))
+        return noInformation;
+    const Names n = NamesOf(form);
+    const auto count = [&](const QString& conditions) { return CountForms(n, id, conditions); };
+
+    const long long all = count(QString());
+    if (all <= 0) {
+        if (all == 0 && transmittal && TransmittalSaved(isC, id, c.corrected))
+            return QStringLiteral("No %1 tax information for this company!").arg(forms) + kBreak
+                   + QStringLiteral("Its %1 has no forms to transmit.").arg(transmittalName);
+        return noInformation;
+    }
+    const QString kind = Corrected(n, c.corrected);
+    if (count(kind) == 0)
+        return c.corrected ? QStringLiteral("No corrected %1 for this company!").arg(forms) + kBreak
+                                 + QStringLiteral("Untick \"Correction\" to list its forms.")
+                           : QStringLiteral("Every %1 of this company is marked corrected!").arg(forms) + kBreak
+                                 + QStringLiteral("Tick \"Correction\" to list them.");
+    if (!transmittal) {
+        if (c.continuation && count(kind + ContinuationInUse(n)) == 0)
+            return QStringLiteral("No %1 of this company has a continuation form!").arg(forms) + kBreak
+                   + QStringLiteral("Untick \"Continuation Form\" to list its forms.");
+        // The top list holds the finished forms not printed, the bottom one the printed forms.
+        return noFinished;
+    }
+    const QString finished = QStringLiteral("AND %1.FINISHED <> 0 ").arg(n.form);
+    if (count(kind + finished) == 0)
+        return noFinished;
+    if (!TransmittalSaved(isC, id, c.corrected))
+        return QStringLiteral("No %1%2 is saved for this company!").arg(c.corrected ? QStringLiteral("corrected ") : QString(), transmittalName)
+               + kBreak + QStringLiteral("Please save its %1 first.").arg(transmittalName);
+    // A transmittal covers the forms printed for the IRS (any copy of a 1095-B marks it so).
+    const QString printed = QStringLiteral("AND %1.PRINTED <> 0 AND %1.YEAR IN ('94', '%2') ")
+                                .arg(n.form, isC ? QStringLiteral("C94") : QStringLiteral("B94"));
+    if (count(kind + finished + printed) == 0)
+        return (isC ? QStringLiteral("The 1095-C IRS copies are not printed yet!") : QStringLiteral("The 1095-B forms are not printed yet!"))
+               + kBreak + QStringLiteral("Please print them before the %1.").arg(transmittalName);
+    if (isC && count(kind + finished + printed + QStringLiteral("AND IFNULL(%1.EFILE, '') <> 'N' ").arg(n.form)) > 0)
+        return QStringLiteral("The printed 1095-C forms are selected for e-file!") + kBreak
+               + QStringLiteral("Their 1094-C goes with the e-file.");
+    return noInformation;
+}
 
 QString RecipientEntry(const QString& nameList, long long persId, const QString& idClient)
 {

@@ -53,6 +53,13 @@ bool DisplayPayeesPrinted(ui::ListBox* list, const PrintListChoice& choice);
 bool DisplayPayeesToEfile(ui::ListBox* list, const EfileListChoice& choice);
 bool DisplayPayeesEfiled(ui::ListBox* list, const EfileListChoice& choice);
 
+// What the print screen shows over its lists when the fillers list nothing for the choice: the
+// first reason, read from the stored forms, why neither list has an entry (no form chosen, no
+// forms of the kind, none of the chosen correction or with a continuation page, none finished,
+// no transmittal saved, its forms not printed yet, its forms to be e-filed), two line breaks
+// and what to do.
+QString EmptyListsMessage(const PrintListChoice& choice);
+
 // The key of an entry a filler added; none for an index out of range or a list the fillers did
 // not fill as it stands.
 std::optional<RecipientKey> RecipientKeyAt(const ui::ListBox* list, int index);

@@ -3,6 +3,8 @@
 #include "app/RunState.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
+#include "data/TextRoutines.h"
+#include "data/TinRoutines.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/ui/CheckBox.h"
@@ -134,6 +136,15 @@ bool CopyPage(TaxForm form, const Key& key, bool corrected)
                 p, QStringLiteral("Create ") + k.print);
 }
 
+// The phone numbers of a print work table as the form prints them.
+bool PrintPhones(const QString& table, const QStringList& columns)
+{
+    for (const QString& column : columns)
+        if (!Pass(table, column, column, &PrintedPhone))
+            return false;
+    return true;
+}
+
 bool CopyMasked(TaxForm form, const FormKey& formKey, bool corrected)
 {
     Key key;
@@ -144,6 +155,7 @@ bool CopyMasked(TaxForm form, const FormKey& formKey, bool corrected)
     const QString update = QStringLiteral("Update ") + k.print;
     if (!CopyPage(form, key, corrected)
         || !Step(QStringLiteral("UPDATE %1 SET YEAR = ''").arg(k.print), {}, update)
+        || !PrintPhones(k.print, {QStringLiteral("P_PHONE")})
         || !Pass(k.print, QStringLiteral("R_SSN"), QStringLiteral("R_FULLNAME"), &MaskRecipientTin)
         || !Step(QStringLiteral("INSERT INTO %1 SELECT [%2].* FROM [%2]").arg(k.print2, k.stored2) + KeyWhere(k.stored2),
                  Params(key), QStringLiteral("Create ") + k.print2))
@@ -195,6 +207,12 @@ bool ParseId(const QString& text, long long* id)
         return false;
     *id = t.toLongLong();
     return true;
+}
+
+QString PrintedPhone(const QString& value)
+{
+    const QString digits = DigitsOnly(value);
+    return digits.size() == 10 ? FormatPhone(digits) : value;
 }
 
 QString MaskRecipientTin(const QString& v)
@@ -286,16 +304,25 @@ bool BuildTempPrint1094B(const QString& companyId)
     if (!CompanyId(companyId, &id))
         return false;
     db::Transaction work(gDatabase().GetDBHandle());
-    // One row for the company, counting every form copied for it.
+    // One row for the company, counting every form copied for it. The Title, the contact and the
+    // telephone are the ones saved on the company's 1094-B (the company's own contact and telephone
+    // where it holds none).
+    const auto stored = [](const char* column) {
+        return QStringLiteral("(SELECT [1094B].%1 FROM [1094B] WHERE [1094B].COMPFEDID = COMPANY.COMPANYID ORDER BY rowid LIMIT 1)")
+            .arg(QLatin1String(column));
+    };
     if (!Step(QStringLiteral("DELETE FROM TempPrint1094B"), {}, QStringLiteral("Clear off TempPrint1094B"))
         || !Step(QStringLiteral("INSERT INTO TempPrint1094B (COMPFEDID, FEDERALID, P_NAME, P_NAME2, P_ADDRLN1, P_ADDRLN2, "
-                                "P_CITY, P_STATE, P_POSTALCODE, P_CONTACT, P_PHONE, totCount) "
+                                "P_CITY, P_STATE, P_POSTALCODE, P_CONTACT, P_PHONE, TITLE, totCount) "
                                 "SELECT COMPANY.COMPANYID, COMPANY.COMP_ID, COMPANY.NAME, COMPANY.NAME2, COMPANY.ADDRESS1, "
-                                "COMPANY.ADDRESS2, COMPANY.CITY, COMPANY.STATE, COMPANY.ZIP, COMPANY.CONTACTNAME, "
-                                "COMPANY.TELEPHONE, COUNT(Print1095B.COMPFEDID) "
+                                "COMPANY.ADDRESS2, COMPANY.CITY, COMPANY.STATE, COMPANY.ZIP, "
+                                "COALESCE(NULLIF(TRIM(%1), ''), COMPANY.CONTACTNAME), "
+                                "COALESCE(NULLIF(TRIM(%2), ''), COMPANY.TELEPHONE), %3, COUNT(Print1095B.COMPFEDID) "
                                 "FROM COMPANY INNER JOIN Print1095B ON COMPANY.COMPANYID = Print1095B.COMPFEDID "
-                                "WHERE COMPANY.COMPANYID = ? GROUP BY COMPANY.COMPANYID"),
-                 {id}, QStringLiteral("Insert TempPrint1094B")))
+                                "WHERE COMPANY.COMPANYID = ? GROUP BY COMPANY.COMPANYID")
+                     .arg(stored("P_CONTACT"), stored("P_PHONE"), stored("TITLE")),
+                 {id}, QStringLiteral("Insert TempPrint1094B"))
+        || !PrintPhones(QStringLiteral("TempPrint1094B"), {QStringLiteral("P_PHONE")}))
         return false;
     if (!Commit(work, QStringLiteral("The 1094-B print row")))
         return false;
@@ -310,7 +337,7 @@ QStringList Columns1094C()
     QStringList c = {"FEDERALID", "P_NAME", "P_NAME2", "P_ADDRLN1", "P_ADDRLN2", "P_CITY", "P_STATE", "P_POSTALCODE",
                      "P_CONTACT", "P_PHONE", "GOV_TIN", "GOV_NAME", "GOV_ADDR", "GOV_CITY", "GOV_STATE",
                      "GOV_POSTALCODE", "GOV_CONTACT", "BOX19", "BOX20", "BOX21_YES", "BOX21_NO", "BOX22_A",
-                     "BOX22_B", "BOX22_C", "BOX22_D", "TITLE"};
+                     "BOX22_B", "BOX22_C", "BOX22_D", "TITLE", "GOV_PHONE"};
     for (int n = 23; n <= 35; ++n)
         for (const char* s : {"_YES", "_NO", "_B", "_C", "_D", "_E"})
             c << QStringLiteral("BOX%1%2").arg(n).arg(QLatin1String(s));
@@ -337,6 +364,9 @@ bool CopyStored1094C(const QString& kind)
                 params, QStringLiteral("Update TempPrint1094C"));
 }
 
+// The filer's and the government entity's contact telephone numbers (lines 8 and 16).
+QStringList Phones1094C() { return {QStringLiteral("P_PHONE"), QStringLiteral("GOV_PHONE")}; }
+
 // The count of the company's finished forms of form number 1 and the kind.
 const char* kCounted = "FROM COMPANY INNER JOIN Print1095C ON COMPANY.COMPANYID = Print1095C.COMPFEDID "
                        "WHERE COMPANY.COMPANYID = ? AND Print1095C.FINISHED <> 0 AND Print1095C.ID_CLIENT = '1' "
@@ -354,7 +384,7 @@ bool BuildTempPrint1094C(const QString& companyId)
         || !Step(QStringLiteral("INSERT INTO TempPrint1094C (COMPFEDID, TOTAL1095C) "
                                 "SELECT COMPANY.COMPANYID, COUNT(Print1095C.COMPFEDID) ") + QLatin1String(kCounted),
                  {id, QString()}, QStringLiteral("Insert TempPrint1094c"))
-        || !CopyStored1094C(QString()))
+        || !CopyStored1094C(QString()) || !PrintPhones(QStringLiteral("TempPrint1094C"), Phones1094C()))
         return false;
     if (!Commit(work, QStringLiteral("The 1094-C print row")))
         return false;
@@ -380,7 +410,7 @@ bool BuildTempPrint1094CCorrected(const QString& companyId)
                                 "COMPANY.PROVINCE, COMPANY.COUNTRYNAME, COMPANY.POSTALCODE, "
                                 "COUNT(Print1095C.COMPFEDID), 'X' ") + QLatin1String(kCounted),
                  {id, QStringLiteral("X")}, QStringLiteral("Insert TempPrint1094C"))
-        || !CopyStored1094C(QStringLiteral("X")))
+        || !CopyStored1094C(QStringLiteral("X")) || !PrintPhones(QStringLiteral("TempPrint1094C"), Phones1094C()))
         return false;
     if (!Commit(work, QStringLiteral("The corrected 1094-C print row")))
         return false;
@@ -388,6 +418,37 @@ bool BuildTempPrint1094CCorrected(const QString& companyId)
     if (app::MainWindowParts* main = app::MainWindow(); main && main->pnlUpdate)
         main->pnlUpdate->SetCaption(QString());
     return true;
+}
+
+std::optional<Part4Content> Part4Of1094C(const QString& companyId, bool corrected)
+{
+    long long id = 0;
+    db::Database* database = gDatabase().GetDBHandle();
+    if (!ParseId(companyId, &id) || !database)
+        return std::nullopt;
+    QStringList columns = {QStringLiteral("BOX21_YES"), QStringLiteral("BOX21_NO")};
+    for (int line = 36; line <= 65; ++line)
+        columns << QStringLiteral("BOX%1_NAME").arg(line) << QStringLiteral("BOX%1_EIN").arg(line);
+    Part4Content out;
+    try {
+        // The row the transmittal print table copies.
+        auto rs = database->OpenRecordset(QStringLiteral("SELECT %1 FROM [1094C] WHERE COMPFEDID = ? AND IFNULL(CORRECTED, '') = ? "
+                                                         "ORDER BY rowid LIMIT 1")
+                                              .arg(columns.join(QStringLiteral(", "))),
+                                          {db::Value(id), CorrectedMark(corrected)}, db::dbOpenSnapshot);
+        if (rs->Eof())
+            return out;
+        out.stored = true;
+        const auto text = [&](int column) { return rs->Fields(column).value().toString().trimmed(); };
+        out.line21No = !text(1).isEmpty() && text(0).isEmpty();
+        for (int line = 0; line < 30; ++line)
+            if (!text(2 + 2 * line).isEmpty() || !text(3 + 2 * line).isEmpty())
+                ++out.members;
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("Part IV of the 1094-C"), e);
+        return std::nullopt;
+    }
+    return out;
 }
 
 // --- Totals and copy options ----------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -39,6 +40,11 @@ QString MaskRecipientTin(const QString& value);
 // A covered individual's SSN box: " " when empty; "***-**-" and the last four of an 11-character
 // number not starting "000"; "APPLIED FOR" as it is; otherwise empty.
 QString MaskCoveredSsn(const QString& value);
+
+// A telephone number as the forms print it, "(614) 555-0100", however the ten digits are stored
+// (the company screen hands the filer's number to the forms without its symbols); any other
+// value as it is.
+QString PrintedPhone(const QString& value);
 
 // --- Form print tables ---------------------------------------------------------------------
 // One employee's form page (CORRECTED 'X' when corrected, '' otherwise) and continuation page,
@@ -74,6 +80,16 @@ bool BuildTempPrint1094B(const QString& companyId);
 // corrected), then the boxes of its stored [1094C] row of that kind.
 bool BuildTempPrint1094C(const QString& companyId);
 bool BuildTempPrint1094CCorrected(const QString& companyId);
+
+// What Part IV of the company's stored 1094-C (of the correction kind) holds: whether there is
+// one, whether its line 21 answers No (no Aggregated ALE Group), and how many other members of
+// the group it lists. None when it could not be read (logged).
+struct Part4Content {
+    bool stored = false;
+    bool line21No = false;
+    int members = 0;
+};
+std::optional<Part4Content> Part4Of1094C(const QString& companyId, bool corrected);
 
 // --- Totals line and copy options of the print screen --------------------------------------
 // "Total employees: n     Filed: f     Printed: p"; 0 throughout for a company without employees

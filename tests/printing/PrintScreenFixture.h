@@ -11,6 +11,8 @@
 #include "printing/frmTaxPrint.h"
 #include "printing/modReportRunners.h"
 #include "platform/ui/Forms.h"
+#include <QProcess>
+#include <QXmlStreamReader>
 #include <functional>
 
 class HookedPrinters : public RecordingPrinters {
@@ -121,6 +123,22 @@ protected:
         for (const report_testing::PdfWord& w : PrintedWords(layout))
             words << w.text;
         return words.join(QLatin1Char(' '));
+    }
+    // The size of the first sheet of the printed pages, in points, as their PDF gives it.
+    QSizeF PrintedSheet(const report::Layout& layout)
+    {
+        const QString pdf = folder.file(QStringLiteral("sheet.pdf"));
+        report::WritePdf(layout, pdf);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+        QXmlStreamReader xml(p.readAllStandardOutput());
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("page"))
+                return QSizeF(xml.attributes().value(QLatin1String("width")).toDouble(),
+                              xml.attributes().value(QLatin1String("height")).toDouble());
+        ADD_FAILURE() << "no page in " << pdf.toStdString();
+        return QSizeF();
     }
     static int EntryOf(ui::ListBox* list, long long persId, const QString& idClient)
     {

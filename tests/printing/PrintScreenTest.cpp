@@ -6,6 +6,7 @@
 #include "data/Services.h"
 #include "printing/frmACAprintMsg.h"
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 
 using testing_support::Click;
@@ -91,9 +92,19 @@ TEST_F(PrintScreen, EachOptionCombinationNamesItsTemplate)
 
 // Every combination the screen offers, chosen through its controls and printed: the job names
 // the template of the table above, the page printed is headed with the chosen copy's name (one
-// layout serves several copies), and the form is marked printed.
+// layout serves several copies), and the form is marked printed. The sheet of the PDF is the one
+// of the table below, and the printer is reminded of landscape exactly when the sheet is one.
 TEST_F(PrintScreen, PrintingThroughTheScreenSendsTheTemplateOfTheChosenOptionsHeadedWithItsCopy)
 {
+    // The sheet by form, paper and layout (the IRS copy takes the landscape layout): the paper
+    // 1095-B is a portrait sheet whatever its layout is called.
+    const struct Sheet {
+        bool formB, preprinted, landscapeLayout, landscapeSheet;
+    } sheets[] = {
+        {true, true, true, false},  {true, true, false, false},  {true, false, true, true},  {true, false, false, false},
+        {false, true, true, true},  {false, true, false, false}, {false, false, true, true}, {false, false, false, false},
+    };
+    const QString adjust = QStringLiteral("\r\nAdjust printer settings to landscape orientation.\r\n");
     AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
     AddFinished("1095B", 1, 5, "1");
     AddFinished("1095C", 1, 5, "1");
@@ -132,19 +143,24 @@ TEST_F(PrintScreen, PrintingThroughTheScreenSendsTheTemplateOfTheChosenOptionsHe
                         Click(preprinted ? f->optPreprinted : f->optLaser);
                         if (continuation)
                             f->chkContinuation->SetValue(1);
+                        const Sheet* sheet = std::find_if(std::begin(sheets), std::end(sheets), [&](const Sheet& s) {
+                            return s.formB == formB && s.preprinted == preprinted && s.landscapeLayout == landscape;
+                        });
+                        ASSERT_NE(sheet, std::end(sheets));
                         Click(copy == 'B' ? f->optC : f->optB);
                         if (copy == 'A') {
-                            if (!formB) // the 1095-B's IRS copy prints on its portrait sheet
-                                dialogs.ExpectMsgBox(Containing("This copy prints in landscape orientation."), ui::vbOK,
+                            if (sheet->landscapeSheet)
+                                dialogs.ExpectMsgBox("This copy prints in landscape orientation. " + adjust, ui::vbOK,
                                                      "Printer Settings Reminder");
                             Click(f->optA);
                         } else {
                             Click(copy == 'B' ? f->optB : f->optC);
-                            if (landscape)
-                                dialogs.ExpectMsgBox(Containing("You selected to print in landscape orientation."), ui::vbOK,
+                            if (sheet->landscapeSheet)
+                                dialogs.ExpectMsgBox("You selected to print in landscape orientation. " + adjust, ui::vbOK,
                                                      "Printer Settings Reminder");
                             Click(landscape ? f->optLandscape : f->optPortrait);
                         }
+                        dialogs.VerifyAndClear();
                         int entry = EntryOf(f->lstPayees, 5, "1");
                         ui::ListBox* list = f->lstPayees;
                         if (entry < 0) {
@@ -155,9 +171,14 @@ TEST_F(PrintScreen, PrintingThroughTheScreenSendsTheTemplateOfTheChosenOptionsHe
                         Pick(list, entry);
                         hooked.jobs.clear();
                         QString printed;
-                        hooked.pages = [&](const report::Layout& layout) { printed = PrintedText(layout); };
+                        QSizeF sheetSize;
+                        hooked.pages = [&](const report::Layout& layout) {
+                            printed = PrintedText(layout);
+                            sheetSize = PrintedSheet(layout);
+                        };
                         Click(f->cmdPrint);
                         EXPECT_EQ(hooked.jobs, QStringList{QStringLiteral("Office Laser:") + expected});
+                        EXPECT_EQ(sheetSize, sheet->landscapeSheet ? QSizeF(792, 612) : QSizeF(612, 792));
                         EXPECT_EQ(Printed(formB ? "1095B" : "1095C", 5, "1"), -1);
                         const QString heading = copy == 'A' ? "IRS Copy" : copy == 'B' ? "Employee Copy" : "Employer Copy";
                         EXPECT_EQ(printed.count(heading), 1) << printed.toStdString();
@@ -169,6 +190,53 @@ TEST_F(PrintScreen, PrintingThroughTheScreenSendsTheTemplateOfTheChosenOptionsHe
                     }
     }
     CloseACAprintMsg();
+}
+
+// The paper transmittals are portrait sheets, every part of the 1094-C too: their IRS copy is
+// chosen without a reminder of landscape, and each prints on an upright Letter sheet.
+TEST_F(PrintScreen, TheTransmittalsPrintOnUprightSheetsWithoutALandscapeReminder)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddFinished("1095B", 1, 5, "1");
+    AddFinished("1095C", 1, 5, "1");
+    Exec("INSERT INTO [1094B] (COMPFEDID, FEDERALID, P_NAME, TITLE) VALUES (1, '20-1234567', 'Acme', 'Owner')");
+    Exec("INSERT INTO [1094C] (COMPFEDID, CORRECTED, FEDERALID, P_NAME, BOX21_YES, BOX36_NAME) "
+         "VALUES (1, '', '20-1234567', 'Acme', 'X', 'Acme West LLC')");
+    entryScreens().confirmAuthoritativePrint = [] { return true; };
+    frmTaxPrint* f = Open();
+    for (int i = 0; i < f->cboPayer->ListCount(); ++i)
+        if (f->cboPayer->List(i).startsWith("Acme"))
+            Pick(f->cboPayer, i);
+    const struct {
+        const char* form;
+        ui::OptionButton* part;
+        const char* layout;
+    } rows[] = {
+        {"1094-B", nullptr, "rpt94b_pre.rpt"},
+        {"1094-C", f->optPage1, "rpt94c_hor_p1_pre.rpt"},
+        {"1094-C", f->optPage2, "rpt94c_hor_p2_pre.rpt"},
+        {"1094-C", f->optPage3, "rpt94c_hor_p3_pre.rpt"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.layout);
+        // The forms wait for their transmittal in the top list.
+        Exec("UPDATE [1095B] SET PRINTED = -1, YEAR = '94'");
+        Exec("UPDATE [1095C] SET PRINTED = -1, YEAR = '94'");
+        Pick(f->cboTaxForm, QLatin1String(r.form));
+        Click(f->optA);   // an unexpected reminder fails here
+        if (r.part)
+            Click(r.part);
+        ASSERT_EQ(EntryOf(f->lstPayees, 5, "1"), 0);
+        Pick(f->lstPayees, 0);
+        QSizeF sheet;
+        hooked.pages = [&](const report::Layout& layout) { sheet = PrintedSheet(layout); };
+        hooked.jobs.clear();
+        dialogs.ExpectMsgBox(Containing("form for 1 "), ui::vbYes, "Print Tax Form");
+        Click(f->cmdPrint);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(hooked.jobs, QStringList{QStringLiteral("Office Laser:") + QLatin1String(r.layout)});
+        EXPECT_EQ(sheet, QSizeF(612, 792));
+    }
 }
 
 TEST(AlignmentTwips, TheTablesAcceptMoreThanTheListsOffer)
@@ -622,7 +690,6 @@ TEST_F(PrintScreen, TheTransmittalPrintsOverTheChosenFormsWithItsTextRestored)
     EXPECT_TRUE(f->optPreprinted->Value());
     EXPECT_FALSE(f->optLaser->Enabled());
     Click(f->cmdSelectAllTop);
-    dialogs.ExpectMsgBox(Containing("landscape"), ui::vbOK, "Printer Settings Reminder");
     Click(f->optA);
     EXPECT_TRUE(f->fraPage1094C->Visible());
     int confirmations = 0;
@@ -657,7 +724,6 @@ TEST_F(PrintScreen, TheFurtherPartsOfA1094CPrintFromThePrintedList)
     ASSERT_EQ(f->lstPayees->ListCount(), 0);
     ASSERT_EQ(f->lstPrinted->ListCount(), 2);
     Click(f->cmdSelectAllBottom);
-    dialogs.ExpectMsgBox(Containing("landscape"), ui::vbOK, "Printer Settings Reminder");
     Click(f->optA);
     ASSERT_TRUE(f->optPage1->Value());
     dialogs.ExpectMsgBox("The employees in the lower list are already covered by a printed 1094-C. To print its Parts I and II again, "
@@ -692,7 +758,6 @@ TEST_F(PrintScreen, TheFurtherPartsOfA1094CPrintFromThePrintedList)
     Exec("UPDATE [1095B] SET PRINTED = -1, YEAR = 'B94'");
     Pick(f->cboTaxForm, "1094-B");
     Pick(f->lstPrinted, 0);
-    dialogs.ExpectMsgBox(Containing("landscape"), ui::vbOK, "Printer Settings Reminder");
     Click(f->optA);
     dialogs.ExpectMsgBox(Containing("already covered by a printed 1094-B. To print it again, select them there and click "
                                     "\"Reset to reprint\" first."),
@@ -709,7 +774,6 @@ TEST_F(PrintScreen, ATransmittalAnsweredNoPrintsAndMarksNothing)
     Exec("UPDATE [1095B] SET PRINTED = -1, YEAR = '94'");
     frmTaxPrint* f = OpenWith("Acme", "1094-B");
     Pick(f->lstPayees, 0);
-    dialogs.ExpectMsgBox(Containing("landscape"), ui::vbOK, "Printer Settings Reminder");
     Click(f->optA);
     dialogs.ExpectMsgBox(Containing("Would you like to print 1094-B form for 1 policy holder(s) only?"), ui::vbNo, "Print Tax Form");
     Click(f->cmdPrint);

@@ -208,7 +208,7 @@ TEST_F(ReportQueries, TransmittalPrintRowsSwapApostrophesInTheirListedColumns)
     EXPECT_EQ(Column(QStringLiteral("TempPrint1094C"), QStringLiteral("TITLE")), (QStringList{"Owner's Agent", ""}));
     EXPECT_EQ(Column(QStringLiteral("TempPrint1094C"), QStringLiteral("GOV_TIN")), (QStringList{"12\"", ""}));   // not a listed column
     EXPECT_EQ(Text(QStringLiteral("SELECT P_CONTACT FROM TempPrint1094B")), QStringLiteral("Pat O'Neil"));
-    EXPECT_EQ(Text(QStringLiteral("SELECT TITLE FROM TempPrint1094B")), QStringLiteral("Chief\"s"));   // TITLE is not a listed 1094-B column
+    EXPECT_EQ(Text(QStringLiteral("SELECT TITLE FROM TempPrint1094B")), QStringLiteral("Chief's"));   // printed on the 1094-B too
     EXPECT_EQ(DumpStored(), stored);
 
     ASSERT_TRUE(EscapeApostrophes1094C());

@@ -66,7 +66,7 @@ QStringList Columns1094C()
     QStringList c = {"COMPFEDID", "FEDERALID", "P_NAME", "P_NAME2", "P_ADDRLN1", "P_ADDRLN2", "P_CITY", "P_STATE", "P_POSTALCODE",
                      "P_CONTACT", "P_PHONE", "GOV_NAME", "GOV_TIN", "GOV_ADDR", "GOV_CITY", "GOV_STATE", "GOV_POSTALCODE",
                      "GOV_CONTACT", "TOTAL1095C", "BOX19", "BOX20", "BOX21_YES", "BOX21_NO", "BOX22_A", "BOX22_B", "BOX22_C",
-                     "BOX22_D", "TITLE"};
+                     "BOX22_D", "TITLE", "GOV_PHONE"};
     for (int line = 23; line <= 35; ++line)
         for (const char* s : {"_YES", "_NO", "_B", "_C", "_D", "_E"})
             c << QStringLiteral("BOX%1%2").arg(line).arg(s);
@@ -77,7 +77,7 @@ QStringList Columns1094C()
 }
 
 const QStringList kColumns1094B = {"COMPFEDID", "FEDERALID", "P_NAME", "P_NAME2", "P_ADDRLN1", "P_ADDRLN2", "P_CITY", "P_STATE",
-                                    "P_POSTALCODE", "P_CONTACT", "P_PHONE", "totCount"};
+                                    "P_POSTALCODE", "P_CONTACT", "P_PHONE", "totCount", "TITLE"};
 
 // A plausible value for a column: marks "X", codes, amounts, names.
 QString Sample(const QString& column)
