@@ -2,6 +2,7 @@
 // program shows them in, whatever stripped form the stored rows hold them in, and the Title of
 // the 1094-B on its signature line, on every 1094-B template.
 #include "PrintScreenFixture.h"
+#include "data/Services.h"
 #include "platform/report/ReportJob.h"
 #include "support/PdfText.h"
 #include <QDir>

@@ -223,7 +223,8 @@ TEST_F(PrintScreen, TheTransmittalsPrintOnUprightSheetsWithoutALandscapeReminder
         Exec("UPDATE [1095B] SET PRINTED = -1, YEAR = '94'");
         Exec("UPDATE [1095C] SET PRINTED = -1, YEAR = '94'");
         Pick(f->cboTaxForm, QLatin1String(r.form));
-        Click(f->optA);   // an unexpected reminder fails here
+        f->cboPayer_Click();   // the lists refilled for the marks set here
+        Click(f->optA);        // an unexpected reminder fails here
         if (r.part)
             Click(r.part);
         ASSERT_EQ(EntryOf(f->lstPayees, 5, "1"), 0);
