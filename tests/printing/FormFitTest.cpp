@@ -104,8 +104,9 @@ TEST_F(FormFit, TheLongestNamesAndAddressesPrintWholeInsideTheirBoxesOnEveryFirs
                     SCOPED_TRACE(box.toStdString());
                     const report::PlacedItem* p = Labelled(page, box);
                     ASSERT_TRUE(p);
-                    if (box.endsWith(QLatin1String("employee")) || box.endsWith(QLatin1String("responsible individual")))
+                    if (box.endsWith(QLatin1String("employee")) || box.endsWith(QLatin1String("responsible individual"))) {
                         EXPECT_EQ(p->text, name);
+                    }
                     ExpectWholeInside(words, *p);
                 }
                 if (const QString shots = qEnvironmentVariable("FILARION_SHOTS"); !shots.isEmpty())
@@ -200,8 +201,9 @@ TEST_F(ReportFit, ALongNameAndEmailAddressShowWholeInTheReportColumns)
             ExpectWholeInside(words, p);
             // Nothing else is drawn over it.
             for (const report::PlacedItem& other : page.items)
-                if (&other != &p && other.item->kind == report::ItemKind::Text)
+                if (&other != &p && other.item->kind == report::ItemKind::Text) {
                     EXPECT_FALSE(other.rect.intersects(p.rect)) << other.text.toStdString() << " over " << p.text.toStdString();
+                }
         }
         for (const QString& w : c.whole)
             EXPECT_TRUE(found.filter(w).size() > 0) << w.toStdString();
