@@ -8,6 +8,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/workbook/Workbook.h"
 #include <QLocale>
+#include <algorithm>
 
 namespace import_staging {
 
@@ -169,6 +170,19 @@ const std::vector<StagingColumn>& Columns1095B()
         return c;
     }();
     return cols;
+}
+
+QStringList TemplateColumnNames(const std::vector<StagingColumn>& columns)
+{
+    std::vector<const StagingColumn*> placed;
+    for (const StagingColumn& c : columns)
+        if (c.sheetColumn > 0)
+            placed.push_back(&c);
+    std::stable_sort(placed.begin(), placed.end(), [](const StagingColumn* a, const StagingColumn* b) { return a->sheetColumn < b->sheetColumn; });
+    QStringList names;
+    for (const StagingColumn* c : placed)
+        names << c->name;
+    return names;
 }
 
 QString StagedValue(const StagingColumn& column, const QString& cell) { return StageCell(column, cell).value; }

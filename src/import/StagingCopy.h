@@ -5,6 +5,7 @@
 #pragma once
 #include "import/ImportHandOver.h"
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct StagingColumn {
 // The columns of y151095C and y151095B in table order, COMPFEDID left out.
 const std::vector<StagingColumn>& Columns1095C();
 const std::vector<StagingColumn>& Columns1095B();
+// The names of the columns that have a worksheet column, in the worksheet's order: the heading row
+// of the form's import template, and the order in which a text file saved from it holds its values.
+QStringList TemplateColumnNames(const std::vector<StagingColumn>& columns);
 
 // The most records one import reads.
 constexpr int kMaxImportRecords = 32759;
