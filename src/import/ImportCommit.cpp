@@ -202,7 +202,7 @@ void Committer::cleanStagedRows()
     const QString sql = QStringLiteral("UPDATE ") + t_.staging +
                         QStringLiteral(" SET R_SSN = ?, R_FNAME = ?, R_LNAME = ?, R_SUFFIX = ?, R_ADDR = ?, R_CITY = ?, "
                                        "R_STATE = ?, R_POSTALCODE = ? WHERE rowid = ?");
-    auto nameLike = [](const QString& v) { return StripSymbols(ApostropheToQuote(v)).trimmed(); };
+    const auto nameLike = &import_rules::StoredName;
     for (; !rs->Eof(); rs->MoveNext()) {
         QString ssn = StripSymbols(rs->Fields(1).toString()).trimmed();
         if (ssn.isEmpty())
