@@ -85,6 +85,12 @@ text_import::FileLayout ChooseFormLayout(const QString& formCode, const QString&
         layout.skipFirst = true;
         if (!oneOrder)
             layout.fields = templateOrder;
+        // The template's own note below its heading, as a spreadsheet saves it.
+        layout.passOver = [](const QStringList& values) {
+            if (values.isEmpty() || values.first().trimmed() != import_staging::TemplateNote())
+                return false;
+            return std::all_of(values.begin() + 1, values.end(), [](const QString& v) { return v.trimmed().isEmpty(); });
+        };
         return layout;
     }
     if (IsHeadingLine(survey.first, tableOrder) || IsHeadingLine(survey.first, tableOrder + QStringList{QStringLiteral("COMPFEDID")})) {

@@ -607,6 +607,11 @@ LoadOutcome LoadTextFile(db::Database& target, const LoadRequest& request, const
         if (values.size() > line.size())
             values.resize(line.size());
         charsRead += line.size() - (rule.qualifier.isEmpty() ? 0 : line.count(rule.qualifier) * rule.qualifier.size());
+        if (layout.passOver && layout.passOver(values)) {
+            if (progress)
+                progress(ProgressText(charsRead, length));
+            continue;
+        }
         params.clear();
         const int used = std::min<int>(fieldCount, static_cast<int>(values.size()));
         if (values.size() > fieldCount)

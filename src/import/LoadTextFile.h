@@ -172,6 +172,8 @@ struct FileLayout {
     QStringList fields;
     bool skipFirst = false;
     QString refusal;
+    // A record that is no row of the table (a note the file's template carries): passed over.
+    std::function<bool(const QStringList& values)> passOver;
 };
 using LayoutChooser = std::function<FileLayout(const FileSurvey& survey)>;
 

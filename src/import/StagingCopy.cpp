@@ -172,6 +172,11 @@ const std::vector<StagingColumn>& Columns1095B()
     return cols;
 }
 
+QString TemplateNote()
+{
+    return QStringLiteral("Rows 2 to 9 are not imported: enter one form per row from row 10.");
+}
+
 QStringList TemplateColumnNames(const std::vector<StagingColumn>& columns)
 {
     std::vector<const StagingColumn*> placed;

@@ -43,6 +43,9 @@ const std::vector<StagingColumn>& Columns1095B();
 // The names of the columns that have a worksheet column, in the worksheet's order: the heading row
 // of the form's import template, and the order in which a text file saved from it holds its values.
 QStringList TemplateColumnNames(const std::vector<StagingColumn>& columns);
+// The note the form templates carry in row 2, above the rows of forms: saved as a text file it is a
+// line of its own, and never a form.
+QString TemplateNote();
 
 // The most records one import reads.
 constexpr int kMaxImportRecords = 32759;
