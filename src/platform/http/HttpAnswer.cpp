@@ -146,9 +146,9 @@ void AnswerReader::HeadLine(const QByteArray& line)
             Fail(QStringLiteral("the answer does not begin with an HTTP status line"));
             return;
         }
-        status_ = code.toInt();
-        if (status_ < 100) {
-            Fail(QStringLiteral("the answer's status %1 is not an HTTP status").arg(status_));
+        headStatus_ = code.toInt();
+        if (headStatus_ < 100) {
+            Fail(QStringLiteral("the answer's status %1 is not an HTTP status").arg(headStatus_));
             return;
         }
         statusRead_ = true;
@@ -190,18 +190,20 @@ void AnswerReader::HeadLine(const QByteArray& line)
 
 void AnswerReader::EndOfHead()
 {
-    if (status_ < 200) {
-        if (status_ == 101) {
+    if (headStatus_ < 200) {
+        if (headStatus_ == 101) {
             Fail(QStringLiteral("the server switched protocols"));
             return;
         }
         // An interim answer: the real one follows with a head of its own.
-        status_ = 0;
+        headStatus_ = 0;
         statusRead_ = transferCoded_ = chunked_ = hasLength_ = false;
         length_.clear();
         lineBytes_ = 0;
         return;
     }
+    // The answer's status counts once its head is whole.
+    status_ = headStatus_;
     if (status_ == 204 || status_ == 304) {
         Finish();
         return;

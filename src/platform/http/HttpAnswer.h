@@ -69,8 +69,9 @@ private:
     qsizetype lineBytes_ = 0;   // bytes of the head (or of the trailers) taken so far
     bool sawCarriageReturn_ = false;   // ChunkEnd: the CR of a CR LF has come
     qint64 remaining_ = 0;
-    int status_ = 0;
+    int status_ = 0;            // of the answer whose head is whole
     // The head being read: its status line and what its headers say.
+    int headStatus_ = 0;
     bool statusRead_ = false;
     bool transferCoded_ = false;
     bool chunked_ = false;
