@@ -749,6 +749,10 @@ TEST_F(DirectUpload, EachAnswerGivesItsMessageStoredAddressAndPage)
         // A refused upload keeps the stored address and opens nothing.
         {"refused", FakeEfileService::UploadResult(false, QStringLiteral("http://127.0.0.1/Secure/Errors.aspx")),
          QStringLiteral("There are errors in your upload file."), ui::vbCritical, kOld, QString()},
+        // The service's own reason follows.
+        {"refused with its reason",
+         FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":false,\"Message\":\"Bad TIN in row 12\"}}"),
+         QStringLiteral("There are errors in your upload file.\r\n\r\nBad TIN in row 12"), ui::vbCritical, kOld, QString()},
     };
     const QByteArray partner = "\"PartnerWebAddress\":\"http://127.0.0.1/Secure/F.aspx\"";
     cases.push_back({"success only in a list beside a refused result",
