@@ -437,9 +437,7 @@ bool AddNewCompany()
 bool UpdateCompanyInForms()
 {
     frmCompany* f = F();
-    // The filer's name with its second line; no trailing blank when there is no second line.
-    const QString second = Conv(f->txtName2->Text());
-    const QString name = Conv(f->txtCoName->Text()) + (second.isEmpty() ? QString() : QStringLiteral(" ") + second);
+    const QString name = Conv(f->txtCoName->Text()) + QStringLiteral(" ") + Conv(f->txtName2->Text());
     const QString address = Conv(f->txtAddress1->Text()) + QStringLiteral(" ") + Conv(f->txtAddress2->Text());
     const QString city = Conv(f->txtCity->Text());
     const QString contact = Conv(f->txtContactName->Text());

@@ -217,7 +217,7 @@ TEST_F(CompanyTest, ACompanyChangeReachesItsTaxFormRows)
     for (const char* table : {"1095C", "1094C"}) {
         const QString t = QString::fromLatin1(table);
         SCOPED_TRACE(table);
-        EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("AcmeWest Co"));
+        EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("AcmeWest Co "));
         EXPECT_EQ(Text(QStringLiteral("SELECT P_PHONE FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("212 5550199"));
         EXPECT_EQ(Text(QStringLiteral("SELECT P_ADDRLN1 FROM [%1] WHERE COMPFEDID = 1").arg(t)),
                   QStringLiteral("10-12 Main St "));
@@ -238,8 +238,8 @@ TEST_F(CompanyTest, SaveOnAnUnchangedCompanyCopiesItIntoItsFormsAndCloses)
     Click(f->cmdSave);
     Settle();
     EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());
-    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1094C] WHERE COMPFEDID = 1")), QStringLiteral("Acme"));
-    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1095C] WHERE COMPFEDID = 1")), QStringLiteral("Acme"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1094C] WHERE COMPFEDID = 1")), QStringLiteral("Acme "));
+    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1095C] WHERE COMPFEDID = 1")), QStringLiteral("Acme "));
     // The manager chose the company again by its name.
     frmMasterPayers* m = ui::Forms::Find<frmMasterPayers>();
     ASSERT_NE(m, nullptr);
@@ -566,7 +566,7 @@ TEST_F(CompanyTest, OpenedForAFormsFilerItLoadsTheDataListsCompanyAndRefreshesTh
     EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());
     EXPECT_EQ(Text(QStringLiteral("SELECT CONTACTNAME FROM COMPANY WHERE COMPANYID = 40000")), QStringLiteral("Jo Ann"));
     EXPECT_EQ(Text(QStringLiteral("SELECT P_CONTACT FROM [1094C] WHERE COMPFEDID = 40000")), QStringLiteral("Jo Ann"));
-    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1095C] WHERE COMPFEDID = 40000")), QStringLiteral("Acme"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1095C] WHERE COMPFEDID = 40000")), QStringLiteral("Acme "));
     EXPECT_EQ(list->refreshes, 1);
 }
 
