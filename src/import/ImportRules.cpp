@@ -123,11 +123,11 @@ QString NormalisedDate(const QString& value)
 
 bool IsValidBirthDate(const QString& dob) { return IsExactDateMDY(dob) && ReadDateMDY(dob).year() <= 2015; }
 
-QString StoredName(const QString& value) { return StripSymbols(ApostropheToQuote(value)).trimmed(); }
+QString StoredName(const QString& value) { return TrimWhiteSpace(StripSymbols(ApostropheToQuote(value))); }
 
 QString RecipientKey(const QString& ssn, const QString& firstName, const QString& lastName)
 {
-    const QString tin = StripSymbols(ssn).trimmed().toUpper();
+    const QString tin = TrimWhiteSpace(StripSymbols(ssn)).toUpper();
     if (!tin.isEmpty() && !IsAppliedFor(tin))
         return tin;
     return QStringLiteral("APPLIED FOR") + QChar(0x1f) + StoredName(firstName).toUpper() + QChar(0x1f)

@@ -210,7 +210,7 @@ StagedCell StageCell(const StagingColumn& column, const QString& cell)
         out.value = TrimSpaces(Cut(cell.toUpper(), 1));
         return out;
     case CellRule::TrimmedFirstCharacter:
-        out.value = Cut(TrimSpaces(cell), 1);
+        out.value = Cut(TrimWhiteSpace(cell), 1);
         return out;
     case CellRule::Trim:
         break;

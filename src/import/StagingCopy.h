@@ -18,7 +18,7 @@ enum class CellRule {
     Trim,                  // blanks off both ends, then cut to the width
     FirstCharacterUpper,   // 1095-C middle initial: the first character, not trimmed, in upper case
     UpperFirstTrimmed,     // 1095-B middle initial: upper case, first character, blanks off
-    TrimmedFirstCharacter, // employee list middle initial: blanks off, then the first character
+    TrimmedFirstCharacter, // employee list middle initial: white space off (TrimWhiteSpace), then the first character
 };
 
 // What a column's values are, beyond text of their width.
