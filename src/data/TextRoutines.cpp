@@ -66,6 +66,8 @@ QString SlashToDash(const QString& text)
     return s.replace(QLatin1Char('/'), QLatin1Char('-'));
 }
 
+QString TrimWhiteSpace(const QString& text) { return text.trimmed(); }
+
 short TextLength(const QString& text)
 {
     if (text == QLatin1String("NULL") || text == QLatin1String("''") || text == QLatin1String("##"))

@@ -18,6 +18,11 @@ QString ApostropheToQuote(const QString& text);
 QString QuoteToApostrophe(const QString& text);
 QString SlashToDash(const QString& text);
 
+// White space of every kind off both ends: blanks, tabs, line ends, and the non-breaking and other
+// Unicode spaces that a copy from a web page or a word processor leaves in a cell. Every import
+// stores names and addresses trimmed by this one rule.
+QString TrimWhiteSpace(const QString& text);
+
 // 0 for "NULL", "''" and "##"; otherwise the length without leading and trailing blanks.
 short TextLength(const QString& text);
 // Drops leading tabs and blanks and then one comma; bComma is set when a comma was dropped.

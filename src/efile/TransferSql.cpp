@@ -49,6 +49,11 @@ QString CoveredSource(const QString& column, const QString& prefix, int lineOffs
     return QString();
 }
 
+QString Trimmed(const QString& expression)
+{
+    return QStringLiteral("trim(%1, char(32, 9, 10, 13))").arg(expression);
+}
+
 std::vector<CopyColumn> MapColumns(const db::TableLayout& transfer, const SourceOf& sourceOf)
 {
     std::vector<CopyColumn> out;
@@ -59,8 +64,16 @@ std::vector<CopyColumn> MapColumns(const db::TableLayout& transfer, const Source
         if (source.isEmpty())
             throw std::logic_error("no source for transfer column " + f.name.toStdString() + " of "
                                    + transfer.name.toStdString());
-        const bool check = f.type == db::FieldType::Text && f.defaultValue == QLatin1String("'FALSE'");
-        out.push_back({f.name, check ? TickedAsTrue(source) : source});
+        if (f.type != db::FieldType::Text) {
+            out.push_back({f.name, source});
+            continue;
+        }
+        // Every text goes out without blanks (or line breaks) at either end: "Smith " joined from a
+        // last name and an empty suffix, a name stored with a trailing blank. This is the one place
+        // every value of the transfer rows, and so of the upload workbook, comes through.
+        const QString trimmed = Trimmed(source);
+        const bool check = f.defaultValue == QLatin1String("'FALSE'");
+        out.push_back({f.name, check ? TickedAsTrue(trimmed) : trimmed});
     }
     return out;
 }

@@ -23,10 +23,14 @@ struct CopyColumn {
 using SourceOf = std::function<QString(const QString& transferColumn)>;
 
 // Walks the layout in column order. Throws std::logic_error for a column that sourceOf maps to
-// an empty text, so that a layout change that the mapping misses shows at once. A check column
+// an empty text, so that a layout change that the mapping misses shows at once. Every text column
+// takes its value without blanks, tabs or line breaks at either end (Trimmed). A check column
 // (default "FALSE") takes "TRUE" where the form holds "X" and the stored value otherwise, so the
 // rows come out of the copy already finished.
 std::vector<CopyColumn> MapColumns(const db::TableLayout& transfer, const SourceOf& sourceOf);
+
+// An SQL text expression without blanks, tabs or line breaks at either end (Null stays Null).
+QString Trimmed(const QString& expression);
 
 // A check column's value: "TRUE" for a ticked box, anything else as it is.
 QString TickedAsTrue(const QString& expression);

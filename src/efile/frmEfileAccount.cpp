@@ -662,10 +662,11 @@ void frmEfileAccount::NextFromEmailPanel(const QString& installId)
     lblPassword->SetCaption(txtPassword->Text());
     lblAccount->SetText(QString::fromUtf8(BuildRequest(installId, false)));
     bAnswerUnusable = false;
+    bPasswordRefused = false;
     cmdSend->SetValue(true);
     if (IsUnloaded())
-        return;   // the account message closed the wizard
-    if (bAnswerUnusable)
+        return;   // the account message's Forgot Password link closed the wizard
+    if (bAnswerUnusable || bPasswordRefused)
         return;   // said; the user may try again from the e-mail panel
     ui::DoEvents();
     if (bRetrieveFailed == 0 && !txtUserID->Text().isEmpty()) {
@@ -808,12 +809,12 @@ void frmEfileAccount::cmdSend_Click()
     const QByteArray request = lblAccount->Text().toUtf8();
     const efile::Exchange x = efile::PostAccountRequest(request);
     if (iStep == -1) {
-        if (!x.answered) {
+        if (!x.answered && !x.unreadable) {
             // No answer: the user goes on as for an address without an account.
             bRetrieveFailed = -1;
             return;
         }
-        const efile::RetrieveAnswer a = efile::ReadRetrieveAnswer(x.answer, x.status);
+        const efile::RetrieveAnswer a = x.answered ? efile::ReadRetrieveAnswer(x.answer, x.status) : efile::RetrieveAnswer{};
         switch (a.kind) {
         case efile::RetrieveAnswer::Kind::AccountExists:
             bRetrieveFailed = 0;
@@ -822,10 +823,17 @@ void frmEfileAccount::cmdSend_Click()
             ui::DoEvents();
             break;
         case efile::RetrieveAnswer::Kind::InvalidCombination:
+            // The address has an account and the password does not open it. There is no log-in to
+            // go to before an account is stored, so the wizard stays on the e-mail panel for the
+            // account's password; the message's Forgot Password link closes it instead.
             bRetrieveFailed = -1;
+            bPasswordRefused = true;
             ShowInvalidCombination(a.resetLink);
-            if (!IsUnloaded())
-                Unload();
+            if (!IsUnloaded()) {
+                txtPassword->SetText(QString());
+                txtConfirmPassword->SetText(QString());
+                txtPassword->TrySetFocus();
+            }
             break;
         case efile::RetrieveAnswer::Kind::NoAccount:
             bRetrieveFailed = -1;

@@ -86,6 +86,8 @@ public:
     short bRetrieveFailed = 0;
     // The last retrieve answer could not be used (the user has been told so).
     bool bAnswerUnusable = false;
+    // The last retrieve answer refused the password of an existing account (the user has been told so).
+    bool bPasswordRefused = false;
     short bCreateFailed = 0;
 
     // The stored account row: replaced from the fields (false, with a message shown, when it could

@@ -75,8 +75,11 @@ void frmEfileMsg::Form_Load()
     lblBenefit->SetCaption(QStringLiteral("Why e-file?") + crlf + QStringLiteral("     *  Track the status of filings 24/7") + crlf
                            + QStringLiteral("     *  Easier correction process") + crlf
                            + QStringLiteral("     *  Filings available for four years") + crlf);
+    // The account message comes before any account is stored, when no log-in can be reached yet:
+    // the user tries the account's password again in the wizard, which stays open for it.
     lblEmailMsg->SetText(QStringLiteral("The email you provided is already associated to an e-file account. ")
-                         + QStringLiteral("If you have already signed up, please log in to access your account ")
+                         + QStringLiteral("If you have already signed up, please enter the password of that account and ")
+                         + QStringLiteral("click Continue to Next Step again, ")
                          + QStringLiteral("or click the Forgot Password link below to retrieve your password."));
     lblEmailMsg->SelectFirst(QStringLiteral("Forgot Password"));
     lblEmailMsg->SetSelBold(true);

@@ -87,6 +87,20 @@ bool UploadOutcomeUnknown(const os::ProcessResult& end)
            || end.end == os::ProcessEnd::Killed || end.end == os::ProcessEnd::TimedOut;
 }
 
+// What the service answered to an upload it did not take, as the upload program wrote it on lines
+// 8 and 9 of its log; empty when no answer came or the program did not end on its own.
+QString ServiceRefusal(const os::ProcessResult& end)
+{
+    if (end.end != os::ProcessEnd::Finished)
+        return QString();
+    const QString log = UploadLog();
+    const std::optional<QString> answer = ReadLine(log, 8);
+    const std::optional<QString> message = ReadLine(log, 9);
+    if (!answer)
+        return QString();
+    return efile::UploadNotTakenMessage(efile::ReadLoggedAnswer(*answer, message.value_or(QString())));
+}
+
 taxprint::EfileListChoice ListChoiceOf(const frmTaxEfile& f)
 {
     taxprint::EfileListChoice c;
@@ -1283,6 +1297,9 @@ void frmTaxEfile::cmdEfile_Click()
             Say(QStringLiteral("Your data was uploaded, but the forms could not be marked as e-filed: ") + why, ui::vbCritical);
     } else if (UploadOutcomeUnknown(uploadEnd_)) {
         Say(efile::OutcomeUnknownMessage(efile::SentRequest::Upload), ui::vbCritical);
+    } else if (const QString refusal = ServiceRefusal(uploadEnd_); !refusal.isEmpty()) {
+        // The service answered: its own reason, not the connection, is what the user needs.
+        Say(refusal, ui::vbCritical);
     } else {
         Say(QStringLiteral("An error occurs while uploading your data. ") + kCrLf + EfileConnectionAdvice(), ui::vbCritical);
     }
@@ -1453,9 +1470,12 @@ void frmTaxEfile::cmdUpload_Click()
     case efile::UploadAnswer::Kind::Unusable:
         efile::SayAnswerUnusable(title);
         return;
-    case efile::UploadAnswer::Kind::Refused:
-        ui::MsgBox(QStringLiteral("There are errors in your upload file."), ui::vbOKOnly + ui::vbCritical, title);
+    case efile::UploadAnswer::Kind::Refused: {
+        const QString words = efile::ServiceWords(result.message);
+        ui::MsgBox(QStringLiteral("There are errors in your upload file.") + (words.isEmpty() ? QString() : kCrLf + kCrLf + words),
+                   ui::vbOKOnly + ui::vbCritical, title);
         return;
+    }
     case efile::UploadAnswer::Kind::Uploaded:
         break;
     }

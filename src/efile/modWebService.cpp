@@ -176,6 +176,12 @@ Exchange PostAccountRequest(const QByteArray& request, const QString& logHeader,
         x.errorNumber = r.errorNumber;
         x.errorText = r.errorText;
         x.sent = r.requestSent;
+        x.unreadable = r.errorNumber == http::kErrorInvalidAnswer;
+        // An answer came that cannot be shown as received: the log says why.
+        if (x.unreadable)
+            x.logged = AppendExchangeLog(logHeader, x.address, request,
+                                         QStringLiteral("(the answer could not be read: ") + r.errorText + QLatin1Char(')'),
+                                         logSubtitle);
         return x;
     }
     x.answered = true;
@@ -265,19 +271,16 @@ RetrieveExchange SendRetrieveRequest(const QByteArray& request, const QString& l
     RetrieveExchange r;
     const Exchange x = PostAccountRequest(request, QStringLiteral("[RETRIEVE ACCOUNT]"), logSubtitle);
     r.address = x.address;
-    if (!x.answered) {
+    if (!x.answered && !x.unreadable) {
         r.errorNumber = x.errorNumber;
         r.errorText = x.errorText;
         r.sent = x.sent;
         return r;
     }
-    // The answer is read as a text of at most 32,766 characters: a longer one is a failed request.
-    if (x.answer.size() >= 32767) {
-        r.errorNumber = 6;
-        r.errorText = QStringLiteral("Overflow");
-        return r;
-    }
     r.answered = true;
+    // An answer of 32,767 characters or more is no answer of the service's shape.
+    if (x.unreadable || x.answer.size() >= 32767)
+        return r;   // RetrieveAnswer::Kind::Unusable
     r.answer = ReadRetrieveAnswer(x.answer, x.status);
     return r;
 }
@@ -311,6 +314,30 @@ QString OutcomeUnknownMessage(SentRequest what)
                           "Please check %3 or call Customer Service: %4 before you %5.")
         .arg(QString::fromLatin1(w.sent), QString::fromLatin1(w.unknown), QString::fromLatin1(w.check),
              QString::fromLatin1(kSupportPhone), QString::fromLatin1(w.again));
+}
+
+QString UploadNotTakenMessage(const LoggedAnswer& answer)
+{
+    const QString notMarked = QStringLiteral("Your forms have not been marked as e-filed.");
+    const QString call = QStringLiteral("call Customer Service: ") + QString::fromLatin1(kSupportPhone) + QStringLiteral(" for assistance.");
+    switch (answer.kind) {
+    case LoggedAnswer::Kind::Refused: {
+        QString text = QStringLiteral("The e-file service did not accept your data.  ") + notMarked;
+        const QString words = ServiceWords(answer.message);
+        if (!words.isEmpty())
+            text += QStringLiteral("\r\n\r\nThe e-file service says: ") + words;
+        return text + QStringLiteral("\r\n\r\nPlease correct your forms and e-file them again, or ") + call;
+    }
+    case LoggedAnswer::Kind::Status:
+        return QStringLiteral("The e-file service answered with status %1 and did not take your data.  ").arg(answer.status)
+               + notMarked + QStringLiteral("\r\n\r\nPlease try again later or ") + call;
+    case LoggedAnswer::Kind::Unusable:
+        return AnswerUnusableMessage();
+    case LoggedAnswer::Kind::None:
+    case LoggedAnswer::Kind::Uploaded:
+        break;
+    }
+    return QString();
 }
 
 } // namespace efile

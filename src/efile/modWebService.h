@@ -13,6 +13,7 @@
 // another type, or a user id of another shape than the service's is unusable; the screens then say
 // so with SayAnswerUnusable and keep nothing of it.
 #pragma once
+#include "efile/upload/UploadAnswer.h"
 #include "platform/http/JsonPost.h"
 #include <QByteArray>
 #include <QString>
@@ -95,6 +96,9 @@ struct Exchange {
     int errorNumber = 0;    // without an answer: the failure's number and description
     QString errorText;
     bool sent = false;      // without an answer: the request had gone out, so its outcome is not known
+    // Without an answer: one came, but it could not be read (larger than the limit, not HTTP); the
+    // log-in and the wizard's first step treat it as an answer that cannot be used.
+    bool unreadable = false;
     bool logged = false;    // the entry reached EfileLog.txt
 };
 // Posts a request to the account operation and appends the exchange to EfileLog.txt under the
@@ -134,7 +138,8 @@ struct RetrieveAnswer {
 RetrieveAnswer ReadRetrieveAnswer(const QString& answer, int status);
 
 // The account request of the log-in screens ("[RETRIEVE ACCOUNT]"), sent and read. An answer of
-// 32,767 characters or more is logged and then counted as a failed request ("Overflow", 6).
+// 32,767 characters or more, or one that could not be read, is an answer that cannot be used: the
+// service did answer, so the user is not sent to check the connection.
 struct RetrieveExchange {
     bool answered = false;
     int errorNumber = 0;
@@ -175,5 +180,11 @@ enum class SentRequest {
 // The one message for an exchange that ended without an answer after its request had gone out:
 // the service may or may not have acted on it, so the user checks before sending it again.
 QString OutcomeUnknownMessage(SentRequest what);
+
+// What the e-file run says when the service answered and did not take the forms, from lines 8
+// and 9 of the upload log: a refusal with the service's own words, an answer of another HTTP
+// status with that status, an answer that cannot be used with AnswerUnusableMessage. Empty when no
+// answer came (or the log does not say), so that the caller gives its no-connection message.
+QString UploadNotTakenMessage(const LoggedAnswer& answer);
 
 } // namespace efile

@@ -1,4 +1,5 @@
 #include "import/ErrorList.h"
+#include "data/DBObj.h"
 #include "import/StagingPasses.h"
 
 using import_staging::RunStep;
@@ -31,6 +32,7 @@ ErrorList::ErrorList(long long companyId, QString formType, QString stagingTable
 ImportStepResult ErrorList::Begin()
 {
     pending_.clear();
+    rejected_ = 0;
     ImportStepResult r = RunStep(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ImportFindings "
                                                 "(Row INTEGER, SSN TEXT COLLATE NOCASE, Notes TEXT)"),
                                  {}, QStringLiteral("Create ImportFindings"));
@@ -117,13 +119,18 @@ ImportStepResult ErrorList::List(Notes variant, const std::function<QString(cons
 
 ImportStepResult ErrorList::Reject()
 {
-    ImportStepResult r = RunStep(QStringLiteral("DELETE FROM [") + table_ + QStringLiteral("] WHERE ") + source_.ssn
-                                     + QStringLiteral(" IN (SELECT SSN FROM temp.ImportRejects WHERE SSN <> '')"),
-                                 {}, QStringLiteral("Delete Wrong TIN"));
+    const auto counted = [this](const ImportStepResult& r) {
+        if (r.ok)
+            rejected_ += gDatabase().GetDBHandle()->RowsAffected();
+        return r;
+    };
+    ImportStepResult r = counted(RunStep(QStringLiteral("DELETE FROM [") + table_ + QStringLiteral("] WHERE ") + source_.ssn
+                                             + QStringLiteral(" IN (SELECT SSN FROM temp.ImportRejects WHERE SSN <> '')"),
+                                         {}, QStringLiteral("Delete Wrong TIN")));
     if (r.ok)
-        r = RunStep(QStringLiteral("DELETE FROM [") + table_
-                        + QStringLiteral("] WHERE rowid IN (SELECT Row FROM temp.ImportRejects WHERE SSN = '')"),
-                    {}, QStringLiteral("Delete Wrong TIN"));
+        r = counted(RunStep(QStringLiteral("DELETE FROM [") + table_
+                                + QStringLiteral("] WHERE rowid IN (SELECT Row FROM temp.ImportRejects WHERE SSN = '')"),
+                            {}, QStringLiteral("Delete Wrong TIN")));
     if (r.ok)
         r = RunStep(QStringLiteral("DELETE FROM temp.ImportRejects"), {}, QStringLiteral("Clear ImportRejects"));
     return r;

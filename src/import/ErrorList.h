@@ -67,6 +67,9 @@ public:
 
     // Deletes from the staging table every row listed by this run and not yet rejected.
     ImportStepResult Reject();
+    // The staged rows this run has rejected so far: the records listed, however many reasons each
+    // has, so that the rows staged equal the rows rejected plus the rows left.
+    long long Rejected() const { return rejected_; }
     // This run's rows of the list.
     ImportStepResult Count(long long& count) const;
 
@@ -76,4 +79,5 @@ private:
     QString table_;
     Source source_;
     std::vector<Finding> pending_;
+    long long rejected_ = 0;
 };

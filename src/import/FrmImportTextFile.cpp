@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +33,99 @@ bool SameFile(const QString& a, const QString& b)
 {
     const QString ca = QFileInfo(a).canonicalFilePath();
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+// The columns of the form whose staging table is named, or none for any other table.
+const std::vector<import_staging::StagingColumn>* StagingColumnsOf(const QString& table)
+{
+    const QString name = table.trimmed();
+    if (name.compare(StagingTableOf(QStringLiteral("1095C")), Qt::CaseInsensitive) == 0)
+        return &import_staging::Columns1095C();
+    if (name.compare(StagingTableOf(QStringLiteral("1095B")), Qt::CaseInsensitive) == 0)
+        return &import_staging::Columns1095B();
+    return nullptr;
+}
+
+QStringList NamesOf(const std::vector<import_staging::StagingColumn>& columns)
+{
+    QStringList names;
+    for (const import_staging::StagingColumn& c : columns)
+        names << c.name;
+    return names;
+}
+
+// Whether a record is a heading line of the names given: each of its values the name in that
+// place, in any letter case, and nothing after them but empty values.
+bool IsHeadingLine(const QStringList& values, const QStringList& names)
+{
+    if (values.size() < names.size())
+        return false;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        if (i < names.size() ? values[i].compare(names[i], Qt::CaseInsensitive) != 0 : !values[i].isEmpty())
+            return false;
+    return true;
+}
+
+// How a text file of a form's forms is laid out. A file saved from the form's import template holds
+// the template's columns in their order; a file may also hold the staging table's columns in the
+// table's order. The two differ for the 1095-B, whose table has SHOP_ID and the issuer's columns
+// that the template does not: a heading line of either tells them apart, else the number of values
+// of the longest line does, and a file that matches neither is refused before anything is stored.
+// The heading line of either order is never a form, whether or not the first row was said to hold
+// field names: stored, it would be listed as a form that fails every check.
+text_import::FileLayout ChooseFormLayout(const QString& formCode, const QString& path, bool firstRowNames,
+                                         const text_import::FileSurvey& survey)
+{
+    const auto& columns = formCode == QLatin1String("1095B") ? import_staging::Columns1095B() : import_staging::Columns1095C();
+    const QStringList templateOrder = import_staging::TemplateColumnNames(columns);
+    const QStringList tableOrder = NamesOf(columns);
+    const bool oneOrder = templateOrder == tableOrder;
+    text_import::FileLayout layout;
+    if (IsHeadingLine(survey.first, templateOrder)) {
+        layout.skipFirst = true;
+        if (!oneOrder)
+            layout.fields = templateOrder;
+        // The template's own note below its heading, as a spreadsheet saves it.
+        layout.passOver = [](const QStringList& values) {
+            if (values.isEmpty() || values.first().trimmed() != import_staging::TemplateNote())
+                return false;
+            return std::all_of(values.begin() + 1, values.end(), [](const QString& v) { return v.trimmed().isEmpty(); });
+        };
+        return layout;
+    }
+    if (IsHeadingLine(survey.first, tableOrder) || IsHeadingLine(survey.first, tableOrder + QStringList{QStringLiteral("COMPFEDID")})) {
+        layout.skipFirst = true;
+        return layout;
+    }
+    if (oneOrder)
+        return layout;
+    int widest = survey.widestAfterFirst;
+    if (!firstRowNames)
+        widest = std::max(widest, static_cast<int>(survey.first.size()));
+    // The leading columns that both orders share: a file of no more values reads the same either way.
+    qsizetype shared = 0;
+    while (shared < templateOrder.size() && templateOrder[shared] == tableOrder[shared])
+        ++shared;
+    if (widest == templateOrder.size()) {
+        layout.fields = templateOrder;
+    } else if (widest == tableOrder.size() || widest == tableOrder.size() + 1) {
+        // The table's order, its company id after the last column as the table has it.
+    } else if (widest > shared) {
+        QStringList extra;
+        for (const QString& name : tableOrder)
+            if (!templateOrder.contains(name))
+                extra << name;
+        const QString last = extra.takeLast();
+        const QString form = formCode.left(4) + QLatin1Char('-') + formCode.mid(4);
+        // One pass over the message: a path may hold a '%'.
+        layout.refusal = QStringLiteral("The longest line of the file %1 holds %2 values. A %3 text file holds one form per line: either the %4 "
+                                        "values of the %3 import template in the order of its columns, %5 to %6, as Get Template writes them, "
+                                        "or the %7 values of the table %8 in its order, which also holds %9 and %10. Nothing was imported.")
+                             .arg(path, QString::number(widest), form, QString::number(templateOrder.size()), templateOrder.first(),
+                                  templateOrder.last(), QString::number(tableOrder.size()), StagingTableOf(formCode),
+                                  extra.join(QStringLiteral(", ")), last);
+    }
+    return layout;
 }
 
 } // namespace
@@ -507,6 +601,13 @@ bool FrmImportTextFile::CheckFieldNames()
 {
     QStringList seen;
     const bool fix = chkFix->Value() != 0;
+    // The staging table's own column names (R_FNAME, CODE_14_ALL, ...) head the import templates.
+    const std::vector<import_staging::StagingColumn>* staging = StagingColumnsOf(txtName->Text());
+    auto columnOfTable = [staging](const QString& name) {
+        return staging && std::any_of(staging->begin(), staging->end(), [&name](const import_staging::StagingColumn& c) {
+                   return c.name.compare(name, Qt::CaseInsensitive) == 0;
+               });
+    };
     for (size_t i = 0; i < columns_.size(); ++i) {
         QString& name = columns_[i].name;
         if (seen.contains(name, Qt::CaseSensitive)) {
@@ -519,6 +620,8 @@ bool FrmImportTextFile::CheckFieldNames()
             continue;
         }
         seen << name;
+        if (columnOfTable(name))
+            continue;
         const QString cleaned = CleanFieldName(name);
         if (cleaned.isEmpty() || cleaned.size() < name.size()) {
             if (!fix) {
@@ -571,15 +674,12 @@ bool FrmImportTextFile::LoadTextFile()
     request.firstRowNames = chkFirstRow->Value() != 0;
     // A form's staging table takes each value by its column's rule, as the workbook's rows are
     // staged; what a value's column cannot take as it stands puts its row on the error list.
-    const std::vector<import_staging::StagingColumn>* staging = nullptr;
-    if (!other) {
-        const QString table = request.table.trimmed();
-        if (table.compare(StagingTableOf(QStringLiteral("1095C")), Qt::CaseInsensitive) == 0)
-            staging = &import_staging::Columns1095C();
-        else if (table.compare(StagingTableOf(QStringLiteral("1095B")), Qt::CaseInsensitive) == 0)
-            staging = &import_staging::Columns1095B();
-    }
+    const std::vector<import_staging::StagingColumn>* staging = other ? nullptr : StagingColumnsOf(request.table);
     if (staging) {
+        const QString code = staging == &import_staging::Columns1095B() ? QStringLiteral("1095B") : QStringLiteral("1095C");
+        request.layout = [code, path = textPath_, names = request.firstRowNames](const text_import::FileSurvey& survey) {
+            return ChooseFormLayout(code, path, names, survey);
+        };
         QHash<QString, const import_staging::StagingColumn*> byName;
         for (const import_staging::StagingColumn& c : *staging)
             byName.insert(c.name.toUpper(), &c);

@@ -202,16 +202,16 @@ void Committer::cleanStagedRows()
     const QString sql = QStringLiteral("UPDATE ") + t_.staging +
                         QStringLiteral(" SET R_SSN = ?, R_FNAME = ?, R_LNAME = ?, R_SUFFIX = ?, R_ADDR = ?, R_CITY = ?, "
                                        "R_STATE = ?, R_POSTALCODE = ? WHERE rowid = ?");
-    auto nameLike = [](const QString& v) { return StripSymbols(ApostropheToQuote(v)).trimmed(); };
+    const auto nameLike = &import_rules::StoredName;
     for (; !rs->Eof(); rs->MoveNext()) {
-        QString ssn = StripSymbols(rs->Fields(1).toString()).trimmed();
+        QString ssn = TrimWhiteSpace(StripSymbols(rs->Fields(1).toString()));
         if (ssn.isEmpty())
             ssn = QStringLiteral("APPLIED FOR");
-        const QString zip = import_rules::PaddedZip(rs->Fields(8).toString().trimmed());
+        const QString zip = import_rules::PaddedZip(TrimWhiteSpace(rs->Fields(8).toString()));
         const std::vector<db::Value> cleaned = {ssn,
                                                 nameLike(rs->Fields(2).toString()),
                                                 nameLike(rs->Fields(3).toString()),
-                                                StripSymbols(rs->Fields(4).toString()).trimmed(),
+                                                TrimWhiteSpace(StripSymbols(rs->Fields(4).toString())),
                                                 nameLike(rs->Fields(5).toString()),
                                                 nameLike(rs->Fields(6).toString()),
                                                 rs->Fields(7).toString().toUpper(),

@@ -121,6 +121,19 @@ QString NormalisedDate(const QString& value)
     return FormatDateText(value);
 }
 
+bool IsValidBirthDate(const QString& dob) { return IsExactDateMDY(dob) && ReadDateMDY(dob).year() <= 2015; }
+
+QString StoredName(const QString& value) { return TrimWhiteSpace(StripSymbols(ApostropheToQuote(value))); }
+
+QString RecipientKey(const QString& ssn, const QString& firstName, const QString& lastName)
+{
+    const QString tin = TrimWhiteSpace(StripSymbols(ssn)).toUpper();
+    if (!tin.isEmpty() && !IsAppliedFor(tin))
+        return tin;
+    return QStringLiteral("APPLIED FOR") + QChar(0x1f) + StoredName(firstName).toUpper() + QChar(0x1f)
+           + StoredName(lastName).toUpper();
+}
+
 QString NormalisedMonthStart(const QString& value)
 {
     int number = 0;
@@ -242,7 +255,7 @@ std::vector<LineFinding> CoveredPersonFindings(const QString& name, const QStrin
         out.push_back({QStringLiteral("InvalidSSN"), QStringLiteral("Record Invalid Name")});
     if (!judgedSsn.isEmpty() && judgedSsn.size() != 11)
         out.push_back({QStringLiteral("InvalidSSN"), QStringLiteral("Record Invalid SSN")});
-    if (!dob.isEmpty() && (!IsExactDateMDY(dob) || ReadDateMDY(dob).year() > 2015))
+    if (!dob.isEmpty() && !IsValidBirthDate(dob))
         out.push_back({QStringLiteral("InvalidDOB"), QStringLiteral("Record Invalid DOB")});
     return out;
 }

@@ -23,11 +23,26 @@ QString PaddedZip(const QString& zip);
 // A date of birth: the empty text stays; a date written month first with one- or two-digit month
 // and day and a four-digit year becomes "mm/dd/yyyy"; anything else is laid out by its digits.
 QString NormalisedDate(const QString& value);
+// A date of birth as the normalised rows hold it and the forms take it: exactly "mm/dd/yyyy", a
+// real calendar date, in no year after 2015. A covered individual's date and a 1095-B policy
+// holder's are judged by this one rule.
+bool IsValidBirthDate(const QString& dob);
 // The plan start month: a whole number from 0 to 99 is written with two digits ("1" → "01");
 // anything else is left for the start-month rule to judge.
 QString NormalisedMonthStart(const QString& value);
 // A line 15 amount: a number is written "####.00" ("0" → ".00"); anything else stays.
 QString NormalisedAmount(const QString& value);
+
+// A name part (first or last name, street, city) as the commit stores it: symbols out, every
+// apostrophe as the stored double quote, blanks off both ends.
+QString StoredName(const QString& value);
+
+// ---- Whose form a record is ----
+
+// The person a staged record's form goes to, as the commit attaches it: an SSN stands for one
+// person whatever the names; without one (empty, or "APPLIED FOR") the stored first and last name
+// do, in any letter case. Two records of one key would give one person two forms.
+QString RecipientKey(const QString& ssn, const QString& firstName, const QString& lastName);
 
 // ---- Values as a file brings them ----
 

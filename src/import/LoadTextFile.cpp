@@ -523,12 +523,55 @@ LoadOutcome LoadTextFile(db::Database& target, const LoadRequest& request, const
     SplitRule rule;
     rule.delimiter = request.delimiter;
     rule.qualifier = request.qualifier;
+
+    // The field each value fills, by the value's place.
+    std::vector<size_t> order(table.fields.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    FileLayout layout;
+    if (request.layout) {
+        FileSurvey survey;
+        LineReader again(request.textPath);
+        if (!again.OpenForImport(&why))
+            return fail(why);
+        RecordReader all(again, rule);
+        QString record;
+        bool first = true;
+        while (all.Next(record)) {
+            QStringList values;
+            Split(record, rule, false, &values);
+            if (values.size() > record.size())
+                values.resize(record.size());
+            if (first)
+                survey.first = values;
+            else
+                survey.widestAfterFirst = std::max(survey.widestAfterFirst, static_cast<int>(values.size()));
+            first = false;
+        }
+        layout = request.layout(survey);
+        if (!layout.refusal.isEmpty())
+            return fail(layout.refusal);
+        if (!layout.fields.isEmpty()) {
+            order.clear();
+            for (const QString& name : layout.fields) {
+                const auto field = std::find_if(table.fields.begin(), table.fields.end(),
+                                                [&name](const db::FieldDef& f) { return f.name.compare(name, Qt::CaseInsensitive) == 0; });
+                if (field == table.fields.end())
+                    return fail(QStringLiteral("The table '%1' has no field %2.").arg(table.name, name));
+                order.push_back(static_cast<size_t>(field - table.fields.begin()));
+            }
+        }
+    }
+
     RecordReader records(reader, rule);
     QString line;
     if (request.firstRowNames && !records.Next(line))
         return fail(QStringLiteral("The file %1 is empty: it has no first row of field names.").arg(request.textPath));
+    if (!request.firstRowNames && layout.skipFirst)
+        records.Next(line);
 
-    const int fieldCount = static_cast<int>(table.fields.size());
+    auto fieldAt = [&table, &order](qsizetype place) -> const db::FieldDef& { return table.fields[order[static_cast<size_t>(place)]]; };
+    const int fieldCount = static_cast<int>(order.size());
     const QString tableName = QStringLiteral("[") + table.name + QLatin1Char(']');
     std::map<int, QString> statements;   // by the number of fields a row fills
     auto statementFor = [&](int count) -> const QString& {
@@ -537,7 +580,7 @@ LoadOutcome LoadTextFile(db::Database& target, const LoadRequest& request, const
             return found->second;
         QStringList names, marks;
         for (int i = 0; i < count; ++i) {
-            names << QStringLiteral("[") + table.fields[static_cast<size_t>(i)].name + QLatin1Char(']');
+            names << QStringLiteral("[") + fieldAt(i).name + QLatin1Char(']');
             marks << QStringLiteral("?");
         }
         const QString sql = count == 0 ? QStringLiteral("INSERT INTO ") + tableName + QStringLiteral(" DEFAULT VALUES")
@@ -564,6 +607,11 @@ LoadOutcome LoadTextFile(db::Database& target, const LoadRequest& request, const
         if (values.size() > line.size())
             values.resize(line.size());
         charsRead += line.size() - (rule.qualifier.isEmpty() ? 0 : line.count(rule.qualifier) * rule.qualifier.size());
+        if (layout.passOver && layout.passOver(values)) {
+            if (progress)
+                progress(ProgressText(charsRead, length));
+            continue;
+        }
         params.clear();
         const int used = std::min<int>(fieldCount, static_cast<int>(values.size()));
         if (values.size() > fieldCount)
@@ -577,9 +625,9 @@ LoadOutcome LoadTextFile(db::Database& target, const LoadRequest& request, const
         // A quote that opened a value and never closed leaves the rest of the line in that value:
         // what the file meant there is not known.
         if (prepared && unclosed && !request.unclosedFault.isEmpty() && values.size() <= fieldCount)
-            fault(request.unclosedFault.arg(table.fields[static_cast<size_t>(values.size() - 1)].name));
+            fault(request.unclosedFault.arg(fieldAt(values.size() - 1).name));
         for (int k = 0; k < used; ++k) {
-            const db::FieldDef& field = table.fields[static_cast<size_t>(k)];
+            const db::FieldDef& field = fieldAt(k);
             if (prepared) {
                 PreparedValue p = request.prepare(field.name, values[k]);
                 fault(p.fault);

@@ -159,6 +159,24 @@ struct PreparedValue {
 // field: the name of the value's field; the value as split from the line.
 using ValuePreparer = std::function<PreparedValue(const QString& field, const QString& value)>;
 
+// What a look over the whole file finds before anything is stored: the values of its first record
+// and the most values any later record holds.
+struct FileSurvey {
+    QStringList first;
+    int widestAfterFirst = 0;
+};
+// Where a file's values go, chosen from its survey: the field each value fills by its place (empty:
+// the k-th value the k-th field), whether the first record is a heading line rather than a row,
+// or why the file cannot be loaded at all (nothing is then stored).
+struct FileLayout {
+    QStringList fields;
+    bool skipFirst = false;
+    QString refusal;
+    // A record that is no row of the table (a note the file's template carries): passed over.
+    std::function<bool(const QStringList& values)> passOver;
+};
+using LayoutChooser = std::function<FileLayout(const FileSurvey& survey)>;
+
 // One load of a text file into a table, by field position.
 struct LoadRequest {
     QString textPath;
@@ -173,6 +191,8 @@ struct LoadRequest {
     QString extraValuesFault;   // the fault of a line with values past the last field
     QString tooLongFault;       // the fault of a text longer than its field; "%1" is the field's name
     QString unclosedFault;      // the fault of a qualified value that never closes; "%1" as above
+    // When set, the file is surveyed before a row is stored and the layout it chooses is loaded.
+    LayoutChooser layout;
 };
 
 struct RowFault {
@@ -195,7 +215,8 @@ using LoadProgress = std::function<void(const QString& text)>;
 // The progress text of chars read out of a file's length, rounded half to even.
 QString ProgressText(qint64 charsRead, qint64 fileLength);
 
-// Loads the file into the table of target, each record one row, the k-th value into the k-th field.
+// Loads the file into the table of target, each record one row, the k-th value into the k-th field
+// (or into the field the request's layout gives it).
 // A value its field cannot take leaves that field empty, values past the last field are not
 // stored, a row the table refuses is dropped; each is counted (with a preparer, a text too long
 // is stored cut to its field and, like values past the last field, is a fault of its row). The

@@ -8,6 +8,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/workbook/Workbook.h"
 #include <QLocale>
+#include <algorithm>
 
 namespace import_staging {
 
@@ -171,6 +172,24 @@ const std::vector<StagingColumn>& Columns1095B()
     return cols;
 }
 
+QString TemplateNote()
+{
+    return QStringLiteral("Rows 2 to 9 are not imported: enter one form per row from row 10.");
+}
+
+QStringList TemplateColumnNames(const std::vector<StagingColumn>& columns)
+{
+    std::vector<const StagingColumn*> placed;
+    for (const StagingColumn& c : columns)
+        if (c.sheetColumn > 0)
+            placed.push_back(&c);
+    std::stable_sort(placed.begin(), placed.end(), [](const StagingColumn* a, const StagingColumn* b) { return a->sheetColumn < b->sheetColumn; });
+    QStringList names;
+    for (const StagingColumn* c : placed)
+        names << c->name;
+    return names;
+}
+
 QString StagedValue(const StagingColumn& column, const QString& cell) { return StageCell(column, cell).value; }
 
 StagedCell StageCell(const StagingColumn& column, const QString& cell)
@@ -191,7 +210,7 @@ StagedCell StageCell(const StagingColumn& column, const QString& cell)
         out.value = TrimSpaces(Cut(cell.toUpper(), 1));
         return out;
     case CellRule::TrimmedFirstCharacter:
-        out.value = Cut(TrimSpaces(cell), 1);
+        out.value = Cut(TrimWhiteSpace(cell), 1);
         return out;
     case CellRule::Trim:
         break;

@@ -5,6 +5,7 @@
 #pragma once
 #include "import/ImportHandOver.h"
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -17,7 +18,7 @@ enum class CellRule {
     Trim,                  // blanks off both ends, then cut to the width
     FirstCharacterUpper,   // 1095-C middle initial: the first character, not trimmed, in upper case
     UpperFirstTrimmed,     // 1095-B middle initial: upper case, first character, blanks off
-    TrimmedFirstCharacter, // employee list middle initial: blanks off, then the first character
+    TrimmedFirstCharacter, // employee list middle initial: white space off (TrimWhiteSpace), then the first character
 };
 
 // What a column's values are, beyond text of their width.
@@ -39,6 +40,12 @@ struct StagingColumn {
 // The columns of y151095C and y151095B in table order, COMPFEDID left out.
 const std::vector<StagingColumn>& Columns1095C();
 const std::vector<StagingColumn>& Columns1095B();
+// The names of the columns that have a worksheet column, in the worksheet's order: the heading row
+// of the form's import template, and the order in which a text file saved from it holds its values.
+QStringList TemplateColumnNames(const std::vector<StagingColumn>& columns);
+// The note the form templates carry in row 2, above the rows of forms: saved as a text file it is a
+// line of its own, and never a form.
+QString TemplateNote();
 
 // The most records one import reads.
 constexpr int kMaxImportRecords = 32759;

@@ -179,6 +179,15 @@ ImportStepResult NullsToEmpty(const QString& table, const QStringList& columns, 
     return ImportStepResult::Done();
 }
 
+ImportStepResult RemoveEmptyRows(const QString& table, const QStringList& columns, const QString& stepLabel)
+{
+    QStringList empty;
+    for (const QString& c : columns)
+        empty << QStringLiteral("TRIM(IFNULL(") + c + QStringLiteral(", '')) = ''");
+    return RunStep(QStringLiteral("DELETE FROM [") + table + QStringLiteral("] WHERE ") + empty.join(QStringLiteral(" AND ")), {},
+                   stepLabel);
+}
+
 ImportStepResult RunStep(const QString& sql, const std::vector<db::Value>& params, const QString& stepLabel)
 {
     QString error;

@@ -76,6 +76,11 @@ ImportStepResult UpdateColumn(const QString& table, const QString& column, const
 // Stores a missing value of each column as the empty text, as a row saved back would.
 ImportStepResult NullsToEmpty(const QString& table, const QStringList& columns, const QString& stepLabel);
 
+// Deletes the staged rows that hold nothing in any of the columns (each empty, blanks alone or
+// missing): rows a worksheet was read for beyond its last record, a blank line of a text file. A
+// row with anything in it stays, to be stored or listed with its reason.
+ImportStepResult RemoveEmptyRows(const QString& table, const QStringList& columns, const QString& stepLabel);
+
 // One statement with bound values; a refusal is the step's failure, in the user's words.
 ImportStepResult RunStep(const QString& sql, const std::vector<db::Value>& params, const QString& stepLabel);
 

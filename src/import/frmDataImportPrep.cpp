@@ -73,7 +73,7 @@ bool WriteTemplate(const QString& path, const QString& templateText, QString* er
             out.WriteString(sheet, 1, c.sheetColumn, c.name);
             lastColumn = std::max(lastColumn, c.sheetColumn);
         }
-        out.WriteString(sheet, 2, 1, QStringLiteral("Rows 2 to 9 are not imported: enter one form per row from row 10."));
+        out.WriteString(sheet, 2, 1, import_staging::TemplateNote());
         out.SetColumnTextFormat(sheet, 1, lastColumn);
     }
     return out.Close(error);

@@ -3,6 +3,7 @@
 #include "data/Services.h"
 #include "data/TinRoutines.h"
 #include "import/ImportRules.h"
+#include "import/RecipientChecks.h"
 #include "import/RequiredValues.h"
 #include "import/StagingCopy.h"
 #include "import/modCheck1095B.h"
@@ -51,8 +52,12 @@ QStringList FormatRow(QStringList v)
 ImportStepResult Normalise(ImportStatus& status, long long& original)
 {
     status.Show(QStringLiteral("Clean up 1095-B tax..."));
-    ImportStepResult r = RunStep(QStringLiteral("DELETE FROM y151095B WHERE R_SSN = '' AND R_DOB = '';"), {},
-                                 QStringLiteral("Delete Blank row in y151095B"));
+    // Only a row that holds nothing goes unlisted: a holder without SSN and date of birth is a
+    // record the screen refuses, and is listed with its reason below.
+    QStringList staged;
+    for (const StagingColumn& c : Columns1095B())
+        staged << c.name;
+    ImportStepResult r = RemoveEmptyRows(kTable, staged, QStringLiteral("Delete Blank row in y151095B"));
     ui::DoEvents();
     // The ticks of lines 23 to 28 as "X", in one statement over the table. Any other mark put its
     // row on the error list when it was staged, so what is emptied here is never committed.
@@ -164,7 +169,7 @@ ImportStepResult CheckOrigin(ErrorList& list, ImportStatus& status)
                      [](const QString&) { return QStringLiteral("Box 8 - Policy Origin - is required"); });
 }
 
-ImportStepResult Run(ErrorList& list, ImportStatus& status, CleanUpResult& out)
+ImportStepResult Run(ErrorList& list, ImportStatus& status, CleanUpResult& out, bool append)
 {
     ImportStepResult r = list.Begin();
     if (r.ok)
@@ -173,6 +178,8 @@ ImportStepResult Run(ErrorList& list, ImportStatus& status, CleanUpResult& out)
         r = CheckStagingFaults(list, Columns1095B());
     if (r.ok)
         r = CheckTins(list, status);
+    if (r.ok)
+        r = CheckHolderBirthDate1095B(list);
     using Check = ImportStepResult (*)(ErrorList&);
     const Check lines[] = {&CheckCoveredLine23, &CheckCoveredLine24, &CheckCoveredLine25,
                            &CheckCoveredLine26, &CheckCoveredLine27, &CheckCoveredLine28};
@@ -183,6 +190,11 @@ ImportStepResult Run(ErrorList& list, ImportStatus& status, CleanUpResult& out)
     }
     if (r.ok)
         r = CheckOrigin(list, status);
+    // One finished form per policy holder: once in the file, and on Add none beside a finished one.
+    if (r.ok)
+        r = import_checks::CheckRecipientOnce(list);
+    if (r.ok && append)
+        r = import_checks::CheckNoFinishedForm(list, QStringLiteral("[1095B]"));
     if (r.ok)
         r = list.Reject();
     // What is left is asked what the 1095-B screen asks before it stores a form.
@@ -190,8 +202,7 @@ ImportStepResult Run(ErrorList& list, ImportStatus& status, CleanUpResult& out)
         r = import_checks::CheckRequired1095B(list);
     if (r.ok)
         r = list.Reject();
-    if (r.ok)
-        r = list.Count(out.errors);
+    out.errors = list.Rejected();
     QString error;
     if (r.ok && !CountOf(QStringLiteral("SELECT COUNT(COMPFEDID) FROM y151095B;"), {}, out.total, &error))
         r = ImportStepResult::Failed(QStringLiteral("The staged rows could not be counted: ") + error);
@@ -277,12 +288,16 @@ ImportStepResult FillIssuerFromCompany1095B(long long companyId)
     return ImportStepResult::Done();
 }
 
-CleanUpResult CleanUpStaging1095B(const QString& companyId, ui::Panel* panel)
+CleanUpResult CleanUpStaging1095B(const QString& companyId, ui::Panel* panel, bool append)
 {
-    return RunCleanUpDriver(QStringLiteral("CleanUpStaging1095B"), kFormType, kTable, companyId, panel, &Run);
+    return RunCleanUpDriver(QStringLiteral("CleanUpStaging1095B"), kFormType, kTable, companyId, panel,
+                            [append](ErrorList& list, ImportStatus& status, CleanUpResult& out) {
+                                return Run(list, status, out, append);
+                            });
 }
 
 CleanUpResult CleanUpStaging1095B(ImportHandOver& screen)
 {
-    return CleanUpStaging1095B(screen.txtCompID ? screen.txtCompID->Text() : QString(), screen.SSPanel);
+    return CleanUpStaging1095B(screen.txtCompID ? screen.txtCompID->Text() : QString(), screen.SSPanel,
+                               screen.chkAppend && screen.chkAppend->Value() != 0);
 }

@@ -2,6 +2,7 @@
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "import/ImportRules.h"
+#include "import/RecipientChecks.h"
 #include "import/RequiredValues.h"
 #include "import/StagingCopy.h"
 #include "import/modCheck1095C.h"
@@ -16,12 +17,17 @@ const QString kFormType = QStringLiteral("1095-C");
 
 QString LineColumn(int line, const QString& box) { return QStringLiteral("PART3_") + QString::number(line) + box; }
 
-// SSNs, dates of birth, the start month, the count of staged rows and the amounts.
-ImportStepResult Normalise(ImportStatus& status, long long& original)
+// The rows that hold nothing go; a record without an SSN is listed; then SSNs, dates of birth,
+// the start month, the count of staged rows and the amounts.
+ImportStepResult Normalise(ErrorList& list, ImportStatus& status, long long& original)
 {
     status.Show(QStringLiteral("Clean up 1095-C tax..."));
-    ImportStepResult r = RunStep(QStringLiteral("DELETE FROM y151095C WHERE R_SSN = '';"), {},
-                                 QStringLiteral("Delete Blank row in y151095C"));
+    QStringList columns;
+    for (const StagingColumn& c : Columns1095C())
+        columns << c.name;
+    ImportStepResult r = RemoveEmptyRows(kTable, columns, QStringLiteral("Delete Blank row in y151095C"));
+    if (r.ok)
+        r = import_checks::CheckSsnGiven1095C(list);
     if (!r.ok)
         return r;
     ui::DoEvents();
@@ -64,8 +70,9 @@ ImportStepResult Normalise(ImportStatus& status, long long& original)
     return ImportStepResult::Done();
 }
 
-// A covered line that names nobody (no name, SSN or date of birth) loses its marks. Rows whose
-// line holds nothing but empty texts already are left unwritten: most rows leave most lines empty.
+// A covered line that names nobody (no name, SSN or date of birth) loses its marks, on every row
+// ("APPLIED FOR" ones too). Rows whose line holds nothing but empty texts already are left
+// unwritten: most rows leave most lines empty.
 ImportStepResult ClearUnnamedLines()
 {
     for (int line = 17; line <= 22; ++line) {
@@ -73,9 +80,10 @@ ImportStepResult ClearUnnamedLines()
         for (const QString& m : MonthParts())
             cleared << LineColumn(line, "_" + m);
         QString sql = QStringLiteral("UPDATE y151095C SET ") + cleared.join(QStringLiteral(" = '', ")) + QStringLiteral(" = ''");
-        sql += QStringLiteral(" WHERE R_SSN <> ''");
+        QStringList nobody;
         for (const char* box : {"A", "B", "C"})
-            sql += QStringLiteral(" AND IFNULL(") + LineColumn(line, QLatin1String(box)) + QStringLiteral(", '') = ''");
+            nobody << QStringLiteral("IFNULL(") + LineColumn(line, QLatin1String(box)) + QStringLiteral(", '') = ''");
+        sql += QStringLiteral(" WHERE ") + nobody.join(QStringLiteral(" AND "));
         sql += QStringLiteral(" AND (") + cleared.join(QStringLiteral(" IS NOT '' OR ")) + QStringLiteral(" IS NOT '')");
         const ImportStepResult r = RunStep(sql, {}, QStringLiteral("Clear Covered Line"));
         if (!r.ok)
@@ -113,11 +121,11 @@ ImportStepResult CheckTins(ErrorList& list, ImportStatus& status)
     return ImportStepResult::Done();
 }
 
-ImportStepResult Run(ErrorList& list, ImportStatus& status, CleanUpResult& out)
+ImportStepResult Run(ErrorList& list, ImportStatus& status, CleanUpResult& out, bool append)
 {
     ImportStepResult r = list.Begin();
     if (r.ok)
-        r = Normalise(status, out.original);
+        r = Normalise(list, status, out.original);
     if (r.ok)
         r = CheckStagingFaults(list, Columns1095C());
     if (r.ok)
@@ -140,6 +148,11 @@ ImportStepResult Run(ErrorList& list, ImportStatus& status, CleanUpResult& out)
     }
     if (r.ok)
         r = CheckTins(list, status);
+    // One finished form per employee: once in the file, and on Add none beside a finished one.
+    if (r.ok)
+        r = import_checks::CheckRecipientOnce(list);
+    if (r.ok && append)
+        r = import_checks::CheckNoFinishedForm(list, QStringLiteral("[1095C]"));
     if (r.ok)
         r = list.Reject();
     // What is left is asked what the 1095-C screen asks before it stores a form.
@@ -147,8 +160,7 @@ ImportStepResult Run(ErrorList& list, ImportStatus& status, CleanUpResult& out)
         r = import_checks::CheckRequired1095C(list);
     if (r.ok)
         r = list.Reject();
-    if (r.ok)
-        r = list.Count(out.errors);
+    out.errors = list.Rejected();
     QString error;
     if (r.ok && !CountOf(QStringLiteral("SELECT COUNT(COMPFEDID) FROM y151095C;"), {}, out.total, &error))
         r = ImportStepResult::Failed(QStringLiteral("The staged rows could not be counted: ") + error);
@@ -177,12 +189,16 @@ ImportStepResult SetPart3Flags1095C()
     return r;
 }
 
-CleanUpResult CleanUpStaging1095C(const QString& companyId, ui::Panel* panel)
+CleanUpResult CleanUpStaging1095C(const QString& companyId, ui::Panel* panel, bool append)
 {
-    return RunCleanUpDriver(QStringLiteral("CleanUpStaging1095C"), kFormType, kTable, companyId, panel, &Run);
+    return RunCleanUpDriver(QStringLiteral("CleanUpStaging1095C"), kFormType, kTable, companyId, panel,
+                            [append](ErrorList& list, ImportStatus& status, CleanUpResult& out) {
+                                return Run(list, status, out, append);
+                            });
 }
 
 CleanUpResult CleanUpStaging1095C(ImportHandOver& screen)
 {
-    return CleanUpStaging1095C(screen.txtCompID ? screen.txtCompID->Text() : QString(), screen.SSPanel);
+    return CleanUpStaging1095C(screen.txtCompID ? screen.txtCompID->Text() : QString(), screen.SSPanel,
+                               screen.chkAppend && screen.chkAppend->Value() != 0);
 }

@@ -288,30 +288,37 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
     if (steps.ok())
         steps.Take(import_staging::CheckStagingFaults(errors, EmployeeListColumns(), import_staging::FaultTakes::ItsRowAlone));
 
-    // Row clean-up: slashes in TINs, the stored-text quote, a ZIP that lost its leading zero.
-    if (auto rs = Read(steps, QStringLiteral("SELECT rowid, EE_SSN, FIRSTNAME, LASTNAME, NAME2, ADDRESS1, ADDRESS2, CITY, PROVINCE, ZIP, PHONE "
+    // Row clean-up: white space off both ends of every value, by the rule the tax-data import trims
+    // by (a non-breaking space a cell brings is no part of a name); slashes in TINs; the
+    // stored-text quote; a ZIP that lost its leading zero.
+    if (auto rs = Read(steps, QStringLiteral("SELECT rowid, EE_SSN, FIRSTNAME, LASTNAME, NAME2, ADDRESS1, ADDRESS2, CITY, PROVINCE, ZIP, PHONE, "
+                                             "MIDDLENAME, SUFFIX, STATE, POSTALCODE, COUNTRYCODE, IDNUMBER "
                                              "FROM ImportPayees WHERE COMPANYID = ? ORDER BY EE_SSN"),
                        {company})) {
         for (; !rs->Eof() && steps.ok(); rs->MoveNext()) {
-            QString zip = rs->Fields(9).toString();
-            if (zip.trimmed().size() == 4)
-                zip = import_rules::PaddedZip(zip.trimmed());
-            QString phone = rs->Fields(10).toString();
+            const auto field = [&rs](int c) { return TrimWhiteSpace(rs->Fields(c).toString()); };
+            QString zip = field(9);
+            if (zip.size() == 4)
+                zip = import_rules::PaddedZip(zip);
+            QString phone = field(10);
             if (!phone.isEmpty())
                 phone = FormatPhone(StripDashes(phone));
             // An employee without a TIN is stored as one who applied for it; any other text that is
             // no number stays as the file gives it, so that the TIN rules list its row.
-            QString tin = SlashToDash(rs->Fields(1).toString());
-            if (tin.trimmed().isEmpty() || import_rules::IsAppliedFor(tin))
+            QString tin = SlashToDash(field(1));
+            if (tin.isEmpty() || import_rules::IsAppliedFor(tin))
                 tin = QStringLiteral("APPLIED FOR");
             std::vector<db::Value> values{tin};
             for (int c = 2; c <= 8; ++c)
-                values.emplace_back(ApostropheToQuote(rs->Fields(c).toString()));
+                values.emplace_back(ApostropheToQuote(field(c)));
             values.emplace_back(zip);
             values.emplace_back(phone);
+            for (int c = 11; c <= 16; ++c)
+                values.emplace_back(field(c));
             values.push_back(rs->Fields(0).value());
             steps.Run(QStringLiteral("UPDATE ImportPayees SET EE_SSN = ?, FIRSTNAME = ?, LASTNAME = ?, NAME2 = ?, ADDRESS1 = ?, ADDRESS2 = ?, "
-                                     "CITY = ?, PROVINCE = ?, ZIP = ?, PHONE = ? WHERE rowid = ?"),
+                                     "CITY = ?, PROVINCE = ?, ZIP = ?, PHONE = ?, MIDDLENAME = ?, SUFFIX = ?, STATE = ?, POSTALCODE = ?, "
+                                     "COUNTRYCODE = ?, IDNUMBER = ? WHERE rowid = ?"),
                       values, QStringLiteral("Update ImportPayees"));
         }
     }

@@ -85,7 +85,7 @@ TEST_F(Copy1095BTest, ColumnsLandInTheirPlaces)
     ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095B")));
     EXPECT_EQ(Rows(QStringLiteral("SELECT FormType, iname1, iphoneExt, rname1, rname2, rdob, PolicyOrigin, SHOPMarketplace, "
                                   "pname, pfin, cName1, cMay1, cJan1, cAll126 FROM IRS_1095B")),
-              QStringList{"1095-B|Issuer||Ann |Lee |02/03/1980|B||Employer|30-7654321|Kid|TRUE|<null>|"});
+              QStringList{"1095-B|Issuer||Ann|Lee|02/03/1980|B||Employer|30-7654321|Kid|TRUE|<null>|"});
     EXPECT_EQ(Rows(QStringLiteral("SELECT cName7, cDec18, PersID, COMPFEDID, IDClient FROM IRS_1095B2")),
               QStringList{"Seven|TRUE|1|7|1"});
 

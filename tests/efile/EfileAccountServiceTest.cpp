@@ -226,20 +226,31 @@ TEST(ServiceUserId, OnlyTheShapeTheServiceIssues)
     }
 }
 
-TEST(RetrieveExchange, AnAnswerOfThirtyTwoThousandCharactersIsLoggedThenFails)
+// Answers that came but cannot be read, or are too long to be of the service's shape, are logged
+// and cannot be used: the service did answer.
+TEST(RetrieveExchange, AnAnswerTooLongOrUnreadableIsLoggedAndCannotBeUsed)
 {
-    testing_support::ProgramFolder folder(false);
-    FakeEfileService service;
-    service.WriteIni(folder.path());
-    const QByteArray big = "{\"AccountAlreadyExists\":true,\"pad\":\"" + QByteArray(32767, 'x') + "\"}";
-    service.SetAnswer(FakeEfileService::kAccount, FakeEfileService::Reply(200, big));
-    const efile::RetrieveExchange x = efile::SendRetrieveRequest("{}", QStringLiteral("Second line"));
-    EXPECT_FALSE(x.answered);
-    EXPECT_EQ(x.errorNumber, 6);
-    EXPECT_EQ(x.errorText, QStringLiteral("Overflow"));
-    QFile log(folder.file(QStringLiteral("EfileLog.txt")));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().startsWith("[RETRIEVE ACCOUNT]\r\nSecond line\r\nWeb address = "));
+    const std::pair<const char*, FakeEfileService::Answer> cases[] = {
+        {"32,767 characters", FakeEfileService::Reply(200, "{\"AccountAlreadyExists\":true,\"pad\":\"" + QByteArray(32767, 'x') + "\"}")},
+        {"announcing 1 GiB", FakeEfileService::Hold("HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n")},
+        {"a chunk of about 550 GB", FakeEfileService::Hold("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7FFFFFFF11\r\n")},
+    };
+    for (const auto& [name, answer] : cases) {
+        SCOPED_TRACE(name);
+        testing_support::ProgramFolder folder(false);
+        FakeEfileService service;
+        service.WriteIni(folder.path());
+        service.SetAnswer(FakeEfileService::kAccount, answer);
+        const efile::RetrieveExchange x = efile::SendRetrieveRequest("{}", QStringLiteral("Second line"));
+        EXPECT_TRUE(x.answered);
+        EXPECT_EQ(x.answer.kind, efile::RetrieveAnswer::Kind::Unusable);
+        EXPECT_EQ(service.RequestCount(), 1u);
+        QFile log(folder.file(QStringLiteral("EfileLog.txt")));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        EXPECT_TRUE(text.startsWith("[RETRIEVE ACCOUNT]\r\nSecond line\r\nWeb address = "));
+        EXPECT_TRUE(text.contains("RESPONSE = ")) << text.left(300).constData();
+    }
 }
 
 TEST(CreateAnswer, KindUserIdAndFailureTextFromTheMembersAtTheirPaths)

@@ -195,9 +195,59 @@ TEST_F(EfileAccountTest, TheAccountMessageLeavesTheOfferSwitchAlone)
         Click(static_cast<frmEfileMsg&>(form).cmdNo);
     });
     Click(f->cmdNext);
-    EXPECT_FALSE(ui::Forms::IsLoaded<frmEfileAccount>());
+    EXPECT_TRUE(ui::Forms::IsLoaded<frmEfileAccount>());
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT EfileMsg FROM LogFile")).toString(), QStringLiteral("0"));
     EXPECT_EQ(Stored(QStringLiteral("AccountCreated")), QString());
+}
+
+// A refused password leaves the user where something works: before an account is stored no log-in
+// can be reached, so the message says to enter the account's password again, and the wizard stays
+// open on its e-mail panel for it; the right password then goes on to the log-in.
+TEST_F(EfileAccountTest, ARefusedPasswordKeepsTheWizardOpenForTheAccountsPassword)
+{
+    const QString id = Service::SampleUserId();
+    service.QueueAnswer(Service::kAccount, Service::InvalidPassword(QStringLiteral("https://efile.example/reset?id=7")));
+    service.SetAnswer(Service::kAccount, Service::AccountExists(id));
+    frmEfileAccount* f = Open();
+    EnterCredentials(f, QStringLiteral("ann@example.com"), QStringLiteral("Wrong!9x"), QStringLiteral("Wrong!9x"));
+    dialogs.ExpectModal(QStringLiteral("frmEfileMsg"), [](ui::Form& form) {
+        auto& msg = static_cast<frmEfileMsg&>(form);
+        EXPECT_EQ(msg.lblEmailMsg->Text(),
+                  QStringLiteral("The email you provided is already associated to an e-file account. If you have already signed "
+                                 "up, please enter the password of that account and click Continue to Next Step again, or click "
+                                 "the Forgot Password link below to retrieve your password."));
+        EXPECT_EQ(msg.lblEmailMsg->BoldRuns(), QStringList{QStringLiteral("Forgot Password")});
+        Click(msg.cmdNo);
+    });
+    Click(f->cmdNext);
+    dialogs.VerifyAndClear();
+
+    // Still on the e-mail panel, the passwords emptied, the cursor in the password box.
+    ASSERT_TRUE(ui::Forms::IsLoaded<frmEfileAccount>());
+    EXPECT_TRUE(f->Visible());
+    EXPECT_EQ(f->iStep, -1);
+    EXPECT_TRUE(f->picUserAccount->Visible());
+    EXPECT_FALSE(f->PicUserInfo[0]->Visible());
+    EXPECT_EQ(f->Caption(), QStringLiteral("Create E-File Account"));
+    EXPECT_EQ(f->txtEmail->Text(), QStringLiteral("ann@example.com"));
+    EXPECT_TRUE(f->txtPassword->Text().isEmpty());
+    EXPECT_TRUE(f->txtConfirmPassword->Text().isEmpty());
+    EXPECT_EQ(f->ActiveControl(), f->txtPassword);
+    EXPECT_EQ(StoredRows(), 0);
+    EXPECT_EQ(main.switches, 0);
+    EXPECT_EQ(logInShown, 0);
+    EXPECT_EQ(guideClosed, 0);
+
+    // The account's password: the account is stored and handed to the log-in.
+    EnterCredentials(f, QStringLiteral("ann@example.com"), QStringLiteral("Secret!9x"), QStringLiteral("Secret!9x"));
+    Click(f->cmdNext);
+    EXPECT_TRUE(dialogs.Shown().size() == 1u) << "only the account message was shown";
+    ASSERT_EQ(service.RequestCount(), 2u);
+    EXPECT_EQ(service.Requests()[1].Json().value(QStringLiteral("password")).toString(), QStringLiteral("Secret!9x"));
+    EXPECT_EQ(Stored(QStringLiteral("UserID")), id);
+    EXPECT_EQ(Stored(QStringLiteral("AccountCreated")), QStringLiteral("-1"));
+    EXPECT_EQ(logInShown, 1);
+    EXPECT_EQ(LastEfileLogInHandOver().userId, id);
 }
 
 TEST_F(EfileAccountTest, NoAnswerToTheRetrieveGoesOnToTheHolderPanelSilently)
@@ -229,6 +279,7 @@ TEST_F(EfileAccountTest, AnUnusableRetrieveAnswerSaysSoAndStaysOnTheEmailPanel)
         {"user id missing", Service::Account("{\"AccountAlreadyExists\":true" + token + "}")},
         {"zero user id", Service::AccountExists(Service::ZeroUserId())},
         {"user id of 5,000 characters", Service::AccountExists(id + QString(5000 - id.size(), QLatin1Char('a')))},
+        {"answer announcing 1 GiB", Service::Hold("HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n{")},
     };
     for (const auto& [name, answer] : cases) {
         SCOPED_TRACE(name);

@@ -106,6 +106,15 @@ TEST_F(EfileLogInTest, EachAnswerGivesItsLayoutUserIdMessageAndContinuation)
          ui::vbCritical, false, QString(), QString(), true},
         {"user id of 5,000 characters", Service::AccountExists(id + QString(5000 - id.size(), QLatin1Char('a'))), false, false,
          QStringLiteral("stored-id"), unusable, ui::vbCritical, false, QString(), QString(), true},
+        // Answers that came but cannot be read: the service answered, so no connection advice.
+        {"answer of 32,767 characters", Service::Reply(200, Service::AccountExists(id).body + QByteArray(32767, ' ')), false, false,
+         QStringLiteral("stored-id"), unusable, ui::vbCritical, false, QString(), QString(), true},
+        {"answer announcing 1 GiB", Service::Hold("HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n{"), false, false,
+         QStringLiteral("stored-id"), unusable, ui::vbCritical, false, QString(), QString(), true},
+        {"chunk of 15 hex digits", Service::Hold("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFFF\r\n{"),
+         false, false, QStringLiteral("stored-id"), unusable, ui::vbCritical, false, QString(), QString(), true},
+        {"no HTTP answer", Service::Raw("SSH-2.0-OpenSSH_9.2\r\n\r\n"), false, false, QStringLiteral("stored-id"), unusable,
+         ui::vbCritical, false, QString(), QString(), true},
     };
     const quint16 closed = ClosedPort();
     for (const Case& c : cases) {
@@ -157,13 +166,16 @@ TEST_F(EfileLogInTest, EachAnswerGivesItsLayoutUserIdMessageAndContinuation)
     }
 }
 
-// The service reads the log-in and closes the connection without answering: the request went out
-// once, the user is told that its outcome is not known, and nothing is stored or continued.
+// The service reads the log-in and closes the connection without answering, or drips an answer
+// that never ends past the time limit: the request went out once, the user is told that its
+// outcome is not known, and nothing is stored or continued.
 TEST_F(EfileLogInTest, AServiceThatClosesWithoutAnsweringGetsTheLogInOnce)
 {
+    efile::SetServiceTimeLimit(300);
     const std::pair<const char*, Service::Answer> answers[] = {
         {"closed in order", Service::Hangup()},
         {"reset", Service::CloseConnection()},
+        {"a byte every 5 ms past the time limit", Service::Drip("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", " ", 5)},
     };
     for (const auto& [name, answer] : answers) {
         for (const short forEfile : {short(-1), short(0)}) {

@@ -1,11 +1,13 @@
 // The upload program on its own: started as the e-file run starts it, from a program folder, with
-// its four arguments, against the loopback fake service. Its log (standard output) keeps its seven
-// numbered lines whatever happens, and never shows a password.
+// its four arguments, against the loopback fake service. Its log (standard output) keeps its nine
+// numbered lines whatever happens, says what the service answered, and never shows a password.
 #include "platform/workbook/WorkbookWriter.h"
 #include "support/FakeEfileService.h"
 #include "support/ProgramFolder.h"
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
 #include <gtest/gtest.h>
@@ -83,13 +85,13 @@ protected:
     QString workbook;
 };
 
-TEST_F(EfileUploadProgramTest, UploadsTheWorkbookAndWritesTheSevenLinesOfItsLog)
+TEST_F(EfileUploadProgramTest, UploadsTheWorkbookAndWritesTheNineLinesOfItsLog)
 {
     WriteWorkbook(3);
     const ProgramRun r = Start(Arguments());
 
     EXPECT_EQ(r.exitCode, 0);
-    ASSERT_EQ(r.lines.size(), 7);
+    ASSERT_EQ(r.lines.size(), 9);
     EXPECT_TRUE(r.lines[0].startsWith(QLatin1String("Program = EfileUpload ")));
     EXPECT_TRUE(r.lines[1].startsWith(QLatin1String("Date = ")));
     EXPECT_EQ(r.lines[2], QStringLiteral("Workbook = ") + workbook);
@@ -97,6 +99,8 @@ TEST_F(EfileUploadProgramTest, UploadsTheWorkbookAndWritesTheSevenLinesOfItsLog)
     EXPECT_EQ(r.lines[4], QStringLiteral("Service address = ") + Arguments()[3]);
     EXPECT_EQ(r.lines[5], QStringLiteral("Result = 1"));
     EXPECT_EQ(r.lines[6], QStringLiteral("PartnerWebAddress = ") + kPartner);
+    EXPECT_EQ(r.lines[7], QStringLiteral("Answer = uploaded"));
+    EXPECT_EQ(r.lines[8], QStringLiteral("Message = "));
     // The run counts a log under 200 bytes as a failed upload.
     EXPECT_GE(r.output.size(), 200);
     EXPECT_EQ(r.said, QStringLiteral("The workbook was uploaded."));
@@ -135,7 +139,7 @@ TEST_F(EfileUploadProgramTest, TheResultsOwnSuccessfulDecides)
         service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::Reply(200, c.body));
         const ProgramRun r = Start(Arguments());
         EXPECT_EQ(r.exitCode, 0);
-        ASSERT_EQ(r.lines.size(), 7);
+        ASSERT_EQ(r.lines.size(), 9);
         EXPECT_EQ(r.lines[5], QStringLiteral("Result = 1"));
         EXPECT_EQ(r.lines[6], QStringLiteral("PartnerWebAddress = ") + c.partner);
         EXPECT_EQ(r.said, QStringLiteral("The workbook was uploaded."));
@@ -151,8 +155,8 @@ TEST_F(EfileUploadProgramTest, AnAddressWithATrailingSlashPostsToTheSameOperatio
     EXPECT_EQ(service.Requests()[0].path, QStringLiteral("/WebService/TaxFormImportService.svc/json/UploadData"));
 }
 
-// Every way an upload does not happen: line 6 reads "Result = 0", the seven lines are all there,
-// and nothing is sent that should not be.
+// Every way an upload does not happen: line 6 reads "Result = 0", the nine lines are all there,
+// lines 8 and 9 say what the service answered, and nothing is sent that should not be.
 TEST_F(EfileUploadProgramTest, FailuresWriteResultZeroOnLineSix)
 {
     struct Case {
@@ -160,7 +164,9 @@ TEST_F(EfileUploadProgramTest, FailuresWriteResultZeroOnLineSix)
         std::function<QStringList()> prepare;
         bool reachesService;
         int exitCode;
-        const char* said = "";   // how the reason begins, when it matters
+        const char* said = "";                 // how the reason begins, when it matters
+        const char* answer = "Answer = none";  // line 8
+        const char* message = "Message = ";    // how line 9 begins
     };
     std::vector<Case> cases = {
         {"three arguments", [&] { WriteWorkbook(1); return Arguments().mid(0, 3); }, false, 2},
@@ -189,7 +195,7 @@ TEST_F(EfileUploadProgramTest, FailuresWriteResultZeroOnLineSix)
              WriteWorkbook(1);
              service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::UploadResult(false, kPartner));
              return Arguments();
-         }, true, 1},
+         }, true, 1, "The service refused the upload.", "Answer = refused"},
     };
     // Answers that do not say, at UploadDataResult.Successful, that the upload was taken.
     const QByteArray partner = "\"PartnerWebAddress\":\"" + kPartner.toUtf8() + "\"";
@@ -199,8 +205,14 @@ TEST_F(EfileUploadProgramTest, FailuresWriteResultZeroOnLineSix)
                                            FakeEfileService::Reply(200, "{\"Details\":[{\"Successful\":true}],"
                                                                         "\"UploadDataResult\":{\"Successful\":false," + partner + "}}"));
                          return Arguments();
-                     }, true, 1, "The service refused the upload."});
-    const std::pair<const char*, FakeEfileService::Answer> answers[] = {
+                     }, true, 1, "The service refused the upload.", "Answer = refused"});
+    struct Unusable {
+        const char* name;
+        FakeEfileService::Answer answer;
+        const char* line8 = "Answer = unusable";
+        const char* line9 = "Message = The service's answer ";
+    };
+    const Unusable answers[] = {
         {"success only in the result's details",
          FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Details\":[{\"Record\":1,\"Successful\":true}]," + partner + "}}")},
         {"success outside the result", FakeEfileService::Reply(200, "{\"Successful\":true," + partner + "}")},
@@ -208,21 +220,24 @@ TEST_F(EfileUploadProgramTest, FailuresWriteResultZeroOnLineSix)
         {"Successful as a text", FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":\"true\"," + partner + "}}")},
         {"Successful as a number", FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":1," + partner + "}}")},
         {"partner address not a text", FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":true,\"PartnerWebAddress\":7}}")},
-        {"HTTP 500", FakeEfileService::ServerError()},
-        {"HTTP 500 with a success", FakeEfileService::Reply(500, FakeEfileService::UploadResult(true, kPartner).body)},
+        {"HTTP 500", FakeEfileService::ServerError(), "Answer = status 500", "Message = "},
+        {"HTTP 500 with a success", FakeEfileService::Reply(500, FakeEfileService::UploadResult(true, kPartner).body),
+         "Answer = status 500", "Message = "},
+        {"redirect", FakeEfileService::Raw("HTTP/1.1 302 Found\r\nLocation: https://elsewhere.example/\r\nContent-Length: 0\r\n\r\n"),
+         "Answer = status 302", "Message = "},
         {"not JSON", FakeEfileService::Reply(200, "UploadDataResult:Successful:true,PartnerWebAddress:" + kPartner.toUtf8())},
         {"empty object", FakeEfileService::Reply(200, "{}")},
     };
-    for (const auto& [name, answer] : answers)
-        cases.push_back({name, [&, a = answer] { WriteWorkbook(1); service.SetAnswer(FakeEfileService::kUpload, a); return Arguments(); },
-                         true, 1, "The service's answer could not be used: "});
+    for (const Unusable& u : answers)
+        cases.push_back({u.name, [&, a = u.answer] { WriteWorkbook(1); service.SetAnswer(FakeEfileService::kUpload, a); return Arguments(); },
+                         true, 1, "The service's answer could not be used: ", u.line8, u.line9});
     cases.push_back({"upload refused with a partner page", [&] {
                          WriteWorkbook(1);
                          service.SetAnswer(FakeEfileService::kUpload,
                                            FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":false,\"Message\":\"Row 12: bad EIN\","
                                                                    + partner + "}}"));
                          return Arguments();
-                     }, true, 1, "The service refused the upload. Row 12: bad EIN"});
+                     }, true, 1, "The service refused the upload. Row 12: bad EIN", "Answer = refused", "Message = Row 12: bad EIN"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(workbook);
@@ -231,15 +246,21 @@ TEST_F(EfileUploadProgramTest, FailuresWriteResultZeroOnLineSix)
         const QStringList args = c.prepare();
         const ProgramRun r = Start(args);
         EXPECT_EQ(r.exitCode, c.exitCode);
-        ASSERT_EQ(r.lines.size(), 7);
+        ASSERT_EQ(r.lines.size(), 9);
         EXPECT_EQ(r.lines[5], QStringLiteral("Result = 0"));
         // No partner page for the run to open.
         EXPECT_EQ(r.lines[6], QStringLiteral("PartnerWebAddress = "));
+        EXPECT_EQ(r.lines[7], QLatin1String(c.answer));
+        EXPECT_TRUE(r.lines[8].startsWith(QLatin1String(c.message))) << r.lines[8].toStdString();
+        if (QByteArray(c.message) == "Message = ") {
+            EXPECT_EQ(r.lines[8], QLatin1String(c.message));
+        }
         EXPECT_FALSE(r.said.isEmpty());
         EXPECT_TRUE(r.said.startsWith(QLatin1String(c.said))) << r.said.toStdString();
         EXPECT_NE(r.said, QStringLiteral("The workbook was uploaded."));
-        if (c.reachesService)
+        if (c.reachesService) {
             EXPECT_EQ(service.Requests().size() - before, 1u);
+        }
         else
             EXPECT_EQ(service.Requests().size(), before);
         EXPECT_FALSE(QString::fromUtf8(r.output).contains(QLatin1String("password"), Qt::CaseInsensitive));
@@ -262,13 +283,70 @@ TEST_F(EfileUploadProgramTest, AServiceThatClosesWithoutAnsweringGetsTheWorkbook
         const size_t before = service.RequestCount();
         const ProgramRun r = Start(Arguments());
         EXPECT_EQ(r.exitCode, 3);
-        ASSERT_EQ(r.lines.size(), 7);
+        ASSERT_EQ(r.lines.size(), 9);
         EXPECT_EQ(r.lines[5], QStringLiteral("Result = 0"));
         EXPECT_EQ(r.lines[6], QStringLiteral("PartnerWebAddress = "));
+        EXPECT_EQ(r.lines[7], QStringLiteral("Answer = none"));
         EXPECT_TRUE(r.said.startsWith(QLatin1String("The service did not answer after the workbook was sent: ")))
             << r.said.toStdString();
         EXPECT_TRUE(r.said.endsWith(QLatin1String("Whether it received the workbook is not known."))) << r.said.toStdString();
         EXPECT_EQ(service.RequestCount() - before, 1u);
+    }
+}
+
+// An answer that announces more than the program reads (1 MB) is refused as soon as its size is
+// read, however large or overflowing: the program ends on its own with its nine lines, and since the
+// workbook went out, says that whether the service took it is not known.
+TEST_F(EfileUploadProgramTest, AnAnswerAnnouncingAHugeSizeEndsTheProgramWithItsLog)
+{
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"chunk of 15 hex digits", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFFF\r\n{\"Upload"},
+        {"chunk of about 550 GB", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7FFFFFFF11\r\n{"},
+        {"Content-Length of 1 GiB", "HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n{\"UploadDataResult\":"},
+    };
+    WriteWorkbook(1);
+    for (const auto& [name, head] : cases) {
+        SCOPED_TRACE(name);
+        // The connection stays open after the head: only the refusal of the size ends the exchange.
+        service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::Hold(head));
+        const size_t before = service.RequestCount();
+        const ProgramRun r = Start(Arguments());
+        EXPECT_EQ(r.exitCode, 3);
+        ASSERT_EQ(r.lines.size(), 9);
+        EXPECT_EQ(r.lines[5], QStringLiteral("Result = 0"));
+        EXPECT_EQ(r.lines[6], QStringLiteral("PartnerWebAddress = "));
+        EXPECT_EQ(r.lines[7], QStringLiteral("Answer = none"));
+        EXPECT_TRUE(r.said.contains(QLatin1String("answer larger than 1048576 bytes"))) << r.said.toStdString();
+        EXPECT_EQ(service.RequestCount() - before, 1u);
+    }
+}
+
+// The service's words go on line 9 as one line, however they come: line breaks become blanks and
+// a very long message is cut.
+TEST_F(EfileUploadProgramTest, TheServicesWordsStayOnOneLineOfTheLog)
+{
+    WriteWorkbook(1);
+    const QString longWords = QStringLiteral("Bad TIN in row 12. ").repeated(100);
+    const struct {
+        const char* name;
+        QString words;
+        QString line9;
+    } cases[] = {
+        {"line breaks", QStringLiteral("Bad TIN in row 12\r\nBad ZIP in row 14\n\tsee the guide"),
+         QStringLiteral("Message = Bad TIN in row 12  Bad ZIP in row 14  see the guide")},
+        {"2,000 characters", longWords, QStringLiteral("Message = ") + longWords.left(500).trimmed() + QStringLiteral("...")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject result{{QStringLiteral("Successful"), false}, {QStringLiteral("Message"), c.words}};
+        service.SetAnswer(FakeEfileService::kUpload,
+                          FakeEfileService::Reply(200, QJsonDocument(QJsonObject{{QStringLiteral("UploadDataResult"), result}})
+                                                           .toJson(QJsonDocument::Compact)));
+        const ProgramRun r = Start(Arguments());
+        EXPECT_EQ(r.exitCode, 1);
+        ASSERT_EQ(r.lines.size(), 9);
+        EXPECT_EQ(r.lines[7], QStringLiteral("Answer = refused"));
+        EXPECT_EQ(r.lines[8], c.line9);
     }
 }
 

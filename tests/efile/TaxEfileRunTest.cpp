@@ -172,27 +172,70 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
         {"no transfer rows", "cat \"$(dirname \"$0\")/log.txt\"\n", Log("1"), {9}, {"No 1095-C Record Found."}, false},
         {"workbook not written", "cat \"$(dirname \"$0\")/log.txt\"\n", Log("1"), {7, 8}, {notWritten}, false, true},
     };
-    // The service's answers that do not say, at UploadDataResult.Successful, that it took the upload.
+    // The service's answers that do not say, at UploadDataResult.Successful, that it took the
+    // upload: the service answered, so its own reason (or its status) is what the run says.
     const QByteArray partner = "\"PartnerWebAddress\":\"" + kPartner + "\"";
-    const std::pair<const char*, FakeEfileService::Answer> answers[] = {
-        {"service: upload refused with a partner page", FakeEfileService::UploadResult(false, QString::fromLatin1(kPartner))},
-        {"service: success only in a list beside the result",
-         FakeEfileService::Reply(200, "{\"Details\":[{\"Successful\":true}],\"UploadDataResult\":{\"Successful\":false," + partner + "}}")},
-        {"service: success only in the result's details",
-         FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Details\":[{\"Record\":1,\"Successful\":true}]," + partner + "}}")},
-        {"service: Successful as a text", FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":\"true\"," + partner + "}}")},
-        {"service: HTTP 500", FakeEfileService::ServerError()},
-        {"service: not JSON", FakeEfileService::Reply(200, "UploadDataResult:Successful:true," + partner)},
-        {"service: empty object", FakeEfileService::Reply(200, "{}")},
+    const QString phone = QString::fromLatin1(efile::kSupportPhone);
+    const QString refused = QStringLiteral("The e-file service did not accept your data.  Your forms have not been marked as e-filed."
+                                           "\r\n\r\nPlease correct your forms and e-file them again, or call Customer Service: ")
+                            + phone + QStringLiteral(" for assistance.");
+    const QString unusable = efile::AnswerUnusableMessage();
+    const auto status = [&](int n) {
+        return QStringLiteral("The e-file service answered with status %1 and did not take your data.  Your forms have not "
+                              "been marked as e-filed.\r\n\r\nPlease try again later or call Customer Service: ")
+                   .arg(n)
+               + phone + QStringLiteral(" for assistance.");
     };
-    for (const auto& [name, answer] : answers)
-        cases.push_back({name, QByteArray(), QByteArray(), {7, 8}, {kFailure}, true, false, answer});
+    const struct {
+        const char* name;
+        FakeEfileService::Answer answer;
+        QString message;
+    } answers[] = {
+        {"service: refused with its reason",
+         FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Details\":[],\"Successful\":false,\"Message\":\"Bad TIN in row 12\"}}"),
+         QStringLiteral("The e-file service did not accept your data.  Your forms have not been marked as e-filed.\r\n\r\n"
+                        "The e-file service says: Bad TIN in row 12\r\n\r\n"
+                        "Please correct your forms and e-file them again, or call Customer Service: ")
+             + phone + QStringLiteral(" for assistance.")},
+        {"service: upload refused with a partner page", FakeEfileService::UploadResult(false, QString::fromLatin1(kPartner)), refused},
+        {"service: success only in a list beside the result",
+         FakeEfileService::Reply(200, "{\"Details\":[{\"Successful\":true}],\"UploadDataResult\":{\"Successful\":false," + partner + "}}"),
+         refused},
+        {"service: success only in the result's details",
+         FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Details\":[{\"Record\":1,\"Successful\":true}]," + partner + "}}"),
+         unusable},
+        {"service: Successful as a text",
+         FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":\"true\"," + partner + "}}"), unusable},
+        {"service: HTTP 500", FakeEfileService::ServerError(), status(500)},
+        {"service: HTTP 500 with the service's words",
+         FakeEfileService::Reply(500, "{\"UploadDataResult\":{\"Successful\":false,\"Message\":\"Try later\"}}"), status(500)},
+        {"service: redirect", FakeEfileService::Raw("HTTP/1.1 302 Found\r\nLocation: https://elsewhere.example/x\r\nContent-Length: 0\r\n\r\n"),
+         status(302)},
+        {"service: not JSON", FakeEfileService::Reply(200, "UploadDataResult:Successful:true," + partner), unusable},
+        {"service: empty object", FakeEfileService::Reply(200, "{}"), unusable},
+    };
+    for (const auto& a : answers)
+        cases.push_back({a.name, QByteArray(), QByteArray(), {7, 8}, {a.message}, true, false, a.answer});
     // The service reads the whole workbook and closes the connection without answering: it got the
     // workbook once, and whether it took it is not known.
     cases.push_back({"service: reads the workbook and closes", QByteArray(), QByteArray(), {7, 8}, {kUnknown}, true, false,
                      FakeEfileService::Hangup()});
     cases.push_back({"service: reads the workbook and resets", QByteArray(), QByteArray(), {7, 8}, {kUnknown}, true, false,
                      FakeEfileService::CloseConnection()});
+    // An answer announcing a size past what is read: refused when the size is read, and whether the
+    // service took the workbook is not known.
+    cases.push_back({"service: a chunk of 15 hex digits", QByteArray(), QByteArray(), {7, 8}, {kUnknown}, true, false,
+                     FakeEfileService::Hold("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFFF\r\n{")});
+    // A log with the service's answer: a stand-in's lines 8 and 9 are read as the program's.
+    cases.push_back({"refused, said on lines 8 and 9", "cat \"$(dirname \"$0\")/log.txt\"\n",
+                     Log("0") + "Answer = refused\nMessage = Row 3: SSN missing\n", {7, 8},
+                     {QStringLiteral("The e-file service did not accept your data.  Your forms have not been marked as e-filed.\r\n\r\n"
+                                     "The e-file service says: Row 3: SSN missing\r\n\r\n"
+                                     "Please correct your forms and e-file them again, or call Customer Service: ")
+                      + phone + QStringLiteral(" for assistance.")},
+                     true});
+    cases.push_back({"no answer, said on line 8", "cat \"$(dirname \"$0\")/log.txt\"\n", Log("0") + "Answer = none\nMessage = \n",
+                     {7, 8}, {kFailure}, true});
     FakeEfileService service;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,6 +273,13 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
         EXPECT_EQ(main.partnerMenus, 0);
         if (c.answer) {
             EXPECT_EQ(service.Requests().size(), requests + 1);
+            // The program ended on its own, its log whole, whatever the service sent.
+            QFile log(folder.file(QStringLiteral("E-file/Upload_Log.txt")));
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            EXPECT_EQ(log.readAll().count('\n'), 9);
+            ASSERT_FALSE(dialogs.Shown().empty());
+            EXPECT_EQ(dialogs.Shown().back().title, QStringLiteral("E-file My Forms"));
+            EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
         } else {
             EXPECT_EQ(QFile::exists(folder.file(QStringLiteral("args.txt"))), c.started);
         }
@@ -432,6 +482,40 @@ TEST_F(TaxEfileUpload, StreetLinesThatEachFitButJoinPastTheColumnAreUploadedInTh
     ASSERT_TRUE(taxprint::CopyPrint1095CMasked({QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("5")}, false));
     EXPECT_EQ(Rows(QStringLiteral("SELECT P_ADDRLN1, R_ADDR FROM Print1095C WHERE PERSID = 7")),
               QStringList{box9 + QStringLiteral("|4500 Riverside Meadows Boulevard Apartment 1204")});
+}
+
+// Every value goes out without blanks at either end, in the transfer rows and in the workbook the
+// service receives: a filer's name stored with a trailing blank, a last name joined with an empty
+// suffix, names and a city with blanks, tabs or line breaks around them, on both pages.
+TEST_F(TaxEfileUpload, EveryValueGoesOutWithoutBlanksAtEitherEnd)
+{
+    Exec(QStringLiteral("UPDATE COMPANY SET NAME = 'Acme LLC ', NAME2 = '' WHERE COMPANYID = 5"));
+    Exec(QStringLiteral("UPDATE [1095C] SET P_NAME = 'Acme LLC ', R_FNAME = ' Ann', R_MNAME = '', R_LNAME = 'Smith ', "
+                        "R_SUFFIX = '', R_CITY = 'Albany' || char(9), PART3_17A = ' Kid Smith ' "
+                        "WHERE COMPFEDID = 5 AND PERSID = 7"));
+    Exec(QStringLiteral("UPDATE [1095C2] SET PART3_23A = 'Baby Smith' || char(13, 10) WHERE COMPFEDID = 5 AND PERSID = 7"));
+    Exec(QStringLiteral("UPDATE PERSON SET LNAME = 'Smith ' WHERE COMPANYID = 5 AND PERSID = 7"));
+    frmTaxEfile* f = SingleRunOf({7});
+    Click(f->cmdEfile);
+    ASSERT_EQ(service.Requests().size(), 1u);
+    EXPECT_EQ(Marks(5), (QStringList{"7=Y", "8=N", "9=N", "10=N", "11=Y"}));
+
+    const auto records = UploadedRecords();
+    ASSERT_EQ(records.size(), 1u);
+    const QHash<QString, QString>& r = records[0];
+    EXPECT_EQ(r.value(QStringLiteral("pname")), QStringLiteral("Acme LLC"));
+    EXPECT_EQ(r.value(QStringLiteral("rname1")), QStringLiteral("Ann"));
+    EXPECT_EQ(r.value(QStringLiteral("rname2")), QStringLiteral("Smith"));
+    EXPECT_EQ(r.value(QStringLiteral("rcity")), QStringLiteral("Albany"));
+    EXPECT_EQ(r.value(QStringLiteral("cName1")), QStringLiteral("Kid Smith"));
+    EXPECT_EQ(r.value(QStringLiteral("cName7")), QStringLiteral("Baby Smith"));
+    // No cell of the row has anything blank at either end.
+    for (auto it = r.constBegin(); it != r.constEnd(); ++it)
+        EXPECT_EQ(it.value(), it.value().trimmed()) << it.key().toStdString();
+    // The transfer rows hold the same.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT pname, rname1, rname2, rcity, cName1 FROM IRS_1095C")),
+              QStringList{QStringLiteral("Acme LLC|Ann|Smith|Albany|Kid Smith")});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT cName7 FROM IRS_1095C2")), QStringList{QStringLiteral("Baby Smith")});
 }
 
 // A value longer than its transfer column is named before anything is sent; the forms and the
@@ -665,6 +749,10 @@ TEST_F(DirectUpload, EachAnswerGivesItsMessageStoredAddressAndPage)
         // A refused upload keeps the stored address and opens nothing.
         {"refused", FakeEfileService::UploadResult(false, QStringLiteral("http://127.0.0.1/Secure/Errors.aspx")),
          QStringLiteral("There are errors in your upload file."), ui::vbCritical, kOld, QString()},
+        // The service's own reason follows.
+        {"refused with its reason",
+         FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":false,\"Message\":\"Bad TIN in row 12\"}}"),
+         QStringLiteral("There are errors in your upload file.\r\n\r\nBad TIN in row 12"), ui::vbCritical, kOld, QString()},
     };
     const QByteArray partner = "\"PartnerWebAddress\":\"http://127.0.0.1/Secure/F.aspx\"";
     cases.push_back({"success only in a list beside a refused result",

@@ -61,18 +61,20 @@ TEST_F(CleanUpDriverTest, Form1095CNormalisesChecksRejectsAndCounts)
                                               {"PART3_17D", "t"},
                                               {"PART3_18D", "T"},
                                               {"PART3_18_MAY", "T"}});
-    StageForm("y151095C", {{"R_SSN", ""}, {"R_LNAME", "Blank"}});
+    const long long noSsn = StageForm("y151095C", {{"R_SSN", ""}, {"R_LNAME", "Blank"}});
     const long long twoDigits = StageForm("y151095C", {{"R_SSN", "12"}, {"R_LNAME", "Two"}});
     const long long eightDigits = StageForm("y151095C", {{"R_SSN", "12345678"}, {"R_LNAME", "Eight"}});
     StageForm("y151095C", {{"R_SSN", "123456789"}, {"R_LNAME", "Never issued"}});
     const long long twinA = StageForm("y151095C", {{"R_SSN", "456-78-9012"}, {"R_LNAME", "TwinA"}, {"CODE_14_JAN", "9Z"}});
     const long long twinB = StageForm("y151095C", {{"R_SSN", "456789012"}, {"R_LNAME", "TwinB"}});
-    const long long appliedFor = StageForm("y151095C", {{"R_SSN", "APPLIED FOR"}, {"R_LNAME", "Applied"}});
+    // A month marked on a line that names nobody loses its mark, on an "APPLIED FOR" row too.
+    const long long appliedFor = StageForm("y151095C", {{"R_SSN", "APPLIED FOR"}, {"R_LNAME", "Applied"}, {"PART3_19_MAY", "T"}});
     const long long noDigits = StageForm("y151095C", {{"R_SSN", "N/A"}, {"R_LNAME", "NoDigits"}, {"MONTH_START", "13"}});
 
     const CleanUpResult r = RunC();
 
-    ExpectCounts(r, 8, 7, 2);
+    // Every record staged is listed or left for the commit, whatever the number of its reasons.
+    ExpectCounts(r, 9, 7, 2);
     EXPECT_TRUE(Staged("y151095C", good));
     EXPECT_EQ(Cell("y151095C", good, "R_SSN"), "234-56-7890");
     EXPECT_EQ(Cell("y151095C", good, "MONTH_START"), "01");
@@ -87,16 +89,21 @@ TEST_F(CleanUpDriverTest, Form1095CNormalisesChecksRejectsAndCounts)
     // "APPLIED FOR" stays, for the commit to store as such; an SSN without any digit is no SSN and
     // is listed as it stands.
     EXPECT_TRUE(Staged("y151095C", appliedFor));
+    EXPECT_EQ(Cell("y151095C", appliedFor, "PART3_19_MAY"), "");
     EXPECT_FALSE(Staged("y151095C", noDigits));
-    for (long long gone : {twoDigits, eightDigits, twinA, twinB})
+    for (long long gone : {noSsn, twoDigits, eightDigits, twinA, twinB})
         EXPECT_FALSE(Staged("y151095C", gone));
 
+    const QString twice = QStringLiteral("The same employee is in more than one record of the file");
     const std::vector<ListRow> expected = {
+        {"", "Blank", "1095-C", "Please enter SSN for this employee."},
         {"12", "Two", "1095-C", "The TIN is incorrect"},
         {"123-45-678", "Eight", "1095-C", "The TIN is incorrect"},
         {"123-45-6789", "Never issued", "1095-C", "The TIN is invalid"},
         {"456-78-9012", "TwinA", "1095-C", "The Code 14 January is invalid"},
+        {"456-78-9012", "TwinA", "1095-C", twice},
         {"456-78-9012", "TwinB", "1095-C", "The Code 14 January is invalid"},
+        {"456-78-9012", "TwinB", "1095-C", twice},
         {"N/A", "NoDigits", "1095-C", "The MONTH START is invalid"},
         {"N/A", "NoDigits", "1095-C", "The TIN is incorrect"},
     };
@@ -153,11 +160,13 @@ TEST_F(CleanUpDriverTest, Form1095BNormalisesChecksAndRejectsRowsWithoutSsnByThe
     const long long twoDigits = StageForm("y151095B", {{"R_SSN", "12"}, {"R_LNAME", "Two"}, {"POLICY_ORIGIN", "A"}});
     const long long badLine = StageForm("y151095B", {{"R_SSN", "456789012"}, {"R_LNAME", "BadLine"}, {"POLICY_ORIGIN", "A"},
                                                  {"PART4_25A", "Ann"}, {"PART4_25D", "T"}, {"PART4_25_JAN", "T"}});
-    StageForm("y151095B", {{"R_SSN", ""}, {"R_DOB", ""}, {"R_LNAME", "Blank"}});
+    const long long blank = StageForm("y151095B", {{"R_SSN", ""}, {"R_DOB", ""}, {"R_LNAME", "Blank"}, {"POLICY_ORIGIN", "B"}});
+    // A row that holds nothing is the only one that goes unlisted.
+    Stage("y151095B", {{"R_SSN", ""}, {"R_DOB", "  "}, {"PART4_23D", ""}});
 
     const CleanUpResult r = RunB();
 
-    ExpectCounts(r, 5, 4, 2);
+    ExpectCounts(r, 6, 4, 2);
     EXPECT_EQ(Cell("y151095B", good, "R_SSN"), "234-56-7890");
     EXPECT_EQ(Cell("y151095B", good, "R_DOB"), "");
     EXPECT_EQ(Cell("y151095B", good, "EMPLOYER_EIN"), "12-3456789");
@@ -171,8 +180,10 @@ TEST_F(CleanUpDriverTest, Form1095BNormalisesChecksAndRejectsRowsWithoutSsnByThe
     EXPECT_FALSE(Staged("y151095B", noOrigin));
     EXPECT_FALSE(Staged("y151095B", twoDigits));
     EXPECT_FALSE(Staged("y151095B", badLine));
+    EXPECT_FALSE(Staged("y151095B", blank));
 
     const std::vector<ListRow> expected = {
+        {"", "Blank", "1095-B", "Please enter valid Date of birth for policy holder."},
         {"", "NoOrigin", "1095-B", "Box 8 - Policy Origin - is required"},
         {"12", "Two", "1095-B", "Incorrect TIN"},
         {"456-78-9012", "BadLine", "1095-B", "Line 25 cannot have both all 12 months and individuals months selected"},

@@ -57,34 +57,50 @@ TEST_F(ImportScreen, AWorkbookOf1095CFormsIsStoredOverTheCompanysFormsAndRebuild
     testing_support::SaveScreenshot(screen, "frmDataImportPrep");
 }
 
-TEST_F(ImportScreen, AddingTheSameWorkbookTwiceNumbersTheSecondFormsAfterTheFirstAndAddsNoEmployeeTwice)
+// The same workbook added again: its employees have finished forms now, so the second import lists
+// them and stores no second form (two finished forms of one employee would both print and e-file).
+TEST_F(ImportScreen, AddingTheSameWorkbookAgainListsItsEmployeesAndStoresNoSecondForm)
 {
     const QString path = Workbook1095C({
         WithAddress({{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", "301-22-3333"}, {"CODE_14_ALL", "1A"}}),
         WithAddress({{"R_FNAME", "Bob"}, {"R_LNAME", "Ray"}, {"R_SSN", "102-33-4444"}, {"CODE_14_ALL", "1H"}}),
     });
     Choose(CompanyEntry(0), "1095-C", "2");
-    for (int round = 1; round <= 2; ++round) {
-        SCOPED_TRACE(round);
+    struct Round {
+        const char* status;
+        const char* counts;
+        const char* listed;
+    };
+    const Round rounds[] = {
+        {" 1095-C tax file is imported.", "2/0/2", ""},
+        {" 1095-C tax file is not imported.", "2/2/0",
+         "102-33-4444|Already has a finished 1095-C; import with Overwrite to replace it;"
+         "301-22-3333|Already has a finished 1095-C; import with Overwrite to replace it"},
+    };
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.counts);
         if (screen->txtExcelRecord->Text().isEmpty())
             Type(screen->txtExcelRecord, "2");
         dialogs.ExpectMessageBoxEx(testing_support::Containing(kOverwrite), 2, "Import Data");
         dialogs.ExpectOpenFile(path);
+        if (*round.listed)
+            ExpectErrorsFound();
         Click(screen->cmdImport);
-        ASSERT_EQ(screen->SSPanel->Caption(), " 1095-C tax file is imported.") << Rows("SELECT SSN, NOTES FROM TempPayeeErr").toStdString();
-        EXPECT_EQ(screen->txtOriginal->Text() + "/" + screen->txtErrors->Text() + "/" + screen->txtTotal->Text(), "2/0/2");
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(screen->SSPanel->Caption(), round.status);
+        EXPECT_EQ(screen->txtOriginal->Text() + "/" + screen->txtErrors->Text() + "/" + screen->txtTotal->Text(), round.counts);
+        EXPECT_EQ(Rows("SELECT SSN, NOTES FROM TempPayeeErr WHERE CompanyID = 7 ORDER BY SSN"), round.listed);
     }
-    // The stored form stays; the new employees follow it in SSN order, each once; each has two
-    // forms numbered 1 and 2 with their pages; every switch tells whether a form is there.
+    // The stored form stays; the new employees follow it in SSN order, each once, each with the one
+    // form of the first import and its page; every switch tells whether a form is there.
     const struct {
         const char* query;
         const char* expected;
     } expectations[] = {
         {"SELECT PERSID, SSN, LNAME, [1095C] FROM PERSON WHERE COMPANYID = 7 ORDER BY PERSID",
          "1|999-00-0001|Timer|-1;2|102-33-4444|Ray|-1;3|301-22-3333|Lee|-1"},
-        {"SELECT PERSID, ID_CLIENT, CODE_14_ALL FROM [1095C] WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT",
-         "1|1|;2|1|1H;2|2|1H;3|1|1A;3|2|1A"},
-        {"SELECT PERSID, ID_CLIENT FROM [1095C2] WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT", "1|1;2|1;2|2;3|1;3|2"},
+        {"SELECT PERSID, ID_CLIENT, CODE_14_ALL FROM [1095C] WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT", "1|1|;2|1|1H;3|1|1A"},
+        {"SELECT PERSID, ID_CLIENT FROM [1095C2] WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT", "1|1;2|1;3|1"},
         {"SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 123456", "1"},
         {"SELECT COUNT(*) FROM [1094C] WHERE COMPFEDID = 7", "1"},
         {"SELECT COUNT(*) FROM y151095C", "0"},

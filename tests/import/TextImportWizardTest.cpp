@@ -164,6 +164,47 @@ TEST_F(TextWizard, FirstRowNamesAreCheckedAndFixedOnProcess)
     EXPECT_FALSE(w->Visible());
 }
 
+// The column names that head the import templates (letters, digits and underscores) are field
+// names of their staging tables; any other name with an underscore, or a template's name for
+// another table, is refused by the rule as it stands.
+TEST_F(TextWizard, TheTemplatesColumnNamesAreFieldNamesOfTheStagingTables)
+{
+    Scratch();
+    const struct {
+        const char* table;
+        QByteArray bytes;
+        const char* refused;   // the name refused; null: loaded
+        const char* stored;
+    } cases[] = {
+        {"y151095C", "R_FNAME,R_MNAME,R_LNAME,R_SUFFIX\r\nAnn,q,Lee,Jr\r\n", nullptr, "Ann|Q|Lee|Jr"},
+        {"y151095B", "r_fname,r_mname,r_lname,r_suffix,R_SSN,R_DOB\r\nAnn,q,Lee,Jr,301-22-3333,04/05/1970\r\n", nullptr,
+         "Ann|Q|Lee|Jr|301-22-3333|04/05/1970"},
+        {"y151095C", "R_FNAME,My_Name\r\nAnn,Lee\r\n", "My_Name", ""},
+        {"y151095C", "R_FNAME,R_DOB\r\nAnn,04/05/1970\r\n", "R_DOB", ""},   // a 1095-B column
+        {"Scratch", "R_FNAME,F2\r\nAnn,Lee\r\n", "R_FNAME", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        Db().Execute("DELETE FROM y151095C");
+        Db().Execute("DELETE FROM y151095B");
+        FrmImportTextFile* w = Open(WriteText("names.csv", c.bytes), QString::fromLatin1(c.table));
+        ToFieldPage(w);
+        Click(w->optDelimiter[2]);
+        Click(w->chkFirstRow);
+        if (c.refused)
+            dialogs.ExpectMsgBox(QStringLiteral("Invalid field name '%1'").arg(QLatin1String(c.refused)), ui::vbOK, "Text Import Wizard");
+        Click(w->cmdFinish);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(w->CurrentPage(), 2);
+        EXPECT_EQ(w->Visible(), c.refused != nullptr);
+        const bool formB = QLatin1String(c.table) == QLatin1String("y151095B");
+        EXPECT_EQ(Rows(formB ? "SELECT R_FNAME, R_MNAME, R_LNAME, R_SUFFIX, R_SSN, R_DOB FROM y151095B"
+                             : "SELECT R_FNAME, R_MNAME, R_LNAME, R_SUFFIX FROM y151095C"),
+                  QString::fromLatin1(c.stored));
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Scratch"), 0);
+}
+
 TEST_F(TextWizard, PagesButtonsCancelAndAMissingFile)
 {
     const QString path = WriteText("p.txt", "a\tb\r\n");

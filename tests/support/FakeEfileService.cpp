@@ -8,7 +8,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 #include <QWaitCondition>
+#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -172,6 +174,28 @@ private:
             s->write(a.body);
             s->disconnectFromHost();
             return;
+        case Answer::Kind::Hold:
+            s->write(a.body);
+            return;
+        case Answer::Kind::Drip: {
+            s->write(a.body);
+            auto* timer = new QTimer(s);
+            QObject::connect(timer, &QTimer::timeout, s, [s, a] {
+                if (s->state() == QAbstractSocket::ConnectedState)
+                    s->write(a.filler.left(1));
+            });
+            timer->start(std::max(1, a.intervalMs));
+            return;
+        }
+        case Answer::Kind::Flood: {
+            // More each time the client has taken what was sent, so the client never runs dry.
+            s->write(a.body + a.filler);
+            QObject::connect(s, &QTcpSocket::bytesWritten, s, [s, a] {
+                if (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 64 * 1024)
+                    s->write(a.filler);
+            });
+            return;
+        }
         case Answer::Kind::Oversized: {
             QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
                               + QByteArray::number(a.oversizedBytes) + "\r\n\r\n";
@@ -336,6 +360,33 @@ FakeEfileService::Answer FakeEfileService::Raw(const QByteArray& bytes)
     Answer a;
     a.kind = Answer::Kind::Raw;
     a.body = bytes;
+    return a;
+}
+
+FakeEfileService::Answer FakeEfileService::Hold(const QByteArray& bytes)
+{
+    Answer a;
+    a.kind = Answer::Kind::Hold;
+    a.body = bytes;
+    return a;
+}
+
+FakeEfileService::Answer FakeEfileService::Drip(const QByteArray& head, const QByteArray& filler, int intervalMs)
+{
+    Answer a;
+    a.kind = Answer::Kind::Drip;
+    a.body = head;
+    a.filler = filler;
+    a.intervalMs = intervalMs;
+    return a;
+}
+
+FakeEfileService::Answer FakeEfileService::Flood(const QByteArray& head, const QByteArray& filler)
+{
+    Answer a;
+    a.kind = Answer::Kind::Flood;
+    a.body = head;
+    a.filler = filler;
     return a;
 }
 

@@ -35,11 +35,16 @@ public:
             Hangup,     // reads the request and closes the connection in order, without a word
             Oversized,  // a 200 answer of oversizedBytes bytes
             Raw,        // sends body exactly as it stands (status line, headers and all), then closes
+            Hold,       // sends body exactly as it stands and keeps the connection open, saying no more
+            Drip,       // sends body as it stands, then one byte of filler every intervalMs, never ending
+            Flood,      // sends body, then filler again and again as fast as the client takes it
         };
         Kind kind = Kind::Reply;
         int status = 200;
         QByteArray body;
         qint64 oversizedBytes = 0;
+        QByteArray filler;   // Drip, Flood
+        int intervalMs = 0;  // Drip
     };
 
     struct Request {
@@ -97,6 +102,9 @@ public:
     static Answer Hangup();
     static Answer Oversized(qint64 bytes);
     static Answer Raw(const QByteArray& bytes);
+    static Answer Hold(const QByteArray& bytes);
+    static Answer Drip(const QByteArray& head, const QByteArray& filler, int intervalMs);
+    static Answer Flood(const QByteArray& head, const QByteArray& filler);
 
     // An identifier as the service issues them (36 characters, 9th one "-"), and the all-zero one.
     static QString SampleUserId();

@@ -3,8 +3,9 @@
 //   EfileUpload <workbook path> <user id> <product code> <service address>
 //
 // It checks the workbook with the program's own reader, posts it to the service's "UploadData"
-// operation and writes its log on standard output: seven lines, always in the same order, so that
-// the e-file run can read the result from line 6 and the partner page from line 7:
+// operation and writes its log on standard output: nine lines, always in the same order, so that
+// the e-file run can read the result from line 6, the partner page from line 7 and, when the
+// upload was not taken, what the service answered from lines 8 and 9:
 //
 //   1 Program = EfileUpload <version>
 //   2 Date = <date and time>
@@ -14,6 +15,8 @@
 //   6 Result = 1 (uploaded) or Result = 0 (not uploaded)
 //   7 PartnerWebAddress = <address of the partner page, from the answer of an upload the service
 //     took; empty without one and after any other outcome>
+//   8 Answer = none | uploaded | refused | unusable | status <HTTP status>
+//   9 Message = <the service's words on a refused upload; why an answer cannot be used>
 //
 // What happened, in words (the reason of a failure), goes to standard error, one line.
 // docs/efile-upload-program.md describes the request and the answer. The log never holds a password
@@ -55,9 +58,15 @@ struct Outcome {
     QString partnerAddress;
     QString message;
     bool unknown = false;   // sent, and no answer came
+    efile::LoggedAnswer answer;   // what the service answered, for lines 8 and 9
 };
 
-Outcome Refused(const QString& message) { return Outcome{false, QString(), message}; }
+Outcome Refused(const QString& message)
+{
+    Outcome o;
+    o.message = message;
+    return o;
+}
 
 // The upload workbook as the e-file run writes it: the form in row 2, the number of records in
 // row 4, one record a row from row 12 with the form in its first column.
@@ -96,16 +105,23 @@ std::optional<QString> WorkbookProblem(const QString& path)
 Outcome ReadAnswer(const http::PostResult& r)
 {
     const efile::UploadAnswer a = efile::ReadUploadAnswer(r.status, r.body);
+    Outcome o;
     switch (a.kind) {
     case efile::UploadAnswer::Kind::Uploaded:
-        return Outcome{true, a.partnerAddress, QStringLiteral("The workbook was uploaded.")};
+        o.uploaded = true;
+        o.partnerAddress = a.partnerAddress;
+        o.message = QStringLiteral("The workbook was uploaded.");
+        break;
     case efile::UploadAnswer::Kind::Refused:
-        return Refused(a.message.isEmpty() ? QStringLiteral("The service refused the upload.")
-                                           : QStringLiteral("The service refused the upload. ") + a.message);
+        o = Refused(a.message.isEmpty() ? QStringLiteral("The service refused the upload.")
+                                        : QStringLiteral("The service refused the upload. ") + efile::ServiceWords(a.message));
+        break;
     case efile::UploadAnswer::Kind::Unusable:
+        o = Refused(QStringLiteral("The service's answer could not be used: ") + a.message);
         break;
     }
-    return Refused(QStringLiteral("The service's answer could not be used: ") + a.message);
+    o.answer = efile::LoggedAnswerOf(a);
+    return o;
 }
 
 Outcome Upload(const QStringList& args)
@@ -173,6 +189,8 @@ int main(int argc, char** argv)
     const Outcome o = Upload(args);
     WriteLine(QStringLiteral("Result = ") + (o.uploaded ? QLatin1Char('1') : QLatin1Char('0')));
     WriteLine(QStringLiteral("PartnerWebAddress = ") + o.partnerAddress);
+    WriteLine(efile::AnswerLineText(o.answer));
+    WriteLine(efile::MessageLineText(o.answer));
     WriteLine(o.message, stderr);
     if (args.size() != 4)
         return 2;

@@ -28,6 +28,7 @@ struct UploadAnswer {
         Unusable,   // the answer says neither
     };
     Kind kind = Kind::Unusable;
+    int status = 0;           // the answer's HTTP status
     QString partnerAddress;   // of an upload the service took only, trimmed
     QString message;          // the service's words on a refusal; why an unusable answer cannot be used
 };
@@ -35,6 +36,7 @@ struct UploadAnswer {
 inline UploadAnswer ReadUploadAnswer(int status, const QString& body)
 {
     UploadAnswer a;
+    a.status = status;
     if (status != 200) {
         a.message = QStringLiteral("The service answered with status %1.").arg(status);
         return a;
@@ -64,6 +66,108 @@ inline UploadAnswer ReadUploadAnswer(int status, const QString& body)
         a.message = said->trimmed();
     }
     return a;
+}
+
+// The service's words as one line of a log and of a message: line breaks, tabs and other control
+// characters become blanks, blanks at either end go, and a text longer than kMaxServiceWords + 3
+// characters is cut to its first kMaxServiceWords and ends in "..." (so the words read back from a
+// log come out as they went in).
+inline constexpr qsizetype kMaxServiceWords = 500;
+inline QString ServiceWords(const QString& text)
+{
+    QString words = text;
+    for (QChar& c : words)
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            c = QChar(u' ');
+    words = words.trimmed();
+    if (words.size() > kMaxServiceWords + 3)
+        words = words.left(kMaxServiceWords).trimmed() + QStringLiteral("...");
+    return words;
+}
+
+// Lines 8 and 9 of the upload log: what the service answered, so that the run can say why the
+// forms were not taken.
+//
+//   Answer = none | uploaded | refused | unusable | status <HTTP status>
+//   Message = <the service's words on a refusal; why an answer of status 200 cannot be used>
+//
+// "none" when no answer came (the service was not reached, or the workbook went out and no
+// readable answer followed); "status <n>" for an answer of another status than 200 (a redirect,
+// a server error).
+inline constexpr const char* kAnswerLine = "Answer = ";
+inline constexpr const char* kMessageLine = "Message = ";
+
+struct LoggedAnswer {
+    enum class Kind { None, Uploaded, Refused, Unusable, Status };
+    Kind kind = Kind::None;
+    int status = 0;     // of Status
+    QString message;    // of Refused and Unusable, one line
+};
+
+inline LoggedAnswer LoggedAnswerOf(const UploadAnswer& a)
+{
+    LoggedAnswer l;
+    switch (a.kind) {
+    case UploadAnswer::Kind::Uploaded:
+        l.kind = LoggedAnswer::Kind::Uploaded;
+        break;
+    case UploadAnswer::Kind::Refused:
+        l.kind = LoggedAnswer::Kind::Refused;
+        l.message = ServiceWords(a.message);
+        break;
+    case UploadAnswer::Kind::Unusable:
+        l.kind = a.status == 200 ? LoggedAnswer::Kind::Unusable : LoggedAnswer::Kind::Status;
+        l.status = a.status;
+        if (a.status == 200)
+            l.message = ServiceWords(a.message);
+        break;
+    }
+    return l;
+}
+
+// The two lines, without line ends.
+inline QString AnswerLineText(const LoggedAnswer& l)
+{
+    QString kind;
+    switch (l.kind) {
+    case LoggedAnswer::Kind::None: kind = QStringLiteral("none"); break;
+    case LoggedAnswer::Kind::Uploaded: kind = QStringLiteral("uploaded"); break;
+    case LoggedAnswer::Kind::Refused: kind = QStringLiteral("refused"); break;
+    case LoggedAnswer::Kind::Unusable: kind = QStringLiteral("unusable"); break;
+    case LoggedAnswer::Kind::Status: kind = QStringLiteral("status %1").arg(l.status); break;
+    }
+    return QLatin1String(kAnswerLine) + kind;
+}
+inline QString MessageLineText(const LoggedAnswer& l) { return QLatin1String(kMessageLine) + ServiceWords(l.message); }
+
+// The two lines as the log holds them (each without its line end); None for lines that are not of
+// this shape (an older program, a log cut short).
+inline LoggedAnswer ReadLoggedAnswer(const QString& answerLine, const QString& messageLine)
+{
+    LoggedAnswer l;
+    if (!answerLine.startsWith(QLatin1String(kAnswerLine)))
+        return l;
+    const QString kind = answerLine.mid(qsizetype(qstrlen(kAnswerLine))).trimmed();
+    const QString message = messageLine.startsWith(QLatin1String(kMessageLine))
+                                ? ServiceWords(messageLine.mid(qsizetype(qstrlen(kMessageLine))))
+                                : QString();
+    if (kind == QLatin1String("uploaded")) {
+        l.kind = LoggedAnswer::Kind::Uploaded;
+    } else if (kind == QLatin1String("refused")) {
+        l.kind = LoggedAnswer::Kind::Refused;
+        l.message = message;
+    } else if (kind == QLatin1String("unusable")) {
+        l.kind = LoggedAnswer::Kind::Unusable;
+        l.message = message;
+    } else if (kind.startsWith(QLatin1String("status "))) {
+        bool number = false;
+        const int status = kind.mid(7).toInt(&number);
+        if (number && status >= 100 && status <= 999 && status != 200) {
+            l.kind = LoggedAnswer::Kind::Status;
+            l.status = status;
+        }
+    }
+    return l;
 }
 
 } // namespace efile

@@ -109,7 +109,9 @@ QString RefreshStatement(const QString& table, const QString& work, const QStrin
 }
 
 // The work row of a 1094-C: the company's filer data and the count of its counting forms of the
-// kind (CORRECTED '' or 'X'). A form whose CORRECTED holds no value counts for neither kind.
+// kind (CORRECTED '' or 'X'). A form whose CORRECTED holds no value counts for neither kind. The
+// name is joined with its second line by a blank, which stays when there is no second line (the
+// 1094-C screen and its print have always shown it so); the upload trims it.
 const QString kFill1094C = QStringLiteral(
     "INSERT INTO Temp1094C (COMPFEDID, FEDERALID, P_NAME, P_NAME2, P_ADDRLN1, P_ADDRLN2, P_CITY, P_STATE, P_POSTALCODE, "
     "P_CONTACT, P_PHONE, GOV_CITY, GOV_STATE, GOV_POSTALCODE, TOTAL1095C, CORRECTED) "

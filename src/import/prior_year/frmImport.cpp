@@ -78,10 +78,40 @@ void EmptyNulls(Steps& steps, const QString& table, const QStringList& columns)
         steps.Run(QStringLiteral("UPDATE %1 SET %2 = '' WHERE %2 IS NULL").arg(table, c));
 }
 
+// White space off both ends of the columns' values, by the rule the imports trim by; only the rows
+// that change are written.
 void Trim(Steps& steps, const QString& table, const QStringList& columns)
 {
+    if (!steps.ok())
+        return;
+    QStringList sets;
     for (const QString& c : columns)
-        steps.Run(QStringLiteral("UPDATE %1 SET %2 = TRIM(%2)").arg(table, c));
+        sets << c + QStringLiteral(" = ?");
+    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", ")));
+    try {
+        auto rs = Db()->OpenRecordset(QStringLiteral("SELECT rowid, %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table),
+                                      db::dbOpenSnapshot);
+        for (; !rs->Eof() && steps.ok(); rs->MoveNext()) {
+            std::vector<db::Value> values;
+            bool changed = false;
+            for (int i = 1; i <= columns.size(); ++i) {
+                const db::Value v = rs->Fields(i).value();
+                if (v.isNull()) {
+                    values.push_back(v);
+                    continue;
+                }
+                const QString trimmed = TrimWhiteSpace(v.toString());
+                changed = changed || trimmed != v.toString();
+                values.emplace_back(trimmed);
+            }
+            if (!changed)
+                continue;
+            values.push_back(rs->Fields(0).value());
+            steps.Run(update, values);
+        }
+    } catch (const db::Error& e) {
+        steps.Fail(QStringLiteral("Trim ") + table + QStringLiteral(": ") + e.text());
+    }
 }
 
 } // namespace

@@ -7,9 +7,13 @@
 //   reader.EndOfConnection();              // when the peer has closed
 //   if (reader.State() == http::AnswerReader::Complete) use reader.Status(), reader.Body();
 //
-// An answer whose body would pass maxBodyBytes stops being read (TooLarge); an answer that breaks
-// the protocol stops being read too (Invalid, with Problem() saying what was wrong). A connection
-// that ends before the answer is complete leaves it Incomplete.
+// Each arriving byte is looked at once: the reader keeps only the line it is in the middle of (a
+// head line of at most 64 KiB in all, a chunk-size line of at most 4 KiB) and the body read so far.
+// An answer whose body would pass maxBodyBytes stops being read (TooLarge) as soon as that is known:
+// a Content-Length or a chunk size beyond the limit is refused when it is read, before any of the
+// body it announces, and no size the answer announces is ever allocated. An answer that breaks the
+// protocol stops being read too (Invalid, with Problem() saying what was wrong). A connection that
+// ends before the answer is complete leaves it Incomplete.
 #pragma once
 #include <QByteArray>
 #include <QString>
@@ -33,24 +37,46 @@ public:
     const QString& Problem() const { return problem_; }
 
 private:
-    enum class BodyEnd { Length, Chunked, Close, None };
+    // Where the reader stands in the answer.
+    enum class Phase {
+        Head,           // status line and header lines, up to the empty line
+        LengthBody,     // remaining_ bytes of body to come
+        CloseBody,      // body up to the end of the connection
+        ChunkSize,      // a chunk-size line
+        ChunkData,      // remaining_ bytes of the chunk to come
+        ChunkEnd,       // the line end after a chunk's bytes
+        Trailers,       // trailer lines after the last chunk, up to the empty line
+    };
 
-    void Advance();
-    bool ReadHead();
-    bool ReadChunks();
+    // Takes bytes from `from` up to a line feed into line_; the index after the line feed, or -1
+    // when the line goes on past the bytes (all of them taken).
+    qsizetype TakeLine(const QByteArray& bytes, qsizetype from, qsizetype limit, const QString& tooLong);
+    void HeadLine(const QByteArray& line);
+    void EndOfHead();
+    void ChunkSizeLine(const QByteArray& line);
+    void TrailerLine(const QByteArray& line);
     void Fail(const QString& problem);
+    void Refuse();   // TooLarge
     void Finish();
-    bool AppendBody(const QByteArray& bytes);
+    // The room left for body bytes under the limit.
+    qint64 Room() const { return maxBody_ - body_.size(); }
 
     qint64 maxBody_;
     StateKind state_ = Incomplete;
     bool started_ = false;
-    bool headRead_ = false;
-    bool trailers_ = false;   // chunked: the last chunk has come, its trailer lines are being read
-    BodyEnd end_ = BodyEnd::Close;
-    qint64 remaining_ = 0;    // Length: bytes of body still to come
-    int status_ = 0;
-    QByteArray pending_;      // bytes received and not yet taken apart
+    Phase phase_ = Phase::Head;
+    QByteArray line_;           // the line being read (without its line feed)
+    qsizetype lineBytes_ = 0;   // bytes of the head (or of the trailers) taken so far
+    bool sawCarriageReturn_ = false;   // ChunkEnd: the CR of a CR LF has come
+    qint64 remaining_ = 0;
+    int status_ = 0;            // of the answer whose head is whole
+    // The head being read: its status line and what its headers say.
+    int headStatus_ = 0;
+    bool statusRead_ = false;
+    bool transferCoded_ = false;
+    bool chunked_ = false;
+    QByteArray length_;         // Content-Length as given, leading zeros dropped; empty without one
+    bool hasLength_ = false;
     QByteArray body_;
     QString problem_;
 };

@@ -1,7 +1,10 @@
 #include "platform/http/JsonPost.h"
 #include "platform/http/HttpAnswer.h"
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QNetworkProxy>
+#include <QRegularExpression>
 #include <QSslError>
 #include <QSslSocket>
 #include <QTcpSocket>
@@ -74,7 +77,84 @@ int NumberOf(QAbstractSocket::SocketError e)
     }
 }
 
-bool IsLoopback(const QString& host) { return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost"); }
+// What the socket may hold unread at a time.
+constexpr qint64 kReadChunkBytes = 64 * 1024;
+
+bool IsLoopback(const QString& host)
+{
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+}
+
+// The first of the environment variables that is set (not empty).
+QByteArray FirstSet(std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        const QByteArray value = qgetenv(name).trimmed();
+        if (!value.isEmpty())
+            return value;
+    }
+    return QByteArray();
+}
+
+// Whether no_proxy names the host (and port): "*" names every host; "example.com", ".example.com"
+// and "*.example.com" name example.com and every host below it; "host:port" names that port only.
+bool NoProxyNames(const QByteArray& list, const QString& host, int port)
+{
+    const QString h = host.toLower();
+    for (QString entry : QString::fromLatin1(list).toLower().split(QRegularExpression(QStringLiteral("[,\\s]+")),
+                                                                    Qt::SkipEmptyParts)) {
+        if (entry == QLatin1String("*"))
+            return true;
+        const qsizetype colon = entry.lastIndexOf(QLatin1Char(':'));
+        if (colon > 0 && entry.indexOf(QLatin1Char(':')) == colon) {
+            bool number = false;
+            const int entryPort = entry.mid(colon + 1).toInt(&number);
+            if (number && entryPort != port)
+                continue;
+            if (number)
+                entry.truncate(colon);
+        }
+        if (entry.startsWith(QLatin1String("*.")))
+            entry.remove(0, 2);
+        else if (entry.startsWith(QLatin1Char('.')))
+            entry.remove(0, 1);
+        if (!entry.isEmpty() && (h == entry || h.endsWith(QLatin1Char('.') + entry)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<QNetworkProxy> ProxyFromEnvironment(const QUrl& url)
+{
+    const QString host = url.host();
+    if (IsLoopback(host))
+        return QNetworkProxy(QNetworkProxy::NoProxy);
+    const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    const int port = url.port(tls ? 443 : 80);
+    QByteArray setting = tls ? FirstSet({"https_proxy", "HTTPS_PROXY"}) : QByteArray();
+    if (setting.isEmpty())
+        setting = FirstSet({"http_proxy", "HTTP_PROXY"});
+    if (setting.isEmpty())
+        return std::nullopt;
+    if (NoProxyNames(FirstSet({"no_proxy", "NO_PROXY"}), host, port))
+        return QNetworkProxy(QNetworkProxy::NoProxy);
+    QUrl proxy(QString::fromLatin1(setting.contains("://") ? setting : "http://" + setting));
+    const QString scheme = proxy.scheme().toLower();
+    QNetworkProxy::ProxyType type = QNetworkProxy::DefaultProxy;
+    if (scheme == QLatin1String("http"))
+        type = QNetworkProxy::HttpProxy;
+    else if (scheme == QLatin1String("socks5") || scheme == QLatin1String("socks5h"))
+        type = QNetworkProxy::Socks5Proxy;
+    if (!proxy.isValid() || proxy.host().isEmpty() || type == QNetworkProxy::DefaultProxy)
+        return std::nullopt;   // a setting this program cannot use: the system's settings decide
+    QNetworkProxy p(type, proxy.host(), quint16(proxy.port(type == QNetworkProxy::HttpProxy ? 80 : 1080)),
+                    proxy.userName(QUrl::FullyDecoded), proxy.password(QUrl::FullyDecoded));
+    return p;
+}
+
+namespace {
 
 // The request as it goes on the wire: the path (with its query) of the address, the host as the
 // Host header gives it, and the body with its length.
@@ -141,9 +221,12 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
     } else {
         socket = std::make_unique<QTcpSocket>();
     }
-    // A loopback exchange never goes through a proxy; others use the application's settings.
-    if (IsLoopback(url.host()))
-        socket->setProxy(QNetworkProxy::NoProxy);
+    // A loopback exchange never goes through a proxy; others through the one the environment names
+    // for them, or else as the system's proxy settings say.
+    if (const std::optional<QNetworkProxy> proxy = ProxyFromEnvironment(url))
+        socket->setProxy(*proxy);
+    // The socket keeps no more than this unread: each arrival is taken apart before the next.
+    socket->setReadBufferSize(kReadChunkBytes);
 
     const QByteArray request = RequestBytes(url, tls, body, options.contentType);
     AnswerReader answer(options.maxAnswerBytes);
@@ -157,6 +240,7 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
         QEventLoop loop;
         QTimer timer;
         timer.setSingleShot(true);
+        const QDeadlineTimer deadline(std::max(1, options.timeoutMs));
         const auto finish = [&](int number, const QString& why = QString()) {
             if (finished)
                 return;
@@ -193,7 +277,15 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
         } else {
             QObject::connect(socket.get(), &QAbstractSocket::connected, &context, send);
         }
+        // Every step looks at the clock too, so that an answer that keeps arriving cannot hold the
+        // exchange past its time limit between two turns of the timer.
         QObject::connect(socket.get(), &QIODevice::readyRead, &context, [&] {
+            if (finished)
+                return;
+            if (deadline.hasExpired()) {
+                finish(kErrorTimeout);
+                return;
+            }
             answer.Add(socket->readAll());
             judge();
         });

@@ -12,12 +12,15 @@
 //
 // https is spoken with TLS; server certificates are checked against the system's certificate
 // authorities and the host name, and a certificate the system does not trust fails the exchange.
-// Redirects are not followed. While the loopback guard is on (the environment variable
+// Redirects are not followed. A proxy is chosen as ProxyFromEnvironment says. While the loopback guard is on (the environment variable
 // kLoopbackGuardVariable set to anything but "" or "0", as the tests do), every address whose
 // host is not 127.0.0.1 is refused before any connection is made.
 #pragma once
 #include <QByteArray>
+#include <QNetworkProxy>
 #include <QString>
+#include <QUrl>
+#include <optional>
 
 namespace http {
 
@@ -61,5 +64,17 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
 // Whether the loopback guard is on, and whether it lets an address through.
 bool LoopbackGuardOn();
 bool AddressAllowed(const QString& address);
+
+// The proxy an exchange with the address goes through:
+// - a loopback host (localhost, 127.0.0.0/8, ::1): none, whatever is set;
+// - otherwise, for an https address, https_proxy (or HTTPS_PROXY), else http_proxy (or HTTP_PROXY);
+//   for an http address, http_proxy (or HTTP_PROXY). "http://host:port" (the scheme may be left
+//   out; user and password may be given) is reached with CONNECT, "socks5://host:port" as SOCKS 5;
+// - none when no_proxy (or NO_PROXY) names the host: a comma- or blank-separated list of host
+//   names, each naming that host and every host below it ("example.com", ".example.com" and
+//   "*.example.com" alike), with ":port" naming that port only, or "*" for every host;
+// - nullopt when none of these variables is set, or the one set is of another kind: the system's
+//   proxy settings then decide (the desktop's, where the system's proxy library reads them).
+std::optional<QNetworkProxy> ProxyFromEnvironment(const QUrl& url);
 
 } // namespace http

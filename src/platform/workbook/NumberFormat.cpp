@@ -1,6 +1,7 @@
 #include "platform/workbook/NumberFormat.h"
 #include <QDate>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -160,7 +161,7 @@ QString Bare(const QString& section)
 
 // One piece of a numeric section.
 struct Token {
-    enum Kind { Digit, Point, Literal } kind;
+    enum Kind { Digit, Point, Literal, General } kind;  // General: the number as General shows it
     QChar placeholder;  // '0', '#' or '?'
     QString text;       // a literal's text
 };
@@ -225,6 +226,9 @@ NumberSection ParseNumberSection(const QString& s)
                 literal(inner.mid(1, dash < 0 ? -1 : dash - 1));
             }
             i = end < 0 ? s.size() : end;
+        } else if ((c == QLatin1Char('G') || c == QLatin1Char('g')) && s.mid(i, 7).compare(QLatin1String("general"), Qt::CaseInsensitive) == 0) {
+            ns.tokens.push_back({Token::General, QChar(), QString()});
+            i += 6;
         } else if (c == QLatin1Char('E') || c == QLatin1Char('e') || c == QLatin1Char('/')) {
             ns.supported = false;  // scientific and fraction codes: shown as General
         } else if (c == QLatin1Char('@')) {
@@ -325,6 +329,9 @@ QString RenderNumber(double magnitude, const NumberSection& ns)
         case Token::Point:
             afterPoint = true;
             out += QLatin1Char('.');
+            break;
+        case Token::General:
+            out += FormatGeneral(v);
             break;
         case Token::Digit:
             if (afterPoint) {
@@ -463,28 +470,231 @@ QString FormatSerial(double serial, FormatKind kind, bool date1904)
     }
 }
 
-// The sections of a Number code, each read once: the one for positive numbers, then those for
-// negative numbers and zero when the code has them.
-struct NumberFormat::Parsed {
-    struct Section {
-        bool general = false;  // a section that says General
-        NumberSection ns;
-    };
-    std::vector<Section> sections;
+namespace {
+
+enum class Op { None, Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual };
+
+// A piece of a text section: a literal, or the place of the cell's text ('@').
+struct TextPiece {
+    bool placeholder = false;
+    QString literal;
 };
 
-NumberFormat::NumberFormat(const QString& code) : kind_(ClassifyFormat(code))
+struct Condition {
+    Op op = Op::None;
+    double limit = 0;
+    bool Holds(double v) const
+    {
+        switch (op) {
+        case Op::None: return true;
+        case Op::Less: return v < limit;
+        case Op::LessEqual: return v <= limit;
+        case Op::Greater: return v > limit;
+        case Op::GreaterEqual: return v >= limit;
+        case Op::Equal: return v == limit;
+        case Op::NotEqual: return v != limit;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+// A format code read once: the sections for numbers, each with its condition and its kind, and
+// the section for text.
+//
+// Which number section a value takes, as spreadsheets choose it: the first when its condition
+// holds, else the second when it has no condition or its condition holds, else the third. A code
+// without conditions has them by default: with two sections, ">= 0" then the rest; with three,
+// "> 0", "< 0", then zero. A value for which no section is left shows as General.
+//
+// A section other than the first shows its value without the minus sign (its own literals say
+// what it is). The first shows the sign in front of it too, unless its condition itself says the
+// value is negative ("[<0]", "[<=0]" beside nothing, zero or the positive numbers in the second)
+// or it shows no number at all (literals alone).
+struct NumberFormat::Parsed {
+    struct Section {
+        enum Kind { Empty, General, Number, Date, DateTime, Time } kind = Number;
+        NumberSection ns;
+    };
+    std::vector<Section> sections;  // at most three
+    Condition first, second;        // the conditions that choose among them, defaults filled in
+    bool firstDropsSign = false;
+
+    // The text section: literal runs and the places of the text.
+    std::vector<TextPiece> text;
+    bool textAsIs = true;
+
+    int Choose(double v) const
+    {
+        if (first.Holds(v))
+            return 0;
+        if (second.Holds(v))
+            return 1;
+        return 2;
+    }
+};
+
+namespace {
+
+// The condition of a section ("[<=99999]", "[>100]", "[=1]", "[<>0]"): the first bracket that
+// starts with a comparison. Colours, locales and elapsed times are no conditions.
+Condition ConditionOf(const QString& section)
 {
-    if (kind_ != FormatKind::Number)
+    Condition c;
+    bool quoted = false;
+    for (int i = 0; i < section.size(); ++i) {
+        const QChar ch = section[i];
+        if (quoted) {
+            quoted = ch != QLatin1Char('"');
+            continue;
+        }
+        if (ch == QLatin1Char('"')) {
+            quoted = true;
+        } else if (ch == QLatin1Char('\\') || ch == QLatin1Char('_') || ch == QLatin1Char('*')) {
+            ++i;
+        } else if (ch == QLatin1Char('[')) {
+            const int end = section.indexOf(QLatin1Char(']'), i);
+            if (end < 0)
+                break;
+            const QString inner = section.mid(i + 1, end - i - 1).trimmed();
+            static const struct {
+                const char* text;
+                Op op;
+            } ops[] = {{"<=", Op::LessEqual}, {">=", Op::GreaterEqual}, {"<>", Op::NotEqual},
+                       {"<", Op::Less},       {">", Op::Greater},       {"=", Op::Equal}};
+            for (const auto& o : ops) {
+                if (!inner.startsWith(QLatin1String(o.text)))
+                    continue;
+                bool ok = false;
+                const double limit = inner.mid(int(qstrlen(o.text))).trimmed().toDouble(&ok);
+                if (ok && std::isfinite(limit)) {
+                    c.op = o.op;
+                    c.limit = limit;
+                    return c;
+                }
+                break;
+            }
+            i = end;
+        }
+    }
+    return c;
+}
+
+// Whether a section holds the text placeholder '@' outside quotes and escapes.
+bool HasTextPlaceholder(const QString& section)
+{
+    bool quoted = false;
+    for (int i = 0; i < section.size(); ++i) {
+        const QChar c = section[i];
+        if (quoted)
+            quoted = c != QLatin1Char('"');
+        else if (c == QLatin1Char('"'))
+            quoted = true;
+        else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*'))
+            ++i;
+        else if (c == QLatin1Char('@'))
+            return true;
+    }
+    return false;
+}
+
+// The pieces of a text section.
+std::vector<TextPiece> ParseTextSection(const QString& s)
+{
+    std::vector<TextPiece> out;
+    auto literal = [&](const QString& text) {
+        if (out.empty() || out.back().placeholder)
+            out.push_back({false, QString()});
+        out.back().literal += text;
+    };
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('@')) {
+            out.push_back({true, QString()});
+        } else if (c == QLatin1Char('"')) {
+            const int end = s.indexOf(QLatin1Char('"'), i + 1);
+            literal(s.mid(i + 1, end < 0 ? -1 : end - i - 1));
+            i = end < 0 ? s.size() : end;
+        } else if (c == QLatin1Char('\\') && i + 1 < s.size()) {
+            literal(QString(s[++i]));
+        } else if (c == QLatin1Char('_') && i + 1 < s.size()) {
+            ++i;
+            literal(QStringLiteral(" "));
+        } else if (c == QLatin1Char('*') && i + 1 < s.size()) {
+            ++i;
+        } else if (c == QLatin1Char('[')) {
+            const int end = s.indexOf(QLatin1Char(']'), i);
+            const QString inner = s.mid(i + 1, end < 0 ? -1 : end - i - 1);
+            if (inner.startsWith(QLatin1Char('$'))) {
+                const int dash = inner.indexOf(QLatin1Char('-'));
+                literal(inner.mid(1, dash < 0 ? -1 : dash - 1));
+            }
+            i = end < 0 ? s.size() : end;
+        } else {
+            literal(QString(c));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+NumberFormat::NumberFormat(const QString& code)
+{
+    // General: no code, "General", or either with colours and locales only.
+    const QString bare = Bare(code).trimmed();
+    if ((bare.isEmpty() || bare == QLatin1String("general")) && !code.contains(QLatin1Char(';')) && !code.contains(QLatin1Char('"')) &&
+        !code.contains(QLatin1Char('\\')) && !code.contains(QLatin1Char('_')))
         return;
     parsed_ = std::make_unique<Parsed>();
-    const QStringList sections = Sections(code);
-    for (int i = 0; i < sections.size() && i < 3; ++i) {
+    QStringList all = Sections(code);
+    if (all.size() > 4)
+        all = all.mid(0, 4);
+    // The fourth section is for text; so is the last of fewer when it holds '@'.
+    QString textSection;
+    bool hasText = false;
+    if (all.size() == 4 || HasTextPlaceholder(all.last())) {
+        textSection = all.takeLast();
+        hasText = true;
+    }
+    Condition conditions[2];
+    for (const QString& text : all) {
         Parsed::Section s;
-        s.general = Bare(sections[i]).trimmed() == QLatin1String("general");
-        if (!s.general)
-            s.ns = ParseNumberSection(sections[i]);
+        if (parsed_->sections.size() < 2)
+            conditions[parsed_->sections.size()] = ConditionOf(text);
+        const QString b = Bare(text).trimmed();
+        if (text.isEmpty()) {
+            s.kind = Parsed::Section::Empty;
+        } else if (b == QLatin1String("@")) {
+            s.kind = Parsed::Section::General;  // text's placeholder among the numbers' sections
+        } else {
+            switch (ClassifyFormat(text)) {
+            case FormatKind::Date: s.kind = Parsed::Section::Date; break;
+            case FormatKind::DateTime: s.kind = Parsed::Section::DateTime; break;
+            case FormatKind::Time: s.kind = Parsed::Section::Time; break;
+            default: s.ns = ParseNumberSection(text); break;
+            }
+        }
         parsed_->sections.push_back(std::move(s));
+    }
+    auto& p = *parsed_;
+    const int n = int(p.sections.size());
+    p.first = conditions[0];
+    p.second = conditions[1];
+    if (n >= 2 && p.first.op == Op::None)
+        p.first = {Op::Greater, 0};
+    if (n >= 3 && p.second.op == Op::None)
+        p.second = {Op::Less, 0};
+    if (n < 3 && p.first.op == Op::Greater && p.first.limit == 0 && p.second.op == Op::None)
+        p.first.op = Op::GreaterEqual;  // with no section for zero, the first takes it
+    const Op o2 = p.second.op;
+    p.firstDropsSign = p.first.limit == 0 && p.second.limit == 0 &&
+                       ((p.first.op == Op::Less && (o2 == Op::None || o2 == Op::Greater || o2 == Op::GreaterEqual || o2 == Op::Equal)) ||
+                        (p.first.op == Op::LessEqual && (o2 == Op::None || o2 == Op::Greater)));
+    if (hasText) {
+        p.text = ParseTextSection(textSection);
+        p.textAsIs = p.text.size() == 1 && p.text[0].placeholder;
     }
 }
 
@@ -496,32 +706,46 @@ QString NumberFormat::Format(double value, bool date1904) const
 {
     if (std::isnan(value) || std::isinf(value))
         return QStringLiteral("#NUM!");
-    switch (kind_) {
-    case FormatKind::General:
-    case FormatKind::Text:
+    if (!parsed_ || parsed_->sections.empty())
         return FormatGeneral(value);
-    case FormatKind::Date:
-    case FormatKind::DateTime:
-    case FormatKind::Time:
-        return FormatSerial(value, kind_, date1904);
-    case FormatKind::Number:
+    const int index = parsed_->Choose(value);
+    if (index >= int(parsed_->sections.size()))
+        return FormatGeneral(std::fabs(value));  // no section for the value
+    const Parsed::Section& section = parsed_->sections[size_t(index)];
+    const bool sign = value < 0 && index == 0 && !parsed_->firstDropsSign;
+    const QString minus = sign ? QStringLiteral("-") : QString();
+    switch (section.kind) {
+    case Parsed::Section::Empty:
+        return QString();
+    case Parsed::Section::General:
+        return minus + FormatGeneral(std::fabs(value));
+    case Parsed::Section::Date:
+        return FormatSerial(sign ? value : std::fabs(value), FormatKind::Date, date1904);
+    case Parsed::Section::DateTime:
+        return FormatSerial(sign ? value : std::fabs(value), FormatKind::DateTime, date1904);
+    case Parsed::Section::Time:
+        return FormatSerial(sign ? value : std::fabs(value), FormatKind::Time, date1904);
+    case Parsed::Section::Number:
         break;
     }
-    const auto& sections = parsed_->sections;
-    const Parsed::Section* section = &sections[0];
-    bool sign = value < 0;
-    if (value < 0 && sections.size() >= 2) {
-        section = &sections[1];
-        sign = false;  // the negative section shows its own sign, if any
-    } else if (value == 0 && sections.size() >= 3) {
-        section = &sections[2];
-    }
-    if (section->general)
-        return (sign ? QStringLiteral("-") : QString()) + FormatGeneral(std::fabs(value));
-    if (!section->ns.supported)
+    if (!section.ns.supported)
         return FormatGeneral(value);
-    const QString shown = RenderNumber(std::fabs(value), section->ns);
-    return (sign ? QStringLiteral("-") : QString()) + shown;
+    // A section of literals alone shows no number, and so no sign either.
+    const bool showsNumber = std::any_of(section.ns.tokens.begin(), section.ns.tokens.end(),
+                                         [](const Token& t) { return t.kind == Token::Digit || t.kind == Token::General; });
+    return (showsNumber ? minus : QString()) + RenderNumber(std::fabs(value), section.ns);
+}
+
+bool NumberFormat::ShowsTextAsIs() const { return !parsed_ || parsed_->textAsIs; }
+
+QString NumberFormat::FormatText(const QString& text) const
+{
+    if (ShowsTextAsIs())
+        return text;
+    QString out;
+    for (const TextPiece& piece : parsed_->text)
+        out += piece.placeholder ? text : piece.literal;
+    return out;
 }
 
 } // namespace wb

@@ -1,5 +1,7 @@
-// How a spreadsheet shows a number: the General rendering, the built-in formats, custom codes made
-// of digit placeholders, separators, percent and literals, and dates from serial numbers.
+// How a spreadsheet shows a cell: the General rendering, the built-in formats, custom codes made
+// of digit placeholders, separators, percent and literals, their sections for positive, negative
+// and zero values and for text, conditions that choose a section ("[<=99999]00000;00000-0000"),
+// and dates from serial numbers.
 //
 // A date is always given as mm/dd/yyyy (with " hh:mm:ss" when its format shows a time too), and a
 // time alone as hh:mm:ss, whatever the format's own pattern: the importer reads dates in that one
@@ -30,19 +32,23 @@ QString FormatGeneral(double value);
 // gives the number as General.
 QString FormatSerial(double serial, FormatKind kind, bool date1904);
 
-// A format code read once, for showing many numbers through it (General when the code is empty).
+// A format code read once, for showing many cells through it (General when the code is empty).
 class NumberFormat {
 public:
     explicit NumberFormat(const QString& code = QString());
     ~NumberFormat();
     NumberFormat(NumberFormat&&) noexcept;
     NumberFormat& operator=(NumberFormat&&) noexcept;
+    // A number through the section its value takes.
     QString Format(double value, bool date1904) const;
+    // A text cell through the code's text section ("\"ID \"@"); unchanged when it has none.
+    QString FormatText(const QString& text) const;
+    // True when text shows unchanged (no text section, or one of '@' alone).
+    bool ShowsTextAsIs() const;
 
 private:
     struct Parsed;
-    FormatKind kind_;
-    std::unique_ptr<Parsed> parsed_;  // the sections of a Number code
+    std::unique_ptr<Parsed> parsed_;  // null for General
 };
 
 } // namespace wb

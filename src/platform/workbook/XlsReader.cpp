@@ -485,6 +485,7 @@ private:
         return text;
     }
     QString CellNumber(double value, int xf) { return formats_.Of(xf).Format(value, date1904_); }
+    QString CellText(const QString& text, int xf) { return formats_.Of(xf).FormatText(text); }
 
     QByteArray stream_;
     bool biff8_ = true;
@@ -593,6 +594,7 @@ std::unique_ptr<Sheet> XlsWorkbook::ReadSheetAt(int index, Status& status)
     int depth = 1;              // charts inside the sheet are substreams of their own
     int formulaRow = -1;        // the formula cell whose text result the next STRING record holds
     int formulaCol = -1;
+    int formulaXf = 0;
     const auto put = [&](int row, int col, const QString& text) {
         if (col >= kMaxCol)
             return false;
@@ -642,7 +644,7 @@ std::unique_ptr<Sheet> XlsWorkbook::ReadSheetAt(int index, Status& status)
             if (n < 10)
                 return damaged();
             const quint32 i = Le32(p + 6);
-            ok = put(Le16(p), Le16(p + 2), i < strings_.size() ? strings_[i] : QString());
+            ok = put(Le16(p), Le16(p + 2), i < strings_.size() ? CellText(strings_[i], Le16(p + 4)) : QString());
             break;
         }
         case rLabel:
@@ -653,7 +655,7 @@ std::unique_ptr<Sheet> XlsWorkbook::ReadSheetAt(int index, Status& status)
             const QString text = r.type == rLabel ? Text(in, 2) : codePage_.Decode(in.Bytes(int(in.Int(2))));
             if (!in.Ok())
                 return damaged();
-            ok = put(Le16(p), Le16(p + 2), text);
+            ok = put(Le16(p), Le16(p + 2), CellText(text, Le16(p + 4)));
             break;
         }
         case rBoolErr:
@@ -672,6 +674,7 @@ std::unique_ptr<Sheet> XlsWorkbook::ReadSheetAt(int index, Status& status)
             } else if (p[6] == 0) {
                 formulaRow = row;  // a text: in the STRING record that follows
                 formulaCol = col;
+                formulaXf = Le16(p + 4);
             } else if (p[6] == 1) {
                 ok = put(row, col, p[8] ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
             } else if (p[6] == 2) {
@@ -685,7 +688,7 @@ std::unique_ptr<Sheet> XlsWorkbook::ReadSheetAt(int index, Status& status)
             if (!in.Ok())
                 return damaged();
             if (formulaRow >= 0)
-                ok = put(formulaRow, formulaCol, text);
+                ok = put(formulaRow, formulaCol, CellText(text, formulaXf));
             formulaRow = -1;
             break;
         }

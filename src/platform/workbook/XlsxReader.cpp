@@ -563,7 +563,7 @@ std::unique_ptr<Sheet> XlsxWorkbook::ReadSheetAt(int index, Status& status)
         if (type == 's') {
             long long i = -1;
             if (ParseInteger(value, i) && i >= 0 && i < qint64(strings_.size()))
-                sheet->Put(row, col, strings_[size_t(i)]);
+                sheet->Put(row, col, formats_.Of(style).FormatText(strings_[size_t(i)]));
             return true;
         }
         if (size_t(col) > memo.size())
@@ -577,7 +577,7 @@ std::unique_ptr<Sheet> XlsxWorkbook::ReadSheetAt(int index, Status& status)
         switch (type) {
         case 'i':
         case 'f':
-            text = PackageText(value);
+            text = formats_.Of(style).FormatText(PackageText(value));
             break;
         case 'e':
             // An error cell whose value names no error a spreadsheet knows is still an error,

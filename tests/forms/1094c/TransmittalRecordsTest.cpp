@@ -48,6 +48,7 @@ TEST_F(TransmittalRecords, DerivesEachRecordFromTheCompanyAndItsCountingForms)
         {"line 20 takes the count", "[1094C]", 1, "", "BOX20", "3"},
         {"corrected forms counted apart", "[1094C]", 1, "X", "TOTAL1095C", "1"},
         {"name and its second line joined, blank kept", "[1094C]", 1, "", "P_NAME", "ACME "},
+        {"name and its second line joined by a blank", "[1094C]", 2, "", "P_NAME", "MAPLE LTD"},
         {"street lines joined", "[1094C]", 1, "", "P_ADDRLN1", "1 Main St Suite 2"},
         {"a US filer keeps state", "[1094C]", 1, "", "P_STATE", "NY"},
         {"a US filer keeps ZIP", "[1094C]", 1, "", "P_POSTALCODE", "12207"},

@@ -95,8 +95,9 @@ protected:
                        "(4, '11-1111111', 'Bravo''s Bakery', '', '0001', ' Peoria '), (9, '22-2222222', 'Alpha Tools', 'West', '0002', 'Joliet'), "
                        "(12, '33-3333333', 'Charlie Co', '', '', 'Aurora'), (15, '', 'No Tin Inc', '', '0001', 'X')");
         // Employees: two of company 4, one of 9 (plus one with a second name line, one EIN holder), one of 12.
+        // Names carry the white space a copied cell leaves: a non-breaking space, a tab.
         prior->Execute("INSERT INTO Person (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, CHKSSN) VALUES "
-                       "(7, 4, '400-00-0001', 'Ann', 'Lee', '', -1), (3, 4, '400-00-0002', 'Bob', 'Ray', '', -1), "
+                       "(7, 4, '400-00-0001', 'Ann\u00A0', 'Lee', '', -1), (3, 4, '400-00-0002', 'Bob', '\tRay ', '', -1), "
                        "(5, 9, '900-00-0001', 'Cy', 'Doe', '', -1), (6, 9, '900-00-0002', 'Di', 'Fox', 'Trust', -1), "
                        "(8, 9, '98-7654321', '', '', '', 0), (2, 12, '120-00-0001', 'Ed', 'Poe', '', -1), "
                        "(9, 15, '150-00-0001', 'Flo', 'Ng', '', -1)");
@@ -147,8 +148,8 @@ TEST_F(PriorYear, AllCompaniesRenumbersCompaniesAndTheirEmployees)
     Click(screen->cmdImport);
     EXPECT_EQ(Rows("SELECT CompanyID, NAME, OFFICECODE, CITY FROM COMPANY ORDER BY CompanyID"),
               "1|Bravo's Bakery|0001|Peoria;2|Alpha Tools|0002|Joliet;3|Charlie Co|0001|Aurora");
-    EXPECT_EQ(Rows("SELECT COMPANYID, PERSID, SSN FROM PERSON ORDER BY COMPANYID, PERSID"),
-              "1|1|400-00-0002;1|2|400-00-0001;2|1|900-00-0001;3|1|120-00-0001");
+    EXPECT_EQ(Rows("SELECT COMPANYID, PERSID, SSN, FNAME, LNAME FROM PERSON ORDER BY COMPANYID, PERSID"),
+              "1|1|400-00-0002|Bob|Ray;1|2|400-00-0001|Ann|Lee;2|1|900-00-0001|Cy|Doe;3|1|120-00-0001|Ed|Poe");
     EXPECT_EQ(Rows("SELECT SSN FROM Recipient"), "400-00-0001");
     EXPECT_EQ(Rows("SELECT Efile_EMAIL, PRODUCTNAME FROM EfileAccount"), "ann@example.com|ACA");
     EXPECT_EQ(Rows("SELECT Status FROM PriorVersionLocation"), "Imported");

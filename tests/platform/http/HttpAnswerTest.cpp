@@ -1,8 +1,10 @@
 // Reading an HTTP answer from the bytes of a connection: where its body ends (length, chunks, the
-// connection's end), the answers that break the protocol, the size limit, and answers that arrive
-// a byte at a time.
+// connection's end), the answers that break the protocol, the size limit (never allocated ahead,
+// whatever a size announces), and answers that arrive a byte at a time.
+#include "AllocationWatch.h"
 #include "platform/http/HttpAnswer.h"
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -105,6 +107,102 @@ TEST(AnswerReader, ABodyPastTheLimitStopsTheReading)
     }
     // Exactly the limit is read.
     EXPECT_EQ(Feed("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n" + big.left(10), false, false, 10).state, AnswerReader::Complete);
+}
+
+// Sizes an answer announces are measured against the limit as they are read: none is ever set
+// aside in memory, however large, overflowing or malformed it is, and the body read stays empty.
+TEST(AnswerReader, AnnouncedSizesPastTheLimitAreRefusedWithoutAllocatingThem)
+{
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const QByteArray lengthOf = "HTTP/1.1 200 OK\r\nContent-Length: ";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        AnswerReader::StateKind state;
+    };
+    const Case cases[] = {
+        {"chunk of 15 hex digits", chunked + "FFFFFFFFFFFFFFF\r\nabc", AnswerReader::TooLarge},
+        {"chunk of about 550 GB", chunked + "7FFFFFFF11\r\nabc", AnswerReader::TooLarge},
+        {"chunk of 1 GiB", chunked + "40000000\r\nabc", AnswerReader::TooLarge},
+        {"chunk size that overflows 64 bits", chunked + "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF\r\n", AnswerReader::TooLarge},
+        {"chunk size with its extension", chunked + "7FFFFFFFFFFFFFFF;name=value\r\n", AnswerReader::TooLarge},
+        {"second chunk past the room left", chunked + "3\r\nabc\r\nFFFFFFFF\r\n", AnswerReader::TooLarge},
+        {"negative chunk size", chunked + "-5\r\nabcde\r\n", AnswerReader::Invalid},
+        {"chunk size with 0x", chunked + "0x10\r\n", AnswerReader::Invalid},
+        {"chunk size of garbage", chunked + "\xff\xfe\r\n", AnswerReader::Invalid},
+        {"chunk size empty", chunked + "\r\n", AnswerReader::Invalid},
+        {"Content-Length of 1 GiB", lengthOf + "1073741824\r\n\r\nabc", AnswerReader::TooLarge},
+        {"Content-Length past 64 bits", lengthOf + "123456789012345678901234567890\r\n\r\n", AnswerReader::TooLarge},
+        {"Content-Length at the largest 64-bit number", lengthOf + "9223372036854775807\r\n\r\n", AnswerReader::TooLarge},
+        {"Content-Length negative", lengthOf + "-1\r\n\r\n", AnswerReader::Invalid},
+        {"Content-Length in hex", lengthOf + "0x10\r\n\r\n", AnswerReader::Invalid},
+    };
+    const qint64 limit = 1024;
+    http_test::AllocationWatch watch;
+    for (const Case& c : cases) {
+        for (const bool byteByByte : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (byteByByte ? ", a byte at a time" : ", at once"));
+            std::vector<QByteArray> pieces;
+            if (byteByByte)
+                for (char b : c.bytes)
+                    pieces.emplace_back(1, b);
+            else
+                pieces.push_back(c.bytes);
+            AnswerReader reader(limit);
+            {
+                http_test::AllocationWatch::During during(watch);
+                for (const QByteArray& piece : pieces)
+                    reader.Add(piece);
+                reader.EndOfConnection();
+            }
+            EXPECT_EQ(reader.State(), c.state);
+            if (c.state == AnswerReader::TooLarge) {
+                EXPECT_EQ(reader.Problem(), QStringLiteral("answer larger than 1024 bytes"));
+            }
+            EXPECT_LE(reader.Body().size(), 3);
+        }
+    }
+    if (http_test::AllocationWatch::Available()) {
+        EXPECT_LT(watch.Largest(), size_t(64 * 1024)) << "an announced size was allocated";
+    }
+}
+
+// Leading zeros are digits like any other: a size written with many of them is read at its value.
+TEST(AnswerReader, SizesWithLeadingZerosAreReadAtTheirValue)
+{
+    EXPECT_EQ(Feed("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n000000000000000000000003\r\nabc\r\n0\r\n\r\n", true,
+                   false)
+                  .body,
+              QByteArray("abc"));
+    EXPECT_EQ(Feed("HTTP/1.1 200 OK\r\nContent-Length: 00000000000000000000003\r\n\r\nabc", true, false).body,
+              QByteArray("abc"));
+    EXPECT_EQ(Feed("HTTP/1.1 200 OK\r\nContent-Length: 003\r\nContent-Length: 3\r\n\r\nabc", false, false).state,
+              AnswerReader::Complete);
+}
+
+// Every arriving byte is looked at once: a long head that arrives a byte at a time costs the
+// reader memory in proportion to its size, not to its size squared.
+TEST(AnswerReader, AHeadArrivingAByteAtATimeIsReadOnce)
+{
+    QByteArray head = "HTTP/1.1 200 OK\r\n";
+    while (head.size() < 16 * 1024)
+        head += "X-Filler-" + QByteArray::number(head.size()) + ": " + QByteArray(40, 'f') + "\r\n";
+    head += "Content-Length: 2\r\n\r\nok";
+    std::vector<QByteArray> pieces;
+    for (char c : head)
+        pieces.emplace_back(1, c);
+    http_test::AllocationWatch watch;
+    AnswerReader reader(1024);
+    {
+        http_test::AllocationWatch::During during(watch);
+        for (const QByteArray& piece : pieces)
+            reader.Add(piece);
+    }
+    ASSERT_EQ(reader.State(), AnswerReader::Complete);
+    EXPECT_EQ(reader.Body(), QByteArray("ok"));
+    if (!http_test::AllocationWatch::Available())
+        GTEST_SKIP() << "allocations are measured in the sanitizer build only";
+    EXPECT_LT(watch.Total(), size_t(head.size()) * 32) << "the head was taken apart again at each arrival";
 }
 
 TEST(AnswerReader, AHeadThatNeverEndsIsRefused)

@@ -172,6 +172,62 @@ TEST(JsonPost, ASilentServiceEndsAtTheTimeLimit)
     EXPECT_LT(clock.elapsed(), 5000);
 }
 
+// A size past the limit, announced and then followed by silence, is refused when it is read: the
+// exchange ends at once with the size-limit error instead of waiting for the body or the time
+// limit, and nothing of the announced size is set aside.
+TEST(JsonPost, AnAnnouncedSizePastTheLimitIsRefusedAtOnce)
+{
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"Content-Length of 1 GiB", "HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n{\"a\""},
+        {"chunk of 15 hex digits", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFFF\r\n{\"a\""},
+        {"chunk of about 550 GB", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7FFFFFFF11\r\n{"},
+        {"chunk size overflowing 64 bits", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                           "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF\r\n"},
+    };
+    for (const auto& [name, head] : cases) {
+        SCOPED_TRACE(name);
+        FakeEfileService service;
+        service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::Hold(head));
+        http::PostOptions options;
+        options.maxAnswerBytes = 1 << 20;
+        options.timeoutMs = 120000;   // never reached: the size decides
+        const http::PostResult r =
+            http::PostJson(service.BaseAddress() + QStringLiteral("/WebService/TaxFormImportService.svc/json/UploadData"), "{}", options);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.errorNumber, http::kErrorInvalidAnswer);
+        EXPECT_EQ(r.errorText, QStringLiteral("The server returned an invalid or unrecognized response (answer larger than 1048576 bytes)"));
+        EXPECT_TRUE(r.requestSent);
+        EXPECT_EQ(service.RequestCount(), 1u);
+    }
+}
+
+// The time limit holds for an answer that keeps coming: a byte at a time, or a flood of interim
+// answers that never reaches the size limit.
+TEST(JsonPost, AnAnswerThatNeverEndsStopsAtTheTimeLimit)
+{
+    QByteArray interim;
+    for (int i = 0; i < 200; ++i)
+        interim += "HTTP/1.1 100 Continue\r\n\r\n";
+    const std::pair<const char*, FakeEfileService::Answer> cases[] = {
+        {"a byte every 5 ms of a long body", FakeEfileService::Drip("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", "x", 5)},
+        {"a byte every 5 ms of the head", FakeEfileService::Drip("HTTP/1.1 200 OK\r\n", "X", 5)},
+        {"interim answers without end", FakeEfileService::Flood(QByteArray(), interim)},
+    };
+    for (const auto& [name, answer] : cases) {
+        SCOPED_TRACE(name);
+        FakeEfileService service;
+        service.SetAnswer(FakeEfileService::kAccount, answer);
+        http::PostOptions options;
+        options.timeoutMs = 300;
+        const http::PostResult r = http::PostJson(AccountAddress(service), "{}", options);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.errorNumber, http::kErrorTimeout) << r.errorText.toStdString();
+        EXPECT_EQ(r.errorText, QStringLiteral("The operation timed out"));
+        EXPECT_TRUE(r.requestSent);
+        EXPECT_EQ(service.RequestCount(), 1u);
+    }
+}
+
 TEST(JsonPost, AnHttpsAddressNeverFallsBackToPlainText)
 {
     // The service speaks plain HTTP: a secure exchange with it cannot be set up, and nothing

@@ -478,6 +478,104 @@ TEST(NumberFormat, GeneralKeepsDigitsAndUsesExponentsOnlyAtTheEnds)
         EXPECT_EQ(wb::FormatGeneral(c.v), c.shown) << c.v;
 }
 
+// Which section a number takes and how it shows there; every line as the spreadsheet program
+// showed the same code and value (fixtures/sections_shown.txt holds these and more).
+TEST(NumberFormat, SectionsAndTheirConditionsChooseAsSpreadsheetsDo)
+{
+    const struct {
+        const char* code;
+        double value;
+        const char* shown;
+    } cases[] = {
+        // A condition: the first section when it holds, else the second.
+        {"[<=99999]00000;00000-0000", 21341234, "02134-1234"},
+        {"[<=99999]00000;00000-0000", 2134, "02134"},
+        {"[<=99999]00000;00000-0000", 99999.4, "00009-9999"},  // the value decides, not its rounding
+        {"[<=99999]00000;00000-0000", -5, "-00005"},
+        {"[<=9999999]###-####;(###) ###-####", 6145550100, "(614) 555-0100"},
+        {"[<=9999999]###-####;(###) ###-####", 5550100, "555-0100"},
+        {"[<=9999999]###-####;(###) ###-####", 0, "-"},
+        {"[Red][<=99999]00000;00000-0000", 21341234, "02134-1234"},
+        {"[$-409][<=99999]00000;00000-0000", 21341234, "02134-1234"},
+        {"[>5][Blue]\"a\"0;\"b\"0", 3, "b3"},
+        {"[=1]\"one\";\"other\"", 1, "one"},
+        {"[=-5]\"m\"0;[>0]\"p\"0", -5, "-m5"},
+        {"[=-5]\"mfive\";\"other\"", -5, "mfive"},  // no number shown, no sign
+        {"[<>5]\"ne\"0;\"eq\"0", -3, "-ne3"},
+        {"[>=1.5]\"a\"0.0;\"b\"0.0", 1.5, "a1.5"},
+        // The second section with no condition takes the rest; with a third section it takes the
+        // negative numbers and the third the rest. Sections after the first show no minus.
+        {"[>100]\"big\";\"small\"", 100, "small"},
+        {"[>100]\"big\";\"small\"", -50, "small"},
+        {"[>5]\"a\"0;\"b\"0;\"c\"0", 3, "c3"},
+        {"[>5]\"a\"0;\"b\"0;\"c\"0", -3, "b3"},
+        {"[>100]0;[>50]\"mid\"0;\"low\"0", 70, "mid70"},
+        {"[>100]0;[>50]\"mid\"0;\"low\"0", -20, "low20"},
+        {"[>5]0;General", -3.5, "3.5"},
+        // No section left for the number: General, without a minus.
+        {"[>5]\"gt\"0;[<-5]\"lt\"0", -3, "3"},
+        {"[=5]\"five\";[=6]\"six\"", 7, "7"},
+        {"[>5]0.00", 3.25, "3.25"},
+        // A first section whose condition says the number is negative shows no minus either.
+        {"[<0]\"neg\"0;\"pos\"0", -5, "neg5"},
+        {"[<0]0", -5, "5"},
+        {"[<=0]\"n\"0;\"p\"0", -5, "n5"},
+        {"[<0]\"n\"0;[>0]\"p\"0", 0, "0"},
+        {"[<0]\"neg\"0;[>5]\"gt\"0;\"rest\"0", -5, "-neg5"},
+        {"[<=0]\"a\"0;[>=0]\"b\"0", -3, "-a3"},
+        {"[<-5]\"lt\"0;\"rest\"0", -7, "-lt7"},
+        {"[>0]\"p\"0", 0, "p0"},
+        // Without conditions: positive and zero, then negative; three sections: positive, negative, zero.
+        {"0;(0)", -5, "(5)"},
+        {"0;(0)", 0, "0"},
+        {"0.00;-0.00", -5, "-5.00"},
+        {"0;-0;\"zero\"", 0, "zero"},
+        {"0;\"neg\"", -3, "neg"},
+        {"0;;", -1, ""},
+        {"General;(General)", -3.5, "(3.5)"},
+        {"0;mm/dd/yyyy", -42369, "12/31/2015"},
+        {"[=0]\"none\";mm/dd/yyyy", 42369, "12/31/2015"},
+        // A last section with '@' is for text: the numbers have the sections before it.
+        {"0;\"x\"@", -3, "-3"},
+        {"\"x\"@", 5, "5"},
+        // Colours, locales, currencies, fills and padding.
+        {"[Red]0.00;[Blue]-0.00", -1.5, "-1.50"},
+        {"[$\u20ac-407] #,##0.00", 1234.5, "\u20ac 1,234.50"},
+        {"#,##0.00 [$\u20ac-407]", -1234.5, "-1,234.50 \u20ac"},
+        {"[$-409]0;[$-409](0)", -7, "(7)"},
+        {"_(\"$\"* #,##0.00_);_(\"$\"* (#,##0.00);_(\"$\"* \"-\"??_);_(@_)", -1234.5, " $(1,234.50)"},
+        {"_(\"$\"* #,##0.00_);_(\"$\"* (#,##0.00);_(\"$\"* \"-\"??_);_(@_)", 0, " $-   "},
+        {"[h]:mm:ss", 0.75, "18:00:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wb::NumberFormat(QString::fromUtf8(c.code)).Format(c.value, false), QString::fromUtf8(c.shown)) << c.code << " " << c.value;
+}
+
+// Text shows through the fourth section, or through a last one that holds '@'; without one it
+// shows as it is.
+TEST(NumberFormat, TextShowsThroughTheTextSection)
+{
+    const struct {
+        const char* code;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"0;0;\"z\";\"t \"@", "abc", "t abc"},
+        {"0;\"x\"@", "abc", "xabc"},
+        {"@\" x\"", "abc", "abc x"},
+        {"\"a\"@\"b\"@", "abc", "aabcbabc"},
+        {"\"a\";\"b\";\"c\";\"d\"", "x", "d"},
+        {";;;", "abc", ""},
+        {"_(\"$\"* #,##0.00_);_(\"$\"* (#,##0.00);_(\"$\"* \"-\"??_);_(@_)", "abc", " abc "},
+        {"@", "00123", "00123"},
+        {"m/d/yyyy;@", "abc", "abc"},
+        {"[<=99999]00000;00000-0000", "ab", "ab"},
+        {"0;(0)", "  padded ", "  padded "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wb::NumberFormat(QString::fromUtf8(c.code)).FormatText(QString::fromUtf8(c.text)), QString::fromUtf8(c.shown)) << c.code;
+}
+
 TEST(NumberFormat, KindsOfCodes)
 {
     EXPECT_EQ(wb::ClassifyFormat(""), wb::FormatKind::General);

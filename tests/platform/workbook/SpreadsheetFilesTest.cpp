@@ -1,6 +1,8 @@
 // ".xls" files saved by a spreadsheet program (from the sources fixtures/make_fixtures.py states):
 // each cell reads as the program showed it, through the workbook's own formats, shared strings
-// that run on through CONTINUE records, formulas' results and the 1904 date system.
+// that run on through CONTINUE records, formulas' results and the 1904 date system. Workbooks that
+// four programs saved (fixtures/make_section_fixtures.py) read as the spreadsheet program showed
+// them through codes of several sections and with conditions.
 #include "Fixtures.h"
 #include "platform/workbook/Workbook.h"
 #include <gtest/gtest.h>
@@ -84,6 +86,37 @@ TEST(SpreadsheetFiles, XlsDatesOfA1904Workbook)
     EXPECT_EQ(sheet->Cell(1, 2), "01/02/1980");
     EXPECT_EQ(sheet->Cell(1, 3), "01/02/1980 06:00:00");
     EXPECT_EQ(sheet->Cell(1, 4), "27760");
+}
+
+// A ZIP code and a phone number kept as numbers under the formats spreadsheets offer for them
+// ("[<=99999]00000;00000-0000", "[<=9999999]###-####;(###) ###-####"), and a table of codes of
+// several sections, conditions and text sections beside the values they format: each cell of it
+// reads as the spreadsheet program showed it (sections_shown.txt, one cell a line), whichever
+// program saved the file and in its own way.
+TEST(SpreadsheetFiles, CellsOfSeveralSectionsAndConditionsReadAsShown)
+{
+    QStringList shown = QString::fromUtf8(workbook_test::ReadFile(FixturePath("sections_shown.txt"))).split(QLatin1Char('\n'));
+    ASSERT_EQ(shown.takeLast(), "");
+    ASSERT_GT(shown.size(), 100);
+    for (const char* file : {"lo_sections.xlsx", "lo_sections.xls", "gn_sections.xlsx", "gn_sections.xls", "op_sections.xlsx", "xw_sections.xlsx"}) {
+        SCOPED_TRACE(file);
+        auto formats = Read(file, "Formats");
+        ASSERT_TRUE(formats);
+        ASSERT_EQ(formats->LastRow(), shown.size());
+        for (int r = 1; r <= int(shown.size()); ++r)
+            EXPECT_EQ(formats->Cell(r, 2), shown[r - 1]) << "row " << r << ", code " << formats->Cell(r, 1).toStdString();
+
+        auto employees = Read(file, "RecipientList");
+        ASSERT_TRUE(employees);
+        EXPECT_EQ(employees->Cell(2, 11), "02134-1234");
+        EXPECT_EQ(employees->Cell(3, 11), "02134");
+        EXPECT_EQ(employees->Cell(2, 15), "(614) 555-0100");
+        EXPECT_EQ(employees->Cell(3, 15), "(617) 555-0100");
+        auto forms = Read(file, "y151095C");
+        ASSERT_TRUE(forms);
+        EXPECT_EQ(forms->Cell(10, 9), "02134-1234");
+        EXPECT_EQ(forms->Cell(11, 9), "02134");
+    }
 }
 
 } // namespace

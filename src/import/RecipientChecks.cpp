@@ -1,0 +1,133 @@
+#include "import/RecipientChecks.h"
+#include "data/DBObj.h"
+#include "import/ImportRules.h"
+#include "import/StagingPasses.h"
+#include "platform/ui/Events.h"
+#include <QSet>
+#include <map>
+
+using namespace import_staging;
+
+namespace import_checks {
+
+namespace {
+
+QString ReadFailed(const QString& error)
+{
+    return QStringLiteral("The recipients of the staged records could not be read: ") + error;
+}
+
+// The company's staged records with their recipient's SSN and names, in the order of the file.
+bool ReadRecipients(const ErrorList& list, std::vector<StagedRow>& rows, QString* error)
+{
+    return ReadStagedRows(list.StagingTable(), {QStringLiteral("R_SSN"), QStringLiteral("R_FNAME"), QStringLiteral("R_LNAME")},
+                          QStringLiteral("COMPFEDID = ") + QString::number(list.CompanyId()), QStringLiteral("rowid"), rows, error);
+}
+
+// Records the finding against every record of the given ones: once per SSN (the listing takes all
+// the company's records of that SSN), or record by record where there is no SSN.
+ImportStepResult RecordAll(ErrorList& list, const std::vector<const StagedRow*>& rows, const QString& code, const QString& label)
+{
+    QSet<QString> recorded;
+    for (const StagedRow* row : rows) {
+        const QString& ssn = (*row)[0];
+        if (!ssn.isEmpty() && recorded.contains(ssn))
+            continue;
+        recorded.insert(ssn);
+        const ImportStepResult r = list.Record(row->rowid, ssn, code, label);
+        if (!r.ok)
+            return r;
+    }
+    return ImportStepResult::Done();
+}
+
+QString RecipientWord(const ErrorList& list)
+{
+    return list.FormType() == QLatin1String("1095-B") ? QStringLiteral("policy holder") : QStringLiteral("employee");
+}
+
+} // namespace
+
+ImportStepResult CheckSsnGiven1095C(ErrorList& list)
+{
+    ImportStepResult r = list.StartPass();
+    if (!r.ok)
+        return r;
+    std::vector<StagedRow> rows;
+    QString error;
+    if (!ReadStagedRows(list.StagingTable(), {QStringLiteral("R_SSN")},
+                        QStringLiteral("IFNULL(R_SSN, '') = '' AND COMPFEDID = ") + QString::number(list.CompanyId()),
+                        QStringLiteral("rowid"), rows, &error))
+        return ImportStepResult::Failed(ReadFailed(error));
+    for (const StagedRow& row : rows)
+        if (r = list.Record(row.rowid, QString(), QStringLiteral("NoSSN"), QStringLiteral("Record Wrong TIN")); !r.ok)
+            return r;
+    ui::DoEvents();
+    return list.List(ErrorList::Notes::InListing, [](const QString&) { return QStringLiteral("Please enter SSN for this employee."); });
+}
+
+ImportStepResult CheckRecipientOnce(ErrorList& list)
+{
+    ImportStepResult r = list.StartPass();
+    if (!r.ok)
+        return r;
+    std::vector<StagedRow> rows;
+    QString error;
+    if (!ReadRecipients(list, rows, &error))
+        return ImportStepResult::Failed(ReadFailed(error));
+    std::map<QString, std::vector<const StagedRow*>> byRecipient;
+    for (const StagedRow& row : rows)
+        byRecipient[import_rules::RecipientKey(row[0], row[1], row[2])].push_back(&row);
+    std::vector<const StagedRow*> repeated;
+    for (const auto& [key, records] : byRecipient)
+        if (records.size() > 1)
+            repeated.insert(repeated.end(), records.begin(), records.end());
+    if (r = RecordAll(list, repeated, QStringLiteral("SameRecipient"), QStringLiteral("Record Duplicate SSN")); !r.ok)
+        return r;
+    ui::DoEvents();
+    const QString message = QStringLiteral("The same ") + RecipientWord(list) + QStringLiteral(" is in more than one record of the file");
+    return list.List(ErrorList::Notes::InListing, [&message](const QString&) { return message; });
+}
+
+ImportStepResult CheckNoFinishedForm(ErrorList& list, const QString& formTable)
+{
+    ImportStepResult r = list.StartPass();
+    if (!r.ok)
+        return r;
+    // Who has a finished form now: by the SSN and names on the form, and by its employee's.
+    QSet<QString> finished;
+    db::Database* handle = gDatabase().GetDBHandle();
+    if (!handle)
+        return ImportStepResult::Failed(QStringLiteral("The database is not open."));
+    try {
+        auto rs = handle->OpenRecordset(QStringLiteral("SELECT f.R_SSN, f.R_FNAME, f.R_LNAME, p.SSN, p.FNAME, p.LNAME FROM ") + formTable
+                                            + QStringLiteral(" AS f LEFT JOIN PERSON AS p ON p.COMPANYID = f.COMPFEDID "
+                                                             "AND p.PERSID = f.PERSID WHERE f.COMPFEDID = ? AND f.FINISHED <> 0"),
+                                        {list.CompanyId()}, db::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const auto text = [&rs](int i) { return rs->Fields(i).toString(); };
+            finished.insert(import_rules::RecipientKey(text(0), text(1), text(2)));
+            if (!rs->Fields(3).isNull())
+                finished.insert(import_rules::RecipientKey(text(3), text(4), text(5)));
+        }
+        rs->Close();
+    } catch (const db::Error& e) {
+        return ImportStepResult::Failed(QStringLiteral("The company's finished forms could not be read: ") + e.text());
+    }
+    std::vector<StagedRow> rows;
+    QString error;
+    if (!ReadRecipients(list, rows, &error))
+        return ImportStepResult::Failed(ReadFailed(error));
+    std::vector<const StagedRow*> taken;
+    for (const StagedRow& row : rows)
+        if (finished.contains(import_rules::RecipientKey(row[0], row[1], row[2])))
+            taken.push_back(&row);
+    if (r = RecordAll(list, taken, QStringLiteral("FinishedForm"), QStringLiteral("Record Finished Form")); !r.ok)
+        return r;
+    ui::DoEvents();
+    const QString message =
+        QStringLiteral("Already has a finished ") + list.FormType() + QStringLiteral("; import with Overwrite to replace it");
+    return list.List(ErrorList::Notes::InListing, [&message](const QString&) { return message; });
+}
+
+} // namespace import_checks

@@ -1,0 +1,25 @@
+// Whose form a staged record is, asked before anything is stored: a record names its recipient (an
+// SSN, or "APPLIED FOR"), a file names one recipient once, and Add never gives a recipient who has
+// a finished form of the company a second one. A finished form is printed and e-filed; two of them
+// for one person of one employer are a wrong filing. Each check lists its findings in the run's
+// error list, whose rejection then takes the records out of staging.
+#pragma once
+#include "import/ErrorList.h"
+
+namespace import_checks {
+
+// A 1095-C record with something in it but no SSN at all, before the SSNs are laid out (when
+// "APPLIED FOR" still tells itself from an empty cell): listed by itself with the employee
+// screen's "Please enter SSN for this employee.".
+ImportStepResult CheckSsnGiven1095C(ErrorList& list);
+
+// Records of the file that would give one recipient two forms (import_rules::RecipientKey: one SSN,
+// or one name without an SSN): every one of them is listed, under its SSN or by itself.
+ImportStepResult CheckRecipientOnce(ErrorList& list);
+
+// Add: records whose recipient already has a finished form of this type (formTable "[1095C]" or
+// "[1095B]") in the company, by the form's own SSN and names or by its employee's; listed, so that
+// the stored form and the employee stay as they are.
+ImportStepResult CheckNoFinishedForm(ErrorList& list, const QString& formTable);
+
+} // namespace import_checks

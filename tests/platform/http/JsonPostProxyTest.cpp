@@ -1,0 +1,179 @@
+// The proxy an exchange goes through: the one the environment names for the address's scheme, none
+// for a host that no_proxy names or for this machine, the system's settings when nothing is set;
+// and on the wire, a CONNECT to the proxy for a named host.
+#include "platform/http/JsonPost.h"
+#include "support/FakeEfileService.h"
+#include <gtest/gtest.h>
+#include <map>
+
+using testing_support::FakeEfileService;
+
+namespace {
+
+const char* const kProxyVariables[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "no_proxy", "NO_PROXY"};
+
+// Sets the variables for the scope (every proxy variable not given is unset) and puts back what
+// was there before.
+class Environment {
+public:
+    explicit Environment(const std::map<std::string, QByteArray>& values)
+    {
+        for (const char* name : kProxyVariables)
+            Set(name, values.count(name) ? values.at(name) : QByteArray());
+        for (const auto& [name, value] : values)
+            if (!saved_.count(name))
+                Set(name, value);
+    }
+    ~Environment()
+    {
+        for (const auto& [name, value] : saved_) {
+            if (value.isNull())
+                qunsetenv(name.c_str());
+            else
+                qputenv(name.c_str(), value);
+        }
+    }
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+
+private:
+    void Set(const std::string& name, const QByteArray& value)
+    {
+        saved_.emplace(name, qEnvironmentVariableIsSet(name.c_str()) ? qgetenv(name.c_str()) : QByteArray());
+        if (value.isNull())
+            qunsetenv(name.c_str());
+        else
+            qputenv(name.c_str(), value);
+    }
+    std::map<std::string, QByteArray> saved_;
+};
+
+// The choice in words: "system", "none", "http host:port", "socks5 host:port", with "user:password@".
+std::string Choice(const QString& address)
+{
+    const std::optional<QNetworkProxy> p = http::ProxyFromEnvironment(QUrl(address));
+    if (!p)
+        return "system";
+    if (p->type() == QNetworkProxy::NoProxy)
+        return "none";
+    std::string who = p->user().isEmpty() ? "" : (p->user() + QLatin1Char(':') + p->password() + QLatin1Char('@')).toStdString();
+    const char* kind = p->type() == QNetworkProxy::HttpProxy ? "http " : p->type() == QNetworkProxy::Socks5Proxy ? "socks5 " : "? ";
+    return kind + who + p->hostName().toStdString() + ':' + std::to_string(p->port());
+}
+
+const QString kService = QStringLiteral("https://efile.quorvane.com/WebService/TaxFormImportService.svc");
+const QString kPlain = QStringLiteral("http://staging.quorvane.com:8080/WebService");
+
+TEST(Proxy, TheEnvironmentNamesTheProxyOfEachScheme)
+{
+    struct Case {
+        const char* name;
+        std::map<std::string, QByteArray> env;
+        std::string https;   // for kService
+        std::string http;    // for kPlain
+    };
+    const Case cases[] = {
+        {"nothing set", {}, "system", "system"},
+        {"http_proxy serves both", {{"http_proxy", "http://proxy.example:3128"}}, "http proxy.example:3128", "http proxy.example:3128"},
+        {"https_proxy for https", {{"http_proxy", "http://p.example:3128"}, {"https_proxy", "http://sp.example:8443/"}},
+         "http sp.example:8443", "http p.example:3128"},
+        {"https_proxy alone leaves http to the system", {{"https_proxy", "http://sp.example:8443"}}, "http sp.example:8443", "system"},
+        {"in capitals", {{"HTTPS_PROXY", "http://sp.example:8443"}, {"HTTP_PROXY", "p.example:3128"}}, "http sp.example:8443",
+         "http p.example:3128"},
+        {"scheme and port left out", {{"http_proxy", "proxy.example"}}, "http proxy.example:80", "http proxy.example:80"},
+        {"user and password", {{"https_proxy", "http://ann:s%40cret@proxy.example:3128"}}, "http ann:s@cret@proxy.example:3128",
+         "system"},
+        {"SOCKS 5", {{"http_proxy", "socks5://socks.example:1080"}}, "socks5 socks.example:1080", "socks5 socks.example:1080"},
+        {"a kind this program cannot use", {{"http_proxy", "ftp://proxy.example:21"}}, "system", "system"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Environment env(c.env);
+        EXPECT_EQ(Choice(kService), c.https);
+        EXPECT_EQ(Choice(kPlain), c.http);
+    }
+}
+
+TEST(Proxy, NoProxyAndThisMachineGoDirect)
+{
+    struct Case {
+        const char* noProxy;
+        const char* address;
+        std::string choice;
+    };
+    const Case cases[] = {
+        {"quorvane.com", "https://efile.quorvane.com/x", "none"},
+        {".quorvane.com", "https://efile.quorvane.com/x", "none"},
+        {"*.quorvane.com", "https://efile.quorvane.com/x", "none"},
+        {"EFILE.Quorvane.COM", "https://efile.quorvane.com/x", "none"},
+        {"other.example, efile.quorvane.com", "https://efile.quorvane.com/x", "none"},
+        {"other.example efile.quorvane.com", "https://efile.quorvane.com/x", "none"},
+        {"*", "https://efile.quorvane.com/x", "none"},
+        {"efile.quorvane.com:443", "https://efile.quorvane.com/x", "none"},
+        {"efile.quorvane.com:8443", "https://efile.quorvane.com/x", "http proxy.example:3128"},
+        {"vane.com", "https://efile.quorvane.com/x", "http proxy.example:3128"},
+        {"quorvane.com.evil.example", "https://efile.quorvane.com/x", "http proxy.example:3128"},
+        {"10.0.0.7", "https://10.0.0.7/x", "none"},
+        {"", "https://efile.quorvane.com/x", "http proxy.example:3128"},
+        // This machine never goes through a proxy, whatever no_proxy says.
+        {"", "http://127.0.0.1:8080/x", "none"},
+        {"", "http://127.0.0.2/x", "none"},
+        {"", "http://localhost/x", "none"},
+        {"", "http://[::1]:8080/x", "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.noProxy) + " / " + c.address);
+        Environment env({{"https_proxy", "http://proxy.example:3128"}, {"http_proxy", "http://proxy.example:3128"},
+                         {"no_proxy", c.noProxy}});
+        EXPECT_EQ(Choice(QString::fromLatin1(c.address)), c.choice);
+    }
+    // The capital spelling counts too.
+    Environment env({{"https_proxy", "http://proxy.example:3128"}, {"NO_PROXY", ".quorvane.com"}});
+    EXPECT_EQ(Choice(kService), "none");
+    // Nothing set: this machine still goes direct.
+    Environment none({});
+    EXPECT_EQ(Choice(QStringLiteral("http://127.0.0.1:9/x")), "none");
+}
+
+// On the wire: the exchange with a named host asks the proxy for a tunnel to the host's port, and
+// nothing of the request goes out when the proxy refuses; a host no_proxy names is not asked of it.
+TEST(Proxy, ANamedHostIsReachedThroughTheProxysTunnel)
+{
+    // The guard would refuse the named host before the proxy is asked: it is lifted here, and the
+    // only connection made is to the proxy on this machine.
+    const QByteArray guard = qgetenv(http::kLoopbackGuardVariable);
+    qputenv(http::kLoopbackGuardVariable, "0");
+    struct Case {
+        const char* name;
+        const char* address;
+        const char* noProxy;
+        const char* tunnel;   // empty: the proxy is not asked
+    };
+    const Case cases[] = {
+        {"https", "https://efile.invalid/WebService/TaxFormImportService.svc/json/UploadData", "", "efile.invalid:443"},
+        {"http with a port", "http://efile.invalid:8080/WebService/x", "", "efile.invalid:8080"},
+        {"named by no_proxy", "https://efile.invalid/WebService/x", ".invalid", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeEfileService proxy;
+        const QByteArray at = proxy.BaseAddress().toLatin1();
+        Environment env({{"https_proxy", at}, {"http_proxy", at}, {"no_proxy", c.noProxy}});
+        http::PostOptions options;
+        options.timeoutMs = 5000;
+        const http::PostResult r = http::PostJson(QString::fromLatin1(c.address), R"({"password":"x"})", options);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.requestSent);
+        if (*c.tunnel) {
+            ASSERT_EQ(proxy.RequestCount(), 1u);
+            EXPECT_EQ(proxy.Requests()[0].method, QStringLiteral("CONNECT"));
+            EXPECT_EQ(proxy.Requests()[0].path, QLatin1String(c.tunnel));
+            EXPECT_TRUE(proxy.Requests()[0].body.isEmpty());
+        } else {
+            EXPECT_EQ(proxy.RequestCount(), 0u);
+        }
+    }
+    qputenv(http::kLoopbackGuardVariable, guard);
+}
+
+} // namespace
