@@ -205,11 +205,12 @@ TEST_F(EfileEndToEnd, ANewUserLogsInFromTheMenuAndSendsOneCompanyThenAnother)
     ASSERT_TRUE(workbook.open(QIODevice::ReadOnly));
     EXPECT_EQ(QByteArray::fromBase64(sent.value(QStringLiteral("data")).toString().toLatin1()), workbook.readAll());
     const QStringList log = UploadLog();
-    ASSERT_EQ(log.size(), 7) << log.join('\n').toStdString();
+    ASSERT_EQ(log.size(), 9) << log.join('\n').toStdString();
     EXPECT_TRUE(log[0].startsWith("Program = EfileUpload "));
     EXPECT_EQ(log[3], "User ID = " + userId);
     EXPECT_EQ(log[5], "Result = 1");
     EXPECT_EQ(log[6], "PartnerWebAddress = " + partner);
+    EXPECT_EQ(log[7], "Answer = uploaded");
     EXPECT_EQ(shell.Opened(), QStringList{partner + "&" + token});
     EXPECT_EQ(gPartnerAddress, partner + "&" + token);
     EXPECT_EQ(Text("SELECT PartnerWebAddress FROM EfileAccount"), "http://127.0.0.1/Secure/PrintForms.aspx?ReturnUrl=%2fSecure");
@@ -230,7 +231,8 @@ TEST_F(EfileEndToEnd, ANewUserLogsInFromTheMenuAndSendsOneCompanyThenAnother)
     dialogs.VerifyAndClear();
 
     ASSERT_EQ(Uploads().size(), 2u);
-    EXPECT_EQ(UploadLog().size(), 7);
+    EXPECT_EQ(UploadLog().size(), 9);
+    EXPECT_EQ(UploadLog().value(7), "Answer = uploaded");
     EXPECT_EQ(UploadLog().value(5), "Result = 1");
     EXPECT_EQ(shell.Opened().size(), 2);
     EXPECT_EQ(shell.Opened().back(), partner + "&" + token);
@@ -246,12 +248,16 @@ TEST_F(EfileEndToEnd, ANewUserLogsInFromTheMenuAndSendsOneCompanyThenAnother)
     Pick(f->cboTaxForms, QStringLiteral("1095-C"));
     Pick(f->cboPayer, IndexOf(f->cboPayer, 5));
     Pick(f->lstPayees, IndexOf(f->lstPayees, 8));
-    dialogs.ExpectMsgBox(QStringLiteral("An error occurs while uploading your data. \r\n") + EfileConnectionAdvice(), ui::vbOK,
-                         QStringLiteral("E-file My Forms"));
+    // The service answered: its refusal is said as such, not as a connection problem.
+    dialogs.ExpectMsgBox(QStringLiteral("The e-file service did not accept your data.  Your forms have not been marked as e-filed."
+                                        "\r\n\r\nPlease correct your forms and e-file them again, or call Customer Service: ") +
+                             QString::fromLatin1(efile::kSupportPhone) + QStringLiteral(" for assistance."),
+                         ui::vbOK, QStringLiteral("E-file My Forms"));
     Click(f->cmdEfile);
     dialogs.VerifyAndClear();
     ASSERT_EQ(Uploads().size(), 3u);
     EXPECT_EQ(UploadLog().value(5), "Result = 0");
+    EXPECT_EQ(UploadLog().value(7), "Answer = refused");
     EXPECT_EQ(shell.Opened().size(), 2);
     EXPECT_EQ(Marks(), "7=Y 8=N 9=N 20=Y 21=Y");
     EXPECT_EQ(Filed(), "5=-1 6=-1");
