@@ -426,15 +426,21 @@ void frmMain::Form_Activate()
 {
     if (loadEnded_ || upkeepRunning_)
         return;
+    // A database that can only be read (the start said so) is read as it is: the upkeep, the
+    // one-time steps that write and the offer to bring over last year's data wait for a start
+    // that can write.
+    const bool readOnly = gDatabase().IsReadOnly();
     upkeepRunning_ = true;
-    UpgradeTempPayeeErrNotes();
-    ui::DoEvents();
-    RebuildCountryList();
-    ui::DoEvents();
-    FixCountryCodes();
-    ui::DoEvents();
-    FixPrintedYear();
-    ui::DoEvents();
+    if (!readOnly) {
+        UpgradeTempPayeeErrNotes();
+        ui::DoEvents();
+        RebuildCountryList();
+        ui::DoEvents();
+        FixCountryCodes();
+        ui::DoEvents();
+        FixPrintedYear();
+        ui::DoEvents();
+    }
     upkeepRunning_ = false;
     if (bActivated != 0)
         return;
@@ -445,7 +451,8 @@ void frmMain::Form_Activate()
     // Set before the steps run: a modal screen that one of them opens re-activates the window
     // when it closes, and that activation must not run them again.
     bActivated = -1;
-    UpgradeLogFileColumns();
+    if (!readOnly)
+        UpgradeLogFileColumns();
     ShowQuickHelp();
     gOutsideMasterPayers = -1;
     gOutsideDataList = -1;
@@ -454,12 +461,15 @@ void frmMain::Form_Activate()
     gLoginForProgress = 0;
     gLoginForStatus = 0;
     ui::DoEvents();
-    OfferPriorYearRollOver();
-    ui::DoEvents();
-    UpdateDeadlineTexts();
-    ui::DoEvents();
+    if (!readOnly) {
+        OfferPriorYearRollOver();
+        ui::DoEvents();
+        UpdateDeadlineTexts();
+        ui::DoEvents();
+    }
     RefreshEfileMenus();
-    RunZipCodeUpdateOnce();
+    if (!readOnly)
+        RunZipCodeUpdateOnce();
     ui::DoEvents();
 }
 
