@@ -294,8 +294,9 @@ void frmDataList::Form_Unload(int& /*cancel*/)
     app::SetPayerPanel(txtCompany->Text());
     ui::DoEvents();
 
-    // The transmittal of the form being left.
-    const QString code = lblForm->Caption();
+    // The transmittal of the form being left; a database that can only be read has no form
+    // changed since it was built.
+    const QString code = gDatabase().IsReadOnly() ? QString() : lblForm->Caption();
     if (code == QLatin1String("1095B")) {
         if (Screen1095B* s = OpenScreen1095B(); s && s->txt_LName && !s->txt_LName->Text().isEmpty())
             RunEntry(entryScreens().build1094B);

@@ -833,10 +833,13 @@ void SetDatabaseUiState(int state)
         for (ui::MenuItem* mi : {m->mnuData, m->mnuTaxForm, m->mnuPrint, m->mnuEfile, m->mnuReports, m->mnuHelp,
                                  m->mnuMaintenance, m->mnuOtherServices})
             mi->SetEnabled(true);
-        SetWorkTableAttributes();
-        ui::DoEvents();
-        ShowUserTables();
-        ui::DoEvents();
+        // The marks are kept in the file: one that can only be read keeps those it has.
+        if (!gDatabase().IsReadOnly()) {
+            SetWorkTableAttributes();
+            ui::DoEvents();
+            ShowUserTables();
+            ui::DoEvents();
+        }
         TouchDatabase();
     } else {
         m->mnuOpen->SetEnabled(true);

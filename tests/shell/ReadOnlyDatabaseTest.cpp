@@ -116,7 +116,7 @@ TEST_P(ReadOnlyDatabase, ShowsEveryListRefusesEveryChangeAndLeavesTheFilesAsThey
     for (ui::CommandButton* button : {list->cmdSave, list->cmdDelete, list->cmdNew}) {
         SCOPED_TRACE(button->Name().toStdString());
         dialogs.ExpectMsgBox(CannotSave(live, beside), ui::vbOK, TextMatch(kProduct));
-        button->Click();
+        Click(button);
         Settle();
         dialogs.VerifyAndClear();
     }
@@ -138,7 +138,7 @@ TEST_P(ReadOnlyDatabase, ShowsEveryListRefusesEveryChangeAndLeavesTheFilesAsThey
         expected.erase(own);
     }
     EXPECT_EQ(after, expected);
-    EXPECT_EQ(Failures(folder.path()), QStringList());
+    EXPECT_EQ(Failures(folder.path()).join("\n").toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(LeftByRoot, ReadOnlyDatabase, ::testing::Values("-wal", "-shm"),
@@ -198,7 +198,7 @@ TEST(ReadOnlyDatabaseAsNormalUser, TheStartNamesTheFileReadsTheLogAndTheCloseLea
             expected.erase(own);
         }
         EXPECT_EQ(after, expected);
-        EXPECT_EQ(Failures(folder.path()), QStringList());
+        EXPECT_EQ(Failures(folder.path()).join("\n").toStdString(), "");
     }
 }
 
