@@ -238,6 +238,9 @@ void DBObj::TellReadOnly(const QString& cause)
         return;
     told_ = true;
     toldInAction_ = action;
+    // Nothing at the start said so of a file that could be written then: the log keeps it too.
+    if (!IsReadOnly())
+        WriteErrorLog(false, QStringLiteral("The database ") + name_ + QStringLiteral(" cannot be written: ") + cause);
     ui::MsgBox(ReadOnlyChangeText(name_, cause), ui::vbExclamation, kProduct);
 }
 
@@ -248,11 +251,8 @@ QString DBObj::ReadOnlyRefusal(int number)
     if (IsReadOnly())
         return number == db::errReadOnly ? readOnlyCause_ : QString();
     // A file that could be written at the open and no longer can (its log taken by another user
-    // meanwhile): kept in the error log too, as nothing at the start said so.
-    const QString cause = name_.isEmpty() ? QString() : db::Database::WriteBlocker(name_);
-    if (!cause.isEmpty())
-        WriteErrorLog(false, QStringLiteral("The database ") + name_ + QStringLiteral(" cannot be written: ") + cause);
-    return cause;
+    // meanwhile).
+    return name_.isEmpty() ? QString() : db::Database::WriteBlocker(name_);
 }
 
 short DBObj::Execute(const QString& strSQL, const QString& strFrom)

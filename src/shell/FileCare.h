@@ -66,7 +66,8 @@ ProgramFolderState TakeProgramFolder();
 void ReleaseProgramFolder();
 
 // After the database opened: a database that can only be read is told at once, before anything
-// is typed that could not be saved.
+// is typed that could not be saved, naming what cannot be written when it is not the file itself
+// (its log, the log's index, its journal, its folder).
 void WarnIfDatabaseReadOnly();
 
 // The step of the start before the database opens. A folder, a device or anything else that is
