@@ -763,7 +763,9 @@ void frmMain::RefreshEfileMenus()
 {
     try {
         DBObj& d = gDatabase();
-        if (d.TableExists(QStringLiteral("EfileAccount"))) {
+        // The mend of a damaged account row waits for a start that can write; the menus follow
+        // the row as it is.
+        if (!d.IsReadOnly() && d.TableExists(QStringLiteral("EfileAccount"))) {
             auto rs = d.GetDBHandle()->OpenRecordset(QStringLiteral("SELECT UserID, PartnerWebAddress, AccountCreated FROM EfileAccount;"),
                                                      db::dbOpenDynaset);
             while (!rs->Eof()) {

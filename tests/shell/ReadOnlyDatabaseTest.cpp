@@ -88,6 +88,9 @@ TEST_P(ReadOnlyDatabase, ShowsEveryListRefusesEveryChangeAndLeavesTheFilesAsThey
     AddEmployee(1, 3, "111-22-3333", "CAROL", "BLACK");
     AddEmployee(1, 4, "111-22-3334", "DAN", "KING");
     AddForm("1095C", 1, 4, "1", "111-22-3334", "DAN", "KING", true);
+    // An account row that a writable start would mend (its user id is damaged).
+    Db().Execute("INSERT INTO EfileAccount (UserID, PartnerWebAddress, AccountCreated) "
+                 "VALUES ('00000000-9', 'http://partner.example', '-1')");
     LeaveLogBehind(live, [] { gDatabase().CloseDB(); });
     ASSERT_FALSE(HasFatalFailure());
     // The mode grants writing to no one, which root heeds as everyone does.
@@ -101,6 +104,9 @@ TEST_P(ReadOnlyDatabase, ShowsEveryListRefusesEveryChangeAndLeavesTheFilesAsThey
     dialogs.VerifyAndClear();
     ASSERT_TRUE(gDatabase().IsOpen());
     EXPECT_TRUE(gDatabase().IsReadOnly());
+    // The e-file menus follow the account as it is stored.
+    EXPECT_TRUE(main->mnuElectronicFiling->Enabled());
+    EXPECT_FALSE(main->mnuEfileAccount->Enabled());
 
     Open<Test1095C>("1095C");
     frmDataList* list = frmDataListForm();
