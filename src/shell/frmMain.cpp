@@ -753,6 +753,9 @@ bool frmMain::CompanyExists()
 void frmMain::ClearPlaceholderNames()
 {
     DBObj& d = gDatabase();
+    // Upkeep of stored names, not a change of the user's: a file that can only be read keeps them.
+    if (d.IsReadOnly())
+        return;
     const QString label = QStringLiteral("Update PERSON table");
     d.Execute(QStringLiteral("UPDATE PERSON SET LNAME = '' WHERE LNAME = 'ZZZ';"), label);
     d.Execute(QStringLiteral("UPDATE PERSON SET FNAME = '' WHERE FNAME = 'ZZZ';"), label);

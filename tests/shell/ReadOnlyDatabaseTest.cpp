@@ -108,6 +108,7 @@ TEST_P(ReadOnlyDatabase, ShowsEveryListRefusesEveryChangeAndLeavesTheFilesAsThey
     EXPECT_TRUE(main->mnuElectronicFiling->Enabled());
     EXPECT_FALSE(main->mnuEfileAccount->Enabled());
 
+    // The data list beside a 1095-C screen, as Forms, 1095-C opens them.
     Open<Test1095C>("1095C");
     frmDataList* list = frmDataListForm();
     ChooseCompany(1);
