@@ -6,9 +6,12 @@
 #include "data/TransferTables.h"
 #include "platform/os/Files.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Events.h"
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 QString gDatabasePath;
 db::Database* gDaoDatabase = nullptr;
@@ -113,6 +116,14 @@ bool DBObj::OpenDB()
         db_ = std::move(d);
         connect_ = QStringLiteral(";pwd=") + QString::fromLatin1(kDatabasePassword);
         open_ = -1;
+        told_ = false;
+        readOnlyCause_.clear();
+        if (db_->IsReadOnly()) {
+            readOnlyCause_ = db::Database::WriteBlocker(name_);
+            if (readOnlyCause_.isEmpty())
+                readOnlyCause_ = name_;
+            KeepWorkTablesInMemory();
+        }
         return true;
     } catch (const db::Error& e) {
         HandleDBError(e.number(), e.text());
@@ -131,7 +142,117 @@ void DBObj::CloseDB()
     std::unique_ptr<db::Database> d = std::move(db_);
     open_ = 0;
     name_.clear();
+    readOnlyCause_.clear();
     d->Close();
+}
+
+bool DBObj::IsReadOnly() const { return open_ == -1 && db_ && db_->IsReadOnly(); }
+
+namespace {
+
+const QString kProduct = QStringLiteral("2015 Filarion by Quorvane");
+
+// The tables the program empties and fills again to show or print what is stored: what they hold
+// is never the user's data.
+const QStringList& WorkTables()
+{
+    static const QStringList tables = {
+        QStringLiteral("RecipientTemp"),  QStringLiteral("TempInfo"),      QStringLiteral("PayeeCntErr"),
+        QStringLiteral("Temp1094C"),      QStringLiteral("Temp1094B"),     QStringLiteral("TempPrint1094C"),
+        QStringLiteral("TempPrint1094B"), QStringLiteral("Print1095C"),    QStringLiteral("Print1095C2"),
+        QStringLiteral("Print1095B"),     QStringLiteral("Print1095B2"),   QStringLiteral("TempPayer"),
+    };
+    return tables;
+}
+
+} // namespace
+
+void DBObj::KeepWorkTablesInMemory()
+{
+    // A table of the connection's own (temp) goes before the file's table of the same name in
+    // every statement, so the lists fill their work tables as they always do; nothing of it
+    // reaches a disk.
+    try {
+        db_->Execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    } catch (const std::exception& e) {
+        LogSkippedFailure(QStringLiteral("DBObj::KeepWorkTablesInMemory"), e);
+    }
+    static const QRegularExpression create(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString& table : WorkTables()) {
+        try {
+            const db::Value sql = db_->Scalar(
+                QStringLiteral("SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {db::Value(table)});
+            if (sql.isNull())
+                continue;
+            QString statement = sql.toString();
+            statement.replace(create, QStringLiteral("CREATE TEMP TABLE "));
+            db_->Execute(statement);
+            // What the table held stays visible, as it would in the file.
+            const QString name = QLatin1Char('"') + table + QLatin1Char('"');
+            db_->Execute(QStringLiteral("INSERT INTO temp.") + name + QStringLiteral(" SELECT * FROM main.") + name);
+        } catch (const std::exception& e) {
+            LogSkippedFailure(QStringLiteral("DBObj::KeepWorkTablesInMemory ") + table, e);
+        }
+    }
+}
+
+QString ReadOnlyCauseText(const QString& path, const QString& cause)
+{
+    if (cause.isEmpty() || cause == path || QFileInfo(cause) == QFileInfo(path) || QFileInfo(path).canonicalFilePath() == cause)
+        return QString();
+    if (QFileInfo(cause).isDir())
+        return QStringLiteral("The folder ") + QDir::toNativeSeparators(cause) + QStringLiteral(" that holds it cannot be written.");
+    return QStringLiteral("The file ") + QDir::toNativeSeparators(cause) + QStringLiteral(" beside it cannot be written.");
+}
+
+QString ReadOnlyRemedyText(const QString& path, const QString& cause)
+{
+    const QString what = ReadOnlyCauseText(path, cause).isEmpty() ? QStringLiteral("the file")
+                         : QFileInfo(cause).isDir()              ? QStringLiteral("the folder")
+                                                                 : QStringLiteral("that file");
+    return QStringLiteral("To work with your data, close the program, make ") + what
+           + QStringLiteral(" writable, and start the program again.");
+}
+
+QString ReadOnlyChangeText(const QString& path, const QString& cause)
+{
+    const QString why = ReadOnlyCauseText(path, cause);
+    return QStringLiteral("The database ") + path + QStringLiteral(" is read-only: this change cannot be saved.")
+           + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why) + QStringLiteral("\r\n\r\n")
+           + ReadOnlyRemedyText(path, cause);
+}
+
+bool DBObj::CanChange()
+{
+    if (!IsReadOnly())
+        return true;
+    TellReadOnly(readOnlyCause_);
+    return false;
+}
+
+void DBObj::TellReadOnly(const QString& cause)
+{
+    // One change of the user's makes many statements: the first refusal of an action is told.
+    const unsigned action = ui::UserActionCount();
+    if (told_ && toldInAction_ == action)
+        return;
+    told_ = true;
+    toldInAction_ = action;
+    // Nothing at the start said so of a file that could be written then: the log keeps it too.
+    if (!IsReadOnly())
+        WriteErrorLog(false, QStringLiteral("The database ") + name_ + QStringLiteral(" cannot be written: ") + cause);
+    ui::MsgBox(ReadOnlyChangeText(name_, cause), ui::vbExclamation, kProduct);
+}
+
+QString DBObj::ReadOnlyRefusal(int number)
+{
+    if (number != db::errReadOnly && number != db::errDiskError && number != db::errInvalidPath)
+        return QString();
+    if (IsReadOnly())
+        return number == db::errReadOnly ? readOnlyCause_ : QString();
+    // A file that could be written at the open and no longer can (its log taken by another user
+    // meanwhile).
+    return name_.isEmpty() ? QString() : db::Database::WriteBlocker(name_);
 }
 
 short DBObj::Execute(const QString& strSQL, const QString& strFrom)
@@ -150,6 +271,12 @@ short DBObj::Execute(const QString& strSQL, const QString& strFrom)
         number = kObjectNotSet;
         text = QString::fromUtf8(e.what());
     }
+    // The failure log is in the same file, which takes no row either.
+    const QString readOnly = ReadOnlyRefusal(number);
+    if (!readOnly.isEmpty()) {
+        TellReadOnly(readOnly);
+        return -1;
+    }
     LogSQLError(number, text, QStringLiteral("Execute"), strSQL, strFrom);
     HandleDBError(number, text);
     return -1;
@@ -165,6 +292,19 @@ bool DBObj::Run(const QString& strSQL, const std::vector<db::Value>& params, con
         return true;
     } catch (const db::Error& e) {
         text = e.text();
+        const QString readOnly = ReadOnlyRefusal(e.number());
+        if (!readOnly.isEmpty()) {
+            // A caller that shows the refusal says it; one that does not has it said here. Either
+            // way it is said once in the action, and the error log is spared.
+            if (error) {
+                *error = ReadOnlyChangeText(name_, readOnly);
+                told_ = true;
+                toldInAction_ = ui::UserActionCount();
+            } else {
+                TellReadOnly(readOnly);
+            }
+            return false;
+        }
     } catch (const std::exception& e) {
         text = QString::fromUtf8(e.what());
     }

@@ -35,10 +35,14 @@ public:
     bool OpenDB();
     db::Database* GetDBHandle() const { return db_.get(); }
     void CloseDB();
-    // 0 on success; -1 on failure, which is then logged in SQLErrors under strFrom.
+    // 0 on success; -1 on failure, which is then logged in SQLErrors under strFrom. A change that
+    // the file cannot take (IsReadOnly, or a file beside it that can no longer be written) is told
+    // to the user instead, once in the action.
     short Execute(const QString& strSQL, const QString& strFrom);
     // One statement with '?' placeholders bound to values. A refusal is written to the error log
-    // under strFrom and its text given back in error; the caller shows it and stops its work.
+    // under strFrom and its text given back in error; the caller shows it and stops its work. A
+    // change the file cannot take gives back the sentence that says so, unlogged (told here when
+    // there is no error to give it back in).
     bool Run(const QString& strSQL, const std::vector<db::Value>& params, const QString& strFrom,
              QString* error = nullptr);
     bool OpenDyn(RecordsetPtr& Dyn, const QString& strSQL);
@@ -84,6 +88,18 @@ public:
     short RecordSetCount() const { return recCount_; }
     bool IsOpen() const { return open_ == -1; }
 
+    // The open database can only be read: the engine cannot write the file, its log, the log's
+    // index, its journal or its folder (db::Database::WriteBlocker), so the file was opened as it
+    // lies. Its work tables (the lists' and the prints' scratch rows) are then kept in memory, so
+    // that every list and print reads as it does from a writable file; every other change is
+    // refused, and the user told.
+    bool IsReadOnly() const;
+    // What cannot be written, as the open found it: the file, a file beside it or its folder.
+    QString ReadOnlyCause() const { return readOnlyCause_; }
+    // The one check before a change of the user's data: false, with the user told once in the
+    // action, when the database can only be read; true otherwise.
+    bool CanChange();
+
 private:
     friend struct DBObjTestPeer;
     short HandleDBError(int number, const QString& text);
@@ -92,6 +108,12 @@ private:
     bool CreateSQLErrors();
     bool AppendTable(const db::TableLayout& layout);
     bool AppendTableQuietly(const db::TableLayout& layout);
+    // What cannot be written when the engine's refusal `number` comes from a file that cannot be
+    // written; the empty text for any other failure. Such a refusal is told once in the action
+    // (TellReadOnly), never written to the failure log, which could not take it either.
+    QString ReadOnlyRefusal(int number);
+    void TellReadOnly(const QString& cause);
+    void KeepWorkTablesInMemory();
     bool OpenSet(RecordsetPtr& rs, const QString& strSQL, int type, const std::vector<db::Value>* params,
                  const char* notOpenMessage, short& counter);
 
@@ -103,7 +125,18 @@ private:
     short recCount_ = 0;
     QString connect_;
     QString lastQueryDef_;
+    QString readOnlyCause_;
+    unsigned toldInAction_ = 0;
+    bool told_ = false;
 };
+
+// The sentence that tells the user a change cannot be saved in the read-only database at path,
+// naming what cannot be written (cause: the file, a file beside it or its folder).
+QString ReadOnlyChangeText(const QString& path, const QString& cause);
+// The sentence that names what makes the database at path read-only, empty when it is the file itself.
+QString ReadOnlyCauseText(const QString& path, const QString& cause);
+// What the user can do about it: make the file, that file or the folder writable and start again.
+QString ReadOnlyRemedyText(const QString& path, const QString& cause);
 
 // The one instance, created on first use; it closes the database when the program ends.
 DBObj& gDatabase();

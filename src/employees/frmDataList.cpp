@@ -294,8 +294,9 @@ void frmDataList::Form_Unload(int& /*cancel*/)
     app::SetPayerPanel(txtCompany->Text());
     ui::DoEvents();
 
-    // The transmittal of the form being left.
-    const QString code = lblForm->Caption();
+    // The transmittal of the form being left; a database that can only be read has no form
+    // changed since it was built.
+    const QString code = gDatabase().IsReadOnly() ? QString() : lblForm->Caption();
     if (code == QLatin1String("1095B")) {
         if (Screen1095B* s = OpenScreen1095B(); s && s->txt_LName && !s->txt_LName->Text().isEmpty())
             RunEntry(entryScreens().build1094B);
@@ -713,6 +714,9 @@ void frmDataList::FillCompanyList()
 
 void frmDataList::DeleteRecipientDupes()
 {
+    // Upkeep of the master list: a file that can only be read keeps it as it is.
+    if (gDatabase().IsReadOnly())
+        return;
     gDatabase().Execute(QStringLiteral("DELETE FROM Recipient WHERE SSN IN (SELECT Person.SSN FROM PERSON WHERE Person.SSN =  Recipient.SSN)"),
                         QStringLiteral("Delete Recipient Dupes"));
     ui::DoEvents();
@@ -720,6 +724,10 @@ void frmDataList::DeleteRecipientDupes()
 
 void frmDataList::UpdateTaxSwitch()
 {
+    // Upkeep of the stored rows, not a change of the user's: a file that can only be read keeps
+    // them as they are, and the lists read them so.
+    if (gDatabase().IsReadOnly())
+        return;
     const QString code = lblForm->Caption();
     gSelectedForm = QLatin1Char('[') + code + QLatin1Char(']');
     const QString table = gSelectedForm;
@@ -994,6 +1002,9 @@ void frmDataList::cmdNew_Click()
         ui::MsgBox(QStringLiteral("Please select a company."), ui::vbExclamation, title);
         return;
     }
+    // A new form could never be kept: said before anything is typed into it.
+    if (!gDatabase().CanChange())
+        return;
     Screen1095* screen = nullptr;
     if (code == QLatin1String("1095B")) {
         Screen1095B* s = OpenScreen1095B();
@@ -1148,6 +1159,9 @@ void frmDataList::cmdSave_Click()
     gNewFormAdded = 0;
     gFormSaved = 0;
     const QString state = cmdDelete->Caption();
+    // Said before the screen's checks: nothing typed could be kept.
+    if ((state == kDeleteCaption || state == kCancelCaption) && !gDatabase().CanChange())
+        return;
 
     if (state == kDeleteCaption) {
         if (code == QLatin1String("1094B")) {
@@ -1319,6 +1333,9 @@ void frmDataList::cmdDelete_Click()
         ui::MsgBox(QStringLiteral("Please select an employee before deleting its tax record."), ui::vbExclamation, title);
         return;
     }
+    // Said before the question: the answer could change nothing.
+    if (!gDatabase().CanChange())
+        return;
     cmdNew->SetEnabled(true);
     lstEmployee->SetEnabled(true);
     lstFinishedW2->SetEnabled(true);

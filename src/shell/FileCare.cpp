@@ -430,6 +430,21 @@ ProgramFolderState TakeProgramFolder()
                         os::NotAFileText(LockPath(), os::KindOf(LockPath()), QStringLiteral("the program's lock file")),
                         QStringLiteral("Please move it out of the program folder."));
         return ProgramFolderState::CannotUse;
+    case os::InstanceLock::Result::Link:
+        // Written through, the lock would change the file the link leads to.
+        TellCannotStart(QStringLiteral("it cannot make its lock file."),
+                        QStringLiteral("The path ") + LockPath() + QStringLiteral(" is a link to ")
+                            + QFileInfo(LockPath()).symLinkTarget() + QStringLiteral(", not the program's lock file."),
+                        QStringLiteral("Please move the link out of the program folder."));
+        return ProgramFolderState::CannotUse;
+    case os::InstanceLock::Result::Unreadable:
+        // Another user's copy may hold it: this user cannot tell, so the file is left alone.
+        TellCannotStart(QStringLiteral("it cannot open its lock file."),
+                        QStringLiteral("The file ") + LockPath() + QStringLiteral(" cannot be opened by this user: ")
+                            + QString::fromLocal8Bit(std::strerror(lock->Error())) + QLatin1Char('.'),
+                        QStringLiteral("If no copy of the program is running, please delete the file, or start the program ")
+                            + QStringLiteral("as the user who owns it."));
+        return ProgramFolderState::CannotUse;
     case os::InstanceLock::Result::Taken:
         break;
     }
@@ -448,12 +463,18 @@ void ReleaseProgramFolder() { ProgramFolderLock().reset(); }
 
 void WarnIfDatabaseReadOnly()
 {
-    if (!gDatabase().IsOpen() || !gDatabase().GetDBHandle()->IsReadOnly())
+    if (!gDatabase().IsReadOnly())
         return;
-    Log(QStringLiteral("The database ") + LivePath() + QStringLiteral(" is opened read-only"));
+    // The file itself, or what the engine writes beside it: its log, the log's index, its
+    // journal, the folder that holds them. Whichever it is, the user learns which.
+    const QString cause = gDatabase().ReadOnlyCause();
+    const QString why = ReadOnlyCauseText(gDatabase().GetDBName(), cause);
+    Log(QStringLiteral("The database ") + LivePath() + QStringLiteral(" is opened read-only")
+        + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
     ui::MsgBox(QStringLiteral("The database ") + LivePath()
-                   + QStringLiteral(" is read-only: you can look at your data, but no change can be saved.") + kNewLine + kNewLine
-                   + QStringLiteral("To work with your data, close the program, make the file writable, and start the program again."),
+                   + QStringLiteral(" is read-only: you can look at your data, but no change can be saved.")
+                   + (why.isEmpty() ? QString() : kNewLine + why) + kNewLine + kNewLine
+                   + ReadOnlyRemedyText(gDatabase().GetDBName(), cause),
                ui::vbExclamation, Product());
 }
 
@@ -496,6 +517,10 @@ void CompactProgramDatabase()
     const QString live = DatabaseFilePath();
     const QString temp = CompactionCopyPath();
     if (os::KindOf(live) != os::PathKind::File)
+        return;
+    // A database the engine cannot write has not changed since the start said so: there is
+    // nothing to compact, and nothing to log.
+    if (!db::Database::WriteBlocker(live).isEmpty())
         return;
     if (QFileInfo::exists(temp) && SetAside(temp).isEmpty()) {
         ui::MsgBox(QStringLiteral("The database could not be compacted: the copy ") + temp

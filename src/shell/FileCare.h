@@ -57,15 +57,17 @@ bool MoveJournals(const QString& database, const QString& keepAs);
 // checks that the folder can be written with room to spare. OtherCopyRunning ends the start
 // without a word; anything else that stands in the way is told by its cause, and the start ends
 // before the database is touched: a folder that cannot be written (read-only media, no
-// permission, a full disk), something that is no file in the lock file's place, a folder whose
-// path is too long for the database engine.
+// permission, a full disk), something that is no file in the lock file's place (a link is never
+// written through), a lock file this user may not open, a folder whose path is too long for the
+// database engine. A lock file that no running copy holds is taken over whatever it holds.
 enum class ProgramFolderState { Ready, OtherCopyRunning, CannotWrite, CannotUse };
 ProgramFolderState TakeProgramFolder();
 // Lets go of the lock at the end of the run.
 void ReleaseProgramFolder();
 
 // After the database opened: a database that can only be read is told at once, before anything
-// is typed that could not be saved.
+// is typed that could not be saved, naming what cannot be written when it is not the file itself
+// (its log, the log's index, its journal, its folder).
 void WarnIfDatabaseReadOnly();
 
 // The step of the start before the database opens. A folder, a device or anything else that is

@@ -65,6 +65,8 @@ void frmCompNotes::Form_Activate()
 void frmCompNotes::cmdSave_Click()
 {
     gQuote = QStringLiteral("'");
+    if (!gDatabase().CanChange())
+        return;
     bool ok = false;
     const long long id = txtCompanyID->Text().trimmed().toLongLong(&ok);
     db::Database* h = gDatabase().IsOpen() ? gDatabase().GetDBHandle() : nullptr;

@@ -426,15 +426,21 @@ void frmMain::Form_Activate()
 {
     if (loadEnded_ || upkeepRunning_)
         return;
+    // A database that can only be read (the start said so) is read as it is: the upkeep, the
+    // one-time steps that write and the offer to bring over last year's data wait for a start
+    // that can write.
+    const bool readOnly = gDatabase().IsReadOnly();
     upkeepRunning_ = true;
-    UpgradeTempPayeeErrNotes();
-    ui::DoEvents();
-    RebuildCountryList();
-    ui::DoEvents();
-    FixCountryCodes();
-    ui::DoEvents();
-    FixPrintedYear();
-    ui::DoEvents();
+    if (!readOnly) {
+        UpgradeTempPayeeErrNotes();
+        ui::DoEvents();
+        RebuildCountryList();
+        ui::DoEvents();
+        FixCountryCodes();
+        ui::DoEvents();
+        FixPrintedYear();
+        ui::DoEvents();
+    }
     upkeepRunning_ = false;
     if (bActivated != 0)
         return;
@@ -445,7 +451,8 @@ void frmMain::Form_Activate()
     // Set before the steps run: a modal screen that one of them opens re-activates the window
     // when it closes, and that activation must not run them again.
     bActivated = -1;
-    UpgradeLogFileColumns();
+    if (!readOnly)
+        UpgradeLogFileColumns();
     ShowQuickHelp();
     gOutsideMasterPayers = -1;
     gOutsideDataList = -1;
@@ -454,12 +461,15 @@ void frmMain::Form_Activate()
     gLoginForProgress = 0;
     gLoginForStatus = 0;
     ui::DoEvents();
-    OfferPriorYearRollOver();
-    ui::DoEvents();
-    UpdateDeadlineTexts();
-    ui::DoEvents();
+    if (!readOnly) {
+        OfferPriorYearRollOver();
+        ui::DoEvents();
+        UpdateDeadlineTexts();
+        ui::DoEvents();
+    }
     RefreshEfileMenus();
-    RunZipCodeUpdateOnce();
+    if (!readOnly)
+        RunZipCodeUpdateOnce();
     ui::DoEvents();
 }
 
@@ -743,6 +753,9 @@ bool frmMain::CompanyExists()
 void frmMain::ClearPlaceholderNames()
 {
     DBObj& d = gDatabase();
+    // Upkeep of stored names, not a change of the user's: a file that can only be read keeps them.
+    if (d.IsReadOnly())
+        return;
     const QString label = QStringLiteral("Update PERSON table");
     d.Execute(QStringLiteral("UPDATE PERSON SET LNAME = '' WHERE LNAME = 'ZZZ';"), label);
     d.Execute(QStringLiteral("UPDATE PERSON SET FNAME = '' WHERE FNAME = 'ZZZ';"), label);
@@ -753,7 +766,9 @@ void frmMain::RefreshEfileMenus()
 {
     try {
         DBObj& d = gDatabase();
-        if (d.TableExists(QStringLiteral("EfileAccount"))) {
+        // The mend of a damaged account row waits for a start that can write; the menus follow
+        // the row as it is.
+        if (!d.IsReadOnly() && d.TableExists(QStringLiteral("EfileAccount"))) {
             auto rs = d.GetDBHandle()->OpenRecordset(QStringLiteral("SELECT UserID, PartnerWebAddress, AccountCreated FROM EfileAccount;"),
                                                      db::dbOpenDynaset);
             while (!rs->Eof()) {
@@ -823,10 +838,13 @@ void SetDatabaseUiState(int state)
         for (ui::MenuItem* mi : {m->mnuData, m->mnuTaxForm, m->mnuPrint, m->mnuEfile, m->mnuReports, m->mnuHelp,
                                  m->mnuMaintenance, m->mnuOtherServices})
             mi->SetEnabled(true);
-        SetWorkTableAttributes();
-        ui::DoEvents();
-        ShowUserTables();
-        ui::DoEvents();
+        // The marks are kept in the file: one that can only be read keeps those it has.
+        if (!gDatabase().IsReadOnly()) {
+            SetWorkTableAttributes();
+            ui::DoEvents();
+            ShowUserTables();
+            ui::DoEvents();
+        }
         TouchDatabase();
     } else {
         m->mnuOpen->SetEnabled(true);

@@ -323,7 +323,7 @@ std::unique_ptr<Database> Database::Open(const QString& path, const QString& pas
     // The engine would fall back to reading a file it cannot write, and make its journal and
     // shared-memory index beside it with the file's own mode: files that no later open could
     // write, whatever became of the database's mode.
-    if (!writable(path))
+    if (!WriteBlocker(path).isEmpty())
         return OpenWithoutTrace(path, password);
     // Without the create flag an attached file that is missing is refused, never made empty.
     return OpenFile(path, password, SQLITE_OPEN_READWRITE);
@@ -331,7 +331,7 @@ std::unique_ptr<Database> Database::Open(const QString& path, const QString& pas
 
 std::unique_ptr<Database> Database::OpenReadOnly(const QString& path, const QString& password)
 {
-    if (!writable(path))
+    if (!WriteBlocker(path).isEmpty())
         return OpenWithoutTrace(path, password);
     try {
         return OpenFile(path, password, SQLITE_OPEN_READONLY);
@@ -375,6 +375,26 @@ std::unique_ptr<Database> Database::OpenWithoutTrace(const QString& path, const 
     db->d->copy = folder;
     db->d->conn->path = path;
     return db;
+}
+
+QString Database::WriteBlocker(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return QString();   // a missing file is the open's to report
+    const QFileInfo file(QFileInfo(path).isSymLink() ? QFileInfo(path).canonicalFilePath() : path);
+    if (!writable(file.absoluteFilePath()))
+        return path;
+    // A log or an index left by another user (a run as root) would fail the first change, or the
+    // open itself, though the file can be written.
+    for (const QString& ending : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        const QString beside = file.absoluteFilePath() + ending;
+        if (QFileInfo::exists(beside) && !writable(beside))
+            return beside;
+    }
+    const QString folder = file.absolutePath();
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return folder;
+    return QString();
 }
 
 bool Database::Reaches(const QString& path)
@@ -1004,7 +1024,7 @@ void Database::Compact(const QString& sourceName, const QString& target, const Q
         throw Error(errDatabaseExists, ErrorText(errDatabaseExists), QStringLiteral("%1 is there already").arg(target));
     // A file that cannot be written has not changed, and is not replaced (nor opened, which would
     // leave the engine's files beside it).
-    if (!writable(source))
+    if (!WriteBlocker(source).isEmpty())
         throw Error(errReadOnly, ErrorText(errReadOnly), QStringLiteral("%1 cannot be written").arg(source));
     {
         // The create flag lets the attached target come into being.

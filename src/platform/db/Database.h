@@ -25,13 +25,20 @@ class Database {
 public:
     // Opens an existing file. A missing file fails with 3024, a file that is not a database
     // or a wrong password with 3031. A file that this process cannot write, or whose mode grants
-    // writing to no one, opens for reading only, as OpenReadOnly opens it: IsReadOnly tells.
+    // writing to no one, or beside which the engine cannot write (see WriteBlocker), opens for
+    // reading only, as OpenReadOnly opens it: IsReadOnly tells.
     static std::unique_ptr<Database> Open(const QString& path, const QString& password);
     // Opens an existing file for reading only: nothing is written to it, so a file on read-only
     // media opens too, whatever its journal mode. A file that cannot be written, or one in a folder
     // that cannot, gets nothing beside it either: it is read as it lies, or, with its log or
     // journal beside it, from a private copy of the two.
     static std::unique_ptr<Database> OpenReadOnly(const QString& path, const QString& password);
+    // What this process may not write of all that the engine writes for the file at path: the
+    // file itself, then its log (-wal), the log's index (-shm) and its journal (-journal) where
+    // they are, then the folder in which the engine makes and removes them. The empty text when
+    // everything can be written. A file whose mode grants writing to no one counts for root too.
+    // Open and OpenReadOnly read a file with such a blocker as it lies, making nothing beside it.
+    static QString WriteBlocker(const QString& path);
     // Whether the engine can be given a file at path: its path is short enough for the engine, or
     // the system lets it be named through its folder (once the folder is there).
     static bool Reaches(const QString& path);

@@ -1,11 +1,11 @@
 #include "platform/os/Files.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
+#include <QCoreApplication>
 #include <QSysInfo>
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -94,41 +94,91 @@ int FolderWriteError(const QString& folder, qint64 room)
     return 0;
 }
 
-InstanceLock::InstanceLock(const QString& lockFile)
-    : lock_(std::make_unique<QLockFile>(lockFile)), file_(lockFile), folder_(QFileInfo(lockFile).absolutePath())
-{
-    lock_->setStaleLockTime(0); // a lock left by a copy that died is taken over, a live one is not
-}
+InstanceLock::InstanceLock(const QString& lockFile) : file_(lockFile), folder_(QFileInfo(lockFile).absolutePath()) {}
 
-InstanceLock::~InstanceLock() = default;
+InstanceLock::~InstanceLock()
+{
+    if (fd_ < 0)
+        return;
+    // The file goes before the lock: a copy that opened it in between finds, once it holds the
+    // lock, that the path no longer names the file it locked, and starts over.
+    struct stat held {}, named {};
+    if (::fstat(fd_, &held) == 0 && ::lstat(Native(file_).constData(), &named) == 0 && held.st_dev == named.st_dev
+        && held.st_ino == named.st_ino)
+        ::unlink(Native(file_).constData());
+    ::close(fd_);
+}
 
 InstanceLock::Result InstanceLock::Take()
 {
     error_ = 0;
-    // The lock would take anything in its place for a lock it cannot read, held by a running copy.
-    const PathKind kind = KindOf(file_);
-    if (kind != PathKind::Missing && kind != PathKind::File)
-        return Result::NotAFile;
-    if (lock_->tryLock(0))
+    if (fd_ >= 0)
         return Result::Taken;
-    if (lock_->error() == QLockFile::LockFailedError) {
-        // The lock file is there. In a folder that can be written, a lock left by a copy that
-        // ended has been taken over above: this one is a running copy's. In one that cannot, the
-        // lock is a running copy's only when its process is alive on this machine.
-        qint64 pid = 0;
-        QString host, app;
-        const bool alive = lock_->getLockInfo(&pid, &host, &app) && pid > 0
-                           && (host.isEmpty() || host == QSysInfo::machineHostName())
-                           && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-        error_ = alive ? 0 : FolderWriteError(folder_, 0);
-        if (error_ == 0)
-            return Result::HeldByRunningCopy;
-        return Result::CannotCreate;
+    const QByteArray path = Native(file_);
+    // A copy that lets go removes the file: the one that locked it just then starts over on the
+    // file that takes its place. Only a race with many copies at once goes round more than twice.
+    for (int round = 0; round < 16; ++round) {
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0) {
+            if (S_ISLNK(st.st_mode))
+                return Result::Link;
+            if (!S_ISREG(st.st_mode))
+                return Result::NotAFile;
+        }
+        // Never through a link, never waiting on a pipe that took the file's place meanwhile.
+        const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        int fd = ::open(path.constData(), O_RDWR | O_CREAT | flags, 0644);
+        if (fd < 0 && errno == ELOOP)
+            return Result::Link;
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            // A lock file this user may not write (or one on read-only media) locks as well read.
+            fd = ::open(path.constData(), O_RDONLY | flags);
+            if (fd < 0 && errno == ELOOP)
+                return Result::Link;
+            if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+                error_ = errno;
+                return Result::Unreadable;
+            }
+        }
+        if (fd < 0) {
+            // No file to lock, and none can be made: the folder tells why.
+            const int opened = errno;
+            error_ = FolderWriteError(folder_, 0);
+            if (error_ == 0)
+                error_ = opened;
+            return Result::CannotCreate;
+        }
+        struct stat held {};
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+            ::close(fd);
+            return Result::NotAFile;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int refused = errno;
+            ::close(fd);
+            if (refused == EWOULDBLOCK)
+                return Result::HeldByRunningCopy;
+            error_ = refused; // a file system that keeps no locks
+            return Result::CannotCreate;
+        }
+        struct stat named {};
+        if (::lstat(path.constData(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+            ::close(fd);
+            continue;
+        }
+        fd_ = fd;
+        // Who holds it, for a person who looks (and in the layout older versions read): process,
+        // program and machine. The lock is the system's; what the file holds does not count.
+        const QByteArray who = QByteArray::number(qint64(::getpid())) + '\n' + QCoreApplication::applicationName().toUtf8()
+                               + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+        // A lock file this user may only read (or one on a full disk) holds the lock all the same.
+        if (::ftruncate(fd_, 0) == 0) {
+            const ssize_t written = ::pwrite(fd_, who.constData(), size_t(who.size()), 0);
+            Q_UNUSED(written);
+        }
+        return Result::Taken;
     }
-    // The lock file cannot be made (QLockFile says no more than that): the folder tells why.
-    error_ = FolderWriteError(folder_, 0);
-    if (error_ == 0)
-        error_ = EIO;
+    error_ = EAGAIN;
     return Result::CannotCreate;
 }
 

@@ -2,9 +2,6 @@
 // be written with room to spare, and the lock that keeps one running copy per folder.
 #pragma once
 #include <QString>
-#include <memory>
-
-class QLockFile;
 
 namespace os {
 
@@ -30,29 +27,34 @@ QString FollowLinks(const QString& path);
 // otherwise the system's error number (EROFS, EACCES, ENOSPC, ...). Leaves nothing behind.
 int FolderWriteError(const QString& folder, qint64 room);
 
-// One running copy per program folder: the copy that holds the lock file is the running one. A
-// lock left by a copy that ended without letting go is taken over.
+// One running copy per program folder: the copy that holds the lock on the lock file is the
+// running one. The lock is the system's (flock), which it lets go of when the process ends however
+// it ends: a file left by a power cut, a copy killed, another machine or an older version, whatever
+// it holds, is taken over. A link in the lock file's place is never written through.
 class InstanceLock {
 public:
     enum class Result {
         Taken,              // this copy now holds it
         HeldByRunningCopy,  // another copy that is running holds it
         CannotCreate,       // the lock file cannot be made: see Error()
-        NotAFile,           // a folder, a device or a link that leads nowhere stands in its place
+        NotAFile,           // a folder, a device or another thing that is no file stands in its place
+        Link,               // a link stands in its place (to whatever it leads)
+        Unreadable,         // a file stands in its place that this user may not open: see Error()
     };
     explicit InstanceLock(const QString& lockFile);
+    // Lets go: the lock file is removed (when it still is the one this copy locked) and closed.
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     Result Take();
-    // The system's error number when Take answered CannotCreate.
+    // The system's error number when Take answered CannotCreate or Unreadable.
     int Error() const { return error_; }
 
 private:
-    std::unique_ptr<QLockFile> lock_;
     QString file_;
     QString folder_;
+    int fd_ = -1;
     int error_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <utility>
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Internal.h"
@@ -93,6 +94,12 @@ EventLoopScope::~EventLoopScope() { LoopBases().pop_back(); }
 
 namespace {
 
+unsigned& UserActions()
+{
+    static unsigned count = 0;
+    return count;
+}
+
 std::exception_ptr& Pending()
 {
     static std::exception_ptr pending;
@@ -133,6 +140,7 @@ void RunHandler(const std::function<void()>& body, bool direct)
         return;
     }
     // Where the user action entered: its failure, or one a nested handler kept, is shown here.
+    ++UserActions();
     std::exception_ptr failure;
     try {
         body();
@@ -346,6 +354,8 @@ int CharCodeOf(const QKeyEvent* e)
 }
 
 } // namespace detail
+
+unsigned UserActionCount() { return detail::UserActions(); }
 
 // Routes a control's widget events to the control.
 class ControlFilter : public QObject {

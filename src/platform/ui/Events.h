@@ -6,6 +6,10 @@
 namespace ui {
 
 void DoEvents();
+// How many user actions have begun so far: a handler that the window system started (a click, a
+// key, a timer) is one, with all that its code sets off. A notice to be given once in an action
+// compares this count with the one it was last given in.
+unsigned UserActionCount();
 void Pause(int milliseconds);
 // Pause(ms) waits ms * scale; 1 by default.
 void SetPauseScale(double scale);

@@ -1,15 +1,27 @@
 // The program folder as the system sees it: what a path names through its links, whether a folder
 // can be written with room to spare, and the lock of one running copy per folder, whose refusals
-// tell a running copy apart from a folder where no lock file can be made.
+// tell a running copy apart from a folder where no lock file can be made, and which takes over
+// whatever a copy that ended left in the lock file.
 #include "platform/os/Files.h"
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QTemporaryDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
+#include <functional>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<cannot be read>");
+}
 
 class Files : public ::testing::Test {
 protected:
@@ -72,6 +84,133 @@ TEST_F(Files, TheLockTellsARunningCopyFromAFolderWhereNoLockCanBeMade)
     os::InstanceLock nowhere(At("gone/filarion.lock"));
     EXPECT_EQ(nowhere.Take(), os::InstanceLock::Result::CannotCreate);
     EXPECT_EQ(nowhere.Error(), ENOENT);
+}
+
+// What a run that did not let go leaves in the lock file: a power cut, another machine that
+// shares the folder, an older version, a copy killed. No copy runs, so each is taken over.
+TEST_F(Files, ALockFileThatNoRunningCopyHoldsIsTakenOverWhateverItHolds)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty, as a power cut leaves it", QByteArray()},
+        {"garbage", QByteArray("\x00\xff\x13 not a lock at all \n\n\n", 25)},
+        {"written by another machine", "4242\nDAR eva 2015\nsome-other-host\n"},
+        // A process that runs, but is no copy of the program: the system's first.
+        {"naming a running process of this machine", "1\nDAR eva 2015\n" + QSysInfo::machineHostName().toUtf8() + "\n"},
+        {"naming a process that ended", "2147483646\nDAR eva 2015\n" + QSysInfo::machineHostName().toUtf8() + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(At("filarion.lock"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        {
+            os::InstanceLock lock(At("filarion.lock"));
+            EXPECT_EQ(lock.Take(), os::InstanceLock::Result::Taken);
+            // The file now says who holds it; a second copy is refused.
+            QFile held(At("filarion.lock"));
+            ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+            EXPECT_EQ(held.readLine().trimmed(), QByteArray::number(qint64(::getpid())));
+            os::InstanceLock second(At("filarion.lock"));
+            EXPECT_EQ(second.Take(), os::InstanceLock::Result::HeldByRunningCopy);
+        }
+        EXPECT_FALSE(QFile::exists(At("filarion.lock")));
+    }
+}
+
+TEST_F(Files, ALockFileThisUserMayOnlyReadStillLocks)
+{
+    QFile f(At("filarion.lock"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("left by root\n");
+    f.close();
+    ASSERT_TRUE(QFile::setPermissions(At("filarion.lock"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    os::InstanceLock lock(At("filarion.lock"));
+    EXPECT_EQ(lock.Take(), os::InstanceLock::Result::Taken);
+    os::InstanceLock second(At("filarion.lock"));
+    EXPECT_EQ(second.Take(), os::InstanceLock::Result::HeldByRunningCopy);
+}
+
+// A lock held by another process (the system's flock tool standing in for a running copy) is
+// refused, and what the file holds is left as it is.
+TEST_F(Files, ALockHeldByAnotherProcessIsRefusedAndLeftAsItIs)
+{
+    QFile f(At("filarion.lock"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("the running copy's\n");
+    f.close();
+    QProcess holder;
+    holder.start(QStringLiteral("flock"), {At("filarion.lock"), QStringLiteral("-c"), QStringLiteral("echo held; exec cat")});
+    if (!holder.waitForStarted())
+        GTEST_SKIP() << "the flock tool cannot be started here";
+    ASSERT_TRUE(holder.waitForReadyRead(30000));
+    ASSERT_EQ(holder.readAll(), "held\n");
+    {
+        os::InstanceLock lock(At("filarion.lock"));
+        EXPECT_EQ(lock.Take(), os::InstanceLock::Result::HeldByRunningCopy);
+    }
+    EXPECT_EQ(FileBytes(At("filarion.lock")), "the running copy's\n");
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(30000));
+    // The holder has ended: the system let go of its lock.
+    os::InstanceLock next(At("filarion.lock"));
+    EXPECT_EQ(next.Take(), os::InstanceLock::Result::Taken);
+}
+
+// Whatever stands in the lock file's place that is no plain file is told apart, and nothing is
+// written through a link.
+TEST_F(Files, TheLockNeverWritesThroughALinkAndTellsWhatStandsInItsPlace)
+{
+    QFile other(At("notes.txt"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("the user's notes\n");
+    other.close();
+    const struct {
+        const char* name;
+        std::function<void()> lay;
+        os::InstanceLock::Result result;
+    } cases[] = {
+        {"a link to another file", [&] { ASSERT_TRUE(QFile::link(At("notes.txt"), At("filarion.lock"))); },
+         os::InstanceLock::Result::Link},
+        {"a link that leads nowhere", [&] { ASSERT_TRUE(QFile::link(At("gone.txt"), At("filarion.lock"))); },
+         os::InstanceLock::Result::Link},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(At("filarion.lock"))); }, os::InstanceLock::Result::NotAFile},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(At("filarion.lock")).constData(), 0644), 0); },
+         os::InstanceLock::Result::NotAFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.lay();
+        {
+            os::InstanceLock lock(At("filarion.lock"));
+            EXPECT_EQ(lock.Take(), c.result);
+        }
+        EXPECT_EQ(FileBytes(At("notes.txt")), "the user's notes\n");
+        EXPECT_FALSE(QFile::exists(At("gone.txt")));
+        // What stood there is still there; the test clears it for the next case.
+        EXPECT_TRUE(QFileInfo(At("filarion.lock")).isSymLink() || QFileInfo::exists(At("filarion.lock")));
+        if (QFileInfo(At("filarion.lock")).isDir())
+            QDir().rmdir(At("filarion.lock"));
+        else
+            QFile::remove(At("filarion.lock"));
+    }
+}
+
+TEST_F(Files, ALockFileThisUserMayNotOpenIsToldNotTakenOver)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root opens every file; the shell's tests run this case as a normal user";
+    QFile f(At("filarion.lock"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_TRUE(QFile::setPermissions(At("filarion.lock"), QFileDevice::Permissions()));
+    os::InstanceLock lock(At("filarion.lock"));
+    EXPECT_EQ(lock.Take(), os::InstanceLock::Result::Unreadable);
+    EXPECT_EQ(lock.Error(), EACCES);
+    EXPECT_TRUE(QFile::exists(At("filarion.lock")));
 }
 
 } // namespace

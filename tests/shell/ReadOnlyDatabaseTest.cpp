@@ -1,0 +1,212 @@
+// A database that can only be read because of a file the engine writes beside it: its log (-wal)
+// or the log's index (-shm), left by a run as another user (root). The start says so and names
+// that file; the data list shows every employee and form as from a writable file; Save, New and
+// Delete say that nothing can be saved before anything is tried; the close leaves every file as it
+// was, with nothing beside it and no failure in the error log.
+#include "DataListMainWindowFixture.h"
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+#include "support/FaultyFiles.h"
+#include "support/TestDatabase.h"
+#include "platform/ui/Forms.h"
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <map>
+#include <unistd.h>
+
+using namespace datalist_test;
+using namespace testing_support;
+
+namespace {
+
+const QString kNewLine = QStringLiteral("\r\n");
+const QString kProduct = QStringLiteral("2015 Filarion by Quorvane");
+const QString kBackupQuestion = "We recommend you back up data after every use." + kNewLine + "Would you like to back up your data now?";
+
+QString Password() { return QString::fromLatin1(kDatabasePassword); }
+
+QString Warning(const QString& live, const QString& beside)
+{
+    return "The database " + live + " is read-only: you can look at your data, but no change can be saved." + kNewLine
+           + "The file " + beside + " beside it cannot be written." + kNewLine + kNewLine
+           + "To work with your data, close the program, make that file writable, and start the program again.";
+}
+QString CannotSave(const QString& live, const QString& beside)
+{
+    return "The database " + live + " is read-only: this change cannot be saved." + kNewLine + "The file " + beside
+           + " beside it cannot be written." + kNewLine + kNewLine
+           + "To work with your data, close the program, make that file writable, and start the program again.";
+}
+
+// Every file of the program folder with its bytes (folders by name alone).
+std::map<QString, QByteArray> FolderFiles(const QString& folder)
+{
+    std::map<QString, QByteArray> out;
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        out[name] = QFileInfo(folder + name).isFile() ? FileBytes(folder + name) : QByteArray("<folder>");
+    return out;
+}
+
+// The lines of the error log that tell of a failure (the start's note of a read-only database is
+// no failure).
+QStringList Failures(const QString& folder)
+{
+    QStringList out;
+    for (const QString& line : QString::fromUtf8(FileBytes(folder + "error.log")).split('\n', Qt::SkipEmptyParts))
+        if (!line.contains(" is opened read-only"))
+            out << line;
+    return out;
+}
+
+// Leaves the open database as a run that ended without closing it does: the file with its log
+// beside it, which holds the changes since the run began, and the log's index.
+void LeaveLogBehind(const QString& live, const std::function<void()>& close)
+{
+    QTemporaryDir keep;
+    for (const QString& ending : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        ASSERT_TRUE(QFile::copy(live + ending, keep.filePath("w" + ending)));
+    close();
+    for (const QString& ending : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        QFile::remove(live + ending);
+        ASSERT_TRUE(QFile::copy(keep.filePath("w" + ending), live + ending));
+    }
+    ASSERT_GT(QFileInfo(live + "-wal").size(), 0);
+}
+
+class ReadOnlyDatabase : public DataListMainWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ReadOnlyDatabase, ShowsEveryListRefusesEveryChangeAndLeavesTheFilesAsTheyWere)
+{
+    const QString live = folder.file("w2015.mdb");
+    const QString beside = live + GetParam();
+    AddCompany(1, "ACME MANUFACTURING");
+    AddEmployee(1, 1, "111-22-3331", "ANN", "SMITH");
+    AddEmployee(1, 2, "111-22-3332", "BOB", "JONES");
+    AddEmployee(1, 3, "111-22-3333", "CAROL", "BLACK");
+    AddEmployee(1, 4, "111-22-3334", "DAN", "KING");
+    AddForm("1095C", 1, 4, "1", "111-22-3334", "DAN", "KING", true);
+    // An account row that a writable start would mend (its user id is damaged).
+    Db().Execute("INSERT INTO EfileAccount (UserID, PartnerWebAddress, AccountCreated) "
+                 "VALUES ('00000000-9', 'http://partner.example', '-1')");
+    LeaveLogBehind(live, [] { gDatabase().CloseDB(); });
+    ASSERT_FALSE(HasFatalFailure());
+    // The mode grants writing to no one, which root heeds as everyone does.
+    ASSERT_TRUE(QFile::setPermissions(beside, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const auto before = FolderFiles(folder.path());
+
+    dialogs.ExpectMsgBox(Warning(live, beside), ui::vbOK, TextMatch(kProduct));
+    frmMain* main = frmMainForm();
+    main->Show();
+    Settle();
+    dialogs.VerifyAndClear();
+    ASSERT_TRUE(gDatabase().IsOpen());
+    EXPECT_TRUE(gDatabase().IsReadOnly());
+    // The e-file menus follow the account as it is stored.
+    EXPECT_TRUE(main->mnuElectronicFiling->Enabled());
+    EXPECT_FALSE(main->mnuEfileAccount->Enabled());
+
+    // The data list beside a 1095-C screen, as Forms, 1095-C opens them.
+    Open<Test1095C>("1095C");
+    frmDataList* list = frmDataListForm();
+    ChooseCompany(1);
+    Settle();
+    EXPECT_EQ(Ssns(list->lstEmployee), QStringList({"111-22-3331", "111-22-3332", "111-22-3333"}));
+    EXPECT_EQ(Ssns(list->lstFinishedW2), QStringList({"111-22-3334"}));
+    Pick(list->lstFinishedW2, 0);
+    Settle();
+    EXPECT_EQ(ui::Forms::Get<Test1095C>()->txt_FName->Text(), "DAN");
+
+    // Save, Delete and New each say it once, before the screen's checks or the question.
+    for (ui::CommandButton* button : {list->cmdSave, list->cmdDelete, list->cmdNew}) {
+        SCOPED_TRACE(button->Name().toStdString());
+        dialogs.ExpectMsgBox(CannotSave(live, beside), ui::vbOK, TextMatch(kProduct));
+        Click(button);
+        Settle();
+        dialogs.VerifyAndClear();
+    }
+    EXPECT_EQ(Calls().filter(QRegularExpression("^(Verify|Insert|Update|SaveNew)")), QStringList());
+
+    // The close: no backup, and nothing to compact.
+    gBackupDone = 0;
+    dialogs.ExpectMsgBox(kBackupQuestion, ui::vbNo);
+    main->mnuExit_Click();
+    Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_FALSE(gDatabase().IsOpen());
+    // The program's own files aside (its log, its lock, the Backup folder it makes), the folder
+    // is as it was.
+    auto after = FolderFiles(folder.path());
+    auto expected = before;
+    for (const char* own : {"error.log", "filarion.lock", "Backup"}) {
+        after.erase(own);
+        expected.erase(own);
+    }
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(Failures(folder.path()).join("\n").toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(LeftByRoot, ReadOnlyDatabase, ::testing::Values("-wal", "-shm"),
+                         [](const auto& info) { return QString(info.param).mid(1).toStdString(); });
+
+// The same as a normal user meets it, in a process of its own: the log or its index belongs to
+// root, and the user may only read it. The last employee is in the log alone, so the count shows
+// that the log is read.
+TEST(ReadOnlyDatabaseAsNormalUser, TheStartNamesTheFileReadsTheLogAndTheCloseLeavesEverythingAsItWas)
+{
+    QString refused;
+    const auto user = NormalUser::Get(&refused);
+    if (!user)
+        GTEST_SKIP() << refused.toStdString();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the files of another user are laid by root";
+    for (const char* ending : {"-wal", "-shm"}) {
+        SCOPED_TRACE(ending);
+        ProgramFolder folder;
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                 | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        const QString live = folder.file("w2015.mdb");
+        ASSERT_TRUE(CopyDeliveredDatabase(live));
+        {
+            auto d = db::Database::Open(live, Password());
+            d->Execute("UPDATE LogFile SET Tutorials = '0'");
+            d->Execute("INSERT INTO COMPANY (COMPANYID, NAME) VALUES (100, 'KEPT CO')");
+            for (int i = 1; i <= 3; ++i)
+                d->Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME) VALUES (?, 100, ?, 'ANN', 'LEE')",
+                           {db::Value(i), db::Value(QString("123-45-000%1").arg(i))});
+            d->Close();
+        }
+        std::unique_ptr<db::Database> open = db::Database::Open(live, Password());
+        open->Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME) VALUES (4, 100, '123-45-0004', 'ANN', 'LEE')");
+        LeaveLogBehind(live, [&] { open.reset(); });
+        ASSERT_FALSE(HasFatalFailure());
+        user->Own(folder.path());
+        const QString beside = live + ending;
+        ASSERT_EQ(::chown(QFile::encodeName(beside).constData(), 0, 0), 0);
+        ASSERT_TRUE(QFile::setPermissions(beside, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        const auto before = FolderFiles(folder.path());
+
+        const ProgramRun run = user->Start(folder.path());
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        QStringList texts;
+        for (const QJsonObject& b : run.boxes)
+            texts << b["text"].toString();
+        EXPECT_EQ(texts, QStringList({Warning(live, beside), kBackupQuestion}));
+        EXPECT_TRUE(run.opened["readOnly"].toBool());
+        EXPECT_EQ(run.opened["companies"].toInt(), 1);
+        EXPECT_EQ(run.opened["employees"].toInt(), 4);
+        EXPECT_TRUE(run.ended);
+        auto after = FolderFiles(folder.path());
+        auto expected = before;
+        for (const char* own : {"error.log", "filarion.lock", "Backup"}) {
+            after.erase(own);
+            expected.erase(own);
+        }
+        EXPECT_EQ(after, expected);
+        EXPECT_EQ(Failures(folder.path()).join("\n").toStdString(), "");
+    }
+}
+
+} // namespace
