@@ -82,10 +82,14 @@ frmMasterPayers::frmMasterPayers() : ui::Form(QStringLiteral("frmMasterPayers"))
     lblTotalRecipients->SetFontSize(8.25);
     lblTINlabel = label("lblTINlabel", QStringLiteral("TIN: "), 7920, 440, 495, 210);
     lblPayerTIN = label("lblPayerTIN", QString(), 8400, 440, 1815, 300);
-    lblPayerAddress = label("lblPayerAddress", QString(), 7920, 840, 4140, 300);
-    lblPayerCityStateZip = label("lblPayerCityStateZip", QString(), 7920, 1160, 4140, 480);
+    // Both street lines of a company, at the 40 characters the company screen takes each, may need
+    // three lines of the label: it starts a little higher, and the city line and the telephone
+    // stand below it, above the line that closes the details.
+    lblPayerAddress = label("lblPayerAddress", QString(), 7920, 720, 4140, 630);
+    lblPayerAddress->SetWordWrap(true);
+    lblPayerCityStateZip = label("lblPayerCityStateZip", QString(), 7920, 1360, 4140, 420);
     lblPayerCityStateZip->SetWordWrap(true);
-    lblPayerPhone = label("lblPayerPhone", QString(), 7920, 1660, 1815, 300);
+    lblPayerPhone = label("lblPayerPhone", QString(), 7920, 1785, 1815, 255);
     cmdPayerEdit = button("cmdPayerEdit", QStringLiteral("View/Edit"), 10620, 360, 1425, 375);
     cmdPayerEdit->SetToolTipText(QStringLiteral("View company information"));
 

@@ -922,8 +922,12 @@ void frmDataList::lstFinishedW2_Click()
 
     const QString shownIndex = lblFinishedIndex->Caption();
     if (!shownIndex.isEmpty()) {
-        if (shownIndex == QString::number(lstFinishedW2->ListIndex()) && !lblSSN->Caption().isEmpty())
-            return; // the form shown was clicked again
+        // The form shown was clicked again. A refill of the lists (a save on the employee screen)
+        // clears the screen but leaves the index: then the entry loads once more.
+        const Screen1095* screen = s95b ? static_cast<const Screen1095*>(s95b) : s95c;
+        const bool stillShown = !screen || !screen->txtPersID->Text().trimmed().isEmpty();
+        if (shownIndex == QString::number(lstFinishedW2->ListIndex()) && !lblSSN->Caption().isEmpty() && stillShown)
+            return;
         if (shownIndex != QLatin1String("-1")) {
             const bool stay = s95b ? s95b->DataEditted1095B() : s95c ? s95c->DataEditted1095C() : false;
             if (stay) {

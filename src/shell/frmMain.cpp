@@ -19,6 +19,7 @@
 #include "forms/1095c/frm1095C.h"
 #include "help/InstallHelpScreens.h"
 #include "help/frmQuickHelp.h"
+#include "help/frmTutorial.h"
 #include "efile/InstallEfileAccount.h"
 #include "efile/InstallEfileScreens.h"
 #include "import/frmDataImportPrep.h"
@@ -525,6 +526,9 @@ void frmMain::Form_Resize()
         // main window only after the quick help has docked at start.
         if (frmQuickHelp* help = ui::Forms::Find<frmQuickHelp>())
             DockBottomLeft(*help);
+        // So does the guide, which the first activation may open before the main window has its size.
+        if (frmTutorial* guide = ui::Forms::Find<frmTutorial>(); guide && !guide->IsUnloaded())
+            guide->DockInBackground();
     } catch (const std::exception& e) {
         LogSkippedFailure(QStringLiteral("frmMain::Form_Resize"), e);
     }

@@ -414,8 +414,11 @@ TEST_F(MainWindow, TheMenuHelpShowsTheFormDescriptionWhileAFormEntryIsHighlighte
     const auto px = [](int twips) { return ui::TwipsToPixels(twips); };
     EXPECT_EQ(px(tip->Top()), px(500));
     EXPECT_EQ(px(tip->Left()), px(left));
-    EXPECT_EQ(px(tip->Width()), px(5740));
-    EXPECT_EQ(px(tip->Height()), px(tip->lblToolTip->Height() + 350));
+    // The client area as the thin frame of a 5740 wide window leaves it, the label inside it.
+    EXPECT_EQ(px(tip->ScaleWidth()), px(5740 - 120));
+    EXPECT_EQ(px(tip->ScaleHeight()), px(tip->lblToolTip->Height() + 350 - 120));
+    EXPECT_LE(px(tip->lblToolTip->Left() + tip->lblToolTip->Width()), px(tip->ScaleWidth()));
+    EXPECT_LE(px(tip->lblToolTip->Top() + tip->lblToolTip->Height()), px(tip->ScaleHeight()));
     EXPECT_TRUE(tip->Visible());
     const int tall = tip->Height();
 

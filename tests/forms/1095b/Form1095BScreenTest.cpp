@@ -1,6 +1,7 @@
 // The 1095-B screen through the forms data list: a new form for an employee, its save and load,
 // the continuation page, holders without an SSN, the clear routines, typing, and refused saves.
 #include "Form1095BFixture.h"
+#include "employees/frmEmployees.h"
 #include "platform/db/Transaction.h"
 
 using namespace f1095b_test;
@@ -455,6 +456,7 @@ TEST_F(Form1095BTest, RefusedVoidPutsTheMarkBackAndTheNextSaveKeepsTheForm)
 {
     AddEmployee(2, kSsn2, "Bob", "Ray");
     frm1095B* f = OpenWithAStoredForm(kSsn1);
+    Db().Execute("UPDATE PERSON SET ZIP = '12180', COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES' WHERE PERSID = 1");
 
     // Answered No: the form stays and the mark is empty.
     f = frm1095BForm();
@@ -516,4 +518,55 @@ TEST_F(Form1095BTest, EmptyingTheSsnOfAnEmployeeOnFileUpdatesHimInsteadOfAddingA
               "APPLIED FOR|Ann|0");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 1);
     EXPECT_EQ(Text("SELECT PERSID || '|' || R_SSN || '|' || R_DOB FROM [1095B]"), "1|APPLIED FOR|03/04/1980");
+}
+
+// A stored form stays on the screen through every save: the screen's own Save, the data list's, and
+// an edit of its holder on the employee screen (which refills the lists); and once the lists were
+// refilled, a click on its entry loads it again.
+TEST_F(Form1095BTest, AStoredFormStaysShownThroughEverySave)
+{
+    AddEmployee(2, kSsn2, "Bob", "Ray");
+    frm1095B* f = OpenWithAStoredForm(kSsn1);
+    Db().Execute("UPDATE PERSON SET ZIP = '12180', COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES' WHERE PERSID = 1");
+    frmDataList* list = frmDataListForm();
+    PickFinished(kSsn1);
+    auto expectShown = [&f](const char* city, const char* step) {
+        f = frm1095BForm();
+        EXPECT_EQ(f->txtPersID->Text(), "1") << step;
+        EXPECT_EQ(f->txt_LName->Text(), "Lee") << step;
+        EXPECT_EQ(f->txt_City->Text(), city) << step;
+        EXPECT_EQ(f->Covered(23, 3)->Text(), "X") << step;
+        EXPECT_TRUE(f->cmdSave->Enabled()) << step;
+    };
+    expectShown("Troy", "picked");
+
+    dialogs.ExpectMsgBox("Tax form has been saved.");
+    testing_support::Click(f->cmdSave);
+    testing_support::Settle();
+    expectShown("Troy", "the screen's Save");
+    dialogs.ExpectMsgBox("Tax form has been saved.");
+    Save();
+    expectShown("Troy", "the data list's Save");
+
+    dialogs.ExpectModal("frmEmployees", [](ui::Form& form) {
+        auto& e = static_cast<frmEmployees&>(form);
+        EXPECT_EQ(e.Caption(), "Edit Policy Holder");
+        e.txtCity->SetText("Albany");
+        testing_support::Click(e.cmdSave);
+    });
+    dialogs.ExpectMsgBox(Containing("Your changes have been saved"));
+    testing_support::Click(f->txt_City);
+    testing_support::Settle();
+    ASSERT_EQ(Text("SELECT R_CITY FROM [1095B] WHERE PERSID = 1"), "Albany");
+    expectShown("Albany", "the employee screen's Save");
+    EXPECT_EQ(f->bChange, 0);
+
+    // The lists refilled without a search (the company saved on its screen): the screen is cleared,
+    // and the entry of the form shown before loads again.
+    FillFinished1095BList();
+    testing_support::Settle();
+    ASSERT_EQ(frm1095BForm()->txt_LName->Text(), "");
+    PickFinished(kSsn1);
+    expectShown("Albany", "picked again");
+    EXPECT_TRUE(list->cmdDelete->Enabled());
 }
