@@ -116,7 +116,6 @@ TextBlock LayOut(const QString& text, const QFont& font, const QRect& room, Qt::
     TextBlock block;
     const QFontMetrics fm(font);
     int y = 0;
-    int lastInkBottom = 0;
     for (const QString& para : Shown(text).split(QLatin1Char('\n'))) {
         QTextLayout layout(para, font);
         QTextOption option;
@@ -137,7 +136,6 @@ TextBlock LayOut(const QString& text, const QFont& font, const QRect& room, Qt::
                 xOffset = (room.width() - natural) / 2;
             else if (align & Qt::AlignRight)
                 xOffset = room.width() - natural;
-            bool ink = false;
             for (int i = 0; i < part.size();) {
                 if (part.at(i).isSpace()) {
                     ++i;
@@ -152,18 +150,17 @@ TextBlock LayOut(const QString& text, const QFont& font, const QRect& room, Qt::
                 block.words.emplace_back(room.left() + xOffset + x0, room.top() + y + fm.ascent() + glyphs.top(), x1 - x0,
                                          glyphs.height());
                 block.neededWidth = std::max(block.neededWidth, x1);
-                ink = true;
                 i = j;
             }
             y += fm.height();
-            if (ink)
-                lastInkBottom = y;
         }
         layout.endLayout();
         if (!anyLine)
             y += fm.height();
     }
-    block.neededHeight = lastInkBottom;
+    // A caption that ends with a line break keeps the empty line the break opens, as the label lays
+    // it out (and as the original's labels sized it): that line counts as needed room too.
+    block.neededHeight = y;
     return block;
 }
 
