@@ -443,6 +443,10 @@ void frmMain::Form_Activate()
         gMainWidthAtLoad = static_cast<short>(ScaleWidth());
         widthTaken_ = true;
     }
+    // The area inside the window gets its size only as the window shows, after the load placed the
+    // background and the quick help (and when no window manager resizes the window later, nothing
+    // places them again): they are placed for the area now, before the guide docks beside them.
+    Form_Resize();
     // Set before the steps run: a modal screen that one of them opens re-activates the window
     // when it closes, and that activation must not run them again.
     bActivated = -1;
