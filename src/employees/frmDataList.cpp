@@ -184,6 +184,7 @@ frmDataList::frmDataList() : ui::Form(QStringLiteral("frmDataList"))
         }
         txtSearch->SetText(QString());
         lblWorkingIndex->SetCaption(QStringLiteral("-1"));
+        lblFinishedIndex->SetCaption(QStringLiteral("-1")); // the cleared screen shows no form: a click loads it
         cmdSearch->SetValue(true);
         lstFinishedW2->SetListIndex(-1);
     });
@@ -922,12 +923,8 @@ void frmDataList::lstFinishedW2_Click()
 
     const QString shownIndex = lblFinishedIndex->Caption();
     if (!shownIndex.isEmpty()) {
-        // The form shown was clicked again. A refill of the lists (a save on the employee screen)
-        // clears the screen but leaves the index: then the entry loads once more.
-        const Screen1095* screen = s95b ? static_cast<const Screen1095*>(s95b) : s95c;
-        const bool stillShown = !screen || !screen->txtPersID->Text().trimmed().isEmpty();
-        if (shownIndex == QString::number(lstFinishedW2->ListIndex()) && !lblSSN->Caption().isEmpty() && stillShown)
-            return;
+        if (shownIndex == QString::number(lstFinishedW2->ListIndex()) && !lblSSN->Caption().isEmpty())
+            return; // the form shown was clicked again
         if (shownIndex != QLatin1String("-1")) {
             const bool stay = s95b ? s95b->DataEditted1095B() : s95c ? s95c->DataEditted1095C() : false;
             if (stay) {

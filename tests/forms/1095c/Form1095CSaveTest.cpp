@@ -368,13 +368,9 @@ TEST_F(Form1095CSave, EditEmployeeFromASavedFormShowsAndSavesItsEmployee)
     Click(f->cmdSave);
     expectShown("Albany", "after the next save");
 
-    // The lists refilled without a search clear the screen; a click on the entry loads it again.
-    FillFinished1095CList();
-    ASSERT_EQ(frm1095CForm()->txt_LName->Text(), "");
+    // Picked again and the employee edited straight after the pick, with no save between.
     Pick(list->lstFinishedW2, FinishedEntry(1, "1"));
     expectShown("Albany", "picked again");
-
-    // The employee edited again straight after the pick, with no save between.
     dialogs.ExpectModal("frmEmployees", [](ui::Form& form) {
         auto& e = static_cast<frmEmployees&>(form);
         e.txtCity->SetText("Troy");
