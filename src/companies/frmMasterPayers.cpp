@@ -82,10 +82,16 @@ frmMasterPayers::frmMasterPayers() : ui::Form(QStringLiteral("frmMasterPayers"))
     lblTotalRecipients->SetFontSize(8.25);
     lblTINlabel = label("lblTINlabel", QStringLiteral("TIN: "), 7920, 440, 495, 210);
     lblPayerTIN = label("lblPayerTIN", QString(), 8400, 440, 1815, 300);
-    lblPayerAddress = label("lblPayerAddress", QString(), 7920, 840, 4140, 300);
-    lblPayerCityStateZip = label("lblPayerCityStateZip", QString(), 7920, 1160, 4140, 480);
-    lblPayerCityStateZip->SetWordWrap(true);
-    lblPayerPhone = label("lblPayerPhone", QString(), 7920, 1660, 1815, 300);
+    // Both street lines of a company, at the 40 characters the company screen takes each, may need
+    // three lines: the address and the city line take the lines their texts need, one below the
+    // other, and the telephone stands below them, above the line that closes the details.
+    lblPayerAddress = label("lblPayerAddress", QString(), 7920, 720, 4140, 210);
+    lblPayerCityStateZip = label("lblPayerCityStateZip", QString(), 7920, 930, 4140, 210);
+    for (ui::Label* l : {lblPayerAddress, lblPayerCityStateZip}) {
+        l->SetWordWrap(true);
+        l->SetAutoSize(true);
+    }
+    lblPayerPhone = label("lblPayerPhone", QString(), 7920, 1785, 1815, 255);
     cmdPayerEdit = button("cmdPayerEdit", QStringLiteral("View/Edit"), 10620, 360, 1425, 375);
     cmdPayerEdit->SetToolTipText(QStringLiteral("View company information"));
 
@@ -331,6 +337,8 @@ void frmMasterPayers::ShowCompanyDetails()
     else if (!lblPostalCode->Caption().isEmpty())
         lblPayerCityStateZip->SetCaption(city + QStringLiteral(", ") + lblPostalCode->Caption() + QStringLiteral(",  ")
                                          + lblCountryName->Caption());
+    lblPayerCityStateZip->SetTop(lblPayerAddress->Top() + lblPayerAddress->Height());
+    lblPayerPhone->SetTop(lblPayerCityStateZip->Top() + lblPayerCityStateZip->Height() + 20);
 }
 
 void frmMasterPayers::FillEmployeeListBox()

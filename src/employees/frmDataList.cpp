@@ -184,6 +184,7 @@ frmDataList::frmDataList() : ui::Form(QStringLiteral("frmDataList"))
         }
         txtSearch->SetText(QString());
         lblWorkingIndex->SetCaption(QStringLiteral("-1"));
+        lblFinishedIndex->SetCaption(QStringLiteral("-1")); // the cleared screen shows no form: a click loads it
         cmdSearch->SetValue(true);
         lstFinishedW2->SetListIndex(-1);
     });

@@ -1502,6 +1502,9 @@ void frmEmployees::ClosingSteps()
                     FillFinished1095CList();
                 list->txtSearch->SetText(tin);
                 list->lblWorkingIndex->SetCaption(QStringLiteral("-1"));
+                // The refilled lists cleared the tax-form screen: no form is shown any more, so the
+                // search's pick (or the user's click) of the form's entry loads it again.
+                list->lblFinishedIndex->SetCaption(QStringLiteral("-1"));
                 list->cmdSearch->SetValue(true);
                 list->lstFinishedW2->SetListIndex(-1);
             }

@@ -4,7 +4,11 @@
 #include "platform/help/HelpWindow.h"
 #include "platform/os/Shell.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Forms.h"
 #include <QDir>
+#include <algorithm>
+#include <QMdiArea>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTextBrowser>
@@ -39,6 +43,26 @@ QString OwnWindowVersion()
     const QStringList parts = QString::fromLatin1(qVersion()).split(QLatin1Char('.'));
     auto part = [&parts](int i) { return i < parts.size() ? parts.at(i).toInt() : 0; };
     return help::FileVersionText(part(0), part(1), part(2), 0);
+}
+
+// The help window opens as the program's other windows do: centred on the area where the main
+// window shows its screens, and no larger than it. Until the window system has drawn its frame
+// around the window, the frame is taken as a title bar and thin borders.
+void PlaceOverMainWindow(QWidget& window)
+{
+    ui::MdiForm* main = ui::Forms::Main();
+    if (!main || !main->Visible())
+        return;
+    QWidget* viewport = main->MdiArea()->viewport();
+    const QRect area(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+    if (area.isEmpty())
+        return;
+    const QMargins frame(4, 4 + 19, 4, 4);
+    const QSize room = area.size().shrunkBy(frame);
+    window.resize(window.size().boundedTo(room).expandedTo(window.minimumSizeHint().boundedTo(room)));
+    const QSize outer = window.size().grownBy(frame);
+    window.move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
+                area.top() + std::max(0, (area.height() - outer.height()) / 2));
 }
 
 } // namespace
@@ -92,6 +116,7 @@ bool HTMLHelp::ShowTopic(const QString& topic)
         helpWindow_->MissingTopic = [this](const QString& missing) {
             ShowMissing(QDir(helpWindow_->Folder()).filePath(missing));
         };
+        PlaceOverMainWindow(*helpWindow_);
     }
     everShown_ = true;
     return helpWindow_->ShowTopic(chmFile_, topic);

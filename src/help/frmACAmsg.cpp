@@ -31,7 +31,8 @@ frmACAmsg::frmACAmsg() : ui::Form(QStringLiteral("frmACAmsg"))
     lblNote = new ui::Label(picALE, QStringLiteral("lblNote"));
     lblNote->SetWordWrap(true);
     lblNote->SetFont(help::Arial(9, true));
-    lblNote->Move(15, 1060, 5000, 500);
+    // Three lines of its bold text: the line 19 the note ends with is not cut.
+    lblNote->Move(15, 1060, 5000, 660);
     cmdClose = new ui::CommandButton(picALE, QStringLiteral("cmdClose"), QStringLiteral("OK"));
     cmdClose->Move(1680, 1920, 1455, 405);
 

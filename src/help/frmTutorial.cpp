@@ -177,6 +177,11 @@ frmTutorial::frmTutorial() : ui::Form(QStringLiteral("frmTutorial"))
     cmdClose->Move(2910, 10250, 1095, 375);
 
     OnLoad = [this] { Form_Load(); };
+    // Whatever size the window gets (docked again, maximised), its controls follow its height.
+    OnResize = [this] {
+        if (arranged_ && WindowState() != ui::vbMinimized && ScaleHeight() > 0)
+            ArrangeTutorialControls();
+    };
     OnUnload = [this](int&) {
         // However the window closes, the switch is stored from the box.
         closing_ = true;
@@ -223,9 +228,19 @@ void frmTutorial::Form_Load()
         SetCaption(QStringLiteral("Filarion - On-Screen Instructions"));
         gTutorialClosed = 0;
         ArrangeTutorialControls();
+        arranged_ = true;
     } catch (const std::exception& e) {
         LogSkippedFailure(QStringLiteral("frmTutorial::Form_Load"), e);
     }
+}
+
+void frmTutorial::DockInBackground()
+{
+    if (WindowState() != ui::vbNormal)
+        return;
+    DockRightOfBackground(*this);
+    if (arranged_)
+        ArrangeTutorialControls();
 }
 
 void frmTutorial::LoadTutorialChoice() { help::MirrorSwitch(chkDoNotShow, help::ReadSwitch(QStringLiteral("Tutorials"))); }

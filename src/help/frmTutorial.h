@@ -33,6 +33,11 @@ public:
     ui::Label* lblSupportStep3;
     ui::Label* lblSupportStep4;
 
+    // Docks the window at the right edge of the background area and lays its controls out for the
+    // height it gets there. The main window docks it again when its area changes size: at the
+    // first start the guide may open before the window system has given the main window its size.
+    void DockInBackground();
+
     // The step texts, by name ("msg1_1" ... "msgPrint_9").
     ui::RichTextBox* StepText(const QString& name) const;
     const std::vector<ui::RichTextBox*>& StepTexts() const { return texts_; }
@@ -51,6 +56,7 @@ private:
     std::vector<ui::RichTextBox*> texts_;
     std::map<ui::RichTextBox*, ui::Label*> numbers_;
     bool closing_ = false;
+    bool arranged_ = false;   // the load has laid the controls out once
 };
 
 frmTutorial* frmTutorialForm();

@@ -19,6 +19,7 @@
 #include "forms/1095c/frm1095C.h"
 #include "help/InstallHelpScreens.h"
 #include "help/frmQuickHelp.h"
+#include "help/frmTutorial.h"
 #include "efile/InstallEfileAccount.h"
 #include "efile/InstallEfileScreens.h"
 #include "import/frmDataImportPrep.h"
@@ -448,6 +449,10 @@ void frmMain::Form_Activate()
         gMainWidthAtLoad = static_cast<short>(ScaleWidth());
         widthTaken_ = true;
     }
+    // The area inside the window gets its size only as the window shows, after the load placed the
+    // background and the quick help (and when no window manager resizes the window later, nothing
+    // places them again): they are placed for the area now, before the guide docks beside them.
+    Form_Resize();
     // Set before the steps run: a modal screen that one of them opens re-activates the window
     // when it closes, and that activation must not run them again.
     bActivated = -1;
@@ -535,6 +540,9 @@ void frmMain::Form_Resize()
         // main window only after the quick help has docked at start.
         if (frmQuickHelp* help = ui::Forms::Find<frmQuickHelp>())
             DockBottomLeft(*help);
+        // So does the guide, which the first activation may open before the main window has its size.
+        if (frmTutorial* guide = ui::Forms::Find<frmTutorial>(); guide && !guide->IsUnloaded())
+            guide->DockInBackground();
     } catch (const std::exception& e) {
         LogSkippedFailure(QStringLiteral("frmMain::Form_Resize"), e);
     }

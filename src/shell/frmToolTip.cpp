@@ -34,6 +34,9 @@ void frmToolTip::Form_Load()
 
 void frmToolTip::FitToLabel()
 {
-    SetWidth(lblToolTip->Width() + 400);
-    SetHeight(lblToolTip->Height() + 350);
+    // The window is 400 twips wider and 350 higher than the label in a thin frame of 60 twips
+    // (4 pixels) a side, without a title bar. The window system's frame may be thicker and carry a
+    // title: the client area keeps the room the thin frame left, so the label lies inside.
+    constexpr int kThinFrame = 60;
+    SetClientSize(lblToolTip->Width() + 400 - 2 * kThinFrame, lblToolTip->Height() + 350 - 2 * kThinFrame);
 }

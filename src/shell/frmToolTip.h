@@ -8,7 +8,7 @@ class frmToolTip : public ui::Form {
 public:
     frmToolTip();
     ui::Label* lblToolTip;
-    // Width and height follow the label: 400 and 350 twips more than it.
+    // Width and height follow the label: 400 and 350 twips more than it, in a thin frame.
     void FitToLabel();
 
 private:

@@ -2,7 +2,8 @@
 // fonts the program installs, and measured: each caption (label, button, check box, option button,
 // frame title, tab title) must fit its control as the kit lays it out, no two visible captions may
 // lie over each other, no visible control may be cut by the edge of its window or container, and no
-// window may be larger than the main window's area or run past it. What does not fit is printed
+// window may be larger than the main window's area or run past it, and a dialog with a fixed border
+// must not be resizable by the window system. What does not fit is printed
 // (screen, control, what was needed and what the control had) and fails the test.
 #include "ShellTest.h"
 #include "app/Screens.h"
@@ -22,6 +23,7 @@
 #include "shell/frmCompNotes.h"
 #include "shell/frmProgress.h"
 #include "shell/frmToolTip.h"
+#include "shell/modMenuToolTip.h"
 #include "printing/frmTaxPrint.h"
 #include "shell/Globals.h"
 #include "shell/Printers.h"
@@ -114,7 +116,6 @@ TextBlock LayOut(const QString& text, const QFont& font, const QRect& room, Qt::
     TextBlock block;
     const QFontMetrics fm(font);
     int y = 0;
-    int lastInkBottom = 0;
     for (const QString& para : Shown(text).split(QLatin1Char('\n'))) {
         QTextLayout layout(para, font);
         QTextOption option;
@@ -135,7 +136,6 @@ TextBlock LayOut(const QString& text, const QFont& font, const QRect& room, Qt::
                 xOffset = (room.width() - natural) / 2;
             else if (align & Qt::AlignRight)
                 xOffset = room.width() - natural;
-            bool ink = false;
             for (int i = 0; i < part.size();) {
                 if (part.at(i).isSpace()) {
                     ++i;
@@ -150,18 +150,17 @@ TextBlock LayOut(const QString& text, const QFont& font, const QRect& room, Qt::
                 block.words.emplace_back(room.left() + xOffset + x0, room.top() + y + fm.ascent() + glyphs.top(), x1 - x0,
                                          glyphs.height());
                 block.neededWidth = std::max(block.neededWidth, x1);
-                ink = true;
                 i = j;
             }
             y += fm.height();
-            if (ink)
-                lastInkBottom = y;
         }
         layout.endLayout();
         if (!anyLine)
             y += fm.height();
     }
-    block.neededHeight = lastInkBottom;
+    // A caption that ends with a line break keeps the empty line the break opens, as the label lays
+    // it out (and as the original's labels sized it): that line counts as needed room too.
+    block.neededHeight = y;
     return block;
 }
 
@@ -335,6 +334,16 @@ private:
                 AddNamed(screen, QStringLiteral("(window)"), QStringLiteral("dialog outside the main window's area"),
                          QStringLiteral("%1 at %2,%3").arg(Size(g.width(), g.height())).arg(g.x()).arg(g.y()),
                          QStringLiteral("%1 at %2,%3").arg(Size(onScreen.width(), onScreen.height())).arg(onScreen.x()).arg(onScreen.y()));
+            // A dialog with a fixed border that the window system may resize gets a resize handle
+            // drawn below its bottom edge (a strip beyond its layout).
+            const int border = form.BorderStyle();
+            const bool fixedBorder = border == ui::vbFixedSingle || border == ui::vbFixedDialog || border == ui::vbFixedToolWindow;
+            if (fixedBorder && (window->minimumSize() != window->size() || window->maximumSize() != window->size()))
+                AddNamed(screen, QStringLiteral("(window)"), QStringLiteral("fixed-border dialog resizable by the window system"),
+                         QStringLiteral("minimum and maximum %1").arg(Size(window->width(), window->height())),
+                         QStringLiteral("minimum %1, maximum %2")
+                             .arg(Size(window->minimumWidth(), window->minimumHeight()),
+                                  Size(window->maximumWidth(), window->maximumHeight())));
         }
     }
 
@@ -503,6 +512,10 @@ protected:
             Sql("INSERT INTO [" + code + "2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (1, 1, '1')");
             Sql("UPDATE PERSON SET [" + code + "] = -1 WHERE COMPANYID = 1 AND PERSID = 1");
         }
+        // A company whose street lines take the 40 characters the company screen allows each.
+        Sql("INSERT INTO COMPANY (COMPANYID, COMP_ID, E_SSN, NAME, NAME2, OFFICECODE, ADDRESS1, ADDRESS2, CITY, STATE, ZIP, "
+            "TELEPHONE) VALUES (3, '20-5555555', '', 'ZENITH WHOLESALE', '', '0003', '12345 NORTHWEST INDUSTRIAL PARKWAY WEST', "
+            "'BUILDING 14, SUITE 2200, RECEIVING DOCK', 'WEST SPRINGFIELD', 'MA', '01089-1234', '(413) 555-0123')");
         // A second company without employees or forms: the transmittal without data.
         Sql("INSERT INTO COMPANY (COMPANYID, COMP_ID, E_SSN, NAME, NAME2, OFFICECODE, ADDRESS1, CITY, STATE, ZIP, TELEPHONE) "
             "VALUES (2, '20-7654321', '', 'BETA SERVICES', '', '0002', '2 OAK AVE', 'TROY', 'NY', '12180', '(518) 555-0199')");
@@ -674,6 +687,14 @@ TEST_F(CaptionFit, EveryScreenFitsTheMainWindowAt1280x720)
     // Every other entry of the menus, each on its own.
     const std::vector<std::pair<QString, std::function<void()>>> entrySteps = {
         {"companies", [&] { run(entries.showMasterPayers); }},
+        // The details of a company whose two street lines are as long as the company screen takes.
+        {"companies, long street lines", [&] {
+             run(entries.showMasterPayers);
+             if (auto* hub = ui::Forms::Find<frmMasterPayers>())
+                 for (int i = 0; i < hub->cboCompany->ListCount(); ++i)
+                     if (hub->cboCompany->List(i).contains(QStringLiteral("ZENITH")))
+                         testing_support::Pick(hub->cboCompany, i);
+         }},
         {"import errors", [&] { run(entries.showPayeesErr); }},
         {"FTE calculator", [&] { run(entries.showFTE); }},
         {"deadlines", [&] { run(entries.showDeadlines); }},
@@ -712,6 +733,11 @@ TEST_F(CaptionFit, EveryScreenFitsTheMainWindowAt1280x720)
         // The address update's window runs the update as it shows and closes when it is done.
         {"progress", [&] { measure.Window(*frmProgressForm(), QStringLiteral("progress"), true); }},
         {"menu tip", [&] { frmToolTipForm()->Show(); }},
+        // The tip of each form entry, as highlighting the entry shows it.
+        {"menu tip 1095-C", [&] { UpdateMenuToolTip(m->mnu1095C); }},
+        {"menu tip 1095-B", [&] { UpdateMenuToolTip(m->mnu1095B); }},
+        {"menu tip 1094-C", [&] { UpdateMenuToolTip(m->mnu1094C); }},
+        {"menu tip 1094-B", [&] { UpdateMenuToolTip(m->mnu1094B); }},
         {"archive", [&] { m->mnuBakRes->Choose(); }},
         {"open", [&] { m->mnuRepair->Choose(); }},
     };

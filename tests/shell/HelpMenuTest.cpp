@@ -24,6 +24,7 @@
 #include "support/ShellRecorder.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
+#include <QMdiArea>
 
 using namespace shell_test;
 
@@ -65,6 +66,15 @@ TEST_F(HelpMenu, TheUserGuideAndTheHelpButtonsOpenTheirTopics)
     help::HelpWindow* w = gHtmlHelp().Window();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->CurrentTopic(), "TOC.htm");
+    // It opens centred over the area where the main window shows its screens, not over its title
+    // and menus, and no larger than that area.
+    QWidget* area = m->MdiArea()->viewport();
+    const QRect room(area->mapToGlobal(QPoint(0, 0)), area->size());
+    EXPECT_TRUE(room.contains(w->frameGeometry())) << "help window at " << w->frameGeometry().x() << ","
+                                                   << w->frameGeometry().y() << " " << w->frameGeometry().width() << "x"
+                                                   << w->frameGeometry().height() << ", area at " << room.x() << ","
+                                                   << room.y() << " " << room.width() << "x" << room.height();
+    EXPECT_LE(std::abs(w->frameGeometry().center().x() - room.center().x()), 8);
     testing_support::Click(frmArchiveForm()->cmdHelp);
     EXPECT_EQ(w->CurrentTopic(), "Backup_Restore.htm");
     w->FollowLink(QUrl("mailto:support@quorvane.com"));

@@ -7,6 +7,8 @@
 #include "shell/frmMain.h"
 #include "shell/frmProgress.h"
 #include "shell/frmToolTip.h"
+#include "help/frmQuickHelp.h"
+#include "help/frmTutorial.h"
 #include "shell/modMenuToolTip.h"
 #include "support/Drivers.h"
 #include "support/Screenshots.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/Forms.h"
 #include <QAction>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -109,6 +112,52 @@ TEST_F(MainWindow, LoadOpensTheDatabaseAndShowsTheClosedStatusAndTheBackground)
     EXPECT_TRUE(MenuHelpInstalled());
     EXPECT_EQ(gQuote, "'");
     EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+// The first start (no database yet, no last year's program): the guide opens docked at the right
+// edge of the main window's area at the area's height, with its controls laid out for that height,
+// beside the background and the quick help; whatever size the window system gives the main window
+// later, the guide docks again, and maximised it lays itself out for its new height.
+TEST_F(MainWindow, TheFirstStartShowsTheGuideDockedAtTheRightOfTheAreaAtItsHeight)
+{
+    ASSERT_FALSE(QFile::exists(folder->file("w2015.mdb")));
+    frmMain* m = Start();
+    frmTutorial* guide = ui::Forms::Find<frmTutorial>();
+    ASSERT_NE(guide, nullptr) << "a new user meets the guide";
+    ASSERT_TRUE(guide->Visible());
+    auto expectDocked = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QWidget* area = m->MdiArea()->viewport();
+        const QRect window = testing_support::KitAccess::Window(*guide)->geometry();
+        EXPECT_TRUE(area->rect().contains(window)) << window.x() << "," << window.y() << " " << window.width() << "x"
+                                                   << window.height() << " in " << area->width() << "x" << area->height();
+        EXPECT_GE(window.height(), area->height() - 2);
+        EXPECT_GE(window.right(), area->width() - 1 - ui::TwipsToPixels(100)) << "at the right edge";
+        EXPECT_GT(window.width(), ui::TwipsToPixels(4410));
+        EXPECT_EQ(guide->cmdClose->Top(), guide->ScaleHeight() - 850);
+        EXPECT_EQ(guide->chkDoNotShow->Top(), guide->ScaleHeight() - 400);
+        EXPECT_EQ(guide->tabTutorial->Height(), guide->ScaleHeight() - 1000);
+        frmBackground* bg = ui::Forms::Find<frmBackground>();
+        ASSERT_NE(bg, nullptr);
+        EXPECT_EQ(testing_support::KitAccess::Window(*bg)->size(), area->size()) << "the background covers the area";
+        frmQuickHelp* help = ui::Forms::Find<frmQuickHelp>();
+        ASSERT_NE(help, nullptr);
+        EXPECT_GT(testing_support::KitAccess::Window(*help)->geometry().bottom(), area->height() - 30)
+            << "the quick help at the bottom";
+    };
+    expectDocked("at the first activation");
+    EXPECT_EQ(gTutorialClosed, 0);
+
+    m->SetWindowState(ui::vbNormal);
+    m->MainWindow()->setGeometry(0, 0, 1280, 701);
+    testing_support::Settle();
+    expectDocked("the main window sized again");
+
+    guide->SetWindowState(ui::vbMaximized);
+    testing_support::Settle();
+    EXPECT_GT(guide->ScaleHeight(), 8000);
+    EXPECT_EQ(guide->cmdClose->Top(), guide->ScaleHeight() - 850) << "maximised";
+    EXPECT_EQ(guide->tabTutorial->Height(), guide->ScaleHeight() - 1000) << "maximised";
 }
 
 TEST_F(MainWindow, ASecondCopyEndsAtOnce)
@@ -414,8 +463,11 @@ TEST_F(MainWindow, TheMenuHelpShowsTheFormDescriptionWhileAFormEntryIsHighlighte
     const auto px = [](int twips) { return ui::TwipsToPixels(twips); };
     EXPECT_EQ(px(tip->Top()), px(500));
     EXPECT_EQ(px(tip->Left()), px(left));
-    EXPECT_EQ(px(tip->Width()), px(5740));
-    EXPECT_EQ(px(tip->Height()), px(tip->lblToolTip->Height() + 350));
+    // The client area as the thin frame of a 5740 wide window leaves it, the label inside it.
+    EXPECT_EQ(px(tip->ScaleWidth()), px(5740 - 120));
+    EXPECT_EQ(px(tip->ScaleHeight()), px(tip->lblToolTip->Height() + 350 - 120));
+    EXPECT_LE(px(tip->lblToolTip->Left() + tip->lblToolTip->Width()), px(tip->ScaleWidth()));
+    EXPECT_LE(px(tip->lblToolTip->Top() + tip->lblToolTip->Height()), px(tip->ScaleHeight()));
     EXPECT_TRUE(tip->Visible());
     const int tall = tip->Height();
 

@@ -1,4 +1,5 @@
 #include "forms/1095b/frm1094B.h"
+#include "app/AddressBlock.h"
 #include "app/RequiredFields.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
@@ -347,8 +348,10 @@ void frm1094B::LoadRecord1094B()
     if (!ok || !binder_)
         return;
     binder_->SetSelectWhere(QStringLiteral("COMPFEDID = ") + QString::number(id));
-    if (binder_->ExecuteSelect())
-        binder_->LoadToForm();
+    // Line 5 holds both of the filer's street lines, as the print joins them; the hidden box keeps
+    // the second line as stored. The screen saves neither, so the stored row keeps its two lines.
+    if (binder_->ExecuteSelect() && binder_->LoadToForm())
+        txtFilerAddress->SetText(app::JoinStreetLines(txtFilerAddress->Text(), txtFilerAddress2->Text()));
     ui::DoEvents();
 
     // What the user gave for this transmittal is kept in its stored row.

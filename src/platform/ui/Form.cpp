@@ -305,8 +305,35 @@ void Form::ApplyOuterSize()
         return;
     }
     const QMargins m = FrameMargins();
-    client_->resize(std::max(0, TwipsToPixels(outerW_) - m.left() - m.right()),
-                    std::max(0, TwipsToPixels(outerH_) - m.top() - m.bottom()));
+    ResizeClient(QSize(std::max(0, TwipsToPixels(outerW_) - m.left() - m.right()),
+                       std::max(0, TwipsToPixels(outerH_) - m.top() - m.bottom())));
+}
+
+void Form::ResizeClient(const QSize& size)
+{
+    Unpin();
+    client_->resize(size);
+    PinFixedSize();
+}
+
+void Form::PinFixedSize()
+{
+    const bool fixedBorder = borderStyle_ == vbFixedSingle || borderStyle_ == vbFixedDialog || borderStyle_ == vbFixedToolWindow;
+    if (sub_ || IsMdiMain() || !client_->isWindow() || !fixedBorder) {
+        Unpin();
+        return;
+    }
+    client_->setFixedSize(client_->size());
+    pinned_ = true;
+}
+
+void Form::Unpin()
+{
+    if (!pinned_)
+        return;
+    client_->setMinimumSize(0, 0);
+    client_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    pinned_ = false;
 }
 
 int Form::ScaleWidth() const { return ReadTwips(clientW_, client_->width()); }
@@ -322,7 +349,7 @@ void Form::SetClientSize(int widthTwips, int heightTwips)
         const QMargins m = sub_->contentsMargins();
         sub_->resize(size.width() + m.left() + m.right(), size.height() + m.top() + m.bottom());
     }
-    client_->resize(size);
+    ResizeClient(size);
 }
 
 QColor Form::BackColor() const { return client_->palette().color(QPalette::Window); }
@@ -381,6 +408,7 @@ void Form::ApplyBorderStyle()
     const bool visible = shell->isVisible();
     shell->setWindowFlag(Qt::FramelessWindowHint, borderStyle_ == vbBSNone);
     shell->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, borderStyle_ == vbFixedSingle || borderStyle_ == vbFixedDialog);
+    PinFixedSize();
     if (visible)
         shell->show();
 }
@@ -411,6 +439,7 @@ void Form::AttachToMdi()
         return;
     const QPoint pos = client_->pos();
     const QSize size = client_->size();
+    Unpin(); // the sub-window sizes the client area from now on
     client_->setWindowFlags(Qt::Widget);
     sub_ = main->MdiArea()->addSubWindow(client_);
     attachedToMdi_ = true;

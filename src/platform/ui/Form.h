@@ -216,6 +216,14 @@ private:
     // Gives the client area the outer size last set, less the frame.
     void ApplyOuterSize();
     void ApplyBorderStyle();
+    // Sizes the client area; a window of its own with a fixed border stays pinned to that size.
+    void ResizeClient(const QSize& size);
+    // A window of its own with a fixed border keeps the size the code gives it: the window system
+    // is told so by a minimum size equal to the maximum, so that it offers no way to resize it (no
+    // resize handle drawn below the window, no maximise button). Sub-windows and sizable windows
+    // are never pinned.
+    void PinFixedSize();
+    void Unpin();
     // Places a window of its own (a dialog) over the main window before it shows: centred on the
     // main window's area when no code placed it, and moved back inside that area where it runs past.
     void PlaceOverMainWindow();
@@ -251,6 +259,7 @@ private:
     bool modal_ = false;
     bool inTransition_ = false;
     bool shownOnce_ = false;
+    bool pinned_ = false; // minimum and maximum size held at the client area's size
 };
 
 // The main window: an MDI area where modeless screens open, a menu bar, and controls docked to

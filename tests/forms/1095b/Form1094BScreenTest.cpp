@@ -197,3 +197,47 @@ TEST_F(Form1094BTest, NoCompanyNothingSavedAndTheTitleQuestionOnClosing)
     EXPECT_FALSE(ui::Forms::IsLoaded<frm1094B>());
     EXPECT_FALSE(ui::Forms::IsLoaded<frmDataList>());
 }
+
+TEST_F(Form1094BTest, StreetLineFiveShowsBothStoredLinesAndASaveKeepsThemApart)
+{
+    Db().Execute("UPDATE COMPANY SET ADDRESS2 = 'O\"Hare Plaza, Building 7' WHERE COMPANYID = ?", {kCompany});
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    SaveFormsOf({kSsn1});
+    const QString storedLines = QStringLiteral("SELECT P_ADDRLN1 || '|' || P_ADDRLN2 FROM [1094B] WHERE COMPFEDID = ?");
+    ASSERT_EQ(Text(storedLines, {kCompany}), "1 Main St.|O\"Hare Plaza, Building 7");
+
+    frm1094B* f = Open1094BScreen();
+    EXPECT_EQ(f->txtFilerAddress->Text(), "1 Main St. O'Hare Plaza, Building 7");
+    EXPECT_TRUE(f->txtFilerAddress->Locked());
+
+    // Saved through the screen's own button and through the data list's: the two lines stay as stored.
+    f->txtFilerContact->SetText("Pat");
+    testing_support::Type(f->txtTitle, "Owner");
+    dialogs.ExpectMsgBox("Tax form has been saved.");
+    testing_support::Click(f->cmdSave);
+    testing_support::Settle();
+    EXPECT_EQ(Text(storedLines, {kCompany}), "1 Main St.|O\"Hare Plaza, Building 7");
+    f->txtTitle->SetText("Owner and agent");
+    dialogs.ExpectMsgBox("Tax form has been saved.");
+    Save1094B();
+    EXPECT_EQ(Text(storedLines, {kCompany}), "1 Main St.|O\"Hare Plaza, Building 7");
+    EXPECT_EQ(Text("SELECT TITLE FROM [1094B] WHERE COMPFEDID = ?", {kCompany}), "Owner and agent");
+    EXPECT_EQ(f->txtFilerAddress->Text(), "1 Main St. O'Hare Plaza, Building 7");
+
+    // Loaded again, also without a stored transmittal row (forms that reached the database another
+    // way), and a company with one street line: no blank at the end of line 5.
+    f->Clear1094B();
+    RunEntry(entryScreens().open1094B);
+    EXPECT_EQ(f->txtFilerAddress->Text(), "1 Main St. O'Hare Plaza, Building 7");
+    Db().Execute("DELETE FROM [1094B]");
+    f->Clear1094B();
+    RunEntry(entryScreens().open1094B);
+    EXPECT_TRUE(f->txtFilerAddress->Text().startsWith("1 Main St. O")) << f->txtFilerAddress->Text().toStdString();
+    EXPECT_TRUE(f->txtFilerAddress->Text().endsWith("Hare Plaza, Building 7")) << f->txtFilerAddress->Text().toStdString();
+    RunEntry(entryScreens().build1094B);
+    Db().Execute("UPDATE COMPANY SET ADDRESS2 = NULL WHERE COMPANYID = ?", {kCompany});
+    RunEntry(entryScreens().build1094B);
+    f->Clear1094B();
+    RunEntry(entryScreens().open1094B);
+    EXPECT_EQ(f->txtFilerAddress->Text(), "1 Main St.");
+}

@@ -1,6 +1,7 @@
 // The 1095-B screen through the forms data list: a new form for an employee, its save and load,
 // the continuation page, holders without an SSN, the clear routines, typing, and refused saves.
 #include "Form1095BFixture.h"
+#include "employees/frmEmployees.h"
 #include "platform/db/Transaction.h"
 
 using namespace f1095b_test;
@@ -455,6 +456,7 @@ TEST_F(Form1095BTest, RefusedVoidPutsTheMarkBackAndTheNextSaveKeepsTheForm)
 {
     AddEmployee(2, kSsn2, "Bob", "Ray");
     frm1095B* f = OpenWithAStoredForm(kSsn1);
+    Db().Execute("UPDATE PERSON SET ZIP = '12180', COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES' WHERE PERSID = 1");
 
     // Answered No: the form stays and the mark is empty.
     f = frm1095BForm();
@@ -516,4 +518,71 @@ TEST_F(Form1095BTest, EmptyingTheSsnOfAnEmployeeOnFileUpdatesHimInsteadOfAddingA
               "APPLIED FOR|Ann|0");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 1);
     EXPECT_EQ(Text("SELECT PERSID || '|' || R_SSN || '|' || R_DOB FROM [1095B]"), "1|APPLIED FOR|03/04/1980");
+}
+
+// A stored form stays on the screen through every save: the screen's own Save, the data list's, and
+// an edit of its holder on the employee screen (which refills the lists and searches them for the
+// holder). When the holder has two forms, the search leaves both entries and a cleared screen: a
+// click on either entry loads it, the one shown before included.
+TEST_F(Form1095BTest, AStoredFormStaysShownThroughEverySave)
+{
+    AddEmployee(2, kSsn2, "Bob", "Ray");
+    frm1095B* f = OpenWithAStoredForm(kSsn1);
+    Db().Execute("UPDATE PERSON SET ZIP = '12180', COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES' WHERE PERSID = 1");
+    frmDataList* list = frmDataListForm();
+    PickFinished(kSsn1);
+    auto expectShown = [&f](const char* client, const char* city, const char* step) {
+        f = frm1095BForm();
+        EXPECT_EQ(f->txtPersID->Text(), "1") << step;
+        EXPECT_EQ(f->lblIDClient->Text(), client) << step;
+        EXPECT_EQ(f->txt_LName->Text(), "Lee") << step;
+        EXPECT_EQ(f->txt_City->Text(), city) << step;
+        EXPECT_EQ(f->Covered(23, 3)->Text(), "X") << step;
+        EXPECT_TRUE(f->cmdSave->Enabled()) << step;
+    };
+    auto editHolder = [&f, this](const char* city) {
+        dialogs.ExpectModal("frmEmployees", [city](ui::Form& form) {
+            auto& e = static_cast<frmEmployees&>(form);
+            EXPECT_EQ(e.Caption(), "Edit Policy Holder");
+            e.txtCity->SetText(city);
+            testing_support::Click(e.cmdSave);
+        });
+        dialogs.ExpectMsgBox(Containing("Your changes have been saved"));
+        testing_support::Click(f->txt_City);
+        testing_support::Settle();
+    };
+    expectShown("1", "Troy", "picked");
+
+    dialogs.ExpectMsgBox("Tax form has been saved.");
+    testing_support::Click(f->cmdSave);
+    testing_support::Settle();
+    expectShown("1", "Troy", "the screen's Save");
+    dialogs.ExpectMsgBox("Tax form has been saved.");
+    Save();
+    expectShown("1", "Troy", "the data list's Save");
+
+    editHolder("Albany");
+    ASSERT_EQ(Text("SELECT R_CITY FROM [1095B] WHERE PERSID = 1"), "Albany");
+    expectShown("1", "Albany", "the employee screen's Save");
+    EXPECT_EQ(f->bChange, 0);
+    PickFinished(kSsn1);
+    expectShown("1", "Albany", "its entry clicked");
+    editHolder("Watervliet");
+    expectShown("1", "Watervliet", "the holder edited straight after the pick");
+
+    // A second form of the holder, then the holder edited once more, straight after a pick.
+    Db().Execute("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, R_FNAME, R_LNAME, R_CITY, PART4_23A, PART4_23D, "
+                 "FINISHED, PRINTED, CORRECTED, VOID, P_NAME) SELECT COMPFEDID, PERSID, '2', R_SSN, R_FNAME, R_LNAME, R_CITY, "
+                 "PART4_23A, PART4_23D, -1, 0, '', '', P_NAME FROM [1095B] WHERE PERSID = 1");
+    editHolder("Cohoes");
+    ASSERT_EQ(list->lstFinishedW2->ListCount(), 2) << "the search leaves the holder's two forms";
+    const int first = IndexOf(list->lstFinishedW2, kSsn1);
+    ASSERT_EQ(first, 0);
+    testing_support::Pick(list->lstFinishedW2, first);
+    testing_support::Settle();
+    expectShown("1", "Cohoes", "the first form picked after the search");
+    testing_support::Pick(list->lstFinishedW2, 1);
+    testing_support::Settle();
+    expectShown("2", "Cohoes", "the second form picked");
+    EXPECT_TRUE(list->cmdDelete->Enabled());
 }

@@ -352,4 +352,31 @@ TEST_F(Form1095CSave, EditEmployeeFromASavedFormShowsAndSavesItsEmployee)
     EXPECT_EQ(Text("SELECT CITY || '|' || SSN || '|' || LNAME FROM PERSON WHERE COMPANYID = 1 AND PERSID = 1"),
               "Albany|111-22-3331|SMITH");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 1"), 2);
+
+    // The saved form stays on the screen, with the employee as now stored, ready for the next save.
+    auto expectShown = [&f](const char* city, const char* step) {
+        f = frm1095CForm();
+        EXPECT_EQ(f->txtPersID->Text(), "1") << step;
+        EXPECT_EQ(f->txt_LName->Text(), "SMITH") << step;
+        EXPECT_EQ(f->txt_City->Text(), city) << step;
+        EXPECT_EQ(f->txtCostAll->Text(), "100.00") << step;
+        EXPECT_TRUE(f->cmdSave->Enabled()) << step;
+        EXPECT_EQ(f->bChange, 0) << step;
+    };
+    expectShown("Albany", "after the employee screen's save");
+    dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
+    Click(f->cmdSave);
+    expectShown("Albany", "after the next save");
+
+    // Picked again and the employee edited straight after the pick, with no save between.
+    Pick(list->lstFinishedW2, FinishedEntry(1, "1"));
+    expectShown("Albany", "picked again");
+    dialogs.ExpectModal("frmEmployees", [](ui::Form& form) {
+        auto& e = static_cast<frmEmployees&>(form);
+        e.txtCity->SetText("Troy");
+        Click(e.cmdSave);
+    });
+    dialogs.ExpectMsgBox(testing_support::Containing("Your changes have been saved"));
+    Click(f->txt_City);
+    expectShown("Troy", "after the second employee save");
 }

@@ -385,3 +385,59 @@ TEST_F(FormsTest, ADialogOpensCentredOnTheMainWindowOrWherePlacedButInsideIt)
 }
 
 } // namespace
+
+namespace {
+
+// A window of its own with a fixed border tells the window system that it cannot be resized (its
+// minimum size is its maximum, so no resize handle is drawn below it), at every size the code gives
+// it; a sizable window and a screen inside the main window stay free to be resized.
+TEST_F(FormsTest, AFixedBorderWindowOfItsOwnIsPinnedToItsSize)
+{
+    auto* main = ui::Forms::Get<frmMainDemo>();
+    ui::Forms::SetMain(main);
+    main->MainWindow()->setGeometry(0, 0, 1280, 701);
+    ShowForm(main);
+    auto pinned = [](ui::Form& f) {
+        QWidget* w = KitAccess::Window(f);
+        return w->minimumSize() == w->size() && w->maximumSize() == w->size();
+    };
+    struct Case {
+        const char* what;
+        int borderStyle;
+        bool pinned;
+    };
+    for (const Case& c : {Case{"fixed dialog", ui::vbFixedDialog, true}, Case{"fixed single", ui::vbFixedSingle, true},
+                          Case{"sizable", ui::vbSizable, false}}) {
+        SCOPED_TRACE(c.what);
+        auto* m = ui::Forms::Get<frmModal>();
+        m->SetBorderStyle(c.borderStyle);
+        m->SetClientSize(4800, 2400);
+        std::vector<bool> seen;
+        QSize resized;
+        dialogs.ExpectModal("frmModal", [&](ui::Form& f) {
+            seen.push_back(pinned(f));
+            // Sized again by code while shown: the new size holds, and stays pinned.
+            f.SetHeight(3000);
+            resized = KitAccess::Window(f)->size();
+            seen.push_back(pinned(f));
+        });
+        m->Show(ui::vbModal);
+        EXPECT_EQ(seen, std::vector<bool>({c.pinned, c.pinned}));
+        EXPECT_EQ(resized.height(), ui::TwipsToPixels(3000) - 25 - (c.borderStyle == ui::vbSizable ? 2 : 0));
+        m->Unload();
+        Settle();
+    }
+
+    // The same fixed-border screen shown inside the main window follows its sub-window's size.
+    auto* child = frmDataListDemoForm();
+    child->SetBorderStyle(ui::vbFixedDialog);
+    child->Move(0, 0, 4200, 3000);
+    ShowForm(child);
+    ASSERT_TRUE(child->IsMdiChild());
+    child->SetHeight(4000);
+    Settle();
+    EXPECT_EQ(child->Height(), 4000);
+    EXPECT_FALSE(pinned(*child));
+}
+
+} // namespace
