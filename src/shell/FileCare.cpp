@@ -144,6 +144,33 @@ int CopyFileSynced(const QString& from, const QString& to)
     return rc;
 }
 
+int CopyDatabaseSynced(const QString& from, const QString& to)
+{
+    bool logBeside = false;
+    for (const QString& ending : {QStringLiteral("-wal"), QStringLiteral("-journal")})
+        logBeside = logBeside || QFileInfo(from + ending).size() > 0;
+    if (!logBeside)
+        return CopyFileSynced(from, to);
+    try {
+        db::Database::CopyTo(from, to, Password());
+    } catch (const db::Error& e) {
+        Log(QStringLiteral("Copy ") + from + QStringLiteral(" to ") + to + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        if (e.number() == db::errDiskFull)
+            return ENOSPC;
+        const int folderError = os::FolderWriteError(QFileInfo(to).absolutePath(), 0);
+        return folderError != 0 ? folderError : EIO;
+    }
+    // The engine wrote the copy in its own steps: it reaches the disk before anything relies on it.
+    FileSystem& fs = fileSystem();
+    const int fd = ::open(QFile::encodeName(to).constData(), O_RDONLY | O_CLOEXEC);
+    int rc = fd < 0 ? errno : fs.Sync(fd);
+    if (fd >= 0)
+        ::close(fd);
+    if (rc != 0)
+        RemoveOwnFile(to);
+    return rc;
+}
+
 int RenameSynced(const QString& from, const QString& to)
 {
     FileSystem& fs = fileSystem();
@@ -570,7 +597,8 @@ namespace {
 QString WriteBackup(const QString& source, const QString& target)
 {
     const QString part = target + QStringLiteral(".part");
-    int rc = CopyFileSynced(source, part);
+    // What the program showed of the database, its log or journal settled as the engine reads it.
+    int rc = CopyDatabaseSynced(source, part);
     if (rc != 0)
         return FileErrorText(rc, target);
     try {

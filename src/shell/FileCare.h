@@ -26,6 +26,12 @@ FileSystem* SetFileSystem(FileSystem* fs);
 // Writes a copy of from at to and syncs it to the disk; a part written before a failure is
 // removed. 0 or the error number.
 int CopyFileSynced(const QString& from, const QString& to);
+// Writes a copy of the database file from at to as the engine reads from: where a log or a
+// journal lies beside it, the copy is made through the engine, with the log's changes in it and
+// an interrupted change rolled back, so that it holds what the program shows of the file; nothing
+// is written beside from. Otherwise as CopyFileSynced. 0 or the error number; EIO when the copy
+// could not be made whole (the cause is in the error log).
+int CopyDatabaseSynced(const QString& from, const QString& to);
 // Gives from the name to (replacing a file there in one step) and syncs the folder.
 int RenameSynced(const QString& from, const QString& to);
 // A sentence saying what an error number of the calls above means for a file at path.

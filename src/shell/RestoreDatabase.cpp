@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include <QFile>
+#include <cerrno>
 #include <QFileInfo>
 
 namespace {
@@ -62,20 +63,6 @@ QString ChooseBackupFile()
     return ui::dialogs().GetOpenFileName(o);
 }
 
-// Writes the log that came with a copy into it. False when the two do not open together.
-bool FoldLog(const QString& copy)
-{
-    try {
-        auto d = db::Database::Open(copy, QString::fromLatin1(kDatabasePassword));
-        d->Checkpoint();
-        d->Close();
-        return true;
-    } catch (const db::Error& e) {
-        Log(QStringLiteral("Restore: the log of ") + copy + QStringLiteral(" cannot be written into it: ") + QString::fromUtf8(e.what()));
-        return false;
-    }
-}
-
 // Copies the backup beside the database and checks the copy. The copy's path, or the empty text
 // after the user has been told why not.
 QString BringBackupBeside(const QString& backup, const QString& database)
@@ -90,22 +77,17 @@ QString BringBackupBeside(const QString& backup, const QString& database)
         ReportFailure(QStringLiteral("The file ") + incoming + QStringLiteral(" is in the way and cannot be moved."));
         return QString();
     }
-    int rc = CopyFileSynced(backup, incoming);
-    // A plain copy of a database in use may hold its last changes in the log beside it: the log
-    // comes along and is written into the copy, so that none of them is lost.
-    const QFileInfo log(backup + QStringLiteral("-wal"));
-    if (rc == 0 && log.exists() && log.size() > 0) {
-        rc = CopyFileSynced(log.filePath(), incoming + QStringLiteral("-wal"));
-        if (rc == 0 && !FoldLog(incoming)) {
-            QFile::remove(incoming);
-            MoveJournals(incoming, QString());
-            ReportFailure(QStringLiteral("The copy of ") + backup + QStringLiteral(" did not arrive whole."));
-            return QString();
-        }
+    // A backup with a log or a journal beside it (a copy of a database in use, or of one cut off in
+    // a change) comes as the engine reads it: the log's changes in it, the cut-off change rolled back.
+    const int rc = CopyDatabaseSynced(backup, incoming);
+    if (rc == EIO) {
+        MoveJournals(incoming, QString());
+        QFile::remove(incoming);
+        ReportFailure(QStringLiteral("The copy of ") + backup + QStringLiteral(" did not arrive whole."));
+        return QString();
     }
     if (rc != 0) {
         QFile::remove(incoming);
-        QFile::remove(incoming + QStringLiteral("-wal"));
         ReportFailure(QStringLiteral("The file ") + backup + QStringLiteral(" could not be copied to ") + incoming
                       + QStringLiteral(". ") + FileErrorText(rc, incoming));
         return QString();

@@ -12,12 +12,14 @@
 #include "shell/modUtilityEntries.h"
 #include "support/Drivers.h"
 #include "support/FaultyFiles.h"
+#include "support/TestDatabase.h"
 #include "platform/os/Settings.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
 #include <QDir>
 #include <QFile>
 #include <cmath>
+#include <sys/stat.h>
 
 using namespace shell_test;
 using testing_support::Containing;
@@ -381,6 +383,83 @@ TEST_F(FileCare, AFreshProgramFolderGetsItsBackupFolderAndTheFirstBackupOpensRea
     EXPECT_EQ(b->Scalar("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID = 91").toInt(), 1);
     b.reset();
     EXPECT_EQ(QDir(folder->file("Backup")).entryList(QDir::Files), QStringList({QFileInfo(target).fileName()}));
+}
+
+// The inode of a file: a compaction puts a new file in the database's place.
+ino_t InodeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The lengths of the program folder's path where the names the program gives the engine cross
+// its limit one after the other (the backup's part copy, the restore's incoming copy, the
+// database, the compaction's copy), and some past it (where the engine is given its files through
+// their folder): the start takes the folder and opens the database, the backup, the restore of
+// that backup and the compaction at the close each work, and nothing is left beside the database.
+// The database layer's test takes every length from 480 to 620 bytes through the same names.
+TEST_F(FileCare, FolderLengthsAroundTheEnginesLimitStartBackUpRestoreAndCompact)
+{
+    const QString base = folder->file("far");
+    const QString delivered = folder->file("delivered.mdb");
+    ASSERT_TRUE(testing_support::CopyDeliveredDatabase(delivered));
+    // Past 463 bytes the backup's part copy is longer than the engine takes; past 479 the database
+    // a restore keeps, past 486 the restore's incoming copy, past 493 the compaction's copy and
+    // past 494 the database itself.
+    for (int bytes : {480, 485, 486, 487, 492, 493, 494, 495, 503, 513, 620}) {
+        SCOPED_TRACE(bytes);
+        const QString home = testing_support::MakeLongFolder(base + "/" + QString::number(bytes), bytes) + "/";
+        ASSERT_EQ(QFile::encodeName(home).size(), bytes + 1);
+        qputenv("FILARION_HOME", QFile::encodeName(home));
+        const QString live = home + "w2015.mdb";
+        ASSERT_TRUE(QFile::copy(delivered, live));
+        // The start's steps before the main window shows.
+        ASSERT_EQ(int(TakeProgramFolder()), int(ProgramFolderState::Ready));
+        ASSERT_TRUE(PrepareProgramDatabase());
+        ASSERT_TRUE(OpenProgramDatabase());
+        ASSERT_FALSE(gDatabase().IsReadOnly());
+        Sql(QStringLiteral("INSERT INTO COMPANY (COMPANYID) VALUES (%1)").arg(bytes));
+
+        const QString backup = home + "Backup/ACA-Bkp_2016-04-01--1000.bkp";
+        dialogs.ExpectSaveFile(backup);
+        dialogs.ExpectMsgBox("ACA database has been saved as: \r\n" + backup + "\r\nACA program is now closed. ", ui::vbOK,
+                             QString::fromLatin1(kAppTitle));
+        BackupDatabase();
+        ui::DoEvents();
+        dialogs.VerifyAndClear();
+        ReleaseProgramFolder();
+        ASSERT_EQ(db::Database::OpenReadOnly(backup, Password())
+                      ->Scalar(QStringLiteral("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID = %1").arg(bytes))
+                      .toInt(),
+                  1);
+
+        // A change after the backup, which the restore takes back.
+        db::Database::Open(live, Password())->Execute(QStringLiteral("DELETE FROM COMPANY WHERE COMPANYID = %1").arg(bytes));
+        dialogs.ExpectOpenFile(backup);
+        dialogs.ExpectMsgBox(Containing("The database has been restored from:\r\n" + backup), ui::vbOK, "Database restored");
+        ASSERT_TRUE(RestoreDatabaseAtStart(live));
+        dialogs.VerifyAndClear();
+
+        // The next start opens the restored database and lets go of the one it replaced; the
+        // close compacts it into a new file.
+        ASSERT_EQ(int(TakeProgramFolder()), int(ProgramFolderState::Ready));
+        ASSERT_TRUE(PrepareProgramDatabase());
+        ASSERT_TRUE(OpenProgramDatabase());
+        EXPECT_EQ(Text(QStringLiteral("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID = %1").arg(bytes)), "1");
+        const ino_t before = InodeOf(live);
+        gDatabase().CloseDB();
+        CompactProgramDatabase();
+        ReleaseProgramFolder();
+        EXPECT_NE(InodeOf(live), before) << "the close did not compact the database";
+        EXPECT_EQ(CompaniesIn(live, bytes), 1);
+        EXPECT_EQ(QDir(home).entryList({"w2015*"}, QDir::Files), QStringList({"w2015.mdb"}));
+        EXPECT_EQ(QDir(home + "Backup").entryList(QDir::Files), QStringList({"ACA-Bkp_2016-04-01--1000.bkp"}));
+        EXPECT_FALSE(testing_support::FileBytes(home + "error.log").contains("Not a valid path"));
+        ui::Forms::UnloadAll();
+        gBackupDone = 0;
+        if (HasFailure())
+            break;
+    }
 }
 
 TEST_F(FileCare, TheOpenEntryReopensTheProgramDatabaseAfterAClose)

@@ -4,7 +4,9 @@
 // Delete say that nothing can be saved before anything is tried; the close leaves every file as it
 // was, with nothing beside it and no failure in the error log.
 #include "DataListMainWindowFixture.h"
+#include "shell/FileCare.h"
 #include "shell/Globals.h"
+#include "shell/RestoreDatabase.h"
 #include "shell/frmMain.h"
 #include "support/FaultyFiles.h"
 #include "support/TestDatabase.h"
@@ -149,6 +151,134 @@ TEST_P(ReadOnlyDatabase, ShowsEveryListRefusesEveryChangeAndLeavesTheFilesAsThey
 }
 
 INSTANTIATE_TEST_SUITE_P(LeftByRoot, ReadOnlyDatabase, ::testing::Values("-wal", "-shm"),
+                         [](const auto& info) { return QString(info.param).mid(1).toStdString(); });
+
+// The social security numbers of the people in a database file, as the engine reads it.
+QStringList PeopleIn(const QString& file)
+{
+    auto d = db::Database::OpenReadOnly(file, Password());
+    return RowsText(*d, "SELECT SSN FROM PERSON ORDER BY SSN").split(';', Qt::SkipEmptyParts);
+}
+
+// Leaves the closed database as a run cut off in the middle of a change leaves it: the change
+// (ANN deleted, a table of scratch rows) partly written into the file, and the pages it overwrote
+// in the journal beside it, which the engine rolls back before anything is read.
+void LeaveChangeHalfWritten(const QString& live)
+{
+    QTemporaryDir keep;
+    {
+        auto d = db::Database::Open(live, Password());
+        d->Execute("PRAGMA journal_mode=DELETE");
+        d->Execute("PRAGMA cache_size=2");
+        d->Execute("BEGIN");
+        d->Execute("DELETE FROM PERSON WHERE SSN = '111-22-3331'");
+        d->Execute("CREATE TABLE Scratch (X TEXT)");
+        d->Execute("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 400) "
+                   "INSERT INTO Scratch (X) SELECT hex(randomblob(300)) FROM c");
+        for (const QString& ending : {QString(), QStringLiteral("-journal")})
+            ASSERT_TRUE(QFile::copy(live + ending, keep.filePath("w" + ending)));
+        d->Execute("ROLLBACK");
+    }
+    for (const QString& ending : {QString(), QStringLiteral("-journal")}) {
+        QFile::remove(live + ending);
+        ASSERT_TRUE(QFile::copy(keep.filePath("w" + ending), live + ending));
+    }
+    ASSERT_GT(QFileInfo(live + "-journal").size(), 0);
+}
+
+// A read-only database as a cut-off run leaves it: its last employee in the log alone, or a
+// half-written change in its journal. The backup holds what the program showed (never the file
+// alone); nothing is written beside the read-only file; and a restore brings back exactly that,
+// from the backup and from a plain copy of the file with its log or journal beside it.
+class ReadOnlyBackup : public DataListMainWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ReadOnlyBackup, HoldsWhatTheProgramShowedAndARestoreBringsItBack)
+{
+    const QString live = folder.file("w2015.mdb");
+    const QString ending = GetParam();
+    AddCompany(1, "ACME MANUFACTURING");
+    AddEmployee(1, 1, "111-22-3331", "ANN", "SMITH");
+    AddEmployee(1, 2, "111-22-3332", "BOB", "JONES");
+    if (ending == "-wal") {
+        Db().Checkpoint();
+        AddEmployee(1, 3, "111-22-3333", "CAROL", "BLACK");
+        LeaveLogBehind(live, [] { gDatabase().CloseDB(); });
+    } else {
+        AddEmployee(1, 3, "111-22-3333", "CAROL", "BLACK");
+        gDatabase().CloseDB();
+        LeaveChangeHalfWritten(live);
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList shown = {"111-22-3331", "111-22-3332", "111-22-3333"};
+    {
+        // The file alone is not what the program shows: a byte copy of it would lose data.
+        QTemporaryDir alone;
+        ASSERT_TRUE(QFile::copy(live, alone.filePath("w.mdb")));
+        EXPECT_NE(PeopleIn(alone.filePath("w.mdb")), shown);
+    }
+    // A plain copy of the file with its log or journal, as a user may pick it to restore from.
+    ASSERT_TRUE(QDir().mkpath(folder.file("Backup")));
+    ASSERT_TRUE(QFile::copy(live, folder.file("Backup/copied.bkp")));
+    ASSERT_TRUE(QFile::copy(live + ending, folder.file("Backup/copied.bkp") + ending));
+    ASSERT_TRUE(QFile::setPermissions(live, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const auto before = FolderFiles(folder.path());
+
+    dialogs.ExpectMsgBox(TextMatch("is read-only: you can look at your data", true), ui::vbOK, TextMatch(kProduct));
+    frmMain* main = frmMainForm();
+    main->Show();
+    Settle();
+    dialogs.VerifyAndClear();
+    ASSERT_TRUE(gDatabase().IsReadOnly());
+    Open<Test1095C>("1095C");
+    ChooseCompany(1);
+    Settle();
+    EXPECT_EQ(Ssns(frmDataListForm()->lstEmployee), shown);
+
+    const QString target = folder.file("Backup/ACA-Bkp_2016-04-01--1000.bkp");
+    dialogs.ExpectSaveFile(target);
+    dialogs.ExpectMsgBox("ACA database has been saved as: \r\n" + target + "\r\nACA program is now closed. ", ui::vbOK,
+                         QString::fromLatin1(kAppTitle));
+    BackupDatabase();
+    Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(PeopleIn(target), shown);
+    {
+        auto b = db::Database::OpenReadOnly(target, Password());
+        EXPECT_EQ(b->Scalar("PRAGMA journal_mode").toString(), "delete");
+        EXPECT_FALSE(b->TableExists("Scratch"));
+    }
+    // Nothing beside the backup, and the read-only database with its log or journal as it was.
+    EXPECT_EQ(QDir(folder.file("Backup")).entryList(QDir::Files, QDir::Name),
+              QStringList({"ACA-Bkp_2016-04-01--1000.bkp", "copied.bkp", "copied.bkp" + ending}));
+    auto after = FolderFiles(folder.path());
+    auto expected = before;
+    for (const char* own : {"error.log", "filarion.lock", "Backup"}) {
+        after.erase(own);
+        expected.erase(own);
+    }
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(Failures(folder.path()).join("\n").toStdString(), "");
+
+    // Restored, from the backup and from the plain copy alike, the database holds what was shown.
+    for (const QString& from : {target, folder.file("Backup/copied.bkp")}) {
+        SCOPED_TRACE(from.toStdString());
+        dialogs.ExpectOpenFile(from);
+        dialogs.ExpectMsgBox(TextMatch("The database has been restored from:\r\n" + from, true), ui::vbOK, "Database restored");
+        ASSERT_TRUE(RestoreDatabaseAtStart(live));
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(PeopleIn(live), shown);
+        EXPECT_FALSE(QFileInfo::exists(live + "-journal"));
+        EXPECT_FALSE(QFileInfo::exists(folder.file("w2015.mdb.restore")));
+        // The backup is left as it was: its log or journal stays with it.
+        EXPECT_EQ(QDir(folder.file("Backup")).entryList({"copied.bkp*"}, QDir::Files, QDir::Name),
+                  QStringList({"copied.bkp", "copied.bkp" + ending}));
+        QFile::remove(folder.file("w2015.mdb.before-restore"));
+        for (const QString& kept : {QStringLiteral("-journal"), QStringLiteral("-wal")})
+            QFile::remove(folder.file("w2015.mdb.before-restore") + kept);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CutOff, ReadOnlyBackup, ::testing::Values("-wal", "-journal"),
                          [](const auto& info) { return QString(info.param).mid(1).toStdString(); });
 
 // The same as a normal user meets it, in a process of its own: the log or its index belongs to

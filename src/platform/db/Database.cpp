@@ -333,6 +333,11 @@ std::unique_ptr<Database> Database::OpenReadOnly(const QString& path, const QStr
 {
     if (!WriteBlocker(path).isEmpty())
         return OpenWithoutTrace(path, password);
+    // A journal of an interrupted change is rolled back only by a connection that may write, and a
+    // log without its index would get one made beside it: the file is read from a private copy.
+    if (QFileInfo(path + QStringLiteral("-journal")).size() > 0
+        || (QFileInfo(path + QStringLiteral("-wal")).size() > 0 && !QFileInfo::exists(path + QStringLiteral("-shm"))))
+        return OpenWithoutTrace(path, password);
     try {
         return OpenFile(path, password, SQLITE_OPEN_READONLY);
     } catch (const Error& e) {
@@ -1012,6 +1017,50 @@ void Database::UseRollbackJournal(const QString& path, const QString& password)
         throw errorFromMessage(code, msg);
     if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
         throw Error(errInvalidOperation, ErrorText(errInvalidOperation), QStringLiteral("journal mode stays %1").arg(mode));
+}
+
+void Database::CopyTo(const QString& source, const QString& target, const QString& password)
+{
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        throw Error(errDatabaseExists, ErrorText(errDatabaseExists), QStringLiteral("%1 is there already").arg(target));
+    // Read without a trace: a log or journal beside the file is settled in a private copy.
+    std::unique_ptr<Database> src = OpenWithoutTrace(source, password);
+    const auto removeTarget = [&target] {
+        for (const QString& ending : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(target + ending);
+    };
+    std::unique_ptr<Database> dst = Create(target, password);
+    sqlite3* to = dst->d->conn->h;
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", src->d->conn->h, "main");
+    int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(to);
+    if (b) {
+        const int finished = sqlite3_backup_finish(b);
+        if (rc == SQLITE_DONE)
+            rc = finished;
+    }
+    if (rc == SQLITE_DONE)
+        rc = SQLITE_OK;
+    if (rc == SQLITE_OK) {
+        // The pages the copy holds must read back under its key before it counts as a copy.
+        try {
+            dst->Checkpoint();
+            const QString problem = dst->CheckPages(false);
+            if (!problem.isEmpty())
+                throw Error(errCorrupt, ErrorText(errCorrupt), QStringLiteral("copy fails its check: %1").arg(problem));
+        } catch (...) {
+            dst->Close();
+            removeTarget();
+            throw;
+        }
+        dst->Close();
+        src->Close();
+        return;
+    }
+    const Error e = lastError(to, rc);
+    dst->Close();
+    src->Close();
+    removeTarget();
+    throw e;
 }
 
 void Database::Compact(const QString& sourceName, const QString& target, const QString& password)

@@ -31,7 +31,8 @@ public:
     // Opens an existing file for reading only: nothing is written to it, so a file on read-only
     // media opens too, whatever its journal mode. A file that cannot be written, or one in a folder
     // that cannot, gets nothing beside it either: it is read as it lies, or, with its log or
-    // journal beside it, from a private copy of the two.
+    // journal beside it, from a private copy of the two. So is a file with the journal of an
+    // interrupted change (rolled back in the copy) or a log without its index.
     static std::unique_ptr<Database> OpenReadOnly(const QString& path, const QString& password);
     // What this process may not write of all that the engine writes for the file at path: the
     // file itself, then its log (-wal), the log's index (-shm) and its journal (-journal) where
@@ -102,6 +103,14 @@ public:
     // Gives the closed file at path a rollback journal instead of the write-ahead log, so that it
     // opens on read-only media (a copy that leaves the program: a backup).
     static void UseRollbackJournal(const QString& path, const QString& password);
+
+    // Writes target (a new file under the same password) with every page of source as the engine
+    // reads it: the changes its log holds included, an interrupted change in its journal rolled
+    // back, exactly as a connection to it shows the data. Nothing is written beside source, so a
+    // read-only database is copied too. The copy keeps the source's journal mode. A target that
+    // exists fails with 3204 and is left as it is; on any other failure the partial target and
+    // its engine files are removed and the engine's error is thrown (3026 for a full disk).
+    static void CopyTo(const QString& source, const QString& target, const QString& password);
 
     // Copies every object of an open file into target (a new file) with sqlcipher_export, checks
     // the copy, syncs it to the disk, replaces source by it with an atomic rename and syncs the

@@ -17,7 +17,9 @@ FolderHandle::~FolderHandle()
 int engineMaxPath()
 {
     const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    return vfs ? vfs->mxPathname : 512;
+    // The engine opens a database only where its journal's name, eight bytes longer
+    // ("-journal"), fits the longest path its file layer takes.
+    return (vfs ? vfs->mxPathname : 512) - 8;
 }
 
 namespace {

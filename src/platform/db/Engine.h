@@ -77,7 +77,8 @@ struct EngineName {
 EngineName engineName(const QString& path);
 // Whether the system names an open folder as /proc/self/fd/<n> (it does where /proc is mounted).
 bool namesFoldersByHandle();
-// The longest path the engine takes as it is, in bytes.
+// The longest path of a database file the engine takes as it is, in bytes (its file layer's
+// limit less the room for the journal's name beside it).
 int engineMaxPath();
 
 // Whether this process may change the file at path. Root passes every permission check, so a file

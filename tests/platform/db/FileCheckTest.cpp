@@ -289,4 +289,68 @@ TEST_F(FileCheck, AFileInAFolderWithALongPathIsReachedThroughItsFolder)
     }
 }
 
+// A copy through the engine never replaces a file in its place, and a source it cannot read
+// leaves nothing behind.
+TEST_F(FileCheck, ACopyThroughTheEngineLeavesAFileInItsPlaceAndLeavesNothingOnFailure)
+{
+    const QString source = folder.file("source.mdb");
+    {
+        auto d = Database::Create(source, TestDatabasePassword());
+        d->Execute("CREATE TABLE T (A TEXT)");
+    }
+    QFile taken(folder.file("taken.bkp"));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("someone's file");
+    taken.close();
+    try {
+        Database::CopyTo(source, folder.file("taken.bkp"), TestDatabasePassword());
+        ADD_FAILURE() << "copied over a file";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), errDatabaseExists);
+    }
+    EXPECT_EQ(testing_support::FileBytes(folder.file("taken.bkp")), "someone's file");
+    try {
+        Database::CopyTo(source, folder.file("copy.bkp"), "not the password");
+        ADD_FAILURE() << "copied under a wrong password";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), errNotValidPassword);
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList({"copy*"}, QDir::Files), QStringList());
+}
+
+// Every folder length from 480 to 620 bytes, across the engine's limit on the paths it takes,
+// through the names the program gives it there: the database, its backup's part copy, a restore's
+// incoming copy and the compaction's copy. Each is made, copied through the engine and read back.
+// The files have no key, so that the test spends its time on the paths, not on deriving keys.
+TEST_F(FileCheck, EveryFolderLengthAcrossTheEnginesLimitTakesTheProgramsFiles)
+{
+    const QString noKey;
+    for (int bytes = 480; bytes <= 620; ++bytes) {
+        SCOPED_TRACE(bytes);
+        const QString dir = testing_support::MakeLongFolder(folder.file(QString::number(bytes)), bytes);
+        ASSERT_EQ(QFile::encodeName(dir).size(), bytes);
+        ASSERT_TRUE(QDir().mkpath(dir + "/Backup"));
+        const QString live = dir + "/w2015.mdb";
+        const QString part = dir + "/Backup/ACA-Bkp_2016-04-01--1000.bkp.part";
+        const QString incoming = live + ".restore";
+        EXPECT_TRUE(Database::Reaches(part));
+        {
+            auto d = Database::Create(live, noKey);
+            d->Execute("CREATE TABLE T (ID INTEGER PRIMARY KEY, A TEXT)");
+            d->Execute("INSERT INTO T (A) VALUES (?)", {Value(QString::number(bytes))});
+        }
+        Database::CopyTo(live, part, noKey);
+        Database::UseRollbackJournal(part, noKey);
+        Database::CopyTo(part, incoming, noKey);
+        Database::Compact(live, dir + "/w20152.mdb", noKey);
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name).join(' '), "w2015.mdb w2015.mdb.restore");
+        EXPECT_EQ(QDir(dir + "/Backup").entryList(QDir::Files).join(' '), "ACA-Bkp_2016-04-01--1000.bkp.part");
+        for (const QString& file : {live, part, incoming})
+            EXPECT_EQ(RowsText(*Database::OpenReadOnly(file, noKey), "SELECT A FROM T"), QString::number(bytes))
+                << file.toStdString();
+        if (HasFailure())
+            break;
+    }
+}
+
 } // namespace
