@@ -606,6 +606,8 @@ void frmCompany::cmdDelete_Click()
                    ui::vbOKOnly + ui::vbExclamation, kTitle);
         return;
     }
+    if (!gDatabase().CanChange())
+        return;
     if (!DeleteCoRec())
         return;
     gSelectedCompany = QString();
@@ -622,7 +624,8 @@ void frmCompany::cmdDelete_Click()
 
 void frmCompany::cmdClose_Click()
 {
-    if (const int id = CompanyIdFromText(lblCo->Caption()))
+    // Upkeep of the employees' addresses: a file that can only be read keeps them as they are.
+    if (const int id = CompanyIdFromText(lblCo->Caption()); id && !gDatabase().IsReadOnly())
         gDatabase().Execute(QStringLiteral("UPDATE PERSON SET CITY = '', STATE = '', ZIP = '' WHERE ADDRESS1 = '' "
                                            "AND COMPANYID = %1")
                                 .arg(id),
@@ -896,6 +899,9 @@ void frmCompany::SaveCompany(bool isSave)
     gTimerTicks = 0;
     if (isSave && lblCountryName->Caption().isEmpty())
         lblCountryName->SetCaption(kUS);
+    // A change or a new company: a database that can only be read says so before any check.
+    if ((chkChgMade->Value() == 1 || chkNewRec->Value() == 1) && !gDatabase().CanChange())
+        return;
     if (chkChgMade->Value() == 1) {
         SaveStoredCompany(isSave);
     } else if (chkNewRec->Value() == 1) {

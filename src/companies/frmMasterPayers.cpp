@@ -360,10 +360,13 @@ void frmMasterPayers::FillEmployeeListBox()
     lblRecipientTIN->SetCaption(QString());
     txtSearch->SetText(kSearchHint);
     lstEmployee->Clear();
-    gDatabase().Execute(QStringLiteral("UPDATE PERSON SET ControlID = '' WHERE ControlID IS NULL;"),
-                        QStringLiteral("Reset Control"));
-    gDatabase().Execute(QStringLiteral("UPDATE PERSON SET FNAME = '' WHERE FNAME IS NULL;"), QStringLiteral("Reset FNAME"));
-    gDatabase().Execute(QStringLiteral("UPDATE PERSON SET LNAME = '' WHERE LNAME IS NULL;"), QStringLiteral("Reset LNAME"));
+    // Upkeep of the stored names: a file that can only be read keeps them, and the list reads them so.
+    if (!gDatabase().IsReadOnly()) {
+        gDatabase().Execute(QStringLiteral("UPDATE PERSON SET ControlID = '' WHERE ControlID IS NULL;"),
+                            QStringLiteral("Reset Control"));
+        gDatabase().Execute(QStringLiteral("UPDATE PERSON SET FNAME = '' WHERE FNAME IS NULL;"), QStringLiteral("Reset FNAME"));
+        gDatabase().Execute(QStringLiteral("UPDATE PERSON SET LNAME = '' WHERE LNAME IS NULL;"), QStringLiteral("Reset LNAME"));
+    }
 
     QString sql = QStringLiteral("SELECT NameList, PersID, SSN, FNAME, LNAME, NAME2 FROM PERSON WHERE COMPANYID = %1")
                       .arg(id);
@@ -587,6 +590,9 @@ void frmMasterPayers::cmdImport_Click()
         return;
     }
     if (cboCompany->Text() == kSelectCompany || cboCompany->Text().isEmpty())
+        return;
+    // An import stores employees: refused before its error tables are emptied.
+    if (!gDatabase().CanChange())
         return;
     gOutsideMasterPayers = 0;
     gOutsideDataList = -1;

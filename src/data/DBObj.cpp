@@ -214,10 +214,11 @@ QString ReadOnlyRemedyText(const QString& path, const QString& cause)
            + QStringLiteral(" writable, and start the program again.");
 }
 
-QString ReadOnlyChangeText(const QString& path, const QString& cause)
+QString ReadOnlyChangeText(const QString& path, const QString& cause, const QString& lead)
 {
     const QString why = ReadOnlyCauseText(path, cause);
-    return QStringLiteral("The database ") + path + QStringLiteral(" is read-only: this change cannot be saved.")
+    return QStringLiteral("The database ") + path + QStringLiteral(" is read-only: ")
+           + (lead.isEmpty() ? QStringLiteral("this change cannot be saved.") : lead)
            + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why) + QStringLiteral("\r\n\r\n")
            + ReadOnlyRemedyText(path, cause);
 }
@@ -230,7 +231,15 @@ bool DBObj::CanChange()
     return false;
 }
 
-void DBObj::TellReadOnly(const QString& cause)
+bool DBObj::CanChange(const QString& lead)
+{
+    if (!IsReadOnly())
+        return true;
+    TellReadOnly(readOnlyCause_, lead);
+    return false;
+}
+
+void DBObj::TellReadOnly(const QString& cause, const QString& lead)
 {
     // One change of the user's makes many statements: the first refusal of an action is told.
     const unsigned action = ui::UserActionCount();
@@ -241,7 +250,7 @@ void DBObj::TellReadOnly(const QString& cause)
     // Nothing at the start said so of a file that could be written then: the log keeps it too.
     if (!IsReadOnly())
         WriteErrorLog(false, QStringLiteral("The database ") + name_ + QStringLiteral(" cannot be written: ") + cause);
-    ui::MsgBox(ReadOnlyChangeText(name_, cause), ui::vbExclamation, kProduct);
+    ui::MsgBox(ReadOnlyChangeText(name_, cause, lead), ui::vbExclamation, kProduct);
 }
 
 QString DBObj::ReadOnlyRefusal(int number)

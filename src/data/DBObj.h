@@ -99,6 +99,10 @@ public:
     // The one check before a change of the user's data: false, with the user told once in the
     // action, when the database can only be read; true otherwise.
     bool CanChange();
+    // The same for an action that goes on without saving what it would have marked (a print
+    // whose forms cannot be marked printed): lead is the sentence said in place of "this change
+    // cannot be saved.".
+    bool CanChange(const QString& lead);
 
 private:
     friend struct DBObjTestPeer;
@@ -112,7 +116,7 @@ private:
     // written; the empty text for any other failure. Such a refusal is told once in the action
     // (TellReadOnly), never written to the failure log, which could not take it either.
     QString ReadOnlyRefusal(int number);
-    void TellReadOnly(const QString& cause);
+    void TellReadOnly(const QString& cause, const QString& lead = QString());
     void KeepWorkTablesInMemory();
     bool OpenSet(RecordsetPtr& rs, const QString& strSQL, int type, const std::vector<db::Value>* params,
                  const char* notOpenMessage, short& counter);
@@ -132,7 +136,8 @@ private:
 
 // The sentence that tells the user a change cannot be saved in the read-only database at path,
 // naming what cannot be written (cause: the file, a file beside it or its folder).
-QString ReadOnlyChangeText(const QString& path, const QString& cause);
+// lead, when given, replaces "this change cannot be saved.".
+QString ReadOnlyChangeText(const QString& path, const QString& cause, const QString& lead = QString());
 // The sentence that names what makes the database at path read-only, empty when it is the file itself.
 QString ReadOnlyCauseText(const QString& path, const QString& cause);
 // What the user can do about it: make the file, that file or the folder writable and start again.

@@ -82,8 +82,10 @@ void frmEfile1094cNotice::chkDoNotShowEfile1094C_Click()
 void frmEfile1094cNotice::cmdClose_Click()
 {
     const bool ticked = chkDoNotShowEfile1094C->Value() == ui::vbChecked;
-    gDatabase().Execute(QStringLiteral("UPDATE LogFile SET Efile1094C = '") + (ticked ? QStringLiteral("0") : QStringLiteral("-1"))
-                            + QStringLiteral("';"),
-                        QStringLiteral("Update LogFile"));
+    // A preference, not the user's data: a file that can only be read keeps the one it has.
+    if (!gDatabase().IsReadOnly())
+        gDatabase().Execute(QStringLiteral("UPDATE LogFile SET Efile1094C = '") + (ticked ? QStringLiteral("0") : QStringLiteral("-1"))
+                                + QStringLiteral("';"),
+                            QStringLiteral("Update LogFile"));
     Unload();
 }

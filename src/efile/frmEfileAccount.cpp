@@ -13,7 +13,13 @@
 
 frmEfileAccount* frmEfileAccountForm() { return ui::Forms::Get<frmEfileAccount>(); }
 
-void ShowEfileAccount() { frmEfileAccountForm()->Show(ui::vbModal); }
+void ShowEfileAccount()
+{
+    // The account the service would make could not be stored: refused before the wizard asks anything.
+    if (!gDatabase().CanChange())
+        return;
+    frmEfileAccountForm()->Show(ui::vbModal);
+}
 
 namespace {
 

@@ -16,6 +16,12 @@ frmEfileLogIn* frmEfileLogInForm() { return ui::Forms::Get<frmEfileLogIn>(); }
 
 void ShowEfileLogIn()
 {
+    // Forms sent from a database that can only be read could not be marked e-filed and would be
+    // sent again: the e-file is refused before the log-in reaches the service.
+    if (gLoginForEfile && !gDatabase().CanChange()) {
+        gLoginForEfile = 0;
+        return;
+    }
     frmEfileLogIn* f = frmEfileLogInForm();
     // What the account wizard handed over replaces what the screen loaded from the stored row.
     if (const auto handOver = TakeEfileLogInHandOver()) {
@@ -284,8 +290,10 @@ void frmEfileLogIn::LogIn()
     if (txtUserID->Text().isEmpty())
         return;
 
-    gDatabase().Run(QStringLiteral("UPDATE EfileAccount SET Efile_EMAIL = ?, UserID = ?;"),
-                    {db::Value(txtEmail->Text()), db::Value(txtUserID->Text())}, QStringLiteral("Efile_Details"));
+    // The account as the service confirmed it; a file that can only be read keeps the one it has.
+    if (!gDatabase().IsReadOnly())
+        gDatabase().Run(QStringLiteral("UPDATE EfileAccount SET Efile_EMAIL = ?, UserID = ?;"),
+                        {db::Value(txtEmail->Text()), db::Value(txtUserID->Text())}, QStringLiteral("Efile_Details"));
     Hide();
     if (!RunContinuations())
         return;

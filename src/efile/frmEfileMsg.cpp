@@ -113,6 +113,9 @@ void frmEfileMsg::WriteSwitch()
     // Only the offer has a switch: the account message leaves the user's choice alone.
     if (use_ != Use::Offer)
         return;
+    // A preference, not the user's data: a file that can only be read keeps the one it has.
+    if (gDatabase().IsReadOnly())
+        return;
     const QString value = chkDoNotShowEfileMsg->Value() == ui::vbChecked ? QStringLiteral("0") : QStringLiteral("-1");
     QString error;
     if (!gDatabase().Run(QStringLiteral("UPDATE LogFile SET EfileMsg = ?;"), {db::Value(value)}, QStringLiteral("Update LogFile"), &error))
@@ -121,7 +124,7 @@ void frmEfileMsg::WriteSwitch()
 
 void frmEfileMsg::cmdEfile_Click()
 {
-    if (!gDatabase().TableExists(QStringLiteral("EfileAccount")))
+    if (!gDatabase().IsReadOnly() && !gDatabase().TableExists(QStringLiteral("EfileAccount")))
         gDatabase().CreateEfileAccount();
     Pause(1000);
     WriteSwitch();

@@ -1430,6 +1430,8 @@ void frmEmployees::cmdSave_Click()
 {
     const bool edit = chkChgMade->Value() == 1;
     const bool added = chkNewRec->Value() == 1;
+    if ((edit || added) && !gDatabase().CanChange())
+        return;
     if (edit) {
         TrimEditBoxes();
         if (!RunChecks({K1, K2, K3, K4, K5, K5b, K6, K8, K9, K10, K11, K12, K13, K14, K15, K16, K17, K18}, false))
@@ -1517,6 +1519,8 @@ void frmEmployees::cmdNew_Click()
 {
     const bool edit = chkChgMade->Value() == 1;
     const bool added = chkNewRec->Value() == 1;
+    if ((edit || added) && !gDatabase().CanChange())
+        return;
     if (edit) {
         TrimEditBoxes();
         if (!RunChecks({K1, K2, K3b, K4, K5, K5b, K8, K9, K10, K11, K12, K13, K14}, true))
@@ -1559,6 +1563,8 @@ void frmEmployees::cmdDelete_Click()
 {
     txtNewPersID->SetText(QString());
     if (txtPersID->Text().isEmpty())
+        return;
+    if (!gDatabase().CanChange())
         return;
     bool gotIt = false, isKey = false;
     const long long pers = EmployeeIdFromText(DigitsAndDotOnly(binder_ ? binder_->GetFormData(QStringLiteral("PERSID"), gotIt, isKey)

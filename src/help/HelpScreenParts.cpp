@@ -57,6 +57,9 @@ QString ReadSwitch(const QString& column)
 
 void StoreSwitch(const QString& column, bool ticked)
 {
+    // A preference, not the user's data: a file that can only be read keeps the one it has.
+    if (gDatabase().IsReadOnly())
+        return;
     gDatabase().Execute(QStringLiteral("UPDATE LogFile SET ") + column + QStringLiteral(" = '")
                             + (ticked ? QStringLiteral("0") : QStringLiteral("-1")) + QStringLiteral("';"),
                         QStringLiteral("Update LogFile"));

@@ -85,9 +85,16 @@ frmDataImportPrep* frmDataImportPrepForm() { return ui::Forms::Get<frmDataImport
 
 void InstallImportScreens()
 {
-    entryScreens().showDataImportPrep = [] { ui::dialogs().ShowModal(*frmDataImportPrepForm()); };
+    // An import stores what it reads: a database that can only be read refuses it before anything
+    // is read or emptied.
+    entryScreens().showDataImportPrep = [] {
+        if (gDatabase().CanChange())
+            ui::dialogs().ShowModal(*frmDataImportPrepForm());
+    };
     // The company manager's Import: its company is chosen before the screen shows.
     entryScreens().showEmployeeImport = [] {
+        if (!gDatabase().CanChange())
+            return;
         frmDataImportPrep* screen = frmDataImportPrepForm();
         if (frmMasterPayers* manager = ui::Forms::Find<frmMasterPayers>()) {
             qint32 id = 0;

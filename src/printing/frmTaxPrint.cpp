@@ -157,6 +157,9 @@ std::optional<int> LeftRightTwips(const QString& text) { return Lookup(kLeftRigh
 
 bool ClampAlignmentTable()
 {
+    // Upkeep of the stored offsets: a file that can only be read keeps them as they are.
+    if (gDatabase().IsReadOnly())
+        return true;
     struct Clamp {
         const char* column;
         const char* to;
@@ -183,6 +186,9 @@ bool ClampAlignmentTable()
 
 bool AddMissingAlignmentRows()
 {
+    // A form without a stored offset prints at none; a file that can only be read gets no row.
+    if (gDatabase().IsReadOnly())
+        return true;
     struct Row {
         QString code, upDown, leftRight, second;
     };
@@ -1097,7 +1103,7 @@ void frmTaxPrint::cmdUp_Click()
         return;
     }
     const auto form = ChosenForm();
-    if (!form)
+    if (!form || !gDatabase().CanChange())
         return;
     db::Transaction work(gDatabase().GetDBHandle());
     bool ok = true;
@@ -1346,7 +1352,8 @@ void frmTaxPrint::EnableAlignmentControls(bool enabled)
 
 void frmTaxPrint::cmdAlign_Click()
 {
-    if (!gSelectedFormLink.isEmpty()) {
+    // The offset chosen serves this session's prints even when it cannot be kept.
+    if (!gSelectedFormLink.isEmpty() && gDatabase().CanChange()) {
         QString error;
         if (!gDatabase().Run(QStringLiteral("UPDATE FormAlignment SET UpDown = ?, LeftRight = ? WHERE FormName = ?"),
                              {cboLineUpDown->Text(), cboLeftRight->Text(), gSelectedFormLink}, QStringLiteral("Update FORM ALIGNMENT"),
@@ -1573,6 +1580,10 @@ void frmTaxPrint::Run(bool preview)
     ui::DoEvents();
     if (!Guards(preview, keys))
         return;
+    // A database that can only be read prints its forms but cannot mark them printed: said once,
+    // before the run.
+    if (!preview)
+        gDatabase().CanChange(QStringLiteral("the forms are printed, but they cannot be marked printed."));
     const auto form = ChosenForm();
     if (form && Is1095(*form)) {
         if (!EfileCheck(keys))

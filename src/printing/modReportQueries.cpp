@@ -205,6 +205,16 @@ bool ReplaceQuery(const QString& name, const QString& sql, QString* error)
     QString cause;
     try {
         db::Database& d = Db();
+        if (gDatabase().IsReadOnly()) {
+            // A file that can only be read takes no query: one of the connection's own serves the
+            // run, and goes before a query of the file of that name.
+            QString body = sql.trimmed();
+            while (body.endsWith(QLatin1Char(';')))
+                body.chop(1);
+            d.Execute(QStringLiteral("DROP VIEW IF EXISTS temp.") + Bracketed(name));
+            d.Execute(QStringLiteral("CREATE TEMP VIEW ") + Bracketed(name) + QStringLiteral(" AS ") + body);
+            return true;
+        }
         db::Transaction work(d);
         if (d.QueryDefNames().contains(name, Qt::CaseInsensitive))
             d.DeleteQueryDef(name);
@@ -227,7 +237,9 @@ void DropQuery(const QString& name)
     if (!d)
         return;
     try {
-        if (d->QueryDefNames().contains(name, Qt::CaseInsensitive))
+        if (gDatabase().IsReadOnly())
+            d->Execute(QStringLiteral("DROP VIEW IF EXISTS temp.") + Bracketed(name));
+        else if (d->QueryDefNames().contains(name, Qt::CaseInsensitive))
             d->DeleteQueryDef(name);
     } catch (const db::Error& e) {
         // A query left behind is replaced by the next run; the log keeps the cause.

@@ -531,8 +531,9 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
         return -1;
     QString path = templateName;
     const int failure = choices.laser ? RunLaserReport(path, choices) : RunPreprintedReport(path, choices);
-    // Marked printed only once it has printed.
-    if (failure == 0) {
+    // Marked printed only once it has printed; a database that can only be read keeps no mark
+    // (the run said so before it began).
+    if (failure == 0 && !gDatabase().IsReadOnly()) {
         const bool marked = form == TaxForm::F1095B ? SetPrinted1095B(key) : SetPrinted1095C(key, options.irsCopy);
         if (!marked) {
             EmptyFormTables(form);
@@ -591,7 +592,10 @@ int PrintTransmittal(TaxForm form, const QString& companyId, const std::vector<F
         if (const int failure = RunPreprintedReport(path, choices))
             return failure;
     }
-    // Every page printed: the forms are now covered by a printed transmittal.
+    // Every page printed: the forms are now covered by a printed transmittal (a database that
+    // can only be read keeps no mark; the run said so before it began).
+    if (gDatabase().IsReadOnly())
+        return 0;
     db::Transaction work(gDatabase().GetDBHandle());
     for (const FormKey& key : keys)
         if (!(form == TaxForm::F1095B ? SetPrinted1094B(key) : SetPrinted1094C(key)))

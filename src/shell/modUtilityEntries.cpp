@@ -173,6 +173,9 @@ void mnuRepair_Click()
 
 void mnuImportLastYear_Click()
 {
+    // Refused before any notice about last year's program.
+    if (!gDatabase().CanChange())
+        return;
     Quietly([] {
         MainWindow()->CloseChildForms();
         MainWindow()->CloseAllButThree();

@@ -852,14 +852,17 @@ void frm1094C::SearchEmployee1094C()
     {
         db::Transaction work(gDatabase().GetDBHandle());
         const QString label = QStringLiteral("Create Temp ControlID");
-        bool done = gDatabase().Run("UPDATE PERSON SET CONTROLID = '' WHERE COMPANYID = ?;", {id}, label, &error)
-                    && gDatabase().Run("UPDATE PERSON SET CONTROLID = (SELECT ControlID.AccountNumber FROM ControlID "
+        // The control numbers the list sorts by are kept up to date in the employees' rows; a file
+        // that can only be read lists them as they were last kept.
+        const bool keep = !gDatabase().IsReadOnly();
+        bool done = (!keep || gDatabase().Run("UPDATE PERSON SET CONTROLID = '' WHERE COMPANYID = ?;", {id}, label, &error))
+                    && (!keep || gDatabase().Run("UPDATE PERSON SET CONTROLID = (SELECT ControlID.AccountNumber FROM ControlID "
                                        "WHERE ControlID.PERSID = PERSON.PERSID AND ControlID.COMPANYID = PERSON.COMPANYID "
                                        "AND ControlID.TaxForm = '1095C' AND ControlID.CLIENTID = '1' LIMIT 1) "
                                        "WHERE PERSON.COMPANYID = ? AND EXISTS (SELECT 1 FROM ControlID WHERE ControlID.PERSID = "
                                        "PERSON.PERSID AND ControlID.COMPANYID = PERSON.COMPANYID AND ControlID.TaxForm = '1095C' "
                                        "AND ControlID.CLIENTID = '1');",
-                                       {id}, label, &error)
+                                       {id}, label, &error))
                     && gDatabase().Run("DELETE FROM RecipientTemp;", {}, QStringLiteral("Clear off table"), &error);
         if (done && !work.Commit()) {
             done = false;

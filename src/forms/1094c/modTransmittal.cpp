@@ -151,6 +151,10 @@ void CleanNulls1094C(Steps& s)
 
 bool Build1094CKind(const QString& key, bool corrected)
 {
+    // The stored transmittal follows the forms saved; a file that can only be read has none saved
+    // since it was built.
+    if (gDatabase().IsReadOnly())
+        return true;
     db::Transaction work(gDatabase().GetDBHandle());
     Steps s;
     const QString mark = corrected ? QStringLiteral("X") : QString();
@@ -247,6 +251,9 @@ void Fill1094B(Steps& s, long long id)
 
 void ResetEmail(Steps& s)
 {
+    // Upkeep of the stored companies: a file that can only be read keeps them as they are.
+    if (gDatabase().IsReadOnly())
+        return;
     s.Run("UPDATE COMPANY SET EMAIL = '' WHERE EMAIL IS NULL;", {}, QStringLiteral("Update EMAIL"));
 }
 
@@ -260,6 +267,9 @@ bool Build1094CCorrected() { return Build1094CKind(DataListKey(), true); }
 
 bool Build1094B()
 {
+    // As Build1094CKind: nothing saved since the stored one was built.
+    if (gDatabase().IsReadOnly())
+        return true;
     const QString key = DataListKey();
     db::Transaction work(gDatabase().GetDBHandle());
     Steps s;
@@ -316,8 +326,9 @@ bool Open1094B()
             return Finish(work, s, kTitle1094B, what);
         Fill1094B(s, id);
         hasRow = !s.Scalar("SELECT COMPFEDID FROM Temp1094B;", {}).isNull();
-        // Without counting forms the company keeps no 1094-B.
-        if (s.Ok() && !hasRow)
+        // Without counting forms the company keeps no 1094-B (a file that can only be read keeps
+        // the one it has).
+        if (s.Ok() && !hasRow && !gDatabase().IsReadOnly())
             s.Run("DELETE FROM [1094B] WHERE COMPFEDID = ?;", {id}, QStringLiteral("Delete 1094B record"));
         if (!Finish(work, s, kTitle1094B, what))
             return false;

@@ -22,7 +22,11 @@ void ShowPriorYearScreen(const QString& path, bool browseVisible)
 
 void InstallPriorYearScreens()
 {
+    // The roll-over stores last year's data: a database that can only be read refuses it before
+    // anything is linked or copied.
     entryScreens().showPriorYearImport = [](const PriorYearImportSetup& setup) {
+        if (!gDatabase().CanChange())
+            return;
         frmImport* screen = frmImportForm();
         if (!setup.hint.isEmpty())
             screen->lblDatabase->SetCaption(setup.hint);
@@ -88,7 +92,7 @@ void OfferPriorYearRollOver()
 void ImportTestData()
 {
     db::Database* db = gDatabase().GetDBHandle();
-    if (!db)
+    if (!db || !gDatabase().CanChange())
         return;
     const long long companies = db->Scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toLongLong();
     if (companies > 0) {
