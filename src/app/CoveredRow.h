@@ -9,6 +9,7 @@
 // means) comes through the options' functions. The row keeps no state of its own: every rule reads
 // the boxes as they stand.
 #pragma once
+#include "data/Conversions.h"
 #include <QString>
 #include <array>
 #include <functional>
@@ -30,8 +31,8 @@ struct CoveredRowOptions {
     // While the name box is empty, boxes 1 to 15 take no key at all (Backspace included).
     bool keysNeedName = true;
     QString title;                    // title of the leave checks' messages
-    int firstBirthYear = 1915;        // dates of birth before this year are refused
-    int lastBirthYear = 2015;         // and after this one
+    int firstBirthYear = kFirstBirthYear;   // dates of birth before this year are refused
+    int lastBirthYear = kLastBirthYear;     // and after this one
 
     // Placement in twips within the container: the top of the line, each box's left and width.
     int top = 0;

@@ -29,6 +29,10 @@ inline bool IsDateMDY(const QString& text) { return ReadDateMDY(text).isValid();
 
 // Strictly "mm/dd/yyyy" (ten characters) and a real calendar date: what normalised rows hold.
 bool IsExactDateMDY(const QString& text);
+// The years a date of birth on a form may fall in: none is refused on one route (a screen) and
+// stored from another (an import).
+constexpr int kFirstBirthYear = 1915;
+constexpr int kLastBirthYear = 2015;
 
 // "mm/dd/yyyy" of a date; the empty text for a null date.
 QString FormatDateMDY(const QDate& date);

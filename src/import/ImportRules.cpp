@@ -121,7 +121,13 @@ QString NormalisedDate(const QString& value)
     return FormatDateText(value);
 }
 
-bool IsValidBirthDate(const QString& dob) { return IsExactDateMDY(dob) && ReadDateMDY(dob).year() <= 2015; }
+bool IsValidBirthDate(const QString& dob)
+{
+    if (!IsExactDateMDY(dob))
+        return false;
+    const int year = ReadDateMDY(dob).year();
+    return year >= kFirstBirthYear && year <= kLastBirthYear;
+}
 
 QString StoredName(const QString& value) { return TrimWhiteSpace(StripSymbols(ApostropheToQuote(value))); }
 

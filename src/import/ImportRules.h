@@ -24,7 +24,8 @@ QString PaddedZip(const QString& zip);
 // and day and a four-digit year becomes "mm/dd/yyyy"; anything else is laid out by its digits.
 QString NormalisedDate(const QString& value);
 // A date of birth as the normalised rows hold it and the forms take it: exactly "mm/dd/yyyy", a
-// real calendar date, in no year after 2015. A covered individual's date and a 1095-B policy
+// real calendar date, in the years a form takes (kFirstBirthYear to kLastBirthYear, as the
+// screens judge it). A covered individual's date and a 1095-B policy
 // holder's are judged by this one rule.
 bool IsValidBirthDate(const QString& dob);
 // The plan start month: a whole number from 0 to 99 is written with two digits ("1" → "01");

@@ -1580,14 +1580,12 @@ void frmTaxPrint::Run(bool preview)
     ui::DoEvents();
     if (!Guards(preview, keys))
         return;
-    // A database that can only be read prints its forms but cannot mark them printed: said once,
-    // before the run.
-    if (!preview)
-        gDatabase().CanChange(QStringLiteral("the forms are printed, but they cannot be marked printed."));
     const auto form = ChosenForm();
     if (form && Is1095(*form)) {
         if (!EfileCheck(keys))
             return;
+        if (!preview)
+            TellPrintsUnmarked();
         Run1095(preview, keys);
     } else if (form) {
         if (!Run1094(preview, keys))
@@ -1600,6 +1598,13 @@ void frmTaxPrint::Run(bool preview)
     ui::DoEvents();
     cmdSelectAllTop->SetCaption(kSelectAll);
     cmdSelectAllBottom->SetCaption(kSelectAll);
+}
+
+// A database that can only be read prints its forms but cannot mark them printed: said once,
+// when every question before the print has been answered.
+void frmTaxPrint::TellPrintsUnmarked()
+{
+    gDatabase().CanChange(QStringLiteral("the forms are printed, but they cannot be marked printed."));
 }
 
 void frmTaxPrint::Run1095(bool preview, const std::vector<RecipientKey>& keys)
@@ -1691,6 +1696,8 @@ bool frmTaxPrint::Run1094(bool preview, const std::vector<RecipientKey>& keys)
         if (answer != ui::vbYes)
             return false;
     }
+    if (!preview)
+        TellPrintsUnmarked();
     std::vector<taxprint::FormKey> formKeys;
     for (const RecipientKey& key : keys) {
         KeyToScreen(key);

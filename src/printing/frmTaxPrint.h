@@ -209,6 +209,7 @@ private:
     void CheckEfiled(const taxprint::RecipientKey& key);
     void StartEfile();
     void OpenInstructionFile();
+    void TellPrintsUnmarked();
     void Run1095(bool preview, const std::vector<taxprint::RecipientKey>& keys);
     // False when the run ends without its closing steps (a guard, a No answer).
     bool Run1094(bool preview, const std::vector<taxprint::RecipientKey>& keys);

@@ -133,11 +133,12 @@ std::vector<RecordCase> Cases()
                          ";4|301-22-3333|Ann|Lee|1 Oak Rd|0|-1",
                      "4|1|Ann|Lee|301-22-3333||1 Oak Rd|B|-1", "4|1", "|Bob|Ray|1 Oak Rd|" + kNoSsnOrBirth + "|1095-B", "2/1/1"});
     // The holder's date of birth by the rule of the covered individuals' dates: month first, laid
-    // out as mm/dd/yyyy, a real date, no later than 2015; kept only where no SSN is given.
+    // out as mm/dd/yyyy, a real date, in the years the screens take (1915 to 2015); kept only where
+    // no SSN is given.
     cases.push_back({"HolderBirthDates", true, Mode::Overwrite,
                      {B("P1", "Lee", "", {{"R_DOB", "1980-02-03"}}), B("P2", "Lee", "", {{"R_DOB", "2/3/80"}}),
                       B("P3", "Lee", "", {{"R_DOB", "13/45/1980"}}), B("P4", "Lee", "", {{"R_DOB", "01/01/2016"}}),
-                      B("P5", "Lee", "", {{"R_DOB", "02/03/1980"}}), B("P6", "Lee", "", {{"R_DOB", "2/3/1980"}}),
+                      B("P0", "Lee", "", {{"R_DOB", "12/31/1914"}}), B("P5", "Lee", "", {{"R_DOB", "02/03/1980"}}), B("P6", "Lee", "", {{"R_DOB", "2/3/1980"}}),
                       B("P7", "Lee", "", {{"R_DOB", "02031980"}}), B("P8", "Lee", "", {{"R_DOB", "02.03.1980"}}),
                       B("P9", "Lee", "", {{"R_DOB", "12-31-1980"}}), B("Q1", "Lee", "501-22-3333", {{"R_DOB", "13/45/1980"}}),
                       B("Q2", "Lee", "502-22-3333", {{"PART4_23A", "Kid Lee"}, {"PART4_23C", "1980-02-03"}, {"PART4_23D", "T"}})},
@@ -148,9 +149,10 @@ std::vector<RecordCase> Cases()
                      "6|1|P6|Lee|APPLIED FOR|02/03/1980|1 Oak Rd|B|-1;7|1|P7|Lee|APPLIED FOR|02/03/1980|1 Oak Rd|B|-1;"
                      "8|1|P8|Lee|APPLIED FOR|02/03/1980|1 Oak Rd|B|-1;9|1|P9|Lee|APPLIED FOR|12/31/1980|1 Oak Rd|B|-1",
                      "4|1;5|1;6|1;7|1;8|1;9|1",
-                     "|P1|Lee|1 Oak Rd|" + kBadBirth + "|1095-B;|P2|Lee|1 Oak Rd|" + kBadBirth + "|1095-B;|P3|Lee|1 Oak Rd|" + kBadBirth +
-                         "|1095-B;|P4|Lee|1 Oak Rd|" + kBadBirth + "|1095-B;502-22-3333|Q2|Lee|1 Oak Rd|Line 23 Covered DOB is invalid|1095-B",
-                     "11/5/6"});
+                     "|P0|Lee|1 Oak Rd|" + kBadBirth + "|1095-B;|P1|Lee|1 Oak Rd|" + kBadBirth + "|1095-B;|P2|Lee|1 Oak Rd|" +
+                         kBadBirth + "|1095-B;|P3|Lee|1 Oak Rd|" + kBadBirth + "|1095-B;|P4|Lee|1 Oak Rd|" + kBadBirth +
+                         "|1095-B;502-22-3333|Q2|Lee|1 Oak Rd|Line 23 Covered DOB is invalid|1095-B",
+                     "12/6/6"});
     cases.push_back({"AddOverAFinished1095BIsListed", true, Mode::Add,
                      {B("Kim", "Park", "401-55-6666", {{"R_ADDR", "9 New Rd"}, {"POLICY_ORIGIN", "C"}}), B("Ann", "Lee", "301-22-3333")},
                      p(kOld) + ";" + kKim + ";" + kLou + ";4|301-22-3333|Ann|Lee|1 Oak Rd|0|-1",

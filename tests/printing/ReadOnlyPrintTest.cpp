@@ -1,6 +1,6 @@
 // A print from a database whose log (-wal) a run as root left unwritable: the form prints, the
-// user is told once before the run that it cannot be marked printed, and it stays in the list
-// of forms to print; the alignment is refused with the same words as every change. The files stay
+// user is told once, when nothing but the print is left to do, that it cannot be marked printed,
+// and it stays in the list of forms to print; the alignment is refused with the same words as every change. The files stay
 // as they were and the error log holds no failure.
 #include "PrintScreenFixture.h"
 #include "support/FaultyFiles.h"
@@ -39,19 +39,24 @@ protected:
         PrintScreen::SetUp();
         AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
         AddFinished("1095C", 1, 5, "1");
-        // The file with its log beside it, as a run that ended without closing it leaves them.
-        QTemporaryDir keep;
-        for (const QString& ending : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            ASSERT_TRUE(QFile::copy(Live() + ending, keep.filePath("w" + ending)));
-        gDatabase().CloseDB();
-        for (const QString& ending : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-            QFile::remove(Live() + ending);
-            ASSERT_TRUE(QFile::copy(keep.filePath("w" + ending), Live() + ending));
-        }
+        MakeReadOnly();
+    }
+    // Leaves the database's log behind, unwritable, and opens the database again: read-only.
+    void MakeReadOnly()
+    {
+        testing_support::LeaveLogBehind(Live(), [] { gDatabase().CloseDB(); });
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(QFile::setPermissions(Live() + "-wal", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         before = DatabaseFiles(Live());
         ASSERT_TRUE(OpenProgramDatabase());
         ASSERT_TRUE(gDatabase().IsReadOnly());
+    }
+    // The files of the database as they were before the test, and an error log without a failure.
+    void ExpectNothingWritten()
+    {
+        gDatabase().CloseDB();
+        EXPECT_EQ(DatabaseFiles(Live()), before);
+        EXPECT_EQ(testing_support::FailureLines(folder.path()).join("\n").toStdString(), "");
     }
     QString Live() { return folder.file(QStringLiteral("w2015.mdb")); }
     std::map<QString, QByteArray> before;
@@ -83,14 +88,55 @@ TEST_F(ReadOnlyPrint, TheFormPrintsUnmarkedAfterOneNoticeAndTheAlignmentIsRefuse
     Click(f->cmdAlign);
     dialogs.VerifyAndClear();
     f->Unload();
+    ExpectNothingWritten();
+}
 
-    gDatabase().CloseDB();
-    EXPECT_EQ(DatabaseFiles(Live()), before);
-    QStringList failures;
-    for (const QString& line : QString::fromUtf8(testing_support::FileBytes(folder.file("error.log"))).split('\n', Qt::SkipEmptyParts))
-        if (!line.contains(" is opened read-only"))
-            failures << line;
-    EXPECT_EQ(failures.join("\n").toStdString(), "");
+// The transmittals print from a read-only database too: the notice comes once every question
+// before the print is answered, the transmittal prints with its apostrophes, and the forms it
+// covers keep their marks.
+class ReadOnlyTransmittalPrint : public ReadOnlyPrint {
+protected:
+    void SetUp() override
+    {
+        PrintScreen::SetUp();
+        AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+        AddFinished("1095B", 1, 5, "1");
+        AddFinished("1095C", 1, 5, "1");
+        Exec("UPDATE [1095B] SET PRINTED = -1, YEAR = '94'");
+        Exec("UPDATE [1095C] SET PRINTED = -1, YEAR = '94'");
+        Exec("INSERT INTO [1094B] (COMPFEDID, FEDERALID, P_NAME, P_CONTACT, P_PHONE, TITLE) "
+             "VALUES (1, '20-1234567', 'Acme', 'Dana O\"Hara', '6145550100', 'Benefits Manager')");
+        Exec("INSERT INTO [1094C] (COMPFEDID, CORRECTED, FEDERALID, P_NAME, P_CONTACT, P_PHONE, TITLE) "
+             "VALUES (1, '', '20-1234567', 'Acme', 'Dana O\"Hara', '6145550100', 'Owner')");
+        entryScreens().confirmAuthoritativePrint = [] { return true; };
+        MakeReadOnly();
+    }
+};
+
+TEST_F(ReadOnlyTransmittalPrint, PrintsAfterItsQuestionAndOneNoticeAndMarksNothing)
+{
+    for (const char* form : {"1094-C", "1094-B"}) {
+        SCOPED_TRACE(form);
+        frmTaxPrint* f = OpenWith("Acme", QLatin1String(form));
+        ASSERT_NE(f, nullptr);
+        Click(f->optA);
+        ASSERT_EQ(f->lstPayees->ListCount(), 1);
+        Pick(f->lstPayees, 0);
+        QString printed;
+        hooked.pages = [&](const report::Layout& layout) { printed += PrintedText(layout); };
+        dialogs.ExpectMsgBox(Containing("form for 1 "), ui::vbYes, "Print Tax Form");
+        dialogs.ExpectMsgBox(Told(Live(), "the forms are printed, but they cannot be marked printed."), ui::vbOK,
+                             TextMatch("2015 Filarion by Quorvane"));
+        Click(f->cmdPrint);
+        dialogs.VerifyAndClear();
+        EXPECT_TRUE(printed.contains("Dana O'Hara")) << printed.toStdString();
+        EXPECT_EQ(f->lstPayees->ListCount(), 1) << "the form waits for its transmittal";
+        f->Unload();
+    }
+    EXPECT_EQ(Text("SELECT YEAR FROM [1095C]"), "94");
+    EXPECT_EQ(Text("SELECT YEAR FROM [1095B]"), "94");
+    EXPECT_EQ(Text("SELECT P_CONTACT FROM [1094C]"), "Dana O\"Hara");
+    ExpectNothingWritten();
 }
 
 } // namespace

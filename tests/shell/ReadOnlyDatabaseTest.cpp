@@ -43,41 +43,6 @@ QString CannotSave(const QString& live, const QString& beside)
            + "To work with your data, close the program, make that file writable, and start the program again.";
 }
 
-// Every file of the program folder with its bytes (folders by name alone).
-std::map<QString, QByteArray> FolderFiles(const QString& folder)
-{
-    std::map<QString, QByteArray> out;
-    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        out[name] = QFileInfo(folder + name).isFile() ? FileBytes(folder + name) : QByteArray("<folder>");
-    return out;
-}
-
-// The lines of the error log that tell of a failure (the start's note of a read-only database is
-// no failure).
-QStringList Failures(const QString& folder)
-{
-    QStringList out;
-    for (const QString& line : QString::fromUtf8(FileBytes(folder + "error.log")).split('\n', Qt::SkipEmptyParts))
-        if (!line.contains(" is opened read-only"))
-            out << line;
-    return out;
-}
-
-// Leaves the open database as a run that ended without closing it does: the file with its log
-// beside it, which holds the changes since the run began, and the log's index.
-void LeaveLogBehind(const QString& live, const std::function<void()>& close)
-{
-    QTemporaryDir keep;
-    for (const QString& ending : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        ASSERT_TRUE(QFile::copy(live + ending, keep.filePath("w" + ending)));
-    close();
-    for (const QString& ending : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        QFile::remove(live + ending);
-        ASSERT_TRUE(QFile::copy(keep.filePath("w" + ending), live + ending));
-    }
-    ASSERT_GT(QFileInfo(live + "-wal").size(), 0);
-}
-
 class ReadOnlyDatabase : public DataListMainWindowTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ReadOnlyDatabase, ShowsEveryListRefusesEveryChangeAndLeavesTheFilesAsTheyWere)
@@ -147,7 +112,7 @@ TEST_P(ReadOnlyDatabase, ShowsEveryListRefusesEveryChangeAndLeavesTheFilesAsThey
         expected.erase(own);
     }
     EXPECT_EQ(after, expected);
-    EXPECT_EQ(Failures(folder.path()).join("\n").toStdString(), "");
+    EXPECT_EQ(FailureLines(folder.path()).join("\n").toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(LeftByRoot, ReadOnlyDatabase, ::testing::Values("-wal", "-shm"),
@@ -257,7 +222,7 @@ TEST_P(ReadOnlyBackup, HoldsWhatTheProgramShowedAndARestoreBringsItBack)
         expected.erase(own);
     }
     EXPECT_EQ(after, expected);
-    EXPECT_EQ(Failures(folder.path()).join("\n").toStdString(), "");
+    EXPECT_EQ(FailureLines(folder.path()).join("\n").toStdString(), "");
 
     // Restored, from the backup and from the plain copy alike, the database holds what was shown.
     for (const QString& from : {target, folder.file("Backup/copied.bkp")}) {
@@ -335,7 +300,7 @@ TEST(ReadOnlyDatabaseAsNormalUser, TheStartNamesTheFileReadsTheLogAndTheCloseLea
             expected.erase(own);
         }
         EXPECT_EQ(after, expected);
-        EXPECT_EQ(Failures(folder.path()).join("\n").toStdString(), "");
+        EXPECT_EQ(FailureLines(folder.path()).join("\n").toStdString(), "");
     }
 }
 

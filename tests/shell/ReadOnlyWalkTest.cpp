@@ -46,24 +46,6 @@ QString Told(const QString& live, const QString& beside, const QString& lead)
 const QString kCannotSave = QStringLiteral("this change cannot be saved.");
 const QString kCannotMark = QStringLiteral("the forms are printed, but they cannot be marked printed.");
 
-std::map<QString, QByteArray> FolderFiles(const QString& folder)
-{
-    std::map<QString, QByteArray> out;
-    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        out[name] = QFileInfo(folder + name).isFile() ? FileBytes(folder + name) : QByteArray("<folder>");
-    return out;
-}
-
-// The error log's lines other than the start's note of a read-only database.
-QStringList Failures(const QString& folder)
-{
-    QStringList out;
-    for (const QString& line : QString::fromUtf8(FileBytes(folder + "error.log")).split('\n', Qt::SkipEmptyParts))
-        if (!line.contains(" is opened read-only"))
-            out << line;
-    return out;
-}
-
 class ReadOnlyWalk;
 
 // One route of the walk: what the user does, and the sentences (after "read-only: ") the boxes
@@ -96,7 +78,7 @@ protected:
         Db().Execute("UPDATE LogFile SET TestPrint = '-1', Efile1094C = '-1'");
         if (GetParam().prepare)
             GetParam().prepare();
-        LeaveLogBehind();
+        testing_support::LeaveLogBehind(Live(), [] { gDatabase().CloseDB(); });
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(QFile::setPermissions(Beside(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         before = FolderFiles(folder.path());
@@ -116,20 +98,6 @@ protected:
 
     QString Live() { return folder.file("w2015.mdb"); }
     QString Beside() { return Live() + "-wal"; }
-
-    // The file with its log beside it, as a run that ended without closing it leaves them.
-    void LeaveLogBehind()
-    {
-        QTemporaryDir keep;
-        for (const QString& ending : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            ASSERT_TRUE(QFile::copy(Live() + ending, keep.filePath("w" + ending)));
-        gDatabase().CloseDB();
-        for (const QString& ending : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-            QFile::remove(Live() + ending);
-            ASSERT_TRUE(QFile::copy(keep.filePath("w" + ending), Live() + ending));
-        }
-        ASSERT_GT(QFileInfo(Live() + "-wal").size(), 0);
-    }
 
 public:
     using DataListTest::ChooseCompany;
@@ -174,7 +142,7 @@ TEST_P(ReadOnlyWalk, EachRouteShowsItsDataSaysOnceWhatCannotBeSavedAndLeavesTheF
         expected.erase(own);
     }
     EXPECT_EQ(after, expected);
-    EXPECT_EQ(Failures(folder.path()).join("\n").toStdString(), "");
+    EXPECT_EQ(FailureLines(folder.path()).join("\n").toStdString(), "");
 }
 
 const Route kRoutes[] = {

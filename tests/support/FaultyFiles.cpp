@@ -76,6 +76,36 @@ void WriteHalfCopy(const QString& from, const QString& to)
     WriteFile(to, bytes.left(bytes.size() / 2));
 }
 
+void LeaveLogBehind(const QString& live, const std::function<void()>& close)
+{
+    QTemporaryDir keep;
+    for (const QString& ending : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        ASSERT_TRUE(QFile::copy(live + ending, keep.filePath("w" + ending)));
+    close();
+    for (const QString& ending : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        QFile::remove(live + ending);
+        ASSERT_TRUE(QFile::copy(keep.filePath("w" + ending), live + ending));
+    }
+    ASSERT_GT(QFileInfo(live + "-wal").size(), 0);
+}
+
+std::map<QString, QByteArray> FolderFiles(const QString& folder)
+{
+    std::map<QString, QByteArray> out;
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        out[name] = QFileInfo(folder + name).isFile() ? FileBytes(folder + name) : QByteArray("<folder>");
+    return out;
+}
+
+QStringList FailureLines(const QString& folder)
+{
+    QStringList out;
+    for (const QString& line : QString::fromUtf8(FileBytes(folder + "error.log")).split('\n', Qt::SkipEmptyParts))
+        if (!line.contains(" is opened read-only"))
+            out << line;
+    return out;
+}
+
 } // namespace testing_support
 
 namespace testing_support {

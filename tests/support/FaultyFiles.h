@@ -8,7 +8,10 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sys/types.h>
 
@@ -27,6 +30,15 @@ void WriteForeignDatabase(const QString& path, const QString& password);
 void WritePlainDatabase(const QString& path);
 // What a run killed while it wrote `to` from `from` leaves: the first half of the bytes.
 void WriteHalfCopy(const QString& from, const QString& to);
+// Leaves the open database at live as a run that ended without closing it does: the file with its
+// log beside it, which holds the changes since the last checkpoint, and the log's index. `close`
+// closes the connection (whose close would otherwise write the log into the file).
+void LeaveLogBehind(const QString& live, const std::function<void()>& close);
+// Every entry of a folder (ending in '/') with its bytes, folders by name alone.
+std::map<QString, QByteArray> FolderFiles(const QString& folder);
+// The lines of the folder's error.log that tell of a failure (the start's note of a read-only
+// database is none).
+QStringList FailureLines(const QString& folder);
 
 // A mount a test puts in place for its own run, gone when the object goes (lazily, should a file
 // on it still be open): a folder or file made read-only where it lies, or a small disk of its own.
