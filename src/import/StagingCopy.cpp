@@ -215,7 +215,9 @@ StagedCell StageCell(const StagingColumn& column, const QString& cell)
     case CellRule::Trim:
         break;
     }
-    QString value = TrimSpaces(cell);
+    // The white space every route trims from a stored value (a non-breaking space included) is
+    // trimmed before the value is measured against its column.
+    QString value = TrimWhiteSpace(cell);
     if (column.kind == ValueKind::Mark && !import_rules::IsTemplateMark(cell) && out.fault.isEmpty())
         out.fault = QStringLiteral("Mark ") + column.name;
     if (column.kind == ValueKind::Amount && !value.isEmpty()) {

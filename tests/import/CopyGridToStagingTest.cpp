@@ -88,7 +88,7 @@ TEST_F(CopyGridToStagingTest, ColumnRules)
         {"1095C", "FULL_TIME", "t", "t"},
         {"1095C", "PART3_17A", "Mary O'Hara", "Mary O\"Hara"},
         {"1095C", "PART3_22_DEC", "T", "T"},
-        {"1095C", "R_POSTALCODE", "\t02134 ", "\t02134"},  // only blanks are trimmed
+        {"1095C", "R_POSTALCODE", "\t02134 ", "02134"},  // white space around a value, a tab too
         {"1095B", "R_FNAME", "  Ann  ", "Ann"},
         {"1095B", "R_MNAME", "joseph", "J"},
         {"1095B", "R_MNAME", " joseph", ""},
@@ -252,6 +252,9 @@ TEST(StagingColumns, ACellThatCannotBeStoredAsItStandsIsAFaultWithItsReason)
         {"R_FNAME", "  Ann ", "Ann", ""},
         {"R_LNAME", "O'Neil", "O\"Neil", ""},
         {"R_FNAME", QString(41, 'N'), QString(40, 'N'), "The R_FNAME is longer than 40 characters"},
+        // A non-breaking space around a value is trimmed before the value is measured.
+        {"R_FNAME", QChar(0xA0) + QString(40, 'N') + QChar(0xA0), QString(40, 'N'), ""},
+        {"R_LNAME", QString("Jos") + QChar(0xE9) + QChar(0xA0), QString("Jos") + QChar(0xE9), ""},
         {"R_ADDR", QString(950, 'S'), QString(50, 'S'), "The R_ADDR is longer than 50 characters"},
         {"R_FNAME", "An\tn", "An\tn", "The R_FNAME holds a control character"},
         {"R_CITY", QString("Spring") + QChar(0x202E) + "field", QString("Spring") + QChar(0x202E) + "field", "The R_CITY holds a control character"},
