@@ -152,8 +152,8 @@ void LeaveChangeHalfWritten(const QString& live)
 }
 
 // A read-only database as a cut-off run leaves it: its last employee in the log alone, or a
-// half-written change in its journal. The backup holds what the program showed (never the file
-// alone); nothing is written beside the read-only file; and a restore brings back exactly that,
+// half-written change in its journal. The list shows what the engine reads, a save is refused
+// before anything is tried, the backup holds what the program showed (never the file alone); nothing is written beside the read-only file; and a restore brings back exactly that,
 // from the backup and from a plain copy of the file with its log or journal beside it.
 class ReadOnlyBackup : public DataListMainWindowTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -198,6 +198,12 @@ TEST_P(ReadOnlyBackup, HoldsWhatTheProgramShowedAndARestoreBringsItBack)
     ChooseCompany(1);
     Settle();
     EXPECT_EQ(Ssns(frmDataListForm()->lstEmployee), shown);
+    // A save says it cannot be made before anything is tried.
+    dialogs.ExpectMsgBox(TextMatch("is read-only: this change cannot be saved.", true), ui::vbOK, TextMatch(kProduct));
+    Click(frmDataListForm()->cmdSave);
+    Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Calls().filter(QRegularExpression("^(Verify|Insert|Update|SaveNew)")), QStringList());
 
     const QString target = folder.file("Backup/ACA-Bkp_2016-04-01--1000.bkp");
     dialogs.ExpectSaveFile(target);
