@@ -62,7 +62,7 @@ TEST_P(ReadOnlyDatabase, ShowsEveryListRefusesEveryChangeAndLeavesTheFilesAsThey
     ASSERT_FALSE(HasFatalFailure());
     // The mode grants writing to no one, which root heeds as everyone does.
     ASSERT_TRUE(QFile::setPermissions(beside, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    const auto before = FolderFiles(folder.path());
+    const auto before = FolderFiles(folder.path(), ProgramsOwnFiles());
 
     dialogs.ExpectMsgBox(Warning(live, beside), ui::vbOK, TextMatch(kProduct));
     frmMain* main = frmMainForm();
@@ -103,15 +103,8 @@ TEST_P(ReadOnlyDatabase, ShowsEveryListRefusesEveryChangeAndLeavesTheFilesAsThey
     Settle();
     dialogs.VerifyAndClear();
     EXPECT_FALSE(gDatabase().IsOpen());
-    // The program's own files aside (its log, its lock, the Backup folder it makes), the folder
-    // is as it was.
-    auto after = FolderFiles(folder.path());
-    auto expected = before;
-    for (const char* own : {"error.log", "filarion.lock", "Backup"}) {
-        after.erase(own);
-        expected.erase(own);
-    }
-    EXPECT_EQ(after, expected);
+    // The program's own files aside, the folder is as it was.
+    EXPECT_EQ(FolderFiles(folder.path(), ProgramsOwnFiles()), before);
     EXPECT_EQ(FailureLines(folder.path()).join("\n").toStdString(), "");
 }
 
@@ -186,7 +179,7 @@ TEST_P(ReadOnlyBackup, HoldsWhatTheProgramShowedAndARestoreBringsItBack)
     ASSERT_TRUE(QFile::copy(live, folder.file("Backup/copied.bkp")));
     ASSERT_TRUE(QFile::copy(live + ending, folder.file("Backup/copied.bkp") + ending));
     ASSERT_TRUE(QFile::setPermissions(live, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    const auto before = FolderFiles(folder.path());
+    const auto before = FolderFiles(folder.path(), ProgramsOwnFiles());
 
     dialogs.ExpectMsgBox(TextMatch("is read-only: you can look at your data", true), ui::vbOK, TextMatch(kProduct));
     frmMain* main = frmMainForm();
@@ -221,13 +214,7 @@ TEST_P(ReadOnlyBackup, HoldsWhatTheProgramShowedAndARestoreBringsItBack)
     // Nothing beside the backup, and the read-only database with its log or journal as it was.
     EXPECT_EQ(QDir(folder.file("Backup")).entryList(QDir::Files, QDir::Name),
               QStringList({"ACA-Bkp_2016-04-01--1000.bkp", "copied.bkp", "copied.bkp" + ending}));
-    auto after = FolderFiles(folder.path());
-    auto expected = before;
-    for (const char* own : {"error.log", "filarion.lock", "Backup"}) {
-        after.erase(own);
-        expected.erase(own);
-    }
-    EXPECT_EQ(after, expected);
+    EXPECT_EQ(FolderFiles(folder.path(), ProgramsOwnFiles()), before);
     EXPECT_EQ(FailureLines(folder.path()).join("\n").toStdString(), "");
 
     // Restored, from the backup and from the plain copy alike, the database holds what was shown.
@@ -287,7 +274,7 @@ TEST(ReadOnlyDatabaseAsNormalUser, TheStartNamesTheFileReadsTheLogAndTheCloseLea
         const QString beside = live + ending;
         ASSERT_EQ(::chown(QFile::encodeName(beside).constData(), 0, 0), 0);
         ASSERT_TRUE(QFile::setPermissions(beside, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
-        const auto before = FolderFiles(folder.path());
+        const auto before = FolderFiles(folder.path(), ProgramsOwnFiles());
 
         const ProgramRun run = user->Start(folder.path());
         EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
@@ -299,13 +286,7 @@ TEST(ReadOnlyDatabaseAsNormalUser, TheStartNamesTheFileReadsTheLogAndTheCloseLea
         EXPECT_EQ(run.opened["companies"].toInt(), 1);
         EXPECT_EQ(run.opened["employees"].toInt(), 4);
         EXPECT_TRUE(run.ended);
-        auto after = FolderFiles(folder.path());
-        auto expected = before;
-        for (const char* own : {"error.log", "filarion.lock", "Backup"}) {
-            after.erase(own);
-            expected.erase(own);
-        }
-        EXPECT_EQ(after, expected);
+        EXPECT_EQ(FolderFiles(folder.path(), ProgramsOwnFiles()), before);
         EXPECT_EQ(FailureLines(folder.path()).join("\n").toStdString(), "");
     }
 }

@@ -81,7 +81,7 @@ protected:
         testing_support::LeaveLogBehind(Live(), [] { gDatabase().CloseDB(); });
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(QFile::setPermissions(Beside(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        before = FolderFiles(folder.path());
+        before = FolderFiles(folder.path(), ProgramsOwnFiles() << "WebService.ini");
 
         dialogs.ExpectMsgBox(Warning(Live(), Beside()), ui::vbOK, TextMatch(kProduct));
         main = frmMainForm();
@@ -135,13 +135,7 @@ TEST_P(ReadOnlyWalk, EachRouteShowsItsDataSaysOnceWhatCannotBeSavedAndLeavesTheF
     Settle();
     dialogs.VerifyAndClear();
     EXPECT_FALSE(gDatabase().IsOpen());
-    auto after = FolderFiles(folder.path());
-    auto expected = before;
-    for (const char* own : {"error.log", "filarion.lock", "Backup", "WebService.ini"}) {
-        after.erase(own);
-        expected.erase(own);
-    }
-    EXPECT_EQ(after, expected);
+    EXPECT_EQ(FolderFiles(folder.path(), ProgramsOwnFiles() << "WebService.ini"), before);
     EXPECT_EQ(FailureLines(folder.path()).join("\n").toStdString(), "");
 }
 

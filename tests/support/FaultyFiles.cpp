@@ -89,13 +89,16 @@ void LeaveLogBehind(const QString& live, const std::function<void()>& close)
     ASSERT_GT(QFileInfo(live + "-wal").size(), 0);
 }
 
-std::map<QString, QByteArray> FolderFiles(const QString& folder)
+std::map<QString, QByteArray> FolderFiles(const QString& folder, const QStringList& leaveOut)
 {
     std::map<QString, QByteArray> out;
     for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        out[name] = QFileInfo(folder + name).isFile() ? FileBytes(folder + name) : QByteArray("<folder>");
+        if (!leaveOut.contains(name))
+            out[name] = QFileInfo(folder + name).isFile() ? FileBytes(folder + name) : QByteArray("<folder>");
     return out;
 }
+
+QStringList ProgramsOwnFiles() { return {QStringLiteral("error.log"), QStringLiteral("filarion.lock"), QStringLiteral("Backup")}; }
 
 QStringList FailureLines(const QString& folder)
 {

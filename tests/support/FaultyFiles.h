@@ -34,8 +34,12 @@ void WriteHalfCopy(const QString& from, const QString& to);
 // log beside it, which holds the changes since the last checkpoint, and the log's index. `close`
 // closes the connection (whose close would otherwise write the log into the file).
 void LeaveLogBehind(const QString& live, const std::function<void()>& close);
-// Every entry of a folder (ending in '/') with its bytes, folders by name alone.
-std::map<QString, QByteArray> FolderFiles(const QString& folder);
+// Every entry of a folder (ending in '/') with its bytes, folders by name alone; the names in
+// leaveOut are left out.
+std::map<QString, QByteArray> FolderFiles(const QString& folder, const QStringList& leaveOut = {});
+// What the program makes of its own in its folder whatever the database: its error log, its lock
+// and the Backup folder.
+QStringList ProgramsOwnFiles();
 // The lines of the folder's error.log that tell of a failure (the start's note of a read-only
 // database is none).
 QStringList FailureLines(const QString& folder);
