@@ -599,6 +599,8 @@ QString WriteBackup(const QString& source, const QString& target)
     const QString part = target + QStringLiteral(".part");
     // What the program showed of the database, its log or journal settled as the engine reads it.
     int rc = CopyDatabaseSynced(source, part);
+    if (rc == EIO)
+        return QStringLiteral("The copy could not be made whole.");
     if (rc != 0)
         return FileErrorText(rc, target);
     try {

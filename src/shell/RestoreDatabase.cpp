@@ -10,8 +10,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include <QFile>
-#include <cerrno>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace {
 
