@@ -223,14 +223,6 @@ QString ReadOnlyChangeText(const QString& path, const QString& cause, const QStr
            + ReadOnlyRemedyText(path, cause);
 }
 
-bool DBObj::CanChange()
-{
-    if (!IsReadOnly())
-        return true;
-    TellReadOnly(readOnlyCause_);
-    return false;
-}
-
 bool DBObj::CanChange(const QString& lead)
 {
     if (!IsReadOnly())

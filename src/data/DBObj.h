@@ -97,12 +97,10 @@ public:
     // What cannot be written, as the open found it: the file, a file beside it or its folder.
     QString ReadOnlyCause() const { return readOnlyCause_; }
     // The one check before a change of the user's data: false, with the user told once in the
-    // action, when the database can only be read; true otherwise.
-    bool CanChange();
-    // The same for an action that goes on without saving what it would have marked (a print
-    // whose forms cannot be marked printed): lead is the sentence said in place of "this change
-    // cannot be saved.".
-    bool CanChange(const QString& lead);
+    // action, when the database can only be read; true otherwise. An action that goes on without
+    // saving what it would have marked (a print whose forms cannot be marked printed) gives the
+    // sentence to say in place of "this change cannot be saved." as lead.
+    bool CanChange(const QString& lead = QString());
 
 private:
     friend struct DBObjTestPeer;

@@ -174,6 +174,39 @@ struct NumberSection {
     bool supported = true;
 };
 
+// The literal text that starts at s[i] in any section: a quoted text, an escaped character, the
+// space of a "_x", the nothing of a fill "*x", or the currency symbol of a "[$sym-locale]" (any
+// other bracket shows nothing). Hands the text to literal, leaves i on the construct's last
+// character and answers true; false, with i unchanged, where no such construct starts.
+template <typename Literal>
+bool TakeLiteral(const QString& s, int& i, Literal&& literal)
+{
+    const QChar c = s[i];
+    if (c == QLatin1Char('"')) {
+        const int end = s.indexOf(QLatin1Char('"'), i + 1);
+        literal(s.mid(i + 1, end < 0 ? -1 : end - i - 1));
+        i = end < 0 ? s.size() : end;
+    } else if (c == QLatin1Char('\\') && i + 1 < s.size()) {
+        literal(QString(s[++i]));
+    } else if (c == QLatin1Char('_') && i + 1 < s.size()) {
+        ++i;
+        literal(QStringLiteral(" "));
+    } else if (c == QLatin1Char('*') && i + 1 < s.size()) {
+        ++i;  // fill character: a cell of its own width shows none
+    } else if (c == QLatin1Char('[')) {
+        const int end = s.indexOf(QLatin1Char(']'), i);
+        const QString inner = s.mid(i + 1, end < 0 ? -1 : end - i - 1);
+        if (inner.startsWith(QLatin1Char('$'))) {
+            const int dash = inner.indexOf(QLatin1Char('-'));
+            literal(inner.mid(1, dash < 0 ? -1 : dash - 1));
+        }
+        i = end < 0 ? s.size() : end;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 NumberSection ParseNumberSection(const QString& s)
 {
     NumberSection ns;
@@ -207,25 +240,7 @@ NumberSection ParseNumberSection(const QString& s)
         } else if (c == QLatin1Char('%')) {
             ++ns.percent;
             literal(QStringLiteral("%"));
-        } else if (c == QLatin1Char('"')) {
-            const int end = s.indexOf(QLatin1Char('"'), i + 1);
-            literal(s.mid(i + 1, end < 0 ? -1 : end - i - 1));
-            i = end < 0 ? s.size() : end;
-        } else if (c == QLatin1Char('\\') && i + 1 < s.size()) {
-            literal(QString(s[++i]));
-        } else if (c == QLatin1Char('_') && i + 1 < s.size()) {
-            ++i;
-            literal(QStringLiteral(" "));
-        } else if (c == QLatin1Char('*') && i + 1 < s.size()) {
-            ++i;  // fill character: a cell of its own width shows none
-        } else if (c == QLatin1Char('[')) {
-            const int end = s.indexOf(QLatin1Char(']'), i);
-            const QString inner = s.mid(i + 1, end < 0 ? -1 : end - i - 1);
-            if (inner.startsWith(QLatin1Char('$'))) {
-                const int dash = inner.indexOf(QLatin1Char('-'));
-                literal(inner.mid(1, dash < 0 ? -1 : dash - 1));
-            }
-            i = end < 0 ? s.size() : end;
+        } else if (TakeLiteral(s, i, literal)) {
         } else if ((c == QLatin1Char('G') || c == QLatin1Char('g')) && s.mid(i, 7).compare(QLatin1String("general"), Qt::CaseInsensitive) == 0) {
             ns.tokens.push_back({Token::General, QChar(), QString()});
             i += 6;
@@ -612,25 +627,7 @@ std::vector<TextPiece> ParseTextSection(const QString& s)
         const QChar c = s[i];
         if (c == QLatin1Char('@')) {
             out.push_back({true, QString()});
-        } else if (c == QLatin1Char('"')) {
-            const int end = s.indexOf(QLatin1Char('"'), i + 1);
-            literal(s.mid(i + 1, end < 0 ? -1 : end - i - 1));
-            i = end < 0 ? s.size() : end;
-        } else if (c == QLatin1Char('\\') && i + 1 < s.size()) {
-            literal(QString(s[++i]));
-        } else if (c == QLatin1Char('_') && i + 1 < s.size()) {
-            ++i;
-            literal(QStringLiteral(" "));
-        } else if (c == QLatin1Char('*') && i + 1 < s.size()) {
-            ++i;
-        } else if (c == QLatin1Char('[')) {
-            const int end = s.indexOf(QLatin1Char(']'), i);
-            const QString inner = s.mid(i + 1, end < 0 ? -1 : end - i - 1);
-            if (inner.startsWith(QLatin1Char('$'))) {
-                const int dash = inner.indexOf(QLatin1Char('-'));
-                literal(inner.mid(1, dash < 0 ? -1 : dash - 1));
-            }
-            i = end < 0 ? s.size() : end;
+        } else if (TakeLiteral(s, i, literal)) {
         } else {
             literal(QString(c));
         }
