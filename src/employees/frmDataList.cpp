@@ -186,7 +186,7 @@ frmDataList::frmDataList() : ui::Form(QStringLiteral("frmDataList"))
         lblWorkingIndex->SetCaption(QStringLiteral("-1"));
         lblFinishedIndex->SetCaption(QStringLiteral("-1")); // the cleared screen shows no form: a click loads it
         cmdSearch->SetValue(true);
-        lstFinishedW2->SetListIndex(-1);
+        SelectShownForm();
     });
 }
 
@@ -990,6 +990,56 @@ void frmDataList::lstFinishedW2_Click()
     SetMousePointer(ui::vbDefault);
 }
 
+void frmDataList::SelectShownForm()
+{
+    const QString code = lblForm->Caption();
+    const Screen1095* screen = code == QLatin1String("1095B")   ? static_cast<const Screen1095*>(OpenScreen1095B())
+                               : code == QLatin1String("1095C") ? static_cast<const Screen1095*>(OpenScreen1095C())
+                                                                : nullptr;
+    int shown = -1;
+    if (screen && ShowsStoredForm(code, screen)) {
+        const QString persId = screen->txtPersID->Text().trimmed();
+        const QString clientId = screen->lblIDClient->Text().trimmed();
+        for (int i = 0; i < lstFinishedW2->ListCount() && shown < 0; ++i) {
+            const QString key = lstFinishedW2->List(i).trimmed().right(15);
+            if (key.section(QLatin1Char(','), 0, 0).trimmed() == persId
+                && key.section(QLatin1Char(','), 1).trimmed() == clientId)
+                shown = i;
+        }
+    }
+    Reselect(lstFinishedW2, shown);
+    if (shown < 0)
+        return;
+    // The pick as the click on the entry would have left it, without loading the form again.
+    bEmployeePicked = 0;
+    bFinishedPicked = -1;
+    bPayeePicked = false;
+    optBottom->SetValue(true);
+    lblWorkingIndex->SetCaption(QString());
+    lblFinishedIndex->SetCaption(QString::number(shown));
+    lblSSN->SetCaption(screen->txt_SSN->Text());
+    lblPersID->SetCaption(screen->txtPersID->Text().trimmed());
+    lblclientID->SetCaption(screen->lblIDClient->Text().trimmed());
+    cmdDelete->SetEnabled(true);
+}
+
+bool frmDataList::ShowsStoredForm(const QString& code, const Screen1095* screen)
+{
+    if (!screen || !Is1095(code) || screen->txtPersID->Text().trimmed().isEmpty())
+        return false;
+    RecordsetPtr snap;
+    if (!gDatabase().OpenSnap(snap,
+                              QStringLiteral("SELECT COUNT(*) FROM [") + code
+                                  + QStringLiteral("] WHERE COMPFEDID = ? AND PERSID = ? AND ID_CLIENT = ?"),
+                              {db::Value(screen->txtCompanyID->Text().trimmed().toLongLong()),
+                               db::Value(screen->txtPersID->Text().trimmed().toLongLong()),
+                               db::Value(screen->lblIDClient->Text().trimmed())}))
+        return true; // not known: a question too many loses nothing
+    const bool stored = !snap->Eof() && snap->Fields(0).toLongLong() > 0;
+    gDatabase().CloseSnap(snap);
+    return stored;
+}
+
 // ---- New, Save and Delete -----------------------------------------------------------------------
 
 void frmDataList::cmdNew_Click()
@@ -1340,7 +1390,9 @@ void frmDataList::cmdDelete_Click()
     cmdNew->SetEnabled(true);
     lstEmployee->SetEnabled(true);
     lstFinishedW2->SetEnabled(true);
-    if (lstFinishedW2->ListIndex() >= 0
+    // A stored form on the screen is asked about even where the list holds no pick of it (the
+    // lists refilled under it): the void deletes its rows.
+    if ((lstFinishedW2->ListIndex() >= 0 || ShowsStoredForm(code, screen))
         && ui::MsgBox(QStringLiteral("Are you sure you want to delete this ") + title + QStringLiteral(" transaction?"),
                       ui::vbYesNo + ui::vbExclamation, title)
                == ui::vbNo) {

@@ -19,6 +19,8 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/TextBox.h"
 
+class Screen1095;
+
 class frmDataList : public ui::Form, public app::DataListParts {
 public:
     frmDataList();
@@ -71,6 +73,11 @@ public:
     bool PayeePicked() const { return bPayeePicked; }
     // A refilled list holds no pick.
     void ForgetPayeePick() { bPayeePicked = false; }
+    // After the lists were refilled while a stored form stayed on its screen (a save on the
+    // employee or company screen): selects that form's entry of the finished list, without
+    // loading it again, so that Delete, Save and the void act on the form shown and ask what
+    // they ask for it. Where the screen shows no stored form, no entry is selected.
+    void SelectShownForm();
 
 private:
     app::SaveOnce saving_;   // one save at a time
@@ -103,6 +110,8 @@ private:
     // Selects entry index of a list as the code of a handler does, without starting a new pick.
     void Reselect(ui::ListBox* list, int index);
     bool SaveOpen1095(const QString& code, const QString& title);
+    // True when the open 1095 screen shows a form stored under its company, person and form number.
+    bool ShowsStoredForm(const QString& code, const Screen1095* screen);
     void ClearOpenScreenEmployee();
 
     short bEmployeePicked = 0;

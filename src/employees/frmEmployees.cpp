@@ -1508,7 +1508,9 @@ void frmEmployees::ClosingSteps()
                 // search's pick (or the user's click) of the form's entry loads it again.
                 list->lblFinishedIndex->SetCaption(QStringLiteral("-1"));
                 list->cmdSearch->SetValue(true);
-                list->lstFinishedW2->SetListIndex(-1);
+                // The search's pick loaded the form again: its entry stays picked, so that the
+                // next Delete or void asks about the form shown.
+                list->SelectShownForm();
             }
         }
     }

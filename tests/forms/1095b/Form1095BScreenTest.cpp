@@ -520,6 +520,49 @@ TEST_F(Form1095BTest, EmptyingTheSsnOfAnEmployeeOnFileUpdatesHimInsteadOfAddingA
     EXPECT_EQ(Text("SELECT PERSID || '|' || R_SSN || '|' || R_DOB FROM [1095B]"), "1|APPLIED FOR|03/04/1980");
 }
 
+// The form kept on the screen after its holder was edited stays the list's pick: Delete and the
+// void box ask first, No keeps the form and the 1094-B untouched, Yes voids it.
+TEST_F(Form1095BTest, DeleteAsksForTheFormKeptOnTheScreenAfterTheHolderWasEdited)
+{
+    frm1095B* f = OpenWithAStoredForm(kSsn1);
+    Db().Execute("UPDATE PERSON SET ZIP = '12180', COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES' WHERE PERSID = 1");
+    frmDataList* list = frmDataListForm();
+    const QString question = "Are you sure you want to delete this 1095-B transaction?";
+    const struct {
+        const char* what;
+        bool voidBox;
+    } steps[] = {{"Delete", false}, {"the void box", true}};
+    for (const auto& step : steps) {
+        PickFinished(kSsn1);
+        dialogs.ExpectModal("frmEmployees", [](ui::Form& form) {
+            auto& e = static_cast<frmEmployees&>(form);
+            e.txtCity->SetText("Albany");
+            testing_support::Click(e.cmdSave);
+        });
+        dialogs.ExpectMsgBox(Containing("Your changes have been saved"));
+        testing_support::Click(f->txt_City);
+        testing_support::Settle();
+        f = frm1095BForm();
+        ASSERT_EQ(f->txtPersID->Text(), "1") << step.what;
+        EXPECT_EQ(list->lstFinishedW2->ListIndex(), IndexOf(list->lstFinishedW2, kSsn1)) << step.what;
+
+        const int rebuildsBefore = rebuilds;
+        dialogs.ExpectMsgBox(question, ui::vbNo, QString("1095-B"));
+        testing_support::Click(step.voidBox ? static_cast<ui::Control*>(f->txtVoid) : list->cmdDelete);
+        testing_support::Settle();
+        dialogs.VerifyAndClear(); // the question was asked
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE PERSID = 1 AND COALESCE(VOID, '') = ''"), 1) << step.what;
+        EXPECT_EQ(rebuilds, rebuildsBefore) << step.what << ": the 1094-B is not rebuilt";
+        EXPECT_EQ(f->txtVoid->Text(), "") << step.what;
+    }
+
+    dialogs.ExpectMsgBox(question, ui::vbYes, QString("1095-B"));
+    testing_support::Click(list->cmdDelete);
+    testing_support::Settle();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE PERSID = 1"), 0);
+    EXPECT_GT(rebuilds, 0);
+}
+
 // A stored form stays on the screen through every save: the screen's own Save, the data list's, and
 // an edit of its holder on the employee screen (which refills the lists and searches them for the
 // holder). When the holder has two forms, the search leaves both entries and a cleared screen: a

@@ -2,6 +2,8 @@
 // the saves that must not store anything.
 #include "Form1095CFixture.h"
 #include "employees/frmEmployees.h"
+#include "app/Notices.h"
+#include <functional>
 #include "support/Screenshots.h"
 
 using namespace f1095c_test;
@@ -316,6 +318,78 @@ TEST_F(Form1095CSave, AMasterListPayeeWhoseNumberIsAnEmployeesBecomesANewEmploye
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Recipient"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C]"), 2);
     EXPECT_EQ(rowsOfEmployee1(), before);
+}
+
+// A finished form kept on the screen through a save elsewhere (the employee screen, the company
+// screen) stays the list's pick: Delete and the void box ask before the form goes, No keeps it and
+// the transmittal's count, Yes voids it.
+TEST_F(Form1095CSave, DeleteAsksForTheFormKeptOnTheScreenAfterASaveElsewhere)
+{
+    Db().Execute("UPDATE PERSON SET ADDRESS1 = '1 Elm St', CITY = 'Troy', STATE = 'NY', ZIP = '12180', "
+                 "COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES'");
+    AddForm("1095C", 1, 1, "1", "111-22-3331", "ANN", "SMITH", true);
+    AddForm("1095C", 1, 2, "1", "111-22-3332", "BOB", "JONES", true);
+    Db().Execute("UPDATE [1095C] SET R_ADDR = '1 Elm St', R_CITY = 'Troy', R_STATE = 'NY', R_POSTALCODE = '12180', "
+                 "MONTH_START = '01', CODE_14_ALL = '1B', AMT_15_ALL = '100.00', CODE_16_ALL = '2C'");
+    frm1095C* f = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    const QString question = "Are you sure you want to delete this 1095-C transaction?";
+
+    auto editEmployee = [&](const char* city) {
+        dialogs.ExpectModal("frmEmployees", [city](ui::Form& form) {
+            auto& e = static_cast<frmEmployees&>(form);
+            e.txtCity->SetText(city);
+            Click(e.cmdSave);
+        });
+        dialogs.ExpectMsgBox(testing_support::Containing("Your changes have been saved"));
+        Click(f->txt_City);
+        testing_support::Settle();
+        f = frm1095CForm();
+        ASSERT_EQ(f->txtPersID->Text(), "1") << "the form stays on the screen";
+        EXPECT_EQ(list->lstFinishedW2->ListIndex(), FinishedEntry(1, "1")) << "and stays the list's pick";
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> press;
+    };
+    const Step steps[] = {
+        {"the data list's Delete", [&] { Click(list->cmdDelete); }},
+        {"the screen's Delete", [&] { Click(f->cmdDelete); }},
+        {"the void box", [&] { Click(f->txtVoid); }},
+    };
+    for (const Step& step : steps) {
+        Pick(list->lstFinishedW2, FinishedEntry(1, "1"));
+        editEmployee("Albany");
+        Calls().clear();
+        dialogs.ExpectMsgBox(question, ui::vbNo, QString("1095-C"));
+        step.press();
+        testing_support::Settle();
+        dialogs.VerifyAndClear(); // the question was asked
+        EXPECT_EQ(Rows("1095C", 1, 1, "1"), 1) << step.what;
+        EXPECT_EQ(Column("1095C", "VOID", 1, 1, "1"), "") << step.what;
+        EXPECT_FALSE(Calls().contains("Build1094C")) << step.what << ": the 1094-C keeps its count";
+        EXPECT_EQ(f->txtVoid->Text(), "") << step.what;
+        EXPECT_EQ(f->txtPersID->Text(), "1") << step.what;
+    }
+
+    // Yes voids the form shown, and only then the transmittal is rebuilt.
+    Calls().clear();
+    dialogs.ExpectMsgBox(question, ui::vbYes, QString("1095-C"));
+    Click(list->cmdDelete);
+    testing_support::Settle();
+    EXPECT_EQ(Rows("1095C", 1, 1, "1"), 0);
+    EXPECT_EQ(Rows("1095C", 1, 2, "1"), 1) << "the other form stays";
+    EXPECT_TRUE(Calls().contains("Build1094C"));
+    EXPECT_TRUE(Ssns(list->lstEmployee).contains("111-22-3331"));
+
+    // The company saved from the screen clears it: nothing is shown, so Delete has nothing to void.
+    Pick(list->lstFinishedW2, FinishedEntry(2, "1"));
+    app::Announce(app::Change::CompanySavedFromForms);
+    testing_support::Settle();
+    EXPECT_EQ(list->lstFinishedW2->ListIndex(), -1);
+    Click(list->cmdDelete);
+    testing_support::Settle();
+    EXPECT_EQ(Rows("1095C", 1, 2, "1"), 1);
 }
 
 // The employee box of a saved form opens that form's employee, filled in, and its save works as
