@@ -246,6 +246,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The grid's screen is a widget: it must go while the application lives, not with the kit's
+    // list of screens among the static objects after main, when destroying a widget crashes (and
+    // the lines printed below, still in stdout's buffer, would be lost with the process).
+    ui::Forms::UnloadAll();
 
     std::printf("\n");
     for (size_t i = 0; i < LongFormatCases().size(); ++i)

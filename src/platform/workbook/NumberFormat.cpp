@@ -308,12 +308,14 @@ QString RenderNumber(double magnitude, const NumberSection& ns)
         --kept;
     QString grouped;
     if (ns.grouping) {
+        grouped.reserve(std::max<qsizetype>(intPlaces, digits.size()));
         for (int i = 0; i < intPlaces; ++i)
             appendInteger(grouped, i, ns.placeholders[size_t(i)]);
         grouped = Group(grouped);
     }
 
     QString out;
+    out.reserve(std::min<qsizetype>(kMaxShownLength + 1, qsizetype(ns.tokens.size()) + digits.size() + grouped.size()));
     int intIndex = 0;
     int fracIndex = 0;
     bool afterPoint = false;

@@ -384,7 +384,7 @@ TEST_F(FuzzTest, SmallWorkbookWhoseFormatsAskForGigabytesReadsSmall)
                               "\"/><numFmt numFmtId=\"166\" formatCode=\"" + thousand +
                               "\"/></numFmts><cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/>"
                               "<xf numFmtId=\"166\"/></cellXfs></styleSheet>"));
-    // A text of 300 characters, another in each row: 60,000 characters a cell through 200 '@'.
+    // A text of 280 characters, another in each row: 56,000 characters a cell through 200 '@'.
     const auto text = [](int row) { return QStringLiteral("Employee %1 ").arg(row, 4, 10, QLatin1Char('0')).repeated(20); };
     QByteArray sheet = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
     for (int r = 1; r <= 500; ++r) {
@@ -412,7 +412,7 @@ TEST_F(FuzzTest, SmallWorkbookWhoseFormatsAskForGigabytesReadsSmall)
     EXPECT_EQ(read->Cell(7, 3).size(), wb::kMaxShownLength);
     EXPECT_TRUE(read->Cell(7, 3).startsWith("0,000,000,")) << read->Cell(7, 3).left(20).toStdString();
     if (http_test::AllocationWatch::Available()) {
-        // Shown whole, the texts alone would take 60 MB.
+        // Shown whole, the texts alone would take 56 MB.
         EXPECT_LT(watch.Total(), size_t(16) * 1024 * 1024) << "the formats made texts far beyond what is shown";
     }
 }
