@@ -3,6 +3,10 @@
 // grid cell by cell as the import reader does. Beside the read stands a bare pass of the reader's
 // XML scanner over the same sheet XML (already unzipped): the floor the reading stands on. The
 // last lines printed give both times and their ratio.
+//
+// Beside it, workbooks of a few kilobytes whose cell formats ask for texts far longer than a cell
+// shows (a code of 200 '@' over long texts, codes of thousands of zeros): each must open and read
+// in well under a second, and the closing lines give their times.
 #include <QtWidgets>  // the kit's headers lean on the precompiled Qt headers, which benchmarks do not use
 #include "platform/ui/Ui.h"
 #include "platform/workbook/Workbook.h"
@@ -10,10 +14,12 @@
 #include "platform/workbook/XmlScan.h"
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <string>
+#include <vector>
 #include <zip.h>
 
 namespace {
@@ -150,6 +156,86 @@ void BM_FillGrid(benchmark::State& state)
 }
 BENCHMARK(BM_FillGrid)->Unit(benchmark::kMillisecond);
 
+// A small workbook of one sheet whose cells show through one custom format code: texts (a shared
+// string of textLength characters in every cell) or numbers (each cell its own).
+struct LongFormatCase {
+    const char* what;
+    QByteArray code;
+    bool texts;
+    int cells;
+    int textLength;
+};
+
+const std::vector<LongFormatCase>& LongFormatCases()
+{
+    static const std::vector<LongFormatCase> cases = {
+        {"200 texts under 200 '@'", QByteArray(200, '@'), true, 200, 2000},
+        {"5,000 numbers under '#,' and 1,000 zeros", "#," + QByteArray(1000, '0'), false, 5000, 0},
+        {"5,000 numbers under '#,' and 32,000 zeros", "#," + QByteArray(32000, '0'), false, 5000, 0},
+        {"5,000 numbers under '#,' and 300,000 zeros", "#," + QByteArray(300000, '0'), false, 5000, 0},
+    };
+    return cases;
+}
+
+// Replaces a part of a zip written by WorkbookWriter.
+void ReplacePart(const QString& path, const char* part, const QByteArray& content)
+{
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), 0, &err);
+    zip_source_t* src = z ? zip_source_buffer(z, content.constData(), zip_uint64_t(content.size()), 0) : nullptr;
+    if (!src || zip_file_add(z, part, src, ZIP_FL_OVERWRITE) < 0 || zip_close(z) != 0)
+        std::abort();
+}
+
+const QString& LongFormatPath(size_t index)
+{
+    static QTemporaryDir dir;
+    static std::vector<QString> paths;
+    if (paths.empty()) {
+        for (size_t i = 0; i < LongFormatCases().size(); ++i) {
+            const LongFormatCase& c = LongFormatCases()[i];
+            const QString p = dir.filePath(QStringLiteral("formats%1.xlsx").arg(i));
+            wb::WorkbookWriter out(p);
+            const int s = out.AddSheet(QStringLiteral("Sheet1"));
+            out.WriteString(s, 1, 1, QStringLiteral("x").repeated(std::max(c.textLength, 1)));
+            if (!out.Close())
+                std::abort();
+            ReplacePart(p, "xl/styles.xml",
+                        "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><numFmts count=\"1\">"
+                        "<numFmt numFmtId=\"164\" formatCode=\"" + c.code + "\"/></numFmts><cellXfs count=\"2\"><xf numFmtId=\"0\"/>"
+                        "<xf numFmtId=\"164\"/></cellXfs></styleSheet>");
+            QByteArray sheet = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+            for (int r = 1; r <= c.cells; ++r) {
+                const QByteArray row = QByteArray::number(r);
+                sheet += "<row r=\"" + row + "\"><c r=\"A" + row + (c.texts ? "\" s=\"1\" t=\"s\"><v>0</v></c></row>" : "\" s=\"1\"><v>" + row + "</v></c></row>");
+            }
+            sheet += "</sheetData></worksheet>";
+            ReplacePart(p, "xl/worksheets/sheet1.xml", sheet);
+            paths.push_back(p);
+        }
+    }
+    return paths[index];
+}
+
+void ReadLongFormats(size_t index)
+{
+    auto book = wb::Workbook::Open(LongFormatPath(index));
+    auto sheet = book ? book->ReadSheet(QStringLiteral("Sheet1")) : nullptr;
+    if (!sheet || sheet->LastRow() != LongFormatCases()[index].cells)
+        std::abort();
+    benchmark::DoNotOptimize(sheet->Cell(1, 1));
+}
+
+void BM_SmallWorkbookOfLongFormats(benchmark::State& state)
+{
+    const size_t index = size_t(state.range(0));
+    LongFormatPath(index);
+    for (auto _ : state)
+        ReadLongFormats(index);
+    state.SetLabel(std::string(LongFormatCases()[index].what) + ", " + std::to_string(QFileInfo(LongFormatPath(index)).size() / 1024) + " KB");
+}
+BENCHMARK(BM_SmallWorkbookOfLongFormats)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -160,12 +246,21 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The grid's screen is a widget: it must go while the application lives, not with the kit's
+    // list of screens among the static objects after main, when destroying a widget crashes (and
+    // the lines printed below, still in stdout's buffer, would be lost with the process).
+    ui::Forms::UnloadAll();
+
+    std::printf("\n");
+    for (size_t i = 0; i < LongFormatCases().size(); ++i)
+        std::printf("%-46s (%3lld KB): %6.1f ms (goal: well under 1000 ms)\n", LongFormatCases()[i].what,
+                    static_cast<long long>(QFileInfo(LongFormatPath(i)).size() / 1024), BestMs([i] { ReadLongFormats(i); }));
 
     SheetXml();
     const double read = BestMs(ReadSheet);
     const double bare = BestMs(BareXmlPass);
     const double unzip = BestMs([] { benchmark::DoNotOptimize(Unzipped()); });
-    std::printf("\nReading %d rows x %d columns (.xlsx, sheet XML %.1f MB): %.0f ms (goal: 1000 ms or less)\n"
+    std::printf("Reading %d rows x %d columns (.xlsx, sheet XML %.1f MB): %.0f ms (goal: 1000 ms or less)\n"
                 "Bare XML pass over the same sheet XML, same scanner:   %.0f ms\n"
                 "Ratio read / bare pass: %.2f\n"
                 "(Unzipping the sheet XML alone, part of the read: %.0f ms)\n",

@@ -168,6 +168,9 @@ struct Token {
 
 struct NumberSection {
     std::vector<Token> tokens;
+    std::vector<QChar> placeholders;  // the digit placeholders in order: the integer's, then the fraction's
+    int intPlaces = 0;
+    int fracPlaces = 0;
     bool grouping = false;
     int percent = 0;
     int scale = 0;        // trailing commas: each divides by 1000
@@ -226,6 +229,8 @@ NumberSection ParseNumberSection(const QString& s)
                 ns.grouping = true;
             pendingCommas = 0;
             ns.tokens.push_back({Token::Digit, c, QString()});
+            ns.placeholders.push_back(c);
+            ++(seenPoint ? ns.fracPlaces : ns.intPlaces);
             seenDigit = true;
         } else if (c == QLatin1Char('.') && !seenPoint) {
             ns.scale += pendingCommas;
@@ -256,86 +261,64 @@ NumberSection ParseNumberSection(const QString& s)
     return ns;
 }
 
+// The integer's text with a comma after each digit that has a multiple of three digits after it.
 QString Group(const QString& digits)
 {
+    int left = int(std::count_if(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }));
     QString out;
-    int n = 0;
-    for (int i = digits.size() - 1; i >= 0; --i) {
-        const bool digit = digits[i].isDigit();
-        if (digit && n > 0 && n % 3 == 0)
-            out.prepend(QLatin1Char(','));
-        out.prepend(digits[i]);
-        if (digit)
-            ++n;
+    out.reserve(digits.size() + left / 3);
+    for (const QChar c : digits) {
+        out += c;
+        if (c.isDigit() && --left > 0 && left % 3 == 0)
+            out += QLatin1Char(',');
     }
     return out;
 }
 
+// A number's magnitude through a section's tokens. Each token's text is appended in place, and
+// the work stops once the text is past the longest shown.
 QString RenderNumber(double magnitude, const NumberSection& ns)
 {
-    double v = magnitude * std::pow(100.0, ns.percent) / std::pow(1000.0, ns.scale);
-    int intPlaces = 0;
-    int fracPlaces = 0;
-    bool afterPoint = false;
-    for (const Token& t : ns.tokens) {
-        if (t.kind == Token::Point)
-            afterPoint = true;
-        else if (t.kind == Token::Digit)
-            ++(afterPoint ? fracPlaces : intPlaces);
-    }
-    const Decimal d = Round(ToDecimal(v), fracPlaces);
-    const QString digits = d.integer;
+    const double v = magnitude == 0 ? 0.0 : magnitude * std::pow(100.0, ns.percent) / std::pow(1000.0, ns.scale);
+    if (!std::isfinite(v))
+        return FormatGeneral(magnitude);  // percent signs beyond any number's range
+    const int intPlaces = ns.intPlaces;
+    const Decimal d = Round(ToDecimal(v), ns.fracPlaces);
+    const QString& digits = d.integer;
 
     // The integer placeholders take the digits from the right; the first one takes any surplus.
-    QString intText;
-    std::vector<QString> intOut;
-    int index = 0;
     const int missing = intPlaces - int(digits.size());
-    for (const Token& t : ns.tokens) {
-        if (t.kind != Token::Digit || index >= intPlaces)
-            continue;
-        QString piece;
-        if (missing >= 0) {
-            const int pos = index - missing;
-            if (pos >= 0)
-                piece = digits[pos];
+    const auto appendInteger = [&](QString& out, int index, QChar placeholder) {
+        if (missing < 0) {
+            if (index == 0)
+                out += QStringView(digits).left(-missing + 1);
             else
-                piece = t.placeholder == QLatin1Char('0') ? QStringLiteral("0") : t.placeholder == QLatin1Char('?') ? QStringLiteral(" ") : QString();
-        } else {
-            piece = index == 0 ? digits.left(-missing + 1) : QString(digits[index - missing]);
+                out += digits[index - missing];
+        } else if (index - missing >= 0) {
+            out += digits[index - missing];
+        } else if (placeholder == QLatin1Char('0')) {
+            out += QLatin1Char('0');
+        } else if (placeholder == QLatin1Char('?')) {
+            out += QLatin1Char(' ');
         }
-        intOut.push_back(piece);
-        ++index;
-    }
-    // Trailing '#' and '?' of the fraction drop or blank out zeros.
-    std::vector<QString> fracOut(static_cast<size_t>(fracPlaces), QString());
-    {
-        std::vector<QChar> ph;
-        for (const Token& t : ns.tokens)
-            if (t.kind == Token::Digit)
-                ph.push_back(t.placeholder);
-        bool trimming = true;
-        for (int i = fracPlaces - 1; i >= 0; --i) {
-            const QChar p = ph[size_t(intPlaces + i)];
-            const QChar digit = d.fraction[i];
-            if (trimming && digit == QLatin1Char('0') && p != QLatin1Char('0')) {
-                fracOut[size_t(i)] = p == QLatin1Char('?') ? QStringLiteral(" ") : QString();
-            } else {
-                trimming = false;
-                fracOut[size_t(i)] = QString(digit);
-            }
-        }
-    }
+    };
+    // Trailing '#' and '?' of the fraction drop or blank out zeros: the digits from kept on.
+    int kept = ns.fracPlaces;
+    while (kept > 0 && d.fraction[kept - 1] == QLatin1Char('0') && ns.placeholders[size_t(intPlaces + kept - 1)] != QLatin1Char('0'))
+        --kept;
+    QString grouped;
     if (ns.grouping) {
-        for (const QString& p : intOut)
-            intText += p;
-        intText = Group(intText);
+        grouped.reserve(std::max<qsizetype>(intPlaces, digits.size()));
+        for (int i = 0; i < intPlaces; ++i)
+            appendInteger(grouped, i, ns.placeholders[size_t(i)]);
+        grouped = Group(grouped);
     }
 
     QString out;
+    out.reserve(std::min<qsizetype>(kMaxShownLength + 1, qsizetype(ns.tokens.size()) + digits.size() + grouped.size()));
     int intIndex = 0;
     int fracIndex = 0;
-    afterPoint = false;
+    bool afterPoint = false;
     for (const Token& t : ns.tokens) {
         switch (t.kind) {
         case Token::Literal:
@@ -350,18 +333,22 @@ QString RenderNumber(double magnitude, const NumberSection& ns)
             break;
         case Token::Digit:
             if (afterPoint) {
-                out += fracOut[size_t(fracIndex++)];
+                const int i = fracIndex++;
+                if (i < kept)
+                    out += d.fraction[i];
+                else if (t.placeholder == QLatin1Char('?'))
+                    out += QLatin1Char(' ');
             } else {
-                if (ns.grouping) {
-                    if (intIndex == 0)
-                        out += intText;
-                } else {
-                    out += intOut[size_t(intIndex)];
-                }
+                if (!ns.grouping)
+                    appendInteger(out, intIndex, t.placeholder);
+                else if (intIndex == 0)
+                    out += grouped;
                 ++intIndex;
             }
             break;
         }
+        if (out.size() > kMaxShownLength)
+            break;
     }
     return out;
 }
@@ -639,6 +626,8 @@ std::vector<TextPiece> ParseTextSection(const QString& s)
 
 NumberFormat::NumberFormat(const QString& code)
 {
+    if (code.size() > kMaxCodeLength)
+        return;  // beyond any spreadsheet program's codes: General
     // General: no code, "General", or either with colours and locales only.
     const QString bare = Bare(code).trimmed();
     if ((bare.isEmpty() || bare == QLatin1String("general")) && !code.contains(QLatin1Char(';')) && !code.contains(QLatin1Char('"')) &&
@@ -730,7 +719,9 @@ QString NumberFormat::Format(double value, bool date1904) const
     // A section of literals alone shows no number, and so no sign either.
     const bool showsNumber = std::any_of(section.ns.tokens.begin(), section.ns.tokens.end(),
                                          [](const Token& t) { return t.kind == Token::Digit || t.kind == Token::General; });
-    return (showsNumber ? minus : QString()) + RenderNumber(std::fabs(value), section.ns);
+    QString out = (showsNumber ? minus : QString()) + RenderNumber(std::fabs(value), section.ns);
+    out.truncate(kMaxShownLength);
+    return out;
 }
 
 bool NumberFormat::ShowsTextAsIs() const { return !parsed_ || parsed_->textAsIs; }
@@ -740,8 +731,14 @@ QString NumberFormat::FormatText(const QString& text) const
     if (ShowsTextAsIs())
         return text;
     QString out;
-    for (const TextPiece& piece : parsed_->text)
-        out += piece.placeholder ? text : piece.literal;
+    for (const TextPiece& piece : parsed_->text) {
+        const QString& add = piece.placeholder ? text : piece.literal;
+        if (out.size() + add.size() > kMaxShownLength) {
+            out += QStringView(add).left(kMaxShownLength - out.size());
+            break;
+        }
+        out += add;
+    }
     return out;
 }
 

@@ -12,6 +12,18 @@
 
 namespace wb {
 
+// What a format code may make of a cell, whatever the workbook holds. A code repeats its '@' and
+// its digit placeholders as often as it likes, so a small workbook could otherwise ask for a text
+// of gigabytes in every cell. No column an import reads holds more than a few hundred characters:
+// a cell's shown text is cut after kMaxShownLength characters, which is still too long for every
+// such column, so the import refuses the cut value as it would the whole one. A code longer than
+// kMaxCodeLength characters (spreadsheet programs write none longer than 255) is not followed:
+// its cells show as General, numbers as the spreadsheet's plain value and texts as they are. The
+// bound on the code bounds the count of '@' and of digit placeholders with it, and so the work
+// of showing each cell. A text shown as it is keeps its own length: it makes no copy.
+constexpr int kMaxShownLength = 1024;
+constexpr int kMaxCodeLength = 1024;
+
 // What a format code shows a number as.
 enum class FormatKind { General, Number, Date, DateTime, Time, Text };
 

@@ -3,7 +3,7 @@
 #include "platform/workbook/NumberFormat.h"
 #include "platform/workbook/Workbook.h"
 #include <QHash>
-#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace wb::detail {
@@ -24,7 +24,8 @@ QStringList NamesOf(const SheetRefs& sheets)
 }
 
 // A workbook's cell formats as numbers see them: each cell format's number format, given by its
-// number (one of the workbook's own codes, or a built-in one) and read once, when first used.
+// number (one of the workbook's own codes, or a built-in one). Each number format is read once,
+// when first used, however many cell formats share it.
 class CellFormats {
 public:
     std::vector<int> formatIds;       // each cell format's number format, by cell format index
@@ -35,19 +36,24 @@ public:
     {
         if (cellFormat < 0 || cellFormat >= int(formatIds.size()))
             return general_;
-        if (read_.size() < formatIds.size())
-            read_.resize(formatIds.size());
-        std::optional<NumberFormat>& f = read_[size_t(cellFormat)];
+        if (byCellFormat_.size() < formatIds.size())
+            byCellFormat_.resize(formatIds.size(), nullptr);
+        const NumberFormat*& f = byCellFormat_[size_t(cellFormat)];
         if (!f) {
             const int id = formatIds[size_t(cellFormat)];
-            const auto custom = customCodes.constFind(id);
-            f.emplace(custom != customCodes.constEnd() ? *custom : BuiltInFormatCode(id));
+            auto read = byId_.find(id);
+            if (read == byId_.end()) {
+                const auto custom = customCodes.constFind(id);
+                read = byId_.emplace(id, NumberFormat(custom != customCodes.constEnd() ? *custom : BuiltInFormatCode(id))).first;
+            }
+            f = &read->second;
         }
         return *f;
     }
 
 private:
-    std::vector<std::optional<NumberFormat>> read_;
+    std::vector<const NumberFormat*> byCellFormat_;
+    std::unordered_map<int, NumberFormat> byId_;  // nodes stay where they are: byCellFormat_ points into them
     NumberFormat general_;
 };
 

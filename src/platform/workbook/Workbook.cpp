@@ -40,6 +40,16 @@ Status MakeStatus(StatusCode code, const QString& path, const QString& sheet)
     case StatusCode::Protected:
         s.message = QStringLiteral("The workbook %1 is protected by a password. Remove the password and try again.").arg(file);
         break;
+    case StatusCode::BinaryWorkbook:
+        s.message = QStringLiteral("The workbook %1 is an Excel binary workbook (.xlsb), which cannot be read. Open it in the spreadsheet "
+                                   "program, save it as \"Excel Workbook (.xlsx)\" and try again.")
+                        .arg(file);
+        break;
+    case StatusCode::OpenDocument:
+        s.message = QStringLiteral("The file %1 is an OpenDocument spreadsheet (.ods), which cannot be read. Open it in the spreadsheet "
+                                   "program, save it as \"Excel Workbook (.xlsx)\" and try again.")
+                        .arg(file);
+        break;
     }
     return s;
 }

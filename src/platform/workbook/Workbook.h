@@ -1,7 +1,11 @@
 // Workbooks read as the spreadsheet shows them: sheets by name, and each cell as its displayed
 // text (its number format applied: dates, the leading zeros of an SSN or ZIP stored as a number,
 // no spurious ".0"). Reads ".xlsx" (zip of XML parts) and ".xls" (BIFF8 or BIFF5 in a compound
-// file); both show a number through the same number-format code.
+// file); both show a number through the same number-format code. Macro-enabled ".xlsm" files and
+// ".xlsx" files of either Open XML flavour (transitional or strict) are the same package and read
+// alike. Files of the spreadsheet kinds it does not read are named for what they are: a workbook
+// encrypted with a password (a compound file holding the encrypted package, or an ".xls" with its
+// password record), a binary ".xlsb" workbook, an OpenDocument ".ods" spreadsheet.
 //
 //   wb::Status status;
 //   auto book = wb::Workbook::Open(path, &status);
@@ -22,7 +26,7 @@
 
 namespace wb {
 
-enum class StatusCode { Ok, NoFile, NotWorkbook, NoSuchSheet, Damaged, TooLarge, Protected };
+enum class StatusCode { Ok, NoFile, NotWorkbook, NoSuchSheet, Damaged, TooLarge, Protected, BinaryWorkbook, OpenDocument };
 
 struct Status {
     StatusCode code = StatusCode::Ok;
@@ -72,7 +76,8 @@ class Workbook {
 public:
     virtual ~Workbook() = default;
     // Opens a ".xlsx" or ".xls" file (judged by its content, not its name). Null with the cause in
-    // status when the file is missing, not a workbook, protected, damaged or beyond the limits.
+    // status when the file is missing, not a workbook, protected, of a kind not read, damaged or
+    // beyond the limits.
     static std::unique_ptr<Workbook> Open(const QString& path, Status* status = nullptr, const Limits& limits = DefaultLimits());
 
     const QString& Path() const { return path_; }

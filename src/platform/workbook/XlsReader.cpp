@@ -39,7 +39,8 @@ double LeDouble(const uchar* p)
 
 class CompoundFile {
 public:
-    // Ok, NotWorkbook (a compound file without a workbook stream) or Damaged.
+    // Ok, Protected (the encrypted package of a workbook saved with a password), NotWorkbook (a
+    // compound file without a workbook stream) or Damaged.
     StatusCode ReadWorkbookStream(const QByteArray& file, QByteArray& stream)
     {
         if (file.size() < 512)
@@ -67,9 +68,9 @@ public:
         if (entries < 1 || d[66] != 5)
             return StatusCode::Damaged;  // the first entry is the root
         const quint32 miniCutoff = Le32(h + 56);
-        qsizetype found = -1;
-        for (const char16_t* wanted : {u"Workbook", u"Book"}) {
-            for (qsizetype i = 1; i < entries && found < 0; ++i) {
+        // The index of the first stream of a name (letter case ignored), or -1.
+        const auto findStream = [&](const char16_t* wanted) -> qsizetype {
+            for (qsizetype i = 1; i < entries; ++i) {
                 const uchar* e = d + i * 128;
                 const int nameBytes = Le16(e + 64);
                 if (e[66] != 2 || nameBytes < 2 || nameBytes > 64)
@@ -78,13 +79,20 @@ public:
                 for (int c = 0; c + 1 < nameBytes / 2; ++c)
                     name += QChar(char16_t(Le16(e + 2 * c)));
                 if (name.compare(QString::fromUtf16(wanted), Qt::CaseInsensitive) == 0)
-                    found = i;
+                    return i;
             }
-            if (found >= 0)
-                break;
-        }
+            return -1;
+        };
+        qsizetype found = findStream(u"Workbook");
         if (found < 0)
+            found = findStream(u"Book");
+        if (found < 0) {
+            // "Encrypt with password" keeps an .xlsx (or .xlsb) package whole in a stream of a
+            // compound file, beside the stream that says how it is encrypted.
+            if (findStream(u"EncryptedPackage") >= 0 || findStream(u"EncryptionInfo") >= 0)
+                return StatusCode::Protected;
             return StatusCode::NotWorkbook;
+        }
         const uchar* e = d + found * 128;
         const quint32 start = Le32(e + 116);
         const quint32 size = Le32(e + 120);  // the high half counts only in files of 4096-byte sectors, never this big

@@ -1,6 +1,10 @@
 // ".xlsx": a zip of XML parts. The workbook part (found through the package relationships) lists
 // the sheets and their relationship ids; its own relationships give each sheet's part, the shared
-// strings and the styles. Every part is read out of the zip with a cap on its uncompressed size,
+// strings and the styles. Parts and relationships are known by their local names and the last
+// word of their types, so that ".xlsm" files and the strict flavour of the format (whose
+// namespaces differ) read alike. Two other kinds of zip are named, not read: a binary ".xlsb"
+// workbook (the same package around parts of binary records, its main part "xl/workbook.bin")
+// and an OpenDocument spreadsheet (its "mimetype" entry says so). Every part is read out of the zip with a cap on its uncompressed size,
 // so a part that inflates beyond the limit is refused, whatever its header claims.
 //
 // The small parts go through QXmlStreamReader. The sheets and the shared strings, which hold
@@ -269,6 +273,8 @@ private:
     template <class OnStart>
     bool ScanPart(const QString& part, Status& status, const QString& sheet, OnStart&& onStart);
     QHash<QString, Relationship> ReadRelationships(const QString& part, Status& status, bool& ok);
+    // Whether the zip's "mimetype" entry names an OpenDocument spreadsheet (or its template).
+    bool IsOpenDocumentSpreadsheet() const;
 
     zip_t* zip_ = nullptr;
     std::vector<SheetRef> sheets_;
@@ -373,6 +379,18 @@ QHash<QString, Relationship> XlsxWorkbook::ReadRelationships(const QString& part
     return rels;
 }
 
+bool XlsxWorkbook::IsOpenDocumentSpreadsheet() const
+{
+    zip_file_t* file = zip_fopen(zip_, "mimetype", 0);
+    if (!file)
+        return false;
+    static constexpr std::string_view kSpreadsheet = "application/vnd.oasis.opendocument.spreadsheet";
+    char type[64] = {};
+    const zip_int64_t n = zip_fread(file, type, sizeof type);
+    zip_fclose(file);
+    return n >= zip_int64_t(kSpreadsheet.size()) && std::string_view(type, size_t(n)).substr(0, kSpreadsheet.size()) == kSpreadsheet;
+}
+
 bool XlsxWorkbook::Load(Status& status)
 {
     int err = 0;
@@ -384,6 +402,10 @@ bool XlsxWorkbook::Load(Status& status)
     }
     if (zip_get_num_entries(zip_, 0) > limits_.maxEntries) {
         status = Fail(StatusCode::TooLarge);
+        return false;
+    }
+    if (IsOpenDocumentSpreadsheet()) {
+        status = Fail(StatusCode::OpenDocument);
         return false;
     }
 
@@ -399,6 +421,10 @@ bool XlsxWorkbook::Load(Status& status)
     zip_stat_t st;
     if (zip_stat(zip_, workbookPart.toUtf8().constData(), ZIP_FL_NOCASE, &st) != 0) {
         status = Fail(StatusCode::NotWorkbook);
+        return false;
+    }
+    if (workbookPart.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive)) {
+        status = Fail(StatusCode::BinaryWorkbook);
         return false;
     }
 

@@ -1,12 +1,17 @@
 // Damaged and hostile workbooks: every open gives a workbook or a refusal with its cause, never a
 // crash (the tests run under the address and undefined-behaviour sanitizers) and never an
-// allocation the file merely asks for. Seeded and bounded: the same damage on every run.
+// allocation the file merely asks for. Seeded and bounded: the same damage on every run. Format
+// codes built at random show every value within the bound of a shown text, and a workbook of a
+// few kilobytes whose codes repeat '@' or digits thousands of times reads small.
 #include "Fixtures.h"
+#include "platform/http/AllocationWatch.h"
+#include "platform/workbook/NumberFormat.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "platform/workbook/XmlScan.h"
 #include <QTemporaryDir>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <gtest/gtest.h>
@@ -361,6 +366,108 @@ TEST_F(FuzzTest, XmlScannerOnDamagedSheetXml)
         EXPECT_EQ(scan.Next(), t) << "a scan stays where it ended";
     }
     EXPECT_GT(errors, 0);
+}
+
+// A workbook of a few kilobytes whose cell formats ask for far more than a cell can show: texts
+// under a code of 200 '@' (each would copy the text 200 times), numbers under "#," and 32,000 zeros
+// (longer than any spreadsheet program's codes) and under "#," and 1,000 zeros. Every cell reads
+// within the bound, and the whole read asks the heap for a few megabytes at most.
+TEST_F(FuzzTest, SmallWorkbookWhoseFormatsAskForGigabytesReadsSmall)
+{
+    const QString path = Write("formats.xlsx", xlsxBytes);
+    const QByteArray ats(200, '@');
+    const QByteArray tooLong = "#," + QByteArray(32000, '0');
+    const QByteArray thousand = "#," + QByteArray(1000, '0');
+    ASSERT_TRUE(WritePart(path, "xl/styles.xml",
+                          "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><numFmts count=\"3\">"
+                          "<numFmt numFmtId=\"164\" formatCode=\"" + ats + "\"/><numFmt numFmtId=\"165\" formatCode=\"" + tooLong +
+                              "\"/><numFmt numFmtId=\"166\" formatCode=\"" + thousand +
+                              "\"/></numFmts><cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/>"
+                              "<xf numFmtId=\"166\"/></cellXfs></styleSheet>"));
+    // A text of 280 characters, another in each row: 56,000 characters a cell through 200 '@'.
+    const auto text = [](int row) { return QStringLiteral("Employee %1 ").arg(row, 4, 10, QLatin1Char('0')).repeated(20); };
+    QByteArray sheet = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    for (int r = 1; r <= 500; ++r) {
+        const QByteArray row = QByteArray::number(r);
+        sheet += "<row r=\"" + row + "\"><c r=\"A" + row + "\" s=\"1\" t=\"inlineStr\"><is><t>" + text(r).toUtf8() + "</t></is></c>";
+        sheet += "<c r=\"B" + row + "\" s=\"2\"><v>" + row + "</v></c><c r=\"C" + row + "\" s=\"3\"><v>" + row + "</v></c></row>";
+    }
+    sheet += "</sheetData></worksheet>";
+    ASSERT_TRUE(WritePart(path, "xl/worksheets/sheet1.xml", sheet));
+    ASSERT_LT(ReadFile(path).size(), 64 * 1024);
+
+    http_test::AllocationWatch watch;
+    std::unique_ptr<wb::Sheet> read;
+    {
+        http_test::AllocationWatch::During during(watch);
+        wb::Status status;
+        auto book = wb::Workbook::Open(path, &status);
+        ASSERT_TRUE(book) << status.message.toStdString();
+        read = book->ReadSheet("y151095C", &status);
+        ASSERT_TRUE(read) << status.message.toStdString();
+    }
+    ASSERT_EQ(read->LastRow(), 500);
+    EXPECT_EQ(read->Cell(7, 1), text(7).repeated(200).left(wb::kMaxShownLength));
+    EXPECT_EQ(read->Cell(7, 2), "7");  // the code is not followed: General
+    EXPECT_EQ(read->Cell(7, 3).size(), wb::kMaxShownLength);
+    EXPECT_TRUE(read->Cell(7, 3).startsWith("0,000,000,")) << read->Cell(7, 3).left(20).toStdString();
+    if (http_test::AllocationWatch::Available()) {
+        // Shown whole, the texts alone would take 56 MB.
+        EXPECT_LT(watch.Total(), size_t(16) * 1024 * 1024) << "the formats made texts far beyond what is shown";
+    }
+}
+
+// Format codes built at random from the pieces codes are made of (placeholders, separators,
+// quotes, escapes, brackets, conditions, colours, locales, dates, sections, '@'), some pieces
+// repeated thousands of times, each shown for numbers at the edges of what a cell holds and for
+// short and long texts. Nothing fails under the sanitizers, every shown number stays within the
+// bound, a text within the bound or as it is, and no single allocation grows with the code.
+TEST(FormatFuzz, RandomCodesShowEveryValueWithinTheBound)
+{
+    static const char* const pieces[] = {
+        "0", "#", "?", ".", ",", "%", "@", "\"lit\"", "\"", "\\", "\\x", "_)", "*-", "[", "]", "[Red]", "[<=", "[>", "[=", "[<>", "[<",
+        "[>=", "99999]", "-5]", "0]", "1e308]", "[$\u20ac-407]", "[$-409]", "[h]", "[mm]", "General", "E+", "e-", "/", ";", ";;", "y",
+        "m", "d", "h", "s", "AM/PM", " ", "-", "(", ")", "$", "[<=9999999]###-####;(###) ###-####", "000-00-0000", "mm/dd/yyyy",
+    };
+    const double values[] = {0, -0.0, 1, -1, 0.5, -0.5, 5551234, 6145550100, 99999.5, 1e15, -1e15, 1e308, -1e308, 4.9e-324, 1e-300,
+                             std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), 42369.75, 2958466, -42369};
+    const QString texts[] = {QString(), QStringLiteral("abc"), QStringLiteral("x").repeated(5000)};
+    std::mt19937 rng(20151231);
+    std::uniform_int_distribution<int> count(1, 40);
+    std::uniform_int_distribution<int> piece(0, int(std::size(pieces)) - 1);
+    std::uniform_int_distribution<int> repeat(0, 19);
+    std::uniform_int_distribution<int> many(2, 1200);
+    http_test::AllocationWatch watch;
+    int followed = 0;
+    for (int i = 0; i < 1000; ++i) {
+        QString code;
+        for (int n = count(rng); n > 0; --n) {
+            const QString p = QString::fromUtf8(pieces[piece(rng)]);
+            code += repeat(rng) == 0 ? p.repeated(many(rng)) : p;
+        }
+        SCOPED_TRACE("code " + std::to_string(i) + ": " + code.left(200).toStdString());
+        http_test::AllocationWatch::During during(watch);
+        (void)wb::ClassifyFormat(code);
+        const wb::NumberFormat format(code);
+        followed += code.size() <= wb::kMaxCodeLength;
+        for (const double v : values) {
+            ASSERT_LE(format.Format(v, false).size(), wb::kMaxShownLength) << v;
+            ASSERT_LE(format.Format(v, true).size(), wb::kMaxShownLength) << v;
+        }
+        for (const QString& t : texts) {
+            const QString shown = format.FormatText(t);
+            if (format.ShowsTextAsIs())
+                ASSERT_EQ(shown, t);
+            else
+                ASSERT_LE(shown.size(), wb::kMaxShownLength);
+        }
+    }
+    EXPECT_GT(followed, 500);  // most codes were within the bound and so were followed
+    if (http_test::AllocationWatch::Available()) {
+        // The largest: the 5,000-character text or a code of a few thousand characters.
+        EXPECT_LT(watch.Largest(), size_t(256 * 1024));
+    }
 }
 
 } // namespace

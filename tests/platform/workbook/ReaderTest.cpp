@@ -494,6 +494,10 @@ TEST(NumberFormat, SectionsAndTheirConditionsChooseAsSpreadsheetsDo)
         {"[<=99999]00000;00000-0000", -5, "-00005"},
         {"[<=9999999]###-####;(###) ###-####", 6145550100, "(614) 555-0100"},
         {"[<=9999999]###-####;(###) ###-####", 5550100, "555-0100"},
+        {"[<=9999999]###-####;(###) ###-####", 5551234, "555-1234"},
+        {"[<=9999999]###-####;(###) ###-####", 9999999, "999-9999"},
+        {"[<=9999999]###-####;(###) ###-####", 9999999.5, "(1) 000-0000"},
+        {"[<=9999999]###-####;(###) ###-####", 10000000, "(1) 000-0000"},
         {"[<=9999999]###-####;(###) ###-####", 0, "-"},
         {"[Red][<=99999]00000;00000-0000", 21341234, "02134-1234"},
         {"[$-409][<=99999]00000;00000-0000", 21341234, "02134-1234"},
@@ -574,6 +578,71 @@ TEST(NumberFormat, TextShowsThroughTheTextSection)
     };
     for (const auto& c : cases)
         EXPECT_EQ(wb::NumberFormat(QString::fromUtf8(c.code)).FormatText(QString::fromUtf8(c.text)), QString::fromUtf8(c.shown)) << c.code;
+}
+
+// A code may repeat its '@' and its digit placeholders at will: what it shows is cut at the bound,
+// and a code longer than any spreadsheet program writes is not followed (General). A text shown as
+// it is keeps its length, and so does a number's own long rendering within the bound.
+TEST(NumberFormat, ShownTextsStayWithinTheirBound)
+{
+    const QString longText = QStringLiteral("Ann Lee ").repeated(500);  // 4,000 characters
+    const QString ats = QStringLiteral("@").repeated(200);
+    EXPECT_EQ(wb::NumberFormat(ats).FormatText("abc"), QStringLiteral("abc").repeated(200));
+    EXPECT_EQ(wb::NumberFormat(ats).FormatText(longText), longText.left(wb::kMaxShownLength));
+    EXPECT_EQ(wb::NumberFormat("\"x\"@").FormatText(longText), ("x" + longText).left(wb::kMaxShownLength));
+    EXPECT_EQ(wb::NumberFormat("@").FormatText(longText), longText);
+    EXPECT_EQ(wb::NumberFormat(ats.repeated(10)).FormatText("abc"), "abc");  // beyond the codes' bound
+
+    const QString zeros = "#," + QStringLiteral("0").repeated(32000);
+    EXPECT_EQ(wb::NumberFormat(zeros).Format(1234.5, false), "1234.5");
+    const QString shown = wb::NumberFormat("#," + QStringLiteral("0").repeated(1000)).Format(5, false);
+    EXPECT_EQ(shown.size(), wb::kMaxShownLength);
+    EXPECT_TRUE(shown.startsWith("0,000,000,")) << shown.left(20).toStdString();
+    EXPECT_EQ(wb::NumberFormat("0." + QStringLiteral("0").repeated(600)).Format(0.5, false), "0.5" + QStringLiteral("0").repeated(599));
+    EXPECT_EQ(wb::NumberFormat("0").Format(1e308, false), "1" + QStringLiteral("0").repeated(308));
+    EXPECT_EQ(wb::NumberFormat(QStringLiteral("0%").repeated(200)).Format(5, false), "5");  // beyond any number's range: General
+    EXPECT_EQ(wb::NumberFormat("#,##0").Format(1234567, false), "1,234,567");
+    EXPECT_EQ(wb::NumberFormat("???#,##0").Format(1234, false), "   1,234");
+}
+
+// The strict flavour of the package (as the spreadsheet program's "Strict Open XML Spreadsheet"
+// saves it): the same parts under other namespaces and relationship types.
+TEST_F(ReaderTest, StrictOpenXmlReadsAsTransitional)
+{
+    const QString path = Path("strict.xlsx");
+    {
+        wb::WorkbookWriter out(path);
+        const int sheet = out.AddSheet("RecipientList");
+        out.WriteString(sheet, 1, 1, "Ann");
+        out.WriteNumber(sheet, 1, 2, 12345678, "000-00-0000");
+        out.WriteNumber(sheet, 1, 3, 42369, "mm/dd/yyyy");
+        out.WriteNumber(sheet, 1, 4, 5551234, "[<=9999999]###-####;(###) ###-####");
+        ASSERT_TRUE(out.Close());
+    }
+    int rewritten = 0;
+    for (const char* part : {"_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/worksheets/sheet1.xml", "xl/styles.xml",
+                             "xl/sharedStrings.xml"}) {
+        QByteArray xml = ReadPart(path, part);
+        if (xml.isEmpty())
+            continue;
+        xml.replace("http://schemas.openxmlformats.org/spreadsheetml/2006/main", "http://purl.oclc.org/ooxml/spreadsheetml/main");
+        xml.replace("http://schemas.openxmlformats.org/officeDocument/2006/relationships",
+                    "http://purl.oclc.org/ooxml/officeDocument/relationships");
+        xml.replace("<workbook ", "<workbook conformance=\"strict\" ");
+        ASSERT_TRUE(WritePart(path, part, xml)) << part;
+        ++rewritten;
+    }
+    ASSERT_GE(rewritten, 5);
+    ASSERT_TRUE(ReadPart(path, "xl/workbook.xml").contains("purl.oclc.org/ooxml/officeDocument/relationships"));
+    wb::Status status;
+    auto book = wb::Workbook::Open(path, &status);
+    ASSERT_TRUE(book) << status.message.toStdString();
+    auto sheet = book->ReadSheet("RecipientList", &status);
+    ASSERT_TRUE(sheet) << status.message.toStdString();
+    EXPECT_EQ(sheet->Cell(1, 1), "Ann");
+    EXPECT_EQ(sheet->Cell(1, 2), "012-34-5678");
+    EXPECT_EQ(sheet->Cell(1, 3), "12/31/2015");
+    EXPECT_EQ(sheet->Cell(1, 4), "555-1234");
 }
 
 TEST(NumberFormat, KindsOfCodes)

@@ -2,9 +2,15 @@
 // each cell reads as the program showed it, through the workbook's own formats, shared strings
 // that run on through CONTINUE records, formulas' results and the 1904 date system. Workbooks that
 // four programs saved (fixtures/make_section_fixtures.py) read as the spreadsheet program showed
-// them through codes of several sections and with conditions.
+// them through codes of several sections and with conditions, and each condition picks its section
+// at its edge as the spreadsheet program picked it (fixtures/make_condition_fixtures.py). Files of
+// the other kinds a user may pick, each saved by a real writer of that kind
+// (fixtures/make_kind_fixtures.py), are read or named for what they are.
 #include "Fixtures.h"
 #include "platform/workbook/Workbook.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,6 +122,70 @@ TEST(SpreadsheetFiles, CellsOfSeveralSectionsAndConditionsReadAsShown)
         ASSERT_TRUE(forms);
         EXPECT_EQ(forms->Cell(10, 9), "02134-1234");
         EXPECT_EQ(forms->Cell(11, 9), "02134");
+    }
+}
+
+// Each comparison a condition may make ("<", "<=", ">", ">=", "=", "<>"), at its limit, just below
+// and just above it, with one condition (and two or three sections, a positive or a negative
+// limit) and with two (a third section for the rest, or none): every cell as the spreadsheet
+// program showed it, in the file openpyxl wrote and in the program's own .xlsx and .xls. Among
+// them the Phone Number format: a seven-digit number up to 9999999 shows as ###-####.
+TEST(SpreadsheetFiles, EachConditionPicksItsSectionAtItsEdge)
+{
+    QStringList shown = QString::fromUtf8(workbook_test::ReadFile(FixturePath("conditions_shown.txt"))).split(QLatin1Char('\n'));
+    ASSERT_EQ(shown.takeLast(), "");
+    ASSERT_GT(shown.size(), 200);
+    EXPECT_TRUE(shown.contains("555-1234"));
+    for (const char* file : {"op_conditions.xlsx", "lo_conditions.xlsx", "lo_conditions.xls"}) {
+        SCOPED_TRACE(file);
+        auto sheet = Read(file, "Conditions");
+        ASSERT_TRUE(sheet);
+        ASSERT_EQ(sheet->LastRow(), shown.size());
+        for (int r = 1; r <= int(shown.size()); ++r)
+            EXPECT_EQ(sheet->Cell(r, 2), shown[r - 1]) << "row " << r << ", code " << sheet->Cell(r, 1).toStdString();
+    }
+}
+
+// A macro-enabled workbook is the .xlsx package under another content type: it reads alike. A
+// workbook saved with a password (.xlsx: its package encrypted inside a compound file; .xls: a
+// password record in its stream), a binary workbook and an OpenDocument spreadsheet are sound
+// files of kinds not read: each is named for what it is, whatever its name says, and never called
+// damaged or no workbook.
+TEST(SpreadsheetFiles, EachKindOfFileIsReadOrNamedForWhatItIs)
+{
+    auto list = Read("lo_macros.xlsm", "RecipientList");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->Cell(2, 2), "Ann");
+    EXPECT_EQ(list->Cell(2, 15), "555-1234");
+    EXPECT_EQ(list->Cell(3, 15), "(614) 555-0100");
+
+    QTemporaryDir dir;
+    const QString password = QStringLiteral(" is protected by a password. Remove the password and try again.");
+    const QString saveAsXlsx = QStringLiteral(", which cannot be read. Open it in the spreadsheet program, save it as \"Excel Workbook (.xlsx)\" "
+                                              "and try again.");
+    const struct {
+        const char* file;
+        wb::StatusCode code;
+        QString before, after;  // the message around the file's name
+    } refused[] = {
+        {"lo_password.xlsx", wb::StatusCode::Protected, "The workbook ", password},
+        {"lo_password.xls", wb::StatusCode::Protected, "The workbook ", password},
+        {"sj_binary.xlsb", wb::StatusCode::BinaryWorkbook, "The workbook ", " is an Excel binary workbook (.xlsb)" + saveAsXlsx},
+        {"lo_open.ods", wb::StatusCode::OpenDocument, "The file ", " is an OpenDocument spreadsheet (.ods)" + saveAsXlsx},
+    };
+    for (const auto& c : refused) {
+        // As saved, and renamed to what the import's file box offers.
+        for (const QString& path : {FixturePath(c.file), dir.filePath(QStringLiteral("renamed.xlsx"))}) {
+            SCOPED_TRACE(std::string(c.file) + " as " + path.toStdString());
+            if (path != FixturePath(c.file)) {
+                QFile::remove(path);
+                ASSERT_TRUE(QFile::copy(FixturePath(c.file), path));
+            }
+            wb::Status status;
+            EXPECT_FALSE(wb::Workbook::Open(path, &status));
+            EXPECT_EQ(status.code, c.code);
+            EXPECT_EQ(status.message, c.before + QDir::toNativeSeparators(path) + c.after);
+        }
     }
 }
 
