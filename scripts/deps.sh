@@ -5,7 +5,7 @@ PKGS=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libgl-dev
   libsqlcipher-dev libssl-dev
-  libzip-dev libxlsxwriter-dev
+  libzip-dev libxlsxwriter-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation python3
   poppler-utils

@@ -848,7 +848,7 @@ void frmEfileAccount::cmdSend_Click()
             // Whether an account exists is not known: the user stays on the e-mail panel.
             bRetrieveFailed = -1;
             bAnswerUnusable = true;
-            efile::SayAnswerUnusable(kTitle);
+            efile::SayAnswerUnusable(efile::SentRequest::AccountCheck, kTitle);
             break;
         }
         return;
@@ -858,7 +858,8 @@ void frmEfileAccount::cmdSend_Click()
         bCreateFailed = -1;
         bRetrieveFailed = -1;
         // Once the request has gone out the account may exist: the user checks before creating it again.
-        ui::MsgBox(x.sent ? efile::OutcomeUnknownMessage(efile::SentRequest::NewAccount)
+        ui::MsgBox(x.sent ? efile::OutcomeUnknownMessage(efile::SentRequest::NewAccount,
+                                                         x.unreadable ? efile::Unanswered::AnswerNotRead : efile::Unanswered::NoAnswer)
                           : x.errorText + QStringLiteral("\r\n\r\n") + efile::ConnectionAdvice(),
                    ui::vbInformation, kTitle);
         return;
@@ -867,12 +868,13 @@ void frmEfileAccount::cmdSend_Click()
     ui::DoEvents();
     switch (a.kind) {
     case efile::CreateAnswer::Kind::Unusable:
+        // The service received the request: whether it created the account is not known.
         bCreateFailed = -1;
-        efile::SayAnswerUnusable(kTitle);
+        efile::SayAnswerUnusable(efile::SentRequest::NewAccount, kTitle);
         return;
     case efile::CreateAnswer::Kind::Refused:
         bCreateFailed = -1;
-        ui::MsgBox(a.failureText, ui::vbCritical, kTitle);
+        ui::MsgBox(efile::ServiceReason(a.failureText), ui::vbCritical, kTitle);
         return;
     case efile::CreateAnswer::Kind::Created:
         break;

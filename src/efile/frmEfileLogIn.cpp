@@ -392,7 +392,8 @@ void frmEfileLogIn::cmdSend_Click()
         // Not a refusal either: the window keeps its layout, and the user id and token stay as they were.
         bLogInFailed = -1;
         app::SetMainPointer(ui::vbDefault);
-        efile::SayAnswerUnusable(gLoginForEfile ? QStringLiteral("E-file My Forms") : QStringLiteral("E-file Account"));
+        efile::SayAnswerUnusable(efile::SentRequest::LogIn,
+                                 gLoginForEfile ? QStringLiteral("E-file My Forms") : QStringLiteral("E-file Account"));
         return;
     }
     txtUserID->SetText(userId.trimmed());

@@ -131,7 +131,7 @@ void frmEfilePassMsg::cmdSend_Click()
     case efile::RetrieveAnswer::Kind::NoAccount:
         break;
     case efile::RetrieveAnswer::Kind::Unusable:
-        efile::SayAnswerUnusable(QStringLiteral("E-file Account"));
+        efile::SayAnswerUnusable(efile::SentRequest::LogIn, QStringLiteral("E-file Account"));
         break;
     }
 }

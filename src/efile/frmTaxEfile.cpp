@@ -87,18 +87,35 @@ bool UploadOutcomeUnknown(const os::ProcessResult& end)
            || end.end == os::ProcessEnd::Killed || end.end == os::ProcessEnd::TimedOut;
 }
 
-// What the service answered to an upload it did not take, as the upload program wrote it on lines
-// 8 and 9 of its log; empty when no answer came or the program did not end on its own.
-QString ServiceRefusal(const os::ProcessResult& end)
+// What the service answered, as the upload program wrote it on lines 8 and 9 of its log; none
+// when the program did not end on its own or the log cannot be read.
+std::optional<efile::LoggedAnswer> LoggedUploadAnswer(const os::ProcessResult& end)
 {
     if (end.end != os::ProcessEnd::Finished)
-        return QString();
+        return std::nullopt;
     const QString log = UploadLog();
     const std::optional<QString> answer = ReadLine(log, 8);
     const std::optional<QString> message = ReadLine(log, 9);
     if (!answer)
-        return QString();
-    return efile::UploadNotTakenMessage(efile::ReadLoggedAnswer(*answer, message.value_or(QString())));
+        return std::nullopt;
+    return efile::ReadLoggedAnswer(*answer, message.value_or(QString()));
+}
+
+// What came back after the workbook went out, when its outcome is not known: an answer the
+// program could not read or use, or none.
+efile::Unanswered UploadUnanswered(const os::ProcessResult& end)
+{
+    const std::optional<efile::LoggedAnswer> answer = LoggedUploadAnswer(end);
+    return answer && answer->kind == efile::LoggedAnswer::Kind::Unusable ? efile::Unanswered::AnswerNotRead
+                                                                         : efile::Unanswered::NoAnswer;
+}
+
+// What the service answered to an upload it did not take; empty when no answer came or the
+// program did not end on its own.
+QString ServiceRefusal(const os::ProcessResult& end)
+{
+    const std::optional<efile::LoggedAnswer> answer = LoggedUploadAnswer(end);
+    return answer ? efile::UploadNotTakenMessage(*answer) : QString();
 }
 
 taxprint::EfileListChoice ListChoiceOf(const frmTaxEfile& f)
@@ -1296,7 +1313,7 @@ void frmTaxEfile::cmdEfile_Click()
         if (!MarkUploadedForms(link, copied_, &why))
             Say(QStringLiteral("Your data was uploaded, but the forms could not be marked as e-filed: ") + why, ui::vbCritical);
     } else if (UploadOutcomeUnknown(uploadEnd_)) {
-        Say(efile::OutcomeUnknownMessage(efile::SentRequest::Upload), ui::vbCritical);
+        Say(efile::OutcomeUnknownMessage(efile::SentRequest::Upload, UploadUnanswered(uploadEnd_)), ui::vbCritical);
     } else if (const QString refusal = ServiceRefusal(uploadEnd_); !refusal.isEmpty()) {
         // The service answered: its own reason, not the connection, is what the user needs.
         Say(refusal, ui::vbCritical);
@@ -1443,7 +1460,9 @@ void frmTaxEfile::cmdUpload_Click()
     const http::PostResult answer = http::PostJson(address, body);
     ShowCaption(lblAnalysis, QString());
     if (!answer.ok) {
-        Say(answer.requestSent ? efile::OutcomeUnknownMessage(efile::SentRequest::Upload)
+        Say(answer.requestSent ? efile::OutcomeUnknownMessage(efile::SentRequest::Upload, answer.answerArrived
+                                                                                             ? efile::Unanswered::AnswerNotRead
+                                                                                             : efile::Unanswered::NoAnswer)
                                : answer.errorText + kCrLf + kCrLf + EfileConnectionAdvice(),
             ui::vbCritical);
         return;
@@ -1468,10 +1487,12 @@ void frmTaxEfile::cmdUpload_Click()
     const QString title = QStringLiteral("Upload E-file");
     switch (result.kind) {
     case efile::UploadAnswer::Kind::Unusable:
-        efile::SayAnswerUnusable(title);
+        // An error status says the upload was not taken; an answer of status 200 that says neither
+        // leaves it unknown.
+        ui::MsgBox(efile::UploadNotTakenMessage(efile::LoggedAnswerOf(result)), ui::vbCritical, title);
         return;
     case efile::UploadAnswer::Kind::Refused: {
-        const QString words = efile::ServiceWords(result.message);
+        const QString words = efile::ServiceReason(result.message);
         ui::MsgBox(QStringLiteral("There are errors in your upload file.") + (words.isEmpty() ? QString() : kCrLf + kCrLf + words),
                    ui::vbOKOnly + ui::vbCritical, title);
         return;

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 QString gPartnerToken;
 
@@ -176,7 +177,7 @@ Exchange PostAccountRequest(const QByteArray& request, const QString& logHeader,
         x.errorNumber = r.errorNumber;
         x.errorText = r.errorText;
         x.sent = r.requestSent;
-        x.unreadable = r.errorNumber == http::kErrorInvalidAnswer;
+        x.unreadable = r.answerArrived;
         // An answer came that cannot be shown as received: the log says why.
         if (x.unreadable)
             x.logged = AppendExchangeLog(logHeader, x.address, request,
@@ -257,14 +258,48 @@ CreateAnswer ReadCreateAnswer(const QString& answer, int status)
     return a;
 }
 
-QString AnswerUnusableMessage()
+QString AnswerUnusableMessage(SentRequest what)
 {
-    return QStringLiteral("The answer of the e-file service could not be used.  Nothing has been changed.\r\n\r\n"
-                          "Please try again later or call Customer Service: ")
-           + QString::fromLatin1(kSupportPhone) + QStringLiteral(" for assistance.");
+    const QString tryAgain = QStringLiteral("\r\n\r\nPlease try again later or call Customer Service: ")
+                             + QString::fromLatin1(kSupportPhone) + QStringLiteral(" for assistance.");
+    switch (what) {
+    case SentRequest::LogIn:
+        return QStringLiteral("The answer of the e-file service could not be used.  You have not been logged in.") + tryAgain;
+    case SentRequest::AccountCheck:
+        return QStringLiteral("The answer of the e-file service could not be used, so it is not known whether this email "
+                              "has an account.")
+               + tryAgain;
+    case SentRequest::NewAccount:
+    case SentRequest::Upload:
+        break;
+    }
+    return OutcomeUnknownMessage(what, Unanswered::AnswerNotRead);
 }
 
-void SayAnswerUnusable(const QString& title) { ui::MsgBox(AnswerUnusableMessage(), ui::vbCritical, title); }
+void SayAnswerUnusable(SentRequest what, const QString& title) { ui::MsgBox(AnswerUnusableMessage(what), ui::vbCritical, title); }
+
+QString ServiceReason(const QString& words)
+{
+    const QString line = ServiceWords(words);
+    QString shown;
+    shown.reserve(line.size() + line.size() / kMaxUnbrokenRun);
+    // Counted in characters as the reader sees them, so that no break falls inside one.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, line);
+    qsizetype from = 0;
+    qsizetype run = 0;
+    for (qsizetype to = characters.toNextBoundary(); to > 0; to = characters.toNextBoundary()) {
+        const QStringView character = QStringView(line).mid(from, to - from);
+        if (character.size() == 1 && character.front() == u' ') {
+            run = 0;
+        } else if (++run > kMaxUnbrokenRun) {
+            shown += QChar(0x200B);
+            run = 1;
+        }
+        shown += character;
+        from = to;
+    }
+    return shown;
+}
 
 RetrieveExchange SendRetrieveRequest(const QByteArray& request, const QString& logSubtitle)
 {
@@ -291,8 +326,10 @@ QString ConnectionAdvice()
            + QStringLiteral(" for assistance.");
 }
 
-QString OutcomeUnknownMessage(SentRequest what)
+QString OutcomeUnknownMessage(SentRequest what, Unanswered how)
 {
+    if (how == Unanswered::AnswerNotRead && (what == SentRequest::LogIn || what == SentRequest::AccountCheck))
+        return AnswerUnusableMessage(what);
     // What went out, what is not known, and what to check before it is sent again; in the order
     // of SentRequest.
     struct Words {
@@ -308,12 +345,21 @@ QString OutcomeUnknownMessage(SentRequest what)
          "create it again"},
         {"your data was sent", "whether your forms were received.  They have not been marked as e-filed",
          "whether they arrived (Check Status of E-filed Forms)", "e-file them again"},
+        {"your request was sent", "whether this email has an account", "your internet connection", "try again"},
     };
     const Words& w = words[static_cast<int>(what)];
+    QString sent = QString::fromLatin1(w.sent);
+    if (how == Unanswered::AnswerNotRead) {
+        sent[0] = sent[0].toUpper();
+        return QStringLiteral("%1, but the answer of the e-file service could not be read, so it is not known %2.\r\n\r\n"
+                              "Please check %3 or call Customer Service: %4 before you %5.")
+            .arg(sent, QString::fromLatin1(w.unknown), QString::fromLatin1(w.check), QString::fromLatin1(kSupportPhone),
+                 QString::fromLatin1(w.again));
+    }
     return QStringLiteral("The e-file service did not answer after %1, so it is not known %2.\r\n\r\n"
                           "Please check %3 or call Customer Service: %4 before you %5.")
-        .arg(QString::fromLatin1(w.sent), QString::fromLatin1(w.unknown), QString::fromLatin1(w.check),
-             QString::fromLatin1(kSupportPhone), QString::fromLatin1(w.again));
+        .arg(sent, QString::fromLatin1(w.unknown), QString::fromLatin1(w.check), QString::fromLatin1(kSupportPhone),
+             QString::fromLatin1(w.again));
 }
 
 QString UploadNotTakenMessage(const LoggedAnswer& answer)
@@ -323,7 +369,7 @@ QString UploadNotTakenMessage(const LoggedAnswer& answer)
     switch (answer.kind) {
     case LoggedAnswer::Kind::Refused: {
         QString text = QStringLiteral("The e-file service did not accept your data.  ") + notMarked;
-        const QString words = ServiceWords(answer.message);
+        const QString words = ServiceReason(answer.message);
         if (!words.isEmpty())
             text += QStringLiteral("\r\n\r\nThe e-file service says: ") + words;
         return text + QStringLiteral("\r\n\r\nPlease correct your forms and e-file them again, or ") + call;
@@ -332,7 +378,8 @@ QString UploadNotTakenMessage(const LoggedAnswer& answer)
         return QStringLiteral("The e-file service answered with status %1 and did not take your data.  ").arg(answer.status)
                + notMarked + QStringLiteral("\r\n\r\nPlease try again later or ") + call;
     case LoggedAnswer::Kind::Unusable:
-        return AnswerUnusableMessage();
+        // The answer came: the service received the forms, and what it did with them is not known.
+        return OutcomeUnknownMessage(SentRequest::Upload, Unanswered::AnswerNotRead);
     case LoggedAnswer::Kind::None:
     case LoggedAnswer::Kind::Uploaded:
         break;

@@ -3,7 +3,7 @@
 //
 //   efile::AccountRequest req{kProductKey, kProductName, installId, email, password};
 //   const efile::Exchange x = efile::PostAccountRequest(efile::BuildAccountRequest(req));
-//   if (!x.answered) show x.sent ? efile::OutcomeUnknownMessage(...) : x.errorText;
+//   if (!x.answered) show x.sent ? efile::OutcomeUnknownMessage(..., x.unreadable ? ...) : x.errorText;
 //   else { efile::RetrieveAnswer a = efile::ReadRetrieveAnswer(x.answer, x.status); ... }
 //
 // The requests are JSON objects built by the JSON library, so every value arrives exactly as typed
@@ -11,7 +11,8 @@
 // its path from the answer's outer object (docs/efile-service-answers.md lists them): an answer
 // with another HTTP status than 200, a text that is not a JSON object, a member missing or of
 // another type, or a user id of another shape than the service's is unusable; the screens then say
-// so with SayAnswerUnusable and keep nothing of it.
+// so with SayAnswerUnusable and keep nothing of it. The service's own words (a refusal's reason)
+// are shown through ServiceReason.
 #pragma once
 #include "efile/upload/UploadAnswer.h"
 #include "platform/http/JsonPost.h"
@@ -96,8 +97,9 @@ struct Exchange {
     int errorNumber = 0;    // without an answer: the failure's number and description
     QString errorText;
     bool sent = false;      // without an answer: the request had gone out, so its outcome is not known
-    // Without an answer: one came, but it could not be read (larger than the limit, not HTTP); the
-    // log-in and the wizard's first step treat it as an answer that cannot be used.
+    // Without an answer: one came, but it could not be read (not HTTP, larger than the limit, cut
+    // off, in a coding that cannot be undone); the log-in and the wizard's first step treat it as an
+    // answer that cannot be used.
     bool unreadable = false;
     bool logged = false;    // the entry reached EfileLog.txt
 };
@@ -163,28 +165,46 @@ struct CreateAnswer {
 };
 CreateAnswer ReadCreateAnswer(const QString& answer, int status);
 
-// The one message for an answer of the service that cannot be used, and the box that shows it
-// (critical icon, the caller's title).
-QString AnswerUnusableMessage();
-void SayAnswerUnusable(const QString& title);
-
 // "Please check your internet connection or call Customer Service: <phone> for assistance."
 QString ConnectionAdvice();
 
-// What the user had sent when an exchange ended without an answer.
+// What the user had sent when an exchange ended without an answer that could be used.
 enum class SentRequest {
-    LogIn,        // the log-in (also the password notice's request)
-    NewAccount,   // the account wizard's request to create the account
-    Upload,       // the forms of an e-file run or of the direct upload
+    LogIn,          // the log-in (also the password notice's request)
+    NewAccount,     // the account wizard's request to create the account
+    Upload,         // the forms of an e-file run or of the direct upload
+    AccountCheck,   // the account wizard's first step: whether the e-mail address has an account
 };
-// The one message for an exchange that ended without an answer after its request had gone out:
-// the service may or may not have acted on it, so the user checks before sending it again.
-QString OutcomeUnknownMessage(SentRequest what);
+// What came back after the request had gone out.
+enum class Unanswered {
+    NoAnswer,        // nothing: the connection ended, or the time limit passed
+    AnswerNotRead,   // an answer that could not be read or used
+};
+// The one message for an exchange whose request had gone out and that ended without an answer
+// that could be used: the service may or may not have acted on it, so the user checks before
+// sending it again. It names what came back. A look-up (LogIn, AccountCheck) whose answer could not
+// be used gives AnswerUnusableMessage: it changed nothing at the service.
+QString OutcomeUnknownMessage(SentRequest what, Unanswered how = Unanswered::NoAnswer);
+
+// The one message for an answer of the service that cannot be used, and the box that shows it
+// (critical icon, the caller's title). After a look-up it says what did not happen and to try again
+// later; after a new account or an upload, whose outcome it leaves unknown, it is
+// OutcomeUnknownMessage(what, Unanswered::AnswerNotRead). Never "nothing has been changed": the
+// request has gone out.
+QString AnswerUnusableMessage(SentRequest what);
+void SayAnswerUnusable(SentRequest what, const QString& title);
+
+// The service's words as a message box shows them: ServiceWords (one line, shortened at a
+// character boundary), with an invisible break (a zero-width space) inside every run of more than
+// kMaxUnbrokenRun characters without a blank, so that no word makes the box wider than the screen.
+inline constexpr qsizetype kMaxUnbrokenRun = 30;
+QString ServiceReason(const QString& words);
 
 // What the e-file run says when the service answered and did not take the forms, from lines 8
 // and 9 of the upload log: a refusal with the service's own words, an answer of another HTTP
-// status with that status, an answer that cannot be used with AnswerUnusableMessage. Empty when no
-// answer came (or the log does not say), so that the caller gives its no-connection message.
+// status with that status, an answer that cannot be read or used with the message that the outcome
+// is not known. Empty when no answer came (or the log does not say), so that the caller gives its
+// no-connection message.
 QString UploadNotTakenMessage(const LoggedAnswer& answer);
 
 } // namespace efile

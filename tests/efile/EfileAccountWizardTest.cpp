@@ -286,7 +286,8 @@ TEST_F(EfileAccountTest, AnUnusableRetrieveAnswerSaysSoAndStaysOnTheEmailPanel)
         service.SetAnswer(Service::kAccount, answer);
         frmEfileAccount* f = Open();
         EnterCredentials(f, QStringLiteral("ann@example.com"), QStringLiteral("Secret!9x"), QStringLiteral("Secret!9x"));
-        dialogs.ExpectMsgBox(efile::AnswerUnusableMessage(), ui::vbOK, QStringLiteral("Create E-file Account"));
+        dialogs.ExpectMsgBox(efile::AnswerUnusableMessage(efile::SentRequest::AccountCheck), ui::vbOK,
+                             QStringLiteral("Create E-file Account"));
         Click(f->cmdNext);
         dialogs.VerifyAndClear();
         ASSERT_FALSE(dialogs.Shown().empty());
@@ -310,8 +311,12 @@ TEST_F(EfileAccountTest, CreateFailuresShowTheirMessageAndStayOnTheConfirmation)
         closedPort = gone.Port();
     }
     const QString advice = efile::ConnectionAdvice();
-    const QString unusable = efile::AnswerUnusableMessage();
+    // The request went out: an answer that cannot be used leaves it unknown whether the account exists.
+    const QString unusable = efile::AnswerUnusableMessage(efile::SentRequest::NewAccount);
+    ASSERT_EQ(unusable, efile::OutcomeUnknownMessage(efile::SentRequest::NewAccount, efile::Unanswered::AnswerNotRead));
     const QString unknown = efile::OutcomeUnknownMessage(efile::SentRequest::NewAccount);
+    // The service's reason, however long, is shortened as every reason of the service is.
+    const QString longReason = QStringLiteral("The email is already in use by another account. ").repeated(400);
     const QString id = Service::SampleUserId();
     struct Case {
         const char* name;
@@ -330,6 +335,8 @@ TEST_F(EfileAccountTest, CreateFailuresShowTheirMessageAndStayOnTheConfirmation)
         {"reset without an answer", Service::CloseConnection(), false, unknown, ui::vbInformation},
         {"refused by the service", Service::CreateFailed(QStringLiteral("The email is already in use.")), false,
          QStringLiteral("The email is already in use."), ui::vbCritical},
+        {"refused at 20 KB", Service::CreateFailed(longReason), false, longReason.left(500).trimmed() + QStringLiteral("..."),
+         ui::vbCritical},
         // Answers that cannot be used.
         {"HTTP 500", Service::ServerError(), false, unusable, ui::vbCritical},
         {"HTTP 500 with an account", Service::Reply(500, Service::AccountCreated(id).body), false, unusable, ui::vbCritical},
@@ -344,6 +351,8 @@ TEST_F(EfileAccountTest, CreateFailuresShowTheirMessageAndStayOnTheConfirmation)
         {"zero user id", Service::AccountCreated(Service::ZeroUserId()), false, unusable, ui::vbCritical},
         {"user id of 5,000 characters", Service::AccountCreated(id + QString(5000 - id.size(), QLatin1Char('a'))), false, unusable,
          ui::vbCritical},
+        {"answer in a coding that cannot be undone", Service::Coded(Service::AccountCreated(id), "br"), false, unusable,
+         ui::vbInformation},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include "efile/frmEfileLogIn.h"
 #include "efile/frmEfilePassMsg.h"
 #include "support/ShellRecorder.h"
+#include <QSslSocket>
 
 using testing_support::Click;
 using testing_support::Containing;
@@ -64,7 +65,7 @@ TEST_F(EfileLogInTest, EachAnswerGivesItsLayoutUserIdMessageAndContinuation)
     const QByteArray quotedId = "\"" + id.toUtf8() + "\"";
     const QByteArray token = ",\"TokenPair\":{\"PartnerToken\":\"tn=X\"}";
     const QString link = QStringLiteral("https://partners.quorvane.com/General/Reset.aspx?k=a_b%40c");
-    const QString unusable = efile::AnswerUnusableMessage();
+    const QString unusable = efile::AnswerUnusableMessage(efile::SentRequest::LogIn);
     struct Case {
         const char* name;
         Service::Answer answer;
@@ -83,6 +84,9 @@ TEST_F(EfileLogInTest, EachAnswerGivesItsLayoutUserIdMessageAndContinuation)
          QString(), QStringLiteral("tn=a_b%c@d"), false},
         {"invalid password", Service::InvalidPassword(link), false, true, QString(), std::nullopt, 0, false, link, QString(), true},
         {"no account", Service::NoAccount(), false, true, QString(), std::nullopt, 0, false, QString(), QString(), true},
+        // The request asks for no coding; an answer in gzip all the same is read as the service meant it.
+        {"account exists, in gzip coding", Service::Coded(Service::AccountExists(id, QStringLiteral("tn=G")), "gzip"), false, false,
+         id, std::nullopt, 0, true, QString(), QStringLiteral("tn=G"), false},
         {"no connection", Service::NoAnswer(), true, false, QStringLiteral("stored-id"),
          QStringLiteral("12029:  A connection with the server could not be established (Connection refused)"), ui::vbInformation,
          false, QString(), QString(), true},
@@ -115,6 +119,8 @@ TEST_F(EfileLogInTest, EachAnswerGivesItsLayoutUserIdMessageAndContinuation)
          false, false, QStringLiteral("stored-id"), unusable, ui::vbCritical, false, QString(), QString(), true},
         {"no HTTP answer", Service::Raw("SSH-2.0-OpenSSH_9.2\r\n\r\n"), false, false, QStringLiteral("stored-id"), unusable,
          ui::vbCritical, false, QString(), QString(), true},
+        {"answer in a coding that cannot be undone", Service::Coded(Service::AccountExists(id), "br"), false, false,
+         QStringLiteral("stored-id"), unusable, ui::vbCritical, false, QString(), QString(), true},
     };
     const quint16 closed = ClosedPort();
     for (const Case& c : cases) {
@@ -167,28 +173,35 @@ TEST_F(EfileLogInTest, EachAnswerGivesItsLayoutUserIdMessageAndContinuation)
 }
 
 // The service reads the log-in and closes the connection without answering, or drips an answer
-// that never ends past the time limit: the request went out once, the user is told that its
-// outcome is not known, and nothing is stored or continued.
+// that never ends past the time limit: the request went out once, the user is told that no answer,
+// or none that could be read, came, and nothing is stored or continued.
 TEST_F(EfileLogInTest, AServiceThatClosesWithoutAnsweringGetsTheLogInOnce)
 {
     efile::SetServiceTimeLimit(300);
-    const std::pair<const char*, Service::Answer> answers[] = {
-        {"closed in order", Service::Hangup()},
-        {"reset", Service::CloseConnection()},
-        {"a byte every 5 ms past the time limit", Service::Drip("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", " ", 5)},
+    const struct {
+        const char* name;
+        Service::Answer answer;
+        QString message;
+        int icon;
+        bool logged;   // an answer came: the log says why it could not be read
+    } answers[] = {
+        {"closed in order", Service::Hangup(), efile::OutcomeUnknownMessage(efile::SentRequest::LogIn), ui::vbInformation, false},
+        {"reset", Service::CloseConnection(), efile::OutcomeUnknownMessage(efile::SentRequest::LogIn), ui::vbInformation, false},
+        {"a byte every 5 ms past the time limit", Service::Drip("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", " ", 5),
+         efile::AnswerUnusableMessage(efile::SentRequest::LogIn), ui::vbCritical, true},
     };
-    for (const auto& [name, answer] : answers) {
+    for (const auto& [name, answer, message, icon, logged] : answers) {
         for (const short forEfile : {short(-1), short(0)}) {
             SCOPED_TRACE(std::string(name) + (forEfile ? ", from E-file My Forms" : ", from the menu"));
+            QFile::remove(folder.file(QStringLiteral("EfileLog.txt")));
             gLoginForEfile = forEfile;
             service.SetAnswer(Service::kAccount, answer);
             const size_t before = service.RequestCount();
             frmEfileLogIn* f = OpenLogIn();
-            dialogs.ExpectMsgBox(efile::OutcomeUnknownMessage(efile::SentRequest::LogIn), ui::vbOK,
-                                 forEfile ? QStringLiteral("E-file My Forms") : QStringLiteral("E-file Account"));
+            dialogs.ExpectMsgBox(message, ui::vbOK, forEfile ? QStringLiteral("E-file My Forms") : QStringLiteral("E-file Account"));
             LogIn(f);
             dialogs.VerifyAndClear();
-            EXPECT_EQ(dialogs.Shown().back().icon, ui::vbInformation);
+            EXPECT_EQ(dialogs.Shown().back().icon, icon);
             EXPECT_EQ(service.RequestCount(), before + 1);
             ASSERT_FALSE(f->IsUnloaded());
             EXPECT_TRUE(f->Visible());
@@ -199,10 +212,50 @@ TEST_F(EfileLogInTest, AServiceThatClosesWithoutAnsweringGetsTheLogInOnce)
             EXPECT_TRUE(gPartnerToken.isEmpty());
             EXPECT_TRUE(shell.Opened().isEmpty());
             EXPECT_EQ(Stored(QStringLiteral("UserID")), QStringLiteral("stored-id"));
+            EXPECT_EQ(QFile::exists(folder.file(QStringLiteral("EfileLog.txt"))), logged);
+            f->Unload();
+            testing_support::Settle();
+        }
+    }
+}
+
+// A service that demands a client certificate refuses the hand-shake: under TLS 1.3 the log-in is
+// already on its way when the refusal comes, but the service read nothing, so the user is told that
+// it could not be reached, never that the outcome is not known.
+TEST_F(EfileLogInTest, AServiceThatRefusesTheHandshakeCouldNotBeReached)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS on this system";
+    testing_support::ScopedTestAuthority trusted;
+    for (const QSsl::SslProtocol version : {QSsl::TlsV1_3, QSsl::TlsV1_2}) {
+        Service secure(Service::Tls(version, true));
+        secure.SetAnswer(Service::kAccount, Service::AccountExists(Service::SampleUserId()));
+        secure.WriteIni(folder.path());
+        for (const short forEfile : {short(-1), short(0)}) {
+            SCOPED_TRACE(std::string(version == QSsl::TlsV1_3 ? "TLS 1.3" : "TLS 1.2")
+                         + (forEfile ? ", from E-file My Forms" : ", from the menu"));
+            gLoginForEfile = forEfile;
+            frmEfileLogIn* f = OpenLogIn();
+            const QString refused = QStringLiteral("A security error occurred (the server refused the secure connection: ");
+            dialogs.ExpectMsgBox(forEfile ? Containing(QStringLiteral("12175:  ") + refused) : Containing(refused), ui::vbOK,
+                                 forEfile ? QStringLiteral("E-file My Forms") : QStringLiteral("E-file Account"));
+            LogIn(f);
+            dialogs.VerifyAndClear();
+            const QString shown = dialogs.Shown().back().text;
+            EXPECT_FALSE(shown.contains(QLatin1String("not known"))) << shown.toStdString();
+            if (!forEfile) {
+                EXPECT_TRUE(shown.endsWith(QStringLiteral("\r\n\r\n") + efile::ConnectionAdvice()));
+            }
+            ASSERT_FALSE(f->IsUnloaded());
+            EXPECT_EQ(f->txtUserID->Text(), QStringLiteral("stored-id"));
+            EXPECT_TRUE(gPartnerToken.isEmpty());
+            EXPECT_EQ(Stored(QStringLiteral("UserID")), QStringLiteral("stored-id"));
             EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("EfileLog.txt"))));
             f->Unload();
             testing_support::Settle();
         }
+        EXPECT_EQ(secure.Handshakes(), 2u);
+        EXPECT_EQ(secure.RequestCount(), 0u);
     }
 }
 
@@ -460,7 +513,7 @@ TEST_F(EfilePassMsgTest, OpensTheResetLinkOrThePartnersLogInPage)
         QString token;
         std::optional<QString> message = std::nullopt;
     };
-    const QString unusable = efile::AnswerUnusableMessage();
+    const QString unusable = efile::AnswerUnusableMessage(efile::SentRequest::LogIn);
     const QString logInPage = testHost + QStringLiteral("/Login.aspx");
     const std::vector<Case> cases = {
         {"invalid password with a reset link", Service::InvalidPassword(link), kStoredPartner, link, QString()},

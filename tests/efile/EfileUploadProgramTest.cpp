@@ -1,6 +1,7 @@
 // The upload program on its own: started as the e-file run starts it, from a program folder, with
 // its four arguments, against the loopback fake service. Its log (standard output) keeps its nine
 // numbered lines whatever happens, says what the service answered, and never shows a password.
+#include "efile/upload/UploadAnswer.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "support/FakeEfileService.h"
 #include "support/ProgramFolder.h"
@@ -156,7 +157,9 @@ TEST_F(EfileUploadProgramTest, AnAddressWithATrailingSlashPostsToTheSameOperatio
 }
 
 // Every way an upload does not happen: line 6 reads "Result = 0", the nine lines are all there,
-// lines 8 and 9 say what the service answered, and nothing is sent that should not be.
+// lines 8 and 9 say what the service answered (or, with none, why), and nothing is sent that
+// should not be. An answer of status 200 that cannot be used leaves the outcome unknown (exit 3):
+// the service received the workbook.
 TEST_F(EfileUploadProgramTest, FailuresWriteResultZeroOnLineSix)
 {
     struct Case {
@@ -211,6 +214,7 @@ TEST_F(EfileUploadProgramTest, FailuresWriteResultZeroOnLineSix)
         FakeEfileService::Answer answer;
         const char* line8 = "Answer = unusable";
         const char* line9 = "Message = The service's answer ";
+        int exitCode = efile::kUploadOutcomeUnknownExit;
     };
     const Unusable answers[] = {
         {"success only in the result's details",
@@ -220,17 +224,18 @@ TEST_F(EfileUploadProgramTest, FailuresWriteResultZeroOnLineSix)
         {"Successful as a text", FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":\"true\"," + partner + "}}")},
         {"Successful as a number", FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":1," + partner + "}}")},
         {"partner address not a text", FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":true,\"PartnerWebAddress\":7}}")},
-        {"HTTP 500", FakeEfileService::ServerError(), "Answer = status 500", "Message = "},
+        // An error status says the upload was not taken.
+        {"HTTP 500", FakeEfileService::ServerError(), "Answer = status 500", "Message = ", 1},
         {"HTTP 500 with a success", FakeEfileService::Reply(500, FakeEfileService::UploadResult(true, kPartner).body),
-         "Answer = status 500", "Message = "},
+         "Answer = status 500", "Message = ", 1},
         {"redirect", FakeEfileService::Raw("HTTP/1.1 302 Found\r\nLocation: https://elsewhere.example/\r\nContent-Length: 0\r\n\r\n"),
-         "Answer = status 302", "Message = "},
+         "Answer = status 302", "Message = ", 1},
         {"not JSON", FakeEfileService::Reply(200, "UploadDataResult:Successful:true,PartnerWebAddress:" + kPartner.toUtf8())},
         {"empty object", FakeEfileService::Reply(200, "{}")},
     };
     for (const Unusable& u : answers)
         cases.push_back({u.name, [&, a = u.answer] { WriteWorkbook(1); service.SetAnswer(FakeEfileService::kUpload, a); return Arguments(); },
-                         true, 1, "The service's answer could not be used: ", u.line8, u.line9});
+                         true, u.exitCode, "The service's answer could not be used: ", u.line8, u.line9});
     cases.push_back({"upload refused with a partner page", [&] {
                          WriteWorkbook(1);
                          service.SetAnswer(FakeEfileService::kUpload,
@@ -252,7 +257,10 @@ TEST_F(EfileUploadProgramTest, FailuresWriteResultZeroOnLineSix)
         EXPECT_EQ(r.lines[6], QStringLiteral("PartnerWebAddress = "));
         EXPECT_EQ(r.lines[7], QLatin1String(c.answer));
         EXPECT_TRUE(r.lines[8].startsWith(QLatin1String(c.message))) << r.lines[8].toStdString();
-        if (QByteArray(c.message) == "Message = ") {
+        if (QByteArray(c.answer) == "Answer = none") {
+            // Why nothing was sent, or why no answer came, as standard error says it.
+            EXPECT_EQ(r.lines[8], QStringLiteral("Message = ") + efile::ServiceWords(r.said));
+        } else if (QByteArray(c.message) == "Message = ") {
             EXPECT_EQ(r.lines[8], QLatin1String(c.message));
         }
         EXPECT_FALSE(r.said.isEmpty());
@@ -287,6 +295,8 @@ TEST_F(EfileUploadProgramTest, AServiceThatClosesWithoutAnsweringGetsTheWorkbook
         EXPECT_EQ(r.lines[5], QStringLiteral("Result = 0"));
         EXPECT_EQ(r.lines[6], QStringLiteral("PartnerWebAddress = "));
         EXPECT_EQ(r.lines[7], QStringLiteral("Answer = none"));
+        EXPECT_TRUE(r.lines[8].startsWith(QLatin1String("Message = No answer came: The connection with the server was terminated")))
+            << r.lines[8].toStdString();
         EXPECT_TRUE(r.said.startsWith(QLatin1String("The service did not answer after the workbook was sent: ")))
             << r.said.toStdString();
         EXPECT_TRUE(r.said.endsWith(QLatin1String("Whether it received the workbook is not known."))) << r.said.toStdString();
@@ -295,8 +305,8 @@ TEST_F(EfileUploadProgramTest, AServiceThatClosesWithoutAnsweringGetsTheWorkbook
 }
 
 // An answer that announces more than the program reads (1 MB) is refused as soon as its size is
-// read, however large or overflowing: the program ends on its own with its nine lines, and since the
-// workbook went out, says that whether the service took it is not known.
+// read, however large or overflowing: the program ends on its own with its nine lines, and since an
+// answer came that it could not read, says that whether the service took the workbook is not known.
 TEST_F(EfileUploadProgramTest, AnAnswerAnnouncingAHugeSizeEndsTheProgramWithItsLog)
 {
     const std::pair<const char*, QByteArray> cases[] = {
@@ -315,8 +325,13 @@ TEST_F(EfileUploadProgramTest, AnAnswerAnnouncingAHugeSizeEndsTheProgramWithItsL
         ASSERT_EQ(r.lines.size(), 9);
         EXPECT_EQ(r.lines[5], QStringLiteral("Result = 0"));
         EXPECT_EQ(r.lines[6], QStringLiteral("PartnerWebAddress = "));
-        EXPECT_EQ(r.lines[7], QStringLiteral("Answer = none"));
+        EXPECT_EQ(r.lines[7], QStringLiteral("Answer = unusable"));
+        EXPECT_EQ(r.lines[8], QStringLiteral("Message = The answer could not be read: The server returned an invalid or "
+                                             "unrecognized response (answer larger than 1048576 bytes) (12152)."));
+        EXPECT_TRUE(r.said.startsWith(QLatin1String("The service's answer could not be read after the workbook was sent: ")))
+            << r.said.toStdString();
         EXPECT_TRUE(r.said.contains(QLatin1String("answer larger than 1048576 bytes"))) << r.said.toStdString();
+        EXPECT_TRUE(r.said.endsWith(QLatin1String("Whether it received the workbook is not known."))) << r.said.toStdString();
         EXPECT_EQ(service.RequestCount() - before, 1u);
     }
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QHash>
 #include <QJsonObject>
+#include <QSslSocket>
 #include <gtest/gtest-spi.h>
 
 using namespace efile_test;
@@ -20,8 +21,10 @@ using testing_support::FakeEfileService;
 namespace {
 
 const QString kFailure = QStringLiteral("An error occurs while uploading your data. \r\n") + EfileConnectionAdvice();
-// The upload program may have sent the workbook, and no answer says what became of it.
+// The upload program may have sent the workbook, and no answer says what became of it: none came,
+// or one that could not be read or used.
 const QString kUnknown = efile::OutcomeUnknownMessage(efile::SentRequest::Upload);
+const QString kUnknownAnswerNotRead = efile::OutcomeUnknownMessage(efile::SentRequest::Upload, efile::Unanswered::AnswerNotRead);
 const QByteArray kPartner = "https://partner.example/FormsInProgress.aspx?id=9&fn=abc";
 
 // Five lines of information, the result line and the partner line, as the upload program writes.
@@ -179,7 +182,8 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
     const QString refused = QStringLiteral("The e-file service did not accept your data.  Your forms have not been marked as e-filed."
                                            "\r\n\r\nPlease correct your forms and e-file them again, or call Customer Service: ")
                             + phone + QStringLiteral(" for assistance.");
-    const QString unusable = efile::AnswerUnusableMessage();
+    // The service answered after the workbook went out, but not in a way that says what it did.
+    const QString unusable = kUnknownAnswerNotRead;
     const auto status = [&](int n) {
         return QStringLiteral("The e-file service answered with status %1 and did not take your data.  Your forms have not "
                               "been marked as e-filed.\r\n\r\nPlease try again later or call Customer Service: ")
@@ -224,7 +228,7 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
                      FakeEfileService::CloseConnection()});
     // An answer announcing a size past what is read: refused when the size is read, and whether the
     // service took the workbook is not known.
-    cases.push_back({"service: a chunk of 15 hex digits", QByteArray(), QByteArray(), {7, 8}, {kUnknown}, true, false,
+    cases.push_back({"service: a chunk of 15 hex digits", QByteArray(), QByteArray(), {7, 8}, {kUnknownAnswerNotRead}, true, false,
                      FakeEfileService::Hold("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFFF\r\n{")});
     // A log with the service's answer: a stand-in's lines 8 and 9 are read as the program's.
     cases.push_back({"refused, said on lines 8 and 9", "cat \"$(dirname \"$0\")/log.txt\"\n",
@@ -236,6 +240,10 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
                      true});
     cases.push_back({"no answer, said on line 8", "cat \"$(dirname \"$0\")/log.txt\"\n", Log("0") + "Answer = none\nMessage = \n",
                      {7, 8}, {kFailure}, true});
+    // An answer that could not be used leaves the outcome unknown, whatever the program's exit code.
+    cases.push_back({"answer not usable, said on line 8", "cat \"$(dirname \"$0\")/log.txt\"\nexit 1\n",
+                     Log("0") + "Answer = unusable\nMessage = The service's answer is not a JSON object.\n", {7, 8},
+                     {kUnknownAnswerNotRead}, true});
     FakeEfileService service;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,6 +290,102 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
             EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
         } else {
             EXPECT_EQ(QFile::exists(folder.file(QStringLiteral("args.txt"))), c.started);
+        }
+        f->Unload();
+        Settle();
+    }
+}
+
+// The upload program itself against services that refuse the secure connection for want of a
+// client certificate, or answer in a coding or character set of their own. A refused hand-shake is
+// a service not reached, even under TLS 1.3, where the workbook is already on its way when the
+// refusal comes: nothing was taken, and the user may e-file again. An answer that came and cannot
+// be read leaves the outcome unknown. The program's exit code, its log, the message, the marks and
+// the requests the service read all say the same.
+TEST_F(TaxEfileRun, TheRunSaysWhatBecameOfTheUploadWhateverTheConnectionAndTheAnswersCoding)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS on this system";
+    ScopedTestAuthority trusted;
+    const FakeEfileService::Answer taken = FakeEfileService::UploadResult(true, QString::fromLatin1(kPartner));
+    const QString says = QStringLiteral("The e-file service did not accept your data.  Your forms have not been marked as e-filed.\r\n\r\n"
+                                        "The e-file service says: Ung\u00fcltige TIN\r\n\r\n"
+                                        "Please correct your forms and e-file them again, or call Customer Service: ")
+                         + QString::fromLatin1(efile::kSupportPhone) + QStringLiteral(" for assistance.");
+    const QString refusedConnection = QStringLiteral("Message = The service could not be reached: A security error occurred (the "
+                                                     "server refused the secure connection: ");
+    struct Case {
+        const char* name;
+        FakeEfileService::Security security;
+        FakeEfileService::Answer answer;
+        std::optional<QString> message;   // none: uploaded
+        int exitCode;
+        QString line8;
+        QString line9;   // how it begins
+        size_t requests;
+    };
+    const Case cases[] = {
+        {"TLS 1.3, client certificate required", FakeEfileService::Tls(QSsl::TlsV1_3, true), taken, kFailure, 1,
+         QStringLiteral("Answer = none"), refusedConnection, 0},
+        {"TLS 1.2, client certificate required", FakeEfileService::Tls(QSsl::TlsV1_2, true), taken, kFailure, 1,
+         QStringLiteral("Answer = none"), refusedConnection, 0},
+        {"uploaded, answered in gzip", {}, FakeEfileService::Coded(taken, "gzip"), std::nullopt, 0, QStringLiteral("Answer = uploaded"),
+         QStringLiteral("Message = "), 1},
+        {"uploaded over TLS 1.3, answered in deflate", FakeEfileService::Tls(QSsl::TlsV1_3), FakeEfileService::Coded(taken, "deflate"),
+         std::nullopt, 0, QStringLiteral("Answer = uploaded"), QStringLiteral("Message = "), 1},
+        {"answered in a coding that cannot be undone", {}, FakeEfileService::Coded(taken, "br"), kUnknownAnswerNotRead, 3,
+         QStringLiteral("Answer = unusable"),
+         QStringLiteral("Message = The answer could not be read: The server returned an invalid or unrecognized response (the answer "
+                        "is in a coding this program cannot read (br)) (12152)."),
+         1},
+        {"refused in ISO-8859-1", FakeEfileService::Tls(QSsl::TlsV1_2),
+         FakeEfileService::Typed(200, "application/json; charset=ISO-8859-1",
+                                 "{\"UploadDataResult\":{\"Successful\":false,\"Message\":\"Ung\xfcltige TIN\"}}"),
+         says, 1, QStringLiteral("Answer = refused"), QStringLiteral("Message = Ung\u00fcltige TIN"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("UPDATE [1095C] SET EFILE = 'N' WHERE PERSID IN (7, 8)"));
+        Exec(QStringLiteral("UPDATE EfileLog SET Filed = 0 WHERE CompanyID = 5"));
+        FakeEfileService service(c.security);
+        service.SetAnswer(FakeEfileService::kUpload, c.answer);
+        service.WriteIni(folder.path());
+        // The real program, behind a stand-in that keeps its exit code.
+        QFile::remove(folder.file(QStringLiteral("EfileUpload.real")));
+        ASSERT_TRUE(InstallUploadProgram(folder.path()));
+        ASSERT_TRUE(QFile::rename(folder.file(QStringLiteral("EfileUpload")), folder.file(QStringLiteral("EfileUpload.real"))));
+        StandIn("\"$(dirname \"$0\")/EfileUpload.real\" \"$@\"\nrc=$?\necho $rc > \"$(dirname \"$0\")/exit.txt\"\nexit $rc\n");
+        const qsizetype opened = shell.Opened().size();
+        frmTaxEfile* f = SingleRunOf({7, 8});
+        if (c.message)
+            dialogs.ExpectMsgBox(*c.message, ui::vbOK, QStringLiteral("E-file My Forms"));
+        Click(f->cmdEfile);
+        dialogs.VerifyAndClear();
+
+        QFile exit(folder.file(QStringLiteral("exit.txt")));
+        ASSERT_TRUE(exit.open(QIODevice::ReadOnly));
+        EXPECT_EQ(exit.readAll().trimmed().toInt(), c.exitCode);
+        QFile log(folder.file(QStringLiteral("E-file/Upload_Log.txt")));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 10) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(lines[5], c.message ? QStringLiteral("Result = 0") : QStringLiteral("Result = 1"));
+        EXPECT_EQ(lines[7], c.line8);
+        EXPECT_TRUE(lines[8].startsWith(c.line9)) << lines[8].toStdString();
+        EXPECT_EQ(service.RequestCount(), c.requests);
+        if (c.security.clientCertificateRequired) {
+            EXPECT_EQ(service.Handshakes(), 1u);
+            EXPECT_EQ(service.AlertsSent().size(), 1u);
+        }
+        if (c.message) {
+            EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+            EXPECT_EQ(Marks(5), (QStringList{"7=N", "8=N", "9=N", "10=N", "11=Y"}));
+            EXPECT_EQ(Filed(5), 0);
+            EXPECT_EQ(shell.Opened().size(), opened);
+        } else {
+            EXPECT_EQ(Marks(5), (QStringList{"7=Y", "8=Y", "9=N", "10=N", "11=Y"}));
+            EXPECT_EQ(Filed(5), -1);
+            EXPECT_EQ(shell.Opened().mid(opened), QStringList{QString::fromLatin1(kPartner) + "&tok123"});
         }
         f->Unload();
         Settle();
@@ -759,17 +863,23 @@ TEST_F(DirectUpload, EachAnswerGivesItsMessageStoredAddressAndPage)
                      FakeEfileService::Reply(200, "{\"Details\":[{\"Successful\":true}],\"UploadDataResult\":{\"Successful\":false,"
                                                   + partner + "}}"),
                      QStringLiteral("There are errors in your upload file."), ui::vbCritical, kOld, QString()});
-    // Answers that cannot be used: the one message, nothing stored, nothing opened.
+    // Answers that cannot be used: the service received the upload, and what it did with it is not
+    // known; nothing stored, nothing opened.
     const std::pair<const char*, FakeEfileService::Answer> unusable[] = {
         {"success only in the result's details",
          FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Details\":[{\"Record\":1,\"Successful\":true}]," + partner + "}}")},
         {"Successful as a text", FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":\"true\"," + partner + "}}")},
-        {"server error", FakeEfileService::ServerError()},
         {"answer not JSON", FakeEfileService::Reply(200, "Successful:true,PartnerWebAddress:http://127.0.0.1/Secure/F.aspx")},
         {"empty object", FakeEfileService::Reply(200, "{}")},
     };
     for (const auto& [name, answer] : unusable)
-        cases.push_back({name, answer, efile::AnswerUnusableMessage(), ui::vbCritical, kOld, QString()});
+        cases.push_back({name, answer, kUnknownAnswerNotRead, ui::vbCritical, kOld, QString()});
+    // An error status says the upload was not taken.
+    cases.push_back({"server error", FakeEfileService::ServerError(),
+                     QStringLiteral("The e-file service answered with status 500 and did not take your data.  Your forms have not "
+                                    "been marked as e-filed.\r\n\r\nPlease try again later or call Customer Service: ")
+                         + QString::fromLatin1(efile::kSupportPhone) + QStringLiteral(" for assistance."),
+                     ui::vbCritical, kOld, QString()});
     frmTaxEfile* f = OpenFor(false);
     f->txtUserID->SetText(QStringLiteral("U-\"42\""));
     f->txtRequest->SetText(QStringLiteral("rows \"quoted\" and \\ kept"));

@@ -12,10 +12,16 @@
 // Operations are told apart by the last segment of the request's path: ".../CreateOrRetrieveAccount"
 // and ".../UploadData". Any other path is recorded and answered with status 404. An operation
 // without an answer chosen is answered with status 500 and the body "no answer scripted".
+//
+// A TLS service (Security) speaks one protocol version with the tests' certificate for 127.0.0.1;
+// the program trusts it while a ScopedTestAuthority lives. Demanding a client certificate, it
+// refuses the program's hand-shake with an alert and reads no request.
 #pragma once
 #include <QByteArray>
 #include <QJsonObject>
+#include <QSsl>
 #include <QString>
+#include <QTemporaryDir>
 #include <map>
 #include <memory>
 #include <vector>
@@ -60,13 +66,25 @@ public:
         bool IsValidJson() const;
     };
 
-    FakeEfileService();
+    // How the service speaks: plain HTTP, or TLS.
+    struct Security {
+        bool tls = false;
+        QSsl::SslProtocol protocol = QSsl::TlsV1_3;   // the one version spoken: TlsV1_3 or TlsV1_2
+        bool clientCertificateRequired = false;
+    };
+    static Security Tls(QSsl::SslProtocol protocol, bool clientCertificateRequired = false)
+    {
+        return Security{true, protocol, clientCertificateRequired};
+    }
+
+    FakeEfileService();   // plain HTTP
+    explicit FakeEfileService(const Security& security);
     ~FakeEfileService();
     FakeEfileService(const FakeEfileService&) = delete;
     FakeEfileService& operator=(const FakeEfileService&) = delete;
 
     quint16 Port() const;
-    // "http://127.0.0.1:<port>", without a trailing slash.
+    // "http://127.0.0.1:<port>" ("https://" for a TLS service), without a trailing slash.
     QString BaseAddress() const;
     // Writes WebService.ini ([WebService] URL=<address>) into the folder (with its trailing '/');
     // the address is BaseAddress() unless given.
@@ -82,6 +100,11 @@ public:
     size_t RequestCount() const;
     // Waits (briefly, processing nothing of the caller's thread) until n requests have come.
     bool WaitForRequests(size_t n, int timeoutMs = 5000) const;
+    // Of a TLS service: the hand-shakes begun, and the numbers of the fatal alerts it sent (a refused
+    // hand-shake sends one: 116 "certificate required" under TLS 1.3, 40 "handshake failure" under
+    // TLS 1.2).
+    size_t Handshakes() const;
+    std::vector<int> AlertsSent() const;
 
     // Answers of the account operation, as the service words them: {"CreateOrRetrieveAccountResult":
     // {"Details":<details>}} (status 200), with the details each one gives.
@@ -96,6 +119,12 @@ public:
     static Answer UploadResult(bool successful, const QString& partnerAddress);
     // Any status and body.
     static Answer Reply(int status, const QByteArray& body);
+    // A body of the given Content-Type, as it stands (a charset of its own, say).
+    static Answer Typed(int status, const QByteArray& contentType, const QByteArray& body);
+    // A Reply whose body is sent in a content coding: "gzip" or "x-gzip", "deflate" (a zlib
+    // stream), "raw deflate" (sent as "deflate" without the zlib frame), or any other name with
+    // the body unchanged (a coding the program cannot undo).
+    static Answer Coded(const Answer& reply, const QByteArray& coding);
     static Answer ServerError();   // 500 with a short HTML body
     static Answer NoAnswer();
     static Answer CloseConnection();
@@ -119,5 +148,20 @@ private:
 // trailing '/') under the name the e-file run starts; false when it could not be copied.
 QString BuiltUploadProgram();
 bool InstallUploadProgram(const QString& folder);
+
+// While it lives, the program (and the upload program it starts) trusts the tests' certificate,
+// which the TLS services present: the HTTP layer's test authority variable names a file holding it.
+class ScopedTestAuthority {
+public:
+    ScopedTestAuthority();
+    ~ScopedTestAuthority();
+    ScopedTestAuthority(const ScopedTestAuthority&) = delete;
+    ScopedTestAuthority& operator=(const ScopedTestAuthority&) = delete;
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+    bool wasSet_ = false;
+};
 
 } // namespace testing_support

@@ -16,13 +16,15 @@
 //   7 PartnerWebAddress = <address of the partner page, from the answer of an upload the service
 //     took; empty without one and after any other outcome>
 //   8 Answer = none | uploaded | refused | unusable | status <HTTP status>
-//   9 Message = <the service's words on a refused upload; why an answer cannot be used>
+//   9 Message = <the service's words on a refused upload; why an answer cannot be read or used;
+//     why no answer came>
 //
 // What happened, in words (the reason of a failure), goes to standard error, one line.
 // docs/efile-upload-program.md describes the request and the answer. The log never holds a password
-// or a token: the program is given neither. The exit code is 0 after an upload, 1 after a refused or
-// failed one, 2 for a wrong command line and 3 (efile::kUploadOutcomeUnknownExit) when the workbook
-// went out and no answer came, so that whether the service took it is not known. The workbook is
+// or a token: the program is given neither. The exit code is 0 after an upload, 1 after a refused
+// upload or one that never reached the service, 2 for a wrong command line and 3
+// (efile::kUploadOutcomeUnknownExit) when the workbook went out and no answer came, or one that
+// could not be read or used, so that whether the service took it is not known. The workbook is
 // sent once: a connection that ends without an answer is never followed by a second request.
 #include "efile/upload/UploadAnswer.h"
 #include "platform/http/JsonPost.h"
@@ -57,14 +59,26 @@ struct Outcome {
     bool uploaded = false;
     QString partnerAddress;
     QString message;
-    bool unknown = false;   // sent, and no answer came
+    bool unknown = false;   // sent, and no answer came that says what became of it
     efile::LoggedAnswer answer;   // what the service answered, for lines 8 and 9
 };
 
+// No upload, for the reason given; the log's line 9 says it too.
 Outcome Refused(const QString& message)
 {
     Outcome o;
     o.message = message;
+    o.answer.message = message;
+    return o;
+}
+
+// The workbook went out and what became of it is not known.
+Outcome Unknown(const QString& message, const efile::LoggedAnswer& answer)
+{
+    Outcome o;
+    o.message = message + QStringLiteral("  Whether it received the workbook is not known.");
+    o.unknown = true;
+    o.answer = answer;
     return o;
 }
 
@@ -101,7 +115,8 @@ std::optional<QString> WorkbookProblem(const QString& path)
 }
 
 // Only an answer that says, at UploadDataResult.Successful, that the service took the upload is
-// an upload; the partner page of any other answer is not given to the run.
+// an upload; the partner page of any other answer is not given to the run. An answer of status 200
+// that says neither leaves the outcome unknown: the service received the workbook.
 Outcome ReadAnswer(const http::PostResult& r)
 {
     const efile::UploadAnswer a = efile::ReadUploadAnswer(r.status, r.body);
@@ -117,6 +132,8 @@ Outcome ReadAnswer(const http::PostResult& r)
                                         : QStringLiteral("The service refused the upload. ") + efile::ServiceWords(a.message));
         break;
     case efile::UploadAnswer::Kind::Unusable:
+        if (a.status == 200)
+            return Unknown(QStringLiteral("The service's answer could not be used: ") + a.message, efile::LoggedAnswerOf(a));
         o = Refused(QStringLiteral("The service's answer could not be used: ") + a.message);
         break;
     }
@@ -158,17 +175,20 @@ Outcome Upload(const QStringList& args)
     options.timeoutMs = kUploadTimeLimitMs;
     options.maxAnswerBytes = kMaxAnswerBytes;
     const http::PostResult r = http::PostJson(address, QJsonDocument(request).toJson(QJsonDocument::Compact), options);
-    if (!r.ok && r.requestSent) {
-        Outcome o = Refused(QStringLiteral("The service did not answer after the workbook was sent: %1 (%2).  Whether it "
-                                           "received the workbook is not known.")
-                                .arg(r.errorText)
-                                .arg(r.errorNumber));
-        o.unknown = true;
-        return o;
+    if (r.ok)
+        return ReadAnswer(r);
+    const QString failure = QStringLiteral("%1 (%2).").arg(r.errorText).arg(r.errorNumber);
+    // Not reached, or the connection refused: the service took nothing.
+    if (!r.requestSent)
+        return Refused(QStringLiteral("The service could not be reached: ") + failure);
+    efile::LoggedAnswer answer;
+    if (!r.answerArrived) {
+        answer.message = QStringLiteral("No answer came: ") + failure;
+        return Unknown(QStringLiteral("The service did not answer after the workbook was sent: ") + failure, answer);
     }
-    if (!r.ok)
-        return Refused(QStringLiteral("The service could not be reached: %1 (%2).").arg(r.errorText).arg(r.errorNumber));
-    return ReadAnswer(r);
+    answer.kind = efile::LoggedAnswer::Kind::Unusable;
+    answer.message = QStringLiteral("The answer could not be read: ") + failure;
+    return Unknown(QStringLiteral("The service's answer could not be read after the workbook was sent: ") + failure, answer);
 }
 
 } // namespace

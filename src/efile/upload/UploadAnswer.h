@@ -14,11 +14,14 @@
 #pragma once
 #include "platform/http/JsonMembers.h"
 #include <QString>
+#include <QTextBoundaryFinder>
+#include <algorithm>
 
 namespace efile {
 
-// The upload program's exit code when the workbook went out and no answer came: the service may
-// have taken it, so the run marks nothing and tells the user to check before sending it again.
+// The upload program's exit code when the workbook went out and no answer came, or none that
+// could be read or used: the service may have taken it, so the run marks nothing and tells the
+// user to check before sending it again.
 inline constexpr int kUploadOutcomeUnknownExit = 3;
 
 struct UploadAnswer {
@@ -69,19 +72,31 @@ inline UploadAnswer ReadUploadAnswer(int status, const QString& body)
 }
 
 // The service's words as one line of a log and of a message: line breaks, tabs and other control
-// characters become blanks, blanks at either end go, and a text longer than kMaxServiceWords + 3
-// characters is cut to its first kMaxServiceWords and ends in "..." (so the words read back from a
-// log come out as they went in).
+// characters become blanks, a lone half of a surrogate pair becomes U+FFFD, blanks at either end
+// go, and a text longer than kMaxServiceWords + 3 UTF-16 units is cut to at most its first
+// kMaxServiceWords and ends in "..." (so the words read back from a log come out as they went in).
+// The cut falls between two characters as the reader sees them: never inside a surrogate pair, nor
+// between a letter and its accents or inside an emoji sequence.
 inline constexpr qsizetype kMaxServiceWords = 500;
 inline QString ServiceWords(const QString& text)
 {
     QString words = text;
-    for (QChar& c : words)
-        if (c.isSpace() || c.category() == QChar::Other_Control)
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        QChar& c = words[i];
+        if (c.isHighSurrogate() && i + 1 < words.size() && words[i + 1].isLowSurrogate())
+            ++i;   // a whole pair
+        else if (c.isSurrogate())
+            c = QChar(QChar::ReplacementCharacter);
+        else if (c.isSpace() || c.category() == QChar::Other_Control)
             c = QChar(u' ');
+    }
     words = words.trimmed();
-    if (words.size() > kMaxServiceWords + 3)
-        words = words.left(kMaxServiceWords).trimmed() + QStringLiteral("...");
+    if (words.size() > kMaxServiceWords + 3) {
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, words);
+        characters.setPosition(kMaxServiceWords);
+        const qsizetype cut = characters.isAtBoundary() ? kMaxServiceWords : std::max<qsizetype>(0, characters.toPreviousBoundary());
+        words = words.left(cut).trimmed() + QStringLiteral("...");
+    }
     return words;
 }
 
@@ -89,11 +104,13 @@ inline QString ServiceWords(const QString& text)
 // forms were not taken.
 //
 //   Answer = none | uploaded | refused | unusable | status <HTTP status>
-//   Message = <the service's words on a refusal; why an answer of status 200 cannot be used>
+//   Message = <the service's words on a refusal; why an answer cannot be read or used; why none came>
 //
-// "none" when no answer came (the service was not reached, or the workbook went out and no
-// readable answer followed); "status <n>" for an answer of another status than 200 (a redirect,
-// a server error).
+// "none" when not a byte of an answer came (the service was not reached, or the workbook went out
+// and no answer followed); "unusable" for an answer that came but could not be read (not HTTP,
+// too large, cut off, in a coding that cannot be undone) or, with status 200, says neither that
+// the upload was taken nor that it was refused; "status <n>" for an answer of another status than
+// 200 (a redirect, a server error).
 inline constexpr const char* kAnswerLine = "Answer = ";
 inline constexpr const char* kMessageLine = "Message = ";
 
@@ -101,7 +118,7 @@ struct LoggedAnswer {
     enum class Kind { None, Uploaded, Refused, Unusable, Status };
     Kind kind = Kind::None;
     int status = 0;     // of Status
-    QString message;    // of Refused and Unusable, one line
+    QString message;    // of Refused, Unusable and None (why no answer came), one line
 };
 
 inline LoggedAnswer LoggedAnswerOf(const UploadAnswer& a)
@@ -151,7 +168,9 @@ inline LoggedAnswer ReadLoggedAnswer(const QString& answerLine, const QString& m
     const QString message = messageLine.startsWith(QLatin1String(kMessageLine))
                                 ? ServiceWords(messageLine.mid(qsizetype(qstrlen(kMessageLine))))
                                 : QString();
-    if (kind == QLatin1String("uploaded")) {
+    if (kind == QLatin1String("none")) {
+        l.message = message;
+    } else if (kind == QLatin1String("uploaded")) {
         l.kind = LoggedAnswer::Kind::Uploaded;
     } else if (kind == QLatin1String("refused")) {
         l.kind = LoggedAnswer::Kind::Refused;

@@ -32,6 +32,16 @@ int HexDigit(char c)
     return -1;
 }
 
+// The codings of a header value ("gzip, chunked"), in lower case, empty entries left out.
+void AppendCodings(QList<QByteArray>& to, const QByteArray& value)
+{
+    for (const QByteArray& part : value.split(',')) {
+        const QByteArray coding = part.trimmed().toLower();
+        if (!coding.isEmpty())
+            to.append(coding);
+    }
+}
+
 } // namespace
 
 AnswerReader::AnswerReader(qint64 maxBodyBytes) : maxBody_(std::max<qint64>(0, maxBodyBytes)) {}
@@ -113,6 +123,16 @@ void AnswerReader::Add(const QByteArray& bytes)
     }
 }
 
+QList<QByteArray> AnswerReader::Codings() const
+{
+    QList<QByteArray> codings = contentCodings_;
+    for (qsizetype i = 0; i < transferCodings_.size(); ++i)
+        if (!(chunked_ && i == transferCodings_.size() - 1))
+            codings.append(transferCodings_[i]);
+    codings.removeAll(QByteArrayLiteral("identity"));
+    return codings;
+}
+
 void AnswerReader::EndOfConnection()
 {
     // Only a body that runs to the end of the connection is complete when the connection ends.
@@ -167,7 +187,12 @@ void AnswerReader::HeadLine(const QByteArray& line)
     const QByteArray value = line.mid(colon + 1).trimmed();
     if (name == "transfer-encoding") {
         transferCoded_ = true;
-        chunked_ = value.split(',').last().trimmed().toLower() == "chunked";
+        AppendCodings(transferCodings_, value);
+        chunked_ = !transferCodings_.isEmpty() && transferCodings_.last() == "chunked";
+    } else if (name == "content-encoding") {
+        AppendCodings(contentCodings_, value);
+    } else if (name == "content-type") {
+        contentType_ = value;
     } else if (name == "content-length") {
         if (!IsDigits(value)) {
             Fail(QStringLiteral("the answer's Content-Length is not a number"));
@@ -199,6 +224,9 @@ void AnswerReader::EndOfHead()
         headStatus_ = 0;
         statusRead_ = transferCoded_ = chunked_ = hasLength_ = false;
         length_.clear();
+        contentType_.clear();
+        contentCodings_.clear();
+        transferCodings_.clear();
         lineBytes_ = 0;
         return;
     }

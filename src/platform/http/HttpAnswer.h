@@ -14,8 +14,12 @@
 // body it announces, and no size the answer announces is ever allocated. An answer that breaks the
 // protocol stops being read too (Invalid, with Problem() saying what was wrong). A connection that
 // ends before the answer is complete leaves it Incomplete.
+//
+// The body is kept as it came over the wire, chunked transfer coding undone; any other coding the
+// answer names (Codings()) and its Content-Type are for the caller to apply (AnswerBody.h).
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace http {
@@ -35,6 +39,11 @@ public:
     int Status() const { return status_; }
     const QByteArray& Body() const { return body_; }
     const QString& Problem() const { return problem_; }
+    // Of the answer whose head is whole: its Content-Type as given (empty without one), and the
+    // codings applied to its body, in the order they were applied: those of Content-Encoding, then
+    // the transfer codings other than the final "chunked", each in lower case ("identity" left out).
+    const QByteArray& ContentType() const { return contentType_; }
+    QList<QByteArray> Codings() const;
 
 private:
     // Where the reader stands in the answer.
@@ -77,6 +86,9 @@ private:
     bool chunked_ = false;
     QByteArray length_;         // Content-Length as given, leading zeros dropped; empty without one
     bool hasLength_ = false;
+    QByteArray contentType_;
+    QList<QByteArray> contentCodings_;
+    QList<QByteArray> transferCodings_;   // as listed, "chunked" included
     QByteArray body_;
     QString problem_;
 };

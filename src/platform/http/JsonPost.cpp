@@ -1,10 +1,13 @@
 #include "platform/http/JsonPost.h"
+#include "platform/http/AnswerBody.h"
 #include "platform/http/HttpAnswer.h"
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkProxy>
 #include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslError>
 #include <QSslSocket>
 #include <QTcpSocket>
@@ -75,6 +78,17 @@ int NumberOf(QAbstractSocket::SocketError e)
     default:
         return kErrorOther;
     }
+}
+
+// An alert's name for the user's message. The TLS library may not know the newer ones by name
+// (a client certificate required, of TLS 1.3): those are named here, any other by its number.
+QString AlertText(QSsl::AlertType type, const QString& description)
+{
+    if (type == QSsl::AlertType::CertificateRequired)
+        return QStringLiteral("a client certificate is required");
+    if (description.isEmpty() || description.compare(QLatin1String("unknown"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("alert %1").arg(int(type));
+    return description;
 }
 
 // What the socket may hold unread at a time.
@@ -218,6 +232,13 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
         // The system's authorities and the host name are checked; nothing is ignored.
         secure->setPeerVerifyMode(QSslSocket::VerifyPeer);
         secure->setProtocol(QSsl::SecureProtocols);
+        // The tests' own authority, for their loopback servers only (the guard refuses every other host).
+        const QString testAuthority = LoopbackGuardOn() ? qEnvironmentVariable(kTestAuthorityVariable) : QString();
+        if (!testAuthority.isEmpty()) {
+            QSslConfiguration configuration = secure->sslConfiguration();
+            configuration.addCaCertificates(QSslCertificate::fromPath(testAuthority));
+            secure->setSslConfiguration(configuration);
+        }
     } else {
         socket = std::make_unique<QTcpSocket>();
     }
@@ -235,6 +256,8 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
     int failure = kNoError;
     QString detail;
     QString certificateProblem;
+    // The TLS alert by which the server refused the connection before any byte of an answer came.
+    QString refusal;
     {
         QObject context;   // every connection below ends with it, before the socket goes
         QEventLoop loop;
@@ -274,6 +297,17 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
                 if (!errors.isEmpty() && certificateProblem.isEmpty())
                     certificateProblem = errors.first().errorString();
             });
+            // A fatal alert before the answer has begun is the server refusing the hand-shake (a
+            // client certificate required, say). Under TLS 1.3 it comes after the request has been
+            // written, but the server has read none of it. A warning (a server name not known, say)
+            // ends nothing, and the end of the connection is no refusal.
+            QObject::connect(secure, &QSslSocket::alertReceived, &context,
+                             [&](QSsl::AlertLevel level, QSsl::AlertType type, const QString& description) {
+                                 if (level != QSsl::AlertLevel::Fatal || type == QSsl::AlertType::CloseNotify
+                                     || type == QSsl::AlertType::UserCancelled || answer.Started() || !refusal.isEmpty())
+                                     return;
+                                 refusal = QStringLiteral("the server refused the secure connection: ") + AlertText(type, description);
+                             });
         } else {
             QObject::connect(socket.get(), &QAbstractSocket::connected, &context, send);
         }
@@ -324,16 +358,32 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
     socket->abort();
 
     if (failure != kNoError) {
+        if (!refusal.isEmpty() && !answer.Started()) {
+            PostResult r = Failure(kErrorSecurity, refusal);
+            r.requestSent = false;
+            return r;
+        }
         PostResult r = Failure(failure, failure == kErrorTimeout ? QString() : detail);
         r.requestSent = sent;
+        r.answerArrived = answer.Started();
+        return r;
+    }
+    // The answer is whole; a coding that cannot be undone leaves it unread all the same.
+    QString problem;
+    const std::optional<QByteArray> content = UndoCodings(answer.Codings(), answer.Body(), options.maxAnswerBytes, &problem);
+    if (!content) {
+        PostResult r = Failure(kErrorInvalidAnswer, problem);
+        r.requestSent = true;
+        r.answerArrived = true;
         return r;
     }
     // An HTTP error status still carries an answer: the caller reads it like any other.
     PostResult result;
     result.ok = true;
     result.requestSent = true;
+    result.answerArrived = true;
     result.status = answer.Status();
-    result.body = QString::fromUtf8(answer.Body());
+    result.body = TextOf(*content, answer.ContentType());
     return result;
 }
 

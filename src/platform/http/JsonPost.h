@@ -6,15 +6,26 @@
 //   else read r.body;                   // whatever the HTTP status (r.status)
 //
 // One call sends the request once, over a connection of its own (HTTP/1.1, "Connection: close"),
-// and never again: when the connection ends without an answer the call fails, and whether the
-// service acted on the request is then not known (requestSent tells whether it went out). A
-// service that may have acted must never be sent the same request behind the user's back.
+// and never again. A failed call tells how far the exchange got, and so what may have become of
+// the request:
+//   - requestSent false: the service was not reached, or refused the connection (a fatal TLS
+//     alert before any byte of an answer); it took nothing;
+//   - requestSent true, answerArrived false: the request went out and no answer came;
+//   - answerArrived true: an answer came but could not be read.
+// In the last two cases whether the service acted on the request is not known, and a service that
+// may have acted must never be sent the same request behind the user's back.
+//
+// The answer's body is given as text: a gzip or deflate coding undone (the request asks for none,
+// but a server may use one all the same; any other coding leaves the answer unreadable), its bytes
+// read in the character set its Content-Type names (AnswerBody.h).
 //
 // https is spoken with TLS; server certificates are checked against the system's certificate
 // authorities and the host name, and a certificate the system does not trust fails the exchange.
-// Redirects are not followed. A proxy is chosen as ProxyFromEnvironment says. While the loopback guard is on (the environment variable
-// kLoopbackGuardVariable set to anything but "" or "0", as the tests do), every address whose
-// host is not 127.0.0.1 is refused before any connection is made.
+// Redirects are not followed. A proxy is chosen as ProxyFromEnvironment says. While the loopback
+// guard is on (the environment variable kLoopbackGuardVariable set to anything but "" or "0", as
+// the tests do), every address whose host is not 127.0.0.1 is refused before any connection is
+// made, and the certificates of the PEM file that kTestAuthorityVariable names, when set, are
+// trusted besides the system's (the tests' own authority; the variable is ignored otherwise).
 #pragma once
 #include <QByteArray>
 #include <QNetworkProxy>
@@ -25,6 +36,7 @@
 namespace http {
 
 inline constexpr const char* kLoopbackGuardVariable = "FILARION_LOOPBACK_ONLY";
+inline constexpr const char* kTestAuthorityVariable = "FILARION_TEST_CA";
 
 // Numbers of the failures, in the range the system's HTTP errors always used.
 enum PostError : int {
@@ -47,15 +59,23 @@ struct PostOptions {
 };
 
 struct PostResult {
-    bool ok = false;      // an answer arrived; its text is in body, whatever the status
+    bool ok = false;      // an answer arrived and was read; its text is in body, whatever the status
     int status = 0;       // HTTP status code of the answer, 0 without one
-    QString body;         // the answer text, decoded as UTF-8
+    QString body;         // the answer text (codings undone, in the character set the answer names)
     int errorNumber = 0;  // one of PostError when ok is false
     QString errorText;    // the failure's description, for the user's message
     // The request went out (wholly or in part) before the exchange failed: the service may have
     // received it and acted on it. False when the exchange failed before anything was sent
-    // (address refused, name not resolved, connection refused, TLS hand-shake failed).
+    // (address refused, name not resolved, connection refused, TLS hand-shake failed), and when
+    // the server refused the secure connection with a fatal TLS alert before any byte of an answer:
+    // under TLS 1.3 the client's part of the hand-shake ends before the server has checked it, so
+    // the request may already be on its way, but a server that refuses the hand-shake reads none
+    // of it.
     bool requestSent = false;
+    // Some of an answer came. With ok false it could not be read (not HTTP, larger than the limit,
+    // cut off, in a coding that cannot be undone): the service received the request, and what it
+    // did with it is not known.
+    bool answerArrived = false;
 };
 
 // Posts body to address and waits for the answer.

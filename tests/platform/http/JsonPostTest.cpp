@@ -1,6 +1,8 @@
-// The JSON POST against the loopback fake service: answers whatever their status, failures with a
-// number and a description, the time limit, the answer-size limit and the loopback guard.
+// The JSON POST against the loopback fake service: answers whatever their status, coding or
+// character set, failures with a number, a description and how far the exchange got, the time
+// limit, the answer-size limit and the loopback guard.
 #include "platform/http/JsonPost.h"
+#include "support/Compression.h"
 #include "support/FakeEfileService.h"
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -40,6 +42,7 @@ TEST(JsonPost, AnErrorStatusStillGivesItsAnswer)
     EXPECT_TRUE(r.body.contains(QLatin1String("Request Error")));
 }
 
+// An answer that came and cannot be read: the request was received, and the failure says so.
 TEST(JsonPost, FailuresComeWithANumberAndADescription)
 {
     struct Case {
@@ -52,6 +55,10 @@ TEST(JsonPost, FailuresComeWithANumberAndADescription)
         {"answer cut off", FakeEfileService::Raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"a\":"),
          http::kErrorConnectionReset},
         {"not HTTP", FakeEfileService::Raw("SSH-2.0-OpenSSH_9.2\r\n\r\n"), http::kErrorInvalidAnswer},
+        {"a coding that cannot be undone", FakeEfileService::Coded(FakeEfileService::NoAccount(), "br"), http::kErrorInvalidAnswer},
+        {"gzip cut short", FakeEfileService::Raw("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 12\r\n\r\n"
+                                                 + testing_support::Compressed("{\"a\":1}", testing_support::Coding::Gzip).left(12)),
+         http::kErrorInvalidAnswer},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,6 +71,7 @@ TEST(JsonPost, FailuresComeWithANumberAndADescription)
         EXPECT_EQ(r.errorNumber, c.number);
         EXPECT_FALSE(r.errorText.isEmpty());
         EXPECT_TRUE(r.requestSent);
+        EXPECT_TRUE(r.answerArrived);
         EXPECT_EQ(service.RequestCount(), 1u);
     }
 }
@@ -98,6 +106,46 @@ TEST(JsonPost, ReadsAnswersOfEveryLengthKind)
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.body, c.body);
         EXPECT_EQ(service.RequestCount(), 1u);
+    }
+}
+
+// The request asks for no coding, but a server may use gzip or deflate all the same: the answer is
+// read as the server meant it. Its bytes are read in the character set it names.
+TEST(JsonPost, ReadsAnAnswerInACodingOrCharacterSetOfItsOwn)
+{
+    const FakeEfileService::Answer taken =
+        FakeEfileService::UploadResult(true, QStringLiteral("https://127.0.0.1/Secure/FormsInProgress.aspx?fn=1"));
+    const QString takenText = QString::fromUtf8(taken.body);
+    const QByteArray chunkedGzip = testing_support::Compressed(taken.body, testing_support::Coding::Gzip);
+    const struct {
+        const char* name;
+        FakeEfileService::Answer answer;
+        QString body;
+    } cases[] = {
+        {"gzip", FakeEfileService::Coded(taken, "gzip"), takenText},
+        {"x-gzip", FakeEfileService::Coded(taken, "x-gzip"), takenText},
+        {"deflate", FakeEfileService::Coded(taken, "deflate"), takenText},
+        {"deflate without its frame", FakeEfileService::Coded(taken, "raw deflate"), takenText},
+        {"gzip as a transfer coding, in chunks",
+         FakeEfileService::Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n"
+                               + QByteArray::number(chunkedGzip.size(), 16) + "\r\n" + chunkedGzip + "\r\n0\r\n\r\n"),
+         takenText},
+        {"ISO-8859-1", FakeEfileService::Typed(200, "application/json; charset=iso-8859-1", "{\"Message\":\"Ung\xfcltige TIN\"}"),
+         QStringLiteral("{\"Message\":\"Ung\u00fcltige TIN\"}")},
+        {"Windows-1252", FakeEfileService::Typed(200, "application/json; charset=windows-1252", "{\"Message\":\"\x93TIN\x94\"}"),
+         QStringLiteral("{\"Message\":\"\u201cTIN\u201d\"}")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeEfileService service;
+        service.SetAnswer(FakeEfileService::kUpload, c.answer);
+        const http::PostResult r =
+            http::PostJson(service.BaseAddress() + QStringLiteral("/WebService/TaxFormImportService.svc/json/UploadData"), "{}");
+        ASSERT_TRUE(r.ok) << r.errorText.toStdString();
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.body, c.body);
+        ASSERT_EQ(service.RequestCount(), 1u);
+        EXPECT_TRUE(service.Requests()[0].Header("accept-encoding").isEmpty()) << "no coding is asked for";
     }
 }
 
@@ -136,6 +184,7 @@ TEST(JsonPost, AServiceThatClosesWithoutAnsweringGetsTheRequestOnce)
         EXPECT_EQ(r.errorNumber, http::kErrorConnectionReset);
         EXPECT_TRUE(r.errorText.startsWith(QLatin1String("The connection with the server was terminated abnormally")));
         EXPECT_TRUE(r.requestSent);
+        EXPECT_FALSE(r.answerArrived);
         EXPECT_EQ(service.RequestCount(), 1u);
     }
 }
@@ -167,6 +216,7 @@ TEST(JsonPost, ASilentServiceEndsAtTheTimeLimit)
     EXPECT_EQ(r.errorNumber, http::kErrorTimeout);
     EXPECT_EQ(r.errorText, QStringLiteral("The operation timed out"));
     EXPECT_TRUE(r.requestSent);
+    EXPECT_FALSE(r.answerArrived);
     EXPECT_TRUE(service.WaitForRequests(1));
     EXPECT_EQ(service.RequestCount(), 1u);
     EXPECT_LT(clock.elapsed(), 5000);
@@ -224,6 +274,7 @@ TEST(JsonPost, AnAnswerThatNeverEndsStopsAtTheTimeLimit)
         EXPECT_EQ(r.errorNumber, http::kErrorTimeout) << r.errorText.toStdString();
         EXPECT_EQ(r.errorText, QStringLiteral("The operation timed out"));
         EXPECT_TRUE(r.requestSent);
+        EXPECT_TRUE(r.answerArrived);
         EXPECT_EQ(service.RequestCount(), 1u);
     }
 }

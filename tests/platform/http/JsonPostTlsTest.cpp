@@ -1,85 +1,15 @@
-// The JSON POST over TLS against a loopback server with a certificate of its own: refused while
-// the system does not trust the certificate (nothing is sent), answered once it does.
+// The JSON POST over TLS against a loopback service with the tests' certificate: refused while
+// the certificate is not trusted (nothing is sent), answered once it is, and told apart from an
+// exchange whose outcome is not known when the service refuses the hand-shake for want of a client
+// certificate, under TLS 1.3 (where the request is already on its way) as under TLS 1.2.
 #include "platform/http/JsonPost.h"
-#include <QMetaObject>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
+#include "support/FakeEfileService.h"
 #include <QSslSocket>
-#include <QTcpServer>
-#include <QThread>
-#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
 
-// A certificate for 127.0.0.1 that signs itself, valid from 2000 to 2199, and its key.
-const QByteArray kCertificate = "-----BEGIN CERTIFICATE-----\n"
-                                "MIIBXzCCAQagAwIBAgIUY9K8+cgCgksG1Zdo9FKOPRYDimswCgYIKoZIzj0EAwIw\n"
-                                "FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTAwMDEwMTAwMDAwMFoYDzIxOTkxMjMx\n"
-                                "MDAwMDAwWjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO\n"
-                                "PQMBBwNCAAQdk5OFf5nmbb0bpJSDYy6mdLPxMbiMa9v/VRcGN0SicQTh/Y1oltYC\n"
-                                "zo2ngrrnLccvfijfJEiYUuoGutUrvHyxozQwMjAPBgNVHREECDAGhwR/AAABMA8G\n"
-                                "A1UdEwEB/wQFMAMBAf8wDgYDVR0PAQH/BAQDAgKEMAoGCCqGSM49BAMCA0cAMEQC\n"
-                                "IHi+Pm4PVfCAOlz2qZ43zKiYk0iHmi3nBqBJB4cbQIMQAiBn5fv9lQ0aEuGcN1e9\n"
-                                "wTPni3SpqGc1NQ8ZH3LJ7OwKNw==\n"
-                                "-----END CERTIFICATE-----\n";
-const QByteArray kKey = "-----BEGIN EC PRIVATE KEY-----\n"
-                        "MHcCAQEEICYe8GbYR+X34zPl3MEkMTPhraghrHRX6x0t0tDUYZeVoAoGCCqGSM49\n"
-                        "AwEHoUQDQgAEHZOThX+Z5m29G6SUg2MupnSz8TG4jGvb/1UXBjdEonEE4f2NaJbW\n"
-                        "As6Np4K65y3HL34o3yRImFLqBrrVK7x8sQ==\n"
-                        "-----END EC PRIVATE KEY-----\n";
-
-// Speaks TLS on 127.0.0.1 on a thread of its own; answers every whole request with a small JSON
-// text and counts the requests it has read.
-class TlsServer : public QTcpServer {
-public:
-    TlsServer()
-    {
-        thread_.start();
-        moveToThread(&thread_);
-        QMetaObject::invokeMethod(this, [this] { listen(QHostAddress(QStringLiteral("127.0.0.1")), 0); },
-                                  Qt::BlockingQueuedConnection);
-    }
-    ~TlsServer() override
-    {
-        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::BlockingQueuedConnection);
-        thread_.quit();
-        thread_.wait();
-    }
-    std::atomic<int> requests{0};
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto* s = new QSslSocket(this);
-        if (!s->setSocketDescriptor(descriptor)) {
-            delete s;
-            return;
-        }
-        s->setLocalCertificate(QSslCertificate(kCertificate));
-        s->setPrivateKey(QSslKey(kKey, QSsl::Ec));
-        auto buffer = std::make_shared<QByteArray>();
-        connect(s, &QSslSocket::readyRead, this, [this, s, buffer] {
-            *buffer += s->readAll();
-            const qsizetype end = buffer->indexOf("\r\n\r\n");
-            const qsizetype at = buffer->toLower().indexOf("content-length:");
-            if (end < 0 || at < 0)
-                return;
-            const qsizetype length = buffer->mid(at + 15, buffer->indexOf('\r', at) - at - 15).trimmed().toLongLong();
-            if (buffer->size() < end + 4 + length)
-                return;
-            ++requests;
-            s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 12\r\n\r\n{\"tls\":true}");
-            s->disconnectFromHost();
-        });
-        connect(s, &QSslSocket::disconnected, s, &QObject::deleteLater);
-        s->startServerEncryption();
-    }
-
-private:
-    QThread thread_;
-};
+using testing_support::FakeEfileService;
 
 class JsonPostTls : public ::testing::Test {
 protected:
@@ -87,43 +17,68 @@ protected:
     {
         if (!QSslSocket::supportsSsl())
             GTEST_SKIP() << "no TLS on this system";
-        saved_ = QSslConfiguration::defaultConfiguration();
     }
-    void TearDown() override
+    static http::PostResult Post(const FakeEfileService& service)
     {
-        if (QSslSocket::supportsSsl())
-            QSslConfiguration::setDefaultConfiguration(saved_);
+        http::PostOptions options;
+        options.timeoutMs = 10000;
+        return http::PostJson(service.BaseAddress() + QStringLiteral("/json/UploadData"), R"({"password":"x"})", options);
     }
-    QString Address() const { return QStringLiteral("https://127.0.0.1:%1/json/UploadData").arg(server.serverPort()); }
-
-    TlsServer server;
-    QSslConfiguration saved_;
 };
 
 TEST_F(JsonPostTls, ACertificateTheSystemDoesNotTrustStopsTheExchangeBeforeAnythingIsSent)
 {
-    http::PostOptions options;
-    options.timeoutMs = 10000;
-    const http::PostResult r = http::PostJson(Address(), R"({"password":"x"})", options);
+    FakeEfileService service(FakeEfileService::Tls(QSsl::TlsV1_3));
+    service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::Reply(200, "{\"tls\":true}"));
+    const http::PostResult r = Post(service);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.errorNumber, http::kErrorSecurity);
-    EXPECT_TRUE(r.errorText.startsWith(QLatin1String("A security error occurred (")));
+    EXPECT_TRUE(r.errorText.startsWith(QLatin1String("A security error occurred ("))) << r.errorText.toStdString();
     EXPECT_FALSE(r.requestSent);
-    EXPECT_EQ(server.requests, 0);
+    EXPECT_FALSE(r.answerArrived);
+    EXPECT_EQ(service.RequestCount(), 0u);
 }
 
-TEST_F(JsonPostTls, ATrustedCertificateCarriesTheExchange)
+TEST_F(JsonPostTls, ATrustedCertificateCarriesTheExchangeUnderEitherVersion)
 {
-    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
-    trusting.addCaCertificates(QSslCertificate::fromData(kCertificate));
-    QSslConfiguration::setDefaultConfiguration(trusting);
-    http::PostOptions options;
-    options.timeoutMs = 10000;
-    const http::PostResult r = http::PostJson(Address(), "{}", options);
-    ASSERT_TRUE(r.ok) << r.errorText.toStdString();
-    EXPECT_EQ(r.status, 200);
-    EXPECT_EQ(r.body, QStringLiteral("{\"tls\":true}"));
-    EXPECT_EQ(server.requests, 1);
+    testing_support::ScopedTestAuthority trusted;
+    for (const QSsl::SslProtocol version : {QSsl::TlsV1_3, QSsl::TlsV1_2}) {
+        SCOPED_TRACE(version == QSsl::TlsV1_3 ? "TLS 1.3" : "TLS 1.2");
+        FakeEfileService service(FakeEfileService::Tls(version));
+        service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::Reply(200, "{\"tls\":true}"));
+        const http::PostResult r = Post(service);
+        ASSERT_TRUE(r.ok) << r.errorText.toStdString();
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.body, QStringLiteral("{\"tls\":true}"));
+        EXPECT_EQ(service.RequestCount(), 1u);
+    }
+}
+
+// The service wants a client certificate and the program has none: the service's alert ends the
+// exchange before any answer, and it read nothing. Under TLS 1.3 the program has already written its
+// request when the alert comes; it is still a connection refused, not a request without an answer.
+TEST_F(JsonPostTls, AHandshakeRefusedForWantOfAClientCertificateSaysNothingWasTaken)
+{
+    testing_support::ScopedTestAuthority trusted;
+    for (const QSsl::SslProtocol version : {QSsl::TlsV1_3, QSsl::TlsV1_2}) {
+        SCOPED_TRACE(version == QSsl::TlsV1_3 ? "TLS 1.3" : "TLS 1.2");
+        FakeEfileService service(FakeEfileService::Tls(version, true));
+        service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::Reply(200, "{\"tls\":true}"));
+        // Again and again: the alert and the closing of the connection must never race into an
+        // outcome that is not known.
+        for (int i = 0; i < 20; ++i) {
+            const http::PostResult r = Post(service);
+            ASSERT_FALSE(r.ok);
+            EXPECT_EQ(r.errorNumber, http::kErrorSecurity) << r.errorText.toStdString();
+            EXPECT_TRUE(r.errorText.startsWith(QLatin1String("A security error occurred (the server refused the secure connection: ")))
+                << r.errorText.toStdString();
+            EXPECT_FALSE(r.requestSent);
+            EXPECT_FALSE(r.answerArrived);
+        }
+        EXPECT_EQ(service.Handshakes(), 20u);
+        EXPECT_EQ(service.AlertsSent(), std::vector<int>(20, version == QSsl::TlsV1_3 ? 116 : 40));
+        EXPECT_EQ(service.RequestCount(), 0u);
+    }
 }
 
 } // namespace
