@@ -67,7 +67,11 @@ bool PostalCodeMissing(const QString& countryCode, const QString& postalCode)
     return code != QLatin1String("HK") && !IsUnitedStates(code) && postalCode.trimmed().isEmpty();
 }
 
-bool PhoneIncomplete(const QString& phone) { return !phone.isEmpty() && phone.size() != 14; }
+bool PhoneIncomplete(const QString& phone)
+{
+    static const QRegularExpression layout(QStringLiteral("^\\(\\d{3}\\) \\d{3}-\\d{4}$"));
+    return !phone.isEmpty() && !(phone.size() == 14 && layout.match(phone).hasMatch());
+}
 
 QStringList UsAddressProblems(const QString& street, const QString& city, const QString& state, const QString& zip)
 {

@@ -142,7 +142,15 @@ QString NormalisedMonthStart(const QString& value)
     return FormatTwoDigits(value);
 }
 
-QString NormalisedAmount(const QString& value) { return value.isEmpty() ? value : FormatPlain2(value); }
+QString NormalisedAmount(const QString& value)
+{
+    if (value.isEmpty())
+        return value;
+    // An amount past the limit stays as staged, for the amount check to list: written with its
+    // decimals it would no longer fit the staged column.
+    const QString formatted = FormatPlain2(value);
+    return ReadLine15Amount(formatted).tooLarge ? value : formatted;
+}
 
 QString TinFinding1095C(const QString& ssn)
 {
@@ -184,10 +192,11 @@ bool IsEitherOrBroken(const QString& all, const QStringList& months)
 
 namespace {
 
-// A kept amount beyond what the form's box takes earns its code; the amount stays as staged.
+// A kept amount beyond what the form's box takes earns its code; the amount stays as staged. A
+// text that is no number has been listed for what it is when it was staged.
 AmountOutcome Limited(int month, const QString& kept)
 {
-    if (!kept.isEmpty() && ReadLine15Amount(kept).tooLarge)
+    if (IsNumeric(kept) && ReadLine15Amount(kept).tooLarge)
         return {kept, AmountTooLargeCode(month)};
     return {kept, QString()};
 }

@@ -31,7 +31,8 @@ bool IsValidBirthDate(const QString& dob);
 // The plan start month: a whole number from 0 to 99 is written with two digits ("1" → "01");
 // anything else is left for the start-month rule to judge.
 QString NormalisedMonthStart(const QString& value);
-// A line 15 amount: a number is written "####.00" ("0" → ".00"); anything else stays.
+// A line 15 amount: a number is written "####.00" ("0" → ".00"); anything else, and an amount past
+// what line 15 takes (ReadLine15Amount), stays.
 QString NormalisedAmount(const QString& value);
 
 // A name part (first or last name, street, city) as the commit stores it: symbols out, every

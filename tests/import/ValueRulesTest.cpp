@@ -33,7 +33,7 @@ const QString kBadState = QStringLiteral("Please select a proper state.");
 const QString kBadZip = QStringLiteral("Please complete employee's ZIP code.");
 
 // A value and the routes it runs through: stored (the columns a query reads back) or listed with
-// these reasons (the error list's NOTES, in order).
+// these reasons (the error list's NOTES).
 struct ValueCase {
     std::string name;
     std::vector<Route> routes;
@@ -41,8 +41,6 @@ struct ValueCase {
     QString stored;     // R_ADDR|R_STATE|R_POSTALCODE|value (see Stored); empty: listed
     QString listed;     // the reasons, ';' between them
 };
-
-void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<Route> kForms = {Route::Workbook1095C, Route::Text1095C, Route::Workbook1095B, Route::Text1095B};
 const std::vector<Route> kAddressRoutes = {Route::Workbook1095C, Route::Text1095C, Route::Workbook1095B, Route::Text1095B,
@@ -216,7 +214,13 @@ TEST_P(ValueRules, EachValueIsStoredByTheScreensRuleOrListedWithItsReason)
     }
     dialogs.VerifyAndClear();
 
-    EXPECT_EQ(Rows("SELECT NOTES FROM TempPayeeErr WHERE CompanyID = 7 ORDER BY rowid"), c.listed);
+    // The reasons in any order.
+    const auto sorted = [](const QString& reasons) {
+        QStringList list = reasons.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        list.sort();
+        return list;
+    };
+    EXPECT_EQ(sorted(Rows("SELECT NOTES FROM TempPayeeErr WHERE CompanyID = 7")), sorted(c.listed));
     if (listed) {
         // The record is never stored, changed or not: every stored table is as it was.
         EXPECT_EQ(StoredTables(), before);

@@ -222,6 +222,8 @@ TEST_F(Verify1095BTest, ACoveredIndividualsSsnOrBirthDateTheBoxRefusesIsRefusedB
     } cases[] = {
         {24, "000-12-3456", "", "Please enter a valid SSN in Part IV, Line 24.", "Invalid SSN", 1, 1},
         {33, "", "02/30/2010", "Please enter a valid Date of birth - XX/XX/XXXX in Part IV, Line 33.", "1095-B", 2, 2},
+        // The box lets a date with a full stop go when left; the import lists it, and so does the save.
+        {40, "", "1.2.2010", "Please enter a valid Date of birth - XX/XX/XXXX in Part IV, Line 40.", "1095-B", 2, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -272,7 +274,7 @@ TEST_F(Verify1095BTest, FormsThatPassAreStored)
              SetLine(f, 24, "Kid Lee", "", "01/02/2010", "X", {1, 12});
          }},
         {"line 30 complete while line 29 is untouched", [](frm1095B* f) { SetLine(f, 30, "Kid Lee", "", "01/02/2010", "X"); }},
-        {"line 40 with a date of birth that has a full stop", [](frm1095B* f) { SetLine(f, 40, "Kid", "", "1.2.2010", "", {6}); }},
+        {"line 40 complete on the continuation page", [](frm1095B* f) { SetLine(f, 40, "Kid", "", "01/02/2010", "", {6}); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -288,7 +290,7 @@ TEST_F(Verify1095BTest, FormsThatPassAreStored)
     dialogs.SetLenient(true);
     Save();
     EXPECT_EQ(gFormSaved, -1);
-    EXPECT_EQ(Text("SELECT PART4_40A || '|' || PART4_40C || '|' || PART4_40_JUNE FROM [1095B2]"), "Kid|1.2.2010|X");
+    EXPECT_EQ(Text("SELECT PART4_40A || '|' || PART4_40C || '|' || PART4_40_JUNE FROM [1095B2]"), "Kid|01/02/2010|X");
 }
 
 TEST_F(Verify1095BTest, Box11IsCleanedAndLaidOutWhenLeftAndAtSave)

@@ -245,15 +245,18 @@ TEST_F(Form1095CSaveChecks, AnAmountTheBoxRefusesIsRefusedBySaveWithTheBoxsMessa
                 f->cbo14_All->SetText("1B");
             }
             if (e.typed) {
+                // The tester's way: typed, refused on leaving, the cursor back in the box.
                 testing_support::Type(boxes[i], e.text);
                 dialogs.ExpectMsgBox(tooMuch, ui::vbOK, kTitle);
                 testing_support::Leave(boxes[i], f->txtSuffix);
                 dialogs.VerifyAndClear();
                 ASSERT_EQ(boxes[i]->Text(), "123450");
             } else {
+                // Pasted while the cursor is elsewhere, another page shown when Save is pressed.
+                testing_support::Focus(f->txtSuffix);
                 boxes[i]->SetText(e.text);
+                f->tab1095C->SetTab(1);
             }
-            f->tab1095C->SetTab(1);
             dialogs.ExpectMsgBox(tooMuch, ui::vbOK, kTitle);
             Click(list->cmdSave);
             dialogs.VerifyAndClear();
@@ -264,7 +267,9 @@ TEST_F(Form1095CSaveChecks, AnAmountTheBoxRefusesIsRefusedBySaveWithTheBoxsMessa
             EXPECT_EQ(f->tab1095C->Tab(), 0) << "the page of the box comes to the front";
             testing_support::Settle();
             EXPECT_TRUE(boxes[i]->HasFocus());
+            // Emptied, the box lets the cursor go without a word.
             boxes[i]->SetText("");
+            testing_support::Leave(boxes[i], f->txtSuffix);
         }
     }
 }
@@ -300,7 +305,7 @@ TEST_F(Form1095CSaveChecks, AnAmountNotLeftIsStoredAsTheBoxWouldShowIt)
     dialogs.ExpectMsgBox("Please enter an amount in Part II, Box 15 for the month of March.", ui::vbOK, kTitle);
     Click(list->cmdSave);
     dialogs.VerifyAndClear();
-    EXPECT_EQ(Column("1095C", "CODE_14_MAR", 1, 1, "1"), "") << "nothing is stored";
+    EXPECT_EQ(gFormSaved, 0) << "nothing is stored";
 }
 
 // A covered individual's SSN and date of birth are judged at the save by the rules their boxes
@@ -325,7 +330,10 @@ TEST_F(Form1095CSaveChecks, ACoveredIndividualsSsnOrBirthDateTheBoxRefusesIsRefu
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         LoadStoredForm();
-        f->txtSelfInsured->SetText("X");
+        f->tab1095C->SetTab(1);
+        if (f->txtSelfInsured->Text().isEmpty())
+            Click(f->txtSelfInsured);
+        f->tab1095C->SetTab(0);
         Cover(f, c.line, "KID", QString::fromLatin1(c.ssn), QString::fromLatin1(c.dob), "X");
         dialogs.ExpectMsgBox(c.message, ui::vbOK, c.title);
         Click(list->cmdSave);
