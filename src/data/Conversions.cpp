@@ -190,3 +190,46 @@ QString FormatDateMDY(const QDate& date)
 {
     return date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : QString();
 }
+
+bool IsBirthDate(const QString& text)
+{
+    const QDate date = ReadDateMDY(text);
+    return date.isValid() && date.year() >= kFirstBirthYear && date.year() <= kLastBirthYear;
+}
+
+Line15Amount ReadLine15Amount(const QString& text)
+{
+    Line15Amount out;
+    QString t = text;
+    t.remove(QLatin1Char(','));
+    // At most four digits before the point: 9,999.99 is the largest amount line 15 takes. The test
+    // reads the text as typed, so that "1234..5" is refused rather than cut to 1234.
+    const qsizetype length = t.size();
+    const bool pointLate = (length > 5 && t.at(5) == QLatin1Char('.')) || (length > 6 && t.at(6) == QLatin1Char('.'));
+    if ((!t.contains(QLatin1Char('.')) && length > 4) || pointLate) {
+        out.tooLarge = true;
+        return out;
+    }
+    // A doubled point ends the amount; blanks before it go.
+    qsizetype from = 0;
+    while (from < t.size() && t.at(from) == QLatin1Char(' '))
+        ++from;
+    QString cut = t.mid(from);
+    const qsizetype doubled = cut.indexOf(QStringLiteral(".."));
+    if (doubled >= 0)
+        cut.truncate(doubled);
+    cut = cut.trimmed();
+    if (cut.isEmpty())
+        return out;
+    out.shown = FormatThousands2(IsNumeric(cut) ? cut : QString::number(Val(cut), 'g', 15));
+    out.plain = out.shown;
+    out.plain.remove(QLatin1Char(','));
+    // Rounded to cents an amount may pass the limit ("9999.995" is 10,000.00).
+    QString whole = out.plain.left(out.plain.indexOf(QLatin1Char('.')));
+    whole.remove(QLatin1Char('-'));
+    if (whole.size() > 4) {
+        out = Line15Amount{};
+        out.tooLarge = true;
+    }
+    return out;
+}

@@ -36,3 +36,23 @@ constexpr int kLastBirthYear = 2015;
 
 // "mm/dd/yyyy" of a date; the empty text for a null date.
 QString FormatDateMDY(const QDate& date);
+
+// A date of birth as every route takes one: a month-first date (ReadDateMDY) in the years
+// kFirstBirthYear to kLastBirthYear. A covered individual's and a policy holder's are judged alike,
+// on the screens' boxes, at their save, in the imports and in the e-file data.
+bool IsBirthDate(const QString& text);
+
+// A line 15 amount of Form 1095-C (the employee's share of the lowest-cost premium), read by the
+// one rule of the amount box, its save, both imports and the e-file data. Commas are thousands
+// separators and go; a doubled point ends the amount ("12..5" is 12); a text that is no number
+// stands for the number its leading characters make (blanks skipped: a pasted "1 234,50" reads as
+// 123450). Too large: more than four digits before the first point, a point in the 6th or 7th
+// place ("1234..5"), or an amount that rounds to more than 9,999.99 ("9999.995").
+struct Line15Amount {
+    bool tooLarge = false;
+    QString plain;    // two decimals, no separators ("1234.50", "0.50"); empty for no amount or a refused one
+    QString shown;    // as the box shows it once left ("1,234.50"); empty likewise
+};
+Line15Amount ReadLine15Amount(const QString& text);
+// The message of an amount beyond what line 15 takes, as the amount box shows it.
+inline const QString kLine15AmountTooLarge = QStringLiteral("The maximum amount allowed in this field is 9,999.99.");

@@ -3,6 +3,7 @@
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
+#include "employees/EmployeeRules.h"
 #include "platform/db/Recordset.h"
 #include <stdexcept>
 
@@ -323,6 +324,59 @@ bool FindTooLong(const db::TableLayout& transfer, const std::vector<CopyColumn>&
         return false;
     }
 }
+
+bool FindRefused(const IRSRecordInput& in, const QString& formTable, const FormRules& rules, CopyStop& stop)
+{
+    for (const RecipientKey* one : CallKeys(in)) {
+        const FormSelection s = PageOneSelection(in, one);
+        const QString sql = QStringLiteral("SELECT a.COMPFEDID, a.PERSID, a.ID_CLIENT, %1 FROM [%2] AS a WHERE %3 ORDER BY a.rowid")
+                                .arg(rules.expressions.join(QStringLiteral(", ")), formTable, s.where);
+        try {
+            db::Database* d = gDatabase().GetDBHandle();
+            if (!d)
+                throw db::Error(91, QStringLiteral("The database is not open."));
+            auto snap = d->OpenRecordset(sql, s.params, db::dbOpenSnapshot);
+            for (; !snap->Eof(); snap->MoveNext()) {
+                QStringList values;
+                for (int i = 0; i < rules.expressions.size(); ++i) {
+                    const db::Value v = snap->Fields(i + 3).value();
+                    values << (v.isNull() ? QString() : v.toString().trimmed());
+                }
+                if (const std::optional<Refusal> r = rules.judge(values)) {
+                    stop.refused = RefusedValue{{snap->Fields(0).toLongLong(), snap->Fields(1).toLongLong(), snap->Fields(2).toString()},
+                                                r->column, r->value, r->reason};
+                    return false;
+                }
+            }
+        } catch (const db::Error& e) {
+            WriteErrorLog(false, QStringLiteral("Judge ") + formTable + QStringLiteral(": ") + e.text() + QStringLiteral(" | ") + sql);
+            stop.error = e.text();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<Refusal> AddressRefusal(const QString& who, const QString& street, const QString& city, const QString& state,
+                                      const QString& zip, const QString& countryCode)
+{
+    const QString whose = QStringLiteral("the ") + who + QStringLiteral("'s ");
+    if (employee_rules::StreetMissing(street))
+        return Refusal{QStringLiteral("R_ADDR"), street, whose + QStringLiteral("street address is empty")};
+    if (employee_rules::CityMissing(city))
+        return Refusal{QStringLiteral("R_CITY"), city, whose + QStringLiteral("city is empty")};
+    if (!employee_rules::IsUnitedStates(countryCode))
+        return std::nullopt;
+    if (employee_rules::StateMissing(state))
+        return Refusal{QStringLiteral("R_STATE"), state, whose + QStringLiteral("state is empty")};
+    if (!employee_rules::IsKnownState(state))
+        return Refusal{QStringLiteral("R_STATE"), state, whose + QStringLiteral("state is not a state the program knows")};
+    if (employee_rules::ZipMissing(zip))
+        return Refusal{QStringLiteral("R_POSTALCODE"), zip, whose + QStringLiteral("ZIP code is not 5 or 9 digits")};
+    return std::nullopt;
+}
+
+QString RecipientCountry() { return PersonValue(QStringLiteral("COUNTRYCODE"), Literal(QStringLiteral("US"))); }
 
 namespace {
 

@@ -2,7 +2,7 @@
 // tables' layouts, the selection of eligible forms, the "X" to "TRUE" pass and the statement
 // runner that logs a refusal and reports it.
 #pragma once
-#include "modCreateEfileIRS.h"
+#include "efile/modCreateEfileIRS.h"
 #include "platform/db/TableLayout.h"
 #include "platform/db/Value.h"
 #include <QString>
@@ -107,12 +107,39 @@ bool SelectFormKeys(const QString& formTable, const QString& condition, const st
 // Shows a progress caption through the input's callback, when it has one.
 void ShowProgress(const IRSRecordInput& in, const QString& text);
 
-// What a copy routine met that stopped it: a refused statement (error) or a value too long for
-// its transfer column (tooLong, error empty).
+// What a copy routine met that stopped it: a refused statement (error), a value too long for its
+// transfer column (tooLong, error empty) or a value the rules refuse (refused, error empty).
 struct CopyStop {
     QString error;
     std::optional<TooLongValue> tooLong;
+    std::optional<RefusedValue> refused;
 };
+
+// What one rule finds wrong with a form's stored value: its column and the reason; nothing when
+// the row passes.
+struct Refusal {
+    QString column;
+    QString value;
+    QString reason;
+};
+// The rules a form's stored values are held to before the copy: the expressions read from each
+// eligible form row (alias a), and the judge of one row's values, in that order.
+struct FormRules {
+    QStringList expressions;
+    std::function<std::optional<Refusal>(const QStringList& values)> judge;
+};
+// The first eligible form of the call, in the order of the form rows, that the rules refuse
+// (stop.refused); false when one is found or the rows cannot be read (stop.error).
+bool FindRefused(const IRSRecordInput& in, const QString& formTable, const FormRules& rules, CopyStop& stop);
+
+// The recipient's address on a form as the employee screen requires it (employee_rules): street
+// and city; in the United States (countryCode "US" or none) a state the program knows and a ZIP
+// code of 5 or 9 digits. Outside it the form keeps the province and the country with the postal
+// code in those columns, which the screen has judged. who names the recipient ("employee").
+std::optional<Refusal> AddressRefusal(const QString& who, const QString& street, const QString& city, const QString& state,
+                                      const QString& zip, const QString& countryCode);
+// The expression of the form's employee's country code ("US" where the form has no employee row).
+QString RecipientCountry();
 
 // Copies into the page-1 transfer table the eligible rows of formTable ("1095C", "1095B") for
 // the call's recipients, or for the whole company. A value too long for its column stops the

@@ -1263,7 +1263,7 @@ void frmTaxEfile::cmdEfile_Click()
             txtIDClient->SetText(recipients.back().idClient);
         }
         const IRSRecordResult r = CreateIRSRecord(in);
-        if (r.status == IRSRecordStatus::TooLong || r.status == IRSRecordStatus::Failed) {
+        if (r.status == IRSRecordStatus::TooLong || r.status == IRSRecordStatus::Refused || r.status == IRSRecordStatus::Failed) {
             stopRun(r.error, r.status == IRSRecordStatus::Failed);
             return;
         }

@@ -66,6 +66,16 @@ QString ContinuationSource(const QString& column)
     return covered.isNull() ? QStringLiteral("") : covered;
 }
 
+// The policy holder's address as the employee screen requires it.
+const FormRules& Rules()
+{
+    static const FormRules rules{
+        {QStringLiteral("a.R_ADDR"), QStringLiteral("a.R_CITY"), QStringLiteral("a.R_STATE"), QStringLiteral("a.R_POSTALCODE"),
+         RecipientCountry()},
+        [](const QStringList& v) { return AddressRefusal(QStringLiteral("policy holder"), v[0], v[1], v[2], v[3], v[4]); }};
+    return rules;
+}
+
 } // namespace
 
 bool CreateIRS1095BRecord(const IRSRecordInput& in, CopyStop& stop)
@@ -73,6 +83,8 @@ bool CreateIRS1095BRecord(const IRSRecordInput& in, CopyStop& stop)
     ShowProgress(in, QStringLiteral("Collecting 1095-B data ..."));
     static const db::TableLayout transfer = data::IRS1095BLayout();
     static const std::vector<CopyColumn> columns = MapColumns(transfer, PageOneSource);
+    if (!FindRefused(in, QStringLiteral("1095B"), Rules(), stop))
+        return false;
     if (!CopyEligiblePageOnes(in, transfer, columns, QStringLiteral("1095B"), stop))
         return false;
     // The company's telephone and the countries came with the copy.

@@ -1,5 +1,6 @@
 // The 1095-C side of the e-file copy.
 #include "efile/modCreateEfile1095C.h"
+#include "data/Conversions.h"
 #include "data/TransferTables.h"
 #include "efile/TransferSql.h"
 
@@ -76,6 +77,45 @@ QString ContinuationSource(const QString& column)
     return covered.isNull() ? QStringLiteral("") : covered;
 }
 
+// The employee's address, then the line 15 amounts (All 12 months, then January to December),
+// each by the rule its box stores it by.
+const FormRules& Rules()
+{
+    struct Amount {
+        const char* column;
+        const char* words;
+    };
+    static const Amount amounts[] = {{"AMT_15_ALL", "All 12 Months"}, {"AMT_15_JAN", "January"}, {"AMT_15_FEB", "February"},
+                                     {"AMT_15_MAR", "March"},         {"AMT_15_APR", "April"},    {"AMT_15_MAY", "May"},
+                                     {"AMT_15_JUNE", "June"},         {"AMT_15_JULY", "July"},    {"AMT_15_AUG", "August"},
+                                     {"AMT_15_SEPT", "September"},    {"AMT_15_OCT", "October"},  {"AMT_15_NOV", "November"},
+                                     {"AMT_15_DEC", "December"}};
+    static const FormRules rules = [] {
+        FormRules r;
+        r.expressions = QStringList{QStringLiteral("a.R_ADDR"), QStringLiteral("a.R_CITY"), QStringLiteral("a.R_STATE"),
+                                    QStringLiteral("a.R_POSTALCODE"), RecipientCountry()};
+        for (const Amount& a : amounts)
+            r.expressions << QStringLiteral("a.") + QLatin1String(a.column);
+        r.judge = [](const QStringList& v) -> std::optional<Refusal> {
+            if (auto address = AddressRefusal(QStringLiteral("employee"), v[0], v[1], v[2], v[3], v[4]))
+                return address;
+            for (int i = 0; i < 13; ++i) {
+                const QString& amount = v[5 + i];
+                if (amount.isEmpty())
+                    continue;
+                const QString line = QStringLiteral("the amount of line 15 for ") + QLatin1String(amounts[i].words);
+                if (ReadLine15Amount(amount).tooLarge)
+                    return Refusal{QLatin1String(amounts[i].column), amount, line + QStringLiteral(" is more than 9,999.99")};
+                if (!IsNumeric(amount))
+                    return Refusal{QLatin1String(amounts[i].column), amount, line + QStringLiteral(" is not an amount")};
+            }
+            return std::nullopt;
+        };
+        return r;
+    }();
+    return rules;
+}
+
 } // namespace
 
 bool CreateIRS1095CRecord(const IRSRecordInput& in, CopyStop& stop)
@@ -83,6 +123,8 @@ bool CreateIRS1095CRecord(const IRSRecordInput& in, CopyStop& stop)
     ShowProgress(in, QStringLiteral("Collecting 1095-C data ..."));
     static const db::TableLayout transfer = data::IRS1095CLayout();
     static const std::vector<CopyColumn> columns = MapColumns(transfer, PageOneSource);
+    if (!FindRefused(in, QStringLiteral("1095C"), Rules(), stop))
+        return false;
     if (!CopyEligiblePageOnes(in, transfer, columns, QStringLiteral("1095C"), stop))
         return false;
     // The company's telephone and the countries came with the copy.

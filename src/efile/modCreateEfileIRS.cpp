@@ -51,7 +51,11 @@ IRSRecordResult CreateIRSRecord(const IRSRecordInput& in)
         if (stop.error.isEmpty())
             stop.error = QString::fromUtf8(e.what());
     }
-    if (stop.tooLong && stop.error.isEmpty()) {
+    if (stop.refused && stop.error.isEmpty()) {
+        result.status = IRSRecordStatus::Refused;
+        result.refused = stop.refused;
+        result.error = RefusedMessage(in.formLink, *stop.refused);
+    } else if (stop.tooLong && stop.error.isEmpty()) {
         result.status = IRSRecordStatus::TooLong;
         result.tooLong = stop.tooLong;
         result.error = TooLongMessage(in.formLink, *stop.tooLong);
@@ -116,17 +120,17 @@ QString FieldWords(const QString& column)
 
 } // namespace
 
-QString TooLongMessage(const QString& formLink, const TooLongValue& v)
+namespace {
+
+// Whose form: the employee's name as the form holds it, and the company's name.
+void WhoseForm(const QString& formLink, const FormKey& form, QString& employee, QString& company)
 {
-    const QString form = formLink == QLatin1String("1095B") ? QStringLiteral("1095-B") : QStringLiteral("1095-C");
-    // Whose form: the employee's name as the form holds it, and the company's name.
-    QString employee, company;
     RecordsetPtr rs;
     if (gDatabase().OpenSnap(rs,
                              QStringLiteral("SELECT R_FNAME, R_LNAME, (SELECT NAME FROM COMPANY WHERE COMPANYID = f.COMPFEDID) "
                                             "FROM [%1] AS f WHERE f.COMPFEDID = ? AND f.PERSID = ? AND f.ID_CLIENT = ?")
                                  .arg(formLink == QLatin1String("1095B") ? QStringLiteral("1095B") : QStringLiteral("1095C")),
-                             {db::Value(v.form.companyId), db::Value(v.form.persId), v.form.idClient})) {
+                             {db::Value(form.companyId), db::Value(form.persId), form.idClient})) {
         if (!rs->Eof()) {
             employee = (Text(rs->Fields(0).value()) + QLatin1Char(' ') + Text(rs->Fields(1).value())).trimmed();
             company = Text(rs->Fields(2).value());
@@ -134,13 +138,36 @@ QString TooLongMessage(const QString& formLink, const TooLongValue& v)
         gDatabase().CloseSnap(rs);
     }
     if (employee.isEmpty())
-        employee = QStringLiteral("employee %1").arg(v.form.persId);
+        employee = QStringLiteral("employee %1").arg(form.persId);
     if (company.isEmpty())
-        company = QStringLiteral("company %1").arg(v.form.companyId);
+        company = QStringLiteral("company %1").arg(form.companyId);
+}
+
+QString FormName(const QString& formLink)
+{
+    return formLink == QLatin1String("1095B") ? QStringLiteral("1095-B") : QStringLiteral("1095-C");
+}
+
+} // namespace
+
+QString TooLongMessage(const QString& formLink, const TooLongValue& v)
+{
+    QString employee, company;
+    WhoseForm(formLink, v.form, employee, company);
     return QStringLiteral("The %1 of %2 (%3) cannot be e-filed: %4 is %5 characters long, and the e-file takes at most "
                           "%6:\r\n\r\n\"%7\"\r\n\r\nPlease shorten it and e-file again. Nothing was sent.")
-        .arg(form, employee, company, FieldWords(v.column), QString::number(v.length), QString::number(v.limit),
+        .arg(FormName(formLink), employee, company, FieldWords(v.column), QString::number(v.length), QString::number(v.limit),
              QuoteToApostrophe(v.value));
+}
+
+QString RefusedMessage(const QString& formLink, const RefusedValue& v)
+{
+    QString employee, company;
+    WhoseForm(formLink, v.form, employee, company);
+    const QString value = v.value.isEmpty() ? QStringLiteral(".")
+                                            : QStringLiteral(":\r\n\r\n\"") + QuoteToApostrophe(v.value) + QLatin1Char('"');
+    return QStringLiteral("The %1 of %2 (%3) cannot be e-filed: %4%5\r\n\r\nPlease correct it and e-file again. Nothing was sent.")
+        .arg(FormName(formLink), employee, company, v.reason, value);
 }
 
 bool FinishIRSRecords(const QString& formLink, const std::function<void(const QString&)>& showMessage,

@@ -49,6 +49,18 @@ struct TooLongValue {
     int limit = 0;       // the column's
 };
 
+// A value stored on a form that the program's own rules refuse, and that the copy would therefore
+// send as it stands: a line 15 amount past what its box takes, or an employee's address the
+// employee screen would not store (no street or city; in the United States a state the program
+// does not know or a ZIP code that is not 5 or 9 digits). A form of an older database, or one
+// stored before the rule, may hold one.
+struct RefusedValue {
+    FormKey form;        // the form that holds it
+    QString column;      // the form's column ("AMT_15_JAN", "R_STATE")
+    QString value;       // as stored
+    QString reason;      // what is wrong with it, in the words of the form
+};
+
 struct IRSRecordInput {
     QString formLink;                     // "1095C" or "1095B"; any other code copies nothing
     long long companyId = 0;              // COMPANYID of the company (COMPFEDID of its forms)
@@ -62,6 +74,7 @@ enum class IRSRecordStatus {
     Copied,     // at least one form copied
     NoForms,    // nothing eligible (or a form code other than 1095C and 1095B)
     TooLong,    // a value does not fit its transfer column: nothing was copied, error names it
+    Refused,    // a value the program's rules refuse: nothing was copied, error names it
     Failed,     // a statement was refused: nothing of this call is kept, error has the engine's words
 };
 
@@ -70,19 +83,23 @@ struct IRSRecordResult {
     std::vector<FormKey> copied;          // in the order of the form rows
     QString error;
     std::optional<TooLongValue> tooLong;  // TooLong: the first value that does not fit
+    std::optional<RefusedValue> refused;  // Refused: the first value the rules refuse
 };
 
 // Copies the company's eligible forms (all of them, or the chosen ones) with their continuation
 // pages, and sets the employer telephone and the countries from the company and employee rows.
 // A form that keeps a street's two lines joined sends the company's (or employee's) own lines
-// where the joined street is theirs. Every value is measured against its transfer column first:
-// one that does not fit stops the call before anything is copied, and error names the form, the
-// person, the field, the value's length and the limit. One unit of work: a refused statement is
-// logged and undoes the whole call.
+// where the joined street is theirs. Every value is held to the rules the screens and imports
+// store it by (RefusedValue), then measured against its transfer column: the first that fails
+// stops the call before anything is copied, and error names the form, the person, what is wrong
+// (or the field, the value's length and the limit) and the value. One unit of work: a refused
+// statement is logged and undoes the whole call.
 IRSRecordResult CreateIRSRecord(const IRSRecordInput& input);
 
 // The sentence that names a value too long for its transfer column, for the form code's form.
 QString TooLongMessage(const QString& formLink, const TooLongValue& value);
+// The sentence that names a value the rules refuse.
+QString RefusedMessage(const QString& formLink, const RefusedValue& value);
 
 // Finishes every row of the form's transfer tables: form type, telephone layout, "X" marks to
 // "TRUE". A second pass changes nothing. False, logged, with the reason in error, when a

@@ -1,4 +1,7 @@
 #include "employees/EmployeeRules.h"
+#include "data/DBObj.h"
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace employee_rules {
 
@@ -11,13 +14,64 @@ bool FullOrCompanyNameMissing(const QString& firstName, const QString& lastName,
     return NamePartMissing(firstName) && FullNameMissing(lastName, name2);
 }
 
-bool StreetMissing(const QString& street) { return street.isEmpty(); }
+bool HasRefusedNameCharacter(const QString& name)
+{
+    static const QString refused = QStringLiteral("\\/:*?\"<>|@!$%^=+~`[]{};&()_");
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return refused.contains(c); });
+}
 
-bool CityMissing(const QString& city) { return city.isEmpty() || city.toUpper() == QLatin1String("CITY"); }
+bool StreetMissing(const QString& street) { return street.trimmed().isEmpty(); }
+
+bool CityMissing(const QString& city) { return city.trimmed().isEmpty() || city.toUpper() == QLatin1String("CITY"); }
 
 bool StateMissing(const QString& state) { return state.trimmed().isEmpty() || state == QLatin1String("ST"); }
 
-bool ZipMissing(const QString& zip) { return zip == QLatin1String("ZIP") || zip.size() < 5; }
+bool IsKnownState(const QString& state)
+{
+    if (state.size() != 2)
+        return false;
+    RecordsetPtr snap;
+    if (!gDatabase().OpenSnap(snap, QStringLiteral("SELECT State FROM States WHERE State = ?"), {state}))
+        return false;
+    const bool found = !snap->Eof();
+    gDatabase().CloseSnap(snap);
+    return found;
+}
+
+QString StateProblem(const QString& state)
+{
+    if (StateMissing(state))
+        return kStateMissing;
+    return IsKnownState(state) ? QString() : kStateUnknown;
+}
+
+bool IsZipCode(const QString& zip)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\d{5}(-?\\d{4})?$"));
+    const QRegularExpressionMatch m = pattern.match(zip);
+    // '$' would also match before a final line feed; the whole text has to be the ZIP code.
+    return m.hasMatch() && m.capturedLength() == zip.size();
+}
+
+bool ZipMissing(const QString& zip) { return !IsZipCode(zip); }
+
+bool IsUnitedStates(const QString& countryCode)
+{
+    const QString code = countryCode.trimmed();
+    return code.isEmpty() || code.compare(QLatin1String("US"), Qt::CaseInsensitive) == 0;
+}
+
+bool PostalCodeMissing(const QString& countryCode, const QString& postalCode)
+{
+    const QString code = countryCode.trimmed().toUpper();
+    return code != QLatin1String("HK") && !IsUnitedStates(code) && postalCode.trimmed().isEmpty();
+}
+
+bool PhoneIncomplete(const QString& phone)
+{
+    static const QRegularExpression layout(QStringLiteral("^\\(\\d{3}\\) \\d{3}-\\d{4}$"));
+    return !phone.isEmpty() && !(phone.size() == 14 && layout.match(phone).hasMatch());
+}
 
 QStringList UsAddressProblems(const QString& street, const QString& city, const QString& state, const QString& zip)
 {
@@ -26,10 +80,25 @@ QStringList UsAddressProblems(const QString& street, const QString& city, const 
         problems << kStreetMissing;
     if (CityMissing(city))
         problems << kCityMissing;
-    if (StateMissing(state))
-        problems << kStateMissing;
+    if (const QString p = StateProblem(state); !p.isEmpty())
+        problems << p;
     if (ZipMissing(zip))
         problems << kZipMissing;
+    return problems;
+}
+
+QStringList AddressProblems(const QString& street, const QString& city, const QString& state, const QString& zip,
+                            const QString& countryCode, const QString& postalCode)
+{
+    if (IsUnitedStates(countryCode))
+        return UsAddressProblems(street, city, state, zip);
+    QStringList problems;
+    if (StreetMissing(street))
+        problems << kStreetMissing;
+    if (CityMissing(city))
+        problems << kCityMissing;
+    if (PostalCodeMissing(countryCode, postalCode))
+        problems << kPostalCodeMissing;
     return problems;
 }
 

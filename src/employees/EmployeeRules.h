@@ -1,6 +1,7 @@
 // What the employee screen requires of an employee's name and address before it stores one, as
 // tests of the texts its boxes hold, with the messages it shows: the screen's save checks use
-// them, and so does the import, which holds each employee it would store to the same rules.
+// them, and so do both form imports, the employee-list import and the e-file data, which hold each
+// employee and form they store or send to the same rules.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,10 @@ inline const QString kFirstNameMissing = QStringLiteral("Please enter employee's
 inline const QString kStreetMissing = QStringLiteral("Please complete employee's address.");
 inline const QString kCityMissing = QStringLiteral("Please complete employee's city.");
 inline const QString kStateMissing = QStringLiteral("Please complete employee's state.");
+inline const QString kStateUnknown = QStringLiteral("Please select a proper state.");
 inline const QString kZipMissing = QStringLiteral("Please complete employee's ZIP code.");
+inline const QString kPostalCodeMissing = QStringLiteral("Please complete employee's address.");
+inline const QString kPhoneIncomplete = QStringLiteral("Please complete employee's telephone number.");
 
 // A name part of nothing but blanks is none.
 bool NamePartMissing(const QString& part);
@@ -22,15 +26,45 @@ bool FullNameMissing(const QString& lastName, const QString& name2);
 // A holder of an EIN needs some name: first, last or the second name line.
 bool FullOrCompanyNameMissing(const QString& firstName, const QString& lastName, const QString& name2);
 
+// A name part holding a character that breaks the e-file and print layouts (\ / : * ? " < > | @ !
+// $ % ^ = + ~ ` [ ] { } ; & ( ) _): refused in the first and last name of an employee of a tax form.
+// The name is judged as the user writes it, apostrophes as apostrophes.
+bool HasRefusedNameCharacter(const QString& name);
+// The import error list's words for such a name (the screen's own message does not fit its column).
+inline const QString kNameCharactersRefused = QStringLiteral("The name may only hold A-Z, 0-9, hyphens, periods and apostrophes");
+
+// A street of nothing but white space is none.
 bool StreetMissing(const QString& street);
-// An empty city, or the box's placeholder "City".
+// An empty city (white space alone), or the box's placeholder "City".
 bool CityMissing(const QString& city);
 // A United States address: an empty state or the placeholder "ST".
 bool StateMissing(const QString& state);
-// A United States address: fewer than five characters, or the placeholder "ZIP".
+// A state code the program knows: one of the States table, the list the state box offers (any
+// letter case, no blanks around it).
+bool IsKnownState(const QString& state);
+// The state's message: kStateMissing, kStateUnknown, or the empty text for a known state.
+QString StateProblem(const QString& state);
+// A United States ZIP code: five digits, or nine (written ddddd-dddd, as the ZIP box lays them
+// out, or without the dash).
+bool IsZipCode(const QString& zip);
+// A United States address whose ZIP code is no ZIP code: empty, the placeholder "ZIP", too short,
+// too long, or other characters ("M5V 2T6").
 bool ZipMissing(const QString& zip);
 
-// The messages of a United States address's missing parts, in the order the screen checks them.
+// The country code of an address in the United States: "US", or none given.
+bool IsUnitedStates(const QString& countryCode);
+// An address outside the United States (Hong Kong aside, which has none) needs its postal code.
+bool PostalCodeMissing(const QString& countryCode, const QString& postalCode);
+
+// A telephone number given, but not the ten digits the box lays out as "(ddd) ddd-dddd".
+bool PhoneIncomplete(const QString& phone);
+
+// The messages of a United States address's missing or wrong parts, in the order the screen
+// checks them: street, city, state (missing, then unknown), ZIP code.
 QStringList UsAddressProblems(const QString& street, const QString& city, const QString& state, const QString& zip);
+// An address by its country: street and city always; state and ZIP code in the United States,
+// the postal code elsewhere.
+QStringList AddressProblems(const QString& street, const QString& city, const QString& state, const QString& zip,
+                            const QString& countryCode, const QString& postalCode);
 
 } // namespace employee_rules

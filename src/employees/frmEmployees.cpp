@@ -83,17 +83,6 @@ QString DataListForm()
     return list ? list->lblForm->Caption() : QString();
 }
 
-// The employee's name may not carry characters that break the e-file and print layouts.
-bool HasRefusedNameCharacter(const QString& name)
-{
-    static const QString refused = QStringLiteral("\\/:*?\"<>|@!$%^=+~`[]{};&()_");
-    bool found = false;
-    for (QChar c : name)
-        if (refused.contains(c))
-            found = true;
-    return found;
-}
-
 } // namespace
 
 frmEmployees* frmEmployeesForm() { return ui::Forms::Get<frmEmployees>(); }
@@ -852,13 +841,8 @@ void frmEmployees::cboState_LostFocus()
     const QString state = cboState->Text();
     if (state.isEmpty() || state == QLatin1String("ST"))
         return;
-    RecordsetPtr snap;
-    if (!gDatabase().OpenSnap(snap, QStringLiteral("SELECT State FROM States WHERE State = ?"), {state}))
-        return;
-    const bool found = !snap->Eof();
-    gDatabase().CloseSnap(snap);
-    if (!found) {
-        ui::MsgBox(QStringLiteral("Please select a proper state."), ui::vbOKOnly + ui::vbInformation, kTitle);
+    if (!employee_rules::IsKnownState(state)) {
+        ui::MsgBox(employee_rules::kStateUnknown, ui::vbOKOnly + ui::vbInformation, kTitle);
         cboState->TrySetFocus();
     }
 }
@@ -1039,7 +1023,7 @@ void frmEmployees::TrimEditBoxes()
 
 bool frmEmployees::CheckNameCharacters(ui::TextBox* box, bool focusAfter)
 {
-    const bool refused = HasRefusedNameCharacter(box->Text());
+    const bool refused = employee_rules::HasRefusedNameCharacter(box->Text());
     ui::DoEvents();
     if (!refused)
         return true;
@@ -1142,8 +1126,8 @@ bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
                 passed = refuse(employee_rules::kCityMissing, ui::vbCritical, txtCity);
             break;
         case K10:
-            if (us && employee_rules::StateMissing(cboState->Text()))
-                passed = refuse(employee_rules::kStateMissing, ui::vbCritical, nullptr);
+            if (const QString state = us ? employee_rules::StateProblem(cboState->Text()) : QString(); !state.isEmpty())
+                passed = refuse(state, ui::vbCritical, nullptr);
             break;
         case K11:
             if (us && employee_rules::ZipMissing(txtZip->Text()))
@@ -1237,14 +1221,14 @@ bool frmEmployees::InsertEmployee()
         return false;
     };
     const bool us = txtCountryName->Text() == kUnitedStates;
-    if (!txtPhone->Text().isEmpty() && txtPhone->Text().size() != 14)
-        return refuse(QStringLiteral("Please complete employee's telephone number."), txtPhone);
+    if (employee_rules::PhoneIncomplete(txtPhone->Text()))
+        return refuse(employee_rules::kPhoneIncomplete, txtPhone);
     if (employee_rules::StreetMissing(txtAddress1->Text()))
         return refuse(employee_rules::kStreetMissing, txtAddress1);
     if (employee_rules::CityMissing(txtCity->Text()))
         return refuse(employee_rules::kCityMissing, txtCity);
-    if (us && employee_rules::StateMissing(cboState->Text()))
-        return refuse(employee_rules::kStateMissing, nullptr);
+    if (const QString state = us ? employee_rules::StateProblem(cboState->Text()) : QString(); !state.isEmpty())
+        return refuse(state, nullptr);
     if (us && employee_rules::ZipMissing(txtZip->Text()))
         return refuse(employee_rules::kZipMissing, nullptr);
     if (cboCountry->Text().left(6) == kCanada && cboProvince->Text().isEmpty())

@@ -121,13 +121,7 @@ QString NormalisedDate(const QString& value)
     return FormatDateText(value);
 }
 
-bool IsValidBirthDate(const QString& dob)
-{
-    if (!IsExactDateMDY(dob))
-        return false;
-    const int year = ReadDateMDY(dob).year();
-    return year >= kFirstBirthYear && year <= kLastBirthYear;
-}
+bool IsValidBirthDate(const QString& dob) { return IsExactDateMDY(dob) && IsBirthDate(dob); }
 
 QString StoredName(const QString& value) { return TrimWhiteSpace(StripSymbols(ApostropheToQuote(value))); }
 
@@ -148,7 +142,15 @@ QString NormalisedMonthStart(const QString& value)
     return FormatTwoDigits(value);
 }
 
-QString NormalisedAmount(const QString& value) { return value.isEmpty() ? value : FormatPlain2(value); }
+QString NormalisedAmount(const QString& value)
+{
+    if (value.isEmpty())
+        return value;
+    // An amount past the limit stays as staged, for the amount check to list: written with its
+    // decimals it would no longer fit the staged column.
+    const QString formatted = FormatPlain2(value);
+    return ReadLine15Amount(formatted).tooLarge ? value : formatted;
+}
 
 QString TinFinding1095C(const QString& ssn)
 {
@@ -188,12 +190,25 @@ bool IsEitherOrBroken(const QString& all, const QStringList& months)
     return false;
 }
 
+namespace {
+
+// A kept amount beyond what the form's box takes earns its code; the amount stays as staged. A
+// text that is no number has been listed for what it is when it was staged.
+AmountOutcome Limited(int month, const QString& kept)
+{
+    if (IsNumeric(kept) && ReadLine15Amount(kept).tooLarge)
+        return {kept, AmountTooLargeCode(month)};
+    return {kept, QString()};
+}
+
+} // namespace
+
 AmountOutcome AllMonthsAmount(const QString& code14All, const QString& amount)
 {
     const bool takes = TakesAmount(code14All);
     if (takes && amount.isEmpty())
         return {AmountMissingCode(-1), AmountMissingCode(-1)};
-    return {takes ? amount : QString(), QString()};
+    return Limited(-1, takes ? amount : QString());
 }
 
 AmountOutcome MonthAmount(int month, const QString& code14All, const QString& code14Month, const QString& amount)
@@ -209,7 +224,7 @@ AmountOutcome MonthAmount(int month, const QString& code14All, const QString& co
     }
     if (!code.isEmpty())
         return {code, code};
-    return {kept, QString()};
+    return Limited(month, kept);
 }
 
 QString AmountMissingCode(int month)
@@ -221,12 +236,21 @@ QString AmountMissingCode(int month)
 
 QString AmountDuplicateCode(int month) { return QString::fromLatin1(kDuplicate[month]); }
 
+QString AmountTooLargeCode(int month)
+{
+    return QStringLiteral("AmtMax") + (month < 0 ? QStringLiteral("All") : QString::fromLatin1(kMissing[month]).mid(3));
+}
+
 QString AmountMessage(const QString& code)
 {
     if (code == QLatin1String("AmtAll"))
         return QStringLiteral("Amount in Part II, Box 15 for All 12 Month is required");
+    if (code == AmountTooLargeCode(-1))
+        return QStringLiteral("Amount in Part II, Box 15 for All 12 Month is more than 9,999.99");
     for (int m = 0; m < 12; ++m) {
         const QString name = QString::fromLatin1(kMonthNames[m]);
+        if (code == AmountTooLargeCode(m))
+            return QStringLiteral("Amount in Part II, Box 15 for ") + name + QStringLiteral(" is more than 9,999.99");
         if (code == QLatin1String(kMissing[m]))
             return QStringLiteral("Amount in Part II, Box 15 for ") + name + QStringLiteral(" is required");
         if (code == QLatin1String(kDuplicate[m]))
@@ -259,7 +283,8 @@ std::vector<LineFinding> CoveredPersonFindings(const QString& name, const QStrin
         out.push_back({QStringLiteral("InvalidName"), QStringLiteral("Record Invalid Name")});
     else if (!name.isEmpty() && ssn.isEmpty() && dob.isEmpty())
         out.push_back({QStringLiteral("InvalidSSN"), QStringLiteral("Record Invalid Name")});
-    if (!judgedSsn.isEmpty() && judgedSsn.size() != 11)
+    // The SSN box's own rule: an SSN the IRS issues, laid out ddd-dd-dddd.
+    if (!judgedSsn.isEmpty() && !IsValidSsn(judgedSsn))
         out.push_back({QStringLiteral("InvalidSSN"), QStringLiteral("Record Invalid SSN")});
     if (!dob.isEmpty() && !IsValidBirthDate(dob))
         out.push_back({QStringLiteral("InvalidDOB"), QStringLiteral("Record Invalid DOB")});

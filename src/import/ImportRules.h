@@ -31,7 +31,8 @@ bool IsValidBirthDate(const QString& dob);
 // The plan start month: a whole number from 0 to 99 is written with two digits ("1" → "01");
 // anything else is left for the start-month rule to judge.
 QString NormalisedMonthStart(const QString& value);
-// A line 15 amount: a number is written "####.00" ("0" → ".00"); anything else stays.
+// A line 15 amount: a number is written "####.00" ("0" → ".00"); anything else, and an amount past
+// what line 15 takes (ReadLine15Amount), stays.
 QString NormalisedAmount(const QString& value);
 
 // A name part (first or last name, street, city) as the commit stores it: symbols out, every
@@ -86,15 +87,18 @@ struct AmountOutcome {
     QString code;     // the finding, empty when none
 };
 // The all-12-months amount against its code: emptied unless the code takes an amount (1B .. 1E);
-// such a code without an amount writes "AmtAll" into the cell and earns it.
+// such a code without an amount writes "AmtAll" into the cell and earns it. A kept amount beyond
+// what the form's box takes (ReadLine15Amount: more than 9,999.99) earns "AmtMaxAll" and stays.
 AmountOutcome AllMonthsAmount(const QString& code14All, const QString& amount);
 // A month's amount (month 0 = January): emptied unless its code takes one; with an empty all-12
 // code a code that takes an amount needs one ("AmtJan"), with an all-12 code the month's code
-// must be empty ("JanDup"); the finding's code is written into the cell.
+// must be empty ("JanDup"); the finding's code is written into the cell. A kept amount beyond the
+// box's limit earns "AmtMaxJan" and stays.
 AmountOutcome MonthAmount(int month, const QString& code14All, const QString& code14Month, const QString& amount);
 // The codes and messages of the amount check, in the order their messages are set.
 QString AmountMissingCode(int month);   // -1: "AmtAll"; 0 .. 11: "AmtJan" .. "AmtDec"
 QString AmountDuplicateCode(int month); // 0 .. 11: "JanDup" .. "DecDup"
+QString AmountTooLargeCode(int month);  // -1: "AmtMaxAll"; 0 .. 11: "AmtMaxJan" .. "AmtMaxDec"
 QString AmountMessage(const QString& code);
 
 // ---- Self-insured coverage of Form 1095-C ----
@@ -110,7 +114,8 @@ struct LineFinding {
     QString stepLabel;
 };
 // Name, SSN and date of birth of one line: "InvalidName", "InvalidSSN" and "InvalidDOB" findings,
-// in that order, each with the label it is recorded under.
+// in that order, each with the label it is recorded under. The SSN and the date of birth are
+// judged by the rules of the screens' boxes and saves (IsValidSsn, IsValidBirthDate).
 std::vector<LineFinding> CoveredPersonFindings(const QString& name, const QString& ssn, const QString& dob);
 // A line in use with its all-12-months box and a month both marked, or neither.
 bool CoveredMonthsInvalid(const QString& name, const QString& ssn, const QString& dob, const QString& allMonths,

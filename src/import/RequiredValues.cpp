@@ -2,6 +2,7 @@
 #include "employees/EmployeeRules.h"
 #include "forms/1095b/mod1095B.h"
 #include "forms/1095c/mod1095C.h"
+#include "data/TextRoutines.h"
 #include "import/ImportRules.h"
 #include "import/StagingPasses.h"
 #include "platform/ui/Events.h"
@@ -49,8 +50,9 @@ ImportStepResult RecordMessages(ErrorList& list, const QStringList& columns, con
     });
 }
 
-// The recipient as the employee screen requires an employee of a tax form: names, then the
-// address as the commit stores it (state in capitals, a ZIP of four digits with its zero).
+// The recipient as the employee screen requires an employee of a tax form: names (given, and
+// without the characters the screen refuses in them), then the address as the commit stores it
+// (state in capitals, a ZIP of four digits with its zero).
 QStringList RecipientProblems(const StagedRow& row)
 {
     QStringList problems;
@@ -58,6 +60,12 @@ QStringList RecipientProblems(const StagedRow& row)
         problems << employee_rules::kFirstNameMissing;
     if (employee_rules::FullNameMissing(row[2], QString()))
         problems << employee_rules::kFullNameMissing;
+    // The names as the commit stores them, judged as the screen judges a tax form's employee.
+    const auto refused = [](const QString& part) {
+        return employee_rules::HasRefusedNameCharacter(QuoteToApostrophe(import_rules::StoredName(part)));
+    };
+    if (refused(row[1]) || refused(row[2]))
+        problems << employee_rules::kNameCharactersRefused;
     problems << employee_rules::UsAddressProblems(row[3].trimmed(), row[4].trimmed(), row[5].toUpper(),
                                                   import_rules::PaddedZip(row[6].trimmed()));
     return problems;
@@ -119,17 +127,25 @@ ImportStepResult CheckRequired1095B(ErrorList& list)
 
 ImportStepResult CheckRequiredEmployee(ErrorList& list)
 {
-    const QStringList columns = {QStringLiteral("EE_SSN"), QStringLiteral("FIRSTNAME"), QStringLiteral("LASTNAME"),
-                                 QStringLiteral("NAME2")};
+    const QStringList columns = {QStringLiteral("EE_SSN"),   QStringLiteral("FIRSTNAME"), QStringLiteral("LASTNAME"),
+                                 QStringLiteral("NAME2"),    QStringLiteral("ADDRESS1"),  QStringLiteral("CITY"),
+                                 QStringLiteral("STATE"),    QStringLiteral("ZIP"),       QStringLiteral("COUNTRYCODE"),
+                                 QStringLiteral("POSTALCODE"), QStringLiteral("PHONE")};
     const QString company = QStringLiteral("COMPANYID = ") + QString::number(list.CompanyId());
     // Rows of one TIN may be different people: a name missing on one lists that row alone.
     return RecordMessages(list, columns, company, true, [](const StagedRow& row) {
+        QStringList problems;
         // The screen takes an EIN, and "APPLIED FOR", as a TIN that may belong to a company.
         const bool mayBeCompany = row[0].size() == 10 || import_rules::IsAppliedFor(row[0]);
         if (mayBeCompany ? employee_rules::FullOrCompanyNameMissing(row[1], row[2], row[3])
                          : employee_rules::FullNameMissing(row[2], row[3]))
-            return QStringList{mayBeCompany ? employee_rules::kFullOrCompanyNameMissing : employee_rules::kFullNameMissing};
-        return QStringList();
+            problems << (mayBeCompany ? employee_rules::kFullOrCompanyNameMissing : employee_rules::kFullNameMissing);
+        // The address as the employee screen requires it of the employee's country; the state as
+        // the commit stores it, in capitals.
+        problems << employee_rules::AddressProblems(row[4], row[5], row[6].toUpper(), row[7], row[8], row[9]);
+        if (employee_rules::PhoneIncomplete(row[10]))
+            problems << employee_rules::kPhoneIncomplete;
+        return problems;
     });
 }
 

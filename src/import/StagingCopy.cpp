@@ -8,6 +8,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/workbook/Workbook.h"
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace import_staging {
@@ -20,7 +21,7 @@ void Line(std::vector<StagingColumn>& cols, const QString& part, int line, int f
     int sheet = firstSheetColumn;
     cols.push_back({p + "A", sheet++, 50, true});
     cols.push_back({p + "B", sheet++, 11, false});
-    cols.push_back({p + "C", sheet++, 10, false});
+    cols.push_back({p + "C", sheet++, 10, false, CellRule::Trim, ValueKind::Date});
     cols.push_back({p + "D", sheet++, 1, false, CellRule::Trim, ValueKind::Mark});
     for (const QString& m : data::FormMonthParts())
         cols.push_back({p + "_" + m, sheet++, 1, false, CellRule::Trim, ValueKind::Mark});
@@ -143,7 +144,7 @@ const std::vector<StagingColumn>& Columns1095B()
             {"R_LNAME", 3, 40, true},
             {"R_SUFFIX", 4, 3, false},
             {"R_SSN", 5, 11, false},
-            {"R_DOB", 6, 10, false},
+            {"R_DOB", 6, 10, false, CellRule::Trim, ValueKind::Date},
             {"R_ADDR", 7, 50, true},
             {"R_CITY", 8, 50, true},
             {"R_STATE", 9, 50, true},
@@ -227,6 +228,14 @@ StagedCell StageCell(const StagingColumn& column, const QString& cell)
         else if (out.fault.isEmpty())
             out.fault = QStringLiteral("Amount ") + column.name;
     }
+    if (column.kind == ValueKind::Date && out.fault.isEmpty()) {
+        // A date-and-time cell is no date of birth: the time is named, not the length it gives.
+        static const QRegularExpression withTime(
+            QStringLiteral("^\\S+\\s+(\\d{1,2}:\\d{2}(:\\d{2}(\\.\\d+)?)?(\\s*[AaPp]\\.?[Mm]\\.?)?)$"));
+        const QRegularExpressionMatch m = withTime.match(value);
+        if (m.hasMatch())
+            out.fault = QStringLiteral("Time ") + column.name + QLatin1Char(' ') + m.captured(1);
+    }
     if (value.size() > column.width) {
         if (out.fault.isEmpty())
             out.fault = TooLongFault(column.name);
@@ -250,6 +259,11 @@ QString StagingFaultMessage(const std::vector<StagingColumn>& columns, const QSt
     if (kind == QLatin1String("Error")) {
         const qsizetype value = name.indexOf(QLatin1Char(' '));
         return QStringLiteral("The ") + name.left(value) + QStringLiteral(" holds the spreadsheet error ") + name.mid(value + 1);
+    }
+    if (kind == QLatin1String("Time")) {
+        const qsizetype time = name.indexOf(QLatin1Char(' '));
+        return QStringLiteral("The ") + name.left(time) + QStringLiteral(" holds the time ") + name.mid(time + 1) +
+               QStringLiteral(" after its date");
     }
     if (kind == QLatin1String("Control"))
         return QStringLiteral("The ") + name + QStringLiteral(" holds a control character");

@@ -26,6 +26,7 @@ enum class ValueKind {
     Text,     // any text without control characters
     Amount,   // an amount as a US user writes one; staged as its digits and point alone
     Mark,     // a tick box: empty (blanks alone count as empty) or the template's "T" / "t", nothing else
+    Date,     // a date of birth: a date alone; one with a time of day after it is listed, naming the time
 };
 
 struct StagingColumn {
@@ -96,9 +97,10 @@ QString StagedValue(const StagingColumn& column, const QString& cell);
 // none). A value that is not stored as the file gives it is a fault: a text longer than its column
 // (staged cut, so that the error list shows the row), a spreadsheet's error value (a formula that
 // failed: "#N/A", "#REF!", ...), a line break, a control character, an amount that is not one, a
-// tick box holding anything but the template's tick (the clean-up would store it as no tick).
+// tick box holding anything but the template's tick (the clean-up would store it as no tick), a
+// date with a time of day after it (a date-and-time cell: "1/15/2004 18:00").
 // Faults are codes ("Long R_FNAME", "Error R_SSN #N/A", "Break R_ADDR", "Control R_ADDR",
-// "Amount AMT_15_JAN", "Mark PART3_17_JAN"); the line of a text file with values past the last
+// "Amount AMT_15_JAN", "Mark PART3_17_JAN", "Time R_DOB 18:00"); the line of a text file with values past the last
 // column has the fault kExtraValues, a value whose quote never closes UnclosedFault.
 struct StagedCell {
     QString value;

@@ -300,9 +300,11 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
             QString zip = field(9);
             if (zip.size() == 4)
                 zip = import_rules::PaddedZip(zip);
+            // Ten digits are laid out as the phone box lays them out; any other count stays as the
+            // file gives it, for the check to list (laid out, digits past the tenth would go).
             QString phone = field(10);
-            if (!phone.isEmpty())
-                phone = FormatPhone(StripDashes(phone));
+            if (DigitsOnly(phone).size() == 10)
+                phone = FormatPhone(phone);
             // An employee without a TIN is stored as one who applied for it; any other text that is
             // no number stays as the file gives it, so that the TIN rules list its row.
             QString tin = SlashToDash(field(1));
@@ -313,8 +315,9 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
                 values.emplace_back(ApostropheToQuote(field(c)));
             values.emplace_back(zip);
             values.emplace_back(phone);
+            // The state in capitals, as the employee screen and the form imports store it.
             for (int c = 11; c <= 16; ++c)
-                values.emplace_back(field(c));
+                values.emplace_back(c == 13 ? field(c).toUpper() : field(c));
             values.push_back(rs->Fields(0).value());
             steps.Run(QStringLiteral("UPDATE ImportPayees SET EE_SSN = ?, FIRSTNAME = ?, LASTNAME = ?, NAME2 = ?, ADDRESS1 = ?, ADDRESS2 = ?, "
                                      "CITY = ?, PROVINCE = ?, ZIP = ?, PHONE = ?, MIDDLENAME = ?, SUFFIX = ?, STATE = ?, POSTALCODE = ?, "

@@ -88,6 +88,51 @@ TEST(Conversions, DatesAreReadMonthFirstOnly)
     EXPECT_EQ(FormatDateMDY(QDate()), QString());
 }
 
+// One reading of a line 15 amount for the box, its save, the imports and the e-file data: the
+// box's own limit (more than four digits before the point, a point in 6th or 7th place), then the
+// amount rounded to cents, which may pass 9,999.99 too.
+TEST(Conversions, ALineFifteenAmountIsReadByOneRule)
+{
+    const struct {
+        const char* text;
+        bool tooLarge;
+        const char* plain;
+        const char* shown;
+    } cases[] = {
+        {"", false, "", ""},
+        {"1234.5", false, "1234.50", "1,234.50"},
+        {"1,234.5", false, "1234.50", "1,234.50"},     // a shown amount read back
+        {"9999.99", false, "9999.99", "9,999.99"},
+        {"0.001", false, "0.00", "0.00"},
+        {".50", false, "0.50", "0.50"},                // as an import stores it
+        {"12..5", false, "12.00", "12.00"},            // a doubled point ends the amount
+        {"..5", false, "", ""},
+        {"1.2.3", false, "1.20", "1.20"},              // no number: its leading number
+        {"12345", true, "", ""},
+        {"123450", true, "", ""},
+        {"1 234,50", true, "", ""},                    // blanks and a decimal comma give 123450
+        {"12345.6", true, "", ""},
+        {"1234..5", true, "", ""},
+        {"1.2.3.4", true, "", ""},
+        {"9999.995", true, "", ""},                    // rounds to 10,000.00
+        {"123450.00", true, "", ""},
+    };
+    for (const auto& c : cases) {
+        const Line15Amount read = ReadLine15Amount(QString::fromLatin1(c.text));
+        EXPECT_EQ(read.tooLarge, c.tooLarge) << c.text;
+        EXPECT_EQ(read.plain, QString::fromLatin1(c.plain)) << c.text;
+        EXPECT_EQ(read.shown, QString::fromLatin1(c.shown)) << c.text;
+    }
+}
+
+TEST(Conversions, ADateOfBirthIsAMonthFirstDateOfTheFormsYears)
+{
+    for (const char* good : {"01/01/1915", "12/31/2015", "2/3/1980", "02-03-1980"})
+        EXPECT_TRUE(IsBirthDate(QString::fromLatin1(good))) << good;
+    for (const char* bad : {"12/31/1914", "01/01/2016", "13/45/1980", "1980-02-03", "1/15/2004 18:00", ""})
+        EXPECT_FALSE(IsBirthDate(QString::fromLatin1(bad))) << bad;
+}
+
 TEST(Conversions, RegionalSettingsDoNotChangeTheResults)
 {
     const QLocale saved;

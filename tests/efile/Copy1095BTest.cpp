@@ -16,8 +16,9 @@ protected:
     {
         Exec(QStringLiteral("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, FINISHED, CORRECTED, EFILE, FEDERALID, "
                             "P_NAME, P_PHONE, EMPLOYERNAME, EMPLOYER_EIN, R_FNAME, R_MNAME, R_LNAME, R_SUFFIX, R_DOB, "
-                            "POLICY_ORIGIN, PART4_23A, PART4_23_MAY, PART4_28D) VALUES (?, ?, '1', -1, '', 'N', ?, "
-                            "'Issuer', ?, 'Employer', ?, 'Ann', '', 'Lee', '', '02/03/1980', 'B', 'Kid', 'X', '')"),
+                            "POLICY_ORIGIN, PART4_23A, PART4_23_MAY, PART4_28D, R_ADDR, R_CITY, R_STATE, R_POSTALCODE) VALUES (?, ?, '1', -1, "
+                            "'', 'N', ?, 'Issuer', ?, 'Employer', ?, 'Ann', '', 'Lee', '', '02/03/1980', 'B', 'Kid', 'X', '', "
+                            "'1 Elm St', 'Albany', 'NY', '12207')"),
              {companyId, persId, issuerEin, phone, employerEin});
         Exec(QStringLiteral("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT, PART4_29A, PART4_40_DEC) "
                             "VALUES (?, ?, '1', 'Seven', 'X')"),
@@ -228,6 +229,30 @@ TEST_F(Copy1095BTest, IssuerAndEmployeeStreetLinesGoInTheirOwnColumnsAndAValueTo
         Exec(QStringLiteral("ROLLBACK TO tooLong"));
         Exec(QStringLiteral("RELEASE tooLong"));
     }
+}
+
+// A policy holder's address the employee screen would not store stops the copy, named; the holder
+// of another country keeps the province and postal code the screen wrote.
+TEST_F(Copy1095BTest, AnAddressTheRulesRefuseIsNamedAndNothingIsCopied)
+{
+    AddCompany(7);
+    AddPerson(1, 7);
+    Add1095B(7, 1, QStringLiteral("20-1234567"), QString(), QStringLiteral("30-7654321"));
+    Exec(QStringLiteral("UPDATE [1095B] SET R_STATE = 'ZZ', R_ADDR = '', R_POSTALCODE = '04321'"));
+    IRSRecordResult r = Copy(7);
+    ASSERT_EQ(r.status, IRSRecordStatus::Refused);
+    EXPECT_EQ(r.error, QStringLiteral("The 1095-B of Ann Lee (Acme) cannot be e-filed: the policy holder's street address is "
+                                      "empty.\r\n\r\nPlease correct it and e-file again. Nothing was sent."));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095B")), 0);
+    Exec(QStringLiteral("UPDATE [1095B] SET R_ADDR = '1 Elm St'"));
+    r = Copy(7);
+    ASSERT_EQ(r.status, IRSRecordStatus::Refused);
+    EXPECT_EQ(r.refused->column, QStringLiteral("R_STATE"));
+    EXPECT_EQ(r.refused->value, QStringLiteral("ZZ"));
+    Exec(QStringLiteral("UPDATE PERSON SET COUNTRYCODE = 'CA'"));
+    Exec(QStringLiteral("UPDATE [1095B] SET R_STATE = 'ON', R_POSTALCODE = 'CANADA, M5V 2T6'"));
+    EXPECT_EQ(Copy(7).status, IRSRecordStatus::Copied);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT raddress1, rstate, rzip FROM IRS_1095B")), QStringList{"1 Elm St|ON|CANADA, M5V 2T6"});
 }
 
 } // namespace

@@ -276,6 +276,82 @@ TEST_F(Copy1095CTest, TheTooLongMessageSaysWhichFormWhoseFieldHowLongAndTheLimit
                                       "Please shorten it and e-file again. Nothing was sent."));
 }
 
+// A stored value that the screens and imports refuse (an older database, a form stored before the
+// rule) stops the company's copy before anything is written, as a value too long does: a line 15
+// amount past 9,999.99 or no amount at all, and an employee's address the employee screen would
+// not store. An employee outside the United States keeps the province and the country with the
+// postal code in the form's state and ZIP, which go.
+TEST_F(Copy1095CTest, AValueTheRulesRefuseIsNamedAndNothingOfTheCompanyIsCopied)
+{
+    const QString form = QStringLiteral(" WHERE COMPFEDID = 7 AND PERSID = 5 AND ID_CLIENT = '2'");
+    const struct {
+        const char* set;
+        const char* value;
+        const char* column;
+        const char* reason;   // empty: the form is copied
+    } cases[] = {
+        {"AMT_15_ALL", "123450", "AMT_15_ALL", "the amount of line 15 for All 12 Months is more than 9,999.99"},
+        {"AMT_15_SEPT", "10000.00", "AMT_15_SEPT", "the amount of line 15 for September is more than 9,999.99"},
+        {"AMT_15_DEC", "1 23450", "AMT_15_DEC", "the amount of line 15 for December is more than 9,999.99"},
+        {"AMT_15_MAR", "12..5", "AMT_15_MAR", "the amount of line 15 for March is not an amount"},
+        {"AMT_15_SEPT", "9999.99", "", ""},
+        {"AMT_15_SEPT", ".50", "", ""},
+        {"R_STATE", "ZZ", "R_STATE", "the employee's state is not a state the program knows"},
+        {"R_STATE", "OHIO", "R_STATE", "the employee's state is not a state the program knows"},
+        {"R_STATE", "", "R_STATE", "the employee's state is empty"},
+        {"R_STATE", "ny", "", ""},
+        {"R_POSTALCODE", "02134", "", ""},
+        {"R_POSTALCODE", "12207-1234", "", ""},
+        {"R_POSTALCODE", "4321", "R_POSTALCODE", "the employee's ZIP code is not 5 or 9 digits"},
+        {"R_POSTALCODE", "M5V 2T6", "R_POSTALCODE", "the employee's ZIP code is not 5 or 9 digits"},
+        {"R_ADDR", " ", "R_ADDR", "the employee's street address is empty"},
+        {"R_CITY", "", "R_CITY", "the employee's city is empty"},
+    };
+    const QStringList forms = Rows(QStringLiteral("SELECT * FROM [1095C] ORDER BY rowid"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.set) + " = '" + c.value + "'");
+        Exec(QStringLiteral("SAVEPOINT refused"));
+        Exec(QStringLiteral("UPDATE [1095C] SET %1 = ?").arg(QLatin1String(c.set)) + form, {QString::fromLatin1(c.value)});
+        const IRSRecordResult r = CreateIRSRecord(Input(EfileMode::MultipleCompanies));
+        if (QByteArray(c.reason).isEmpty()) {
+            EXPECT_EQ(r.status, IRSRecordStatus::Copied) << r.error.toStdString();
+        } else {
+            ASSERT_EQ(r.status, IRSRecordStatus::Refused) << r.error.toStdString();
+            ASSERT_TRUE(r.refused.has_value());
+            EXPECT_EQ(r.refused->form, (FormKey{7, 5, QStringLiteral("2")}));
+            EXPECT_EQ(r.refused->column, QLatin1String(c.column));
+            EXPECT_TRUE(r.error.contains(QLatin1String(c.reason))) << r.error.toStdString();
+            EXPECT_TRUE(r.copied.empty());
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095C")), 0);
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095C2")), 0);
+        }
+        Exec(QStringLiteral("ROLLBACK TO refused"));
+        Exec(QStringLiteral("RELEASE refused"));
+    }
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM [1095C] ORDER BY rowid")), forms);
+
+    // The employee of form 7-1-1 lives in Canada: the form holds the province and the country with
+    // the postal code, as the employee screen writes them.
+    Exec(QStringLiteral("UPDATE [1095C] SET R_STATE = 'ON', R_POSTALCODE = 'CANADA, M5V 2T6' WHERE COMPFEDID = 7 AND PERSID = 1"));
+    const IRSRecordResult canada = CreateIRSRecord(Input(EfileMode::SingleCompany, {{1, "1"}}));
+    ASSERT_EQ(canada.status, IRSRecordStatus::Copied) << canada.error.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT rstate, rzip, rcountry FROM IRS_1095C")), QStringList{"ON|CANADA, M5V 2T6|CA"});
+}
+
+TEST_F(Copy1095CTest, TheRefusalSaysWhichFormWhoseValueAndWhatIsWrong)
+{
+    Exec(QStringLiteral("UPDATE [1095C] SET R_FNAME = 'Ann', R_LNAME = 'O\"Hara', AMT_15_ALL = '123450' WHERE COMPFEDID = 7 AND PERSID = 1"));
+    const IRSRecordResult r = CreateIRSRecord(Input(EfileMode::SingleCompany, {{1, "1"}}));
+    ASSERT_EQ(r.status, IRSRecordStatus::Refused);
+    EXPECT_EQ(r.error, QStringLiteral("The 1095-C of Ann O'Hara (Acme) cannot be e-filed: the amount of line 15 for All 12 "
+                                      "Months is more than 9,999.99:\r\n\r\n\"123450\"\r\n\r\n"
+                                      "Please correct it and e-file again. Nothing was sent."));
+    Exec(QStringLiteral("UPDATE [1095C] SET AMT_15_ALL = '', R_ADDR = '' WHERE COMPFEDID = 7 AND PERSID = 1"));
+    EXPECT_EQ(CreateIRSRecord(Input(EfileMode::SingleCompany, {{1, "1"}})).error,
+              QStringLiteral("The 1095-C of Ann O'Hara (Acme) cannot be e-filed: the employee's street address is empty.\r\n\r\n"
+                             "Please correct it and e-file again. Nothing was sent."));
+}
+
 TEST_F(Copy1095CTest, ARefusedStatementKeepsNothingOfTheCompanyAndSaysWhy)
 {
     // The continuation table is gone: the page-1 rows copied before it are undone too.

@@ -680,6 +680,41 @@ TEST_F(TaxEfileUpload, AValueTooLongForItsColumnIsNamedAndNothingIsSentOrMarked)
     }
 }
 
+// A stored value the screens refuse (a line 15 amount past 9,999.99 saved by an older version)
+// is named before anything is sent; nothing is marked, and the same run goes once it is mended.
+TEST_F(TaxEfileUpload, AValueTheRulesRefuseIsNamedAndNothingIsSentOrMarked)
+{
+    Exec(QStringLiteral("UPDATE [1095C] SET CODE_14_ALL = '1B', AMT_15_ALL = '123450' WHERE COMPFEDID = 5 AND PERSID = 8"));
+    const size_t requests = service.Requests().size();
+    frmTaxEfile* f = SingleRunOf({7, 8});
+    dialogs.ExpectMsgBox(QStringLiteral("The 1095-C of Ann Lee (Acme Tools) cannot be e-filed: the amount of line 15 for All 12 "
+                                        "Months is more than 9,999.99:\r\n\r\n\"123450\"\r\n\r\n"
+                                        "Please correct it and e-file again. Nothing was sent."),
+                         ui::vbOK, QStringLiteral("E-file My Forms"));
+    Click(f->cmdEfile);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+    EXPECT_EQ(service.Requests().size(), requests);
+    EXPECT_FALSE(QFile::exists(Workbook("1095-C")));
+    EXPECT_EQ(Marks(5), (QStringList{"7=N", "8=N", "9=N", "10=N", "11=Y"}));
+    EXPECT_EQ(Filed(5), 0);
+    f->Unload();
+    Settle();
+
+    Exec(QStringLiteral("UPDATE [1095C] SET AMT_15_ALL = '1234.50' WHERE COMPFEDID = 5 AND PERSID = 8"));
+    f = SingleRunOf({7, 8});
+    Click(f->cmdEfile);
+    EXPECT_EQ(service.Requests().size(), requests + 1);
+    EXPECT_EQ(Marks(5), (QStringList{"7=Y", "8=Y", "9=N", "10=N", "11=Y"}));
+    QStringList amounts;
+    for (const auto& r : UploadedRecords())
+        amounts << r.value(QStringLiteral("empshareAll12"));
+    amounts.sort();
+    EXPECT_EQ(amounts, (QStringList{"", "1234.50"}));
+    f->Unload();
+    Settle();
+}
+
 // The 1095-B: the issuer is the company, whose two street lines go in their own columns, as do the
 // employee's; the employer of Part II has one street of its own, named when it is too long.
 TEST_F(TaxEfileUpload, TheFormBSendsTheIssuersAndEmployeesStreetLinesAndNamesAValueTooLong)
@@ -689,9 +724,9 @@ TEST_F(TaxEfileUpload, TheFormBSendsTheIssuersAndEmployeesStreetLinesAndNamesAVa
     Exec(QStringLiteral("UPDATE PERSON SET [1095B] = -1 WHERE COMPANYID = 5 AND PERSID = 7"));
     Exec(QStringLiteral("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, FINISHED, CORRECTED, EFILE, FEDERALID, P_NAME, "
                         "P_PHONE, EMPLOYERNAME, EMPLOYER_EIN, EMPLOYER_ADDRESS, R_SSN, R_FNAME, R_MNAME, R_LNAME, R_SUFFIX, "
-                        "R_DOB, POLICY_ORIGIN, PART4_23A, PART4_23D) VALUES (5, 7, '1', -1, '', 'N', '20-1234567', 'Acme Tools', "
-                        "'(518) 555-0100', 'Acme Tools', '20-1234567', ?, '234-56-7890', 'Ann', '', 'Lee', '', '02/03/1980', "
-                        "'B', 'Ann Lee', 'X')"),
+                        "R_DOB, POLICY_ORIGIN, PART4_23A, PART4_23D, R_CITY, R_STATE, R_POSTALCODE) VALUES (5, 7, '1', -1, '', 'N', "
+                        "'20-1234567', 'Acme Tools', '(518) 555-0100', 'Acme Tools', '20-1234567', ?, '234-56-7890', 'Ann', '', "
+                        "'Lee', '', '02/03/1980', 'B', 'Ann Lee', 'X', 'Albany', 'NY', '12207')"),
          {QStringLiteral("1200 Industrial Parkway Building Number 4")});
     Exec(QStringLiteral("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (5, 7, '1')"));
     CompanyStreet(QStringLiteral("1200 Industrial Parkway"), QStringLiteral("Building 4 Suite 210"));

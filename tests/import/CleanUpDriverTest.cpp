@@ -237,14 +237,15 @@ TEST_F(CleanUpDriverTest, RefusedStepReportsFailureAndKeepsNothing)
     }
 }
 
-// An amount whose two decimals do not fit the staging column stops the import naming the value.
-TEST_F(CleanUpDriverTest, AmountTooWideForItsColumnStopsTheImport)
+// An amount past what line 15 takes (which, with its two decimals, would not fit the staged
+// column either) is listed with its reason; the import goes on without the record.
+TEST_F(CleanUpDriverTest, AnAmountPastTheLimitIsListedAndTheImportGoesOn)
 {
     StageForm("y151095C", {{"R_SSN", "234567890"}, {"CODE_14_ALL", "1B"}, {"AMT_15_ALL", "1234567"}});
     const CleanUpResult r = RunC();
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.message.contains("\"1234567.00\" could not be stored in AMT_15_ALL")) << r.message.toStdString();
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C WHERE R_SSN = '234567890' AND AMT_15_ALL = '1234567'"), 1);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(Notes(), QStringList({"Amount in Part II, Box 15 for All 12 Month is more than 9,999.99"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C"), 0) << "the record is not stored";
 }
 
 TEST_F(CleanUpDriverTest, CompanyIdThatIsNoNumberStopsBeforeAnyWork)

@@ -56,7 +56,7 @@ protected:
         const int s = out.AddSheet(QStringLiteral("RecipientList"));
         out.WriteHeader(s, 1, {"TIN", "First", "MI", "Last", "Suffix", "Name2", "Address1", "Address2", "City", "State", "ZIP"});
         // Row 2: the stored employee again (a duplicate under Add); row 3: an SSN kept as a number.
-        const QStringList ann{"412-34-5678", "Ann", "Q", "O'Neil", "", "", "1 O'Hara St", "", "D'Iberville", "MS", ""};
+        const QStringList ann{"412-34-5678", "Ann", "Q", "O'Neil", "", "", "1 O'Hara St", "", "D'Iberville", "MS", "39540"};
         for (int c = 0; c < ann.size(); ++c)
             out.WriteString(s, 2, c + 1, ann[c]);
         out.WriteNumber(s, 3, 1, 523456789, "000-00-0000");
@@ -71,6 +71,14 @@ protected:
         // Row 6: no TIN at all.
         out.WriteString(s, 6, 2, "Di");
         out.WriteString(s, 6, 4, "Fox");
+        // Every row with the address the employee screen requires; the ZIP codes of rows 4 to 6.
+        for (int row = 3; row <= 6; ++row) {
+            out.WriteString(s, row, 7, QStringLiteral("%1 Bay St").arg(row));
+            out.WriteString(s, row, 9, "Biloxi");
+            out.WriteString(s, row, 10, "MS");
+            if (row > 3)
+                out.WriteString(s, row, 11, QStringLiteral("3953%1").arg(row));
+        }
         EXPECT_TRUE(out.Close());
         return path;
     }
@@ -118,10 +126,10 @@ TEST_F(EmployeeListImport, OverwriteReplacesTheCompanysEmployeesAndListsTheRejec
     Click(screen->cmdImport);
     EXPECT_EQ(screen->SSPanel->Caption(), "Employee List Imported.");
     EXPECT_EQ(Rows("SELECT PERSID, SSN, CHKSSN, NAMELIST, ZIP FROM PERSON WHERE COMPANYID = 7 ORDER BY PERSID"),
-              "1|10-2345678|0|10-2345678    Acme\"s Trust|"
-              ";2|412-34-5678|-1|412-34-5678   O\"Neil, Ann Q|"
+              "1|10-2345678|0|10-2345678    Acme\"s Trust|39534"
+              ";2|412-34-5678|-1|412-34-5678   O\"Neil, Ann Q|39540"
               ";3|523-45-6789|-1|523-45-6789   D\"Arcy, Bo|02134"
-              ";4|APPLIED FOR|0|APPLIED FOR   Fox, Di|");
+              ";4|APPLIED FOR|0|APPLIED FOR   Fox, Di|39536");
     EXPECT_EQ(Rows("SELECT ADDRESS1, CITY FROM PERSON WHERE COMPANYID = 7 AND PERSID = 2"), "1 O\"Hara St|D\"Iberville");
     EXPECT_EQ(Rows("SELECT CompanyID, SSN, NOTES, FILETYPE FROM TempPayeeErr ORDER BY CompanyID, FILETYPE"),
               "7|623456789|Code 1E needs an amount|1095-C;7|623456789|TIN not in proper format|Employees List;"
@@ -152,6 +160,10 @@ TEST_F(EmployeeListImport, ARepeatedRowIsKeptOnce)
             out.WriteString(s, row, 1, "523-45-6789");
             out.WriteString(s, row, 2, "Bo");
             out.WriteString(s, row, 4, "Doe");
+            out.WriteString(s, row, 7, "1 Bay St");
+            out.WriteString(s, row, 9, "Biloxi");
+            out.WriteString(s, row, 10, "MS");
+            out.WriteString(s, row, 11, "39530");
         }
         ASSERT_TRUE(out.Close());
     }

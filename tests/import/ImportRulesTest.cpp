@@ -171,7 +171,9 @@ TEST(ImportRulesTest, CoveredPersonAndMonths)
         {"", "234-56-7890", "", {"InvalidName"}},
         {"", "", "05/17/1990", {"InvalidName"}},
         {"Ann", "234-56-7890", "", {}},
-        {"Ann", "23456789012", "", {}},               // eleven digits pass the length rule
+        {"Ann", "23456789012", "", {"InvalidSSN"}},   // eleven digits are no SSN
+        {"Ann", "666-56-7890", "", {"InvalidSSN"}},   // never issued: the screen refuses it too
+        {"Ann", "234-00-7890", "", {"InvalidSSN"}},
         {"Ann", "234567890", "", {"InvalidSSN"}},
         {"Ann", "234-5A-7890", "", {"InvalidSSN"}},   // not numeric: judged as a short SSN
         {"Ann", "", "05/17/1990", {}},

@@ -947,7 +947,8 @@ bool frm1095B::Verify1095B()
         for (int i = 0; i < kItems; ++i)
             boxes << Covered(line, i)->Text();
         const QString label = QStringLiteral("Line %1").arg(line);
-        switch (f1095b::CheckCoveredLine(line, boxes)) {
+        const f1095b::LineProblem problem = f1095b::CheckCoveredLine(line, boxes);
+        switch (problem) {
         case f1095b::LineProblem::None:
             continue;
         case f1095b::LineProblem::NameRequired:
@@ -956,6 +957,17 @@ bool frm1095B::Verify1095B()
         case f1095b::LineProblem::SsnOrDobRequired:
             ShowSsnOrDobRequired(label);
             return false;
+        case f1095b::LineProblem::InvalidSsn:
+        case f1095b::LineProblem::InvalidDob: {
+            const bool ssn = problem == f1095b::LineProblem::InvalidSsn;
+            ui::MsgBox(ssn ? QStringLiteral("Please enter a valid SSN in Part IV, ") + label + QLatin1Char('.')
+                           : QStringLiteral("Please enter a valid Date of birth - XX/XX/XXXX in Part IV, ") + label + QLatin1Char('.'),
+                       ui::vbCritical, ssn ? QStringLiteral("Invalid SSN") : kTitle);
+            // The covered lines are on the second and third pages.
+            tab1095B->SetTab(line <= 28 ? 1 : 2);
+            Covered(line, ssn ? 1 : 2)->TrySetFocus();
+            return false;
+        }
         case f1095b::LineProblem::NoMonth:
             ui::MsgBox(QStringLiteral("Please check at least one month of coverage in Part IV, ") + label + QLatin1Char('.'),
                        ui::vbCritical, kTitle);

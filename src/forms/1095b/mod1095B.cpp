@@ -1,5 +1,6 @@
 // Form 1095-B records and typing rules (see mod1095B.h).
 #include "forms/1095b/mod1095B.h"
+#include "data/Conversions.h"
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
@@ -134,7 +135,12 @@ QString OriginText(const QString& stored)
 
 QString HolderSsn(const QString& ssnBox) { return ssnBox.trimmed().isEmpty() ? kAppliedFor : ssnBox; }
 
-bool HolderDobMissing(const QString& ssn, const QString& dob) { return (ssn.isEmpty() || ssn == kAppliedFor) && dob.isEmpty(); }
+bool HolderDobMissing(const QString& ssn, const QString& dob)
+{
+    if (dob.trimmed().isEmpty())
+        return ssn.isEmpty() || ssn == kAppliedFor;
+    return !IsBirthDate(dob);
+}
 
 bool IsPunctuationKey(int k)
 {
@@ -206,6 +212,10 @@ LineProblem CheckCoveredLine(int line, const QStringList& boxes)
     // Exactly one of the SSN and the date of birth.
     if (at(1).isEmpty() == at(2).isEmpty())
         return LineProblem::SsnOrDobRequired;
+    if (!at(1).isEmpty() && !IsValidSsn(at(1)))
+        return LineProblem::InvalidSsn;
+    if (!at(2).isEmpty() && !IsBirthDate(at(2)))
+        return LineProblem::InvalidDob;
     if (blank(at(3)) && !anyMonth)
         return LineProblem::NoMonth;
     return LineProblem::None;

@@ -26,8 +26,10 @@ QString OriginText(const QString& stored);
 // The SSN the rows carry: the box's text, or "APPLIED FOR" when it is blank.
 QString HolderSsn(const QString& ssnBox);
 
-// A policy holder without an SSN (none, or "APPLIED FOR") needs a date of birth; the save refuses
-// a form without either, with this message.
+// A policy holder without an SSN (none, or "APPLIED FOR") needs a date of birth, and a date of
+// birth given is one by the rule every route takes it by (IsBirthDate: month first, 1915 to
+// 2015); the save refuses a form without either, or with a date that is none, with this message.
+// A date of blanks alone is none.
 inline const QString kHolderDobMissing = QStringLiteral("Please enter valid Date of birth for policy holder.");
 bool HolderDobMissing(const QString& ssn, const QString& dob);
 
@@ -53,7 +55,9 @@ QString CoveredName(const QString& first, const QString& middle, const QString& 
 // What the save finds wrong with one Part IV line (boxes 0 name, 1 SSN, 2 date of birth, 3 all
 // 12 months, 4-15 the months, as the screen holds them). Line 23 always needs a name; another line
 // needs one only once something else on it is filled. A name of blanks lets the line pass.
-enum class LineProblem { None, NameRequired, SsnOrDobRequired, NoMonth };
+// An SSN or a date of birth given is judged by the rule of its box (IsValidSsn, IsBirthDate), which
+// the import lists it by.
+enum class LineProblem { None, NameRequired, SsnOrDobRequired, InvalidSsn, InvalidDob, NoMonth };
 LineProblem CheckCoveredLine(int line, const QStringList& boxes);
 
 // A whole number above zero, or 0.

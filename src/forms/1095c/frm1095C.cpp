@@ -78,8 +78,10 @@ db::Value StoredValue(const frm1095C::BoxColumn& bc)
     switch (bc.form) {
     case frm1095C::Stored::Quoted:
         return db::Value(ApostropheToQuote(text));
-    case frm1095C::Stored::NoCommas:
-        return db::Value(StripCommas(text));
+    case frm1095C::Stored::Amount:
+        // What the box shows once left, without its commas: a save that follows without leaving
+        // the box stores the amount the box would have shown.
+        return db::Value(ReadLine15Amount(text).plain);
     case frm1095C::Stored::AsTyped:
         break;
     }
@@ -509,7 +511,7 @@ void frm1095C::BuildColumnLists()
     for (int i = 0; i < 13; ++i)
         pageOne_.push_back({QStringLiteral("CODE_14_") + parts.at(i), c14[i], S::AsTyped});
     for (int i = 0; i < 13; ++i)
-        pageOne_.push_back({QStringLiteral("AMT_15_") + parts.at(i), t15[i], S::NoCommas});
+        pageOne_.push_back({QStringLiteral("AMT_15_") + parts.at(i), t15[i], S::Amount});
     for (int i = 0; i < 13; ++i)
         pageOne_.push_back({QStringLiteral("CODE_16_") + parts.at(i), c16[i], S::AsTyped});
     pageOne_.push_back({QStringLiteral("PART3_COVERAGE"), txtSelfInsured, S::AsTyped});
@@ -855,11 +857,10 @@ void frm1095C::txtCost_LostFocus(int column)
     amount->SetMaxLength(8);
     amount->SetText(StripCommas(amount->Text()));
 
-    // At most four digits before the point: 9,999.99 is the largest amount line 15 takes.
+    // One rule reads the amount here, at the save and on every other route (ReadLine15Amount).
     const QString typed = amount->Text();
-    const auto length = typed.size();
-    const bool pointLate = (length > 5 && typed.at(5) == QLatin1Char('.')) || (length > 6 && typed.at(6) == QLatin1Char('.'));
-    if ((!typed.contains(QLatin1Char('.')) && length > 4) || pointLate) {
+    const Line15Amount read = ReadLine15Amount(typed);
+    if (read.tooLarge) {
         AmountError();
         // When the box cannot take the cursor back the leave ends here, the amount unformatted.
         if (!amount->TrySetFocus())
@@ -870,15 +871,7 @@ void frm1095C::txtCost_LostFocus(int column)
     }
     if (typed.isEmpty())
         return;
-
-    // A doubled point ends the amount: "12..5" is 12. What still reads as no number ("." or
-    // "1.2.3") is taken for the number its leading characters make, so that only an amount is
-    // ever stored and printed.
-    const QString cut = NextToken(typed, QStringLiteral(".."));
-    const bool number = cut.isEmpty() || IsNumeric(cut);
-    amount->SetText(FormatThousands2(number ? cut : QString::number(Val(cut), 'g', 15)));
-    // Leaves the shared tokenizer with nothing of this amount.
-    NextToken(amount->Text(), QStringLiteral(".."));
+    amount->SetText(read.shown);
 
     // Line 15 holds one amount for the year or amounts by month.
     if (Val(amount->Text()) > 0) {
@@ -893,7 +886,7 @@ void frm1095C::txtCost_LostFocus(int column)
 
 void frm1095C::AmountError()
 {
-    ui::MsgBox(QStringLiteral("The maximum amount allowed in this field is 9,999.99."), ui::vbCritical, kTitle);
+    ui::MsgBox(kLine15AmountTooLarge, ui::vbCritical, kTitle);
 }
 
 void frm1095C::AmountNotAllowedNotice()
@@ -930,10 +923,20 @@ bool frm1095C::Verify1095C()
     if (!failure)
         return true;
     ui::MsgBox(failure->message, ui::vbOKOnly + failure->icon, failure->title);
-    if (failure->focusSsn) {
-        // The SSN box is on the first page; the cursor is only of use where the user sees it.
+    if (failure->focusSsn || failure->focusAmount >= 0) {
+        // The SSN and amount boxes are on the first page; the cursor is only of use where the
+        // user sees it.
         tab1095C->SetTab(0);
-        txt_SSN->TrySetFocus();
+        ui::TextBox* box = failure->focusSsn ? txt_SSN : Line15()[size_t(failure->focusAmount)];
+        if (box->TrySetFocus() && !failure->focusSsn) {
+            box->SetSelStart(0);
+            box->SetSelLength(int(box->Text().size()));
+        }
+    }
+    if (failure->focusLine > 0) {
+        // Lines 17 to 22 are on the second page, the continuation lines on the third.
+        tab1095C->SetTab(failure->focusLine <= 22 ? 1 : 2);
+        Line(failure->focusLine)[failure->focusBox]->TrySetFocus();
     }
     return false;
 }

@@ -25,8 +25,9 @@ public:
     // 12 months, 4 to 15 the month marks January to December (boxes txt17 to txt34).
     using CoveredIndividualRow = app::CoveredRow;
 
-    // How a box's text is stored.
-    enum class Stored { AsTyped, Quoted, NoCommas };
+    // How a box's text is stored: as typed, with the stored-text quote, or as a line 15 amount
+    // (ReadLine15Amount's plain form).
+    enum class Stored { AsTyped, Quoted, Amount };
     // A box and the column behind it.
     struct BoxColumn {
         QString column;

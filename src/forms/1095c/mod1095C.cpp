@@ -1,6 +1,8 @@
 #include "forms/1095c/mod1095C.h"
+#include "data/Conversions.h"
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
+#include "data/TinRoutines.h"
 #include "forms/1095c/frm1095C.h"
 #include <algorithm>
 
@@ -148,6 +150,21 @@ std::optional<CheckFailure1095C> CheckCoveredLine(int line, const std::array<QSt
         return std::nullopt;
     if (line == 17 ? noSsn == noDob : (noSsn && noDob))
         return SsnOrDobRequired(label);
+    // The SSN and the date of birth as their boxes take them when left.
+    if (!noSsn && !IsValidSsn(box[1])) {
+        CheckFailure1095C bad{QStringLiteral("Please enter a valid SSN in Part III, ") + label + QLatin1Char('.'),
+                              QStringLiteral("Invalid SSN"), ui::vbCritical, false};
+        bad.focusLine = line;
+        bad.focusBox = 1;
+        return bad;
+    }
+    if (!noDob && !IsBirthDate(box[2])) {
+        CheckFailure1095C bad{QStringLiteral("Please enter a valid Date of birth - XX/XX/XXXX in Part III, ") + label + QLatin1Char('.'),
+                              kCheckTitle, ui::vbCritical, false};
+        bad.focusLine = line;
+        bad.focusBox = 2;
+        return bad;
+    }
     if (!allYear && !someMonth)
         return CheckFailure1095C{QStringLiteral("Please check at least one month of coverage in Part III, ") + label
                                      + QLatin1Char('.'),
@@ -171,9 +188,15 @@ std::optional<CheckFailure1095C> Check1095C(const Entries1095C& e)
     if (allCoded && monthCoded)
         return Info(QStringLiteral("You can only select All or one or more months in Part II.  You cannot select both."));
 
-    // Line 15: an amount beside each code 1B to 1E.
+    // Line 15: no amount beyond what the box takes, then an amount beside each code 1B to 1E.
+    for (size_t i = 0; i < e.amount15.size(); ++i)
+        if (ReadLine15Amount(e.amount15[i]).tooLarge) {
+            CheckFailure1095C tooLarge{kLine15AmountTooLarge, kCheckTitle, ui::vbCritical, false};
+            tooLarge.focusAmount = int(i);
+            return tooLarge;
+        }
     for (size_t i = 0; i < e.code14.size(); ++i)
-        if (IsOfferCode1Bto1E(e.code14[i]) && e.amount15[i].isEmpty())
+        if (IsOfferCode1Bto1E(e.code14[i]) && ReadLine15Amount(e.amount15[i]).plain.isEmpty())
             return Info(QStringLiteral("Please enter an amount in Part II, Box 15 for ") + ColumnNames()[i]
                         + QLatin1Char('.'));
 

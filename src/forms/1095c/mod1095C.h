@@ -39,9 +39,16 @@ struct CheckFailure1095C {
     QString title;
     int icon = 0;              // vbInformation, vbCritical or 0
     bool focusSsn = false;
+    int focusAmount = -1;      // the line 15 box that gets the cursor: 0 All 12 months, 1 to 12 the months
+    int focusLine = 0;         // the covered-individual line (17 to 34) whose box focusBox gets the cursor
+    int focusBox = -1;
 };
 
 // The checks before a 1095-C is stored, in order; the first one that fails is returned, nothing
 // when the form may be stored. Names of spaces count as no name, and a code or a mark of spaces
-// counts as none where the form's rules say so; everything else is tested for emptiness only.
+// counts as none where the form's rules say so. A line 15 amount is read by the amount box's own
+// rule (ReadLine15Amount), so that an amount the box refuses is never stored by a save that
+// follows without leaving the box. A covered individual's SSN and date of birth are judged by the
+// rules of their boxes (IsValidSsn, IsBirthDate), which the import lists them by; everything else
+// is tested for emptiness only.
 std::optional<CheckFailure1095C> Check1095C(const Entries1095C& entries);

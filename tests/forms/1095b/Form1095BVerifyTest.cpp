@@ -112,6 +112,19 @@ TEST_F(Verify1095BTest, EachRefusedSaveShowsItsMessageMovesTheCursorAndStoresNot
         {"holder without SSN or date of birth", [](frm1095B* f) { f->txt_SSN->SetText(""); }, {kNoBirthDate}, &frm1095B::txt_DOB},
         {"holder's SSN applied for, no date of birth", [](frm1095B* f) { f->txt_SSN->SetText("APPLIED FOR"); }, {kNoBirthDate},
          &frm1095B::txt_DOB},
+        // A date of birth is judged by the rule the import lists it by, whether or not the box was left.
+        {"holder's date of birth that is no date",
+         [](frm1095B* f) {
+             f->txt_SSN->SetText("");
+             f->txt_DOB->SetText("13/45/1980");
+         },
+         {kNoBirthDate}, &frm1095B::txt_DOB},
+        {"holder's date of birth after 2015", [](frm1095B* f) { f->txt_DOB->SetText("01/01/2016"); }, {kNoBirthDate},
+         &frm1095B::txt_DOB},
+        {"holder's date of birth with a time", [](frm1095B* f) { f->txt_DOB->SetText("01/15/2004 18:00"); }, {kNoBirthDate},
+         &frm1095B::txt_DOB},
+        {"holder's date of birth of blanks", [](frm1095B* f) { f->txt_SSN->SetText(""); f->txt_DOB->SetText("  "); }, {kNoBirthDate},
+         &frm1095B::txt_DOB},
         {"no Box 8", [](frm1095B* f) { f->cboCode->SetText(""); }, {kNoBox8}, nullptr},
         {"Box 8 of blanks", [](frm1095B* f) { f->cboCode->SetText("   "); }, {kNoBox8}, nullptr},
         {"code A with a Part II box empty",
@@ -190,6 +203,42 @@ TEST_F(Verify1095BTest, EachRefusedSaveShowsItsMessageMovesTheCursorAndStoresNot
     EXPECT_EQ(rebuilds, 0);
 }
 
+// A covered individual's SSN and date of birth are judged at the save by the rules their boxes
+// judge them by when left (and the import lists them by): the line is named and its box takes
+// the cursor, on its page.
+TEST_F(Verify1095BTest, ACoveredIndividualsSsnOrBirthDateTheBoxRefusesIsRefusedBySave)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    Open();
+    PickEmployee(kSsn1);
+    const struct {
+        int line;
+        const char* ssn;
+        const char* dob;
+        QString message;
+        QString title;
+        int box;
+        int tab;
+    } cases[] = {
+        {24, "000-12-3456", "", "Please enter a valid SSN in Part IV, Line 24.", "Invalid SSN", 1, 1},
+        {33, "", "02/30/2010", "Please enter a valid Date of birth - XX/XX/XXXX in Part IV, Line 33.", "1095-B", 2, 2},
+        // The box lets a date with a full stop go when left; the import lists it, and so does the save.
+        {40, "", "1.2.2010", "Please enter a valid Date of birth - XX/XX/XXXX in Part IV, Line 40.", "1095-B", 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        frm1095B* f = Complete();
+        SetLine(f, c.line, "Kid Lee", QString::fromLatin1(c.ssn), QString::fromLatin1(c.dob), "X");
+        dialogs.ExpectMsgBox(c.message, ui::vbOK, c.title);
+        Save();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 0);
+        EXPECT_EQ(f->tab1095B->Tab(), c.tab);
+        EXPECT_EQ(f->ActiveControl(), f->Covered(c.line, c.box));
+    }
+}
+
 TEST_F(Verify1095BTest, FormsThatPassAreStored)
 {
     AddEmployee(1, kSsn1, "Ann", "Lee");
@@ -225,7 +274,7 @@ TEST_F(Verify1095BTest, FormsThatPassAreStored)
              SetLine(f, 24, "Kid Lee", "", "01/02/2010", "X", {1, 12});
          }},
         {"line 30 complete while line 29 is untouched", [](frm1095B* f) { SetLine(f, 30, "Kid Lee", "", "01/02/2010", "X"); }},
-        {"line 40 with a date of birth that has a full stop", [](frm1095B* f) { SetLine(f, 40, "Kid", "", "1.2.2010", "", {6}); }},
+        {"line 40 complete on the continuation page", [](frm1095B* f) { SetLine(f, 40, "Kid", "", "01/02/2010", "", {6}); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -241,7 +290,7 @@ TEST_F(Verify1095BTest, FormsThatPassAreStored)
     dialogs.SetLenient(true);
     Save();
     EXPECT_EQ(gFormSaved, -1);
-    EXPECT_EQ(Text("SELECT PART4_40A || '|' || PART4_40C || '|' || PART4_40_JUNE FROM [1095B2]"), "Kid|1.2.2010|X");
+    EXPECT_EQ(Text("SELECT PART4_40A || '|' || PART4_40C || '|' || PART4_40_JUNE FROM [1095B2]"), "Kid|01/02/2010|X");
 }
 
 TEST_F(Verify1095BTest, Box11IsCleanedAndLaidOutWhenLeftAndAtSave)

@@ -216,6 +216,137 @@ TEST_F(Form1095CSaveChecks, EachRefusalShowsItsMessageAndStoresNothing)
     }
 }
 
+// An amount the box refuses is refused by the save too, whichever window's Save is pressed and
+// whether or not the box was left: the box's message and title, the cursor back in the box on the
+// first page, nothing stored. Each of the thirteen boxes, typed or pasted.
+TEST_F(Form1095CSaveChecks, AnAmountTheBoxRefusesIsRefusedBySaveWithTheBoxsMessageAndCursor)
+{
+    const QString tooMuch = QStringLiteral("The maximum amount allowed in this field is 9,999.99.");
+    const struct {
+        const char* what;
+        QString text;
+        bool typed;   // typed key by key (the blank and the comma are swallowed) and the box left first
+    } entries[] = {
+        {"typed and left", QStringLiteral("123450"), true},
+        {"typed with a blank and a decimal comma", QStringLiteral("1 234,50"), true},
+        {"pasted, never left", QStringLiteral("1 234,50"), false},
+        {"rounds past the limit", QStringLiteral("9999.995"), false},
+    };
+    const auto boxes = f->Line15();
+    const auto codes = f->Line14();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        for (const auto& e : entries) {
+            SCOPED_TRACE(boxes[i]->Name().toStdString() + ": " + e.what);
+            LoadStoredForm();
+            if (i > 0) {
+                f->cbo14_All->SetText("");
+                codes[i]->SetText("1C");
+            } else {
+                f->cbo14_All->SetText("1B");
+            }
+            if (e.typed) {
+                // The tester's way: typed, refused on leaving, the cursor back in the box.
+                testing_support::Type(boxes[i], e.text);
+                dialogs.ExpectMsgBox(tooMuch, ui::vbOK, kTitle);
+                testing_support::Leave(boxes[i], f->txtSuffix);
+                dialogs.VerifyAndClear();
+                ASSERT_EQ(boxes[i]->Text(), "123450");
+            } else {
+                // Pasted while the cursor is elsewhere, another page shown when Save is pressed.
+                testing_support::Focus(f->txtSuffix);
+                boxes[i]->SetText(e.text);
+                f->tab1095C->SetTab(1);
+            }
+            dialogs.ExpectMsgBox(tooMuch, ui::vbOK, kTitle);
+            Click(list->cmdSave);
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+            EXPECT_EQ(Column("1095C", "R_SUFFIX", 1, 1, "1"), "") << "nothing of the form is stored";
+            EXPECT_EQ(Column("1095C", "AMT_15_ALL", 1, 1, "1"), "");
+            EXPECT_EQ(gFormSaved, 0);
+            EXPECT_EQ(f->tab1095C->Tab(), 0) << "the page of the box comes to the front";
+            testing_support::Settle();
+            EXPECT_TRUE(boxes[i]->HasFocus());
+            // Emptied, the box lets the cursor go without a word.
+            boxes[i]->SetText("");
+            testing_support::Leave(boxes[i], f->txtSuffix);
+        }
+    }
+}
+
+// A save that follows without leaving the box stores the amount the box would have shown, and
+// takes a text the box would empty for no amount.
+TEST_F(Form1095CSaveChecks, AnAmountNotLeftIsStoredAsTheBoxWouldShowIt)
+{
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"1234.5", "1234.50"}, {"9999.99", "9999.99"}, {"12..5", "12.00"}, {"0", "0.00"}, {".", "0.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        LoadStoredForm();
+        f->cbo14_All->SetText("");
+        f->cbo14_Feb->SetText("1A");
+        f->cbo14_Mar->SetText("1C");
+        f->txtCost_Mar->SetText("");
+        testing_support::Type(f->txtCost_Mar, QString::fromLatin1(c.typed));
+        dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, kTitle);
+        Click(list->cmdSave);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Column("1095C", "AMT_15_MAR", 1, 1, "1"), QString::fromLatin1(c.stored));
+        EXPECT_EQ(Column("1095C", "AMT_15_FEB", 1, 1, "1"), "");
+    }
+
+    LoadStoredForm();
+    f->cbo14_All->SetText("");
+    f->cbo14_Mar->SetText("1C");
+    f->txtCost_Mar->SetText("");
+    testing_support::Type(f->txtCost_Mar, "..5");
+    dialogs.ExpectMsgBox("Please enter an amount in Part II, Box 15 for the month of March.", ui::vbOK, kTitle);
+    Click(list->cmdSave);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(gFormSaved, 0) << "nothing is stored";
+}
+
+// A covered individual's SSN and date of birth are judged at the save by the rules their boxes
+// judge them by when left (and the import lists them by): the line is named and its box takes
+// the cursor, on its page.
+TEST_F(Form1095CSaveChecks, ACoveredIndividualsSsnOrBirthDateTheBoxRefusesIsRefusedBySave)
+{
+    const struct {
+        int line;
+        const char* ssn;
+        const char* dob;
+        QString message;
+        QString title;
+        int box;
+        int tab;
+    } cases[] = {
+        {19, "666-12-3456", "", "Please enter a valid SSN in Part III, Line 19.", "Invalid SSN", 1, 1},
+        {20, "123-45-67", "", "Please enter a valid SSN in Part III, Line 20.", "Invalid SSN", 1, 1},
+        {25, "", "13/45/2003", "Please enter a valid Date of birth - XX/XX/XXXX in Part III, Line 25.", kTitle, 2, 2},
+        {17, "", "01/01/2016", "Please enter a valid Date of birth - XX/XX/XXXX in Part III, Line 17.", kTitle, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        LoadStoredForm();
+        f->tab1095C->SetTab(1);
+        if (f->txtSelfInsured->Text().isEmpty())
+            Click(f->txtSelfInsured);
+        f->tab1095C->SetTab(0);
+        Cover(f, c.line, "KID", QString::fromLatin1(c.ssn), QString::fromLatin1(c.dob), "X");
+        dialogs.ExpectMsgBox(c.message, ui::vbOK, c.title);
+        Click(list->cmdSave);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+        EXPECT_EQ(Column("1095C", "R_SUFFIX", 1, 1, "1"), "") << "nothing is stored";
+        EXPECT_EQ(f->tab1095C->Tab(), c.tab);
+        testing_support::Settle();
+        EXPECT_TRUE(f->Line(c.line)[c.box]->HasFocus());
+        f->Line(c.line).Clear();
+    }
+}
+
 TEST_F(Form1095CSaveChecks, AMissingSsnComesFirstAndTakesTheCursor)
 {
     LoadStoredForm();

@@ -1,0 +1,236 @@
+// One rule for each value on every import route: a line 15 amount past what its box takes, a
+// state the program does not know, a ZIP code that is not 5 or 9 digits, a missing street, a date
+// of birth with a time of day after it, a telephone number that is not ten digits. Each value runs through the 1095-C and 1095-B imports on
+// the workbook route and the text route, and the address values through the employee list, and is
+// either stored as the screens store it or listed with its reason, its record never stored changed.
+#include "ImportScreenFixture.h"
+
+using namespace import_screen_test;
+
+namespace {
+
+using Fields = std::map<QString, QString>;
+
+enum class Route { Workbook1095C, Text1095C, Workbook1095B, Text1095B, EmployeeList };
+
+const char* RouteName(Route r)
+{
+    switch (r) {
+    case Route::Workbook1095C: return "Workbook1095C";
+    case Route::Text1095C: return "Text1095C";
+    case Route::Workbook1095B: return "Workbook1095B";
+    case Route::Text1095B: return "Text1095B";
+    case Route::EmployeeList: return "EmployeeList";
+    }
+    return "";
+}
+
+bool FormB(Route r) { return r == Route::Workbook1095B || r == Route::Text1095B; }
+bool Text(Route r) { return r == Route::Text1095C || r == Route::Text1095B; }
+
+const QString kNoStreet = QStringLiteral("Please complete employee's address.");
+const QString kBadState = QStringLiteral("Please select a proper state.");
+const QString kBadZip = QStringLiteral("Please complete employee's ZIP code.");
+
+// A value and the routes it runs through: stored (the columns a query reads back) or listed with
+// these reasons (the error list's NOTES).
+struct ValueCase {
+    std::string name;
+    std::vector<Route> routes;
+    Fields change;      // in the form template's columns (R_STATE ...); the employee list maps them
+    QString stored;     // R_ADDR|R_STATE|R_POSTALCODE|value (see Stored); empty: listed
+    QString listed;     // the reasons, ';' between them
+};
+
+const std::vector<Route> kForms = {Route::Workbook1095C, Route::Text1095C, Route::Workbook1095B, Route::Text1095B};
+const std::vector<Route> kAddressRoutes = {Route::Workbook1095C, Route::Text1095C, Route::Workbook1095B, Route::Text1095B,
+                                           Route::EmployeeList};
+const std::vector<Route> k1095C = {Route::Workbook1095C, Route::Text1095C};
+const std::vector<Route> k1095B = {Route::Workbook1095B, Route::Text1095B};
+
+std::vector<ValueCase> Cases()
+{
+    return {
+        // ---- names of a tax form's employee: what the employee screen takes ----
+        {"NameWithSymbolsTheImportDrops", kForms, {{"R_LNAME", "O'Lee#"}}, "1 Oak Rd|IL|62701|", ""},
+        {"NameWithAnAmpersand", kForms, {{"R_LNAME", "Lee & Co"}}, "", "The name may only hold A-Z, 0-9, hyphens, periods and apostrophes"},
+        {"NameWithASlash", kForms, {{"R_FNAME", "Ann/Bo"}}, "", "The name may only hold A-Z, 0-9, hyphens, periods and apostrophes"},
+        // ---- line 15 amounts: the box's limit, 9,999.99 ----
+        {"AmountAtTheLimit", k1095C, {{"CODE_14_ALL", "1B"}, {"AMT_15_ALL", "$9,999.99"}}, "1 Oak Rd|IL|62701|9999.99", ""},
+        {"AmountPastTheLimit", k1095C, {{"CODE_14_ALL", "1B"}, {"AMT_15_ALL", "123450"}}, "",
+         "Amount in Part II, Box 15 for All 12 Month is more than 9,999.99"},
+        {"MonthAmountPastTheLimit", k1095C, {{"CODE_14_ALL", ""}, {"CODE_14_MAR", "1C"}, {"AMT_15_MAR", "10,000"}}, "",
+         "Amount in Part II, Box 15 for March is more than 9,999.99"},
+        {"AmountWithADecimalComma", k1095C, {{"CODE_14_ALL", "1B"}, {"AMT_15_ALL", "1 234,50"}}, "",
+         "Amount in Part II, Box 15 for All 12 Month is not a number"},
+        // ---- state: a code of the States table ----
+        {"StateInSmallLetters", kAddressRoutes, {{"R_STATE", "oh"}}, "1 Oak Rd|OH|62701|", ""},
+        {"StateSpelledOut", kForms, {{"R_STATE", "Ohio"}}, "", kBadState},
+        {"StateUnknown", kAddressRoutes, {{"R_STATE", "ZZ"}}, "", kBadState},
+        {"CanadianAddress", kAddressRoutes, {{"R_STATE", "ON"}, {"R_POSTALCODE", "M5V 2T6"}}, "", kBadState + ";" + kBadZip},
+        // ---- ZIP code: 5 or 9 digits; four digits lost their leading zero in a number cell ----
+        {"ZipOfFourDigits", kAddressRoutes, {{"R_POSTALCODE", "2134"}}, "1 Oak Rd|IL|02134|", ""},
+        {"ZipOfNineDigits", kAddressRoutes, {{"R_POSTALCODE", "62701-1234"}}, "1 Oak Rd|IL|62701-1234|", ""},
+        {"ZipOfSixDigits", kAddressRoutes, {{"R_POSTALCODE", "627011"}}, "", kBadZip},
+        {"ZipOfThreeDigits", kAddressRoutes, {{"R_POSTALCODE", "627"}}, "", kBadZip},
+        // ---- street ----
+        {"NoStreet", kAddressRoutes, {{"R_ADDR", ""}}, "", kNoStreet},
+        {"StreetOfBlanks", kAddressRoutes, {{"R_ADDR", "   "}}, "", kNoStreet},
+        {"TheTestersPolicyHolder", k1095B, {{"R_STATE", "ZZ"}, {"R_ADDR", ""}, {"R_POSTALCODE", "4321"}}, "", kNoStreet + ";" + kBadState},
+        // ---- telephone (the employee list): ten digits, laid out as the phone box lays them out ----
+        {"PhoneOfTenDigits", {Route::EmployeeList}, {{"PHONE", "518.555.0100"}}, "1 Oak Rd|IL|62701|(518) 555-0100", ""},
+        {"PhoneOfSevenDigits", {Route::EmployeeList}, {{"PHONE", "555-0100"}}, "", "Please complete employee's telephone number."},
+        {"PhoneOfElevenDigits", {Route::EmployeeList}, {{"PHONE", "1-518-555-0100"}}, "", "Please complete employee's telephone number."},
+        // ---- dates of birth: a date alone ----
+        {"HolderBirthDate", k1095B, {{"R_SSN", ""}, {"R_DOB", "1/15/2004"}}, "1 Oak Rd|IL|62701|01/15/2004", ""},
+        {"HolderBirthDateWithATime", k1095B, {{"R_SSN", ""}, {"R_DOB", "1/15/2004 18:00"}}, "",
+         "The R_DOB holds the time 18:00 after its date"},
+        {"CoveredBirthDateWithATime", k1095C,
+         {{"PART3_COVERAGE", "T"}, {"PART3_17A", "Kid Lee"}, {"PART3_17C", "1/15/2004 6:00 PM"}, {"PART3_17D", "T"}}, "",
+         "The PART3_17C holds the time 6:00 PM after its date"},
+        // ---- a covered individual's SSN: one the IRS issues, as the screen's box takes it ----
+        {"CoveredSsnNeverIssued", k1095C, {{"PART3_COVERAGE", "T"}, {"PART3_17A", "Kid Lee"}, {"PART3_17B", "666-12-3456"}, {"PART3_17D", "T"}},
+         "", "Line 17 Covered SSN is invalid"},
+        {"CoveredBirthDateWithATime1095B", k1095B,
+         {{"PART4_23A", "Kid Lee"}, {"PART4_23C", "01/15/2004 00:00:00"}, {"PART4_23D", "T"}}, "",
+         "The PART4_23C holds the time 00:00:00 after its date"},
+    };
+}
+
+struct Param {
+    ValueCase c;
+    Route route;
+};
+
+void PrintTo(const Param& p, std::ostream* os) { *os << p.c.name << " (" << RouteName(p.route) << ")"; }
+
+std::vector<Param> Params()
+{
+    std::vector<Param> out;
+    for (const ValueCase& c : Cases())
+        for (Route r : c.routes)
+            out.push_back({c, r});
+    return out;
+}
+
+// The employee list's worksheet columns A to P, and where a form template's column goes in it.
+const QStringList kListColumns = {"EE_SSN", "FIRSTNAME", "MIDDLENAME", "LASTNAME", "SUFFIX", "NAME2", "ADDRESS1", "ADDRESS2",
+                                  "CITY", "STATE", "ZIP", "PROVINCE", "POSTALCODE", "COUNTRYCODE", "PHONE", "IDNUMBER"};
+const std::map<QString, QString> kListColumnOf = {{"R_SSN", "EE_SSN"},   {"R_FNAME", "FIRSTNAME"}, {"R_LNAME", "LASTNAME"},
+                                                  {"R_ADDR", "ADDRESS1"}, {"R_CITY", "CITY"},      {"R_STATE", "STATE"},
+                                                  {"R_POSTALCODE", "ZIP"},   {"PHONE", "PHONE"}};
+
+class ValueRules : public ImportScreen, public testing::WithParamInterface<Param> {
+protected:
+    // The record: a recipient the screens take, changed by the case.
+    static Fields Record(const ValueCase& c, Route route)
+    {
+        Fields f = {{"R_FNAME", "Ann"},      {"R_LNAME", "Lee"},          {"R_SSN", "301-22-3333"},
+                    {"R_ADDR", "1 Oak Rd"},  {"R_CITY", "Springfield"},   {"R_STATE", "IL"},
+                    {"R_POSTALCODE", "62701"}};
+        if (FormB(route))
+            f["POLICY_ORIGIN"] = "B";
+        else if (route != Route::EmployeeList)
+            f["CODE_14_ALL"] = "1A";
+        for (const auto& [k, v] : c.change)
+            f[k] = v;
+        return f;
+    }
+
+    QString FormFile(const Fields& record, Route route)
+    {
+        if (!Text(route))
+            return Workbook1095C({record}, FormB(route));
+        return WriteText(QStringLiteral("forms.csv"),
+                         QuotedLine(FormB(route) ? import_staging::Columns1095B() : import_staging::Columns1095C(), record).toUtf8() + "\r\n");
+    }
+
+    QString ListFile(const Fields& record)
+    {
+        const QString path = folder->file(QStringLiteral("employees.xlsx"));
+        wb::WorkbookWriter out(path);
+        const int sheet = out.AddSheet(QStringLiteral("RecipientList"));
+        out.WriteHeader(sheet, 1, kListColumns);
+        for (const auto& [column, text] : record)
+            out.WriteString(sheet, 2, int(kListColumns.indexOf(kListColumnOf.at(column))) + 1, text);
+        EXPECT_TRUE(out.Close());
+        return path;
+    }
+
+    // What the route stored of the recipient: street, state, ZIP and the case's own value.
+    QString Stored(const ValueCase& c, Route route)
+    {
+        if (route == Route::EmployeeList)
+            return Rows("SELECT ADDRESS1, STATE, ZIP, PHONE FROM PERSON WHERE COMPANYID = 7 AND SSN = '301-22-3333'");
+        const QString table = FormB(route) ? QStringLiteral("[1095B]") : QStringLiteral("[1095C]");
+        QString value = QStringLiteral("''");
+        if (c.change.count("AMT_15_ALL"))
+            value = QStringLiteral("AMT_15_ALL");
+        else if (c.change.count("R_DOB"))
+            value = QStringLiteral("R_DOB");
+        return Rows(QStringLiteral("SELECT R_ADDR, R_STATE, R_POSTALCODE, %1 FROM %2 WHERE COMPFEDID = 7 AND R_FNAME = 'Ann'")
+                        .arg(value, table));
+    }
+};
+
+TEST_P(ValueRules, EachValueIsStoredByTheScreensRuleOrListedWithItsReason)
+{
+    const ValueCase& c = GetParam().c;
+    const Route route = GetParam().route;
+    const Fields record = Record(c, route);
+    const bool listed = !c.listed.isEmpty();
+    const QStringList before = StoredTables();
+
+    if (route == Route::EmployeeList) {
+        Choose(CompanyEntry(0), "Employees List", "1");
+        dialogs.ExpectMessageBoxEx(testing_support::Containing("import a list of employees"), 1, "Import Data");
+        dialogs.ExpectOpenFile(ListFile(record));
+        if (listed)
+            ExpectErrorsFound();
+        Click(screen->cmdImport);
+    } else {
+        const QString form = FormB(route) ? QStringLiteral("1095-B") : QStringLiteral("1095-C");
+        const QString path = FormFile(record, route);
+        Choose(CompanyEntry(0), form, "1");
+        if (Text(route))
+            Click(screen->optASCII);
+        dialogs.ExpectMessageBoxEx(testing_support::Containing("You are about to import a list of tax data of " + form), 1,
+                                   "Import Data");
+        dialogs.ExpectOpenFile(path);
+        if (Text(route)) {
+            dialogs.ExpectModal("FrmImportTextFile", [this, listed](ui::Form& f) {
+                auto* w = static_cast<FrmImportTextFile*>(&f);
+                ToFieldPage(w);
+                Click(w->optDelimiter[2]);
+                testing_support::Pick(w->cboQualifier, "\"");
+                if (listed)
+                    ExpectErrorsFound();
+                Click(w->cmdFinish);
+            });
+        } else if (listed) {
+            ExpectErrorsFound();
+        }
+        Click(screen->cmdImport);
+    }
+    dialogs.VerifyAndClear();
+
+    // The reasons in any order.
+    const auto sorted = [](const QString& reasons) {
+        QStringList list = reasons.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        list.sort();
+        return list;
+    };
+    EXPECT_EQ(sorted(Rows("SELECT NOTES FROM TempPayeeErr WHERE CompanyID = 7")), sorted(c.listed));
+    if (listed) {
+        // The record is never stored, changed or not: every stored table is as it was.
+        EXPECT_EQ(StoredTables(), before);
+    } else {
+        EXPECT_EQ(Stored(c, route), c.stored);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ValuesAndRoutes, ValueRules, testing::ValuesIn(Params()), [](const testing::TestParamInfo<Param>& info) {
+    return info.param.c.name + "_" + RouteName(info.param.route);
+});
+
+} // namespace
