@@ -108,6 +108,7 @@ StagedCell StageCell(const StagingColumn& column, const QString& cell);
 inline const QString kExtraValues = QStringLiteral("Extra");
 QString TooLongFault(const QString& column);
 QString UnclosedFault(const QString& column);
+QString MarkFault(const QString& column);
 // The error-list reason of a fault of one of the columns.
 QString StagingFaultMessage(const std::vector<StagingColumn>& columns, const QString& fault);
 
