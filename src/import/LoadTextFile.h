@@ -95,7 +95,7 @@ public:
     // (the reason is then NotTextMessage).
     bool Open(QString* error);
     // Open, said as an import says it: false with NotTextMessage, or with the file named and the
-    // reason it cannot be read.
+    // reason it cannot be read, or that it is empty (no character after a byte-order mark).
     bool OpenForImport(QString* message);
     // The next line; false at the end of the file.
     bool Next(QString& line);
