@@ -284,21 +284,16 @@ QString LineReader::decode(qsizetype from, qsizetype to) const
 bool LineReader::OpenForImport(QString* message)
 {
     QString why;
-    if (!Open(&why)) {
-        if (message)
-            *message = kind_.text ? QStringLiteral("The file %1 cannot be read: %2").arg(file_.fileName(), why) : why;
-        return false;
-    }
-    // A file without a character (a byte-order mark at most) holds no form: said once, before the
-    // wizard would say it on every page.
-    if ((kind_.encoding == Encoding::Bytes ? file_.size() - kind_.bom : size_) == 0) {
-        if (message)
-            *message = QStringLiteral("The file %1 is empty. Nothing was imported.").arg(file_.fileName());
-        file_.close();
-        return false;
-    }
-    return true;
+    if (Open(&why))
+        return true;
+    if (message)
+        *message = kind_.text ? QStringLiteral("The file %1 cannot be read: %2").arg(file_.fileName(), why) : why;
+    return false;
 }
+
+bool LineReader::Empty() const { return (kind_.encoding == Encoding::Bytes ? file_.size() - kind_.bom : size_) == 0; }
+
+QString EmptyFileMessage(const QString& path) { return QStringLiteral("The file %1 is empty. Nothing was imported.").arg(path); }
 
 bool LineReader::Next(QString& line)
 {

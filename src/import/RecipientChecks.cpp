@@ -101,6 +101,11 @@ ImportStepResult CheckRecipientOnce(ErrorList& list, const QStringList& wholeRec
             continue;
         if (!wholeRecord.isEmpty() && AllAlike(records)) {
             // One record given more than once: its first stays, each repeat is listed by itself.
+            // Records alike earn alike findings: once listed for another reason, all of them go.
+            const bool listed = std::any_of(records.begin(), records.end(),
+                                            [&list](const StagedRow* r) { return !list.ListedCodes(r->rowid).isEmpty(); });
+            if (listed)
+                continue;
             for (auto repeat = records.begin() + 1; repeat != records.end(); ++repeat)
                 if (r = list.Record((*repeat)->rowid, QString(), QStringLiteral("RepeatedRecord"), QStringLiteral("Record Duplicate SSN"));
                     !r.ok)

@@ -371,8 +371,10 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
     }
     ui::DoEvents();
 
-    // The TIN rules; a row that fails is listed with every row of its TIN. The rows listed by either
-    // check leave the staging table; each later check judges the rows the earlier ones left.
+    // Every row is judged as the file gives it, and the rows listed by any check leave the staging
+    // table together at the end: a person given in two rows is said as such, whatever else one of
+    // the rows is listed for. The TIN rules first; a row that fails is listed with every row of its
+    // TIN.
     Status(screen, QStringLiteral("Check TIN errors..."));
     if (steps.ok())
         steps.Take(errors.StartPass());
@@ -386,18 +388,12 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
     }
     if (steps.ok())
         steps.Take(errors.List(ErrorList::Notes::InListing, [](const QString& text) { return text; }));
-    if (steps.ok())
-        steps.Take(errors.Reject());
     // A name as the employee screen requires one of a new employee.
     if (steps.ok())
         steps.Take(import_checks::CheckRequiredEmployee(errors));
-    if (steps.ok())
-        steps.Take(errors.Reject());
     // Add keeps the company's employees: one of them given again is said, never dropped unseen.
     if (steps.ok() && append)
         steps.Take(CheckAlreadyEmployee(errors, company));
-    if (steps.ok())
-        steps.Take(errors.Reject());
     // One TIN is one employee: the rule the tax-data imports keep, with a row given twice alike
     // taken once.
     QStringList wholeRecord;

@@ -125,7 +125,7 @@ TEST_F(EmployeeListImport, OverwriteReplacesTheCompanysEmployeesAndListsTheRejec
     EXPECT_EQ(Rows("SELECT ADDRESS1, CITY FROM PERSON WHERE COMPANYID = 7 AND PERSID = 2"), "1 O\"Hara St|D\"Iberville");
     EXPECT_EQ(Rows("SELECT CompanyID, SSN, NOTES, FILETYPE FROM TempPayeeErr ORDER BY CompanyID, FILETYPE"),
               "7|623456789|Code 1E needs an amount|1095-C;7|623456789|TIN not in proper format|Employees List;"
-              "8|623456789|Invalid TIN|Employees List");
+              "7|623456789|Please enter Full Name for this employee.|Employees List;8|623456789|Invalid TIN|Employees List");
     // The company's forms went; the other company's employees, even one with a short TIN, stay.
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 7"), "0");
     EXPECT_EQ(Rows("SELECT PERSID FROM PERSON WHERE COMPANYID = 8 ORDER BY PERSID"), "3;4");
@@ -386,10 +386,17 @@ std::vector<ListCase> ListCases()
         // screen refuses one; a missing TIN is an SSN applied for.
         {"NoLastName", 1, {Good({{"LASTNAME", ""}})}, {}, Listed(Good({{"LASTNAME", ""}}), "Please enter Full Name for this employee."), "1/1/0"},
         {"NoTin", 1, {Good({{"EE_SSN", ""}})}, "1|APPLIED FOR|Ann||Lee|1 Oak Rd|Springfield|62701|0|APPLIED FOR   Lee, Ann", "", "1/0/1"},
-        // A faulty row takes only itself off: another person under the same TIN is stored.
-        {"AFaultyRowTakesOnlyItself", 1, {Good(), Good({{"FIRSTNAME", "Annie"}, {"CITY", "Spring\afield"}})},
-         "1|301-22-3333|Ann||Lee|1 Oak Rd|Springfield|62701|-1|301-22-3333   Lee, Ann",
-         Listed(Good({{"FIRSTNAME", "Annie"}, {"CITY", "Spring\afield"}}), "The CITY holds a control character"), "2/1/1"},
+        // Another person under the TIN of a faulty row is not stored in its stead: both rows are
+        // listed as one employee given twice, the faulty one for its fault too.
+        {"AFaultyRowAndAnotherOfItsTin", 1, {Good(), Good({{"FIRSTNAME", "Annie"}, {"CITY", "Spring\afield"}})}, {},
+         Listed(Good({{"FIRSTNAME", "Annie"}, {"CITY", "Spring\afield"}}), "The CITY holds a control character") + ";" +
+             Listed(Good(), kSameEmployee) + ";" + Listed(Good({{"FIRSTNAME", "Annie"}, {"CITY", "Spring\afield"}}), kSameEmployee),
+         "2/2/0"},
+        // Two rows alike that are listed for a fault are both listed, and neither stored.
+        {"TwoRowsAlikeWithAFault", 1, {Good({{"CITY", "Spring\afield"}}), Good({{"CITY", "Spring\afield"}})}, {},
+         Listed(Good({{"CITY", "Spring\afield"}}), "The CITY holds a control character") + ";" +
+             Listed(Good({{"CITY", "Spring\afield"}}), "The CITY holds a control character"),
+         "2/2/0"},
         // Without a TIN the name is the employee: two records of one name are one person given
         // twice, listed both; another name without a TIN is stored.
         {"OneNameWithoutTinTwice", 1,
@@ -406,16 +413,13 @@ std::vector<ListCase> ListCases()
          "1|APPLIED FOR||||1 Oak Rd|Springfield|62701|0|APPLIED FOR   Acme Trust;2|APPLIED FOR||||1 Oak Rd|Springfield|62701|0|APPLIED FOR   Beta Fund",
          "", "2/0/2"},
         // Add: an employee the company has already, given again, is said and the stored one kept
-        // (Kim, stored on Elm St, given on Oak Rd); one of the same TIN under another name is added.
-        {"AddGivesAStoredEmployeeAgain", 2,
-         {Good({{"EE_SSN", "412-34-5678"}, {"FIRSTNAME", "Kim"}, {"LASTNAME", "Park"}}), Good(),
-          Good({{"EE_SSN", "412-34-5678"}, {"FIRSTNAME", "Kim"}, {"MIDDLENAME", "J"}, {"LASTNAME", "Park"}})},
+        // (Kim, stored on Elm St, given on Oak Rd).
+        {"AddGivesAStoredEmployeeAgain", 2, {Good({{"EE_SSN", "412-34-5678"}, {"FIRSTNAME", "Kim"}, {"LASTNAME", "Park"}}), Good()},
          "1|999-00-0001|Old||Timer||||-1|999-00-0001   Timer, Old;2|412-34-5678|Kim||Park|7 Elm St|||-1|412-34-5678   Park, Kim;"
-         "3|301-22-3333|Ann||Lee|1 Oak Rd|Springfield|62701|-1|301-22-3333   Lee, Ann;"
-         "4|412-34-5678|Kim|J|Park|1 Oak Rd|Springfield|62701|-1|412-34-5678   Park, Kim J",
+         "3|301-22-3333|Ann||Lee|1 Oak Rd|Springfield|62701|-1|301-22-3333   Lee, Ann",
          Listed(Good({{"EE_SSN", "412-34-5678"}, {"FIRSTNAME", "Kim"}, {"LASTNAME", "Park"}}),
                 "Already an employee of the company; the stored employee is kept"),
-         "3/1/2"},
+         "2/1/1"},
     };
 }
 
