@@ -1,6 +1,8 @@
 #include "import/CoveredLineCheck.h"
 #include "import/ImportRules.h"
+#include "import/StagingCopy.h"
 #include "platform/ui/Events.h"
+#include <algorithm>
 
 namespace import_checks {
 
@@ -44,12 +46,25 @@ ImportStepResult CheckCoveredLine(ErrorList& list, const QString& prefix, int li
         columns << prefix + "_" + m;
     if (!ReadStagedRows(table, columns, inUse, QStringLiteral("R_SSN"), rows, &error))
         return ImportStepResult::Failed(QStringLiteral("The months of line %1 could not be read: ").arg(line) + error);
+    // A box of the line that held a mark other than the tick was listed as such when its row was
+    // staged, and has been emptied since: judged without it, the line would be said to have no
+    // month, or the wrong months, when what is wrong is the mark.
+    QStringList markFaults;
+    for (qsizetype c = 4; c < columns.size(); ++c)
+        markFaults << MarkFault(columns[c]);
+    const auto holdsOtherMark = [&list, &markFaults](long long rowid) {
+        const QStringList listed = list.ListedCodes(rowid);
+        return std::any_of(listed.begin(), listed.end(), [&markFaults](const QString& code) {
+            return markFaults.contains(code, Qt::CaseInsensitive);
+        });
+    };
     for (const StagedRow& row : rows) {
-        if (import_rules::CoveredMonthsInvalid(row[1], row[2], row[3], row[4], row.values.mid(5))) {
-            r = list.Record(row.rowid, row[0], QStringLiteral("InvalidMonth"), QStringLiteral("Record Invalid Name"));
-            if (!r.ok)
-                return r;
-        }
+        const QString code = import_rules::CoveredMonthsFinding(row[1], row[2], row[3], row[4], row.values.mid(5));
+        if (code.isEmpty() || holdsOtherMark(row.rowid))
+            continue;
+        r = list.Record(row.rowid, row[0], code, QStringLiteral("Record Invalid Name"));
+        if (!r.ok)
+            return r;
     }
     ui::DoEvents();
     r = list.List(ErrorList::Notes::InListing, message);

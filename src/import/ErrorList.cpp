@@ -32,6 +32,7 @@ ErrorList::ErrorList(long long companyId, QString formType, QString stagingTable
 ImportStepResult ErrorList::Begin()
 {
     pending_.clear();
+    listed_.clear();
     rejected_ = 0;
     ImportStepResult r = RunStep(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ImportFindings "
                                                 "(Row INTEGER, SSN TEXT COLLATE NOCASE, Notes TEXT)"),
@@ -85,6 +86,8 @@ ImportStepResult ErrorList::List(Notes variant, const std::function<QString(cons
     // staging table, are spared.
     if (pending_.empty())
         return r;
+    for (const Finding& f : pending_)
+        listed_[f.row] << f.code;
     pending_.clear();
 
     // One list row for every staged row of the company that a finding takes: all rows with the

@@ -15,7 +15,9 @@
 // temp.ImportRejects), so that each is one statement whatever the number of rows.
 #pragma once
 #include "import/ImportHandOver.h"
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -64,6 +66,11 @@ public:
     ImportStepResult List(Notes variant, const std::function<QString(const QString&)>& message);
     // The findings of the running pass, not yet listed.
     const std::vector<Finding>& Pending() const { return pending_; }
+    // The codes this run has listed against the staged row itself (not those it is listed for
+    // by its SSN alone), so that a later check can leave to them what they already say.
+    QStringList ListedCodes(long long row) const { return listed_.value(row); }
+    // Where the list rows' values come from.
+    const Source& Columns() const { return source_; }
 
     // Deletes from the staging table every row listed by this run and not yet rejected.
     ImportStepResult Reject();
@@ -79,5 +86,6 @@ private:
     QString table_;
     Source source_;
     std::vector<Finding> pending_;
+    QHash<long long, QStringList> listed_;
     long long rejected_ = 0;
 };

@@ -80,20 +80,27 @@ text_import::FileLayout ChooseFormLayout(const QString& formCode, const QString&
     const QStringList templateOrder = import_staging::TemplateColumnNames(columns);
     const QStringList tableOrder = NamesOf(columns);
     const bool oneOrder = templateOrder == tableOrder;
+    const auto templateHeading = [templateOrder](const QStringList& values) { return IsHeadingLine(values, templateOrder); };
+    const auto tableHeading = [tableOrder](const QStringList& values) {
+        return IsHeadingLine(values, tableOrder) || IsHeadingLine(values, tableOrder + QStringList{QStringLiteral("COMPFEDID")});
+    };
     text_import::FileLayout layout;
-    if (IsHeadingLine(survey.first, templateOrder)) {
+    // Files put together (two exports in one) bring their headings, and the template's note below
+    // its heading as a spreadsheet saves it, mid-file too: none of them is a form.
+    layout.passOver = [templateHeading, tableHeading](const QStringList& values) {
+        if (templateHeading(values) || tableHeading(values))
+            return true;
+        if (values.isEmpty() || values.first().trimmed() != import_staging::TemplateNote())
+            return false;
+        return std::all_of(values.begin() + 1, values.end(), [](const QString& v) { return v.trimmed().isEmpty(); });
+    };
+    if (templateHeading(survey.first)) {
         layout.skipFirst = true;
         if (!oneOrder)
             layout.fields = templateOrder;
-        // The template's own note below its heading, as a spreadsheet saves it.
-        layout.passOver = [](const QStringList& values) {
-            if (values.isEmpty() || values.first().trimmed() != import_staging::TemplateNote())
-                return false;
-            return std::all_of(values.begin() + 1, values.end(), [](const QString& v) { return v.trimmed().isEmpty(); });
-        };
         return layout;
     }
-    if (IsHeadingLine(survey.first, tableOrder) || IsHeadingLine(survey.first, tableOrder + QStringList{QStringLiteral("COMPFEDID")})) {
+    if (tableHeading(survey.first)) {
         layout.skipFirst = true;
         return layout;
     }
@@ -465,6 +472,10 @@ void FrmImportTextFile::CheckSourceAndTarget()
 
 void FrmImportTextFile::optDelimiter_Click(int index)
 {
+    // Choosing the option from code clicks it again: the file is previewed (and a fault of it
+    // said) once.
+    if (filling_)
+        return;
     delimiterChoice_ = index;
     if (index >= 0 && index < 4) {
         if (!optDelimiter[static_cast<size_t>(index)]->Value()) {

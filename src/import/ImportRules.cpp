@@ -125,13 +125,17 @@ bool IsValidBirthDate(const QString& dob) { return IsExactDateMDY(dob) && IsBirt
 
 QString StoredName(const QString& value) { return TrimWhiteSpace(StripSymbols(ApostropheToQuote(value))); }
 
-QString RecipientKey(const QString& ssn, const QString& firstName, const QString& lastName)
+QString RecipientKey(const QString& ssn, const QString& firstName, const QString& lastName, const QString& secondName)
 {
     const QString tin = TrimWhiteSpace(StripSymbols(ssn)).toUpper();
     if (!tin.isEmpty() && !IsAppliedFor(tin))
         return tin;
-    return QStringLiteral("APPLIED FOR") + QChar(0x1f) + StoredName(firstName).toUpper() + QChar(0x1f)
-           + StoredName(lastName).toUpper();
+    QString key = QStringLiteral("APPLIED FOR") + QChar(0x1f) + StoredName(firstName).toUpper() + QChar(0x1f)
+                  + StoredName(lastName).toUpper();
+    const QString second = StoredName(secondName).toUpper();
+    if (!second.isEmpty())
+        key += QChar(0x1f) + second;
+    return key;
 }
 
 QString NormalisedMonthStart(const QString& value)
@@ -291,15 +295,17 @@ std::vector<LineFinding> CoveredPersonFindings(const QString& name, const QStrin
     return out;
 }
 
-bool CoveredMonthsInvalid(const QString& name, const QString& ssn, const QString& dob, const QString& allMonths,
-                          const QStringList& months)
+QString CoveredMonthsFinding(const QString& name, const QString& ssn, const QString& dob, const QString& allMonths,
+                             const QStringList& months)
 {
     if (name.isEmpty() && ssn.isEmpty() && dob.isEmpty())
-        return false;
+        return QString();
     bool anyMonth = false;
     for (const QString& m : months)
         anyMonth = anyMonth || !m.isEmpty();
-    return allMonths.isEmpty() != anyMonth;
+    if (allMonths.isEmpty() == anyMonth)
+        return QString();
+    return anyMonth ? QStringLiteral("InvalidMonth") : QStringLiteral("NoMonth");
 }
 
 QString CoveredLineMessage(const QString& code, int line)
@@ -314,6 +320,8 @@ QString CoveredLineMessage(const QString& code, int line)
     if (code == QLatin1String("InvalidMonth"))
         return QStringLiteral("Line ") + n
                + QStringLiteral(" cannot have both all 12 months and individuals months selected");
+    if (code == QLatin1String("NoMonth"))
+        return QStringLiteral("Line ") + n + QStringLiteral(" has neither all 12 months nor any individual month selected");
     return QString();
 }
 

@@ -43,8 +43,10 @@ QString StoredName(const QString& value);
 
 // The person a staged record's form goes to, as the commit attaches it: an SSN stands for one
 // person whatever the names; without one (empty, or "APPLIED FOR") the stored first and last name
-// do, in any letter case. Two records of one key would give one person two forms.
-QString RecipientKey(const QString& ssn, const QString& firstName, const QString& lastName);
+// do, in any letter case, and the second name line where a record has one (an employee list's
+// company name). Two records of one key would give one person two forms.
+QString RecipientKey(const QString& ssn, const QString& firstName, const QString& lastName,
+                     const QString& secondName = QString());
 
 // ---- Values as a file brings them ----
 
@@ -117,9 +119,10 @@ struct LineFinding {
 // in that order, each with the label it is recorded under. The SSN and the date of birth are
 // judged by the rules of the screens' boxes and saves (IsValidSsn, IsValidBirthDate).
 std::vector<LineFinding> CoveredPersonFindings(const QString& name, const QString& ssn, const QString& dob);
-// A line in use with its all-12-months box and a month both marked, or neither.
-bool CoveredMonthsInvalid(const QString& name, const QString& ssn, const QString& dob, const QString& allMonths,
-                          const QStringList& months);
+// The months of a line in use: "InvalidMonth" when its all-12-months box and a month are both
+// marked, "NoMonth" when neither is, else empty.
+QString CoveredMonthsFinding(const QString& name, const QString& ssn, const QString& dob, const QString& allMonths,
+                             const QStringList& months);
 // The message of a covered-line code on the given line.
 QString CoveredLineMessage(const QString& code, int line);
 

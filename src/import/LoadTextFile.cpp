@@ -291,6 +291,10 @@ bool LineReader::OpenForImport(QString* message)
     return false;
 }
 
+bool LineReader::Empty() const { return (kind_.encoding == Encoding::Bytes ? file_.size() - kind_.bom : size_) == 0; }
+
+QString EmptyFileMessage(const QString& path) { return QStringLiteral("The file %1 is empty. Nothing was imported.").arg(path); }
+
 bool LineReader::Next(QString& line)
 {
     if (!file_.isOpen())

@@ -86,6 +86,8 @@ private:
 
 // The message that refuses a file that is not text, naming it.
 QString NotTextMessage(const QString& path);
+// The message that refuses an empty file (LineReader::Empty), naming it.
+QString EmptyFileMessage(const QString& path);
 
 // The lines of a file, one at a time; the line ends are not part of a line.
 class LineReader {
@@ -97,6 +99,8 @@ public:
     // Open, said as an import says it: false with NotTextMessage, or with the file named and the
     // reason it cannot be read.
     bool OpenForImport(QString* message);
+    // After Open: the file holds no character (a byte-order mark at most).
+    bool Empty() const;
     // The next line; false at the end of the file.
     bool Next(QString& line);
     // What ended the line Next gave last: "\r\n", "\n", "\r", or nothing for a last line without one.

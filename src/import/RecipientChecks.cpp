@@ -4,6 +4,7 @@
 #include "import/StagingPasses.h"
 #include "platform/ui/Events.h"
 #include <QSet>
+#include <algorithm>
 #include <map>
 
 using namespace import_staging;
@@ -17,12 +18,21 @@ QString ReadFailed(const QString& error)
     return QStringLiteral("The recipients of the staged records could not be read: ") + error;
 }
 
-// The company's staged records with their recipient's SSN and names, in the order of the file.
-bool ReadRecipients(const ErrorList& list, std::vector<StagedRow>& rows, QString* error)
+// The company's staged records with their recipient's SSN, first and last name and second name
+// line (the empty text where the staging table has none), then the columns asked for, in the
+// order of the file.
+bool ReadRecipients(const ErrorList& list, const QStringList& more, std::vector<StagedRow>& rows, QString* error)
 {
-    return ReadStagedRows(list.StagingTable(), {QStringLiteral("R_SSN"), QStringLiteral("R_FNAME"), QStringLiteral("R_LNAME")},
-                          QStringLiteral("COMPFEDID = ") + QString::number(list.CompanyId()), QStringLiteral("rowid"), rows, error);
+    const ErrorList::Source& c = list.Columns();
+    return ReadStagedRows(list.StagingTable(), QStringList{c.ssn, c.firstName, c.lastName, c.empName2} + more,
+                          c.company + QStringLiteral(" = ") + QString::number(list.CompanyId()), QStringLiteral("rowid"), rows, error);
 }
+
+QString KeyOf(const StagedRow& row) { return import_rules::RecipientKey(row[0], row[1], row[2], row[3]); }
+
+// The SSN a finding is recorded under: a record that names none ("APPLIED FOR" as an employee list
+// stages it) is listed by itself, never with every other record without one.
+QString FindingSsn(const StagedRow& row) { return import_rules::IsAppliedFor(row[0]) ? QString() : row[0]; }
 
 // Records the finding against every record of the given ones: once per SSN (the listing takes all
 // the company's records of that SSN), or record by record where there is no SSN.
@@ -30,7 +40,7 @@ ImportStepResult RecordAll(ErrorList& list, const std::vector<const StagedRow*>&
 {
     QSet<QString> recorded;
     for (const StagedRow* row : rows) {
-        const QString& ssn = (*row)[0];
+        const QString ssn = FindingSsn(*row);
         if (!ssn.isEmpty() && recorded.contains(ssn))
             continue;
         recorded.insert(ssn);
@@ -39,6 +49,13 @@ ImportStepResult RecordAll(ErrorList& list, const std::vector<const StagedRow*>&
             return r;
     }
     return ImportStepResult::Done();
+}
+
+// Whether the records hold the same values in the columns after the recipient's four.
+bool AllAlike(const std::vector<const StagedRow*>& records)
+{
+    const QStringList first = records.front()->values.mid(4);
+    return std::all_of(records.begin() + 1, records.end(), [&first](const StagedRow* r) { return r->values.mid(4) == first; });
 }
 
 QString RecipientWord(const ErrorList& list)
@@ -66,27 +83,44 @@ ImportStepResult CheckSsnGiven1095C(ErrorList& list)
     return list.List(ErrorList::Notes::InListing, [](const QString&) { return QStringLiteral("Please enter SSN for this employee."); });
 }
 
-ImportStepResult CheckRecipientOnce(ErrorList& list)
+ImportStepResult CheckRecipientOnce(ErrorList& list, const QStringList& wholeRecord)
 {
     ImportStepResult r = list.StartPass();
     if (!r.ok)
         return r;
     std::vector<StagedRow> rows;
     QString error;
-    if (!ReadRecipients(list, rows, &error))
+    if (!ReadRecipients(list, wholeRecord, rows, &error))
         return ImportStepResult::Failed(ReadFailed(error));
     std::map<QString, std::vector<const StagedRow*>> byRecipient;
     for (const StagedRow& row : rows)
-        byRecipient[import_rules::RecipientKey(row[0], row[1], row[2])].push_back(&row);
+        byRecipient[KeyOf(row)].push_back(&row);
     std::vector<const StagedRow*> repeated;
-    for (const auto& [key, records] : byRecipient)
-        if (records.size() > 1)
-            repeated.insert(repeated.end(), records.begin(), records.end());
+    for (const auto& [key, records] : byRecipient) {
+        if (records.size() < 2)
+            continue;
+        if (!wholeRecord.isEmpty() && AllAlike(records)) {
+            // One record given more than once: its first stays, each repeat is listed by itself.
+            // Records alike earn alike findings: once listed for another reason, all of them go.
+            const bool listed = std::any_of(records.begin(), records.end(),
+                                            [&list](const StagedRow* r) { return !list.ListedCodes(r->rowid).isEmpty(); });
+            if (listed)
+                continue;
+            for (auto repeat = records.begin() + 1; repeat != records.end(); ++repeat)
+                if (r = list.Record((*repeat)->rowid, QString(), QStringLiteral("RepeatedRecord"), QStringLiteral("Record Duplicate SSN"));
+                    !r.ok)
+                    return r;
+            continue;
+        }
+        repeated.insert(repeated.end(), records.begin(), records.end());
+    }
     if (r = RecordAll(list, repeated, QStringLiteral("SameRecipient"), QStringLiteral("Record Duplicate SSN")); !r.ok)
         return r;
     ui::DoEvents();
     const QString message = QStringLiteral("The same ") + RecipientWord(list) + QStringLiteral(" is in more than one record of the file");
-    return list.List(ErrorList::Notes::InListing, [&message](const QString&) { return message; });
+    return list.List(ErrorList::Notes::InListing, [&message](const QString& code) {
+        return code == QLatin1String("RepeatedRecord") ? kRepeatedRecord : message;
+    });
 }
 
 ImportStepResult CheckNoFinishedForm(ErrorList& list, const QString& formTable)
@@ -116,11 +150,11 @@ ImportStepResult CheckNoFinishedForm(ErrorList& list, const QString& formTable)
     }
     std::vector<StagedRow> rows;
     QString error;
-    if (!ReadRecipients(list, rows, &error))
+    if (!ReadRecipients(list, {}, rows, &error))
         return ImportStepResult::Failed(ReadFailed(error));
     std::vector<const StagedRow*> taken;
     for (const StagedRow& row : rows)
-        if (finished.contains(import_rules::RecipientKey(row[0], row[1], row[2])))
+        if (finished.contains(KeyOf(row)))
             taken.push_back(&row);
     if (r = RecordAll(list, taken, QStringLiteral("FinishedForm"), QStringLiteral("Record Finished Form")); !r.ok)
         return r;

@@ -14,8 +14,13 @@ namespace import_checks {
 ImportStepResult CheckSsnGiven1095C(ErrorList& list);
 
 // Records of the file that would give one recipient two forms (import_rules::RecipientKey: one SSN,
-// or one name without an SSN): every one of them is listed, under its SSN or by itself.
-ImportStepResult CheckRecipientOnce(ErrorList& list);
+// or one name without an SSN): every one of them is listed, under its SSN or by itself. Given the
+// columns of a whole record (the employee list), records of one recipient alike in all of them
+// are one record given more than once: the first stays, and each repeat is listed by itself with
+// kRepeatedRecord, so that the file's records still add up to those imported and those listed
+// (unless the run has listed them already for another reason: then none of them stays).
+ImportStepResult CheckRecipientOnce(ErrorList& list, const QStringList& wholeRecord = {});
+inline const QString kRepeatedRecord = QStringLiteral("The same record is in the file more than once; it is imported once");
 
 // Add: records whose recipient already has a finished form of this type (formTable "[1095C]" or
 // "[1095B]") in the company, by the form's own SSN and names or by its employee's; listed, so that

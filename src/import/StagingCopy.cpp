@@ -220,7 +220,7 @@ StagedCell StageCell(const StagingColumn& column, const QString& cell)
     // trimmed before the value is measured against its column.
     QString value = TrimWhiteSpace(cell);
     if (column.kind == ValueKind::Mark && !import_rules::IsTemplateMark(cell) && out.fault.isEmpty())
-        out.fault = QStringLiteral("Mark ") + column.name;
+        out.fault = MarkFault(column.name);
     if (column.kind == ValueKind::Amount && !value.isEmpty()) {
         QString plain;
         if (import_rules::ReadUsAmount(value, &plain))
@@ -248,6 +248,8 @@ StagedCell StageCell(const StagingColumn& column, const QString& cell)
 QString TooLongFault(const QString& column) { return QStringLiteral("Long ") + column; }
 
 QString UnclosedFault(const QString& column) { return QStringLiteral("Unclosed ") + column; }
+
+QString MarkFault(const QString& column) { return QStringLiteral("Mark ") + column; }
 
 QString StagingFaultMessage(const std::vector<StagingColumn>& columns, const QString& fault)
 {

@@ -110,6 +110,7 @@ StagedCell StageCell(const StagingColumn& column, const QString& cell);
 inline const QString kExtraValues = QStringLiteral("Extra");
 QString TooLongFault(const QString& column);
 QString UnclosedFault(const QString& column);
+QString MarkFault(const QString& column);
 // The error-list reason of a fault of one of the columns.
 QString StagingFaultMessage(const std::vector<StagingColumn>& columns, const QString& fault);
 
@@ -119,7 +120,7 @@ ImportStepResult ForgetStagingFaults();
 ImportStepResult KeepStagingFaults(const std::vector<std::pair<long long, QString>>& faults);   // rowid, fault
 // Which staged rows a fault takes off: every row of the company with the faulty row's SSN (a
 // person's forms stand or fall together), or the faulty row alone (an employee list, whose rows
-// under one TIN may be different people).
+// are listed row by row; another row of the TIN is listed by the one-employee check).
 enum class FaultTakes { RowsOfItsSsn, ItsRowAlone };
 // The clean-up's pass over them: each fault whose row is still staged is a finding of that row,
 // listed with its reason; then they are forgotten.

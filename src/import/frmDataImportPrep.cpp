@@ -556,12 +556,17 @@ void frmDataImportPrep::RunTextImport(const QString& formCode)
     }
 }
 
-void frmDataImportPrep::ShowCounts()
+QString frmDataImportPrep::CountsCaption()
 {
     for (ui::TextBox* t : {txtOriginal, txtErrors, txtTotal})
         t->SetText(CountText(t->Text()));
-    SSPanel->SetCaption(QStringLiteral(" Original: ") + txtOriginal->Text() + QStringLiteral("   //   Errors: ") + txtErrors->Text() +
-                        QStringLiteral("   //   Imported: ") + txtTotal->Text());
+    return QStringLiteral("Original: ") + txtOriginal->Text() + QStringLiteral("   //   Errors: ") + txtErrors->Text() +
+           QStringLiteral("   //   Imported: ") + txtTotal->Text();
+}
+
+void frmDataImportPrep::ShowCounts()
+{
+    SSPanel->SetCaption(QStringLiteral(" ") + CountsCaption());
     SSPanel->Refresh();
 }
 

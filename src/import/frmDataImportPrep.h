@@ -42,6 +42,9 @@ public:
     void PayerList();
     // Chooses the company with this id, as the company manager does before it shows the screen.
     void PresetCompany(qint32 companyId);
+    // The three counts of the last import (txtOriginal, txtErrors, txtTotal), written with
+    // thousands separators: "Original: 3   //   Errors: 1   //   Imported: 2".
+    QString CountsCaption();
 
 private:
     void Form_Load();

@@ -1,4 +1,5 @@
 #include "import/modCheck1095B.h"
+#include "forms/1095b/mod1095B.h"
 #include "import/CoveredLineCheck.h"
 #include "import/ImportRules.h"
 #include "import/StagingPasses.h"
@@ -13,18 +14,29 @@ ImportStepResult CheckHolderBirthDate1095B(ErrorList& list)
         return r;
     std::vector<StagedRow> rows;
     QString error;
-    if (!ReadStagedRows(list.StagingTable(), {QStringLiteral("R_SSN"), QStringLiteral("R_DOB")}, QStringLiteral("R_DOB <> ''"),
-                        QStringLiteral("R_SSN"), rows, &error))
+    // Read with the records' other findings, so that a holder the form cannot name is said as such
+    // whatever else its record is listed for.
+    if (!ReadStagedRows(list.StagingTable(), {QStringLiteral("IFNULL(R_SSN, '')"), QStringLiteral("IFNULL(R_DOB, '')")},
+                        QStringLiteral("R_DOB <> '' OR IFNULL(R_SSN, '') IN ('', 'APPLIED FOR')"), QStringLiteral("R_SSN"), rows, &error))
         return ImportStepResult::Failed(QStringLiteral("The policy holders' dates of birth could not be read: ") + error);
     for (const StagedRow& row : rows) {
-        if (import_rules::IsValidBirthDate(row[1]))
+        QString code;
+        if (f1095b::HolderDobMissing(row[0], row[1]))
+            code = QStringLiteral("NoHolderTin");
+        else if (!row[1].isEmpty() && !import_rules::IsValidBirthDate(row[1]))
+            code = QStringLiteral("InvalidDOB");
+        if (code.isEmpty())
             continue;
-        if (r = list.Record(row.rowid, row[0], QStringLiteral("InvalidDOB"), QStringLiteral("Record Invalid DOB")); !r.ok)
+        // A holder without an SSN is the record alone.
+        const QString ssn = import_rules::IsAppliedFor(row[0]) ? QString() : row[0];
+        if (r = list.Record(row.rowid, ssn, code, QStringLiteral("Record Invalid DOB")); !r.ok)
             return r;
     }
     ui::DoEvents();
-    return list.List(ErrorList::Notes::InListing,
-                     [](const QString&) { return QStringLiteral("The policy holder's date of birth is invalid"); });
+    return list.List(ErrorList::Notes::InListing, [](const QString& code) {
+        return code == QLatin1String("NoHolderTin") ? QStringLiteral("The policy holder has neither an SSN nor a date of birth")
+                                                    : QStringLiteral("The policy holder's date of birth is invalid");
+    });
 }
 
 ImportStepResult CheckCoveredLine23(ErrorList& list) { return import_checks::CheckCoveredLine(list, "PART4_23", 23); }

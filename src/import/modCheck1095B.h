@@ -7,7 +7,8 @@
 
 // The policy holder's date of birth, which a row keeps only where it gives no SSN: after the
 // clean-up's layout it must be a date by the rule of the covered individuals' dates
-// (import_rules::IsValidBirthDate); any other is listed, so that no date is stored reshaped.
+// (import_rules::IsValidBirthDate); any other is listed, so that no date is stored reshaped. A
+// holder with neither an SSN nor a date of birth (the 1095-B screen's rule) is listed too.
 ImportStepResult CheckHolderBirthDate1095B(ErrorList& list);
 
 ImportStepResult CheckCoveredLine23(ErrorList& list);

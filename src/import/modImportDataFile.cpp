@@ -123,12 +123,15 @@ RouteResult OpenTextDataFile(frmDataImportPrep& screen)
     }
     if (screen.optASCII->Value() && screen.cboTaxForm->Text().isEmpty())
         return {RouteEnd::Cancelled, {}};
-    // A file that is not text is refused before anything is staged or deleted.
+    // A file that is not text, or holds nothing, is refused before anything is staged or deleted:
+    // once, rather than by each page of the wizard.
     {
         text_import::LineReader reader(path);
         QString why;
         if (!reader.OpenForImport(&why))
             return {RouteEnd::Failed, why};
+        if (reader.Empty())
+            return {RouteEnd::Failed, text_import::EmptyFileMessage(path)};
     }
     gDatabase().Run(QStringLiteral("DELETE FROM ") + gImportTableName, {}, QStringLiteral("Delete Payer's tax info"));
     gImportFilePath = path;

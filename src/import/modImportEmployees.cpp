@@ -8,12 +8,14 @@
 #include "import/ErrorList.h"
 #include "import/ImportCommit.h"
 #include "import/ImportRules.h"
+#include "import/RecipientChecks.h"
 #include "import/RequiredValues.h"
 #include "import/StagingCopy.h"
 #include "import/frmDataImportPrep.h"
 #include "import/modImportDataFile.h"
 #include "platform/ui/Ui.h"
 #include "platform/workbook/Workbook.h"
+#include <QSet>
 
 namespace {
 
@@ -106,10 +108,50 @@ ImportStepResult Finish(frmDataImportPrep& screen, db::Transaction& work, Steps&
         steps.Fail(work.Error());
     if (!steps.ok())
         return NotSaved(screen, work, steps, company);
-    Status(screen, outcome);
+    // The counts stay in view with the outcome, and the records the count typed left unread.
+    const long long imported = screen.txtTotal->Text().toLongLong();
+    Status(screen, outcome + QStringLiteral("  ") + screen.CountsCaption() + import_staging::UnreadRecordsNote(screen, imported));
     ui::DoEvents();
     ShowErrorsNotice(company);
     return ImportStepResult::Done();
+}
+
+// Add: a row whose employee the company has already, by the TIN and name list by which the save
+// keeps its employees apart, would give way to the stored one there. It is listed instead.
+ImportStepResult CheckAlreadyEmployee(ErrorList& list, const db::Value& company)
+{
+    ImportStepResult r = list.StartPass();
+    if (!r.ok)
+        return r;
+    const auto identity = [](db::Recordset& rs) {
+        const auto text = [&rs](int i) { return rs.Fields(i).toString(); };
+        return text(1) + QChar(0x1f) + import_commit::BuildNameList(text(1), text(2), text(3), text(4), text(5));
+    };
+    QSet<QString> stored;
+    std::vector<long long> given;
+    try {
+        auto rs = Db()->OpenRecordset(QStringLiteral("SELECT rowid, SSN, FNAME, MNAME, LNAME, NAME2 FROM PERSON WHERE COMPANYID = ?"),
+                                      {company}, db::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            stored.insert(identity(*rs));
+        rs->Close();
+        if (!stored.isEmpty()) {
+            rs = Db()->OpenRecordset(QStringLiteral("SELECT rowid, EE_SSN, FIRSTNAME, MIDDLENAME, LASTNAME, NAME2 FROM ImportPayees "
+                                                    "WHERE COMPANYID = ? ORDER BY rowid"),
+                                     {company}, db::dbOpenSnapshot);
+            for (; !rs->Eof(); rs->MoveNext())
+                if (stored.contains(identity(*rs)))
+                    given.push_back(rs->Fields(0).toLongLong());
+            rs->Close();
+        }
+    } catch (const db::Error& e) {
+        return ImportStepResult::Failed(QStringLiteral("The company's employees could not be read: ") + e.text());
+    }
+    for (long long row : given)
+        if (r = list.Record(row, QString(), QStringLiteral("AlreadyEmployee"), QStringLiteral("Record Duplicate SSN")); !r.ok)
+            return r;
+    return list.List(ErrorList::Notes::InListing,
+                     [](const QString&) { return QStringLiteral("Already an employee of the company; the stored employee is kept"); });
 }
 
 } // namespace
@@ -172,6 +214,8 @@ ImportStepResult ImportEmployeeList(frmDataImportPrep& screen)
     if (import_staging::RecordCount(screen.txtExcelRecord->Text()) > import_staging::kMaxImportRecords)
         return ImportStepResult::Failed(import_staging::TooManyRecordsMessage());
     screen.lblDirectory->SetCaption(path);
+    for (ui::TextBox* t : {screen.txtOriginal, screen.txtErrors, screen.txtTotal})
+        t->SetText(QString());
     gDatabase().Run(QStringLiteral("DELETE FROM ImportPayees WHERE COMPANYID = ?"), {static_cast<long long>(company)},
                     QStringLiteral("Delete ImportPayees"));
     const ImportStepResult read = ReadExcelSheet(screen);
@@ -285,6 +329,9 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
     Status(screen, QStringLiteral("Updating..."));
     ErrorList errors(id, kFileType, QStringLiteral("ImportPayees"), ErrorList::Source::EmployeeList());
     steps.Take(errors.Begin());
+    long long original = 0;
+    if (auto rs = Read(steps, QStringLiteral("SELECT COUNT(*) FROM ImportPayees WHERE COMPANYID = ?"), {company}))
+        original = rs->Fields(0).toLongLong();
     if (steps.ok())
         steps.Take(import_staging::CheckStagingFaults(errors, EmployeeListColumns(), import_staging::FaultTakes::ItsRowAlone));
 
@@ -327,8 +374,10 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
     }
     ui::DoEvents();
 
-    // The TIN rules; a row that fails is listed with every row of its TIN. The rows listed by either
-    // check leave the staging table.
+    // Every row is judged as the file gives it, and the rows listed by any check leave the staging
+    // table together at the end: a person given in two rows is said as such, whatever else one of
+    // the rows is listed for. The TIN rules first; a row that fails is listed with every row of its
+    // TIN.
     Status(screen, QStringLiteral("Check TIN errors..."));
     if (steps.ok())
         steps.Take(errors.StartPass());
@@ -342,20 +391,32 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
     }
     if (steps.ok())
         steps.Take(errors.List(ErrorList::Notes::InListing, [](const QString& text) { return text; }));
-    if (steps.ok())
-        steps.Take(errors.Reject());
     // A name as the employee screen requires one of a new employee.
     if (steps.ok())
         steps.Take(import_checks::CheckRequiredEmployee(errors));
+    // Add keeps the company's employees: one of them given again is said, never dropped unseen.
+    if (steps.ok() && append)
+        steps.Take(CheckAlreadyEmployee(errors, company));
+    // One TIN is one employee: the rule the tax-data imports keep, with a row given twice alike
+    // taken once.
+    QStringList wholeRecord;
+    for (const import_staging::StagingColumn& c : EmployeeListColumns())
+        wholeRecord << c.name;
+    if (steps.ok())
+        steps.Take(import_checks::CheckRecipientOnce(errors, wholeRecord));
     if (steps.ok())
         steps.Take(errors.Reject());
     ui::DoEvents();
 
-    // With no row left there is nothing to replace the company's employees with: they and its
-    // tax forms stay as they were, under Overwrite and Add alike.
+    // Every record read is imported or listed: the counts say so.
     long long accepted = 0;
     if (auto rs = Read(steps, QStringLiteral("SELECT COUNT(*) FROM ImportPayees WHERE COMPANYID = ?"), {company}))
         accepted = rs->Fields(0).toLongLong();
+    screen.txtOriginal->SetText(QString::number(original));
+    screen.txtErrors->SetText(QString::number(errors.Rejected()));
+    screen.txtTotal->SetText(QString::number(accepted));
+    // With no row left there is nothing to replace the company's employees with: they and its
+    // tax forms stay as they were, under Overwrite and Add alike.
     if (steps.ok() && accepted == 0)
         return Finish(screen, work, steps, company, QStringLiteral("No employee was imported."));
 
@@ -423,5 +484,5 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
             steps.Run(QStringLiteral("DELETE FROM PERSON WHERE rowid = ?"), {row}, QStringLiteral("Delete extra SSN in PERSON table"));
     }
     steps.Run(QStringLiteral("DELETE FROM ImportPayees WHERE COMPANYID = ?"), {company}, QStringLiteral("Cleanup IMPORTPAYEES"));
-    return Finish(screen, work, steps, company, QStringLiteral("Employee List Imported.") + import_staging::UnreadRecordsNote(screen, accepted));
+    return Finish(screen, work, steps, company, QStringLiteral("Employee List Imported."));
 }

@@ -1,9 +1,11 @@
 // The employee-list import of "Import Data": the worksheet "RecipientList" of a workbook read into
 // the preview grid, its rows staged in ImportPayees, cleaned and judged (a value that cannot be
-// stored as the workbook gives it, or a TIN that fails its rules, puts the row on the import error
-// list as "Employees List"), and saved into PERSON for the company, replacing or adding to its
-// employees as the user chose. Each step says how it ended; the save is one unit of work, so that
-// a failure leaves the company's employees as they were, and a list whose rows all fail changes
+// stored as the workbook gives it, a TIN that fails its rules, one employee in rows that differ,
+// or under Add an employee the company has already, puts the row on the import error list as
+// "Employees List"; a row given twice alike is kept once, its repeat listed), and saved into
+// PERSON for the company, replacing or adding to its employees as the user chose. Each step says
+// how it ended, with the rows read, listed and imported; the save is one unit of work, so that a
+// failure leaves the company's employees as they were, and a list whose rows all fail changes
 // nothing stored.
 #pragma once
 #include "import/ImportHandOver.h"
@@ -20,7 +22,8 @@ ImportStepResult ReadExcelSheet(frmDataImportPrep& screen);
 // holding a control character is staged cut and kept as a fault of its row for the checks.
 ImportStepResult LoadImportPayees(frmDataImportPrep& screen);
 // The checks, the error list and the save into PERSON (with the company's tax forms reset); with
-// no row left after the checks, the company's employees and forms stay as they were.
+// no row left after the checks, the company's employees and forms stay as they were. The counts
+// go to txtOriginal, txtErrors and txtTotal (rows read = rows listed + rows imported).
 ImportStepResult SaveImportedPayees(frmDataImportPrep& screen);
 
 // The columns A to P of "RecipientList" in the staging table's order, with their rules.

@@ -183,7 +183,7 @@ TEST_F(CleanUpDriverTest, Form1095BNormalisesChecksAndRejectsRowsWithoutSsnByThe
     EXPECT_FALSE(Staged("y151095B", blank));
 
     const std::vector<ListRow> expected = {
-        {"", "Blank", "1095-B", "Please enter valid Date of birth for policy holder."},
+        {"", "Blank", "1095-B", "The policy holder has neither an SSN nor a date of birth"},
         {"", "NoOrigin", "1095-B", "Box 8 - Policy Origin - is required"},
         {"12", "Two", "1095-B", "Incorrect TIN"},
         {"456-78-9012", "BadLine", "1095-B", "Line 25 cannot have both all 12 months and individuals months selected"},

@@ -124,7 +124,7 @@ TEST_F(EmployeeListImport, OverwriteReplacesTheCompanysEmployeesAndListsTheRejec
     Import(1, Workbook());
     ExpectErrorsFound();
     Click(screen->cmdImport);
-    EXPECT_EQ(screen->SSPanel->Caption(), "Employee List Imported.");
+    EXPECT_EQ(screen->SSPanel->Caption(), "Employee List Imported.  Original: 5   //   Errors: 1   //   Imported: 4");
     EXPECT_EQ(Rows("SELECT PERSID, SSN, CHKSSN, NAMELIST, ZIP FROM PERSON WHERE COMPANYID = 7 ORDER BY PERSID"),
               "1|10-2345678|0|10-2345678    Acme\"s Trust|39534"
               ";2|412-34-5678|-1|412-34-5678   O\"Neil, Ann Q|39540"
@@ -133,7 +133,7 @@ TEST_F(EmployeeListImport, OverwriteReplacesTheCompanysEmployeesAndListsTheRejec
     EXPECT_EQ(Rows("SELECT ADDRESS1, CITY FROM PERSON WHERE COMPANYID = 7 AND PERSID = 2"), "1 O\"Hara St|D\"Iberville");
     EXPECT_EQ(Rows("SELECT CompanyID, SSN, NOTES, FILETYPE FROM TempPayeeErr ORDER BY CompanyID, FILETYPE"),
               "7|623456789|Code 1E needs an amount|1095-C;7|623456789|TIN not in proper format|Employees List;"
-              "8|623456789|Invalid TIN|Employees List");
+              "7|623456789|Please enter Full Name for this employee.|Employees List;8|623456789|Invalid TIN|Employees List");
     // The company's forms went; the other company's employees, even one with a short TIN, stay.
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 7"), "0");
     EXPECT_EQ(Rows("SELECT PERSID FROM PERSON WHERE COMPANYID = 8 ORDER BY PERSID"), "3;4");
@@ -150,7 +150,7 @@ TEST_F(EmployeeListImport, AddNumbersAfterTheHighestAndKeepsEachEmployeeOnce)
               "41|412-34-5678;42|10-2345678;43|412-34-5678;44|523-45-6789;45|APPLIED FOR");
 }
 
-TEST_F(EmployeeListImport, ARepeatedRowIsKeptOnce)
+TEST_F(EmployeeListImport, ARepeatedRowIsKeptOnceAndTheRepeatListed)
 {
     const QString path = folder->file(QStringLiteral("twice.xlsx"));
     {
@@ -168,8 +168,12 @@ TEST_F(EmployeeListImport, ARepeatedRowIsKeptOnce)
         ASSERT_TRUE(out.Close());
     }
     Import(1, path);
+    ExpectErrorsFound();
     Click(screen->cmdImport);
     EXPECT_EQ(Rows("SELECT PERSID, SSN FROM PERSON WHERE COMPANYID = 7"), "1|523-45-6789");
+    EXPECT_EQ(Rows("SELECT SSN, FirstName, LastName, NOTES FROM TempPayeeErr WHERE CompanyID = 7"),
+              "523-45-6789|Bo|Doe|The same record is in the file more than once; it is imported once");
+    EXPECT_EQ(screen->SSPanel->Caption(), "Employee List Imported.  Original: 2   //   Errors: 1   //   Imported: 1");
 }
 
 TEST_F(EmployeeListImport, AFailureHalfwayLeavesTheEmployeesAsTheyWere)
@@ -276,6 +280,7 @@ const QString kForms = QStringLiteral("SELECT (SELECT COUNT(*) FROM [1095C] WHER
 const QString kErrors = QStringLiteral("SELECT SSN, FirstName, MidName, LastName, EmpName2, Address1, Address2, City, State, Zip, Phone, "
                                        "IDNUMBER, FILETYPE, NOTES FROM TempPayeeErr WHERE CompanyID = 7 ORDER BY SSN, NOTES");
 const QString kControlFirst = QStringLiteral("The FIRSTNAME holds a control character");
+const QString kSameEmployee = QStringLiteral("The same employee is in more than one record of the file");
 
 struct ListCase {
     std::string name;
@@ -283,6 +288,7 @@ struct ListCase {
     std::vector<Fields> rows;   // worksheet rows 2 on
     QString person;             // the company's employees after; empty: every stored table as it was
     QString errors;
+    QString counts;             // rows read / rows listed / employees imported
 };
 
 void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
@@ -298,6 +304,7 @@ protected:
         Db().Execute("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, R_SSN) VALUES (7, 1, '1', '999-00-0001')");
         Db().Execute("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (7, 1, '1')");
         Db().Execute("INSERT INTO [1094B] (COMPFEDID) VALUES (7)");
+        Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, ADDRESS1) VALUES (2, 7, '412-34-5678', 'Kim', 'Park', '7 Elm St')");
     }
 
     QString Workbook(const std::vector<Fields>& rows)
@@ -330,13 +337,15 @@ TEST_P(EmployeeListFaults, StoresWhatItCanAndListsTheRestNeverReplacingWithNothi
         ExpectErrorsFound();
     Click(screen->cmdImport);
 
+    const QStringList n = c.counts.split('/');
+    const QString counts = "  Original: " + n.value(0) + "   //   Errors: " + n.value(1) + "   //   Imported: " + n.value(2);
     if (c.person.isEmpty()) {
         EXPECT_EQ(StoredTables(), before);
-        EXPECT_EQ(screen->SSPanel->Caption(), "No employee was imported.");
+        EXPECT_EQ(screen->SSPanel->Caption(), "No employee was imported." + counts);
     } else {
         EXPECT_EQ(Rows(kPerson), c.person);
         EXPECT_EQ(Rows(kForms), "0|0|0|0");
-        EXPECT_EQ(screen->SSPanel->Caption(), "Employee List Imported.");
+        EXPECT_EQ(screen->SSPanel->Caption(), "Employee List Imported." + counts);
     }
     EXPECT_EQ(Rows(kErrors), c.errors);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ImportPayees"), 0);
@@ -358,39 +367,71 @@ std::vector<ListCase> ListCases()
                                   Listed(Good({{"EE_SSN", "623456789"}}), "TIN not in proper format");
     return {
         // One row that cannot be stored as it stands: listed, and nothing else changes.
-        {"LongFirstName", 1, {Good({{"FIRSTNAME", QString(41, 'N')}})}, {}, Listed(Good({{"FIRSTNAME", n40}}), "The FIRSTNAME is longer than 40 characters")},
+        {"LongFirstName", 1, {Good({{"FIRSTNAME", QString(41, 'N')}})}, {}, Listed(Good({{"FIRSTNAME", n40}}), "The FIRSTNAME is longer than 40 characters"), "1/1/0"},
         {"LongLastName", 1, {Good({{"LASTNAME", QString(300, 'L')}})}, {},
-         Listed(Good({{"LASTNAME", QString(40, 'L')}}), "The LASTNAME is longer than 40 characters")},
+         Listed(Good({{"LASTNAME", QString(40, 'L')}}), "The LASTNAME is longer than 40 characters"), "1/1/0"},
         {"LongStreet", 1, {Good({{"ADDRESS1", QString(950, 'S')}})}, {},
-         Listed(Good({{"ADDRESS1", QString(40, 'S')}}), "The ADDRESS1 is longer than 40 characters")},
-        {"TabInName", 1, {Good({{"FIRSTNAME", "An\tn"}})}, {}, Listed(Good({{"FIRSTNAME", "An\tn"}}), kControlFirst)},
-        {"BellInName", 1, {Good({{"LASTNAME", "Le\ae"}})}, {}, Listed(Good({{"LASTNAME", "Le\ae"}}), "The LASTNAME holds a control character")},
-        {"RightToLeftOverrideInName", 1, {Good({{"FIRSTNAME", rlo}})}, {}, Listed(Good({{"FIRSTNAME", rlo}}), kControlFirst)},
-        {"EscapedNul", 1, {Good({{"FIRSTNAME", "An_x0000_n"}})}, {}, Listed(Good({{"FIRSTNAME", nul}}), kControlFirst)},
+         Listed(Good({{"ADDRESS1", QString(40, 'S')}}), "The ADDRESS1 is longer than 40 characters"), "1/1/0"},
+        {"TabInName", 1, {Good({{"FIRSTNAME", "An\tn"}})}, {}, Listed(Good({{"FIRSTNAME", "An\tn"}}), kControlFirst), "1/1/0"},
+        {"BellInName", 1, {Good({{"LASTNAME", "Le\ae"}})}, {}, Listed(Good({{"LASTNAME", "Le\ae"}}), "The LASTNAME holds a control character"), "1/1/0"},
+        {"RightToLeftOverrideInName", 1, {Good({{"FIRSTNAME", rlo}})}, {}, Listed(Good({{"FIRSTNAME", rlo}}), kControlFirst), "1/1/0"},
+        {"EscapedNul", 1, {Good({{"FIRSTNAME", "An_x0000_n"}})}, {}, Listed(Good({{"FIRSTNAME", nul}}), kControlFirst), "1/1/0"},
         // Every row fails: Overwrite and Add both leave the employees and forms as they were.
-        {"EveryRowFailsUnderOverwrite", 1, allFail, {}, allFailListed},
-        {"EveryRowFailsUnderAdd", 2, allFail, {}, allFailListed},
+        {"EveryRowFailsUnderOverwrite", 1, allFail, {}, allFailListed, "3/3/0"},
+        {"EveryRowFailsUnderAdd", 2, allFail, {}, allFailListed, "3/3/0"},
         // One good row replaces the company's employees and its forms go; the bad row is listed.
         // A value of exactly its column's length is stored whole; the middle initial keeps one letter.
         {"OneGoodOneBadUnderOverwrite", 1,
          {Good({{"MIDDLENAME", "Quinn"}, {"ADDRESS1", QString(40, 'A')}}),
           Good({{"EE_SSN", "102-33-4444"}, {"FIRSTNAME", "Bob"}, {"LASTNAME", QString(41, 'L')}})},
          "1|301-22-3333|Ann|Q|Lee|" + QString(40, 'A') + "|Springfield|62701|-1|301-22-3333   Lee, Ann Q",
-         Listed(Good({{"EE_SSN", "102-33-4444"}, {"FIRSTNAME", "Bob"}, {"LASTNAME", QString(40, 'L')}}), "The LASTNAME is longer than 40 characters")},
+         Listed(Good({{"EE_SSN", "102-33-4444"}, {"FIRSTNAME", "Bob"}, {"LASTNAME", QString(40, 'L')}}), "The LASTNAME is longer than 40 characters"),
+         "2/1/1"},
         // A spreadsheet's error value is no value, and a TIN that is a word is no TIN: listed, never
         // stored as "APPLIED FOR" or as a ZIP with a zero in front.
         {"TinNotAvailable", 1, {Good({{"EE_SSN", "#N/A"}})}, {},
-         Listed(Good({{"EE_SSN", "#N-A"}}), "Incorrect TIN") + ";" + Listed(Good({{"EE_SSN", "#N/A"}}), "The EE_SSN holds the spreadsheet error #N/A")},
-        {"ZipNotAvailable", 1, {Good({{"ZIP", "#N/A"}})}, {}, Listed(Good({{"ZIP", "#N/A"}}), "The ZIP holds the spreadsheet error #N/A")},
-        {"TinAWord", 1, {Good({{"EE_SSN", "unknown"}})}, {}, Listed(Good({{"EE_SSN", "unknown"}}), "TIN not in proper format")},
+         Listed(Good({{"EE_SSN", "#N-A"}}), "Incorrect TIN") + ";" + Listed(Good({{"EE_SSN", "#N/A"}}), "The EE_SSN holds the spreadsheet error #N/A"),
+         "1/1/0"},
+        {"ZipNotAvailable", 1, {Good({{"ZIP", "#N/A"}})}, {}, Listed(Good({{"ZIP", "#N/A"}}), "The ZIP holds the spreadsheet error #N/A"), "1/1/0"},
+        {"TinAWord", 1, {Good({{"EE_SSN", "unknown"}})}, {}, Listed(Good({{"EE_SSN", "unknown"}}), "TIN not in proper format"), "1/1/0"},
         // An employee without a last name (nor a second name line) is refused as the employee
         // screen refuses one; a missing TIN is an SSN applied for.
-        {"NoLastName", 1, {Good({{"LASTNAME", ""}})}, {}, Listed(Good({{"LASTNAME", ""}}), "Please enter Full Name for this employee.")},
-        {"NoTin", 1, {Good({{"EE_SSN", ""}})}, "1|APPLIED FOR|Ann||Lee|1 Oak Rd|Springfield|62701|0|APPLIED FOR   Lee, Ann", ""},
-        // A faulty row takes only itself off: another person under the same TIN is stored.
-        {"AFaultyRowTakesOnlyItself", 1, {Good(), Good({{"FIRSTNAME", "Annie"}, {"CITY", "Spring\afield"}})},
-         "1|301-22-3333|Ann||Lee|1 Oak Rd|Springfield|62701|-1|301-22-3333   Lee, Ann",
-         Listed(Good({{"FIRSTNAME", "Annie"}, {"CITY", "Spring\afield"}}), "The CITY holds a control character")},
+        {"NoLastName", 1, {Good({{"LASTNAME", ""}})}, {}, Listed(Good({{"LASTNAME", ""}}), "Please enter Full Name for this employee."), "1/1/0"},
+        {"NoTin", 1, {Good({{"EE_SSN", ""}})}, "1|APPLIED FOR|Ann||Lee|1 Oak Rd|Springfield|62701|0|APPLIED FOR   Lee, Ann", "", "1/0/1"},
+        // Another person under the TIN of a faulty row is not stored in its stead: both rows are
+        // listed as one employee given twice, the faulty one for its fault too.
+        {"AFaultyRowAndAnotherOfItsTin", 1, {Good(), Good({{"FIRSTNAME", "Annie"}, {"CITY", "Spring\afield"}})}, {},
+         Listed(Good({{"FIRSTNAME", "Annie"}, {"CITY", "Spring\afield"}}), "The CITY holds a control character") + ";" +
+             Listed(Good(), kSameEmployee) + ";" + Listed(Good({{"FIRSTNAME", "Annie"}, {"CITY", "Spring\afield"}}), kSameEmployee),
+         "2/2/0"},
+        // Two rows alike that are listed for a fault are both listed, and neither stored.
+        {"TwoRowsAlikeWithAFault", 1, {Good({{"CITY", "Spring\afield"}}), Good({{"CITY", "Spring\afield"}})}, {},
+         Listed(Good({{"CITY", "Spring\afield"}}), "The CITY holds a control character") + ";" +
+             Listed(Good({{"CITY", "Spring\afield"}}), "The CITY holds a control character"),
+         "2/2/0"},
+        // Without a TIN the name is the employee: two records of one name are one person given
+        // twice, listed both; another name without a TIN is stored.
+        {"OneNameWithoutTinTwice", 1,
+         {Good({{"EE_SSN", ""}, {"FIRSTNAME", "Dee"}, {"LASTNAME", "Fox"}}), Good({{"EE_SSN", ""}, {"FIRSTNAME", "dee"}, {"LASTNAME", "FOX"}, {"ADDRESS1", "2 Elm St"}}),
+          Good({{"EE_SSN", ""}, {"FIRSTNAME", "Eve"}, {"LASTNAME", "Hill"}})},
+         "1|APPLIED FOR|Eve||Hill|1 Oak Rd|Springfield|62701|0|APPLIED FOR   Hill, Eve",
+         Listed(Good({{"EE_SSN", "APPLIED FOR"}, {"FIRSTNAME", "Dee"}, {"LASTNAME", "Fox"}}), kSameEmployee) + ";" +
+             Listed(Good({{"EE_SSN", "APPLIED FOR"}, {"FIRSTNAME", "dee"}, {"LASTNAME", "FOX"}, {"ADDRESS1", "2 Elm St"}}), kSameEmployee),
+         "3/2/1"},
+        // Companies without a TIN are told apart by their second name line.
+        {"TwoCompaniesWithoutTin", 1,
+         {Good({{"EE_SSN", ""}, {"FIRSTNAME", ""}, {"LASTNAME", ""}, {"NAME2", "Acme Trust"}}),
+          Good({{"EE_SSN", ""}, {"FIRSTNAME", ""}, {"LASTNAME", ""}, {"NAME2", "Beta Fund"}})},
+         "1|APPLIED FOR||||1 Oak Rd|Springfield|62701|0|APPLIED FOR   Acme Trust;2|APPLIED FOR||||1 Oak Rd|Springfield|62701|0|APPLIED FOR   Beta Fund",
+         "", "2/0/2"},
+        // Add: an employee the company has already, given again, is said and the stored one kept
+        // (Kim, stored on Elm St, given on Oak Rd).
+        {"AddGivesAStoredEmployeeAgain", 2, {Good({{"EE_SSN", "412-34-5678"}, {"FIRSTNAME", "Kim"}, {"LASTNAME", "Park"}}), Good()},
+         "1|999-00-0001|Old||Timer||||-1|999-00-0001   Timer, Old;2|412-34-5678|Kim||Park|7 Elm St|||-1|412-34-5678   Park, Kim;"
+         "3|301-22-3333|Ann||Lee|1 Oak Rd|Springfield|62701|-1|301-22-3333   Lee, Ann",
+         Listed(Good({{"EE_SSN", "412-34-5678"}, {"FIRSTNAME", "Kim"}, {"LASTNAME", "Park"}}),
+                "Already an employee of the company; the stored employee is kept"),
+         "2/1/1"},
     };
 }
 
@@ -416,8 +457,8 @@ TEST_F(ImportScreen, AnEmployeeListFromAnotherProgramIsStoredOnlyAsItStands)
               "102-33-4444|Bob||60601|Please enter Full Name for this employee.;"
               "305-66-7777|Eve|Gray|#DIV/0!|The ZIP holds the spreadsheet error #DIV/0!;"
               "unknown|Dee|Fox|60601|TIN not in proper format");
-    EXPECT_EQ(screen->SSPanel->Caption(),
-              "Employee List Imported. The worksheet holds 7 records; the first 6 were read and 2 of them imported.");
+    EXPECT_EQ(screen->SSPanel->Caption(), "Employee List Imported.  Original: 6   //   Errors: 4   //   Imported: 2"
+                                          " The worksheet holds 7 records; the first 6 were read and 2 of them imported.");
 }
 
 } // namespace

@@ -39,7 +39,7 @@ TEST_F(ImportScreen, AZipAndPhoneKeptAsNumbersReachTheEmployeeListAsShown)
         dialogs.ExpectMessageBoxEx(testing_support::Containing("import a list of employees"), 1, "Import Data");
         dialogs.ExpectOpenFile(Saved(file));
         Click(screen->cmdImport);
-        EXPECT_EQ(screen->SSPanel->Caption(), "Employee List Imported.");
+        EXPECT_EQ(screen->SSPanel->Caption(), "Employee List Imported.  Original: 2   //   Errors: 0   //   Imported: 2");
         EXPECT_EQ(Rows("SELECT SSN, FNAME, ZIP, PHONE FROM PERSON WHERE COMPANYID = 7 ORDER BY SSN"),
                   "301-22-3333|Ann|02134-1234|(614) 555-0100;302-22-3333|Bob|02134|(617) 555-0100");
     }
@@ -83,7 +83,7 @@ TEST_F(ImportScreen, WhiteSpaceAroundNamesIsTrimmedAlikeByTheEmployeeListAndThe1
     dialogs.ExpectMessageBoxEx(testing_support::Containing("import a list of employees"), 1, "Import Data");
     dialogs.ExpectOpenFile(list);
     Click(screen->cmdImport);
-    ASSERT_EQ(screen->SSPanel->Caption(), "Employee List Imported.") << Rows("SELECT SSN, NOTES FROM TempPayeeErr").toStdString();
+    ASSERT_EQ(screen->SSPanel->Caption(), "Employee List Imported.  Original: 1   //   Errors: 0   //   Imported: 1") << Rows("SELECT SSN, NOTES FROM TempPayeeErr").toStdString();
     const QString stored = "301-22-3333|" + jose + "|Q|Lee|1 Oak Rd|Springfield|02134";
     EXPECT_EQ(Rows("SELECT SSN, FNAME, MNAME, LNAME, ADDRESS1, CITY, ZIP FROM PERSON WHERE COMPANYID = 7"), stored);
     EXPECT_EQ(Rows("SELECT NAMELIST FROM PERSON WHERE COMPANYID = 7"), "301-22-3333   Lee, " + jose + " Q");

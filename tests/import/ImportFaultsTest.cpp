@@ -278,10 +278,9 @@ std::vector<FaultCase> Cases()
         allYear.erase("PART3_17_JAN");
         allYear.erase("PART3_17_FEB");
         allYear["PART3_17D"] = "Y";
-        // Without its tick the line names someone for no month, which the line's check says too.
+        // The mark is what is wrong, and all that is said: the line's months are not judged without it.
         cases.push_back({prefix + "AllYearMarkY", route, 1, rows({Row(allYear)}), {}, {}, {}, {},
-                         kAnnListed + "Line 17 cannot have both all 12 months and individuals months selected;" + kAnnListed
-                             + "The PART3_17D holds a mark other than T"});
+                         kAnnListed + "The PART3_17D holds a mark other than T"});
         Fields spaced = covered;
         spaced["PART3_COVERAGE"] = " T";
         cases.push_back({prefix + "BlankBeforeTick", route, 1, rows({Row(spaced)}), {}, {}, {}, {},
@@ -342,7 +341,7 @@ std::vector<FaultCase> Cases()
                          kAnnPerson, "2|1|Ann|Lee|301-22-3333|1 Oak Rd|62701||||||-1", kAnnPages, ""});
         // A 1095-B holder without an SSN needs a date of birth; the holder's name is required too.
         cases.push_back({prefix + "PolicyHolderWithoutSsnOrBirthDate", route, 1, file({RowB({{"R_SSN", "APPLIED FOR"}})}, true), {}, {},
-                         {}, {}, "|Ann|Lee|1 Oak Rd|Please enter valid Date of birth for policy holder.", {}, true});
+                         {}, {}, "|Ann|Lee|1 Oak Rd|The policy holder has neither an SSN nor a date of birth", {}, true});
         cases.push_back({prefix + "PolicyHolderWithoutLastName", route, 1, file({RowB({{"R_LNAME", ""}})}, true), {}, {}, {}, {},
                          "301-22-3333|Ann||1 Oak Rd|Please enter Full Name for this employee.", {}, true});
         cases.push_back({prefix + "PolicyHolderBornInstead", route, 1, file({RowB({{"R_SSN", "APPLIED FOR"}, {"R_DOB", "1/2/1980"}})}, true),

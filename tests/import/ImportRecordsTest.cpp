@@ -6,6 +6,8 @@
 // checks the employees, the forms, their continuation pages, the import error list and the three
 // counts exactly (records staged = records listed + records imported).
 #include "ImportScreenFixture.h"
+#include "import/RecipientChecks.h"
+#include <optional>
 
 using namespace import_screen_test;
 
@@ -38,7 +40,7 @@ const QString kStoredPeople[] = {
 const QString kSameEmployee = QStringLiteral("The same employee is in more than one record of the file");
 const QString kSameHolder = QStringLiteral("The same policy holder is in more than one record of the file");
 const QString kNoSsn = QStringLiteral("Please enter SSN for this employee.");
-const QString kNoSsnOrBirth = QStringLiteral("Please enter valid Date of birth for policy holder.");
+const QString kNoSsnOrBirth = QStringLiteral("The policy holder has neither an SSN nor a date of birth");
 const QString kBadBirth = QStringLiteral("The policy holder's date of birth is invalid");
 const QString kFinishedC = QStringLiteral("Already has a finished 1095-C; import with Overwrite to replace it");
 const QString kFinishedB = QStringLiteral("Already has a finished 1095-B; import with Overwrite to replace it");
@@ -127,6 +129,26 @@ std::vector<RecordCase> Cases()
                      {C("Ann", "Lee", "301-22-3333"), C("Ann", "Lee", "301-22-3333", {{"CODE_14_ALL", "1H"}})}, {}, {}, {},
                      ann + kSameEmployee + "|1095-C;" + ann + kSameEmployee + "|1095-C", "2/2/0"});
 
+    // Covered individuals' months say what is wrong: no month at all; a mark other than the tick,
+    // which is all that is said of the line (x, Y, 1 and a check mark, in a month or in the
+    // all-12-months box); both the all-12-months box and a month.
+    const Fields kid = {{"PART3_COVERAGE", "T"}, {"PART3_17A", "Kid Lee"}, {"PART3_17C", "05/17/1990"}};
+    const QString checkMark = QString::fromUtf8("\u2713");
+    cases.push_back({"CoveredMonthsSayWhatIsWrong", false, Mode::Overwrite,
+                     {C("Ann", "Lee", "301-22-3333", kid), C("Bo", "Lee", "302-22-3333", With(kid, {{"PART3_17_JAN", "x"}})),
+                      C("Cy", "Lee", "303-22-3333", With(kid, {{"PART3_17_JAN", "Y"}, {"PART3_17_FEB", "T"}})),
+                      C("Di", "Lee", "304-22-3333", With(kid, {{"PART3_17D", "1"}})),
+                      C("Ed", "Lee", "305-22-3333", With(kid, {{"PART3_17D", checkMark}, {"PART3_17_MAR", "T"}})),
+                      C("Flo", "Lee", "306-22-3333", With(kid, {{"PART3_17D", "T"}, {"PART3_17_MAR", "t"}}))},
+                     {}, {}, {},
+                     "301-22-3333|Ann|Lee|1 Oak Rd|Line 17 has neither all 12 months nor any individual month selected|1095-C;"
+                     "302-22-3333|Bo|Lee|1 Oak Rd|The PART3_17_JAN holds a mark other than T|1095-C;"
+                     "303-22-3333|Cy|Lee|1 Oak Rd|The PART3_17_JAN holds a mark other than T|1095-C;"
+                     "304-22-3333|Di|Lee|1 Oak Rd|The PART3_17D holds a mark other than T|1095-C;"
+                     "305-22-3333|Ed|Lee|1 Oak Rd|The PART3_17D holds a mark other than T|1095-C;"
+                     "306-22-3333|Flo|Lee|1 Oak Rd|Line 17 cannot have both all 12 months and individuals months selected|1095-C",
+                     "6/6/0"});
+
     // ---- 1095-B ----
     cases.push_back({"HolderWithoutSsnOrBirthDateIsListed", true, Mode::Overwrite, {B("Ann", "Lee", "301-22-3333"), B("Bob", "Ray", "")},
                      p(kOld) + ";" + p(kKim).replace("|-1|-1", "|-1|0") + ";" + p(kLou).replace("|0|-1", "|0|0") +
@@ -153,6 +175,15 @@ std::vector<RecordCase> Cases()
                          kBadBirth + "|1095-B;|P3|Lee|1 Oak Rd|" + kBadBirth + "|1095-B;|P4|Lee|1 Oak Rd|" + kBadBirth +
                          "|1095-B;502-22-3333|Q2|Lee|1 Oak Rd|Line 23 Covered DOB is invalid|1095-B",
                      "12/6/6"});
+    const Fields kidB = {{"PART4_23A", "Kid Lee"}, {"PART4_23C", "05/17/1990"}};
+    cases.push_back({"CoveredMonthsSayWhatIsWrong1095B", true, Mode::Overwrite,
+                     {B("Ann", "Lee", "301-22-3333", kidB), B("Bo", "Lee", "302-22-3333", With(kidB, {{"PART4_23_MAR", checkMark}})),
+                      B("Cy", "Lee", "303-22-3333", With(kidB, {{"PART4_23D", "T"}, {"PART4_23_DEC", "T"}}))},
+                     {}, {}, {},
+                     "301-22-3333|Ann|Lee|1 Oak Rd|Line 23 has neither all 12 months nor any individual month selected|1095-B;"
+                     "302-22-3333|Bo|Lee|1 Oak Rd|The PART4_23_MAR holds a mark other than T|1095-B;"
+                     "303-22-3333|Cy|Lee|1 Oak Rd|Line 23 cannot have both all 12 months and individuals months selected|1095-B",
+                     "3/3/0"});
     cases.push_back({"AddOverAFinished1095BIsListed", true, Mode::Add,
                      {B("Kim", "Park", "401-55-6666", {{"R_ADDR", "9 New Rd"}, {"POLICY_ORIGIN", "C"}}), B("Ann", "Lee", "301-22-3333")},
                      p(kOld) + ";" + kKim + ";" + kLou + ";4|301-22-3333|Ann|Lee|1 Oak Rd|0|-1",
@@ -165,6 +196,10 @@ std::vector<RecordCase> Cases()
     cases.push_back({"SameHolderTwiceInTheFileWithAdd", true, Mode::Add,
                      {B("Ann", "Lee", "301-22-3333"), B("Ann", "Lee", "301-22-3333", {{"POLICY_ORIGIN", "C"}})}, {}, {}, {},
                      ann + kSameHolder + "|1095-B;" + ann + kSameHolder + "|1095-B", "2/2/0"});
+    // The tester's holder: no SSN, no date of birth, and named on line 23 without either. Both are said.
+    cases.push_back({"HolderWithoutSsnOrBirthDateOnACoveredLine", true, Mode::Overwrite,
+                     {B("Bob", "Ray", "", {{"PART4_23A", "Bob Ray"}, {"PART4_23D", "T"}})}, {}, {}, {},
+                     "|Bob|Ray|1 Oak Rd|Line 23 Covered SSN is invalid|1095-B;|Bob|Ray|1 Oak Rd|" + kNoSsnOrBirth + "|1095-B", "1/1/0"});
     cases.push_back({"RowsThatHoldNothingAreSkipped1095B", true, Mode::Overwrite, {{}, B("Ann", "Lee", "301-22-3333"), {}},
                      p(kOld) + ";" + p(kKim).replace("|-1|-1", "|-1|0") + ";" + p(kLou).replace("|0|-1", "|0|0") +
                          ";4|301-22-3333|Ann|Lee|1 Oak Rd|0|-1",
@@ -181,7 +216,9 @@ std::vector<Param> Params()
     return out;
 }
 
-class ImportRecords : public ImportScreen, public testing::WithParamInterface<Param> {
+// The company with finished forms of both kinds: Old Timer's 1095-C, Kim Park's 1095-C and 1095-B,
+// and the 1095-B of Lou Ames, who has no SSN.
+class FinishedFormsCompany : public ImportScreen {
 protected:
     void SetUp() override
     {
@@ -238,6 +275,8 @@ protected:
     }
 };
 
+class ImportRecords : public FinishedFormsCompany, public testing::WithParamInterface<Param> {};
+
 TEST_P(ImportRecords, EveryRecordIsStoredOrListedAndNoEmployeeGetsASecondFinishedForm)
 {
     const RecordCase& c = GetParam().c;
@@ -290,6 +329,161 @@ TEST_P(ImportRecords, EveryRecordIsStoredOrListedAndNoEmployeeGetsASecondFinishe
 
 INSTANTIATE_TEST_SUITE_P(RecordsOfAFile, ImportRecords, testing::ValuesIn(Params()), [](const testing::TestParamInfo<Param>& info) {
     return info.param.c.name + (info.param.route == Route::Text ? "_Text" : "_Workbook");
+});
+
+// ---- One person more than once in a file, on every route ----
+//
+// The tax-data imports (workbook and text, 1095-C and 1095-B) and the employee list keep one
+// rule: one SSN is one person, and a file that gives a person in records that differ is not
+// chosen from; every such record is listed. A row given twice alike is one record given twice:
+// the employee list stores it once and lists the repeat.
+
+enum class Target { Form1095C, Form1095B, EmployeeList };
+
+struct Person {
+    QString ssn, first, last, street;
+};
+
+struct Outcome {
+    QString stored;   // the file's people stored: SSN|first|last|street in SSN order
+    QString listed;   // SSN|first|last|street|reason|list; %same and %list stand for the route's own
+    QString counts;   // records / listed / imported
+};
+
+struct RepeatCase {
+    std::string name;
+    std::vector<Person> records;
+    Outcome forms;
+    std::optional<Outcome> employees;   // where the employee list differs
+};
+
+struct RepeatParam {
+    RepeatCase c;
+    Target target;
+    Route route;
+    Mode mode;
+};
+
+void PrintTo(const RepeatParam& p, std::ostream* os) { *os << p.c.name; }
+
+std::vector<RepeatCase> RepeatCases()
+{
+    const Person ann = {"301-22-3333", "Ann", "Lee", "1 Oak Rd"};
+    const Person cy = {"102-33-4444", "Cy", "Doe", "4 Elm St"};
+    const QString annListed = QStringLiteral("301-22-3333|Ann|Lee|1 Oak Rd|%same|%list");
+    return {
+        {"TwoPeopleWithOneSsn", {ann, {"301-22-3333", "Bob", "Ray", "1 Oak Rd"}, cy},
+         {"102-33-4444|Cy|Doe|4 Elm St", annListed + ";301-22-3333|Bob|Ray|1 Oak Rd|%same|%list", "3/2/1"}, {}},
+        {"OnePersonWithTwoStreets", {ann, cy, {"301-22-3333", "Ann", "Lee", "2 Elm St"}},
+         {"102-33-4444|Cy|Doe|4 Elm St", annListed + ";301-22-3333|Ann|Lee|2 Elm St|%same|%list", "3/2/1"}, {}},
+        {"OneRowTwiceAlike", {ann, ann, cy},
+         {"102-33-4444|Cy|Doe|4 Elm St", annListed + ";" + annListed, "3/2/1"},
+         Outcome{"102-33-4444|Cy|Doe|4 Elm St;301-22-3333|Ann|Lee|1 Oak Rd", "301-22-3333|Ann|Lee|1 Oak Rd|" + import_checks::kRepeatedRecord + "|%list",
+                 "3/1/2"}},
+    };
+}
+
+std::vector<RepeatParam> RepeatParams()
+{
+    std::vector<RepeatParam> out;
+    for (const RepeatCase& c : RepeatCases())
+        for (Mode mode : {Mode::Overwrite, Mode::Add}) {
+            for (Target target : {Target::Form1095C, Target::Form1095B})
+                for (Route route : {Route::Workbook, Route::Text})
+                    out.push_back({c, target, route, mode});
+            out.push_back({c, Target::EmployeeList, Route::Workbook, mode});
+        }
+    return out;
+}
+
+class OnePersonOnce : public FinishedFormsCompany, public testing::WithParamInterface<RepeatParam> {
+protected:
+    QString File(const RepeatParam& p)
+    {
+        if (p.target == Target::EmployeeList) {
+            const QString path = folder->file(QStringLiteral("employees.xlsx"));
+            wb::WorkbookWriter out(path);
+            const int sheet = out.AddSheet(QStringLiteral("RecipientList"));
+            int row = 2;
+            for (const Person& r : p.c.records) {
+                const QStringList cells = {r.ssn, r.first, "", r.last, "", "", r.street, "", "Springfield", "IL", "62701"};
+                for (int c = 0; c < cells.size(); ++c)
+                    out.WriteString(sheet, row, c + 1, cells[c]);
+                ++row;
+            }
+            EXPECT_TRUE(out.Close());
+            return path;
+        }
+        const bool formB = p.target == Target::Form1095B;
+        std::vector<Fields> records;
+        for (const Person& r : p.c.records)
+            records.push_back(formB ? B(r.first, r.last, r.ssn, {{"R_ADDR", r.street}}) : C(r.first, r.last, r.ssn, {{"R_ADDR", r.street}}));
+        RecordCase asForms;
+        asForms.formB = formB;
+        asForms.records = records;
+        return FinishedFormsCompany::File(asForms, p.route);
+    }
+};
+
+TEST_P(OnePersonOnce, IsStoredOnceOrListedWithEveryRecord)
+{
+    const RepeatParam& p = GetParam();
+    const bool list = p.target == Target::EmployeeList;
+    const Outcome& want = list && p.c.employees ? *p.c.employees : p.c.forms;
+    const QString form = p.target == Target::Form1095B ? QStringLiteral("1095-B") : QStringLiteral("1095-C");
+    const QString path = File(p);
+
+    Choose(CompanyEntry(0), list ? QStringLiteral("Employees List") : form, QString::number(p.c.records.size()));
+    if (p.route == Route::Text)
+        Click(screen->optASCII);
+    dialogs.ExpectMessageBoxEx(testing_support::Containing(list ? QStringLiteral("import a list of employees")
+                                                                : "You are about to import a list of tax data of " + form),
+                               int(p.mode), "Import Data");
+    dialogs.ExpectOpenFile(path);
+    if (p.route == Route::Text) {
+        dialogs.ExpectModal("FrmImportTextFile", [this](ui::Form& f) {
+            auto* w = static_cast<FrmImportTextFile*>(&f);
+            ToFieldPage(w);
+            Click(w->optDelimiter[2]);
+            testing_support::Pick(w->cboQualifier, "\"");
+            ExpectErrorsFound();
+            Click(w->cmdFinish);
+        });
+    } else {
+        ExpectErrorsFound();
+    }
+    Click(screen->cmdImport);
+    dialogs.VerifyAndClear();
+
+    const QString same = p.target == Target::Form1095B ? QStringLiteral("The same policy holder is in more than one record of the file")
+                                                       : QStringLiteral("The same employee is in more than one record of the file");
+    const QString listName = list ? QStringLiteral("Employees List") : form;
+    EXPECT_EQ(Rows("SELECT SSN, FirstName, LastName, Address1, NOTES, FILETYPE FROM TempPayeeErr WHERE CompanyID = 7 "
+                   "ORDER BY SSN, FirstName, LastName, Address1, NOTES"),
+              QString(want.listed).replace("%same", same).replace("%list", listName));
+    EXPECT_EQ(screen->txtOriginal->Text() + "/" + screen->txtErrors->Text() + "/" + screen->txtTotal->Text(), want.counts);
+    const QString known = QStringLiteral("('999-00-0001', '401-55-6666', 'APPLIED FOR')");
+    if (list) {
+        EXPECT_EQ(Rows("SELECT SSN, FNAME, LNAME, ADDRESS1 FROM PERSON WHERE COMPANYID = 7 AND SSN NOT IN " + known + " ORDER BY SSN"),
+                  want.stored);
+        // Overwrite replaced the company's employees; Add kept them.
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 7 AND SSN IN " + known), p.mode == Mode::Add ? 3 : 0);
+        const QStringList n = want.counts.split('/');
+        EXPECT_EQ(screen->SSPanel->Caption(),
+                  "Employee List Imported.  Original: " + n[0] + "   //   Errors: " + n[1] + "   //   Imported: " + n[2]);
+    } else {
+        EXPECT_EQ(Rows(QStringLiteral("SELECT R_SSN, R_FNAME, R_LNAME, R_ADDR FROM %1 WHERE COMPFEDID = 7 AND R_SSN NOT IN ")
+                           .arg(p.target == Target::Form1095B ? "[1095B]" : "[1095C]") +
+                       known + " ORDER BY R_SSN"),
+                  want.stored);
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 123456"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoute, OnePersonOnce, testing::ValuesIn(RepeatParams()), [](const testing::TestParamInfo<RepeatParam>& info) {
+    const RepeatParam& p = info.param;
+    const char* target = p.target == Target::Form1095C ? "_1095C" : p.target == Target::Form1095B ? "_1095B" : "_EmployeeList";
+    return p.c.name + target + (p.route == Route::Text ? "_Text" : "_Workbook") + (p.mode == Mode::Add ? "_Add" : "_Overwrite");
 });
 
 } // namespace

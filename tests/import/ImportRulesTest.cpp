@@ -194,15 +194,16 @@ TEST(ImportRulesTest, CoveredPersonAndMonths)
     const QStringList none(12, QString());
     QStringList may = none;
     may[4] = "X";
-    EXPECT_FALSE(CoveredMonthsInvalid("Ann", "", "", "X", none));
-    EXPECT_FALSE(CoveredMonthsInvalid("Ann", "", "", "", may));
-    EXPECT_TRUE(CoveredMonthsInvalid("Ann", "", "", "X", may));
-    EXPECT_TRUE(CoveredMonthsInvalid("", "234-56-7890", "", "", none));
-    EXPECT_FALSE(CoveredMonthsInvalid("", "", "", "X", may));   // a line not in use is not judged
+    EXPECT_EQ(CoveredMonthsFinding("Ann", "", "", "X", none), "");
+    EXPECT_EQ(CoveredMonthsFinding("Ann", "", "", "", may), "");
+    EXPECT_EQ(CoveredMonthsFinding("Ann", "", "", "X", may), "InvalidMonth");
+    EXPECT_EQ(CoveredMonthsFinding("", "234-56-7890", "", "", none), "NoMonth");
+    EXPECT_EQ(CoveredMonthsFinding("", "", "", "X", may), "");   // a line not in use is not judged
 
     EXPECT_EQ(CoveredLineMessage("InvalidName", 23), "Line 23 Covered Name is invalid");
     EXPECT_EQ(CoveredLineMessage("InvalidMonth", 17),
               "Line 17 cannot have both all 12 months and individuals months selected");
+    EXPECT_EQ(CoveredLineMessage("NoMonth", 28), "Line 28 has neither all 12 months nor any individual month selected");
 }
 
 TEST(ImportRulesTest, Coverage)

@@ -152,6 +152,22 @@ std::vector<LayoutCase> Cases()
     cases.push_back({"1095BTableOrderWithItsHeading", true,
                      bytes([] { return TableOrder().join(',').toUtf8() + "\n" + Line(TableOrder(), kBobB) + Line(TableOrder(), kAnnB); }),
                      false, kStoredPersonB, kStoredFormsB});
+    // Two files put together: the second's heading (and the template's note and empty rows below
+    // it) mid-file is passed over as the first's is, never staged as a form.
+    for (const bool names : {true, false}) {
+        const std::string how = names ? "NamesTicked" : "NamesNotTicked";
+        for (const bool formB : {false, true})
+            cases.push_back({std::string(formB ? "1095B" : "1095C") + "TemplateCsvFilesJoined" + how, formB, bytes([formB] {
+                                 const QList<QByteArray> lines = FixtureBytes(formB ? "lo_1095b_template.csv" : "lo_1095c_template.csv").split('\n');
+                                 return (lines.mid(0, 10) + lines.mid(0, 9) + lines.mid(10)).join('\n');
+                             }),
+                             names, formB ? kStoredPersonB : kStoredPerson, formB ? kStoredFormsB : kStoredFormsC});
+    }
+    cases.push_back({"1095BTableOrderFilesJoined", true, bytes([] {
+                         const QByteArray heading = TableOrder().join(',').toUtf8() + "\n";
+                         return heading + Line(TableOrder(), kBobB) + heading + Line(TableOrder(), kAnnB);
+                     }),
+                     false, kStoredPersonB, kStoredFormsB});
     // Lines of neither layout (the first 60 of the template's columns): refused before anything
     // is deleted, the finished form kept.
     const QString refusal = QStringLiteral(

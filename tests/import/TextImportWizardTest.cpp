@@ -376,6 +376,19 @@ TEST_F(TextWizard, WhatTheLoadCannotStoreWholeListsItsRowAndTheStatusCountsDropp
 
 // Damaged files of every kind, seeded and bounded: each ends with a message or a load, and the
 // program goes on under the sanitizers.
+// An empty file chosen in the wizard is said to be empty once as its field page opens, and once
+// more only when the user previews it again.
+TEST_F(TextWizard, AnEmptyFileIsSaidOncePerPreview)
+{
+    FrmImportTextFile* w = Open(WriteText("empty.txt", QByteArray()));
+    dialogs.ExpectMsgBox("The file is empty.", ui::vbOK, "Error:");
+    ToFieldPage(w);
+    dialogs.VerifyAndClear();
+    dialogs.ExpectMsgBox("The file is empty.", ui::vbOK, "Error:");
+    Click(w->optDelimiter[2]);
+    dialogs.VerifyAndClear();
+}
+
 TEST_F(TextWizard, DamagedFilesGiveAMessageOrALoadNeverACrash)
 {
     dialogs.SetLenient(true);

@@ -162,6 +162,10 @@ std::vector<TextCase> Cases()
     for (int i = 0; i < 4096; ++i)
         noise += char(std::uniform_int_distribution<int>(1, 255)(random));
     cases.push_back({"Utf16MarkBeforeRandomBytes", bytes(noise), Tab, {}, {}, {}, "", " is not a text file. Nothing was imported."});
+    // A file without a character is said to be empty once, before the wizard, nothing deleted.
+    cases.push_back({"EmptyFile", bytes(QByteArray()), Tab, {}, {}, {}, "", " is empty. Nothing was imported."});
+    cases.push_back({"Utf8MarkAlone", bytes("\xEF\xBB\xBF"), Tab, {}, {}, {}, "", " is empty. Nothing was imported."});
+    cases.push_back({"Utf16MarkAlone", bytes("\xFF\xFE"), Tab, {}, {}, {}, "", " is empty. Nothing was imported."});
 
     // Files other programs wrote: the spreadsheet program's CSV of a cell of two lines (line
     // feeds), Python's csv module's (CR LF inside and after the value).
