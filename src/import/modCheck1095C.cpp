@@ -182,11 +182,14 @@ ImportStepResult CheckCoverage1095C(ErrorList& list)
             return r;
     }
     ui::DoEvents();
-    // "SelfInsured" has no message of its own: the list shows the code.
+    // Each finding says what is wrong, in the words of the form, never as the bare code.
     r = list.List(ErrorList::Notes::FillEmpty, [](const QString& code) {
-        return code == QLatin1String("CoveredMissed")
-                   ? QStringLiteral("At least one covered individual required in Part III")
-                   : QString();
+        if (code == QLatin1String("CoveredMissed"))
+            return QStringLiteral("At least one covered individual required in Part III");
+        if (code == QLatin1String("SelfInsured"))
+            return QStringLiteral("Covered individuals are given in Part III but the self-insured coverage box is not "
+                                  "marked");
+        return QString();
     });
     if (!r.ok)
         return r;
