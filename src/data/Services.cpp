@@ -1,4 +1,5 @@
 #include "data/Services.h"
+#include "platform/os/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
@@ -154,10 +155,21 @@ int MessageBoxEx(const QString& text, const QString& title, int iconStyle, int d
     return results.back();
 }
 
+QString ErrorLogPath()
+{
+    const QString name = QStringLiteral("error.log");
+    if (os::OnReadOnlyMedia(AppPath())) {
+        const QString standIn = os::StandInFolder(AppPath());
+        if (!standIn.isEmpty())
+            return standIn + name;
+    }
+    return AppPath() + name;
+}
+
 bool WriteErrorLog(bool condition, const QString& message, const QString& /*unused1*/, const QString& /*unused2*/)
 {
     if (!condition) {
-        QFile file(AppPath() + QStringLiteral("error.log"));
+        QFile file(ErrorLogPath());
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
             throw std::runtime_error(QStringLiteral("Cannot open %1: %2").arg(file.fileName(), file.errorString()).toStdString());
         const QDateTime now = QDateTime::currentDateTime();

@@ -44,8 +44,12 @@ int MessageBoxEx(const QString& text, const QString& title, int iconStyle, int d
                  const QString& caption1 = QString(), const QString& caption2 = QString(),
                  const QString& caption3 = QString(), const QString& iconPath = QString(), long ownerHandle = 0);
 
-// Appends "mm-dd-yyyy<tab>hh:mm:ss<tab>message" to error.log in the program folder when condition
-// is false; returns condition.
+// The program's error log: error.log in the program folder, or, while that folder is on read-only
+// media, in the folder of the user's own that stands in for it (os::StandInFolder).
+QString ErrorLogPath();
+
+// Appends "mm-dd-yyyy<tab>hh:mm:ss<tab>message" to the error log (ErrorLogPath) when condition is
+// false; returns condition.
 bool WriteErrorLog(bool condition, const QString& message, const QString& unused1 = QString(),
                    const QString& unused2 = QString());
 

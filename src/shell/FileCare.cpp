@@ -424,6 +424,37 @@ void TellProgramFolderUnusable(int error)
     TellCannotStart(QStringLiteral("it cannot write to its program folder."), FileErrorText(error, LockPath()), QString());
 }
 
+// Where the file system keeps no locks (some network shares), the program starts all the same and
+// says, once, what the user must now see to.
+void TellNoLocks(int error)
+{
+    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(AppPath()));
+    Log(QStringLiteral("No lock can be held in ") + folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
+    ui::MsgBox(QStringLiteral("The file system of the folder ") + folder + QStringLiteral(" keeps no locks, so the program ")
+                   + QStringLiteral("cannot keep a second copy from opening the same database.") + kNewLine
+                   + QStringLiteral("Please make sure that only one copy of the program works with this folder at a time."),
+               ui::vbInformation, Product());
+}
+
+// A program folder on read-only media takes no lock file: the lock is taken in the user's folder
+// that stands in for it, so that copies of this user started from that folder still keep each
+// other out. The answer there; Taken with no lock at all where none can be had there either (the
+// database on read-only media opens for looking only, which a second copy cannot harm).
+os::InstanceLock::Result TakeStandInLock(std::unique_ptr<os::InstanceLock>& lock)
+{
+    const QString standIn = os::StandInFolder(AppPath());
+    if (!standIn.isEmpty()) {
+        lock = std::make_unique<os::InstanceLock>(standIn + QStringLiteral("filarion.lock"));
+        const os::InstanceLock::Result result = lock->Take();
+        if (result == os::InstanceLock::Result::Taken || result == os::InstanceLock::Result::HeldByRunningCopy)
+            return result;
+    }
+    Log(QStringLiteral("The program folder ") + AppPath() + QStringLiteral(" is on read-only media and no lock can be taken for it")
+        + (standIn.isEmpty() ? QString() : QStringLiteral(" in ") + standIn));
+    lock.reset();
+    return os::InstanceLock::Result::Taken;
+}
+
 // The longest name of a database file that the program gives the engine in its folder: a backup's
 // part copy in the Backup folder; beside the database, the database a restore replaced.
 const QString kLongestNameInFolder = QStringLiteral("Backup/ACA-Bkp_yyyy-mm-dd--hhmm.bkp.part");
@@ -446,7 +477,10 @@ ProgramFolderState TakeProgramFolder()
         }
     }
     auto lock = std::make_unique<os::InstanceLock>(LockPath());
-    switch (lock->Take()) {
+    os::InstanceLock::Result taken = lock->Take();
+    if (taken == os::InstanceLock::Result::CannotCreate && lock->Error() == EROFS)
+        taken = TakeStandInLock(lock);
+    switch (taken) {
     case os::InstanceLock::Result::HeldByRunningCopy:
         return ProgramFolderState::OtherCopyRunning;
     case os::InstanceLock::Result::CannotCreate:
@@ -464,6 +498,13 @@ ProgramFolderState TakeProgramFolder()
                             + QFileInfo(LockPath()).symLinkTarget() + QStringLiteral(", not the program's lock file."),
                         QStringLiteral("Please move the link out of the program folder."));
         return ProgramFolderState::CannotUse;
+    case os::InstanceLock::Result::HardLink:
+        // Which of its names is the other file's cannot be told: it is written through neither.
+        TellCannotStart(QStringLiteral("it cannot make its lock file."),
+                        QStringLiteral("The file ") + LockPath()
+                            + QStringLiteral(" has another name as well (a hard link), so it is not the program's lock file."),
+                        QStringLiteral("Please move it out of the program folder; the file keeps its other name."));
+        return ProgramFolderState::CannotUse;
     case os::InstanceLock::Result::Unreadable:
         // Another user's copy may hold it: this user cannot tell, so the file is left alone.
         TellCannotStart(QStringLiteral("it cannot open its lock file."),
@@ -472,12 +513,19 @@ ProgramFolderState TakeProgramFolder()
                         QStringLiteral("If no copy of the program is running, please delete the file, or start the program ")
                             + QStringLiteral("as the user who owns it."));
         return ProgramFolderState::CannotUse;
+    case os::InstanceLock::Result::NoLocks:
+        TellNoLocks(lock->Error());
+        lock.reset();
+        break;
     case os::InstanceLock::Result::Taken:
         break;
     }
-    // The lock file is small: a disk with no room for a session still takes it.
+    // The lock file is small: a disk with no room for a session still takes it. A folder on
+    // read-only media opens its database for looking, which the start says once it is open.
     const int error = os::FolderWriteError(AppPath(), kRoomToStart);
-    if (error != 0) {
+    if (error == EROFS) {
+        Log(QStringLiteral("The program folder ") + AppPath() + QStringLiteral(" is on read-only media: nothing is written there"));
+    } else if (error != 0) {
         lock.reset();
         TellProgramFolderUnusable(error);
         return ProgramFolderState::CannotWrite;

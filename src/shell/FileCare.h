@@ -62,10 +62,13 @@ bool MoveJournals(const QString& database, const QString& keepAs);
 // The first step of the start. Takes the lock that keeps one running copy per program folder and
 // checks that the folder can be written with room to spare. OtherCopyRunning ends the start
 // without a word; anything else that stands in the way is told by its cause, and the start ends
-// before the database is touched: a folder that cannot be written (read-only media, no
-// permission, a full disk), something that is no file in the lock file's place (a link is never
-// written through), a lock file this user may not open, a folder whose path is too long for the
-// database engine. A lock file that no running copy holds is taken over whatever it holds.
+// before the database is touched: a folder that cannot be written (no permission, a full disk),
+// something that is no file in the lock file's place (a link, symbolic or hard, is never written
+// through), a lock file this user may not open, a folder whose path is too long for the database
+// engine. A lock file that no running copy holds is taken over whatever it holds. A folder on
+// read-only media is Ready: its database opens for looking, and the lock and the error log are
+// kept in the user's folder that stands in for it. Where the file system keeps no locks, the
+// start goes on and says that a second copy cannot be kept out.
 enum class ProgramFolderState { Ready, OtherCopyRunning, CannotWrite, CannotUse };
 ProgramFolderState TakeProgramFolder();
 // Lets go of the lock at the end of the run.

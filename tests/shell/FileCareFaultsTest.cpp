@@ -551,24 +551,17 @@ const FaultCase kCases[] = {
                    int(DatabaseFileState::Damaged));
      }},
 
-    {"a program folder on read-only media ends the start with a message and opens nothing",
+    {"a program folder on read-only media opens its database for looking and the close leaves it as it was",
      [](Faults& t) {
          t.MakeDatabase(t.Live(), 100, 5);
          t.backupBefore = FileBytes(t.Live());
          if (!t.MountReadOnly(t.folder->path()))
              GTEST_SKIP() << t.refused.toStdString();
      },
-     nullptr,
+     Exit, ReadOnlyWarningThenExit, 100, 5,
      [](Faults& t) {
-         return std::vector<ExpectedBox>{Message(
-             CannotStart("The folder " + QDir::toNativeSeparators(QFileInfo(t.Live()).absolutePath()) + " is on read-only media."),
-             kProduct)};
-     },
-     100, 5,
-     [](Faults& t) {
-         EXPECT_EQ(t.ended, 1);
-         EXPECT_FALSE(gDatabase().IsOpen());
-         EXPECT_EQ(FileBytes(t.Live()), t.backupBefore);
+         LeftAsItWas(t);
+         EXPECT_FALSE(QFileInfo::exists(t.File("filarion.lock")));
      }},
 
     {"a copy running from a read-only program folder ends the next start without a word",
@@ -585,7 +578,7 @@ const FaultCase kCases[] = {
          EXPECT_FALSE(gDatabase().IsOpen());
      }},
 
-    {"a lock left by a copy that ended cannot be taken over on a read-only program folder, and that is told",
+    {"a lock left by a copy that ended on a read-only program folder is held as it is and the database opens for looking",
      [](Faults& t) {
          t.MakeDatabase(t.Live(), 100, 5);
          {
@@ -597,19 +590,14 @@ const FaultCase kCases[] = {
          QList<QByteArray> lines = t.backupBefore.split('\n');
          lines[0] = QByteArray::number(Faults::EndedProcess());
          WriteFile(t.File("filarion.lock"), lines.join('\n'));
+         t.backupBefore = FileBytes(t.Live());
          if (!t.MountReadOnly(t.folder->path()))
              GTEST_SKIP() << t.refused.toStdString();
      },
-     nullptr,
+     Exit, ReadOnlyWarningThenExit, 100, 5,
      [](Faults& t) {
-         return std::vector<ExpectedBox>{Message(
-             CannotStart("The folder " + QDir::toNativeSeparators(QFileInfo(t.Live()).absolutePath()) + " is on read-only media."),
-             kProduct)};
-     },
-     100, 5,
-     [](Faults& t) {
-         EXPECT_EQ(t.ended, 1);
-         EXPECT_FALSE(gDatabase().IsOpen());
+         LeftAsItWas(t);
+         EXPECT_TRUE(FileBytes(t.File("filarion.lock")).startsWith(QByteArray::number(Faults::EndedProcess()) + '\n'));
      }},
 
     {"a full disk ends the start with a message and opens nothing",

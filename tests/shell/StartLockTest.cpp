@@ -1,8 +1,10 @@
 // The lock that keeps one running copy per program folder, as the start meets it: whatever a run
 // that did not let go left in the lock file (a power cut, another machine, an older version, a
-// copy killed) is taken over and the program opens; a link or a file of another user in its place
-// is told, naming the file, and left as it is; a running copy ends the start without a word. The
-// cases of file modes run the program as a normal user, in a process of its own.
+// copy killed) is taken over and the program opens; a link (symbolic or hard) or a file of another
+// user in its place is told, naming the file, and left as it is; a running copy ends the start
+// without a word. A file system without locks lets the program start with a notice; a program
+// folder on read-only media opens its database for looking and is left as it was. The cases of
+// file modes, mounts and a refused flock run the program as a normal user, in a process of its own.
 #include "ShellTest.h"
 #include "shell/FileCare.h"
 #include "shell/Globals.h"
@@ -19,6 +21,7 @@
 #include <QJsonObject>
 #include <QSysInfo>
 #include <functional>
+#include <map>
 #include <unistd.h>
 
 using namespace shell_test;
@@ -207,6 +210,166 @@ TEST_F(StartLock, AsANormalUserAnotherUsersLockFileIsTakenOverOrToldAndARunningC
         }
         held.reset();
         QFile::remove(Lock());
+    }
+}
+
+// A hard link in the lock file's place is another file's second name: the start names it and
+// writes nothing into it.
+TEST_F(StartLock, AHardLinkInTheLockFilesPlaceIsToldAndNeverWrittenThrough)
+{
+    const QByteArray notes = "the user's notes, 39 bytes long, kept!\n";
+    WriteFile(File("notes.txt"), notes);
+    ASSERT_EQ(::link(QFile::encodeName(File("notes.txt")).constData(), QFile::encodeName(Lock()).constData()), 0);
+    const QByteArray database = FileBytes(Live());
+    dialogs.ExpectMsgBox(kProduct + " cannot start, because it cannot make its lock file." + kNewLine + "The file " + Lock()
+                             + " has another name as well (a hard link), so it is not the program's lock file." + kNewLine
+                             + kNewLine + "Please move it out of the program folder; the file keeps its other name." + kNewLine
+                             + "The program will now close; the database has not been opened.",
+                         ui::vbOK, TextMatch(kProduct));
+    Start();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(gDatabase().IsOpen());
+    Stop();
+    EXPECT_EQ(FileBytes(File("notes.txt")), notes);
+    EXPECT_EQ(FileBytes(Lock()), notes);
+    EXPECT_EQ(FileBytes(Live()), database);
+    EXPECT_FALSE(QFileInfo::exists(File("Backup")));
+}
+
+// On read-only media the lock is taken in the user's folder that stands in for the program
+// folder: a second copy started from it is kept out, and the lock goes when the first ends.
+TEST_F(StartLock, OnReadOnlyMediaTheLockInTheStandInFolderKeepsASecondCopyOut)
+{
+    QString refused;
+    const auto media = TestMount::ReadOnly(folder->path(), &refused);
+    if (!media)
+        GTEST_SKIP() << refused.toStdString();
+    const QString standIn = os::StandInFolder(folder->path());
+    EXPECT_EQ(TakeProgramFolder(), ProgramFolderState::Ready);
+    EXPECT_TRUE(QFile::exists(standIn + "filarion.lock"));
+    EXPECT_EQ(TakeProgramFolder(), ProgramFolderState::OtherCopyRunning);
+    EXPECT_TRUE(dialogs.Shown().empty());
+    ReleaseProgramFolder();
+    EXPECT_FALSE(QFile::exists(standIn + "filarion.lock"));
+    EXPECT_FALSE(QFile::exists(Lock()));
+}
+
+// The program as a normal user starts it, in a process of its own, for what a test process cannot
+// be: a file system whose flock is refused, a program folder mounted read-only.
+class StartAsNormalUser : public StartLock {
+protected:
+    void SetUp() override
+    {
+        StartLock::SetUp();
+        user = NormalUser::Get(&refused);
+        if (!user)
+            GTEST_SKIP() << refused.toStdString();
+        // Others may pass through the program folder (the test's temporary folder is its own only).
+        QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                  | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        user->Own(folder->path());
+    }
+    static QStringList Texts(const ProgramRun& run)
+    {
+        QStringList out;
+        for (const QJsonObject& b : run.boxes)
+            out << b["text"].toString();
+        return out;
+    }
+    // The folders that stand in for program folders on read-only media, in the user's data folder.
+    QStringList StandIns() const
+    {
+        return QDir(user->Home() + "/.local/share/Filarion/Program folders").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    std::unique_ptr<NormalUser> user;
+    QString refused;
+};
+
+const QString kBackupQuestion = "We recommend you back up data after every use." + kNewLine + "Would you like to back up your data now?";
+
+// Where flock is refused as a file system without locks refuses it (ENOLCK, EOPNOTSUPP), the
+// program starts, says once that a second copy cannot be kept out, works as it always does, and
+// leaves no lock file behind.
+TEST_F(StartAsNormalUser, WhereTheFileSystemKeepsNoLocksTheProgramStartsWithANotice)
+{
+    const QString notice = "The file system of the folder " + QDir::cleanPath(folder->path())
+                           + " keeps no locks, so the program cannot keep a second copy from opening the same database."
+                           + kNewLine + "Please make sure that only one copy of the program works with this folder at a time.";
+    for (const int error : {ENOLCK, EOPNOTSUPP}) {
+        SCOPED_TRACE(error);
+        const ProgramRun run = user->Start(folder->path(), {},
+                                           {{"LD_PRELOAD", FILARION_NO_FLOCK},
+                                            {"FILARION_FLOCK_ERRNO", QString::number(error)},
+                                            // The refusal is loaded before the sanitizers' runtime.
+                                            {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}});
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(Texts(run), QStringList({notice, kBackupQuestion}));
+        EXPECT_EQ(run.boxes.value(0)["style"].toInt(), ui::vbInformation);
+        EXPECT_TRUE(run.opened["started"].toBool());
+        EXPECT_FALSE(run.opened["readOnly"].toBool());
+        EXPECT_EQ(run.opened["companies"].toInt(), 1);
+        EXPECT_TRUE(run.ended);
+        EXPECT_FALSE(QFileInfo::exists(Lock()));
+        EXPECT_TRUE(FileBytes(folder->path() + "error.log").contains("No lock can be held in"));
+    }
+}
+
+// A program folder on read-only media opens its database for looking: the start says that the
+// database is read-only, the lists read it, the close asks about a backup, and the folder is left
+// as it was, the database and a lock file a run left in it included. The lock and the error log are
+// kept in the user's folder that stands in for the program folder. A copy that runs from the folder
+// (holding the lock file there) still ends the start without a word.
+TEST_F(StartAsNormalUser, AProgramFolderOnReadOnlyMediaOpensForLookingAndIsLeftAsItWas)
+{
+    const QString readOnly = "The database " + Live() + " is read-only: you can look at your data, but no change can be saved."
+                             + kNewLine + kNewLine
+                             + "To work with your data, close the program, make the file writable, and start the program again.";
+    const struct {
+        const char* name;
+        QByteArray lockFile;  // what a run left in the lock file; none when null
+        bool running;         // a copy (the test) holds the lock file
+    } cases[] = {
+        {"with no lock file", QByteArray(), false},
+        {"with the lock file of a run that ended", "2147483646\nDAR eva 2015\nthe-office-server\n", false},
+        {"with a copy running from it", "running\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Lock());
+        if (!c.lockFile.isNull())
+            WriteFile(Lock(), c.lockFile);
+        std::unique_ptr<os::InstanceLock> held;
+        if (c.running) {
+            held = std::make_unique<os::InstanceLock>(Lock());
+            ASSERT_EQ(held->Take(), os::InstanceLock::Result::Taken);
+        }
+        user->Own(folder->path());
+        const std::map<QString, QByteArray> before = FolderFiles(folder->path());
+        const auto media = TestMount::ReadOnly(folder->path(), &refused);
+        if (!media)
+            GTEST_SKIP() << refused.toStdString();
+
+        const ProgramRun run = user->Start(folder->path());
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(FolderFiles(folder->path()), before);
+        if (c.running) {
+            EXPECT_TRUE(run.boxes.isEmpty()) << Texts(run).join('|').toStdString();
+            EXPECT_FALSE(run.opened["started"].toBool());
+            continue;
+        }
+        EXPECT_EQ(Texts(run), QStringList({readOnly, kBackupQuestion}));
+        EXPECT_TRUE(run.opened["started"].toBool());
+        EXPECT_TRUE(run.opened["readOnly"].toBool());
+        EXPECT_EQ(run.opened["companies"].toInt(), 1);
+        EXPECT_TRUE(run.ended);
+        // The error log in the stand-in folder tells why nothing was written in the program folder;
+        // the lock there went with the run.
+        ASSERT_EQ(StandIns().size(), 1);
+        const QString standIn = user->Home() + "/.local/share/Filarion/Program folders/" + StandIns().front() + "/";
+        EXPECT_TRUE(FileBytes(standIn + "error.log").contains("is on read-only media: nothing is written there"));
+        EXPECT_FALSE(QFileInfo::exists(standIn + "filarion.lock"));
     }
 }
 

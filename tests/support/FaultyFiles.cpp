@@ -240,7 +240,8 @@ void NormalUser::Own(const QString& path) const
         give(it.next());
 }
 
-ProgramRun NormalUser::Start(const QString& programFolder, const QList<int>& answers) const
+ProgramRun NormalUser::Start(const QString& programFolder, const QList<int>& answers,
+                             const QMap<QString, QString>& environment) const
 {
     QStringList command = Prefix();
     command << QStringLiteral(FILARION_SCRIPTED_START);
@@ -250,11 +251,14 @@ ProgramRun NormalUser::Start(const QString& programFolder, const QList<int>& ans
     env.insert(QStringLiteral("FILARION_HOME"), programFolder);
     env.insert(QStringLiteral("HOME"), home_.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path() + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path() + QStringLiteral("/.local/share"));
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // The leak check needs to trace the process, which a switched user may not; the tests in the
     // suite's own process look for leaks.
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    for (auto it = environment.begin(); it != environment.end(); ++it)
+        env.insert(it.key(), it.value());
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home_.path());

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -85,8 +86,12 @@ public:
     // Gives the file or folder, with everything below it, to the user.
     void Own(const QString& path) const;
     // Starts the program as the user with FILARION_HOME at programFolder; its boxes are answered
-    // with `answers`, then with OK, No or the last of a box's own buttons.
-    ProgramRun Start(const QString& programFolder, const QList<int>& answers = {}) const;
+    // with `answers`, then with OK, No or the last of a box's own buttons. `environment` adds to
+    // or replaces the variables the program is started with.
+    ProgramRun Start(const QString& programFolder, const QList<int>& answers = {},
+                     const QMap<QString, QString>& environment = {}) const;
+    // The user's home, which holds its settings and its data folder.
+    QString Home() const { return home_.path(); }
 
 private:
     NormalUser() = default;

@@ -2,6 +2,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <cerrno>
 #include <fcntl.h>
@@ -15,6 +18,28 @@ namespace os {
 namespace {
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+// The lock file is never followed through a link, nor waited on when a pipe took its place.
+constexpr int kLockOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+// True when path names the file open at fd.
+bool Names(const QByteArray& path, int fd)
+{
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev
+           && held.st_ino == named.st_ino;
+}
+
+// Who holds the lock, for a person who looks (and in the layout older versions read): process,
+// program and machine. The lock is the system's; what the file holds does not count.
+void WriteHolder(int fd)
+{
+    const QByteArray who = QByteArray::number(qint64(::getpid())) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n'
+                           + QSysInfo::machineHostName().toUtf8() + '\n';
+    // A disk too full for these few bytes holds the lock all the same.
+    const ssize_t written = ::pwrite(fd, who.constData(), size_t(who.size()), 0);
+    Q_UNUSED(written);
+}
 
 } // namespace
 
@@ -94,6 +119,26 @@ int FolderWriteError(const QString& folder, qint64 room)
     return 0;
 }
 
+bool OnReadOnlyMedia(const QString& path)
+{
+    struct statvfs vfs {};
+    return ::statvfs(Native(path).constData(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY) != 0;
+}
+
+QString StandInFolder(const QString& programFolder)
+{
+    const QFileInfo fi(programFolder);
+    const QString path = fi.canonicalFilePath().isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : fi.canonicalFilePath();
+    // The folder's own name, for a person who looks, and a digest of its path, which keeps apart
+    // folders of one name.
+    const QString name = QFileInfo(path).fileName();
+    const QString key = QString::fromLatin1(QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                           + QStringLiteral("/Filarion/Program folders/") + (name.isEmpty() ? QString() : name + QLatin1Char('-'))
+                           + key + QLatin1Char('/');
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
 InstanceLock::InstanceLock(const QString& lockFile) : file_(lockFile), folder_(QFileInfo(lockFile).absolutePath()) {}
 
 InstanceLock::~InstanceLock()
@@ -102,9 +147,7 @@ InstanceLock::~InstanceLock()
         return;
     // The file goes before the lock: a copy that opened it in between finds, once it holds the
     // lock, that the path no longer names the file it locked, and starts over.
-    struct stat held {}, named {};
-    if (::fstat(fd_, &held) == 0 && ::lstat(Native(file_).constData(), &named) == 0 && held.st_dev == named.st_dev
-        && held.st_ino == named.st_ino)
+    if (Names(Native(file_), fd_))
         ::unlink(Native(file_).constData());
     ::close(fd_);
 }
@@ -124,15 +167,19 @@ InstanceLock::Result InstanceLock::Take()
                 return Result::Link;
             if (!S_ISREG(st.st_mode))
                 return Result::NotAFile;
+            if (st.st_nlink > 1)
+                return Result::HardLink;
         }
-        // Never through a link, never waiting on a pipe that took the file's place meanwhile.
-        const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-        int fd = ::open(path.constData(), O_RDWR | O_CREAT | flags, 0644);
-        if (fd < 0 && errno == ELOOP)
-            return Result::Link;
-        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        bool made = true;
+        int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | kLockOpenFlags, 0644);
+        if (fd < 0 && errno == EEXIST) {
+            made = false;
+            fd = ::open(path.constData(), O_RDWR | kLockOpenFlags);
             // A lock file this user may not write (or one on read-only media) locks as well read.
-            fd = ::open(path.constData(), O_RDONLY | flags);
+            if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+                fd = ::open(path.constData(), O_RDONLY | kLockOpenFlags);
+            if (fd < 0 && errno == ENOENT)
+                continue; // a copy let go of it meanwhile
             if (fd < 0 && errno == ELOOP)
                 return Result::Link;
             if (fd < 0 && (errno == EACCES || errno == EPERM)) {
@@ -143,7 +190,7 @@ InstanceLock::Result InstanceLock::Take()
         if (fd < 0) {
             // No file to lock, and none can be made: the folder tells why.
             const int opened = errno;
-            error_ = FolderWriteError(folder_, 0);
+            error_ = made ? FolderWriteError(folder_, 0) : 0;
             if (error_ == 0)
                 error_ = opened;
             return Result::CannotCreate;
@@ -153,29 +200,51 @@ InstanceLock::Result InstanceLock::Take()
             ::close(fd);
             return Result::NotAFile;
         }
+        // Linked under another name meanwhile: whose file it is cannot be told, so it is not locked.
+        if (held.st_nlink > 1) {
+            ::close(fd);
+            return Result::HardLink;
+        }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int refused = errno;
-            ::close(fd);
-            if (refused == EWOULDBLOCK)
+            if (refused == EWOULDBLOCK) {
+                ::close(fd);
                 return Result::HeldByRunningCopy;
-            error_ = refused; // a file system that keeps no locks
-            return Result::CannotCreate;
+            }
+            // A file system that keeps no locks (some network shares): nothing can be held there,
+            // and a file made for it would only mislead the next copy.
+            if (made && Names(path, fd))
+                ::unlink(path.constData());
+            ::close(fd);
+            error_ = refused;
+            return Result::NoLocks;
         }
-        struct stat named {};
-        if (::lstat(path.constData(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+        if (!Names(path, fd)) {
             ::close(fd);
             continue;
         }
-        fd_ = fd;
-        // Who holds it, for a person who looks (and in the layout older versions read): process,
-        // program and machine. The lock is the system's; what the file holds does not count.
-        const QByteArray who = QByteArray::number(qint64(::getpid())) + '\n' + QCoreApplication::applicationName().toUtf8()
-                               + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
-        // A lock file this user may only read (or one on a full disk) holds the lock all the same.
-        if (::ftruncate(fd_, 0) == 0) {
-            const ssize_t written = ::pwrite(fd_, who.constData(), size_t(who.size()), 0);
-            Q_UNUSED(written);
+        if (made) {
+            WriteHolder(fd);
+        } else {
+            // The file a run that ended left (maybe another user's, maybe read-only) is not
+            // written: a file of this copy's own takes its place in one step, locked before it has
+            // its name. Only the holder of the lock on the file a name names replaces or removes
+            // it, so nothing else moves meanwhile. Where the folder takes no new file (read-only
+            // media, a folder of another user's), the file found is held as it is.
+            const QByteArray fresh = path + '.' + QByteArray::number(qint64(::getpid()));
+            const int own = ::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | kLockOpenFlags, 0644);
+            if (own >= 0) {
+                WriteHolder(own);
+                if (::flock(own, LOCK_EX | LOCK_NB) == 0 && ::rename(fresh.constData(), path.constData()) == 0) {
+                    ::close(fd);
+                    fd = own;
+                } else {
+                    ::unlink(fresh.constData());
+                    ::close(own);
+                }
+            }
         }
+        fd_ = fd;
         return Result::Taken;
     }
     error_ = EAGAIN;

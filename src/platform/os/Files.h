@@ -1,5 +1,6 @@
 // The program folder as the system sees it: what kind of thing a path names, whether a folder can
-// be written with room to spare, and the lock that keeps one running copy per folder.
+// be written with room to spare, the folder of the user's own that stands in for a program folder
+// on read-only media, and the lock that keeps one running copy per folder.
 #pragma once
 #include <QString>
 
@@ -27,10 +28,22 @@ QString FollowLinks(const QString& path);
 // otherwise the system's error number (EROFS, EACCES, ENOSPC, ...). Leaves nothing behind.
 int FolderWriteError(const QString& folder, qint64 room);
 
+// True when the path lies on media mounted read-only (a read-only share, a disc, a read-only
+// mount of a folder).
+bool OnReadOnlyMedia(const QString& path);
+
+// A folder of this user's own that stands in for a program folder on read-only media: what the
+// program keeps beside its database (its lock, its error log) is kept there instead. One per program
+// folder, named by its path through links (a link to the folder shares it), below the user's data
+// folder; made when missing. The empty text when it cannot be made.
+QString StandInFolder(const QString& programFolder);
+
 // One running copy per program folder: the copy that holds the lock on the lock file is the
 // running one. The lock is the system's (flock), which it lets go of when the process ends however
 // it ends: a file left by a power cut, a copy killed, another machine or an older version, whatever
-// it holds, is taken over. A link in the lock file's place is never written through.
+// it holds, is taken over. Nothing is ever written into a file this copy did not make: a link in the
+// lock file's place (symbolic or hard) is refused, and a file found is replaced by one of this
+// copy's own, or, where the folder takes no new file, held as it is.
 class InstanceLock {
 public:
     enum class Result {
@@ -38,8 +51,10 @@ public:
         HeldByRunningCopy,  // another copy that is running holds it
         CannotCreate,       // the lock file cannot be made: see Error()
         NotAFile,           // a folder, a device or another thing that is no file stands in its place
-        Link,               // a link stands in its place (to whatever it leads)
+        Link,               // a symbolic link stands in its place (to whatever it leads)
+        HardLink,           // a file stands in its place that has another name as well
         Unreadable,         // a file stands in its place that this user may not open: see Error()
+        NoLocks,            // the file system keeps no locks (see Error()); nothing is held or left
     };
     explicit InstanceLock(const QString& lockFile);
     // Lets go: the lock file is removed (when it still is the one this copy locked) and closed.
@@ -48,7 +63,7 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     Result Take();
-    // The system's error number when Take answered CannotCreate or Unreadable.
+    // The system's error number when Take answered CannotCreate, Unreadable or NoLocks.
     int Error() const { return error_; }
 
 private:

@@ -1,17 +1,23 @@
 // The program folder as the system sees it: what a path names through its links, whether a folder
 // can be written with room to spare, and the lock of one running copy per folder, whose refusals
 // tell a running copy apart from a folder where no lock file can be made, and which takes over
-// whatever a copy that ended left in the lock file.
+// whatever a copy that ended left in the lock file without writing into a file it did not make.
 #include "platform/os/Files.h"
+#include "support/FaultyFiles.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <functional>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,17 +113,22 @@ TEST_F(Files, ALockFileThatNoRunningCopyHoldsIsTakenOverWhateverItHolds)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(c.bytes);
         f.close();
+        // The file found, kept open to read after its name has gone.
+        QFile found(At("filarion.lock"));
+        ASSERT_TRUE(found.open(QIODevice::ReadOnly));
         {
             os::InstanceLock lock(At("filarion.lock"));
             EXPECT_EQ(lock.Take(), os::InstanceLock::Result::Taken);
-            // The file now says who holds it; a second copy is refused.
+            // A file of the lock's own took the name and says who holds it; a second copy is refused.
             QFile held(At("filarion.lock"));
             ASSERT_TRUE(held.open(QIODevice::ReadOnly));
             EXPECT_EQ(held.readLine().trimmed(), QByteArray::number(qint64(::getpid())));
             os::InstanceLock second(At("filarion.lock"));
             EXPECT_EQ(second.Take(), os::InstanceLock::Result::HeldByRunningCopy);
         }
+        EXPECT_EQ(found.readAll(), c.bytes);
         EXPECT_FALSE(QFile::exists(At("filarion.lock")));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 }
 
@@ -177,6 +188,9 @@ TEST_F(Files, TheLockNeverWritesThroughALinkAndTellsWhatStandsInItsPlace)
          os::InstanceLock::Result::Link},
         {"a link that leads nowhere", [&] { ASSERT_TRUE(QFile::link(At("gone.txt"), At("filarion.lock"))); },
          os::InstanceLock::Result::Link},
+        {"a hard link to another file",
+         [&] { ASSERT_EQ(::link(QFile::encodeName(At("notes.txt")).constData(), QFile::encodeName(At("filarion.lock")).constData()), 0); },
+         os::InstanceLock::Result::HardLink},
         {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(At("filarion.lock"))); }, os::InstanceLock::Result::NotAFile},
         {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(At("filarion.lock")).constData(), 0644), 0); },
          os::InstanceLock::Result::NotAFile},
@@ -211,6 +225,107 @@ TEST_F(Files, ALockFileThisUserMayNotOpenIsToldNotTakenOver)
     EXPECT_EQ(lock.Take(), os::InstanceLock::Result::Unreadable);
     EXPECT_EQ(lock.Error(), EACCES);
     EXPECT_TRUE(QFile::exists(At("filarion.lock")));
+}
+
+// On read-only media no lock file can be made, and none found there is written: one a run left is
+// locked as it is, and a second copy is refused all the same.
+TEST_F(Files, OnReadOnlyMediaALockFileFoundIsHeldAsItIsAndNoneCanBeMade)
+{
+    QDir().mkpath(At("media"));
+    QFile f(At("media/filarion.lock"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("left by a run that ended\n");
+    f.close();
+    QDir().mkpath(At("empty"));
+    QString refused;
+    const auto media = testing_support::TestMount::ReadOnly(At("media"), &refused);
+    if (!media)
+        GTEST_SKIP() << refused.toStdString();
+    const auto empty = testing_support::TestMount::ReadOnly(At("empty"), &refused);
+    if (!empty)
+        GTEST_SKIP() << refused.toStdString();
+    EXPECT_TRUE(os::OnReadOnlyMedia(At("media")));
+    EXPECT_FALSE(os::OnReadOnlyMedia(dir.path()));
+    {
+        os::InstanceLock lock(At("media/filarion.lock"));
+        EXPECT_EQ(lock.Take(), os::InstanceLock::Result::Taken);
+        os::InstanceLock second(At("media/filarion.lock"));
+        EXPECT_EQ(second.Take(), os::InstanceLock::Result::HeldByRunningCopy);
+    }
+    EXPECT_EQ(FileBytes(At("media/filarion.lock")), "left by a run that ended\n");
+    EXPECT_EQ(QDir(At("media")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"filarion.lock"}));
+
+    os::InstanceLock none(At("empty/filarion.lock"));
+    EXPECT_EQ(none.Take(), os::InstanceLock::Result::CannotCreate);
+    EXPECT_EQ(none.Error(), EROFS);
+}
+
+// The folder that stands in for a program folder on read-only media: the user's own, one per
+// program folder, the same through a link to it.
+TEST_F(Files, AStandInFolderIsTheUsersOwnOnePerProgramFolder)
+{
+    QDir().mkpath(At("one/Program"));
+    QDir().mkpath(At("two/Program"));
+    ASSERT_TRUE(QFile::link(At("one/Program"), At("link")));
+    const QString one = os::StandInFolder(At("one/Program/"));
+    ASSERT_FALSE(one.isEmpty());
+    EXPECT_TRUE(one.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Filarion/"));
+    EXPECT_TRUE(QFileInfo(one).isDir());
+    EXPECT_TRUE(one.endsWith('/'));
+    EXPECT_TRUE(QFileInfo(one).fileName().isEmpty() && one.contains("/Program-"));
+    EXPECT_EQ(os::StandInFolder(At("link")), one);
+    EXPECT_EQ(os::StandInFolder(At("one/Program")), one);
+    EXPECT_NE(os::StandInFolder(At("two/Program")), one);
+}
+
+// Where the file system keeps no locks (flock refused through tests/support/tools/no_flock.cpp),
+// the lock says so with the system's error number: nothing is held, the file it made for the lock
+// is gone, and a file that was there stays as it was. The case runs in a process of its own, this
+// test program started again with the refusal loaded.
+TEST_F(Files, WhereTheFileSystemKeepsNoLocksNothingIsHeldOrLeft)
+{
+    if (!qEnvironmentVariableIsSet("FILARION_FLOCK_ERRNO")) {
+        for (const int error : {ENOLCK, EOPNOTSUPP}) {
+            SCOPED_TRACE(error);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("LD_PRELOAD", FILARION_NO_FLOCK);
+            env.insert("FILARION_FLOCK_ERRNO", QString::number(error));
+            // The refusal is loaded before the sanitizers' runtime, which would otherwise object.
+            env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+            QProcess self;
+            self.setProcessEnvironment(env);
+            self.setProcessChannelMode(QProcess::MergedChannels);
+            self.start(QCoreApplication::applicationFilePath(),
+                       {"--gtest_filter=Files.WhereTheFileSystemKeepsNoLocksNothingIsHeldOrLeft"});
+            ASSERT_TRUE(self.waitForFinished(120000));
+            const QString out = QString::fromLocal8Bit(self.readAll());
+            EXPECT_EQ(self.exitCode(), 0) << out.toStdString();
+            EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+        }
+        return;
+    }
+    const int error = qEnvironmentVariableIntValue("FILARION_FLOCK_ERRNO");
+    const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int locked = ::flock(probe, LOCK_EX | LOCK_NB);
+    ::close(probe);
+    ASSERT_NE(locked, 0) << "the refusal is not loaded";
+    {
+        os::InstanceLock lock(At("filarion.lock"));
+        EXPECT_EQ(lock.Take(), os::InstanceLock::Result::NoLocks);
+        EXPECT_EQ(lock.Error(), error);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+    QFile f(At("filarion.lock"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("left by a run that ended\n");
+    f.close();
+    {
+        os::InstanceLock lock(At("filarion.lock"));
+        EXPECT_EQ(lock.Take(), os::InstanceLock::Result::NoLocks);
+    }
+    EXPECT_EQ(FileBytes(At("filarion.lock")), "left by a run that ended\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"filarion.lock"}));
 }
 
 } // namespace
