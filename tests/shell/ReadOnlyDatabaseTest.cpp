@@ -191,7 +191,14 @@ TEST_P(ReadOnlyBackup, HoldsWhatTheProgramShowedAndARestoreBringsItBack)
     EXPECT_EQ(FolderFiles(folder.path(), ProgramsOwnFiles()), before);
     EXPECT_EQ(FailureLines(folder.path()).join("\n").toStdString(), "");
 
-    // Restored, from the backup and from the plain copy alike, the database holds what was shown.
+    // A database that cannot be written is not replaced: the restore is refused before a backup is
+    // chosen. Made writable, as the message says, it is restored; from the backup and from the
+    // plain copy alike, the database holds what was shown.
+    dialogs.ExpectMsgBox(TextMatch("is read-only: a backup cannot take its place.", true), ui::vbOK, TextMatch(kProduct));
+    EXPECT_FALSE(RestoreDatabaseAtStart(live));
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(FolderFiles(folder.path(), ProgramsOwnFiles()), before);
+    ASSERT_TRUE(QFile::setPermissions(live, QFile::ReadOwner | QFile::WriteOwner));
     for (const QString& from : {target, folder.file("Backup/copied.bkp")}) {
         SCOPED_TRACE(from.toStdString());
         dialogs.ExpectOpenFile(from);
