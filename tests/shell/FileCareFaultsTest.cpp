@@ -3,10 +3,12 @@
 // the middle of a compaction or a restore, a database damaged before the start; a program folder
 // on read-only media or on a full disk, a read-only database file, a database kept elsewhere
 // through a link (one that leads nowhere too), a folder or a device in the database's place, a
-// backup in write-ahead-log mode on read-only media. Each case shows the message the user reads,
-// word for word, and that the user's data are still there. The cases on read-only media and full
-// disks mount them for the test (a read-only bind mount, a small tmpfs) and skip where mounting is
-// refused.
+// backup in write-ahead-log mode on read-only media; a temporary folder that is full or missing,
+// with and without room in the program folder for the copy a database must be read from; a
+// restore over a read-only database; runs ended by a signal in a restore or a backup, and the start
+// that follows. Each case shows the message the user reads, word for word, and that the user's
+// data are still there. The cases on read-only media and full disks mount them for the test (a
+// read-only bind mount, a small tmpfs) and skip where mounting is refused.
 #include "ShellTest.h"
 #include "shell/FileCare.h"
 #include "shell/Globals.h"

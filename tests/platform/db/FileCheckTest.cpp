@@ -1,7 +1,9 @@
 // What the care of database files relies on: reading a file without writing to it or beside it
-// (on read-only media too, whatever its journal), the page check that finds a damaged page, copies
-// that use a rollback journal, and a compaction that keeps a link a link and refuses, leaving the
-// file as it was, where it cannot write.
+// (on read-only media too, whatever its journal), from a private copy that goes where there is a
+// place for it and is removed once its run has ended; opening a writable file where it lies; the
+// page check that finds a damaged page; copies settled with their log or journal, copies that use
+// a rollback journal, and a compaction that keeps a link a link and refuses, leaving the file as
+// it was, where it cannot write.
 #include "platform/db/Database.h"
 #include "support/FaultyFiles.h"
 #include "support/ProgramFolder.h"
