@@ -546,6 +546,7 @@ bool OpenProgramDatabase(const QString& /*path*/)
 {
     bool result = true;
     InstallErrorLog();
+    UseProgramFolderForCopies();
     try {
         gDatabasePath = AppPath() + QStringLiteral("w2015.mdb");
         // A program folder without its database gets the one the program is delivered with, but
@@ -572,7 +573,7 @@ bool OpenProgramDatabase(const QString& /*path*/)
             result = false;
             // A file that is there is not missing: the user learns what is wrong with it.
             const DatabaseFileCheck check = QFileInfo(gDatabasePath).isFile()
-                                                ? CheckDatabaseFile(gDatabasePath, PageCheck::Quick)
+                                                ? CheckDatabaseFile(gDatabasePath, PageCheck::Quick, Reading::AsOpened)
                                                 : DatabaseFileCheck{DatabaseFileState::Missing, QString(), QString()};
             if (check.state == DatabaseFileState::Missing || check.IsSound())
                 ui::MsgBox(QStringLiteral("Please save the ") + QStringLiteral("ACA")

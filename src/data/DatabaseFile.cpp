@@ -1,11 +1,14 @@
 #include "data/DatabaseFile.h"
 #include "data/DBObj.h"
+#include "data/Services.h"
 #include "data/TableCatalog.h"
 #include "platform/db/Database.h"
 #include "platform/os/Files.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -55,9 +58,56 @@ QString MissingPart(db::Database& d)
     return QString();
 }
 
+// The file cannot be read because no folder takes the copy it is read from: the temporary folder
+// is named with what is wrong with it, and what the user can do.
+DatabaseFileCheck NoPlaceVerdict(const QString& path, const db::NoPlaceForCopy& e)
+{
+    const QString folder = QStringLiteral("the temporary folder ") + e.folder();
+    QString why, remedy;
+    switch (e.systemError()) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        why = QStringLiteral("that folder is full");
+        remedy = QStringLiteral("make room in that folder");
+        break;
+    case EROFS:
+        why = QStringLiteral("that folder is on read-only media");
+        remedy = QStringLiteral("make that folder writable");
+        break;
+    case EACCES:
+    case EPERM:
+        why = QStringLiteral("that folder cannot be written to");
+        remedy = QStringLiteral("make that folder writable");
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        why = QStringLiteral("that folder does not exist");
+        remedy = QStringLiteral("make that folder");
+        break;
+    default:
+        why = QStringLiteral("the system reports of that folder: ") + QString::fromLocal8Bit(std::strerror(e.systemError()));
+        remedy = QStringLiteral("mend that folder");
+    }
+    return Verdict(DatabaseFileState::NoPlaceToRead,
+                   QStringLiteral("The file ") + path + QStringLiteral(" cannot be read: it is read with the ")
+                       + (QFileInfo(path + QStringLiteral("-wal")).size() > 0 ? QStringLiteral("log") : QStringLiteral("journal"))
+                       + QStringLiteral(" beside it from a copy in ")
+                       + folder + QStringLiteral(", and ") + why + QStringLiteral(".\r\nPlease ") + remedy
+                       + QStringLiteral(" (or set TMPDIR to another folder) and try again."),
+                   e.detail());
+}
+
+bool LogBeside(const QString& path)
+{
+    return QFileInfo(path + QStringLiteral("-wal")).size() > 0 || QFileInfo(path + QStringLiteral("-journal")).size() > 0;
+}
+
 } // namespace
 
-DatabaseFileCheck CheckDatabaseFile(const QString& path, PageCheck pages)
+void UseProgramFolderForCopies() { db::Database::SetSpareCopyFolder(AppPath() + QStringLiteral("Work")); }
+
+DatabaseFileCheck CheckDatabaseFile(const QString& path, PageCheck pages, Reading reading)
 {
     const QFileInfo fi(path);
     const QString file = QStringLiteral("The file ") + path;
@@ -76,9 +126,14 @@ DatabaseFileCheck CheckDatabaseFile(const QString& path, PageCheck pages)
         return Verdict(DatabaseFileState::NotProtected,
                        file + QStringLiteral(" is not a database of this program: it is not protected with the program's password."));
     const QString damaged = file + QStringLiteral(" is damaged: part of it cannot be read.");
+    // Pages in a log or a journal are not in the file: only a file without one holds them all.
+    const bool whole = !LogBeside(path);
     std::unique_ptr<db::Database> d;
     try {
-        d = db::Database::OpenReadOnly(path, QString::fromLatin1(kDatabasePassword));
+        d = reading == Reading::AsOpened ? db::Database::OpenInPlace(path, QString::fromLatin1(kDatabasePassword))
+                                         : db::Database::OpenReadOnly(path, QString::fromLatin1(kDatabasePassword));
+    } catch (const db::NoPlaceForCopy& e) {
+        return NoPlaceVerdict(path, e);
     } catch (const db::Error& e) {
         if (e.number() == db::errNotValidPassword && fi.size() % kPageSize != 0)
             return Verdict(DatabaseFileState::Damaged, damaged, QStringLiteral("cut short: ") + e.detail());
@@ -96,6 +151,12 @@ DatabaseFileCheck CheckDatabaseFile(const QString& path, PageCheck pages)
     if (fi.size() % kPageSize != 0)
         return Verdict(DatabaseFileState::Damaged, damaged, QStringLiteral("not a whole number of pages"));
     try {
+        // A copy cut off at a page boundary still names all its pages in its first one.
+        const qint64 named = d->Scalar(QStringLiteral("PRAGMA page_count")).toLongLong()
+                             * d->Scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        if (whole && named > QFileInfo(path).size())
+            return Verdict(DatabaseFileState::Damaged, damaged,
+                           QStringLiteral("cut short: %1 of %2 bytes").arg(QFileInfo(path).size()).arg(named));
         const QString missing = MissingPart(*d);
         if (!missing.isEmpty())
             return Verdict(DatabaseFileState::Foreign, file + QStringLiteral(" is not a database of this program: ") + missing

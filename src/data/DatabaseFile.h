@@ -12,6 +12,9 @@ enum class DatabaseFileState {
     WrongPassword,  // does not open with the program's password: another password, or no database
     Damaged,        // opens, but pages cannot be read or do not fit together; or cut short
     Foreign,        // a sound database that lacks a table or column every database of the program has
+    NoPlaceToRead,  // to be read with the log or journal beside it from a private copy, which no
+                    // folder takes: the temporary folder is full, cannot be written or is missing.
+                    // Nothing is known of the file itself.
 };
 
 struct DatabaseFileCheck {
@@ -28,7 +31,18 @@ enum class PageCheck {
 };
 inline constexpr qint64 kFullCheckLimit = 64LL * 1024 * 1024;
 
-// Opens the file read-only with the program's password (nothing is written to it or beside it),
-// checks its pages and looks for the tables COMPANY, PERSON and the form tables with every column
-// of their delivered layout (as the installed catalog holds it). Never throws.
-DatabaseFileCheck CheckDatabaseFile(const QString& path, PageCheck pages);
+enum class Reading {
+    Untouched,  // nothing is written to the file or beside it: a backup, a copy left behind
+    AsOpened,   // the program's own database, read as the program's open reads it: a file that can
+                // be written is opened where it lies, so that the engine rolls back the journal of
+                // an interrupted change and reads its log there (db::Database::OpenInPlace)
+};
+
+// Opens the file with the program's password, as `reading` says, checks its pages and that none
+// is missing from its end, and looks for the tables COMPANY, PERSON and the form tables with
+// every column of their delivered layout (as the installed catalog holds it). Never throws.
+DatabaseFileCheck CheckDatabaseFile(const QString& path, PageCheck pages, Reading reading = Reading::Untouched);
+
+// The program folder's own folder (Work) becomes the place of the engine's private copies where
+// the temporary folder cannot take one.
+void UseProgramFolderForCopies();

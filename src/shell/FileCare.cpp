@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -54,6 +55,14 @@ FileSystem*& Installed()
 
 // Removes a file this run wrote itself (a part copy that failed); never a file found on the disk.
 void RemoveOwnFile(const QString& path) { QFile::remove(path); }
+
+// Removes a database copy this run wrote itself, with what the engine made beside it.
+void RemoveOwnCopy(const QString& path)
+{
+    RemoveOwnFile(path);
+    for (const QString& ending : kJournalEndings)
+        RemoveOwnFile(path + ending);
+}
 
 } // namespace
 
@@ -146,28 +155,40 @@ int CopyFileSynced(const QString& from, const QString& to)
 
 int CopyDatabaseSynced(const QString& from, const QString& to)
 {
-    bool logBeside = false;
+    QStringList logs;
     for (const QString& ending : {QStringLiteral("-wal"), QStringLiteral("-journal")})
-        logBeside = logBeside || QFileInfo(from + ending).size() > 0;
-    if (!logBeside)
+        if (QFileInfo(from + ending).size() > 0)
+            logs << ending;
+    // What the engine left beside an earlier copy of that name would be read into this one.
+    for (const QString& ending : kJournalEndings)
+        RemoveOwnFile(to + ending);
+    if (logs.isEmpty())
         return CopyFileSynced(from, to);
-    try {
-        db::Database::CopyTo(from, to, Password());
-    } catch (const db::Error& e) {
-        Log(QStringLiteral("Copy ") + from + QStringLiteral(" to ") + to + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-        if (e.number() == db::errDiskFull)
-            return ENOSPC;
-        const int folderError = os::FolderWriteError(QFileInfo(to).absolutePath(), 0);
-        return folderError != 0 ? folderError : EIO;
+    // The file and its log or journal are copied side by side, and the engine settles the copy
+    // where it lies: nothing is written beside from, and no other folder is needed.
+    int rc = CopyFileSynced(from, to);
+    for (const QString& ending : logs)
+        if (rc == 0)
+            rc = CopyFileSynced(from + ending, to + ending);
+    if (rc == 0) {
+        try {
+            db::Database::SettleCopy(to, Password());
+        } catch (const db::Error& e) {
+            Log(QStringLiteral("Copy ") + from + QStringLiteral(" to ") + to + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+            const int folderError = os::FolderWriteError(QFileInfo(to).absolutePath(), 0);
+            rc = e.number() == db::errDiskFull ? ENOSPC : folderError != 0 ? folderError : EIO;
+        }
     }
-    // The engine wrote the copy in its own steps: it reaches the disk before anything relies on it.
-    FileSystem& fs = fileSystem();
-    const int fd = ::open(QFile::encodeName(to).constData(), O_RDONLY | O_CLOEXEC);
-    int rc = fd < 0 ? errno : fs.Sync(fd);
-    if (fd >= 0)
-        ::close(fd);
+    if (rc == 0) {
+        // The engine wrote the settled copy in its own steps: it reaches the disk before anything
+        // relies on it.
+        const int fd = ::open(QFile::encodeName(to).constData(), O_RDONLY | O_CLOEXEC);
+        rc = fd < 0 ? errno : fileSystem().Sync(fd);
+        if (fd >= 0)
+            ::close(fd);
+    }
     if (rc != 0)
-        RemoveOwnFile(to);
+        RemoveOwnCopy(to);
     return rc;
 }
 
@@ -329,7 +350,50 @@ bool OfferLeftoverCopy(const QStringList& copies)
     return true;
 }
 
-// Beside a sound database: the database a restore replaced has served its time; copies of
+// Removes a file that an interrupted run left unfinished, with the engine's files beside it.
+void RemoveLeftover(const QString& path)
+{
+    QFile::remove(path);
+    for (const QString& ending : kJournalEndings)
+        QFile::remove(path + ending);
+}
+
+// What runs ended in the middle of their work (killed, a power cut) left that is of no use: the
+// part copies of a backup, of a restore and of a copy brought back, which are whole only once
+// renamed, and the private copies made to read a database. The start holds the program folder's
+// lock, so no run of it is at work on them.
+void RemoveUnfinishedCopies()
+{
+    db::Database::RemoveAbandonedCopies();
+    QStringList parts = {IncomingRestorePath() + QStringLiteral(".part"), DatabaseFilePath() + QStringLiteral(".part")};
+    // A part's engine files may outlast the part itself.
+    static const QRegularExpression part(QStringLiteral("^(.*\\.part)(-journal|-wal|-shm)?$"));
+    for (const QString& name : QDir(BackupFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = part.match(name);
+        if (m.hasMatch() && !parts.contains(BackupFolder() + m.captured(1)))
+            parts << BackupFolder() + m.captured(1);
+    }
+    for (const QString& p : parts) {
+        bool found = false;
+        for (const QString& ending : QStringList{QString()} + kJournalEndings)
+            found = found || QFileInfo::exists(p + ending);
+        if (!found)
+            continue;
+        RemoveLeftover(p);
+        Log(QStringLiteral("Removed ") + p + QStringLiteral(", a copy that an interrupted run left unfinished"));
+    }
+}
+
+// The database cannot be read because no folder takes the copy it is read from: the user learns
+// why, and the program ends without touching it.
+void TellCannotRead(const DatabaseFileCheck& check)
+{
+    Log(check.problem + QStringLiteral(" (") + check.detail + QStringLiteral(")"));
+    ui::MsgBox(check.problem + kNewLine + kNewLine + QStringLiteral("The program will now close without changing anything."),
+               ui::vbCritical, Product());
+}
+
+// Beside a sound database: the database a restore replaced has served its time; whole copies of
 // interrupted runs are set aside, and the user learns where.
 void TidyBesideSoundDatabase()
 {
@@ -344,6 +408,19 @@ void TidyBesideSoundDatabase()
     for (const QString& p : {CompactionCopyPath(), IncomingRestorePath()}) {
         if (!QFileInfo::exists(p))
             continue;
+        // Only a whole copy that a restore would take is kept to restore from; one that an
+        // interrupted run left half written is of no use to anyone.
+        const DatabaseFileCheck copy = CheckDatabaseFile(p, PageCheck::BySize);
+        if (copy.state == DatabaseFileState::NoPlaceToRead) {
+            Log(QStringLiteral("Left ") + p + QStringLiteral(" as it is for now: ") + copy.problem);
+            continue;
+        }
+        if (!copy.IsSound()) {
+            RemoveLeftover(p);
+            Log(QStringLiteral("Removed ") + p + QStringLiteral(", which an interrupted run left unfinished: ") + copy.problem
+                + QStringLiteral(" (") + copy.detail + QStringLiteral(")"));
+            continue;
+        }
         const QString to = SetAside(p);
         if (!to.isEmpty())
             kept << to;
@@ -568,6 +645,8 @@ bool PrepareProgramDatabase()
     }
     if (!QDir().mkpath(BackupFolder()))
         Log(QStringLiteral("Could not make the folder ") + BackupFolder());
+    UseProgramFolderForCopies();
+    RemoveUnfinishedCopies();
     if (!QFileInfo::exists(LivePath())) {
         const QStringList copies = LeftoverCopies();
         if (copies.isEmpty())
@@ -576,10 +655,21 @@ bool PrepareProgramDatabase()
             return false;
         // The copy brought back is checked as the database below; the copies stay where they are
         // until a start finds the database sound.
-        const DatabaseFileCheck back = CheckDatabaseFile(LivePath(), PageCheck::Quick);
+        const DatabaseFileCheck back = CheckDatabaseFile(LivePath(), PageCheck::Quick, Reading::AsOpened);
+        if (back.state == DatabaseFileState::NoPlaceToRead) {
+            TellCannotRead(back);
+            return false;
+        }
         return back.IsSound() || ChooseRepairOrRestore(back);
     }
-    const DatabaseFileCheck check = CheckDatabaseFile(LivePath(), PageCheck::Quick);
+    // Read as the open that follows reads it: a database that can be written is settled where it
+    // lies (the journal of an interrupted change rolled back, its log read), never copied.
+    const DatabaseFileCheck check = CheckDatabaseFile(LivePath(), PageCheck::Quick, Reading::AsOpened);
+    if (check.state == DatabaseFileState::NoPlaceToRead) {
+        // Nothing is known to be wrong with the file: no repair or restore is offered for it.
+        TellCannotRead(check);
+        return false;
+    }
     if (!check.IsSound())
         return ChooseRepairOrRestore(check);
     TidyBesideSoundDatabase();
@@ -646,6 +736,7 @@ QString WriteBackup(const QString& source, const QString& target)
 {
     const QString part = target + QStringLiteral(".part");
     // What the program showed of the database, its log or journal settled as the engine reads it.
+    // Until the rename, the copy is a part that the next start removes, should this run end here.
     int rc = CopyDatabaseSynced(source, part);
     if (rc == EIO)
         return QStringLiteral("The copy could not be made whole.");
@@ -656,7 +747,7 @@ QString WriteBackup(const QString& source, const QString& target)
         db::Database::UseRollbackJournal(part, Password());
     } catch (const db::Error& e) {
         Log(QStringLiteral("Backup ") + part + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-        RemoveOwnFile(part);
+        RemoveOwnCopy(part);
         if (e.number() == db::errDiskFull)
             return FileErrorText(ENOSPC, target);
         return QStringLiteral("The copy could not be finished: ") + Sentence(e.text());
@@ -664,12 +755,12 @@ QString WriteBackup(const QString& source, const QString& target)
     const DatabaseFileCheck check = CheckDatabaseFile(part, PageCheck::Quick);
     if (!check.IsSound()) {
         Log(QStringLiteral("Backup ") + part + QStringLiteral(": ") + check.problem + QStringLiteral(" ") + check.detail);
-        RemoveOwnFile(part);
+        RemoveOwnCopy(part);
         return QStringLiteral("The copy does not read back as it was written.");
     }
     rc = RenameSynced(part, target);
     if (rc != 0) {
-        RemoveOwnFile(part);
+        RemoveOwnCopy(part);
         return FileErrorText(rc, target);
     }
     return QString();

@@ -27,10 +27,12 @@ FileSystem* SetFileSystem(FileSystem* fs);
 // removed. 0 or the error number.
 int CopyFileSynced(const QString& from, const QString& to);
 // Writes a copy of the database file from at to as the engine reads from: where a log or a
-// journal lies beside it, the copy is made through the engine, with the log's changes in it and
-// an interrupted change rolled back, so that it holds what the program shows of the file; nothing
-// is written beside from. Otherwise as CopyFileSynced. 0 or the error number; EIO when the copy
-// could not be made whole (the cause is in the error log).
+// journal lies beside it, that is copied beside to as well and the engine settles the copy where
+// it lies, the log's changes written into it and an interrupted change rolled back, so that it
+// holds what the program shows of the file; nothing is written beside from, and no folder but
+// to's is used. Otherwise as CopyFileSynced. What the engine left beside an earlier copy at to is
+// removed first; a copy that fails is removed with its engine files. 0 or the error number; EIO
+// when the copy could not be made whole (the cause is in the error log).
 int CopyDatabaseSynced(const QString& from, const QString& to);
 // Gives from the name to (replacing a file there in one step) and syncs the folder.
 int RenameSynced(const QString& from, const QString& to);
@@ -80,12 +82,17 @@ void ReleaseProgramFolder();
 void WarnIfDatabaseReadOnly();
 
 // The step of the start before the database opens. A folder, a device or anything else that is
-// not a file in the database's place is told, and the program ends without touching it. Makes the Backup folder. When w2015.mdb is
-// missing but a copy left by an interrupted compaction or restore is there, offers to bring that
-// copy back (it is kept either way). Checks the database's pages; a database that is damaged or
-// cannot be opened gets a message saying so and the choice of repair, restore or closing. Beside
-// a sound database, sets aside what interrupted runs left and removes the database a restore
-// replaced. False when the program must end without opening the database.
+// not a file in the database's place is told, and the program ends without touching it. Makes the
+// Backup folder. Removes what ended runs left unfinished: the part copies of backups (in the
+// Backup folder) and of restores, and their private copies in the temporary folder (see
+// db::Database::RemoveAbandonedCopies). When w2015.mdb is missing but a copy left by an
+// interrupted compaction or restore is there, offers to bring that copy back (it is kept either
+// way). Checks the database's pages, reading a database that can be written where it lies; a
+// database that is damaged or cannot be opened gets a message saying so and the choice of repair,
+// restore or closing; one that cannot be read because no folder takes the copy it must be read
+// from is told by that cause, and the program ends. Beside a sound database, sets aside the whole
+// copies that interrupted runs left (removing those left unfinished) and removes the database a
+// restore replaced. False when the program must end without opening the database.
 bool PrepareProgramDatabase();
 
 // Compacts the database file (through a link, the file it leads to) into w20152.mdb beside it,
@@ -100,7 +107,8 @@ void CompactProgramDatabase();
 // choice changes nothing; a failed backup is reported and the database is opened again.
 void BackupDatabase();
 
-// The proposed backup file: Backup/ACA-Bkp_yyyy-mm-dd--hhmm.bkp in the program folder.
+// The proposed backup file: Backup/ACA-Bkp_yyyy-mm-dd--hhmm.bkp in the program folder, the
+// present minute's (see BackupPathAt).
 QString DefaultBackupPath();
 
 // Checks the file and rebuilds its indexes; false when it cannot be opened or stays damaged.

@@ -63,8 +63,17 @@ QString ChooseBackupFile()
     return ui::dialogs().GetOpenFileName(o);
 }
 
+// Removes the part copy of a restore that did not arrive, with the engine's files beside it.
+void RemovePart(const QString& part)
+{
+    for (const QString& ending : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(part + ending);
+}
+
 // Copies the backup beside the database and checks the copy. The copy's path, or the empty text
-// after the user has been told why not.
+// after the user has been told why not. The copy is written as a part, which the next start
+// removes should this run end meanwhile; it takes its name w2015.mdb.restore only once it is
+// whole and checked.
 QString BringBackupBeside(const QString& backup, const QString& database)
 {
     const QString why = CheckBackupFile(backup, database);
@@ -77,37 +86,54 @@ QString BringBackupBeside(const QString& backup, const QString& database)
         ReportFailure(QStringLiteral("The file ") + incoming + QStringLiteral(" is in the way and cannot be moved."));
         return QString();
     }
+    const QString part = incoming + QStringLiteral(".part");
     // A backup with a log or a journal beside it (a copy of a database in use, or of one cut off in
     // a change) comes as the engine reads it: the log's changes in it, the cut-off change rolled back.
-    const int rc = CopyDatabaseSynced(backup, incoming);
+    int rc = CopyDatabaseSynced(backup, part);
     if (rc == EIO) {
-        MoveJournals(incoming, QString());
-        QFile::remove(incoming);
         ReportFailure(QStringLiteral("The copy of ") + backup + QStringLiteral(" did not arrive whole."));
         return QString();
     }
     if (rc != 0) {
-        QFile::remove(incoming);
         ReportFailure(QStringLiteral("The file ") + backup + QStringLiteral(" could not be copied to ") + incoming
                       + QStringLiteral(". ") + FileErrorText(rc, incoming));
         return QString();
     }
-    // What arrived is checked, not what was sent.
-    const DatabaseFileCheck arrived = CheckDatabaseFile(incoming, PageCheck::Quick);
-    // A copy in write-ahead-log mode got the engine's index beside it while it was read.
-    MoveJournals(incoming, QString());
+    // What arrived is checked, not what was sent. A copy in write-ahead-log mode gets the engine's
+    // index beside it while it is read, which goes with the part.
+    const DatabaseFileCheck arrived = CheckDatabaseFile(part, PageCheck::Quick);
+    QFile::remove(part + QStringLiteral("-shm"));
+    if (QFileInfo(part + QStringLiteral("-wal")).size() == 0)
+        QFile::remove(part + QStringLiteral("-wal"));
     if (!arrived.IsSound()) {
-        QFile::remove(incoming);
+        Log(QStringLiteral("The copy ") + part + QStringLiteral(": ") + arrived.problem + QStringLiteral(" ") + arrived.detail);
+        RemovePart(part);
         ReportFailure(QStringLiteral("The copy of ") + backup + QStringLiteral(" did not arrive whole."));
+        return QString();
+    }
+    rc = RenameSynced(part, incoming);
+    if (rc != 0) {
+        RemovePart(part);
+        ReportFailure(QStringLiteral("The file ") + backup + QStringLiteral(" could not be copied to ") + incoming
+                      + QStringLiteral(". ") + FileErrorText(rc, incoming));
         return QString();
     }
     return incoming;
 }
 
+// The lead of the sentence that refuses a restore over a database that cannot be written.
+const QString kCannotReplace = QStringLiteral("a backup cannot take its place.");
+
 // With the database closed: keeps it as w2015.mdb.before-restore and renames the incoming copy
 // into its place. The empty text, or why not (the database is then as it was).
 QString SwapIn(const QString& incoming, const QString& database)
 {
+    // A database that became read-only since the restore began is not replaced either.
+    const QString blocker = db::Database::WriteBlocker(database);
+    if (!blocker.isEmpty()) {
+        QFile::remove(incoming);
+        return ReadOnlyChangeText(database, blocker, kCannotReplace);
+    }
     const QString kept = KeptBeforeRestorePath();
     if (QFileInfo::exists(kept) && SetAside(kept).isEmpty()) {
         QFile::remove(incoming);
@@ -148,8 +174,30 @@ QString KeptNote()
 
 QString BackupPathAt(const QDateTime& when)
 {
-    return AppPath() + QStringLiteral("Backup/") + kACA + QStringLiteral("-Bkp_")
-           + when.toString(QStringLiteral("yyyy-MM-dd--HHmm")) + QStringLiteral(".bkp");
+    const QString name = AppPath() + QStringLiteral("Backup/") + kACA + QStringLiteral("-Bkp_")
+                         + when.toString(QStringLiteral("yyyy-MM-dd--HHmm"));
+    // The clock shows the same minute twice where it goes back (the autumn change): a backup made
+    // in another minute than `when` that has its name keeps it, and the next free name is
+    // proposed. A backup of the same minute has the name of this one, which may replace it.
+    const auto sameMinute = [&when](const QString& path) {
+        return QFileInfo(path).lastModified().toSecsSinceEpoch() / 60 == when.toSecsSinceEpoch() / 60;
+    };
+    QString path = name + QStringLiteral(".bkp");
+    for (int n = 2; QFileInfo::exists(path) && !sameMinute(path); ++n)
+        path = name + QStringLiteral("-%1.bkp").arg(n);
+    return path;
+}
+
+bool RestoreAllowed(const QString& database)
+{
+    if (gDatabase().IsOpen())
+        return gDatabase().CanChange(kCannotReplace);
+    const QString blocker = db::Database::WriteBlocker(os::FollowLinks(database));
+    if (blocker.isEmpty())
+        return true;
+    Log(QStringLiteral("Restore refused: ") + database + QStringLiteral(" cannot be written: ") + blocker);
+    ui::MsgBox(ReadOnlyChangeText(database, blocker, kCannotReplace), ui::vbExclamation, QString::fromLatin1(kProductTitle));
+    return false;
 }
 
 QString CheckBackupFile(const QString& backup, const QString& database)
@@ -161,6 +209,9 @@ QString CheckBackupFile(const QString& backup, const QString& database)
     const DatabaseFileCheck check = CheckDatabaseFile(backup, PageCheck::BySize);
     if (!check.IsSound()) {
         Log(QStringLiteral("Restore refused ") + backup + QStringLiteral(": ") + check.detail);
+        // Nothing is known to be wrong with a backup that could not be read for want of a folder.
+        if (check.state == DatabaseFileState::NoPlaceToRead)
+            return check.problem;
         return check.problem + kNewLine + QStringLiteral("It is not a backup that can take the database's place.");
     }
     return QString();
@@ -168,6 +219,9 @@ QString CheckBackupFile(const QString& backup, const QString& database)
 
 void RestoreDatabase()
 {
+    // Like every change, refused before anything is chosen when the database cannot be written.
+    if (!RestoreAllowed(gDatabase().GetDBName()))
+        return;
     const QString backup = ChooseBackupFile();
     if (backup.isEmpty())
         return;
@@ -194,6 +248,8 @@ void RestoreDatabase()
 bool RestoreDatabaseAtStart(const QString& databaseName)
 {
     const QString database = os::FollowLinks(databaseName);
+    if (!RestoreAllowed(databaseName))
+        return false;
     const QString backup = ChooseBackupFile();
     if (backup.isEmpty())
         return false;

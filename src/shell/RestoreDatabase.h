@@ -1,4 +1,5 @@
-// Putting a backup in the place of the program database. A backup is accepted only when it opens
+// Putting a backup in the place of the program database. A database that cannot be written is not
+// replaced: the restore is refused before a backup is chosen. A backup is accepted only when it opens
 // with the program's password, its pages check out and it holds the program's tables; it is read
 // without being written to (so that it may lie on read-only media). The live database is replaced
 // only by a whole, synced, checked copy, in one rename, and is kept beside it as
@@ -21,8 +22,13 @@ void RestoreDatabase();
 bool RestoreDatabaseAtStart(const QString& database);
 
 // The backup file proposed at a given moment: Backup/ACA-Bkp_yyyy-mm-dd--hhmm.bkp in the
-// program folder.
+// program folder. Where a backup of another moment has that name already (the clock went back an
+// hour), the first free name ACA-Bkp_yyyy-mm-dd--hhmm-<n>.bkp from n = 2.
 QString BackupPathAt(const QDateTime& when);
+
+// Whether the database may be replaced by a backup: false, with the user told why, when it cannot
+// be written (as every change of it is refused then).
+bool RestoreAllowed(const QString& database);
 
 // Why a chosen backup cannot take the database's place, as the sentence the user reads, or the
 // empty text when it can.

@@ -96,6 +96,9 @@ void frmArchive::cmdBackup_Click()
 
 void frmArchive::cmdRestore_Click()
 {
+    // A database that cannot be written is not replaced: said before the question.
+    if (!RestoreAllowed(gDatabase().GetDBName()))
+        return;
     const int answer = ui::MsgBox(QStringLiteral("Restoring the database will reload the database you select from ")
                                       + QStringLiteral("\r\n") + QStringLiteral("previously saved backed up database files."),
                                   ui::vbOKCancel + ui::vbCritical, QStringLiteral("Restoring ") + kACA + QStringLiteral(" Database"));

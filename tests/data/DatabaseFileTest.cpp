@@ -101,6 +101,99 @@ TEST_F(DatabaseFileTest, EachKindOfBadFileIsNamedForWhatItIs)
     }
 }
 
+// A file to be read with its log or journal from a private copy that no folder takes is told by
+// that cause, naming the temporary folder and what is wrong with it, never as damage; with the
+// program folder's own folder to take the copy it is read. The program's database, where it can
+// be written, is read where it lies as the program opens it, with no copy at all.
+TEST_F(DatabaseFileTest, AFileThatNoFolderCanCopyIsToldByTheFolderNotAsDamage)
+{
+    const QString path = folder.file("w2015.mdb");
+    struct Case {
+        const char* name;
+        QString ending;
+        QString why;
+        // Makes the temporary folder unfit; false with the reason where mounting is refused.
+        std::function<std::unique_ptr<TestMount>(const QString& tmp, QString* refused)> fault;
+    };
+    const Case cases[] = {
+        {"a cut-off change, no temporary folder", "-journal", "that folder does not exist.\r\nPlease make that folder",
+         [](const QString&, QString*) { return std::unique_ptr<TestMount>(); }},
+        {"a log, a full temporary folder", "-wal", "that folder is full.\r\nPlease make room in that folder",
+         [](const QString& tmp, QString* refused) {
+             QDir().mkpath(tmp);
+             auto disk = TestMount::SmallDisk(tmp, 16 * 1024, refused);
+             if (disk)
+                 FillDisk(tmp);
+             return disk;
+         }},
+    };
+    const auto lay = [&](const Case& c) {
+        QFile::remove(path);
+        for (const char* ending : {"-wal", "-shm", "-journal"})
+            QFile::remove(path + ending);
+        ASSERT_TRUE(QFile::copy(DeliveredTemplate(), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        if (c.ending == "-journal") {
+            LeaveChangeHalfWritten(path, Password(), "DELETE FROM COMPANY");
+            return;
+        }
+        std::unique_ptr<db::Database> d = db::Database::Open(path, Password());
+        d->Execute("INSERT INTO COMPANY (COMPANYID, NAME) VALUES (100, 'LOGGED CO')");
+        LeaveLogBehind(path, [&] { d.reset(); });
+        QFile::remove(path + "-shm");
+    };
+    QStringList refusals;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tmp = folder.file("tmp" + c.ending);
+        QString refused;
+        const std::unique_ptr<TestMount> fault = c.fault(tmp, &refused);
+        if (!fault && !refused.isEmpty()) {
+            refusals << QString::fromLatin1(c.name) + ": " + refused;
+            continue;
+        }
+        db::Database::SetSpareCopyFolder(QString());
+        // The files are laid with the temporary folder as it was.
+        std::unique_ptr<ScopedEnvironment> tmpdir;
+        const auto layAndUse = [&] {
+            tmpdir.reset();
+            lay(c);
+            tmpdir = std::make_unique<ScopedEnvironment>("TMPDIR", tmp);
+        };
+
+        // Writable, as the program opens it: where it lies, the change rolled back or the log read.
+        layAndUse();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(CheckDatabaseFile(path, PageCheck::Quick, Reading::AsOpened).IsSound());
+        EXPECT_FALSE(QFileInfo(path + "-journal").size() > 0);
+
+        // Read-only: a copy is needed, and there is no place for it.
+        layAndUse();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const auto listing = [&] { return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); };
+        const QStringList listed = listing();
+        for (Reading reading : {Reading::Untouched, Reading::AsOpened}) {
+            const DatabaseFileCheck check = CheckDatabaseFile(path, PageCheck::Quick, reading);
+            EXPECT_EQ(int(check.state), int(DatabaseFileState::NoPlaceToRead)) << check.detail.toStdString();
+            EXPECT_EQ(check.problem.toStdString(),
+                      ("The file " + path + " cannot be read: it is read with the " + (c.ending == "-wal" ? "log" : "journal")
+                       + " beside it from a copy in the temporary folder " + tmp + ", and " + c.why
+                       + " (or set TMPDIR to another folder) and try again.")
+                          .toStdString());
+        }
+        EXPECT_EQ(listing(), listed);
+
+        // The program folder's own folder takes it, and goes again.
+        UseProgramFolderForCopies();
+        EXPECT_TRUE(CheckDatabaseFile(path, PageCheck::Quick).IsSound());
+        EXPECT_EQ(listing(), listed);
+        db::Database::SetSpareCopyFolder(QString());
+    }
+    if (!refusals.isEmpty())
+        GTEST_SKIP() << refusals.join("; ").toStdString();
+}
+
 TEST_F(DatabaseFileTest, NoNewDatabaseIsMadeWhileACopyLeftBehindMayHoldTheData)
 {
     for (const char* leftover : {"w20152.mdb", "w2015.mdb.before-restore", "w2015.mdb.restore"}) {

@@ -3,17 +3,22 @@
 // the middle of a compaction or a restore, a database damaged before the start; a program folder
 // on read-only media or on a full disk, a read-only database file, a database kept elsewhere
 // through a link (one that leads nowhere too), a folder or a device in the database's place, a
-// backup in write-ahead-log mode on read-only media. Each case shows the message the user reads,
-// word for word, and that the user's data are still there. The cases on read-only media and full
-// disks mount them for the test (a read-only bind mount, a small tmpfs) and skip where mounting is
-// refused.
+// backup in write-ahead-log mode on read-only media; a temporary folder that is full or missing,
+// with and without room in the program folder for the copy a database must be read from; a
+// restore over a read-only database; runs ended by a signal in a restore or a backup, and the start
+// that follows. Each case shows the message the user reads, word for word, and that the user's
+// data are still there. The cases on read-only media and full disks mount them for the test (a
+// read-only bind mount, a small tmpfs) and skip where mounting is refused.
 #include "ShellTest.h"
 #include "shell/FileCare.h"
 #include "shell/Globals.h"
 #include "shell/Printers.h"
 #include "shell/RestoreDatabase.h"
+#include "shell/frmArchive.h"
 #include "shell/frmMain.h"
+#include "shell/modUtilityEntries.h"
 #include "data/DatabaseFile.h"
+#include "support/Drivers.h"
 #include "support/FaultyFiles.h"
 #include "support/TestDatabase.h"
 #include "platform/ui/Events.h"
@@ -125,7 +130,9 @@ class Faults : public ShellTest, public ::testing::WithParamInterface<FaultCase>
 public:
     using ShellTest::dialogs;
     using ShellTest::folder;
+    using ShellTest::H;
     using ShellTest::Sql;
+    using ShellTest::Text;
     void SetUp() override
     {
         ShellTest::SetUp();
@@ -142,6 +149,8 @@ public:
         ui::DoEvents();
         gDatabase().CloseDB();
         mounts.clear();
+        tmpdir.reset();
+        db::Database::SetSpareCopyFolder(QString());
         running.reset();
         ShellTest::TearDown();
         gBackupDone = 0;
@@ -210,14 +219,33 @@ public:
         mounts.push_back(std::move(m));
         return true;
     }
-    // A process number that no running process has.
-    static qint64 EndedProcess()
+    // The temporary folder of the run: a folder of the test (`fault` says which: "full", a disk of
+    // its own with no room; "missing", a folder that does not exist; "roomy"). False where the
+    // fault needs a mount and mounting is refused.
+    bool UseTemporaryFolder(const QString& fault)
     {
-        for (qint64 pid = 4000000; pid > 1; --pid)
-            if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-                return pid;
-        return 0;
+        temporary = File("tmp");
+        if (fault != "missing")
+            QDir().mkpath(temporary);
+        if (fault == "full") {
+            if (!Keep(TestMount::SmallDisk(temporary, 16 * 1024, &refused)))
+                return false;
+            FillDisk(temporary);
+        }
+        tmpdir = std::make_unique<ScopedEnvironment>("TMPDIR", temporary);
+        return true;
     }
+    // The program folder's disk with this much room left, the database on it already.
+    bool LeaveRoomInProgramFolder(qint64 room)
+    {
+        if (!MountSmallDisk(12 << 20))
+            return false;
+        FillDisk(folder->path(), room);
+        return true;
+    }
+    // What lies in the temporary folder and in the program folder's own folder for copies.
+    QStringList Temporary() const { return QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+    bool WorkFolderThere() const { return QFileInfo::exists(File("Work")); }
     // Makes w2015.mdb read-only where it lies, keeping its bytes to compare.
     void MountReadOnlyLive()
     {
@@ -249,6 +277,9 @@ public:
     QTemporaryDir elsewhere;
     ino_t inode = 0;         // a case's inode of a file before the run
     QByteArray backupBefore; // a case's copy of the backup's bytes
+    QString temporary;       // the temporary folder a case sets (TMPDIR)
+    QStringList temporaryBefore;
+    std::unique_ptr<ScopedEnvironment> tmpdir;
     QString stamp;           // a case's time stamp of a file it left
     FileSystem* previousFs = nullptr;
     int ended = 0;
@@ -318,6 +349,36 @@ void MakeWalDatabase(Faults& t, const QString& path, int company)
     auto d = db::Database::Open(path, Password());
     d->Execute("PRAGMA journal_mode=WAL");
     d->Close();
+}
+
+// The database at path (company `company` with `employees` employees) as a run left it that was
+// cut off while it had it open: its last company, 300, is in the log alone, and the log has no
+// index beside it.
+void MakeLoggedDatabase(Faults& t, const QString& path, int company, int employees = 3)
+{
+    t.MakeDatabase(path, company, employees);
+    std::unique_ptr<db::Database> d = db::Database::Open(path, Password());
+    d->Execute("INSERT INTO COMPANY (COMPANYID, NAME) VALUES (300, 'LOGGED CO')");
+    LeaveLogBehind(path, [&] { d.reset(); });
+    QFile::remove(path + "-shm");
+}
+void MakeReadOnly(const QString& path)
+{
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+}
+// The sentence that says a file cannot be read for want of a place for its copy.
+QString NoPlaceToRead(Faults& t, const QString& file, const QString& why)
+{
+    return "The file " + file + " cannot be read: it is read with the log beside it from a copy in the temporary folder "
+           + t.temporary + ", and " + why + " (or set TMPDIR to another folder) and try again.";
+}
+const QString kMissingFolder = "that folder does not exist.\r\nPlease make that folder";
+const QString kFullFolder = "that folder is full.\r\nPlease make room in that folder";
+// The read-only database names the file: its mode grants writing to no one.
+QString CannotReplace(Faults& t)
+{
+    return "The database " + t.Live() + " is read-only: a backup cannot take its place." + kNewLine + kNewLine
+           + "To work with your data, close the program, make the file writable, and start the program again.";
 }
 
 const FaultCase kCases[] = {
@@ -474,30 +535,41 @@ const FaultCase kCases[] = {
          EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.before-restore")));
      }},
 
-    {"a run killed while compacting leaves a half copy that the next start sets aside",
+    {"a run killed while compacting leaves a half copy that the next start removes without a word",
      [](Faults& t) {
          t.MakeDatabase(t.Live(), 100, 5);
          WriteHalfCopy(t.Live(), t.File("w20152.mdb"));
-         t.stamp = QFileInfo(t.File("w20152.mdb")).lastModified().toString("yyyy-MM-dd--HHmmss");
      },
-     nullptr,
-     [](Faults& t) {
-         return std::vector<ExpectedBox>{
-             Message(KeptAsideNote(t, t.File("Backup/ACA-Kept_w20152.mdb_" + t.stamp + ".bkp")), kProduct)};
-     },
-     100, 5,
+     nullptr, [](Faults&) { return std::vector<ExpectedBox>{}; }, 100, 5,
      [](Faults& t) {
          EXPECT_EQ(t.ended, 0);
          EXPECT_FALSE(QFile::exists(t.File("w20152.mdb")));
-         EXPECT_EQ(t.Kept(), QStringList({"ACA-Kept_w20152.mdb_" + t.stamp + ".bkp"}));
+         EXPECT_TRUE(t.Kept().isEmpty());
      }},
 
-    {"a run killed while restoring before the rename starts with the database it had",
+    {"a run killed while restoring leaves half copies that the next start removes without a word",
      [](Faults& t) {
          t.MakeDatabase(t.Live(), 100, 5);
          t.MakeBackup(200);
-         WriteHalfCopy(t.BackupFile(), t.File("w2015.mdb.restore"));
+         // The part being written, with the log copied beside it, and what older runs left: an
+         // incoming copy of no bytes, and one of the engine's first page alone.
+         WriteHalfCopy(t.BackupFile(), t.File("w2015.mdb.restore.part"));
+         WriteFile(t.File("w2015.mdb.restore.part-wal"), QByteArray(4096, 'w'));
+         WriteFile(t.File("w2015.mdb.restore"), QByteArray());
          ASSERT_TRUE(QFile::copy(t.Live(), t.File("w2015.mdb.before-restore")));
+         db::Database::Create(t.File("w20152.mdb"), Password())->Close();
+     },
+     nullptr, [](Faults&) { return std::vector<ExpectedBox>{}; }, 100, 5,
+     [](Faults& t) {
+         EXPECT_EQ(QDir(t.folder->path()).entryList({"w2015.mdb.*", "w20152*"}, QDir::AllEntries | QDir::System), QStringList());
+         EXPECT_TRUE(t.Kept().isEmpty());
+         EXPECT_EQ(t.RowsIn(t.BackupFile(), 200), std::make_pair(1, 3));
+     }},
+
+    {"a run killed after its restore copy was whole keeps that copy to restore from",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         t.MakeDatabase(t.File("w2015.mdb.restore"), 200, 3);
          t.stamp = QFileInfo(t.File("w2015.mdb.restore")).lastModified().toString("yyyy-MM-dd--HHmmss");
      },
      nullptr,
@@ -508,8 +580,202 @@ const FaultCase kCases[] = {
      100, 5,
      [](Faults& t) {
          EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.restore")));
+         EXPECT_EQ(t.RowsIn(t.File("Backup/ACA-Kept_w2015.mdb.restore_" + t.stamp + ".bkp"), 200), std::make_pair(1, 3));
+     }},
+
+    {"backups cut off leave parts that the next start removes, and the backups stay",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         t.MakeBackup(200);
+         WriteHalfCopy(t.BackupFile(), t.File("Backup/ACA-Bkp_2016-04-01--1000.bkp.part"));
+         WriteFile(t.File("Backup/ACA-Bkp_2016-04-01--1000.bkp.part-wal"), QByteArray(4096, 'w'));
+         WriteFile(t.File("Backup/ACA-Bkp_2016-04-01--1000.bkp.part-shm"), QByteArray(4096, 's'));
+         WriteFile(t.File("Backup/mine.bkp.part-journal"), QByteArray(512, 'j'));
+         WriteFile(t.File("w2015.mdb.part"), QByteArray(1024, 'p'));
+     },
+     nullptr, [](Faults&) { return std::vector<ExpectedBox>{}; }, 100, 5,
+     [](Faults& t) {
+         EXPECT_EQ(QDir(t.File("Backup")).entryList(QDir::Files | QDir::Hidden), QStringList({"ACA-Bkp_2016-03-31--0905.bkp"}));
+         EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.part")));
+     }},
+
+    {"the copies that ended runs made to read a database go at the next start, and those of running ones stay",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         ASSERT_TRUE(t.UseTemporaryFolder("roomy"));
+         const QString ended = QStringLiteral("filarion-copy-%1-Xy12Ab").arg(EndedProcess());
+         for (const QString& dir : {t.temporary + "/" + ended, t.File("Work/" + ended), t.temporary + "/filarion-copy-1-Xy12Ab"}) {
+             ASSERT_TRUE(QDir().mkpath(dir));
+             WriteFile(dir + "/copy.mdb", FileBytes(t.Live()));
+             WriteFile(dir + "/copy.mdb-wal", QByteArray(4096, 'w'));
+         }
+     },
+     nullptr, [](Faults&) { return std::vector<ExpectedBox>{}; }, 100, 5,
+     [](Faults& t) {
+         EXPECT_EQ(t.Temporary(), QStringList({"filarion-copy-1-Xy12Ab"}));
+         EXPECT_FALSE(t.WorkFolderThere());
+     }},
+
+    {"a read-only database with its log is read through the program folder while the temporary folder is full",
+     [](Faults& t) {
+         MakeLoggedDatabase(t, t.Live(), 100);
+         MakeReadOnly(t.Live());
+         t.backupBefore = FileBytes(t.Live());
+         if (!t.UseTemporaryFolder("full"))
+             GTEST_SKIP() << t.refused.toStdString();
+         t.temporaryBefore = t.Temporary();
+     },
+     [](Faults& t) {
+         // Read from the copy all along: the company in the log alone is there.
+         EXPECT_EQ(t.Text("SELECT NAME FROM COMPANY WHERE COMPANYID = 300"), "LOGGED CO");
+         EXPECT_TRUE(t.WorkFolderThere());
+         t.ExitWithoutBackup();
+     },
+     ReadOnlyWarningThenExit, 100, 3,
+     [](Faults& t) {
+         LeftAsItWas(t);
+         EXPECT_FALSE(t.WorkFolderThere());
+         EXPECT_EQ(t.Temporary(), t.temporaryBefore);
+     }},
+
+    {"a read-only database with its log and no place for its copy names the temporary folder and closes",
+     [](Faults& t) {
+         MakeLoggedDatabase(t, t.Live(), 100, 40000);
+         ASSERT_TRUE(t.UseTemporaryFolder("missing"));
+         if (!t.LeaveRoomInProgramFolder(1100 * 1024))
+             GTEST_SKIP() << t.refused.toStdString();
+         MakeReadOnly(t.Live());
+         t.backupBefore = FileBytes(t.Live());
+     },
+     nullptr,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{
+             Message(NoPlaceToRead(t, t.Live(), kMissingFolder) + kNewLine + kNewLine
+                         + "The program will now close without changing anything.",
+                     kProduct)};
+     },
+     0, 0, // the file is compared byte for byte: reading it needs the copy there is no place for
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 1);
+         EXPECT_FALSE(gDatabase().IsOpen());
+         EXPECT_EQ(FileBytes(t.Live()), t.backupBefore);
+         EXPECT_FALSE(t.WorkFolderThere());
+         EXPECT_FALSE(QFileInfo::exists(t.temporary));
+     }},
+
+    {"a plain copy with its log restores while the temporary folder is full",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         MakeLoggedDatabase(t, t.BackupFile(), 200);
+         if (!t.UseTemporaryFolder("full"))
+             GTEST_SKIP() << t.refused.toStdString();
+         t.temporaryBefore = t.Temporary();
+     },
+     ChooseRestore,
+     [](Faults& t) { return std::vector<ExpectedBox>{OpenFile(t.BackupFile()), Message(RestoredClosing(t), "Database restored")}; },
+     200, 3,
+     [](Faults& t) {
+         EXPECT_EQ(t.RowsIn(t.Live(), 300), std::make_pair(1, 0));
+         EXPECT_FALSE(t.WorkFolderThere());
+         EXPECT_EQ(t.Temporary(), t.temporaryBefore);
+         EXPECT_TRUE(QDir(t.folder->path()).entryList({"w2015.mdb.restore*"}, QDir::Files).isEmpty());
+     }},
+
+    {"a plain copy with its log and no place for its copy is refused naming the temporary folder, not as damaged",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         MakeLoggedDatabase(t, t.Elsewhere(), 200, 40000);
+         t.backupBefore = FileBytes(t.Live());
+         ASSERT_TRUE(t.UseTemporaryFolder("missing"));
+         if (!t.LeaveRoomInProgramFolder(1100 * 1024))
+             GTEST_SKIP() << t.refused.toStdString();
+     },
+     ChooseRestore,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{OpenFile(t.Elsewhere()),
+                                         Message(RestoreRefused(NoPlaceToRead(t, t.Elsewhere(), kMissingFolder)), kRestoreTitle)};
+     },
+     100, 5,
+     [](Faults& t) {
+         EXPECT_TRUE(gDatabase().IsOpen());
+         EXPECT_FALSE(t.WorkFolderThere());
+         EXPECT_TRUE(QDir(t.folder->path()).entryList({"w2015.mdb.*"}, QDir::Files).isEmpty());
+     }},
+
+    {"a writable database cut off in a change opens where it lies without a temporary folder or room for a copy",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 40000);
+         LeaveChangeHalfWritten(t.Live(), Password(), "DELETE FROM PERSON");
+         ASSERT_TRUE(t.UseTemporaryFolder("missing"));
+         if (!t.LeaveRoomInProgramFolder(1100 * 1024))
+             GTEST_SKIP() << t.refused.toStdString();
+     },
+     nullptr, [](Faults&) { return std::vector<ExpectedBox>{}; }, 100, 40000,
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 0);
+         EXPECT_TRUE(gDatabase().IsOpen());
+         EXPECT_FALSE(gDatabase().IsReadOnly());
+         EXPECT_FALSE(t.H().TableExists("Scratch"));
+         EXPECT_FALSE(QFileInfo(t.Live() + "-journal").size() > 0);
+         EXPECT_FALSE(t.WorkFolderThere());
+         EXPECT_FALSE(QFileInfo::exists(t.temporary));
+     }},
+
+    {"a writable database with a log and no index opens where it lies without a temporary folder or room for a copy",
+     [](Faults& t) {
+         MakeLoggedDatabase(t, t.Live(), 100, 40000);
+         ASSERT_TRUE(t.UseTemporaryFolder("missing"));
+         if (!t.LeaveRoomInProgramFolder(1100 * 1024))
+             GTEST_SKIP() << t.refused.toStdString();
+     },
+     nullptr, [](Faults&) { return std::vector<ExpectedBox>{}; }, 300, 0,
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 0);
+         EXPECT_FALSE(gDatabase().IsReadOnly());
+         EXPECT_EQ(t.RowsIn(t.Live(), 100), std::make_pair(1, 40000));
+         EXPECT_FALSE(t.WorkFolderThere());
+     }},
+
+    {"a restore over a read-only database is refused before anything is asked or replaced",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         t.MakeBackup(200);
+         MakeReadOnly(t.Live());
+         t.backupBefore = FileBytes(t.Live());
+     },
+     [](Faults&) {
+         mnuBakRes_Click();
+         Click(frmArchiveForm()->cmdRestore);
+         ui::DoEvents();
+     },
+     [](Faults& t) { return std::vector<ExpectedBox>{ReadOnlyWarningThenExit(t).front(), Message(CannotReplace(t), kProduct)}; },
+     100, 5,
+     [](Faults& t) {
+         EXPECT_EQ(FileBytes(t.Live()), t.backupBefore);
+         EXPECT_FALSE(QFileInfo(t.Live()).isWritable() && QFileInfo(t.Live()).permission(QFile::WriteOwner));
          EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.before-restore")));
-         EXPECT_TRUE(QFile::exists(t.BackupFile()));
+         EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.restore")));
+     }},
+
+    {"a damaged read-only database is not replaced by the restore offered at the start",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         DamageMiddle(t.Live());
+         t.MakeBackup(200);
+         MakeReadOnly(t.Live());
+         t.backupBefore = FileBytes(t.Live());
+     },
+     nullptr,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{Choices(DamagedChoices(t, true), 2), // Restore
+                                         Message(CannotReplace(t), kProduct),
+                                         Choices(DamagedChoices(t, true), 3)}; // Close
+     },
+     0, 0,
+     [](Faults& t) {
+         EXPECT_EQ(t.ended, 1);
+         EXPECT_EQ(FileBytes(t.Live()), t.backupBefore);
+         EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.before-restore")));
      }},
 
     {"a run killed while restoring after the rename starts with the backup",
@@ -588,7 +854,7 @@ const FaultCase kCases[] = {
          }
          // The same lock, as the copy that ended left it: its process is gone.
          QList<QByteArray> lines = t.backupBefore.split('\n');
-         lines[0] = QByteArray::number(Faults::EndedProcess());
+         lines[0] = QByteArray::number(EndedProcess());
          WriteFile(t.File("filarion.lock"), lines.join('\n'));
          t.backupBefore = FileBytes(t.Live());
          if (!t.MountReadOnly(t.folder->path()))
@@ -896,10 +1162,10 @@ public:
                                                   | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     }
     // The program started as the user; a run that did not end as the program ends fails the test.
-    ProgramRun Run(const QString& programFolder)
+    ProgramRun Run(const QString& programFolder, const std::map<QString, QString>& environment = {})
     {
         user->Own(programFolder);
-        ProgramRun run = user->Start(programFolder);
+        ProgramRun run = user->Start(programFolder, {}, {}, environment);
         EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
         return run;
     }
@@ -975,6 +1241,183 @@ TEST_F(AsNormalUser, AReadOnlyDatabaseIsReadWithItsWarningLeavesNothingBehindAnd
         EXPECT_EQ(DatabaseFiles(folder->path()), QStringList({"w2015.mdb"}));
         EXPECT_EQ(RowsIn(Live(), 100), std::make_pair(1, c.employees));
     }
+}
+
+// A point at which a run is ended by a signal, and what the start that follows finds.
+struct KillCase {
+    const char* name;
+    const char* action;     // what the run does once the database opened
+    const char* killAt;     // where it is ended
+    bool readOnly;          // the database is read-only, with its log beside it
+    bool kept;              // the next start keeps the restore's copy
+    const char* leftBehind; // what the ended run must have left (a name pattern), for the next start to remove
+};
+
+// Runs ended by a signal (KILL, TERM) at fixed points, each followed by a start: the database is as
+// it was, a restore copy is kept to restore from only once it was whole and checked, and no part
+// copy or private copy of the ended run stays.
+class KilledRun : public AsNormalUser {
+public:
+    void EndAndStartAgain(const std::vector<KillCase>& cases);
+};
+
+TEST_F(KilledRun, InARestoreFromAPlainCopyWithItsLog)
+{
+    EndAndStartAgain({
+        {"the part copy half written", "restore", ".restore.part", false, false, "w2015.mdb.restore.part"},
+        {"the log being copied beside the part", "restore", ".restore.part-wal", false, false, "w2015.mdb.restore.part-wal"},
+        {"the copy whole and checked", "restore", ".restore", false, true, "w2015.mdb.restore"},
+    });
+}
+
+TEST_F(KilledRun, InABackupOfAReadOnlyDatabaseWithItsLog)
+{
+    EndAndStartAgain({
+        {"the part copy half written", "backup", ".bkp.part", true, false, "Backup/*.bkp.part"},
+        {"the log being copied beside the part", "backup", ".bkp.part-wal", true, false, "Backup/*.bkp.part-wal"},
+    });
+}
+
+TEST_F(KilledRun, WhileLookingAtAReadOnlyDatabaseWithItsLog)
+{
+    EndAndStartAgain({{"open for looking", "", "started", true, false, "tmp/filarion-copy-*"}});
+}
+
+void KilledRun::EndAndStartAgain(const std::vector<KillCase>& cases)
+{
+    // A database of over a megabyte, its last company in its log alone, made once.
+    QTemporaryDir made;
+    const QString logged = made.filePath("logged.mdb");
+    MakeLoggedDatabase(*this, logged, 200, 20000);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(QFileInfo(logged).size(), 1 << 20);
+    const auto copyLogged = [&](const QString& to) {
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        ASSERT_TRUE(QFile::copy(logged, to));
+        ASSERT_TRUE(QFile::copy(logged + "-wal", to + "-wal"));
+    };
+    const QString backupChosen = "Backup/copied.bkp";
+    for (const KillCase& c : cases) {
+        for (const char* signal : {"KILL", "TERM"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + signal);
+            FreshFolder();
+            if (c.readOnly) {
+                copyLogged(Live());
+            } else {
+                MakeDatabase(Live(), 100, 5);
+                copyLogged(File(backupChosen));
+            }
+            ASSERT_FALSE(HasFatalFailure());
+            QDir().mkpath(File("tmp"));
+            user->Own(folder->path());
+            if (c.readOnly)
+                MakeReadOnly(Live());
+            const QByteArray bytes = FileBytes(Live());
+            const std::map<QString, QString> tmp = {{"TMPDIR", File("tmp")}};
+            std::map<QString, QString> env = tmp;
+            env["FILARION_SCRIPTED_ACTION"] = QString::fromLatin1(c.action);
+            env["FILARION_KILL_AT"] = QString::fromLatin1(c.killAt) + ":" + signal;
+            const QString target = File("Backup/ACA-Bkp_2016-04-01--1000.bkp");
+
+            const ProgramRun ended = user->Start(folder->path(), {}, {c.readOnly ? target : File(backupChosen)}, env);
+            EXPECT_EQ(ended.exitCode, -1) << "the run was not ended: " << Texts(ended).join("\n").toStdString();
+            EXPECT_EQ(ended.signal, QByteArray(signal) == "KILL" ? SIGKILL : SIGTERM);
+            const QString left = QFileInfo(File(c.leftBehind)).fileName();
+            EXPECT_FALSE(QDir(QFileInfo(File(c.leftBehind)).absolutePath()).entryList({left}, QDir::AllEntries).isEmpty())
+                << "the run left nothing at its point";
+            const QString stamp = QFileInfo(File("w2015.mdb.restore")).lastModified().toString("yyyy-MM-dd--HHmmss");
+
+            const ProgramRun next = user->Start(folder->path(), {}, {}, tmp);
+            EXPECT_EQ(next.exitCode, 0) << next.errors.toStdString();
+            QStringList expected;
+            if (c.readOnly)
+                expected << ReadOnlyWarning(Live());
+            if (c.kept)
+                expected << KeptAsideNote(*this, File("Backup/ACA-Kept_w2015.mdb.restore_" + stamp + ".bkp"));
+            expected << kBackupQuestion;
+            EXPECT_EQ(Texts(next), expected);
+            EXPECT_EQ(next.opened["companies"].toInt(), c.readOnly ? 2 : 1);
+            EXPECT_EQ(next.opened["employees"].toInt(), c.readOnly ? 20000 : 5);
+            if (c.readOnly) {
+                EXPECT_EQ(FileBytes(Live()), bytes);
+            } else {
+                EXPECT_EQ(RowsIn(Live(), 100), std::make_pair(1, 5));
+            }
+            if (c.kept) {
+                EXPECT_EQ(RowsIn(File("Backup/ACA-Kept_w2015.mdb.restore_" + stamp + ".bkp"), 300), std::make_pair(1, 0));
+            }
+            EXPECT_EQ(QDir(folder->path()).entryList({"*.part*", "w2015.mdb.*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+            EXPECT_EQ(QDir(File("Backup")).entryList({"*.part*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+            EXPECT_EQ(QDir(File("tmp")).entryList({"filarion-copy-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+            EXPECT_FALSE(QFileInfo::exists(File("Work")));
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+TEST_F(AsNormalUser, AReadOnlyDatabaseWithItsLogOpensWhateverTheTemporaryFolderAndNamesItWhereNothingTakesTheCopy)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(AsNormalUser&)> fault;   // makes the folder tmp unfit; false where mounting is refused
+        QString why;
+    };
+    const Case cases[] = {
+        {"full",
+         [](AsNormalUser& t) {
+             QDir().mkpath(t.File("tmp"));
+             if (!t.Keep(TestMount::SmallDisk(t.File("tmp"), 16 * 1024, &t.refused)))
+                 return false;
+             FillDisk(t.File("tmp"));
+             return true;
+         },
+         kFullFolder},
+        {"read-only",
+         [](AsNormalUser& t) {
+             QDir().mkpath(t.File("tmp"));
+             return QFile::setPermissions(t.File("tmp"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+         },
+         "that folder cannot be written to.\r\nPlease make that folder writable"},
+        {"missing", [](AsNormalUser&) { return true; }, kMissingFolder},
+    };
+    QStringList refusals;
+    for (const Case& c : cases) {
+        for (bool room : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (room ? ", room in the program folder" : ", no room anywhere"));
+            mounts.clear();
+            FreshFolder();
+            MakeLoggedDatabase(*this, Live(), 100, room ? 3 : 40000);
+            ASSERT_FALSE(HasFatalFailure());
+            if (!room && !LeaveRoomInProgramFolder(1100 * 1024)) {
+                refusals << refused;
+                continue;
+            }
+            if (!c.fault(*this)) {
+                refusals << refused;
+                continue;
+            }
+            user->Own(folder->path());
+            MakeReadOnly(Live());
+            temporary = File("tmp");
+            const auto before = FolderFiles(folder->path(), ProgramsOwnFiles());
+
+            const ProgramRun run = Run(folder->path(), {{"TMPDIR", temporary}});
+            if (room) {
+                EXPECT_EQ(Texts(run), QStringList({ReadOnlyWarning(Live()), kBackupQuestion}));
+                EXPECT_EQ(run.opened["companies"].toInt(), 2);
+                EXPECT_EQ(run.opened["employees"].toInt(), 3);
+            } else {
+                EXPECT_EQ(Texts(run), QStringList({NoPlaceToRead(*this, Live(), c.why) + "\r\n\r\n"
+                                                   + "The program will now close without changing anything."}));
+                EXPECT_FALSE(run.opened["started"].toBool());
+            }
+            EXPECT_EQ(FolderFiles(folder->path(), ProgramsOwnFiles()), before);
+        }
+    }
+    mounts.clear();
+    if (!refusals.isEmpty())
+        GTEST_SKIP() << refusals.join("; ").toStdString();
 }
 
 TEST_F(AsNormalUser, AProgramFolderWithALongPathMakesItsDatabaseAndOpensItAgain)

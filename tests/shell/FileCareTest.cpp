@@ -18,6 +18,7 @@
 #include "platform/ui/Forms.h"
 #include <QDir>
 #include <QFile>
+#include <QTimeZone>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -96,6 +97,41 @@ TEST_F(FileCare, TheBackupNameFollowsTheClock)
             break;
         }
     }
+}
+
+// Where the clock goes back an hour, the minutes of that hour come twice: the second backup of a
+// minute does not take the name of the first, an hour older, but the next free one; within the
+// same minute the name stays, as it always does.
+TEST_F(FileCare, ABackupInTheHourTheClockShowsTwiceGetsAFreeName)
+{
+    const QTimeZone newYork("America/New_York");
+    ASSERT_TRUE(newYork.isValid());
+    // 1:30 in the morning of 6 November 2016, in summer time and again an hour later in winter time.
+    const QDateTime first = QDateTime::fromSecsSinceEpoch(QDateTime(QDate(2016, 11, 6), QTime(5, 30), Qt::UTC).toSecsSinceEpoch(), newYork);
+    const QDateTime second = first.addSecs(3600);
+    ASSERT_EQ(first.toString("hh:mm"), "01:30");
+    ASSERT_EQ(second.toString("hh:mm"), "01:30");
+    const QString name = folder->file("Backup/ACA-Bkp_2016-11-06--0130");
+    QDir().mkpath(folder->file("Backup"));
+    const auto backUpAt = [](const QString& path, const QDateTime& when) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("backup");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(when.addSecs(20), QFileDevice::FileModificationTime));
+    };
+
+    EXPECT_EQ(BackupPathAt(first).toStdString(), (name + ".bkp").toStdString());
+    backUpAt(name + ".bkp", first);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(BackupPathAt(first.addSecs(10)).toStdString(), (name + ".bkp").toStdString()) << "a second backup of the same minute";
+    EXPECT_EQ(BackupPathAt(second).toStdString(), (name + "-2.bkp").toStdString());
+    backUpAt(name + "-2.bkp", second);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(BackupPathAt(second.addSecs(10)).toStdString(), (name + "-2.bkp").toStdString());
+    // That minute a third time (the clock set to another zone): the next free name again.
+    EXPECT_EQ(BackupPathAt(QDateTime(QDate(2016, 11, 6), QTime(1, 30), QTimeZone(-7 * 3600))).toStdString(),
+              (name + "-3.bkp").toStdString());
 }
 
 TEST_F(FileCare, TheDialogSitsOverTheMainWindowAndClosesTheWorkingWindows)

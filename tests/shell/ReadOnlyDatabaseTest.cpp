@@ -118,32 +118,6 @@ QStringList PeopleIn(const QString& file)
     return RowsText(*d, "SELECT SSN FROM PERSON ORDER BY SSN").split(';', Qt::SkipEmptyParts);
 }
 
-// Leaves the closed database as a run cut off in the middle of a change leaves it: the change
-// (ANN deleted, a table of scratch rows) partly written into the file, and the pages it overwrote
-// in the journal beside it, which the engine rolls back before anything is read.
-void LeaveChangeHalfWritten(const QString& live)
-{
-    QTemporaryDir keep;
-    {
-        auto d = db::Database::Open(live, Password());
-        d->Execute("PRAGMA journal_mode=DELETE");
-        d->Execute("PRAGMA cache_size=2");
-        d->Execute("BEGIN");
-        d->Execute("DELETE FROM PERSON WHERE SSN = '111-22-3331'");
-        d->Execute("CREATE TABLE Scratch (X TEXT)");
-        d->Execute("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 400) "
-                   "INSERT INTO Scratch (X) SELECT hex(randomblob(300)) FROM c");
-        for (const QString& ending : {QString(), QStringLiteral("-journal")})
-            ASSERT_TRUE(QFile::copy(live + ending, keep.filePath("w" + ending)));
-        d->Execute("ROLLBACK");
-    }
-    for (const QString& ending : {QString(), QStringLiteral("-journal")}) {
-        QFile::remove(live + ending);
-        ASSERT_TRUE(QFile::copy(keep.filePath("w" + ending), live + ending));
-    }
-    ASSERT_GT(QFileInfo(live + "-journal").size(), 0);
-}
-
 // A read-only database as a cut-off run leaves it: its last employee in the log alone, or a
 // half-written change in its journal. The list shows what the engine reads, a save is refused
 // before anything is tried, the backup holds what the program showed (never the file alone); nothing is written beside the read-only file; and a restore brings back exactly that,
@@ -164,7 +138,7 @@ TEST_P(ReadOnlyBackup, HoldsWhatTheProgramShowedAndARestoreBringsItBack)
     } else {
         AddEmployee(1, 3, "111-22-3333", "CAROL", "BLACK");
         gDatabase().CloseDB();
-        LeaveChangeHalfWritten(live);
+        LeaveChangeHalfWritten(live, Password(), "DELETE FROM PERSON WHERE SSN = '111-22-3331'");
     }
     ASSERT_FALSE(HasFatalFailure());
     const QStringList shown = {"111-22-3331", "111-22-3332", "111-22-3333"};
@@ -217,7 +191,14 @@ TEST_P(ReadOnlyBackup, HoldsWhatTheProgramShowedAndARestoreBringsItBack)
     EXPECT_EQ(FolderFiles(folder.path(), ProgramsOwnFiles()), before);
     EXPECT_EQ(FailureLines(folder.path()).join("\n").toStdString(), "");
 
-    // Restored, from the backup and from the plain copy alike, the database holds what was shown.
+    // A database that cannot be written is not replaced: the restore is refused before a backup is
+    // chosen. Made writable, as the message says, it is restored; from the backup and from the
+    // plain copy alike, the database holds what was shown.
+    dialogs.ExpectMsgBox(TextMatch("is read-only: a backup cannot take its place.", true), ui::vbOK, TextMatch(kProduct));
+    EXPECT_FALSE(RestoreDatabaseAtStart(live));
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(FolderFiles(folder.path(), ProgramsOwnFiles()), before);
+    ASSERT_TRUE(QFile::setPermissions(live, QFile::ReadOwner | QFile::WriteOwner));
     for (const QString& from : {target, folder.file("Backup/copied.bkp")}) {
         SCOPED_TRACE(from.toStdString());
         dialogs.ExpectOpenFile(from);

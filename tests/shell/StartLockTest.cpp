@@ -299,7 +299,7 @@ TEST_F(StartAsNormalUser, WhereTheFileSystemKeepsNoLocksTheProgramStartsWithANot
                            + kNewLine + "Please make sure that only one copy of the program works with this folder at a time.";
     for (const int error : {ENOLCK, EOPNOTSUPP}) {
         SCOPED_TRACE(error);
-        const ProgramRun run = user->Start(folder->path(), {},
+        const ProgramRun run = user->Start(folder->path(), {}, {},
                                            {{"LD_PRELOAD", FILARION_NO_FLOCK},
                                             {"FILARION_FLOCK_ERRNO", QString::number(error)},
                                             // The refusal is loaded before the sanitizers' runtime.

@@ -14,6 +14,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <csignal>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -87,6 +88,54 @@ void LeaveLogBehind(const QString& live, const std::function<void()>& close)
         ASSERT_TRUE(QFile::copy(keep.filePath("w" + ending), live + ending));
     }
     ASSERT_GT(QFileInfo(live + "-wal").size(), 0);
+}
+
+void LeaveChangeHalfWritten(const QString& path, const QString& password, const QString& change)
+{
+    QTemporaryDir keep;
+    {
+        auto d = db::Database::Open(path, password);
+        d->Execute("PRAGMA journal_mode=DELETE");
+        d->Execute("PRAGMA cache_size=2");
+        d->Execute("BEGIN");
+        d->Execute(change);
+        d->Execute("CREATE TABLE Scratch (X TEXT)");
+        d->Execute("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 400) "
+                   "INSERT INTO Scratch (X) SELECT hex(randomblob(300)) FROM c");
+        for (const QString& ending : {QString(), QStringLiteral("-journal")})
+            ASSERT_TRUE(QFile::copy(path + ending, keep.filePath("w" + ending)));
+        d->Execute("ROLLBACK");
+    }
+    for (const QString& ending : {QString(), QStringLiteral("-journal")}) {
+        QFile::remove(path + ending);
+        ASSERT_TRUE(QFile::copy(keep.filePath("w" + ending), path + ending));
+    }
+    ASSERT_GT(QFileInfo(path + "-journal").size(), 0);
+}
+
+ScopedEnvironment::ScopedEnvironment(const char* name, const QString& value)
+    : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
+{
+    if (value.isNull())
+        qunsetenv(name);
+    else
+        qputenv(name, QFile::encodeName(value));
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    if (had_)
+        qputenv(name_.constData(), old_);
+    else
+        qunsetenv(name_.constData());
+}
+
+qint64 EndedProcess()
+{
+    for (qint64 pid = 4000000; pid > 1; --pid)
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            return pid;
+    return 0;
 }
 
 std::map<QString, QByteArray> FolderFiles(const QString& folder, const QStringList& leaveOut)
@@ -240,13 +289,14 @@ void NormalUser::Own(const QString& path) const
         give(it.next());
 }
 
-ProgramRun NormalUser::Start(const QString& programFolder, const QList<int>& answers,
-                             const QMap<QString, QString>& environment) const
+ProgramRun NormalUser::Start(const QString& programFolder, const QList<int>& answers, const QStringList& files,
+                             const std::map<QString, QString>& environment) const
 {
     QStringList command = Prefix();
     command << QStringLiteral(FILARION_SCRIPTED_START);
     for (int a : answers)
         command << QString::number(a);
+    command << files;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("FILARION_HOME"), programFolder);
     env.insert(QStringLiteral("HOME"), home_.path());
@@ -257,8 +307,8 @@ ProgramRun NormalUser::Start(const QString& programFolder, const QList<int>& ans
     // The leak check needs to trace the process, which a switched user may not; the tests in the
     // suite's own process look for leaks.
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    for (auto it = environment.begin(); it != environment.end(); ++it)
-        env.insert(it.key(), it.value());
+    for (const auto& [name, value] : environment)
+        env.insert(name, value);
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home_.path());
@@ -271,6 +321,8 @@ ProgramRun NormalUser::Start(const QString& programFolder, const QList<int>& ans
         return run;
     }
     run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    // QProcess gives the number of the signal that ended a process as its exit code.
+    run.signal = p.exitStatus() == QProcess::CrashExit ? p.exitCode() : 0;
     run.errors = QString::fromLocal8Bit(p.readAllStandardError());
     for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
         const QJsonObject o = QJsonDocument::fromJson(line).object();

@@ -70,7 +70,8 @@ QString MakeLongFolder(const QString& base, int bytes);
 
 // What the program's start showed and did in a process of its own (tests/support/tools/scripted_start).
 struct ProgramRun {
-    int exitCode = -1;
+    int exitCode = -1;          // -1 when a signal ended it
+    int signal = 0;             // the signal that ended it
     QList<QJsonObject> boxes;   // each box shown, in order: "box", "title", "text", "style"
     QJsonObject opened;         // "started"; once the database opened, "readOnly", "companies", "employees"
     bool ended = false;         // the run ended as the user ends it, after the database opened
@@ -86,10 +87,10 @@ public:
     // Gives the file or folder, with everything below it, to the user.
     void Own(const QString& path) const;
     // Starts the program as the user with FILARION_HOME at programFolder; its boxes are answered
-    // with `answers`, then with OK, No or the last of a box's own buttons. `environment` adds to
-    // or replaces the variables the program is started with.
-    ProgramRun Start(const QString& programFolder, const QList<int>& answers = {},
-                     const QMap<QString, QString>& environment = {}) const;
+    // with `answers`, then with OK, No or the last of a box's own buttons. `files` are chosen in
+    // its file dialogs in turn; `environment` is set for it besides (see scripted_start).
+    ProgramRun Start(const QString& programFolder, const QList<int>& answers = {}, const QStringList& files = {},
+                     const std::map<QString, QString>& environment = {}) const;
     // The user's home, which holds its settings and its data folder.
     QString Home() const { return home_.path(); }
 
@@ -104,5 +105,28 @@ private:
 // Fills the disk that holds the folder with a file until nothing more fits, then frees `room`
 // bytes of it again.
 void FillDisk(const QString& folder, qint64 room = 0);
+
+// An environment variable set (or, given a null value, unset) for the object's life, then put back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QString& value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    QByteArray name_;
+    QByteArray old_;
+    bool had_;
+};
+
+// A process number that no running process has.
+qint64 EndedProcess();
+
+// Leaves the closed database at path as a run cut off in the middle of a change leaves it: the
+// change (the statement `change`, and a table of scratch rows) partly written into the file, and
+// the pages it overwrote in the journal beside it, which the engine rolls back before anything is
+// read.
+void LeaveChangeHalfWritten(const QString& path, const QString& password, const QString& change);
 
 } // namespace testing_support

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DatabaseImpl.h"
+#include "PrivateCopy.h"
 #include "Transaction.h"
 #include <QFile>
 #include <QFileInfo>
@@ -76,10 +77,16 @@ int verifyKey(sqlite3* h)
     return sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
 }
 
-void configure(sqlite3* h)
+// The handle's error reporting and its wait for a busy file: on every connection.
+void configureBase(sqlite3* h)
 {
     sqlite3_busy_timeout(h, 10000);
     sqlite3_extended_result_codes(h, 1);
+}
+
+void configure(sqlite3* h)
+{
+    configureBase(h);
     // A file that cannot take a journal (read-only) still opens, for reading.
     sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     exec(h, QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -349,6 +356,13 @@ std::unique_ptr<Database> Database::OpenReadOnly(const QString& path, const QStr
     }
 }
 
+std::unique_ptr<Database> Database::OpenInPlace(const QString& path, const QString& password)
+{
+    if (!WriteBlocker(path).isEmpty())
+        return OpenWithoutTrace(path, password);
+    return OpenFile(path, password, SQLITE_OPEN_READWRITE, false);
+}
+
 std::unique_ptr<Database> Database::OpenWithoutTrace(const QString& path, const QString& password)
 {
     // With no log or journal of its own beside it, the file holds all its pages and is read as it
@@ -361,23 +375,13 @@ std::unique_ptr<Database> Database::OpenWithoutTrace(const QString& path, const 
         return OpenFile(path, password, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     // A log holds pages the file lacks (or a journal the pages an interrupted change overwrote):
     // the file is read with it from a private copy, where the engine can keep its index and
-    // settle the journal. The copies take their owner's write permission, which the engine needs
-    // to do so.
-    auto folder = std::make_shared<QTemporaryDir>();
-    const QString copy = folder->filePath(QStringLiteral("copy.mdb"));
-    const auto copied = [](const QString& from, const QString& to) {
-        return QFile::copy(from, to) && QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
-    };
-    bool ok = folder->isValid() && copied(path, copy);
-    for (const QString& ending : logs)
-        ok = ok && copied(path + ending, copy + ending);
-    if (!ok)
-        throw Error(errDiskError, ErrorText(errDiskError), QStringLiteral("cannot copy %1 with its log to read it").arg(path));
+    // settle the journal.
+    std::shared_ptr<PrivateCopy> copy = PrivateCopy::Make(path, logs);
     // A connection that may write settles a journal; one that only reads refuses to open beside it.
     if (logs.contains(QStringLiteral("-journal")))
-        OpenFile(copy, password, SQLITE_OPEN_READWRITE)->Close();
-    std::unique_ptr<Database> db = OpenFile(copy, password, SQLITE_OPEN_READONLY);
-    db->d->copy = folder;
+        OpenFile(copy->File(), password, SQLITE_OPEN_READWRITE, false)->Close();
+    std::unique_ptr<Database> db = OpenFile(copy->File(), password, SQLITE_OPEN_READONLY);
+    db->d->copy = std::move(copy);
     db->d->conn->path = path;
     return db;
 }
@@ -412,7 +416,7 @@ bool Database::IsReadOnly() const
     return sqlite3_db_readonly(require(d->conn), "main") == 1;
 }
 
-std::unique_ptr<Database> Database::OpenFile(const QString& path, const QString& password, int openFlags)
+std::unique_ptr<Database> Database::OpenFile(const QString& path, const QString& password, int openFlags, bool configured)
 {
     std::shared_ptr<const FolderHandle> folder;
     sqlite3* h = openKeyed(path, password, openFlags, &folder);
@@ -422,7 +426,10 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const QString&
     db->d->conn->h = h;
     db->d->conn->path = path;
     try {
-        configure(h);
+        if (configured)
+            configure(h);
+        else
+            configureBase(h);
     } catch (...) {
         db->Close();
         throw;
@@ -1019,48 +1026,21 @@ void Database::UseRollbackJournal(const QString& path, const QString& password)
         throw Error(errInvalidOperation, ErrorText(errInvalidOperation), QStringLiteral("journal mode stays %1").arg(mode));
 }
 
-void Database::CopyTo(const QString& source, const QString& target, const QString& password)
+void Database::SettleCopy(const QString& path, const QString& password)
 {
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        throw Error(errDatabaseExists, ErrorText(errDatabaseExists), QStringLiteral("%1 is there already").arg(target));
-    // Read without a trace: a log or journal beside the file is settled in a private copy.
-    std::unique_ptr<Database> src = OpenWithoutTrace(source, password);
-    const auto removeTarget = [&target] {
-        for (const QString& ending : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            QFile::remove(target + ending);
-    };
-    std::unique_ptr<Database> dst = Create(target, password);
-    sqlite3* to = dst->d->conn->h;
-    sqlite3_backup* b = sqlite3_backup_init(to, "main", src->d->conn->h, "main");
-    int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(to);
-    if (b) {
-        const int finished = sqlite3_backup_finish(b);
-        if (rc == SQLITE_DONE)
-            rc = finished;
+    {
+        // Reading the schema rolls an interrupted change back; the checkpoint writes the log's
+        // pages into the file. Neither changes the journal mode.
+        std::unique_ptr<Database> d = OpenFile(path, password, SQLITE_OPEN_READWRITE, false);
+        d->Checkpoint();
+        const QString problem = d->CheckPages(false);
+        if (!problem.isEmpty())
+            throw Error(errCorrupt, ErrorText(errCorrupt), QStringLiteral("copy fails its check: %1").arg(problem));
     }
-    if (rc == SQLITE_DONE)
-        rc = SQLITE_OK;
-    if (rc == SQLITE_OK) {
-        // The pages the copy holds must read back under its key before it counts as a copy.
-        try {
-            dst->Checkpoint();
-            const QString problem = dst->CheckPages(false);
-            if (!problem.isEmpty())
-                throw Error(errCorrupt, ErrorText(errCorrupt), QStringLiteral("copy fails its check: %1").arg(problem));
-        } catch (...) {
-            dst->Close();
-            removeTarget();
-            throw;
-        }
-        dst->Close();
-        src->Close();
-        return;
-    }
-    const Error e = lastError(to, rc);
-    dst->Close();
-    src->Close();
-    removeTarget();
-    throw e;
+    // The last connection's close removes the log and its index; an empty journal may stay.
+    for (const QString& ending : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        if (QFileInfo(path + ending).size() == 0 || ending == QLatin1String("-shm"))
+            QFile::remove(path + ending);
 }
 
 void Database::Compact(const QString& sourceName, const QString& target, const QString& password)

@@ -32,8 +32,22 @@ public:
     // media opens too, whatever its journal mode. A file that cannot be written, or one in a folder
     // that cannot, gets nothing beside it either: it is read as it lies, or, with its log or
     // journal beside it, from a private copy of the two. So is a file with the journal of an
-    // interrupted change (rolled back in the copy) or a log without its index.
+    // interrupted change (rolled back in the copy) or a log without its index. The copy is made in
+    // the temporary folder, else in the spare folder (SetSpareCopyFolder); where neither takes
+    // it, NoPlaceForCopy names the temporary folder and why.
     static std::unique_ptr<Database> OpenReadOnly(const QString& path, const QString& password);
+    // Opens the file as the program's open finds it, changing none of its settings: a file that can
+    // be written is opened for writing where it lies, so that the engine rolls back the journal of
+    // an interrupted change and reads its log, as it does at every open, without a copy; a file
+    // that cannot be written is opened as OpenReadOnly opens it.
+    static std::unique_ptr<Database> OpenInPlace(const QString& path, const QString& password);
+    // The folder for private copies where the temporary folder cannot take one (the program
+    // folder's own); made when needed and removed once empty. The empty text for none.
+    static void SetSpareCopyFolder(const QString& folder);
+    // Removes the private copies that runs of the program left behind when they were ended before
+    // they could (killed, a power cut): this user's, in the temporary and the spare folder, found by
+    // their name, whose process has ended. The folders removed.
+    static QStringList RemoveAbandonedCopies();
     // What this process may not write of all that the engine writes for the file at path: the
     // file itself, then its log (-wal), the log's index (-shm) and its journal (-journal) where
     // they are, then the folder in which the engine makes and removes them. The empty text when
@@ -104,13 +118,12 @@ public:
     // opens on read-only media (a copy that leaves the program: a backup).
     static void UseRollbackJournal(const QString& path, const QString& password);
 
-    // Writes target (a new file under the same password) with every page of source as the engine
-    // reads it: the changes its log holds included, an interrupted change in its journal rolled
-    // back, exactly as a connection to it shows the data. Nothing is written beside source, so a
-    // read-only database is copied too. The copy keeps the source's journal mode. A target that
-    // exists fails with 3204 and is left as it is; on any other failure the partial target and
-    // its engine files are removed and the engine's error is thrown (3026 for a full disk).
-    static void CopyTo(const QString& source, const QString& target, const QString& password);
+    // Brings a copy at path, made with the log or the journal that lay beside its original copied
+    // beside it under the same ending, to what a connection to the original shows: an interrupted
+    // change rolled back, the log's changes written into the file. The copy's pages are then
+    // checked (3049 when they do not read back), and nothing of the engine's is left beside it.
+    // The copy keeps its journal mode. A full disk fails with 3026.
+    static void SettleCopy(const QString& path, const QString& password);
 
     // Copies every object of an open file into target (a new file) with sqlcipher_export, checks
     // the copy, syncs it to the disk, replaces source by it with an atomic rename and syncs the
@@ -126,7 +139,10 @@ public:
 
 private:
     Database() = default;
-    static std::unique_ptr<Database> OpenFile(const QString& path, const QString& password, int openFlags);
+    // configured: the program's settings on the connection (write-ahead log, cache, functions);
+    // without them the file is opened as it is, its journal mode untouched.
+    static std::unique_ptr<Database> OpenFile(const QString& path, const QString& password, int openFlags,
+                                              bool configured = true);
     // Reads a file as it lies, making nothing beside it; with its log or journal, from a private copy.
     static std::unique_ptr<Database> OpenWithoutTrace(const QString& path, const QString& password);
     void runAndKeep(const QString& sql, sqlite3_stmt* st);

@@ -2,15 +2,16 @@
 #pragma once
 #include "Database.h"
 #include "Engine.h"
-#include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
 namespace db {
 
+class PrivateCopy;
+
 struct Database::Impl {
     // A private copy the connection reads instead of the file (see OpenReadOnly); goes last.
-    std::shared_ptr<QTemporaryDir> copy;
+    std::shared_ptr<PrivateCopy> copy;
     // The folders the engine reaches by a short name (engine::EngineName), the main file's and
     // those of attached files: held while the connection may open journals in them.
     std::vector<std::shared_ptr<const engine::FolderHandle>> folders;

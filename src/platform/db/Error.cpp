@@ -1,4 +1,5 @@
 #include "Error.h"
+#include <cerrno>
 #include <map>
 
 namespace db {
@@ -14,6 +15,19 @@ Error::Error(int number, const QString& text, const QString& detail)
                                  + (detail.isEmpty() ? QString() : QStringLiteral(" [") + detail + QLatin1Char(']')))
                              .toStdString()),
       number_(number), text_(text), detail_(detail)
+{
+}
+
+namespace {
+int copyErrorNumber(int systemError)
+{
+    return systemError == ENOSPC || systemError == EDQUOT ? errDiskFull : errDiskError;
+}
+} // namespace
+
+NoPlaceForCopy::NoPlaceForCopy(const QString& folder, int systemError, const QString& detail)
+    : Error(copyErrorNumber(systemError), ErrorText(copyErrorNumber(systemError)), detail), folder_(folder),
+      systemError_(systemError)
 {
 }
 

@@ -55,6 +55,22 @@ private:
     QString detail_;
 };
 
+// No place could take the private copy from which a file is to be read with the log or journal
+// beside it (Database::OpenReadOnly). Names the temporary folder, which is tried first, and the
+// system's error number for it: ENOSPC or EDQUOT for a full folder, EROFS, EACCES or EPERM for one
+// that cannot be written, ENOENT or ENOTDIR for one that does not exist. The number is 3026 for a
+// full folder, 3043 otherwise; the detail tells every place tried.
+class NoPlaceForCopy : public Error {
+public:
+    NoPlaceForCopy(const QString& folder, int systemError, const QString& detail);
+    QString folder() const { return folder_; }
+    int systemError() const { return systemError_; }
+
+private:
+    QString folder_;
+    int systemError_;
+};
+
 // The original engine's description of an error number.
 QString ErrorText(int number);
 

@@ -1,7 +1,9 @@
 // What the care of database files relies on: reading a file without writing to it or beside it
-// (on read-only media too, whatever its journal), the page check that finds a damaged page, copies
-// that use a rollback journal, and a compaction that keeps a link a link and refuses, leaving the
-// file as it was, where it cannot write.
+// (on read-only media too, whatever its journal), from a private copy that goes where there is a
+// place for it and is removed once its run has ended; opening a writable file where it lies; the
+// page check that finds a damaged page; copies settled with their log or journal, copies that use
+// a rollback journal, and a compaction that keeps a link a link and refuses, leaving the file as
+// it was, where it cannot write.
 #include "platform/db/Database.h"
 #include "support/FaultyFiles.h"
 #include "support/ProgramFolder.h"
@@ -9,10 +11,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <unistd.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 using namespace db;
@@ -289,38 +296,224 @@ TEST_F(FileCheck, AFileInAFolderWithALongPathIsReachedThroughItsFolder)
     }
 }
 
-// A copy through the engine never replaces a file in its place, and a source it cannot read
-// leaves nothing behind.
-TEST_F(FileCheck, ACopyThroughTheEngineLeavesAFileInItsPlaceAndLeavesNothingOnFailure)
+// Rows of T in a file, as a connection reads them.
+QString rowsOf(const QString& path, const QString& password = TestDatabasePassword())
 {
-    const QString source = folder.file("source.mdb");
-    {
-        auto d = Database::Create(source, TestDatabasePassword());
-        d->Execute("CREATE TABLE T (A TEXT)");
+    return RowsText(*Database::OpenReadOnly(path, password), "SELECT A FROM T ORDER BY ID");
+}
+
+// The file at path left by a run as the engine's files beside it show it: the last row in the log
+// alone ("-wal"), or a change cut off half written with its journal ("-journal").
+void leaveCutOff(ProgramFolder& folder, const QString& path, const QString& ending)
+{
+    if (ending == "-journal") {
+        testing_support::LeaveChangeHalfWritten(path, TestDatabasePassword(), "DELETE FROM T WHERE ID <= 1000");
+        return;
     }
-    QFile taken(folder.file("taken.bkp"));
-    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
-    taken.write("someone's file");
-    taken.close();
-    try {
-        Database::CopyTo(source, folder.file("taken.bkp"), TestDatabasePassword());
-        ADD_FAILURE() << "copied over a file";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.number(), errDatabaseExists);
+    QDir(folder.file("inuse")).removeRecursively();
+    QDir().mkpath(folder.file("inuse"));
+    ASSERT_TRUE(QFile::rename(path, folder.file("inuse/in.mdb")));
+    auto d = Database::Open(folder.file("inuse/in.mdb"), TestDatabasePassword());
+    d->Execute("INSERT INTO T (A) VALUES ('logged')");
+    ASSERT_TRUE(QFile::copy(folder.file("inuse/in.mdb"), path));
+    ASSERT_TRUE(QFile::copy(folder.file("inuse/in.mdb-wal"), path + "-wal"));
+}
+
+// A copy made with the log or journal beside it holds what a connection to the original showed,
+// in the original's journal mode, with nothing of the engine's beside it; a copy that is no
+// database of that password is refused.
+TEST_F(FileCheck, ACopySettledWithItsLogOrJournalHoldsWhatTheOriginalShowedAndNothingBesideIt)
+{
+    for (const QString ending : {"-wal", "-journal"}) {
+        SCOPED_TRACE(ending.toStdString());
+        for (const QString& f : QDir(folder.path()).entryList(QDir::Files))
+            QFile::remove(folder.file(f));
+        const QString original = MakeFile();
+        leaveCutOff(folder, original, ending);
+        ASSERT_FALSE(HasFatalFailure());
+        const QString shown = rowsOf(original);
+        const QString mode = journalMode(original);
+        const QString copy = folder.file("copy.bkp");
+        for (const QString& e : {QString(), ending})
+            ASSERT_TRUE(QFile::copy(original + e, copy + e));
+
+        Database::SettleCopy(copy, TestDatabasePassword());
+        EXPECT_EQ(QDir(folder.path()).entryList({"copy*"}, QDir::Files), QStringList({"copy.bkp"}));
+        EXPECT_EQ(rowsOf(copy), shown);
+        EXPECT_EQ(journalMode(copy), mode);
     }
-    EXPECT_EQ(testing_support::FileBytes(folder.file("taken.bkp")), "someone's file");
-    try {
-        Database::CopyTo(source, folder.file("copy.bkp"), "not the password");
-        ADD_FAILURE() << "copied under a wrong password";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.number(), errNotValidPassword);
+    for (const QString& f : QDir(folder.path()).entryList(QDir::Files))
+        QFile::remove(folder.file(f));
+    const QString copy = folder.file("other.bkp");
+    ASSERT_TRUE(QFile::copy(MakeFile(), copy));
+    EXPECT_EQ(errorOf([&] { Database::SettleCopy(copy, "not the password"); }), errNotValidPassword);
+}
+
+// The private copy from which a read-only file is read with its log goes to the temporary folder,
+// else to the spare folder; where neither takes it, the failure names the temporary folder and
+// why, and nothing is left anywhere (never below the root folder).
+TEST_F(FileCheck, APrivateCopyGoesWhereItFitsOrTheFailureNamesTheTemporaryFolder)
+{
+    struct Case {
+        const char* name;
+        int error;
+        // Makes the folder at tmp unfit; null with the reason where mounting is refused.
+        std::function<std::unique_ptr<TestMount>(const QString& tmp, QString* refused)> fault;
+    };
+    const Case cases[] = {
+        {"full", ENOSPC,
+         [](const QString& tmp, QString* refused) {
+             auto disk = TestMount::SmallDisk(tmp, 16 * 1024, refused);
+             if (disk)
+                 testing_support::FillDisk(tmp);
+             return disk;
+         }},
+        {"on read-only media", EROFS, [](const QString& tmp, QString* refused) { return TestMount::ReadOnly(tmp, refused); }},
+        {"missing", ENOENT,
+         [](const QString& tmp, QString*) {
+             QDir(tmp).removeRecursively();
+             return std::unique_ptr<TestMount>();
+         }},
+    };
+    const QString path = MakeFile();
+    leaveCutOff(folder, path, "-wal");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString shown = rowsOf(path);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QStringList beside = QDir(folder.path()).entryList(QDir::Files);
+    const QString spare = folder.file("program/Work");
+    QDir().mkpath(folder.file("program"));
+    QStringList refusals;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tmp = folder.file(QStringLiteral("tmp-") + QString::number(c.error));
+        QDir().mkpath(tmp);
+        QString refused;
+        const std::unique_ptr<TestMount> fault = c.fault(tmp, &refused);
+        if (!fault && !refused.isEmpty()) {
+            refusals << QString::fromLatin1(c.name) + QStringLiteral(": ") + refused;
+            continue;
+        }
+        const QStringList inTmp = QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const QStringList inRoot = QDir("/").entryList({"filarion-copy-*"}, QDir::AllEntries);
+        testing_support::ScopedEnvironment tmpdir("TMPDIR", tmp);
+
+        Database::SetSpareCopyFolder(QString());
+        try {
+            Database::OpenReadOnly(path, TestDatabasePassword());
+            ADD_FAILURE() << "read without a copy";
+        } catch (const NoPlaceForCopy& e) {
+            EXPECT_EQ(e.folder(), tmp);
+            EXPECT_EQ(e.systemError(), c.error);
+            EXPECT_EQ(e.number(), c.error == ENOSPC ? errDiskFull : errDiskError);
+        }
+        EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), inTmp);
+        EXPECT_EQ(QDir("/").entryList({"filarion-copy-*"}, QDir::AllEntries), inRoot);
+
+        Database::SetSpareCopyFolder(spare);
+        {
+            auto d = Database::Open(path, TestDatabasePassword());
+            EXPECT_TRUE(d->IsReadOnly());
+            EXPECT_EQ(RowsText(*d, "SELECT A FROM T ORDER BY ID"), shown);
+            EXPECT_EQ(QDir(spare).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter(QRegularExpression(
+                          QStringLiteral("^filarion-copy-%1-").arg(::getpid()))).size(),
+                      1);
+        }
+        Database::SetSpareCopyFolder(QString());
+        EXPECT_FALSE(QFileInfo::exists(spare)) << "the spare folder stays once empty";
+        EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), inTmp);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), beside);
     }
-    EXPECT_EQ(QDir(folder.path()).entryList({"copy*"}, QDir::Files), QStringList());
+    if (!refusals.isEmpty())
+        GTEST_SKIP() << refusals.join(QStringLiteral("; ")).toStdString();
+}
+
+// A file that can be written is opened where it lies, whatever lies beside it: the engine rolls the
+// cut-off change back or reads the log there, and no copy is made (there is no place for one).
+TEST_F(FileCheck, AWritableFileWithAJournalOrALogWithoutItsIndexOpensInPlaceWithoutACopy)
+{
+    for (const QString ending : {"-wal", "-journal"}) {
+        SCOPED_TRACE(ending.toStdString());
+        for (const QString& f : QDir(folder.path()).entryList(QDir::Files))
+            QFile::remove(folder.file(f));
+        const QString path = MakeFile();
+        leaveCutOff(folder, path, ending);
+        ASSERT_FALSE(HasFatalFailure());
+        QFile::remove(path + "-shm");
+        const QString shown = ending == "-wal" ? rowsOf(path) : QString();
+        QFile::remove(path + "-shm");
+        testing_support::ScopedEnvironment tmpdir("TMPDIR", folder.file("no such folder"));
+        Database::SetSpareCopyFolder(QString());
+        EXPECT_NE(errorOf([&] { Database::OpenReadOnly(path, TestDatabasePassword()); }), 0) << "a copy was not needed";
+
+        auto d = Database::OpenInPlace(path, TestDatabasePassword());
+        EXPECT_FALSE(d->IsReadOnly());
+        EXPECT_EQ(d->CheckPages(false), "");
+        if (ending == "-wal")
+            EXPECT_EQ(RowsText(*d, "SELECT A FROM T ORDER BY ID"), shown);
+        else
+            EXPECT_EQ(d->Scalar("SELECT COUNT(*) FROM T").toInt(), 3000);
+        EXPECT_FALSE(d->TableExists("Scratch"));
+        d->Close();
+        EXPECT_FALSE(QFileInfo(path + "-journal").size() > 0) << "the cut-off change was not rolled back";
+        EXPECT_FALSE(QFileInfo::exists(folder.file("no such folder")));
+    }
+}
+
+// What killed runs left of their private copies goes at the next start: this user's folders of
+// the copy's name whose process has ended, in both places; a running process's copy, one still
+// held, the running program's own and anything else stay.
+TEST_F(FileCheck, AbandonedPrivateCopiesGoAndEverythingElseStays)
+{
+    const QString tmp = folder.file("tmp");
+    const QString spare = folder.file("Work");
+    const qint64 ended = testing_support::EndedProcess();
+    ASSERT_NE(ended, 0);
+    const auto lay = [](const QString& dir) {
+        ASSERT_TRUE(QDir().mkpath(dir));
+        testing_support::WriteFile(dir + "/copy.mdb", "pages");
+        testing_support::WriteFile(dir + "/copy.mdb-wal", "log");
+    };
+    const QString gone = QStringLiteral("filarion-copy-%1-aB3dEf").arg(ended);
+    const QStringList staying = {QStringLiteral("filarion-copy-1-aB3dEf"), QStringLiteral("filarion-copy-%1-aB3dEf").arg(::getpid()),
+                                 QStringLiteral("other-copy-%1-aB3dEf").arg(ended)};
+    for (const QString& place : {tmp, spare}) {
+        lay(place + "/" + gone);
+        for (const QString& name : staying)
+            lay(place + "/" + name);
+    }
+    testing_support::WriteFile(tmp + "/" + QStringLiteral("filarion-copy-%1-file").arg(ended), "a file, not a copy");
+    // A copy in use whose process id names no process here (a process of another system that
+    // shares the folder): its process holds the folder's lock.
+    const QString held = tmp + "/" + QStringLiteral("filarion-copy-%1-Held00").arg(ended);
+    lay(held);
+    ASSERT_FALSE(HasFatalFailure());
+    const int lock = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    testing_support::ScopedEnvironment tmpdir("TMPDIR", tmp);
+    Database::SetSpareCopyFolder(spare);
+
+    EXPECT_EQ(Database::RemoveAbandonedCopies(), QStringList({tmp + "/" + gone, spare + "/" + gone}));
+    for (const QString& place : {tmp, spare})
+        for (const QString& name : staying)
+            EXPECT_EQ(testing_support::FileBytes(place + "/" + name + "/copy.mdb-wal"), "log") << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(tmp + "/" + QStringLiteral("filarion-copy-%1-file").arg(ended)));
+    EXPECT_EQ(testing_support::FileBytes(held + "/copy.mdb-wal"), "log");
+
+    // Once the spare folder holds nothing more, it goes too.
+    for (const QString& name : staying)
+        QDir(spare + "/" + name).removeRecursively();
+    EXPECT_EQ(Database::RemoveAbandonedCopies(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(spare));
+    // Let go of, the held copy is abandoned too.
+    ::close(lock);
+    EXPECT_EQ(Database::RemoveAbandonedCopies(), QStringList({held}));
+    Database::SetSpareCopyFolder(QString());
 }
 
 // Every folder length from 480 to 620 bytes, across the engine's limit on the paths it takes,
 // through the names the program gives it there: the database, its backup's part copy, a restore's
-// incoming copy and the compaction's copy. Each is made, copied through the engine and read back.
+// incoming copy and the compaction's copy. Each is made, settled by the engine and read back.
 // The files have no key, so that the test spends its time on the paths, not on deriving keys.
 TEST_F(FileCheck, EveryFolderLengthAcrossTheEnginesLimitTakesTheProgramsFiles)
 {
@@ -339,9 +532,12 @@ TEST_F(FileCheck, EveryFolderLengthAcrossTheEnginesLimitTakesTheProgramsFiles)
             d->Execute("CREATE TABLE T (ID INTEGER PRIMARY KEY, A TEXT)");
             d->Execute("INSERT INTO T (A) VALUES (?)", {Value(QString::number(bytes))});
         }
-        Database::CopyTo(live, part, noKey);
+        ASSERT_TRUE(QFile::copy(live, part));
+        Database::SettleCopy(part, noKey);
         Database::UseRollbackJournal(part, noKey);
-        Database::CopyTo(part, incoming, noKey);
+        ASSERT_TRUE(QFile::copy(part, incoming + ".part"));
+        Database::SettleCopy(incoming + ".part", noKey);
+        ASSERT_TRUE(QFile::rename(incoming + ".part", incoming));
         Database::Compact(live, dir + "/w20152.mdb", noKey);
         EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name).join(' '), "w2015.mdb w2015.mdb.restore");
         EXPECT_EQ(QDir(dir + "/Backup").entryList(QDir::Files).join(' '), "ACA-Bkp_2016-04-01--1000.bkp.part");

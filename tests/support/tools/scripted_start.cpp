@@ -6,8 +6,17 @@
 // exits 0, as the program does); a start that opens the database writes what it read and whether
 // it can write, then ends the run as the user does (File, Exit, declining the backup).
 //
+// An answer that is not a number is a file, chosen in the next file dialog (none is chosen once
+// they are used up). FILARION_SCRIPTED_ACTION=backup or restore makes the run back up or restore
+// the database (Backup/Restore) once it opened, before it ends. FILARION_KILL_AT=<ending>:<KILL or
+// TERM> ends the run with that signal at a fixed point: once the first piece of a file whose path
+// ends so is written, once a file is renamed to such a path, or, for the ending "started", once
+// the database has opened.
+//
 //   scripted_start [answer ...]      FILARION_HOME names the program folder
+#include "shell/FileCare.h"
 #include "shell/Globals.h"
+#include "shell/RestoreDatabase.h"
 #include "shell/frmMain.h"
 #include "data/DBObj.h"
 #include "platform/db/Database.h"
@@ -18,7 +27,9 @@
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <csignal>
 #include <cstdio>
+#include <memory>
 #include <deque>
 
 namespace {
@@ -65,16 +76,72 @@ protected:
     QString DoGetOpenFileName(const ui::FileDialogOptions& o) override
     {
         Emit({{"box", "open"}, {"title", o.title}});
-        return QString();
+        return NextFile();
     }
     QString DoGetSaveFileName(const ui::FileDialogOptions& o) override
     {
         Emit({{"box", "save"}, {"title", o.title}});
-        return QString();
+        return NextFile();
     }
+    QString NextFile()
+    {
+        if (files.empty())
+            return QString();
+        const QString f = files.front();
+        files.pop_front();
+        return f;
+    }
+
+public:
+    std::deque<QString> files;
+
+protected:
     QString DoChoosePrinter(const QString&) override { return QString(); }
     void DoShowModal(ui::Form&) override {}
     void DoPopupMenu(ui::Form&, ui::MenuItem&, int, int) override {}
+};
+
+// Ends the process with a signal at the point FILARION_KILL_AT names.
+class KillingFileSystem : public FileSystem {
+public:
+    KillingFileSystem(const QString& ending, int signal) : ending_(ending), signal_(signal) {}
+    int CreateNew(const QString& path) override
+    {
+        const int fd = FileSystem::CreateNew(path);
+        if (fd >= 0 && path.endsWith(ending_))
+            watched_ = fd;
+        return fd;
+    }
+    int Write(int fd, const char* data, qint64 size) override
+    {
+        const int rc = FileSystem::Write(fd, data, size);
+        if (fd == watched_)
+            End();
+        return rc;
+    }
+    int Close(int fd) override
+    {
+        if (fd == watched_)
+            watched_ = -1;
+        return FileSystem::Close(fd);
+    }
+    int Rename(const QString& from, const QString& to) override
+    {
+        const int rc = FileSystem::Rename(from, to);
+        if (rc == 0 && to.endsWith(ending_))
+            End();
+        return rc;
+    }
+
+private:
+    void End()
+    {
+        std::fflush(nullptr);
+        ::raise(signal_);
+    }
+    QString ending_;
+    int signal_;
+    int watched_ = -1;
 };
 
 } // namespace
@@ -85,9 +152,23 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
     ui::InstallApplicationFont();
     AnsweringDialogs dialogs;
-    for (int i = 1; i < argc; ++i)
-        dialogs.answers.push_back(QByteArray(argv[i]).toInt());
+    for (int i = 1; i < argc; ++i) {
+        bool number = false;
+        const int answer = QByteArray(argv[i]).toInt(&number);
+        if (number)
+            dialogs.answers.push_back(answer);
+        else
+            dialogs.files.push_back(QString::fromLocal8Bit(argv[i]));
+    }
     ui::SetDialogs(&dialogs);
+    std::unique_ptr<KillingFileSystem> killing;
+    const QString killAt = qEnvironmentVariable("FILARION_KILL_AT");
+    const QString killPoint = killAt.section(QLatin1Char(':'), 0, -2);
+    const int killSignal = killAt.section(QLatin1Char(':'), -1) == QLatin1String("TERM") ? SIGTERM : SIGKILL;
+    if (!killPoint.isEmpty() && killPoint != QLatin1String("started")) {
+        killing = std::make_unique<KillingFileSystem>(killPoint, killSignal);
+        SetFileSystem(killing.get());
+    }
     Main();
     ui::DoEvents();
     if (!ui::Forms::IsLoaded<frmMain>() || !gDatabase().IsOpen()) {
@@ -99,7 +180,19 @@ int main(int argc, char** argv)
           {"readOnly", d.IsReadOnly()},
           {"companies", d.Scalar(QStringLiteral("SELECT COUNT(*) FROM COMPANY")).toInt()},
           {"employees", d.Scalar(QStringLiteral("SELECT COUNT(*) FROM PERSON")).toInt()}});
-    frmMainForm()->mnuExit_Click();
+    if (killPoint == QLatin1String("started")) {
+        std::fflush(nullptr);
+        ::raise(killSignal);
+    }
+    const QString action = qEnvironmentVariable("FILARION_SCRIPTED_ACTION");
+    if (action == QLatin1String("backup"))
+        BackupDatabase();
+    else if (action == QLatin1String("restore"))
+        RestoreDatabase();
+    ui::DoEvents();
+    // A backup or restore that went through has ended the run already.
+    if (frmMain* m = ui::Forms::Find<frmMain>())
+        m->mnuExit_Click();
     ui::DoEvents();
     Emit({{"ended", true}});
     std::fflush(nullptr);

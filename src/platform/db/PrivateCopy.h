@@ -1,0 +1,43 @@
+// Internal to the database layer: the private copy of a database file that the engine reads in
+// place of the file, where the file must be read with the log or journal beside it and nothing may
+// be written beside it (Database::OpenReadOnly).
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace db {
+
+// A folder of this process's own, "filarion-copy-<process id>-XXXXXX", holding copy.mdb and the
+// files copied beside it under the same endings. It is made in the system's temporary folder or,
+// where that cannot take the copy (full, read-only, missing), in the spare folder
+// (Database::SetSpareCopyFolder). The folder goes with the object; one that a run left behind
+// because it was killed is found by its name and removed by Database::RemoveAbandonedCopies. The
+// process holds a lock on the folder while it uses the copy, so that a copy whose process id names
+// another process (one of another system sharing the folder, or a number used again) is never
+// taken for abandoned.
+class PrivateCopy {
+public:
+    // Copies path, and path + each of endings, into a new folder. Throws NoPlaceForCopy when no
+    // place takes it, naming the temporary folder and what the system said of it; Error when the
+    // file itself cannot be read.
+    static std::shared_ptr<PrivateCopy> Make(const QString& path, const QStringList& endings);
+    ~PrivateCopy();
+    PrivateCopy(const PrivateCopy&) = delete;
+    PrivateCopy& operator=(const PrivateCopy&) = delete;
+
+    QString File() const { return folder_ + QStringLiteral("/copy.mdb"); }
+
+private:
+    PrivateCopy(const QString& place, const QString& folder, int lock) : place_(place), folder_(folder), lock_(lock) {}
+    QString place_;    // the temporary or the spare folder
+    QString folder_;   // this copy's own folder in it
+    int lock_;         // the folder, locked while the copy is in use: the system lets go when the process ends
+};
+
+// The places tried for a private copy, in order: the system's temporary folder ($TMPDIR, or /tmp
+// when that is not set, taken as named even when it does not exist), then the spare folder when
+// one is set.
+QStringList PrivateCopyPlaces();
+
+} // namespace db
