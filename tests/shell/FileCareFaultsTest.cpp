@@ -863,7 +863,7 @@ const FaultCase kCases[] = {
      Exit, ReadOnlyWarningThenExit, 100, 5,
      [](Faults& t) {
          LeftAsItWas(t);
-         EXPECT_TRUE(FileBytes(t.File("filarion.lock")).startsWith(QByteArray::number(Faults::EndedProcess()) + '\n'));
+         EXPECT_TRUE(FileBytes(t.File("filarion.lock")).startsWith(QByteArray::number(EndedProcess()) + '\n'));
      }},
 
     {"a full disk ends the start with a message and opens nothing",
