@@ -21,10 +21,12 @@ ImportStepResult CheckHolderBirthDate1095B(ErrorList& list)
         return ImportStepResult::Failed(QStringLiteral("The policy holders' dates of birth could not be read: ") + error);
     for (const StagedRow& row : rows) {
         QString code;
-        if (f1095b::HolderDobMissing(row[0], row[1]))
-            code = QStringLiteral("NoHolderTin");
-        else if (!row[1].isEmpty() && !import_rules::IsValidBirthDate(row[1]))
+        // A date that is given but is not a birth date is named as such; only a holder with no SSN
+        // and no date at all has neither.
+        if (!row[1].trimmed().isEmpty() && !import_rules::IsValidBirthDate(row[1]))
             code = QStringLiteral("InvalidDOB");
+        else if (f1095b::HolderDobMissing(row[0], row[1]))
+            code = QStringLiteral("NoHolderTin");
         if (code.isEmpty())
             continue;
         // A holder without an SSN is the record alone.

@@ -187,8 +187,7 @@ ImportStepResult CheckCoverage1095C(ErrorList& list)
         if (code == QLatin1String("CoveredMissed"))
             return QStringLiteral("At least one covered individual required in Part III");
         if (code == QLatin1String("SelfInsured"))
-            return QStringLiteral("Covered individuals are given in Part III but the self-insured coverage box is not "
-                                  "marked");
+            return QStringLiteral("Covered individuals are in Part III but the self-insured box is not marked");
         return QString();
     });
     if (!r.ok)

@@ -532,16 +532,20 @@ os::InstanceLock::Result TakeStandInLock(std::unique_ptr<os::InstanceLock>& lock
     return os::InstanceLock::Result::Taken;
 }
 
-// The longest name of a database file that the program gives the engine in its folder: a backup's
-// part copy in the Backup folder; beside the database, the database a restore replaced.
-const QString kLongestNameInFolder = QStringLiteral("Backup/ACA-Bkp_yyyy-mm-dd--hhmm.bkp.part");
+// The longest names of database files that the program gives the engine in its folder: a backup's
+// part copy in the Backup folder, with the number a second backup in a repeated hour takes, and a
+// private copy in its Work folder (a process id of up to seven digits); beside the database, the
+// database a restore replaced.
+const QString kLongestNamesInFolder[] = {QStringLiteral("Backup/ACA-Bkp_yyyy-mm-dd--hhmm-NN.bkp.part"),
+                                         QStringLiteral("Work/filarion-copy-4194304-XXXXXX/copy.mdb")};
 
 } // namespace
 
 ProgramFolderState TakeProgramFolder()
 {
     // A path the engine cannot be given would only show as a database that cannot be opened.
-    const std::pair<QString, QString> reached[] = {{AppPath(), AppPath() + kLongestNameInFolder},
+    const std::pair<QString, QString> reached[] = {{AppPath(), AppPath() + kLongestNamesInFolder[0]},
+                                                   {AppPath(), AppPath() + kLongestNamesInFolder[1]},
                                                    {QFileInfo(DatabaseFilePath()).absolutePath(), KeptBeforeRestorePath()}};
     for (const auto& [at, path] : reached) {
         if (!db::Database::Reaches(path)) {
