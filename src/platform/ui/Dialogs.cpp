@@ -63,7 +63,8 @@ QString StartPath(const FileDialogOptions& o)
 }
 
 // A message box is as wide as its text and buttons need; a short text under a long title leaves
-// the title cut by the window system. A strut under the box's contents keeps it wide enough.
+// the title cut by the window system. A strut under the box's contents keeps it wide enough. Call
+// it last: the box lays its contents out anew when its icon changes, and the strut would be lost.
 void FitTitle(QMessageBox& box, const QString& title)
 {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
@@ -73,6 +74,23 @@ void FitTitle(QMessageBox& box, const QString& title)
     const int width = detail::TitleBarWidth(title) - frame.left() - frame.right();
     // Laid over the first row, so that it adds no spacing of its own.
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), 0, 0, 1, grid->columnCount());
+}
+
+// What every message box shows: its title, its text and its icon. The text is shown as written:
+// a reason from the e-file service or a file name may hold "<b>" or "&lt;", which must not be
+// read as markup.
+void SetUpBox(QMessageBox& box, const QString& prompt, const QString& title, int icon)
+{
+    box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(prompt);
+    switch (icon) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
 }
 
 class QtDialogs : public Dialogs {
@@ -95,21 +113,11 @@ protected:
     int DoMessageBoxEx(const QString& prompt, const QString& title, const QStringList& captions, int icon, int defaultButton) override
     {
         QMessageBox box(DialogParent());
-        FitTitle(box, title);
-        box.setWindowTitle(title);
-        box.setText(prompt);
-        box.setIcon(icon == vbCritical ? QMessageBox::Critical : icon == vbQuestion ? QMessageBox::Question
-                    : icon == vbExclamation ? QMessageBox::Warning : icon == vbInformation ? QMessageBox::Information
-                                                                        : QMessageBox::NoIcon);
-        std::vector<QPushButton*> pushes;
-        for (const QString& c : captions)
-            pushes.push_back(box.addButton(c, QMessageBox::AcceptRole));
-        if (defaultButton >= 1 && defaultButton <= int(pushes.size()))
-            box.setDefaultButton(pushes[defaultButton - 1]);
+        const auto answers = detail::PrepareMessageBoxEx(box, prompt, title, captions, icon, defaultButton);
         box.exec();
-        for (size_t i = 0; i < pushes.size(); ++i)
-            if (box.clickedButton() == pushes[i])
-                return int(i) + 1;
+        for (const auto& [button, answer] : answers)
+            if (box.clickedButton() == button)
+                return answer;
         return 0;
     }
 
@@ -214,15 +222,7 @@ int TitleBarWidth(const QString& title)
 std::vector<std::pair<QAbstractButton*, int>> PrepareMsgBox(QMessageBox& box, const QString& prompt, int style,
                                                             const QString& title)
 {
-    box.setWindowTitle(title);
-    box.setText(prompt);
-    switch (IconOf(style)) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: break;
-    }
+    SetUpBox(box, prompt, title, IconOf(style));
     struct B { QString caption; int result; };
     std::vector<B> buttons;
     switch (ButtonsOf(style)) {
@@ -245,6 +245,19 @@ std::vector<std::pair<QAbstractButton*, int>> PrepareMsgBox(QMessageBox& box, co
     for (size_t i = 0; i < buttons.size(); ++i)
         if (buttons[i].result == vbCancel || buttons.size() == 1)
             box.setEscapeButton(pushes[i]);
+    FitTitle(box, title);
+    return answers;
+}
+
+std::vector<std::pair<QAbstractButton*, int>> PrepareMessageBoxEx(QMessageBox& box, const QString& prompt, const QString& title,
+                                                                  const QStringList& captions, int icon, int defaultButton)
+{
+    SetUpBox(box, prompt, title, icon);
+    std::vector<std::pair<QAbstractButton*, int>> answers;
+    for (const QString& c : captions)
+        answers.emplace_back(box.addButton(c, QMessageBox::AcceptRole), int(answers.size()) + 1);
+    if (defaultButton >= 1 && defaultButton <= int(answers.size()))
+        box.setDefaultButton(static_cast<QPushButton*>(answers[size_t(defaultButton - 1)].first));
     FitTitle(box, title);
     return answers;
 }

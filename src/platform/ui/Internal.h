@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -83,10 +84,14 @@ void ReportError(const QString& text);
 // title in the title bars' usual font (the desktop's sans serif, bold, 8 points, with room for a
 // denser screen) and the room of the bar's icon and buttons.
 int TitleBarWidth(const QString& title);
-// Sets up a message box as MsgBox shows it: title, text, icon, buttons, default and Escape
-// buttons, wide enough for its whole title. Returns each button with its answer, in order.
+// Sets up a message box as MsgBox shows it: title, text (shown as written, never read as markup),
+// icon, buttons, default and Escape buttons, wide enough for its whole title. Returns each button
+// with its answer, in order.
 std::vector<std::pair<QAbstractButton*, int>> PrepareMsgBox(QMessageBox& box, const QString& prompt, int style,
                                                             const QString& title);
+// The same for MessageBoxEx: the buttons carry the captions given and answer 1, 2, ... in order.
+std::vector<std::pair<QAbstractButton*, int>> PrepareMessageBoxEx(QMessageBox& box, const QString& prompt, const QString& title,
+                                                                  const QStringList& captions, int icon, int defaultButton);
 
 // The control a widget belongs to (the widget itself or one of its parents), or null.
 Control* ControlOf(const QObject* object);

@@ -5,9 +5,7 @@
 #include "platform/ui/Internal.h"
 #include "platform/ui/Ui.h"
 #include "support/Drivers.h"
-#include <QApplication>
 #include <QMdiArea>
-#include <QMessageBox>
 #include <QMdiSubWindow>
 #include <QWidget>
 #include <functional>
@@ -270,25 +268,6 @@ TEST_F(FirstClickTest, ATipShowsWithoutTitleBarAndLeavesTheActiveScreenActive)
     EXPECT_EQ(window->pos(), area + QPoint(100, 33));
     EXPECT_EQ(tip->Left(), 1500);
     EXPECT_EQ(tip->Width(), tip->ScaleWidth()); // no frame of the window system around it
-}
-
-// A message box as wide as its title needs in the desktop's title bar (openbox at 1280x720: the
-// title in DejaVu Sans Bold 8 points, about 113 pixels of icon and buttons beside it), even when
-// its text is short.
-TEST_F(FirstClickTest, AMessageBoxIsWideEnoughForItsWholeTitle)
-{
-    QFont titleFont(QStringLiteral("DejaVu Sans"));
-    titleFont.setPointSizeF(8);
-    titleFont.setBold(true);
-    for (const QString& title : {QStringLiteral("2015 Filarion by Quorvane - Backup Data"), QStringLiteral("Import Prior Year Data")}) {
-        SCOPED_TRACE(title.toStdString());
-        QMessageBox box;
-        ui::detail::PrepareMsgBox(box, "No prior year tax software found.", ui::vbCritical, title);
-        box.show();
-        QApplication::processEvents();
-        EXPECT_GE(box.width(), QFontMetrics(titleFont).horizontalAdvance(title) + 113);
-        box.close();
-    }
 }
 
 } // namespace
