@@ -31,7 +31,7 @@ TEST_F(Form1095BTest, NewFormForAnEmployeeIsPrefilledSavedAndLoadedAgain)
     EXPECT_EQ(f->Covered(23, 0)->Text(), "Ann ONeil");
     EXPECT_EQ(f->Covered(23, 1)->Text(), kSsn1);
     EXPECT_EQ(f->txtIssuerEIN->Text(), "20-1234567");
-    EXPECT_EQ(f->txtIssuerContact->Text(), "518 5550100");
+    EXPECT_EQ(f->txtIssuerContact->Text(), "(518) 555-0100");
     EXPECT_EQ(f->txtIssuerPostal->Text(), "12207-1234");
     EXPECT_EQ(f->lblIDClient->Text(), "1");
     EXPECT_EQ(f->txtPersID->Text(), "1");
