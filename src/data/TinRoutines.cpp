@@ -36,6 +36,12 @@ QString FormatEin(const QString& text) { return build(text, "", {{2, "-"}}, 10);
 QString FormatPhone(const QString& text) { return build(text, "(", {{4, ") "}, {9, "-"}}, 14); }
 QString FormatZip(const QString& text) { return build(text, "", {{5, "-"}}, 0); }
 
+QString PhoneInLayout(const QString& text)
+{
+    const QString digits = DigitsOnly(text);
+    return digits.size() == 10 ? FormatPhone(digits) : text;
+}
+
 QString FormatDateText(const QString& text)
 {
     // A complete date keeps the text it was built as: a valid month, day and year is already in
@@ -76,6 +82,16 @@ TypedText TypeIntoDate(const QString& text, int selStart, int selLength, QChar t
 bool IsFormattedBoxKey(QChar typed, QChar separator)
 {
     return (typed >= QLatin1Char('0') && typed <= QLatin1Char('9')) || typed == separator;
+}
+
+TypedText TypeIntoPhone(const QString& text, int selStart, int selLength, QChar typed)
+{
+    return SpliceFormatted(text, selStart, selLength, typed, &FormatPhone);
+}
+
+bool IsPhoneBoxKey(QChar typed)
+{
+    return (typed >= QLatin1Char('0') && typed <= QLatin1Char('9')) || QStringLiteral("() -").contains(typed);
 }
 
 bool IsValidSsn(const QString& ssn)

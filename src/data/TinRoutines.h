@@ -10,6 +10,10 @@ QString FormatEin(const QString& text);       // dd-ddddddd
 QString FormatPhone(const QString& text);     // (ddd) ddd-dddd
 QString FormatZip(const QString& text);       // ddddd-dddd...
 QString FormatDateText(const QString& text);  // mm/dd/yyyy
+// A telephone number as the screens show, store and print it: its ten digits in the (ddd) ddd-dddd
+// layout however they were written ("614 5550100"); any other text (an extension, a foreign
+// number) as it is.
+QString PhoneInLayout(const QString& text);
 
 // What typing one character into a formatted box leaves: the new text and where the caret stands.
 struct TypedText {
@@ -27,8 +31,12 @@ TypedText TypeIntoEin(const QString& text, int selStart, int selLength, QChar ty
 // FormatDateText).
 TypedText TypeIntoSsn(const QString& text, int selStart, int selLength, QChar typed);
 TypedText TypeIntoDate(const QString& text, int selStart, int selLength, QChar typed);
+// The same for a telephone box: digits and "(", ")", blank and "-" go through FormatPhone.
+TypedText TypeIntoPhone(const QString& text, int selStart, int selLength, QChar typed);
 // Whether a formatted box takes the character over itself: a digit or the box's own separator.
 bool IsFormattedBoxKey(QChar typed, QChar separator);
+// Whether a telephone box takes the character over itself: a digit or one of "() -".
+bool IsPhoneBoxKey(QChar typed);
 
 // The SSN in its display form, against the numbers the IRS never issues.
 bool IsValidSsn(const QString& ssn);

@@ -1407,6 +1407,9 @@ void frmDataList::cmdDelete_Click()
         if (s95b) {
             s95b->Update1095B();
             s95b->Clear1095B_Part234();
+            // The form is stored as void: blanking its parts under the holder is no edit of the
+            // user's, and the pick run next must not ask to save it.
+            s95b->bChange = 0;
         } else {
             s95c->Update1095C();
             s95c->Clear1095Cemployee();

@@ -350,13 +350,14 @@ frmTaxPrint::frmTaxPrint() : ui::Form(QStringLiteral("frmTaxPrint"))
     chkCorrected->Move(240, 300, 1400, 255);
     chkCorrected->SetForeColor(QColor(255, 0, 0));
     cmdTestPrint = button(this, "cmdTestPrint", QStringLiteral("How-to Test Print Alignment"), 8040, 1800, 2730, 390);
-    lblUpDown = label(this, "lblUpDown", QStringLiteral("Page Up/Down: "), 7800, 2340, 1300, 255);
+    // The offset boxes are wide enough for their longest entry ("1.00 Column Right") beside the arrow.
+    lblUpDown = label(this, "lblUpDown", QStringLiteral("Page Up/Down: "), 7740, 2340, 1200, 255);
     cboLineUpDown = new ui::ComboBox(this, QStringLiteral("cboLineUpDown"));
-    cboLineUpDown->Move(9120, 2295, 1650, 330);
-    lblLeftRight = label(this, "lblLeftRight", QStringLiteral("Left/Right: "), 7800, 2800, 1300, 255);
+    cboLineUpDown->Move(8970, 2295, 1800, 330);
+    lblLeftRight = label(this, "lblLeftRight", QStringLiteral("Left/Right: "), 7740, 2800, 1200, 255);
     cboLeftRight = new ui::ComboBox(this, QStringLiteral("cboLeftRight"));
-    cboLeftRight->Move(9120, 2760, 1650, 330);
-    cmdAlign = button(this, "cmdAlign", QStringLiteral("Save Alignment"), 9120, 3240, 1650, 375);
+    cboLeftRight->Move(8970, 2760, 1800, 330);
+    cmdAlign = button(this, "cmdAlign", QStringLiteral("Save Alignment"), 8970, 3240, 1800, 375);
     cmdAlign->SetToolTipText(QStringLiteral(" Save alignments "));
 
     fraPrinting = new ui::Frame(this, QStringLiteral("fraPrinting"), QStringLiteral("Select Printing Option"));
@@ -1326,6 +1327,13 @@ void frmTaxPrint::ResetTwipBoxes()
 
 void frmTaxPrint::ConvertAlignment()
 {
+    if (!ChosenForm()) {
+        // No form chosen: no form's offsets to show (nor those of the form chosen before).
+        cboLineUpDown->SetText(QString());
+        cboLeftRight->SetText(QString());
+        ResetTwipBoxes();
+        return;
+    }
     auto v = taxprint::UpDownTwips(cboLineUpDown->Text());
     if (!v) {
         v = 0;
@@ -1337,7 +1345,7 @@ void frmTaxPrint::ConvertAlignment()
         cboLeftRight->SetText(QStringLiteral("0.00 Column"));
     }
     ResetTwipBoxes();
-    if (optLaser->Value() || !ChosenForm())
+    if (optLaser->Value())
         return;
     txtTwipUpDown1->SetText(Number(360.0 + *v));
     txtTwipUpDown2->SetText(Number(360.0 - *v));

@@ -209,11 +209,7 @@ bool ParseId(const QString& text, long long* id)
     return true;
 }
 
-QString PrintedPhone(const QString& value)
-{
-    const QString digits = DigitsOnly(value);
-    return digits.size() == 10 ? FormatPhone(digits) : value;
-}
+QString PrintedPhone(const QString& value) { return PhoneInLayout(value); }
 
 QString MaskRecipientTin(const QString& v)
 {

@@ -9,6 +9,9 @@ frmToolTip::frmToolTip() : ui::Form(QStringLiteral("frmToolTip"))
 {
     SetCaption(QString());
     SetBorderStyle(ui::vbSizableToolWindow);
+    // A plain tip over the main window: no title bar, never the active window (the screen the user
+    // works on stays active while the menu is open).
+    SetTipWindow(true);
     SetBackColor(QColor(240, 240, 240));
     SetClientSize(5740, 1200);
     lblToolTip = new ui::Label(this, QStringLiteral("lblToolTip"), QStringLiteral("Description here"));
@@ -34,9 +37,6 @@ void frmToolTip::Form_Load()
 
 void frmToolTip::FitToLabel()
 {
-    // The window is 400 twips wider and 350 higher than the label in a thin frame of 60 twips
-    // (4 pixels) a side, without a title bar. The window system's frame may be thicker and carry a
-    // title: the client area keeps the room the thin frame left, so the label lies inside.
-    constexpr int kThinFrame = 60;
-    SetClientSize(lblToolTip->Width() + 400 - 2 * kThinFrame, lblToolTip->Height() + 350 - 2 * kThinFrame);
+    // The tip is 400 twips wider and 350 higher than the label; its thin frame is drawn inside.
+    SetClientSize(lblToolTip->Width() + 400, lblToolTip->Height() + 350);
 }

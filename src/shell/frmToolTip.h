@@ -1,5 +1,5 @@
-// The menu tooltip window: one blue label on white, in a thin frame, placed from the main
-// window's width at load.
+// The menu tooltip: a plain tip over the main window (no title bar, never active), one blue label
+// on white in a thin frame, placed from the main window's width at load.
 #pragma once
 #include "platform/ui/Form.h"
 #include "platform/ui/Label.h"
@@ -8,7 +8,7 @@ class frmToolTip : public ui::Form {
 public:
     frmToolTip();
     ui::Label* lblToolTip;
-    // Width and height follow the label: 400 and 350 twips more than it, in a thin frame.
+    // Width and height follow the label: 400 and 350 twips more than it.
     void FitToLabel();
 
 private:

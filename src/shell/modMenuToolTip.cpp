@@ -2,7 +2,7 @@
 #include "shell/frmToolTip.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menu.h"
-#include <QCoreApplication>
+#include "platform/ui/Events.h"
 
 namespace {
 bool gMenuHelpOn = false;
@@ -58,5 +58,5 @@ void UpdateMenuToolTip(ui::MenuItem* item)
     tip->lblToolTip->Refresh();
     tip->FitToLabel();
     tip->Show();
-    QCoreApplication::processEvents();
+    ui::DoEvents(); // the tip paints while the menu stays open
 }

@@ -2,8 +2,9 @@
 // fonts the program installs, and measured: each caption (label, button, check box, option button,
 // frame title, tab title) must fit its control as the kit lays it out, no two visible captions may
 // lie over each other, no visible control may be cut by the edge of its window or container, and no
-// window may be larger than the main window's area or run past it, and a dialog with a fixed border
-// must not be resizable by the window system. What does not fit is printed
+// window may be larger than the main window's area or run past it, a dialog with a fixed border
+// must not be resizable by the window system, and every window's and message box's title must show
+// whole in its title bar. What does not fit is printed
 // (screen, control, what was needed and what the control had) and fails the test.
 #include "ShellTest.h"
 #include "app/Screens.h"
@@ -32,6 +33,7 @@
 #include "support/Screenshots.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Internal.h"
 #include "platform/ui/Ui.h"
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -43,10 +45,12 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionTitleBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextLayout>
@@ -75,6 +79,18 @@ struct Finding {
 };
 
 QString Size(int w, int h) { return QStringLiteral("%1x%2 px").arg(w).arg(h); }
+
+// The width a window of its own needs for its whole title on the desktop the program is laid out
+// for (openbox at 1280x720): the title in DejaVu Sans Bold 8 points, and about 113 pixels of the
+// bar for the window icon and the minimise, maximise and close buttons (measured: a shorter window
+// shows the title cut in the middle).
+int DesktopTitleNeeds(const QString& title)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(8);
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + 113;
+}
 
 QString ControlName(const ui::Control* c)
 {
@@ -315,6 +331,7 @@ private:
             return;
         QWidget* area = main->MdiArea()->viewport();
         const QSize room = area->size();
+        CheckTitle(screen, window);
         QSize size = window->frameGeometry().size();
         if (size.width() > room.width() || size.height() > room.height())
             AddNamed(screen, QStringLiteral("(window)"), QStringLiteral("window larger than the main window's area"),
@@ -347,6 +364,41 @@ private:
         }
     }
 
+public:
+    // The window's title, whole in its title bar: a sub-window's as the style lays out its bar, a
+    // window of its own's as the desktop's window manager does. Tips and frameless windows have none.
+    void CheckTitle(const QString& screen, QWidget* window)
+    {
+        const QString title = window->windowTitle();
+        if (title.trimmed().isEmpty() || (window->windowFlags() & Qt::FramelessWindowHint) || window->windowType() == Qt::ToolTip)
+            return;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(window)) {
+            QStyleOptionTitleBar option;
+            option.initFrom(sub);
+            option.text = title;
+            option.titleBarFlags = sub->windowFlags();
+            option.titleBarState = sub->windowState();
+            option.subControls = QStyle::SC_All;
+            QStyle* style = sub->style();
+            option.rect = QRect(0, 0, sub->width(), style->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub));
+            const QRect label = style->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, sub);
+            QFont font = sub->font();
+            font.setBold(true); // the active window's title
+            const int needed = QFontMetrics(font).horizontalAdvance(title);
+            if (needed > label.width())
+                AddNamed(screen, QStringLiteral("(window)"), QStringLiteral("title \"%1\" cut in the sub-window's title bar").arg(title),
+                         QStringLiteral("%1 px wide").arg(needed), QStringLiteral("%1 px").arg(label.width()));
+            return;
+        }
+        if (!window->isWindow())
+            return;
+        const int needed = DesktopTitleNeeds(title);
+        if (needed > window->width())
+            AddNamed(screen, QStringLiteral("(window)"), QStringLiteral("title \"%1\" cut by the window manager").arg(title),
+                     QStringLiteral("%1 px wide").arg(needed), QStringLiteral("%1 px").arg(window->width()));
+    }
+
+private:
     // The caption of c: checks its fit and gives the rectangles its text covers in the window.
     void Caption(const QString& screen, ui::Control* c, QWidget* w, QWidget* client, const QRect& seen, std::vector<QRect>& ink)
     {
@@ -453,6 +505,28 @@ QString gStep;
 // The tests' dialogs service that also measures every window shown modally while it is shown.
 class MeasuringDialogs : public testing_support::ScriptedDialogs {
 protected:
+    // Each message box as the program shows it, its title measured.
+    int DoMsgBox(const QString& prompt, int style, const QString& title) override
+    {
+        MeasureBox([&](QMessageBox& box) { ui::detail::PrepareMsgBox(box, prompt, style, title); });
+        return ScriptedDialogs::DoMsgBox(prompt, style, title);
+    }
+    int DoMessageBoxEx(const QString& prompt, const QString& title, const QStringList& captions, int icon, int defaultButton) override
+    {
+        MeasureBox([&](QMessageBox& box) { ui::detail::PrepareMessageBoxEx(box, prompt, title, captions, icon, defaultButton); });
+        return ScriptedDialogs::DoMessageBoxEx(prompt, title, captions, icon, defaultButton);
+    }
+    static void MeasureBox(const std::function<void(QMessageBox&)>& build)
+    {
+        if (!gMeasure)
+            return;
+        QMessageBox box;
+        build(box);
+        box.show();
+        QCoreApplication::processEvents();
+        gMeasure->CheckTitle(gStep + QStringLiteral("|message box"), &box);
+        box.close();
+    }
     void DoShowModal(ui::Form& form) override
     {
         testing_support::KitAccess::ShowTopLevel(form, true);
@@ -641,6 +715,17 @@ TEST_F(CaptionFit, EveryScreenFitsTheMainWindowAt1280x720)
         m->pnlStatus->SetCaption(QStringLiteral("1095C"));
         m->mnuPrint_Click();
     });
+    // The print screen before a form is chosen, the form of an earlier screen still recorded: its
+    // alignment boxes show nothing, and nothing cut.
+    Step("print without a form", [&] {
+        CloseAll();
+        m->pnlPayer->SetCaption(CompanyEntry(QStringLiteral("0001"), QStringLiteral("ACME MANUFACTURING COMPANY OF NORTH AMERICA"),
+                                             QString(), 1));
+        m->txtCompIndex->SetText(QStringLiteral("0"));
+        m->pnlStatus->SetCaption(QString());
+        gSelectedFormLink = QStringLiteral("1095C");
+        m->mnuPrint_Click();
+    });
     auto print = [] { return ui::Forms::Find<frmTaxPrint>(); };
     auto click = [](ui::Control* c) {
         if (c->Widget()->isVisible() && c->Widget()->isEnabled())
@@ -728,6 +813,13 @@ TEST_F(CaptionFit, EveryScreenFitsTheMainWindowAt1280x720)
         {"e-file notice", [&] { frmEfileNoticeForm()->Show(); }},
         {"text import", [&] { ShowModeless(FrmImportTextFileForm(), true); }},
         {"prior-year import", [&] { ShowModeless(frmImportForm(), true); }},
+        // Its menu entry without last year's program: the notice, then the import window.
+        {"prior-year import from the menu", [&] {
+             gDatabase().Run(QStringLiteral("DELETE FROM PriorVersionLocation"), {}, QStringLiteral("test"));
+             gDatabase().Run(QStringLiteral("INSERT INTO PriorVersionLocation (SoftwareName, DirectoryName, Status) VALUES ('NoName', ' ', 'Not Found')"),
+                             {}, QStringLiteral("test"));
+             testing_support::ChooseMenu(m->mnuImportLastYear);
+         }},
         {"import demo", [&] { frmImportDemoForm()->Show(); }},
         {"company notes", [&] { frmCompNotesForm()->Show(); }},
         // The address update's window runs the update as it shows and closes when it is done.
@@ -750,6 +842,14 @@ TEST_F(CaptionFit, EveryScreenFitsTheMainWindowAt1280x720)
         CloseAll();
         if (entries.showEfileGuide)
             entries.showEfileGuide(0);
+    });
+    // The backup offer as the program ends (its box titled with the product's name), answered No.
+    Step("exit", [&] {
+        CloseAll();
+        gBackupDone = 0;
+        measuringDialogs.ExpectMsgBox(testing_support::Containing("Would you like to back up your data now?"), ui::vbNo);
+        testing_support::ChooseMenu(m->mnuExit);
+        measuringDialogs.VerifyAndClear();
     });
 
     QString report;
@@ -813,6 +913,16 @@ public:
     }
 };
 
+// A window too narrow for its title.
+class NarrowTitled : public ui::Form {
+public:
+    explicit NarrowTitled(const QString& name) : ui::Form(name)
+    {
+        SetCaption(QStringLiteral("2015 Filarion by Quorvane - Backup Data"));
+        SetClientSize(2400, 900);
+    }
+};
+
 TEST_F(CaptionFit, FindsCaptionsCutOrLyingOverOthersAndWindowsPastTheMainWindow)
 {
     Seed();
@@ -823,12 +933,20 @@ TEST_F(CaptionFit, FindsCaptionsCutOrLyingOverOthersAndWindowsPastTheMainWindow)
     auto* f = static_cast<Faulty*>(ui::Forms::LoadInstance(std::make_unique<Faulty>()));
     f->Move(ui::PixelsToTwips(kDesktopWidth - 300), 0);
     Step("faulty", [f] { f->Show(); });
+    // The same narrow window in the main window and as a dialog of its own.
+    Step("narrow titles", [] {
+        ui::Forms::LoadInstance(std::make_unique<NarrowTitled>(QStringLiteral("frmNarrowChild")))->Show();
+        testing_support::KitAccess::ShowTopLevel(*ui::Forms::LoadInstance(std::make_unique<NarrowTitled>(QStringLiteral("frmNarrowDialog"))),
+                                                 false);
+    });
 
     QStringList found;
     for (const Finding& x : measure.findings)
         found << x.control + QStringLiteral(": ") + x.what;
     found.sort();
-    EXPECT_EQ(found, QStringList({"(window): window runs past the main window's area", "cmdCut: cut by the edge of its window",
+    EXPECT_EQ(found, QStringList({"(window): title \"2015 Filarion by Quorvane - Backup Data\" cut by the window manager",
+                                  "(window): title \"2015 Filarion by Quorvane - Backup Data\" cut in the sub-window's title bar",
+                                  "(window): window runs past the main window's area", "cmdCut: cut by the edge of its window",
                                   "fraTitle: frame title cut", "lblMarks: caption partly covered by txtMark", "lblNarrow: caption cut", "lblShort: caption cut at the bottom",
                                   "lblSide: caption touches lblBySide",
                                   "lblUnder: caption lies over lblOver"}))

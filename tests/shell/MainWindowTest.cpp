@@ -452,6 +452,7 @@ TEST_F(MainWindow, TheMenuHelpShowsTheFormDescriptionWhileAFormEntryIsHighlighte
     frmMain* m = Start();
     const int left = static_cast<int>(std::nearbyint(gMainWidthAtLoad / 3.0 + 800.0));
 
+    ui::Form* active = ui::ActiveForm();
     m->mnu1095C->Action()->hover();
     ui::DoEvents();
     frmToolTip* tip = ui::Forms::Find<frmToolTip>();
@@ -463,9 +464,13 @@ TEST_F(MainWindow, TheMenuHelpShowsTheFormDescriptionWhileAFormEntryIsHighlighte
     const auto px = [](int twips) { return ui::TwipsToPixels(twips); };
     EXPECT_EQ(px(tip->Top()), px(500));
     EXPECT_EQ(px(tip->Left()), px(left));
-    // The client area as the thin frame of a 5740 wide window leaves it, the label inside it.
-    EXPECT_EQ(px(tip->ScaleWidth()), px(5740 - 120));
-    EXPECT_EQ(px(tip->ScaleHeight()), px(tip->lblToolTip->Height() + 350 - 120));
+    // A plain tip: no title bar or frame of the window system, 400 twips wider and 350 higher than
+    // its label, the label inside it; showing it leaves the active window as it was.
+    EXPECT_TRUE(tip->TipWindow());
+    EXPECT_EQ(ui::ActiveForm(), active);
+    EXPECT_EQ(px(tip->Width()), px(tip->ScaleWidth()));
+    EXPECT_EQ(px(tip->ScaleWidth()), px(5740));
+    EXPECT_EQ(px(tip->ScaleHeight()), px(tip->lblToolTip->Height() + 350));
     EXPECT_LE(px(tip->lblToolTip->Left() + tip->lblToolTip->Width()), px(tip->ScaleWidth()));
     EXPECT_LE(px(tip->lblToolTip->Top() + tip->lblToolTip->Height()), px(tip->ScaleHeight()));
     EXPECT_TRUE(tip->Visible());

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <memory>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QApplication>
@@ -73,6 +74,50 @@ QWidget* MouseTarget(ui::Control* c)
     if (auto* view = qobject_cast<QAbstractScrollArea*>(c->Widget()))
         return view->viewport();
     return c->Widget();
+}
+
+// A left click as the window system delivers it. A click on a window behind brings that window
+// forward first, and the press and the release wait in the window system's queue until the program
+// takes the user's input again. The press comes first, and Qt moves the cursor for it before the
+// widget sees it (the control left runs its leave steps, the pressed control's screen comes
+// forward); the release follows at the first moment the program takes input again, which may be
+// inside those steps when they let input through.
+void UserClick(QWidget* target, const QPoint& at)
+{
+    QPointer<QWidget> w = target;
+    bool pressed = false;
+    bool released = false;
+    auto press = [&] {
+        pressed = true;
+        if (w)
+            QTest::mousePress(w.data(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    auto release = [&] {
+        if (released || !pressed)
+            return;
+        released = true;
+        if (w)
+            QTest::mouseRelease(w.data(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    QTimer relay;
+    relay.setInterval(0);
+    QObject::connect(&relay, &QTimer::timeout, [&] {
+        if (ui::detail::HoldsUserInput())
+            return;
+        if (!pressed)
+            press();
+        else
+            release();
+    });
+    relay.start();
+    if (!w->isActiveWindow()) {
+        w->activateWindow();
+        Settle();
+    }
+    if (!pressed)
+        press();
+    relay.stop();
+    release();
 }
 
 void SendMouse(QWidget* w, QEvent::Type type, const QPoint& at)
@@ -259,10 +304,17 @@ void Click(ui::Control* control)
         ClickInto(control);
         return;
     }
-    if (control->CanTakeFocus() && control->CanFocusNow())
-        Focus(control);
     QWidget* w = MouseTarget(control);
     const QPoint at = ClickPoint(w);
+    // A button, check box or option button is pressed as the user presses it: the press itself
+    // moves the cursor there.
+    if (qobject_cast<QAbstractButton*>(w) && control->CanTakeFocus() && control->CanFocusNow()) {
+        UserClick(w, at);
+        Settle();
+        return;
+    }
+    if (control->CanTakeFocus() && control->CanFocusNow())
+        Focus(control);
     SendMouse(w, QEvent::MouseButtonPress, at);
     SendMouse(w, QEvent::MouseButtonRelease, at);
     Settle();

@@ -64,8 +64,11 @@ void ClickInto(ui::Control* box);
 void Leave(ui::Control* from, ui::Control* to);
 // Presses Tab (or Shift+Tab) in the control that has the cursor on the control's form.
 void Tab(ui::Control* from, bool forward = true);
-// Clicks the control with the left mouse button (the cursor moves there first where it can rest;
-// a text box is clicked as ClickInto does, the press itself moving the cursor).
+// Clicks the control with the left mouse button (the cursor moves there first where it can rest).
+// A text box is clicked as ClickInto does. A button, check box or option button gets the click the
+// window system delivers: the press moves the cursor (the control left runs its leave steps, the
+// window comes forward) before the button sees the press, and the release comes at the first
+// moment the program takes the user's input again.
 void Click(ui::Control* control);
 void DoubleClick(ui::Control* control);
 // Clicks a screen's button twice in quick succession: the second click comes as soon as the first

@@ -97,12 +97,26 @@ frm1095B::frm1095B() : ui::Form(QStringLiteral("frm1095B")), Screen1095B(this)
     txtCompEIN->OnLostFocus = [this] { txtCompEIN_LostFocus(); };
 
     // Part III: the filer company, edited on the company screen.
-    for (ui::TextBox* b : {txtIssuerName, txtIssuerContact, txtIssuerAddress, txtIssuerCity, txtIssuerState, txtIssuerPostal}) {
+    for (ui::TextBox* b : {txtIssuerName, txtIssuerAddress, txtIssuerCity, txtIssuerState, txtIssuerPostal}) {
         b->OnKeyPress = [](int& k) {
             if (f1095b::IsPunctuationKey(k))
                 k = 0;
         };
     }
+    // Line 18, the telephone number, takes its layout as it is typed, as on the company screen.
+    txtIssuerContact->OnKeyPress = [this](int& k) {
+        if (k == ui::kCharBack)
+            return;
+        const int typed = k;
+        k = 0;
+        if (typed > 0xFFFF || !IsPhoneBoxKey(QChar(typed)))
+            return;
+        const TypedText t = TypeIntoPhone(txtIssuerContact->Text(), txtIssuerContact->SelStart(), txtIssuerContact->SelLength(),
+                                          QChar(typed));
+        txtIssuerContact->SetText(t.text);
+        txtIssuerContact->SetSelStart(t.caret);
+        txtIssuerContact->SetSelLength(0);
+    };
     txtIssuerEIN->OnKeyPress = [this](int& k) { EinKeyPress(txtIssuerEIN, k); };
     for (ui::TextBox* b : {txtIssuerName, txtIssuerEIN, txtIssuerContact, txtIssuerAddress, txtIssuerCity, txtIssuerState,
                            txtIssuerPostal}) {
@@ -839,6 +853,9 @@ void frm1095B::AfterLoad1095B()
 {
     if (txtIssuerName->Text().isEmpty())
         PopulatePayerInPartIII();
+    // The company screen hands its number to the stored forms without symbols ("614 5550100"):
+    // line 18 shows it, and a save stores it, in the layout the other screens show.
+    txtIssuerContact->SetText(PhoneInLayout(txtIssuerContact->Text()));
     for (ui::TextBox* b : {txt_FName, txt_LName, txtCompName, txtIssuerName})
         b->SetText(StripNameSymbols(QuoteToApostrophe(b->Text())));
     for (ui::TextBox* b : {txt_Address, txt_City, txt_Postal, txtCompAddress, txtCompCity, txtCompPostal, txtIssuerAddress,
@@ -889,7 +906,7 @@ void frm1095B::PopulatePayerInPartIII()
     const auto joined = [](const QString& a, const QString& b) { return (a + QLatin1Char(' ') + b).trimmed(); };
     txtIssuerName->SetText(StripNameSymbols(QuoteToApostrophe(joined(text("Name"), text("E_NAME2")))));
     txtIssuerEIN->SetText(text("Comp_ID"));
-    txtIssuerContact->SetText(StripNameSymbols(QuoteToApostrophe(text("PHONE"))));
+    txtIssuerContact->SetText(PhoneInLayout(StripNameSymbols(QuoteToApostrophe(text("PHONE")))));
     txtIssuerAddress->SetText(StripNameSymbolsKeepDash(QuoteToApostrophe(joined(text("Address1"), text("Address2")))));
     txtIssuerCity->SetText(StripNameSymbolsKeepDash(text("City")));
     const QString state = text("State").isEmpty() ? text("PROVINCE") : text("State");

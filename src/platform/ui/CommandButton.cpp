@@ -1,5 +1,6 @@
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Internal.h"
 #include <QPushButton>
 
 namespace ui {
@@ -37,9 +38,11 @@ void CommandButton::SetValue(bool pressed)
 
 bool CommandButton::PressFilter()
 {
-    // The press moved the cursor here first; when the control left refused (Validate) or a
-    // leave handler put the cursor elsewhere, the button is not pressed.
-    return ParentForm()->WasRefused(this);
+    // The press moved the cursor here first. When the control left refused to be left (Validate,
+    // or its leave step put the cursor back into it), or a box came up meanwhile (a leave check's
+    // message, which the user answered instead), the button is not pressed. A leave step that only
+    // filled a box or sent the cursor on elsewhere leaves the click to act.
+    return ParentForm()->WasRefused(this) || detail::BoxShownBeforePress();
 }
 
 } // namespace ui

@@ -7,8 +7,10 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Internal.h"
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QHash>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -181,15 +183,94 @@ Control* ControlOf(const QObject* object)
 void RegisterWidget(const QObject* object, Control* control) { Registry().insert(object, control); }
 void UnregisterWidget(const QObject* object) { Registry().remove(object); }
 
+namespace {
+
+int g_modalDepth = 0;      // boxes and modal windows open
+std::vector<int> g_holds;  // the modal depth at which each open hold began
+unsigned g_boxesShown = 0;
+bool g_boxBeforePress = false;
+
+// The move of the cursor that a mouse press began, until the press reaches its widget.
+struct PressMove {
+    bool pending = false;       // the press has not reached its widget yet
+    unsigned boxesAtStart = 0;  // boxes shown before the move began
+    int modalDepth = 0;
+};
+PressMove g_pressMove;
+// The widget that last received the focus, and why (the focus events come before the application's
+// focus-change notice).
+const QWidget* g_focusInWidget = nullptr;
+Qt::FocusReason g_focusInReason = Qt::OtherFocusReason;
+
+// Sees every event before its receiver does: which focus arrived by a mouse press, and when the
+// press itself arrives at its widget (after Qt moved the focus for it).
+class PressWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (watched->isWidgetType()) {
+                g_focusInWidget = static_cast<const QWidget*>(watched);
+                g_focusInReason = static_cast<const QFocusEvent*>(event)->reason();
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (watched->isWidgetType()) {
+                g_boxBeforePress = g_pressMove.pending && g_boxesShown != g_pressMove.boxesAtStart;
+                g_pressMove = PressMove{};
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+InputHold::InputHold() { g_holds.push_back(g_modalDepth); }
+InputHold::~InputHold() { g_holds.pop_back(); }
+
+bool HoldsUserInput()
+{
+    if (!g_holds.empty() && g_holds.back() == g_modalDepth)
+        return true;
+    return g_pressMove.pending && g_pressMove.modalDepth == g_modalDepth;
+}
+
+BoxScope::BoxScope()
+{
+    ++g_boxesShown;
+    ++g_modalDepth;
+}
+BoxScope::~BoxScope() { --g_modalDepth; }
+
+bool BoxShownBeforePress() { return g_boxBeforePress; }
+
 void EnsureFocusTracking()
 {
     static bool connected = false;
     if (connected || !qApp)
         return;
     connected = true;
+    qApp->installEventFilter(new PressWatch(qApp));
+    // The program waits for the user where the move of the cursor began: the press has come, or
+    // will not come (a move that Qt made for a press it then dropped). A box shown meanwhile waits
+    // inside the move, and the press may still come after it.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(qApp->thread()))
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [] {
+            if (g_pressMove.modalDepth == g_modalDepth)
+                g_pressMove = PressMove{};
+        });
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
         if (!now)
             return;
+        if (now == g_focusInWidget && g_focusInReason == Qt::MouseFocusReason)
+            g_pressMove = PressMove{true, g_boxesShown, g_modalDepth};
         Control* c = ControlOf(now);
         if (!c || !c->ParentForm())
             return;

@@ -9,6 +9,8 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -16,6 +18,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace ui {
 
@@ -59,67 +62,62 @@ QString StartPath(const FileDialogOptions& o)
     return QDir(o.initialDir).filePath(o.fileName);
 }
 
+// A message box is as wide as its text and buttons need; a short text under a long title leaves
+// the title cut by the window system. A strut under the box's contents keeps it wide enough. Call
+// it last: the box lays its contents out anew when its icon changes, and the strut would be lost.
+void FitTitle(QMessageBox& box, const QString& title)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const QMargins frame(4, 0, 4, 0); // the window system's borders, outside the box
+    const int width = detail::TitleBarWidth(title) - frame.left() - frame.right();
+    // Laid over the first row, so that it adds no spacing of its own.
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), 0, 0, 1, grid->columnCount());
+}
+
+// What every message box shows: its title, its text and its icon. The text is shown as written:
+// a reason from the e-file service or a file name may hold "<b>" or "&lt;", which must not be
+// read as markup.
+void SetUpBox(QMessageBox& box, const QString& prompt, const QString& title, int icon)
+{
+    box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(prompt);
+    switch (icon) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+}
+
 class QtDialogs : public Dialogs {
 protected:
     int DoMsgBox(const QString& prompt, int style, const QString& title) override
     {
         QMessageBox box(DialogParent());
-        box.setWindowTitle(title);
-        box.setText(prompt);
-        switch (IconOf(style)) {
-        case vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case vbInformation: box.setIcon(QMessageBox::Information); break;
-        default: break;
-        }
-        struct B { QString caption; int result; };
-        std::vector<B> buttons;
-        switch (ButtonsOf(style)) {
-        case vbOKCancel: buttons = {{"OK", vbOK}, {"Cancel", vbCancel}}; break;
-        case vbAbortRetryIgnore: buttons = {{"&Abort", vbAbort}, {"&Retry", vbRetry}, {"&Ignore", vbIgnore}}; break;
-        case vbYesNoCancel: buttons = {{"&Yes", vbYes}, {"&No", vbNo}, {"Cancel", vbCancel}}; break;
-        case vbYesNo: buttons = {{"&Yes", vbYes}, {"&No", vbNo}}; break;
-        case vbRetryCancel: buttons = {{"&Retry", vbRetry}, {"Cancel", vbCancel}}; break;
-        default: buttons = {{"OK", vbOK}}; break;
-        }
-        std::vector<QPushButton*> pushes;
-        for (const auto& b : buttons)
-            pushes.push_back(box.addButton(b.caption, QMessageBox::AcceptRole));
-        const int def = std::min<int>(DefaultButtonOf(style), int(pushes.size()) - 1);
-        box.setDefaultButton(pushes[def]);
-        // Escape answers Cancel where there is one, OK on a lone OK.
-        for (size_t i = 0; i < buttons.size(); ++i)
-            if (buttons[i].result == vbCancel || buttons.size() == 1)
-                box.setEscapeButton(pushes[i]);
+        const auto answers = detail::PrepareMsgBox(box, prompt, style, title);
         box.exec();
-        for (size_t i = 0; i < pushes.size(); ++i)
-            if (box.clickedButton() == pushes[i])
-                return buttons[i].result;
+        for (const auto& [button, answer] : answers)
+            if (box.clickedButton() == button)
+                return answer;
         // Closed without a button: Cancel where offered, else the box's first answer.
-        for (const auto& b : buttons)
-            if (b.result == vbCancel)
+        for (const auto& [button, answer] : answers)
+            if (answer == vbCancel)
                 return vbCancel;
-        return buttons.front().result;
+        return answers.front().second;
     }
 
     int DoMessageBoxEx(const QString& prompt, const QString& title, const QStringList& captions, int icon, int defaultButton) override
     {
         QMessageBox box(DialogParent());
-        box.setWindowTitle(title);
-        box.setText(prompt);
-        box.setIcon(icon == vbCritical ? QMessageBox::Critical : icon == vbQuestion ? QMessageBox::Question
-                    : icon == vbExclamation ? QMessageBox::Warning : icon == vbInformation ? QMessageBox::Information
-                                                                        : QMessageBox::NoIcon);
-        std::vector<QPushButton*> pushes;
-        for (const QString& c : captions)
-            pushes.push_back(box.addButton(c, QMessageBox::AcceptRole));
-        if (defaultButton >= 1 && defaultButton <= int(pushes.size()))
-            box.setDefaultButton(pushes[defaultButton - 1]);
+        const auto answers = detail::PrepareMessageBoxEx(box, prompt, title, captions, icon, defaultButton);
         box.exec();
-        for (size_t i = 0; i < pushes.size(); ++i)
-            if (box.clickedButton() == pushes[i])
-                return int(i) + 1;
+        for (const auto& [button, answer] : answers)
+            if (box.clickedButton() == button)
+                return answer;
         return 0;
     }
 
@@ -207,6 +205,65 @@ Dialogs* g_installed = nullptr;
 
 } // namespace
 
+namespace detail {
+
+int TitleBarWidth(const QString& title)
+{
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPointSizeF(8);
+    font.setBold(true);
+    const int text = QFontMetrics(font).horizontalAdvance(title);
+    // The window menu icon and the minimise, maximise and close buttons take about 115 pixels of
+    // the bar; a screen denser than the program's 96 dots per inch draws the title a little wider.
+    constexpr int kBarButtons = 120;
+    return text + text / 12 + kBarButtons;
+}
+
+std::vector<std::pair<QAbstractButton*, int>> PrepareMsgBox(QMessageBox& box, const QString& prompt, int style,
+                                                            const QString& title)
+{
+    SetUpBox(box, prompt, title, IconOf(style));
+    struct B { QString caption; int result; };
+    std::vector<B> buttons;
+    switch (ButtonsOf(style)) {
+    case vbOKCancel: buttons = {{"OK", vbOK}, {"Cancel", vbCancel}}; break;
+    case vbAbortRetryIgnore: buttons = {{"&Abort", vbAbort}, {"&Retry", vbRetry}, {"&Ignore", vbIgnore}}; break;
+    case vbYesNoCancel: buttons = {{"&Yes", vbYes}, {"&No", vbNo}, {"Cancel", vbCancel}}; break;
+    case vbYesNo: buttons = {{"&Yes", vbYes}, {"&No", vbNo}}; break;
+    case vbRetryCancel: buttons = {{"&Retry", vbRetry}, {"Cancel", vbCancel}}; break;
+    default: buttons = {{"OK", vbOK}}; break;
+    }
+    std::vector<QPushButton*> pushes;
+    std::vector<std::pair<QAbstractButton*, int>> answers;
+    for (const auto& b : buttons) {
+        pushes.push_back(box.addButton(b.caption, QMessageBox::AcceptRole));
+        answers.emplace_back(pushes.back(), b.result);
+    }
+    const int def = std::min<int>(DefaultButtonOf(style), int(pushes.size()) - 1);
+    box.setDefaultButton(pushes[size_t(def)]);
+    // Escape answers Cancel where there is one, OK on a lone OK.
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i].result == vbCancel || buttons.size() == 1)
+            box.setEscapeButton(pushes[i]);
+    FitTitle(box, title);
+    return answers;
+}
+
+std::vector<std::pair<QAbstractButton*, int>> PrepareMessageBoxEx(QMessageBox& box, const QString& prompt, const QString& title,
+                                                                  const QStringList& captions, int icon, int defaultButton)
+{
+    SetUpBox(box, prompt, title, icon);
+    std::vector<std::pair<QAbstractButton*, int>> answers;
+    for (const QString& c : captions)
+        answers.emplace_back(box.addButton(c, QMessageBox::AcceptRole), int(answers.size()) + 1);
+    if (defaultButton >= 1 && defaultButton <= int(answers.size()))
+        box.setDefaultButton(static_cast<QPushButton*>(answers[size_t(defaultButton - 1)].first));
+    FitTitle(box, title);
+    return answers;
+}
+
+} // namespace detail
+
 Dialogs& dialogs() { return g_installed ? *g_installed : static_cast<Dialogs&>(Standard()); }
 
 Dialogs* SetDialogs(Dialogs* d)
@@ -218,36 +275,42 @@ Dialogs* SetDialogs(Dialogs* d)
 
 int Dialogs::MsgBox(const QString& prompt, int style, const QString& title)
 {
+    detail::BoxScope box;
     detail::EventLoopScope loop;
     return DoMsgBox(prompt, style, title.isEmpty() ? AppTitle() : title);
 }
 
 int Dialogs::MessageBoxEx(const QString& prompt, const QString& title, const QStringList& captions, int icon, int defaultButton)
 {
+    detail::BoxScope box;
     detail::EventLoopScope loop;
     return DoMessageBoxEx(prompt, title.isEmpty() ? AppTitle() : title, captions, icon, defaultButton);
 }
 
 QString Dialogs::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    detail::BoxScope box;
     detail::EventLoopScope loop;
     return DoInputBox(prompt, title.isEmpty() ? AppTitle() : title, defaultText);
 }
 
 QString Dialogs::GetOpenFileName(const FileDialogOptions& options)
 {
+    detail::BoxScope box;
     detail::EventLoopScope loop;
     return DoGetOpenFileName(options);
 }
 
 QString Dialogs::GetSaveFileName(const FileDialogOptions& options)
 {
+    detail::BoxScope box;
     detail::EventLoopScope loop;
     return DoGetSaveFileName(options);
 }
 
 QString Dialogs::ChoosePrinter(const QString& currentPrinter)
 {
+    detail::BoxScope box;
     detail::EventLoopScope loop;
     return DoChoosePrinter(currentPrinter);
 }
@@ -257,6 +320,7 @@ void Dialogs::ShowModal(Form& form)
     if (form.IsUnloaded())
         return;
     detail::DispatchScope scope; // the form lives on until the caller's handler returns
+    detail::BoxScope box;
     detail::EventLoopScope loop;
     Form* before = ActiveForm();
     Form* beforeTop = before && before->IsMdiChild() ? Forms::Main() : before;
@@ -274,6 +338,7 @@ void Dialogs::ShowModal(Form& form)
 void Dialogs::PopupMenu(Form& form, MenuItem& menu, int xTwips, int yTwips)
 {
     detail::DispatchScope scope;
+    detail::BoxScope box;
     detail::EventLoopScope loop;
     DoPopupMenu(form, menu, xTwips, yTwips);
 }

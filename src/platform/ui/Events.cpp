@@ -16,8 +16,11 @@ double PauseScale() { return g_scale; }
 
 void DoEvents()
 {
+    // Inside the leave steps that a mouse press runs, the rest of that click waits for the press.
+    const QEventLoop::ProcessEventsFlags flags =
+        detail::HoldsUserInput() ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
     detail::EventLoopScope loop;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::processEvents(flags);
     detail::FlushUnloaded();
 }
 

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
 #include <algorithm>
 
@@ -82,6 +83,15 @@ protected:
     {
         if (form_->OnDblClick)
             detail::Dispatch(form_->OnDblClick);
+    }
+    void paintEvent(QPaintEvent* e) override
+    {
+        QWidget::paintEvent(e);
+        if (!form_->TipWindow())
+            return;
+        QPainter painter(this); // a tip's thin frame
+        painter.setPen(palette().color(QPalette::Shadow));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 
 private:
@@ -220,6 +230,8 @@ QMargins SubWindowFrame(bool frameless)
 
 QMargins Form::FrameMargins() const
 {
+    if (tip_)
+        return QMargins();
     if (sub_)
         return sub_->contentsMargins();
     if (IsMdiMain())
@@ -236,8 +248,8 @@ static int ReadTwips(int stored, int pixels)
     return stored >= 0 && TwipsToPixels(stored) == pixels ? stored : PixelsToTwips(pixels);
 }
 
-int Form::Left() const { return PixelsToTwips(ShellWidget()->x()); }
-int Form::Top() const { return PixelsToTwips(ShellWidget()->y()); }
+int Form::Left() const { return tip_ ? tipAt_.x() : PixelsToTwips(ShellWidget()->x()); }
+int Form::Top() const { return tip_ ? tipAt_.y() : PixelsToTwips(ShellWidget()->y()); }
 int Form::Width() const
 {
     if (IsMdiMain()) {
@@ -280,7 +292,13 @@ void Form::Move(int left, int top, int width, int height)
     // A move to where the window is only sizes it (SetWidth, SetHeight): that places nothing.
     if (left != Left() || top != Top())
         placed_ = true;
-    shell->move(TwipsToPixels(left), TwipsToPixels(top));
+    if (tip_) {
+        tipAt_ = QPoint(left, top);
+        if (client_->isVisible())
+            ShowTip();
+    } else {
+        shell->move(TwipsToPixels(left), TwipsToPixels(top));
+    }
     if (width < 0 && height < 0)
         return;
     if (width < 0) width = Width();
@@ -531,6 +549,10 @@ void Form::Show(int style)
         dialogs().ShowModal(*this);
         return;
     }
+    if (tip_) {
+        ShowTip();
+        return;
+    }
     if (!modal_ && Forms::Main() && Forms::Main() != this && !sub_)
         AttachToMdi();
     QWidget* shell = ShellWidget();
@@ -549,6 +571,23 @@ void Form::Show(int style)
         shownOnce_ = true;
         FocusFirstControl();
     }
+}
+
+void Form::ShowTip()
+{
+    MdiForm* main = Forms::Main();
+    QWidget* owner = main && main != this ? main->Window() : nullptr;
+    const Qt::WindowFlags flags = Qt::ToolTip | Qt::FramelessWindowHint;
+    if (client_->parentWidget() != owner || client_->windowFlags() != flags)
+        client_->setParent(owner, flags);
+    client_->setAttribute(Qt::WA_ShowWithoutActivating);
+    client_->setFocusPolicy(Qt::NoFocus);
+    QPoint at(TwipsToPixels(tipAt_.x()), TwipsToPixels(tipAt_.y()));
+    if (main && main != this)
+        at = main->MdiArea()->viewport()->mapToGlobal(at);
+    client_->move(at);
+    client_->show();
+    RaiseWindow(client_);
 }
 
 void Form::Hide()
@@ -746,6 +785,8 @@ void Form::NotifyActivated()
         return;
     Form* old = slot;
     slot = this;
+    // The click that brought the window forward acts once the window has come forward.
+    detail::InputHold hold;
     if (old && !old->IsUnloaded() && old->OnDeactivate)
         detail::Dispatch(old->OnDeactivate);
     if (OnActivate)
@@ -831,6 +872,7 @@ void Form::RequestFocus(Control* control)
 
 void Form::Transition(Control* to, bool)
 {
+    detail::InputHold hold; // keys and clicks wait until the cursor has moved
     Control* from = active_;
     inTransition_ = true;
     pendingFocus_ = nullptr;
@@ -848,7 +890,9 @@ void Form::Transition(Control* to, bool)
     if (pendingFocus_ && pendingFocus_->CanFocusNow())
         target = pendingFocus_;
     pendingFocus_ = nullptr;
-    refused_ = target != to ? to : nullptr;
+    // Refused: the cursor stays in the control it was to leave. A leave step that sends it on to
+    // a third control has not refused the move (a button clicked still acts).
+    refused_ = target == from && target != to ? to : nullptr;
     if (cancel && target == from) {
         SyncFocusWidget(from); // Validate kept the cursor: no LostFocus, no GotFocus
         return;

@@ -100,6 +100,12 @@ public:
     void SetBorderStyle(int style);
     bool Enabled() const;
     void SetEnabled(bool enabled);
+    // A tip: a small window without title bar or frame of the window system (a thin line drawn
+    // around it), over the main window, that never takes the activation or the cursor; its Left
+    // and Top count from the main window's area, as a screen's in the main window do. Set before
+    // the form shows.
+    bool TipWindow() const { return tip_; }
+    void SetTipWindow(bool tip) { tip_ = tip; }
     // When set, the form's OnKeyDown/OnKeyPress/OnKeyUp see keys before the control does.
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool value) { keyPreview_ = value; }
@@ -184,7 +190,8 @@ private:
     void FocusChangedTo(Control* control); // the cursor moved to control (user or Qt)
     void SyncFocusWidget(Control* control);
     bool PressDefaultOrCancel(bool isReturn, Control* from);
-    // Whether the last move of the cursor to control was refused (Validate, or a leave handler's SetFocus).
+    // Whether the last move of the cursor to control was refused: Validate cancelled it, or a leave
+    // handler put the cursor back into the control it was leaving.
     bool WasRefused(const Control* control) const { return refused_ == control; }
     MenuItem* CreateMenuItem(MenuItem* parent, const QString& name, const QString& caption);
     // Closes without events (a screen that refuses to close when everything must go).
@@ -227,6 +234,8 @@ private:
     // Places a window of its own (a dialog) over the main window before it shows: centred on the
     // main window's area when no code placed it, and moved back inside that area where it runs past.
     void PlaceOverMainWindow();
+    // Shows a tip window where Left and Top put it over the main window's area.
+    void ShowTip();
     void Transition(Control* to, bool fromUser);
     Control* NextInTabOrder(Control* from, bool forward) const;
 
@@ -260,6 +269,8 @@ private:
     bool inTransition_ = false;
     bool shownOnce_ = false;
     bool pinned_ = false; // minimum and maximum size held at the client area's size
+    bool tip_ = false;
+    QPoint tipAt_;        // a tip's place in the main window's area, in twips
 };
 
 // The main window: an MDI area where modeless screens open, a menu bar, and controls docked to

@@ -3,11 +3,16 @@
 #include <QLineEdit>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QEvent;
 class QKeyEvent;
+class QMessageBox;
+class QAbstractButton;
 class QObject;
 class QWidget;
 
@@ -75,6 +80,19 @@ public:
 // Logs a failure and shows it in a message box titled with the application title.
 void ReportError(const QString& text);
 
+// The width a window of its own needs to show its whole title in the desktop's title bar: the
+// title in the title bars' usual font (the desktop's sans serif, bold, 8 points, with room for a
+// denser screen) and the room of the bar's icon and buttons.
+int TitleBarWidth(const QString& title);
+// Sets up a message box as MsgBox shows it: title, text (shown as written, never read as markup),
+// icon, buttons, default and Escape buttons, wide enough for its whole title. Returns each button
+// with its answer, in order.
+std::vector<std::pair<QAbstractButton*, int>> PrepareMsgBox(QMessageBox& box, const QString& prompt, int style,
+                                                            const QString& title);
+// The same for MessageBoxEx: the buttons carry the captions given and answer 1, 2, ... in order.
+std::vector<std::pair<QAbstractButton*, int>> PrepareMessageBoxEx(QMessageBox& box, const QString& prompt, const QString& title,
+                                                                  const QStringList& captions, int icon, int defaultButton);
+
 // The control a widget belongs to (the widget itself or one of its parents), or null.
 Control* ControlOf(const QObject* object);
 void RegisterWidget(const QObject* object, Control* control);
@@ -84,6 +102,34 @@ void EnsureFocusTracking();
 
 // Moves the cursor as the user would by clicking or tabbing (leave events of the control left).
 void UserFocus(Control* control);
+
+// User input waits while the kit runs the handlers of a move of the cursor (Validate, LostFocus,
+// GotFocus) or of a window coming forward (Deactivate, Activate): a wait inside them (DoEvents, a
+// pause) lets no key or click through, so that what the user does next reaches the screen as the
+// handlers leave it. A mouse press moves the cursor before the pressed control gets the press: the
+// hold lasts until the press arrives, so that the release of the same click cannot reach the
+// control first (a click the control would never see). A box or modal window shown meanwhile takes
+// the user's input as usual.
+class InputHold {
+public:
+    InputHold();
+    ~InputHold();
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+};
+bool HoldsUserInput();
+// A message box, dialog, modal window or pop-up menu shown through the dialogs service.
+class BoxScope {
+public:
+    BoxScope();
+    ~BoxScope();
+    BoxScope(const BoxScope&) = delete;
+    BoxScope& operator=(const BoxScope&) = delete;
+};
+// Whether a box was shown between the move of the cursor that a mouse press began and the arrival
+// of that press (valid while the press is delivered): the user answered the box, and the press
+// that comes after it is no click.
+bool BoxShownBeforePress();
 
 // Forms unloaded while handlers run are destroyed when no handler runs any more.
 void Bury(std::unique_ptr<Form> form);

@@ -3,6 +3,7 @@
 #include "Form1095BFixture.h"
 #include "employees/frmEmployees.h"
 #include "platform/db/Transaction.h"
+#include <functional>
 
 using namespace f1095b_test;
 using testing_support::Containing;
@@ -31,7 +32,7 @@ TEST_F(Form1095BTest, NewFormForAnEmployeeIsPrefilledSavedAndLoadedAgain)
     EXPECT_EQ(f->Covered(23, 0)->Text(), "Ann ONeil");
     EXPECT_EQ(f->Covered(23, 1)->Text(), kSsn1);
     EXPECT_EQ(f->txtIssuerEIN->Text(), "20-1234567");
-    EXPECT_EQ(f->txtIssuerContact->Text(), "518 5550100");
+    EXPECT_EQ(f->txtIssuerContact->Text(), "(518) 555-0100");
     EXPECT_EQ(f->txtIssuerPostal->Text(), "12207-1234");
     EXPECT_EQ(f->lblIDClient->Text(), "1");
     EXPECT_EQ(f->txtPersID->Text(), "1");
@@ -561,6 +562,65 @@ TEST_F(Form1095BTest, DeleteAsksForTheFormKeptOnTheScreenAfterTheHolderWasEdited
     testing_support::Settle();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE PERSID = 1"), 0);
     EXPECT_GT(rebuilds, 0);
+}
+
+// The form stays on the screen after what the user does next to it (a save, a corrected form's save,
+// which clears its printed mark, the void box answered No): Delete still asks before the form goes,
+// and No keeps it.
+TEST_F(Form1095BTest, DeleteAsksAfterASaveACorrectionAndAVoidAnsweredNo)
+{
+    frm1095B* f = OpenWithAStoredForm(kSsn1);
+    frmDataList* list = frmDataListForm();
+    PickFinished(kSsn1);
+    const QString question = "Are you sure you want to delete this 1095-B transaction?";
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"a save", [&] {
+             testing_support::Type(f->txtSuffix, "JR");
+             dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-B"));
+             testing_support::Click(f->cmdSave);
+         }},
+        {"a corrected form's save", [&] {
+             Db().Execute("UPDATE [1095B] SET PRINTED = -1");
+             testing_support::Type(f->txtCorrected, "X");
+             dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-B"));
+             Save();
+             EXPECT_EQ(Count("SELECT PRINTED FROM [1095B] WHERE PERSID = 1"), 0) << "printed again once corrected";
+         }},
+        {"the void box answered No", [&] {
+             dialogs.ExpectMsgBox(question, ui::vbNo, QString("1095-B"));
+             testing_support::Click(f->txtVoid);
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        testing_support::Settle();
+        dialogs.VerifyAndClear();
+        ASSERT_EQ(f->txtPersID->Text(), "1") << "the form stays on the screen";
+
+        const int rebuildsBefore = rebuilds;
+        dialogs.ExpectMsgBox(question, ui::vbNo, QString("1095-B"));
+        testing_support::Click(list->cmdDelete);
+        testing_support::Settle();
+        dialogs.VerifyAndClear(); // asked
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE PERSID = 1 AND COALESCE(VOID, '') = ''"), 1);
+        EXPECT_EQ(rebuilds, rebuildsBefore) << "the 1094-B is not rebuilt";
+        EXPECT_EQ(f->txtVoid->Text(), "");
+        EXPECT_EQ(f->txtPersID->Text(), "1");
+    }
+    EXPECT_EQ(Text("SELECT R_SUFFIX FROM [1095B] WHERE PERSID = 1"), "JR");
+
+    // Yes voids it, and nothing more is asked (the parts blanked under the holder are no unsaved
+    // edit), though the save before left the list's pick without its SSN.
+    dialogs.ExpectMsgBox(question, ui::vbYes, QString("1095-B"));
+    testing_support::Click(f->cmdDelete);
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE PERSID = 1"), 0);
+    EXPECT_EQ(f->bChange, 0);
 }
 
 // A stored form stays on the screen through every save: the screen's own Save, the data list's, and

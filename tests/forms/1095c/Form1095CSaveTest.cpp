@@ -392,6 +392,67 @@ TEST_F(Form1095CSave, DeleteAsksForTheFormKeptOnTheScreenAfterASaveElsewhere)
     EXPECT_EQ(Rows("1095C", 1, 2, "1"), 1);
 }
 
+// The form stays on the screen after what the user does next to it (its Save, a corrected form's
+// save, which clears its printed mark, the void box answered No): Delete still asks before the form
+// goes, and No keeps it.
+TEST_F(Form1095CSave, DeleteAsksAfterASaveACorrectionAndAVoidAnsweredNo)
+{
+    Db().Execute("UPDATE PERSON SET ADDRESS1 = '1 Elm St', CITY = 'Troy', STATE = 'NY', ZIP = '12180', "
+                 "COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES'");
+    AddForm("1095C", 1, 1, "1", "111-22-3331", "ANN", "SMITH", true);
+    Db().Execute("UPDATE [1095C] SET R_ADDR = '1 Elm St', R_CITY = 'Troy', R_STATE = 'NY', R_POSTALCODE = '12180', "
+                 "MONTH_START = '01', CODE_14_ALL = '1B', AMT_15_ALL = '100.00', CODE_16_ALL = '2C'");
+    frm1095C* f = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstFinishedW2, FinishedEntry(1, "1"));
+    const QString question = "Are you sure you want to delete this 1095-C transaction?";
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"a save", [&] {
+             Type(f->txtSuffix, "JR");
+             dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
+             Click(f->cmdSave);
+         }},
+        {"a corrected form's save", [&] {
+             Db().Execute("UPDATE [1095C] SET PRINTED = -1");
+             Type(f->txtCorrected, "X");
+             dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
+             Click(list->cmdSave);
+             EXPECT_EQ(Column("1095C", "PRINTED", 1, 1, "1").toInt(), 0) << "printed again once corrected";
+         }},
+        {"the void box answered No", [&] {
+             dialogs.ExpectMsgBox(question, ui::vbNo, QString("1095-C"));
+             Click(f->txtVoid);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        testing_support::Settle();
+        dialogs.VerifyAndClear();
+        ASSERT_EQ(f->txtPersID->Text(), "1") << "the form stays on the screen";
+
+        dialogs.ExpectMsgBox(question, ui::vbNo, QString("1095-C"));
+        Click(list->cmdDelete);
+        testing_support::Settle();
+        dialogs.VerifyAndClear(); // asked
+        EXPECT_EQ(Rows("1095C", 1, 1, "1"), 1);
+        EXPECT_EQ(Column("1095C", "VOID", 1, 1, "1"), "");
+        EXPECT_EQ(f->txtVoid->Text(), "");
+        EXPECT_EQ(f->txtPersID->Text(), "1");
+    }
+    EXPECT_EQ(Column("1095C", "R_SUFFIX", 1, 1, "1"), "JR");
+
+    dialogs.ExpectMsgBox(question, ui::vbYes, QString("1095-C"));
+    Click(f->cmdDelete);
+    testing_support::Settle();
+    EXPECT_EQ(Rows("1095C", 1, 1, "1"), 0);
+}
+
 // The employee box of a saved form opens that form's employee, filled in, and its save works as
 // the employee screen's own.
 TEST_F(Form1095CSave, EditEmployeeFromASavedFormShowsAndSavesItsEmployee)
