@@ -20,11 +20,14 @@ ImportStepResult CheckHolderBirthDate1095B(ErrorList& list)
                         QStringLiteral("R_DOB <> '' OR IFNULL(R_SSN, '') IN ('', 'APPLIED FOR')"), QStringLiteral("R_SSN"), rows, &error))
         return ImportStepResult::Failed(QStringLiteral("The policy holders' dates of birth could not be read: ") + error);
     for (const StagedRow& row : rows) {
+        // A date given is said to be invalid; the holder lacks both only where no date is given.
         QString code;
-        if (f1095b::HolderDobMissing(row[0], row[1]))
-            code = QStringLiteral("NoHolderTin");
-        else if (!row[1].isEmpty() && !import_rules::IsValidBirthDate(row[1]))
+        if (row[1].trimmed().isEmpty()) {
+            if (f1095b::HolderDobMissing(row[0], row[1]))
+                code = QStringLiteral("NoHolderTin");
+        } else if (!import_rules::IsValidBirthDate(row[1])) {
             code = QStringLiteral("InvalidDOB");
+        }
         if (code.isEmpty())
             continue;
         // A holder without an SSN is the record alone.

@@ -154,16 +154,18 @@ TEST_F(TransmittalScreen, SavesPartsIAndIIThroughTheDataList)
     EXPECT_TRUE(s->txt20->Enabled());
 }
 
-TEST_F(TransmittalScreen, ApostrophesInTheStateAndPhoneBoxesSaveIntact)
+// The state box is free text and keeps its apostrophe; the telephone box takes a telephone number
+// only (see TransmittalPhoneTest).
+TEST_F(TransmittalScreen, AnApostropheInTheStateBoxSavesIntact)
 {
     frm1094C* s = OpenWithCompany();
-    TypeGovernmentEntity(s, "N'Y", "(518) 555'0199");
+    TypeGovernmentEntity(s, "N'Y", "(518) 555-0199");
     s->tab1094C->SetTab(1);
     Type(s->txtTitle, "O'WNER");
     dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1094-C"));
     Click(s->cmdSave);
     EXPECT_EQ(Stored1("GOV_STATE"), "N'Y");
-    EXPECT_EQ(Stored1("GOV_PHONE"), "(518) 555'0199");
+    EXPECT_EQ(Stored1("GOV_PHONE"), "(518) 555-0199");
     EXPECT_EQ(Stored1("TITLE"), "O\"WNER");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1094C]"), 2) << "no other row touched or added";
 }
