@@ -948,6 +948,13 @@ bool frmCompany::StoredCompanyChecks(bool isSave, bool& tinPresent)
     return true;
 }
 
+void frmCompany::StateInCapitals()
+{
+    // As the box writes it once left.
+    if (cboState->Text() != cboState->Text().toUpper())
+        cboState->SetText(cboState->Text().toUpper());
+}
+
 void frmCompany::TidyForStore(bool isSave)
 {
     for (ui::TextBox* t : {txtCoName, txtName2, txtAddress1, txtAddress2, txtCity, txtContactName})
@@ -955,9 +962,7 @@ void frmCompany::TidyForStore(bool isSave)
     const QString country = lblCountryName->Caption();
     ComposeCityLine(isSave, true);
     if (country == kUS) {
-        // The state as its box writes it once left, in capitals.
-        if (cboState->Text() != cboState->Text().toUpper())
-            cboState->SetText(cboState->Text().toUpper());
+        StateInCapitals();
         cboProvince->SetText(QString());
         txtPostal->SetText(QString());
         if (isSave)
@@ -1084,6 +1089,7 @@ void frmCompany::SaveNewCompany(bool isSave)
 {
     if (!NewCompanyChecks(isSave))
         return;
+    StateInCapitals();
     if (txtOfficeCode->Text().isEmpty())
         txtOfficeCode->SetText(NextOfficeCode());
     if (txtTIN->Text().isEmpty()) {
