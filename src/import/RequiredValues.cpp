@@ -137,6 +137,8 @@ ImportStepResult CheckRequired1095B(ErrorList& list)
             if (row[8].toUpper() == QLatin1String("A")
                 && std::any_of(part2.begin(), part2.end(), [](const QString& v) { return v.isEmpty(); }))
                 problems << f1095b::kEmployerRequiredListed;
+            if (!f1095b::IsBox11Ein(row[10]))
+                problems << f1095b::kEmployerEinWrong;
             problems << f1095b::EmployerAddressProblems(row[13], row[14]);
         }
         return problems;

@@ -255,9 +255,9 @@ TEST_F(Copy1095BTest, AnAddressTheRulesRefuseIsNamedAndNothingIsCopied)
     EXPECT_EQ(Rows(QStringLiteral("SELECT raddress1, rstate, rzip FROM IRS_1095B")), QStringList{"1 Elm St|ON|CANADA, M5V 2T6"});
 }
 
-// The employer (Part II) and the issuer (Part III) are held to the 1095-B screen's rule: a state or
-// ZIP code given is a United States one, the issuer's where the filing company is in the United
-// States. The first refused value stops the company's copy before anything is written.
+// The employer (Part II) and the issuer (Part III) are held to the 1095-B screen's rules: Box 11's
+// EIN, and a state or ZIP code given is a United States one, the issuer's where the filing company
+// is in the United States. The first refused value stops the company's copy before anything is written.
 TEST_F(Copy1095BTest, TheEmployersAndIssuersStateAndZipCodeAreJudgedByTheScreensRule)
 {
     const struct {
@@ -271,6 +271,8 @@ TEST_F(Copy1095BTest, TheEmployersAndIssuersStateAndZipCodeAreJudgedByTheScreens
         {"EMPLOYER_POSTAL = '1218'", "US", "EMPLOYER_POSTAL", "the employer's ZIP code is not 5 or 9 digits"},
         {"EMPLOYER_STATE = 'ny', EMPLOYER_POSTAL = '12180-1234'", "US", "", ""},
         {"EMPLOYER_STATE = '', EMPLOYER_POSTAL = ''", "US", "", ""},   // Part II left out
+        {"EMPLOYER_EIN = '07-1234567'", "US", "EMPLOYER_EIN", "the employer's EIN is not a valid EIN"},
+        {"EMPLOYER_EIN = '30-765432'", "US", "EMPLOYER_EIN", "the employer's EIN is not a valid EIN"},
         {"P_STATE = 'ZZ'", "US", "P_STATE", "the issuer's state is not a state the program knows"},
         {"P_POSTALCODE = 'M5V 2T6, CANADA'", "US", "P_POSTALCODE", "the issuer's ZIP code is not 5 or 9 digits"},
         // A filer outside the United States keeps its province and foreign postal code.

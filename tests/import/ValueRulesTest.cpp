@@ -131,6 +131,9 @@ std::vector<ValueCase> Cases()
          "Please enter a valid state in Part II, Box 14."},
         {"EmployerZipOfSixDigits", k1095B, Employer({{"EMPLOYER_POSTAL", "627011"}}), "",
          "Please enter a valid ZIP code in Part II, Box 15."},
+        {"EmployerEinOfAPrefixNotGiven", k1095B, Employer({{"EMPLOYER_EIN", "07-1234567"}}), "",
+         "Please enter a valid EIN in Part II, Box 11."},
+        {"EmployerEinOfEightDigits", k1095B, Employer({{"EMPLOYER_EIN", "20765432"}}), "", "Please enter a valid EIN in Part II, Box 11."},
         {"EmployerNamedAloneUnderCodeA", k1095B, {{"POLICY_ORIGIN", "A"}, {"EMPLOYERNAME", "Their Employer"}}, "",
          "Code A on line 8 requires Part II: Employer Sponsored Coverage"},
         // ---- telephone: digits and the marks a number is written with, nothing else ----

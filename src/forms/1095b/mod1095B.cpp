@@ -168,6 +168,14 @@ QStringList IssuerAddressProblems(const QString& state, const QString& zip, bool
     return filerInUnitedStates ? StateAndZipProblems(state, zip, kIssuerStateWrong, kIssuerZipWrong) : QStringList();
 }
 
+bool IsBox11Ein(const QString& ein)
+{
+    const QString digits = StripDashes(ein);
+    if (digits.isEmpty())
+        return true;
+    return digits.size() == 9 && DigitsOnly(digits) == digits && IsValidEinPrefix(FormatEin(digits));
+}
+
 bool FilerInUnitedStates(long long companyId)
 {
     RecordsetPtr rs;

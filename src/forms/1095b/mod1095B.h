@@ -48,6 +48,11 @@ inline const QString kIssuerZipWrong = QStringLiteral("Please enter a valid ZIP 
 QStringList EmployerAddressProblems(const QString& state, const QString& zip);
 // The messages of Part III's state and ZIP code likewise; none for a filer outside the United States.
 QStringList IssuerAddressProblems(const QString& state, const QString& zip, bool filerInUnitedStates);
+// The employer's EIN of Box 11 as the box takes it (ValidateBox11EIN): none, or nine digits (the
+// hyphen aside) whose prefix the IRS gives. The import lists, and the e-file refuses, another with
+// this message.
+bool IsBox11Ein(const QString& ein);
+inline const QString kEmployerEinWrong = QStringLiteral("Please enter a valid EIN in Part II, Box 11.");
 // Code A asks for the whole of Part II (name, EIN, street, city, state, ZIP code): the save's message,
 // and the import error list's (whose column takes 75 characters).
 inline const QString kEmployerRequired =
