@@ -101,9 +101,9 @@ const FormRules& Rules()
     constexpr int kFirstCode = 9;
     static const FormRules rules = [] {
         FormRules r;
-        r.expressions = QStringList{QStringLiteral("a.R_ADDR"),   QStringLiteral("a.R_CITY"),       QStringLiteral("a.R_STATE"),
-                                    QStringLiteral("a.R_POSTALCODE"), RecipientCountry(),       QStringLiteral("a.P_STATE"),
-                                    QStringLiteral("a.P_POSTALCODE"), CompanyCountry(),         QStringLiteral("a.MONTH_START")};
+        r.expressions = QStringList{QStringLiteral("a.R_ADDR"),  QStringLiteral("a.R_CITY"),      QStringLiteral("a.R_STATE"),
+                                    QStringLiteral("a.R_POSTALCODE"), RecipientCountry(),     QStringLiteral("a.P_STATE"),
+                                    QStringLiteral("a.P_POSTALCODE"), CompanyCountry(),       QStringLiteral("a.MONTH_START")};
         for (const char* stem : {"CODE_14_", "CODE_16_", "AMT_15_"})
             for (const Column& c : columns)
                 r.expressions << QStringLiteral("a.") + QLatin1String(stem) + QLatin1String(c.part);
@@ -115,16 +115,19 @@ const FormRules& Rules()
                                                          QStringLiteral("P_POSTALCODE"), v[6]))
                     return employer;
             if (!ReadPlanStartMonth(v[8]).valid)
-                return Refusal{QStringLiteral("MONTH_START"), v[8], QStringLiteral("the plan start month is not a month from 00 to 12")};
+                return Refusal{QStringLiteral("MONTH_START"), v[8],
+                               QStringLiteral("the plan start month is not a month from 00 to 12")};
             const auto column = [](const char* stem, int i) { return QLatin1String(stem) + QLatin1String(columns[i].part); };
             for (int i = 0; i < 13; ++i) {
                 const QString& code14 = v[kFirstCode + i];
                 const QString& code16 = v[kFirstCode + 13 + i];
                 const QString words = QLatin1String(columns[i].words);
                 if (!IsOfferOfCoverageCode(code14))
-                    return Refusal{column("CODE_14_", i), code14, QStringLiteral("the code of line 14 for ") + words + QStringLiteral(" is not an offer of coverage code")};
+                    return Refusal{column("CODE_14_", i), code14,
+                                   QStringLiteral("the code of line 14 for %1 is not an offer of coverage code").arg(words)};
                 if (!IsSafeHarborCode(code16))
-                    return Refusal{column("CODE_16_", i), code16, QStringLiteral("the code of line 16 for ") + words + QStringLiteral(" is not a safe harbor code")};
+                    return Refusal{column("CODE_16_", i), code16,
+                                   QStringLiteral("the code of line 16 for %1 is not a safe harbor code").arg(words)};
             }
             for (int i = 0; i < 13; ++i) {
                 const QString& amount = v[kFirstCode + 26 + i];

@@ -945,7 +945,9 @@ bool frm1095C::Verify1095C()
     }
     if (failure->focusCode14 >= 0 || failure->focusCode16 >= 0) {
         tab1095C->SetTab(0);
-        (failure->focusCode14 >= 0 ? Line14()[size_t(failure->focusCode14)] : Line16()[size_t(failure->focusCode16)])->TrySetFocus();
+        ui::ComboBox* code = failure->focusCode14 >= 0 ? Line14()[size_t(failure->focusCode14)]
+                                                        : Line16()[size_t(failure->focusCode16)];
+        code->TrySetFocus();
     }
     if (failure->focusLine > 0) {
         // Lines 17 to 22 are on the second page, the continuation lines on the third.
