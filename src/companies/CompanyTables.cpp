@@ -1,6 +1,7 @@
 // Layouts of the tables this folder owns in the delivered database: the filers, the log of
-// deleted filers, and the state and province lists the address boxes check against.
+// deleted filers, and the state and province lists of the address boxes.
 #include "companies/CompanyTables.h"
+#include "data/AddressRoutines.h"
 #include "data/TableCatalog.h"
 
 namespace data {
@@ -50,20 +51,12 @@ db::TableLayout logDeleted()
     return t;
 }
 
-// The codes the forms accept in a state box: the 50 states, the District of Columbia, the
-// territories and freely associated states, and the military post codes.
+// The rows of the state boxes' lists: the codes the program takes in a state box.
 QStringList stateRows()
 {
-    const char* const codes[] = {
-        "AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "FL", "GA", "HI", "ID", "IL", "IN",
-        "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO", "MT", "NE", "NV", "NH",
-        "NJ", "NM", "NY", "NC", "ND", "OH", "OK", "OR", "PA", "RI", "SC", "SD", "TN", "TX", "UT",
-        "VT", "VA", "WA", "WV", "WI", "WY",
-        "AS", "FM", "GU", "MH", "MP", "PR", "PW", "VI",
-        "AA", "AE", "AP"};
     QStringList sql;
-    for (const char* code : codes)
-        sql << QStringLiteral("INSERT INTO States (State) VALUES ('%1')").arg(QLatin1String(code));
+    for (const QString& code : StateCodes())
+        sql << QStringLiteral("INSERT INTO States (State) VALUES ('%1')").arg(code);
     return sql;
 }
 

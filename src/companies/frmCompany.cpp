@@ -2,6 +2,7 @@
 #include "app/RunState.h"
 #include "companies/frmMasterPayers.h"
 #include "companies/modCompany.h"
+#include "data/AddressRoutines.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
@@ -693,12 +694,7 @@ void frmCompany::cboState_LostFocus()
     const QString state = cboState->Text();
     if (state == QLatin1String("ST") || state.isEmpty())
         return;
-    RecordsetPtr snap;
-    if (!gDatabase().OpenSnap(snap, QStringLiteral("SELECT State FROM States WHERE State = ?"), {state}))
-        return;
-    const bool missing = snap->Eof();
-    gDatabase().CloseSnap(snap);
-    if (missing) {
+    if (!IsStateCode(state)) {
         ui::MsgBox(QStringLiteral("Please select a proper state."), ui::vbOKOnly + ui::vbInformation, kTitle);
         cboState->TrySetFocus();
     }
@@ -930,7 +926,10 @@ bool frmCompany::StoredCompanyChecks(bool isSave, bool& tinPresent)
         return Refuse(isSave ? QStringLiteral("Please select a valid State.")
                              : QStringLiteral("Please select a state for the company.")),
                false;
-    if (us && (zip == QLatin1String("ZIP") || zip.isEmpty() || zip.size() < 5))
+    // The state and the ZIP code by the rule of every address the program stores.
+    if (us && !IsStateCode(state))
+        return Refuse(QStringLiteral("Please select a valid State.")), false;
+    if (us && !IsZipCode(zip))
         return Refuse(isSave ? QStringLiteral("Please enter a vaild zip code for the company.") : kFullAddress), false;
     if (country == kCanada && cboProvince->Text().isEmpty())
         return Refuse(QStringLiteral("Please select a valid Province.")), false;
@@ -949,6 +948,13 @@ bool frmCompany::StoredCompanyChecks(bool isSave, bool& tinPresent)
     return true;
 }
 
+void frmCompany::StateInCapitals()
+{
+    // As the box writes it once left.
+    if (cboState->Text() != cboState->Text().toUpper())
+        cboState->SetText(cboState->Text().toUpper());
+}
+
 void frmCompany::TidyForStore(bool isSave)
 {
     for (ui::TextBox* t : {txtCoName, txtName2, txtAddress1, txtAddress2, txtCity, txtContactName})
@@ -956,6 +962,7 @@ void frmCompany::TidyForStore(bool isSave)
     const QString country = lblCountryName->Caption();
     ComposeCityLine(isSave, true);
     if (country == kUS) {
+        StateInCapitals();
         cboProvince->SetText(QString());
         txtPostal->SetText(QString());
         if (isSave)
@@ -980,7 +987,7 @@ void frmCompany::SaveStoredCompany(bool isSave)
     if (txtTIN->Text() == kAppliedFor || optEIN->Value())
         chkSelComp->SetValue(ui::vbUnchecked);
     TidyForStore(isSave);
-    if (!txtPhone->Text().isEmpty() && txtPhone->Text().size() != 14) {
+    if (!txtPhone->Text().isEmpty() && !IsPhoneNumber(txtPhone->Text())) {
         ui::MsgBox(QStringLiteral("Please complete company's telephone number."), ui::vbOKOnly + ui::vbCritical, kTitle);
         txtPhone->TrySetFocus();
         return;
@@ -1065,9 +1072,9 @@ bool frmCompany::NewCompanyChecks(bool isSave)
         return Refuse(kFullAddress), false;
     if (txtCity->Text().isEmpty() || IsCity(txtCity->Text()))
         return Refuse(isSave ? QStringLiteral("Please enter a city for the company.") : kFullAddress), false;
-    if (us && (state.trimmed().isEmpty() || state == QLatin1String("ST")))
+    if (us && !IsStateCode(state))
         return Refuse(QStringLiteral("Please select a valid State.")), false;
-    if (us && (zip == QLatin1String("ZIP") || zip.isEmpty() || zip.size() < 5))
+    if (us && !IsZipCode(zip))
         return Refuse(isSave ? QStringLiteral("Please enter valid zip code for the company.") : kFullAddress), false;
     if (country == kCanada && cboProvince->Text().isEmpty())
         return Refuse(QStringLiteral("Please select a valid Province."), false), false;
@@ -1082,6 +1089,7 @@ void frmCompany::SaveNewCompany(bool isSave)
 {
     if (!NewCompanyChecks(isSave))
         return;
+    StateInCapitals();
     if (txtOfficeCode->Text().isEmpty())
         txtOfficeCode->SetText(NextOfficeCode());
     if (txtTIN->Text().isEmpty()) {
@@ -1103,6 +1111,12 @@ void frmCompany::SaveNewCompany(bool isSave)
     }
     if (txtContactName->Text().isEmpty())
         return Refuse(QStringLiteral("Please enter Contact name for the company."));
+    // A telephone number given is held to the rule of a stored company's.
+    if (!txtPhone->Text().isEmpty() && !IsPhoneNumber(txtPhone->Text())) {
+        ui::MsgBox(QStringLiteral("Please complete company's telephone number."), ui::vbOKOnly + ui::vbCritical, kTitle);
+        txtPhone->TrySetFocus();
+        return;
+    }
     if (optSSN->Value())
         ui::MsgBox(isSave ? QStringLiteral("This Company is setup with an SSN and Form 1095-B and 1095-C cannot be filed "
                                            "with an SSN; a company EIN is required.")

@@ -105,6 +105,8 @@ private:
     void RefreshManager();
     void TellOpenersAndClose(const QString& nameLine, bool modeTicked);
     void Refuse(const QString& text, bool blink = true, int icon = 32);
+    // The state box's text in capitals, as the company is stored.
+    void StateInCapitals();
 
     void cmdBlankScreen_Click();
     void cmdHelp_Click();

@@ -202,6 +202,17 @@ Line15Amount ReadLine15Amount(const QString& text)
     Line15Amount out;
     QString t = text;
     t.remove(QLatin1Char(','));
+    // A minus sign is judged first: "-1234" is refused for its sign, not for its length.
+    {
+        QString read = t.trimmed();
+        const qsizetype doubled = read.indexOf(QStringLiteral(".."));
+        if (doubled >= 0)
+            read.truncate(doubled);
+        if (read.startsWith(QLatin1Char('-')) || Val(read) < 0) {
+            out.negative = true;
+            return out;
+        }
+    }
     // At most four digits before the point: 9,999.99 is the largest amount line 15 takes. The test
     // reads the text as typed, so that "1234..5" is refused rather than cut to 1234.
     const qsizetype length = t.size();
@@ -231,5 +242,32 @@ Line15Amount ReadLine15Amount(const QString& text)
         out = Line15Amount{};
         out.tooLarge = true;
     }
+    return out;
+}
+
+QString Line15AmountMessage(const Line15Amount& amount)
+{
+    if (amount.negative)
+        return kLine15AmountNegative;
+    return amount.tooLarge ? kLine15AmountTooLarge : QString();
+}
+
+PlanStartMonth ReadPlanStartMonth(const QString& text)
+{
+    PlanStartMonth out;
+    if (text.isEmpty()) {
+        out.valid = true;
+        return out;
+    }
+    // Digits alone: no sign, no thousands separator, no exponent, no decimals but zeros.
+    static const QRegularExpression whole(QStringLiteral("^\\s*0*([0-9]{1,2})(\\.0*)?\\s*$"));
+    const QRegularExpressionMatch m = whole.match(text);
+    if (!m.hasMatch() || m.capturedLength() != text.size())
+        return out;
+    const int month = m.captured(1).toInt();
+    if (month > 12)
+        return out;
+    out.valid = true;
+    out.stored = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
     return out;
 }

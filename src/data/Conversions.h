@@ -46,13 +46,31 @@ bool IsBirthDate(const QString& text);
 // one rule of the amount box, its save, both imports and the e-file data. Commas are thousands
 // separators and go; a doubled point ends the amount ("12..5" is 12); a text that is no number
 // stands for the number its leading characters make (blanks skipped: a pasted "1 234,50" reads as
-// 123450). Too large: more than four digits before the first point, a point in the 6th or 7th
-// place ("1234..5"), or an amount that rounds to more than 9,999.99 ("9999.995").
+// 123450). Negative: an amount with a minus sign ("-5", "- 5", "-0"), which no share of a premium
+// is. Too large: more than four digits before the first point, a point in the 6th or 7th place
+// ("1234..5"), or an amount that rounds to more than 9,999.99 ("9999.995").
 struct Line15Amount {
+    bool negative = false;
     bool tooLarge = false;
     QString plain;    // two decimals, no separators ("1234.50", "0.50"); empty for no amount or a refused one
     QString shown;    // as the box shows it once left ("1,234.50"); empty likewise
+    bool refused() const { return negative || tooLarge; }
 };
 Line15Amount ReadLine15Amount(const QString& text);
-// The message of an amount beyond what line 15 takes, as the amount box shows it.
+// The messages of an amount line 15 does not take, as the amount box shows them.
 inline const QString kLine15AmountTooLarge = QStringLiteral("The maximum amount allowed in this field is 9,999.99.");
+inline const QString kLine15AmountNegative = QStringLiteral("The amount in this field cannot be less than zero.");
+// The message of a refused amount: kLine15AmountNegative or kLine15AmountTooLarge.
+QString Line15AmountMessage(const Line15Amount& amount);
+
+// The plan start month of Form 1095-C, read by the one rule of its box, the save, both imports and
+// the e-file data: none (the empty text), or a whole number from 0 to 12 written with digits alone
+// (blanks around it allowed, a point with zeros after it too), kept with two digits ("7" → "07").
+// "00" is the form's entry for an employee offered no health plan. Anything else ("13", "1e",
+// "-1", "1.5", blanks alone) is no month.
+struct PlanStartMonth {
+    bool valid = false;
+    QString stored;   // "", or "00" to "12"; empty for one that is no month
+};
+PlanStartMonth ReadPlanStartMonth(const QString& text);
+inline const QString kPlanStartMonthWrong = QStringLiteral("Please enter a correct month.");

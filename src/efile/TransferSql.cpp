@@ -367,14 +367,34 @@ std::optional<Refusal> AddressRefusal(const QString& who, const QString& street,
         return Refusal{QStringLiteral("R_CITY"), city, whose + QStringLiteral("city is empty")};
     if (!employee_rules::IsUnitedStates(countryCode))
         return std::nullopt;
+    return StateZipRefusal(who, QStringLiteral("R_STATE"), state, QStringLiteral("R_POSTALCODE"), zip);
+}
+
+std::optional<Refusal> StateZipRefusal(const QString& who, const QString& stateColumn, const QString& state,
+                                       const QString& zipColumn, const QString& zip)
+{
+    const QString whose = QStringLiteral("the ") + who + QStringLiteral("'s ");
     if (employee_rules::StateMissing(state))
-        return Refusal{QStringLiteral("R_STATE"), state, whose + QStringLiteral("state is empty")};
+        return Refusal{stateColumn, state, whose + QStringLiteral("state is empty")};
     if (!employee_rules::IsKnownState(state))
-        return Refusal{QStringLiteral("R_STATE"), state, whose + QStringLiteral("state is not a state the program knows")};
+        return Refusal{stateColumn, state, whose + QStringLiteral("state is not a state the program knows")};
     if (employee_rules::ZipMissing(zip))
-        return Refusal{QStringLiteral("R_POSTALCODE"), zip, whose + QStringLiteral("ZIP code is not 5 or 9 digits")};
+        return Refusal{zipColumn, zip, whose + QStringLiteral("ZIP code is not 5 or 9 digits")};
     return std::nullopt;
 }
+
+std::optional<Refusal> GivenStateZipRefusal(const QString& who, const QString& stateColumn, const QString& state,
+                                            const QString& zipColumn, const QString& zip)
+{
+    const QString whose = QStringLiteral("the ") + who + QStringLiteral("'s ");
+    if (!state.isEmpty() && !employee_rules::IsKnownState(state))
+        return Refusal{stateColumn, state, whose + QStringLiteral("state is not a state the program knows")};
+    if (!zip.isEmpty() && employee_rules::ZipMissing(zip))
+        return Refusal{zipColumn, zip, whose + QStringLiteral("ZIP code is not 5 or 9 digits")};
+    return std::nullopt;
+}
+
+QString CompanyCountry() { return CompanyValue(QStringLiteral("COUNTRYCODE"), Literal(QStringLiteral("US"))); }
 
 QString RecipientCountry() { return PersonValue(QStringLiteral("COUNTRYCODE"), Literal(QStringLiteral("US"))); }
 

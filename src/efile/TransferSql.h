@@ -138,8 +138,17 @@ bool FindRefused(const IRSRecordInput& in, const QString& formTable, const FormR
 // code in those columns, which the screen has judged. who names the recipient ("employee").
 std::optional<Refusal> AddressRefusal(const QString& who, const QString& street, const QString& city, const QString& state,
                                       const QString& zip, const QString& countryCode);
+// The state and ZIP code of a United States address: a state the program knows and a ZIP code of 5
+// or 9 digits, the refusal naming the given column and whose address it is ("employer").
+std::optional<Refusal> StateZipRefusal(const QString& who, const QString& stateColumn, const QString& state,
+                                       const QString& zipColumn, const QString& zip);
+// The same for a state and a ZIP code that may be left out: each is judged when given.
+std::optional<Refusal> GivenStateZipRefusal(const QString& who, const QString& stateColumn, const QString& state,
+                                            const QString& zipColumn, const QString& zip);
 // The expression of the form's employee's country code ("US" where the form has no employee row).
 QString RecipientCountry();
+// The expression of the form's company's country code ("US" where the company is not on file).
+QString CompanyCountry();
 
 // Copies into the page-1 transfer table the eligible rows of formTable ("1095C", "1095B") for
 // the call's recipients, or for the whole company. A value too long for its column stops the

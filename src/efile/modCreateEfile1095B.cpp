@@ -2,6 +2,8 @@
 #include "efile/modCreateEfile1095B.h"
 #include "data/TransferTables.h"
 #include "efile/TransferSql.h"
+#include "employees/EmployeeRules.h"
+#include "forms/1095b/mod1095B.h"
 
 using namespace efile;
 
@@ -66,13 +68,28 @@ QString ContinuationSource(const QString& column)
     return covered.isNull() ? QStringLiteral("") : covered;
 }
 
-// The policy holder's address as the employee screen requires it.
+// The policy holder's address as the employee screen requires it, then the employer's EIN (Box 11)
+// and the state and ZIP code of the employer (Part II) and of the issuer (Part III, a filer in the
+// United States) as the 1095-B screen judges them when given.
 const FormRules& Rules()
 {
     static const FormRules rules{
         {QStringLiteral("a.R_ADDR"), QStringLiteral("a.R_CITY"), QStringLiteral("a.R_STATE"), QStringLiteral("a.R_POSTALCODE"),
-         RecipientCountry()},
-        [](const QStringList& v) { return AddressRefusal(QStringLiteral("policy holder"), v[0], v[1], v[2], v[3], v[4]); }};
+         RecipientCountry(), QStringLiteral("a.EMPLOYER_STATE"), QStringLiteral("a.EMPLOYER_POSTAL"), QStringLiteral("a.P_STATE"),
+         QStringLiteral("a.P_POSTALCODE"), CompanyCountry(), QStringLiteral("a.EMPLOYER_EIN")},
+        [](const QStringList& v) -> std::optional<Refusal> {
+            if (auto holder = AddressRefusal(QStringLiteral("policy holder"), v[0], v[1], v[2], v[3], v[4]))
+                return holder;
+            if (!f1095b::IsBox11Ein(v[10]))
+                return Refusal{QStringLiteral("EMPLOYER_EIN"), v[10], QStringLiteral("the employer's EIN is not a valid EIN")};
+            if (auto employer = GivenStateZipRefusal(QStringLiteral("employer"), QStringLiteral("EMPLOYER_STATE"), v[5],
+                                                     QStringLiteral("EMPLOYER_POSTAL"), v[6]))
+                return employer;
+            if (employee_rules::IsUnitedStates(v[9]))
+                return GivenStateZipRefusal(QStringLiteral("issuer"), QStringLiteral("P_STATE"), v[7], QStringLiteral("P_POSTALCODE"),
+                                            v[8]);
+            return std::nullopt;
+        }};
     return rules;
 }
 

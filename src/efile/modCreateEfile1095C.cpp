@@ -2,7 +2,9 @@
 #include "efile/modCreateEfile1095C.h"
 #include "data/Conversions.h"
 #include "data/TransferTables.h"
+#include "data/FormCodes.h"
 #include "efile/TransferSql.h"
+#include "employees/EmployeeRules.h"
 
 using namespace efile;
 
@@ -35,6 +37,11 @@ QString Phone(const QString& expression)
     return QStringLiteral("replace(replace(replace(coalesce(%1, ''), ' ', ''), '(', ''), ')', '-')").arg(expression);
 }
 
+// The plan start month with two digits, as its rule keeps it ("7" stored by an older save goes as
+// "07"); the judge has refused any other text.
+const QString kPlanStartMonthSent = QStringLiteral(
+    "CASE WHEN trim(coalesce(a.MONTH_START, '')) = '' THEN '' ELSE printf('%02d', CAST(trim(a.MONTH_START) AS INTEGER)) END");
+
 QString PageOneSource(const QString& column)
 {
     static const QHash<QString, QString> fixed = {
@@ -51,7 +58,7 @@ QString PageOneSource(const QString& column)
         {"raddress1", PersonStreetLine(1, "a.R_ADDR", Literal(""))},
         {"raddress2", PersonStreetLine(2, "a.R_ADDR", Literal(""))},
         {"rcity", "R_CITY"}, {"rstate", "R_STATE"}, {"rzip", "R_POSTALCODE"},
-        {"rcountry", PersonValue("COUNTRYCODE", Literal("US"))}, {"planStartMonth", "MONTH_START"},
+        {"rcountry", PersonValue("COUNTRYCODE", Literal("US"))}, {"planStartMonth", kPlanStartMonthSent},
         {"EmployerProvidedSelfInsured", "PART3_COVERAGE"}, {"PersID", "PERSID"}, {"COMPFEDID", "COMPFEDID"},
         {"IDClient", "CAST(ID_CLIENT AS INTEGER)"}};
     if (column == QLatin1String("FormType"))
@@ -77,37 +84,63 @@ QString ContinuationSource(const QString& column)
     return covered.isNull() ? QStringLiteral("") : covered;
 }
 
-// The employee's address, then the line 15 amounts (All 12 months, then January to December),
-// each by the rule its box stores it by.
+// The employee's address, the employer's state and ZIP code where given (a company in the United
+// States; the company screen requires them), the plan start month, then the codes of lines 14 and
+// 16 and the line 15 amounts (All 12 months, then January to December), each by the rule its box
+// and the save store it by.
 const FormRules& Rules()
 {
-    struct Amount {
-        const char* column;
+    struct Column {
+        const char* part;
         const char* words;
     };
-    static const Amount amounts[] = {{"AMT_15_ALL", "All 12 Months"}, {"AMT_15_JAN", "January"}, {"AMT_15_FEB", "February"},
-                                     {"AMT_15_MAR", "March"},         {"AMT_15_APR", "April"},    {"AMT_15_MAY", "May"},
-                                     {"AMT_15_JUNE", "June"},         {"AMT_15_JULY", "July"},    {"AMT_15_AUG", "August"},
-                                     {"AMT_15_SEPT", "September"},    {"AMT_15_OCT", "October"},  {"AMT_15_NOV", "November"},
-                                     {"AMT_15_DEC", "December"}};
+    static const Column columns[] = {{"ALL", "All 12 Months"}, {"JAN", "January"},   {"FEB", "February"}, {"MAR", "March"},
+                                     {"APR", "April"},         {"MAY", "May"},       {"JUNE", "June"},    {"JULY", "July"},
+                                     {"AUG", "August"},        {"SEPT", "September"}, {"OCT", "October"},  {"NOV", "November"},
+                                     {"DEC", "December"}};
+    constexpr int kFirstCode = 9;
     static const FormRules rules = [] {
         FormRules r;
-        r.expressions = QStringList{QStringLiteral("a.R_ADDR"), QStringLiteral("a.R_CITY"), QStringLiteral("a.R_STATE"),
-                                    QStringLiteral("a.R_POSTALCODE"), RecipientCountry()};
-        for (const Amount& a : amounts)
-            r.expressions << QStringLiteral("a.") + QLatin1String(a.column);
+        r.expressions = QStringList{QStringLiteral("a.R_ADDR"),  QStringLiteral("a.R_CITY"),      QStringLiteral("a.R_STATE"),
+                                    QStringLiteral("a.R_POSTALCODE"), RecipientCountry(),     QStringLiteral("a.P_STATE"),
+                                    QStringLiteral("a.P_POSTALCODE"), CompanyCountry(),       QStringLiteral("a.MONTH_START")};
+        for (const char* stem : {"CODE_14_", "CODE_16_", "AMT_15_"})
+            for (const Column& c : columns)
+                r.expressions << QStringLiteral("a.") + QLatin1String(stem) + QLatin1String(c.part);
         r.judge = [](const QStringList& v) -> std::optional<Refusal> {
             if (auto address = AddressRefusal(QStringLiteral("employee"), v[0], v[1], v[2], v[3], v[4]))
                 return address;
+            if (employee_rules::IsUnitedStates(v[7]))
+                if (auto employer = GivenStateZipRefusal(QStringLiteral("employer"), QStringLiteral("P_STATE"), v[5],
+                                                         QStringLiteral("P_POSTALCODE"), v[6]))
+                    return employer;
+            if (!ReadPlanStartMonth(v[8]).valid)
+                return Refusal{QStringLiteral("MONTH_START"), v[8],
+                               QStringLiteral("the plan start month is not a month from 00 to 12")};
+            const auto column = [](const char* stem, int i) { return QLatin1String(stem) + QLatin1String(columns[i].part); };
             for (int i = 0; i < 13; ++i) {
-                const QString& amount = v[5 + i];
+                const QString& code14 = v[kFirstCode + i];
+                const QString& code16 = v[kFirstCode + 13 + i];
+                const QString words = QLatin1String(columns[i].words);
+                if (!IsOfferOfCoverageCode(code14))
+                    return Refusal{column("CODE_14_", i), code14,
+                                   QStringLiteral("the code of line 14 for %1 is not an offer of coverage code").arg(words)};
+                if (!IsSafeHarborCode(code16))
+                    return Refusal{column("CODE_16_", i), code16,
+                                   QStringLiteral("the code of line 16 for %1 is not a safe harbor code").arg(words)};
+            }
+            for (int i = 0; i < 13; ++i) {
+                const QString& amount = v[kFirstCode + 26 + i];
                 if (amount.isEmpty())
                     continue;
-                const QString line = QStringLiteral("the amount of line 15 for ") + QLatin1String(amounts[i].words);
-                if (ReadLine15Amount(amount).tooLarge)
-                    return Refusal{QLatin1String(amounts[i].column), amount, line + QStringLiteral(" is more than 9,999.99")};
+                const QString line = QStringLiteral("the amount of line 15 for ") + QLatin1String(columns[i].words);
+                const Line15Amount read = ReadLine15Amount(amount);
+                if (read.negative)
+                    return Refusal{column("AMT_15_", i), amount, line + QStringLiteral(" is less than zero")};
+                if (read.tooLarge)
+                    return Refusal{column("AMT_15_", i), amount, line + QStringLiteral(" is more than 9,999.99")};
                 if (!IsNumeric(amount))
-                    return Refusal{QLatin1String(amounts[i].column), amount, line + QStringLiteral(" is not an amount")};
+                    return Refusal{column("AMT_15_", i), amount, line + QStringLiteral(" is not an amount")};
             }
             return std::nullopt;
         };

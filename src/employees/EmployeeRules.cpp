@@ -1,6 +1,5 @@
 #include "employees/EmployeeRules.h"
-#include "data/DBObj.h"
-#include <QRegularExpression>
+#include "data/AddressRoutines.h"
 #include <algorithm>
 
 namespace employee_rules {
@@ -26,31 +25,13 @@ bool CityMissing(const QString& city) { return city.trimmed().isEmpty() || city.
 
 bool StateMissing(const QString& state) { return state.trimmed().isEmpty() || state == QLatin1String("ST"); }
 
-bool IsKnownState(const QString& state)
-{
-    if (state.size() != 2)
-        return false;
-    RecordsetPtr snap;
-    if (!gDatabase().OpenSnap(snap, QStringLiteral("SELECT State FROM States WHERE State = ?"), {state}))
-        return false;
-    const bool found = !snap->Eof();
-    gDatabase().CloseSnap(snap);
-    return found;
-}
+bool IsKnownState(const QString& state) { return IsStateCode(state); }
 
 QString StateProblem(const QString& state)
 {
     if (StateMissing(state))
         return kStateMissing;
     return IsKnownState(state) ? QString() : kStateUnknown;
-}
-
-bool IsZipCode(const QString& zip)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\d{5}(-?\\d{4})?$"));
-    const QRegularExpressionMatch m = pattern.match(zip);
-    // '$' would also match before a final line feed; the whole text has to be the ZIP code.
-    return m.hasMatch() && m.capturedLength() == zip.size();
 }
 
 bool ZipMissing(const QString& zip) { return !IsZipCode(zip); }
@@ -67,11 +48,7 @@ bool PostalCodeMissing(const QString& countryCode, const QString& postalCode)
     return code != QLatin1String("HK") && !IsUnitedStates(code) && postalCode.trimmed().isEmpty();
 }
 
-bool PhoneIncomplete(const QString& phone)
-{
-    static const QRegularExpression layout(QStringLiteral("^\\(\\d{3}\\) \\d{3}-\\d{4}$"));
-    return !phone.isEmpty() && !(phone.size() == 14 && layout.match(phone).hasMatch());
-}
+bool PhoneIncomplete(const QString& phone) { return !phone.isEmpty() && !IsPhoneNumber(phone); }
 
 QStringList UsAddressProblems(const QString& street, const QString& city, const QString& state, const QString& zip)
 {

@@ -39,16 +39,12 @@ bool StreetMissing(const QString& street);
 bool CityMissing(const QString& city);
 // A United States address: an empty state or the placeholder "ST".
 bool StateMissing(const QString& state);
-// A state code the program knows: one of the States table, the list the state box offers (any
-// letter case, no blanks around it).
+// A state code the program knows (IsStateCode: any letter case, no blanks around it).
 bool IsKnownState(const QString& state);
 // The state's message: kStateMissing, kStateUnknown, or the empty text for a known state.
 QString StateProblem(const QString& state);
-// A United States ZIP code: five digits, or nine (written ddddd-dddd, as the ZIP box lays them
-// out, or without the dash).
-bool IsZipCode(const QString& zip);
-// A United States address whose ZIP code is no ZIP code: empty, the placeholder "ZIP", too short,
-// too long, or other characters ("M5V 2T6").
+// A United States address whose ZIP code is no ZIP code (IsZipCode): empty, the placeholder "ZIP",
+// too short, too long, or other characters ("M5V 2T6").
 bool ZipMissing(const QString& zip);
 
 // The country code of an address in the United States: "US", or none given.
@@ -56,7 +52,8 @@ bool IsUnitedStates(const QString& countryCode);
 // An address outside the United States (Hong Kong aside, which has none) needs its postal code.
 bool PostalCodeMissing(const QString& countryCode, const QString& postalCode);
 
-// A telephone number given, but not the ten digits the box lays out as "(ddd) ddd-dddd".
+// A telephone number given, but not the ten digits the box lays out as "(ddd) ddd-dddd"
+// (IsPhoneNumber).
 bool PhoneIncomplete(const QString& phone);
 
 // The messages of a United States address's missing or wrong parts, in the order the screen

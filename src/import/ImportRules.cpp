@@ -1,10 +1,10 @@
 #include "import/ImportRules.h"
 #include "data/Conversions.h"
+#include "data/FormCodes.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
 #include <QRegularExpression>
 #include <algorithm>
-#include <cmath>
 
 namespace import_rules {
 
@@ -20,27 +20,6 @@ QString TrimSpaces(const QString& s)
     while (to > from && s[to - 1] == QLatin1Char(' '))
         --to;
     return s.mid(from, to - from);
-}
-
-// The whole number a text holds, when it holds one within [low, high]: digits with an optional
-// decimal part of zeros ("1.0"), blanks around it allowed; no sign, no thousands separator.
-bool WholeNumberIn(const QString& value, int low, int high, int& number)
-{
-    if (!IsNumeric(value) || value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('-'))
-        || value.contains(QLatin1Char('+')))
-        return false;
-    const double n = Val(value);
-    if (!std::isfinite(n) || std::floor(n) != n || n < low || n > high)
-        return false;
-    number = int(n);
-    return true;
-}
-
-const QStringList& Codes(CodeLine line)
-{
-    static const QStringList line14 = {"1A", "1B", "1C", "1D", "1E", "1F", "1G", "1H", "1I"};
-    static const QStringList line16 = {"2A", "2B", "2C", "2D", "2E", "2F", "2G", "2H", "2I"};
-    return line == CodeLine::Line14 ? line14 : line16;
 }
 
 const char* const kMissing[12] = {"AmtJan", "AmtFeb", "AmtMar", "AmtApr", "AmtMay", "AmtJune",
@@ -140,10 +119,8 @@ QString RecipientKey(const QString& ssn, const QString& firstName, const QString
 
 QString NormalisedMonthStart(const QString& value)
 {
-    int number = 0;
-    if (!WholeNumberIn(value, 0, 99, number))
-        return value;
-    return FormatTwoDigits(value);
+    const PlanStartMonth month = ReadPlanStartMonth(value);
+    return month.valid ? month.stored : value;
 }
 
 QString NormalisedAmount(const QString& value)
@@ -171,17 +148,15 @@ QString TinFinding1095B(const QString& ssn)
     return c.isEmpty() ? c : c + QStringLiteral(" TIN");
 }
 
-bool IsValidMonthStart(const QString& value)
-{
-    int number = 0;
-    return value.isEmpty() || WholeNumberIn(value, 0, 12, number);
-}
+bool IsValidMonthStart(const QString& value) { return ReadPlanStartMonth(value).valid; }
 
 bool IsValidCode(const QString& value, CodeLine line)
 {
+    // The commit stores the codes in capitals; a code with blanks around it is none of the list's.
     if (TrimSpaces(value).isEmpty())
         return true;
-    return Codes(line).contains(value.toUpper());
+    const QString code = value.toUpper();
+    return line == CodeLine::Line14 ? IsOfferOfCoverageCode(code) : IsSafeHarborCode(code);
 }
 
 bool IsEitherOrBroken(const QString& all, const QStringList& months)

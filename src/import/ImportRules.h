@@ -28,8 +28,8 @@ QString NormalisedDate(const QString& value);
 // screens judge it). A covered individual's date and a 1095-B policy
 // holder's are judged by this one rule.
 bool IsValidBirthDate(const QString& dob);
-// The plan start month: a whole number from 0 to 99 is written with two digits ("1" → "01");
-// anything else is left for the start-month rule to judge.
+// The plan start month: one the form takes (ReadPlanStartMonth) is written with two digits ("1" →
+// "01"); anything else is left as it is for the start-month rule to list.
 QString NormalisedMonthStart(const QString& value);
 // A line 15 amount: a number is written "####.00" ("0" → ".00"); anything else, and an amount past
 // what line 15 takes (ReadLine15Amount), stays.
@@ -74,7 +74,8 @@ QString TinFinding1095B(const QString& ssn);
 
 enum class CodeLine { Line14, Line16 };
 
-// The plan start month is empty or a whole number from 0 to 12 (blanks around it allowed).
+// The plan start month is one the form takes (ReadPlanStartMonth: empty, or a whole number from 0 to
+// 12, blanks around it allowed).
 bool IsValidMonthStart(const QString& value);
 // A line 14 or 16 code: empty or blanks only, or in upper case exactly one of the line's codes
 // (1A .. 1I, 2A .. 2I). It is not trimmed: " 1A" is not a code.

@@ -6,6 +6,8 @@
 #include "import/ImportRules.h"
 #include "import/StagingPasses.h"
 #include "platform/ui/Events.h"
+#include "platform/workbook/Workbook.h"
+#include <algorithm>
 #include <functional>
 
 using namespace import_staging;
@@ -79,11 +81,13 @@ ImportStepResult CheckRequired1095C(ErrorList& list)
 {
     QStringList columns(std::begin(kRecipientColumns), std::end(kRecipientColumns));
     const qsizetype codes = columns.size();
-    for (const QString& stem : {QStringLiteral("CODE_14_"), QStringLiteral("AMT_15_")}) {
+    for (const QString& stem : {QStringLiteral("CODE_14_"), QStringLiteral("AMT_15_"), QStringLiteral("CODE_16_")}) {
         columns << stem + QStringLiteral("ALL");
         for (const QString& m : MonthParts())
             columns << stem + m;
     }
+    const qsizetype month = columns.size();
+    columns << QStringLiteral("MONTH_START");
     const qsizetype coverage = columns.size();
     columns << QStringLiteral("PART3_COVERAGE");
     const qsizetype lines = columns.size();
@@ -102,7 +106,9 @@ ImportStepResult CheckRequired1095C(ErrorList& list)
         for (size_t i = 0; i < 13; ++i) {
             form.code14[i] = Upper(row[int(codes + qsizetype(i))]);
             form.amount15[i] = row[int(codes + 13 + qsizetype(i))];
+            form.code16[i] = Upper(row[int(codes + 26 + qsizetype(i))]);
         }
+        form.monthStart = row[int(month)];
         form.selfInsured = row[int(coverage)];
         for (size_t line = 0; line < 6; ++line)
             for (size_t box = 0; box < 16; ++box)
@@ -116,11 +122,25 @@ ImportStepResult CheckRequired1095C(ErrorList& list)
 ImportStepResult CheckRequired1095B(ErrorList& list)
 {
     QStringList columns(std::begin(kRecipientColumns), std::end(kRecipientColumns));
-    columns << QStringLiteral("R_DOB");
+    columns << QStringLiteral("R_DOB") << QStringLiteral("POLICY_ORIGIN") << QStringLiteral("EMPLOYERNAME")
+            << QStringLiteral("EMPLOYER_EIN") << QStringLiteral("EMPLOYER_ADDR") << QStringLiteral("EMPLOYER_CITY")
+            << QStringLiteral("EMPLOYER_STATE") << QStringLiteral("EMPLOYER_POSTAL");
     return RecordMessages(list, columns, QString(), false, [](const StagedRow& row) {
         QStringList problems = RecipientProblems(row);
         if (f1095b::HolderDobMissing(row[0], row[7]))
             problems << f1095b::kHolderDobMissing;
+        // Part II as the file gives it (one the company fills or the origin empties is not the
+        // file's): whole under code A, as the screen asks, and a state and ZIP code by their rule.
+        const import_rules::IssuerFill fill = import_rules::IssuerFillFor(row[8], row[9].isEmpty(), true);
+        if (!fill.fillEmployer && !fill.clearEmployer) {
+            const QStringList part2 = row.values.mid(9, 6);
+            if (row[8].toUpper() == QLatin1String("A")
+                && std::any_of(part2.begin(), part2.end(), [](const QString& v) { return v.isEmpty(); }))
+                problems << f1095b::kEmployerRequiredListed;
+            if (!f1095b::IsBox11Ein(row[10]))
+                problems << f1095b::kEmployerEinWrong;
+            problems << f1095b::EmployerAddressProblems(row[13], row[14]);
+        }
         return problems;
     });
 }
@@ -141,9 +161,24 @@ ImportStepResult CheckRequiredEmployee(ErrorList& list)
                          : employee_rules::FullNameMissing(row[2], row[3]))
             problems << (mayBeCompany ? employee_rules::kFullOrCompanyNameMissing : employee_rules::kFullNameMissing);
         // The address as the employee screen requires it of the employee's country; the state as
-        // the commit stores it, in capitals.
-        problems << employee_rules::AddressProblems(row[4], row[5], row[6].toUpper(), row[7], row[8], row[9]);
-        if (employee_rules::PhoneIncomplete(row[10]))
+        // the commit stores it, in capitals. A cell that held a spreadsheet error has been listed
+        // for that error, which is its whole reason.
+        const QStringList address = employee_rules::AddressProblems(row[4], row[5], row[6].toUpper(), row[7], row[8], row[9]);
+        const std::pair<int, QStringList> ofCell[] = {
+            {4, {employee_rules::kStreetMissing}},
+            {5, {employee_rules::kCityMissing}},
+            {6, {employee_rules::kStateMissing, employee_rules::kStateUnknown}},
+            {7, {employee_rules::kZipMissing}},
+            {9, {employee_rules::kPostalCodeMissing}},
+        };
+        for (const QString& problem : address) {
+            const bool saidByItsCell = std::any_of(std::begin(ofCell), std::end(ofCell), [&](const auto& cell) {
+                return wb::IsErrorValue(row[cell.first]) && cell.second.contains(problem);
+            });
+            if (!saidByItsCell)
+                problems << problem;
+        }
+        if (employee_rules::PhoneIncomplete(row[10]) && !wb::IsErrorValue(row[10]))
             problems << employee_rules::kPhoneIncomplete;
         return problems;
     });

@@ -1,4 +1,5 @@
 #include "import/StagingCopy.h"
+#include "data/Conversions.h"
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
 #include "forms/1095c/Form1095CTables.h"
@@ -226,7 +227,8 @@ StagedCell StageCell(const StagingColumn& column, const QString& cell)
         if (import_rules::ReadUsAmount(value, &plain))
             value = plain;
         else if (out.fault.isEmpty())
-            out.fault = QStringLiteral("Amount ") + column.name;
+            // An amount with a minus sign is said as such, by the rule of the amount box.
+            out.fault = (ReadLine15Amount(value).negative ? QStringLiteral("Negative ") : QStringLiteral("Amount ")) + column.name;
     }
     if (column.kind == ValueKind::Date && out.fault.isEmpty()) {
         // A date-and-time cell is no date of birth: the time is named, not the length it gives.
@@ -275,11 +277,11 @@ QString StagingFaultMessage(const std::vector<StagingColumn>& columns, const QSt
         return QStringLiteral("The ") + name + QStringLiteral(" has no closing quote");
     if (kind == QLatin1String("Mark"))
         return QStringLiteral("The ") + name + QStringLiteral(" holds a mark other than T");
-    if (kind == QLatin1String("Amount")) {
+    if (kind == QLatin1String("Amount") || kind == QLatin1String("Negative")) {
         const QString part = name.mid(name.lastIndexOf(QLatin1Char('_')) + 1);
         const qsizetype month = MonthParts().indexOf(part);
-        return QStringLiteral("Amount in Part II, Box 15 for ")
-               + (month < 0 ? QStringLiteral("All 12 Month") : MonthNames()[month]) + QStringLiteral(" is not a number");
+        return QStringLiteral("Amount in Part II, Box 15 for ") + (month < 0 ? QStringLiteral("All 12 Month") : MonthNames()[month])
+               + (kind == QLatin1String("Negative") ? QStringLiteral(" is less than zero") : QStringLiteral(" is not a number"));
     }
     if (kind == QLatin1String("Long")) {
         for (const StagingColumn& c : columns)

@@ -20,13 +20,14 @@ ImportStepResult CheckHolderBirthDate1095B(ErrorList& list)
                         QStringLiteral("R_DOB <> '' OR IFNULL(R_SSN, '') IN ('', 'APPLIED FOR')"), QStringLiteral("R_SSN"), rows, &error))
         return ImportStepResult::Failed(QStringLiteral("The policy holders' dates of birth could not be read: ") + error);
     for (const StagedRow& row : rows) {
+        // A date given is said to be invalid; the holder lacks both only where no date is given.
         QString code;
-        // A date that is given but is not a birth date is named as such; only a holder with no SSN
-        // and no date at all has neither.
-        if (!row[1].trimmed().isEmpty() && !import_rules::IsValidBirthDate(row[1]))
+        if (row[1].trimmed().isEmpty()) {
+            if (f1095b::HolderDobMissing(row[0], row[1]))
+                code = QStringLiteral("NoHolderTin");
+        } else if (!import_rules::IsValidBirthDate(row[1])) {
             code = QStringLiteral("InvalidDOB");
-        else if (f1095b::HolderDobMissing(row[0], row[1]))
-            code = QStringLiteral("NoHolderTin");
+        }
         if (code.isEmpty())
             continue;
         // A holder without an SSN is the record alone.

@@ -187,7 +187,8 @@ ImportStepResult CheckCoverage1095C(ErrorList& list)
         if (code == QLatin1String("CoveredMissed"))
             return QStringLiteral("At least one covered individual required in Part III");
         if (code == QLatin1String("SelfInsured"))
-            return QStringLiteral("Covered individuals are in Part III but the self-insured box is not marked");
+            // Within the 75 characters the list's column holds.
+            return QStringLiteral("Part III lists covered individuals but the self-insured box is not marked");
         return QString();
     });
     if (!r.ok)

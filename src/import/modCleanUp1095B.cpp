@@ -89,6 +89,17 @@ ImportStepResult Normalise(ImportStatus& status, long long& original)
             !r.ok)
             return r;
 
+    // The employer's state and ZIP code as the recipient's are stored: the state in capitals, a ZIP
+    // code of four digits (a number cell drops its zero) with its zero back.
+    if (r = RewriteColumn(status, kTable, QStringLiteral("EMPLOYER_STATE"), QStringLiteral("R_SSN"), QString(),
+                          [](const QString& v) { return v.toUpper(); }, QStringLiteral("Format 1095-B tax"));
+        !r.ok)
+        return r;
+    if (r = RewriteColumn(status, kTable, QStringLiteral("EMPLOYER_POSTAL"), QStringLiteral("R_SSN"), QString(),
+                          &import_rules::PaddedZip, QStringLiteral("Format 1095-B tax"));
+        !r.ok)
+        return r;
+
     status.Show(QStringLiteral("Format 1095-B tax..."));
     const QStringList columns = FormatColumns();
     std::vector<StagedRow> rows;

@@ -1,6 +1,7 @@
 #include "import/modImportEmployees.h"
 #include "app/MainWindowParts.h"
 #include "data/Conversions.h"
+#include "data/AddressRoutines.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
@@ -347,11 +348,9 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
             QString zip = field(9);
             if (zip.size() == 4)
                 zip = import_rules::PaddedZip(zip);
-            // Ten digits are laid out as the phone box lays them out; any other count stays as the
+            // Ten digits are laid out as the phone box lays them out; anything else stays as the
             // file gives it, for the check to list (laid out, digits past the tenth would go).
-            QString phone = field(10);
-            if (DigitsOnly(phone).size() == 10)
-                phone = FormatPhone(phone);
+            const QString phone = PhoneLaidOut(field(10));
             // An employee without a TIN is stored as one who applied for it; any other text that is
             // no number stays as the file gives it, so that the TIN rules list its row.
             QString tin = SlashToDash(field(1));

@@ -1,6 +1,7 @@
 // The delivered database holds every table the statements of the system name, with the columns
 // they read and write. The list below is written from what the screens and modules use, not
 // from the layouts, so a table or column a layout forgets shows up here.
+#include "data/AddressRoutines.h"
 #include "data/DBObj.h"
 #include "data/DeliveredDatabase.h"
 #include "data/TableCatalog.h"
@@ -374,6 +375,12 @@ TEST_F(DeliveredDatabase, ComesWithTheStatesProvincesAndAlignmentRows)
     for (const char* code : {"AL", "WY", "DC", "PR", "GU", "VI", "AS", "MP", "AE"})
         EXPECT_EQ(count(QString("SELECT COUNT(*) FROM States WHERE State = '%1'").arg(code)), 1) << code;
     EXPECT_EQ(count("SELECT COUNT(*) FROM States WHERE State = 'st'"), 0);
+    // The list the state boxes offer is the list every route judges a state by.
+    QStringList listed;
+    auto rs = db_->OpenRecordset(QStringLiteral("SELECT State FROM States ORDER BY rowid"), db::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext())
+        listed << rs->Fields(0).toString();
+    EXPECT_EQ(listed, StateCodes());
 
     EXPECT_EQ(count("SELECT COUNT(*) FROM Province"), 13);
     for (const char* code : {"ON", "QC", "BC", "NU", "YT"})

@@ -606,3 +606,113 @@ TEST_F(CompanyTest, ACompanyOpenedAndClosedAtOnceClosesWithoutAQuestion)
     Click(m->cmdPayerEdit);
     EXPECT_TRUE(closed);
 }
+
+// The company's state, ZIP code and telephone number are judged by the rule every address and
+// telephone of the program is judged by, on the new company's save and the stored company's: a
+// value pasted into its box and saved at once (Save is pressed without the box's own check) is
+// refused with the screen's message and nothing is stored; the state is stored in capitals.
+TEST_F(CompanyTest, StateZipAndTelephoneAreJudgedByTheRuleOfEveryRouteAtTheSave)
+{
+    struct Case {
+        const char* what;
+        std::function<void(frmCompany*)> paste;
+        QString newMessage;      // the new company's save; empty: stored
+        QString storedMessage;   // the stored company's save
+        int icon;
+    };
+    const QString badState = QStringLiteral("Please select a valid State.");
+    const QString badPhone = QStringLiteral("Please complete company's telephone number.");
+    const std::vector<Case> cases{
+        {"a state not on the list", [](frmCompany* f) { f->cboState->SetText(QStringLiteral("ZZ")); }, badState, badState,
+         ui::vbQuestion},
+        {"a state spelled out", [](frmCompany* f) { f->cboState->SetText(QStringLiteral("New York")); }, badState, badState,
+         ui::vbQuestion},
+        {"a ZIP code of seven digits", [](frmCompany* f) { f->txtZip->SetText(QStringLiteral("12207-12")); },
+         QStringLiteral("Please enter valid zip code for the company."),
+         QStringLiteral("Please enter a vaild zip code for the company."), ui::vbQuestion},
+        {"a ZIP code with a letter", [](frmCompany* f) { f->txtZip->SetText(QStringLiteral("1220A")); },
+         QStringLiteral("Please enter valid zip code for the company."),
+         QStringLiteral("Please enter a vaild zip code for the company."), ui::vbQuestion},
+        {"a telephone of fourteen characters that is no number",
+         [](frmCompany* f) { f->txtPhone->SetText(QStringLiteral("(abc) def-ghij")); }, badPhone, badPhone, ui::vbCritical},
+        {"a telephone of seven digits", [](frmCompany* f) { f->txtPhone->SetText(QStringLiteral("555-0100")); }, badPhone,
+         badPhone, ui::vbCritical},
+        {"a state in small letters", [](frmCompany* f) { f->cboState->SetText(QStringLiteral("ny")); }, "", "", 0},
+        {"a ZIP code of nine digits", [](frmCompany* f) { f->txtZip->SetText(QStringLiteral("12207-1234")); }, "", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A new company.
+        frmCompany* f = OpenBlankCompanyScreen();
+        TypeUsCompany(f, QStringLiteral("Pat"));
+        c.paste(f);
+        if (!c.newMessage.isEmpty())
+            dialogs.ExpectMsgBox(c.newMessage, ui::vbOK, kTitle);
+        Click(f->cmdSave);
+        Settle();
+        dialogs.VerifyAndClear();
+        if (!c.newMessage.isEmpty()) {
+            EXPECT_EQ(dialogs.Shown().back().icon, c.icon);
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM COMPANY")), 0);
+            f->Unload();
+            Settle();
+        } else {
+            EXPECT_EQ(Text(QStringLiteral("SELECT STATE || ' ' || ZIP FROM COMPANY")),
+                      c.what == std::string("a state in small letters") ? QStringLiteral("NY 12207") : QStringLiteral("NY 12207-1234"));
+        }
+        Db().Execute(QStringLiteral("DELETE FROM COMPANY"));
+
+        // A stored company, changed on the screen.
+        AddCompany({});
+        AddFormRows(1, 1);
+        f = OpenStoredCompanyScreen(1);
+        Type(f->txtContactName, QStringLiteral(" Lee"));
+        c.paste(f);
+        if (!c.storedMessage.isEmpty())
+            dialogs.ExpectMsgBox(c.storedMessage, ui::vbOK, kTitle);
+        Click(f->cmdSave);
+        Settle();
+        dialogs.VerifyAndClear();
+        if (!c.storedMessage.isEmpty()) {
+            EXPECT_EQ(Text(QStringLiteral("SELECT STATE || ' ' || ZIP || ' ' || TELEPHONE || ' ' || CONTACTNAME FROM COMPANY")),
+                      QStringLiteral("NY 12207 (518) 555-0100 Pat Lee")) << "nothing is stored";
+            EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1095C] WHERE COMPFEDID = 1")), QStringLiteral("old"));
+            ASSERT_TRUE(ui::Forms::IsLoaded<frmCompany>());
+            f->Unload();
+            Settle();
+        } else {
+            EXPECT_EQ(Text(QStringLiteral("SELECT STATE FROM COMPANY")), QStringLiteral("NY"));
+            EXPECT_EQ(Text(QStringLiteral("SELECT P_STATE FROM [1095C] WHERE COMPFEDID = 1")), QStringLiteral("NY"));
+        }
+        Db().Execute(QStringLiteral("DELETE FROM COMPANY"));
+        Db().Execute(QStringLiteral("DELETE FROM PERSON"));
+        Db().Execute(QStringLiteral("DELETE FROM [1095C]"));
+        Db().Execute(QStringLiteral("DELETE FROM [1095C2]"));
+        Db().Execute(QStringLiteral("DELETE FROM [1094C]"));
+        if (frmMasterPayers* m = ui::Forms::Find<frmMasterPayers>())
+            m->Unload();
+        Settle();
+    }
+}
+
+// The state box judges a code by the program's list, not by the States table a database brought
+// with it: an older table's odd row is refused, and a code the table lacks is taken.
+TEST_F(CompanyTest, TheStateBoxJudgesByTheProgramsListWhateverTheStoredTableHolds)
+{
+    Db().Execute(QStringLiteral("INSERT INTO States (State) VALUES ('XX')"));
+    Db().Execute(QStringLiteral("DELETE FROM States WHERE State = 'GU'"));
+    frmCompany* f = OpenBlankCompanyScreen();
+    Focus(f->cboState);
+    f->cboState->SetText(QStringLiteral("XX"));
+    dialogs.ExpectMsgBox(QStringLiteral("Please select a proper state."), ui::vbOK, kTitle);
+    Focus(f->txtZip);
+    Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(f->cboState->HasFocus());
+    f->cboState->SetText(QStringLiteral("GU"));
+    Focus(f->txtZip);
+    Settle();
+    dialogs.VerifyAndClear();
+    Settle();
+    EXPECT_TRUE(f->txtZip->HasFocus()) << "GU is a state code of the program";
+}

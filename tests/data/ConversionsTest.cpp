@@ -120,8 +120,47 @@ TEST(Conversions, ALineFifteenAmountIsReadByOneRule)
     for (const auto& c : cases) {
         const Line15Amount read = ReadLine15Amount(QString::fromLatin1(c.text));
         EXPECT_EQ(read.tooLarge, c.tooLarge) << c.text;
+        EXPECT_FALSE(read.negative) << c.text;
         EXPECT_EQ(read.plain, QString::fromLatin1(c.plain)) << c.text;
         EXPECT_EQ(read.shown, QString::fromLatin1(c.shown)) << c.text;
+    }
+}
+
+// No share of a premium is below zero: a minus sign refuses the amount, whatever its size (a
+// long one is refused for its sign, not its length), and leaves nothing to store.
+TEST(Conversions, ALine15AmountWithAMinusSignIsRefused)
+{
+    for (const char* text : {"-5", "-5.00", " -5", "- 5", "-0", "-0.001", "-12345", "-1,234.50", "-.5", "-5..3"}) {
+        const Line15Amount read = ReadLine15Amount(QString::fromLatin1(text));
+        EXPECT_TRUE(read.negative) << text;
+        EXPECT_FALSE(read.tooLarge) << text;
+        EXPECT_TRUE(read.refused()) << text;
+        EXPECT_TRUE(read.plain.isEmpty()) << text;
+        EXPECT_EQ(Line15AmountMessage(read), kLine15AmountNegative) << text;
+    }
+    EXPECT_EQ(Line15AmountMessage(ReadLine15Amount(QStringLiteral("12345"))), kLine15AmountTooLarge);
+    EXPECT_EQ(Line15AmountMessage(ReadLine15Amount(QStringLiteral("5"))), QString());
+    EXPECT_FALSE(ReadLine15Amount(QStringLiteral("5-3")).negative) << "a minus after the amount is no sign";
+}
+
+// The plan start month: none, or 00 (no plan offered) to 12, kept with two digits.
+TEST(Conversions, APlanStartMonthIsNoneOrZeroToTwelveWithTwoDigits)
+{
+    const struct {
+        const char* text;
+        bool valid;
+        const char* stored;
+    } cases[] = {
+        {"", true, ""},      {"0", true, "00"},   {"00", true, "00"},   {"7", true, "07"},     {"07", true, "07"},
+        {"12", true, "12"},  {" 7", true, "07"},  {"7.", true, "07"},   {"7.00", true, "07"},  {"007", true, "07"},
+        {"13", false, ""},   {"99", false, ""},   {"-1", false, ""},    {"+1", false, ""},     {"1.5", false, ""},
+        {"1e1", false, ""},  {"1,0", false, ""},  {"JAN", false, ""},   {"  ", false, ""},     {"1 2", false, ""},
+        {"100", false, ""},  {"Ù§", false, ""},   // an Arabic-Indic seven is no digit of the form
+    };
+    for (const auto& c : cases) {
+        const PlanStartMonth month = ReadPlanStartMonth(QString::fromUtf8(c.text));
+        EXPECT_EQ(month.valid, c.valid) << c.text;
+        EXPECT_EQ(month.stored, QString::fromLatin1(c.stored)) << c.text;
     }
 }
 

@@ -255,4 +255,51 @@ TEST_F(Copy1095BTest, AnAddressTheRulesRefuseIsNamedAndNothingIsCopied)
     EXPECT_EQ(Rows(QStringLiteral("SELECT raddress1, rstate, rzip FROM IRS_1095B")), QStringList{"1 Elm St|ON|CANADA, M5V 2T6"});
 }
 
+// The employer (Part II) and the issuer (Part III) are held to the 1095-B screen's rules: Box 11's
+// EIN, and a state or ZIP code given is a United States one, the issuer's where the filing company
+// is in the United States. The first refused value stops the company's copy before anything is written.
+TEST_F(Copy1095BTest, TheEmployersAndIssuersStateAndZipCodeAreJudgedByTheScreensRule)
+{
+    const struct {
+        const char* set;           // the form's columns
+        const char* country;       // the filing company's
+        const char* column;        // refused: the column named; empty: copied
+        const char* reason;
+    } cases[] = {
+        {"EMPLOYER_STATE = 'ZZ'", "US", "EMPLOYER_STATE", "the employer's state is not a state the program knows"},
+        {"EMPLOYER_STATE = 'Ontario'", "CA", "EMPLOYER_STATE", "the employer's state is not a state the program knows"},
+        {"EMPLOYER_POSTAL = '1218'", "US", "EMPLOYER_POSTAL", "the employer's ZIP code is not 5 or 9 digits"},
+        {"EMPLOYER_STATE = 'ny', EMPLOYER_POSTAL = '12180-1234'", "US", "", ""},
+        {"EMPLOYER_STATE = '', EMPLOYER_POSTAL = ''", "US", "", ""},   // Part II left out
+        {"EMPLOYER_EIN = '07-1234567'", "US", "EMPLOYER_EIN", "the employer's EIN is not a valid EIN"},
+        {"EMPLOYER_EIN = '30-765432'", "US", "EMPLOYER_EIN", "the employer's EIN is not a valid EIN"},
+        {"P_STATE = 'ZZ'", "US", "P_STATE", "the issuer's state is not a state the program knows"},
+        {"P_POSTALCODE = 'M5V 2T6, CANADA'", "US", "P_POSTALCODE", "the issuer's ZIP code is not 5 or 9 digits"},
+        // A filer outside the United States keeps its province and foreign postal code.
+        {"P_STATE = 'ON', P_POSTALCODE = 'M5V 2T6, CANADA'", "CA", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        Exec(QStringLiteral("SAVEPOINT judged"));
+        AddCompany(7, QStringLiteral("(518) 555-0100"), QString::fromLatin1(c.country));
+        AddPerson(1, 7);
+        Add1095B(7, 1, QStringLiteral("20-1234567"), QString(), QStringLiteral("30-7654321"));
+        Exec(QStringLiteral("UPDATE [1095B] SET EMPLOYER_STATE = 'NY', EMPLOYER_POSTAL = '12180', P_STATE = 'NY', "
+                            "P_POSTALCODE = '12207'"));
+        Exec(QStringLiteral("UPDATE [1095B] SET %1").arg(QLatin1String(c.set)));
+        const IRSRecordResult r = Copy(7);
+        if (QByteArray(c.column).isEmpty()) {
+            EXPECT_EQ(r.status, IRSRecordStatus::Copied) << r.error.toStdString();
+        } else {
+            ASSERT_EQ(r.status, IRSRecordStatus::Refused) << r.error.toStdString();
+            EXPECT_EQ(r.refused->column, QLatin1String(c.column));
+            EXPECT_TRUE(r.error.contains(QLatin1String(c.reason))) << r.error.toStdString();
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095B")), 0);
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095B2")), 0);
+        }
+        Exec(QStringLiteral("ROLLBACK TO judged"));
+        Exec(QStringLiteral("RELEASE judged"));
+    }
+}
+
 } // namespace

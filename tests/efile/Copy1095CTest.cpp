@@ -306,6 +306,18 @@ TEST_F(Copy1095CTest, AValueTheRulesRefuseIsNamedAndNothingOfTheCompanyIsCopied)
         {"R_POSTALCODE", "M5V 2T6", "R_POSTALCODE", "the employee's ZIP code is not 5 or 9 digits"},
         {"R_ADDR", " ", "R_ADDR", "the employee's street address is empty"},
         {"R_CITY", "", "R_CITY", "the employee's city is empty"},
+        // The rules of the save and the imports: no amount below zero, a plan start month of 00 to
+        // 12, codes of their lists, the employer's state and ZIP code where given.
+        {"AMT_15_SEPT", "-5.00", "AMT_15_SEPT", "the amount of line 15 for September is less than zero"},
+        {"AMT_15_ALL", "-12345", "AMT_15_ALL", "the amount of line 15 for All 12 Months is less than zero"},
+        {"MONTH_START", "13", "MONTH_START", "the plan start month is not a month from 00 to 12"},
+        {"MONTH_START", "1e", "MONTH_START", "the plan start month is not a month from 00 to 12"},
+        {"MONTH_START", "00", "", ""},
+        {"CODE_14_JUNE", "1Z", "CODE_14_JUNE", "the code of line 14 for June is not an offer of coverage code"},
+        {"CODE_16_DEC", "1A", "CODE_16_DEC", "the code of line 16 for December is not a safe harbor code"},
+        {"P_STATE", "ZZ", "P_STATE", "the employer's state is not a state the program knows"},
+        {"P_POSTALCODE", "1220", "P_POSTALCODE", "the employer's ZIP code is not 5 or 9 digits"},
+        {"P_STATE", "NY", "", ""},
     };
     const QStringList forms = Rows(QStringLiteral("SELECT * FROM [1095C] ORDER BY rowid"));
     for (const auto& c : cases) {
@@ -336,6 +348,17 @@ TEST_F(Copy1095CTest, AValueTheRulesRefuseIsNamedAndNothingOfTheCompanyIsCopied)
     const IRSRecordResult canada = CreateIRSRecord(Input(EfileMode::SingleCompany, {{1, "1"}}));
     ASSERT_EQ(canada.status, IRSRecordStatus::Copied) << canada.error.toStdString();
     EXPECT_EQ(Rows(QStringLiteral("SELECT rstate, rzip, rcountry FROM IRS_1095C")), QStringList{"ON|CANADA, M5V 2T6|CA"});
+}
+
+// The plan start month goes with its two digits: one stored by an older save as typed ("7") goes
+// as the box shows it; the empty one stays empty.
+TEST_F(Copy1095CTest, ThePlanStartMonthIsSentWithItsTwoDigits)
+{
+    Exec(QStringLiteral("UPDATE [1095C] SET MONTH_START = '7' WHERE COMPFEDID = 7 AND PERSID = 1"));
+    Exec(QStringLiteral("UPDATE [1095C] SET MONTH_START = '' WHERE COMPFEDID = 7 AND PERSID = 5 AND ID_CLIENT = '1'"));
+    ASSERT_EQ(CreateIRSRecord(Input(EfileMode::MultipleCompanies)).status, IRSRecordStatus::Copied);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT PersID, planStartMonth FROM IRS_1095C ORDER BY PersID, IDClient")),
+              (QStringList{"1|07", "5|", "5|01", "6|01"}));
 }
 
 TEST_F(Copy1095CTest, TheRefusalSaysWhichFormWhoseValueAndWhatIsWrong)

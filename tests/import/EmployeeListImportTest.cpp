@@ -392,11 +392,7 @@ std::vector<ListCase> ListCases()
         {"TinNotAvailable", 1, {Good({{"EE_SSN", "#N/A"}})}, {},
          Listed(Good({{"EE_SSN", "#N-A"}}), "Incorrect TIN") + ";" + Listed(Good({{"EE_SSN", "#N/A"}}), "The EE_SSN holds the spreadsheet error #N/A"),
          "1/1/0"},
-        // A ZIP that is a spreadsheet error is no ZIP either: the row is listed once, with both.
-        {"ZipNotAvailable", 1, {Good({{"ZIP", "#N/A"}})}, {},
-         Listed(Good({{"ZIP", "#N/A"}}), "Please complete employee's ZIP code.") + ";" +
-             Listed(Good({{"ZIP", "#N/A"}}), "The ZIP holds the spreadsheet error #N/A"),
-         "1/1/0"},
+        {"ZipNotAvailable", 1, {Good({{"ZIP", "#N/A"}})}, {}, Listed(Good({{"ZIP", "#N/A"}}), "The ZIP holds the spreadsheet error #N/A"), "1/1/0"},
         {"TinAWord", 1, {Good({{"EE_SSN", "unknown"}})}, {}, Listed(Good({{"EE_SSN", "unknown"}}), "TIN not in proper format"), "1/1/0"},
         // An employee without a last name (nor a second name line) is refused as the employee
         // screen refuses one; a missing TIN is an SSN applied for.
@@ -459,7 +455,6 @@ TEST_F(ImportScreen, AnEmployeeListFromAnotherProgramIsStoredOnlyAsItStands)
     EXPECT_EQ(Rows("SELECT SSN, FirstName, LastName, Zip, NOTES FROM TempPayeeErr WHERE CompanyID = 7 ORDER BY SSN, NOTES"),
               "#N-A|Cy|Doe|60601|Incorrect TIN;#N/A|Cy|Doe|60601|The EE_SSN holds the spreadsheet error #N/A;"
               "102-33-4444|Bob||60601|Please enter Full Name for this employee.;"
-              "305-66-7777|Eve|Gray|#DIV/0!|Please complete employee's ZIP code.;"
               "305-66-7777|Eve|Gray|#DIV/0!|The ZIP holds the spreadsheet error #DIV/0!;"
               "unknown|Dee|Fox|60601|TIN not in proper format");
     EXPECT_EQ(screen->SSPanel->Caption(), "Employee List Imported.  Original: 6   //   Errors: 4   //   Imported: 2"

@@ -184,7 +184,7 @@ TEST_F(ImportChecksTest, CoverageBoxAgainstCoveredCells)
 
     EXPECT_EQ(NotesOf("303-00-0001"), QStringList({"At least one covered individual required in Part III"}));
     EXPECT_EQ(NotesOf("303-00-0002"),
-              QStringList({"Covered individuals are in Part III but the self-insured box is not marked"}))
+              QStringList({"Part III lists covered individuals but the self-insured box is not marked"}))
         << "a reason, not the finding's code";
     EXPECT_EQ(NotesOf("303-00-0003"), QStringList());
     EXPECT_EQ(NotesOf("303-00-0004"), QStringList({"At least one covered individual required in Part III"}));

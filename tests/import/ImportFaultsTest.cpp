@@ -232,9 +232,14 @@ std::vector<FaultCase> Cases()
         };
         const std::string prefix = t ? "Text" : "Workbook";
         int n = 0;
-        for (const char* bad : {"abc", "N/A", "12,50", "-5.00", "1.2.3"})
+        for (const char* bad : {"abc", "N/A", "12,50", "1.2.3"})
             cases.push_back({prefix + "NotAnAmount" + std::to_string(++n), route, 1, file({{"AMT_15_ALL", bad}}), {}, {}, {}, {},
                              kAnnListed + kNotANumber});
+        // A minus sign is said for what it is, as the amount box says it.
+        n = 0;
+        for (const char* negative : {"-5.00", "-$5", "- 5"})
+            cases.push_back({prefix + "NegativeAmount" + std::to_string(++n), route, 1, file({{"AMT_15_ALL", negative}}), {}, {}, {},
+                             {}, kAnnListed + QStringLiteral("Amount in Part II, Box 15 for All 12 Month is less than zero")});
         cases.push_back({t ? "TextAmountDollars" : "WorkbookAmountDollars", route, 1, file({{"AMT_15_ALL", "$95.50"}}), {}, kAnnPerson,
                          AnnForms("95.50"), kAnnPages, ""});
         cases.push_back({t ? "TextAmountThousands" : "WorkbookAmountThousands", route, 1, file({{"AMT_15_ALL", "$1,234.5"}}), {}, kAnnPerson,

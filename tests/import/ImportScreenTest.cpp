@@ -120,7 +120,7 @@ TEST_F(ImportScreen, A1095BWorkbookTakesItsEmployerAndIssuerByTheOriginOfThePoli
     } cases[] = {
         // The company's name and its (empty) second line, as the issuer fill joins them.
         {"A", "", "Acme Tools ", "Acme Tools ", "A"},
-        {"a", "Their Employer", "Their Employer", "Acme Tools ", "A"},   // a named employer stays
+        {"a", "Their Employer", "Their Employer", "Acme Tools ", "A"},   // a named employer stays, whole
         {"E", "Their Employer", "", "Acme Tools ", "E"},
         {"B", "Their Employer", "Their Employer", "Acme Tools ", "B"},
         {"C", "", "", "Acme Tools ", "C"},
@@ -129,10 +129,17 @@ TEST_F(ImportScreen, A1095BWorkbookTakesItsEmployerAndIssuerByTheOriginOfThePoli
     };
     std::vector<std::map<QString, QString>> rows;
     int n = 0;
-    for (const auto& c : cases)
-        rows.push_back(WithAddress({{"R_FNAME", QStringLiteral("P%1").arg(++n)}, {"R_LNAME", "Lee"}, {"R_SSN", QStringLiteral("40%1-22-3333").arg(n)},
-                                    {"POLICY_ORIGIN", c.origin}, {"EMPLOYERNAME", c.employerIn}, {"PART4_23A", "Self"},
-                                    {"PART4_23B", QStringLiteral("40%1-22-3333").arg(n)}, {"PART4_23D", "T"}}));
+    for (const auto& c : cases) {
+        std::map<QString, QString> row = WithAddress({{"R_FNAME", QStringLiteral("P%1").arg(++n)}, {"R_LNAME", "Lee"},
+                                                      {"R_SSN", QStringLiteral("40%1-22-3333").arg(n)}, {"POLICY_ORIGIN", c.origin},
+                                                      {"EMPLOYERNAME", c.employerIn}, {"PART4_23A", "Self"},
+                                                      {"PART4_23B", QStringLiteral("40%1-22-3333").arg(n)}, {"PART4_23D", "T"}});
+        // Code A asks for the whole of Part II, as the screen does.
+        if (QByteArray(c.origin) == "a")
+            row.insert({{"EMPLOYER_EIN", "20-7654321"}, {"EMPLOYER_ADDR", "2 Side St"}, {"EMPLOYER_CITY", "Troy"},
+                        {"EMPLOYER_STATE", "ny"}, {"EMPLOYER_POSTAL", "2180"}});
+        rows.push_back(row);
+    }
     rows.push_back(WithAddress({{"R_FNAME", "Al"}, {"R_LNAME", "NoOrigin"}, {"R_SSN", "409-22-3333"}, {"PART4_23A", "Self"},
                                 {"PART4_23B", "409-22-3333"}, {"PART4_23D", "T"}}));
     const QString path = Workbook1095C(rows, true);
@@ -149,6 +156,8 @@ TEST_F(ImportScreen, A1095BWorkbookTakesItsEmployerAndIssuerByTheOriginOfThePoli
                   QString::fromLatin1(c.employerOut) + "|" + QString::fromLatin1(c.issuerOut) + "|" + QString::fromLatin1(c.originOut))
             << Rows("SELECT SSN, NOTES FROM TempPayeeErr").toStdString();
     }
+    // The named employer under code A, whole, with its state in capitals and its ZIP code's zero.
+    EXPECT_EQ(Rows("SELECT EMPLOYER_STATE, EMPLOYER_POSTAL FROM [1095B] WHERE R_FNAME = 'P2'"), "NY|02180");
     // A row without an origin is listed with its message and not stored.
     EXPECT_EQ(Rows("SELECT LastName, NOTES FROM TempPayeeErr WHERE CompanyID = 7 AND FILETYPE = '1095-B'"),
               "NoOrigin|Box 8 - Policy Origin - is required");

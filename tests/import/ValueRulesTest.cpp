@@ -1,8 +1,10 @@
-// One rule for each value on every import route: a line 15 amount past what its box takes, a
-// state the program does not know, a ZIP code that is not 5 or 9 digits, a missing street, a date
-// of birth with a time of day after it, a telephone number that is not ten digits. Each value runs through the 1095-C and 1095-B imports on
-// the workbook route and the text route, and the address values through the employee list, and is
-// either stored as the screens store it or listed with its reason, its record never stored changed.
+// One rule for each value on every import route: a line 15 amount past what its box takes or below
+// zero, the plan start month, the line 16 codes, a state the program does not know, a ZIP code that
+// is not 5 or 9 digits (the recipient's and the 1095-B employer's), a missing street, a date of
+// birth with a time of day after it, a telephone number that is not ten digits. Each value runs
+// through the 1095-C and 1095-B imports on the workbook route and the text route, and the address
+// values through the employee list, and is either stored as the screens store it or listed with
+// its reason, its record never stored changed.
 #include "ImportScreenFixture.h"
 
 using namespace import_screen_test;
@@ -40,6 +42,8 @@ struct ValueCase {
     Fields change;      // in the form template's columns (R_STATE ...); the employee list maps them
     QString stored;     // R_ADDR|R_STATE|R_POSTALCODE|value (see Stored); empty: listed
     QString listed;     // the reasons, ';' between them
+    QString value = {}; // the form's column (or expression) whose stored value ends stored; by default
+                        // the case's amount or date of birth
 };
 
 const std::vector<Route> kForms = {Route::Workbook1095C, Route::Text1095C, Route::Workbook1095B, Route::Text1095B};
@@ -47,6 +51,18 @@ const std::vector<Route> kAddressRoutes = {Route::Workbook1095C, Route::Text1095
                                            Route::EmployeeList};
 const std::vector<Route> k1095C = {Route::Workbook1095C, Route::Text1095C};
 const std::vector<Route> k1095B = {Route::Workbook1095B, Route::Text1095B};
+
+// A 1095-B whose Part II names the employer in full (code A), changed by the case.
+const Fields kEmployer = {{"POLICY_ORIGIN", "A"},       {"EMPLOYERNAME", "Their Employer"}, {"EMPLOYER_EIN", "20-7654321"},
+                          {"EMPLOYER_ADDR", "2 Side St"}, {"EMPLOYER_CITY", "Troy"},        {"EMPLOYER_STATE", "ny"},
+                          {"EMPLOYER_POSTAL", "2180"}};
+Fields Employer(const Fields& change)
+{
+    Fields f = kEmployer;
+    for (const auto& [k, v] : change)
+        f[k] = v;
+    return f;
+}
 
 std::vector<ValueCase> Cases()
 {
@@ -94,6 +110,34 @@ std::vector<ValueCase> Cases()
         {"CoveredBirthDateWithATime1095B", k1095B,
          {{"PART4_23A", "Kid Lee"}, {"PART4_23C", "01/15/2004 00:00:00"}, {"PART4_23D", "T"}}, "",
          "The PART4_23C holds the time 00:00:00 after its date"},
+        // ---- line 15: no share of a premium is below zero, as the amount box says ----
+        {"NegativeAmount", k1095C, {{"CODE_14_ALL", "1B"}, {"AMT_15_ALL", "-5"}}, "",
+         "Amount in Part II, Box 15 for All 12 Month is less than zero"},
+        {"NegativeMonthAmount", k1095C, {{"CODE_14_ALL", ""}, {"CODE_14_MAY", "1D"}, {"AMT_15_MAY", "-$1,000.00"}}, "",
+         "Amount in Part II, Box 15 for May is less than zero"},
+        // ---- the plan start month: 00 (no plan offered) to 12, kept with two digits ----
+        {"PlanStartMonthZero", k1095C, {{"MONTH_START", "0"}}, "1 Oak Rd|IL|62701|00", "", "MONTH_START"},
+        {"PlanStartMonthOfOneDigit", k1095C, {{"MONTH_START", "7"}}, "1 Oak Rd|IL|62701|07", "", "MONTH_START"},
+        {"PlanStartMonthThirteen", k1095C, {{"MONTH_START", "13"}}, "", "The MONTH START is invalid"},
+        // ---- line 16: a code of its list, for All 12 months or by month, not both ----
+        {"SafeHarborCodeOfLine14", k1095C, {{"CODE_16_ALL", "1A"}}, "", "The Code 16 is invalid"},
+        {"SafeHarborForAllAndAMonth", k1095C, {{"CODE_16_ALL", "2A"}, {"CODE_16_MAR", "2B"}}, "",
+         "Box 16 code is required in either All 12 months or in individual month"},
+        {"SafeHarborInSmallLetters", k1095C, {{"CODE_16_ALL", "2c"}}, "1 Oak Rd|IL|62701|2C", "", "CODE_16_ALL"},
+        // ---- the 1095-B employer (Part II): a state and ZIP code given are judged as every address ----
+        {"EmployerWhole", k1095B, kEmployer, "1 Oak Rd|IL|62701|NY 02180", "", "EMPLOYER_STATE || ' ' || EMPLOYER_POSTAL"},
+        {"EmployerStateUnknown", k1095B, Employer({{"EMPLOYER_STATE", "ZZ"}}), "", "Please enter a valid state in Part II, Box 14."},
+        {"EmployerProvince", k1095B, Employer({{"POLICY_ORIGIN", "B"}, {"EMPLOYER_STATE", "Ontario"}, {"EMPLOYER_POSTAL", ""}}), "",
+         "Please enter a valid state in Part II, Box 14."},
+        {"EmployerZipOfSixDigits", k1095B, Employer({{"EMPLOYER_POSTAL", "627011"}}), "",
+         "Please enter a valid ZIP code in Part II, Box 15."},
+        {"EmployerEinOfAPrefixNotGiven", k1095B, Employer({{"EMPLOYER_EIN", "07-1234567"}}), "",
+         "Please enter a valid EIN in Part II, Box 11."},
+        {"EmployerEinOfEightDigits", k1095B, Employer({{"EMPLOYER_EIN", "20765432"}}), "", "Please enter a valid EIN in Part II, Box 11."},
+        {"EmployerNamedAloneUnderCodeA", k1095B, {{"POLICY_ORIGIN", "A"}, {"EMPLOYERNAME", "Their Employer"}}, "",
+         "Code A on line 8 requires Part II: Employer Sponsored Coverage"},
+        // ---- telephone: digits and the marks a number is written with, nothing else ----
+        {"PhoneWithWords", {Route::EmployeeList}, {{"PHONE", "Tel 5185550100"}}, "", "Please complete employee's telephone number."},
     };
 }
 
@@ -164,7 +208,9 @@ protected:
             return Rows("SELECT ADDRESS1, STATE, ZIP, PHONE FROM PERSON WHERE COMPANYID = 7 AND SSN = '301-22-3333'");
         const QString table = FormB(route) ? QStringLiteral("[1095B]") : QStringLiteral("[1095C]");
         QString value = QStringLiteral("''");
-        if (c.change.count("AMT_15_ALL"))
+        if (!c.value.isEmpty())
+            value = c.value;
+        else if (c.change.count("AMT_15_ALL"))
             value = QStringLiteral("AMT_15_ALL");
         else if (c.change.count("R_DOB"))
             value = QStringLiteral("R_DOB");

@@ -3,6 +3,7 @@
 #include "forms/1094c/modTransmittal.h"
 #include "forms/1094c/MemberGrid.h"
 #include "forms/1094c/MonthlyGrid.h"
+#include "data/AddressRoutines.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
@@ -960,7 +961,9 @@ bool frm1094C::Verify1094C()
         return fail(QStringLiteral("Please enter valid country and ZIP or foreign postal code in Box 6."), 0, txt_ALE_Postal);
     if (txt_ALE_Contact->Text().isEmpty())
         return fail(QStringLiteral("Please enter valid contact name in Box 7."), 0, txt_ALE_Contact);
-    if (txt_ALE_Phone->Text().isEmpty())
+    // A telephone number by the rule of every telephone the program stores: ten digits, laid out
+    // "(ddd) ddd-dddd" when saved.
+    if (!IsPhoneNumber(PhoneLaidOut(txt_ALE_Phone->Text())))
         return fail(QStringLiteral("Please enter valid contact phone number in Box 8."), 0, txt_ALE_Phone);
 
     int filledGov = 0;
@@ -971,6 +974,8 @@ bool frm1094C::Verify1094C()
             ++filledGov;
     if (filledGov > 0 && filledGov < int(government.size()))
         return fail(QStringLiteral("Please complete Boxes 9 to 16."), 0, nullptr);
+    if (filledGov > 0 && !IsPhoneNumber(PhoneLaidOut(txtPhone->Text())))
+        return fail(QStringLiteral("Please enter valid contact phone number in Box 16."), 0, txtPhone);
 
     const bool authoritative = !txt19->Text().isEmpty();
     if (authoritative) {
@@ -1068,7 +1073,7 @@ void frm1094C::Update1094C()
     };
     set("TITLE", ApostropheToQuote(txtTitle->Text()));
     set("P_CONTACT", ApostropheToQuote(txt_ALE_Contact->Text()));
-    set("P_PHONE", txt_ALE_Phone->Text());
+    set("P_PHONE", PhoneLaidOut(txt_ALE_Phone->Text()));
     set("GOV_TIN", txtEIN->Text());
     set("GOV_NAME", ApostropheToQuote(txtName->Text()));
     set("GOV_ADDR", ApostropheToQuote(txtAddress->Text()));
@@ -1076,7 +1081,7 @@ void frm1094C::Update1094C()
     set("GOV_STATE", txtState->Text());
     set("GOV_POSTALCODE", ApostropheToQuote(txtPostal->Text()));
     set("GOV_CONTACT", ApostropheToQuote(txtContact->Text()));
-    set("GOV_PHONE", txtPhone->Text());
+    set("GOV_PHONE", PhoneLaidOut(txtPhone->Text()));
     set("BOX17", QString());
     set("TOTAL1095C", total);
     set("BOX19", txt19->Text());

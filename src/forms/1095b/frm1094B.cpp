@@ -1,6 +1,7 @@
 #include "forms/1095b/frm1094B.h"
 #include "app/AddressBlock.h"
 #include "app/RequiredFields.h"
+#include "data/AddressRoutines.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
@@ -405,6 +406,14 @@ void frm1094B::Update1094B()
             return;
         }
     }
+    // A telephone number by the rule of every telephone the program stores: ten digits, laid out
+    // "(ddd) ddd-dddd" when saved.
+    const QString phone = PhoneLaidOut(txtFilerPhone->Text());
+    if (!IsPhoneNumber(phone)) {
+        ui::MsgBox(QStringLiteral("Please enter a valid contact phone for this filer."), ui::vbInformation, kTitle);
+        txtFilerPhone->TrySetFocus();
+        return;
+    }
     bool keyOk = false;
     const long long id = DataListKey().trimmed().toLongLong(&keyOk);
     if (!keyOk) {
@@ -417,7 +426,7 @@ void frm1094B::Update1094B()
         db::Transaction work(gDatabase().GetDBHandle());
         bool done = gDatabase().Run(QStringLiteral("UPDATE [1094B] SET TITLE = ?, P_CONTACT = ?, P_PHONE = ? WHERE COMPFEDID = ?"),
                                     {ApostropheToQuote(txtTitle->Text()), ApostropheToQuote(txtFilerContact->Text()),
-                                     txtFilerPhone->Text(), id},
+                                     phone, id},
                                     QStringLiteral("Update 1094B"), &error);
         if (done && gDatabase().GetDBHandle()->RowsAffected() == 0) {
             done = false;

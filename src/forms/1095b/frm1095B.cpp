@@ -950,14 +950,22 @@ bool frm1095B::Verify1095B()
     };
     if (code == QLatin1String("A")
         && anyEmpty({txtCompName, txtCompEIN, txtCompAddress, txtCompCity, txtCompState, txtCompPostal}))
-        return fail(QStringLiteral("You have selected code A on line 8.  Part II: Employer Sponsored Coverage is required."),
-                    txtCompName);
+        return fail(f1095b::kEmployerRequired, txtCompName);
     if (code.size() == 1 && QStringLiteral("BCDEF").contains(code)
         && anyEmpty({txtIssuerName, txtIssuerEIN, txtIssuerContact, txtIssuerAddress, txtIssuerCity, txtIssuerState,
                      txtIssuerPostal}))
         return fail(QStringLiteral("Part III:  Issuer/Other Coverage Provider is required."), txtIssuerPostal);
     if (ValidateBox11EIN())
         return false;
+    // The employer's and the issuer's state and ZIP code by the rule of every address.
+    const QStringList employer = f1095b::EmployerAddressProblems(txtCompState->Text(), txtCompPostal->Text());
+    if (!employer.isEmpty())
+        return fail(employer.first(), employer.first() == f1095b::kEmployerStateWrong ? txtCompState : txtCompPostal);
+    const QStringList issuer = f1095b::IssuerAddressProblems(
+        txtIssuerState->Text(), txtIssuerPostal->Text(),
+        f1095b::FilerInUnitedStates(f1095b::PositiveNumber(frmDataListForm()->txtCompID->Text())));
+    if (!issuer.isEmpty())
+        return fail(issuer.first(), issuer.first() == f1095b::kIssuerStateWrong ? txtIssuerState : txtIssuerPostal);
 
     for (int line = kFirstLine; line < kFirstLine + kLines; ++line) {
         QStringList boxes;

@@ -1,9 +1,11 @@
 // Form 1095-B records and typing rules (see mod1095B.h).
 #include "forms/1095b/mod1095B.h"
+#include "data/AddressRoutines.h"
 #include "data/Conversions.h"
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
+#include "employees/EmployeeRules.h"
 #include "forms/1095b/frm1095B.h"
 #include "platform/db/Value.h"
 #include <QDate>
@@ -140,6 +142,48 @@ bool HolderDobMissing(const QString& ssn, const QString& dob)
     if (dob.trimmed().isEmpty())
         return ssn.isEmpty() || ssn == kAppliedFor;
     return !IsBirthDate(dob);
+}
+
+namespace {
+
+QStringList StateAndZipProblems(const QString& state, const QString& zip, const QString& stateWrong, const QString& zipWrong)
+{
+    QStringList problems;
+    if (!state.isEmpty() && !IsStateCode(state))
+        problems << stateWrong;
+    if (!zip.isEmpty() && !IsZipCode(zip))
+        problems << zipWrong;
+    return problems;
+}
+
+} // namespace
+
+QStringList EmployerAddressProblems(const QString& state, const QString& zip)
+{
+    return StateAndZipProblems(state, zip, kEmployerStateWrong, kEmployerZipWrong);
+}
+
+QStringList IssuerAddressProblems(const QString& state, const QString& zip, bool filerInUnitedStates)
+{
+    return filerInUnitedStates ? StateAndZipProblems(state, zip, kIssuerStateWrong, kIssuerZipWrong) : QStringList();
+}
+
+bool IsBox11Ein(const QString& ein)
+{
+    const QString digits = StripDashes(ein);
+    if (digits.isEmpty())
+        return true;
+    return digits.size() == 9 && DigitsOnly(digits) == digits && IsValidEinPrefix(FormatEin(digits));
+}
+
+bool FilerInUnitedStates(long long companyId)
+{
+    RecordsetPtr rs;
+    if (!gDatabase().OpenSnap(rs, QStringLiteral("SELECT COUNTRYCODE FROM COMPANY WHERE COMPANYID = ?"), {db::Value(companyId)}))
+        return true;
+    const QString code = rs->Eof() ? QString() : rs->Fields(0).toString().trimmed();
+    gDatabase().CloseSnap(rs);
+    return employee_rules::IsUnitedStates(code);
 }
 
 bool IsPunctuationKey(int k)

@@ -33,6 +33,35 @@ QString HolderSsn(const QString& ssnBox);
 inline const QString kHolderDobMissing = QStringLiteral("Please enter valid Date of birth for policy holder.");
 bool HolderDobMissing(const QString& ssn, const QString& dob);
 
+// Parts II and III hold the addresses of the employer and the issuer. A state or ZIP code given
+// there is judged as every United States address of the program is (IsStateCode, IsZipCode): in
+// Part II always, since the e-file sends the employer as one in the United States; in Part III when
+// the filing company is in the United States (a foreign filer's keeps its province and its foreign
+// postal code). Whether they are required is the origin code's affair (code A asks for Part II).
+// The save, the import and the e-file judge them alike; the save and the import say what is wrong
+// with these messages.
+inline const QString kEmployerStateWrong = QStringLiteral("Please enter a valid state in Part II, Box 14.");
+inline const QString kEmployerZipWrong = QStringLiteral("Please enter a valid ZIP code in Part II, Box 15.");
+inline const QString kIssuerStateWrong = QStringLiteral("Please enter a valid state in Part III, Box 21.");
+inline const QString kIssuerZipWrong = QStringLiteral("Please enter a valid ZIP code in Part III, Box 22.");
+// The messages of Part II's state and ZIP code, state first; none when neither is given or both pass.
+QStringList EmployerAddressProblems(const QString& state, const QString& zip);
+// The messages of Part III's state and ZIP code likewise; none for a filer outside the United States.
+QStringList IssuerAddressProblems(const QString& state, const QString& zip, bool filerInUnitedStates);
+// The employer's EIN of Box 11 as the box takes it (ValidateBox11EIN): none, or nine digits (the
+// hyphen aside) whose prefix the IRS gives. The import lists, and the e-file refuses, another with
+// this message.
+bool IsBox11Ein(const QString& ein);
+inline const QString kEmployerEinWrong = QStringLiteral("Please enter a valid EIN in Part II, Box 11.");
+// Code A asks for the whole of Part II (name, EIN, street, city, state, ZIP code): the save's message,
+// and the import error list's (whose column takes 75 characters).
+inline const QString kEmployerRequired =
+    QStringLiteral("You have selected code A on line 8.  Part II: Employer Sponsored Coverage is required.");
+inline const QString kEmployerRequiredListed = QStringLiteral("Code A on line 8 requires Part II: Employer Sponsored Coverage");
+// Whether the filing company, the issuer of Part III, is in the United States: its country code is
+// "US" or none. A company that is not on file counts as one.
+bool FilerInUnitedStates(long long companyId);
+
 // Characters the name and address boxes of Parts II and III refuse.
 bool IsPunctuationKey(int keyAscii);
 

@@ -7,6 +7,7 @@
 #include "companies/frmCompany.h"
 #include "data/Conversions.h"
 #include "data/DBObj.h"
+#include "data/FormCodes.h"
 #include "data/Services.h"
 #include "data/SqlHelp.h"
 #include "data/TextRoutines.h"
@@ -82,6 +83,9 @@ db::Value StoredValue(const frm1095C::BoxColumn& bc)
         // What the box shows once left, without its commas: a save that follows without leaving
         // the box stores the amount the box would have shown.
         return db::Value(ReadLine15Amount(text).plain);
+    case frm1095C::Stored::Month:
+        // With its two digits, as the box shows it once left.
+        return db::Value(ReadPlanStartMonth(text).stored);
     case frm1095C::Stored::AsTyped:
         break;
     }
@@ -91,16 +95,14 @@ db::Value StoredValue(const frm1095C::BoxColumn& bc)
 // The line 14 and line 16 code lists: an empty entry, then the codes.
 void FillCode14List(const QString& /*name*/, ui::ComboBox* box)
 {
-    box->AddItem(QString());
-    for (const char* c : {"1A", "1B", "1C", "1D", "1E", "1F", "1G", "1H", "1I"})
-        box->AddItem(QString::fromLatin1(c));
+    for (const QString& code : OfferOfCoverageCodes())
+        box->AddItem(code);
 }
 
 void FillCode16List(const QString& /*name*/, ui::ComboBox* box)
 {
-    box->AddItem(QString());
-    for (const char* c : {"2A", "2B", "2C", "2D", "2E", "2F", "2G", "2H", "2I"})
-        box->AddItem(QString::fromLatin1(c));
+    for (const QString& code : SafeHarborCodes())
+        box->AddItem(code);
 }
 
 frmDataList* DataList() { return ui::Forms::Find<frmDataList>(); }
@@ -502,7 +504,7 @@ void frm1095C::BuildColumnLists()
         {"R_LNAME", txt_LName, S::Quoted},         {"R_SUFFIX", txtSuffix, S::AsTyped},
         {"R_ADDR", txt_Address, S::Quoted},        {"R_CITY", txt_City, S::Quoted},
         {"R_STATE", txt_State, S::Quoted},         {"R_POSTALCODE", txt_Postal, S::Quoted},
-        {"FULL_TIME", txt_FullTime, S::AsTyped},   {"MONTH_START", txtMonthStart, S::AsTyped},
+        {"FULL_TIME", txt_FullTime, S::AsTyped},   {"MONTH_START", txtMonthStart, S::Month},
     };
     const QStringList parts = QStringList{"ALL"} + data::FormMonthParts();
     const auto c14 = Line14();
@@ -815,14 +817,16 @@ void frm1095C::txtMonthStart_LostFocus()
     // Nothing is checked until the employee is named.
     if (txt_SSN->Text().isEmpty() || txt_FName->Text().isEmpty())
         return;
-    txtMonthStart->SetText(FormatTwoDigits(txtMonthStart->Text()));
-    if (txtMonthStart->Text().isEmpty())
+    // One rule reads the month here, at the save and on every other route: 01 to 12, or 00 for an
+    // employee offered no health plan.
+    const PlanStartMonth month = ReadPlanStartMonth(txtMonthStart->Text());
+    if (month.valid) {
+        txtMonthStart->SetText(month.stored);
         return;
-    const double month = Val(txtMonthStart->Text());
-    if (month < 1 || month > 12) {
-        ui::MsgBox(QStringLiteral("Please enter a correct month."), ui::vbCritical, kTitle);
-        txtMonthStart->TrySetFocus();
     }
+    txtMonthStart->SetText(FormatTwoDigits(txtMonthStart->Text()));
+    ui::MsgBox(kPlanStartMonthWrong, ui::vbCritical, kTitle);
+    txtMonthStart->TrySetFocus();
 }
 
 void frm1095C::txtCost_GotFocus(int column)
@@ -860,8 +864,8 @@ void frm1095C::txtCost_LostFocus(int column)
     // One rule reads the amount here, at the save and on every other route (ReadLine15Amount).
     const QString typed = amount->Text();
     const Line15Amount read = ReadLine15Amount(typed);
-    if (read.tooLarge) {
-        AmountError();
+    if (read.refused()) {
+        AmountError(read);
         // When the box cannot take the cursor back the leave ends here, the amount unformatted.
         if (!amount->TrySetFocus())
             return;
@@ -884,9 +888,9 @@ void frm1095C::txtCost_LostFocus(int column)
     }
 }
 
-void frm1095C::AmountError()
+void frm1095C::AmountError(const Line15Amount& amount)
 {
-    ui::MsgBox(kLine15AmountTooLarge, ui::vbCritical, kTitle);
+    ui::MsgBox(Line15AmountMessage(amount), ui::vbCritical, kTitle);
 }
 
 void frm1095C::AmountNotAllowedNotice()
@@ -908,6 +912,10 @@ Entries1095C frm1095C::SaveCheckEntries()
         e.code14[i] = c14[i]->Text();
         e.amount15[i] = t15[i]->Text();
     }
+    const auto c16 = Line16();
+    for (size_t i = 0; i < 13; ++i)
+        e.code16[i] = c16[i]->Text();
+    e.monthStart = txtMonthStart->Text();
     e.selfInsured = txtSelfInsured->Text();
     for (int line = 17; line <= 34; ++line) {
         const CoveredIndividualRow& row = Line(line);
@@ -923,15 +931,23 @@ bool frm1095C::Verify1095C()
     if (!failure)
         return true;
     ui::MsgBox(failure->message, ui::vbOKOnly + failure->icon, failure->title);
-    if (failure->focusSsn || failure->focusAmount >= 0) {
-        // The SSN and amount boxes are on the first page; the cursor is only of use where the
-        // user sees it.
+    if (failure->focusSsn || failure->focusAmount >= 0 || failure->focusMonthStart) {
+        // The SSN, month and amount boxes are on the first page; the cursor is only of use where
+        // the user sees it.
         tab1095C->SetTab(0);
-        ui::TextBox* box = failure->focusSsn ? txt_SSN : Line15()[size_t(failure->focusAmount)];
+        ui::TextBox* box = failure->focusSsn          ? txt_SSN
+                           : failure->focusMonthStart ? txtMonthStart
+                                                      : Line15()[size_t(failure->focusAmount)];
         if (box->TrySetFocus() && !failure->focusSsn) {
             box->SetSelStart(0);
             box->SetSelLength(int(box->Text().size()));
         }
+    }
+    if (failure->focusCode14 >= 0 || failure->focusCode16 >= 0) {
+        tab1095C->SetTab(0);
+        ui::ComboBox* code = failure->focusCode14 >= 0 ? Line14()[size_t(failure->focusCode14)]
+                                                        : Line16()[size_t(failure->focusCode16)];
+        code->TrySetFocus();
     }
     if (failure->focusLine > 0) {
         // Lines 17 to 22 are on the second page, the continuation lines on the third.

@@ -12,6 +12,7 @@
 #include "app/UnsavedEntries.h"
 #include "app/CoveredRow.h"
 #include "data/CForm.h"
+#include "data/Conversions.h"
 #include "employees/OpenScreen.h"
 #include "forms/1095c/mod1095C.h"
 #include "platform/ui/Ui.h"
@@ -25,9 +26,9 @@ public:
     // 12 months, 4 to 15 the month marks January to December (boxes txt17 to txt34).
     using CoveredIndividualRow = app::CoveredRow;
 
-    // How a box's text is stored: as typed, with the stored-text quote, or as a line 15 amount
-    // (ReadLine15Amount's plain form).
-    enum class Stored { AsTyped, Quoted, Amount };
+    // How a box's text is stored: as typed, with the stored-text quote, as a line 15 amount
+    // (ReadLine15Amount's plain form) or as the plan start month (ReadPlanStartMonth's two digits).
+    enum class Stored { AsTyped, Quoted, Amount, Month };
     // A box and the column behind it.
     struct BoxColumn {
         QString column;
@@ -59,8 +60,8 @@ public:
     void Clear1095C_Part2();
     void Clear1095C_Part3();
     // Kept in the interface; they do nothing.
-    // The message of an amount beyond what line 15 takes.
-    void AmountError();
+    // The message of an amount line 15 does not take (negative, or beyond 9,999.99).
+    void AmountError(const Line15Amount& amount);
     void Display1095cCount() {}
     void Tax1095cCount() {}
     void ShowCoveredList() {}

@@ -1,6 +1,7 @@
 #include "forms/1095c/mod1095C.h"
 #include "data/Conversions.h"
 #include "data/DBObj.h"
+#include "data/FormCodes.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
 #include "forms/1095c/frm1095C.h"
@@ -180,25 +181,54 @@ std::optional<CheckFailure1095C> Check1095C(const Entries1095C& e)
         return CheckFailure1095C{QStringLiteral("Please enter valid SSN for the employee."), kCheckTitle, ui::vbInformation,
                                  true};
 
+    // Codes of the lines' lists only (a text pasted into a code box is none of them).
+    for (size_t i = 0; i < e.code14.size(); ++i)
+        if (!IsOfferOfCoverageCode(e.code14[i])) {
+            CheckFailure1095C wrong = Info(QStringLiteral("Please select a valid code in Part II, Box 14 for ") + ColumnNames()[i]
+                                           + QLatin1Char('.'));
+            wrong.focusCode14 = int(i);
+            return wrong;
+        }
+    for (size_t i = 0; i < e.code16.size(); ++i)
+        if (!IsSafeHarborCode(e.code16[i])) {
+            CheckFailure1095C wrong = Info(QStringLiteral("Please select a valid code in Part II, Box 16 for ") + ColumnNames()[i]
+                                           + QLatin1Char('.'));
+            wrong.focusCode16 = int(i);
+            return wrong;
+        }
+
     // Line 14: a code for the whole year or codes by month, never both.
+    const auto byMonth = [](const std::array<QString, 13>& line) {
+        return std::any_of(line.begin() + 1, line.end(), [](const QString& c) { return !c.isEmpty(); });
+    };
     const bool allCoded = !IsBlank(e.code14[0]);
-    const bool monthCoded = std::any_of(e.code14.begin() + 1, e.code14.end(), [](const QString& c) { return !c.isEmpty(); });
+    const bool monthCoded = byMonth(e.code14);
     if (!allCoded && !monthCoded)
         return Info(QStringLiteral("Please select a required Offer of Coverage code in Part II."));
     if (allCoded && monthCoded)
         return Info(QStringLiteral("You can only select All or one or more months in Part II.  You cannot select both."));
+    // Line 16 likewise, as the import refuses it.
+    if (!IsBlank(e.code16[0]) && byMonth(e.code16))
+        return Info(QStringLiteral("You can only select All or one or more months in Part II, Box 16.  You cannot select both."));
 
-    // Line 15: no amount beyond what the box takes, then an amount beside each code 1B to 1E.
+    // Line 15: no amount the box refuses, then an amount beside each code 1B to 1E.
     for (size_t i = 0; i < e.amount15.size(); ++i)
-        if (ReadLine15Amount(e.amount15[i]).tooLarge) {
-            CheckFailure1095C tooLarge{kLine15AmountTooLarge, kCheckTitle, ui::vbCritical, false};
-            tooLarge.focusAmount = int(i);
-            return tooLarge;
+        if (const Line15Amount read = ReadLine15Amount(e.amount15[i]); read.refused()) {
+            CheckFailure1095C refused{Line15AmountMessage(read), kCheckTitle, ui::vbCritical, false};
+            refused.focusAmount = int(i);
+            return refused;
         }
     for (size_t i = 0; i < e.code14.size(); ++i)
         if (IsOfferCode1Bto1E(e.code14[i]) && ReadLine15Amount(e.amount15[i]).plain.isEmpty())
             return Info(QStringLiteral("Please enter an amount in Part II, Box 15 for ") + ColumnNames()[i]
                         + QLatin1Char('.'));
+
+    // The plan start month as its box takes it.
+    if (!ReadPlanStartMonth(e.monthStart).valid) {
+        CheckFailure1095C wrong{kPlanStartMonthWrong, kCheckTitle, ui::vbCritical, false};
+        wrong.focusMonthStart = true;
+        return wrong;
+    }
 
     // Self-insured coverage is reported with the individuals it covered.
     if (!e.selfInsured.isEmpty()

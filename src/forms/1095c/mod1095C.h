@@ -26,6 +26,8 @@ struct Entries1095C {
     QString ssn;                          // the employee's SSN (Part I, line 2)
     std::array<QString, 13> code14;       // line 14: All 12 months, then January to December
     std::array<QString, 13> amount15;     // line 15, in the same order
+    std::array<QString, 13> code16;       // line 16, in the same order
+    QString monthStart;                   // the plan start month
     QString selfInsured;                  // "X" when the employer's coverage is self-insured
     // The covered-individual lines 17 to 34: 0 name, 1 SSN, 2 date of birth, 3 covered all
     // 12 months, 4 to 15 the month marks January to December.
@@ -40,15 +42,21 @@ struct CheckFailure1095C {
     int icon = 0;              // vbInformation, vbCritical or 0
     bool focusSsn = false;
     int focusAmount = -1;      // the line 15 box that gets the cursor: 0 All 12 months, 1 to 12 the months
+    int focusCode14 = -1;      // the line 14 box that gets the cursor, numbered alike
+    int focusCode16 = -1;      // the line 16 box that gets the cursor, numbered alike
+    bool focusMonthStart = false;
     int focusLine = 0;         // the covered-individual line (17 to 34) whose box focusBox gets the cursor
     int focusBox = -1;
 };
 
 // The checks before a 1095-C is stored, in order; the first one that fails is returned, nothing
 // when the form may be stored. Names of spaces count as no name, and a code or a mark of spaces
-// counts as none where the form's rules say so. A line 15 amount is read by the amount box's own
-// rule (ReadLine15Amount), so that an amount the box refuses is never stored by a save that
-// follows without leaving the box. A covered individual's SSN and date of birth are judged by the
-// rules of their boxes (IsValidSsn, IsBirthDate), which the import lists them by; everything else
-// is tested for emptiness only.
+// counts as none where the form's rules say so. Every value a box or the import judges is judged
+// here by the same rule, so that a value pasted into a box and saved without leaving it is never
+// stored: the codes of lines 14 and 16 are codes of their lists (IsOfferOfCoverageCode,
+// IsSafeHarborCode), and neither line has a code for All 12 months beside codes by month; a line 15
+// amount is read by the amount box's own rule (ReadLine15Amount: not negative, at most 9,999.99);
+// the plan start month by its box's (ReadPlanStartMonth); a covered individual's SSN and date of
+// birth by the rules of their boxes (IsValidSsn, IsBirthDate). Everything else is tested for
+// emptiness only.
 std::optional<CheckFailure1095C> Check1095C(const Entries1095C& entries);

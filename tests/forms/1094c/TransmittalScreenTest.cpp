@@ -154,16 +154,18 @@ TEST_F(TransmittalScreen, SavesPartsIAndIIThroughTheDataList)
     EXPECT_TRUE(s->txt20->Enabled());
 }
 
-TEST_F(TransmittalScreen, ApostrophesInTheStateAndPhoneBoxesSaveIntact)
+// The state box is free text and keeps its apostrophe; the telephone box takes a telephone number
+// only (see TransmittalPhoneTest).
+TEST_F(TransmittalScreen, AnApostropheInTheStateBoxSavesIntact)
 {
     frm1094C* s = OpenWithCompany();
-    TypeGovernmentEntity(s, "N'Y", "(518) 555'0199");
+    TypeGovernmentEntity(s, "N'Y", "(518) 555-0199");
     s->tab1094C->SetTab(1);
     Type(s->txtTitle, "O'WNER");
     dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1094-C"));
     Click(s->cmdSave);
     EXPECT_EQ(Stored1("GOV_STATE"), "N'Y");
-    EXPECT_EQ(Stored1("GOV_PHONE"), "(518) 555'0199");
+    EXPECT_EQ(Stored1("GOV_PHONE"), "(518) 555-0199");
     EXPECT_EQ(Stored1("TITLE"), "O\"WNER");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1094C]"), 2) << "no other row touched or added";
 }
@@ -238,8 +240,18 @@ TEST_F(TransmittalScreen, ChecksStopAtTheFirstFaultAndStoreNothing)
          [](frm1094C* s) { return s->txt_ALE_Contact; }},
         {"box 8", [](frm1094C* s) { s->txt_ALE_Phone->SetText(""); }, "Please enter valid contact phone number in Box 8.", t, 0,
          [](frm1094C* s) { return s->txt_ALE_Phone; }},
+        // A telephone number as every telephone of the program is taken: ten digits.
+        {"box 8 of seven digits", [](frm1094C* s) { s->txt_ALE_Phone->SetText("555-0100"); },
+         "Please enter valid contact phone number in Box 8.", t, 0, [](frm1094C* s) { return s->txt_ALE_Phone; }},
+        {"box 8 with words", [](frm1094C* s) { s->txt_ALE_Phone->SetText("call 5185550100"); },
+         "Please enter valid contact phone number in Box 8.", t, 0, [](frm1094C* s) { return s->txt_ALE_Phone; }},
         {"boxes 9 to 16 partly filled", [](frm1094C* s) { s->txtCity->SetText(" "); }, "Please complete Boxes 9 to 16.", t, 0,
          nullptr},
+        {"box 16 of eleven digits",
+         [](frm1094C* s) {
+             TypeGovernmentEntity(s, "NY", "1-518-555-0199");
+         },
+         "Please enter valid contact phone number in Box 16.", t, 0, [](frm1094C* s) { return s->txtPhone; }},
         {"authoritative without line 20",
          [](frm1094C* s) { s->txt19->SetText("X"); s->txt21Yes->SetText("X"); },
          "You have marked this 1094-C transmittal form as the \"Authoritative Transmittal.\"\r\n\r\nIn order to complete this "
@@ -314,6 +326,22 @@ TEST_F(TransmittalScreen, ChecksStopAtTheFirstFaultAndStoreNothing)
     dialogs.ExpectMsgBox(kSaved, ui::vbOK, t);
     Click(s->cmdSave);
     EXPECT_EQ(Stored1("TITLE"), "CFO");
+}
+
+// Ten digits written any way a telephone number is written are stored as the telephone boxes lay
+// them out, in Box 8 and in Box 16.
+TEST_F(TransmittalScreen, TelephoneNumbersOfTenDigitsAreStoredLaidOut)
+{
+    frm1094C* s = OpenWithCompany();
+    TypeGovernmentEntity(s, "NY", "518.555.0199");
+    s->txt_ALE_Phone->SetText("518-555-0100");
+    s->tab1094C->SetTab(1);
+    Type(s->txtTitle, "CFO");
+    dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1094-C"));
+    Click(s->cmdSave);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Stored1("P_PHONE"), "(518) 555-0100");
+    EXPECT_EQ(Stored1("GOV_PHONE"), "(518) 555-0199");
 }
 
 TEST_F(TransmittalScreen, Line19AndLine21SwitchTheOtherParts)

@@ -114,6 +114,30 @@ TEST_F(Form1094BTest, TypedEntriesAreStoredShownAgainAndSurviveARebuild)
     EXPECT_EQ(f->Changed(), 0);
 }
 
+// The filer's telephone as every telephone of the program is taken: ten digits, stored laid out.
+TEST_F(Form1094BTest, TheContactTelephoneIsTenDigitsStoredLaidOut)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    SaveFormsOf({kSsn1});
+    frm1094B* f = Open1094BScreen();
+    f->txtFilerContact->SetText("Pat");
+    f->txtTitle->SetText("Owner");
+    for (const char* refused : {"555-0199", "1-518-555-0199", "ask Pat"}) {
+        SCOPED_TRACE(refused);
+        f->txtFilerPhone->SetText(QString::fromLatin1(refused));
+        dialogs.ExpectMsgBox("Please enter a valid contact phone for this filer.", ui::vbOK, QString("1094-B"));
+        Save1094B();
+        dialogs.VerifyAndClear();
+        EXPECT_TRUE(f->txtFilerPhone->HasFocus());
+        EXPECT_TRUE(Scalar("SELECT TITLE FROM [1094B] WHERE COMPFEDID = ?", {kCompany}).toString().isEmpty()) << "nothing stored";
+    }
+    f->txtFilerPhone->SetText("518 555 0199");
+    dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1094-B"));
+    Save1094B();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text("SELECT TITLE || '|' || P_PHONE FROM [1094B] WHERE COMPFEDID = ?", {kCompany}), "Owner|(518) 555-0199");
+}
+
 TEST_F(Form1094BTest, RecipientListShowsTheFinishedFormsHoldersByAccountNumberWithTheWidestLine)
 {
     AddEmployee(1, kSsn1, "Ann", "Lee");

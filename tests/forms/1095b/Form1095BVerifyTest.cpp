@@ -26,6 +26,10 @@ const Message kNoBox8{"Box 8 is required.", "1095-B", ui::vbInformation};
 const Message kNoPart2{"You have selected code A on line 8.  Part II: Employer Sponsored Coverage is required.", "1095-B",
                        ui::vbInformation};
 const Message kNoPart3{"Part III:  Issuer/Other Coverage Provider is required.", "1095-B", ui::vbInformation};
+const Message kEmployerState{"Please enter a valid state in Part II, Box 14.", "1095-B", ui::vbInformation};
+const Message kEmployerZip{"Please enter a valid ZIP code in Part II, Box 15.", "1095-B", ui::vbInformation};
+const Message kIssuerState{"Please enter a valid state in Part III, Box 21.", "1095-B", ui::vbInformation};
+const Message kIssuerZip{"Please enter a valid ZIP code in Part III, Box 22.", "1095-B", ui::vbInformation};
 const Message kEinLength{"You have entered an invalid EIN in Box 11. Please enter a valid EIN.", "1095-B", ui::vbInformation};
 const Message kEinPrefix{"Please enter a valid EIN.", "Invalid EIN", ui::vbCritical};
 
@@ -140,6 +144,31 @@ TEST_F(Verify1095BTest, EachRefusedSaveShowsItsMessageMovesTheCursorAndStoresNot
              f->txtIssuerContact->SetText("");
          },
          {kNoPart3}, &frm1095B::txtIssuerPostal},
+        // The employer's and the issuer's state and ZIP code, by the rule of every address.
+        {"Part II with a state the program does not know",
+         [](frm1095B* f) {
+             f->cboCode->SetText(kCodeA);
+             FillPart2(f);
+             f->txtCompState->SetText("ZZ");
+         },
+         {kEmployerState}, &frm1095B::txtCompState},
+        {"Part II with a ZIP code of four digits",
+         [](frm1095B* f) {
+             f->cboCode->SetText(kCodeA);
+             FillPart2(f);
+             f->txtCompPostal->SetText("1218");
+         },
+         {kEmployerZip}, &frm1095B::txtCompPostal},
+        {"Part II of code B holding a province alone",
+         [](frm1095B* f) {
+             f->txtCompName->SetText("EMPLOYER");
+             f->txtCompState->SetText("Ontario");
+         },
+         {kEmployerState}, &frm1095B::txtCompState},
+        {"Part III with a state the program does not know", [](frm1095B* f) { f->txtIssuerState->SetText("NEW YORK"); },
+         {kIssuerState}, &frm1095B::txtIssuerState},
+        {"Part III with a foreign postal code of a filer in the United States",
+         [](frm1095B* f) { f->txtIssuerPostal->SetText("M5V 2T6"); }, {kIssuerZip}, &frm1095B::txtIssuerPostal},
         {"Box 11 with a prefix the IRS does not give", [](frm1095B* f) { FillPart2(f, "07-1234567"); }, {kEinPrefix}, nullptr},
         {"Box 11 of ten digits with an unlisted prefix: both messages",
          [](frm1095B* f) { FillPart2(f, "0712345678"); }, {kEinLength, kEinPrefix}, nullptr},
@@ -264,6 +293,12 @@ TEST_F(Verify1095BTest, FormsThatPassAreStored)
              f->Clear1095B_Part3();
          }},
         {"Box 11 of nine digits without the hyphen, listed prefix", [](frm1095B* f) { FillPart2(f, "207654321"); }},
+        {"Part II with a state in small letters and a nine-digit ZIP code",
+         [](frm1095B* f) {
+             FillPart2(f);
+             f->txtCompState->SetText("ny");
+             f->txtCompPostal->SetText("121801234");
+         }},
         {"Box 11 of hyphens only", [](frm1095B* f) { f->txtCompEIN->SetText("--"); }},
         {"line 23 with a name of blanks and nothing else", [](frm1095B* f) { SetLine(f, 23, "   ", "", "", ""); }},
         {"line 23 with a name of blanks, SSN, date of birth and no month",
@@ -370,4 +405,25 @@ TEST_F(Verify1095BTest, CodeERefusesEveryKeyInPartTwoWithItsNotice)
         f->txtCompEIN->SetText("");
     }
     EXPECT_EQ(dialogs.Shown().size(), 18u);
+}
+
+// The issuer of Part III is the filing company: a filer outside the United States keeps its
+// province and its foreign postal code there, and the save takes them.
+TEST_F(Verify1095BTest, PartThreeOfAFilerOutsideTheUnitedStatesKeepsItsProvince)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    Open();
+    PickEmployee(kSsn1);
+    frm1095B* f = Complete();
+    f->txtIssuerState->SetText("ON");
+    f->txtIssuerPostal->SetText("CANADA M5V 2T6");
+    dialogs.ExpectMsgBox(kIssuerState.text, ui::vbOK, kIssuerState.title);
+    EXPECT_FALSE(f->Verify1095B()) << "a filer in the United States";
+    dialogs.VerifyAndClear();
+
+    Db().Execute("UPDATE COMPANY SET COUNTRYCODE = 'CA', COUNTRYNAME = 'CANADA', STATE = '', ZIP = '', PROVINCE = 'ON', "
+                 "POSTALCODE = 'M5V 2T6'");
+    const size_t shown = dialogs.Shown().size();
+    EXPECT_TRUE(f->Verify1095B());
+    EXPECT_EQ(dialogs.Shown().size(), shown);
 }

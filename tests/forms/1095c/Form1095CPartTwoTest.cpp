@@ -268,7 +268,8 @@ TEST_F(Form1095CPartTwo, AmountsAreTypedOnlyBesideCodesThatTakeOne)
     EXPECT_EQ(f->txtCost_Mar->Text(), "");
 }
 
-TEST_F(Form1095CPartTwo, PlanStartMonthIsTwoDigitsFromOneToTwelve)
+// 00 is the form's entry for an employee offered no health plan.
+TEST_F(Form1095CPartTwo, PlanStartMonthIsTwoDigitsFromZeroToTwelve)
 {
     struct Case {
         QString typed;
@@ -276,7 +277,7 @@ TEST_F(Form1095CPartTwo, PlanStartMonthIsTwoDigitsFromOneToTwelve)
         bool refused;
     };
     const std::vector<Case> cases = {
-        {"7", "07", false}, {"12", "12", false}, {"", "", false}, {"0", "00", true}, {"13", "13", true},
+        {"7", "07", false}, {"12", "12", false}, {"", "", false}, {"0", "00", false}, {"00", "00", false}, {"13", "13", true},
         {"1x-.2", "12", false}, // only digits are typed
         {"123", "12", false},   // two at most
     };

@@ -90,7 +90,7 @@ TEST_F(Form1095CRows, AFailedStepOfSaveNewEmpLeavesNothingBehind)
     const std::vector<Case> cases = {
         {"the employee insert is refused", [](frm1095C* s) { s->txtMI->SetText("KK"); }},
         {"the form insert is refused", [](frm1095C* s) { s->txt_SSN->SetText("222-33-44445"); }},
-        {"the save of the boxes is refused", [](frm1095C* s) { s->txtMonthStart->SetText("123"); }},
+        {"the save of the boxes is refused", [](frm1095C* s) { s->txtCorrected->SetText("XX"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -274,6 +274,105 @@ TEST_F(Form1095CSaveChecks, AnAmountTheBoxRefusesIsRefusedBySaveWithTheBoxsMessa
     }
 }
 
+// Every value of Part II is judged at the save by the rule its box judges it by when left, and by
+// which the imports list it: a value pasted into a box and saved at once (the Save of the data
+// list, another window, leaves no box) is refused with the box's message and the cursor in the
+// box, or stored as the box would show it.
+TEST_F(Form1095CSaveChecks, EachPartTwoValueIsJudgedAtTheSaveByTheRuleOfItsBox)
+{
+    const QString negative = QStringLiteral("The amount in this field cannot be less than zero.");
+    const QString badMonth = QStringLiteral("Please enter a correct month.");
+    const QString both16 = QStringLiteral("You can only select All or one or more months in Part II, Box 16.  You cannot select both.");
+    struct Case {
+        const char* what;
+        std::function<ui::Control*(frm1095C*)> box;   // the box the value goes into, and the cursor's on a refusal
+        QString value;
+        bool leaveFirst;                               // typed and the box left (its own check runs first)
+        QString message;                               // empty: stored
+        int icon;
+        const char* column;                            // stored: the column and its value
+        const char* stored;
+    };
+    const auto amountAll = [](frm1095C* s) -> ui::Control* { return s->txtCostAll; };
+    const auto monthBox = [](frm1095C* s) -> ui::Control* { return s->txtMonthStart; };
+    const std::vector<Case> cases = {
+        // Line 15: the key filter swallows a typed minus; a pasted one is refused, left or not.
+        {"a negative amount typed", amountAll, "-5", true, "", 0, "AMT_15_ALL", "5.00"},
+        {"a negative amount pasted and left", amountAll, "-5", true, negative, ui::vbCritical, "", ""},
+        {"a negative amount pasted, never left", amountAll, "-5.00", false, negative, ui::vbCritical, "", ""},
+        {"a negative amount with a blank, never left", amountAll, "- 5", false, negative, ui::vbCritical, "", ""},
+        {"a negative amount past the limit is refused for its sign", amountAll, "-12345", false, negative, ui::vbCritical, "", ""},
+        // The plan start month: 00 (no plan offered) to 12, two digits.
+        {"month 0 typed and left", monthBox, "0", true, "", 0, "MONTH_START", "00"},
+        {"month 7 pasted, never left", monthBox, "7", false, "", 0, "MONTH_START", "07"},
+        {"month 12 pasted, never left", monthBox, "12", false, "", 0, "MONTH_START", "12"},
+        {"month 13 pasted, never left", monthBox, "13", false, badMonth, ui::vbCritical, "", ""},
+        {"month 1e pasted, never left", monthBox, "1e", false, badMonth, ui::vbCritical, "", ""},
+        {"month -1 pasted, never left", monthBox, "-1", false, badMonth, ui::vbCritical, "", ""},
+        // Codes of the lines' lists only.
+        {"a line 14 code not on the list", [](frm1095C* s) -> ui::Control* { return s->cbo14_All; }, "1Z", false,
+         "Please select a valid code in Part II, Box 14 for All 12 Months.", ui::vbInformation, "", ""},
+        {"a line 14 code in small letters", [](frm1095C* s) -> ui::Control* { return s->cbo14_All; }, "1a", false,
+         "Please select a valid code in Part II, Box 14 for All 12 Months.", ui::vbInformation, "", ""},
+        {"a line 16 code of line 14", [](frm1095C* s) -> ui::Control* { return s->cbo16_Mar; }, "1A", false,
+         "Please select a valid code in Part II, Box 16 for the month of March.", ui::vbInformation, "", ""},
+        {"a line 16 code of the list", [](frm1095C* s) -> ui::Control* { return s->cbo16_Mar; }, "2C", false, "", 0,
+         "CODE_16_MAR", "2C"},
+        // Line 16 for All 12 months beside a month, as the import refuses it.
+        {"line 16 for All 12 months and for March", [](frm1095C* s) -> ui::Control* {
+             s->cbo16_All->SetText("2B");
+             return s->cbo16_Mar;
+         }, "2C", false, both16, ui::vbInformation, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadStoredForm();
+        f->cbo14_All->SetText("1B");
+        f->txtCostAll->SetText("10.00");
+        ui::Control* box = c.box(f);
+        if (auto* text = dynamic_cast<ui::TextBox*>(box)) {
+            text->SetText("");
+            if (QByteArray(c.what).contains("typed"))
+                testing_support::Type(text, c.value);
+            else
+                testing_support::PasteByMenu(text, c.value);
+        } else {
+            static_cast<ui::ComboBox*>(box)->SetText(c.value);
+        }
+        if (c.leaveFirst) {
+            if (!c.message.isEmpty())
+                dialogs.ExpectMsgBox(c.message, ui::vbOK, kTitle);
+            testing_support::Leave(box, f->txtSuffix);
+            dialogs.VerifyAndClear();
+        }
+        f->tab1095C->SetTab(1);
+        if (c.message.isEmpty()) {
+            dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, kTitle);
+            Click(list->cmdSave);
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(Column("1095C", c.column, 1, 1, "1"), QString::fromLatin1(c.stored));
+            EXPECT_EQ(Column("1095C", "R_SUFFIX", 1, 1, "1"), "JR") << "the rest of the form is stored with it";
+            Db().Execute("UPDATE [1095C] SET R_SUFFIX = '', CODE_14_ALL = '', AMT_15_ALL = '', MONTH_START = '', CODE_16_MAR = ''");
+            continue;
+        }
+        dialogs.ExpectMsgBox(c.message, ui::vbOK, kTitle);
+        Click(list->cmdSave);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(dialogs.Shown().back().icon, c.icon);
+        EXPECT_EQ(Column("1095C", "R_SUFFIX", 1, 1, "1"), "") << "nothing of the form is stored";
+        EXPECT_EQ(Column("1095C", "CODE_14_ALL", 1, 1, "1"), "");
+        EXPECT_EQ(gFormSaved, 0);
+        if (c.message == both16) {
+            // As line 14's: the codes are the user's choice, the cursor stays.
+            EXPECT_EQ(f->tab1095C->Tab(), 1);
+            continue;
+        }
+        EXPECT_EQ(f->tab1095C->Tab(), 0) << "the page of the box comes to the front";
+        testing_support::Settle();
+        EXPECT_TRUE(box->HasFocus());
+    }
+}
+
 // A save that follows without leaving the box stores the amount the box would have shown, and
 // takes a text the box would empty for no amount.
 TEST_F(Form1095CSaveChecks, AnAmountNotLeftIsStoredAsTheBoxWouldShowIt)

@@ -161,8 +161,7 @@ TEST_F(Form1095CSave, ANewFormWhoseBoxesAreRefusedLeavesNoRows)
     frm1095C* f = OpenWithCompany();
     frmDataList* list = frmDataListForm();
     Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3332"));
-    f->txtMonthStart->SetText("123"); // longer than its column: the table refuses it
-    f->txtCorrected->SetText("X");
+    f->txtCorrected->SetText("XX"); // longer than its column, and no check reads it: the table refuses it
     f->cbo14_All->SetText("1A");
     dialogs.ExpectMsgBox(testing_support::Containing("could not be saved"), ui::vbOK, QString("1095-C"));
     Click(f->cmdSave);
