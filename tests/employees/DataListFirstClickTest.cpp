@@ -10,20 +10,12 @@ using testing_support::Type;
 
 namespace {
 
-// The main window the data list and the form open in, side by side.
-class frmHost : public ui::MdiForm {
-public:
-    frmHost() : ui::MdiForm("frmHost") {}
-};
-
 class DataListFirstClick : public DataListTest {
 protected:
     void SetUp() override
     {
         DataListTest::SetUp();
-        auto* host = ui::Forms::Get<frmHost>();
-        ui::Forms::SetMain(host);
-        testing_support::ShowForm(host);
+        testing_support::ShowMainWindowHost(); // the data list and the screen open side by side in it
         AddCompany(1, "ACME", "20-1234567", "0001");
         AddEmployee(1, 1, "111-22-3331", "ANN", "SMITH");
         AddEmployee(1, 2, "111-22-3332", "BOB", "JONES");

@@ -142,6 +142,20 @@ void ShowForm(ui::Form* form)
     Settle();
 }
 
+namespace {
+class frmHost : public ui::MdiForm {
+public:
+    frmHost() : ui::MdiForm(QStringLiteral("frmHost")) {}
+};
+} // namespace
+
+void ShowMainWindowHost()
+{
+    auto* host = ui::Forms::Get<frmHost>();
+    ui::Forms::SetMain(host);
+    ShowForm(host);
+}
+
 void Focus(ui::Control* control)
 {
     if (!Reachable(control, "Focus"))

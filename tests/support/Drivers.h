@@ -42,6 +42,9 @@ struct KitAccess {
 
 // Shows a form (modeless) and lets it settle.
 void ShowForm(ui::Form* form);
+// Shows an empty main window for screens that open side by side in it, as in the program, and
+// makes it the main window.
+void ShowMainWindowHost();
 // Processes pending events and destroys the screens unloaded meanwhile.
 void Settle();
 // Puts the cursor into the control as a click into it does (the control left runs Validate and LostFocus).

@@ -11,20 +11,12 @@ using testing_support::Type;
 
 namespace {
 
-// The main window the data list and the screen open in, side by side.
-class frmHost : public ui::MdiForm {
-public:
-    frmHost() : ui::MdiForm("frmHost") {}
-};
-
 class Form1095CFirstClick : public Form1095CTest {
 protected:
     void SetUp() override
     {
         Form1095CTest::SetUp();
-        auto* host = ui::Forms::Get<frmHost>();
-        ui::Forms::SetMain(host);
-        testing_support::ShowForm(host);
+        testing_support::ShowMainWindowHost(); // the data list and the screen open side by side in it
         AddCompany(1, "ACME", "20-1234567", "0001");
         AddEmployee(1, 1, "111-22-3331", "ANN", "SMITH");
         Db().Execute("UPDATE PERSON SET ADDRESS1 = '1 Elm St', CITY = 'Troy', STATE = 'NY', ZIP = '12180', "
