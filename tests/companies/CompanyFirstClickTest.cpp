@@ -57,12 +57,7 @@ TEST_F(CompanyTest, SaveAndAddAnotherActsOnItsFirstClickFromTheCityBox)
 
 TEST_F(CompanyTest, ALocationCodeRefusedOnLeavingItsBoxStopsTheSaveWithItsMessage)
 {
-    AddCompany({});
-    Company b;
-    b.id = 2;
-    b.office = QStringLiteral("0002");
-    b.address1 = QStringLiteral("9 Side St");
-    AddCompany(b);
+    AddTwoBranches();
     frmCompany* f = OpenStoredCompanyScreen(2);
     Type(f->txtOfficeCode, QStringLiteral("0001"));
     dialogs.ExpectMsgBox(QStringLiteral("This location code is associated with another company.  Please choose a "
@@ -86,12 +81,7 @@ TEST_F(CompanyTest, ALocationCodeRefusedOnLeavingItsBoxStopsTheSaveWithItsMessag
 
 TEST_F(CompanyTest, DeleteAsksOnItsFirstClickFromTheLocationCodeBox)
 {
-    AddCompany({});
-    Company b;
-    b.id = 2;
-    b.office = QStringLiteral("0002");
-    b.address1 = QStringLiteral("9 Side St");
-    AddCompany(b);
+    AddTwoBranches();
     frmCompany* f = OpenStoredCompanyScreen(2);
     f->txtOfficeCode->SetText(QString());
     Type(f->txtOfficeCode, QStringLiteral("0005")); // a free code: its check passes

@@ -67,6 +67,17 @@ protected:
                       c.contact, c.email});
     }
 
+    // Two branches of one employer: company 1 (location code 0001) and company 2 (0002, another street).
+    void AddTwoBranches()
+    {
+        AddCompany({});
+        Company b;
+        b.id = 2;
+        b.office = QStringLiteral("0002");
+        b.address1 = QStringLiteral("9 Side St");
+        AddCompany(b);
+    }
+
     // One employee with a 1095-C, its continuation row and the company's 1094-C row.
     void AddFormRows(int companyId, int persId)
     {

@@ -144,12 +144,7 @@ TEST_F(CompanyTest, LocationCodeClashOnInsertGivesTheTwoLineMessage)
 
 TEST_F(CompanyTest, LocationCodeOfAnotherBranchIsRefusedOnLeavingTheBox)
 {
-    AddCompany({});
-    Company b;
-    b.id = 2;
-    b.office = QStringLiteral("0002");
-    b.address1 = QStringLiteral("9 Side St");
-    AddCompany(b);
+    AddTwoBranches();
     frmCompany* f = OpenStoredCompanyScreen(2);
     Type(f->txtOfficeCode, QStringLiteral("0001"));
     dialogs.ExpectMsgBox(QStringLiteral("This location code is associated with another company.  Please choose a "
@@ -389,12 +384,7 @@ protected:
     void SetUp() override
     {
         CompanyTest::SetUp();
-        AddCompany({});
-        Company b;
-        b.id = 2;
-        b.office = QStringLiteral("0002");
-        b.address1 = QStringLiteral("9 Side St");
-        AddCompany(b);
+        AddTwoBranches();
         for (int id : {1, 2}) {
             AddFormRows(id, 1);
             Db().Execute(QStringLiteral("INSERT INTO ControlID (COMPANYID, PERSID, TaxForm, CLIENTID, AccountNumber) "

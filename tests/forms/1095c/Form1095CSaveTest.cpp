@@ -29,6 +29,22 @@ protected:
         ChooseCompany(1);
         return f;
     }
+    // Finished forms of company 1 for the given employees (1 Ann Smith, 2 Bob Jones), whole enough
+    // for the save checks: an address for the employee and the form, and Part II for all months.
+    void AddFinishedForms(std::initializer_list<int> persIds)
+    {
+        for (int id : persIds) {
+            Db().Execute(QStringLiteral("UPDATE PERSON SET ADDRESS1 = '1 Elm St', CITY = 'Troy', STATE = 'NY', ZIP = '12180', "
+                                        "COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES' WHERE PERSID = %1")
+                             .arg(id));
+            if (id == 1)
+                AddForm("1095C", 1, 1, "1", "111-22-3331", "ANN", "SMITH", true);
+            else
+                AddForm("1095C", 1, 2, "1", "111-22-3332", "BOB", "JONES", true);
+        }
+        Db().Execute("UPDATE [1095C] SET R_ADDR = '1 Elm St', R_CITY = 'Troy', R_STATE = 'NY', R_POSTALCODE = '12180', "
+                     "MONTH_START = '01', CODE_14_ALL = '1B', AMT_15_ALL = '100.00', CODE_16_ALL = '2C'");
+    }
 };
 
 TEST_F(Form1095CSave, NewFormIsMadeLoadedChangedAndVoidedThroughTheDataList)
@@ -324,12 +340,7 @@ TEST_F(Form1095CSave, AMasterListPayeeWhoseNumberIsAnEmployeesBecomesANewEmploye
 // the transmittal's count, Yes voids it.
 TEST_F(Form1095CSave, DeleteAsksForTheFormKeptOnTheScreenAfterASaveElsewhere)
 {
-    Db().Execute("UPDATE PERSON SET ADDRESS1 = '1 Elm St', CITY = 'Troy', STATE = 'NY', ZIP = '12180', "
-                 "COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES'");
-    AddForm("1095C", 1, 1, "1", "111-22-3331", "ANN", "SMITH", true);
-    AddForm("1095C", 1, 2, "1", "111-22-3332", "BOB", "JONES", true);
-    Db().Execute("UPDATE [1095C] SET R_ADDR = '1 Elm St', R_CITY = 'Troy', R_STATE = 'NY', R_POSTALCODE = '12180', "
-                 "MONTH_START = '01', CODE_14_ALL = '1B', AMT_15_ALL = '100.00', CODE_16_ALL = '2C'");
+    AddFinishedForms({1, 2});
     frm1095C* f = OpenWithCompany();
     frmDataList* list = frmDataListForm();
     const QString question = "Are you sure you want to delete this 1095-C transaction?";
@@ -396,11 +407,7 @@ TEST_F(Form1095CSave, DeleteAsksForTheFormKeptOnTheScreenAfterASaveElsewhere)
 // goes, and No keeps it.
 TEST_F(Form1095CSave, DeleteAsksAfterASaveACorrectionAndAVoidAnsweredNo)
 {
-    Db().Execute("UPDATE PERSON SET ADDRESS1 = '1 Elm St', CITY = 'Troy', STATE = 'NY', ZIP = '12180', "
-                 "COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES'");
-    AddForm("1095C", 1, 1, "1", "111-22-3331", "ANN", "SMITH", true);
-    Db().Execute("UPDATE [1095C] SET R_ADDR = '1 Elm St', R_CITY = 'Troy', R_STATE = 'NY', R_POSTALCODE = '12180', "
-                 "MONTH_START = '01', CODE_14_ALL = '1B', AMT_15_ALL = '100.00', CODE_16_ALL = '2C'");
+    AddFinishedForms({1});
     frm1095C* f = OpenWithCompany();
     frmDataList* list = frmDataListForm();
     Pick(list->lstFinishedW2, FinishedEntry(1, "1"));
@@ -456,11 +463,7 @@ TEST_F(Form1095CSave, DeleteAsksAfterASaveACorrectionAndAVoidAnsweredNo)
 // the employee screen's own.
 TEST_F(Form1095CSave, EditEmployeeFromASavedFormShowsAndSavesItsEmployee)
 {
-    Db().Execute("UPDATE PERSON SET ADDRESS1 = '1 Elm St', CITY = 'Troy', STATE = 'NY', ZIP = '12180', "
-                 "COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES' WHERE PERSID = 1");
-    AddForm("1095C", 1, 1, "1", "111-22-3331", "ANN", "SMITH", true);
-    Db().Execute("UPDATE [1095C] SET R_ADDR = '1 Elm St', R_CITY = 'Troy', R_STATE = 'NY', R_POSTALCODE = '12180', "
-                 "MONTH_START = '01', CODE_14_ALL = '1B', AMT_15_ALL = '100.00', CODE_16_ALL = '2C'");
+    AddFinishedForms({1});
     frm1095C* f = OpenWithCompany();
     frmDataList* list = frmDataListForm();
     Pick(list->lstFinishedW2, FinishedEntry(1, "1"));
