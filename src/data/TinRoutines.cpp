@@ -36,12 +36,6 @@ QString FormatEin(const QString& text) { return build(text, "", {{2, "-"}}, 10);
 QString FormatPhone(const QString& text) { return build(text, "(", {{4, ") "}, {9, "-"}}, 14); }
 QString FormatZip(const QString& text) { return build(text, "", {{5, "-"}}, 0); }
 
-QString PhoneInLayout(const QString& text)
-{
-    const QString digits = DigitsOnly(text);
-    return digits.size() == 10 ? FormatPhone(digits) : text;
-}
-
 QString FormatDateText(const QString& text)
 {
     // A complete date keeps the text it was built as: a valid month, day and year is already in

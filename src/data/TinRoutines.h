@@ -10,10 +10,6 @@ QString FormatEin(const QString& text);       // dd-ddddddd
 QString FormatPhone(const QString& text);     // (ddd) ddd-dddd
 QString FormatZip(const QString& text);       // ddddd-dddd...
 QString FormatDateText(const QString& text);  // mm/dd/yyyy
-// A telephone number as the screens show, store and print it: its ten digits in the (ddd) ddd-dddd
-// layout however they were written ("614 5550100"); any other text (an extension, a foreign
-// number) as it is.
-QString PhoneInLayout(const QString& text);
 
 // What typing one character into a formatted box leaves: the new text and where the caret stands.
 struct TypedText {

@@ -1,6 +1,7 @@
 #include "printing/modTaxPrint.h"
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
+#include "data/AddressRoutines.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
@@ -209,7 +210,7 @@ bool ParseId(const QString& text, long long* id)
     return true;
 }
 
-QString PrintedPhone(const QString& value) { return PhoneInLayout(value); }
+QString PrintedPhone(const QString& value) { return PhoneLaidOut(value); }
 
 QString MaskRecipientTin(const QString& v)
 {

@@ -5,6 +5,7 @@
 #include "app/RunState.h"
 #include "app/Screens.h"
 #include "companies/frmCompany.h"
+#include "data/AddressRoutines.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
@@ -855,7 +856,7 @@ void frm1095B::AfterLoad1095B()
         PopulatePayerInPartIII();
     // The company screen hands its number to the stored forms without symbols ("614 5550100"):
     // line 18 shows it, and a save stores it, in the layout the other screens show.
-    txtIssuerContact->SetText(PhoneInLayout(txtIssuerContact->Text()));
+    txtIssuerContact->SetText(PhoneLaidOut(txtIssuerContact->Text()));
     for (ui::TextBox* b : {txt_FName, txt_LName, txtCompName, txtIssuerName})
         b->SetText(StripNameSymbols(QuoteToApostrophe(b->Text())));
     for (ui::TextBox* b : {txt_Address, txt_City, txt_Postal, txtCompAddress, txtCompCity, txtCompPostal, txtIssuerAddress,
@@ -906,7 +907,7 @@ void frm1095B::PopulatePayerInPartIII()
     const auto joined = [](const QString& a, const QString& b) { return (a + QLatin1Char(' ') + b).trimmed(); };
     txtIssuerName->SetText(StripNameSymbols(QuoteToApostrophe(joined(text("Name"), text("E_NAME2")))));
     txtIssuerEIN->SetText(text("Comp_ID"));
-    txtIssuerContact->SetText(PhoneInLayout(StripNameSymbols(QuoteToApostrophe(text("PHONE")))));
+    txtIssuerContact->SetText(PhoneLaidOut(StripNameSymbols(QuoteToApostrophe(text("PHONE")))));
     txtIssuerAddress->SetText(StripNameSymbolsKeepDash(QuoteToApostrophe(joined(text("Address1"), text("Address2")))));
     txtIssuerCity->SetText(StripNameSymbolsKeepDash(text("City")));
     const QString state = text("State").isEmpty() ? text("PROVINCE") : text("State");
