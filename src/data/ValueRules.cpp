@@ -1,0 +1,230 @@
+#include "data/ValueRules.h"
+#include "data/AddressRoutines.h"
+#include "data/Conversions.h"
+#include "data/FormCodes.h"
+#include "data/TextRoutines.h"
+#include "data/TinRoutines.h"
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+bool WholeMatch(const QRegularExpression& pattern, const QString& text)
+{
+    const QRegularExpressionMatch m = pattern.match(text);
+    return m.hasMatch() && m.capturedStart() == 0 && m.capturedLength() == text.size();
+}
+
+bool AsciiDigits(const QString& text)
+{
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return !text.isEmpty();
+}
+
+bool HasControl(const QString& text)
+{
+    for (const QChar c : text) {
+        const auto cat = c.category();
+        if (cat == QChar::Other_Control || cat == QChar::Other_Format)
+            return true;
+    }
+    return false;
+}
+
+ValueReading Taken(const QString& stored, const QString& shown = QString())
+{
+    ValueReading r;
+    r.taken = true;
+    r.stored = stored;
+    r.shown = shown.isNull() ? stored : shown;
+    return r;
+}
+
+ValueReading Refused(const QString& reason)
+{
+    ValueReading r;
+    r.reason = reason;
+    return r;
+}
+
+ValueReading ReadState(const QString& t)
+{
+    if (IsStateCode(t))
+        return Taken(t.toUpper());
+    return Refused(QStringLiteral("\"%1\" is not a state code of the program's list (two letters such as OH)").arg(t));
+}
+
+ValueReading ReadZip(const QString& t)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]{5})-?([0-9]{4})?$"));
+    // A ZIP code that lost its leading zero in a number cell, or was typed without it.
+    if (t.size() == 4 && AsciiDigits(t))
+        return Taken(QLatin1Char('0') + t);
+    const QRegularExpressionMatch m = pattern.match(t);
+    if (WholeMatch(pattern, t) && !t.endsWith(QLatin1Char('-'))) {
+        const QString plus4 = m.captured(2);
+        return Taken(plus4.isEmpty() ? m.captured(1) : m.captured(1) + QLatin1Char('-') + plus4);
+    }
+    return Refused(QStringLiteral("\"%1\" is not a ZIP code of 5 or 9 digits").arg(t));
+}
+
+ValueReading ReadAddressLine(const QString& t, const QString& what)
+{
+    if (HasControl(t))
+        return Refused(QStringLiteral("The %1 holds a character that is not printed").arg(what));
+    return Taken(t);
+}
+
+ValueReading ReadPhone(const QString& t)
+{
+    static const QRegularExpression marks(QStringLiteral("^\\+?[0-9 ().-]*$"));
+    QString digits = DigitsOnly(t);
+    if (!WholeMatch(marks, t) || (t.contains(QLatin1Char('+')) && !t.startsWith(QLatin1String("+1"))))
+        return Refused(QStringLiteral("\"%1\" is not a telephone number of ten digits").arg(t));
+    // North American area codes never begin with 1, so eleven digits that begin with 1 are the
+    // country code before the ten.
+    if (digits.size() == 11 && digits.startsWith(QLatin1Char('1')))
+        digits = digits.mid(1);
+    else if (t.startsWith(QLatin1Char('+')))
+        return Refused(QStringLiteral("\"%1\" is not a telephone number of ten digits").arg(t));
+    if (digits.size() != 10)
+        return Refused(QStringLiteral("\"%1\" is not a telephone number of ten digits").arg(t));
+    return Taken(FormatPhone(digits));
+}
+
+ValueReading ReadEin(const QString& t)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{2}-?[0-9]{7}$"));
+    if (!WholeMatch(pattern, t))
+        return Refused(QStringLiteral("\"%1\" is not an EIN of nine digits").arg(t));
+    const QString ein = FormatEin(DigitsOnly(t));
+    if (!IsValidEinPrefix(ein))
+        return Refused(QStringLiteral("\"%1\" begins with a prefix the IRS does not give").arg(t));
+    return Taken(ein);
+}
+
+ValueReading ReadSsn(const QString& t)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{3}-?[0-9]{2}-?[0-9]{4}$"));
+    if (!WholeMatch(pattern, t) || (t.count(QLatin1Char('-')) != 0 && t.count(QLatin1Char('-')) != 2))
+        return Refused(QStringLiteral("\"%1\" is not an SSN of nine digits").arg(t));
+    const QString ssn = FormatSsn(DigitsOnly(t));
+    if (!IsValidSsn(ssn))
+        return Refused(QStringLiteral("\"%1\" is not an SSN the IRS issues").arg(t));
+    return Taken(ssn);
+}
+
+ValueReading ReadBirthDate(const QString& t)
+{
+    static const QRegularExpression withTime(QStringLiteral("^(\\S+)\\s+([0-9]{1,2}:[0-9]{2}.*)$"));
+    if (const QRegularExpressionMatch m = withTime.match(t); m.hasMatch() && ReadDateMDY(m.captured(1)).isValid())
+        return Refused(QStringLiteral("\"%1\" holds a time of day (%2) after its date").arg(t, m.captured(2)));
+    const QDate date = ReadDateMDY(t);
+    if (!date.isValid())
+        return Refused(QStringLiteral("\"%1\" is not a date written month first (mm/dd/yyyy)").arg(t));
+    if (date.year() < kFirstBirthYear || date.year() > kLastBirthYear)
+        return Refused(QStringLiteral("\"%1\" is not a date of birth from %2 to %3").arg(t).arg(kFirstBirthYear).arg(kLastBirthYear));
+    return Taken(FormatDateMDY(date));
+}
+
+ValueReading ReadMonth(const QString& t)
+{
+    const PlanStartMonth m = ReadPlanStartMonth(t);
+    if (!m.valid)
+        return Refused(QStringLiteral("\"%1\" is not a plan start month from 00 to 12").arg(t));
+    return Taken(m.stored);
+}
+
+ValueReading ReadCode(const QString& t, bool line14)
+{
+    const QString code = t.toUpper();
+    if (line14 ? IsOfferOfCoverageCode(code) : IsSafeHarborCode(code))
+        return Taken(code);
+    return Refused(QStringLiteral("\"%1\" is not a code of line %2 (%3)")
+                       .arg(t, line14 ? QStringLiteral("14") : QStringLiteral("16"),
+                            line14 ? QStringLiteral("1A to 1I") : QStringLiteral("2A to 2I")));
+}
+
+ValueReading ReadAmount(const QString& t)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(-)?\\s*\\$?\\s*(-)?([0-9]{1,3}(,[0-9]{3})+|[0-9]*)(\\.[0-9]*)?$"));
+    const QRegularExpressionMatch m = pattern.match(t);
+    const QString whole = m.captured(3);
+    const QString fraction = m.captured(5);
+    if (!WholeMatch(pattern, t) || (whole.isEmpty() && fraction.size() < 2))
+        return Refused(QStringLiteral("\"%1\" is not an amount").arg(t));
+    if (!m.captured(1).isEmpty() || !m.captured(2).isEmpty())
+        return Refused(QStringLiteral("\"%1\" is less than zero").arg(t));
+    const Line15Amount read = ReadLine15Amount(StripCommas(whole) + fraction);
+    if (read.tooLarge)
+        return Refused(QStringLiteral("\"%1\" is more than 9,999.99").arg(t));
+    return Taken(read.plain, read.shown);
+}
+
+ValueReading ReadName(const QString& t)
+{
+    if (HasControl(t) || t.contains(QLatin1Char('&')) || t.contains(QLatin1Char('/')) || t.contains(QLatin1Char('\\')))
+        return Refused(QStringLiteral("The name may only hold A-Z, 0-9, hyphens, periods and apostrophes"));
+    return Taken(t);
+}
+
+} // namespace
+
+ValueReading ReadValue(ValueKind kind, const QString& text)
+{
+    const QString t = TrimWhiteSpace(text);
+    if (t.isEmpty()) {
+        ValueReading none = Taken(QString(), QString());
+        none.none = true;
+        return none;
+    }
+    switch (kind) {
+    case ValueKind::State: return ReadState(t);
+    case ValueKind::Zip: return ReadZip(t);
+    case ValueKind::Street: return ReadAddressLine(t, QStringLiteral("street"));
+    case ValueKind::City: return ReadAddressLine(t, QStringLiteral("city"));
+    case ValueKind::Phone: return ReadPhone(t);
+    case ValueKind::Ein: return ReadEin(t);
+    case ValueKind::Ssn: return ReadSsn(t);
+    case ValueKind::BirthDate: return ReadBirthDate(t);
+    case ValueKind::PlanStartMonth: return ReadMonth(t);
+    case ValueKind::Line14Code: return ReadCode(t, true);
+    case ValueKind::Line16Code: return ReadCode(t, false);
+    case ValueKind::Line15Amount: return ReadAmount(t);
+    case ValueKind::Name: return ReadName(t);
+    }
+    return Refused(QStringLiteral("Unknown kind of value"));
+}
+
+QString ValueKindName(ValueKind kind)
+{
+    switch (kind) {
+    case ValueKind::State: return QStringLiteral("state");
+    case ValueKind::Zip: return QStringLiteral("ZIP code");
+    case ValueKind::Street: return QStringLiteral("street");
+    case ValueKind::City: return QStringLiteral("city");
+    case ValueKind::Phone: return QStringLiteral("telephone number");
+    case ValueKind::Ein: return QStringLiteral("EIN");
+    case ValueKind::Ssn: return QStringLiteral("SSN");
+    case ValueKind::BirthDate: return QStringLiteral("date of birth");
+    case ValueKind::PlanStartMonth: return QStringLiteral("plan start month");
+    case ValueKind::Line14Code: return QStringLiteral("line 14 code");
+    case ValueKind::Line16Code: return QStringLiteral("line 16 code");
+    case ValueKind::Line15Amount: return QStringLiteral("line 15 amount");
+    case ValueKind::Name: return QStringLiteral("name");
+    }
+    return QString();
+}
+
+const std::vector<ValueKind>& AllValueKinds()
+{
+    static const std::vector<ValueKind> kinds = {
+        ValueKind::State, ValueKind::Zip,       ValueKind::Street,         ValueKind::City,
+        ValueKind::Phone, ValueKind::Ein,       ValueKind::Ssn,            ValueKind::BirthDate,
+        ValueKind::PlanStartMonth, ValueKind::Line14Code, ValueKind::Line16Code, ValueKind::Line15Amount,
+        ValueKind::Name};
+    return kinds;
+}
