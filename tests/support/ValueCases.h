@@ -1,0 +1,93 @@
+// The good and bad values every route is tried with: one list, the one place a new value or kind
+// is added. Each case names the kind of value, the text as a box, a file or a stored row gives it,
+// and what every route must make of it: the stored layout, none (empty), or refused. The reader
+// table's own test runs them through ReadValue; the tests of each route (the form screens' boxes
+// and saves, the imports, the employee list, the roll-over, the e-file copy) draw their values
+// from here.
+#pragma once
+#include "data/ValueRules.h"
+#include <QString>
+#include <vector>
+
+namespace value_cases {
+
+struct ReadCase {
+    ValueKind kind;
+    QString text;
+    QString stored;   // "!" for refused; "" for none
+    QString reasonPart = {};
+};
+
+inline const QString kRefused = QStringLiteral("!");
+inline const QString kNbsp = QString(QChar(0x00A0));
+
+inline std::vector<ReadCase> Cases()
+{
+    using K = ValueKind;
+    return {
+        // state: any letter case is read as the code; names, unknown codes and provinces refused
+        {K::State, "OH", "OH"}, {K::State, "oh", "OH"}, {K::State, " mp ", "MP"}, {K::State, "dc", "DC"},
+        {K::State, "AE", "AE"}, {K::State, "OH" + kNbsp, "OH"}, {K::State, "Ohio", kRefused, "state code"},
+        {K::State, "ZZ", kRefused}, {K::State, "ON", kRefused}, {K::State, "O H", kRefused}, {K::State, "", ""},
+        {K::State, "\t", ""},
+        // ZIP code
+        {K::Zip, "62701", "62701"}, {K::Zip, "627011234", "62701-1234"}, {K::Zip, "62701-1234", "62701-1234"},
+        {K::Zip, "00501", "00501"}, {K::Zip, "2134", "02134"}, {K::Zip, "02134-0000", "02134-0000"},
+        {K::Zip, "123", kRefused, "5 or 9 digits"}, {K::Zip, "1234567", kRefused}, {K::Zip, "M5V 2T6", kRefused},
+        {K::Zip, "62701-", kRefused}, {K::Zip, "6270-11234", kRefused}, {K::Zip, "62701 1234", kRefused},
+        {K::Zip, QString::fromUtf8("٦٢٧٠١"), kRefused},
+        // street and city keep what is written, "#" and "/" included
+        {K::Street, "12 Main St #4", "12 Main St #4"}, {K::Street, " 1/2 Oak Rd ", "1/2 Oak Rd"},
+        {K::Street, "PO Box 12", "PO Box 12"}, {K::Street, QStringLiteral("1 Oak\u202ERd"), kRefused},
+        {K::City, "Dayton", "Dayton"}, {K::City, "", ""},
+        // telephone: ten digits, a leading country code 1 read as such; words and other counts refused
+        {K::Phone, "614-555-0100", "(614) 555-0100"}, {K::Phone, "(614) 555-0100", "(614) 555-0100"},
+        {K::Phone, "614.555.0100", "(614) 555-0100"}, {K::Phone, "614 5550100", "(614) 555-0100"},
+        {K::Phone, "+1 614 555 0100", "(614) 555-0100"}, {K::Phone, "16145550100", "(614) 555-0100"},
+        {K::Phone, "1-614-555-0100", "(614) 555-0100"}, {K::Phone, "614-555-0100 x123", kRefused, "ten digits"},
+        {K::Phone, "555-0100", kRefused}, {K::Phone, "+44 20 7946 0958", kRefused}, {K::Phone, "26145550100", kRefused},
+        {K::Phone, "+614 555 0100", kRefused},
+        // EIN
+        {K::Ein, "12-3456789", "12-3456789"}, {K::Ein, "123456789", "12-3456789"},
+        {K::Ein, "07-1234567", kRefused, "prefix"}, {K::Ein, "12-345678", kRefused}, {K::Ein, "1-23456789", kRefused},
+        // SSN
+        {K::Ssn, "123-45-6780", "123-45-6780"}, {K::Ssn, "123456780", "123-45-6780"},
+        {K::Ssn, "666-12-3456", kRefused, "IRS issues"}, {K::Ssn, "12345678901", kRefused},
+        {K::Ssn, "123-456780", kRefused}, {K::Ssn, "123-45-678O", kRefused},
+        // date of birth: month first, four-digit year, 1915 to 2015
+        {K::BirthDate, "1/2/1980", "01/02/1980"}, {K::BirthDate, "01/02/1980", "01/02/1980"},
+        {K::BirthDate, "1-2-1980", "01/02/1980"}, {K::BirthDate, "1980-01-02", kRefused, "month first"},
+        {K::BirthDate, "13/01/1980", kRefused}, {K::BirthDate, "02/30/1980", kRefused},
+        {K::BirthDate, "1/15/2004 18:00", kRefused, "time of day"}, {K::BirthDate, "1/2/1914", kRefused, "1915"},
+        {K::BirthDate, "1/2/80", kRefused},
+        // plan start month
+        {K::PlanStartMonth, "7", "07"}, {K::PlanStartMonth, "00", "00"}, {K::PlanStartMonth, "12", "12"},
+        {K::PlanStartMonth, "13", kRefused}, {K::PlanStartMonth, "1e", kRefused}, {K::PlanStartMonth, "\t", ""},
+        // codes
+        {K::Line14Code, "1a", "1A"}, {K::Line14Code, "1I", "1I"}, {K::Line14Code, "1J", kRefused},
+        {K::Line14Code, "2A", kRefused}, {K::Line16Code, "2c", "2C"}, {K::Line16Code, "1A", kRefused},
+        // line 15 amount
+        {K::Line15Amount, "1234.5", "1234.50"}, {K::Line15Amount, "$1,234.56", "1234.56"},
+        {K::Line15Amount, "9999.99", "9999.99"}, {K::Line15Amount, "0", ".00"}, {K::Line15Amount, ".5", ".50"},
+        {K::Line15Amount, "-1", kRefused, "less than zero"}, {K::Line15Amount, "- 5", kRefused, "less than zero"},
+        {K::Line15Amount, "1e5", kRefused, "not an amount"}, {K::Line15Amount, "9999.995", kRefused, "9,999.99"},
+        {K::Line15Amount, "10,000", kRefused}, {K::Line15Amount, "1 234,50", kRefused}, {K::Line15Amount, "1,23", kRefused},
+        {K::Line15Amount, ".", kRefused},
+        // names
+        {K::Name, "O\"Brien", "O\"Brien"}, {K::Name, "Smith-Jones", "Smith-Jones"}, {K::Name, "De La Cruz", "De La Cruz"},
+        {K::Name, "Lee & Co", kRefused}, {K::Name, "Ann/Bo", kRefused},
+    };
+}
+
+
+// The cases of one kind.
+inline std::vector<ReadCase> CasesOf(ValueKind kind)
+{
+    std::vector<ReadCase> out;
+    for (const ReadCase& c : Cases())
+        if (c.kind == kind)
+            out.push_back(c);
+    return out;
+}
+
+} // namespace value_cases
