@@ -34,6 +34,13 @@ bool ReadRows(const QString& sql, int columns, std::vector<std::vector<db::Value
 
 } // namespace
 
+QString CompanyEntry(const QString& officeCode, const QString& name, const QString& name2, long long companyId)
+{
+    const QString shownName = QuoteToApostrophe(name);
+    return QuoteToApostrophe(officeCode) + QStringLiteral("   ") + shownName + QLatin1Char(' ') + QuoteToApostrophe(name2)
+           + QString(std::max<qsizetype>(0, 120 - shownName.size()), QLatin1Char(' ')) + QString::number(companyId);
+}
+
 bool FillDistinctList(const QString& table, const QString& column, ui::ComboBox* combo)
 {
     const QString col = table + QLatin1Char('.') + column;

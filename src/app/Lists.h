@@ -25,6 +25,12 @@ struct Country {
 // The code and name of a country entry; none for a text too short to hold a code.
 std::optional<Country> ParseCountryEntry(const QString& entry);
 
+// How every company list names a company, from the COMPANY row as stored: the office code (which
+// tells two branches of one employer apart), three blanks, the name, a blank, the second name
+// line, blanks up to 120 characters past the name, and the COMPANYID, which the entry's last nine
+// characters always hold. Stored double quotes show as apostrophes.
+QString CompanyEntry(const QString& officeCode, const QString& name, const QString& name2, long long companyId);
+
 // The first entry that begins with the text (letter case ignored), or -1.
 int FindEntryStartingWith(const ui::ComboBox* combo, const QString& text);
 

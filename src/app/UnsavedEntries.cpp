@@ -43,4 +43,14 @@ bool MayCloseWorkingScreens()
     return true;
 }
 
+bool KeepEntriesOf(const ui::Form* screen)
+{
+    if (!screen || screen->IsUnloaded())
+        return false;
+    for (UnsavedEntries* entry : Registered())
+        if (&entry->Screen() == screen)
+            return entry->KeepEntries();
+    return false;
+}
+
 } // namespace app

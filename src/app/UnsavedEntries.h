@@ -33,4 +33,8 @@ private:
 // nothing), true when every screen may close.
 bool MayCloseWorkingScreens();
 
+// Asks this one screen's question when it holds unsaved entries (nothing for a screen that keeps
+// no change flag); true when the user keeps them, and the caller then leaves the screen as it is.
+bool KeepEntriesOf(const ui::Form* screen);
+
 } // namespace app

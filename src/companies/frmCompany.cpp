@@ -632,7 +632,7 @@ void frmCompany::cmdClose_Click()
                                 .arg(id),
                             QStringLiteral("W2.Delete Emp"));
     if (frmMasterPayers* m = Manager()) {
-        m->lblNewCompany->SetCaption(txtCoName->Text().trimmed() + QStringLiteral(" ") + txtName2->Text().trimmed());
+        m->lblNewCompany->SetCaption(ListLead() + txtCoName->Text().trimmed() + QStringLiteral(" ") + txtName2->Text().trimmed());
         m->cmdPayerList->SetValue(true);
     }
     Unload();
@@ -1127,7 +1127,7 @@ void frmCompany::SaveNewCompany(bool isSave)
         return;
     const QString nameLine = txtCoName->Text() + QStringLiteral(" ") + txtName2->Text();
     if (frmMasterPayers* m = Manager(); m && !isSave)
-        m->lblNewCompany->SetCaption(nameLine);
+        m->lblNewCompany->SetCaption(ListLead() + nameLine);
     pnlStatus->SetCaption(QStringLiteral("New Company added."));
     Timer1->SetEnabled(true);
     if (lblCountryName->Caption() != kUS)
@@ -1186,13 +1186,20 @@ void frmCompany::RefreshManager()
         m->cmdPayerList->SetValue(true);
 }
 
+QString frmCompany::ListLead() const
+{
+    // The manager's list leads each entry with the office code, which tells branches apart: the
+    // company just saved is found again by its code and name.
+    return txtOfficeCode->Text() + QStringLiteral("   ");
+}
+
 void frmCompany::TellOpenersAndClose(const QString& nameLine, bool modeTicked)
 {
     if (modeTicked)
         ui::DoEvents();
     if (frmMasterPayers* m = Manager()) {
         m->lblPayerID->SetCaption(QString());
-        m->lblNewCompany->SetCaption(nameLine);
+        m->lblNewCompany->SetCaption(ListLead() + nameLine);
         m->cmdPayerList->SetValue(true);
     }
     if (gOutsideDataList == 0) {

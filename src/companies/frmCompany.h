@@ -103,6 +103,8 @@ private:
     void ForeignNotice();
     void ResetForNextCompany(bool storedPath);
     void RefreshManager();
+    // The start of the company's entry in the manager's list (office code and blanks).
+    QString ListLead() const;
     void TellOpenersAndClose(const QString& nameLine, bool modeTicked);
     void Refuse(const QString& text, bool blink = true, int icon = 32);
     // The state box's text in capitals, as the company is stored.

@@ -235,15 +235,11 @@ void frmMasterPayers::PayerList()
     if (!db)
         return;
     std::unique_ptr<db::Recordset> rs =
-        db->OpenRecordset(QStringLiteral("SELECT CompanyID, NAME, NAME2 FROM COMPANY ORDER BY NAME, NAME2, COMPANYID;"),
+        db->OpenRecordset(QStringLiteral("SELECT CompanyID, NAME, NAME2, OFFICECODE FROM COMPANY ORDER BY NAME, NAME2, COMPANYID;"),
                           db::dbOpenSnapshot);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const QString name = QuoteToApostrophe(FieldText(rs, 1));
-        const QString entry = name + QStringLiteral(" ") + QuoteToApostrophe(FieldText(rs, 2))
-                              + QString(std::max<qsizetype>(1, 120 - name.size()), QLatin1Char(' '))
-                              + FieldText(rs, 0);
-        cboCompany->AddItem(entry);
-    }
+    // Entries as the forms' company list shows them: the office code tells two branches apart.
+    for (; !rs->Eof(); rs->MoveNext())
+        cboCompany->AddItem(app::CompanyEntry(FieldText(rs, 3), FieldText(rs, 1), FieldText(rs, 2), rs->Fields(0).value().toLongLong()));
     rs->Close();
 }
 

@@ -458,7 +458,8 @@ bool UpdateCompanyInForms()
 
     const QString tin = f->txtTIN->Text();
     const QString phone = StripNameSymbols(f->txtPhone->Text());
-    const QString pName = StripNameSymbols(name);
+    // Without a second name line the joining blank would be stored at the end of the forms' name.
+    const QString pName = TrimWhiteSpace(StripNameSymbols(name));
     const QString pAddress = StripNameSymbolsKeepDash(address);
     const QString pCity = StripNameSymbolsKeepDash(city);
     const QString pState = StripNameSymbolsKeepDash(state);

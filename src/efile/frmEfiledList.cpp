@@ -67,13 +67,19 @@ void frmEfiledList::FillEfiledPayerList()
 {
     cboPayer->Clear();
     RecordsetPtr rs;
-    if (!gDatabase().OpenSnap(rs, QStringLiteral("SELECT DISTINCT PayerName, CompanyID FROM EfileLog WHERE TaxForm = ? AND Filed <> 0"),
+    // The office code leads the name, as in the forms' company list: it tells two branches apart.
+    if (!gDatabase().OpenSnap(rs,
+                              QStringLiteral("SELECT DISTINCT EfileLog.PayerName, EfileLog.CompanyID, COMPANY.OFFICECODE FROM EfileLog "
+                                             "LEFT JOIN COMPANY ON COMPANY.COMPANYID = EfileLog.CompanyID "
+                                             "WHERE EfileLog.TaxForm = ? AND EfileLog.Filed <> 0"),
                               {lblTaxForm->Caption()}))
         return;
     for (; !rs->Eof(); rs->MoveNext()) {
         const db::Value name = rs->Fields(0).value();
         const long long id = rs->Fields(1).value().toLongLong();
-        cboPayer->AddItem((name.isNull() ? QString() : name.toString()) + QString(40, QLatin1Char(' ')) + QString::number(id));
+        const QString office = rs->Fields(2).value().isNull() ? QString() : rs->Fields(2).value().toString().trimmed();
+        cboPayer->AddItem((office.isEmpty() ? QString() : office + QStringLiteral("   "))
+                          + (name.isNull() ? QString() : name.toString()) + QString(40, QLatin1Char(' ')) + QString::number(id));
         cboPayer->SetItemData(cboPayer->NewIndex(), id);
     }
     gDatabase().CloseSnap(rs);

@@ -39,15 +39,21 @@ void FillCompanies(ui::ListBox* list, bool filed)
 {
     list->Clear();
     RecordsetPtr rs;
+    // The office code leads the name, as in the forms' company list: it tells two branches apart.
     if (!gDatabase().OpenSnap(rs,
-                              QStringLiteral("SELECT CompanyID, PayerName FROM EfileLog WHERE TaxForm = ? AND Pay_Year = '2015' "
-                                             "AND IFNULL(Filed, 0) %1 0 AND FileIndicator = 'OO' ORDER BY PayerName")
+                              QStringLiteral("SELECT EfileLog.CompanyID, EfileLog.PayerName, COMPANY.OFFICECODE FROM EfileLog "
+                                             "LEFT JOIN COMPANY ON COMPANY.COMPANYID = EfileLog.CompanyID "
+                                             "WHERE EfileLog.TaxForm = ? AND EfileLog.Pay_Year = '2015' "
+                                             "AND IFNULL(EfileLog.Filed, 0) %1 0 AND EfileLog.FileIndicator = 'OO' "
+                                             "ORDER BY EfileLog.PayerName, COMPANY.OFFICECODE")
                                   .arg(filed ? QStringLiteral("<>") : QStringLiteral("=")),
                               {gSelectedFormLink}))
         return;
     for (; !rs->Eof(); rs->MoveNext()) {
         const long long id = rs->Fields(0).value().toLongLong();
-        const QString name = QuoteToApostrophe(Text(rs->Fields(1).value()));
+        const QString office = QuoteToApostrophe(Text(rs->Fields(2).value())).trimmed();
+        const QString name = (office.isEmpty() ? QString() : office + QStringLiteral("   "))
+                             + QuoteToApostrophe(Text(rs->Fields(1).value()));
         const QString tabs(4, QLatin1Char('\t'));
         const QString entry = filed ? QStringLiteral("  ") + name + QString(7, QLatin1Char(' ')) + tabs + QString(7, QLatin1Char(' '))
                                           + QString::number(id)
@@ -75,13 +81,15 @@ void LoadFormCompanies(frmTaxEfile& f)
                         QStringLiteral("Reset P_NAME2"));
     QString sql;
     if (code == QLatin1String("1095C")) {
-        sql = QStringLiteral("SELECT DISTINCT P_NAME, P_NAME2, COMPFEDID FROM [1095C] "
-                             "WHERE FINISHED <> 0 AND IFNULL(CORRECTED, '') = '' ORDER BY P_NAME;");
+        sql = QStringLiteral("SELECT DISTINCT [1095C].P_NAME, [1095C].P_NAME2, [1095C].COMPFEDID, COMPANY.OFFICECODE FROM [1095C] "
+                             "LEFT JOIN COMPANY ON COMPANY.COMPANYID = [1095C].COMPFEDID "
+                             "WHERE [1095C].FINISHED <> 0 AND IFNULL([1095C].CORRECTED, '') = '' "
+                             "ORDER BY [1095C].P_NAME, COMPANY.OFFICECODE;");
     } else {
         gDatabase().Execute(QStringLiteral("UPDATE [1095B] SET EMPLOYERNAME = '' WHERE EMPLOYERNAME IS NULL;"),
                             QStringLiteral("Reset EMPLOYERNAME"));
-        sql = QStringLiteral("SELECT DISTINCT COMPANY.NAME, COMPANY.NAME2, COMPANY.COMPANYID FROM COMPANY "
-                             "INNER JOIN [1095B] ON COMPANY.COMPANYID = [1095B].COMPFEDID ORDER BY COMPANY.NAME;");
+        sql = QStringLiteral("SELECT DISTINCT COMPANY.NAME, COMPANY.NAME2, COMPANY.COMPANYID, COMPANY.OFFICECODE FROM COMPANY "
+                             "INNER JOIN [1095B] ON COMPANY.COMPANYID = [1095B].COMPFEDID ORDER BY COMPANY.NAME, COMPANY.OFFICECODE;");
     }
     if (!f.optSingle->Value())
         return;
@@ -90,9 +98,9 @@ void LoadFormCompanies(frmTaxEfile& f)
         return;
     for (; !rs->Eof(); rs->MoveNext()) {
         const long long id = rs->Fields(2).value().toLongLong();
-        f.cboPayer->AddItem(QuoteToApostrophe(Text(rs->Fields(0).value())) + QLatin1Char(' ')
-                            + QuoteToApostrophe(Text(rs->Fields(1).value())) + QString(100, QLatin1Char(' '))
-                            + QString::number(id));
+        // As the forms' company list names it: the office code tells two branches apart.
+        f.cboPayer->AddItem(app::CompanyEntry(Text(rs->Fields(3).value()), Text(rs->Fields(0).value()),
+                                              Text(rs->Fields(1).value()), id));
         f.cboPayer->SetItemData(f.cboPayer->NewIndex(), id);
     }
     gDatabase().CloseSnap(rs);

@@ -321,6 +321,15 @@ void frmDataList::cboCompany_Click()
     try {
         if (cboCompany->Text().isEmpty())
             return;
+        // A transmittal screen loads the chosen company's transmittal over what it shows: its
+        // unsaved entries are asked for first, and kept with the company they belong to.
+        if (Is1094(lblForm->Caption())) {
+            const OpenScreen* shown = FindOpenScreen(lblForm->Caption());
+            if (shown && app::KeepEntriesOf(shown->ScreenForm())) {
+                cboCompany->SetText(txtCompany->Text());
+                return;
+            }
+        }
         txtCompany->SetVisible(false);
         gTimerTicks = 0;
         lblWorkingIndex->SetCaption(QString());

@@ -1,4 +1,5 @@
 #include "employees/modDataList.h"
+#include "app/Lists.h"
 #include "data/Services.h"
 #include "data/DBObj.h"
 #include "data/SqlHelp.h"
@@ -116,9 +117,7 @@ void ShowDataList() { frmDataListForm()->Show(); }
 
 QString CompanyEntry(const QString& officeCode, const QString& name, const QString& name2, long long companyId)
 {
-    const QString shownName = QuoteToApostrophe(name);
-    return officeCode + QStringLiteral("   ") + shownName + QLatin1Char(' ') + QuoteToApostrophe(name2)
-           + QString(std::max<qsizetype>(0, 120 - shownName.size()), QLatin1Char(' ')) + QString::number(companyId);
+    return app::CompanyEntry(officeCode, name, name2, companyId);
 }
 
 long long CompanyIdOfEntry(const QString& entry)

@@ -90,13 +90,6 @@ QString gPrintTableName;
 
 namespace taxprint {
 
-QString PrintCompanyEntry(const QString& name, const QString& name2, long long companyId)
-{
-    // A name longer than the padding gets no padding rather than failing the list.
-    const int pad = std::max(0, 120 - int(name.size()));
-    return name + QLatin1Char(' ') + name2 + QString(pad, QLatin1Char(' ')) + QString::number(companyId);
-}
-
 QString TemplateFor(const TemplateOptions& o)
 {
     if (o.form == ListForm::F1094B)
@@ -553,12 +546,12 @@ void frmTaxPrint::FillPrintCompanyList()
     db::Database* db = gDatabase().GetDBHandle();
     if (!db)
         return;
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT CompanyID, NAME, NAME2 FROM COMPANY ORDER BY NAME, NAME2"), db::dbOpenSnapshot);
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT CompanyID, NAME, NAME2, OFFICECODE FROM COMPANY ORDER BY NAME, NAME2"),
+                                db::dbOpenSnapshot);
+    // Entries as the forms' company list shows them: the office code tells two branches apart.
     for (; !rs->Eof(); rs->MoveNext()) {
-        const QString name = QuoteToApostrophe(QString() + rs->Fields(1).toString());
-        const QString name2 = QuoteToApostrophe(QString() + rs->Fields(2).toString());
         const long long id = rs->Fields(0).value().toLongLong();
-        cboPayer->AddItem(taxprint::PrintCompanyEntry(name, name2, id));
+        cboPayer->AddItem(app::CompanyEntry(rs->Fields(3).toString(), rs->Fields(1).toString(), rs->Fields(2).toString(), id));
         cboPayer->SetItemData(cboPayer->NewIndex(), id);
     }
 }

@@ -12,10 +12,6 @@
 
 namespace taxprint {
 
-// A company of the print screen's list: NAME, a blank, NAME2, blanks up to 120 characters past
-// the name (none for a longer name), the COMPANYID. The id also travels as the entry's item data.
-QString PrintCompanyEntry(const QString& name, const QString& name2, long long companyId);
-
 // --- Template choice ------------------------------------------------------------------------
 struct TemplateOptions {
     ListForm form = ListForm::F1095C;

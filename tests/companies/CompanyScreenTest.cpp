@@ -233,8 +233,8 @@ TEST_F(CompanyTest, SaveOnAnUnchangedCompanyCopiesItIntoItsFormsAndCloses)
     Click(f->cmdSave);
     Settle();
     EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());
-    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1094C] WHERE COMPFEDID = 1")), QStringLiteral("Acme "));
-    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1095C] WHERE COMPFEDID = 1")), QStringLiteral("Acme "));
+    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1094C] WHERE COMPFEDID = 1")), QStringLiteral("Acme"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1095C] WHERE COMPFEDID = 1")), QStringLiteral("Acme"));
     // The manager chose the company again by its name.
     frmMasterPayers* m = ui::Forms::Find<frmMasterPayers>();
     ASSERT_NE(m, nullptr);
@@ -556,7 +556,7 @@ TEST_F(CompanyTest, OpenedForAFormsFilerItLoadsTheDataListsCompanyAndRefreshesTh
     EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());
     EXPECT_EQ(Text(QStringLiteral("SELECT CONTACTNAME FROM COMPANY WHERE COMPANYID = 40000")), QStringLiteral("Jo Ann"));
     EXPECT_EQ(Text(QStringLiteral("SELECT P_CONTACT FROM [1094C] WHERE COMPFEDID = 40000")), QStringLiteral("Jo Ann"));
-    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1095C] WHERE COMPFEDID = 40000")), QStringLiteral("Acme "));
+    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1095C] WHERE COMPFEDID = 40000")), QStringLiteral("Acme"));
     EXPECT_EQ(list->refreshes, 1);
 }
 

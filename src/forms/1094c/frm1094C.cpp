@@ -152,8 +152,10 @@ frm1094C::frm1094C() : ui::Form(QStringLiteral("frm1094C")), Screen1094C(this)
     Timer1->OnTimer = [this] { Timer1_Timer(); };
     txtCorrected->OnClick = [this] { txtCorrected_Click(); };
 
+    // Every box the save writes counts as an edit: the contact, line 18 and the mark too.
     for (ui::TextBox* box : {txtName, txtEIN, txtAddress, txtCity, txtState, txtPostal, txtContact, txtPhone, txt19, txt20,
-                             txt21Yes, txt21No, txt22A, txt22B, txt22C, txt22D})
+                             txt21Yes, txt21No, txt22A, txt22B, txt22C, txt22D, txt_ALE_Contact, txt_ALE_Phone, txt1095Ctotal,
+                             txtCorrected})
         box->OnChange = [this] { TrackChange(); };
     txtTitle->OnChange = [this] { TrackTitleChange(); };
     for (ui::TextBox* box : {txtName, txtEIN, txtAddress, txtCity, txtState, txtPostal, txtContact, txtPhone, txtTitle})

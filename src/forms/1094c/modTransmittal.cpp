@@ -1,6 +1,7 @@
 #include "forms/1094c/modTransmittal.h"
 #include "forms/1094c/frm1094C.h"
 #include "data/DBObj.h"
+#include "data/TextRoutines.h"
 #include "employees/OpenScreen.h"
 #include "employees/frmDataList.h"
 #include "employees/modDataList.h"
@@ -109,21 +110,31 @@ QString RefreshStatement(const QString& table, const QString& work, const QStrin
 }
 
 // The work row of a 1094-C: the company's filer data and the count of its counting forms of the
-// kind (CORRECTED '' or 'X'). A form whose CORRECTED holds no value counts for neither kind. The
-// name is joined with its second line by a blank, which stays when there is no second line (the
-// 1094-C screen and its print have always shown it so); the upload trims it.
-const QString kFill1094C = QStringLiteral(
-    "INSERT INTO Temp1094C (COMPFEDID, FEDERALID, P_NAME, P_NAME2, P_ADDRLN1, P_ADDRLN2, P_CITY, P_STATE, P_POSTALCODE, "
-    "P_CONTACT, P_PHONE, GOV_CITY, GOV_STATE, GOV_POSTALCODE, TOTAL1095C, CORRECTED) "
-    "SELECT COMPANY.COMPANYID, COMPANY.COMP_ID, IFNULL(COMPANY.NAME, '') || ' ' || IFNULL(COMPANY.NAME2, ''), '', "
-    "IFNULL(COMPANY.ADDRESS1, '') || ' ' || IFNULL(COMPANY.ADDRESS2, ''), '', COMPANY.CITY, COMPANY.STATE, COMPANY.ZIP, "
-    "COMPANY.CONTACTNAME, COMPANY.TELEPHONE, COMPANY.PROVINCE, COMPANY.COUNTRYNAME, COMPANY.POSTALCODE, "
-    "Count([1095C].COMPFEDID), [1095C].CORRECTED "
-    "FROM COMPANY INNER JOIN [1095C] ON COMPANY.COMPANYID = [1095C].COMPFEDID "
-    "GROUP BY COMPANY.COMPANYID, COMPANY.COMP_ID, COMPANY.NAME, COMPANY.NAME2, COMPANY.ADDRESS1, COMPANY.ADDRESS2, "
-    "COMPANY.CITY, COMPANY.STATE, COMPANY.ZIP, COMPANY.CONTACTNAME, COMPANY.TELEPHONE, COMPANY.PROVINCE, "
-    "COMPANY.COUNTRYNAME, COMPANY.POSTALCODE, [1095C].ID_CLIENT, [1095C].CORRECTED, [1095C].COMPFEDID, [1095C].FINISHED "
-    "HAVING ([1095C].COMPFEDID = ?) AND ([1095C].FINISHED = -1) AND ([1095C].ID_CLIENT = '1') AND ([1095C].CORRECTED = ?);");
+// kind. A form whose CORRECTED holds no value counts for neither kind. A form e-filed before it was
+// marked corrected stays counted in the uncorrected transmittal too: that transmittal was filed
+// with it, and its correction goes out with a transmittal of its own, so the filed totals stay.
+// The name is joined with its second line by a blank; without a second line the build trims it
+// off (TrimName1094C), as every name the forms store is trimmed.
+const QString kCountsInUncorrected =
+    QStringLiteral("([1095C].CORRECTED = '' OR ([1095C].CORRECTED = 'X' AND [1095C].EFILE = 'Y'))");
+const QString kCountsInCorrected = QStringLiteral("([1095C].CORRECTED = 'X')");
+
+QString Fill1094C(bool corrected)
+{
+    return QStringLiteral(
+               "INSERT INTO Temp1094C (COMPFEDID, FEDERALID, P_NAME, P_NAME2, P_ADDRLN1, P_ADDRLN2, P_CITY, P_STATE, "
+               "P_POSTALCODE, P_CONTACT, P_PHONE, GOV_CITY, GOV_STATE, GOV_POSTALCODE, TOTAL1095C, CORRECTED) "
+               "SELECT COMPANY.COMPANYID, COMPANY.COMP_ID, IFNULL(COMPANY.NAME, '') || ' ' || IFNULL(COMPANY.NAME2, ''), '', "
+               "IFNULL(COMPANY.ADDRESS1, '') || ' ' || IFNULL(COMPANY.ADDRESS2, ''), '', COMPANY.CITY, COMPANY.STATE, COMPANY.ZIP, "
+               "COMPANY.CONTACTNAME, COMPANY.TELEPHONE, COMPANY.PROVINCE, COMPANY.COUNTRYNAME, COMPANY.POSTALCODE, "
+               "Count([1095C].COMPFEDID), ? "
+               "FROM COMPANY INNER JOIN [1095C] ON COMPANY.COMPANYID = [1095C].COMPFEDID "
+               "WHERE [1095C].COMPFEDID = ? AND [1095C].FINISHED = -1 AND [1095C].ID_CLIENT = '1' AND %1 "
+               "GROUP BY COMPANY.COMPANYID, COMPANY.COMP_ID, COMPANY.NAME, COMPANY.NAME2, COMPANY.ADDRESS1, COMPANY.ADDRESS2, "
+               "COMPANY.CITY, COMPANY.STATE, COMPANY.ZIP, COMPANY.CONTACTNAME, COMPANY.TELEPHONE, COMPANY.PROVINCE, "
+               "COMPANY.COUNTRYNAME, COMPANY.POSTALCODE;")
+        .arg(corrected ? kCountsInCorrected : kCountsInUncorrected);
+}
 
 // The work row of a 1094-B: name and address lines in their own columns, state and ZIP as stored.
 const QString kFill1094B = QStringLiteral(
@@ -141,6 +152,17 @@ const QString kUpdateTemp1094C = QStringLiteral("Update Temp1094c");
 
 // The first clean-up statements of a 1094-C work row: no column of the key or the scratch
 // columns stays without a value.
+// The filer's name of the work row, trimmed by the rule every stored name follows.
+void TrimName1094C(Steps& s)
+{
+    const db::Value name = s.Scalar("SELECT P_NAME FROM Temp1094C;", {});
+    if (name.isNull())
+        return;
+    const QString trimmed = TrimWhiteSpace(name.toString());
+    if (trimmed != name.toString())
+        s.Run("UPDATE Temp1094C SET P_NAME = ?;", {trimmed}, kUpdateTemp1094C);
+}
+
 void CleanNulls1094C(Steps& s)
 {
     s.Run("UPDATE Temp1094C SET CORRECTED = '' WHERE CORRECTED IS NULL;", {}, kUpdateTemp1094C);
@@ -167,8 +189,9 @@ bool Build1094CKind(const QString& key, bool corrected)
         return Finish(work, s, kTitle1094C, what);
 
     // A fill that fails must not read as "no counting forms": the stored row would be deleted.
-    s.Run(kFill1094C, {id, mark}, QStringLiteral("Insert Temp1094c"));
+    s.Run(Fill1094C(corrected), {mark, id}, QStringLiteral("Insert Temp1094c"));
     CleanNulls1094C(s);
+    TrimName1094C(s);
     // A filer outside the United States: province as state, country name and postal code as postal code.
     s.Run("UPDATE Temp1094C SET P_STATE = GOV_CITY, P_POSTALCODE = GOV_STATE || ' ' || GOV_POSTALCODE "
           "WHERE GOV_STATE <> 'UNITED STATES';",

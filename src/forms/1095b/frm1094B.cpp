@@ -180,7 +180,9 @@ frm1094B::frm1094B() : ui::Form(QStringLiteral("frm1094B")), Screen1094B(this)
     cmdCompPrint->OnClick = [this] { cmdCompPrint_Click(); };
     lblInstruction->OnClick = [this] { lblInstruction_Click(); };
     Timer1->OnTimer = [this] { Timer1_Timer(); };
-    txtTitle->OnChange = [this] { txtTitle_Change(); };
+    // The contact and telephone are the user's once saved: typing there is an edit as the title is.
+    for (ui::TextBox* box : {txtTitle, txtFilerContact, txtFilerPhone})
+        box->OnChange = [this] { txtTitle_Change(); };
     txtTitle->OnGotFocus = [this] { txtTitle_GotFocus(); };
 }
 

@@ -82,6 +82,7 @@ frm1095B::frm1095B() : ui::Form(QStringLiteral("frm1095B")), Screen1095B(this)
     // Part II: typing only while the origin code is not E; names and addresses without punctuation.
     for (ui::TextBox* b : {txtCompName, txtCompAddress, txtCompCity, txtCompState, txtCompPostal}) {
         b->OnGotFocus = [b] { SelectAll(b); };
+        b->OnChange = [this] { MarkEdited(); };
         b->OnKeyPress = [this](int& k) {
             if (BlockPart2ForCodeE() || f1095b::IsPunctuationKey(k))
                 k = 0;
@@ -129,6 +130,7 @@ frm1095B::frm1095B() : ui::Form(QStringLiteral("frm1095B")), Screen1095B(this)
     txtVoid->OnClick = [this] { txtVoid_Click(); };
     txtCorrected->OnClick = [this] { txtCorrected_Click(); };
     txtCorrected->OnGotFocus = [this] { SelectAll(txtCorrected); };
+    txtCorrected->OnChange = [this] { MarkEdited(); };
     for (ui::TextBox* b : {txtVoid, txtCorrected}) {
         b->OnKeyPress = [this](int& k) { MarkKeyPress(k); };
         b->OnLostFocus = [b] { b->SetText(b->Text().toUpper()); };
@@ -465,6 +467,8 @@ void frm1095B::cboCode_Change() { MarkEdited(); }
 
 void frm1095B::cboCode_Click()
 {
+    // A code picked from the list is an edit as a typed one is.
+    MarkEdited();
     const QString code = f1095b::OriginLetter(cboCode->Text());
     if (code.isEmpty())
         return;
@@ -500,7 +504,9 @@ bool frm1095B::BlockPart2ForCodeE()
 
 void frm1095B::MarkEdited()
 {
-    if (!txt_SSN->Text().isEmpty() || !txt_DOB->Text().isEmpty())
+    // Any form that names its holder (by SSN, date of birth or name) holds entries to keep.
+    if (!txt_SSN->Text().isEmpty() || !txt_DOB->Text().isEmpty() || !txt_FName->Text().trimmed().isEmpty()
+        || !txt_LName->Text().trimmed().isEmpty())
         bChange = -1;
 }
 
@@ -616,6 +622,12 @@ void frm1095B::EditPolicyHolder()
 
 void frm1095B::OpenPolicyHolderScreen()
 {
+    // A save on the employee screen loads a stored form again: unsaved entries are asked for
+    // first. (A new form's holder is added there as part of typing the form.)
+    const frmDataList* list = ui::Forms::Find<frmDataList>();
+    const bool newForm = list && list->cmdDelete->Caption() == QLatin1String("&Cancel");
+    if (!newForm && DataEditted1095B())
+        return;
     try {
         ShowEmployeeScreenFromTaxForm(true);
     } catch (const std::exception& e) {
@@ -628,6 +640,9 @@ void frm1095B::OpenPolicyHolderScreen()
 void frm1095B::EditIssuerCompany()
 {
     if (txtIssuerName->Text().trimmed().isEmpty())
+        return;
+    // A save on the company screen loads the form again: unsaved entries are asked for first.
+    if (DataEditted1095B())
         return;
     try {
         OpenCompanyScreen();
@@ -661,9 +676,10 @@ void frm1095B::Clear1095Bform()
 
 void frm1095B::Clear1095Bholder()
 {
+    // The holder goes first, so that blanking the marks does not count as an edit.
+    Clear1095B_Part1();
     for (ui::TextBox* b : {txtCorrected, txtVoid, txtPersID})
         b->SetText(QString());
-    Clear1095B_Part1();
     Clear1095B_Part2();
     Clear1095B_Part4();
     HideCoveredList();

@@ -544,6 +544,7 @@ void frm1095C::WireEvents()
     }
     txtVoid->OnClick = [this] { txtVoid_Click(); };
     txtCorrected->OnClick = [this] { txtCorrected_Click(); };
+    txtCorrected->OnChange = [this] { PartOneChange(); };
     txtCorrected->OnGotFocus = [this] {
         txtCorrected->SetSelStart(0);
         txtCorrected->SetSelLength(int(txtCorrected->Text().size()));
@@ -691,6 +692,9 @@ void frm1095C::EditCompany1095C()
 {
     if (txtCompName->Text().trimmed().isEmpty())
         return;
+    // A save on the company screen loads the form again: unsaved entries are asked for first.
+    if (DataEditted1095C())
+        return;
     OpenCompanyScreen();
 }
 
@@ -703,6 +707,10 @@ void frm1095C::EditEmployee1095C()
         ShowQuickReferenceHint();
         return;
     }
+    // A save on the employee screen loads a stored form again: unsaved entries are asked for
+    // first. (A new form's employee is added there as part of typing the form.)
+    if (list->cmdDelete->Caption() != QLatin1String("&Cancel") && DataEditted1095C())
+        return;
     ShowEmployeeScreenFromTaxForm(false);
 }
 
@@ -1225,7 +1233,8 @@ void frm1095C::LoadEmployerHeader()
     JoinStreetBoxes(txtCompAddress, txtCompAddress2); // Box 9 holds both of the employer's street lines
     QString name = QuoteToApostrophe(txtCompName->Text() + QLatin1Char(' ') + lblRecordUpdated->Caption());
     name.replace(QStringLiteral("  "), QStringLiteral(" "));
-    txtCompName->SetText(name);
+    // Without a second name line the joining blank would be stored at the end of the form's name.
+    txtCompName->SetText(TrimWhiteSpace(name));
     CleanText1095C();
     FormatAmounts1095C();
 
@@ -1321,9 +1330,10 @@ void frm1095C::Clear1095Cform()
 void frm1095C::Clear1095Cemployee()
 {
     newRows_.reset();
+    // The employee goes first, so that blanking the marks does not count as an edit.
+    Clear1095C_Part1();
     for (ui::TextBox* b : {txtCorrected, txtVoid, txtIndex, txtPersID})
         b->SetText(QString());
-    Clear1095C_Part1();
     Clear1095C_Part2();
     Clear1095C_Part3();
     Picture2->SetEnabled(false);

@@ -461,11 +461,23 @@ struct Layout::Impl {
     QString resolve(const std::vector<Token>& tokens, int row, const State& st) const
     {
         QString out;
+        // A column that shows nothing between two blanks ("{FIRST} {MIDDLE} {LAST}" without a middle
+        // name) leaves one blank, not two.
+        bool emptyAfterBlank = false;
         for (const Token& tok : tokens) {
+            const bool collapse = emptyAfterBlank;
+            emptyAfterBlank = false;
             switch (tok.kind) {
-            case TokenKind::Literal: out += tok.text; break;
+            case TokenKind::Literal:
+                out += collapse && tok.text.startsWith(QLatin1Char(' ')) ? tok.text.mid(1) : tok.text;
+                break;
             case TokenKind::Column:
-            case TokenKind::LookupColumn: out += FormatValue(valueOf(tok, row), tok.text); break;
+            case TokenKind::LookupColumn: {
+                const QString shown = FormatValue(valueOf(tok, row), tok.text);
+                emptyAfterBlank = shown.isEmpty() && out.endsWith(QLatin1Char(' '));
+                out += shown;
+                break;
+            }
             case TokenKind::PageNumber: out += QString::number(st.page); break;
             case TokenKind::PageCount: out += QString::number(st.pages); break;
             case TokenKind::GroupCount: out += QString::number(st.groupRows); break;

@@ -47,7 +47,7 @@ TEST_F(TransmittalRecords, DerivesEachRecordFromTheCompanyAndItsCountingForms)
         {"uncorrected forms counted", "[1094C]", 1, "", "TOTAL1095C", "3"},
         {"line 20 takes the count", "[1094C]", 1, "", "BOX20", "3"},
         {"corrected forms counted apart", "[1094C]", 1, "X", "TOTAL1095C", "1"},
-        {"name and its second line joined, blank kept", "[1094C]", 1, "", "P_NAME", "ACME "},
+        {"a name without a second line stored trimmed", "[1094C]", 1, "", "P_NAME", "ACME"},
         {"name and its second line joined by a blank", "[1094C]", 2, "", "P_NAME", "MAPLE LTD"},
         {"street lines joined", "[1094C]", 1, "", "P_ADDRLN1", "1 Main St Suite 2"},
         {"a US filer keeps state", "[1094C]", 1, "", "P_STATE", "NY"},
@@ -100,6 +100,48 @@ TEST_F(TransmittalRecords, ARefreshKeepsWhatTheUserTypedOnTheScreen)
         EXPECT_NE(Stored(1, "", kept).toString(), "") << kept;
     EXPECT_EQ(Stored(1, "", "FEDERALID").toString(), "99-9999999");
     EXPECT_EQ(Rows1094C(1, "X"), 0) << "the uncorrected build leaves the corrected row alone";
+}
+
+// A form corrected after its company was e-filed: the filed transmittal keeps its totals (and what
+// the user typed there), the correction gets its own row. A form corrected before any e-file
+// leaves the uncorrected count, as it always did.
+TEST_F(TransmittalRecords, AFormCorrectedAfterTheEfileLeavesTheFiledTotalsAsFiled)
+{
+    ListWithKey("1");
+    Db().Execute("UPDATE [1095C] SET EFILE = 'Y' WHERE COMPFEDID = 1 AND CORRECTED = ''");
+    ASSERT_TRUE(Build1094C());
+    ASSERT_TRUE(Build1094CCorrected());
+    Db().Execute("UPDATE [1094C] SET TITLE = 'CFO', BOX19 = 'X' WHERE COMPFEDID = 1 AND CORRECTED = ''");
+    ASSERT_EQ(Stored(1, "", "TOTAL1095C").toLongLong(), 3);
+
+    // Form 3 corrected and saved: the data list rebuilds both kinds.
+    Db().Execute("UPDATE [1095C] SET CORRECTED = 'X' WHERE COMPFEDID = 1 AND PERSID = 3");
+    ASSERT_TRUE(Build1094C());
+    ASSERT_TRUE(Build1094CCorrected());
+    EXPECT_EQ(Stored(1, "", "TOTAL1095C").toLongLong(), 3) << "line 18 as filed";
+    EXPECT_EQ(Stored(1, "", "BOX20").toLongLong(), 3) << "line 20 as filed";
+    EXPECT_EQ(Stored(1, "", "TITLE").toString(), "CFO");
+    EXPECT_EQ(Stored(1, "X", "TOTAL1095C").toLongLong(), 2) << "the correction and the form corrected before (form 4)";
+    EXPECT_EQ(Rows1094C(1, ""), 1);
+    EXPECT_EQ(Rows1094C(1, "X"), 1);
+
+    // Every filed form corrected: the filed transmittal stays.
+    Db().Execute("UPDATE [1095C] SET CORRECTED = 'X' WHERE COMPFEDID = 1 AND EFILE = 'Y'");
+    ASSERT_TRUE(Build1094C());
+    EXPECT_EQ(Rows1094C(1, ""), 1);
+    EXPECT_EQ(Stored(1, "", "TOTAL1095C").toLongLong(), 3);
+
+    // Before an e-file a correction moves the form from one count to the other.
+    ListWithKey("2");
+    AddEmployee(2, 2, "222-33-0002", "C", "D");
+    AddForm("1095C", 2, 2, true);
+    ASSERT_TRUE(Build1094C());
+    ASSERT_EQ(Stored(2, "", "TOTAL1095C").toLongLong(), 2);
+    Db().Execute("UPDATE [1095C] SET CORRECTED = 'X' WHERE COMPFEDID = 2 AND PERSID = 2");
+    ASSERT_TRUE(Build1094C());
+    ASSERT_TRUE(Build1094CCorrected());
+    EXPECT_EQ(Stored(2, "", "TOTAL1095C").toLongLong(), 1);
+    EXPECT_EQ(Stored(2, "X", "TOTAL1095C").toLongLong(), 1);
 }
 
 TEST_F(TransmittalRecords, TheRecordGoesWhenTheCountFallsToZero)

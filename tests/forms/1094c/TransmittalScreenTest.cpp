@@ -66,7 +66,7 @@ TEST_F(TransmittalScreen, OpensTheCompanysTransmittalBesideTheDataList)
     frmDataList* list = frmDataListForm();
     EXPECT_EQ(s->Caption(), "Tax Form 1094-C");
     EXPECT_EQ(s->lblFormYear->Caption(), "2015");
-    EXPECT_EQ(s->txt_ALE_Name->Text(), "ACME ");
+    EXPECT_EQ(s->txt_ALE_Name->Text(), "ACME");
     EXPECT_EQ(s->txt_ALE_EIN->Text(), "20-1234567");
     EXPECT_EQ(s->txt_ALE_Contact->Text(), "PAT LEE");
     EXPECT_EQ(s->txt1095Ctotal->Text(), "3");
@@ -435,7 +435,7 @@ TEST_F(TransmittalScreen, TheMenuEntryOpensTheScreenAndClosingItClosesTheDataLis
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->Visible());
     ChooseCompany(1);
-    EXPECT_EQ(s->txt_ALE_Name->Text(), "ACME ");
+    EXPECT_EQ(s->txt_ALE_Name->Text(), "ACME");
 
     s->Unload();
     testing_support::Settle();
