@@ -1,5 +1,6 @@
 // The company-and-employee manager: its lists, details, search, and the company screen it opens.
 #include "CompanyFixture.h"
+#include "app/Lists.h"
 #include "app/Screens.h"
 
 using namespace testing_support;
@@ -63,11 +64,12 @@ TEST_F(MasterPayersTest, ListsCompaniesByNameAndShowsTheChosenOnesDetails)
 
     frmMasterPayers* m = OpenManager();
     ASSERT_EQ(m->cboCompany->ListCount(), 3);
-    EXPECT_TRUE(m->cboCompany->List(0).startsWith(QStringLiteral("Acme East ")));
-    EXPECT_TRUE(m->cboCompany->List(1).startsWith(QStringLiteral("Beta ")));
-    EXPECT_TRUE(m->cboCompany->List(2).startsWith(QStringLiteral("O'Hara Acme ")));
+    // Each entry as the forms' company list shows it: office code, three blanks, the name.
+    EXPECT_TRUE(m->cboCompany->List(0).startsWith(QStringLiteral("0001   Acme East ")));
+    EXPECT_TRUE(m->cboCompany->List(1).startsWith(QStringLiteral("0001   Beta ")));
+    EXPECT_TRUE(m->cboCompany->List(2).startsWith(QStringLiteral("0001   O'Hara Acme ")));
     EXPECT_EQ(m->cboCompany->List(0).right(9).trimmed(), QStringLiteral("2"));
-    EXPECT_EQ(m->cboCompany->List(0).size(), QStringLiteral("Acme East").size() + 116 + 1);
+    EXPECT_EQ(m->cboCompany->List(0), app::CompanyEntry(QStringLiteral("0001"), QStringLiteral("Acme"), QStringLiteral("East"), 2));
     EXPECT_TRUE(m->cmdTaxForm->Enabled());
 
     Pick(m->cboCompany, 2);
@@ -215,4 +217,30 @@ TEST_F(MasterPayersTest, ViewEditOpensTheChosenCompanyAndCancelComesBackToIt)
     EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());
     EXPECT_EQ(m->lblPayerID->Caption(), QStringLiteral("2"));
     EXPECT_EQ(m->lblPayerName->Caption(), QStringLiteral("Zed"));
+}
+
+// Two branches of one employer: the office code leads each entry, so the user sees which branch
+// is chosen, and a pick (or the type-ahead of the code) chooses that branch.
+TEST_F(MasterPayersTest, TwoBranchesOfOneEmployerAreToldApartByTheirOfficeCodes)
+{
+    Company east;
+    east.id = 2;
+    east.name = QStringLiteral("Riverbend Clinics LLC");
+    east.office = QStringLiteral("RB-E");
+    AddCompany(east);
+    Company west = east;
+    west.id = 3;
+    west.office = QStringLiteral("RB-W");
+    AddCompany(west);
+
+    frmMasterPayers* m = OpenManager();
+    ASSERT_EQ(m->cboCompany->ListCount(), 2);
+    EXPECT_TRUE(m->cboCompany->List(0).startsWith(QStringLiteral("RB-E   Riverbend Clinics LLC ")));
+    EXPECT_TRUE(m->cboCompany->List(1).startsWith(QStringLiteral("RB-W   Riverbend Clinics LLC ")));
+
+    Pick(m->cboCompany, 1);
+    EXPECT_EQ(m->lblPayerID->Caption(), QStringLiteral("3"));
+    m->cboCompany->SetText(QStringLiteral("rb-e"));
+    m->cboCompany_Click();
+    EXPECT_EQ(m->lblPayerID->Caption(), QStringLiteral("2"));
 }

@@ -1,6 +1,7 @@
 // "E-file My Forms" as its user sees it: the lists of both modes, Select All, the reset of e-filed
 // marks, typed company text, the e-filed list with its report, and the windows beside the screen.
 #include "TaxEfileFixture.h"
+#include "app/Lists.h"
 #include "efile/InstallEfileScreens.h"
 #include "efile/frmEfile1094cNotice.h"
 #include "app/Screens.h"
@@ -41,8 +42,9 @@ TEST_F(TaxEfileTest, SingleCompanyListsTheCompaniesAndEachCompanysRecipients)
     frmTaxEfile* f = OpenFor(false);
     EXPECT_EQ(gSelectedFormLink, QStringLiteral("1095C"));
     EXPECT_EQ(f->txtLink->Text(), QStringLiteral("1095C"));
-    const QString pad(100, QLatin1Char(' '));
-    EXPECT_EQ(Entries(f->cboPayer), (QStringList{QStringLiteral("Acme Tools ") + pad + "5", QStringLiteral("Zeta Works ") + pad + "123456"}));
+    // As the forms' company list names them (these companies have no office code).
+    EXPECT_EQ(Entries(f->cboPayer), (QStringList{app::CompanyEntry(QString(), QStringLiteral("Acme Tools"), QString(), 5),
+                                                 app::CompanyEntry(QString(), QStringLiteral("Zeta Works"), QString(), 123456)}));
     EXPECT_TRUE(f->lstPayees->ListCount() == 0 && f->lstEfiled->ListCount() == 0);
 
     struct Case {
@@ -85,6 +87,29 @@ TEST_F(TaxEfileTest, SingleCompanyListsTheCompaniesAndEachCompanysRecipients)
     ASSERT_TRUE(key.has_value());
     EXPECT_EQ(key->persId, 100000);
     EXPECT_EQ(key->companyId, 123456);
+}
+
+// Two branches of one employer: the office code leads each company's entry in both modes, so the
+// user sees which branch is e-filed.
+TEST_F(TaxEfileTest, TwoBranchesOfOneEmployerAreToldApartByTheirOfficeCodes)
+{
+    Exec(QStringLiteral("UPDATE COMPANY SET NAME = 'Riverbend Clinics LLC', "
+                        "OFFICECODE = CASE COMPANYID WHEN 5 THEN 'RB-E' ELSE 'RB-W' END"));
+    Exec(QStringLiteral("UPDATE [1095C] SET P_NAME = 'Riverbend Clinics LLC'"));
+    Exec(QStringLiteral("UPDATE EfileLog SET PayerName = 'Riverbend Clinics LLC'"));
+    frmTaxEfile* f = OpenFor(false);
+    EXPECT_EQ(Entries(f->cboPayer),
+              (QStringList{app::CompanyEntry(QStringLiteral("RB-E"), QStringLiteral("Riverbend Clinics LLC"), QString(), 5),
+                           app::CompanyEntry(QStringLiteral("RB-W"), QStringLiteral("Riverbend Clinics LLC"), QString(), 123456)}));
+    Pick(f->cboPayer, 1);
+    EXPECT_EQ(f->txtCompID->Text(), QStringLiteral("123456"));
+    EXPECT_TRUE(f->txtCompList->Text().startsWith(QStringLiteral("RB-W   Riverbend Clinics LLC")));
+
+    dialogs.ExpectMsgBox(testing_support::Containing("Multiple Companies option"), ui::vbOK,
+                         QStringLiteral("E-filing Multiple Companies Notice"));
+    Click(f->optMultiple);
+    EXPECT_TRUE(Entries(f->lstPayers).value(0).startsWith(QStringLiteral("  RB-E   Riverbend Clinics LLC")));
+    EXPECT_TRUE(Entries(f->lstPayersEfiled).value(0).startsWith(QStringLiteral("  RB-W   Riverbend Clinics LLC")));
 }
 
 TEST_F(TaxEfileTest, MultipleCompaniesListsTheEfileLogCompaniesWithTheirCurrentNames)

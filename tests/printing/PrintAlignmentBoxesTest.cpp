@@ -25,7 +25,7 @@ TEST_F(PrintScreen, TheAlignmentBoxesShowNothingUntilAFormIsChosenAndEveryOffset
     gSelectedFormLink = "1095C"; // the form the data list had open before
     frmTaxPrint* f = Open();
     for (int i = 0; i < f->cboPayer->ListCount(); ++i)
-        if (f->cboPayer->List(i).startsWith("Acme"))
+        if (f->cboPayer->List(i).contains("   Acme"))
             Pick(f->cboPayer, i);
     ASSERT_FALSE(f->ChosenForm());
     EXPECT_EQ(f->cboLineUpDown->Text(), "");

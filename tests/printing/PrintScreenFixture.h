@@ -44,6 +44,7 @@ protected:
         Exec("UPDATE COMPANY SET NAME = 'Beta Works' WHERE COMPANYID = 2");
         // The stored company name keeps a double quote for its apostrophe.
         Exec("UPDATE COMPANY SET NAME = 'Acme\"s Bakery' WHERE COMPANYID = 1");
+        Exec("UPDATE COMPANY SET OFFICECODE = 'P' || COMPANYID");
     }
     void TearDown() override
     {
@@ -96,7 +97,7 @@ protected:
     {
         frmTaxPrint* f = Open();
         for (int i = 0; i < f->cboPayer->ListCount(); ++i)
-            if (f->cboPayer->List(i).startsWith(companyStart))
+            if (f->cboPayer->List(i).contains("   " + companyStart))
                 testing_support::Pick(f->cboPayer, i);
         testing_support::Pick(f->cboTaxForm, form);
         return f;

@@ -117,7 +117,7 @@ TEST_F(PrintScreenMessages, TheMessageOverTheEmptyListsNamesWhatTheStoredFormsLa
         c.data();
         frmTaxPrint* f = Open();
         for (int i = 0; i < f->cboPayer->ListCount(); ++i)
-            if (f->cboPayer->List(i).startsWith("Acme"))
+            if (f->cboPayer->List(i).contains("   Acme"))
                 Pick(f->cboPayer, i);
         if (*c.form)
             Pick(f->cboTaxForm, QLatin1String(c.form));

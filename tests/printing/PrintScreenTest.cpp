@@ -112,7 +112,7 @@ TEST_F(PrintScreen, PrintingThroughTheScreenSendsTheTemplateOfTheChosenOptionsHe
     Exec("UPDATE [1095C2] SET PART3_23A = 'Kid Lee'");
     frmTaxPrint* f = Open();
     for (int i = 0; i < f->cboPayer->ListCount(); ++i)
-        if (f->cboPayer->List(i).startsWith("Acme"))
+        if (f->cboPayer->List(i).contains("   Acme"))
             Pick(f->cboPayer, i);
     for (const char* form : {"1095-B", "1095-C"}) {
         Pick(f->cboTaxForm, form);
@@ -205,7 +205,7 @@ TEST_F(PrintScreen, TheTransmittalsPrintOnUprightSheetsWithoutALandscapeReminder
     entryScreens().confirmAuthoritativePrint = [] { return true; };
     frmTaxPrint* f = Open();
     for (int i = 0; i < f->cboPayer->ListCount(); ++i)
-        if (f->cboPayer->List(i).startsWith("Acme"))
+        if (f->cboPayer->List(i).contains("   Acme"))
             Pick(f->cboPayer, i);
     const struct {
         const char* form;
@@ -268,7 +268,7 @@ TEST_F(PrintScreen, OpensWithoutACompanyAndListsTheCompaniesWithTheirIds)
     EXPECT_FALSE(f->ChosenForm());
     ASSERT_EQ(f->cboPayer->ListCount(), 2);
     // Sorted by name; the stored double quote shows as an apostrophe; the id travels with the entry.
-    EXPECT_TRUE(f->cboPayer->List(0).startsWith("Acme's Bakery "));
+    EXPECT_TRUE(f->cboPayer->List(0).startsWith("P1   Acme's Bakery ")) << "the office code leads, as in the forms' list";
     EXPECT_EQ(f->cboPayer->ItemData(0), 1);
     EXPECT_EQ(f->cboPayer->ItemData(1), 2);
     // Choosing a form before a company takes nothing.
@@ -277,14 +277,19 @@ TEST_F(PrintScreen, OpensWithoutACompanyAndListsTheCompaniesWithTheirIds)
     EXPECT_FALSE(f->ChosenForm());
 }
 
-TEST(PrintCompanyEntry, ALongNameGetsNoPaddingInsteadOfFailing)
+// Two branches of one employer: the office code leads each entry, so the print shows which branch
+// it prints, and the entry handed over from the data list chooses that branch.
+TEST_F(PrintScreen, TwoBranchesOfOneEmployerAreToldApartByTheirOfficeCodes)
 {
-    const QString entry = taxprint::PrintCompanyEntry("Acme", "Holdings", 42);
-    EXPECT_EQ(entry.size(), 4 + 1 + 8 + 116 + 2);
-    EXPECT_TRUE(entry.startsWith("Acme Holdings   "));
-    EXPECT_TRUE(entry.endsWith(" 42"));
-    const QString longName(130, QLatin1Char('Z'));
-    EXPECT_EQ(taxprint::PrintCompanyEntry(longName, "", 7), longName + " 7");
+    Exec("UPDATE COMPANY SET NAME = 'Riverbend Clinics LLC', NAME2 = '', OFFICECODE = CASE COMPANYID WHEN 1 THEN 'RB-E' ELSE 'RB-W' END");
+    frmTaxPrint* f = Open();
+    ASSERT_EQ(f->cboPayer->ListCount(), 2);
+    EXPECT_EQ(f->cboPayer->List(0), CompanyEntry("RB-E", "Riverbend Clinics LLC", "", 1));
+    EXPECT_EQ(f->cboPayer->List(1), CompanyEntry("RB-W", "Riverbend Clinics LLC", "", 2));
+    f->cboPayer->SetText(CompanyEntry("RB-W", "Riverbend Clinics LLC", "", 2));
+    f->cboPayer_Click();
+    EXPECT_EQ(f->txtCompID->Text(), "2");
+    EXPECT_TRUE(f->txtCompList->Text().startsWith("RB-W   "));
 }
 
 TEST_F(PrintScreen, OnlyAListedCompanyIsTaken)
@@ -304,7 +309,7 @@ TEST_F(PrintScreen, OnlyAListedCompanyIsTaken)
     EXPECT_EQ(f->lstPayees->ListCount(), 0);
     EXPECT_EQ(f->cboPayer->Text(), "Select Company");
     // A typed beginning of a listed company picks it; a data list company text is read by its id.
-    f->cboPayer->SetText("beta");
+    f->cboPayer->SetText("p2   beta");
     f->cboPayer_Click();
     EXPECT_EQ(f->txtCompID->Text(), "2");
     EXPECT_EQ(f->lstPayees->ListCount(), 1);

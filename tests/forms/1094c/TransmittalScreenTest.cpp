@@ -496,6 +496,66 @@ TEST_F(TransmittalScreen, ClosingOrPrintingWithUnsavedEditsAsksFirst)
     EXPECT_TRUE(Stored(1, "", "TITLE").isNull()) << "No goes on without saving";
 }
 
+// Another company picked in the data list loads its transmittal over the screen: with an unsaved
+// entry (line 18, the contact, the title, the corrected mark) the screen asks first; Yes keeps the
+// entries and the company they belong to, No loads the other company.
+TEST_F(TransmittalScreen, AnotherCompanyPickedWithUnsavedEditsAsksFirst)
+{
+    AddCompany(2, "BETA");
+    AddEmployee(2, 5, "111-22-0005", "EVE", "KIM");
+    AddForm("1095C", 2, 5, true);
+    ListWithKey("2");
+    ASSERT_TRUE(Build1094C());
+
+    struct Change {
+        const char* what;
+        std::function<void(frm1094C*)> act;
+        std::function<ui::TextBox*(frm1094C*)> box;
+        const char* shown;
+    };
+    const Change changes[] = {
+        {"line 18 typed", [](frm1094C* s) { s->txt1095Ctotal->SetText(""); Type(s->txt1095Ctotal, "16"); },
+         [](frm1094C* s) { return s->txt1095Ctotal; }, "16"},
+        {"the contact typed", [](frm1094C* s) { s->txt_ALE_Contact->SetText(""); Type(s->txt_ALE_Contact, "JO"); },
+         [](frm1094C* s) { return s->txt_ALE_Contact; }, "JO"},
+        {"the title typed", [](frm1094C* s) { s->tab1094C->SetTab(1); Type(s->txtTitle, "CFO"); },
+         [](frm1094C* s) { return s->txtTitle; }, "CFO"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        frm1094C* s = OpenWithCompany();
+        frmDataList* list = frmDataListForm();
+        c.act(s);
+        ASSERT_EQ(s->Changed(), -1);
+
+        dialogs.ExpectMsgBox(kUnsaved, ui::vbYes, QString("1094-C"));
+        ChooseCompany(2);
+        testing_support::Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(c.box(s)->Text(), c.shown) << "the typed entry stays";
+        EXPECT_EQ(s->txt_ALE_Name->Text(), "ACME");
+        EXPECT_EQ(list->txtCompID->Text(), "1") << "the company of the entries stays chosen";
+        EXPECT_EQ(CompanyIdOfEntry(list->cboCompany->Text()), 1);
+        EXPECT_EQ(s->Changed(), -1);
+
+        dialogs.ExpectMsgBox(kUnsaved, ui::vbNo, QString("1094-C"));
+        ChooseCompany(2);
+        testing_support::Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(s->txt_ALE_Name->Text(), "BETA");
+        EXPECT_EQ(list->txtCompID->Text(), "2");
+        EXPECT_EQ(Stored(1, "", "TOTAL1095C").toLongLong(), 3) << "No goes on without saving";
+        EXPECT_TRUE(Stored(1, "", "TITLE").isNull());
+
+        // Nothing typed: a pick asks nothing.
+        ChooseCompany(1);
+        testing_support::Settle();
+        EXPECT_EQ(s->txt_ALE_Name->Text(), "ACME");
+        list->Unload();
+        testing_support::Settle();
+    }
+}
+
 // A 1094-B screen stands in until the real one exists.
 class Stand1094B : public ui::Form, public Screen1094B {
 public:

@@ -192,7 +192,7 @@ TEST_F(Form1094BTest, SaveThatWritesNothingIsReportedAndTheNoticeEndsAtTheSecond
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1094B]"), 0);
 }
 
-TEST_F(Form1094BTest, NoCompanyNothingSavedAndTheTitleQuestionOnClosing)
+TEST_F(Form1094BTest, NoCompanyNothingSavedAndTheUnsavedQuestionOnClosing)
 {
     AddEmployee(1, kSsn1, "Ann", "Lee");
     SaveFormsOf({kSsn1});
@@ -208,7 +208,11 @@ TEST_F(Form1094BTest, NoCompanyNothingSavedAndTheTitleQuestionOnClosing)
 
     f = Open1094BScreen();
     testing_support::Type(f->txtFilerContact, "Someone");
-    EXPECT_EQ(f->Changed(), 0);   // only the title counts as an edit
+    EXPECT_EQ(f->Changed(), -1);   // the contact is saved by this screen: typing there is an edit
+    dialogs.ExpectMsgBox(Containing("you have unsaved data."), ui::vbYes, QString("1094-B"));
+    EXPECT_FALSE(f->UnloadWithMode(ui::vbFormControlMenu));
+    testing_support::Settle();
+    EXPECT_EQ(f->txtFilerContact->Text(), "Someone");
     testing_support::Type(f->txtTitle, "CFO");
     dialogs.ExpectMsgBox(Containing("you have unsaved data."), ui::vbYes, QString("1094-B"));
     EXPECT_FALSE(f->UnloadWithMode(ui::vbFormControlMenu));

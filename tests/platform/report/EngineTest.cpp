@@ -259,6 +259,31 @@ TEST_F(EngineTest, ValuesAreFormattedForPrinting)
         EXPECT_EQ(FormatValue(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.expected)) << c.format;
 }
 
+// A name joined from its parts ("{FIRST} {MIDDLE} {LAST} {SUFFIX}") shows one blank where a part
+// is empty, not two; blanks the template writes around a filled value stay as written.
+TEST_F(EngineTest, AnEmptyColumnBetweenBlanksLeavesOneBlank)
+{
+    add(1, "Baker", "Brian", "", "Jr");
+    add(2, "Baker", "Brian", "Q", "");
+    add(3, "", "Brian", "", "");
+    const QString path = write(QStringLiteral("Forms1/names.rpt"), R"({
+      "format": 1, "page": {"size": "Letter", "orientation": "portrait", "margins": [720, 360, 720, 360]},
+      "data": {"source": "ListingQuery", "orderBy": ["ID"]},
+      "sections": [
+        {"name": "detail", "height": 250, "items": [
+          {"type": "text", "x": 0, "y": 0, "w": 6000, "h": 250, "text": "{NAME} {AMT} {GRP} {MARK}"},
+          {"type": "text", "x": 6000, "y": 0, "w": 3000, "h": 250, "text": "[{AMT}]  |"}]}
+      ]})");
+    ReportJob job(database.get(), path);
+    const auto pages = job.Pages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(find(pages[0], QStringLiteral("Brian Baker Jr")));
+    EXPECT_TRUE(find(pages[0], QStringLiteral("Brian Q Baker ")));
+    EXPECT_TRUE(find(pages[0], QStringLiteral("Brian "))) << "three empty parts in a row";
+    EXPECT_TRUE(find(pages[0], QStringLiteral("[]  |"))) << "no blank beside the empty value: the text stays";
+    EXPECT_TRUE(find(pages[0], QStringLiteral("[Q]  |")));
+}
+
 TEST_F(EngineTest, PdfTextAndImageShowTheFieldsAtTheirPlaces)
 {
     add(1, "A", "Alice", "1234.5", "X");
