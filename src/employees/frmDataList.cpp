@@ -321,9 +321,10 @@ void frmDataList::cboCompany_Click()
     try {
         if (cboCompany->Text().isEmpty())
             return;
-        // A transmittal screen loads the chosen company's transmittal over what it shows: its
-        // unsaved entries are asked for first, and kept with the company they belong to.
-        if (Is1094(lblForm->Caption())) {
+        // A company chosen clears the form screen beside the list (a transmittal screen loads the
+        // company's transmittal over it): unsaved entries are asked for first, and kept with the
+        // company they belong to.
+        {
             const OpenScreen* shown = FindOpenScreen(lblForm->Caption());
             if (shown && app::KeepEntriesOf(shown->ScreenForm())) {
                 cboCompany->SetText(txtCompany->Text());

@@ -68,6 +68,11 @@ protected:
 
 TEST_F(CorrectedAfterEfile, TheFiledTransmittalKeepsItsTotalsAndTheCorrectionGetsItsOwn)
 {
+    // Ann Lee's form as the screen's save takes it: Part II for all 12 months, no covered individuals.
+    Exec(QStringLiteral("UPDATE [1095C] SET CODE_14_JUNE = '', CODE_16_DEC = '', AMT_15_SEPT = '', AMT_15_ALL = '99.50', "
+                        "CODE_16_ALL = '2C', PART3_COVERAGE = '', PART3_17A = '', PART3_17_JAN = '', PART3_22D = '' "
+                        "WHERE PERSID = 7"));
+    Exec(QStringLiteral("UPDATE [1095C2] SET PART3_23A = '', PART3_23D = '', PART3_34_DEC = '' WHERE PERSID = 7"));
     // Company 5's transmittal as the user completed it: forms 7, 8 and 11 (form 11 filed before).
     ASSERT_TRUE(Build1094CForCompany(QStringLiteral("5")));
     Exec(QStringLiteral("UPDATE [1094C] SET TOTAL1095C = 3, BOX20 = 3, TITLE = 'CFO' WHERE COMPFEDID = 5 AND CORRECTED = ''"));
@@ -96,7 +101,7 @@ TEST_F(CorrectedAfterEfile, TheFiledTransmittalKeepsItsTotalsAndTheCorrectionGet
             Pick(list->cboCompany, i);
     int ann = -1;
     for (int i = 0; i < list->lstFinishedW2->ListCount(); ++i)
-        if (list->lstFinishedW2->List(i).contains(QStringLiteral("234-56-7890")))
+        if (list->lstFinishedW2->List(i).trimmed().right(15).section(QLatin1Char(','), 0, 0).trimmed() == QStringLiteral("7"))
             ann = i;
     ASSERT_GE(ann, 0);
     Pick(list->lstFinishedW2, ann);
@@ -113,7 +118,9 @@ TEST_F(CorrectedAfterEfile, TheFiledTransmittalKeepsItsTotalsAndTheCorrectionGet
     EXPECT_EQ(Row1094C(QString()), QStringLiteral("3|3|CFO")) << "the filed transmittal as filed";
     EXPECT_EQ(Row1094C(QStringLiteral("X")), QStringLiteral("2|2|")) << "the correction and form 10, corrected before";
 
-    // Its print reads the stored transmittal: line 20 as filed.
+    // Its print reads the stored transmittal: line 20 as filed (line 18 counts the forms the
+    // print run takes, here the company's uncorrected ones).
+    Exec(QStringLiteral("INSERT INTO Print1095C SELECT * FROM [1095C] WHERE COMPFEDID = 5 AND CORRECTED = ''"));
     ASSERT_TRUE(taxprint::BuildTempPrint1094C(QStringLiteral("5")));
     EXPECT_EQ(Text(QStringLiteral("SELECT BOX20 || '|' || TITLE FROM TempPrint1094C")), QStringLiteral("3|CFO"));
 }

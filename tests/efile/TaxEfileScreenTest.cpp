@@ -104,12 +104,17 @@ TEST_F(TaxEfileTest, TwoBranchesOfOneEmployerAreToldApartByTheirOfficeCodes)
     Pick(f->cboPayer, 1);
     EXPECT_EQ(f->txtCompID->Text(), QStringLiteral("123456"));
     EXPECT_TRUE(f->txtCompList->Text().startsWith(QStringLiteral("RB-W   Riverbend Clinics LLC")));
+}
 
-    dialogs.ExpectMsgBox(testing_support::Containing("Multiple Companies option"), ui::vbOK,
-                         QStringLiteral("E-filing Multiple Companies Notice"));
-    Click(f->optMultiple);
-    EXPECT_TRUE(Entries(f->lstPayers).value(0).startsWith(QStringLiteral("  RB-E   Riverbend Clinics LLC")));
-    EXPECT_TRUE(Entries(f->lstPayersEfiled).value(0).startsWith(QStringLiteral("  RB-W   Riverbend Clinics LLC")));
+TEST_F(TaxEfileTest, TwoBranchesOfOneEmployerAreToldApartInTheMultipleCompaniesLists)
+{
+    Exec(QStringLiteral("UPDATE COMPANY SET NAME = 'Riverbend Clinics LLC', "
+                        "OFFICECODE = CASE COMPANYID WHEN 5 THEN 'RB-E' ELSE 'RB-W' END"));
+    Exec(QStringLiteral("UPDATE EfileLog SET PayerName = 'Riverbend Clinics LLC'"));
+    frmTaxEfile* f = OpenFor(true);
+    EXPECT_EQ(Entries(f->lstPayers).value(0).left(32), QStringLiteral("  RB-E   Riverbend Clinics LLC\t\t"));
+    EXPECT_EQ(Entries(f->lstPayersEfiled).value(0).left(32), QStringLiteral("  RB-W   Riverbend Clinics LLC  "));
+    EXPECT_EQ(f->lstPayersEfiled->ItemData(0), 123456);
 }
 
 TEST_F(TaxEfileTest, MultipleCompaniesListsTheEfileLogCompaniesWithTheirCurrentNames)

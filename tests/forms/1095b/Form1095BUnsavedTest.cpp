@@ -109,6 +109,8 @@ TEST_F(Form1095BUnsaved, EditEmployeeAndEditCompanyAskBeforeTheFormIsLoadedAgain
         EXPECT_EQ(f->bChange, -1);
 
         dialogs.ExpectMsgBox(kQuestion, ui::vbNo, QString("1095-B"));
+        if (QString(r.screen) == "frmCompany")   // the fixture's company has no contact: said as it opens
+            dialogs.ExpectMsgBox("Incomplete Information.", ui::vbOK, QString("Company Data"));
         dialogs.ExpectModal(r.screen, [](ui::Form& screen) { screen.Unload(); });
         r.open(f);
         testing_support::Settle();

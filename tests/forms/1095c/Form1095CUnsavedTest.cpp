@@ -76,8 +76,12 @@ TEST_F(Form1095CUnsaved, EditCompanyAndEditEmployeeAskBeforeTheFormIsLoadedAgain
         EXPECT_EQ(f->bChange, -1);
         EXPECT_EQ(Column("1095C", "MONTH_START", 1, 1, "1"), "01");
 
-        // No: the screen opens as it always did (closed here without a save).
+        // No: the screen opens as it always did (closed here without a save). The fixture's
+        // company has no contact: the company screen says so as it opens.
+        const bool company = QString(r.screen) == "frmCompany";
         dialogs.ExpectMsgBox(kUnsaved, ui::vbNo, QString("1095-C"));
+        if (company)
+            dialogs.ExpectMsgBox("Incomplete Information.", ui::vbOK, QString("Company Data"));
         dialogs.ExpectModal(r.screen, [](ui::Form& screen) { screen.Unload(); });
         Click(r.box(f));
         testing_support::Settle();
@@ -89,6 +93,8 @@ TEST_F(Form1095CUnsaved, EditCompanyAndEditEmployeeAskBeforeTheFormIsLoadedAgain
         dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
         Click(f->cmdSave);
         EXPECT_EQ(Column("1095C", "MONTH_START", 1, 1, "1"), "02");
+        if (company)
+            dialogs.ExpectMsgBox("Incomplete Information.", ui::vbOK, QString("Company Data"));
         dialogs.ExpectModal(r.screen, [](ui::Form& screen) { screen.Unload(); });
         Click(r.box(f));
         testing_support::Settle();
@@ -97,6 +103,33 @@ TEST_F(Form1095CUnsaved, EditCompanyAndEditEmployeeAskBeforeTheFormIsLoadedAgain
         frmDataListForm()->Unload();
         testing_support::Settle();
     }
+}
+
+// Another company chosen in the data list clears the form: with a typed change it asks first; Yes
+// keeps the form and its company, No goes on.
+TEST_F(Form1095CUnsaved, ACompanyChosenInTheListAsksBeforeTheFormIsCleared)
+{
+    AddCompany(2, "OTHER CO", "30-7654321", "0002");
+    frm1095C* f = Loaded();
+    frmDataList* list = frmDataListForm();
+    TypeMonth(f);
+
+    dialogs.ExpectMsgBox(kUnsaved, ui::vbYes, QString("1095-C"));
+    ChooseCompany(2);
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(f->txtMonthStart->Text(), "02");
+    EXPECT_EQ(f->txtPersID->Text(), "1");
+    EXPECT_EQ(list->txtCompID->Text(), "1");
+    EXPECT_EQ(CompanyIdOfEntry(list->cboCompany->Text()), 1);
+
+    dialogs.ExpectMsgBox(kUnsaved, ui::vbNo, QString("1095-C"));
+    ChooseCompany(2);
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(list->txtCompID->Text(), "2");
+    EXPECT_EQ(f->txtPersID->Text(), "");
+    EXPECT_EQ(Column("1095C", "MONTH_START", 1, 1, "1"), "01");
 }
 
 // Every kind of entry counts: a box, a pick list, a tick. Closing the window asks, Yes stays with
@@ -109,8 +142,8 @@ TEST_F(Form1095CUnsaved, EveryBoxPickAndTickCountsWhenTheWindowCloses)
     };
     const Change changes[] = {
         {"plan start month typed", [](frm1095C* f) { TypeMonth(f); }},
-        {"a line 14 code picked", [](frm1095C* f) { Pick(f->cbo14_Feb, "1E"); }},
-        {"an amount typed", [](frm1095C* f) { Type(f->txtCost_Jan, "5"); }},
+        {"a line 14 code picked", [](frm1095C* f) { Pick(f->cbo14_All, "1C"); }},
+        {"an amount typed", [](frm1095C* f) { f->txtCostAll->SetText(""); Type(f->txtCostAll, "5"); }},
         {"the CORRECTED box ticked", [](frm1095C* f) { Click(f->txtCorrected); }},
     };
     for (const Change& c : changes) {
