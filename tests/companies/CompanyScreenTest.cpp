@@ -212,7 +212,8 @@ TEST_F(CompanyTest, ACompanyChangeReachesItsTaxFormRows)
     for (const char* table : {"1095C", "1094C"}) {
         const QString t = QString::fromLatin1(table);
         SCOPED_TRACE(table);
-        EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("AcmeWest Co "));
+        EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("AcmeWest Co"))
+            << "no blank is left where the second name line is empty";
         EXPECT_EQ(Text(QStringLiteral("SELECT P_PHONE FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("212 5550199"));
         EXPECT_EQ(Text(QStringLiteral("SELECT P_ADDRLN1 FROM [%1] WHERE COMPFEDID = 1").arg(t)),
                   QStringLiteral("10-12 Main St "));

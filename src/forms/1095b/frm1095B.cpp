@@ -504,9 +504,7 @@ bool frm1095B::BlockPart2ForCodeE()
 
 void frm1095B::MarkEdited()
 {
-    // Any form that names its holder (by SSN, date of birth or name) holds entries to keep.
-    if (!txt_SSN->Text().isEmpty() || !txt_DOB->Text().isEmpty() || !txt_FName->Text().trimmed().isEmpty()
-        || !txt_LName->Text().trimmed().isEmpty())
+    if (!txt_SSN->Text().isEmpty() || !txt_DOB->Text().isEmpty())
         bChange = -1;
 }
 
