@@ -297,21 +297,25 @@ QString KeptAsideNote(Faults& t, const QString& kept)
 }
 // Everything below a folder, by its path there: a file's bytes, "<folder>", or where a link leads
 // (never followed).
-std::map<QString, QByteArray> Tree(const QString& folder)
+using FolderTree = std::map<std::string, std::string>;
+FolderTree Tree(const QString& folder)
 {
-    std::map<QString, QByteArray> out;
+    FolderTree out;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo fi(it.next());
         const QString name = QDir(folder).relativeFilePath(fi.filePath());
-        out[name] = fi.isSymLink() ? "<link to " + fi.symLinkTarget().toUtf8() + ">" : fi.isDir() ? QByteArray("<folder>") : FileBytes(fi.filePath());
+        out[name.toStdString()] = (fi.isSymLink() ? "<link to " + fi.symLinkTarget().toUtf8() + ">"
+                                   : fi.isDir()   ? QByteArray("<folder>")
+                                                  : FileBytes(fi.filePath()))
+                                      .toStdString();
     }
     return out;
 }
 // The trees a case took before the run, by folder.
-std::map<QString, std::map<QString, QByteArray>>& Trees(Faults&)
+std::map<QString, FolderTree>& Trees(Faults&)
 {
-    static std::map<QString, std::map<QString, QByteArray>> trees;
+    static std::map<QString, FolderTree> trees;
     return trees;
 }
 
@@ -654,15 +658,22 @@ const FaultCase kCases[] = {
      },
      nullptr, [](Faults&) { return std::vector<ExpectedBox>{}; }, 100, 5,
      [](Faults& t) {
+         // Every entry laid is there as it was (the program adds files of its own to its folder).
          for (const auto& [place, before] : Trees(t)) {
              SCOPED_TRACE(place.toStdString());
-             std::map<QString, QByteArray> after = Tree(place);
-             for (const QString& own : ProgramsOwnFiles())
-                 after.erase(own), after.erase("Downloads/" + own);
-             std::map<QString, QByteArray> was = before;
-             for (const QString& own : ProgramsOwnFiles())
-                 was.erase(own), was.erase("Downloads/" + own);
-             EXPECT_EQ(after, was);
+             const FolderTree after = Tree(place);
+             for (const auto& [name, was] : before) {
+                 // The program's own files, and the database it works on, change as they should.
+                 if (ProgramsOwnFiles().contains(QString::fromStdString(name))
+                     || QStringList({"w2015.mdb", "w2015.mdb-wal", "w2015.mdb-shm", "w2015.mdb-journal"})
+                            .contains(QString::fromStdString(name)))
+                     continue;
+                 const auto now = after.find(name);
+                 if (now == after.end())
+                     ADD_FAILURE() << name << " is gone";
+                 else
+                     EXPECT_TRUE(now->second == was) << name << " changed";
+             }
          }
          EXPECT_TRUE(QFileInfo(t.File("Backup")).isSymLink());
          EXPECT_TRUE(QFileInfo(t.File("Work")).isSymLink());

@@ -313,7 +313,8 @@ const QString kBackupQuestion = "We recommend you back up data after every use."
 
 // Where flock is refused as a file system without locks refuses it (ENOLCK, EOPNOTSUPP), the
 // program starts, says once that a second copy cannot be kept out, works as it always does, and
-// leaves no lock file behind.
+// leaves no lock file behind. A private copy with the program's mark that a run which has ended
+// left there is removed all the same, its process being gone, and the removal logged.
 TEST_F(StartAsNormalUser, WhereTheFileSystemKeepsNoLocksTheProgramStartsWithANotice)
 {
     const QString notice = "The file system of the folder " + QDir::cleanPath(folder->path())
@@ -321,8 +322,14 @@ TEST_F(StartAsNormalUser, WhereTheFileSystemKeepsNoLocksTheProgramStartsWithANot
                            + kNewLine + "Please make sure that only one copy of the program works with this folder at a time.";
     for (const int error : {ENOLCK, EOPNOTSUPP}) {
         SCOPED_TRACE(error);
+        const QString tmp = folder->path() + "tmp";
+        QDir().mkpath(tmp);
+        const QString left = AbandonedOwnFolder(tmp, "filarion-copy-", {"copy.mdb", "copy.mdb-wal"});
+        ASSERT_FALSE(left.isEmpty());
+        user->Own(folder->path());
         const ProgramRun run = user->Start(folder->path(), {}, {},
                                            {{"LD_PRELOAD", FILARION_NO_FLOCK},
+                                            {"TMPDIR", tmp},
                                             {"FILARION_FLOCK_ERRNO", QString::number(error)},
                                             // The refusal is loaded before the sanitizers' runtime.
                                             {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}});
@@ -335,6 +342,8 @@ TEST_F(StartAsNormalUser, WhereTheFileSystemKeepsNoLocksTheProgramStartsWithANot
         EXPECT_TRUE(run.ended);
         EXPECT_FALSE(QFileInfo::exists(Lock()));
         EXPECT_TRUE(FileBytes(folder->path() + "error.log").contains("No lock can be held in"));
+        EXPECT_FALSE(QFileInfo::exists(left));
+        EXPECT_TRUE(FileBytes(folder->path() + "error.log").contains("Removed " + left.toUtf8()));
     }
 }
 
