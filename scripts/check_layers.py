@@ -32,6 +32,7 @@ RANKS = {
 }
 # The platform libraries that may use one another.
 PLATFORM_USES = {
+    "platform/db": {"platform/os"},
     "platform/report": {"platform/db", "platform/ui"},
     "platform/help": {"platform/ui"},
 }

@@ -130,8 +130,11 @@ DatabaseFileCheck CheckDatabaseFile(const QString& path, PageCheck pages, Readin
     const bool whole = !LogBeside(path);
     std::unique_ptr<db::Database> d;
     try {
+        // A file to be left untouched is read as it lies (the engine told it cannot change), or with
+        // its log or journal from a private copy: a read-only open of a file in write-ahead-log mode
+        // would still make the log's index and an empty log beside it.
         d = reading == Reading::AsOpened ? db::Database::OpenInPlace(path, QString::fromLatin1(kDatabasePassword))
-                                         : db::Database::OpenReadOnly(path, QString::fromLatin1(kDatabasePassword));
+                                         : db::Database::OpenWithoutTrace(path, QString::fromLatin1(kDatabasePassword));
     } catch (const db::NoPlaceForCopy& e) {
         return NoPlaceVerdict(path, e);
     } catch (const db::Error& e) {

@@ -158,7 +158,7 @@ int MessageBoxEx(const QString& text, const QString& title, int iconStyle, int d
 QString ErrorLogPath()
 {
     const QString name = QStringLiteral("error.log");
-    if (os::OnReadOnlyMedia(AppPath())) {
+    if (os::KeptInStandIn(AppPath())) {
         const QString standIn = os::StandInFolder(AppPath());
         if (!standIn.isEmpty())
             return standIn + name;

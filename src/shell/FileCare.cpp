@@ -7,6 +7,8 @@
 #include "data/Services.h"
 #include "platform/db/Database.h"
 #include "platform/os/Files.h"
+#include <memory>
+#include <vector>
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include <QDateTime>
@@ -70,7 +72,8 @@ void RemoveOwnCopy(const QString& path)
 
 int FileSystem::CreateNew(const QString& path)
 {
-    const int fd = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Made new, never a file found there nor one a link leads to.
+    const int fd = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     return fd >= 0 ? fd : -errno;
 }
 
@@ -159,9 +162,6 @@ int CopyDatabaseSynced(const QString& from, const QString& to)
     for (const QString& ending : {QStringLiteral("-wal"), QStringLiteral("-journal")})
         if (QFileInfo(from + ending).size() > 0)
             logs << ending;
-    // What the engine left beside an earlier copy of that name would be read into this one.
-    for (const QString& ending : kJournalEndings)
-        RemoveOwnFile(to + ending);
     if (logs.isEmpty())
         return CopyFileSynced(from, to);
     // The file and its log or journal are copied side by side, and the engine settles the copy
@@ -226,6 +226,41 @@ QString CompactionCopyPath() { return QFileInfo(DatabaseFilePath()).absolutePath
 QString IncomingRestorePath() { return DatabaseFilePath() + QStringLiteral(".restore"); }
 QString KeptBeforeRestorePath() { return DatabaseFilePath() + QStringLiteral(".before-restore"); }
 
+std::unique_ptr<os::OwnFolder> MakePartFolder(const QString& folder, int* error)
+{
+    return os::OwnFolder::Make(folder, QString::fromLatin1(kPartFolderPrefix), error);
+}
+
+QString KeepReplacedDatabase(const QString& database, int* error)
+{
+    QDir().mkpath(BackupFolder());
+    int rc = 0;
+    std::unique_ptr<os::OwnFolder> part = MakePartFolder(BackupFolder(), &rc);
+    // The database as the program showed it: a log's changes in it, an interrupted change rolled back.
+    if (part)
+        rc = CopyDatabaseSynced(database, part->File());
+    QString kept;
+    if (rc == 0) {
+        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd--HHmmss"));
+        for (int n = 1;; ++n) {
+            kept = BackupFolder() + QStringLiteral("ACA-Replaced_") + stamp + (n > 1 ? QStringLiteral("-%1").arg(n) : QString())
+                   + QStringLiteral(".bkp");
+            rc = os::RenameNoReplace(part->File(), kept);
+            if (rc != EEXIST)
+                break;
+        }
+        if (rc == 0)
+            rc = fileSystem().SyncFolder(BackupFolder());
+    }
+    if (rc != 0) {
+        if (error)
+            *error = rc;
+        return QString();
+    }
+    Log(QStringLiteral("Kept ") + database + QStringLiteral(", which a restore replaces, as ") + kept);
+    return kept;
+}
+
 QString SetAside(const QString& path)
 {
     QDir().mkpath(BackupFolder());
@@ -241,7 +276,10 @@ QString SetAside(const QString& path)
     // A database kept on another disk (through a link) leaves its copies there: they reach the
     // Backup folder as a synced copy, and only then leave their place.
     const auto move = [](const QString& from, const QString& to) {
-        int rc = RenameSynced(from, to);
+        // A file that took the name meanwhile is never replaced.
+        int rc = os::RenameNoReplace(from, to);
+        if (rc == 0)
+            rc = fileSystem().SyncFolder(QFileInfo(to).absolutePath());
         if (rc == EXDEV) {
             rc = CopyFileSynced(from, to);
             if (rc == 0 && !QFile::remove(from)) {
@@ -332,13 +370,12 @@ bool OfferLeftoverCopy(const QStringList& copies)
     }
     const QString file = DatabaseFilePath();
     MoveJournals(file, QString());
-    const QString part = file + QStringLiteral(".part");
-    int rc = CopyFileSynced(chosen, part);
-    if (rc == 0) {
-        rc = RenameSynced(part, file);
-        if (rc != 0)
-            RemoveOwnFile(part);
-    }
+    int rc = 0;
+    const std::unique_ptr<os::OwnFolder> part = MakePartFolder(QFileInfo(file).absolutePath(), &rc);
+    if (part)
+        rc = CopyFileSynced(chosen, part->File());
+    if (rc == 0)
+        rc = RenameSynced(part->File(), file);
     if (rc != 0) {
         Log(QStringLiteral("Could not bring back ") + chosen + QStringLiteral(": ") + FileErrorText(rc, file));
         ui::MsgBox(QStringLiteral("The copy could not be brought back as ") + LivePath() + QStringLiteral(".") + kNewLine
@@ -350,37 +387,31 @@ bool OfferLeftoverCopy(const QStringList& copies)
     return true;
 }
 
-// Removes a file that an interrupted run left unfinished, with the engine's files beside it.
-void RemoveLeftover(const QString& path)
-{
-    QFile::remove(path);
-    for (const QString& ending : kJournalEndings)
-        QFile::remove(path + ending);
-}
-
 // What runs ended in the middle of their work (killed, a power cut) left that is of no use: the
-// part copies of a backup, of a restore and of a copy brought back, which are whole only once
-// renamed, and the private copies made to read a database. The start holds the program folder's
-// lock, so no run of it is at work on them.
+// part folders of a backup, of a restore, of a compaction and of a copy brought back, whose copy is
+// whole only once renamed out of them, and the private copies made to read a database. Only what
+// carries the program's mark goes (os::AbandonedOwnFolders): a name of the program's own with the
+// mark file it wrote inside, of a process that has ended; a file that merely ends in ".part", or a
+// folder of the user's named like one of these, stays. The start holds the program folder's lock,
+// so no run of it is at work on them.
 void RemoveUnfinishedCopies()
 {
-    db::Database::RemoveAbandonedCopies();
-    QStringList parts = {IncomingRestorePath() + QStringLiteral(".part"), DatabaseFilePath() + QStringLiteral(".part")};
-    // A part's engine files may outlast the part itself.
-    static const QRegularExpression part(QStringLiteral("^(.*\\.part)(-journal|-wal|-shm)?$"));
-    for (const QString& name : QDir(BackupFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch m = part.match(name);
-        if (m.hasMatch() && !parts.contains(BackupFolder() + m.captured(1)))
-            parts << BackupFolder() + m.captured(1);
-    }
-    for (const QString& p : parts) {
-        bool found = false;
-        for (const QString& ending : QStringList{QString()} + kJournalEndings)
-            found = found || QFileInfo::exists(p + ending);
-        if (!found)
+    for (const QString& folder : db::Database::RemoveAbandonedCopies())
+        Log(QStringLiteral("Removed ") + folder + QStringLiteral(", a private copy that an ended run left behind"));
+    QStringList places = {BackupFolder(), QFileInfo(DatabaseFilePath()).absolutePath() + QLatin1Char('/'), AppPath()};
+    places.removeDuplicates();
+    QStringList seen;
+    for (const QString& place : places) {
+        const QString canonical = QFileInfo(place).canonicalFilePath();
+        if (canonical.isEmpty() || seen.contains(canonical))
             continue;
-        RemoveLeftover(p);
-        Log(QStringLiteral("Removed ") + p + QStringLiteral(", a copy that an interrupted run left unfinished"));
+        seen << canonical;
+        for (const QString& folder : os::AbandonedOwnFolders(place, QString::fromLatin1(kPartFolderPrefix))) {
+            if (os::RemoveOwnFolder(folder, os::OwnFolder::DatabaseFiles()))
+                Log(QStringLiteral("Removed ") + folder + QStringLiteral(", a copy that an interrupted run left unfinished"));
+            else
+                Log(QStringLiteral("Left ") + folder + QStringLiteral(": it holds files the program did not write"));
+        }
     }
 }
 
@@ -393,19 +424,14 @@ void TellCannotRead(const DatabaseFileCheck& check)
                ui::vbCritical, Product());
 }
 
-// Beside a sound database: the database a restore replaced has served its time; whole copies of
-// interrupted runs are set aside, and the user learns where.
+// Beside a sound database: whole copies that runs of an earlier version left under the names it
+// used (a compaction's, a restore's incoming copy, the database a restore replaced) are set aside
+// into the Backup folder, and the user learns where. A file of such a name that is no sound
+// database of the program is not known to be the program's: it is left where it is.
 void TidyBesideSoundDatabase()
 {
-    const QString replaced = KeptBeforeRestorePath();
-    if (QFileInfo::exists(replaced)) {
-        QFile::remove(replaced);
-        for (const QString& ending : kJournalEndings)
-            QFile::remove(replaced + ending);
-        Log(QStringLiteral("Removed ") + replaced + QStringLiteral(" after a sound start"));
-    }
     QStringList kept;
-    for (const QString& p : {CompactionCopyPath(), IncomingRestorePath()}) {
+    for (const QString& p : {CompactionCopyPath(), IncomingRestorePath(), KeptBeforeRestorePath()}) {
         if (!QFileInfo::exists(p))
             continue;
         // Only a whole copy that a restore would take is kept to restore from; one that an
@@ -416,9 +442,8 @@ void TidyBesideSoundDatabase()
             continue;
         }
         if (!copy.IsSound()) {
-            RemoveLeftover(p);
-            Log(QStringLiteral("Removed ") + p + QStringLiteral(", which an interrupted run left unfinished: ") + copy.problem
-                + QStringLiteral(" (") + copy.detail + QStringLiteral(")"));
+            Log(QStringLiteral("Left ") + p + QStringLiteral(" as it is: ") + copy.problem + QStringLiteral(" (") + copy.detail
+                + QStringLiteral(")"));
             continue;
         }
         const QString to = SetAside(p);
@@ -473,11 +498,12 @@ bool ChooseRepairOrRestore(const DatabaseFileCheck& check)
 
 namespace {
 
-// The one lock of this run, held from the start to the end.
-std::unique_ptr<os::InstanceLock>& ProgramFolderLock()
+// The locks of this run, held from the start to the end: the lock file in the program folder where
+// it can be written, and the stand-in lock in the user's folder for it.
+std::vector<std::unique_ptr<os::InstanceLock>>& ProgramFolderLocks()
 {
-    static std::unique_ptr<os::InstanceLock> lock;
-    return lock;
+    static std::vector<std::unique_ptr<os::InstanceLock>> locks;
+    return locks;
 }
 
 // Room the start asks of the program folder's disk: the database's journal, the logs and the
@@ -513,30 +539,42 @@ void TellNoLocks(int error)
                ui::vbInformation, Product());
 }
 
-// A program folder on read-only media takes no lock file: the lock is taken in the user's folder
-// that stands in for it, so that copies of this user started from that folder still keep each
-// other out. The answer there; Taken with no lock at all where none can be had there either (the
-// database on read-only media opens for looking only, which a second copy cannot harm).
+// No lock can be had for the program folder at all: the user learns that a second copy cannot be
+// kept out (the database opens for looking only, which a second copy cannot harm).
+void TellNoLockForFolder()
+{
+    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(AppPath()));
+    Log(QStringLiteral("No lock can be kept for ") + folder + QStringLiteral(": neither it nor a folder of this user's takes one"));
+    ui::MsgBox(QStringLiteral("The program cannot keep a lock for the folder ") + folder
+                   + QStringLiteral(" (neither that folder nor a folder of your own can be written), so it cannot keep a second ")
+                   + QStringLiteral("copy from opening the same database.") + kNewLine
+                   + QStringLiteral("Please make sure that only one copy of the program works with this folder at a time."),
+               ui::vbInformation, Product());
+}
+
+// The stand-in lock: in the user's folder that stands in for the program folder (os::StandInFolder),
+// named by the folder's path, so that every copy of this user started from that folder takes the
+// same lock file whether the folder can be written or not (a folder whose mount turns writable
+// between two starts included). The answer: Taken with the lock in `lock`, HeldByRunningCopy, or
+// CannotCreate where no stand-in folder can be had or its lock cannot be taken.
 os::InstanceLock::Result TakeStandInLock(std::unique_ptr<os::InstanceLock>& lock)
 {
     const QString standIn = os::StandInFolder(AppPath());
-    if (!standIn.isEmpty()) {
-        lock = std::make_unique<os::InstanceLock>(standIn + QStringLiteral("filarion.lock"));
-        const os::InstanceLock::Result result = lock->Take();
-        if (result == os::InstanceLock::Result::Taken || result == os::InstanceLock::Result::HeldByRunningCopy)
-            return result;
-    }
-    Log(QStringLiteral("The program folder ") + AppPath() + QStringLiteral(" is on read-only media and no lock can be taken for it")
-        + (standIn.isEmpty() ? QString() : QStringLiteral(" in ") + standIn));
+    if (standIn.isEmpty())
+        return os::InstanceLock::Result::CannotCreate;
+    lock = std::make_unique<os::InstanceLock>(standIn + QStringLiteral("filarion.lock"));
+    const os::InstanceLock::Result result = lock->Take();
+    if (result == os::InstanceLock::Result::Taken || result == os::InstanceLock::Result::HeldByRunningCopy)
+        return result;
+    Log(QStringLiteral("No lock can be taken for ") + AppPath() + QStringLiteral(" in ") + standIn);
     lock.reset();
-    return os::InstanceLock::Result::Taken;
+    return os::InstanceLock::Result::CannotCreate;
 }
 
-// The longest names of database files that the program gives the engine in its folder: a backup's
-// part copy in the Backup folder, with the number a second backup in a repeated hour takes, and a
-// private copy in its Work folder (a process id of up to seven digits); beside the database, the
-// database a restore replaced.
-const QString kLongestNamesInFolder[] = {QStringLiteral("Backup/ACA-Bkp_yyyy-mm-dd--hhmm-NN.bkp.part"),
+// The longest names of database files that the program gives the engine in its folder: a part
+// copy in its folder in the Backup folder, and a private copy in its Work folder (a process id of up
+// to seven digits); beside the database, the part folder of a restore or a compaction.
+const QString kLongestNamesInFolder[] = {QStringLiteral("Backup/.filarion-part-4194304-XXXXXX/copy.mdb"),
                                          QStringLiteral("Work/filarion-copy-4194304-XXXXXX/copy.mdb")};
 
 } // namespace
@@ -546,7 +584,9 @@ ProgramFolderState TakeProgramFolder()
     // A path the engine cannot be given would only show as a database that cannot be opened.
     const std::pair<QString, QString> reached[] = {{AppPath(), AppPath() + kLongestNamesInFolder[0]},
                                                    {AppPath(), AppPath() + kLongestNamesInFolder[1]},
-                                                   {QFileInfo(DatabaseFilePath()).absolutePath(), KeptBeforeRestorePath()}};
+                                                   {QFileInfo(DatabaseFilePath()).absolutePath(),
+                                                    QFileInfo(DatabaseFilePath()).absolutePath()
+                                                        + QStringLiteral("/.filarion-part-4194304-XXXXXX/copy.mdb")}};
     for (const auto& [at, path] : reached) {
         if (!db::Database::Reaches(path)) {
             const QString folder = QDir::toNativeSeparators(QDir::cleanPath(at));
@@ -557,15 +597,34 @@ ProgramFolderState TakeProgramFolder()
             return ProgramFolderState::CannotUse;
         }
     }
+    // Two locks keep copies apart. The lock file in the program folder keeps out the copies of every
+    // user and machine; the stand-in lock in this user's folder for it keeps this user's copies apart
+    // where the program folder cannot be written (read-only media, a folder of another user's) and
+    // whatever its mount state: it is taken in either case, so a copy looking at the folder on
+    // read-only media and a copy working in it once it is writable never run together.
     auto lock = std::make_unique<os::InstanceLock>(LockPath());
     os::InstanceLock::Result taken = lock->Take();
-    if (taken == os::InstanceLock::Result::CannotCreate && lock->Error() == EROFS)
-        taken = TakeStandInLock(lock);
+    const int lockError = lock->Error();
+    const bool cannotWriteFolder =
+        taken == os::InstanceLock::Result::CannotCreate && (lockError == EROFS || lockError == EACCES || lockError == EPERM);
+    if (cannotWriteFolder)
+        lock.reset();
+    std::unique_ptr<os::InstanceLock> standIn;
+    if (taken == os::InstanceLock::Result::Taken || taken == os::InstanceLock::Result::NoLocks || cannotWriteFolder) {
+        const os::InstanceLock::Result stood = TakeStandInLock(standIn);
+        if (stood == os::InstanceLock::Result::HeldByRunningCopy)
+            return ProgramFolderState::OtherCopyRunning;
+        // The folder cannot be written, and no folder of the user's takes a lock for it.
+        if (cannotWriteFolder && stood != os::InstanceLock::Result::Taken)
+            TellNoLockForFolder();
+        if (cannotWriteFolder)
+            taken = os::InstanceLock::Result::Taken;
+    }
     switch (taken) {
     case os::InstanceLock::Result::HeldByRunningCopy:
         return ProgramFolderState::OtherCopyRunning;
     case os::InstanceLock::Result::CannotCreate:
-        TellProgramFolderUnusable(lock->Error());
+        TellProgramFolderUnusable(lockError);
         return ProgramFolderState::CannotWrite;
     case os::InstanceLock::Result::NotAFile:
         TellCannotStart(QStringLiteral("it cannot make its lock file."),
@@ -595,27 +654,34 @@ ProgramFolderState TakeProgramFolder()
                             + QStringLiteral("as the user who owns it."));
         return ProgramFolderState::CannotUse;
     case os::InstanceLock::Result::NoLocks:
-        TellNoLocks(lock->Error());
+        TellNoLocks(lockError);
         lock.reset();
         break;
     case os::InstanceLock::Result::Taken:
         break;
     }
     // The lock file is small: a disk with no room for a session still takes it. A folder on
-    // read-only media opens its database for looking, which the start says once it is open.
+    // read-only media, or one this user may not write, opens its database for looking, which the
+    // start says once it is open; its lock and error log are kept in the user's folder for it.
     const int error = os::FolderWriteError(AppPath(), kRoomToStart);
     if (error == EROFS) {
         Log(QStringLiteral("The program folder ") + AppPath() + QStringLiteral(" is on read-only media: nothing is written there"));
+    } else if (error == EACCES || error == EPERM) {
+        Log(QStringLiteral("The program folder ") + AppPath() + QStringLiteral(" cannot be written by this user: nothing is written there"));
     } else if (error != 0) {
         lock.reset();
         TellProgramFolderUnusable(error);
         return ProgramFolderState::CannotWrite;
     }
-    ProgramFolderLock() = std::move(lock);
+    ProgramFolderLocks().clear();
+    if (lock)
+        ProgramFolderLocks().push_back(std::move(lock));
+    if (standIn)
+        ProgramFolderLocks().push_back(std::move(standIn));
     return ProgramFolderState::Ready;
 }
 
-void ReleaseProgramFolder() { ProgramFolderLock().reset(); }
+void ReleaseProgramFolder() { ProgramFolderLocks().clear(); }
 
 void WarnIfDatabaseReadOnly()
 {
@@ -684,22 +750,21 @@ void CompactProgramDatabase()
 {
     // Through a link, the file it leads to is compacted beside itself and replaced; the link stays.
     const QString live = DatabaseFilePath();
-    const QString temp = CompactionCopyPath();
     if (os::KindOf(live) != os::PathKind::File)
         return;
     // A database the engine cannot write has not changed since the start said so: there is
     // nothing to compact, and nothing to log.
     if (!db::Database::WriteBlocker(live).isEmpty())
         return;
-    if (QFileInfo::exists(temp) && SetAside(temp).isEmpty()) {
-        ui::MsgBox(QStringLiteral("The database could not be compacted: the copy ") + temp
-                       + QStringLiteral(" of an earlier run is in the way and cannot be moved.") + kNewLine
-                       + QStringLiteral("The database has not been changed."),
-                   ui::vbExclamation, Product());
-        return;
-    }
+    // The compacted copy is written in a folder of this run's own beside the database, which it
+    // leaves only by the rename that puts it in the database's place.
+    int made = 0;
+    const std::unique_ptr<os::OwnFolder> part = MakePartFolder(QFileInfo(live).absolutePath(), &made);
+    const QString temp = part ? part->File() : QFileInfo(live).absolutePath() + QStringLiteral("/") + QString::fromLatin1(kPartFolderPrefix);
     ui::DoEvents();
     try {
+        if (!part)
+            throw db::Error(made == ENOSPC || made == EDQUOT ? db::errDiskFull : db::errDiskError, FileErrorText(made, temp));
         db::Database::Compact(live, temp, Password());
     } catch (const db::Error& e) {
         Log(QStringLiteral("Compact ") + live + QStringLiteral(": ") + QString::fromUtf8(e.what()));
@@ -738,10 +803,17 @@ namespace {
 // empty text, or the sentence that says why not.
 QString WriteBackup(const QString& source, const QString& target)
 {
-    const QString part = target + QStringLiteral(".part");
+    // The copy is written in a folder of this run's own beside the target, under a name no one else
+    // uses, never through a file or link found there: until the rename it is a part that the next
+    // start removes, by the folder's mark, should this run end here. The rename puts it at the
+    // target's name; a link there is replaced, never written through.
+    int rc = 0;
+    const std::unique_ptr<os::OwnFolder> own = MakePartFolder(QFileInfo(target).absolutePath(), &rc);
+    if (!own)
+        return FileErrorText(rc, target);
+    const QString part = own->File();
     // What the program showed of the database, its log or journal settled as the engine reads it.
-    // Until the rename, the copy is a part that the next start removes, should this run end here.
-    int rc = CopyDatabaseSynced(source, part);
+    rc = CopyDatabaseSynced(source, part);
     if (rc == EIO)
         return QStringLiteral("The copy could not be made whole.");
     if (rc != 0)

@@ -5,6 +5,11 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+namespace os {
+class OwnFolder;
+}
 
 // The file system as these routines write to it. Each call answers 0 or the system's error
 // number (ENOSPC, EROFS, ...); CreateNew answers a file descriptor or minus the error number.
@@ -24,14 +29,15 @@ FileSystem& fileSystem();
 FileSystem* SetFileSystem(FileSystem* fs);
 
 // Writes a copy of from at to and syncs it to the disk; a part written before a failure is
-// removed. 0 or the error number.
+// removed. The file at to is made new (O_EXCL|O_NOFOLLOW): a file or link found there is never
+// written (EEXIST). 0 or the error number.
 int CopyFileSynced(const QString& from, const QString& to);
 // Writes a copy of the database file from at to as the engine reads from: where a log or a
 // journal lies beside it, that is copied beside to as well and the engine settles the copy where
 // it lies, the log's changes written into it and an interrupted change rolled back, so that it
 // holds what the program shows of the file; nothing is written beside from, and no folder but
-// to's is used. Otherwise as CopyFileSynced. What the engine left beside an earlier copy at to is
-// removed first; a copy that fails is removed with its engine files. 0 or the error number; EIO
+// to's is used. Otherwise as CopyFileSynced: to is a new name in a folder of the program's own
+// (MakePartFolder). A copy that fails is removed with its engine files. 0 or the error number; EIO
 // when the copy could not be made whole (the cause is in the error log).
 int CopyDatabaseSynced(const QString& from, const QString& to);
 // Gives from the name to (replacing a file there in one step) and syncs the folder.
@@ -44,13 +50,29 @@ QString FileErrorText(int error, const QString& path);
 // compaction or restore lie beside this file, and it is this file they replace: a link stays.
 QString DatabaseFilePath();
 
-// The names of the files that an interrupted compaction or restore leaves beside the database.
+// The names of the files that an interrupted compaction or restore of an earlier version left
+// beside the database (and this version's restore, for the copy on its way in).
 QString CompactionCopyPath();            // w20152.mdb
 QString IncomingRestorePath();           // w2015.mdb.restore: a backup on its way in
 QString KeptBeforeRestorePath();         // w2015.mdb.before-restore: the database a restore replaced
 
+// Every copy the program writes (a backup, a restore's incoming copy, a compaction, the database a
+// restore replaces) is written first as copy.mdb in a folder of its own (os::OwnFolder, named
+// ".filarion-part-<process id>-XXXXXX", with the program's mark) beside where it is to go, and
+// leaves it whole by a rename. The next start removes such folders that ended runs left, and
+// nothing else. Null, with the error number in *error, where none can be made in folder.
+inline constexpr const char* kPartFolderPrefix = ".filarion-part-";
+std::unique_ptr<os::OwnFolder> MakePartFolder(const QString& folder, int* error);
+
+// Keeps the database a restore is about to replace as a backup the Restore dialog offers:
+// Backup/ACA-Replaced_<yyyy-MM-dd--HHmmss>.bkp, written whole (its log's changes in it) and synced
+// before the restore goes on, under a name no file has. Never removed by the program. Its path, or
+// the empty text with the error number in *error.
+QString KeepReplacedDatabase(const QString& database, int* error);
+
 // Moves a file (with the journal files of the engine that belong to it) into the Backup folder
-// under a name that says what it was and when: ACA-Kept_<name>_<yyyy-MM-dd--HHmmss>.bkp; from
+// under a name that says what it was and when: ACA-Kept_<name>_<yyyy-MM-dd--HHmmss>.bkp, which no
+// file has (a file that takes it meanwhile is never replaced); from
 // another disk, as a synced copy before the file leaves its place. The new path, or the empty text
 // when it could not be moved (it then stays where it was).
 QString SetAside(const QString& path);
@@ -83,20 +105,22 @@ void WarnIfDatabaseReadOnly();
 
 // The step of the start before the database opens. A folder, a device or anything else that is
 // not a file in the database's place is told, and the program ends without touching it. Makes the
-// Backup folder. Removes what ended runs left unfinished: the part copies of backups (in the
-// Backup folder) and of restores, and their private copies in the temporary folder (see
-// db::Database::RemoveAbandonedCopies). When w2015.mdb is missing but a copy left by an
+// Backup folder. Removes what ended runs left unfinished, and only what carries the program's
+// mark (a name of its own and the mark file it wrote inside): the part folders of backups (in the
+// Backup folder), of restores and compactions (beside the database), and the private copies in the
+// temporary and the Work folder (see db::Database::RemoveAbandonedCopies); each removal is logged. When w2015.mdb is missing but a copy left by an
 // interrupted compaction or restore is there, offers to bring that copy back (it is kept either
 // way). Checks the database's pages, reading a database that can be written where it lies; a
 // database that is damaged or cannot be opened gets a message saying so and the choice of repair,
 // restore or closing; one that cannot be read because no folder takes the copy it must be read
 // from is told by that cause, and the program ends. Beside a sound database, sets aside the whole
-// copies that interrupted runs left (removing those left unfinished) and removes the database a
-// restore replaced. False when the program must end without opening the database.
+// copies that interrupted runs of an earlier version left under its fixed names (a file of such a
+// name that is no sound database stays where it is). False when the program must end without
+// opening the database.
 bool PrepareProgramDatabase();
 
-// Compacts the database file (through a link, the file it leads to) into w20152.mdb beside it,
-// which then takes its place; a copy already at w20152.mdb is set aside first. A missing database
+// Compacts the database file (through a link, the file it leads to) into a part folder of its own
+// beside it (MakePartFolder), from which the copy takes its place. A missing database
 // is passed over, and so is a read-only one (it has not changed; the start said so); any other
 // failure is logged and told by its cause (a full disk, a folder that cannot be written, damage),
 // and the database stays as it was.

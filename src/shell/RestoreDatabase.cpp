@@ -9,6 +9,7 @@
 #include "platform/os/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -63,111 +64,101 @@ QString ChooseBackupFile()
     return ui::dialogs().GetOpenFileName(o);
 }
 
-// Removes the part copy of a restore that did not arrive, with the engine's files beside it.
-void RemovePart(const QString& part)
-{
-    for (const QString& ending : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(part + ending);
-}
-
-// Copies the backup beside the database and checks the copy. The copy's path, or the empty text
-// after the user has been told why not. The copy is written as a part, which the next start
-// removes should this run end meanwhile; it takes its name w2015.mdb.restore only once it is
-// whole and checked.
-QString BringBackupBeside(const QString& backup, const QString& database)
+// Copies the backup beside the database, into a part folder of this run's own, and checks the copy.
+// The folder, or null after the user has been told why not. Should this run end before the copy
+// takes the database's place, the next start removes the folder by its mark.
+std::unique_ptr<os::OwnFolder> BringBackupBeside(const QString& backup, const QString& database)
 {
     const QString why = CheckBackupFile(backup, database);
     if (!why.isEmpty()) {
         ReportFailure(why);
-        return QString();
+        return nullptr;
     }
-    const QString incoming = IncomingRestorePath();
-    if (QFileInfo::exists(incoming) && SetAside(incoming).isEmpty()) {
-        ReportFailure(QStringLiteral("The file ") + incoming + QStringLiteral(" is in the way and cannot be moved."));
-        return QString();
-    }
-    const QString part = incoming + QStringLiteral(".part");
+    int rc = 0;
+    std::unique_ptr<os::OwnFolder> own = MakePartFolder(QFileInfo(database).absolutePath(), &rc);
     // A backup with a log or a journal beside it (a copy of a database in use, or of one cut off in
-    // a change) comes as the engine reads it: the log's changes in it, the cut-off change rolled back.
-    int rc = CopyDatabaseSynced(backup, part);
+    // a change) comes as the engine reads it: the log's changes in it, the cut-off change rolled
+    // back, and nothing written beside the backup.
+    if (own)
+        rc = CopyDatabaseSynced(backup, own->File());
     if (rc == EIO) {
         ReportFailure(QStringLiteral("The copy of ") + backup + QStringLiteral(" did not arrive whole."));
-        return QString();
+        return nullptr;
     }
     if (rc != 0) {
-        ReportFailure(QStringLiteral("The file ") + backup + QStringLiteral(" could not be copied to ") + incoming
-                      + QStringLiteral(". ") + FileErrorText(rc, incoming));
-        return QString();
+        ReportFailure(QStringLiteral("The file ") + backup + QStringLiteral(" could not be copied to ")
+                      + QDir::toNativeSeparators(QFileInfo(database).absolutePath()) + QStringLiteral(". ")
+                      + FileErrorText(rc, database));
+        return nullptr;
     }
-    // What arrived is checked, not what was sent. A copy in write-ahead-log mode gets the engine's
-    // index beside it while it is read, which goes with the part.
-    const DatabaseFileCheck arrived = CheckDatabaseFile(part, PageCheck::Quick);
-    QFile::remove(part + QStringLiteral("-shm"));
-    if (QFileInfo(part + QStringLiteral("-wal")).size() == 0)
-        QFile::remove(part + QStringLiteral("-wal"));
+    // What arrived is checked, not what was sent.
+    const DatabaseFileCheck arrived = CheckDatabaseFile(own->File(), PageCheck::Quick);
     if (!arrived.IsSound()) {
-        Log(QStringLiteral("The copy ") + part + QStringLiteral(": ") + arrived.problem + QStringLiteral(" ") + arrived.detail);
-        RemovePart(part);
+        Log(QStringLiteral("The copy ") + own->File() + QStringLiteral(": ") + arrived.problem + QStringLiteral(" ") + arrived.detail);
         ReportFailure(QStringLiteral("The copy of ") + backup + QStringLiteral(" did not arrive whole."));
-        return QString();
+        return nullptr;
     }
-    rc = RenameSynced(part, incoming);
-    if (rc != 0) {
-        RemovePart(part);
-        ReportFailure(QStringLiteral("The file ") + backup + QStringLiteral(" could not be copied to ") + incoming
-                      + QStringLiteral(". ") + FileErrorText(rc, incoming));
-        return QString();
-    }
-    return incoming;
+    // A copy in write-ahead-log mode gets the engine's index beside it while it is read; an empty
+    // log goes with it. Neither may come along into the database's place.
+    QFile::remove(own->File() + QStringLiteral("-shm"));
+    if (QFileInfo(own->File() + QStringLiteral("-wal")).size() == 0)
+        QFile::remove(own->File() + QStringLiteral("-wal"));
+    return own;
 }
 
 // The lead of the sentence that refuses a restore over a database that cannot be written.
 const QString kCannotReplace = QStringLiteral("a backup cannot take its place.");
 
-// With the database closed: keeps it as w2015.mdb.before-restore and renames the incoming copy
-// into its place. The empty text, or why not (the database is then as it was).
-QString SwapIn(const QString& incoming, const QString& database)
+// With the database closed: keeps it in the Backup folder as a backup of its own name
+// (KeepReplacedDatabase), whole and synced before anything else happens, then renames the incoming
+// copy into its place. The kept backup's path in *kept; the empty text, or why not (the database is
+// then as it was).
+QString SwapIn(const os::OwnFolder& incoming, const QString& database, QString* kept)
 {
     // A database that became read-only since the restore began is not replaced either.
     const QString blocker = db::Database::WriteBlocker(database);
-    if (!blocker.isEmpty()) {
-        QFile::remove(incoming);
+    if (!blocker.isEmpty())
         return ReadOnlyChangeText(database, blocker, kCannotReplace);
-    }
-    const QString kept = KeptBeforeRestorePath();
-    if (QFileInfo::exists(kept) && SetAside(kept).isEmpty()) {
-        QFile::remove(incoming);
-        return QStringLiteral("The file ") + kept + QStringLiteral(" is in the way and cannot be moved.");
-    }
     if (QFileInfo::exists(database)) {
-        const int rc = CopyFileSynced(database, kept);
-        if (rc != 0) {
-            QFile::remove(incoming);
-            return QStringLiteral("The database could not be kept as ") + kept + QStringLiteral(". ") + FileErrorText(rc, kept);
+        int rc = 0;
+        *kept = KeepReplacedDatabase(database, &rc);
+        if (kept->isEmpty())
+            return QStringLiteral("The database could not be kept in the folder ")
+                   + QDir::toNativeSeparators(AppPath() + QStringLiteral("Backup")) + QStringLiteral(". ")
+                   + FileErrorText(rc, AppPath() + QStringLiteral("Backup/x"));
+    }
+    // The engine's log or journal of the old database is in the kept backup now; it must not be
+    // read into the file that takes the database's place. It waits in the part folder until the
+    // rename, and comes back should the rename fail.
+    QFile::remove(database + QStringLiteral("-shm"));
+    QStringList moved;
+    for (const QString& ending : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
+        if (!QFileInfo::exists(database + ending))
+            continue;
+        if (RenameSynced(database + ending, incoming.File(QStringLiteral("old.mdb") + ending)) != 0) {
+            for (const QString& back : moved)
+                RenameSynced(incoming.File(QStringLiteral("old.mdb") + back), database + back);
+            return QStringLiteral("The journal of the database ") + database + QStringLiteral(" cannot be moved.");
         }
+        moved << ending;
     }
-    // The engine's journal of the old database goes with the kept copy, never into the new one.
-    if (!MoveJournals(database, kept)) {
-        QFile::remove(incoming);
-        return QStringLiteral("The journal of the database ") + database + QStringLiteral(" cannot be moved.");
-    }
-    const int rc = RenameSynced(incoming, database);
+    const int rc = RenameSynced(incoming.File(), database);
     if (rc != 0) {
-        QFile::remove(incoming);
-        // The database stays; so does its journal.
-        for (const QString& ending : {QStringLiteral("-journal"), QStringLiteral("-wal")})
-            if (QFileInfo::exists(kept + ending))
-                RenameSynced(kept + ending, database + ending);
+        for (const QString& back : moved)
+            RenameSynced(incoming.File(QStringLiteral("old.mdb") + back), database + back);
         return QStringLiteral("The database ") + database + QStringLiteral(" could not be replaced. ") + FileErrorText(rc, database);
     }
-    Log(QStringLiteral("Restored ") + database + QStringLiteral(", the replaced one kept as ") + kept);
+    Log(QStringLiteral("Restored ") + database + (kept->isEmpty() ? QString() : QStringLiteral(", the replaced one kept as ") + *kept));
     return QString();
 }
 
-QString KeptNote()
+// Where the database the restore replaced is kept; nothing when there was none.
+QString KeptNote(const QString& kept)
 {
-    return QStringLiteral("The database it replaced is kept until the program next starts as:") + kNewLine
-           + KeptBeforeRestorePath();
+    if (kept.isEmpty())
+        return QString();
+    return kNewLine + kNewLine + QStringLiteral("The database it replaced is kept as a backup, which you can restore like any other:")
+           + kNewLine + QDir::toNativeSeparators(kept);
 }
 
 } // namespace
@@ -227,19 +218,20 @@ void RestoreDatabase()
         return;
     // Through a link, the file it leads to is replaced; the link stays.
     const QString database = os::FollowLinks(gDatabase().GetDBName());
-    const QString incoming = BringBackupBeside(backup, database);
-    if (incoming.isEmpty())
+    const std::unique_ptr<os::OwnFolder> incoming = BringBackupBeside(backup, database);
+    if (!incoming)
         return;
     frmMain* m = frmMainForm();
     m->mnuClose_Click();
-    const QString why = SwapIn(incoming, database);
+    QString kept;
+    const QString why = SwapIn(*incoming, database, &kept);
     if (!why.isEmpty()) {
         ReportFailure(why);
         ReopenDatabase(database);
         return;
     }
     ui::MsgBox(QStringLiteral("The database has been restored ") + kNewLine + QStringLiteral("and the program will now close.")
-                   + kNewLine + kNewLine + KeptNote(),
+                   + KeptNote(kept),
                ui::vbInformation, QStringLiteral("Database restored"));
     gBackupDone = -1;
     m->mnuExit_Click();
@@ -253,15 +245,16 @@ bool RestoreDatabaseAtStart(const QString& databaseName)
     const QString backup = ChooseBackupFile();
     if (backup.isEmpty())
         return false;
-    const QString incoming = BringBackupBeside(backup, database);
-    if (incoming.isEmpty())
+    const std::unique_ptr<os::OwnFolder> incoming = BringBackupBeside(backup, database);
+    if (!incoming)
         return false;
-    const QString why = SwapIn(incoming, database);
+    QString kept;
+    const QString why = SwapIn(*incoming, database, &kept);
     if (!why.isEmpty()) {
         ReportFailure(why);
         return false;
     }
-    ui::MsgBox(QStringLiteral("The database has been restored from:") + kNewLine + backup + kNewLine + kNewLine + KeptNote(),
+    ui::MsgBox(QStringLiteral("The database has been restored from:") + kNewLine + backup + KeptNote(kept),
                ui::vbInformation, QStringLiteral("Database restored"));
     return true;
 }

@@ -2,8 +2,9 @@
 // replaced: the restore is refused before a backup is chosen. A backup is accepted only when it opens
 // with the program's password, its pages check out and it holds the program's tables; it is read
 // without being written to (so that it may lie on read-only media). The live database is replaced
-// only by a whole, synced, checked copy, in one rename, and is kept beside it as
-// w2015.mdb.before-restore until the program next starts with a sound database. Through a link,
+// only by a whole, synced, checked copy, in one rename; before that it is kept in the Backup folder
+// as a backup of its own name (ACA-Replaced_<date--time>.bkp), which the Restore dialog offers and
+// the program never removes, and the message names it. Through a link,
 // the file the link leads to is replaced, beside itself; the link stays. A plain copy of a
 // database in use brings the log beside it along, and its changes with it.
 #pragma once

@@ -233,6 +233,14 @@ TEST_F(EfileUploadProgramTest, FailuresWriteResultZeroOnLineSix)
         {"not JSON", FakeEfileService::Reply(200, "UploadDataResult:Successful:true,PartnerWebAddress:" + kPartner.toUtf8())},
         {"empty object", FakeEfileService::Reply(200, "{}")},
     };
+    // A gateway's answer may come after the service behind it acted on the workbook.
+    for (const int status : {502, 504})
+        cases.push_back({status == 502 ? "gateway 502" : "gateway 504", [&, status] {
+                             WriteWorkbook(1);
+                             service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::Reply(status, "<html>gateway</html>"));
+                             return Arguments();
+                         }, true, efile::kUploadOutcomeUnknownExit, "A gateway before the service answered with status ",
+                         status == 502 ? "Answer = status 502" : "Answer = status 504", "Message = "});
     for (const Unusable& u : answers)
         cases.push_back({u.name, [&, a = u.answer] { WriteWorkbook(1); service.SetAnswer(FakeEfileService::kUpload, a); return Arguments(); },
                          true, u.exitCode, "The service's answer could not be used: ", u.line8, u.line9});

@@ -297,10 +297,12 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
 }
 
 // The upload program itself against services that refuse the secure connection for want of a
-// client certificate, or answer in a coding or character set of their own. A refused hand-shake is
-// a service not reached, even under TLS 1.3, where the workbook is already on its way when the
-// refusal comes: nothing was taken, and the user may e-file again. An answer that came and cannot
-// be read leaves the outcome unknown. The program's exit code, its log, the message, the marks and
+// client certificate, end it with an alert after reading the whole upload, answer through a gateway
+// that failed, or answer in a coding or character set of their own. A refused hand-shake is a
+// service not reached, even under TLS 1.3, where the workbook is already on its way when the
+// refusal comes: nothing was taken, and the user may e-file again. An alert after the whole upload,
+// a gateway's 502 or 504, or an answer that came and cannot be read leaves the outcome unknown: the
+// run marks nothing and asks the user to check before sending again. The program's exit code, its log, the message, the marks and
 // the requests the service read all say the same.
 TEST_F(TaxEfileRun, TheRunSaysWhatBecameOfTheUploadWhateverTheConnectionAndTheAnswersCoding)
 {
@@ -314,6 +316,8 @@ TEST_F(TaxEfileRun, TheRunSaysWhatBecameOfTheUploadWhateverTheConnectionAndTheAn
                          + QString::fromLatin1(efile::kSupportPhone) + QStringLiteral(" for assistance.");
     const QString refusedConnection = QStringLiteral("Message = The service could not be reached: A security error occurred (the "
                                                      "server refused the secure connection: ");
+    const QString afterUpload = QStringLiteral("Message = No answer came: A security error occurred (the server ended the secure "
+                                                "connection after the request was sent: bad record mac)");
     struct Case {
         const char* name;
         FakeEfileService::Security security;
@@ -329,6 +333,14 @@ TEST_F(TaxEfileRun, TheRunSaysWhatBecameOfTheUploadWhateverTheConnectionAndTheAn
          QStringLiteral("Answer = none"), refusedConnection, 0},
         {"TLS 1.2, client certificate required", FakeEfileService::Tls(QSsl::TlsV1_2, true), taken, kFailure, 1,
          QStringLiteral("Answer = none"), refusedConnection, 0},
+        {"TLS 1.3, an alert after the whole upload", FakeEfileService::TlsAlerting(QSsl::TlsV1_3), FakeEfileService::Alert(), kUnknown,
+         3, QStringLiteral("Answer = none"), afterUpload, 1},
+        {"TLS 1.2, an alert after the whole upload", FakeEfileService::TlsAlerting(QSsl::TlsV1_2), FakeEfileService::Alert(), kUnknown,
+         3, QStringLiteral("Answer = none"), afterUpload, 1},
+        {"a gateway's 502", {}, FakeEfileService::Reply(502, "<html>Bad Gateway</html>"), kUnknown, 3,
+         QStringLiteral("Answer = status 502"), QStringLiteral("Message = "), 1},
+        {"a gateway's 504 over TLS", FakeEfileService::Tls(QSsl::TlsV1_3), FakeEfileService::Reply(504, "<html>Gateway Timeout</html>"),
+         kUnknown, 3, QStringLiteral("Answer = status 504"), QStringLiteral("Message = "), 1},
         {"uploaded, answered in gzip", {}, FakeEfileService::Coded(taken, "gzip"), std::nullopt, 0, QStringLiteral("Answer = uploaded"),
          QStringLiteral("Message = "), 1},
         {"uploaded over TLS 1.3, answered in deflate", FakeEfileService::Tls(QSsl::TlsV1_3), FakeEfileService::Coded(taken, "deflate"),
@@ -376,6 +388,9 @@ TEST_F(TaxEfileRun, TheRunSaysWhatBecameOfTheUploadWhateverTheConnectionAndTheAn
         if (c.security.clientCertificateRequired) {
             EXPECT_EQ(service.Handshakes(), 1u);
             EXPECT_EQ(service.AlertsSent().size(), 1u);
+        }
+        if (c.security.onTlsLibrary) {
+            EXPECT_EQ(service.AlertsSent(), std::vector<int>{20});
         }
         if (c.message) {
             EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);

@@ -24,6 +24,7 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -98,7 +99,7 @@ struct ExpectedBox {
     int answer = ui::vbOK;
     QString title;
 };
-ExpectedBox Message(const QString& text, const QString& title, int answer = ui::vbOK)
+ExpectedBox Message(const TextMatch& text, const QString& title, int answer = ui::vbOK)
 {
     return ExpectedBox{ExpectedBox::Message, text, answer, title};
 }
@@ -204,6 +205,8 @@ public:
         }
     }
     QStringList Kept() const { return QDir(File("Backup")).entryList({"ACA-Kept_*.bkp"}, QDir::Files, QDir::Name); }
+    // The databases restores replaced, kept as backups.
+    QStringList Replaced() const { return QDir(File("Backup")).entryList({"ACA-Replaced_*.bkp"}, QDir::Files, QDir::Name); }
     static QString When(const QString& path)
     {
         return QFileInfo(path).lastModified().toString("MM/dd/yyyy hh:mm AP");
@@ -292,10 +295,40 @@ QString KeptAsideNote(Faults& t, const QString& kept)
     return "An interrupted compaction or restore left a copy of the database behind. The program goes on with " + t.Live()
            + " and keeps the copy as:" + kNewLine + kept + kNewLine + "You can restore it from there if you need it.";
 }
-QString RestoredClosing(Faults& t)
+// Everything below a folder, by its path there: a file's bytes, "<folder>", or where a link leads
+// (never followed).
+using FolderTree = std::map<std::string, std::string>;
+FolderTree Tree(const QString& folder)
 {
-    return "The database has been restored " + kNewLine + "and the program will now close." + kNewLine + kNewLine
-           + "The database it replaced is kept until the program next starts as:" + kNewLine + t.File("w2015.mdb.before-restore");
+    FolderTree out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        const QString name = QDir(folder).relativeFilePath(fi.filePath());
+        out[name.toStdString()] = (fi.isSymLink() ? "<link to " + fi.symLinkTarget().toUtf8() + ">"
+                                   : fi.isDir()   ? QByteArray("<folder>")
+                                                  : FileBytes(fi.filePath()))
+                                      .toStdString();
+    }
+    return out;
+}
+// The trees a case took before the run, by folder.
+std::map<QString, FolderTree>& Trees(Faults&)
+{
+    static std::map<QString, FolderTree> trees;
+    return trees;
+}
+
+// The kept backup's name carries the moment of the restore: the text up to it.
+QString KeptAsBackup(Faults& t)
+{
+    return "The database it replaced is kept as a backup, which you can restore like any other:" + kNewLine
+           + t.File("Backup/ACA-Replaced_");
+}
+TextMatch RestoredClosing(Faults& t)
+{
+    return Containing("The database has been restored " + kNewLine + "and the program will now close." + kNewLine + kNewLine
+                      + KeptAsBackup(t));
 }
 QString DamagedChoices(Faults& t, bool withRepair)
 {
@@ -398,7 +431,7 @@ const FaultCase kCases[] = {
      100, 5,
      [](Faults& t) {
          EXPECT_TRUE(gDatabase().IsOpen());
-         EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.before-restore")));
+         EXPECT_TRUE(t.Replaced().isEmpty());
      }},
 
     {"another program's database with the right password is refused",
@@ -483,7 +516,8 @@ const FaultCase kCases[] = {
          t.MakeDatabase(t.Live(), 100, 5);
          t.MakeBackup(200);
          t.backupBefore = FileBytes(t.BackupFile());
-         t.fs.readOnlyFolder = t.File("Backup");
+         // Nothing can be made beside the backup (its name and any ending after it).
+         t.fs.readOnlyFolder = t.BackupFile();
      },
      ChooseRestore,
      [](Faults& t) {
@@ -492,8 +526,10 @@ const FaultCase kCases[] = {
      200, 3,
      [](Faults& t) {
          EXPECT_EQ(FileBytes(t.BackupFile()), t.backupBefore);
-         EXPECT_EQ(QDir(t.File("Backup")).entryList(QDir::Files), QStringList({"ACA-Bkp_2016-03-31--0905.bkp"}));
-         EXPECT_EQ(t.RowsIn(t.File("w2015.mdb.before-restore"), 100), std::make_pair(1, 5));
+         EXPECT_EQ(QDir(t.File("Backup")).entryList({"ACA-Bkp*"}, QDir::Files | QDir::Hidden),
+                   QStringList({"ACA-Bkp_2016-03-31--0905.bkp"}));
+         ASSERT_EQ(t.Replaced().size(), 1);
+         EXPECT_EQ(t.RowsIn(t.File("Backup/" + t.Replaced()[0]), 100), std::make_pair(1, 5));
      }},
 
     {"a backup onto a full disk fails and leaves no part behind",
@@ -514,6 +550,38 @@ const FaultCase kCases[] = {
          EXPECT_TRUE(QDir(t.File("Backup")).entryList(QDir::Files).isEmpty());
      }},
 
+    {"a backup never writes through a link or into a user's file at the names parts had, nor through a link at its target",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         QDir().mkpath(t.File("Backup"));
+         QDir().mkpath(t.elsewhere.filePath("Documents"));
+         WriteFile(t.elsewhere.filePath("Documents/letter.txt"), "Dear Sir, the letter's text.");
+         WriteFile(t.elsewhere.filePath("Documents/target.txt"), "What the link at the target leads to.");
+         ASSERT_TRUE(QFile::link(t.elsewhere.filePath("Documents/letter.txt"), t.BackupFile() + ".part"));
+         WriteFile(t.File("Backup/notes.bkp.part"), "the user's notes");
+         WriteFile(t.File("Backup/ACA-Bkp_2016-03-31--0905.bkp.part-journal"), "the user's journal");
+         ASSERT_TRUE(QFile::link(t.elsewhere.filePath("Documents/target.txt"), t.BackupFile()));
+         Trees(t) = {{t.elsewhere.path(), Tree(t.elsewhere.path())}};
+     },
+     ChooseBackup,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{SaveFile(t.BackupFile()),
+                                         Message("ACA database has been saved as: " + kNewLine + t.BackupFile() + kNewLine
+                                                     + "ACA program is now closed. ",
+                                                 "DAR eva 2015")};
+     },
+     100, 5,
+     [](Faults& t) {
+         EXPECT_EQ(Tree(t.elsewhere.path()), Trees(t)[t.elsewhere.path()]);
+         EXPECT_EQ(QFileInfo(t.BackupFile() + ".part").symLinkTarget(), t.elsewhere.filePath("Documents/letter.txt"));
+         EXPECT_EQ(FileBytes(t.File("Backup/notes.bkp.part")), "the user's notes");
+         EXPECT_EQ(FileBytes(t.File("Backup/ACA-Bkp_2016-03-31--0905.bkp.part-journal")), "the user's journal");
+         // The link at the target gave way to the backup; what it led to is as it was.
+         EXPECT_FALSE(QFileInfo(t.BackupFile()).isSymLink());
+         EXPECT_EQ(t.RowsIn(t.BackupFile(), 100), std::make_pair(1, 5));
+         EXPECT_EQ(QDir(t.File("Backup")).entryList({".filarion-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+     }},
+
     {"a restore onto a full disk fails before the database is touched",
      [](Faults& t) {
          t.MakeDatabase(t.Live(), 100, 5);
@@ -524,46 +592,92 @@ const FaultCase kCases[] = {
      [](Faults& t) {
          return std::vector<ExpectedBox>{
              OpenFile(t.BackupFile()),
-             Message(RestoreRefused("The file " + t.BackupFile() + " could not be copied to " + t.File("w2015.mdb.restore")
-                                    + ". The disk is full."),
+             Message(RestoreRefused("The file " + t.BackupFile() + " could not be copied to "
+                                    + QFileInfo(t.Live()).absolutePath() + ". The disk is full."),
                      kRestoreTitle)};
      },
      100, 5,
      [](Faults& t) {
          EXPECT_TRUE(gDatabase().IsOpen());
          EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.restore")));
-         EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.before-restore")));
+         EXPECT_TRUE(t.Replaced().isEmpty());
      }},
 
-    {"a run killed while compacting leaves a half copy that the next start removes without a word",
+    {"a half copy under the name an earlier version compacted into is no database of the program's and stays",
      [](Faults& t) {
          t.MakeDatabase(t.Live(), 100, 5);
          WriteHalfCopy(t.Live(), t.File("w20152.mdb"));
+         t.backupBefore = FileBytes(t.File("w20152.mdb"));
      },
      nullptr, [](Faults&) { return std::vector<ExpectedBox>{}; }, 100, 5,
      [](Faults& t) {
          EXPECT_EQ(t.ended, 0);
-         EXPECT_FALSE(QFile::exists(t.File("w20152.mdb")));
+         EXPECT_EQ(FileBytes(t.File("w20152.mdb")), t.backupBefore);
          EXPECT_TRUE(t.Kept().isEmpty());
      }},
 
-    {"a run killed while restoring leaves half copies that the next start removes without a word",
+    {"files and folders of the user's named like every kind of leftover stay as they were, through linked folders too",
      [](Faults& t) {
          t.MakeDatabase(t.Live(), 100, 5);
+         ASSERT_TRUE(t.UseTemporaryFolder("roomy"));
+         // Backup leads to the user's downloads, Work to a folder of the user's.
+         const QString downloads = t.elsewhere.filePath("Downloads"), scratch = t.elsewhere.filePath("Scratch");
+         QDir(t.File("Backup")).removeRecursively();
+         ASSERT_TRUE(QDir().mkpath(downloads) && QDir().mkpath(scratch));
+         ASSERT_TRUE(QFile::link(downloads, t.File("Backup")) && QFile::link(scratch, t.File("Work")));
          t.MakeBackup(200);
-         // The part being written, with the log copied beside it, and what older runs left: an
-         // incoming copy of no bytes, and one of the engine's first page alone.
-         WriteHalfCopy(t.BackupFile(), t.File("w2015.mdb.restore.part"));
-         WriteFile(t.File("w2015.mdb.restore.part-wal"), QByteArray(4096, 'w'));
-         WriteFile(t.File("w2015.mdb.restore"), QByteArray());
-         ASSERT_TRUE(QFile::copy(t.Live(), t.File("w2015.mdb.before-restore")));
-         db::Database::Create(t.File("w20152.mdb"), Password())->Close();
+         const QString ended = QString::number(EndedProcess());
+         const QString half = t.elsewhere.filePath("half.mdb");
+         WriteHalfCopy(t.BackupFile(), half);
+         const auto folderOf = [](const QString& dir, const QStringList& files) {
+             ASSERT_TRUE(QDir().mkpath(dir));
+             for (const QString& f : files)
+                 WriteFile(dir + "/" + f, "the user's " + f.toUtf8());
+         };
+         int n = 0;
+         for (const QString& place : {downloads + "/", scratch + "/", t.temporary + "/", t.File("")}) {
+             const QString linked = t.elsewhere.filePath("linked-" + QString::number(++n));
+             for (const char* name : {"my notes.part", "Budget 2015.xlsx.part", "film.mkv.part", "thesis.docx.part",
+                                         "ACA-Bkp_2016-04-01--1000.bkp.part-wal", "w2015.mdb.part", "w2015.mdb.restore.part"})
+                 WriteFile(place + name, QByteArray("the user's ") + name);
+             ASSERT_TRUE(QFile::copy(half, place + "ACA-Bkp_2016-04-01--1000.bkp.part"));
+             // Named as the program names its folders, of a process that has ended: without the
+             // program's mark, or with a mark file of the user's own.
+             folderOf(place + "filarion-copy-" + ended + "-Xy12Ab", {"copy.mdb", "copy.mdb-wal", "thesis.docx"});
+             folderOf(place + "filarion-copy-" + ended + "-Ab12Cd", {"copy.mdb"});
+             folderOf(place + ".filarion-part-" + ended + "-Qw12Er", {"copy.mdb", ".filarion-mark"});
+             // A link named so leads to a folder of the user's.
+             folderOf(linked, {"copy.mdb", "letter.txt"});
+             ASSERT_TRUE(QFile::link(linked, place + "filarion-copy-" + ended + "-Zz12Zz"));
+             ASSERT_TRUE(QFile::link(linked, place + ".filarion-part-" + ended + "-Zz12Zz"));
+         }
+         WriteFile(t.File("w2015.mdb.before-restore"), "the user's notes");
+         ASSERT_TRUE(QFile::copy(half, t.File("w20152.mdb")));
+         Trees(t) = {{downloads, Tree(downloads)}, {scratch, Tree(scratch)}, {t.temporary, Tree(t.temporary)},
+                     {t.folder->path(), Tree(t.folder->path())}, {t.elsewhere.path(), Tree(t.elsewhere.path())}};
      },
      nullptr, [](Faults&) { return std::vector<ExpectedBox>{}; }, 100, 5,
      [](Faults& t) {
-         EXPECT_EQ(QDir(t.folder->path()).entryList({"w2015.mdb.*", "w20152*"}, QDir::AllEntries | QDir::System), QStringList());
-         EXPECT_TRUE(t.Kept().isEmpty());
-         EXPECT_EQ(t.RowsIn(t.BackupFile(), 200), std::make_pair(1, 3));
+         // Every entry laid is there as it was (the program adds files of its own to its folder).
+         for (const auto& [place, before] : Trees(t)) {
+             SCOPED_TRACE(place.toStdString());
+             const FolderTree after = Tree(place);
+             for (const auto& [name, was] : before) {
+                 // The program's own files, and the database it works on, change as they should.
+                 if (ProgramsOwnFiles().contains(QString::fromStdString(name))
+                     || QStringList({"w2015.mdb", "w2015.mdb-wal", "w2015.mdb-shm", "w2015.mdb-journal"})
+                            .contains(QString::fromStdString(name)))
+                     continue;
+                 const auto now = after.find(name);
+                 if (now == after.end())
+                     ADD_FAILURE() << name << " is gone";
+                 else
+                     EXPECT_TRUE(now->second == was) << name << " changed";
+             }
+         }
+         EXPECT_TRUE(QFileInfo(t.File("Backup")).isSymLink());
+         EXPECT_TRUE(QFileInfo(t.File("Work")).isSymLink());
+         EXPECT_FALSE(QString::fromUtf8(FileBytes(t.File("error.log"))).contains("Removed"));
      }},
 
     {"a run killed after its restore copy was whole keeps that copy to restore from",
@@ -581,39 +695,6 @@ const FaultCase kCases[] = {
      [](Faults& t) {
          EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.restore")));
          EXPECT_EQ(t.RowsIn(t.File("Backup/ACA-Kept_w2015.mdb.restore_" + t.stamp + ".bkp"), 200), std::make_pair(1, 3));
-     }},
-
-    {"backups cut off leave parts that the next start removes, and the backups stay",
-     [](Faults& t) {
-         t.MakeDatabase(t.Live(), 100, 5);
-         t.MakeBackup(200);
-         WriteHalfCopy(t.BackupFile(), t.File("Backup/ACA-Bkp_2016-04-01--1000.bkp.part"));
-         WriteFile(t.File("Backup/ACA-Bkp_2016-04-01--1000.bkp.part-wal"), QByteArray(4096, 'w'));
-         WriteFile(t.File("Backup/ACA-Bkp_2016-04-01--1000.bkp.part-shm"), QByteArray(4096, 's'));
-         WriteFile(t.File("Backup/mine.bkp.part-journal"), QByteArray(512, 'j'));
-         WriteFile(t.File("w2015.mdb.part"), QByteArray(1024, 'p'));
-     },
-     nullptr, [](Faults&) { return std::vector<ExpectedBox>{}; }, 100, 5,
-     [](Faults& t) {
-         EXPECT_EQ(QDir(t.File("Backup")).entryList(QDir::Files | QDir::Hidden), QStringList({"ACA-Bkp_2016-03-31--0905.bkp"}));
-         EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.part")));
-     }},
-
-    {"the copies that ended runs made to read a database go at the next start, and those of running ones stay",
-     [](Faults& t) {
-         t.MakeDatabase(t.Live(), 100, 5);
-         ASSERT_TRUE(t.UseTemporaryFolder("roomy"));
-         const QString ended = QStringLiteral("filarion-copy-%1-Xy12Ab").arg(EndedProcess());
-         for (const QString& dir : {t.temporary + "/" + ended, t.File("Work/" + ended), t.temporary + "/filarion-copy-1-Xy12Ab"}) {
-             ASSERT_TRUE(QDir().mkpath(dir));
-             WriteFile(dir + "/copy.mdb", FileBytes(t.Live()));
-             WriteFile(dir + "/copy.mdb-wal", QByteArray(4096, 'w'));
-         }
-     },
-     nullptr, [](Faults&) { return std::vector<ExpectedBox>{}; }, 100, 5,
-     [](Faults& t) {
-         EXPECT_EQ(t.Temporary(), QStringList({"filarion-copy-1-Xy12Ab"}));
-         EXPECT_FALSE(t.WorkFolderThere());
      }},
 
     {"a read-only database with its log is read through the program folder while the temporary folder is full",
@@ -753,7 +834,7 @@ const FaultCase kCases[] = {
      [](Faults& t) {
          EXPECT_EQ(FileBytes(t.Live()), t.backupBefore);
          EXPECT_FALSE(QFileInfo(t.Live()).isWritable() && QFileInfo(t.Live()).permission(QFile::WriteOwner));
-         EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.before-restore")));
+         EXPECT_TRUE(t.Replaced().isEmpty());
          EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.restore")));
      }},
 
@@ -775,18 +856,24 @@ const FaultCase kCases[] = {
      [](Faults& t) {
          EXPECT_EQ(t.ended, 1);
          EXPECT_EQ(FileBytes(t.Live()), t.backupBefore);
-         EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.before-restore")));
+         EXPECT_TRUE(t.Replaced().isEmpty());
      }},
 
-    {"a run killed while restoring after the rename starts with the backup",
+    {"the database an earlier version's restore replaced is kept to restore from",
      [](Faults& t) {
          t.MakeDatabase(t.File("w2015.mdb.before-restore"), 100, 5);
          t.MakeDatabase(t.Live(), 200, 3);
+         t.stamp = QFileInfo(t.File("w2015.mdb.before-restore")).lastModified().toString("yyyy-MM-dd--HHmmss");
      },
-     nullptr, [](Faults&) { return std::vector<ExpectedBox>{}; }, 200, 3,
+     nullptr,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{
+             Message(KeptAsideNote(t, t.File("Backup/ACA-Kept_w2015.mdb.before-restore_" + t.stamp + ".bkp")), kProduct)};
+     },
+     200, 3,
      [](Faults& t) {
          EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.before-restore")));
-         EXPECT_TRUE(t.Kept().isEmpty());
+         EXPECT_EQ(t.RowsIn(t.File("Backup/ACA-Kept_w2015.mdb.before-restore_" + t.stamp + ".bkp"), 100), std::make_pair(1, 5));
      }},
 
     {"a database with a damaged page says so at start and is restored from a backup",
@@ -804,16 +891,16 @@ const FaultCase kCases[] = {
                      kProduct),
              Choices(DamagedChoices(t, false), 1), // Restore
              OpenFile(t.BackupFile()),
-             Message("The database has been restored from:" + kNewLine + t.BackupFile() + kNewLine + kNewLine
-                         + "The database it replaced is kept until the program next starts as:" + kNewLine
-                         + t.File("w2015.mdb.before-restore"),
+             Message(Containing("The database has been restored from:" + kNewLine + t.BackupFile() + kNewLine + kNewLine
+                                + KeptAsBackup(t)),
                      "Database restored")};
      },
      200, 3,
      [](Faults& t) {
          EXPECT_EQ(t.ended, 0);
          EXPECT_TRUE(gDatabase().IsOpen());
-         EXPECT_EQ(int(CheckDatabaseFile(t.File("w2015.mdb.before-restore"), PageCheck::Quick).state),
+         ASSERT_EQ(t.Replaced().size(), 1);
+         EXPECT_EQ(int(CheckDatabaseFile(t.File("Backup/" + t.Replaced()[0]), PageCheck::Quick).state),
                    int(DatabaseFileState::Damaged));
      }},
 
@@ -1007,16 +1094,14 @@ const FaultCase kCases[] = {
      [](Faults& t) {
          return std::vector<ExpectedBox>{
              OpenFile(t.BackupFile()),
-             Message("The database has been restored " + kNewLine + "and the program will now close." + kNewLine + kNewLine
-                         + "The database it replaced is kept until the program next starts as:" + kNewLine
-                         + t.Elsewhere() + ".before-restore",
-                     "Database restored")};
+             Message(RestoredClosing(t), "Database restored")};
      },
      200, 3,
      [](Faults& t) {
          EXPECT_TRUE(t.LinkStays(t.Elsewhere()));
          EXPECT_EQ(t.RowsIn(t.Elsewhere(), 200), std::make_pair(1, 3));
-         EXPECT_EQ(t.RowsIn(t.Elsewhere() + ".before-restore", 100), std::make_pair(1, 5));
+         ASSERT_EQ(t.Replaced().size(), 1);
+         EXPECT_EQ(t.RowsIn(t.File("Backup/" + t.Replaced()[0]), 100), std::make_pair(1, 5));
          EXPECT_FALSE(QFile::exists(t.File("w2015.mdb.restore")));
      }},
 
@@ -1036,17 +1121,32 @@ const FaultCase kCases[] = {
                      kProduct),
              Choices(DamagedChoices(t, false), 1), // Restore
              OpenFile(t.BackupFile()),
-             Message("The database has been restored from:" + kNewLine + t.BackupFile() + kNewLine + kNewLine
-                         + "The database it replaced is kept until the program next starts as:" + kNewLine
-                         + t.Elsewhere() + ".before-restore",
+             Message(Containing("The database has been restored from:" + kNewLine + t.BackupFile() + kNewLine + kNewLine
+                                + KeptAsBackup(t)),
                      "Database restored")};
      },
      200, 3,
      [](Faults& t) {
          EXPECT_EQ(t.ended, 0);
          EXPECT_TRUE(t.LinkStays(t.Elsewhere()));
-         EXPECT_EQ(int(CheckDatabaseFile(t.Elsewhere() + ".before-restore", PageCheck::Quick).state),
+         ASSERT_EQ(t.Replaced().size(), 1);
+         EXPECT_EQ(int(CheckDatabaseFile(t.File("Backup/" + t.Replaced()[0]), PageCheck::Quick).state),
                    int(DatabaseFileState::Damaged));
+     }},
+
+    {"a backup in write-ahead-log mode in a writable folder is read for a restore and left exactly as it was",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         QDir().mkpath(t.File("Backup"));
+         MakeWalDatabase(t, t.BackupFile(), 200);
+         t.backupBefore = FileBytes(t.BackupFile());
+     },
+     ChooseRestore,
+     [](Faults& t) { return std::vector<ExpectedBox>{OpenFile(t.BackupFile()), Message(RestoredClosing(t), "Database restored")}; },
+     200, 3,
+     [](Faults& t) {
+         EXPECT_EQ(FileBytes(t.BackupFile()), t.backupBefore);
+         EXPECT_EQ(QDir(t.File("Backup")).entryList({"ACA-Bkp*"}, QDir::Files | QDir::Hidden), QStringList({"ACA-Bkp_2016-03-31--0905.bkp"}));
      }},
 
     {"a plain copy of the database in write-ahead-log mode restores from read-only media",
@@ -1249,13 +1349,14 @@ struct KillCase {
     const char* action;     // what the run does once the database opened
     const char* killAt;     // where it is ended
     bool readOnly;          // the database is read-only, with its log beside it
-    bool kept;              // the next start keeps the restore's copy
+    bool restored;          // the run ended once the backup had taken the database's place
     const char* leftBehind; // what the ended run must have left (a name pattern), for the next start to remove
 };
 
 // Runs ended by a signal (KILL, TERM) at fixed points, each followed by a start: the database is as
-// it was, a restore copy is kept to restore from only once it was whole and checked, and no part
-// copy or private copy of the ended run stays.
+// it was, or, once the restore's rename put the backup in its place, the backup with the database
+// it replaced kept as a backup to restore from; no part folder or private copy of the ended run
+// stays.
 class KilledRun : public AsNormalUser {
 public:
     void EndAndStartAgain(const std::vector<KillCase>& cases);
@@ -1264,17 +1365,17 @@ public:
 TEST_F(KilledRun, InARestoreFromAPlainCopyWithItsLog)
 {
     EndAndStartAgain({
-        {"the part copy half written", "restore", ".restore.part", false, false, "w2015.mdb.restore.part"},
-        {"the log being copied beside the part", "restore", ".restore.part-wal", false, false, "w2015.mdb.restore.part-wal"},
-        {"the copy whole and checked", "restore", ".restore", false, true, "w2015.mdb.restore"},
+        {"the part copy half written", "restore", "/copy.mdb", false, false, ".filarion-part-*"},
+        {"the log being copied beside the part", "restore", "/copy.mdb-wal", false, false, ".filarion-part-*"},
+        {"right after the backup took the database's place", "restore", "/w2015.mdb", false, true, "Backup/ACA-Replaced_*.bkp"},
     });
 }
 
 TEST_F(KilledRun, InABackupOfAReadOnlyDatabaseWithItsLog)
 {
     EndAndStartAgain({
-        {"the part copy half written", "backup", ".bkp.part", true, false, "Backup/*.bkp.part"},
-        {"the log being copied beside the part", "backup", ".bkp.part-wal", true, false, "Backup/*.bkp.part-wal"},
+        {"the part copy half written", "backup", "/copy.mdb", true, false, "Backup/.filarion-part-*"},
+        {"the log being copied beside the part", "backup", "/copy.mdb-wal", true, false, "Backup/.filarion-part-*"},
     });
 }
 
@@ -1323,31 +1424,31 @@ void KilledRun::EndAndStartAgain(const std::vector<KillCase>& cases)
             EXPECT_EQ(ended.exitCode, -1) << "the run was not ended: " << Texts(ended).join("\n").toStdString();
             EXPECT_EQ(ended.signal, QByteArray(signal) == "KILL" ? SIGKILL : SIGTERM);
             const QString left = QFileInfo(File(c.leftBehind)).fileName();
-            EXPECT_FALSE(QDir(QFileInfo(File(c.leftBehind)).absolutePath()).entryList({left}, QDir::AllEntries).isEmpty())
-                << "the run left nothing at its point";
-            const QString stamp = QFileInfo(File("w2015.mdb.restore")).lastModified().toString("yyyy-MM-dd--HHmmss");
+            const QStringList leftThere =
+                QDir(QFileInfo(File(c.leftBehind)).absolutePath()).entryList({left}, QDir::AllEntries | QDir::Hidden);
+            EXPECT_FALSE(leftThere.isEmpty()) << "the run left nothing at its point";
 
             const ProgramRun next = user->Start(folder->path(), {}, {}, tmp);
             EXPECT_EQ(next.exitCode, 0) << next.errors.toStdString();
             QStringList expected;
             if (c.readOnly)
                 expected << ReadOnlyWarning(Live());
-            if (c.kept)
-                expected << KeptAsideNote(*this, File("Backup/ACA-Kept_w2015.mdb.restore_" + stamp + ".bkp"));
             expected << kBackupQuestion;
             EXPECT_EQ(Texts(next), expected);
-            EXPECT_EQ(next.opened["companies"].toInt(), c.readOnly ? 2 : 1);
-            EXPECT_EQ(next.opened["employees"].toInt(), c.readOnly ? 20000 : 5);
+            EXPECT_EQ(next.opened["companies"].toInt(), c.readOnly || c.restored ? 2 : 1);
+            EXPECT_EQ(next.opened["employees"].toInt(), c.readOnly || c.restored ? 20000 : 5);
             if (c.readOnly) {
                 EXPECT_EQ(FileBytes(Live()), bytes);
-            } else {
+            } else if (!c.restored) {
                 EXPECT_EQ(RowsIn(Live(), 100), std::make_pair(1, 5));
+            } else {
+                // The database the restore replaced is a backup of its own, whole, which the start left.
+                ASSERT_EQ(leftThere.size(), 1);
+                EXPECT_EQ(RowsIn(File("Backup/" + leftThere[0]), 100), std::make_pair(1, 5));
             }
-            if (c.kept) {
-                EXPECT_EQ(RowsIn(File("Backup/ACA-Kept_w2015.mdb.restore_" + stamp + ".bkp"), 300), std::make_pair(1, 0));
-            }
-            EXPECT_EQ(QDir(folder->path()).entryList({"*.part*", "w2015.mdb.*"}, QDir::AllEntries | QDir::Hidden), QStringList());
-            EXPECT_EQ(QDir(File("Backup")).entryList({"*.part*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+            EXPECT_EQ(QDir(folder->path()).entryList({"*.part*", ".filarion-part-*", "w2015.mdb.*"}, QDir::AllEntries | QDir::Hidden),
+                      QStringList());
+            EXPECT_EQ(QDir(File("Backup")).entryList({"*.part*", ".filarion-part-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
             EXPECT_EQ(QDir(File("tmp")).entryList({"filarion-copy-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
             EXPECT_FALSE(QFileInfo::exists(File("Work")));
             if (HasFailure())

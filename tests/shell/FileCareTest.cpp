@@ -187,7 +187,9 @@ TEST_F(FileCare, ACancelledBackupChangesNothingAndTheCloseStillAsks)
     EXPECT_EQ(CompaniesIn(folder->file("w2015.mdb"), 41), 1);
 }
 
-TEST_F(FileCare, ARestorePutsTheBackupInPlaceKeepsTheBackupAndEnds)
+// The database a restore replaced is a backup of its own in the Backup folder, which the next start
+// leaves and a second restore brings back.
+TEST_F(FileCare, ARestorePutsTheBackupInPlaceKeepsTheReplacedDatabaseAsABackupAndEnds)
 {
     Start();
     const QString backup = MakeBackup(51);
@@ -202,9 +204,9 @@ TEST_F(FileCare, ARestorePutsTheBackupInPlaceKeepsTheBackupAndEnds)
     dialogs.ExpectMsgBox("Restoring the database will reload the database you select from \r\npreviously saved backed up database files.",
                          ui::vbOK, "Restoring ACA Database");
     dialogs.ExpectOpenFile(backup);
-    dialogs.ExpectMsgBox("The database has been restored \r\nand the program will now close.\r\n\r\n"
-                         "The database it replaced is kept until the program next starts as:\r\n"
-                             + folder->file("w2015.mdb.before-restore"),
+    const QString keptAs = "The database it replaced is kept as a backup, which you can restore like any other:\r\n";
+    dialogs.ExpectMsgBox(Containing("The database has been restored \r\nand the program will now close.\r\n\r\n" + keptAs
+                                    + folder->file("Backup/ACA-Replaced_")),
                          ui::vbOK, "Database restored");
     testing_support::Click(frmArchiveForm()->cmdRestore);
     ui::DoEvents();
@@ -220,14 +222,34 @@ TEST_F(FileCare, ARestorePutsTheBackupInPlaceKeepsTheBackupAndEnds)
     EXPECT_EQ(b.readAll(), backupBytes);
     EXPECT_EQ(CompaniesIn(folder->file("w2015.mdb"), 51), 1);
     EXPECT_EQ(CompaniesIn(folder->file("w2015.mdb"), 52), 0);
-    EXPECT_FALSE(QFile::exists(folder->file("w2015.mdb.restore")));
-    // The replaced database stays beside it until a start finds the restored one sound.
-    EXPECT_EQ(CompaniesIn(folder->file("w2015.mdb.before-restore"), 52), 1);
+    // The box named the kept backup, which holds the replaced database; nothing else is left.
+    const QStringList replaced = QDir(folder->file("Backup")).entryList({"ACA-Replaced_*.bkp"}, QDir::Files);
+    ASSERT_EQ(replaced.size(), 1);
+    const QString kept = folder->file("Backup/" + replaced[0]);
+    EXPECT_TRUE(dialogs.Shown()[2].text.endsWith(keptAs + kept));
+    EXPECT_EQ(CompaniesIn(kept, 52), 1);
+    EXPECT_EQ(QDir(folder->path()).entryList({"w2015.mdb?*", ".filarion-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(folder->file("Backup")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"ACA-Bkp_2016-03-31--0905.bkp", replaced[0]}));
+
+    // Started again, the kept backup stays, and the Restore dialog brings it back.
     gBackupDone = 0;
     Start();
     dialogs.VerifyAndClear();
-    EXPECT_FALSE(QFile::exists(folder->file("w2015.mdb.before-restore")));
     EXPECT_EQ(Text("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID = 51"), "1");
+    ASSERT_TRUE(QFile::exists(kept));
+    mnuBakRes_Click();
+    dialogs.ExpectMsgBox(Containing("Restoring the database"), ui::vbOK, "Restoring ACA Database");
+    dialogs.ExpectOpenFile(kept);
+    dialogs.ExpectMsgBox(Containing("The database has been restored"), ui::vbOK, "Database restored");
+    testing_support::Click(frmArchiveForm()->cmdRestore);
+    ui::DoEvents();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(dialogs.Shown()[1].file.initialDir, folder->file("Backup/"));
+    EXPECT_EQ(CompaniesIn(folder->file("w2015.mdb"), 52), 1);
+    EXPECT_EQ(CompaniesIn(folder->file("w2015.mdb"), 51), 0);
+    EXPECT_EQ(CompaniesIn(kept, 52), 1);
+    EXPECT_EQ(QDir(folder->file("Backup")).entryList({"ACA-Replaced_*.bkp"}, QDir::Files).size(), 2);
 }
 
 TEST_F(FileCare, CancellingTheRestoreConfirmationOrTheFileChoiceKeepsTheDialogOpen)
@@ -476,8 +498,7 @@ TEST_F(FileCare, FolderLengthsAroundTheEnginesLimitStartBackUpRestoreAndCompact)
         ASSERT_TRUE(RestoreDatabaseAtStart(live));
         dialogs.VerifyAndClear();
 
-        // The next start opens the restored database and lets go of the one it replaced; the
-        // close compacts it into a new file.
+        // The next start opens the restored database; the close compacts it into a new file.
         ASSERT_EQ(int(TakeProgramFolder()), int(ProgramFolderState::Ready));
         ASSERT_TRUE(PrepareProgramDatabase());
         ASSERT_TRUE(OpenProgramDatabase());
@@ -489,7 +510,11 @@ TEST_F(FileCare, FolderLengthsAroundTheEnginesLimitStartBackUpRestoreAndCompact)
         EXPECT_NE(InodeOf(live), before) << "the close did not compact the database";
         EXPECT_EQ(CompaniesIn(live, bytes), 1);
         EXPECT_EQ(QDir(home).entryList({"w2015*"}, QDir::Files), QStringList({"w2015.mdb"}));
-        EXPECT_EQ(QDir(home + "Backup").entryList(QDir::Files), QStringList({"ACA-Bkp_2016-04-01--1000.bkp"}));
+        // The database the restore replaced is a backup of its own, which opens there.
+        const QStringList kept = QDir(home + "Backup").entryList({"ACA-Replaced_*.bkp"}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(QDir(home + "Backup").entryList(QDir::Files | QDir::Hidden), QStringList({"ACA-Bkp_2016-04-01--1000.bkp", kept[0]}));
+        EXPECT_EQ(CompaniesIn(home + "Backup/" + kept[0], bytes), 0);
         EXPECT_FALSE(testing_support::FileBytes(home + "error.log").contains("Not a valid path"));
         ui::Forms::UnloadAll();
         gBackupDone = 0;

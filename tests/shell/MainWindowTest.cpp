@@ -620,7 +620,7 @@ TEST_F(MainWindow, YesThenCancellingTheFileChoiceClosesWithoutBackupOrCompaction
     EXPECT_EQ(gBackupDone, 0);
 }
 
-TEST_F(MainWindow, CompactionLeavesTheDatabaseAloneWhenItHasNoFileAndSetsALeftoverAside)
+TEST_F(MainWindow, CompactionLeavesTheDatabaseAloneWhenItHasNoFileAndAFileAtTheOldCopysNameAsItIs)
 {
     frmMain* m = Start();
     Sql("INSERT INTO COMPANY (COMPANYID) VALUES (79)");
@@ -634,13 +634,15 @@ TEST_F(MainWindow, CompactionLeavesTheDatabaseAloneWhenItHasNoFileAndSetsALeftov
     leftover.write("old");
     leftover.close();
     m->mnuCompact_Click();
-    EXPECT_FALSE(QFile::exists(folder->file("w20152.mdb")));
-    // The leftover may have been someone's only copy: it is kept in the Backup folder.
-    const QStringList kept = QDir(folder->file("Backup")).entryList({"ACA-Kept_w20152.mdb_*.bkp"});
-    ASSERT_EQ(kept.size(), 1);
-    QFile keptFile(folder->file("Backup/" + kept[0]));
-    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
-    EXPECT_EQ(keptFile.readAll(), "old");
+    // The compaction writes its copy in a folder of its own: a file at the name an earlier version
+    // used is not the program's, and stays as it is.
+    QFile found(folder->file("w20152.mdb"));
+    ASSERT_TRUE(found.open(QIODevice::ReadOnly));
+    EXPECT_EQ(found.readAll(), "old");
+    found.close();
+    EXPECT_TRUE(QDir(folder->file("Backup")).entryList({"ACA-Kept_*"}).isEmpty());
+    EXPECT_TRUE(QDir(folder->path()).entryList({".filarion-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    ASSERT_TRUE(QFile::remove(folder->file("w20152.mdb")));
     auto compacted = db::Database::Open(folder->file("w2015.mdb"), QString::fromLatin1(kDatabasePassword));
     EXPECT_EQ(compacted->Scalar("SELECT COUNT(*) FROM COMPANY WHERE COMPANYID = 79").toInt(), 1);
     compacted.reset();

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <functional>
 #include <map>
 #include <unistd.h>
@@ -238,11 +239,13 @@ TEST_F(StartLock, AHardLinkInTheLockFilesPlaceIsToldAndNeverWrittenThrough)
 }
 
 // On read-only media the lock is taken in the user's folder that stands in for the program
-// folder: a second copy started from it is kept out, and the lock goes when the first ends.
+// folder: a second copy started from it is kept out, and so is one started once the mount has
+// turned writable (one lock per program folder whatever its mount state); the lock goes when the
+// first ends.
 TEST_F(StartLock, OnReadOnlyMediaTheLockInTheStandInFolderKeepsASecondCopyOut)
 {
     QString refused;
-    const auto media = TestMount::ReadOnly(folder->path(), &refused);
+    auto media = TestMount::ReadOnly(folder->path(), &refused);
     if (!media)
         GTEST_SKIP() << refused.toStdString();
     const QString standIn = os::StandInFolder(folder->path());
@@ -250,9 +253,28 @@ TEST_F(StartLock, OnReadOnlyMediaTheLockInTheStandInFolderKeepsASecondCopyOut)
     EXPECT_TRUE(QFile::exists(standIn + "filarion.lock"));
     EXPECT_EQ(TakeProgramFolder(), ProgramFolderState::OtherCopyRunning);
     EXPECT_TRUE(dialogs.Shown().empty());
+    media.reset();   // the mount turns writable
+    ASSERT_FALSE(os::OnReadOnlyMedia(folder->path()));
+    EXPECT_EQ(TakeProgramFolder(), ProgramFolderState::OtherCopyRunning);
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_FALSE(QFile::exists(Lock()));
     ReleaseProgramFolder();
     EXPECT_FALSE(QFile::exists(standIn + "filarion.lock"));
     EXPECT_FALSE(QFile::exists(Lock()));
+}
+
+// A copy that works in a writable folder holds the stand-in lock too: a copy that then finds the
+// folder read-only is kept out all the same.
+TEST_F(StartLock, ACopyInAWritableFolderKeepsOutOneThatFindsItReadOnly)
+{
+    const QString standIn = os::StandInFolder(folder->path());
+    ASSERT_FALSE(standIn.isEmpty());
+    EXPECT_EQ(TakeProgramFolder(), ProgramFolderState::Ready);
+    EXPECT_TRUE(QFile::exists(Lock()));
+    os::InstanceLock second(standIn + "filarion.lock");
+    EXPECT_EQ(second.Take(), os::InstanceLock::Result::HeldByRunningCopy);
+    ReleaseProgramFolder();
+    EXPECT_EQ(second.Take(), os::InstanceLock::Result::Taken);
 }
 
 // The program as a normal user starts it, in a process of its own, for what a test process cannot
@@ -291,7 +313,8 @@ const QString kBackupQuestion = "We recommend you back up data after every use."
 
 // Where flock is refused as a file system without locks refuses it (ENOLCK, EOPNOTSUPP), the
 // program starts, says once that a second copy cannot be kept out, works as it always does, and
-// leaves no lock file behind.
+// leaves no lock file behind. A private copy with the program's mark that a run which has ended
+// left there is removed all the same, its process being gone, and the removal logged.
 TEST_F(StartAsNormalUser, WhereTheFileSystemKeepsNoLocksTheProgramStartsWithANotice)
 {
     const QString notice = "The file system of the folder " + QDir::cleanPath(folder->path())
@@ -299,8 +322,14 @@ TEST_F(StartAsNormalUser, WhereTheFileSystemKeepsNoLocksTheProgramStartsWithANot
                            + kNewLine + "Please make sure that only one copy of the program works with this folder at a time.";
     for (const int error : {ENOLCK, EOPNOTSUPP}) {
         SCOPED_TRACE(error);
+        const QString tmp = folder->path() + "tmp";
+        QDir().mkpath(tmp);
+        const QString left = AbandonedOwnFolder(tmp, "filarion-copy-", {"copy.mdb", "copy.mdb-wal"});
+        ASSERT_FALSE(left.isEmpty());
+        user->Own(folder->path());
         const ProgramRun run = user->Start(folder->path(), {}, {},
                                            {{"LD_PRELOAD", FILARION_NO_FLOCK},
+                                            {"TMPDIR", tmp},
                                             {"FILARION_FLOCK_ERRNO", QString::number(error)},
                                             // The refusal is loaded before the sanitizers' runtime.
                                             {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}});
@@ -313,6 +342,8 @@ TEST_F(StartAsNormalUser, WhereTheFileSystemKeepsNoLocksTheProgramStartsWithANot
         EXPECT_TRUE(run.ended);
         EXPECT_FALSE(QFileInfo::exists(Lock()));
         EXPECT_TRUE(FileBytes(folder->path() + "error.log").contains("No lock can be held in"));
+        EXPECT_FALSE(QFileInfo::exists(left));
+        EXPECT_TRUE(FileBytes(folder->path() + "error.log").contains("Removed " + left.toUtf8()));
     }
 }
 
@@ -370,6 +401,53 @@ TEST_F(StartAsNormalUser, AProgramFolderOnReadOnlyMediaOpensForLookingAndIsLeftA
         const QString standIn = user->Home() + "/.local/share/Filarion/Program folders/" + StandIns().front() + "/";
         EXPECT_TRUE(FileBytes(standIn + "error.log").contains("is on read-only media: nothing is written there"));
         EXPECT_FALSE(QFileInfo::exists(standIn + "filarion.lock"));
+    }
+}
+
+// A program folder this user may not write (another user's, mode 0555 here) opens for looking, as
+// one on read-only media does: the lock and the error log are kept in the user's own folder for it,
+// and the folder is left as it was. Without a home folder, that folder is made in the user's own
+// folder in the temporary folder, never below "/".
+TEST_F(StartAsNormalUser, AProgramFolderTheUserCannotWriteOpensForLookingWithTheLockAndLogInTheUsersFolder)
+{
+    QTemporaryDir temporary;
+    QFile::setPermissions(temporary.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                                                | QFile::ExeOther);
+    const bool rootHadOne = QFileInfo::exists("/.local/share/Filarion");
+    const struct {
+        const char* name;
+        std::map<QString, QString> environment;
+    } cases[] = {
+        {"with a home", {}},
+        {"without a home", {{"HOME", ""}, {"XDG_DATA_HOME", ""}, {"TMPDIR", temporary.path()}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        user->Own(folder->path());
+        ASSERT_TRUE(QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                                              | QFile::ReadOther | QFile::ExeOther));
+        const std::map<QString, QByteArray> before = FolderFiles(folder->path());
+        const ProgramRun run = user->Start(folder->path(), {}, {}, c.environment);
+        QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                  | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        ASSERT_EQ(run.boxes.size(), 2) << Texts(run).join('|').toStdString();
+        EXPECT_TRUE(Texts(run)[0].startsWith("The database " + Live() + " is read-only: you can look at your data")) << Texts(run)[0].toStdString();
+        EXPECT_EQ(Texts(run)[1], kBackupQuestion);
+        EXPECT_TRUE(run.opened["started"].toBool());
+        EXPECT_TRUE(run.opened["readOnly"].toBool());
+        EXPECT_EQ(run.opened["companies"].toInt(), 1);
+        EXPECT_TRUE(run.ended);
+        EXPECT_EQ(FolderFiles(folder->path()), before);
+        const QString data = c.environment.empty() ? user->Home() + "/.local/share"
+                                                   : temporary.path() + "/filarion-" + QString::number(qint64(user->Uid()));
+        const QStringList standIns = QDir(data + "/Filarion/Program folders").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        ASSERT_EQ(standIns.size(), 1) << data.toStdString();
+        const QString standIn = data + "/Filarion/Program folders/" + standIns.front() + "/";
+        EXPECT_TRUE(FileBytes(standIn + "error.log").contains("cannot be written by this user: nothing is written there"));
+        EXPECT_FALSE(QFileInfo::exists(standIn + "filarion.lock"));
+        EXPECT_EQ(QFileInfo::exists("/.local/share/Filarion"), rootHadOne);
     }
 }
 

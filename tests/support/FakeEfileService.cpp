@@ -102,16 +102,17 @@ QByteArray AnswerBytes(const FakeEfileService::Answer& a)
            + QByteArray::number(a.body.size()) + "\r\n\r\n" + a.body;
 }
 
-// A TLS server that demands a client certificate, as web servers do when told to verify their
-// clients: written on the TLS library itself, since Qt's server would drop a client without one
-// silently, where a web server refuses it in the hand-shake with an alert ("certificate
-// required" under TLS 1.3, "handshake failure" under TLS 1.2). One connection at a time, on a
-// thread of its own; a client that does present a certificate the server trusts is served.
+// A TLS server written on the TLS library itself, for what Qt's server cannot do: demand a client
+// certificate as web servers do when told to verify their clients (Qt's server would drop a client
+// without one silently, where a web server refuses it in the hand-shake with an alert,
+// "certificate required" under TLS 1.3, "handshake failure" under TLS 1.2), and end a connection
+// with a fatal alert once it has read the whole request. One connection at a time, on a thread of
+// its own; a client that does present a certificate the server trusts is served.
 class CertificateDemandingServer {
 public:
     using Answering = std::function<FakeEfileService::Answer(const FakeEfileService::Request&)>;
 
-    CertificateDemandingServer(QSsl::SslProtocol protocol, Answering serve) : serve_(std::move(serve))
+    CertificateDemandingServer(QSsl::SslProtocol protocol, Answering serve, bool demand = true) : serve_(std::move(serve))
     {
         std::signal(SIGPIPE, SIG_IGN);   // a client gone while the server writes is no reason to end the tests
         ctx_ = SSL_CTX_new(TLS_server_method());
@@ -129,7 +130,8 @@ public:
         X509_STORE_add_cert(SSL_CTX_get_cert_store(ctx_), x509);
         X509_free(x509);
         EVP_PKEY_free(pkey);
-        SSL_CTX_set_verify(ctx_, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
+        if (demand)
+            SSL_CTX_set_verify(ctx_, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
         SSL_CTX_set_app_data(ctx_, this);
         SSL_CTX_set_info_callback(ctx_, [](const SSL* ssl, int where, int value) {
             if ((where & SSL_CB_ALERT) && (where & SSL_CB_WRITE) && std::string(SSL_alert_type_string(value)) == "F") {
@@ -208,7 +210,19 @@ private:
             buffer.append(chunk, n);
             request = TakeRequest(buffer);
         }
-        const QByteArray answer = AnswerBytes(serve_(*request));
+        const FakeEfileService::Answer chosen = serve_(*request);
+        if (chosen.kind == FakeEfileService::Answer::Kind::Alert) {
+            // A record that does not decrypt, read as if it had come from the client: the library
+            // answers it with its fatal alert "bad record mac", sent to the client, as a server does
+            // whose connection went wrong after it read the request.
+            QByteArray record("\x17\x03\x03\x00\x40", 5);
+            record += QByteArray(0x40, '\x5a');
+            BIO* forged = BIO_new_mem_buf(record.constData(), int(record.size()));
+            SSL_set0_rbio(ssl, forged);
+            SSL_read(ssl, chunk, int(sizeof chunk));
+            return;
+        }
+        const QByteArray answer = AnswerBytes(chosen);
         if (!answer.isEmpty())
             SSL_write(ssl, answer.constData(), int(answer.size()));
         SSL_shutdown(ssl);
@@ -254,14 +268,15 @@ public:
     std::vector<Request> requests;
     std::map<Operation, Answer> standing;
     std::map<Operation, std::deque<Answer>> queued;
+    std::optional<Answer> other;
 
 private:
     // Runs on the service's thread.
     void Start()
     {
-        if (security.tls && security.clientCertificateRequired) {
-            demanding = std::make_unique<CertificateDemandingServer>(security.protocol,
-                                                                    [this](const Request& r) { return Take(r); });
+        if (security.tls && (security.clientCertificateRequired || security.onTlsLibrary)) {
+            demanding = std::make_unique<CertificateDemandingServer>(
+                security.protocol, [this](const Request& r) { return Take(r); }, security.clientCertificateRequired);
             port = demanding->Port();
             return;
         }
@@ -332,7 +347,7 @@ public:
         QMutexLocker lock(&mutex);
         requests.push_back(r);
         if (!known) {
-            answer = Reply(404, "unknown operation");
+            answer = other ? *other : Reply(404, "unknown operation");
         } else if (!queued[op].empty()) {
             answer = queued[op].front();
             queued[op].pop_front();
@@ -368,6 +383,7 @@ private:
         case Answer::Kind::NoAnswer:
             return;
         case Answer::Kind::Close:
+        case Answer::Kind::Alert:   // Qt's server sends no alert of its own choosing: a reset
             s->abort();
             return;
         case Answer::Kind::Hangup:
@@ -479,6 +495,12 @@ void FakeEfileService::QueueAnswer(Operation op, const Answer& answer)
 {
     QMutexLocker lock(&impl_->mutex);
     impl_->queued[op].push_back(answer);
+}
+
+void FakeEfileService::SetOtherAnswer(const Answer& answer)
+{
+    QMutexLocker lock(&impl_->mutex);
+    impl_->other = answer;
 }
 
 std::vector<FakeEfileService::Request> FakeEfileService::Requests() const
@@ -621,6 +643,13 @@ FakeEfileService::Answer FakeEfileService::Drip(const QByteArray& head, const QB
     a.body = head;
     a.filler = filler;
     a.intervalMs = intervalMs;
+    return a;
+}
+
+FakeEfileService::Answer FakeEfileService::Alert()
+{
+    Answer a;
+    a.kind = Answer::Kind::Alert;
     return a;
 }
 

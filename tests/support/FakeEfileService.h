@@ -44,6 +44,8 @@ public:
             Hold,       // sends body exactly as it stands and keeps the connection open, saying no more
             Drip,       // sends body as it stands, then one byte of filler every intervalMs, never ending
             Flood,      // sends body, then filler again and again as fast as the client takes it
+            Alert,      // reads the whole request and ends the secure connection with a fatal alert
+                        // (bad record mac) instead of an answer: of a service made with TlsAlerting
         };
         Kind kind = Kind::Reply;
         int status = 200;
@@ -71,11 +73,14 @@ public:
         bool tls = false;
         QSsl::SslProtocol protocol = QSsl::TlsV1_3;   // the one version spoken: TlsV1_3 or TlsV1_2
         bool clientCertificateRequired = false;
+        bool onTlsLibrary = false;   // served by the TLS library itself, which can end in any alert
     };
     static Security Tls(QSsl::SslProtocol protocol, bool clientCertificateRequired = false)
     {
-        return Security{true, protocol, clientCertificateRequired};
+        return Security{true, protocol, clientCertificateRequired, false};
     }
+    // A TLS service that can answer Alert (and Reply, Raw): one connection at a time.
+    static Security TlsAlerting(QSsl::SslProtocol protocol) { return Security{true, protocol, false, true}; }
 
     FakeEfileService();   // plain HTTP
     explicit FakeEfileService(const Security& security);
@@ -94,6 +99,8 @@ public:
     void SetAnswer(Operation op, const Answer& answer);
     // The answer to the next request of the operation only; queued answers come first, in order.
     void QueueAnswer(Operation op, const Answer& answer);
+    // The answer to every request of another path (a proxy's CONNECT, say); 404 unless set.
+    void SetOtherAnswer(const Answer& answer);
 
     // Every request received so far, in order, and how many they are.
     std::vector<Request> Requests() const;
@@ -102,7 +109,7 @@ public:
     bool WaitForRequests(size_t n, int timeoutMs = 5000) const;
     // Of a TLS service: the hand-shakes begun, and the numbers of the fatal alerts it sent (a refused
     // hand-shake sends one: 116 "certificate required" under TLS 1.3, 40 "handshake failure" under
-    // TLS 1.2).
+    // TLS 1.2; an Alert answer 20 "bad record mac").
     size_t Handshakes() const;
     std::vector<int> AlertsSent() const;
 
@@ -134,6 +141,7 @@ public:
     static Answer Hold(const QByteArray& bytes);
     static Answer Drip(const QByteArray& head, const QByteArray& filler, int intervalMs);
     static Answer Flood(const QByteArray& head, const QByteArray& filler);
+    static Answer Alert();
 
     // An identifier as the service issues them (36 characters, 9th one "-"), and the all-zero one.
     static QString SampleUserId();

@@ -1,5 +1,6 @@
 #include "support/FaultyFiles.h"
 #include "platform/db/Database.h"
+#include "platform/os/Files.h"
 #include "support/ProgramFolder.h"
 #include <QDir>
 #include <QDirIterator>
@@ -16,6 +17,7 @@
 #include <pwd.h>
 #include <csignal>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -136,6 +138,38 @@ qint64 EndedProcess()
         if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
             return pid;
     return 0;
+}
+
+QString AbandonedOwnFolder(const QString& place, const QString& prefix, const QStringList& files)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return QString();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The child makes the folder as the program does and ends at once, as a killed run ends:
+        // the folder's lock goes with it, the folder stays.
+        ::close(channel[0]);
+        std::unique_ptr<os::OwnFolder> own = os::OwnFolder::Make(place, prefix);
+        QByteArray path = own ? QFile::encodeName(own->Path()) : QByteArray();
+        for (const QString& f : files) {
+            const int fd = ::open(QFile::encodeName(own->File(f)).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            if (fd >= 0 && ::write(fd, "pages", 5) == 5)
+                ::close(fd);
+        }
+        if (::write(channel[1], path.constData(), size_t(path.size())) < 0)
+            path.clear();
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray path;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        path.append(buffer, int(n));
+    ::close(channel[0]);
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+    return QFile::decodeName(path);
 }
 
 std::map<QString, QByteArray> FolderFiles(const QString& folder, const QStringList& leaveOut)

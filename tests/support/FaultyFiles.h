@@ -93,6 +93,8 @@ public:
                      const std::map<QString, QString>& environment = {}) const;
     // The user's home, which holds its settings and its data folder.
     QString Home() const { return home_.path(); }
+    // The user's id.
+    uid_t Uid() const { return uid_; }
 
 private:
     NormalUser() = default;
@@ -122,6 +124,11 @@ private:
 
 // A process number that no running process has.
 qint64 EndedProcess();
+// What a run of the program that was killed while it worked in a folder of its own (os::OwnFolder)
+// leaves: the folder, made in place with the given prefix by a process of its own that then ends
+// without a clean-up, holding `files` (each with a few bytes) beside its mark. Its path; empty when
+// the process could not be started.
+QString AbandonedOwnFolder(const QString& place, const QString& prefix, const QStringList& files);
 
 // Leaves the closed database at path as a run cut off in the middle of a change leaves it: the
 // change (the statement `change`, and a table of scratch rows) partly written into the file, and

@@ -22,9 +22,11 @@
 // What happened, in words (the reason of a failure), goes to standard error, one line.
 // docs/efile-upload-program.md describes the request and the answer. The log never holds a password
 // or a token: the program is given neither. The exit code is 0 after an upload, 1 after a refused
-// upload or one that never reached the service, 2 for a wrong command line and 3
-// (efile::kUploadOutcomeUnknownExit) when the workbook went out and no answer came, or one that
-// could not be read or used, so that whether the service took it is not known. The workbook is
+// upload or one that never reached the service (no connection, a proxy that asks for a log-in, a
+// hand-shake refused), 2 for a wrong command line and 3 (efile::kUploadOutcomeUnknownExit) when
+// the workbook went out and no answer came (the connection reset, a TLS alert after the request),
+// or one that could not be read or used, or a gateway's 502 or 504 (the service behind it may
+// have acted on the workbook), so that whether the service took it is not known. The workbook is
 // sent once: a connection that ends without an answer is never followed by a second request.
 #include "efile/upload/UploadAnswer.h"
 #include "platform/http/JsonPost.h"
@@ -134,6 +136,12 @@ Outcome ReadAnswer(const http::PostResult& r)
     case efile::UploadAnswer::Kind::Unusable:
         if (a.status == 200)
             return Unknown(QStringLiteral("The service's answer could not be used: ") + a.message, efile::LoggedAnswerOf(a));
+        // A gateway answers so when the service behind it failed or did not answer in time, which
+        // may be after it acted on the workbook.
+        if (a.status == 502 || a.status == 504)
+            return Unknown(QStringLiteral("A gateway before the service answered with status %1 after the workbook was sent.")
+                               .arg(a.status),
+                           efile::LoggedAnswerOf(a));
         o = Refused(QStringLiteral("The service's answer could not be used: ") + a.message);
         break;
     }

@@ -41,6 +41,10 @@ public:
     // an interrupted change and reads its log, as it does at every open, without a copy; a file
     // that cannot be written is opened as OpenReadOnly opens it.
     static std::unique_ptr<Database> OpenInPlace(const QString& path, const QString& password);
+    // Reads a file as it lies, making nothing beside it and changing nothing of it, whatever its
+    // folder and its journal mode (the engine is told the file cannot change); with its log or
+    // journal beside it, from a private copy (see OpenReadOnly).
+    static std::unique_ptr<Database> OpenWithoutTrace(const QString& path, const QString& password);
     // The folder for private copies where the temporary folder cannot take one (the program
     // folder's own); made when needed and removed once empty. The empty text for none.
     static void SetSpareCopyFolder(const QString& folder);
@@ -143,8 +147,6 @@ private:
     // without them the file is opened as it is, its journal mode untouched.
     static std::unique_ptr<Database> OpenFile(const QString& path, const QString& password, int openFlags,
                                               bool configured = true);
-    // Reads a file as it lies, making nothing beside it; with its log or journal, from a private copy.
-    static std::unique_ptr<Database> OpenWithoutTrace(const QString& path, const QString& password);
     void runAndKeep(const QString& sql, sqlite3_stmt* st);
     struct Impl;
     std::unique_ptr<Impl> d;

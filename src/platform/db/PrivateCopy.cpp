@@ -1,5 +1,6 @@
 #include "PrivateCopy.h"
 #include "Database.h"
+#include "platform/os/Files.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,9 +19,9 @@ namespace db {
 
 namespace {
 
-// Every private copy's folder starts so, followed by the process id: what a run of this program
-// left behind is told from anything else in the temporary folder by it, and from a copy of a
-// running process by the id.
+// Every private copy's folder starts so, followed by the process id; with the program's mark inside
+// it is told from anything else in the temporary folder, and from a copy of a running process by
+// the folder's lock.
 const QString kPrefix = QStringLiteral("filarion-copy-");
 
 QMutex& spareMutex()
@@ -50,7 +51,7 @@ CopyFailure copyBytes(const QString& from, const QString& to)
     const int in = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return {true, errno};
-    const int out = ::open(native(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int out = ::open(native(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0) {
         const int e = errno;
         ::close(in);
@@ -103,31 +104,6 @@ void removeSpareIfEmpty(const QString& place)
         ::rmdir(native(place).constData());
 }
 
-// Locks the folder for as long as the descriptor answered stays open (-1 where it cannot be).
-int lockFolder(const QByteArray& folder)
-{
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// The process whose id a copy's folder name carries has ended, and nothing holds the folder.
-bool abandoned(qint64 pid, const QString& folder)
-{
-    if (pid <= 0 || pid == ::getpid())
-        return false;
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
-        return false;
-    const int fd = lockFolder(native(folder));
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-}
-
 QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 } // namespace
@@ -151,12 +127,10 @@ std::shared_ptr<PrivateCopy> PrivateCopy::Make(const QString& path, const QStrin
     for (const QString& place : places) {
         if (isSpare(place))
             ::mkdir(native(place).constData(), 0700);
-        QByteArray name = native(place + QLatin1Char('/') + kPrefix + QString::number(::getpid()) + QStringLiteral("-XXXXXX"));
         int error = 0;
-        if (!::mkdtemp(name.data())) {
-            error = errno;
-        } else {
-            std::shared_ptr<PrivateCopy> copy(new PrivateCopy(place, QFile::decodeName(name), lockFolder(name)));
+        std::unique_ptr<os::OwnFolder> own = os::OwnFolder::Make(place, kPrefix, &error);
+        if (own) {
+            std::shared_ptr<PrivateCopy> copy(new PrivateCopy(place, std::move(own)));
             CopyFailure failure = copyBytes(path, copy->File());
             for (const QString& ending : endings)
                 if (failure.error == 0)
@@ -178,11 +152,13 @@ std::shared_ptr<PrivateCopy> PrivateCopy::Make(const QString& path, const QStrin
                          QStringLiteral("no place takes a copy of %1 to read it with its log: %2").arg(path, tried.join(QStringLiteral("; "))));
 }
 
+PrivateCopy::PrivateCopy(const QString& place, std::unique_ptr<os::OwnFolder> folder) : place_(place), folder_(std::move(folder)) {}
+
+QString PrivateCopy::File() const { return folder_->File(); }
+
 PrivateCopy::~PrivateCopy()
 {
-    QDir(folder_).removeRecursively();
-    if (lock_ >= 0)
-        ::close(lock_);
+    folder_.reset();
     removeSpareIfEmpty(place_);
 }
 
@@ -194,18 +170,13 @@ void Database::SetSpareCopyFolder(const QString& folder)
 
 QStringList Database::RemoveAbandonedCopies()
 {
-    static const QRegularExpression name(QStringLiteral("^") + QRegularExpression::escape(kPrefix) + QStringLiteral("(\\d+)-"));
     QStringList removed;
     for (const QString& place : PrivateCopyPlaces()) {
-        const QDir dir(place);
-        for (const QFileInfo& entry : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
-            const QRegularExpressionMatch m = name.match(entry.fileName());
-            // Only this user's own, of a process that has ended.
-            if (!m.hasMatch() || entry.ownerId() != ::geteuid() || !abandoned(m.captured(1).toLongLong(), entry.absoluteFilePath()))
-                continue;
-            if (QDir(entry.absoluteFilePath()).removeRecursively())
-                removed << entry.absoluteFilePath();
-        }
+        // Only this user's, with the program's mark, of a process that has ended; of what they hold,
+        // only the copy and the engine's files beside it.
+        for (const QString& folder : os::AbandonedOwnFolders(place, kPrefix))
+            if (os::RemoveOwnFolder(folder, os::OwnFolder::DatabaseFiles()))
+                removed << folder;
         removeSpareIfEmpty(place);
     }
     return removed;

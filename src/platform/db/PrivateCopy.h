@@ -6,16 +6,20 @@
 #include <QStringList>
 #include <memory>
 
+namespace os {
+class OwnFolder;
+}
+
 namespace db {
 
-// A folder of this process's own, "filarion-copy-<process id>-XXXXXX", holding copy.mdb and the
-// files copied beside it under the same endings. It is made in the system's temporary folder or,
+// A folder of this process's own (os::OwnFolder), "filarion-copy-<process id>-XXXXXX", holding the
+// program's mark, copy.mdb and the files copied beside it under the same endings. It is made in the system's temporary folder or,
 // where that cannot take the copy (full, read-only, missing), in the spare folder
 // (Database::SetSpareCopyFolder). The folder goes with the object; one that a run left behind
-// because it was killed is found by its name and removed by Database::RemoveAbandonedCopies. The
-// process holds a lock on the folder while it uses the copy, so that a copy whose process id names
-// another process (one of another system sharing the folder, or a number used again) is never
-// taken for abandoned.
+// because it was killed is found by its name and its mark and removed by
+// Database::RemoveAbandonedCopies. The process holds a lock on the folder while it uses the copy, so
+// that a copy whose process id names another process (one of another system sharing the folder,
+// or a number used again) is never taken for abandoned.
 class PrivateCopy {
 public:
     // Copies path, and path + each of endings, into a new folder. Throws NoPlaceForCopy when no
@@ -26,13 +30,12 @@ public:
     PrivateCopy(const PrivateCopy&) = delete;
     PrivateCopy& operator=(const PrivateCopy&) = delete;
 
-    QString File() const { return folder_ + QStringLiteral("/copy.mdb"); }
+    QString File() const;
 
 private:
-    PrivateCopy(const QString& place, const QString& folder, int lock) : place_(place), folder_(folder), lock_(lock) {}
-    QString place_;    // the temporary or the spare folder
-    QString folder_;   // this copy's own folder in it
-    int lock_;         // the folder, locked while the copy is in use: the system lets go when the process ends
+    PrivateCopy(const QString& place, std::unique_ptr<os::OwnFolder> folder);
+    QString place_;                      // the temporary or the spare folder
+    std::unique_ptr<os::OwnFolder> folder_;   // this copy's own folder in it, locked while it lives
 };
 
 // The places tried for a private copy, in order: the system's temporary folder ($TMPDIR, or /tmp

@@ -38,6 +38,8 @@ QString DescribeError(int number)
         return QStringLiteral("The server returned an invalid or unrecognized response");
     case kErrorSecurity:
         return QStringLiteral("A security error occurred");
+    case kErrorProxyLogIn:
+        return QStringLiteral("The proxy asks for a log-in");
     default:
         return QStringLiteral("An internal error occurred");
     }
@@ -75,6 +77,8 @@ int NumberOf(QAbstractSocket::SocketError e)
         return kErrorSecurity;
     case QAbstractSocket::ProxyProtocolError:
         return kErrorInvalidAnswer;
+    case QAbstractSocket::ProxyAuthenticationRequiredError:
+        return kErrorProxyLogIn;
     default:
         return kErrorOther;
     }
@@ -89,6 +93,30 @@ QString AlertText(QSsl::AlertType type, const QString& description)
     if (description.isEmpty() || description.compare(QLatin1String("unknown"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("alert %1").arg(int(type));
     return description;
+}
+
+// Under TLS 1.3 the program's part of the hand-shake ends before the server has checked it, and the
+// request follows at once. A server that refuses that part (the program's certificate, or its
+// missing one, its Finished message) says so with one of these alerts; it reads records in order,
+// so it has not read the request behind them. Any other alert after the request may have come
+// after the server read it.
+bool RefusesTheHandshake(QSsl::AlertType type)
+{
+    switch (type) {
+    case QSsl::AlertType::HandshakeFailure:
+    case QSsl::AlertType::NoCertificate:
+    case QSsl::AlertType::BadCertificate:
+    case QSsl::AlertType::UnsupportedCertificate:
+    case QSsl::AlertType::CertificateRevoked:
+    case QSsl::AlertType::CertificateExpired:
+    case QSsl::AlertType::CertificateUnknown:
+    case QSsl::AlertType::UnknownCa:
+    case QSsl::AlertType::DecryptError:
+    case QSsl::AlertType::CertificateRequired:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // What the socket may hold unread at a time.
@@ -258,6 +286,8 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
     QString certificateProblem;
     // The TLS alert by which the server refused the connection before any byte of an answer came.
     QString refusal;
+    // A fatal alert that came after the request had been written: the server may have read it.
+    QString alertAfterRequest;
     {
         QObject context;   // every connection below ends with it, before the socket goes
         QEventLoop loop;
@@ -297,16 +327,25 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
                 if (!errors.isEmpty() && certificateProblem.isEmpty())
                     certificateProblem = errors.first().errorString();
             });
-            // A fatal alert before the answer has begun is the server refusing the hand-shake (a
-            // client certificate required, say). Under TLS 1.3 it comes after the request has been
-            // written, but the server has read none of it. A warning (a server name not known, say)
-            // ends nothing, and the end of the connection is no refusal.
+            // A fatal alert before the request was written is the server refusing the hand-shake.
+            // Once it was written (under TLS 1.2 the hand-shake had then finished), the server may
+            // have read it and acted on it before its alert: what became of it is not known. Under
+            // TLS 1.3 the request follows the program's part of the hand-shake before the server has
+            // checked that part; an alert that refuses it (RefusesTheHandshake) still means the
+            // request was never read. A warning (a server name not known, say) ends nothing, and the
+            // end of the connection is no refusal.
             QObject::connect(secure, &QSslSocket::alertReceived, &context,
                              [&](QSsl::AlertLevel level, QSsl::AlertType type, const QString& description) {
                                  if (level != QSsl::AlertLevel::Fatal || type == QSsl::AlertType::CloseNotify
-                                     || type == QSsl::AlertType::UserCancelled || answer.Started() || !refusal.isEmpty())
+                                     || type == QSsl::AlertType::UserCancelled || answer.Started() || !refusal.isEmpty()
+                                     || !alertAfterRequest.isEmpty())
                                      return;
-                                 refusal = QStringLiteral("the server refused the secure connection: ") + AlertText(type, description);
+                                 const bool tls13 = secure->sessionProtocol() == QSsl::TlsV1_3;
+                                 if (!sent || (tls13 && RefusesTheHandshake(type)))
+                                     refusal = QStringLiteral("the server refused the secure connection: ") + AlertText(type, description);
+                                 else
+                                     alertAfterRequest = QStringLiteral("the server ended the secure connection after the request was sent: ")
+                                                         + AlertText(type, description);
                              });
         } else {
             QObject::connect(socket.get(), &QAbstractSocket::connected, &context, send);
@@ -360,6 +399,22 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
     if (failure != kNoError) {
         if (!refusal.isEmpty() && !answer.Started()) {
             PostResult r = Failure(kErrorSecurity, refusal);
+            r.requestSent = false;
+            return r;
+        }
+        if (!alertAfterRequest.isEmpty() && !answer.Started()) {
+            PostResult r = Failure(kErrorSecurity, alertAfterRequest);
+            r.requestSent = true;
+            return r;
+        }
+        if (failure == kErrorProxyLogIn) {
+            // Nothing passed the proxy: the user learns which proxy wants a log-in.
+            const QNetworkProxy proxy = socket->proxy();
+            PostResult r = Failure(kErrorProxyLogIn, proxy.hostName().isEmpty()
+                                                         ? QStringLiteral("407 Proxy Authentication Required")
+                                                         : QStringLiteral("the proxy %1:%2 answered 407 Proxy Authentication Required")
+                                                               .arg(proxy.hostName())
+                                                               .arg(proxy.port()));
             r.requestSent = false;
             return r;
         }

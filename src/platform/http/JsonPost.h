@@ -8,8 +8,9 @@
 // One call sends the request once, over a connection of its own (HTTP/1.1, "Connection: close"),
 // and never again. A failed call tells how far the exchange got, and so what may have become of
 // the request:
-//   - requestSent false: the service was not reached, or refused the connection (a fatal TLS
-//     alert before any byte of an answer); it took nothing;
+//   - requestSent false: the service was not reached (no connection, a proxy that refused or asked
+//     for a log-in), or refused the hand-shake (a fatal TLS alert before the request was written,
+//     or under TLS 1.3 one that refuses the program's part of the hand-shake); it took nothing;
 //   - requestSent true, answerArrived false: the request went out and no answer came;
 //   - answerArrived true: an answer came but could not be read.
 // In the last two cases whether the service acted on the request is not known, and a service that
@@ -49,6 +50,7 @@ enum PostError : int {
     kErrorConnectionReset = 12030,  // "The connection with the server was terminated abnormally"
     kErrorInvalidAnswer = 12152,    // "The server returned an invalid or unrecognized response"
     kErrorSecurity = 12175,         // "A security error occurred" (certificate, TLS hand-shake)
+    kErrorProxyLogIn = 12185,       // "The proxy asks for a log-in" (407 from the proxy: nothing passed it)
     kErrorOther = 12004,            // "An internal error occurred"
 };
 
@@ -66,11 +68,12 @@ struct PostResult {
     QString errorText;    // the failure's description, for the user's message
     // The request went out (wholly or in part) before the exchange failed: the service may have
     // received it and acted on it. False when the exchange failed before anything was sent
-    // (address refused, name not resolved, connection refused, TLS hand-shake failed), and when
-    // the server refused the secure connection with a fatal TLS alert before any byte of an answer:
-    // under TLS 1.3 the client's part of the hand-shake ends before the server has checked it, so
-    // the request may already be on its way, but a server that refuses the hand-shake reads none
-    // of it.
+    // (address refused, name not resolved, connection refused, a proxy's 407, TLS hand-shake
+    // failed). A fatal TLS alert once the request was written (a TLS 1.2 hand-shake finished; under
+    // TLS 1.3 the request on its way) leaves it true: the server may have read the request first.
+    // Only under TLS 1.3 an alert that refuses the program's part of the hand-shake (a client
+    // certificate required, say) leaves it false: the server reads records in order and has read
+    // none of the request behind that part.
     bool requestSent = false;
     // Some of an answer came. With ok false it could not be read (not HTTP, larger than the limit,
     // cut off, in a coding that cannot be undone): the service received the request, and what it

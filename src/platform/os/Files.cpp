@@ -4,9 +4,15 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <optional>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -125,6 +131,43 @@ bool OnReadOnlyMedia(const QString& path)
     return ::statvfs(Native(path).constData(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY) != 0;
 }
 
+namespace {
+
+// The user's data folder as the desktop names it, when there is one that is not the root folder.
+QString UserDataFolder()
+{
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return QDir::cleanPath(xdg);
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty() || !QDir::isAbsolutePath(home) || QDir::cleanPath(home) == QStringLiteral("/"))
+        return QString();
+    return QDir::cleanPath(home) + QStringLiteral("/.local/share");
+}
+
+// This user's own folder in the temporary folder: made new with mode 0700, or one found there that
+// is this user's, no link, and open to no one else. The empty text otherwise.
+QString UserTemporaryFolder()
+{
+    const QString tmp = qEnvironmentVariable("TMPDIR");
+    const QString folder = QDir::cleanPath(tmp.isEmpty() || !QDir::isAbsolutePath(tmp) ? QStringLiteral("/tmp") : tmp)
+                           + QStringLiteral("/filarion-") + QString::number(qint64(::geteuid()));
+    if (::mkdir(Native(folder).constData(), 0700) != 0 && errno != EEXIST)
+        return QString();
+    struct stat st {};
+    if (::lstat(Native(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
+        || (st.st_mode & 077) != 0)
+        return QString();
+    return folder;
+}
+
+bool Writable(const QString& folder)
+{
+    return ::faccessat(AT_FDCWD, Native(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+} // namespace
+
 QString StandInFolder(const QString& programFolder)
 {
     const QFileInfo fi(programFolder);
@@ -133,10 +176,20 @@ QString StandInFolder(const QString& programFolder)
     // folders of one name.
     const QString name = QFileInfo(path).fileName();
     const QString key = QString::fromLatin1(QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                           + QStringLiteral("/Filarion/Program folders/") + (name.isEmpty() ? QString() : name + QLatin1Char('-'))
-                           + key + QLatin1Char('/');
-    return QDir().mkpath(folder) ? folder : QString();
+    const QString below = QStringLiteral("/Filarion/Program folders/") + (name.isEmpty() ? QString() : name + QLatin1Char('-')) + key
+                          + QLatin1Char('/');
+    const QString data = UserDataFolder();
+    if (!data.isEmpty() && QDir().mkpath(data + below) && Writable(data + below))
+        return data + below;
+    const QString own = UserTemporaryFolder();
+    if (!own.isEmpty() && QDir().mkpath(own + below) && Writable(own + below))
+        return own + below;
+    return QString();
+}
+
+bool KeptInStandIn(const QString& programFolder)
+{
+    return OnReadOnlyMedia(programFolder) || !Writable(programFolder);
 }
 
 InstanceLock::InstanceLock(const QString& lockFile) : file_(lockFile), folder_(QFileInfo(lockFile).absolutePath()) {}
@@ -249,6 +302,159 @@ InstanceLock::Result InstanceLock::Take()
     }
     error_ = EAGAIN;
     return Result::CannotCreate;
+}
+
+namespace {
+
+const QString kMarkFile = QStringLiteral(".filarion-mark");
+const QByteArray kMarkTitle = "Filarion working folder";
+
+// The digest that ties a mark to the folder's name: a file of the user's that happens to bear the
+// mark's file name does not hold it.
+QByteArray MarkDigest(const QString& folderName)
+{
+    return QCryptographicHash::hash("Filarion own folder/" + folderName.toUtf8(), QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray MarkText(const QString& folderName, qint64 pid)
+{
+    return kMarkTitle + '\n' + QSysInfo::machineHostName().toUtf8() + '\n' + QByteArray::number(pid) + '\n'
+           + MarkDigest(folderName) + '\n';
+}
+
+// Reads a regular file of at most a page below the folder handle, never through a link.
+std::optional<QByteArray> ReadSmallFileAt(int folder, const QString& name)
+{
+    const int fd = ::openat(folder, Native(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    std::optional<QByteArray> text;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size <= 4096) {
+        QByteArray bytes(int(st.st_size), '\0');
+        if (::read(fd, bytes.data(), size_t(bytes.size())) == ssize_t(bytes.size()))
+            text = bytes;
+    }
+    ::close(fd);
+    return text;
+}
+
+} // namespace
+
+QStringList OwnFolder::DatabaseFiles()
+{
+    return {QStringLiteral("copy.mdb"),     QStringLiteral("copy.mdb-journal"), QStringLiteral("copy.mdb-wal"),
+            QStringLiteral("copy.mdb-shm"), QStringLiteral("old.mdb-journal"),  QStringLiteral("old.mdb-wal")};
+}
+
+std::unique_ptr<OwnFolder> OwnFolder::Make(const QString& place, const QString& prefix, int* error)
+{
+    const auto fail = [error](int e) {
+        if (error)
+            *error = e;
+        return std::unique_ptr<OwnFolder>();
+    };
+    const QString base = place.endsWith(QLatin1Char('/')) ? place : place + QLatin1Char('/');
+    QByteArray name = Native(base + prefix + QString::number(qint64(::getpid())) + QStringLiteral("-XXXXXX"));
+    // mkdtemp makes a folder that was not there, with mode 0700: never one found in the place.
+    if (!::mkdtemp(name.data()))
+        return fail(errno);
+    const QString path = QFile::decodeName(name);
+    const int lock = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (lock < 0) {
+        const int e = errno;
+        ::rmdir(name.constData());
+        return fail(e);
+    }
+    // A file system without locks keeps none; the mark names the machine and process instead.
+    ::flock(lock, LOCK_EX | LOCK_NB);
+    const int mark = ::openat(lock, Native(kMarkFile).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const QByteArray text = MarkText(QFileInfo(path).fileName(), qint64(::getpid()));
+    int e = mark < 0 ? errno : 0;
+    if (mark >= 0) {
+        if (::write(mark, text.constData(), size_t(text.size())) != ssize_t(text.size()))
+            e = errno != 0 ? errno : ENOSPC;
+        if (::close(mark) != 0 && e == 0)
+            e = errno;
+    }
+    std::unique_ptr<OwnFolder> made(new OwnFolder(path, lock));
+    if (e != 0)
+        return fail(e);   // the folder goes with the object
+    return made;
+}
+
+OwnFolder::~OwnFolder()
+{
+    RemoveOwnFolder(path_, DatabaseFiles());
+    ::close(lock_);
+}
+
+QStringList AbandonedOwnFolders(const QString& place, const QString& prefix)
+{
+    const QRegularExpression pattern(QStringLiteral("^") + QRegularExpression::escape(prefix) + QStringLiteral("(\\d+)-[A-Za-z0-9]{6}$"));
+    QStringList found;
+    const int dir = ::open(Native(place).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return found;
+    const QStringList names = QDir(place).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch m = pattern.match(name);
+        if (!m.hasMatch())
+            continue;
+        const qint64 pid = m.captured(1).toLongLong();
+        // The folder itself, never through a link, and only this user's.
+        const int folder = ::openat(dir, Native(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0)
+            continue;
+        struct stat st {};
+        const std::optional<QByteArray> mark = ::fstat(folder, &st) == 0 && st.st_uid == ::geteuid()
+                                                   ? ReadSmallFileAt(folder, kMarkFile)
+                                                   : std::nullopt;
+        const QList<QByteArray> lines = mark ? mark->split('\n') : QList<QByteArray>();
+        const bool marked = lines.size() >= 4 && lines[0] == kMarkTitle && lines[2] == QByteArray::number(pid)
+                            && lines[3] == MarkDigest(name);
+        bool ended = false;
+        if (marked && pid != qint64(::getpid())) {
+            if (::flock(folder, LOCK_EX | LOCK_NB) == 0)
+                ended = true;
+            else if (errno != EWOULDBLOCK)
+                // No locks here: the process named on this machine must have ended.
+                ended = lines[1] == QSysInfo::machineHostName().toUtf8() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+        }
+        ::close(folder);
+        if (ended)
+            found << QDir(place).absoluteFilePath(name);
+    }
+    ::close(dir);
+    return found;
+}
+
+bool RemoveOwnFolder(const QString& path, const QStringList& files)
+{
+    const int folder = ::open(Native(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return errno == ENOENT;
+    for (const QString& name : files + QStringList{kMarkFile}) {
+        struct stat st {};
+        // Files only: a folder or anything else of that name is not the program's.
+        if (::fstatat(folder, Native(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+            ::unlinkat(folder, Native(name).constData(), 0);
+    }
+    ::close(folder);
+    return ::rmdir(Native(path).constData()) == 0;
+}
+
+int RenameNoReplace(const QString& from, const QString& to)
+{
+    if (::renameat2(AT_FDCWD, Native(from).constData(), AT_FDCWD, Native(to).constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system that cannot rename without replacing: a second name, then the first goes.
+    if (::link(Native(from).constData(), Native(to).constData()) != 0)
+        return errno;
+    ::unlink(Native(from).constData());
+    return 0;
 }
 
 } // namespace os

@@ -3,6 +3,8 @@
 // on read-only media, and the lock that keeps one running copy per folder.
 #pragma once
 #include <QString>
+#include <QStringList>
+#include <memory>
 
 namespace os {
 
@@ -32,11 +34,19 @@ int FolderWriteError(const QString& folder, qint64 room);
 // mount of a folder).
 bool OnReadOnlyMedia(const QString& path);
 
-// A folder of this user's own that stands in for a program folder on read-only media: what the
-// program keeps beside its database (its lock, its error log) is kept there instead. One per program
-// folder, named by its path through links (a link to the folder shares it), below the user's data
-// folder; made when missing. The empty text when it cannot be made.
+// A folder of this user's own that stands in for a program folder this user cannot write (read-only
+// media, a folder of another user's): what the program keeps beside its database (its lock, its
+// error log) is kept there instead; and the stand-in lock there keeps this user's copies of one
+// program folder apart whatever the folder's mount state. One per program folder, named by its path
+// through links (a link to the folder shares it), below the user's data folder ($XDG_DATA_HOME, else
+// $HOME/.local/share; never below "/" for a user without a home); where that cannot be had or
+// written, below a folder of this user's own in the temporary folder ("filarion-<user id>", made
+// new with mode 0700, or one found that is this user's, no link, mode 0700). Made when missing. The
+// empty text when none can be made.
 QString StandInFolder(const QString& programFolder);
+// Whether the program keeps its lock and its error log in the stand-in folder rather than in the
+// program folder: the folder is on read-only media, or this user may not write it.
+bool KeptInStandIn(const QString& programFolder);
 
 // One running copy per program folder: the copy that holds the lock on the lock file is the
 // running one. The lock is the system's (flock), which it lets go of when the process ends however
@@ -72,5 +82,47 @@ private:
     int fd_ = -1;
     int error_ = 0;
 };
+
+// A working folder of the program's own: "<prefix><process id>-XXXXXX" in a place, made new (it
+// never is a folder found there) with mode 0700, holding a mark file that only the program writes
+// (its name, this machine and the process, with a digest of the folder's name). What a run left
+// behind is known by the name and the mark together, never by a name alone; the files the program
+// writes in it are made new there (O_EXCL|O_NOFOLLOW), so none is ever a user's file or a link.
+// The process holds a lock on the folder while it lives, which the system lets go of however the
+// process ends. The folder goes with the object, with the files named in `files` that it holds.
+class OwnFolder {
+public:
+    // The files an own folder may hold besides its mark: a database copy and the engine's files
+    // beside it, and the log or journal of a database it replaces (old.mdb-wal, old.mdb-journal).
+    static QStringList DatabaseFiles();
+    // Makes one in place; null, with the system's error number in *error, where it cannot be made.
+    static std::unique_ptr<OwnFolder> Make(const QString& place, const QString& prefix, int* error = nullptr);
+    ~OwnFolder();
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+
+    QString Path() const { return path_; }
+    // A file in it: the database copy "copy.mdb" unless named.
+    QString File(const QString& name = QStringLiteral("copy.mdb")) const { return path_ + QLatin1Char('/') + name; }
+
+private:
+    OwnFolder(const QString& path, int lock) : path_(path), lock_(lock) {}
+    QString path_;
+    int lock_;
+};
+
+// The folders in place that runs of the program left behind: named "<prefix><digits>-XXXXXX", no
+// link, this user's, holding the program's mark for that name, whose process has ended (nothing
+// holds the folder's lock; where the file system keeps no locks, the mark names this machine and
+// no process of that number runs). Nothing below a link is looked at.
+QStringList AbandonedOwnFolders(const QString& place, const QString& prefix);
+// Removes a folder of the program's own through a handle that follows no link: the entries named
+// in `files` (files only) and the mark, then the folder. A folder holding anything else stays, with
+// that, and the answer is false.
+bool RemoveOwnFolder(const QString& folder, const QStringList& files);
+
+// Gives from the name to where nothing has that name yet (EEXIST otherwise): a file found at to is
+// never replaced. 0 or the system's error number.
+int RenameNoReplace(const QString& from, const QString& to);
 
 } // namespace os

@@ -461,8 +461,10 @@ TEST_F(FileCheck, AWritableFileWithAJournalOrALogWithoutItsIndexOpensInPlaceWith
 }
 
 // What killed runs left of their private copies goes at the next start: this user's folders of
-// the copy's name whose process has ended, in both places; a running process's copy, one still
-// held, the running program's own and anything else stay.
+// the copy's name with the program's mark whose process has ended, in both places, with the copy and
+// the engine's files in them. A running process's copy, one still held, the running program's own,
+// a folder named like one without the mark, one with a file the program does not write in it, a link
+// named like one, and anything else stay.
 TEST_F(FileCheck, AbandonedPrivateCopiesGoAndEverythingElseStays)
 {
     const QString tmp = folder.file("tmp");
@@ -474,31 +476,43 @@ TEST_F(FileCheck, AbandonedPrivateCopiesGoAndEverythingElseStays)
         testing_support::WriteFile(dir + "/copy.mdb", "pages");
         testing_support::WriteFile(dir + "/copy.mdb-wal", "log");
     };
-    const QString gone = QStringLiteral("filarion-copy-%1-aB3dEf").arg(ended);
-    const QStringList staying = {QStringLiteral("filarion-copy-1-aB3dEf"), QStringLiteral("filarion-copy-%1-aB3dEf").arg(::getpid()),
+    const QStringList staying = {QStringLiteral("filarion-copy-%1-aB3dEf").arg(ended), QStringLiteral("filarion-copy-1-aB3dEf"),
+                                 QStringLiteral("filarion-copy-%1-aB3dEf").arg(::getpid()),
                                  QStringLiteral("other-copy-%1-aB3dEf").arg(ended)};
+    QStringList gone;
     for (const QString& place : {tmp, spare}) {
-        lay(place + "/" + gone);
+        QDir().mkpath(place);
+        gone << testing_support::AbandonedOwnFolder(place, "filarion-copy-", {"copy.mdb", "copy.mdb-wal", "copy.mdb-shm"});
+        ASSERT_FALSE(gone.back().isEmpty());
         for (const QString& name : staying)
             lay(place + "/" + name);
     }
     testing_support::WriteFile(tmp + "/" + QStringLiteral("filarion-copy-%1-file").arg(ended), "a file, not a copy");
+    // The program's mark, but a file of the user's beside the copy: the folder and that file stay.
+    const QString mixed = testing_support::AbandonedOwnFolder(tmp, "filarion-copy-", {"copy.mdb", "letter.txt"});
+    // A link named like a copy leads to a folder of the user's.
+    lay(folder.file("mine"));
+    ASSERT_TRUE(QFile::link(folder.file("mine"), tmp + "/" + QStringLiteral("filarion-copy-%1-Link00").arg(ended)));
     // A copy in use whose process id names no process here (a process of another system that
     // shares the folder): its process holds the folder's lock.
-    const QString held = tmp + "/" + QStringLiteral("filarion-copy-%1-Held00").arg(ended);
-    lay(held);
+    const QString held = testing_support::AbandonedOwnFolder(tmp, "filarion-copy-", {"copy.mdb"});
     ASSERT_FALSE(HasFatalFailure());
     const int lock = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
     testing_support::ScopedEnvironment tmpdir("TMPDIR", tmp);
     Database::SetSpareCopyFolder(spare);
 
-    EXPECT_EQ(Database::RemoveAbandonedCopies(), QStringList({tmp + "/" + gone, spare + "/" + gone}));
+    QStringList removed = Database::RemoveAbandonedCopies();
+    removed.sort();
+    gone.sort();
+    EXPECT_EQ(removed, gone);
     for (const QString& place : {tmp, spare})
         for (const QString& name : staying)
             EXPECT_EQ(testing_support::FileBytes(place + "/" + name + "/copy.mdb-wal"), "log") << name.toStdString();
     EXPECT_TRUE(QFileInfo::exists(tmp + "/" + QStringLiteral("filarion-copy-%1-file").arg(ended)));
-    EXPECT_EQ(testing_support::FileBytes(held + "/copy.mdb-wal"), "log");
+    EXPECT_EQ(testing_support::FileBytes(mixed + "/letter.txt"), "pages");
+    EXPECT_EQ(testing_support::FileBytes(folder.file("mine/copy.mdb-wal")), "log");
+    EXPECT_TRUE(QFileInfo(held + "/copy.mdb").isFile());
 
     // Once the spare folder holds nothing more, it goes too.
     for (const QString& name : staying)

@@ -176,4 +176,32 @@ TEST(Proxy, ANamedHostIsReachedThroughTheProxysTunnel)
     qputenv(http::kLoopbackGuardVariable, guard);
 }
 
+// A proxy that asks for a log-in lets nothing through: the exchange says so, naming the proxy, and
+// counts as not sent.
+TEST(Proxy, AProxyAskingForALogInIsNamedAndNothingIsSent)
+{
+    const QByteArray guard = qgetenv(http::kLoopbackGuardVariable);
+    qputenv(http::kLoopbackGuardVariable, "0");
+    FakeEfileService proxy;
+    proxy.SetOtherAnswer(FakeEfileService::Raw("HTTP/1.1 407 Proxy Authentication Required\r\n"
+                                               "Proxy-Authenticate: Basic realm=\"office\"\r\nContent-Length: 0\r\n\r\n"));
+    const QByteArray at = proxy.BaseAddress().toLatin1();
+    {
+        Environment env({{"https_proxy", at}, {"http_proxy", at}});
+        http::PostOptions options;
+        options.timeoutMs = 5000;
+        const http::PostResult r =
+            http::PostJson(QStringLiteral("https://efile.invalid/WebService/TaxFormImportService.svc/json/UploadData"),
+                           R"({"password":"x"})", options);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.errorNumber, http::kErrorProxyLogIn);
+        EXPECT_EQ(r.errorText, QStringLiteral("The proxy asks for a log-in (the proxy 127.0.0.1:%1 answered 407 Proxy "
+                                              "Authentication Required)").arg(proxy.Port()));
+        EXPECT_FALSE(r.requestSent);
+        ASSERT_EQ(proxy.RequestCount(), 1u);
+        EXPECT_EQ(proxy.Requests()[0].method, QStringLiteral("CONNECT"));
+    }
+    qputenv(http::kLoopbackGuardVariable, guard);
+}
+
 } // namespace

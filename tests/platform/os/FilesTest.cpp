@@ -278,6 +278,75 @@ TEST_F(Files, AStandInFolderIsTheUsersOwnOnePerProgramFolder)
     EXPECT_NE(os::StandInFolder(At("two/Program")), one);
 }
 
+// The user's data folder holds the stand-in folders; a user without a home (or with "/" for one)
+// gets them in a folder of the user's own in the temporary folder, never below "/". A folder found
+// at that name that is a link, or open to others, is not taken.
+TEST_F(Files, AStandInFolderIsNeverBelowTheRootFolder)
+{
+    QDir().mkpath(At("Program"));
+    QDir().mkpath(At("tmp"));
+    QDir().mkpath(At("data"));
+    const QString own = At("tmp") + "/filarion-" + QString::number(qint64(::geteuid()));
+    testing_support::ScopedEnvironment tmpdir("TMPDIR", At("tmp"));
+    const struct {
+        const char* name;
+        QString home;
+        QString data;     // XDG_DATA_HOME; null: unset
+        QString below;    // where the stand-in folder is made
+    } cases[] = {
+        {"the data folder named", At("home"), At("data"), At("data") + "/Filarion/Program folders/"},
+        {"no home", QString(""), QString(), own + "/Filarion/Program folders/"},
+        {"the root folder for a home", QString("/"), QString(), own + "/Filarion/Program folders/"},
+        {"a relative data folder and no home", QString(""), QString("data"), own + "/Filarion/Program folders/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ScopedEnvironment home("HOME", c.home);
+        testing_support::ScopedEnvironment data("XDG_DATA_HOME", c.data);
+        const QString standIn = os::StandInFolder(At("Program"));
+        EXPECT_TRUE(standIn.startsWith(c.below)) << standIn.toStdString();
+        EXPECT_TRUE(QFileInfo(standIn).isDir());
+    }
+    EXPECT_EQ(QFileInfo(own).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::WriteGroup),
+              QFile::Permissions());
+    // Someone else's doing at the name in the temporary folder: not taken.
+    testing_support::ScopedEnvironment home("HOME", QString(""));
+    testing_support::ScopedEnvironment data("XDG_DATA_HOME", QString());
+    ASSERT_TRUE(QDir(own).removeRecursively());
+    QDir().mkpath(At("elsewhere"));
+    ASSERT_TRUE(QFile::link(At("elsewhere"), own));
+    EXPECT_EQ(os::StandInFolder(At("Program")), QString());
+    EXPECT_TRUE(QDir(At("elsewhere")).isEmpty());
+    ASSERT_TRUE(QFile::remove(own));
+    ASSERT_TRUE(QDir().mkdir(own));
+    ASSERT_TRUE(QFile::setPermissions(own, QFile::Permissions(0x7777)));
+    EXPECT_EQ(os::StandInFolder(At("Program")), QString());
+}
+
+// A rename that must not replace: a file or a link at the new name stays, and so does the file
+// that was to take it.
+TEST_F(Files, ARenameWithoutReplacingLeavesWhatItFindsAsItIs)
+{
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link" : "a file");
+        QFile::remove(At("to"));
+        testing_support::WriteFile(At("from"), "new");
+        testing_support::WriteFile(At("letter.txt"), "the user's");
+        if (link)
+            ASSERT_TRUE(QFile::link(At("letter.txt"), At("to")));
+        else
+            testing_support::WriteFile(At("to"), "the user's");
+        EXPECT_EQ(os::RenameNoReplace(At("from"), At("to")), EEXIST);
+        EXPECT_EQ(FileBytes(At("from")), "new");
+        EXPECT_EQ(FileBytes(At("to")), "the user's");
+        EXPECT_EQ(QFileInfo(At("to")).isSymLink(), link);
+    }
+    QFile::remove(At("to"));
+    EXPECT_EQ(os::RenameNoReplace(At("from"), At("to")), 0);
+    EXPECT_EQ(FileBytes(At("to")), "new");
+    EXPECT_FALSE(QFileInfo::exists(At("from")));
+}
+
 // Where the file system keeps no locks (flock refused through tests/support/tools/no_flock.cpp),
 // the lock says so with the system's error number: nothing is held, the file it made for the lock
 // is gone, and a file that was there stays as it was. The case runs in a process of its own, this
