@@ -5,6 +5,7 @@
 #include "data/TextRoutines.h"
 #include "employees/EmployeeRules.h"
 #include "platform/db/Recordset.h"
+#include <QRegularExpression>
 #include <stdexcept>
 
 namespace efile {
@@ -52,10 +53,57 @@ QString CoveredSource(const QString& column, const QString& prefix, int lineOffs
 
 QString Trimmed(const QString& expression)
 {
-    return QStringLiteral("trim(%1, char(32, 9, 10, 13))").arg(expression);
+    // The white space of the one trimming the readers share, read off TrimWhiteSpace itself so
+    // that the two never differ.
+    static const QString blanks = [] {
+        QStringList codes;
+        for (char32_t c = 1; c <= 0xFFFF; ++c)
+            if ((c < 0xD800 || c > 0xDFFF) && TrimWhiteSpace(QString(QChar(char16_t(c)))).isEmpty())
+                codes << QString::number(uint(c));
+        return QStringLiteral("char(") + codes.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }();
+    return QStringLiteral("trim(%1, %2)").arg(expression, blanks);
 }
 
-std::vector<CopyColumn> MapColumns(const db::TableLayout& transfer, const SourceOf& sourceOf)
+namespace {
+
+// The values the judge laid out for the forms of one call, by transfer table, form and column.
+const QString kLaidOutTable = QStringLiteral("temp.EfileLaidOut");
+
+// A laid-out value of the form row a where the judge left one, else the copy's own.
+QString LaidOutOr(const QString& transfer, const QString& column, const QString& expression)
+{
+    return QStringLiteral("coalesce((SELECT l.Value FROM %1 AS l WHERE l.Transfer = '%2' AND l.COMPFEDID = a.COMPFEDID "
+                          "AND l.PERSID = a.PERSID AND l.ID_CLIENT = a.ID_CLIENT AND l.Col = '%3'), %4)")
+        .arg(kLaidOutTable, transfer, column, expression);
+}
+
+// Puts the judge's laid-out values of the call where LaidOutOr finds them, in place of the last
+// call's.
+bool StoreLaidOut(const QString& transfer, const LaidOut& laidOut, QString& error)
+{
+    if (!Step(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS EfileLaidOut (Transfer TEXT, COMPFEDID INTEGER, PERSID INTEGER, "
+                             "ID_CLIENT TEXT, Col TEXT, Value TEXT)"),
+              {}, QStringLiteral("Lay out ") + transfer, error)
+        || !Step(QStringLiteral("CREATE INDEX IF NOT EXISTS temp.EfileLaidOut_Form ON EfileLaidOut (COMPFEDID, PERSID, ID_CLIENT)"),
+                 {}, QStringLiteral("Lay out ") + transfer, error)
+        || !Step(QStringLiteral("DELETE FROM %1 WHERE Transfer = ?").arg(kLaidOutTable), {transfer},
+                 QStringLiteral("Lay out ") + transfer, error))
+        return false;
+    for (const LaidOutForm& f : laidOut)
+        for (const auto& [column, value] : f.values)
+            if (!Step(QStringLiteral("INSERT INTO %1 (Transfer, COMPFEDID, PERSID, ID_CLIENT, Col, Value) VALUES (?, ?, ?, ?, ?, ?)")
+                          .arg(kLaidOutTable),
+                      {transfer, f.form.companyId, f.form.persId, f.form.idClient, column, value},
+                      QStringLiteral("Lay out ") + transfer, error))
+                return false;
+    return true;
+}
+
+} // namespace
+
+std::vector<CopyColumn> MapColumns(const db::TableLayout& transfer, const SourceOf& sourceOf,
+                                   const std::function<bool(const QString&)>& laidOut)
 {
     std::vector<CopyColumn> out;
     for (const db::FieldDef& f : transfer.fields) {
@@ -72,7 +120,9 @@ std::vector<CopyColumn> MapColumns(const db::TableLayout& transfer, const Source
         // Every text goes out without blanks (or line breaks) at either end: "Smith " joined from a
         // last name and an empty suffix, a name stored with a trailing blank. This is the one place
         // every value of the transfer rows, and so of the upload workbook, comes through.
-        const QString trimmed = Trimmed(source);
+        QString trimmed = Trimmed(source);
+        if (laidOut && laidOut(f.name))
+            trimmed = LaidOutOr(transfer.name, f.name, trimmed);
         const bool check = f.defaultValue == QLatin1String("'FALSE'");
         out.push_back({f.name, check ? TickedAsTrue(trimmed) : trimmed});
     }
@@ -325,10 +375,11 @@ bool FindTooLong(const db::TableLayout& transfer, const std::vector<CopyColumn>&
     }
 }
 
-bool FindRefused(const IRSRecordInput& in, const QString& formTable, const FormRules& rules, CopyStop& stop)
+bool FindRefused(const IRSRecordInput& in, const QString& formTable, const FormRules& rules,
+                 const std::function<FormSelection(const RecipientKey*)>& select, CopyStop& stop, LaidOut& laidOut)
 {
     for (const RecipientKey* one : CallKeys(in)) {
-        const FormSelection s = PageOneSelection(in, one);
+        const FormSelection s = select(one);
         const QString sql = QStringLiteral("SELECT a.COMPFEDID, a.PERSID, a.ID_CLIENT, %1 FROM [%2] AS a WHERE %3 ORDER BY a.rowid")
                                 .arg(rules.expressions.join(QStringLiteral(", ")), formTable, s.where);
         try {
@@ -337,16 +388,20 @@ bool FindRefused(const IRSRecordInput& in, const QString& formTable, const FormR
                 throw db::Error(91, QStringLiteral("The database is not open."));
             auto snap = d->OpenRecordset(sql, s.params, db::dbOpenSnapshot);
             for (; !snap->Eof(); snap->MoveNext()) {
+                // Each value as stored: the reader trims it as the copy does.
                 QStringList values;
                 for (int i = 0; i < rules.expressions.size(); ++i) {
                     const db::Value v = snap->Fields(i + 3).value();
-                    values << (v.isNull() ? QString() : v.toString().trimmed());
+                    values << (v.isNull() ? QString() : v.toString());
                 }
-                if (const std::optional<Refusal> r = rules.judge(values)) {
-                    stop.refused = RefusedValue{{snap->Fields(0).toLongLong(), snap->Fields(1).toLongLong(), snap->Fields(2).toString()},
-                                                r->column, r->value, r->reason};
+                const FormKey form{snap->Fields(0).toLongLong(), snap->Fields(1).toLongLong(), snap->Fields(2).toString()};
+                SentValues sent;
+                if (const std::optional<Refusal> r = rules.judge(values, sent)) {
+                    stop.refused = RefusedValue{form, r->column, r->value, r->reason, r->valueNamed};
                     return false;
                 }
+                if (!sent.empty())
+                    laidOut.push_back({form, std::move(sent)});
             }
         } catch (const db::Error& e) {
             WriteErrorLog(false, QStringLiteral("Judge ") + formTable + QStringLiteral(": ") + e.text() + QStringLiteral(" | ") + sql);
@@ -357,40 +412,112 @@ bool FindRefused(const IRSRecordInput& in, const QString& formTable, const FormR
     return true;
 }
 
-std::optional<Refusal> AddressRefusal(const QString& who, const QString& street, const QString& city, const QString& state,
-                                      const QString& zip, const QString& countryCode)
+std::optional<Refusal> ReadStored(ValueKind kind, const QString& column, const QString& value, const QString& words,
+                                  bool required, SentValues& sent, const QString& target, QString* stored)
 {
-    const QString whose = QStringLiteral("the ") + who + QStringLiteral("'s ");
-    if (employee_rules::StreetMissing(street))
-        return Refusal{QStringLiteral("R_ADDR"), street, whose + QStringLiteral("street address is empty")};
-    if (employee_rules::CityMissing(city))
-        return Refusal{QStringLiteral("R_CITY"), city, whose + QStringLiteral("city is empty")};
-    if (!employee_rules::IsUnitedStates(countryCode))
-        return std::nullopt;
-    return StateZipRefusal(who, QStringLiteral("R_STATE"), state, QStringLiteral("R_POSTALCODE"), zip);
-}
-
-std::optional<Refusal> StateZipRefusal(const QString& who, const QString& stateColumn, const QString& state,
-                                       const QString& zipColumn, const QString& zip)
-{
-    const QString whose = QStringLiteral("the ") + who + QStringLiteral("'s ");
-    if (employee_rules::StateMissing(state))
-        return Refusal{stateColumn, state, whose + QStringLiteral("state is empty")};
-    if (!employee_rules::IsKnownState(state))
-        return Refusal{stateColumn, state, whose + QStringLiteral("state is not a state the program knows")};
-    if (employee_rules::ZipMissing(zip))
-        return Refusal{zipColumn, zip, whose + QStringLiteral("ZIP code is not 5 or 9 digits")};
+    const ValueReading r = ReadValue(kind, value);
+    if (r.none && required)
+        return Refusal{column, value, words + QStringLiteral(" is empty")};
+    if (!r.taken) {
+        // The reader's reason quotes the value ("\"ZZ\" is not a state code ..."); one that does
+        // not is followed by the value in the message.
+        const bool quoted = r.reason.startsWith(QLatin1Char('"'));
+        QString reason = r.reason;
+        if (!quoted && !reason.isEmpty())
+            reason[0] = reason[0].toLower();
+        if (reason.endsWith(QLatin1Char('.')))
+            reason.chop(1);
+        return Refusal{column, value, words + QStringLiteral(" is refused: ") + reason, quoted};
+    }
+    if (stored)
+        *stored = r.stored;
+    if (!target.isEmpty()) {
+        const QString out = kind == ValueKind::Phone ? SentPhone(r.stored) : r.stored;
+        if (out != TrimWhiteSpace(value))
+            sent.emplace_back(target, out);
+    }
     return std::nullopt;
 }
 
-std::optional<Refusal> GivenStateZipRefusal(const QString& who, const QString& stateColumn, const QString& state,
-                                            const QString& zipColumn, const QString& zip)
+bool IsCoveredPersonColumn(const QString& column)
+{
+    static const QRegularExpression pattern(QStringLiteral("^c(Name|TIN|DOB)[0-9]+$"));
+    return pattern.match(column).hasMatch();
+}
+
+bool IsAppliedFor(const QString& ssn)
+{
+    return TrimWhiteSpace(ssn).compare(QLatin1String("APPLIED FOR"), Qt::CaseInsensitive) == 0;
+}
+
+QString SentPhone(const QString& stored)
+{
+    // "(614) 555-0100": the upload takes the ten digits as "614-555-0100".
+    if (stored.size() == 14 && stored.startsWith(QLatin1Char('(')))
+        return stored.mid(1, 3) + QLatin1Char('-') + stored.mid(6);
+    return stored;
+}
+
+std::optional<Refusal> AddressRefusal(const QString& who, const QString& street, const QString& city, const QString& state,
+                                      const QString& zip, const QString& countryCode, SentValues& sent)
 {
     const QString whose = QStringLiteral("the ") + who + QStringLiteral("'s ");
-    if (!state.isEmpty() && !employee_rules::IsKnownState(state))
-        return Refusal{stateColumn, state, whose + QStringLiteral("state is not a state the program knows")};
-    if (!zip.isEmpty() && employee_rules::ZipMissing(zip))
-        return Refusal{zipColumn, zip, whose + QStringLiteral("ZIP code is not 5 or 9 digits")};
+    // The street goes in the copy's two lines (the employee's own lines where they are the form's).
+    if (auto r = ReadStored(ValueKind::Street, QStringLiteral("R_ADDR"), street, whose + QStringLiteral("street address"), true,
+                            sent, QString()))
+        return r;
+    if (auto r = ReadStored(ValueKind::City, QStringLiteral("R_CITY"), city, whose + QStringLiteral("city"), true, sent,
+                            QStringLiteral("rcity")))
+        return r;
+    if (!employee_rules::IsUnitedStates(countryCode))
+        return std::nullopt;
+    if (auto r = ReadStored(ValueKind::State, QStringLiteral("R_STATE"), state, whose + QStringLiteral("state"), true, sent,
+                            QStringLiteral("rstate")))
+        return r;
+    return ReadStored(ValueKind::Zip, QStringLiteral("R_POSTALCODE"), zip, whose + QStringLiteral("ZIP code"), true, sent,
+                      QStringLiteral("rzip"));
+}
+
+std::optional<Refusal> GivenStateZipRefusal(const QString& who, const QString& stateColumn, const QString& state,
+                                            const QString& zipColumn, const QString& zip, SentValues& sent,
+                                            const QString& stateTarget, const QString& zipTarget)
+{
+    const QString whose = QStringLiteral("the ") + who + QStringLiteral("'s ");
+    if (auto r = ReadStored(ValueKind::State, stateColumn, state, whose + QStringLiteral("state"), false, sent, stateTarget))
+        return r;
+    return ReadStored(ValueKind::Zip, zipColumn, zip, whose + QStringLiteral("ZIP code"), false, sent, zipTarget);
+}
+
+QStringList CoveredExpressions(const QString& prefix, int first, int last)
+{
+    QStringList out;
+    for (int line = first; line <= last; ++line)
+        for (const char* part : {"A", "B", "C"})
+            out << QStringLiteral("a.") + prefix + QString::number(line) + QLatin1String(part);
+    return out;
+}
+
+std::optional<Refusal> CoveredRefusal(const QStringList& values, int at, const QString& prefix, int first, int last,
+                                      int lineOffset, SentValues& sent)
+{
+    const struct {
+        ValueKind kind;
+        const char* part;
+        const char* transfer;
+        const char* words;
+    } parts[] = {{ValueKind::Name, "A", "cName", "name"},
+                 {ValueKind::Ssn, "B", "cTIN", "SSN"},
+                 {ValueKind::BirthDate, "C", "cDOB", "date of birth"}};
+    for (int line = first; line <= last; ++line) {
+        const int individual = line - lineOffset;
+        for (const auto& p : parts) {
+            const QString words = QStringLiteral("the %1 of covered individual %2 (line %3)")
+                                      .arg(QLatin1String(p.words)).arg(individual).arg(line);
+            if (auto r = ReadStored(p.kind, prefix + QString::number(line) + QLatin1String(p.part), values[at++], words,
+                                    false, sent, QLatin1String(p.transfer) + QString::number(individual)))
+                return r;
+        }
+    }
     return std::nullopt;
 }
 
@@ -403,9 +530,11 @@ namespace {
 // Checks, then copies, the rows each call key selects.
 bool CheckAndCopy(const IRSRecordInput& in, const db::TableLayout& transfer, const std::vector<CopyColumn>& columns,
                   const QString& formTable, const std::function<FormSelection(const RecipientKey*)>& select,
-                  CopyStop& stop)
+                  const LaidOut& laidOut, CopyStop& stop)
 {
     const std::vector<const RecipientKey*> keys = CallKeys(in);
+    if (!StoreLaidOut(transfer.name, laidOut, stop.error))
+        return false;
     for (const RecipientKey* one : keys)
         if (!FindTooLong(transfer, columns, formTable, select(one), stop.tooLong, stop.error) || stop.tooLong)
             return false;
@@ -421,18 +550,19 @@ bool CheckAndCopy(const IRSRecordInput& in, const db::TableLayout& transfer, con
 } // namespace
 
 bool CopyEligiblePageOnes(const IRSRecordInput& in, const db::TableLayout& transfer, const std::vector<CopyColumn>& columns,
-                          const QString& formTable, CopyStop& stop)
+                          const QString& formTable, const LaidOut& laidOut, CopyStop& stop)
 {
     return CheckAndCopy(in, transfer, columns, formTable,
-                        [&](const RecipientKey* one) { return PageOneSelection(in, one); }, stop);
+                        [&](const RecipientKey* one) { return PageOneSelection(in, one); }, laidOut, stop);
 }
 
 bool CopyEligibleContinuations(const IRSRecordInput& in, const db::TableLayout& transfer,
                                const std::vector<CopyColumn>& columns, const QString& pageOneTable,
-                               const QString& continuationTable, CopyStop& stop)
+                               const QString& continuationTable, const LaidOut& laidOut, CopyStop& stop)
 {
     return CheckAndCopy(in, transfer, columns, continuationTable,
-                        [&](const RecipientKey* one) { return ContinuationSelection(in, one, pageOneTable); }, stop);
+                        [&](const RecipientKey* one) { return ContinuationSelection(in, one, pageOneTable); }, laidOut,
+                        stop);
 }
 
 } // namespace efile

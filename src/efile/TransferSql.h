@@ -2,6 +2,7 @@
 // tables' layouts, the selection of eligible forms, the "X" to "TRUE" pass and the statement
 // runner that logs a refusal and reports it.
 #pragma once
+#include "data/ValueRules.h"
 #include "efile/modCreateEfileIRS.h"
 #include "platform/db/TableLayout.h"
 #include "platform/db/Value.h"
@@ -24,12 +25,17 @@ using SourceOf = std::function<QString(const QString& transferColumn)>;
 
 // Walks the layout in column order. Throws std::logic_error for a column that sourceOf maps to
 // an empty text, so that a layout change that the mapping misses shows at once. Every text column
-// takes its value without blanks, tabs or line breaks at either end (Trimmed). A check column
+// takes its value without white space at either end (Trimmed). A check column
 // (default "FALSE") takes "TRUE" where the form holds "X" and the stored value otherwise, so the
 // rows come out of the copy already finished.
-std::vector<CopyColumn> MapColumns(const db::TableLayout& transfer, const SourceOf& sourceOf);
+// A column for which laidOut answers true takes the value the judge laid out for its form where
+// there is one (StoreLaidOut), so that the value measured and copied is the value judged.
+std::vector<CopyColumn> MapColumns(const db::TableLayout& transfer, const SourceOf& sourceOf,
+                                   const std::function<bool(const QString&)>& laidOut = {});
 
-// An SQL text expression without blanks, tabs or line breaks at either end (Null stays Null).
+// An SQL text expression without white space at either end (Null stays Null): the characters the
+// value readers trim (TrimWhiteSpace: blanks, tabs, line breaks, no-break spaces, ...), so that a
+// value the judge reads is the value the copy sends.
 QString Trimmed(const QString& expression);
 
 // A check column's value: "TRUE" for a ticked box, anything else as it is.
@@ -115,36 +121,72 @@ struct CopyStop {
     std::optional<RefusedValue> refused;
 };
 
-// What one rule finds wrong with a form's stored value: its column and the reason; nothing when
-// the row passes.
+// What one rule finds wrong with a form's stored value: its column, the value and the reason;
+// nothing when the row passes. valueNamed: the reason quotes the value already.
 struct Refusal {
     QString column;
     QString value;
     QString reason;
+    bool valueNamed = false;
 };
+
+// The values the copy sends laid out by their readers where the reader's layout is not the stored
+// text ("oh" goes as "OH", "1/2/1980" as "01/02/1980", "7" as "07"): transfer column and value.
+using SentValues = std::vector<std::pair<QString, QString>>;
+// Those of each form a judge passed, to be written over the copied rows.
+struct LaidOutForm {
+    FormKey form;
+    SentValues values;
+};
+using LaidOut = std::vector<LaidOutForm>;
+
+// Reads a stored value by its kind's reader (ReadValue), the one rule the screens and the imports
+// store it by. A value the reader refuses is refused naming the form's column, the value and what
+// it is (words: "the employee's state"); a required value that is none as "<words> is empty". A
+// taken value goes into sent under the transfer column target (when not empty) where the reader
+// lays it out otherwise than the copy's trimmed text. stored (optional) gets the reader's layout.
+std::optional<Refusal> ReadStored(ValueKind kind, const QString& column, const QString& value, const QString& words,
+                                  bool required, SentValues& sent, const QString& target, QString* stored = nullptr);
+
 // The rules a form's stored values are held to before the copy: the expressions read from each
-// eligible form row (alias a), and the judge of one row's values, in that order.
+// eligible form row (alias a), and the judge of one row's values, in that order. The judge puts
+// the values the copy sends laid out into sent.
 struct FormRules {
     QStringList expressions;
-    std::function<std::optional<Refusal>(const QStringList& values)> judge;
+    std::function<std::optional<Refusal>(const QStringList& values, SentValues& sent)> judge;
 };
 // The first eligible form of the call, in the order of the form rows, that the rules refuse
-// (stop.refused); false when one is found or the rows cannot be read (stop.error).
-bool FindRefused(const IRSRecordInput& in, const QString& formTable, const FormRules& rules, CopyStop& stop);
+// (stop.refused); false when one is found or the rows cannot be read (stop.error). The rows of
+// formTable judged are those select gives for each call key (PageOneSelection, or
+// ContinuationSelection for a continuation table); laidOut gets what each passed row sends laid out.
+bool FindRefused(const IRSRecordInput& in, const QString& formTable, const FormRules& rules,
+                 const std::function<FormSelection(const RecipientKey*)>& select, CopyStop& stop, LaidOut& laidOut);
 
-// The recipient's address on a form as the employee screen requires it (employee_rules): street
-// and city; in the United States (countryCode "US" or none) a state the program knows and a ZIP
-// code of 5 or 9 digits. Outside it the form keeps the province and the country with the postal
-// code in those columns, which the screen has judged. who names the recipient ("employee").
+// The recipient's address on a form as the employee screen requires it: street and city; in the
+// United States (countryCode "US" or none) a state and a ZIP code, each read by its reader and laid
+// out into the transfer columns rstate and rzip. Outside it the form keeps the province and the
+// country with the postal code in those columns, which the screen has judged. who names the
+// recipient ("employee").
 std::optional<Refusal> AddressRefusal(const QString& who, const QString& street, const QString& city, const QString& state,
-                                      const QString& zip, const QString& countryCode);
-// The state and ZIP code of a United States address: a state the program knows and a ZIP code of 5
-// or 9 digits, the refusal naming the given column and whose address it is ("employer").
-std::optional<Refusal> StateZipRefusal(const QString& who, const QString& stateColumn, const QString& state,
-                                       const QString& zipColumn, const QString& zip);
-// The same for a state and a ZIP code that may be left out: each is judged when given.
+                                      const QString& zip, const QString& countryCode, SentValues& sent);
+// The state and ZIP code of a United States address, each read by its reader when given and laid
+// out into the transfer columns stateTarget and zipTarget; the refusal names the form's column and
+// whose address it is ("employer").
 std::optional<Refusal> GivenStateZipRefusal(const QString& who, const QString& stateColumn, const QString& state,
-                                            const QString& zipColumn, const QString& zip);
+                                            const QString& zipColumn, const QString& zip, SentValues& sent,
+                                            const QString& stateTarget, const QString& zipTarget);
+// The covered individuals of one page, each line's name, SSN and date of birth (form columns
+// <prefix><line>A, B and C, lines first to last) read by their readers and laid out into cName,
+// cTIN and cDOB of the transfer (individual = line - lineOffset).
+QStringList CoveredExpressions(const QString& prefix, int first, int last);
+std::optional<Refusal> CoveredRefusal(const QStringList& values, int at, const QString& prefix, int first, int last,
+                                      int lineOffset, SentValues& sent);
+// An SSN not yet known: the forms keep "APPLIED FOR" in its place (any letter case), sent as it is.
+bool IsAppliedFor(const QString& ssn);
+// A covered individual's name, SSN or date of birth in a transfer table ("cName7", "cTIN1", "cDOB18").
+bool IsCoveredPersonColumn(const QString& column);
+// The telephone number as the e-file sends it: the reader's "(614) 555-0100" as "614-555-0100".
+QString SentPhone(const QString& stored);
 // The expression of the form's employee's country code ("US" where the form has no employee row).
 QString RecipientCountry();
 // The expression of the form's company's country code ("US" where the company is not on file).
@@ -153,13 +195,14 @@ QString CompanyCountry();
 // Copies into the page-1 transfer table the eligible rows of formTable ("1095C", "1095B") for
 // the call's recipients, or for the whole company. A value too long for its column stops the
 // copy before it writes anything.
+// The values the judge laid out go in place of the copy's own (MapColumns' laidOut columns).
 bool CopyEligiblePageOnes(const IRSRecordInput& in, const db::TableLayout& transfer, const std::vector<CopyColumn>& columns,
-                          const QString& formTable, CopyStop& stop);
+                          const QString& formTable, const LaidOut& laidOut, CopyStop& stop);
 
 // Copies into the continuation transfer table the rows of continuationTable whose page 1 in
 // pageOneTable is one the call copies (joined on all three keys), so no other form's page 2 goes.
 bool CopyEligibleContinuations(const IRSRecordInput& in, const db::TableLayout& transfer,
                                const std::vector<CopyColumn>& columns, const QString& pageOneTable,
-                               const QString& continuationTable, CopyStop& stop);
+                               const QString& continuationTable, const LaidOut& laidOut, CopyStop& stop);
 
 } // namespace efile

@@ -3,7 +3,6 @@
 #include "data/TransferTables.h"
 #include "efile/TransferSql.h"
 #include "employees/EmployeeRules.h"
-#include "forms/1095b/mod1095B.h"
 
 using namespace efile;
 
@@ -27,6 +26,12 @@ QString Phone(const QString& expression)
     return QStringLiteral("replace(replace(coalesce(%1, ''), '(', ''), ') ', '-')").arg(expression);
 }
 
+// The issuer's telephone as the copy takes it: the company's where the form names the issuer's EIN.
+QString IssuerPhone()
+{
+    return QStringLiteral("CASE WHEN a.FEDERALID <> '' THEN %1 ELSE a.P_PHONE END").arg(CompanyValue("TELEPHONE", "a.P_PHONE"));
+}
+
 QString PageOneSource(const QString& column)
 {
     // Part III of the form (the issuer) is the filing company; Part II the employer.
@@ -37,8 +42,7 @@ QString PageOneSource(const QString& column)
         {"iaddress1", CompanyStreetLine(1, "a.P_ADDRLN1", "a.P_ADDRLN2")},
         {"iaddress2", CompanyStreetLine(2, "a.P_ADDRLN1", "a.P_ADDRLN2")},
         {"icity", "P_CITY"}, {"istate", "P_STATE"}, {"izip", "P_POSTALCODE"}, // The company's telephone where the form names the issuer's EIN; a form without it keeps its own.
-        {"iphone", Phone(QStringLiteral("CASE WHEN a.FEDERALID <> '' THEN %1 ELSE a.P_PHONE END")
-                             .arg(CompanyValue("TELEPHONE", "a.P_PHONE")))},
+        {"iphone", Phone(IssuerPhone())},
         {"iphoneExt", Literal("")}, {"icountry", CompanyValue("COUNTRYCODE", Literal("US"))}, {"rfin", "R_SSN"},
         {"rname1", "R_FNAME || ' ' || R_MNAME"}, {"rname2", "R_LNAME || ' ' || R_SUFFIX"}, {"rdob", "R_DOB"},
         {"raddress1", PersonStreetLine(1, "a.R_ADDR", Literal(""))},
@@ -59,6 +63,13 @@ QString PageOneSource(const QString& column)
     return covered.isNull() ? QStringLiteral("") : covered;
 }
 
+// The columns whose value the judge may lay out (Rules, ContinuationRules).
+bool LaidOutColumn(const QString& column)
+{
+    static const QStringList fixed = {"rstate", "rzip", "rcity", "pstate", "pzip", "istate", "izip", "iphone", "rfin", "rdob", "pfin"};
+    return fixed.contains(column) || IsCoveredPersonColumn(column);
+}
+
 QString ContinuationSource(const QString& column)
 {
     const QString key = Keys(column);
@@ -68,28 +79,76 @@ QString ContinuationSource(const QString& column)
     return covered.isNull() ? QStringLiteral("") : covered;
 }
 
-// The policy holder's address as the employee screen requires it, then the employer's EIN (Box 11)
-// and the state and ZIP code of the employer (Part II) and of the issuer (Part III, a filer in the
-// United States) as the 1095-B screen judges them when given.
+// Where each value judged on page 1 stands in the row the judge reads.
+enum PageOneValue {
+    kStreet, kCity, kState, kZip, kCountry, kEmployerState, kEmployerZip, kIssuerState, kIssuerZip, kCompanyCountry,
+    kEmployerEin, kPhone, kSsn, kBirthDate, kFirstName, kMiddleName, kLastName, kSuffix, kFirstCovered
+};
+
+// Page 1 is held to the rules the 1095-B save stores it by, every value read by its kind's reader
+// as the copy sends it (ValueRules): the policy holder's address, the employer's EIN (Box 11), the
+// state and ZIP code of the employer (Part II) and of the issuer (Part III, a filer in the United
+// States) where given, the issuer's telephone, the holder's SSN, date of birth and names, and
+// covered individuals 1 to 6.
 const FormRules& Rules()
 {
     static const FormRules rules{
-        {QStringLiteral("a.R_ADDR"), QStringLiteral("a.R_CITY"), QStringLiteral("a.R_STATE"), QStringLiteral("a.R_POSTALCODE"),
-         RecipientCountry(), QStringLiteral("a.EMPLOYER_STATE"), QStringLiteral("a.EMPLOYER_POSTAL"), QStringLiteral("a.P_STATE"),
-         QStringLiteral("a.P_POSTALCODE"), CompanyCountry(), QStringLiteral("a.EMPLOYER_EIN")},
-        [](const QStringList& v) -> std::optional<Refusal> {
-            if (auto holder = AddressRefusal(QStringLiteral("policy holder"), v[0], v[1], v[2], v[3], v[4]))
+        QStringList{QStringLiteral("a.R_ADDR"), QStringLiteral("a.R_CITY"), QStringLiteral("a.R_STATE"),
+                    QStringLiteral("a.R_POSTALCODE"), RecipientCountry(), QStringLiteral("a.EMPLOYER_STATE"),
+                    QStringLiteral("a.EMPLOYER_POSTAL"), QStringLiteral("a.P_STATE"), QStringLiteral("a.P_POSTALCODE"),
+                    CompanyCountry(), QStringLiteral("a.EMPLOYER_EIN"), IssuerPhone(), QStringLiteral("a.R_SSN"),
+                    QStringLiteral("a.R_DOB"), QStringLiteral("a.R_FNAME"), QStringLiteral("a.R_MNAME"), QStringLiteral("a.R_LNAME"),
+                    QStringLiteral("a.R_SUFFIX")}
+            + CoveredExpressions(QStringLiteral("PART4_"), 23, 28),
+        [](const QStringList& v, SentValues& sent) -> std::optional<Refusal> {
+            if (auto holder = AddressRefusal(QStringLiteral("policy holder"), v[kStreet], v[kCity], v[kState], v[kZip], v[kCountry], sent))
                 return holder;
-            if (!f1095b::IsBox11Ein(v[10]))
-                return Refusal{QStringLiteral("EMPLOYER_EIN"), v[10], QStringLiteral("the employer's EIN is not a valid EIN")};
-            if (auto employer = GivenStateZipRefusal(QStringLiteral("employer"), QStringLiteral("EMPLOYER_STATE"), v[5],
-                                                     QStringLiteral("EMPLOYER_POSTAL"), v[6]))
+            if (auto ein = ReadStored(ValueKind::Ein, QStringLiteral("EMPLOYER_EIN"), v[kEmployerEin],
+                                      QStringLiteral("the employer's EIN"), false, sent, QStringLiteral("pfin")))
+                return ein;
+            if (auto employer = GivenStateZipRefusal(QStringLiteral("employer"), QStringLiteral("EMPLOYER_STATE"), v[kEmployerState],
+                                                     QStringLiteral("EMPLOYER_POSTAL"), v[kEmployerZip], sent,
+                                                     QStringLiteral("pstate"), QStringLiteral("pzip")))
                 return employer;
-            if (employee_rules::IsUnitedStates(v[9]))
-                return GivenStateZipRefusal(QStringLiteral("issuer"), QStringLiteral("P_STATE"), v[7], QStringLiteral("P_POSTALCODE"),
-                                            v[8]);
-            return std::nullopt;
+            if (employee_rules::IsUnitedStates(v[kCompanyCountry]))
+                if (auto issuer = GivenStateZipRefusal(QStringLiteral("issuer"), QStringLiteral("P_STATE"), v[kIssuerState],
+                                                       QStringLiteral("P_POSTALCODE"), v[kIssuerZip], sent,
+                                                       QStringLiteral("istate"), QStringLiteral("izip")))
+                    return issuer;
+            if (auto phone = ReadStored(ValueKind::Phone, QStringLiteral("TELEPHONE"), v[kPhone],
+                                        QStringLiteral("the issuer's telephone number"), false, sent, QStringLiteral("iphone")))
+                return phone;
+            if (!IsAppliedFor(v[kSsn]))
+                if (auto ssn = ReadStored(ValueKind::Ssn, QStringLiteral("R_SSN"), v[kSsn], QStringLiteral("the policy holder's SSN"),
+                                      false, sent, QStringLiteral("rfin")))
+                return ssn;
+            if (auto dob = ReadStored(ValueKind::BirthDate, QStringLiteral("R_DOB"), v[kBirthDate],
+                                      QStringLiteral("the policy holder's date of birth"), false, sent, QStringLiteral("rdob")))
+                return dob;
+            const struct {
+                int at;
+                const char* column;
+                const char* words;
+            } names[] = {{kFirstName, "R_FNAME", "the policy holder's first name"},
+                         {kMiddleName, "R_MNAME", "the policy holder's middle initial"},
+                         {kLastName, "R_LNAME", "the policy holder's last name"},
+                         {kSuffix, "R_SUFFIX", "the policy holder's suffix"}};
+            for (const auto& n : names)
+                if (auto name = ReadStored(ValueKind::Name, QLatin1String(n.column), v[n.at], QLatin1String(n.words), false, sent,
+                                           QString()))
+                    return name;
+            return CoveredRefusal(v, kFirstCovered, QStringLiteral("PART4_"), 23, 28, 22, sent);
         }};
+    return rules;
+}
+
+// The continuation page: covered individuals 7 to 18, as page 1's.
+const FormRules& ContinuationRules()
+{
+    static const FormRules rules{CoveredExpressions(QStringLiteral("PART4_"), 29, 40),
+                                 [](const QStringList& v, SentValues& sent) {
+                                     return CoveredRefusal(v, 0, QStringLiteral("PART4_"), 29, 40, 22, sent);
+                                 }};
     return rules;
 }
 
@@ -99,10 +158,12 @@ bool CreateIRS1095BRecord(const IRSRecordInput& in, CopyStop& stop)
 {
     ShowProgress(in, QStringLiteral("Collecting 1095-B data ..."));
     static const db::TableLayout transfer = data::IRS1095BLayout();
-    static const std::vector<CopyColumn> columns = MapColumns(transfer, PageOneSource);
-    if (!FindRefused(in, QStringLiteral("1095B"), Rules(), stop))
+    static const std::vector<CopyColumn> columns = MapColumns(transfer, PageOneSource, LaidOutColumn);
+    LaidOut laidOut;
+    if (!FindRefused(in, QStringLiteral("1095B"), Rules(), [&](const RecipientKey* one) { return PageOneSelection(in, one); },
+                     stop, laidOut))
         return false;
-    if (!CopyEligiblePageOnes(in, transfer, columns, QStringLiteral("1095B"), stop))
+    if (!CopyEligiblePageOnes(in, transfer, columns, QStringLiteral("1095B"), laidOut, stop))
         return false;
     // The company's telephone and the countries came with the copy.
     ShowProgress(in, QStringLiteral("Updating company's info..."));
@@ -113,8 +174,13 @@ bool CreateIRS1095B2Record(const IRSRecordInput& in, CopyStop& stop)
 {
     ShowProgress(in, QStringLiteral("Collecting Part IV data ..."));
     static const db::TableLayout transfer = data::IRS1095B2Layout();
-    static const std::vector<CopyColumn> columns = MapColumns(transfer, ContinuationSource);
-    return CopyEligibleContinuations(in, transfer, columns, QStringLiteral("1095B"), QStringLiteral("1095B2"), stop);
+    static const std::vector<CopyColumn> columns = MapColumns(transfer, ContinuationSource, LaidOutColumn);
+    LaidOut laidOut;
+    if (!FindRefused(in, QStringLiteral("1095B2"), ContinuationRules(),
+                     [&](const RecipientKey* one) { return ContinuationSelection(in, one, QStringLiteral("1095B")); }, stop,
+                     laidOut))
+        return false;
+    return CopyEligibleContinuations(in, transfer, columns, QStringLiteral("1095B"), QStringLiteral("1095B2"), laidOut, stop);
 }
 
 bool ConvertIRS1095BChecks(QString& error)

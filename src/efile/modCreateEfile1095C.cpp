@@ -3,6 +3,7 @@
 #include "data/Conversions.h"
 #include "data/TransferTables.h"
 #include "data/FormCodes.h"
+#include "data/TextRoutines.h"
 #include "efile/TransferSql.h"
 #include "employees/EmployeeRules.h"
 
@@ -37,11 +38,6 @@ QString Phone(const QString& expression)
     return QStringLiteral("replace(replace(replace(coalesce(%1, ''), ' ', ''), '(', ''), ')', '-')").arg(expression);
 }
 
-// The plan start month with two digits, as its rule keeps it ("7" stored by an older save goes as
-// "07"); the judge has refused any other text.
-const QString kPlanStartMonthSent = QStringLiteral(
-    "CASE WHEN trim(coalesce(a.MONTH_START, '')) = '' THEN '' ELSE printf('%02d', CAST(trim(a.MONTH_START) AS INTEGER)) END");
-
 QString PageOneSource(const QString& column)
 {
     static const QHash<QString, QString> fixed = {
@@ -58,7 +54,7 @@ QString PageOneSource(const QString& column)
         {"raddress1", PersonStreetLine(1, "a.R_ADDR", Literal(""))},
         {"raddress2", PersonStreetLine(2, "a.R_ADDR", Literal(""))},
         {"rcity", "R_CITY"}, {"rstate", "R_STATE"}, {"rzip", "R_POSTALCODE"},
-        {"rcountry", PersonValue("COUNTRYCODE", Literal("US"))}, {"planStartMonth", kPlanStartMonthSent},
+        {"rcountry", PersonValue("COUNTRYCODE", Literal("US"))}, {"planStartMonth", "MONTH_START"},
         {"EmployerProvidedSelfInsured", "PART3_COVERAGE"}, {"PersID", "PERSID"}, {"COMPFEDID", "COMPFEDID"},
         {"IDClient", "CAST(ID_CLIENT AS INTEGER)"}};
     if (column == QLatin1String("FormType"))
@@ -70,6 +66,14 @@ QString PageOneSource(const QString& column)
         return partTwo;
     const QString covered = CoveredSource(column, QStringLiteral("PART3_"), 16);
     return covered.isNull() ? QStringLiteral("") : covered;
+}
+
+// The columns whose value the judge may lay out (Rules, ContinuationRules).
+bool LaidOutColumn(const QString& column)
+{
+    static const QStringList fixed = {"rstate", "rzip", "rcity", "pstate", "pzip", "pphone", "planStartMonth", "rfin"};
+    return fixed.contains(column) || column.startsWith(QLatin1String("offercode")) || column.startsWith(QLatin1String("safeharbor"))
+           || column.startsWith(QLatin1String("empshare")) || IsCoveredPersonColumn(column);
 }
 
 QString ContinuationSource(const QString& column)
@@ -84,68 +88,132 @@ QString ContinuationSource(const QString& column)
     return covered.isNull() ? QStringLiteral("") : covered;
 }
 
-// The employee's address, the employer's state and ZIP code where given (a company in the United
-// States; the company screen requires them), the plan start month, then the codes of lines 14 and
-// 16 and the line 15 amounts (All 12 months, then January to December), each by the rule its box
-// and the save store it by.
+// Where each value judged on page 1 stands in the row the judge reads.
+enum PageOneValue {
+    kStreet, kCity, kState, kZip, kCountry, kEmployerState, kEmployerZip, kCompanyCountry, kMonthStart, kPhone,
+    kSsn, kFirstName, kMiddleName, kLastName, kSuffix, kFirstCode14
+};
+constexpr int kFirstCode16 = kFirstCode14 + 13;
+constexpr int kFirstAmount = kFirstCode16 + 13;
+constexpr int kFirstCovered = kFirstAmount + 13;
+
+struct PartTwoColumn {
+    const char* part;      // of the form's column ("CODE_14_JAN")
+    const char* transfer;  // of the transfer's ("offercodeJan")
+    const char* words;
+};
+const PartTwoColumn kPartTwo[13] = {
+    {"ALL", "All12", "All 12 Months"}, {"JAN", "Jan", "January"},   {"FEB", "Feb", "February"},
+    {"MAR", "Mar", "March"},           {"APR", "Apr", "April"},     {"MAY", "May", "May"},
+    {"JUNE", "Jun", "June"},           {"JULY", "Jul", "July"},     {"AUG", "Aug", "August"},
+    {"SEPT", "Sep", "September"},      {"OCT", "Oct", "October"},   {"NOV", "Nov", "November"},
+    {"DEC", "Dec", "December"}};
+
+// Page 1 is held to the rules the 1095-C save stores it by, every value read by its kind's reader
+// as the copy sends it (ValueRules): the employee's address and the employer's state and ZIP code
+// where given (a company in the United States; the company screen requires them), the employer's
+// telephone as the copy takes it, the plan start month, the employee's SSN and names, the codes
+// of lines 14 and 16 (All 12 months or by month, never both), the line 15 amounts (one beside each
+// code 1B to 1E), and covered individuals 1 to 6.
 const FormRules& Rules()
 {
-    struct Column {
-        const char* part;
-        const char* words;
-    };
-    static const Column columns[] = {{"ALL", "All 12 Months"}, {"JAN", "January"},   {"FEB", "February"}, {"MAR", "March"},
-                                     {"APR", "April"},         {"MAY", "May"},       {"JUNE", "June"},    {"JULY", "July"},
-                                     {"AUG", "August"},        {"SEPT", "September"}, {"OCT", "October"},  {"NOV", "November"},
-                                     {"DEC", "December"}};
-    constexpr int kFirstCode = 9;
     static const FormRules rules = [] {
         FormRules r;
         r.expressions = QStringList{QStringLiteral("a.R_ADDR"),  QStringLiteral("a.R_CITY"),      QStringLiteral("a.R_STATE"),
                                     QStringLiteral("a.R_POSTALCODE"), RecipientCountry(),     QStringLiteral("a.P_STATE"),
-                                    QStringLiteral("a.P_POSTALCODE"), CompanyCountry(),       QStringLiteral("a.MONTH_START")};
+                                    QStringLiteral("a.P_POSTALCODE"), CompanyCountry(),       QStringLiteral("a.MONTH_START"),
+                                    CompanyValue(QStringLiteral("TELEPHONE"), QStringLiteral("a.P_PHONE")),
+                                    QStringLiteral("a.R_SSN"), QStringLiteral("a.R_FNAME"), QStringLiteral("a.R_MNAME"),
+                                    QStringLiteral("a.R_LNAME"), QStringLiteral("a.R_SUFFIX")};
         for (const char* stem : {"CODE_14_", "CODE_16_", "AMT_15_"})
-            for (const Column& c : columns)
+            for (const PartTwoColumn& c : kPartTwo)
                 r.expressions << QStringLiteral("a.") + QLatin1String(stem) + QLatin1String(c.part);
-        r.judge = [](const QStringList& v) -> std::optional<Refusal> {
-            if (auto address = AddressRefusal(QStringLiteral("employee"), v[0], v[1], v[2], v[3], v[4]))
+        r.expressions << CoveredExpressions(QStringLiteral("PART3_"), 17, 22);
+        r.judge = [](const QStringList& v, SentValues& sent) -> std::optional<Refusal> {
+            if (auto address = AddressRefusal(QStringLiteral("employee"), v[kStreet], v[kCity], v[kState], v[kZip], v[kCountry], sent))
                 return address;
-            if (employee_rules::IsUnitedStates(v[7]))
-                if (auto employer = GivenStateZipRefusal(QStringLiteral("employer"), QStringLiteral("P_STATE"), v[5],
-                                                         QStringLiteral("P_POSTALCODE"), v[6]))
+            if (employee_rules::IsUnitedStates(v[kCompanyCountry]))
+                if (auto employer = GivenStateZipRefusal(QStringLiteral("employer"), QStringLiteral("P_STATE"), v[kEmployerState],
+                                                         QStringLiteral("P_POSTALCODE"), v[kEmployerZip], sent,
+                                                         QStringLiteral("pstate"), QStringLiteral("pzip")))
                     return employer;
-            if (!ReadPlanStartMonth(v[8]).valid)
-                return Refusal{QStringLiteral("MONTH_START"), v[8],
-                               QStringLiteral("the plan start month is not a month from 00 to 12")};
-            const auto column = [](const char* stem, int i) { return QLatin1String(stem) + QLatin1String(columns[i].part); };
+            if (auto phone = ReadStored(ValueKind::Phone, QStringLiteral("TELEPHONE"), v[kPhone],
+                                        QStringLiteral("the employer's telephone number"), false, sent, QStringLiteral("pphone")))
+                return phone;
+            if (auto month = ReadStored(ValueKind::PlanStartMonth, QStringLiteral("MONTH_START"), v[kMonthStart],
+                                        QStringLiteral("the plan start month"), false, sent, QStringLiteral("planStartMonth")))
+                return month;
+            if (!IsAppliedFor(v[kSsn]))
+                if (auto ssn = ReadStored(ValueKind::Ssn, QStringLiteral("R_SSN"), v[kSsn], QStringLiteral("the employee's SSN"), true,
+                                      sent, QStringLiteral("rfin")))
+                return ssn;
+            const struct {
+                int at;
+                const char* column;
+                const char* words;
+            } names[] = {{kFirstName, "R_FNAME", "the employee's first name"},
+                         {kMiddleName, "R_MNAME", "the employee's middle initial"},
+                         {kLastName, "R_LNAME", "the employee's last name"},
+                         {kSuffix, "R_SUFFIX", "the employee's suffix"}};
+            for (const auto& n : names)
+                if (auto name = ReadStored(ValueKind::Name, QLatin1String(n.column), v[n.at], QLatin1String(n.words), false, sent,
+                                           QString()))
+                    return name;
+            // The codes and amounts as their readers take them, each laid out ("1a" goes as "1A").
+            QString code14[13], code16[13], amount[13];
             for (int i = 0; i < 13; ++i) {
-                const QString& code14 = v[kFirstCode + i];
-                const QString& code16 = v[kFirstCode + 13 + i];
-                const QString words = QLatin1String(columns[i].words);
-                if (!IsOfferOfCoverageCode(code14))
-                    return Refusal{column("CODE_14_", i), code14,
-                                   QStringLiteral("the code of line 14 for %1 is not an offer of coverage code").arg(words)};
-                if (!IsSafeHarborCode(code16))
-                    return Refusal{column("CODE_16_", i), code16,
-                                   QStringLiteral("the code of line 16 for %1 is not a safe harbor code").arg(words)};
+                const PartTwoColumn& c = kPartTwo[i];
+                const QString part = QLatin1String(c.part);
+                const QString words = QLatin1String(c.words);
+                if (auto r = ReadStored(ValueKind::Line14Code, QStringLiteral("CODE_14_") + part, v[kFirstCode14 + i],
+                                        QStringLiteral("the code of line 14 for ") + words, false, sent,
+                                        QStringLiteral("offercode") + QLatin1String(c.transfer), &code14[i]))
+                    return r;
+                if (auto r = ReadStored(ValueKind::Line16Code, QStringLiteral("CODE_16_") + part, v[kFirstCode16 + i],
+                                        QStringLiteral("the code of line 16 for ") + words, false, sent,
+                                        QStringLiteral("safeharbor") + QLatin1String(c.transfer), &code16[i]))
+                    return r;
+                if (auto r = ReadStored(ValueKind::Line15Amount, QStringLiteral("AMT_15_") + part, v[kFirstAmount + i],
+                                        QStringLiteral("the amount of line 15 for ") + words, false, sent,
+                                        QStringLiteral("empshare") + QLatin1String(c.transfer), &amount[i]))
+                    return r;
             }
-            for (int i = 0; i < 13; ++i) {
-                const QString& amount = v[kFirstCode + 26 + i];
-                if (amount.isEmpty())
+            // A line holds a code for All 12 Months or codes by month, never both, as the save keeps it.
+            const struct {
+                const QString* codes;
+                int at;
+                const char* stem;
+                const char* line;
+            } lines[] = {{code14, kFirstCode14, "CODE_14_", "14"}, {code16, kFirstCode16, "CODE_16_", "16"}};
+            for (const auto& l : lines) {
+                if (l.codes[0].isEmpty())
                     continue;
-                const QString line = QStringLiteral("the amount of line 15 for ") + QLatin1String(columns[i].words);
-                const Line15Amount read = ReadLine15Amount(amount);
-                if (read.negative)
-                    return Refusal{column("AMT_15_", i), amount, line + QStringLiteral(" is less than zero")};
-                if (read.tooLarge)
-                    return Refusal{column("AMT_15_", i), amount, line + QStringLiteral(" is more than 9,999.99")};
-                if (!IsNumeric(amount))
-                    return Refusal{column("AMT_15_", i), amount, line + QStringLiteral(" is not an amount")};
+                for (int i = 1; i < 13; ++i)
+                    if (!l.codes[i].isEmpty())
+                        return Refusal{QLatin1String(l.stem) + QLatin1String(kPartTwo[i].part), v[l.at + i],
+                                       QStringLiteral("line %1 holds a code for All 12 Months and one for %2; it takes either")
+                                           .arg(QLatin1String(l.line), QLatin1String(kPartTwo[i].words))};
             }
-            return std::nullopt;
+            // Codes 1B to 1E need the employee's share of line 15 beside them.
+            for (int i = 0; i < 13; ++i)
+                if (IsOfferCode1Bto1E(code14[i]) && amount[i].isEmpty())
+                    return Refusal{QStringLiteral("AMT_15_") + QLatin1String(kPartTwo[i].part), QString(),
+                                   QStringLiteral("the amount of line 15 for %1 is empty beside code %2 of line 14")
+                                       .arg(QLatin1String(kPartTwo[i].words), code14[i])};
+            return CoveredRefusal(v, kFirstCovered, QStringLiteral("PART3_"), 17, 22, 16, sent);
         };
         return r;
     }();
+    return rules;
+}
+
+// The continuation page: covered individuals 7 to 18, as page 1's.
+const FormRules& ContinuationRules()
+{
+    static const FormRules rules{CoveredExpressions(QStringLiteral("PART3_"), 23, 34),
+                                 [](const QStringList& v, SentValues& sent) {
+                                     return CoveredRefusal(v, 0, QStringLiteral("PART3_"), 23, 34, 16, sent);
+                                 }};
     return rules;
 }
 
@@ -155,10 +223,12 @@ bool CreateIRS1095CRecord(const IRSRecordInput& in, CopyStop& stop)
 {
     ShowProgress(in, QStringLiteral("Collecting 1095-C data ..."));
     static const db::TableLayout transfer = data::IRS1095CLayout();
-    static const std::vector<CopyColumn> columns = MapColumns(transfer, PageOneSource);
-    if (!FindRefused(in, QStringLiteral("1095C"), Rules(), stop))
+    static const std::vector<CopyColumn> columns = MapColumns(transfer, PageOneSource, LaidOutColumn);
+    LaidOut laidOut;
+    if (!FindRefused(in, QStringLiteral("1095C"), Rules(), [&](const RecipientKey* one) { return PageOneSelection(in, one); },
+                     stop, laidOut))
         return false;
-    if (!CopyEligiblePageOnes(in, transfer, columns, QStringLiteral("1095C"), stop))
+    if (!CopyEligiblePageOnes(in, transfer, columns, QStringLiteral("1095C"), laidOut, stop))
         return false;
     // The company's telephone and the countries came with the copy.
     ShowProgress(in, QStringLiteral("Updating company's info..."));
@@ -169,8 +239,13 @@ bool CreateIRS1095C2Record(const IRSRecordInput& in, CopyStop& stop)
 {
     ShowProgress(in, QStringLiteral("Collecting Part III data ..."));
     static const db::TableLayout transfer = data::IRS1095C2Layout();
-    static const std::vector<CopyColumn> columns = MapColumns(transfer, ContinuationSource);
-    return CopyEligibleContinuations(in, transfer, columns, QStringLiteral("1095C"), QStringLiteral("1095C2"), stop);
+    static const std::vector<CopyColumn> columns = MapColumns(transfer, ContinuationSource, LaidOutColumn);
+    LaidOut laidOut;
+    if (!FindRefused(in, QStringLiteral("1095C2"), ContinuationRules(),
+                     [&](const RecipientKey* one) { return ContinuationSelection(in, one, QStringLiteral("1095C")); }, stop,
+                     laidOut))
+        return false;
+    return CopyEligibleContinuations(in, transfer, columns, QStringLiteral("1095C"), QStringLiteral("1095C2"), laidOut, stop);
 }
 
 bool ConvertIRS1095CChecks(QString& error)

@@ -164,7 +164,7 @@ QString RefusedMessage(const QString& formLink, const RefusedValue& v)
 {
     QString employee, company;
     WhoseForm(formLink, v.form, employee, company);
-    const QString value = v.value.isEmpty() ? QStringLiteral(".")
+    const QString value = v.value.isEmpty() || v.valueNamed ? QStringLiteral(".")
                                             : QStringLiteral(":\r\n\r\n\"") + QuoteToApostrophe(v.value) + QLatin1Char('"');
     return QStringLiteral("The %1 of %2 (%3) cannot be e-filed: %4%5\r\n\r\nPlease correct it and e-file again. Nothing was sent.")
         .arg(FormName(formLink), employee, company, v.reason, value);

@@ -49,16 +49,17 @@ struct TooLongValue {
     int limit = 0;       // the column's
 };
 
-// A value stored on a form that the program's own rules refuse, and that the copy would therefore
-// send as it stands: a line 15 amount past what its box takes, or an employee's address the
-// employee screen would not store (no street or city; in the United States a state the program
-// does not know or a ZIP code that is not 5 or 9 digits). A form of an older database, or one
-// stored before the rule, may hold one.
+// A value stored on a form that the program's own rules (the value readers, ValueRules.h, and the
+// save's rules between values) refuse, and that the copy would therefore send: a line 15 amount
+// past what its box takes, an employee's address the employee screen would not store, a state or
+// telephone number the readers refuse, line 14 coded for All 12 Months beside a month, ... A form
+// of an older database, or one stored before the rule, may hold one.
 struct RefusedValue {
     FormKey form;        // the form that holds it
     QString column;      // the form's column ("AMT_15_JAN", "R_STATE")
     QString value;       // as stored
     QString reason;      // what is wrong with it, in the words of the form
+    bool valueNamed = false; // the reason quotes the value itself
 };
 
 struct IRSRecordInput {

@@ -191,8 +191,9 @@ void Committer::removeStoredForms()
     run(QStringLiteral("DELETE FROM ") + t_.pages + QStringLiteral(" WHERE COMPFEDID = ?"), {company()}, label);
 }
 
-// The recipient columns as they are stored on the employee and the form: symbols out, names and
-// streets with the stored-text quote, an empty SSN "APPLIED FOR", a ZIP of four digits with its zero.
+// The recipient columns as they are stored on the employee and the form: the symbols an import
+// drops out of names, names and streets with the stored-text quote (a street or city otherwise as
+// written), an empty SSN "APPLIED FOR", the state and ZIP code as their readers lay them out.
 void Committer::cleanStagedRows()
 {
     const QString label = QStringLiteral("Clean staged recipients");
@@ -212,9 +213,9 @@ void Committer::cleanStagedRows()
                                                 nameLike(rs->Fields(2).toString()),
                                                 nameLike(rs->Fields(3).toString()),
                                                 TrimWhiteSpace(StripSymbols(rs->Fields(4).toString())),
-                                                nameLike(rs->Fields(5).toString()),
-                                                nameLike(rs->Fields(6).toString()),
-                                                rs->Fields(7).toString().toUpper(),
+                                                import_rules::StoredAddressLine(rs->Fields(5).toString()),
+                                                import_rules::StoredAddressLine(rs->Fields(6).toString()),
+                                                import_rules::LaidOut(::ValueKind::State, rs->Fields(7).toString()),
                                                 zip};
         // A row already as it is stored (a missing value counts as changed) is not written again.
         bool same = true;

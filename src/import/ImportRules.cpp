@@ -81,28 +81,31 @@ QString NormalisedSsn(const QString& value)
     return FormatSsn(value);
 }
 
-QString PaddedZip(const QString& zip)
+QString LaidOut(ValueKind kind, const QString& value)
 {
-    if (zip.size() == 4 && std::all_of(zip.cbegin(), zip.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
-        return QLatin1Char('0') + zip;
-    return zip;
+    const ValueReading r = ReadValue(kind, value);
+    return r.taken ? r.stored : value;
 }
 
-QString NormalisedDate(const QString& value)
+QString RefusedBecause(ValueKind kind, const QString& value)
 {
-    if (value.isEmpty())
-        return QString();
-    // A date written with a one-digit month or day ("1/2/1980") would lose its order when laid
-    // out by its digits alone.
-    const QDate date = ReadDateMDY(value);
-    if (date.isValid())
-        return FormatDateMDY(date);
-    return FormatDateText(value);
+    const ValueReading r = ReadValue(kind, value);
+    return r.taken ? QString() : r.reason;
 }
 
-bool IsValidBirthDate(const QString& dob) { return IsExactDateMDY(dob) && IsBirthDate(dob); }
+QString PaddedZip(const QString& zip) { return LaidOut(ValueKind::Zip, zip); }
+
+QString NormalisedDate(const QString& value) { return LaidOut(ValueKind::BirthDate, value); }
+
+bool IsValidBirthDate(const QString& dob)
+{
+    const ValueReading r = ReadValue(ValueKind::BirthDate, dob);
+    return r.taken && !r.none && r.stored == dob;
+}
 
 QString StoredName(const QString& value) { return TrimWhiteSpace(StripSymbols(ApostropheToQuote(value))); }
+
+QString StoredAddressLine(const QString& value) { return TrimWhiteSpace(ApostropheToQuote(value)); }
 
 QString RecipientKey(const QString& ssn, const QString& firstName, const QString& lastName, const QString& secondName)
 {

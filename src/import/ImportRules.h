@@ -2,6 +2,7 @@
 // rewritten to, and which finding (ImportErrorCode) a value earns. The passes of modCleanUp1095C,
 // modCleanUp1095B, modCheck1095C and modCheck1095B apply them row by row; tests judge them alone.
 #pragma once
+#include "data/ValueRules.h"
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -17,16 +18,19 @@ namespace import_rules {
 QString NormalisedSsn(const QString& value);
 // "APPLIED FOR", which stands in place of an SSN not yet known, in any letter case.
 bool IsAppliedFor(const QString& value);
-// A ZIP code of four digits got its leading zero back (a number cell drops it); anything else
-// stays as it is.
+// A value as its kind's reader (ValueRules) lays it out where the reader takes it ("oh" → "OH",
+// "2134" → "02134", "1/2/1980" → "01/02/1980", blanks alone → empty); a value the reader refuses
+// stays as staged, for the checks to list with their reason.
+QString LaidOut(ValueKind kind, const QString& value);
+// The reader's reason for a value it refuses; empty for a value it takes.
+QString RefusedBecause(ValueKind kind, const QString& value);
+// A ZIP code as the ZIP reader lays it out (four digits get the zero a number cell dropped back).
 QString PaddedZip(const QString& zip);
-// A date of birth: the empty text stays; a date written month first with one- or two-digit month
-// and day and a four-digit year becomes "mm/dd/yyyy"; anything else is laid out by its digits.
+// A date of birth as the date reader lays it out ("1/2/1980" → "01/02/1980").
 QString NormalisedDate(const QString& value);
-// A date of birth as the normalised rows hold it and the forms take it: exactly "mm/dd/yyyy", a
-// real calendar date, in the years a form takes (kFirstBirthYear to kLastBirthYear, as the
-// screens judge it). A covered individual's date and a 1095-B policy
-// holder's are judged by this one rule.
+// A date of birth as the normalised rows hold it and the forms take it: the date reader's layout
+// exactly ("mm/dd/yyyy", 1915 to 2015). A covered individual's date and a 1095-B policy holder's
+// are judged by this one rule.
 bool IsValidBirthDate(const QString& dob);
 // The plan start month: one the form takes (ReadPlanStartMonth) is written with two digits ("1" →
 // "01"); anything else is left as it is for the start-month rule to list.
@@ -35,9 +39,12 @@ QString NormalisedMonthStart(const QString& value);
 // what line 15 takes (ReadLine15Amount), stays.
 QString NormalisedAmount(const QString& value);
 
-// A name part (first or last name, street, city) as the commit stores it: symbols out, every
-// apostrophe as the stored double quote, blanks off both ends.
+// A name part (first or last name) as the commit stores it: the symbols an import always dropped
+// from names out, every apostrophe as the stored double quote, blanks off both ends.
 QString StoredName(const QString& value);
+// A street or city as the commit stores it: as written ("12 Main St #4"), every apostrophe as the
+// stored double quote, blanks off both ends, as the screens and the employee list store it.
+QString StoredAddressLine(const QString& value);
 
 // ---- Whose form a record is ----
 

@@ -68,7 +68,7 @@ QStringList RecipientProblems(const StagedRow& row)
     };
     if (refused(row[1]) || refused(row[2]))
         problems << employee_rules::kNameCharactersRefused;
-    problems << employee_rules::UsAddressProblems(row[3].trimmed(), row[4].trimmed(), row[5].toUpper(),
+    problems << employee_rules::UsAddressProblems(row[3].trimmed(), row[4].trimmed(), import_rules::LaidOut(::ValueKind::State, row[5]),
                                                   import_rules::PaddedZip(row[6].trimmed()));
     return problems;
 }
@@ -163,7 +163,7 @@ ImportStepResult CheckRequiredEmployee(ErrorList& list)
         // The address as the employee screen requires it of the employee's country; the state as
         // the commit stores it, in capitals. A cell that held a spreadsheet error has been listed
         // for that error, which is its whole reason.
-        const QStringList address = employee_rules::AddressProblems(row[4], row[5], row[6].toUpper(), row[7], row[8], row[9]);
+        const QStringList address = employee_rules::AddressProblems(row[4], row[5], import_rules::LaidOut(::ValueKind::State, row[6]), row[7], row[8], row[9]);
         const std::pair<int, QStringList> ofCell[] = {
             {4, {employee_rules::kStreetMissing}},
             {5, {employee_rules::kCityMissing}},
@@ -178,7 +178,8 @@ ImportStepResult CheckRequiredEmployee(ErrorList& list)
             if (!saidByItsCell)
                 problems << problem;
         }
-        if (employee_rules::PhoneIncomplete(row[10]) && !wb::IsErrorValue(row[10]))
+        // The telephone by its reader: one it takes has been laid out by the clean-up.
+        if (!import_rules::RefusedBecause(::ValueKind::Phone, row[10]).isEmpty() && !wb::IsErrorValue(row[10]))
             problems << employee_rules::kPhoneIncomplete;
         return problems;
     });

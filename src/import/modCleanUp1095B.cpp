@@ -29,8 +29,8 @@ QStringList FormatColumns()
     return c;
 }
 
-// One row's formats: TINs laid out, the recipient's date of birth only without an SSN, a covered
-// individual's date of birth only without an SSN.
+// One row's formats: TINs laid out, the policy holder's date of birth as given (kept beside an
+// SSN, as the 1095-B screen stores both), a covered individual's date of birth only without an SSN.
 QStringList FormatRow(QStringList v)
 {
     v[0] = import_rules::NormalisedSsn(v[0]);
@@ -38,8 +38,6 @@ QStringList FormatRow(QStringList v)
     for (int i : {2, 3})
         if (!v[i].isEmpty())
             v[i] = FormatEin(v[i]);
-    if (!v[1].isEmpty() && !v[0].isEmpty())
-        v[1].clear();
     for (int i = 4; i < 16; i += 2) {
         v[i] = import_rules::NormalisedSsn(v[i]);
         if (!v[i].isEmpty())
@@ -92,7 +90,8 @@ ImportStepResult Normalise(ImportStatus& status, long long& original)
     // The employer's state and ZIP code as the recipient's are stored: the state in capitals, a ZIP
     // code of four digits (a number cell drops its zero) with its zero back.
     if (r = RewriteColumn(status, kTable, QStringLiteral("EMPLOYER_STATE"), QStringLiteral("R_SSN"), QString(),
-                          [](const QString& v) { return v.toUpper(); }, QStringLiteral("Format 1095-B tax"));
+                          [](const QString& v) { return import_rules::LaidOut(::ValueKind::State, v); },
+                          QStringLiteral("Format 1095-B tax"));
         !r.ok)
         return r;
     if (r = RewriteColumn(status, kTable, QStringLiteral("EMPLOYER_POSTAL"), QStringLiteral("R_SSN"), QString(),

@@ -345,12 +345,11 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
                        {company})) {
         for (; !rs->Eof() && steps.ok(); rs->MoveNext()) {
             const auto field = [&rs](int c) { return TrimWhiteSpace(rs->Fields(c).toString()); };
-            QString zip = field(9);
-            if (zip.size() == 4)
-                zip = import_rules::PaddedZip(zip);
-            // Ten digits are laid out as the phone box lays them out; anything else stays as the
-            // file gives it, for the check to list (laid out, digits past the tenth would go).
-            const QString phone = PhoneLaidOut(field(10));
+            // The ZIP code, the telephone and the state as their readers lay them out ("2134" →
+            // "02134", "+1 614 555 0100" → "(614) 555-0100", "oh" → "OH"); a value a reader refuses
+            // stays as the file gives it, for the checks to list.
+            const QString zip = import_rules::LaidOut(::ValueKind::Zip, field(9));
+            const QString phone = import_rules::LaidOut(::ValueKind::Phone, field(10));
             // An employee without a TIN is stored as one who applied for it; any other text that is
             // no number stays as the file gives it, so that the TIN rules list its row.
             QString tin = SlashToDash(field(1));
@@ -361,9 +360,8 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
                 values.emplace_back(ApostropheToQuote(field(c)));
             values.emplace_back(zip);
             values.emplace_back(phone);
-            // The state in capitals, as the employee screen and the form imports store it.
             for (int c = 11; c <= 16; ++c)
-                values.emplace_back(c == 13 ? field(c).toUpper() : field(c));
+                values.emplace_back(c == 13 ? import_rules::LaidOut(::ValueKind::State, field(c)) : field(c));
             values.push_back(rs->Fields(0).value());
             steps.Run(QStringLiteral("UPDATE ImportPayees SET EE_SSN = ?, FIRSTNAME = ?, LASTNAME = ?, NAME2 = ?, ADDRESS1 = ?, ADDRESS2 = ?, "
                                      "CITY = ?, PROVINCE = ?, ZIP = ?, PHONE = ?, MIDDLENAME = ?, SUFFIX = ?, STATE = ?, POSTALCODE = ?, "

@@ -1,6 +1,7 @@
 // The 1095-B copy: the issuer is the filing company, the employer a column group of its own, and
 // the fix-ups depend on which EINs a form carries.
 #include "EfileFixture.h"
+#include "support/ValueCases.h"
 #include "efile/modCreateEfileIRS.h"
 #include "efile/modEfileExport.h"
 #include "platform/workbook/Workbook.h"
@@ -54,8 +55,8 @@ TEST_F(Copy1095BTest, IssuerAndEmployerFixUps)
          QStringLiteral("30-7654321"), "", "999-999-9999", "US"},
         {"issuer EIN Null: the form's telephone, an empty EIN", null, "(999) 999-9999", "(518) 555-0100",
          QStringLiteral("30-7654321"), "", "999-999-9999", "US"},
-        {"telephone without a blank keeps its parenthesis", QStringLiteral("20-1234567"), "", "(518)555-0100",
-         QStringLiteral("30-7654321"), "20-1234567", "518)555-0100", "US"},
+        {"telephone without a blank, laid out by the telephone rule", QStringLiteral("20-1234567"), "", "(518)555-0100",
+         QStringLiteral("30-7654321"), "20-1234567", "518-555-0100", "US"},
         {"no telephone", QStringLiteral("20-1234567"), "", "", QStringLiteral("30-7654321"), "20-1234567", "", "US"},
         {"employer EIN empty: no employer country", QStringLiteral("20-1234567"), "", "(518) 555-0100",
          QStringLiteral(""), "20-1234567", "518-555-0100", ""},
@@ -266,15 +267,15 @@ TEST_F(Copy1095BTest, TheEmployersAndIssuersStateAndZipCodeAreJudgedByTheScreens
         const char* column;        // refused: the column named; empty: copied
         const char* reason;
     } cases[] = {
-        {"EMPLOYER_STATE = 'ZZ'", "US", "EMPLOYER_STATE", "the employer's state is not a state the program knows"},
-        {"EMPLOYER_STATE = 'Ontario'", "CA", "EMPLOYER_STATE", "the employer's state is not a state the program knows"},
-        {"EMPLOYER_POSTAL = '1218'", "US", "EMPLOYER_POSTAL", "the employer's ZIP code is not 5 or 9 digits"},
+        {"EMPLOYER_STATE = 'ZZ'", "US", "EMPLOYER_STATE", "the employer's state is refused: "},
+        {"EMPLOYER_STATE = 'Ontario'", "CA", "EMPLOYER_STATE", "the employer's state is refused: "},
+        {"EMPLOYER_POSTAL = '121'", "US", "EMPLOYER_POSTAL", "the employer's ZIP code is refused: "},
         {"EMPLOYER_STATE = 'ny', EMPLOYER_POSTAL = '12180-1234'", "US", "", ""},
         {"EMPLOYER_STATE = '', EMPLOYER_POSTAL = ''", "US", "", ""},   // Part II left out
-        {"EMPLOYER_EIN = '07-1234567'", "US", "EMPLOYER_EIN", "the employer's EIN is not a valid EIN"},
-        {"EMPLOYER_EIN = '30-765432'", "US", "EMPLOYER_EIN", "the employer's EIN is not a valid EIN"},
-        {"P_STATE = 'ZZ'", "US", "P_STATE", "the issuer's state is not a state the program knows"},
-        {"P_POSTALCODE = 'M5V 2T6, CANADA'", "US", "P_POSTALCODE", "the issuer's ZIP code is not 5 or 9 digits"},
+        {"EMPLOYER_EIN = '07-1234567'", "US", "EMPLOYER_EIN", "the employer's EIN is refused: "},
+        {"EMPLOYER_EIN = '30-765432'", "US", "EMPLOYER_EIN", "the employer's EIN is refused: "},
+        {"P_STATE = 'ZZ'", "US", "P_STATE", "the issuer's state is refused: "},
+        {"P_POSTALCODE = 'M5V 2T6, CANADA'", "US", "P_POSTALCODE", "the issuer's ZIP code is refused: "},
         // A filer outside the United States keeps its province and foreign postal code.
         {"P_STATE = 'ON', P_POSTALCODE = 'M5V 2T6, CANADA'", "CA", "", ""},
     };
@@ -300,6 +301,62 @@ TEST_F(Copy1095BTest, TheEmployersAndIssuersStateAndZipCodeAreJudgedByTheScreens
         Exec(QStringLiteral("ROLLBACK TO judged"));
         Exec(QStringLiteral("RELEASE judged"));
     }
+}
+
+// Every value of the shared list, stored where a 1095-B keeps its kind, is judged by its reader as
+// the copy sends it: sent laid out ("1/2/1980" as "01/02/1980", "123456789" as "12-3456789",
+// "oh" as "OH"), or refused naming the form and its reason with nothing copied.
+TEST_F(Copy1095BTest, EveryValueIsSentAsItsReaderLaysItOutOrRefusedNamingTheForm)
+{
+    AddCompany(7);
+    AddPerson(1, 7);
+    Add1095B(7, 1, QStringLiteral("20-1234567"), QString(), QStringLiteral("30-7654321"));
+    const struct {
+        ValueKind kind;
+        const char* column;   // of the form; "TELEPHONE": the company's
+        const char* sent;     // the transfer column
+    } places[] = {
+        {ValueKind::Ein, "EMPLOYER_EIN", "pfin"},          {ValueKind::BirthDate, "R_DOB", "rdob"},
+        {ValueKind::State, "EMPLOYER_STATE", "pstate"},    {ValueKind::Zip, "EMPLOYER_POSTAL", "pzip"},
+        {ValueKind::Phone, "TELEPHONE", "iphone"},         {ValueKind::Ssn, "R_SSN", "rfin"},
+        {ValueKind::Ssn, "PART4_24B", "cTIN2"},            {ValueKind::BirthDate, "PART4_24C", "cDOB2"},
+        {ValueKind::Name, "PART4_24A", "cName2"},
+    };
+    int tried = 0;
+    for (const auto& place : places)
+        for (const value_cases::ReadCase& c : value_cases::CasesOf(place.kind)) {
+            SCOPED_TRACE(std::string(place.column) + " = '" + c.text.toStdString() + "'");
+            Exec(QStringLiteral("SAVEPOINT sent"));
+            try {
+                if (QByteArray(place.column) == "TELEPHONE")
+                    Exec(QStringLiteral("UPDATE COMPANY SET TELEPHONE = ? WHERE COMPANYID = 7"), {c.text});
+                else
+                    Exec(QStringLiteral("UPDATE [1095B] SET %1 = ?").arg(QLatin1String(place.column)), {c.text});
+            } catch (const db::Error&) {
+                Exec(QStringLiteral("ROLLBACK TO sent"));   // longer than the form's column: no form holds it
+                Exec(QStringLiteral("RELEASE sent"));
+                continue;
+            }
+            ++tried;
+            const IRSRecordResult r = Copy(7);
+            if (c.stored == value_cases::kRefused) {
+                ASSERT_EQ(r.status, IRSRecordStatus::Refused) << r.error.toStdString();
+                EXPECT_EQ(r.refused->column, QLatin1String(place.column));
+                EXPECT_TRUE(r.error.startsWith(QStringLiteral("The 1095-B of Ann Lee (Acme) cannot be e-filed: "))) << r.error.toStdString();
+                EXPECT_TRUE(r.error.contains(c.reasonPart)) << r.error.toStdString();
+                EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095B")), 0);
+            } else {
+                ASSERT_EQ(r.status, IRSRecordStatus::Copied) << r.error.toStdString();
+                ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095B")));
+                QString sent = c.stored;
+                if (place.kind == ValueKind::Phone && !sent.isEmpty())
+                    sent = sent.mid(1, 3) + QLatin1Char('-') + sent.mid(6);   // "(614) 555-0100" goes as "614-555-0100"
+                EXPECT_EQ(Text(QStringLiteral("SELECT %1 FROM IRS_1095B").arg(QLatin1String(place.sent))), sent);
+            }
+            Exec(QStringLiteral("ROLLBACK TO sent"));
+            Exec(QStringLiteral("RELEASE sent"));
+        }
+    EXPECT_GT(tried, 50);
 }
 
 } // namespace

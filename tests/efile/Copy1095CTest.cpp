@@ -1,6 +1,7 @@
 // The 1095-C copy into the transfer tables, its finishing pass and the upload workbook over one
 // company holding every kind of form.
 #include "EfileFixture.h"
+#include "support/ValueCases.h"
 #include "efile/modCreateEfileIRS.h"
 #include "efile/modEfileExport.h"
 #include "platform/workbook/Workbook.h"
@@ -114,7 +115,7 @@ TEST_F(Copy1095CTest, TheFinishingPassShapesTheRowsForTheWorkbookAndChangesNothi
                                        "planStartMonth, offercodeAll12, offercodeJun, empshareSep, safeharborDec, "
                                        "EmployerProvidedSelfInsured, cJan1, cFeb1, cAll126, cAll121, IDClient "
                                        "FROM IRS_1095C WHERE PersID = ? AND IDClient = ?");
-    EXPECT_EQ(Rows(row, {1, 1}), QStringList{"1095-C|20-1234567|Acme|518-555-0100||Ann B|Lee Jr|CA|01|1E|1A|99.50|2C|"
+    EXPECT_EQ(Rows(row, {1, 1}), QStringList{"1095-C|20-1234567|Acme|518-555-0100||Ann B|Lee Jr|CA|01|<null>|1A|99.50|2C|"
                                              "TRUE|TRUE|<null>|TRUE|<null>|1"});
     // No employee row: the country stays as copied.
     EXPECT_EQ(Text(QStringLiteral("SELECT rcountry FROM IRS_1095C WHERE PersID = 6")), "US");
@@ -290,33 +291,33 @@ TEST_F(Copy1095CTest, AValueTheRulesRefuseIsNamedAndNothingOfTheCompanyIsCopied)
         const char* column;
         const char* reason;   // empty: the form is copied
     } cases[] = {
-        {"AMT_15_ALL", "123450", "AMT_15_ALL", "the amount of line 15 for All 12 Months is more than 9,999.99"},
-        {"AMT_15_SEPT", "10000.00", "AMT_15_SEPT", "the amount of line 15 for September is more than 9,999.99"},
-        {"AMT_15_DEC", "1 23450", "AMT_15_DEC", "the amount of line 15 for December is more than 9,999.99"},
-        {"AMT_15_MAR", "12..5", "AMT_15_MAR", "the amount of line 15 for March is not an amount"},
+        {"AMT_15_ALL", "123450", "AMT_15_ALL", "the amount of line 15 for All 12 Months is refused: "},
+        {"AMT_15_SEPT", "10000.00", "AMT_15_SEPT", "the amount of line 15 for September is refused: "},
+        {"AMT_15_DEC", "1 23450", "AMT_15_DEC", "the amount of line 15 for December is refused: "},
+        {"AMT_15_MAR", "12..5", "AMT_15_MAR", "the amount of line 15 for March is refused: "},
         {"AMT_15_SEPT", "9999.99", "", ""},
         {"AMT_15_SEPT", ".50", "", ""},
-        {"R_STATE", "ZZ", "R_STATE", "the employee's state is not a state the program knows"},
-        {"R_STATE", "OHIO", "R_STATE", "the employee's state is not a state the program knows"},
+        {"R_STATE", "ZZ", "R_STATE", "the employee's state is refused: "},
+        {"R_STATE", "OHIO", "R_STATE", "the employee's state is refused: "},
         {"R_STATE", "", "R_STATE", "the employee's state is empty"},
         {"R_STATE", "ny", "", ""},
         {"R_POSTALCODE", "02134", "", ""},
         {"R_POSTALCODE", "12207-1234", "", ""},
-        {"R_POSTALCODE", "4321", "R_POSTALCODE", "the employee's ZIP code is not 5 or 9 digits"},
-        {"R_POSTALCODE", "M5V 2T6", "R_POSTALCODE", "the employee's ZIP code is not 5 or 9 digits"},
+        {"R_POSTALCODE", "4321", "", ""},   // a ZIP code that lost its leading zero, sent with it
+        {"R_POSTALCODE", "M5V 2T6", "R_POSTALCODE", "the employee's ZIP code is refused: "},
         {"R_ADDR", " ", "R_ADDR", "the employee's street address is empty"},
         {"R_CITY", "", "R_CITY", "the employee's city is empty"},
         // The rules of the save and the imports: no amount below zero, a plan start month of 00 to
         // 12, codes of their lists, the employer's state and ZIP code where given.
-        {"AMT_15_SEPT", "-5.00", "AMT_15_SEPT", "the amount of line 15 for September is less than zero"},
-        {"AMT_15_ALL", "-12345", "AMT_15_ALL", "the amount of line 15 for All 12 Months is less than zero"},
-        {"MONTH_START", "13", "MONTH_START", "the plan start month is not a month from 00 to 12"},
-        {"MONTH_START", "1e", "MONTH_START", "the plan start month is not a month from 00 to 12"},
+        {"AMT_15_SEPT", "-5.00", "AMT_15_SEPT", "the amount of line 15 for September is refused: "},
+        {"AMT_15_ALL", "-12345", "AMT_15_ALL", "the amount of line 15 for All 12 Months is refused: "},
+        {"MONTH_START", "13", "MONTH_START", "the plan start month is refused: "},
+        {"MONTH_START", "1e", "MONTH_START", "the plan start month is refused: "},
         {"MONTH_START", "00", "", ""},
-        {"CODE_14_JUNE", "1Z", "CODE_14_JUNE", "the code of line 14 for June is not an offer of coverage code"},
-        {"CODE_16_DEC", "1A", "CODE_16_DEC", "the code of line 16 for December is not a safe harbor code"},
-        {"P_STATE", "ZZ", "P_STATE", "the employer's state is not a state the program knows"},
-        {"P_POSTALCODE", "1220", "P_POSTALCODE", "the employer's ZIP code is not 5 or 9 digits"},
+        {"CODE_14_JUNE", "1Z", "CODE_14_JUNE", "the code of line 14 for June is refused: "},
+        {"CODE_16_DEC", "1A", "CODE_16_DEC", "the code of line 16 for December is refused: "},
+        {"P_STATE", "ZZ", "P_STATE", "the employer's state is refused: "},
+        {"P_POSTALCODE", "122", "P_POSTALCODE", "the employer's ZIP code is refused: "},
         {"P_STATE", "NY", "", ""},
     };
     const QStringList forms = Rows(QStringLiteral("SELECT * FROM [1095C] ORDER BY rowid"));
@@ -367,12 +368,122 @@ TEST_F(Copy1095CTest, TheRefusalSaysWhichFormWhoseValueAndWhatIsWrong)
     const IRSRecordResult r = CreateIRSRecord(Input(EfileMode::SingleCompany, {{1, "1"}}));
     ASSERT_EQ(r.status, IRSRecordStatus::Refused);
     EXPECT_EQ(r.error, QStringLiteral("The 1095-C of Ann O'Hara (Acme) cannot be e-filed: the amount of line 15 for All 12 "
-                                      "Months is more than 9,999.99:\r\n\r\n\"123450\"\r\n\r\n"
+                                      "Months is refused: \"123450\" is more than 9,999.99.\r\n\r\n"
                                       "Please correct it and e-file again. Nothing was sent."));
     Exec(QStringLiteral("UPDATE [1095C] SET AMT_15_ALL = '', R_ADDR = '' WHERE COMPFEDID = 7 AND PERSID = 1"));
     EXPECT_EQ(CreateIRSRecord(Input(EfileMode::SingleCompany, {{1, "1"}})).error,
               QStringLiteral("The 1095-C of Ann O'Hara (Acme) cannot be e-filed: the employee's street address is empty.\r\n\r\n"
                              "Please correct it and e-file again. Nothing was sent."));
+}
+
+// Every value of the shared list, stored where a 1095-C keeps its kind, is judged by its reader as
+// the copy sends it: a value read without doubt is sent laid out ("oh" as "OH", "1/2/1980" as
+// "01/02/1980", "+1 614 555 0100" as "614-555-0100"), trimmed as the copy trims (a tab or a
+// no-break space is none); a refused one names the form and its reason, and nothing is copied.
+TEST_F(Copy1095CTest, EveryValueIsSentAsItsReaderLaysItOutOrRefusedNamingTheForm)
+{
+    const struct {
+        ValueKind kind;
+        const char* column;     // of the form; "TELEPHONE": the company's
+        const char* sent;       // the transfer column
+        bool required;
+    } places[] = {
+        {ValueKind::State, "R_STATE", "rstate", true},        {ValueKind::Zip, "R_POSTALCODE", "rzip", true},
+        {ValueKind::Street, "R_ADDR", "raddress1", true},     {ValueKind::City, "R_CITY", "rcity", true},
+        {ValueKind::Phone, "TELEPHONE", "pphone", false},     {ValueKind::Ssn, "R_SSN", "rfin", true},
+        {ValueKind::Ssn, "PART3_18B", "cTIN2", false},        {ValueKind::BirthDate, "PART3_18C", "cDOB2", false},
+        {ValueKind::PlanStartMonth, "MONTH_START", "planStartMonth", false},
+        {ValueKind::Line14Code, "CODE_14_JUNE", "offercodeJun", false},
+        {ValueKind::Line16Code, "CODE_16_DEC", "safeharborDec", false},
+        {ValueKind::Line15Amount, "AMT_15_SEPT", "empshareSep", true},   // beside code 1E
+        {ValueKind::Name, "PART3_18A", "cName2", false},
+    };
+    const QString form = QStringLiteral(" WHERE COMPFEDID = 7 AND PERSID = 5 AND ID_CLIENT = '2'");
+    int tried = 0;
+    for (const auto& place : places)
+        for (const value_cases::ReadCase& c : value_cases::CasesOf(place.kind)) {
+            SCOPED_TRACE(std::string(place.column) + " = '" + c.text.toStdString() + "'");
+            Exec(QStringLiteral("SAVEPOINT sent"));
+            const bool company = QByteArray(place.column) == "TELEPHONE";
+            try {
+                if (company)
+                    Exec(QStringLiteral("UPDATE COMPANY SET TELEPHONE = ? WHERE COMPANYID = 7"), {c.text});
+                else
+                    Exec(QStringLiteral("UPDATE [1095C] SET %1 = ?").arg(QLatin1String(place.column)) + form, {c.text});
+            } catch (const db::Error&) {
+                // Longer than the form's column: no form holds it.
+                Exec(QStringLiteral("ROLLBACK TO sent"));
+                Exec(QStringLiteral("RELEASE sent"));
+                continue;
+            }
+            ++tried;
+            const bool refused = c.stored == value_cases::kRefused || (place.required && c.stored.isEmpty());
+            const IRSRecordResult r = CreateIRSRecord(Input(EfileMode::SingleCompany, {{5, "2"}}));
+            if (refused) {
+                ASSERT_EQ(r.status, IRSRecordStatus::Refused) << r.error.toStdString();
+                EXPECT_EQ(r.refused->form, (FormKey{7, 5, QStringLiteral("2")}));
+                EXPECT_EQ(r.refused->column, QLatin1String(place.column));
+                EXPECT_TRUE(r.error.startsWith(QStringLiteral("The 1095-C of Ann Lee (Acme) cannot be e-filed: "))) << r.error.toStdString();
+                EXPECT_TRUE(r.error.contains(c.reasonPart)) << r.error.toStdString();
+                EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095C")), 0);
+            } else {
+                ASSERT_EQ(r.status, IRSRecordStatus::Copied) << r.error.toStdString();
+                ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095C")));
+                QString sent = c.stored;
+                if (place.kind == ValueKind::Phone && !sent.isEmpty())
+                    sent = sent.mid(1, 3) + QLatin1Char('-') + sent.mid(6);   // "(614) 555-0100" goes as "614-555-0100"
+                const QString got = Text(QStringLiteral("SELECT %1 FROM IRS_1095C").arg(QLatin1String(place.sent)));
+                if (place.kind == ValueKind::Line15Amount)
+                    EXPECT_EQ(got.toDouble(), sent.toDouble()) << got.toStdString();   // the transfer holds a number
+                else
+                    EXPECT_EQ(got, sent);
+            }
+            Exec(QStringLiteral("ROLLBACK TO sent"));
+            Exec(QStringLiteral("RELEASE sent"));
+        }
+    EXPECT_GT(tried, 60);
+}
+
+// The save's rules between values: a line coded for All 12 Months beside a month, and a code 1B to
+// 1E without its line 15 amount, name the form; a covered individual of the continuation page is
+// judged and laid out as one of page 1.
+TEST_F(Copy1095CTest, TheSavesRulesBetweenValuesAndTheContinuationPageAreHeldToo)
+{
+    const QString form = QStringLiteral(" WHERE COMPFEDID = 7 AND PERSID = 5 AND ID_CLIENT = '2'");
+    const struct {
+        const char* table;
+        const char* set;
+        const char* column;
+        const char* reason;
+    } cases[] = {
+        {"1095C", "CODE_14_ALL = '1A'", "CODE_14_JUNE", "line 14 holds a code for All 12 Months and one for June"},
+        {"1095C", "CODE_16_ALL = '2A'", "CODE_16_DEC", "line 16 holds a code for All 12 Months and one for December"},
+        {"1095C", "AMT_15_SEPT = ''", "AMT_15_SEPT", "the amount of line 15 for September is empty beside code 1E of line 14"},
+        {"1095C", "CODE_14_MAR = '1b'", "AMT_15_MAR", "the amount of line 15 for March is empty beside code 1B of line 14"},
+        {"1095C2", "PART3_23C = '1980-01-02'", "PART3_23C", "the date of birth of covered individual 7 (line 23) is refused: "
+                                                             "\"1980-01-02\" is not a date written month first"},
+        {"1095C2", "PART3_24B = '666-12-3456'", "PART3_24B", "the SSN of covered individual 8 (line 24) is refused"},
+        {"1095C2", "PART3_25A = 'Lee & Co'", "PART3_25A", "the name of covered individual 9 (line 25) is refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        Exec(QStringLiteral("SAVEPOINT rules"));
+        Exec(QStringLiteral("UPDATE [%1] SET %2").arg(QLatin1String(c.table), QLatin1String(c.set)) + form);
+        const IRSRecordResult r = CreateIRSRecord(Input(EfileMode::MultipleCompanies));
+        ASSERT_EQ(r.status, IRSRecordStatus::Refused) << r.error.toStdString();
+        EXPECT_EQ(r.refused->form, (FormKey{7, 5, QStringLiteral("2")}));
+        EXPECT_EQ(r.refused->column, QLatin1String(c.column));
+        EXPECT_TRUE(r.error.contains(QLatin1String(c.reason))) << r.error.toStdString();
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095C")), 0);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095C2")), 0);
+        Exec(QStringLiteral("ROLLBACK TO rules"));
+        Exec(QStringLiteral("RELEASE rules"));
+    }
+    // Laid out on the continuation page as on page 1; the other form's page is left as it is.
+    Exec(QStringLiteral("UPDATE [1095C2] SET PART3_23B = '123456780', PART3_23C = '1/2/1980'") + form);
+    ASSERT_EQ(CreateIRSRecord(Input(EfileMode::MultipleCompanies)).status, IRSRecordStatus::Copied);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT IDClient, cTIN7, cDOB7, cName7 FROM IRS_1095C2 WHERE PersID = 5 ORDER BY IDClient")),
+              (QStringList{"1|<null>|<null>|Page2 7-5-1", "2|123-45-6780|01/02/1980|Page2 7-5-2"}));
 }
 
 TEST_F(Copy1095CTest, ARefusedStatementKeepsNothingOfTheCompanyAndSaysWhy)

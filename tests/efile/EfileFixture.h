@@ -76,7 +76,7 @@ protected:
     {
         const QString tag = QStringLiteral("%1-%2-%3").arg(companyId).arg(persId).arg(idClient);
         Exec(QStringLiteral("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT, FINISHED, CORRECTED, EFILE, FEDERALID, "
-                            "P_NAME, P_PHONE, R_SSN, R_FNAME, R_MNAME, R_LNAME, R_SUFFIX, MONTH_START, CODE_14_ALL, "
+                            "P_NAME, P_PHONE, R_SSN, R_FNAME, R_MNAME, R_LNAME, R_SUFFIX, MONTH_START, CODE_14_SEPT, "
                             "CODE_14_JUNE, AMT_15_SEPT, CODE_16_DEC, PART3_COVERAGE, PART3_17A, PART3_17_JAN, PART3_22D, R_ADDR, R_CITY, "
                             "R_STATE, R_POSTALCODE) "
                             "VALUES (?, ?, ?, ?, ?, ?, '20-1234567', 'Acme', '(999) 999-9999', '234-56-7890', 'Ann', "

@@ -699,11 +699,11 @@ TEST_F(TaxEfileUpload, AValueTooLongForItsColumnIsNamedAndNothingIsSentOrMarked)
 // is named before anything is sent; nothing is marked, and the same run goes once it is mended.
 TEST_F(TaxEfileUpload, AValueTheRulesRefuseIsNamedAndNothingIsSentOrMarked)
 {
-    Exec(QStringLiteral("UPDATE [1095C] SET CODE_14_ALL = '1B', AMT_15_ALL = '123450' WHERE COMPFEDID = 5 AND PERSID = 8"));
+    Exec(QStringLiteral("UPDATE [1095C] SET CODE_14_ALL = '1B', CODE_14_JUNE = '', CODE_14_SEPT = '', AMT_15_ALL = '123450' WHERE COMPFEDID = 5 AND PERSID = 8"));
     const size_t requests = service.Requests().size();
     frmTaxEfile* f = SingleRunOf({7, 8});
     dialogs.ExpectMsgBox(QStringLiteral("The 1095-C of Ann Lee (Acme Tools) cannot be e-filed: the amount of line 15 for All 12 "
-                                        "Months is more than 9,999.99:\r\n\r\n\"123450\"\r\n\r\n"
+                                        "Months is refused: \"123450\" is more than 9,999.99.\r\n\r\n"
                                         "Please correct it and e-file again. Nothing was sent."),
                          ui::vbOK, QStringLiteral("E-file My Forms"));
     Click(f->cmdEfile);

@@ -168,7 +168,7 @@ TEST_F(CleanUpDriverTest, Form1095BNormalisesChecksAndRejectsRowsWithoutSsnByThe
 
     ExpectCounts(r, 6, 4, 2);
     EXPECT_EQ(Cell("y151095B", good, "R_SSN"), "234-56-7890");
-    EXPECT_EQ(Cell("y151095B", good, "R_DOB"), "");
+    EXPECT_EQ(Cell("y151095B", good, "R_DOB"), "01/02/1980");   // kept beside the SSN, as the screen keeps it
     EXPECT_EQ(Cell("y151095B", good, "EMPLOYER_EIN"), "12-3456789");
     EXPECT_EQ(Cell("y151095B", good, "PART4_23B"), "345-67-8901");
     EXPECT_EQ(Cell("y151095B", good, "PART4_23C"), "");

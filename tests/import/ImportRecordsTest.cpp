@@ -154,9 +154,9 @@ std::vector<RecordCase> Cases()
                      p(kOld) + ";" + p(kKim).replace("|-1|-1", "|-1|0") + ";" + p(kLou).replace("|0|-1", "|0|0") +
                          ";4|301-22-3333|Ann|Lee|1 Oak Rd|0|-1",
                      "4|1|Ann|Lee|301-22-3333||1 Oak Rd|B|-1", "4|1", "|Bob|Ray|1 Oak Rd|" + kNoSsnOrBirth + "|1095-B", "2/1/1"});
-    // The holder's date of birth by the rule of the covered individuals' dates: month first, laid
-    // out as mm/dd/yyyy, a real date, in the years the screens take (1915 to 2015); kept only where
-    // no SSN is given.
+    // The holder's date of birth by the date reader, the rule of the covered individuals' dates and
+    // of the screens: month first with "/" or "-", laid out as mm/dd/yyyy, a real date from 1915 to
+    // 2015 ("02031980" and "02.03.1980" are listed); kept beside an SSN, and judged there too.
     cases.push_back({"HolderBirthDates", true, Mode::Overwrite,
                      {B("P1", "Lee", "", {{"R_DOB", "1980-02-03"}}), B("P2", "Lee", "", {{"R_DOB", "2/3/80"}}),
                       B("P3", "Lee", "", {{"R_DOB", "13/45/1980"}}), B("P4", "Lee", "", {{"R_DOB", "01/01/2016"}}),
@@ -165,16 +165,16 @@ std::vector<RecordCase> Cases()
                       B("P9", "Lee", "", {{"R_DOB", "12-31-1980"}}), B("Q1", "Lee", "501-22-3333", {{"R_DOB", "13/45/1980"}}),
                       B("Q2", "Lee", "502-22-3333", {{"PART4_23A", "Kid Lee"}, {"PART4_23C", "1980-02-03"}, {"PART4_23D", "T"}})},
                      p(kOld) + ";" + p(kKim).replace("|-1|-1", "|-1|0") + ";" + p(kLou).replace("|0|-1", "|0|0") +
-                         ";4|501-22-3333|Q1|Lee|1 Oak Rd|0|-1;5|APPLIED FOR|P5|Lee|1 Oak Rd|0|-1;6|APPLIED FOR|P6|Lee|1 Oak Rd|0|-1;"
-                         "7|APPLIED FOR|P7|Lee|1 Oak Rd|0|-1;8|APPLIED FOR|P8|Lee|1 Oak Rd|0|-1;9|APPLIED FOR|P9|Lee|1 Oak Rd|0|-1",
-                     "4|1|Q1|Lee|501-22-3333||1 Oak Rd|B|-1;5|1|P5|Lee|APPLIED FOR|02/03/1980|1 Oak Rd|B|-1;"
-                     "6|1|P6|Lee|APPLIED FOR|02/03/1980|1 Oak Rd|B|-1;7|1|P7|Lee|APPLIED FOR|02/03/1980|1 Oak Rd|B|-1;"
-                     "8|1|P8|Lee|APPLIED FOR|02/03/1980|1 Oak Rd|B|-1;9|1|P9|Lee|APPLIED FOR|12/31/1980|1 Oak Rd|B|-1",
-                     "4|1;5|1;6|1;7|1;8|1;9|1",
+                         ";4|APPLIED FOR|P5|Lee|1 Oak Rd|0|-1;5|APPLIED FOR|P6|Lee|1 Oak Rd|0|-1;6|APPLIED FOR|P9|Lee|1 Oak Rd|0|-1",
+                     "4|1|P5|Lee|APPLIED FOR|02/03/1980|1 Oak Rd|B|-1;5|1|P6|Lee|APPLIED FOR|02/03/1980|1 Oak Rd|B|-1;"
+                     "6|1|P9|Lee|APPLIED FOR|12/31/1980|1 Oak Rd|B|-1",
+                     "4|1;5|1;6|1",
                      "|P0|Lee|1 Oak Rd|" + kBadBirth + "|1095-B;|P1|Lee|1 Oak Rd|" + kBadBirth + "|1095-B;|P2|Lee|1 Oak Rd|" +
                          kBadBirth + "|1095-B;|P3|Lee|1 Oak Rd|" + kBadBirth + "|1095-B;|P4|Lee|1 Oak Rd|" + kBadBirth +
+                         "|1095-B;|P7|Lee|1 Oak Rd|" + kBadBirth + "|1095-B;|P8|Lee|1 Oak Rd|" + kBadBirth +
+                         "|1095-B;501-22-3333|Q1|Lee|1 Oak Rd|" + kBadBirth +
                          "|1095-B;502-22-3333|Q2|Lee|1 Oak Rd|Line 23 Covered DOB is invalid|1095-B",
-                     "12/6/6"});
+                     "12/9/3"});
     const Fields kidB = {{"PART4_23A", "Kid Lee"}, {"PART4_23C", "05/17/1990"}};
     cases.push_back({"CoveredMonthsSayWhatIsWrong1095B", true, Mode::Overwrite,
                      {B("Ann", "Lee", "301-22-3333", kidB), B("Bo", "Lee", "302-22-3333", With(kidB, {{"PART4_23_MAR", checkMark}})),

@@ -35,10 +35,10 @@ TEST(ImportRulesTest, NormalisedValues)
         {&PaddedZip, "62701", "62701"},
         {&NormalisedDate, "", ""},
         {&NormalisedDate, "12-31-1980", "12/31/1980"},
-        {&NormalisedDate, "12.31.1980", "12/31/1980"},
-        {&NormalisedDate, "12311980", "12/31/1980"},
+        {&NormalisedDate, "12.31.1980", "12.31.1980"},    // the date reader refuses these: left for
+        {&NormalisedDate, "12311980", "12311980"},        //   the check to list
         {&NormalisedDate, "1/2/1980", "01/02/1980"},      // month and day keep their places
-        {&NormalisedDate, "123180", "12/31/80"},          // incomplete: left for the line check
+        {&NormalisedDate, "123180", "123180"},
         {&NormalisedMonthStart, "", ""},
         {&NormalisedMonthStart, "1", "01"},
         {&NormalisedMonthStart, "12", "12"},

@@ -55,7 +55,7 @@ const QString kStoredFormsC = QStringLiteral("2|1|Bob|Q|Ray|102-33-4444|9 Elm St
                                              "3|1|Ann||O\"Neil|301-22-3333|12 Oak Rd, Unit 4|Springfield|IL|62701|1E|95.50|2C||||||||||-1");
 const QString kStoredFormsB = QStringLiteral(
     "2|1|Bob||Ray|102-33-4444||9 Elm St|Boston|MA|02134|C|||||||Acme Tools |12-3456789|Bob Ray|102-33-4444|X|Zed Ray|01/02/2010||X|X|-1;"
-    "3|1|Ann|Q|O\"Neil|301-22-3333||12 Oak Rd, Unit 4|Springfield|IL|62701|B|Kid\"s Employer|12-3456780|5 Mill Rd|Peoria|IL|"
+    "3|1|Ann|Q|O\"Neil|301-22-3333|04/05/1970|12 Oak Rd, Unit 4|Springfield|IL|62701|B|Kid\"s Employer|12-3456780|5 Mill Rd|Peoria|IL|"
     "61602|Acme Tools |12-3456789|Ann O\"Neil|301-22-3333|X||||||-1");
 const QString kStoredPages = QStringLiteral("2|1;3|1");
 

@@ -6,6 +6,7 @@
 // values through the employee list, and is either stored as the screens store it or listed with
 // its reason, its record never stored changed.
 #include "ImportScreenFixture.h"
+#include "support/ValueCases.h"
 
 using namespace import_screen_test;
 
@@ -41,10 +42,12 @@ struct ValueCase {
     std::vector<Route> routes;
     Fields change;      // in the form template's columns (R_STATE ...); the employee list maps them
     QString stored;     // R_ADDR|R_STATE|R_POSTALCODE|value (see Stored); empty: listed
-    QString listed;     // the reasons, ';' between them
+    QString listed;     // the reasons, ';' between them; kAnyReason: listed, whatever the route's words
     QString value = {}; // the form's column (or expression) whose stored value ends stored; by default
                         // the case's amount or date of birth
 };
+
+const QString kAnyReason = QStringLiteral("*");
 
 const std::vector<Route> kForms = {Route::Workbook1095C, Route::Text1095C, Route::Workbook1095B, Route::Text1095B};
 const std::vector<Route> kAddressRoutes = {Route::Workbook1095C, Route::Text1095C, Route::Workbook1095B, Route::Text1095B,
@@ -96,9 +99,14 @@ std::vector<ValueCase> Cases()
         // ---- telephone (the employee list): ten digits, laid out as the phone box lays them out ----
         {"PhoneOfTenDigits", {Route::EmployeeList}, {{"PHONE", "518.555.0100"}}, "1 Oak Rd|IL|62701|(518) 555-0100", ""},
         {"PhoneOfSevenDigits", {Route::EmployeeList}, {{"PHONE", "555-0100"}}, "", "Please complete employee's telephone number."},
-        {"PhoneOfElevenDigits", {Route::EmployeeList}, {{"PHONE", "1-518-555-0100"}}, "", "Please complete employee's telephone number."},
+        {"PhoneWithTheCountryCode", {Route::EmployeeList}, {{"PHONE", "1-518-555-0100"}}, "1 Oak Rd|IL|62701|(518) 555-0100", ""},
+        {"PhoneWithAnExtension", {Route::EmployeeList}, {{"PHONE", "6145550100 x123"}}, "", "Please complete employee's telephone number."},
+        // ---- a street keeps what is written, "#" included, on every route ----
+        {"StreetWithANumberSign", kAddressRoutes, {{"R_ADDR", "12 Main St #4"}}, "12 Main St #4|IL|62701|", ""},
         // ---- dates of birth: a date alone ----
         {"HolderBirthDate", k1095B, {{"R_SSN", ""}, {"R_DOB", "1/15/2004"}}, "1 Oak Rd|IL|62701|01/15/2004", ""},
+        // kept beside the SSN, as the 1095-B screen stores both
+        {"HolderBirthDateBesideAnSsn", k1095B, {{"R_DOB", "1/2/1980"}}, "1 Oak Rd|IL|62701|01/02/1980", ""},
         {"HolderBirthDateWithATime", k1095B, {{"R_SSN", ""}, {"R_DOB", "1/15/2004 18:00"}}, "",
          "The R_DOB holds the time 18:00 after its date"},
         {"CoveredBirthDateWithATime", k1095C,
@@ -141,6 +149,54 @@ std::vector<ValueCase> Cases()
     };
 }
 
+// The shared list of good and bad values (ValueCases.h), each on the routes that take its kind: a
+// value read without doubt is stored laid out, one refused is listed (in the route's words).
+std::vector<ValueCase> SharedCases()
+{
+    struct Place {
+        ValueKind kind;
+        const char* column;
+        std::vector<Route> routes;
+        QString value;          // the stored column read back ('' for the address kinds)
+        Fields besides = {};
+    };
+    const std::vector<Place> places = {
+        {ValueKind::State, "R_STATE", kForms, ""},
+        {ValueKind::Zip, "R_POSTALCODE", kForms, ""},
+        {ValueKind::Street, "R_ADDR", kForms, ""},
+        {ValueKind::Phone, "PHONE", {Route::EmployeeList}, ""},
+        {ValueKind::BirthDate, "R_DOB", k1095B, "R_DOB", {{"R_SSN", ""}}},
+        {ValueKind::PlanStartMonth, "MONTH_START", k1095C, "MONTH_START"},
+        {ValueKind::Line16Code, "CODE_16_ALL", k1095C, "CODE_16_ALL"},
+    };
+    std::vector<ValueCase> out;
+    int n = 0;
+    for (const Place& p : places)
+        for (const value_cases::ReadCase& rc : value_cases::CasesOf(p.kind)) {
+            ++n;
+            // A required value left out has its own cases above; a file's cell never holds a
+            // control character (a tab is a separator of the text route), which is listed as such.
+            if ((rc.stored.isEmpty() && p.value.isEmpty()) || rc.text.contains(QLatin1Char('\t')))
+                continue;
+            ValueCase c;
+            c.name = QStringLiteral("Shared%1%2").arg(QString::fromLatin1(p.column).remove(QLatin1Char('_'))).arg(n).toStdString();
+            c.routes = p.routes;
+            c.change = p.besides;
+            c.change[QString::fromLatin1(p.column)] = rc.text;
+            c.value = p.value;
+            if (rc.stored == value_cases::kRefused) {
+                c.listed = kAnyReason;
+            } else {
+                QStringList stored = {"1 Oak Rd", "IL", "62701", ""};
+                const int at = p.kind == ValueKind::State ? 1 : p.kind == ValueKind::Zip ? 2 : p.kind == ValueKind::Street ? 0 : 3;
+                stored[at] = rc.stored;
+                c.stored = stored.join(QLatin1Char('|'));
+            }
+            out.push_back(c);
+        }
+    return out;
+}
+
 struct Param {
     ValueCase c;
     Route route;
@@ -151,7 +207,10 @@ void PrintTo(const Param& p, std::ostream* os) { *os << p.c.name << " (" << Rout
 std::vector<Param> Params()
 {
     std::vector<Param> out;
-    for (const ValueCase& c : Cases())
+    std::vector<ValueCase> all = Cases();
+    for (const ValueCase& c : SharedCases())
+        all.push_back(c);
+    for (const ValueCase& c : all)
         for (Route r : c.routes)
             out.push_back({c, r});
     return out;
@@ -266,7 +325,10 @@ TEST_P(ValueRules, EachValueIsStoredByTheScreensRuleOrListedWithItsReason)
         list.sort();
         return list;
     };
-    EXPECT_EQ(sorted(Rows("SELECT NOTES FROM TempPayeeErr WHERE CompanyID = 7")), sorted(c.listed));
+    if (c.listed == kAnyReason)
+        EXPECT_FALSE(Rows("SELECT NOTES FROM TempPayeeErr WHERE CompanyID = 7").isEmpty());
+    else
+        EXPECT_EQ(sorted(Rows("SELECT NOTES FROM TempPayeeErr WHERE CompanyID = 7")), sorted(c.listed));
     if (listed) {
         // The record is never stored, changed or not: every stored table is as it was.
         EXPECT_EQ(StoredTables(), before);

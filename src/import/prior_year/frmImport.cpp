@@ -684,6 +684,15 @@ bool frmImport::ProcessW2014Data(QString& error)
             steps.Fail(QStringLiteral("Number the employees: ") + e.text());
         }
     }
+    // Last year's state, ZIP code and telephone numbers as this year's readers take them.
+    refused_.clear();
+    if (steps.ok()) {
+        try {
+            refused_ = prior_year::LayOutStagedValues(*Db());
+        } catch (const db::Error& e) {
+            steps.Fail(QStringLiteral("Read the values by this year's rules: ") + e.text());
+        }
+    }
     SetMousePointer(ui::vbDefault);
     ShowMessage(QString());
     return steps.ok();
@@ -753,7 +762,7 @@ bool frmImport::ImportAllCompanies()
         ui::DoEvents();
         ok = ok && RollForwardW2014Data(error);
         ui::DoEvents();
-        ok = ok && ClearW2014Staging(error);
+        ok = ok && ClearW2014Staging(error) && ListRefusedValues(error);
         if (ok && !work.Commit()) {
             ok = false;
             error = work.Error();
@@ -773,10 +782,34 @@ bool frmImport::ImportAllCompanies()
     gDatabase().Run(QStringLiteral("UPDATE PriorVersionLocation SET DirectoryName = ?, Status = 'Imported' WHERE SoftwareName = 'ACA for 2014'"),
                     {txtPath->Text()}, QStringLiteral("Update Status"));
     ui::DoEvents();
+    if (!refused_.empty())
+        lblHeader->SetCaption(QStringLiteral("Previous year data has been imported; some of its values were brought over empty."));
     picImport[0]->SetVisible(false);
     picImport[1]->SetVisible(true);
     SetHeight(3700);
+    ShowRefusedValues();
     return true;
+}
+
+// After the staging tables (the error lists among them) are cleared: the values brought over empty
+// go on the error list, in the same unit of work.
+bool frmImport::ListRefusedValues(QString& error)
+{
+    Steps steps(error);
+    if (!refused_.empty()) {
+        try {
+            prior_year::ListRefusedValues(*Db(), refused_);
+        } catch (const db::Error& e) {
+            steps.Fail(QStringLiteral("List the values brought over empty: ") + e.text());
+        }
+    }
+    return steps.ok();
+}
+
+void frmImport::ShowRefusedValues()
+{
+    if (!refused_.empty())
+        ui::MsgBox(prior_year::RefusedValuesMessage(refused_), ui::vbOKOnly + ui::vbExclamation, kTitle);
 }
 
 bool frmImport::ImportSingleCompany()
@@ -800,7 +833,7 @@ bool frmImport::ImportSingleCompany()
         ui::DoEvents();
         ok = ok && RollForwardW2014Data(error);
         ui::DoEvents();
-        ok = ok && ClearW2014Staging(error);
+        ok = ok && ClearW2014Staging(error) && ListRefusedValues(error);
         if (ok && !work.Commit()) {
             ok = false;
             error = work.Error();
@@ -818,6 +851,7 @@ bool frmImport::ImportSingleCompany()
     ClearCompanyLists();
     ui::DoEvents();
     ui::MsgBox(QStringLiteral("Payer: ") + payer + QStringLiteral(" has been imported."), ui::vbOKOnly + ui::vbInformation, kTitle);
+    ShowRefusedValues();
     ShowMessage(QString());
     gDatabase().Run(QStringLiteral("UPDATE PriorVersionLocation SET DirectoryName = ?, Status = 'Imported' WHERE SoftwareName = 'ACA for 2014'"),
                     {txtPath->Text()}, QStringLiteral("Update Status"));

@@ -4,8 +4,10 @@
 // tables; an import stages them, renumbers them and copies them into this year's tables in one
 // unit of work.
 #pragma once
+#include "import/prior_year/RollOverValues.h"
 #include "platform/ui/Ui.h"
 #include <array>
+#include <vector>
 
 class frmImport : public ui::Form {
 public:
@@ -47,6 +49,8 @@ public:
     bool ClearCompany_and_Employees(QString& error);
 
     bool ImportDone() const { return mImportDone; }
+    // The values of the last import that this year's rules refused, brought over empty and listed.
+    const std::vector<prior_year::RefusedPriorValue>& RefusedValues() const { return refused_; }
 
 private:
     void Form_Load();
@@ -84,6 +88,10 @@ private:
     bool mCompaniesExist = false;
     QString openedPath_;            // the file whose links are in place
     bool choosingOption_ = false;   // an option set by code runs no click of its own
+    std::vector<prior_year::RefusedPriorValue> refused_;
+    bool ListRefusedValues(QString& error);
+    // Says which values were brought over empty, when any were.
+    void ShowRefusedValues();
 };
 
 frmImport* frmImportForm();

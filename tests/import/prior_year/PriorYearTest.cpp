@@ -11,6 +11,7 @@
 #include "support/ProgramFolder.h"
 #include "support/Screenshots.h"
 #include "support/TestDatabase.h"
+#include "support/ValueCases.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QRandomGenerator>
@@ -337,6 +338,73 @@ TEST_F(PriorYear, CloseWithoutImportRecordsNotNowAndOffersTheTutorial)
     Click(screen->cmdClose);
     EXPECT_EQ(Rows("SELECT SoftwareName, Status FROM PriorVersionLocation"), "ACA for 2014|Not Now");
     EXPECT_FALSE(data::LinkExists(Db(), "W2014Company"));
+}
+
+// Last year's state, ZIP code and telephone numbers of every value of the shared list, each on an
+// employee of its own: a value read without doubt is brought over laid out; a value this year's
+// rules refuse is brought over empty, its employee with it, and listed with its reason on the
+// import error list and in the message, instead of "All previous year data has been imported
+// successfully.". The companies' own values go the same way.
+TEST_F(PriorYear, LastYearsValuesAreLaidOutByThisYearsRulesOrBroughtOverEmptyAndListed)
+{
+    struct Placed {
+        value_cases::ReadCase c;
+        QString ssn;
+        const char* column;
+    };
+    std::vector<Placed> placed;
+    {
+        auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
+        int n = 0;
+        for (const value_cases::ReadCase& c : value_cases::Cases()) {
+            const char* column = c.kind == ValueKind::State ? "STATE"
+                                 : c.kind == ValueKind::Zip ? "ZIP"
+                                 : c.kind == ValueKind::Phone ? "PHONE"
+                                                              : nullptr;
+            if (!column)
+                continue;
+            ++n;
+            const QString ssn = QStringLiteral("401-00-%1").arg(n, 4, 10, QLatin1Char('0'));
+            prior->Execute(QStringLiteral("INSERT INTO Person (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, CHKSSN, STATE, ZIP, PHONE, "
+                                          "COUNTRYCODE) VALUES (?, 4, ?, 'Case', ?, '', -1, 'OH', '43215', '(614) 555-0100', 'US')"),
+                           {100 + n, ssn, QStringLiteral("No%1").arg(n)});
+            prior->Execute(QStringLiteral("UPDATE Person SET %1 = ? WHERE SSN = ?").arg(QLatin1String(column)), {c.text, ssn});
+            placed.push_back({c, ssn, column});
+        }
+        // The companies: one read without doubt, one refused, one abroad (its state and ZIP code
+        // are not this country's and are not read).
+        prior->Execute("UPDATE Company SET STATE = 'oh', ZIP = '2134', TELEPHONE = '614.555.0100', COUNTRYCODE = 'US' WHERE CompanyID = 4");
+        prior->Execute("UPDATE Company SET STATE = 'ZZ', ZIP = '43215', TELEPHONE = '555-0100', COUNTRYCODE = '' WHERE CompanyID = 9");
+        prior->Execute("UPDATE Company SET STATE = 'ON', ZIP = 'M5V 2T6', TELEPHONE = '', COUNTRYCODE = 'CA' WHERE CompanyID = 12");
+    }
+    frmImport* screen = OpenScreenOn(priorPath);
+    dialogs.ExpectMsgBox(testing_support::Containing("this year's rules refuse"), ui::vbOK, kTitle);
+    Click(screen->cmdImport);
+    dialogs.VerifyAndClear();
+    ASSERT_TRUE(screen->ImportDone());
+    EXPECT_EQ(screen->lblHeader->Caption(), "Previous year data has been imported; some of its values were brought over empty.");
+
+    EXPECT_EQ(Rows("SELECT NAME, STATE, ZIP, TELEPHONE FROM COMPANY ORDER BY CompanyID"),
+              "Bravo's Bakery|OH|02134|(614) 555-0100;Alpha Tools||43215|;Charlie Co|ON|M5V 2T6|");
+    QStringList listed;
+    for (const Placed& p : placed) {
+        SCOPED_TRACE(p.c.text.toStdString() + " as " + p.column);
+        const bool refused = p.c.stored == value_cases::kRefused;
+        // The employee is always brought over; the value laid out, or empty when refused.
+        EXPECT_EQ(Rows(QStringLiteral("SELECT %1 FROM PERSON WHERE SSN = '%2'").arg(QLatin1String(p.column), p.ssn)),
+                  refused ? QString() : p.c.stored);
+        const QString notes = Rows(QStringLiteral("SELECT NOTES || '|' || Notes2 FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' AND SSN = '%1'").arg(p.ssn));
+        if (refused) {
+            EXPECT_TRUE(notes.contains(p.c.reasonPart)) << notes.toStdString();
+            EXPECT_TRUE(notes.contains(QStringLiteral("brought over empty"))) << notes.toStdString();
+        } else {
+            EXPECT_EQ(notes, QString());
+        }
+    }
+    // The companies' refused values are listed under the company, with its name.
+    EXPECT_EQ(Rows("SELECT CompanyID, SSN, LastName, State, Phone FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' AND FirstName = '' "
+                   "ORDER BY rowid"),
+              "2|22-2222222|Alpha Tools|ZZ|;2|22-2222222|Alpha Tools||555-0100");
 }
 
 } // namespace

@@ -1,0 +1,150 @@
+#include "import/prior_year/RollOverValues.h"
+#include "data/TextRoutines.h"
+#include "data/ValueRules.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include <functional>
+
+namespace prior_year {
+
+namespace {
+
+struct Judged {
+    const char* column;
+    ValueKind kind;
+    bool usAddressOnly;
+};
+
+// One staged table's pass: each row's values read by their readers, laid out or emptied.
+void LayOut(db::Database& db, const QString& table, const QString& keyColumns, const std::vector<Judged>& judged,
+            const QString& where, const std::function<RefusedPriorValue(db::Recordset&)>& whose,
+            std::vector<RefusedPriorValue>& refused)
+{
+    QStringList columns;
+    for (const Judged& j : judged)
+        columns << QLatin1String(j.column);
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT rowid, COUNTRYCODE, %1, %2 FROM %3 WHERE %4 ORDER BY rowid")
+                                   .arg(columns.join(QStringLiteral(", ")), keyColumns, table, where),
+                               db::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString country = TrimWhiteSpace(rs->Fields(1).toString()).toUpper();
+        const bool unitedStates = country.isEmpty() || country == QLatin1String("US");
+        QStringList sets;
+        std::vector<db::Value> params;
+        for (size_t i = 0; i < judged.size(); ++i) {
+            const Judged& j = judged[i];
+            const db::Value stored = rs->Fields(int(i) + 2).value();
+            const QString value = stored.isNull() ? QString() : stored.toString();
+            if (j.usAddressOnly && !unitedStates)
+                continue;
+            const ValueReading r = ReadValue(j.kind, value);
+            const QString now = r.taken ? r.stored : QString();
+            if (!r.taken) {
+                RefusedPriorValue v = whose(*rs);
+                v.what = ValueKindName(j.kind);
+                v.value = value;
+                v.reason = r.reason;
+                refused.push_back(v);
+            }
+            if (now != value) {
+                sets << QLatin1String(j.column) + QStringLiteral(" = ?");
+                params.emplace_back(now);
+            }
+        }
+        if (sets.isEmpty())
+            continue;
+        params.push_back(rs->Fields(0).value());
+        db.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", "))), params);
+    }
+}
+
+QString Text(db::Recordset& rs, int field)
+{
+    const db::Value v = rs.Fields(field).value();
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+std::vector<RefusedPriorValue> LayOutStagedValues(db::Database& db)
+{
+    std::vector<RefusedPriorValue> refused;
+    // Columns after rowid, COUNTRYCODE and the judged ones: the company's keys and names.
+    const std::vector<Judged> company = {{"STATE", ValueKind::State, true},
+                                         {"ZIP", ValueKind::Zip, true},
+                                         {"TELEPHONE", ValueKind::Phone, false}};
+    const int c = 2 + int(company.size());
+    LayOut(db, QStringLiteral("v2014COMPANY"), QStringLiteral("CompanyID, COMP_ID, NAME, NAME2"), company, QStringLiteral("1"),
+           [c](db::Recordset& rs) {
+               RefusedPriorValue v;
+               v.ofCompany = true;
+               v.companyId = rs.Fields(c).toLongLong();
+               v.tin = Text(rs, c + 1);
+               v.lastName = Text(rs, c + 2);
+               v.name2 = Text(rs, c + 3);
+               return v;
+           },
+           refused);
+    const std::vector<Judged> person = {{"STATE", ValueKind::State, true},
+                                        {"ZIP", ValueKind::Zip, true},
+                                        {"PHONE", ValueKind::Phone, false}};
+    const int p = 2 + int(person.size());
+    LayOut(db, QStringLiteral("v2014Person"), QStringLiteral("COMPANYID, SSN, FNAME, MNAME, LNAME, NAME2"), person,
+           QStringLiteral("COMPANYID IN (SELECT CompanyID FROM v2014COMPANY)"),
+           [p](db::Recordset& rs) {
+               RefusedPriorValue v;
+               v.companyId = rs.Fields(p).toLongLong();
+               v.tin = Text(rs, p + 1);
+               v.firstName = Text(rs, p + 2);
+               v.middleName = Text(rs, p + 3);
+               v.lastName = Text(rs, p + 4);
+               v.name2 = Text(rs, p + 5);
+               return v;
+           },
+           refused);
+    return refused;
+}
+
+void ListRefusedValues(db::Database& db, const std::vector<RefusedPriorValue>& refused)
+{
+    QList<long long> companies;
+    for (const RefusedPriorValue& v : refused)
+        if (!companies.contains(v.companyId))
+            companies << v.companyId;
+    for (long long company : companies)
+        db.Execute(QStringLiteral("DELETE FROM TempPayeeErr WHERE CompanyID = ? AND FILETYPE = ?"), {company, kPriorYearList});
+    for (const RefusedPriorValue& v : refused) {
+        // The value in its own column of the list; the reason in the notes, with what was done.
+        const QString state = v.what == ValueKindName(ValueKind::State) ? v.value : QString();
+        const QString zip = v.what == ValueKindName(ValueKind::Zip) ? v.value : QString();
+        const QString phone = v.what == ValueKindName(ValueKind::Phone) ? v.value : QString();
+        db.Execute(QStringLiteral("INSERT INTO TempPayeeErr (CompanyID, SSN, FirstName, MidName, LastName, EmpName2, Address1, "
+                                  "Address2, City, State, Zip, Phone, IDNUMBER, FILETYPE, NOTES, Notes2) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, '', '', '', ?, ?, ?, '', ?, ?, ?)"),
+                   {v.companyId, v.tin.left(20), v.firstName.left(50), v.middleName.left(1), v.lastName.left(50),
+                    v.name2.left(50), state.left(50), zip.left(50), phone.left(25), kPriorYearList, v.reason.left(75),
+                    QStringLiteral("The %1 was brought over empty").arg(v.what).left(50)});
+    }
+}
+
+QString RefusedValuesMessage(const std::vector<RefusedPriorValue>& refused)
+{
+    constexpr size_t kShown = 10;
+    QString text = QStringLiteral("Last year's data has been imported, but this year's rules refuse %1 of its values. They "
+                                  "were brought over empty; please enter them again:\r\n")
+                       .arg(refused.size());
+    for (size_t i = 0; i < refused.size() && i < kShown; ++i) {
+        const RefusedPriorValue& v = refused[i];
+        const QString who = v.ofCompany ? QStringLiteral("Company ") + QuoteToApostrophe(v.lastName)
+                                        : QStringLiteral("Employee ")
+                                              + QuoteToApostrophe((v.firstName + QLatin1Char(' ') + v.lastName).trimmed())
+                                              + QStringLiteral(" (") + v.tin + QLatin1Char(')');
+        text += QStringLiteral("\r\n") + who + QStringLiteral(", ") + v.what + QStringLiteral(": ") + v.reason;
+    }
+    if (refused.size() > kShown)
+        text += QStringLiteral("\r\n... and %1 more.").arg(refused.size() - kShown);
+    text += QStringLiteral("\r\n\r\nThe Imported Data Error List shows them all under \"%1\".").arg(kPriorYearList);
+    return text;
+}
+
+} // namespace prior_year

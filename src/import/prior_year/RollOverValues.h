@@ -1,0 +1,45 @@
+// Last year's values brought over by this year's rules: the state, ZIP code and telephone number
+// of each staged company and employee are read by their kind's reader (ValueRules). A value read
+// without doubt ("oh", "2134", "614.555.0100") is brought over laid out ("OH", "02134",
+// "(614) 555-0100"); a value the reader refuses ("ZZ", "M5V 2T6", "555-0100") is not stored: its
+// record is brought over with that value empty, and the value is listed with its reason, so that
+// nothing is stored wrong and nothing is lost unseen.
+#pragma once
+#include <QString>
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+namespace prior_year {
+
+// A value of last year's that this year's rules refuse, and whose it was.
+struct RefusedPriorValue {
+    long long companyId = 0;   // this year's number of the company
+    bool ofCompany = false;    // the company's own value, else an employee's
+    QString tin;               // the company's EIN or the employee's SSN
+    QString firstName, middleName, lastName, name2;   // the employee's; a company's name in lastName
+    QString what;              // "state", "ZIP code", "telephone number"
+    QString value;             // as last year held it
+    QString reason;            // the reader's
+};
+
+// The list the error list screen shows the refused values under.
+inline const QString kPriorYearList = QStringLiteral("Prior Year");
+
+// Lays out the values of the staged companies (v2014COMPANY) and of their employees (v2014Person)
+// and empties those refused, returning them in the order of the rows, companies first. A state and
+// ZIP code are read where the address is in the United States (country code US or none). Throws
+// db::Error when a statement is refused.
+std::vector<RefusedPriorValue> LayOutStagedValues(db::Database& db);
+
+// Puts the refused values on the import error list of their companies (list "Prior Year"), in
+// place of what an earlier roll-over listed there. Throws db::Error.
+void ListRefusedValues(db::Database& db, const std::vector<RefusedPriorValue>& refused);
+
+// The message that names them: each value with whose it was and why, the first of them in full
+// when there are many, and where the whole list is.
+QString RefusedValuesMessage(const std::vector<RefusedPriorValue>& refused);
+
+} // namespace prior_year
