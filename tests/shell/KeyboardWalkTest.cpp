@@ -5,6 +5,7 @@
 #include "forms/1095c/frm1095C.h"
 #include "help/frmCodeDescription.h"
 #include "shell/frmMain.h"
+#include "platform/ui/Internal.h"
 #include "support/Screenshots.h"
 #include <QApplication>
 #include <QRect>
@@ -63,7 +64,7 @@ TEST_F(KeyboardWalk, CodesPickedByArrowKeysStayWithTheCodeBoxAndTheDescriptionsC
     EXPECT_TRUE(codes->Visible());
     EXPECT_EQ(main->ActiveForm(), f);
     EXPECT_TRUE(f->cbo14_Jan->HasFocus());
-    EXPECT_EQ(QApplication::focusWidget(), f->cbo14_Jan->FocusWidget());
+    EXPECT_EQ(ui::detail::ControlOf(QApplication::focusWidget()), f->cbo14_Jan);
 
     const QRect window = OnScreen(testing_support::KitAccess::Window(*codes));
     for (ui::Control* c : std::initializer_list<ui::Control*>{f->cbo14_Jan, f->cbo14_Nov, f->cbo14_Dec, f->cbo16_Nov, f->cbo16_Dec,
