@@ -118,6 +118,7 @@ frmEfileLogIn::frmEfileLogIn() : ui::Form(QStringLiteral("frmEfileLogIn"))
 
     cmdLogIn = new ui::CommandButton(this, QStringLiteral("cmdLogIn"), QStringLiteral("Log In"));
     cmdLogIn->Move(3720, 1800, 1500, 400);
+    cmdLogIn->SetDefault(true); // Enter in the e-mail or password box logs in
     lblForgotPassword = new ui::Label(this, QStringLiteral("lblForgotPassword"), QStringLiteral("Forgot Password"));
     lblForgotPassword->SetForeColor(QColor(0, 0, 255));
     lblForgotPassword->SetFont(link);

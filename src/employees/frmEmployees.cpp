@@ -170,6 +170,7 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
     cmdSave = button("cmdSave", QStringLiteral("Save"), QStringLiteral("Save recipient information"), 5520, 1035);
     cmdNew = button("cmdNew", QStringLiteral("Save && Add Another"), QStringLiteral("Create new recipient"), 3480, 1935);
     cmdClose = button("cmdClose", QStringLiteral("Cancel"), QStringLiteral("Close Recipient form"), 2370, 1005);
+    cmdClose->SetCancel(true); // Esc
     cmdDelete = button("cmdDelete", QStringLiteral("Delete"), QStringLiteral("Delete Recipient"), 1260, 1005);
     cmdHelp = button("cmdHelp", QStringLiteral("Help"), QStringLiteral("Display Help for Recipient"), 150, 1005);
 
@@ -683,6 +684,10 @@ void frmEmployees::SortBy_Click()
 
 void frmEmployees::cmdClose_Click()
 {
+    // Cancel (a click, Esc, or Enter on the button reached by Tab) never throws a typed employee
+    // away without asking, as closing the window does not.
+    if (ConfirmUnsavedData())
+        return;
     Unload();
     SetTutorialTab(0);
 }
@@ -798,12 +803,15 @@ void frmEmployees::txtSSN_LostFocus()
     // An EIN holder's TIN keeps the EIN layout.
     Reshape(txtSSN, optEIN->Value() ? FormatEin(bare) : FormatSsn(bare));
     const QString tin = txtSSN->Text();
+    // A refused SSN keeps the cursor: the keys that follow belong to it, not to the next box.
     if (optSSN->Value() && tin.size() < 11) {
         ui::MsgBox(QStringLiteral("Please enter a valid SSN."), ui::vbOKOnly + ui::vbCritical, QStringLiteral("Invalid SSN"));
+        txtSSN->TrySetFocus();
         return;
     }
     if (tin.size() == 11 && !IsValidSsn(tin)) {
         ShowInvalidSsnMessage();
+        txtSSN->TrySetFocus();
         return;
     }
     if (chkNewRec->Value() == 1 && LookupEmployeeBySSN(tin))

@@ -155,6 +155,8 @@ frmCodeDescription::frmCodeDescription() : ui::Form(QStringLiteral("frmCodeDescr
 {
     SetBorderStyle(ui::vbFixedDialog);
     SetClientSize(3555, 9075);
+    // Read while a code is picked on the 1095-C screen: the keys picking it stay with the code box.
+    SetShowsWithoutActivating(true);
     fraCode14 = CodePanel(this, QStringLiteral("fraCode14"), QStringLiteral("lblCode14Title"),
                           QStringLiteral("Offer of Coverage - Qualifying Offer Codes"), 500, 2415, lblCode14Title, msgCode14,
                           QStringLiteral("msgCode14"));
@@ -198,6 +200,10 @@ void ShowCodeDescriptions(int line, int screenWidth)
         f->fraCode16->SetVisible(false);
     }
     f->Show();
-    // On a narrow screen there is no room beside the 1095-C screen: it then lies over its right part.
+    // Beside the 1095-C screen where the main window has room. Where it has not, the window lies
+    // over the data list, which is not in use while codes are picked: over the 1095-C screen it
+    // would cover the months being filled and the screen's buttons.
+    if (ui::Form* main = ui::Forms::Main(); main && f->Left() + f->Width() > main->ScaleWidth())
+        f->Move(0, 0);
     FitInMainWindow(*f);
 }

@@ -105,3 +105,40 @@ TEST_F(CompanyTest, DeleteAsksOnItsFirstClickFromTheLocationCodeBox)
 }
 
 } // namespace
+
+namespace {
+
+// A state refused as the cursor leaves its box for Save: the message, the cursor back in the
+// state box; the state typed anew, the next single click on Save stores the company (whether the
+// state was typed over the refused one or after emptying the box).
+TEST_F(CompanyTest, AStateRefusedOnLeavingItsBoxThenCorrectedSavesOnTheNextClick)
+{
+    for (const bool emptyFirst : {false, true}) {
+        SCOPED_TRACE(emptyFirst ? "box emptied first" : "typed over");
+        Db().Execute(QStringLiteral("DELETE FROM COMPANY"));
+        frmCompany* f = OpenBlankCompanyScreen();
+        TypeUsCompany(f, QStringLiteral("Pat"));
+        f->cboState->SetText(QString());
+        Type(f->cboState, QStringLiteral("ZZ"));
+        dialogs.ExpectMsgBox(QStringLiteral("Please select a proper state."), ui::vbOK, kTitle);
+        Click(f->cmdSave);
+        Settle();
+        dialogs.VerifyAndClear();
+        ASSERT_TRUE(ui::Forms::IsLoaded<frmCompany>());
+        EXPECT_EQ(f->ActiveControl(), f->cboState);
+        EXPECT_EQ(Text(QStringLiteral("SELECT COUNT(*) FROM COMPANY")), QStringLiteral("0"));
+
+        if (emptyFirst)
+            f->cboState->SetText(QString());
+        TypeAhead(QStringLiteral("NY")); // where the cursor is
+        Settle();
+        EXPECT_EQ(f->cboState->Text(), QStringLiteral("NY"));
+        Click(f->cmdSave);
+        Settle();
+        EXPECT_EQ(Text(QStringLiteral("SELECT STATE FROM COMPANY WHERE NAME = 'Acme'")), QStringLiteral("NY"));
+        EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());
+    }
+    EXPECT_EQ(dialogs.Shown().size(), 2u);
+}
+
+} // namespace

@@ -333,6 +333,22 @@ TEST_F(EfileLogInTest, InputChecksStopBeforeAnythingIsSent)
     EXPECT_EQ(f->txtPassword->Text(), QStringLiteral("abcdefghijklmno"));
 }
 
+// Log In is the window's default button: Enter in either box logs in as a click does.
+TEST_F(EfileLogInTest, EnterInTheBoxesLogsIn)
+{
+    frmEfileLogIn* f = OpenLogIn();
+    for (ui::TextBox* box : {f->txtEmail, f->txtPassword}) {
+        SCOPED_TRACE(box->Name().toStdString());
+        f->txtEmail->SetText(QString());
+        f->txtPassword->SetText(QStringLiteral("x"));
+        dialogs.ExpectMsgBox(QStringLiteral("Please enter a valid email."), ui::vbOK, QStringLiteral("Email Error"));
+        testing_support::PressKey(box, ui::vbKeyReturn);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(f->ActiveControl(), f->txtEmail);
+    }
+    EXPECT_TRUE(service.Requests().empty());
+}
+
 TEST_F(EfileLogInTest, TheRequestTravelsWholeAndTheLogShowsItWithoutThePassword)
 {
     gLoginForEfile = -1;

@@ -215,6 +215,7 @@ TEST_F(EmployeeSaveChecksTest, AFailedDuplicateCountIsAnErrorAndNothingIsStored)
         Click(f->cmdNew);
         Db().Execute(QStringLiteral("ALTER TABLE PERSON_AWAY RENAME TO PERSON"));
         EXPECT_EQ(f->txtSSN->Text(), QStringLiteral("345-67-8901"));
+        dialogs.ExpectMsgBox(Containing(QStringLiteral("unsaved data")), ui::vbNo, QStringLiteral("Employee Data")); // Cancel asks about the typed employee
         Click(f->cmdClose);
     });
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 0);

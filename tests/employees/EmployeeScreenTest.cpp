@@ -64,6 +64,7 @@ TEST_F(EmployeeScreenTest, AnEmployeeAddedFromTheManagerIsStoredAndTheSameTinAnd
         EXPECT_EQ(dialogs.Shown().back().icon, ui::vbExclamation);
         EXPECT_EQ(f->ActiveControl(), f->txtSSN);
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 1);
+        dialogs.ExpectMsgBox(Containing(QStringLiteral("unsaved data")), ui::vbNo, kTitle); // Cancel asks about the typed employee
         Click(f->cmdClose);
     });
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 1);
@@ -178,6 +179,7 @@ TEST_F(EmployeeScreenTest, TelephoneAndZipTypingFormatsAsTheDigitsArrive)
         Focus(f->txtZip);
         Focus(f->txtPhone);
         EXPECT_EQ(f->txtZip->Text(), QString());
+        dialogs.ExpectMsgBox(Containing(QStringLiteral("unsaved data")), ui::vbNo, kTitle); // Cancel asks about the typed employee
         Click(f->cmdClose);
     });
 }
@@ -194,9 +196,10 @@ TEST_F(EmployeeScreenTest, LeavingTheTinBoxFormatsAndChecksTheTin)
             bool cursorBack;
         } cases[] = {
             {"234567890", "234-56-7890", "", "", false},
-            {"23456", "234-56-", "Please enter a valid SSN.", "Invalid SSN", false},
+            // A refused SSN gets the cursor back, shown for typing again as its box shows it on entry.
+            {"23456", "23456", "Please enter a valid SSN.", "Invalid SSN", true},
             {"2345a6789", "", "Please enter a valid SSN for this employee.", "Employee Data", true},
-            {"123456789", "123-45-6789", "- SSN could not be: ", "Invalid SSN", false},
+            {"123456789", "123456789", "- SSN could not be: ", "Invalid SSN", true},
             {"", "", "", "", false},
         };
         for (const auto& c : cases) {
@@ -318,6 +321,7 @@ TEST_F(EmployeeScreenTest, TheUnitedStatesLayoutIsLaidOutWithoutOverlaps)
         for (ui::Control* c : shown)
             EXPECT_LE(c->Left() + c->Width(), f->ScaleWidth()) << c->Name().toStdString();
         SaveScreenshot(f, QStringLiteral("employee-us"));
+        dialogs.ExpectMsgBox(Containing(QStringLiteral("unsaved data")), ui::vbNo, kTitle); // Cancel asks about the typed employee
         Click(f->cmdClose);
     });
 }

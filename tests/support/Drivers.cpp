@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <deque>
+#include <QThread>
 #include <memory>
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -120,6 +122,70 @@ void UserClick(QWidget* target, const QPoint& at)
     release();
 }
 
+// A key of a character as the user types it, stamped with the moment it was typed (0: now).
+void SendCharKey(QWidget* target, QChar c, quint64 typedAt = 0)
+{
+    int key = 0;
+    Qt::KeyboardModifiers mods;
+    QString text(c);
+    switch (c.unicode()) {
+    case '\b': key = Qt::Key_Backspace; break;
+    case '\r':
+    case '\n': key = Qt::Key_Return; text = QStringLiteral("\r"); break;
+    case '\t': key = Qt::Key_Tab; break;
+    case ' ': key = Qt::Key_Space; break;
+    default:
+        key = c.toUpper().unicode();
+        if (c.isLetter() && c.isUpper())
+            mods = Qt::ShiftModifier;
+        break;
+    }
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    press.setTimestamp(typedAt);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    release.setTimestamp(typedAt);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+// The keys typed ahead, waiting in the "window system's" queue.
+struct TypedKey {
+    QChar c;
+    quint64 typedAt;
+};
+std::deque<TypedKey>& TypedAhead()
+{
+    static std::deque<TypedKey> keys;
+    return keys;
+}
+// Delivers the next waiting key to the widget that has the focus now (a key without one is lost,
+// as the window system drops it). Returns false when none could go now.
+bool DeliverTypedAhead()
+{
+    if (TypedAhead().empty() || ui::detail::HoldsUserInput())
+        return false;
+    const TypedKey k = TypedAhead().front();
+    TypedAhead().pop_front();
+    if (QWidget* target = QApplication::focusWidget())
+        SendCharKey(target, k.c, k.typedAt);
+    return true;
+}
+// Delivers waiting keys whenever the program processes events and takes input.
+QTimer& TypedAheadRelay()
+{
+    static QTimer* relay = [] {
+        auto* t = new QTimer(qApp);
+        t->setInterval(0);
+        QObject::connect(t, &QTimer::timeout, [t] {
+            DeliverTypedAhead();
+            if (TypedAhead().empty())
+                t->stop();
+        });
+        return t;
+    }();
+    return *relay;
+}
+
 void SendMouse(QWidget* w, QEvent::Type type, const QPoint& at)
 {
     const QPointF global = w->mapToGlobal(QPointF(at));
@@ -134,7 +200,25 @@ void Settle()
 {
     ui::DoEvents();
     ui::detail::FlushUnloaded();
+    while (DeliverTypedAhead()) {
+        ui::DoEvents();
+        ui::detail::FlushUnloaded();
+    }
 }
+
+void TypeAhead(const QString& keys)
+{
+    // The keys are typed a clock tick after whatever came before (a message answered) and a tick
+    // before whatever comes next (the message of the step they run ahead of).
+    QThread::msleep(2);
+    const quint64 now = ui::detail::InputClockNow();
+    QThread::msleep(2);
+    for (const QChar c : keys)
+        TypedAhead().push_back({c, now});
+    TypedAheadRelay().start();
+}
+
+int KeysTypedAheadWaiting() { return int(TypedAhead().size()); }
 
 void ShowForm(ui::Form* form)
 {
@@ -222,6 +306,17 @@ void PressKey(ui::Control* control, int keyCode, int shift)
             text = QStringLiteral("\b");
     }
     SendKey(control->FocusWidget(), qtKey, ModsFor(shift), text);
+    Settle();
+}
+
+void PressKeyAtCursor(int keyCode, int shift)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target) {
+        ADD_FAILURE() << "PressKeyAtCursor: no widget has the focus";
+        return;
+    }
+    SendKey(target, ui::detail::QtKeyFor(keyCode), ModsFor(shift), QString());
     Settle();
 }
 
@@ -447,6 +542,7 @@ ScreenTest::~ScreenTest() { ui::SetPauseScale(1); }
 
 void ScreenTest::TearDown()
 {
+    TypedAhead().clear();
     dialogs.VerifyAndClear();
     dialogs.SetLenient(true);
     ui::Forms::UnloadAll();

@@ -52,8 +52,19 @@ void Focus(ui::Control* control);
 // Types text key by key into the control (the cursor is put there first): "\b" is Backspace,
 // "\r" or "\n" Enter, "\t" Tab; other characters are typed as they are.
 void Type(ui::Control* control, const QString& text);
+// Types keys ahead, while the program is still busy with what the user did before (a leave step,
+// a save): the keys wait in the window system's queue, stamped with the moment they were typed
+// (now), and each goes to the control that has the cursor at the first moment the program takes
+// the user's input again, as the window system delivers it. Queue the keys, then act (a Tab, a
+// click): they arrive during or after that action. "\t" is Tab, "\r" Enter, "\b" Backspace.
+void TypeAhead(const QString& keys);
+// How many keys typed ahead are still waiting (Settle delivers them where the program lets it).
+int KeysTypedAheadWaiting();
 // Presses and releases a key (a vbKey code, with vbShiftMask/vbCtrlMask/vbAltMask) in the control.
 void PressKey(ui::Control* control, int keyCode, int shift = 0);
+// Presses and releases a key where the cursor is now, as the window system delivers it (to the
+// widget that has the focus, whichever window that is); fails the test when no widget has it.
+void PressKeyAtCursor(int keyCode, int shift = 0);
 // Puts text on the clipboard and presses Ctrl+V in the control.
 void Paste(ui::Control* control, const QString& clipboardText);
 // Puts text on the clipboard, right-clicks the box (which gives it the cursor) and chooses Paste

@@ -57,8 +57,10 @@ frm1095B::frm1095B() : ui::Form(QStringLiteral("frm1095B")), Screen1095B(this)
     BuildControls();
 
     OnLoad = [this] { Form_Load(); };
+    // No page is turned when another window takes the activation: the page that holds the cursor
+    // stays in sight, and the cursor comes back to its box there (a refused save names a box of any
+    // page, and puts the cursor there while the data list has the activation).
     OnActivate = [this] { Form_Activate(); };
-    OnDeactivate = [this] { Form_Deactivate(); };
     OnQueryUnload = [this](int& cancel, int mode) { Form_QueryUnload(cancel, mode); };
     OnUnload = [this](int& cancel) { Form_Unload(cancel); };
 
@@ -426,7 +428,6 @@ void frm1095B::Form_Load()
 
 void frm1095B::Form_Activate() { app::SetStatus(QStringLiteral("Tax Form 1095-B")); }
 
-void frm1095B::Form_Deactivate() { tab1095B->SetTab(0); }
 
 void frm1095B::Form_QueryUnload(int& cancel, int unloadMode)
 {
@@ -945,20 +946,19 @@ bool frm1095B::DataEditted1095B()
 
 bool frm1095B::Verify1095B()
 {
-    // The first failing check tells the user and refuses the save. The boxes that get the cursor
-    // lie on the first page; it is shown first, or the cursor would land in a box out of sight.
-    auto fail = [this](const QString& text, ui::TextBox* box) {
+    // The first failing check tells the user and refuses the save, then shows the box it names
+    // with the cursor in it: putting the cursor there brings the box's page forward, whichever page
+    // the screen showed (or another window's step turned it to) while the message was up.
+    auto fail = [](const QString& text, ui::Control* box) {
         ui::MsgBox(text, ui::vbInformation, kTitle);
-        if (box) {
-            tab1095B->SetTab(0);
+        if (box)
             box->TrySetFocus();
-        }
         return false;
     };
     if (f1095b::HolderDobMissing(txt_SSN->Text(), txt_DOB->Text()))
         return fail(f1095b::kHolderDobMissing, txt_DOB);
     if (cboCode->Text().trimmed().isEmpty())
-        return fail(QStringLiteral("Box 8 is required."), nullptr);
+        return fail(QStringLiteral("Box 8 is required."), cboCode);
     const QString code = f1095b::OriginLetter(cboCode->Text());
     const auto anyEmpty = [](std::initializer_list<ui::TextBox*> boxes) {
         return std::any_of(boxes.begin(), boxes.end(), [](ui::TextBox* b) { return b->Text().isEmpty(); });
@@ -970,8 +970,10 @@ bool frm1095B::Verify1095B()
         && anyEmpty({txtIssuerName, txtIssuerEIN, txtIssuerContact, txtIssuerAddress, txtIssuerCity, txtIssuerState,
                      txtIssuerPostal}))
         return fail(QStringLiteral("Part III:  Issuer/Other Coverage Provider is required."), txtIssuerPostal);
-    if (ValidateBox11EIN())
+    if (ValidateBox11EIN()) {
+        txtCompEIN->TrySetFocus();
         return false;
+    }
     // The employer's and the issuer's state and ZIP code by the rule of every address.
     const QStringList employer = f1095b::EmployerAddressProblems(txtCompState->Text(), txtCompPostal->Text());
     if (!employer.isEmpty())
@@ -993,9 +995,11 @@ bool frm1095B::Verify1095B()
             continue;
         case f1095b::LineProblem::NameRequired:
             ShowNameRequired(label);
+            Covered(line, 0)->TrySetFocus();
             return false;
         case f1095b::LineProblem::SsnOrDobRequired:
             ShowSsnOrDobRequired(label);
+            Covered(line, 1)->TrySetFocus();
             return false;
         case f1095b::LineProblem::InvalidSsn:
         case f1095b::LineProblem::InvalidDob: {
@@ -1003,14 +1007,13 @@ bool frm1095B::Verify1095B()
             ui::MsgBox(ssn ? QStringLiteral("Please enter a valid SSN in Part IV, ") + label + QLatin1Char('.')
                            : QStringLiteral("Please enter a valid Date of birth - XX/XX/XXXX in Part IV, ") + label + QLatin1Char('.'),
                        ui::vbCritical, ssn ? QStringLiteral("Invalid SSN") : kTitle);
-            // The covered lines are on the second and third pages.
-            tab1095B->SetTab(line <= 28 ? 1 : 2);
             Covered(line, ssn ? 1 : 2)->TrySetFocus();
             return false;
         }
         case f1095b::LineProblem::NoMonth:
             ui::MsgBox(QStringLiteral("Please check at least one month of coverage in Part IV, ") + label + QLatin1Char('.'),
                        ui::vbCritical, kTitle);
+            Covered(line, 3)->TrySetFocus(); // the all-12-months mark, first of the line's marks
             return false;
         }
     }

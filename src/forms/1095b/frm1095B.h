@@ -102,7 +102,6 @@ private:
     app::UnsavedEntries unsaved_{*this, [this] { return DataEditted1095B(); }};
     void Form_Load();
     void Form_Activate();
-    void Form_Deactivate();
     void Form_QueryUnload(int& cancel, int unloadMode);
     void Form_Unload(int& cancel);
     void cmdCompPrint_Click();

@@ -150,8 +150,10 @@ frm1095C::frm1095C() : ui::Form(QStringLiteral("frm1095C")), Screen1095C(this)
     BuildColumnLists();
     WireEvents();
     OnLoad = [this] { Form_Load(); };
+    // No page is turned when another window takes the activation: the page that holds the cursor
+    // stays in sight, and the cursor comes back to its box there (a refused save names a box of any
+    // page, and puts the cursor there while the data list has the activation).
     OnActivate = [this] { Form_Activate(); };
-    OnDeactivate = [this] { Form_Deactivate(); };
     OnQueryUnload = [this](int& cancel, int mode) { Form_QueryUnload(cancel, mode); };
     OnUnload = [this](int& cancel) { Form_Unload(cancel); };
 }
@@ -618,7 +620,6 @@ void frm1095C::Form_Load()
 
 void frm1095C::Form_Activate() { app::SetStatus(QStringLiteral("Tax Form 1095-C")); }
 
-void frm1095C::Form_Deactivate() { tab1095C->SetTab(0); }
 
 void frm1095C::Form_QueryUnload(int& cancel, int unloadMode)
 {
@@ -939,10 +940,9 @@ bool frm1095C::Verify1095C()
     if (!failure)
         return true;
     ui::MsgBox(failure->message, ui::vbOKOnly + failure->icon, failure->title);
+    // The cursor goes to the box the message names; putting it there brings the box's page forward
+    // (turning the page first would move the cursor through the leave steps of the box it was in).
     if (failure->focusSsn || failure->focusAmount >= 0 || failure->focusMonthStart) {
-        // The SSN, month and amount boxes are on the first page; the cursor is only of use where
-        // the user sees it.
-        tab1095C->SetTab(0);
         ui::TextBox* box = failure->focusSsn          ? txt_SSN
                            : failure->focusMonthStart ? txtMonthStart
                                                       : Line15()[size_t(failure->focusAmount)];
@@ -952,14 +952,11 @@ bool frm1095C::Verify1095C()
         }
     }
     if (failure->focusCode14 >= 0 || failure->focusCode16 >= 0) {
-        tab1095C->SetTab(0);
         ui::ComboBox* code = failure->focusCode14 >= 0 ? Line14()[size_t(failure->focusCode14)]
                                                         : Line16()[size_t(failure->focusCode16)];
         code->TrySetFocus();
     }
     if (failure->focusLine > 0) {
-        // Lines 17 to 22 are on the second page, the continuation lines on the third.
-        tab1095C->SetTab(failure->focusLine <= 22 ? 1 : 2);
         Line(failure->focusLine)[failure->focusBox]->TrySetFocus();
     }
     return false;

@@ -146,7 +146,6 @@ private:
 
     void Form_Load();
     void Form_Activate();
-    void Form_Deactivate();
     void Form_QueryUnload(int& cancel, int unloadMode);
     void Form_Unload(int& cancel);
     void cmdCompPrint_Click();

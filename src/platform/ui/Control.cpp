@@ -8,6 +8,10 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Internal.h"
 #include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QGuiApplication>
 #include <QApplication>
 #include <QHash>
 #include <QFocusEvent>
@@ -197,6 +201,39 @@ struct PressMove {
     int modalDepth = 0;
 };
 PressMove g_pressMove;
+// The clock of the user's input, and what the window system's time stamps add to reach it.
+QElapsedTimer& InputClock()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock;
+}
+bool g_offsetKnown = false;
+qint64 g_inputOffset = 0;
+quint64 g_lastBoxAt = 0; // when the last message box came up (0: none yet)
+
+bool OwnClockStamps()
+{
+    static const bool own = QGuiApplication::platformName() == QLatin1String("offscreen");
+    return own;
+}
+
+// The window system stamps each input event with its own clock. An event handled at once shows
+// the difference of the two clocks; an event that waited in the queue shows more. The smallest
+// difference seen is the clocks' difference (a jump of a minute or more is taken for the window
+// system's clock starting over).
+void LearnInputClock(quint64 timestamp)
+{
+    if (timestamp == 0 || OwnClockStamps())
+        return;
+    const qint64 diff = qint64(InputClockNow()) - qint64(timestamp);
+    if (!g_offsetKnown || diff < g_inputOffset || diff - g_inputOffset > 60000) {
+        g_inputOffset = diff;
+        g_offsetKnown = true;
+    }
+}
+
 // The widget that last received the focus, and why (the focus events come before the application's
 // focus-change notice).
 const QWidget* g_focusInWidget = nullptr;
@@ -210,6 +247,21 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!TypedBeforeLastBox(key->timestamp())) {
+                LearnInputClock(key->timestamp());
+                break;
+            }
+            // A shortcut taken over does not fire, and the key that follows is dropped here too.
+            event->accept();
+            return true;
+        }
+        case QEvent::MouseMove:
+            LearnInputClock(static_cast<QInputEvent*>(event)->timestamp());
+            break;
         case QEvent::FocusIn:
             if (watched->isWidgetType()) {
                 g_focusInWidget = static_cast<const QWidget*>(watched);
@@ -218,6 +270,7 @@ public:
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            LearnInputClock(static_cast<QInputEvent*>(event)->timestamp());
             if (watched->isWidgetType()) {
                 g_boxBeforePress = g_pressMove.pending && g_boxesShown != g_pressMove.boxesAtStart;
                 g_pressMove = PressMove{};
@@ -230,7 +283,59 @@ public:
     }
 };
 
+// The style of every window, which marks the control with the cursor whatever moved it there: the
+// style would draw the mark on buttons, option buttons and check boxes only after the window
+// system's own Tab key, while the program moves the cursor itself (its tab order, a leave step,
+// a click).
+class FocusMarkStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, Marked(option), painter, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, Marked(option), painter, widget);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(Marked(option)), painter, widget);
+    }
+
+private:
+    // The option a widget paints with is its own, made for this paint only.
+    static const QStyleOption* Marked(const QStyleOption* option)
+    {
+        if (option && (option->state & State_HasFocus))
+            const_cast<QStyleOption*>(option)->state |= State_KeyboardFocusChange;
+        return option;
+    }
+};
+
 } // namespace
+
+quint64 InputClockNow() { return quint64(InputClock().elapsed()) + 1; }
+
+void NoteMessageBoxShown()
+{
+    EnsureFocusTracking();
+    g_lastBoxAt = InputClockNow();
+}
+
+bool TypedBeforeLastBox(quint64 timestamp)
+{
+    if (timestamp == 0 || g_lastBoxAt == 0)
+        return false;
+    if (OwnClockStamps())
+        return timestamp <= g_lastBoxAt;
+    if (!g_offsetKnown)
+        return false;
+    return qint64(timestamp) + g_inputOffset <= qint64(g_lastBoxAt);
+}
 
 InputHold::InputHold() { g_holds.push_back(g_modalDepth); }
 InputHold::~InputHold() { g_holds.pop_back(); }
@@ -258,6 +363,8 @@ void EnsureFocusTracking()
         return;
     connected = true;
     qApp->installEventFilter(new PressWatch(qApp));
+    if (qobject_cast<QApplication*>(qApp))
+        QApplication::setStyle(new FocusMarkStyle(QApplication::style()->name()));
     // The program waits for the user where the move of the cursor began: the press has come, or
     // will not come (a move that Qt made for a press it then dropped). A box shown meanwhile waits
     // inside the move, and the press may still come after it.
@@ -726,6 +833,9 @@ bool Control::HandleKeyPress(QKeyEvent* e)
         if (code == 0)
             return true;
     }
+    if (key == Qt::Key_A && (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) == Qt::ControlModifier
+        && SelectAllByKey())
+        return true;
     const bool isReturn = key == Qt::Key_Return || key == Qt::Key_Enter;
     if ((isReturn && !WantsReturn()) || key == Qt::Key_Escape) {
         if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && f->PressDefaultOrCancel(isReturn, this))

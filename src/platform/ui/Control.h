@@ -192,6 +192,9 @@ protected:
     // A character that KeyPress let through (possibly replaced). Return true when handled here;
     // false lets the widget process the original key (only when the character is unchanged).
     virtual bool HandleChar(int keyAscii, bool replaced, QKeyEvent* event);
+    // Ctrl+A in a control that holds text: selects all of it and returns true (the key then goes
+    // no further: a screen's key filter that takes digits only would otherwise swallow it).
+    virtual bool SelectAllByKey() { return false; }
     // Whether a mouse click on the widget raises Click (controls whose widget has no click signal).
     virtual bool ClickFromMouse() const { return false; }
     // Installs the kit's key and mouse handling on another widget belonging to the control.

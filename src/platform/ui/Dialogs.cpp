@@ -277,6 +277,7 @@ int Dialogs::MsgBox(const QString& prompt, int style, const QString& title)
 {
     detail::BoxScope box;
     detail::EventLoopScope loop;
+    detail::NoteMessageBoxShown();
     return DoMsgBox(prompt, style, title.isEmpty() ? AppTitle() : title);
 }
 
@@ -284,6 +285,7 @@ int Dialogs::MessageBoxEx(const QString& prompt, const QString& title, const QSt
 {
     detail::BoxScope box;
     detail::EventLoopScope loop;
+    detail::NoteMessageBoxShown();
     return DoMessageBoxEx(prompt, title.isEmpty() ? AppTitle() : title, captions, icon, defaultButton);
 }
 
@@ -291,6 +293,7 @@ QString Dialogs::InputBox(const QString& prompt, const QString& title, const QSt
 {
     detail::BoxScope box;
     detail::EventLoopScope loop;
+    detail::NoteMessageBoxShown();
     return DoInputBox(prompt, title.isEmpty() ? AppTitle() : title, defaultText);
 }
 

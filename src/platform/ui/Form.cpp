@@ -6,6 +6,7 @@
 #include "platform/ui/Menu.h"
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -553,6 +554,10 @@ void Form::Show(int style)
         ShowTip();
         return;
     }
+    if (showsWithoutActivating_) {
+        ShowBeside();
+        return;
+    }
     if (!modal_ && Forms::Main() && Forms::Main() != this && !sub_)
         AttachToMdi();
     QWidget* shell = ShellWidget();
@@ -588,6 +593,31 @@ void Form::ShowTip()
     client_->move(at);
     client_->show();
     RaiseWindow(client_);
+}
+
+void Form::ShowBeside()
+{
+    MdiForm* main = Forms::Main();
+    if (!modal_ && main && main != this && !sub_)
+        AttachToMdi();
+    QWidget* shell = ShellWidget();
+    if (!sub_ && !IsMdiMain() && client_->isWindow())
+        client_->setWindowTitle(caption_);
+    shell->setAttribute(Qt::WA_ShowWithoutActivating);
+    // The window that has the activation keeps it (and its cursor): where showing a window of the
+    // main window's area activates it all the same, the one before gets it back at once, and this
+    // one is never told it was activated.
+    QMdiSubWindow* before = sub_ && main ? main->MdiArea()->activeSubWindow() : nullptr;
+    QWidget* focusBefore = QApplication::focusWidget();
+    showingBeside_ = true;
+    shell->show();
+    RaiseWindow(shell);
+    if (before && before != sub_ && main->MdiArea()->activeSubWindow() != before)
+        main->MdiArea()->setActiveSubWindow(before);
+    if (focusBefore && QApplication::focusWidget() != focusBefore && focusBefore->isVisible())
+        focusBefore->setFocus(Qt::OtherFocusReason);
+    showingBeside_ = false;
+    shownOnce_ = true; // the cursor is not put into it: a click does that
 }
 
 void Form::Hide()
@@ -858,8 +888,17 @@ void Form::RequestFocus(Control* control)
         return;
     }
     if (sub_) {
-        if (MdiForm* main = Forms::Main(); main && main->MdiArea()->activeSubWindow() != sub_)
+        if (MdiForm* main = Forms::Main(); main && main->MdiArea()->activeSubWindow() != sub_) {
+            // The window comes forward for the control asked for: the focus that the main window's
+            // area gives back to the window meanwhile (to the control it last had, or the first
+            // one it finds when that is out of sight) is no move of the cursor.
+            inTransition_ = true;
             main->MdiArea()->setActiveSubWindow(sub_);
+            inTransition_ = false;
+            pendingFocus_ = nullptr;
+            if (unloaded_ || destroying_ || !control->CanFocusNow())
+                return;
+        }
     } else if (!ShellWidget()->isActiveWindow()) {
         ShellWidget()->activateWindow();
     }
@@ -979,6 +1018,71 @@ void Form::SetCancelButton(CommandButton* button, bool isCancel)
 
 // MdiForm ----------------------------------------------------------------------------------------
 
+namespace {
+
+// Ctrl+Tab and Ctrl+F6 bring the next screen of the main window forward (with Shift, the one
+// before), in the order the screens lie from left to right (the data list, the form screen; a
+// window shown beside one is passed by) and round again, the cursor where it was: from a form screen
+// the data list is a key away. The main window's area would switch between the last two screens
+// only. Seen before the area and the screens' own shortcuts (an application filter installed
+// later is asked first).
+class ScreenCycler : public QObject {
+public:
+    explicit ScreenCycler(MdiForm* main) : QObject(main->MdiArea()), main_(main) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool cycleKey = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_F6;
+        if (mods != Qt::ControlModifier || !cycleKey || QApplication::activeWindow() != main_->MainWindow()
+            || QApplication::activePopupWidget() || QApplication::activeModalWidget())
+            return false;
+        event->accept();
+        if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
+            CycleScreens(key->key() != Qt::Key_Backtab && !(key->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+
+private:
+    // Where the cursor goes in a screen: where it was, else the first control in tab order; null for
+    // a window that holds none (a picture behind the screens).
+    static Control* CursorPlace(const Form* f)
+    {
+        Control* c = f->ActiveControl();
+        if (c && c->CanFocusNow())
+            return c;
+        c = nullptr;
+        for (Control* candidate : f->Controls())
+            if (candidate->TabStop() && candidate->CanFocusNow() && (!c || candidate->TabIndex() < c->TabIndex()))
+                c = candidate;
+        return c;
+    }
+
+    void CycleScreens(bool forward)
+    {
+        std::vector<Form*> screens;
+        for (Form* f : Forms::All())
+            if (f->IsMdiChild() && f->Visible() && f->Enabled() && !f->IsUnloaded() && !f->ShowsWithoutActivating() && CursorPlace(f))
+                screens.push_back(f);
+        if (screens.size() < 2)
+            return;
+        std::stable_sort(screens.begin(), screens.end(), [](Form* a, Form* b) {
+            return a->Left() != b->Left() ? a->Left() < b->Left() : a->Top() < b->Top();
+        });
+        const auto at = std::find(screens.begin(), screens.end(), main_->ActiveForm());
+        const int n = int(screens.size());
+        const int from = at == screens.end() ? (forward ? -1 : 0) : int(at - screens.begin());
+        Form* next = screens[size_t(((from + (forward ? 1 : -1)) % n + n) % n)];
+        CursorPlace(next)->TrySetFocus();
+    }
+
+    MdiForm* main_;
+};
+
+} // namespace
+
 MdiForm::MdiForm(const QString& name) : Form(name, true)
 {
     main_ = new MainShell(this);
@@ -990,11 +1094,28 @@ MdiForm::MdiForm(const QString& name) : Form(name, true)
     QObject::connect(mdiArea_, &QMdiArea::subWindowActivated, mdiArea_, [](QMdiSubWindow* sub) {
         if (!sub)
             return;
-        for (Form* f : Forms::All())
-            if (f->Window() == sub)
-                f->NotifyActivated();
+        for (Form* f : Forms::All()) {
+            if (f->Window() != sub || f->showingBeside_)
+                continue;
+            if (f->showsWithoutActivating_) {
+                // A window beside the screen being filled never keeps the activation (the main
+                // window's area activates a window it shows, or one clicked for its scroll bar):
+                // the screen that had it gets it back, with its cursor where it was.
+                Form* back = g_activeChild;
+                if (back && back != f && back->sub_ && !back->IsUnloaded()) {
+                    QMdiArea* area = Forms::Main() ? Forms::Main()->MdiArea() : nullptr;
+                    if (area)
+                        area->setActiveSubWindow(back->sub_);
+                    if (back->active_)
+                        back->SyncFocusWidget(back->active_);
+                }
+                return;
+            }
+            f->NotifyActivated();
+        }
     });
     menuBar_ = main_->menuBar();
+    qApp->installEventFilter(new ScreenCycler(this));
     main_->resize(800, 600);
     if (!Forms::Main())
         Forms::SetMain(this);

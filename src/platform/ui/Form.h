@@ -106,6 +106,12 @@ public:
     // the form shows.
     bool TipWindow() const { return tip_; }
     void SetTipWindow(bool tip) { tip_ = tip; }
+    // A window shown beside the screen the user is filling (descriptions to read while picking a
+    // value there): Show puts it in front without taking the activation or the cursor from that
+    // screen: the keys the user goes on typing reach their box; it never keeps the activation (a click
+    // hands it back), Ctrl+Tab passes it by: it is read and scrolled only. Set before it shows.
+    bool ShowsWithoutActivating() const { return showsWithoutActivating_; }
+    void SetShowsWithoutActivating(bool value) { showsWithoutActivating_ = value; }
     // When set, the form's OnKeyDown/OnKeyPress/OnKeyUp see keys before the control does.
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool value) { keyPreview_ = value; }
@@ -236,6 +242,8 @@ private:
     void PlaceOverMainWindow();
     // Shows a tip window where Left and Top put it over the main window's area.
     void ShowTip();
+    // Shows a window that takes no activation (ShowsWithoutActivating).
+    void ShowBeside();
     void Transition(Control* to, bool fromUser);
     Control* NextInTabOrder(Control* from, bool forward) const;
 
@@ -270,6 +278,8 @@ private:
     bool shownOnce_ = false;
     bool pinned_ = false; // minimum and maximum size held at the client area's size
     bool tip_ = false;
+    bool showsWithoutActivating_ = false;
+    bool showingBeside_ = false; // Show of a window that takes no activation is running
     QPoint tipAt_;        // a tip's place in the main window's area, in twips
 };
 

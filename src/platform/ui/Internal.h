@@ -126,6 +126,19 @@ public:
     BoxScope(const BoxScope&) = delete;
     BoxScope& operator=(const BoxScope&) = delete;
 };
+// Keys typed before a message box came up never answer it, nor reach a box after it: the user
+// typed them before reading it (a check of the box just left shows its message while the next
+// keys are on their way). Each key carries the moment it was typed; the dialogs service notes the
+// moment a message box comes up, and a key typed up to then is dropped wherever it arrives (a box
+// that is open, or the screen once the box has closed). Keys typed after it reach the box as
+// usual. A key whose typing time the window system does not give is never dropped.
+void NoteMessageBoxShown();
+// The clock of the user's input in milliseconds (never 0), in which keys are stamped: the window
+// system's time of each key is brought onto it (on the offscreen platform of the tests, the keys
+// carry this clock's time themselves).
+quint64 InputClockNow();
+// Whether a key of this time stamp was typed before the last message box came up.
+bool TypedBeforeLastBox(quint64 timestamp);
 // Whether a box was shown between the move of the cursor that a mouse press began and the arrival
 // of that press (valid while the press is delivered): the user answered the box, and the press
 // that comes after it is no click.

@@ -307,6 +307,13 @@ void TextBox::Paste()
     InsertTyped(text);
 }
 
+bool TextBox::SelectAllByKey()
+{
+    if (line_) line_->selectAll();
+    if (multi_) multi_->selectAll();
+    return true;
+}
+
 bool TextBox::HandleChar(int keyAscii, bool replaced, QKeyEvent* event)
 {
     switch (keyAscii) {

@@ -62,6 +62,7 @@ public:
 
 protected:
     bool HandleChar(int keyAscii, bool replaced, QKeyEvent* event) override;
+    bool SelectAllByKey() override;
     bool ClickFromMouse() const override { return true; }
     bool EventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,12 +1,16 @@
 // The checks before a 1095-B is stored, through the data list's Save: the holder's date of birth,
 // Box 8, Parts II and III by origin code, Box 11's EIN and the covered-individual lines 23 to 40.
-// Each refused save shows one message (Box 11 may show two), puts the cursor where the check says
-// and stores nothing.
+// Each refused save shows one message (Box 11 may show two), then the page of the box it names with
+// the cursor in that box, and stores nothing.
 #include "Form1095BFixture.h"
 #include <functional>
 
 using namespace f1095b_test;
+using testing_support::Click;
 using testing_support::Containing;
+using testing_support::Settle;
+using testing_support::Type;
+using testing_support::TypeAhead;
 
 namespace {
 
@@ -70,6 +74,19 @@ void SetLine(frm1095B* f, int line, const QString& name, const QString& ssn, con
         f->Covered(line, 3 + m)->SetText("X");
 }
 
+// The box a refused save puts the cursor in, and the page that holds it (0 Parts I to III, 1 Part IV,
+// 2 its continuation).
+struct Cursor {
+    std::function<ui::Control*(frm1095B*)> box;
+    int tab;
+};
+template <class Box, class Owner>
+Cursor At(Box* Owner::*box)
+{
+    return {[box](frm1095B* f) -> ui::Control* { return f->*box; }, 0};
+}
+Cursor Line(int line, int index) { return {[=](frm1095B* f) -> ui::Control* { return f->Covered(line, index); }, line <= 28 ? 1 : 2}; }
+
 class Verify1095BTest : public Form1095BTest {
 protected:
     // A form that passes every check: the holder with an SSN, code B, Part III from the filer,
@@ -110,40 +127,40 @@ TEST_F(Verify1095BTest, EachRefusedSaveShowsItsMessageMovesTheCursorAndStoresNot
         const char* what;
         Change change;
         std::vector<Message> messages;
-        ui::TextBox* frm1095B::*cursor;   // null: the cursor stays where it was
+        Cursor cursor;   // the box the message names, which gets the cursor on its page
     };
     const Case cases[] = {
-        {"holder without SSN or date of birth", [](frm1095B* f) { f->txt_SSN->SetText(""); }, {kNoBirthDate}, &frm1095B::txt_DOB},
+        {"holder without SSN or date of birth", [](frm1095B* f) { f->txt_SSN->SetText(""); }, {kNoBirthDate}, At(&frm1095B::txt_DOB)},
         {"holder's SSN applied for, no date of birth", [](frm1095B* f) { f->txt_SSN->SetText("APPLIED FOR"); }, {kNoBirthDate},
-         &frm1095B::txt_DOB},
+         At(&frm1095B::txt_DOB)},
         // A date of birth is judged by the rule the import lists it by, whether or not the box was left.
         {"holder's date of birth that is no date",
          [](frm1095B* f) {
              f->txt_SSN->SetText("");
              f->txt_DOB->SetText("13/45/1980");
          },
-         {kNoBirthDate}, &frm1095B::txt_DOB},
+         {kNoBirthDate}, At(&frm1095B::txt_DOB)},
         {"holder's date of birth after 2015", [](frm1095B* f) { f->txt_DOB->SetText("01/01/2016"); }, {kNoBirthDate},
-         &frm1095B::txt_DOB},
+         At(&frm1095B::txt_DOB)},
         {"holder's date of birth with a time", [](frm1095B* f) { f->txt_DOB->SetText("01/15/2004 18:00"); }, {kNoBirthDate},
-         &frm1095B::txt_DOB},
+         At(&frm1095B::txt_DOB)},
         {"holder's date of birth of blanks", [](frm1095B* f) { f->txt_SSN->SetText(""); f->txt_DOB->SetText("  "); }, {kNoBirthDate},
-         &frm1095B::txt_DOB},
-        {"no Box 8", [](frm1095B* f) { f->cboCode->SetText(""); }, {kNoBox8}, nullptr},
-        {"Box 8 of blanks", [](frm1095B* f) { f->cboCode->SetText("   "); }, {kNoBox8}, nullptr},
+         At(&frm1095B::txt_DOB)},
+        {"no Box 8", [](frm1095B* f) { f->cboCode->SetText(""); }, {kNoBox8}, At(&frm1095B::cboCode)},
+        {"Box 8 of blanks", [](frm1095B* f) { f->cboCode->SetText("   "); }, {kNoBox8}, At(&frm1095B::cboCode)},
         {"code A with a Part II box empty",
          [](frm1095B* f) {
              f->cboCode->SetText(kCodeA);
              FillPart2(f);
              f->txtCompCity->SetText("");
          },
-         {kNoPart2}, &frm1095B::txtCompName},
+         {kNoPart2}, At(&frm1095B::txtCompName)},
         {"code E without the issuer's telephone: the cursor still goes to line 22",
          [](frm1095B* f) {
              f->cboCode->SetText(kCodeE);
              f->txtIssuerContact->SetText("");
          },
-         {kNoPart3}, &frm1095B::txtIssuerPostal},
+         {kNoPart3}, At(&frm1095B::txtIssuerPostal)},
         // The employer's and the issuer's state and ZIP code, by the rule of every address.
         {"Part II with a state the program does not know",
          [](frm1095B* f) {
@@ -151,67 +168,63 @@ TEST_F(Verify1095BTest, EachRefusedSaveShowsItsMessageMovesTheCursorAndStoresNot
              FillPart2(f);
              f->txtCompState->SetText("ZZ");
          },
-         {kEmployerState}, &frm1095B::txtCompState},
+         {kEmployerState}, At(&frm1095B::txtCompState)},
         {"Part II with a ZIP code of four digits",
          [](frm1095B* f) {
              f->cboCode->SetText(kCodeA);
              FillPart2(f);
              f->txtCompPostal->SetText("1218");
          },
-         {kEmployerZip}, &frm1095B::txtCompPostal},
+         {kEmployerZip}, At(&frm1095B::txtCompPostal)},
         {"Part II of code B holding a province alone",
          [](frm1095B* f) {
              f->txtCompName->SetText("EMPLOYER");
              f->txtCompState->SetText("Ontario");
          },
-         {kEmployerState}, &frm1095B::txtCompState},
+         {kEmployerState}, At(&frm1095B::txtCompState)},
         {"Part III with a state the program does not know", [](frm1095B* f) { f->txtIssuerState->SetText("NEW YORK"); },
-         {kIssuerState}, &frm1095B::txtIssuerState},
+         {kIssuerState}, At(&frm1095B::txtIssuerState)},
         {"Part III with a foreign postal code of a filer in the United States",
-         [](frm1095B* f) { f->txtIssuerPostal->SetText("M5V 2T6"); }, {kIssuerZip}, &frm1095B::txtIssuerPostal},
-        {"Box 11 with a prefix the IRS does not give", [](frm1095B* f) { FillPart2(f, "07-1234567"); }, {kEinPrefix}, nullptr},
+         [](frm1095B* f) { f->txtIssuerPostal->SetText("M5V 2T6"); }, {kIssuerZip}, At(&frm1095B::txtIssuerPostal)},
+        {"Box 11 with a prefix the IRS does not give", [](frm1095B* f) { FillPart2(f, "07-1234567"); }, {kEinPrefix}, At(&frm1095B::txtCompEIN)},
         {"Box 11 of ten digits with an unlisted prefix: both messages",
-         [](frm1095B* f) { FillPart2(f, "0712345678"); }, {kEinLength, kEinPrefix}, nullptr},
-        {"Box 11 of ten digits with a listed prefix", [](frm1095B* f) { FillPart2(f, "2012345678"); }, {kEinLength}, nullptr},
+         [](frm1095B* f) { FillPart2(f, "0712345678"); }, {kEinLength, kEinPrefix}, At(&frm1095B::txtCompEIN)},
+        {"Box 11 of ten digits with a listed prefix", [](frm1095B* f) { FillPart2(f, "2012345678"); }, {kEinLength}, At(&frm1095B::txtCompEIN)},
         {"line 23 without a name, later lines filled",
          [](frm1095B* f) {
              f->Covered(23, 0)->SetText("");
              SetLine(f, 24, "Kid Lee", "", "01/02/2010", "X");
          },
-         {NameRequired(23)}, nullptr},
-        {"line 23 with nothing at all", [](frm1095B* f) { SetLine(f, 23, "", "", "", ""); }, {NameRequired(23)}, nullptr},
-        {"line 24 with month marks only", [](frm1095B* f) { SetLine(f, 24, "", "", "", "", {1, 2}); }, {NameRequired(24)}, nullptr},
-        {"line 24 with the all-year mark only", [](frm1095B* f) { SetLine(f, 24, "", "", "", "X"); }, {NameRequired(24)}, nullptr},
-        {"line 24 with only a date of birth", [](frm1095B* f) { SetLine(f, 24, "", "", "01/02/2010", ""); }, {NameRequired(24)},
-         nullptr},
+         {NameRequired(23)}, Line(23, 0)},
+        {"line 23 with nothing at all", [](frm1095B* f) { SetLine(f, 23, "", "", "", ""); }, {NameRequired(23)}, Line(23, 0)},
+        {"line 24 with month marks only", [](frm1095B* f) { SetLine(f, 24, "", "", "", "", {1, 2}); }, {NameRequired(24)}, Line(24, 0)},
+        {"line 24 with the all-year mark only", [](frm1095B* f) { SetLine(f, 24, "", "", "", "X"); }, {NameRequired(24)}, Line(24, 0)},
+        {"line 24 with only a date of birth", [](frm1095B* f) { SetLine(f, 24, "", "", "01/02/2010", ""); }, {NameRequired(24)}, Line(24, 0)},
         {"line 23 with SSN and date of birth", [](frm1095B* f) { f->Covered(23, 2)->SetText("01/02/1980"); },
-         {SsnOrDobRequired(23)}, nullptr},
+         {SsnOrDobRequired(23)}, Line(23, 1)},
         {"line 26 with a name and neither SSN nor date of birth", [](frm1095B* f) { SetLine(f, 26, "Jo", "", "", "X"); },
-         {SsnOrDobRequired(26)}, nullptr},
-        {"line 23 without any month", [](frm1095B* f) { f->Covered(23, 3)->SetText(""); }, {NoMonth(23)}, nullptr},
-        {"line 23 with a blank all-year box and no month", [](frm1095B* f) { f->Covered(23, 3)->SetText(" "); }, {NoMonth(23)},
-         nullptr},
+         {SsnOrDobRequired(26)}, Line(26, 1)},
+        {"line 23 without any month", [](frm1095B* f) { f->Covered(23, 3)->SetText(""); }, {NoMonth(23)}, Line(23, 3)},
+        {"line 23 with a blank all-year box and no month", [](frm1095B* f) { f->Covered(23, 3)->SetText(" "); }, {NoMonth(23)}, Line(23, 3)},
         {"line 25 without months and line 24 without a name: line 24 is named",
          [](frm1095B* f) {
              SetLine(f, 24, "", "", "", "X");
              SetLine(f, 25, "Sis Lee", "", "03/04/2012", "");
          },
-         {NameRequired(24)}, nullptr},
+         {NameRequired(24)}, Line(24, 0)},
         {"line 40 without months, on the continuation page",
          [](frm1095B* f) {
              f->tab1095B->SetTab(2);
              SetLine(f, 40, "Last One", "", "03/04/2012", "");
          },
-         {NoMonth(40)}, nullptr},
-        {"line 29 with a name only", [](frm1095B* f) { SetLine(f, 29, "Kid", "", "", ""); }, {SsnOrDobRequired(29)}, nullptr},
+         {NoMonth(40)}, Line(40, 3)},
+        {"line 29 with a name only", [](frm1095B* f) { SetLine(f, 29, "Kid", "", "", ""); }, {SsnOrDobRequired(29)}, Line(29, 1)},
     };
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         frm1095B* f = Complete();
         c.change(f);
-        ui::Control* const cursorBefore = f->ActiveControl();
-        const int tabBefore = f->tab1095B->Tab();
         for (const Message& m : c.messages)
             dialogs.ExpectMsgBox(m.text, ui::vbOK, m.title);
         const size_t before = dialogs.Shown().size();
@@ -220,16 +233,72 @@ TEST_F(Verify1095BTest, EachRefusedSaveShowsItsMessageMovesTheCursorAndStoresNot
         ASSERT_EQ(dialogs.Shown().size(), before + c.messages.size());
         for (size_t i = 0; i < c.messages.size(); ++i)
             EXPECT_EQ(dialogs.Shown()[before + i].icon, c.messages[i].icon) << c.messages[i].text.toStdString();
-        // A check that names a box shows its page; the others leave page and cursor alone.
-        ui::Control* expected = c.cursor ? static_cast<ui::Control*>(f->*c.cursor) : cursorBefore;
-        EXPECT_EQ(f->tab1095B->Tab(), c.cursor ? 0 : tabBefore);
+        // Every check shows the page of the box it names, with the cursor in that box.
+        ui::Control* expected = c.cursor.box(f);
+        EXPECT_EQ(f->tab1095B->Tab(), c.cursor.tab);
         EXPECT_EQ(f->ActiveControl(), expected) << f->ActiveControl()->Name().toStdString();
+        EXPECT_TRUE(expected->Widget()->isVisible());
         EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 0);
         EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B2]"), 0);
         EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON"), 1);
         EXPECT_EQ(gFormSaved, 0);
     }
     EXPECT_EQ(rebuilds, 0);
+}
+
+// On Part IV, a refusal of the screen's own Save keeps Part IV in sight with the cursor in the box
+// the message names: the keys the user types next land there, and the next click on Save stores.
+TEST_F(Verify1095BTest, ARefusalOnPartFourKeepsPartFourWithTheCursorInTheBoxItNames)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    Open();
+    PickEmployee(kSsn1);
+    const struct {
+        const char* what;
+        int box;             // the box of line 23 the user empties
+        Message message;
+        const char* typedNext;
+        const char* shown;
+        const char* column;  // where the typed keys are stored
+    } cases[] = {
+        {"the name emptied", 0, NameRequired(23), "Ann Lee", "Ann Lee", "PART4_23A"},
+        {"the all-year mark clicked away", 3, NoMonth(23), "x", "X", "PART4_23D"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool stored = Count("SELECT COUNT(*) FROM [1095B]") > 0;
+        if (stored)
+            PickFinished(kSsn1); // the form the case before stored: this save changes it
+        frm1095B* f = Complete();
+        ui::TextBox* box = f->Covered(23, c.box);
+        f->tab1095B->SetTab(1); // the user turns to Part IV
+        Settle();
+        if (c.box == 0)
+            Type(box, "\b"); // the name is selected on entry: Backspace empties it
+        else
+            Click(box);      // a click takes the mark away
+        ASSERT_EQ(box->Text(), "");
+        dialogs.ExpectMsgBox(c.message.text, ui::vbOK, c.message.title);
+        Click(f->cmdSave);
+        Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(f->tab1095B->Tab(), 1) << "Part IV stays in sight";
+        EXPECT_EQ(f->ActiveControl(), box);
+        EXPECT_TRUE(box->Widget()->isVisible());
+        EXPECT_EQ(Text(QStringLiteral("SELECT %1 FROM [1095B]").arg(QString::fromLatin1(c.column))),
+                  c.box == 0 ? QString() : QStringLiteral("X"))
+            << "nothing stored";
+
+        TypeAhead(QString::fromLatin1(c.typedNext)); // typed after the message, where the cursor is
+        Settle();
+        EXPECT_EQ(box->Text(), QString::fromLatin1(c.shown));
+        if (stored)
+            dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, "1095-B");
+        Click(f->cmdSave);
+        Settle();
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 1) << "the first click after the correction stores";
+        EXPECT_EQ(Text(QStringLiteral("SELECT %1 FROM [1095B]").arg(QString::fromLatin1(c.column))), QString::fromLatin1(c.shown));
+    }
 }
 
 // A covered individual's SSN and date of birth are judged at the save by the rules their boxes
@@ -313,8 +382,9 @@ TEST_F(Verify1095BTest, FormsThatPassAreStored)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Db().Execute("DELETE FROM [1095B]");
-        Db().Execute("DELETE FROM [1095B2]");
+        const bool stored = Count("SELECT COUNT(*) FROM [1095B]") > 0;
+        if (stored)
+            PickFinished(kSsn1); // the form the case before stored: this save changes it
         frm1095B* f = Complete();
         c.change(f);
         gFormSaved = 0;

@@ -312,3 +312,45 @@ TEST_F(Form1095CPartTwo, PlanStartMonthIsTwoDigitsFromZeroToTwelve)
 }
 
 } // namespace
+
+namespace {
+
+// The user types on after a plan start month or an amount the box refuses, Tab and Enter among
+// the keys: the message comes up while they are on their way. None of them answers it, picks a
+// code or changes a box; the cursor is back in the refused box.
+TEST_F(Form1095CPartTwo, KeysTypedAfterARefusedMonthOrAmountNeitherAnswerTheMessageNorLandElsewhere)
+{
+    Pick(f->cbo14_Oct, "1E");
+    descriptions.clear();
+    const struct {
+        const char* what;
+        ui::TextBox* box;
+        const char* typed;
+        QString message;
+    } cases[] = {
+        {"plan start month 13", f->txtMonthStart, "13", kPlanStartMonthWrong},
+        {"amount 12000", f->txtCost_Oct, "12000", kTooMuch},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.box->SetText("");
+        Type(c.box, QString::fromLatin1(c.typed));
+        testing_support::TypeAhead(QStringLiteral("\t1\r\t\r"));
+        dialogs.ExpectMsgBox(c.message, ui::vbOK, kTitle);
+        testing_support::Tab(c.box);
+        testing_support::Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(testing_support::KeysTypedAheadWaiting(), 0);
+        EXPECT_EQ(f->ActiveControl(), c.box);
+        EXPECT_TRUE(descriptions.empty()) << "no code was picked";
+        for (ui::ComboBox* code : f->Line14())
+            EXPECT_EQ(code->Text(), code == f->cbo14_Oct ? "1E" : "") << code->Name().toStdString();
+        for (ui::ComboBox* code : f->Line16())
+            EXPECT_EQ(code->Text(), "") << code->Name().toStdString();
+        EXPECT_EQ(c.box->Text(), QString::fromLatin1(c.typed)) << "the keys typed ahead changed nothing";
+        c.box->SetText(""); // emptied by the user before going on
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C]"), 0);
+}
+
+} // namespace

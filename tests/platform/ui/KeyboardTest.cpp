@@ -1,0 +1,261 @@
+// Where the user's keys go: keys typed ahead of a leave step's message never answer it nor land in
+// a box the user did not choose; Ctrl+A selects a box's text whatever its key filter takes, and a
+// full box replaces a selection with the key typed; the control with the cursor carries a visible
+// mark; a window shown beside a screen leaves the cursor in the screen; Ctrl+Tab and Ctrl+F6 reach
+// every screen of the main window.
+#include "platform/ui/Internal.h"
+#include "platform/ui/Ui.h"
+#include "support/Drivers.h"
+#include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+class frmKeys : public ui::Form {
+public:
+    frmKeys() : ui::Form("frmKeys")
+    {
+        SetCaption("Keys");
+        SetClientSize(7000, 3600);
+        txtSsn = new ui::TextBox(this, "txtSsn");
+        txtSsn->Move(120, 120, 2000, 315);
+        txtLast = new ui::TextBox(this, "txtLast");
+        txtLast->Move(120, 600, 2000, 315);
+        txtStreet = new ui::TextBox(this, "txtStreet");
+        txtStreet->Move(120, 1080, 2000, 315);
+        txtMonth = new ui::TextBox(this, "txtMonth");
+        txtMonth->Move(120, 1560, 600, 315);
+        txtMonth->SetMaxLength(2);
+        chkMark = new ui::CheckBox(this, "chkMark", "Mark");
+        chkMark->Move(3000, 120, 1500, 315);
+        optOne = new ui::OptionButton(this, "optOne", "One");
+        optOne->Move(3000, 600, 1500, 315);
+        cmdSave = new ui::CommandButton(this, "cmdSave", "&Save");
+        cmdSave->Move(120, 2400, 1200, 375);
+        cmdSave->SetDefault(true);
+        cmdSave->OnClick = [this] { ++saves; };
+        // A leave step that refuses an SSN starting 666 and puts the cursor back.
+        txtSsn->OnLostFocus = [this] {
+            if (!txtSsn->Text().startsWith("666"))
+                return;
+            ui::MsgBox("Please enter a valid SSN.", ui::vbCritical, "Invalid SSN");
+            txtSsn->TrySetFocus();
+        };
+        // Digits only, as the screens' month boxes take them.
+        txtMonth->OnKeyPress = [](int& k) {
+            if (k != 8 && (k < '0' || k > '9'))
+                k = 0;
+        };
+    }
+    ui::TextBox* txtSsn;
+    ui::TextBox* txtLast;
+    ui::TextBox* txtStreet;
+    ui::TextBox* txtMonth;
+    ui::CheckBox* chkMark;
+    ui::OptionButton* optOne;
+    ui::CommandButton* cmdSave;
+    int saves = 0;
+};
+
+class KeyboardTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        form = ui::Forms::Get<frmKeys>();
+        ShowForm(form);
+    }
+    frmKeys* form = nullptr;
+};
+
+TEST_F(KeyboardTest, KeysTypedBeforeALeaveStepsMessageNeitherAnswerItNorLandElsewhere)
+{
+    Type(form->txtSsn, "666123456");
+    // The user types on without looking: Tab to the next box, a name, Enter, Tab, a street.
+    TypeAhead("Dayton\r\t45406 Main");
+    dialogs.ExpectMsgBox("Please enter a valid SSN.", ui::vbOK, "Invalid SSN");
+    Tab(form->txtSsn);
+    Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(KeysTypedAheadWaiting(), 0);
+    EXPECT_EQ(dialogs.Shown().size(), 1u) << "one message, answered once";
+    EXPECT_EQ(form->ActiveControl(), form->txtSsn) << "the cursor is back in the refused box";
+    EXPECT_EQ(form->txtLast->Text(), "");
+    EXPECT_EQ(form->txtStreet->Text(), "");
+    EXPECT_EQ(form->saves, 0) << "the Enter typed before the message pressed nothing";
+    EXPECT_EQ(form->txtSsn->Text(), "666123456");
+
+    // Keys typed once the message is answered go to the box with the cursor.
+    form->txtSsn->SetSelStart(0);
+    form->txtSsn->SetSelLength(9);
+    TypeAhead("234567890");
+    Settle();
+    EXPECT_EQ(form->txtSsn->Text(), "234567890");
+    EXPECT_EQ(form->ActiveControl(), form->txtSsn);
+
+    // Without a message, keys typed ahead of a Tab follow the cursor into the next box.
+    TypeAhead("Dayton");
+    Tab(form->txtSsn);
+    Settle();
+    EXPECT_EQ(form->txtLast->Text(), "Dayton");
+    EXPECT_TRUE(dialogs.Shown().size() == 1u);
+}
+
+TEST_F(KeyboardTest, CtrlASelectsAllAndAFullBoxTakesTheDigitThatReplacesItsSelection)
+{
+    Type(form->txtMonth, "01");
+    Type(form->txtMonth, "7");
+    EXPECT_EQ(form->txtMonth->Text(), "01") << "a full box takes no further key";
+    PressKey(form->txtMonth, ui::vbKeyA, ui::vbCtrlMask);
+    EXPECT_EQ(form->txtMonth->SelLength(), 2) << "Ctrl+A selects all, though the box takes digits only";
+    Type(form->txtMonth, "2");
+    EXPECT_EQ(form->txtMonth->Text(), "2");
+    Type(form->txtMonth, "3");
+    EXPECT_EQ(form->txtMonth->Text(), "23");
+    // A selection of part of a full box is replaced as well.
+    form->txtMonth->SetSelStart(1);
+    form->txtMonth->SetSelLength(1);
+    Type(form->txtMonth, "9");
+    EXPECT_EQ(form->txtMonth->Text(), "29");
+}
+
+TEST_F(KeyboardTest, ButtonsTickBoxesAndOptionButtonsShowTheCursor)
+{
+    for (ui::Control* c : std::initializer_list<ui::Control*>{form->cmdSave, form->chkMark, form->optOne}) {
+        SCOPED_TRACE(c->Name().toStdString());
+        Focus(form->txtLast);
+        const QImage without = c->Widget()->grab().toImage();
+        // The cursor put there by the program (its tab order, a leave step), not by the window
+        // system's own Tab key.
+        c->SetFocus();
+        Settle();
+        ASSERT_TRUE(c->HasFocus());
+        const QImage with = c->Widget()->grab().toImage();
+        EXPECT_TRUE(with != without) << "no mark of the cursor";
+    }
+}
+
+// Screens side by side in the main window, as the data list and a form screen lie.
+class frmLeft : public ui::Form {
+public:
+    frmLeft() : ui::Form("frmLeft")
+    {
+        SetClientSize(3000, 3000);
+        lstPeople = new ui::ListBox(this, "lstPeople");
+        lstPeople->Move(120, 120, 2000, 1500);
+    }
+    ui::ListBox* lstPeople;
+};
+class frmMiddle : public ui::Form {
+public:
+    frmMiddle() : ui::Form("frmMiddle")
+    {
+        SetClientSize(4000, 3000);
+        txtFirst = new ui::TextBox(this, "txtFirst");
+        txtFirst->Move(120, 120, 2000, 315);
+        cboCode = new ui::ComboBox(this, "cboCode");
+        cboCode->Move(120, 600, 2000, 315);
+        for (const char* code : {"", "1A", "1B", "1C", "1D", "1E", "1F"})
+            cboCode->AddItem(code);
+        cboCode->OnClick = [this] {
+            ++picks;
+            if (onPick)
+                onPick();
+        };
+    }
+    ui::TextBox* txtFirst;
+    ui::ComboBox* cboCode;
+    std::function<void()> onPick;
+    int picks = 0;
+};
+class frmBeside : public ui::Form {
+public:
+    frmBeside() : ui::Form("frmBeside")
+    {
+        SetCaption("Descriptions");
+        SetClientSize(2500, 3000);
+        SetShowsWithoutActivating(true);
+        txtText = new ui::TextBox(this, "txtText", true);
+        txtText->Move(60, 60, 2300, 2800);
+    }
+    ui::TextBox* txtText;
+};
+
+class MainWindowKeys : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ShowMainWindowHost();
+        left = ui::Forms::Get<frmLeft>();
+        left->Move(0, 0);
+        ShowForm(left);
+        middle = ui::Forms::Get<frmMiddle>();
+        middle->Move(3300, 0);
+        ShowForm(middle);
+    }
+    frmLeft* left = nullptr;
+    frmMiddle* middle = nullptr;
+};
+
+TEST_F(MainWindowKeys, AWindowShownBesideKeepsTheCursorAndTheKeysInTheScreen)
+{
+    middle->onPick = [] {
+        frmBeside* beside = ui::Forms::Get<frmBeside>();
+        beside->Move(7700, 0);
+        beside->Show();
+    };
+    middle->cboCode->SetListIndex(0);
+    middle->picks = 0;
+    Focus(middle->cboCode);
+    for (int i = 0; i < 5; ++i)
+        PressKeyAtCursor(ui::vbKeyDown);
+    EXPECT_EQ(middle->picks, 5);
+    EXPECT_EQ(middle->cboCode->Text(), "1E") << "every Down press reached the code box";
+    ASSERT_TRUE(ui::Forms::IsLoaded<frmBeside>());
+    frmBeside* beside = ui::Forms::Find<frmBeside>();
+    EXPECT_TRUE(beside->Visible());
+    EXPECT_EQ(ui::ActiveForm(), middle) << ui::ActiveForm()->Name().toStdString();
+    EXPECT_TRUE(middle->cboCode->HasFocus());
+    EXPECT_EQ(ui::detail::ControlOf(QApplication::focusWidget()), middle->cboCode);
+    EXPECT_EQ(beside->txtText->Text(), "");
+
+    // A click on it (for its scroll bar) hands the activation back at once.
+    QMdiSubWindow* sub = static_cast<QMdiSubWindow*>(KitAccess::Window(*beside));
+    sub->mdiArea()->setActiveSubWindow(sub);
+    Settle();
+    EXPECT_EQ(ui::ActiveForm(), middle);
+    EXPECT_EQ(ui::detail::ControlOf(QApplication::focusWidget()), middle->cboCode);
+    PressKeyAtCursor(ui::vbKeyUp);
+    EXPECT_EQ(middle->cboCode->Text(), "1D");
+}
+
+TEST_F(MainWindowKeys, CtrlTabAndCtrlF6ReachEveryScreenFromLeftToRight)
+{
+    frmBeside* beside = ui::Forms::Get<frmBeside>();
+    beside->Move(7700, 0);
+    beside->Show();
+    Settle();
+    Focus(middle->txtFirst);
+    Type(middle->txtFirst, "Ann");
+
+    PressKeyAtCursor(ui::vbKeyTab, ui::vbCtrlMask);
+    EXPECT_EQ(ui::ActiveForm(), left) << "round again to the leftmost screen (the data list), the window beside passed by";
+    EXPECT_TRUE(left->lstPeople->HasFocus());
+    PressKeyAtCursor(ui::vbKeyTab, ui::vbCtrlMask);
+    EXPECT_EQ(ui::ActiveForm(), middle);
+    EXPECT_TRUE(middle->txtFirst->HasFocus()) << "the cursor where it was in the screen";
+    EXPECT_EQ(middle->txtFirst->Text(), "Ann") << "the key typed nothing";
+
+    PressKeyAtCursor(ui::vbKeyTab, ui::vbCtrlMask | ui::vbShiftMask);
+    EXPECT_EQ(ui::ActiveForm(), left);
+    PressKeyAtCursor(ui::vbKeyF1 + 5, ui::vbCtrlMask);
+    EXPECT_EQ(ui::ActiveForm(), middle) << "Ctrl+F6 as Ctrl+Tab";
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+// The 1095-C screen by keyboard in a main window of 1280 by 720 pixels: codes picked with the arrow
+// keys stay with the code box while the descriptions window shows beside, never over the boxes
+// being filled or the screen's buttons; Ctrl+Tab reaches the data list and comes back.
+#include "DataListMainWindowFixture.h"
+#include "forms/1095c/frm1095C.h"
+#include "help/frmCodeDescription.h"
+#include "shell/frmMain.h"
+#include "platform/ui/Internal.h"
+#include "support/Screenshots.h"
+#include <QApplication>
+#include <QRect>
+
+using namespace datalist_test;
+
+namespace {
+
+class KeyboardWalk : public DataListMainWindowTest {
+protected:
+    void SetUp() override
+    {
+        DataListMainWindowTest::SetUp();
+        AddCompany(1, "ACME MANUFACTURING", "20-1234567", "0001");
+        AddEmployee(1, 1, "111-22-3331", "ANN", "SMITH");
+        gDatabase().CloseDB(); // the main window opens it
+    }
+    void TearDown() override
+    {
+        dialogs.SetLenient(true); // boxes of the closing are not under test
+        DataListMainWindowTest::TearDown();
+    }
+
+    // Forms > 1095-C in a main window of the walk's size, the employee picked.
+    frm1095C* OpenFormForAnn()
+    {
+        dialogs.SetLenient(true); // the main window's own notices are not under test here
+        main = frmMainForm();
+        main->Show();
+        testing_support::KitAccess::Window(*main)->resize(1280, 720);
+        testing_support::Settle();
+        testing_support::ChooseMenu(main->mnu1095C);
+        testing_support::Settle();
+        dialogs.SetLenient(false);
+        ChooseCompany(1);
+        frmDataList* list = frmDataListForm();
+        testing_support::Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3331"));
+        testing_support::Settle();
+        return ui::Forms::Find<frm1095C>();
+    }
+    static QRect OnScreen(QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+    frmMain* main = nullptr;
+};
+
+TEST_F(KeyboardWalk, CodesPickedByArrowKeysStayWithTheCodeBoxAndTheDescriptionsCoverNothingInUse)
+{
+    frm1095C* f = OpenFormForAnn();
+    ASSERT_NE(f, nullptr);
+    testing_support::Focus(f->cbo14_Jan);
+    for (int i = 0; i < 5; ++i)
+        testing_support::PressKeyAtCursor(ui::vbKeyDown);
+    EXPECT_EQ(f->cbo14_Jan->Text(), "1E") << "each of the five Down presses moved one code";
+    frmCodeDescription* codes = ui::Forms::Find<frmCodeDescription>();
+    ASSERT_NE(codes, nullptr);
+    EXPECT_TRUE(codes->Visible());
+    EXPECT_EQ(main->ActiveForm(), f);
+    EXPECT_TRUE(f->cbo14_Jan->HasFocus());
+    EXPECT_EQ(ui::detail::ControlOf(QApplication::focusWidget()), f->cbo14_Jan);
+
+    const QRect window = OnScreen(testing_support::KitAccess::Window(*codes));
+    for (ui::Control* c : std::initializer_list<ui::Control*>{f->cbo14_Jan, f->cbo14_Nov, f->cbo14_Dec, f->cbo16_Nov, f->cbo16_Dec,
+                                                              f->txtCost_Nov, f->txtCost_Dec, f->cmdDelete, f->cmdSave, f->cmdNew})
+        EXPECT_FALSE(window.intersects(OnScreen(c->Widget()))) << c->Name().toStdString() << " lies under the descriptions";
+    testing_support::SaveScreenshot(main, "keyboard-walk-code-descriptions");
+}
+
+TEST_F(KeyboardWalk, CtrlTabReachesTheDataListAndComesBackToTheBoxLeft)
+{
+    frm1095C* f = OpenFormForAnn();
+    ASSERT_NE(f, nullptr);
+    testing_support::Type(f->txtMonthStart, "02");
+    frmDataList* list = frmDataListForm();
+    int presses = 0;
+    while (main->ActiveForm() != list && presses < 4) {
+        testing_support::PressKeyAtCursor(ui::vbKeyTab, ui::vbCtrlMask);
+        ++presses;
+    }
+    ASSERT_EQ(main->ActiveForm(), list);
+    ASSERT_NE(list->ActiveControl(), nullptr);
+    EXPECT_TRUE(list->ActiveControl()->HasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), list->ActiveControl()->FocusWidget());
+    // Ctrl+Shift+Tab goes back the same way.
+    for (int i = 0; i < presses && main->ActiveForm() != f; ++i)
+        testing_support::PressKeyAtCursor(ui::vbKeyTab, ui::vbCtrlMask | ui::vbShiftMask);
+    EXPECT_EQ(main->ActiveForm(), f);
+    EXPECT_TRUE(f->txtMonthStart->HasFocus());
+    EXPECT_EQ(f->txtMonthStart->Text(), "02");
+}
+
+} // namespace
