@@ -76,6 +76,9 @@ inline std::vector<ReadCase> Cases()
         // names
         {K::Name, "O\"Brien", "O\"Brien"}, {K::Name, "Smith-Jones", "Smith-Jones"}, {K::Name, "De La Cruz", "De La Cruz"},
         {K::Name, "Lee & Co", kRefused}, {K::Name, "Ann/Bo", kRefused},
+        // suffix: periods dropped, letter case kept
+        {K::Suffix, "Jr.", "Jr"}, {K::Suffix, "Jr", "Jr"}, {K::Suffix, "III", "III"}, {K::Suffix, "sr.", "sr"},
+        {K::Suffix, "J&r", kRefused, "suffix"}, {K::Suffix, "Jr 2", kRefused}, {K::Suffix, "Esq.Jr", kRefused},
     };
 }
 
