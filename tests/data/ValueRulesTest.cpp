@@ -22,8 +22,9 @@ TEST_F(OpenDatabaseTest, EachKindReadsATextAsStoredOrRefusesItWithAReason)
             EXPECT_FALSE(r.taken);
             EXPECT_TRUE(r.stored.isEmpty());
             EXPECT_FALSE(r.reason.isEmpty());
-            if (!c.reasonPart.isEmpty())
+            if (!c.reasonPart.isEmpty()) {
                 EXPECT_TRUE(r.reason.contains(c.reasonPart)) << r.reason.toStdString();
+            }
         } else {
             EXPECT_TRUE(r.taken) << r.reason.toStdString();
             EXPECT_EQ(r.stored, c.stored);
