@@ -41,8 +41,9 @@ QString StateProblem(const QString& state)
 
 bool ZipMissing(const QString& zip)
 {
+    // As stored: the employee screen lays a ZIP code out by the table before its checks.
     const ValueReading r = ReadValue(ValueKind::Zip, zip);
-    return !r.taken || r.none;
+    return !r.taken || r.none || r.stored != zip;
 }
 
 bool IsUnitedStates(const QString& countryCode)
@@ -57,7 +58,12 @@ bool PostalCodeMissing(const QString& countryCode, const QString& postalCode)
     return code != QLatin1String("HK") && !IsUnitedStates(code) && postalCode.trimmed().isEmpty();
 }
 
-bool PhoneIncomplete(const QString& phone) { return !ReadValue(ValueKind::Phone, phone).taken; }
+bool PhoneIncomplete(const QString& phone)
+{
+    // As stored, "(ddd) ddd-dddd": the screens lay a telephone out by the table before their checks.
+    const ValueReading r = ReadValue(ValueKind::Phone, phone);
+    return !r.taken || (!r.none && r.stored != phone);
+}
 
 QStringList UsAddressProblems(const QString& street, const QString& city, const QString& state, const QString& zip)
 {

@@ -43,8 +43,9 @@ bool StateMissing(const QString& state);
 bool IsKnownState(const QString& state);
 // The state's message: kStateMissing, kStateUnknown, or the empty text for a known state.
 QString StateProblem(const QString& state);
-// A United States address whose ZIP code the value table does not take: empty, the placeholder
-// "ZIP", too short, too long, or other characters ("M5V 2T6"); four digits are taken (padded).
+// A United States address whose ZIP code is not one in the value table's stored layout: empty, the
+// placeholder "ZIP", too short, too long, or other characters ("M5V 2T6"). The employee screen lays
+// the box out by the table first, so that four digits are taken padded there.
 bool ZipMissing(const QString& zip);
 
 // The country code of an address in the United States: "US", or none given.
@@ -52,8 +53,8 @@ bool IsUnitedStates(const QString& countryCode);
 // An address outside the United States (Hong Kong aside, which has none) needs its postal code.
 bool PostalCodeMissing(const QString& countryCode, const QString& postalCode);
 
-// A telephone number given that the value table refuses (not ten digits, a leading country code 1
-// aside, or words beside them); one it takes is stored as "(ddd) ddd-dddd".
+// A telephone number given that is not in the value table's stored layout "(ddd) ddd-dddd"; the
+// screens lay a telephone out by the table first ("+1 614 555 0100" becomes (614) 555-0100).
 bool PhoneIncomplete(const QString& phone);
 
 // The messages of a United States address's missing or wrong parts, in the order the screen

@@ -96,7 +96,7 @@ std::vector<ValueCase> Cases()
         // ---- telephone (the employee list): ten digits, laid out as the phone box lays them out ----
         {"PhoneOfTenDigits", {Route::EmployeeList}, {{"PHONE", "518.555.0100"}}, "1 Oak Rd|IL|62701|(518) 555-0100", ""},
         {"PhoneOfSevenDigits", {Route::EmployeeList}, {{"PHONE", "555-0100"}}, "", "Please complete employee's telephone number."},
-        {"PhoneOfElevenDigits", {Route::EmployeeList}, {{"PHONE", "1-518-555-0100"}}, "", "Please complete employee's telephone number."},
+        {"PhoneOfElevenDigits", {Route::EmployeeList}, {{"PHONE", "2-518-555-0100"}}, "", "Please complete employee's telephone number."},
         // ---- dates of birth: a date alone ----
         {"HolderBirthDate", k1095B, {{"R_SSN", ""}, {"R_DOB", "1/15/2004"}}, "1 Oak Rd|IL|62701|01/15/2004", ""},
         {"HolderBirthDateWithATime", k1095B, {{"R_SSN", ""}, {"R_DOB", "1/15/2004 18:00"}}, "",

@@ -1006,6 +1006,10 @@ bool frm1095B::Verify1095B()
         && anyEmpty({txtIssuerName, txtIssuerEIN, txtIssuerContact, txtIssuerAddress, txtIssuerCity, txtIssuerState,
                      txtIssuerPostal}))
         return fail(QStringLiteral("Part III:  Issuer/Other Coverage Provider is required."), txtIssuerPostal);
+    // Every box of a kind, typed or pasted and never left, as its leave step reads it: laid out
+    // by the table, or refused with its message.
+    if (!valueBoxes_.ReadAll())
+        return false;
     if (ValidateBox11EIN())
         return false;
     // The employer's and the issuer's state and ZIP code by the rule of every address.
@@ -1017,10 +1021,6 @@ bool frm1095B::Verify1095B()
         f1095b::FilerInUnitedStates(f1095b::PositiveNumber(frmDataListForm()->txtCompID->Text())));
     if (!issuer.isEmpty())
         return fail(issuer.first(), issuer.first() == f1095b::kIssuerStateWrong ? txtIssuerState : txtIssuerPostal);
-    // Every box of a kind, typed or pasted and never left, as its leave step reads it: laid out
-    // by the table, or refused with its message.
-    if (!valueBoxes_.ReadAll())
-        return false;
 
     for (int line = kFirstLine; line < kFirstLine + kLines; ++line) {
         QStringList boxes;

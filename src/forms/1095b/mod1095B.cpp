@@ -153,7 +153,10 @@ QStringList StateAndZipProblems(const QString& state, const QString& zip, const 
     QStringList problems;
     if (!ReadValue(ValueKind::State, state).taken)
         problems << stateWrong;
-    if (!ReadValue(ValueKind::Zip, zip).taken)
+    // A ZIP code as it is stored and sent: one the table takes only in another layout ("1218",
+    // which it pads) is laid out by the screen's boxes before this check, and by the other routes
+    // as they store it; as it stands it is not sent.
+    if (const ValueReading r = ReadValue(ValueKind::Zip, zip); !r.taken || (!r.none && r.stored != zip))
         problems << zipWrong;
     return problems;
 }
