@@ -39,6 +39,9 @@ PLATFORM_USES = {
 # Test folders that are not a library's own: the harness links only the platform; its tools and the
 # catalog tests see the whole program.
 TEST_FOLDERS = {"support": "platform", "support/tools": "main", "catalog": "main"}
+# Single harness files that sit above their folder: the list of good and bad values every route's
+# tests draw from reads the value table of data.
+TEST_FILES = {"support/ValueCases.h": "data"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -81,7 +84,8 @@ def check(root):
                     source = folder_of(rel)
                 else:
                     sub = os.path.dirname(rel)
-                    source = TEST_FOLDERS.get(sub) or (sub if sub in RANKS or sub.startswith("platform/") else None)
+                    source = TEST_FILES.get(rel) or TEST_FOLDERS.get(sub) or (
+                        sub if sub in RANKS or sub.startswith("platform/") else None)
                     if source is None:
                         source = folder_of(rel)
                 with open(path, encoding="utf-8", errors="replace") as f:
@@ -90,7 +94,9 @@ def check(root):
                     if not os.path.exists(os.path.join(root, "src", inc)):
                         continue  # a header beside the file, or of the test harness
                     target = folder_of(inc)
-                    if source == "platform" and top == "tests":
+                    if rel in TEST_FILES:
+                        ok = allowed(source, target)
+                    elif source == "platform" and top == "tests":
                         ok = target.startswith("platform/")
                     elif source.startswith("platform/") and top == "tests":
                         ok = target.startswith("platform/")

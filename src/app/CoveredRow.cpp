@@ -1,6 +1,7 @@
 #include "app/CoveredRow.h"
 #include "data/Conversions.h"
 #include "data/TinRoutines.h"
+#include "data/ValueRules.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TextBox.h"
 
@@ -191,7 +192,7 @@ void CoveredRow::CheckSsn()
     const QString shaped = ssn->Text();
     if (!shaped.isEmpty()) {
         if (shaped.size() == 11) {
-            if (!IsValidSsn(shaped)) {
+            if (!ReadValue(ValueKind::Ssn, shaped).taken) {
                 ShowInvalidSsnMessage();
                 ssn->TrySetFocus();
                 return;
@@ -209,27 +210,30 @@ void CoveredRow::CheckSsn()
 void CoveredRow::CheckBirthDate()
 {
     ui::TextBox* birth = boxes_[2];
-    const QString text = birth->Text();
-    if (text.isEmpty() || text.contains(QLatin1Char('.')))
+    if (birth->Text().isEmpty())
         return;
-    const QDate date = ReadDateMDY(text);
-    if (!date.isValid()) {
-        ui::MsgBox(kInvalidBirthDate, ui::vbCritical + ui::vbOKOnly, options_.title);
-        birth->TrySetFocus();
+    // The table's reader of a date of birth, as the save, the imports and the e-file read it.
+    const ValueReading r = ReadValue(ValueKind::BirthDate, birth->Text());
+    if (r.taken) {
+        if (birth->Text() != r.shown)
+            birth->SetText(r.shown);
+        KeepSsnOrBirthDate();
         return;
     }
-    birth->SetText(FormatDateMDY(date));
-    if (date.year() > options_.lastBirthYear) {
+    switch (r.refusal) {
+    case ValueRefusal::AboveRange:
         ui::MsgBox(kYearTooLate, ui::vbInformation + ui::vbOKOnly, options_.title);
-        birth->TrySetFocus();
-        return;
-    }
-    if (date.year() < options_.firstBirthYear) {
+        break;
+    case ValueRefusal::BelowRange:
         ui::MsgBox(kInvalidBirthDate, ui::vbInformation + ui::vbOKOnly, options_.title);
-        birth->TrySetFocus();
-        return;
+        break;
+    default:
+        // Says why: a date written year first ("1980-01-02") is read month first nowhere.
+        ui::MsgBox(kInvalidBirthDate + QStringLiteral("\n\n") + r.reason + QLatin1Char('.'), ui::vbCritical + ui::vbOKOnly,
+                   options_.title);
+        break;
     }
-    KeepSsnOrBirthDate();
+    birth->TrySetFocus();
 }
 
 void CoveredRow::KeepSsnOrBirthDate()

@@ -31,8 +31,6 @@ struct CoveredRowOptions {
     // While the name box is empty, boxes 1 to 15 take no key at all (Backspace included).
     bool keysNeedName = true;
     QString title;                    // title of the leave checks' messages
-    int firstBirthYear = kFirstBirthYear;   // dates of birth before this year are refused
-    int lastBirthYear = kLastBirthYear;     // and after this one
 
     // Placement in twips within the container: the top of the line, each box's left and width.
     int top = 0;

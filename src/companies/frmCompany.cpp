@@ -7,6 +7,7 @@
 #include "data/Services.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
+#include "data/ValueRules.h"
 #include "app/AddressBlock.h"
 #include "app/Lists.h"
 #include "app/MainWindowParts.h"
@@ -26,6 +27,13 @@ const QString kAppliedFor = QStringLiteral("APPLIED FOR");
 const QString kUS = QStringLiteral("UNITED STATES");
 const QString kCanada = QStringLiteral("CANADA");
 const QString kFullAddress = QStringLiteral("Please enter full address for the company.");
+
+// A value the table takes (the empty text is none, not a value).
+bool IsValueOf(ValueKind kind, const QString& text)
+{
+    const ValueReading r = ReadValue(kind, text);
+    return r.taken && !r.none;
+}
 
 // Rows of the address area, and where the boxes the country does not use are parked.
 constexpr int kProvinceRow = 2200;
@@ -300,11 +308,22 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
         StopAndClear(txtZip);
         ClearStatus();
     };
-    txtPhone->OnKeyPress = [this, digits](int& k) {
+    txtPhone->OnKeyPress = [this](int& k) {
         if (BlockWithoutCompany(k))
             return;
         Timer1->SetEnabled(false);
-        FormattedTyping(txtPhone, k, digits + QStringLiteral("() -"), FormatPhone);
+        // Laid out as typed while it is ten digits; more goes in as typed, for the table to read
+        // whole on leaving ("+1 614 555 0100") or refuse ("614-555-0100 x123").
+        if (k != ui::kCharBack) {
+            const int typed = k;
+            k = 0;
+            if (typed >= 32 && typed <= 0xFFFF) {
+                const TypedText t = TypeIntoPhone(txtPhone->Text(), txtPhone->SelStart(), txtPhone->SelLength(), QChar(typed));
+                txtPhone->SetText(t.text);
+                txtPhone->SetSelStart(t.caret);
+                txtPhone->SetSelLength(0);
+            }
+        }
         ClearStatus();
     };
     txtSSN->OnKeyPress = [this, digits](int& k) {
@@ -336,8 +355,9 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
         cmdSave->SetEnabled(true);
     };
     txtTIN->OnKeyPress = [this](int& k) {
-        // A TIN is typed as its digits alone; leaving the box formats it.
-        txtTIN->SetMaxLength(9);
+        // Leaving the box lays the TIN out; typed with its dashes ("12-3456789") it still holds
+        // every digit.
+        txtTIN->SetMaxLength(11);
         k = QChar(k).toUpper().unicode();
         StopAndClear(txtTIN);
         ClearStatus();
@@ -355,11 +375,14 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
             txtZip->SetText(QStringLiteral("ZIP"));
         if (txtZip->Text().endsWith(QLatin1Char('-')))
             txtZip->SetText(txtZip->Text().chopped(1));
+        LayOutValues();
         txtZip->SetBackColor(app::BoxColour());
     };
     txtPhone->OnLostFocus = [this] {
         if (txtPhone->Text() == QLatin1String("("))
             txtPhone->SetText(QString());
+        // Laid out when left; one the table refuses stays as typed, and the save names it.
+        LayOutValues();
         if (!txtPhone->Text().isEmpty() && txtPhone->Text().size() == 14)
             txtPhone->SetBackColor(app::BoxColour());
     };
@@ -694,7 +717,7 @@ void frmCompany::cboState_LostFocus()
     const QString state = cboState->Text();
     if (state == QLatin1String("ST") || state.isEmpty())
         return;
-    if (!IsStateCode(state)) {
+    if (!IsValueOf(ValueKind::State, state)) {
         ui::MsgBox(QStringLiteral("Please select a proper state."), ui::vbOKOnly + ui::vbInformation, kTitle);
         cboState->TrySetFocus();
     }
@@ -758,6 +781,15 @@ void frmCompany::FormattedTyping(ui::TextBox* box, int& keyAscii, const QString&
     box->SetSelLength(0);
 }
 
+void frmCompany::LayOutValues()
+{
+    for (const auto& [box, kind] : {std::pair{txtZip, ValueKind::Zip}, std::pair{txtPhone, ValueKind::Phone}}) {
+        const ValueReading r = ReadValue(kind, box->Text());
+        if (r.taken && !r.none && r.shown != box->Text())
+            box->SetText(r.shown);
+    }
+}
+
 void frmCompany::txtTIN_LostFocus()
 {
     if (txtTIN->Text().isEmpty())
@@ -774,7 +806,8 @@ void frmCompany::txtTIN_LostFocus()
     }
     if (optEIN->Value()) {
         txtSSN->SetText(QString());
-        txtTIN->SetText(FormatEin(txtTIN->Text()));
+        const ValueReading ein = ReadValue(ValueKind::Ein, txtTIN->Text());
+        txtTIN->SetText(ein.taken ? ein.stored : FormatEin(txtTIN->Text()));
         if (!IsValidEinPrefix(txtTIN->Text())) {
             ShowInvalidEinMessage();
             return;
@@ -911,6 +944,7 @@ void frmCompany::SaveCompany(bool isSave)
 
 bool frmCompany::StoredCompanyChecks(bool isSave, bool& tinPresent)
 {
+    LayOutValues();
     tinPresent = true;
     if (txtCoName->Text().isEmpty() || lblCo->Caption().isEmpty())
         return true;
@@ -927,9 +961,9 @@ bool frmCompany::StoredCompanyChecks(bool isSave, bool& tinPresent)
                              : QStringLiteral("Please select a state for the company.")),
                false;
     // The state and the ZIP code by the rule of every address the program stores.
-    if (us && !IsStateCode(state))
+    if (us && !IsValueOf(ValueKind::State, state))
         return Refuse(QStringLiteral("Please select a valid State.")), false;
-    if (us && !IsZipCode(zip))
+    if (us && !IsValueOf(ValueKind::Zip, zip))
         return Refuse(isSave ? QStringLiteral("Please enter a vaild zip code for the company.") : kFullAddress), false;
     if (country == kCanada && cboProvince->Text().isEmpty())
         return Refuse(QStringLiteral("Please select a valid Province.")), false;
@@ -987,7 +1021,7 @@ void frmCompany::SaveStoredCompany(bool isSave)
     if (txtTIN->Text() == kAppliedFor || optEIN->Value())
         chkSelComp->SetValue(ui::vbUnchecked);
     TidyForStore(isSave);
-    if (!txtPhone->Text().isEmpty() && !IsPhoneNumber(txtPhone->Text())) {
+    if (!ReadValue(ValueKind::Phone, txtPhone->Text()).taken) {
         ui::MsgBox(QStringLiteral("Please complete company's telephone number."), ui::vbOKOnly + ui::vbCritical, kTitle);
         txtPhone->TrySetFocus();
         return;
@@ -1062,6 +1096,7 @@ void frmCompany::SaveStoredCompany(bool isSave)
 
 bool frmCompany::NewCompanyChecks(bool isSave)
 {
+    LayOutValues();
     const QString country = lblCountryName->Caption();
     const bool us = country == kUS;
     const QString state = cboState->Text();
@@ -1072,9 +1107,9 @@ bool frmCompany::NewCompanyChecks(bool isSave)
         return Refuse(kFullAddress), false;
     if (txtCity->Text().isEmpty() || IsCity(txtCity->Text()))
         return Refuse(isSave ? QStringLiteral("Please enter a city for the company.") : kFullAddress), false;
-    if (us && !IsStateCode(state))
+    if (us && !IsValueOf(ValueKind::State, state))
         return Refuse(QStringLiteral("Please select a valid State.")), false;
-    if (us && !IsZipCode(zip))
+    if (us && !IsValueOf(ValueKind::Zip, zip))
         return Refuse(isSave ? QStringLiteral("Please enter valid zip code for the company.") : kFullAddress), false;
     if (country == kCanada && cboProvince->Text().isEmpty())
         return Refuse(QStringLiteral("Please select a valid Province."), false), false;
@@ -1112,7 +1147,7 @@ void frmCompany::SaveNewCompany(bool isSave)
     if (txtContactName->Text().isEmpty())
         return Refuse(QStringLiteral("Please enter Contact name for the company."));
     // A telephone number given is held to the rule of a stored company's.
-    if (!txtPhone->Text().isEmpty() && !IsPhoneNumber(txtPhone->Text())) {
+    if (!ReadValue(ValueKind::Phone, txtPhone->Text()).taken) {
         ui::MsgBox(QStringLiteral("Please complete company's telephone number."), ui::vbOKOnly + ui::vbCritical, kTitle);
         txtPhone->TrySetFocus();
         return;

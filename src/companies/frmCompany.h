@@ -128,6 +128,9 @@ private:
     void ClearStatus();
     void FormattedTyping(ui::TextBox* box, int& keyAscii, const QString& accepted, QString (*formatter)(const QString&));
     void txtTIN_LostFocus();
+    // The ZIP code and the telephone in the value table's layout ("2134" becomes 02134,
+    // "+1 614 555 0100" (614) 555-0100); a text the table refuses stays for the save to name.
+    void LayOutValues();
     void txtOfficeCode_LostFocus();
     QString NextOfficeCode();
     bool ConfirmUnsavedData();

@@ -1,6 +1,7 @@
 #include "companies/modCompany.h"
 #include "companies/frmCompany.h"
 #include "companies/frmMasterPayers.h"
+#include "data/ValueRules.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
@@ -457,7 +458,9 @@ bool UpdateCompanyInForms()
     const int id = CompanyIdFromText(f->lblCo->Caption());
 
     const QString tin = f->txtTIN->Text();
-    const QString phone = StripNameSymbols(f->txtPhone->Text());
+    // The one layout of a telephone every form holds, "(ddd) ddd-dddd", as the table stores it:
+    // stripping its signs would leave "614 5550100" on every form of the company.
+    const QString phone = ReadValue(ValueKind::Phone, f->txtPhone->Text()).stored;
     // Without a second name line the joining blank would be stored at the end of the forms' name.
     const QString pName = TrimWhiteSpace(StripNameSymbols(name));
     const QString pAddress = StripNameSymbolsKeepDash(address);
@@ -477,9 +480,12 @@ bool UpdateCompanyInForms()
         ok = ok
              && RunStep(QStringLiteral("UPDATE [%1] SET FEDERALID = ?, P_Phone = ?, P_Name = ?, P_Name2 = '', "
                                        "P_AddrLn1 = ?, P_AddrLn2 = '', P_CITY = ?, P_STATE = ?, P_POSTALCODE = ? "
-                                       "WHERE CompFedID = ?")
+                                       "WHERE CompFedID = ? AND NOT (FEDERALID IS ? AND P_Phone IS ? AND P_Name IS ? "
+                                       "AND P_Name2 IS '' AND P_AddrLn1 IS ? AND P_AddrLn2 IS '' AND P_CITY IS ? "
+                                       "AND P_STATE IS ? AND P_POSTALCODE IS ?)")
                             .arg(t),
-                        {tin, phone, pName, pAddress, pCity, pState, pPostal, id},
+                        {tin, phone, pName, pAddress, pCity, pState, pPostal, id, tin, phone, pName, pAddress, pCity,
+                         pState, pPostal},
                         QStringLiteral("Update %1 Company Info").arg(t), error);
     }
     for (const char* table : {"1094B", "1094C"}) {
@@ -487,9 +493,12 @@ bool UpdateCompanyInForms()
         ok = ok
              && RunStep(QStringLiteral("UPDATE [%1] SET P_Contact = ?, FEDERALID = ?, P_Name = ?, P_Name2 = '', "
                                        "P_ADDRLN1 = ?, P_ADDRLN2 = '', P_CITY = ?, P_STATE = ?, P_POSTALCODE = ?, "
-                                       "P_PHONE = ? WHERE CompFedID = ?")
+                                       "P_PHONE = ? WHERE CompFedID = ? AND NOT (P_Contact IS ? AND FEDERALID IS ? "
+                                       "AND P_Name IS ? AND P_Name2 IS '' AND P_ADDRLN1 IS ? AND P_ADDRLN2 IS '' "
+                                       "AND P_CITY IS ? AND P_STATE IS ? AND P_POSTALCODE IS ? AND P_PHONE IS ?)")
                             .arg(t),
-                        {contact, tin, pName, pAddress, pCity, pState, pPostal, phone, id},
+                        {contact, tin, pName, pAddress, pCity, pState, pPostal, phone, id, contact, tin, pName, pAddress,
+                         pCity, pState, pPostal, phone},
                         QStringLiteral("Update %1 Company Info").arg(t), error);
     }
     if (!ok || !work.Commit()) {

@@ -1,4 +1,5 @@
 #include "data/AddressRoutines.h"
+#include "data/ValueRules.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
 #include <QRegularExpression>
@@ -49,10 +50,8 @@ bool IsPhoneNumber(const QString& phone)
 
 QString PhoneLaidOut(const QString& text)
 {
-    // Only digits, blanks and the marks a telephone number is written with: "518-555-0100 x2" is
-    // not ten digits laid out otherwise.
-    static const QRegularExpression marks(QStringLiteral("^[0-9 ()./-]*$"));
-    if (DigitsOnly(text).size() != 10 || !WholeMatch(marks, text))
-        return text;
-    return FormatPhone(DigitsOnly(text));
+    // The value table's reading: ten digits in any layout, a leading country code 1 read as such;
+    // "518-555-0100 x2" is not ten digits laid out otherwise and stays as it is.
+    const ValueReading r = ReadValue(ValueKind::Phone, text);
+    return r.taken && !r.none ? r.stored : text;
 }

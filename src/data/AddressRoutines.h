@@ -19,7 +19,7 @@ bool IsZipCode(const QString& zip);
 
 // A telephone number of ten digits laid out "(ddd) ddd-dddd", as the telephone boxes lay it out.
 bool IsPhoneNumber(const QString& phone);
-// A telephone number written with ten digits in any layout ("518.555.0100", "(518)5550100") laid
-// out as the telephone boxes lay it out, "(518) 555-0100"; any other text as it is, for the caller
-// to refuse by IsPhoneNumber.
+// A telephone number the value table takes (ten digits in any layout, "518.555.0100",
+// "+1 518 555 0100") laid out as it stores it, "(518) 555-0100"; any other text as it is, for the
+// caller to refuse by IsPhoneNumber.
 QString PhoneLaidOut(const QString& text);

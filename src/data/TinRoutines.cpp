@@ -3,6 +3,7 @@
 #include "data/TextRoutines.h"
 #include "platform/ui/Dialogs.h"
 #include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 
 namespace {
@@ -70,6 +71,21 @@ TypedText TypeIntoSsn(const QString& text, int selStart, int selLength, QChar ty
 
 TypedText TypeIntoDate(const QString& text, int selStart, int selLength, QChar typed)
 {
+    // A slash typed after a month or a day of one digit ends it: "1/2/1980" is January 2, laid
+    // out 01/02/1980 as every route reads it, never the digits 121980 run together.
+    const int length = int(text.size());
+    const int start = std::clamp(selStart, 0, length);
+    const int selected = std::clamp(selLength, 0, length - start);
+    if (typed == QLatin1Char('/') && start + selected == length) {
+        QStringList parts = text.left(start).split(QLatin1Char('/'));
+        if (parts.size() <= 2 && parts.last().size() == 1 && parts.last().at(0).isDigit()) {
+            parts.last().prepend(QLatin1Char('0'));
+            TypedText out;
+            out.text = FormatDateText(parts.join(QLatin1Char('/')));
+            out.caret = int(out.text.size());
+            return out;
+        }
+    }
     return SpliceFormatted(text, selStart, selLength, typed, &FormatDateText);
 }
 
@@ -80,7 +96,21 @@ bool IsFormattedBoxKey(QChar typed, QChar separator)
 
 TypedText TypeIntoPhone(const QString& text, int selStart, int selLength, QChar typed)
 {
-    return SpliceFormatted(text, selStart, selLength, typed, &FormatPhone);
+    // Laid out as typed while the text is a telephone number in the making: ten digits at most,
+    // with the signs of the layout. An eleventh digit, a "+" or a word goes in as typed, so that
+    // the value table reads the whole text when the box is left ("16145550100" as (614) 555-0100)
+    // or refuses it ("614-555-0100 x123"), instead of the first ten digits being kept.
+    static const QRegularExpression layoutSigns(QStringLiteral("^[0-9() -]*$"));
+    const int length = int(text.size());
+    const int start = std::clamp(selStart, 0, length);
+    const int selected = std::clamp(selLength, 0, length - start);
+    const QString joined = text.left(start) + typed + text.mid(start + selected);
+    if (layoutSigns.match(joined).hasMatch() && DigitsOnly(joined).size() <= 10)
+        return SpliceFormatted(text, selStart, selLength, typed, &FormatPhone);
+    TypedText out;
+    out.text = joined;
+    out.caret = start + 1;
+    return out;
 }
 
 bool IsPhoneBoxKey(QChar typed)

@@ -27,7 +27,9 @@ TypedText TypeIntoEin(const QString& text, int selStart, int selLength, QChar ty
 // FormatDateText).
 TypedText TypeIntoSsn(const QString& text, int selStart, int selLength, QChar typed);
 TypedText TypeIntoDate(const QString& text, int selStart, int selLength, QChar typed);
-// The same for a telephone box: digits and "(", ")", blank and "-" go through FormatPhone.
+// The same for a telephone box: digits and "(", ")", blank and "-" go through FormatPhone while
+// the text holds ten digits at most and no other sign; any other character, or an eleventh digit,
+// goes in as typed, for the value table to read or refuse when the box is left.
 TypedText TypeIntoPhone(const QString& text, int selStart, int selLength, QChar typed);
 // Whether a formatted box takes the character over itself: a digit or the box's own separator.
 bool IsFormattedBoxKey(QChar typed, QChar separator);

@@ -42,10 +42,11 @@ ValueReading Taken(const QString& stored, const QString& shown = QString())
     return r;
 }
 
-ValueReading Refused(const QString& reason)
+ValueReading Refused(const QString& reason, ValueRefusal refusal = ValueRefusal::NotOfKind)
 {
     ValueReading r;
     r.reason = reason;
+    r.refusal = refusal;
     return r;
 }
 
@@ -125,7 +126,8 @@ ValueReading ReadBirthDate(const QString& t)
     if (!date.isValid())
         return Refused(QStringLiteral("\"%1\" is not a date written month first (mm/dd/yyyy)").arg(t));
     if (date.year() < kFirstBirthYear || date.year() > kLastBirthYear)
-        return Refused(QStringLiteral("\"%1\" is not a date of birth from %2 to %3").arg(t).arg(kFirstBirthYear).arg(kLastBirthYear));
+        return Refused(QStringLiteral("\"%1\" is not a date of birth from %2 to %3").arg(t).arg(kFirstBirthYear).arg(kLastBirthYear),
+                       date.year() < kFirstBirthYear ? ValueRefusal::BelowRange : ValueRefusal::AboveRange);
     return Taken(FormatDateMDY(date));
 }
 
@@ -157,10 +159,10 @@ ValueReading ReadAmount(const QString& t)
     if (!WholeMatch(pattern, t) || (whole.isEmpty() && fraction.size() < 2))
         return Refused(QStringLiteral("\"%1\" is not an amount").arg(t));
     if (!m.captured(1).isEmpty() || !m.captured(2).isEmpty())
-        return Refused(QStringLiteral("\"%1\" is less than zero").arg(t));
+        return Refused(QStringLiteral("\"%1\" is less than zero").arg(t), ValueRefusal::BelowRange);
     const Line15Amount read = ReadLine15Amount(StripCommas(whole) + fraction);
     if (read.tooLarge)
-        return Refused(QStringLiteral("\"%1\" is more than 9,999.99").arg(t));
+        return Refused(QStringLiteral("\"%1\" is more than 9,999.99").arg(t), ValueRefusal::AboveRange);
     return Taken(read.plain, read.shown);
 }
 
@@ -169,6 +171,16 @@ ValueReading ReadName(const QString& t)
     if (HasControl(t) || t.contains(QLatin1Char('&')) || t.contains(QLatin1Char('/')) || t.contains(QLatin1Char('\\')))
         return Refused(QStringLiteral("The name may only hold A-Z, 0-9, hyphens, periods and apostrophes"));
     return Taken(t);
+}
+
+ValueReading ReadSuffix(const QString& t)
+{
+    QString suffix = t;
+    suffix.remove(QLatin1Char('.'));
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9]{1,3}$"));
+    if (!WholeMatch(pattern, suffix))
+        return Refused(QStringLiteral("\"%1\" is not a suffix of up to 3 letters or digits (Jr, Sr, III)").arg(t));
+    return Taken(suffix);
 }
 
 } // namespace
@@ -195,6 +207,7 @@ ValueReading ReadValue(ValueKind kind, const QString& text)
     case ValueKind::Line16Code: return ReadCode(t, false);
     case ValueKind::Line15Amount: return ReadAmount(t);
     case ValueKind::Name: return ReadName(t);
+    case ValueKind::Suffix: return ReadSuffix(t);
     }
     return Refused(QStringLiteral("Unknown kind of value"));
 }
@@ -215,6 +228,7 @@ QString ValueKindName(ValueKind kind)
     case ValueKind::Line16Code: return QStringLiteral("line 16 code");
     case ValueKind::Line15Amount: return QStringLiteral("line 15 amount");
     case ValueKind::Name: return QStringLiteral("name");
+    case ValueKind::Suffix: return QStringLiteral("suffix");
     }
     return QString();
 }
@@ -225,6 +239,6 @@ const std::vector<ValueKind>& AllValueKinds()
         ValueKind::State, ValueKind::Zip,       ValueKind::Street,         ValueKind::City,
         ValueKind::Phone, ValueKind::Ein,       ValueKind::Ssn,            ValueKind::BirthDate,
         ValueKind::PlanStartMonth, ValueKind::Line14Code, ValueKind::Line16Code, ValueKind::Line15Amount,
-        ValueKind::Name};
+        ValueKind::Name, ValueKind::Suffix};
     return kinds;
 }

@@ -28,7 +28,14 @@ enum class ValueKind {
     Line16Code,      // 2A .. 2I, any letter case → capitals
     Line15Amount,    // 0 to 9,999.99, "$" and thousands commas allowed → plain "1234.50"
     Name,            // a person's first, middle or last name: no "&", "/", "\" or control characters
+    Suffix,          // a name's suffix: letters and digits, periods dropped, case kept, at most 3
+                     // characters ("Jr." → "Jr", "III"), as the imports have always stored it
 };
+
+// Why a text is refused, for a box that has a message of its own for each: the text is not of the
+// kind at all, or it is of the kind but below or above its range (an amount below zero or above
+// 9,999.99, a date of birth before 1915 or after 2015).
+enum class ValueRefusal { None, NotOfKind, BelowRange, AboveRange };
 
 struct ValueReading {
     bool taken = false;   // the text is one the kind takes (the empty text is taken as none)
@@ -36,6 +43,7 @@ struct ValueReading {
     QString stored;       // as stored and sent; empty for none and for a refused text
     QString shown;        // as a box shows it once left (an amount with thousands commas); else = stored
     QString reason;       // why the text is refused, a sentence for a message or an error list
+    ValueRefusal refusal = ValueRefusal::None;   // which kind of refusal; None for a taken text
 };
 
 ValueReading ReadValue(ValueKind kind, const QString& text);

@@ -1,4 +1,5 @@
 #include "employees/EmployeeRules.h"
+#include "data/ValueRules.h"
 #include "data/AddressRoutines.h"
 #include <algorithm>
 
@@ -25,7 +26,11 @@ bool CityMissing(const QString& city) { return city.trimmed().isEmpty() || city.
 
 bool StateMissing(const QString& state) { return state.trimmed().isEmpty() || state == QLatin1String("ST"); }
 
-bool IsKnownState(const QString& state) { return IsStateCode(state); }
+bool IsKnownState(const QString& state)
+{
+    const ValueReading r = ReadValue(ValueKind::State, state);
+    return r.taken && !r.none;
+}
 
 QString StateProblem(const QString& state)
 {
@@ -34,7 +39,12 @@ QString StateProblem(const QString& state)
     return IsKnownState(state) ? QString() : kStateUnknown;
 }
 
-bool ZipMissing(const QString& zip) { return !IsZipCode(zip); }
+bool ZipMissing(const QString& zip)
+{
+    // As stored: the employee screen lays a ZIP code out by the table before its checks.
+    const ValueReading r = ReadValue(ValueKind::Zip, zip);
+    return !r.taken || r.none || r.stored != zip;
+}
 
 bool IsUnitedStates(const QString& countryCode)
 {
@@ -48,7 +58,12 @@ bool PostalCodeMissing(const QString& countryCode, const QString& postalCode)
     return code != QLatin1String("HK") && !IsUnitedStates(code) && postalCode.trimmed().isEmpty();
 }
 
-bool PhoneIncomplete(const QString& phone) { return !phone.isEmpty() && !IsPhoneNumber(phone); }
+bool PhoneIncomplete(const QString& phone)
+{
+    // As stored, "(ddd) ddd-dddd": the screens lay a telephone out by the table before their checks.
+    const ValueReading r = ReadValue(ValueKind::Phone, phone);
+    return !r.taken || (!r.none && r.stored != phone);
+}
 
 QStringList UsAddressProblems(const QString& street, const QString& city, const QString& state, const QString& zip)
 {

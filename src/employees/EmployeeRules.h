@@ -39,12 +39,13 @@ bool StreetMissing(const QString& street);
 bool CityMissing(const QString& city);
 // A United States address: an empty state or the placeholder "ST".
 bool StateMissing(const QString& state);
-// A state code the program knows (IsStateCode: any letter case, no blanks around it).
+// A state code the value table takes (any letter case; "oh" is stored OH).
 bool IsKnownState(const QString& state);
 // The state's message: kStateMissing, kStateUnknown, or the empty text for a known state.
 QString StateProblem(const QString& state);
-// A United States address whose ZIP code is no ZIP code (IsZipCode): empty, the placeholder "ZIP",
-// too short, too long, or other characters ("M5V 2T6").
+// A United States address whose ZIP code is not one in the value table's stored layout: empty, the
+// placeholder "ZIP", too short, too long, or other characters ("M5V 2T6"). The employee screen lays
+// the box out by the table first, so that four digits are taken padded there.
 bool ZipMissing(const QString& zip);
 
 // The country code of an address in the United States: "US", or none given.
@@ -52,8 +53,8 @@ bool IsUnitedStates(const QString& countryCode);
 // An address outside the United States (Hong Kong aside, which has none) needs its postal code.
 bool PostalCodeMissing(const QString& countryCode, const QString& postalCode);
 
-// A telephone number given, but not the ten digits the box lays out as "(ddd) ddd-dddd"
-// (IsPhoneNumber).
+// A telephone number given that is not in the value table's stored layout "(ddd) ddd-dddd"; the
+// screens lay a telephone out by the table first ("+1 614 555 0100" becomes (614) 555-0100).
 bool PhoneIncomplete(const QString& phone);
 
 // The messages of a United States address's missing or wrong parts, in the order the screen

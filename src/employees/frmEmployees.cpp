@@ -7,6 +7,7 @@
 #include "data/Services.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
+#include "data/ValueRules.h"
 #include "employees/frmDataList.h"
 #include "employees/modDataList.h"
 #include "employees/modEmployee.h"
@@ -302,13 +303,18 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
         };
         t->OnLostFocus = [t] { t->SetBackColor(WindowColour()); };
     }
-    for (ui::TextBox* t : {txtMI, txtSuffix}) {
-        t->OnKeyPress = [](int& k) {
-            if (k == ui::kCharBack)
-                return;
-            k = IsLetter(k) ? Upper(k) : 0;
-        };
-    }
+    txtMI->OnKeyPress = [](int& k) {
+        if (k == ui::kCharBack)
+            return;
+        k = IsLetter(k) ? Upper(k) : 0;
+    };
+    // A suffix is kept as written ("Jr", "III"), as the imports keep it; its period goes on leaving.
+    txtSuffix->OnKeyPress = [](int& k) {
+        if (k == ui::kCharBack)
+            return;
+        if (!IsLetter(k) && !(k >= '0' && k <= '9') && k != '.')
+            k = 0;
+    };
     txtSSN->OnKeyPress = [this](int& k) {
         k = Upper(k);
         txtSSN->SetMaxLength(9);
@@ -324,7 +330,20 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
         StopBlink();
         EnableNewAndSave();
     };
-    txtPhone->OnKeyPress = [this](int& k) { SplicedKey(txtPhone, k, true); };
+    // The telephone is laid out as typed while it is ten digits; more goes in as typed, for the
+    // table to read whole on leaving ("+1 614 555 0100") or refuse ("614-555-0100 x123").
+    txtPhone->OnKeyPress = [this](int& k) {
+        if (k == ui::kCharBack)
+            return;
+        const int typed = k;
+        k = 0;
+        if (typed < 32 || typed > 0xFFFF)
+            return;
+        const TypedText t = TypeIntoPhone(txtPhone->Text(), txtPhone->SelStart(), txtPhone->SelLength(), QChar(typed));
+        txtPhone->SetText(t.text);
+        txtPhone->SetSelStart(t.caret);
+        txtPhone->SetSelLength(0);
+    };
     txtZip->OnKeyPress = [this](int& k) {
         SplicedKey(txtZip, k, false);
         StopBlink();
@@ -348,7 +367,11 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
             Reshape(txtZip, QStringLiteral("ZIP"));
         if (txtZip->Text().endsWith(QLatin1Char('-')))
             Reshape(txtZip, txtZip->Text().chopped(1));
+        LayOutValues();
     };
+    // Laid out when left; one the table refuses stays as typed, and the save names it.
+    txtPhone->OnLostFocus = [this] { LayOutValues(); };
+    txtSuffix->OnLostFocus = [this] { LayOutValues(); };
     txtAddress2->OnLostFocus = [this] {
         if (txtAddress2->Text() == QLatin1String("Address 2"))
             Reshape(txtAddress2, QString());
@@ -1050,8 +1073,19 @@ bool frmEmployees::DuplicateCheck(bool other, bool& duplicate)
     return ok;
 }
 
+void frmEmployees::LayOutValues()
+{
+    for (const auto& [box, kind] : {std::pair{txtPhone, ValueKind::Phone}, std::pair{txtZip, ValueKind::Zip},
+                                    std::pair{txtSuffix, ValueKind::Suffix}}) {
+        const ValueReading r = ReadValue(kind, box->Text());
+        if (r.taken && !r.none && r.shown != box->Text())
+            Reshape(box, r.shown);
+    }
+}
+
 bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
 {
+    LayOutValues();
     const QString tin = txtSSN->Text();
     const bool tinEmpty = tin.isEmpty();
     const bool ssn = optSSN->Value();
@@ -1229,6 +1263,7 @@ bool frmEmployees::InsertEmployee()
         return false;
     };
     const bool us = txtCountryName->Text() == kUnitedStates;
+    LayOutValues();
     if (employee_rules::PhoneIncomplete(txtPhone->Text()))
         return refuse(employee_rules::kPhoneIncomplete, txtPhone);
     if (employee_rules::StreetMissing(txtAddress1->Text()))

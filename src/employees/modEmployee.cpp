@@ -299,3 +299,20 @@ void LoadEmployeeFromRecipient()
         gLastError = e.text();
     }
 }
+
+bool EmployeeInUnitedStates(const QString& companyId, const QString& persId)
+{
+    bool companyOk = false, persOk = false;
+    const long long company = EmployeeIdFromText(companyId.trimmed(), &companyOk);
+    const long long pers = EmployeeIdFromText(persId.trimmed(), &persOk);
+    if (!companyOk || !persOk)
+        return true;
+    RecordsetPtr snap;
+    if (!gDatabase().OpenSnap(snap, QStringLiteral("SELECT CountryName FROM Person WHERE CompanyID = ? AND PERSID = ?"),
+                              {db::Value(company), db::Value(pers)}))
+        return true;
+    const QString country = snap->Eof() ? QString() : snap->Fields(0).toString().trimmed().toUpper();
+    gDatabase().CloseSnap(snap);
+    return country.isEmpty() || country == QLatin1String("UNITED STATES") || country == QLatin1String("USA")
+           || country == QLatin1String("US");
+}

@@ -28,6 +28,12 @@ bool SetTINTypeFlags();
 // Whether the company already has an employee with this TIN and the screen's four name parts.
 // ok is false when the count could not be made (the caller must not read that as "no duplicate").
 bool IsDuplicateEmployee(const QString& tin, bool& ok);
+
+// Whether the employee's stored address is one in the United States (no country, or the United
+// States), so that a tax form's state and ZIP boxes are judged as United States ones: a form of an
+// employee the employee screen stores abroad shows the province and the country's postal code
+// there. An employee not on file counts as one in the United States.
+bool EmployeeInUnitedStates(const QString& companyId, const QString& persId);
 // The same for the screen's own TIN, leaving out the shown employee (txtPersID) when there is one.
 bool IsDuplicateOtherEmployee(const QString& tin, bool& ok);
 // Deletes the employee's 1095-B, 1095-B continuation, 1095-C and 1095-C continuation rows of the

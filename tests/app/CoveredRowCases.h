@@ -45,7 +45,8 @@ inline const std::vector<KeyCase>& KeyCases()
         {"ssn paste takes nothing", 1, "", "987654321", "", {}, false, true},
         {"dob digits", 2, "", "12311990", "12/31/1990"},
         {"dob ninth digit lost", 2, "", "011520159", "01/15/2015"},
-        {"dob slash and letters", 2, "", "1/2x", "12/"},
+        {"dob slash and letters", 2, "", "1/2x", "01/2"},
+        {"dob of one-digit month and day", 2, "", "1/2/1980", "01/02/1980"},
         {"dob backspace", 2, "", "12\b", "12"},
         {"dob paste takes nothing", 2, "", "01021980", "", {}, false, true},
         {"month x", 4, "", "x", "X"},
@@ -144,7 +145,9 @@ inline const std::vector<LeaveCase>& LeaveCases()
         {"year after the tax year", 2, "", "01/01/2016", {{kYearTooLate, info}}, "", "01/01/2016", true},
         {"year before 1915", 2, "", "12/31/1914", {{kValidDate, info}}, "", "12/31/1914", true},
         {"year 999", 2, "", "01/01/0999", {{kValidDate, info}}, "", "01/01/0999", true},
-        {"a date with a full stop stays, ssn or not", 2, "987-65-4321", "01.02.1990", {}, "987-65-4321", "01.02.1990", false},
+        {"a date with full stops is refused", 2, "", "01.02.1990", {{kValidDate, critical}}, "", "01.02.1990", true},
+        {"a date year first is refused, the message says month first", 2, "", "1980-01-02", {{kValidDate, critical}}, "",
+         "1980-01-02", true},
         {"valid date beside an ssn goes", 2, "987-65-4321", "2/3/1990", {{kSsnOrDate, info}}, "987-65-4321", "", false},
     };
     return cases;
@@ -163,7 +166,11 @@ inline void RunLeaveCases(const std::function<app::CoveredRow&()>& row, testing_
         r[2]->SetText(c.dob);
         const size_t shown = dialogs.Shown().size();
         for (const auto& m : c.messages)
-            dialogs.ExpectMsgBox(m.first == kInvalidSsnList ? testing_support::Containing(m.first) : testing_support::TextMatch(m.first));
+            dialogs.ExpectMsgBox(m.first == kInvalidSsnList ? testing_support::Containing(m.first)
+                                 : m.first == kValidDate && m.second == ui::vbCritical
+                                     // a text not read as a date is told why: month first
+                                     ? testing_support::Containing(kValidDate + "\n\n")
+                                     : testing_support::TextMatch(m.first));
         testing_support::Focus(r[c.box]);
         testing_support::Leave(r[c.box], r[3]);
         dialogs.VerifyAndClear();

@@ -24,7 +24,6 @@ public:
             o.nameLimit = line == 23 ? 0 : 5;
             o.keysNeedName = false;
             o.title = "1095-B";
-            o.firstBirthYear = 1900;
             o.top = 120 + (line - 23) * 400;
             for (int k = 0; k < 16; ++k) {
                 o.lefts[size_t(k)] = 60 + k * 700;
@@ -79,9 +78,9 @@ TEST_F(CoveredRowHost, EveryChangeReachesTheScreenAndTheChecksUseItsTitle)
     EXPECT_EQ(row[3]->Text(), "");
     EXPECT_EQ(row[0]->Text(), "BO");
 
-    row[2]->SetText("1/2/1905");
+    row[2]->SetText("1/2/1915");
     Leave(row[2], row[0]);
-    EXPECT_EQ(row[2]->Text(), "01/02/1905") << "the form's own first year";
+    EXPECT_EQ(row[2]->Text(), "01/02/1915");
     row[2]->SetText("1/2/2016");
     dialogs.ExpectMsgBox("The year cannot be greater than current year.", ui::vbOK, TextMatch("1095-B", false));
     Leave(row[2], row[0]);

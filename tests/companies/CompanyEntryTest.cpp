@@ -16,9 +16,11 @@ TEST_F(CompanyTest, PhoneBoxFormatsAsTypedWithTheCaretAfterTheKey)
         {QStringLiteral("2"), QStringLiteral("(12"), 3},
         {QStringLiteral("3"), QStringLiteral("(123) "), 6},
         {QStringLiteral("4567890"), QStringLiteral("(123) 456-7890"), 14},
-        {QStringLiteral("1"), QStringLiteral("(123) 456-7890"), 14},   // an eleventh digit changes nothing
-        {QStringLiteral("x"), QStringLiteral("(123) 456-7890"), 14},   // nor does a letter
-        {QStringLiteral("\b"), QStringLiteral("(123) 456-789"), 13},   // Backspace deletes without reformatting
+        // An eleventh digit and a letter go in as typed, for the leave step to read the whole
+        // number or refuse it: the first ten digits are never kept alone.
+        {QStringLiteral("1"), QStringLiteral("(123) 456-78901"), 15},
+        {QStringLiteral("x"), QStringLiteral("(123) 456-78901x"), 16},
+        {QStringLiteral("\b\b\b"), QStringLiteral("(123) 456-789"), 13},   // Backspace deletes without reformatting
     };
     Focus(f->txtPhone);
     for (const Step& s : steps) {
@@ -43,6 +45,31 @@ TEST_F(CompanyTest, PhoneBoxFormatsAsTypedWithTheCaretAfterTheKey)
     f->txtPhone->SetText(QStringLiteral("(123) 456-78"));
     Focus(f->txtEmail);
     EXPECT_EQ(f->txtPhone->BackColor(), QColor(255, 0, 0));
+}
+
+// The telephone box on the company screen reads what is typed by the value table when it is left:
+// a leading country code is read as such; an extension stays as typed for the save to refuse,
+// never cut to ten digits.
+TEST_F(CompanyTest, PhoneBoxReadsTheWholeNumberWhenLeft)
+{
+    frmCompany* f = OpenBlankCompanyScreen();
+    const struct {
+        QString typed;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("+1 614 555 0100"), QStringLiteral("(614) 555-0100")},
+        {QStringLiteral("16145550100"), QStringLiteral("(614) 555-0100")},
+        {QStringLiteral("614.555.0100"), QStringLiteral("(614) 555-0100")},
+        {QStringLiteral("614-555-0100 x123"), QStringLiteral("(614) 555-0100x123")},
+        {QStringLiteral("26145550100"), QStringLiteral("(261) 455-50100")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        f->txtPhone->SetText(QString());
+        Type(f->txtPhone, c.typed);
+        Focus(f->txtEmail);
+        EXPECT_EQ(f->txtPhone->Text(), c.shown);
+    }
 }
 
 TEST_F(CompanyTest, ZipBoxFormatsKeepsItsLimitAndItsPlaceholder)
@@ -87,6 +114,8 @@ TEST_F(CompanyTest, TinBoxIsCheckedAndFormattedOnLeaving)
     const Case cases[] = {
         {"applied", false, QStringLiteral("APPLIED FOR"), QString(), QString()},
         {"201234567", false, QStringLiteral("20-1234567"), QString(), QString()},
+        {"20-1234567", false, QStringLiteral("20-1234567"), QString(), QString()},   // typed with its dash: every digit kept
+        {"234-56-7890", true, QStringLiteral("234-56-7890"), QString(), QString()},
         {"071234567", false, QStringLiteral("07-1234567"), QStringLiteral("Please enter a valid EIN."),
          QStringLiteral("Invalid EIN")},
         {"12345678", true, QStringLiteral("123-45-678"), QStringLiteral("Please enter a valid SSN."), QStringLiteral("Invalid SSN")},

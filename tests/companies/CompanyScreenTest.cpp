@@ -214,7 +214,8 @@ TEST_F(CompanyTest, ACompanyChangeReachesItsTaxFormRows)
         SCOPED_TRACE(table);
         EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("AcmeWest Co"))
             << "no blank is left where the second name line is empty";
-        EXPECT_EQ(Text(QStringLiteral("SELECT P_PHONE FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("212 5550199"));
+        EXPECT_EQ(Text(QStringLiteral("SELECT P_PHONE FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("(212) 555-0199"))
+            << "the one layout of a telephone the forms hold";
         EXPECT_EQ(Text(QStringLiteral("SELECT P_ADDRLN1 FROM [%1] WHERE COMPFEDID = 1").arg(t)),
                   QStringLiteral("10-12 Main St "));
         EXPECT_EQ(Text(QStringLiteral("SELECT P_STATE FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("NY"));
@@ -223,6 +224,58 @@ TEST_F(CompanyTest, ACompanyChangeReachesItsTaxFormRows)
         EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [%1] WHERE COMPFEDID = 2").arg(t)), QStringLiteral("old"));
     }
     EXPECT_EQ(Text(QStringLiteral("SELECT P_CONTACT FROM [1094C] WHERE COMPFEDID = 1")), QStringLiteral("Pat Lee"));
+}
+
+// A save of the company (only its suite changed, or nothing at all) leaves the telephone of every
+// stored form in the one layout the forms hold, "(ddd) ddd-dddd", and touches no other company's.
+TEST_F(CompanyTest, ACompanySaveKeepsTheFormsTelephoneLayout)
+{
+    Company acme;
+    acme.phone = QStringLiteral("(614) 555-0100");
+    AddCompany(acme);
+    Company other;
+    other.id = 2;
+    other.ein = QStringLiteral("30-7654321");
+    other.office = QStringLiteral("0002");
+    other.phone = QStringLiteral("(937) 555-0142");
+    AddCompany(other);
+    for (int pers = 1; pers <= 16; ++pers)
+        AddFormRows(1, pers);
+    AddFormRows(2, 1);
+    Db().Execute(QStringLiteral("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, P_NAME) VALUES (1, 1, '1', 'old')"));
+    Db().Execute(QStringLiteral("INSERT INTO [1094B] (COMPFEDID, P_NAME) VALUES (1, 'old')"));
+    Db().Execute(QStringLiteral("UPDATE [1095C] SET P_PHONE = '(614) 555-0100' WHERE COMPFEDID = 1"));
+    Db().Execute(QStringLiteral("UPDATE [1095C] SET P_PHONE = '(937) 555-0142' WHERE COMPFEDID = 2"));
+    Db().Execute(QStringLiteral("UPDATE [1094C] SET P_PHONE = '(937) 555-0142' WHERE COMPFEDID = 2"));
+    const auto phones = [this](int company) {
+        QStringList out;
+        for (const char* table : {"1095C", "1095B", "1094C", "1094B"}) {
+            const QString t = QString::fromLatin1(table);
+            if (Count(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE COMPFEDID = ?").arg(t), {company}) == 0)
+                continue;
+            out << Text(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT P_PHONE) FROM [%1] WHERE COMPFEDID = ?").arg(t), {company});
+        }
+        return out;
+    };
+
+    // Only the suite changed.
+    frmCompany* f = OpenStoredCompanyScreen(1);
+    Type(f->txtAddress2, QStringLiteral("Suite 200"));
+    Click(f->cmdSave);
+    Settle();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 1 AND P_PHONE = '(614) 555-0100'")), 16);
+    EXPECT_EQ(phones(1), QStringList(4, QStringLiteral("(614) 555-0100")));
+    EXPECT_EQ(Text(QStringLiteral("SELECT P_ADDRLN1 FROM [1095C] WHERE COMPFEDID = 1 AND PERSID = 7")),
+              QStringLiteral("1 Main St Suite 200"));
+    EXPECT_EQ(phones(2), QStringList(2, QStringLiteral("(937) 555-0142"))) << "another company's forms stay";
+    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1095C] WHERE COMPFEDID = 2")), QStringLiteral("old"));
+
+    // Nothing changed at all: the forms keep the layout too.
+    f = OpenStoredCompanyScreen(1);
+    Click(f->cmdSave);
+    Settle();
+    EXPECT_EQ(phones(1), QStringList(4, QStringLiteral("(614) 555-0100")));
+    EXPECT_EQ(phones(2), QStringList(2, QStringLiteral("(937) 555-0142")));
 }
 
 TEST_F(CompanyTest, SaveOnAnUnchangedCompanyCopiesItIntoItsFormsAndCloses)
@@ -326,13 +379,14 @@ TEST_F(CompanyTest, NewCompanyRefusalsNameTheMissingField)
              Type(f->txtCity, QStringLiteral("Albany"));
          },
          QStringLiteral("Please select a valid State.")},
-        {"four-digit zip",
+        // Four digits are a ZIP code that lost its leading zero (the value table pads them).
+        {"three-digit zip",
          [](frmCompany* f) {
              Type(f->txtCoName, QStringLiteral("Acme"));
              Type(f->txtAddress1, QStringLiteral("1 Main St"));
              Type(f->txtCity, QStringLiteral("Albany"));
              Type(f->cboState, QStringLiteral("NY"));
-             Type(f->txtZip, QStringLiteral("1220"));
+             Type(f->txtZip, QStringLiteral("122"));
          },
          QStringLiteral("Please enter valid zip code for the company.")},
     };

@@ -105,6 +105,9 @@ TEST(TypeIntoFormattedBox, SsnAndDateCases)
         {TypeIntoDate, "12/31/199", 9, 0, '0', "12/31/1990", 10},
         {TypeIntoDate, "12/31/1990", 10, 0, '5', "12/31/1990", 10},
         {TypeIntoDate, "12/31/1990", 3, 2, '/', "12/19/90", 3},         // a slash removes the selection
+        {TypeIntoDate, "1", 1, 0, '/', "01/", 3},                       // a slash ends a month of one digit
+        {TypeIntoDate, "01/2", 4, 0, '/', "01/02/", 6},                 // and a day of one digit
+        {TypeIntoDate, "01/02/", 6, 0, '/', "01/02/", 6},               // a slash after the day changes nothing
     };
     for (const Typing& c : cases) {
         const TypedText r = c.type(QString::fromLatin1(c.text), c.start, c.length, QChar::fromLatin1(c.typed));

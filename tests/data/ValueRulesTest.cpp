@@ -22,8 +22,9 @@ TEST_F(OpenDatabaseTest, EachKindReadsATextAsStoredOrRefusesItWithAReason)
             EXPECT_FALSE(r.taken);
             EXPECT_TRUE(r.stored.isEmpty());
             EXPECT_FALSE(r.reason.isEmpty());
-            if (!c.reasonPart.isEmpty())
+            if (!c.reasonPart.isEmpty()) {
                 EXPECT_TRUE(r.reason.contains(c.reasonPart)) << r.reason.toStdString();
+            }
         } else {
             EXPECT_TRUE(r.taken) << r.reason.toStdString();
             EXPECT_EQ(r.stored, c.stored);
@@ -40,4 +41,27 @@ TEST(ValueRules, AnAmountIsShownWithThousandsCommasAndEveryKindHasAName)
     EXPECT_EQ(ReadValue(ValueKind::State, "oh").shown, "OH");
     for (ValueKind k : AllValueKinds())
         EXPECT_FALSE(ValueKindName(k).isEmpty());
+}
+
+// A box with a message of its own for a value below or above its kind's range tells them apart
+// from a text that is not of the kind at all.
+TEST(ValueRules, ARefusalSaysWhetherTheTextIsOutOfRangeOrNotOfTheKind)
+{
+    const struct {
+        ValueKind kind;
+        const char* text;
+        ValueRefusal refusal;
+    } cases[] = {
+        {ValueKind::Line15Amount, "-1", ValueRefusal::BelowRange},
+        {ValueKind::Line15Amount, "9999.995", ValueRefusal::AboveRange},
+        {ValueKind::Line15Amount, "10,000", ValueRefusal::AboveRange},
+        {ValueKind::Line15Amount, "1e5", ValueRefusal::NotOfKind},
+        {ValueKind::BirthDate, "1/2/1914", ValueRefusal::BelowRange},
+        {ValueKind::BirthDate, "1/2/2016", ValueRefusal::AboveRange},
+        {ValueKind::BirthDate, "1980-01-02", ValueRefusal::NotOfKind},
+        {ValueKind::State, "Ohio", ValueRefusal::NotOfKind},
+        {ValueKind::State, "oh", ValueRefusal::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadValue(c.kind, c.text).refusal, c.refusal) << c.text;
 }

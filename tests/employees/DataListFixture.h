@@ -329,8 +329,9 @@ protected:
     static void AddForm(const QString& code, int company, int pers, const QString& client, const QString& ssn,
                         const QString& first, const QString& last, bool finished, const QString& corrected = "")
     {
+        // A finished form has its recipient's street, which every save requires.
         Db().Execute("INSERT INTO [" + code + "] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, R_FNAME, R_LNAME, FINISHED, PRINTED, "
-                     "CORRECTED, P_NAME) VALUES (?, ?, ?, ?, ?, ?, ?, -1, ?, 'ACME')",
+                     "CORRECTED, P_NAME, R_ADDR) VALUES (?, ?, ?, ?, ?, ?, ?, -1, ?, 'ACME', '1 Elm St')",
                      {company, pers, client, ssn, first, last, finished ? -1 : 0, corrected});
         Db().Execute("INSERT INTO [" + code + "2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (?, ?, ?)", {company, pers, client});
         if (finished)

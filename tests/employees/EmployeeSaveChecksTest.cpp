@@ -85,7 +85,7 @@ std::vector<Case> Cases()
         {"K8 save/edit", S, E, M, false, set(&frmEmployees::txtAddress1, ""), "Please complete employee's address.", false, kCritical, "txtAddress1"},
         {"K9 save/edit", S, E, M, false, set(&frmEmployees::txtCity, "CITY"), "Please complete employee's city.", false, kCritical, "txtCity"},
         {"K10 save/edit", S, E, M, false, [](frmEmployees* f) { f->cboState->SetText(QStringLiteral("ST")); }, "Please complete employee's state.", false, kCritical, nullptr},
-        {"K11 save/edit", S, E, M, false, set(&frmEmployees::txtZip, "1218"), "Please complete employee's ZIP code.", false, kCritical, nullptr},
+        {"K11 save/edit", S, E, M, false, set(&frmEmployees::txtZip, "121"), "Please complete employee's ZIP code.", false, kCritical, nullptr},
         // The state and ZIP code by the rules every import and the e-file judge them by: a state of
         // the list, a ZIP code of 5 or 9 digits (a pasted text never runs the box's key rules).
         {"K10 unknown state save/edit", S, E, M, false, [](frmEmployees* f) { f->cboState->SetText(QStringLiteral("ZZ")); }, "Please select a proper state.", false, kCritical, nullptr},
@@ -113,6 +113,7 @@ std::vector<Case> Cases()
         {"K7c save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QStringLiteral("123-45-6789")); }, kInvalidSsn, true, kCritical, nullptr},
         {"K19 save/new", S, N, T, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QStringLiteral("APPLIED FOR")); }, "Employee's SSN is required.", false, kCritical, nullptr},
         {"I1 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtPhone->SetText(QStringLiteral("(518) 555-010")); }, "Please complete employee's telephone number.", false, kCritical, "txtPhone"},
+        {"I1b extension save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtPhone->SetText(QStringLiteral("614-555-0100 x123")); }, "Please complete employee's telephone number.", false, kCritical, "txtPhone"},
         {"I5 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtZip->SetText(QStringLiteral("ZIP")); }, "Please complete employee's ZIP code.", false, kCritical, nullptr},
         {"I4 unknown state save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->cboState->SetText(QStringLiteral("QQ")); }, "Please select a proper state.", false, kCritical, nullptr},
 

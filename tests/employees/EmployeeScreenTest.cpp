@@ -135,8 +135,10 @@ TEST_F(EmployeeScreenTest, TelephoneAndZipTypingFormatsAsTheDigitsArrive)
             {"5185", "(518) 5"},
             {"518555", "(518) 555-"},
             {"5185550100", "(518) 555-0100"},
-            {"51855501009", "(518) 555-0100"},
-            {"518a", "(518) "},
+            // An eleventh digit or a letter goes in as typed, for the leave step and the save to
+            // read or refuse the whole text: the first ten digits are never kept alone.
+            {"51855501009", "(518) 555-01009"},
+            {"518a", "(518) a"},
             {"(", "("},
             {"51-8", "(518) "},
         };
@@ -163,7 +165,7 @@ TEST_F(EmployeeScreenTest, TelephoneAndZipTypingFormatsAsTheDigitsArrive)
         } zip[] = {
             {"12207", "12207-", "12207"},
             {"122071234", "12207-1234", "12207-1234"},
-            {"1220", "1220", "1220"},
+            {"1220", "1220", "01220"},   // four digits lost their leading zero (the value table)
             {"12x2", "122", "122"},
             {"", "", "ZIP"},
         };
@@ -489,5 +491,34 @@ TEST_P(EmployeeOpenedAndClosed, ClosesWithoutAQuestion)
 }
 
 INSTANTIATE_TEST_SUITE_P(FromManagerAndFromTaxForm, EmployeeOpenedAndClosed, ::testing::Bool());
+
+} // namespace
+
+namespace {
+
+// The employee screen stores the telephone, the ZIP code and the suffix by the value table, as
+// the employee list import stores them: "+1 614 555 0100" as (614) 555-0100, "2134" as 02134 and
+// "Jr." as Jr.
+TEST_F(EmployeeScreenTest, TelephoneZipAndSuffixAreStoredByTheValueTable)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddPerson({});
+    EditFromManager(1, 1, [&](frmEmployees* f) {
+        f->txtPhone->SetText(QString());
+        Type(f->txtPhone, QStringLiteral("+1 614 555 0100"));
+        f->txtSuffix->SetText(QString());
+        Type(f->txtSuffix, QStringLiteral("Jr."));
+        EXPECT_EQ(f->txtSuffix->Text(), QStringLiteral("Jr.")) << "the case as typed";
+        f->txtZip->SetText(QString());
+        Type(f->txtZip, QStringLiteral("2134"));
+        Focus(f->txtCity);
+        EXPECT_EQ(f->txtPhone->Text(), QStringLiteral("(614) 555-0100"));
+        EXPECT_EQ(f->txtZip->Text(), QStringLiteral("02134"));
+        Click(f->cmdSave);
+    });
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text(QStringLiteral("SELECT PHONE || '|' || ZIP || '|' || SUFFIX FROM PERSON WHERE PERSID = 1")),
+              QStringLiteral("(614) 555-0100|02134|Jr"));
+}
 
 } // namespace

@@ -103,6 +103,7 @@ std::vector<ValueCase> Cases()
         {"PhoneWithAnExtension", {Route::EmployeeList}, {{"PHONE", "6145550100 x123"}}, "", "Please complete employee's telephone number."},
         // ---- a street keeps what is written, "#" included, on every route ----
         {"StreetWithANumberSign", kAddressRoutes, {{"R_ADDR", "12 Main St #4"}}, "12 Main St #4|IL|62701|", ""},
+        {"PhoneOfElevenDigits", {Route::EmployeeList}, {{"PHONE", "2-518-555-0100"}}, "", "Please complete employee's telephone number."},
         // ---- dates of birth: a date alone ----
         {"HolderBirthDate", k1095B, {{"R_SSN", ""}, {"R_DOB", "1/15/2004"}}, "1 Oak Rd|IL|62701|01/15/2004", ""},
         // kept beside the SSN, as the 1095-B screen stores both

@@ -68,7 +68,7 @@ inline std::vector<ReadCase> Cases()
         {K::Line14Code, "2A", kRefused}, {K::Line16Code, "2c", "2C"}, {K::Line16Code, "1A", kRefused},
         // line 15 amount
         {K::Line15Amount, "1234.5", "1234.50"}, {K::Line15Amount, "$1,234.56", "1234.56"},
-        {K::Line15Amount, "9999.99", "9999.99"}, {K::Line15Amount, "0", ".00"}, {K::Line15Amount, ".5", ".50"},
+        {K::Line15Amount, "9999.99", "9999.99"}, {K::Line15Amount, "0", "0.00"}, {K::Line15Amount, ".5", "0.50"},
         {K::Line15Amount, "-1", kRefused, "less than zero"}, {K::Line15Amount, "- 5", kRefused, "less than zero"},
         {K::Line15Amount, "1e5", kRefused, "not an amount"}, {K::Line15Amount, "9999.995", kRefused, "9,999.99"},
         {K::Line15Amount, "10,000", kRefused}, {K::Line15Amount, "1 234,50", kRefused}, {K::Line15Amount, "1,23", kRefused},
@@ -76,6 +76,9 @@ inline std::vector<ReadCase> Cases()
         // names
         {K::Name, "O\"Brien", "O\"Brien"}, {K::Name, "Smith-Jones", "Smith-Jones"}, {K::Name, "De La Cruz", "De La Cruz"},
         {K::Name, "Lee & Co", kRefused}, {K::Name, "Ann/Bo", kRefused},
+        // suffix: periods dropped, letter case kept
+        {K::Suffix, "Jr.", "Jr"}, {K::Suffix, "Jr", "Jr"}, {K::Suffix, "III", "III"}, {K::Suffix, "sr.", "sr"},
+        {K::Suffix, "J&r", kRefused, "suffix"}, {K::Suffix, "Jr 2", kRefused}, {K::Suffix, "Esq.Jr", kRefused},
     };
 }
 

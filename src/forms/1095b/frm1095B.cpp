@@ -13,6 +13,9 @@
 #include "employees/frmDataList.h"
 #include "employees/frmEmployees.h"
 #include "employees/modDataList.h"
+#include "employees/modEmployee.h"
+#include "data/ValueRules.h"
+#include "employees/EmployeeRules.h"
 #include "forms/1095b/mod1095B.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/Shell.h"
@@ -78,7 +81,6 @@ frm1095B::frm1095B() : ui::Form(QStringLiteral("frm1095B")), Screen1095B(this)
         b->OnGotFocus = [b] { SelectAll(b); };
     txt_FName->OnKeyPress = [this](int& k) { txt_FName_KeyPress(k); };
     txt_DOB->OnKeyPress = [this](int& k) { txt_DOB_KeyPress(k); };
-    txt_DOB->OnLostFocus = [this] { txt_DOB_LostFocus(); };
     txt_DOB->OnChange = [this] { MarkEdited(); };
 
     // Part II: typing only while the origin code is not E; names and addresses without punctuation.
@@ -107,13 +109,15 @@ frm1095B::frm1095B() : ui::Form(QStringLiteral("frm1095B")), Screen1095B(this)
                 k = 0;
         };
     }
-    // Line 18, the telephone number, takes its layout as it is typed, as on the company screen.
+    // Line 18, the telephone number, takes its layout as it is typed, as on the company screen,
+    // while it is ten digits; anything more goes in as typed, and leaving the box reads it by the
+    // table ("+1 614 555 0100" as (614) 555-0100) or refuses it.
     txtIssuerContact->OnKeyPress = [this](int& k) {
         if (k == ui::kCharBack)
             return;
         const int typed = k;
         k = 0;
-        if (typed > 0xFFFF || !IsPhoneBoxKey(QChar(typed)))
+        if (typed < 32 || typed > 0xFFFF)
             return;
         const TypedText t = TypeIntoPhone(txtIssuerContact->Text(), txtIssuerContact->SelStart(), txtIssuerContact->SelLength(),
                                           QChar(typed));
@@ -138,9 +142,54 @@ frm1095B::frm1095B() : ui::Form(QStringLiteral("frm1095B")), Screen1095B(this)
         b->OnLostFocus = [b] { b->SetText(b->Text().toUpper()); };
     }
     lblInstruction->OnClick = [this] { lblInstruction_Click(); };
+    WireValueBoxes();
 }
 
 frm1095B::~frm1095B() = default;
+
+void frm1095B::WireValueBoxes()
+{
+    namespace er = employee_rules;
+    const auto firstPage = [this] { tab1095B->SetTab(0); };
+    // Judged once the form names a holder, as the save's other checks are.
+    const auto named = [this] { return !txt_FName->Text().isEmpty() || !txt_LName->Text().isEmpty(); };
+    auto add = [&](ui::TextBox* box, ValueKind kind, const QString& message, std::function<bool()> judged = {},
+                   bool withReason = false, bool required = false) {
+        app::ValueBox vb;
+        vb.box = box;
+        vb.kind = kind;
+        vb.message = message;
+        vb.title = kTitle;
+        vb.icon = ui::vbInformation;
+        vb.judged = judged ? std::move(judged) : named;
+        vb.showPage = firstPage;
+        vb.withReason = withReason;
+        if (required)
+            vb.required = [] { return true; };
+        valueBoxes_.Add(std::move(vb));
+    };
+    // The holder: a date of birth month first (the message says so when it is not one).
+    add(txt_DOB, ValueKind::BirthDate, f1095b::kHolderDobMissing, {}, true);
+    // The holder's address.
+    add(txt_Address, ValueKind::Street, er::kStreetMissing, {}, false, true);
+    add(txt_City, ValueKind::City, er::kCityMissing);
+    // The state and ZIP code as United States ones unless the employee screen stores the holder
+    // abroad (the boxes then show the province and the postal code).
+    const auto inUs = [this, named] { return named() && EmployeeInUnitedStates(txtCompanyID->Text(), txtPersID->Text()); };
+    add(txt_State, ValueKind::State, er::kStateUnknown, inUs);
+    add(txt_Postal, ValueKind::Zip, er::kZipMissing, inUs);
+    add(txtSuffix, ValueKind::Suffix,
+        QStringLiteral("Please enter a suffix of up to 3 letters or digits, such as Jr, Sr or III."));
+    // Part II, the employer, always in the United States; Part III where the filer is.
+    add(txtCompState, ValueKind::State, f1095b::kEmployerStateWrong);
+    add(txtCompPostal, ValueKind::Zip, f1095b::kEmployerZipWrong);
+    const auto filerInUs = [this] {
+        return f1095b::FilerInUnitedStates(f1095b::PositiveNumber(frmDataListForm()->txtCompID->Text()));
+    };
+    add(txtIssuerState, ValueKind::State, f1095b::kIssuerStateWrong, filerInUs);
+    add(txtIssuerPostal, ValueKind::Zip, f1095b::kIssuerZipWrong, filerInUs);
+    add(txtIssuerContact, ValueKind::Phone, QStringLiteral("Please complete company's telephone number."));
+}
 
 // ---- Layout ---------------------------------------------------------------------------------------
 
@@ -545,13 +594,6 @@ void frm1095B::txt_DOB_KeyPress(int& keyAscii)
     }
 }
 
-void frm1095B::txt_DOB_LostFocus()
-{
-    const QString shown = f1095b::DateOnLeaving(txt_DOB->Text());
-    if (shown != txt_DOB->Text())
-        txt_DOB->SetText(shown);
-}
-
 void frm1095B::txtCompEIN_LostFocus()
 {
     if (!txtCompEIN->Text().isEmpty())
@@ -871,7 +913,8 @@ void frm1095B::AfterLoad1095B()
         PopulatePayerInPartIII();
     // The company screen hands its number to the stored forms without symbols ("614 5550100"):
     // line 18 shows it, and a save stores it, in the layout the other screens show.
-    txtIssuerContact->SetText(PhoneLaidOut(txtIssuerContact->Text()));
+    if (const ValueReading phone = ReadValue(ValueKind::Phone, txtIssuerContact->Text()); phone.taken)
+        txtIssuerContact->SetText(phone.shown);
     for (ui::TextBox* b : {txt_FName, txt_LName, txtCompName, txtIssuerName})
         b->SetText(StripNameSymbols(QuoteToApostrophe(b->Text())));
     for (ui::TextBox* b : {txt_Address, txt_City, txt_Postal, txtCompAddress, txtCompCity, txtCompPostal, txtIssuerAddress,
@@ -922,7 +965,11 @@ void frm1095B::PopulatePayerInPartIII()
     const auto joined = [](const QString& a, const QString& b) { return (a + QLatin1Char(' ') + b).trimmed(); };
     txtIssuerName->SetText(StripNameSymbols(QuoteToApostrophe(joined(text("Name"), text("E_NAME2")))));
     txtIssuerEIN->SetText(text("Comp_ID"));
-    txtIssuerContact->SetText(PhoneLaidOut(StripNameSymbols(QuoteToApostrophe(text("PHONE")))));
+    // The company's telephone as the table lays it out; one it refuses is shown as stored, for the
+    // save to name.
+    const QString phone = QuoteToApostrophe(text("PHONE"));
+    const ValueReading readPhone = ReadValue(ValueKind::Phone, phone);
+    txtIssuerContact->SetText(readPhone.taken ? readPhone.shown : phone);
     txtIssuerAddress->SetText(StripNameSymbolsKeepDash(QuoteToApostrophe(joined(text("Address1"), text("Address2")))));
     txtIssuerCity->SetText(StripNameSymbolsKeepDash(text("City")));
     const QString state = text("State").isEmpty() ? text("PROVINCE") : text("State");
@@ -955,6 +1002,9 @@ bool frm1095B::Verify1095B()
             box->TrySetFocus();
         return false;
     };
+    // A date of birth given is read by the table first, so that a refused one is told why.
+    if (!app::ReadValueBox(*valueBoxes_.Find(txt_DOB), true))
+        return false;
     if (f1095b::HolderDobMissing(txt_SSN->Text(), txt_DOB->Text()))
         return fail(f1095b::kHolderDobMissing, txt_DOB);
     if (cboCode->Text().trimmed().isEmpty())
@@ -970,6 +1020,10 @@ bool frm1095B::Verify1095B()
         && anyEmpty({txtIssuerName, txtIssuerEIN, txtIssuerContact, txtIssuerAddress, txtIssuerCity, txtIssuerState,
                      txtIssuerPostal}))
         return fail(QStringLiteral("Part III:  Issuer/Other Coverage Provider is required."), txtIssuerPostal);
+    // Every box of a kind, typed or pasted and never left, as its leave step reads it: laid out
+    // by the table, or refused with its message.
+    if (!valueBoxes_.ReadAll())
+        return false;
     if (ValidateBox11EIN()) {
         txtCompEIN->TrySetFocus();
         return false;

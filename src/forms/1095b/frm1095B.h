@@ -6,6 +6,7 @@
 #pragma once
 #include "app/UnsavedEntries.h"
 #include "app/CoveredRow.h"
+#include "app/ValueBoxes.h"
 #include "data/CForm.h"
 #include "employees/OpenScreen.h"
 #include "platform/ui/ComboBox.h"
@@ -88,6 +89,7 @@ public:
     void AfterLoad1095B();
     // Boxes 11's check of the employer EIN; true when it showed a message.
     bool ValidateBox11EIN();
+    const app::ValueBoxes& ValueBoxes() const { return valueBoxes_; }
     // The origin-code guard of the Part II boxes; true (after its message) under code E.
     bool BlockPart2ForCodeE();
     void Display1095bCount() {}
@@ -109,7 +111,9 @@ private:
     void cboCode_Click();
     void txt_FName_KeyPress(int& keyAscii);
     void txt_DOB_KeyPress(int& keyAscii);
-    void txt_DOB_LostFocus();
+    // The boxes that hold a value of a kind of the value table, read when left and at the save.
+    void WireValueBoxes();
+    app::ValueBoxes valueBoxes_;
     void txtCompEIN_LostFocus();
     void EinKeyPress(ui::TextBox* box, int& keyAscii);
     void txtVoid_Click();

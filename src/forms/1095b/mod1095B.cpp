@@ -5,6 +5,7 @@
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
+#include "data/ValueRules.h"
 #include "employees/EmployeeRules.h"
 #include "forms/1095b/frm1095B.h"
 #include "platform/db/Value.h"
@@ -139,9 +140,10 @@ QString HolderSsn(const QString& ssnBox) { return ssnBox.trimmed().isEmpty() ? k
 
 bool HolderDobMissing(const QString& ssn, const QString& dob)
 {
-    if (dob.trimmed().isEmpty())
+    const ValueReading r = ReadValue(ValueKind::BirthDate, dob);
+    if (r.none)
         return ssn.isEmpty() || ssn == kAppliedFor;
-    return !IsBirthDate(dob);
+    return !r.taken;
 }
 
 namespace {
@@ -149,9 +151,12 @@ namespace {
 QStringList StateAndZipProblems(const QString& state, const QString& zip, const QString& stateWrong, const QString& zipWrong)
 {
     QStringList problems;
-    if (!state.isEmpty() && !IsStateCode(state))
+    if (!ReadValue(ValueKind::State, state).taken)
         problems << stateWrong;
-    if (!zip.isEmpty() && !IsZipCode(zip))
+    // A ZIP code as it is stored and sent: one the table takes only in another layout ("1218",
+    // which it pads) is laid out by the screen's boxes before this check, and by the other routes
+    // as they store it; as it stands it is not sent.
+    if (const ValueReading r = ReadValue(ValueKind::Zip, zip); !r.taken || (!r.none && r.stored != zip))
         problems << zipWrong;
     return problems;
 }
@@ -168,13 +173,7 @@ QStringList IssuerAddressProblems(const QString& state, const QString& zip, bool
     return filerInUnitedStates ? StateAndZipProblems(state, zip, kIssuerStateWrong, kIssuerZipWrong) : QStringList();
 }
 
-bool IsBox11Ein(const QString& ein)
-{
-    const QString digits = StripDashes(ein);
-    if (digits.isEmpty())
-        return true;
-    return digits.size() == 9 && DigitsOnly(digits) == digits && IsValidEinPrefix(FormatEin(digits));
-}
+bool IsBox11Ein(const QString& ein) { return ReadValue(ValueKind::Ein, ein).taken; }
 
 bool FilerInUnitedStates(long long companyId)
 {
@@ -216,21 +215,6 @@ std::optional<Typed> TypeDateKey(const QString& text, int selStart, int selLengt
     return TypeKey(text, selStart, selLength, keyAscii, QLatin1Char('/'), &TypeIntoDate);
 }
 
-QString DateOnLeaving(const QString& text)
-{
-    if (text.isEmpty())
-        return text;
-    for (const char* pattern : {"M/d/yyyy", "M-d-yyyy", "M/d/yy", "MMddyyyy"}) {
-        QDate d = QDate::fromString(text.trimmed(), QLatin1String(pattern));
-        if (d.isValid()) {
-            if (d.year() < 1930 && QLatin1String(pattern) == QLatin1String("M/d/yy"))
-                d = d.addYears(100);
-            return d.toString(QStringLiteral("MM/dd/yyyy"));
-        }
-    }
-    return text;
-}
-
 QString CoveredName(const QString& first, const QString& middle, const QString& last, const QString& suffix)
 {
     QString name = (first + QLatin1Char(' ') + middle.trimmed() + QLatin1Char(' ') + last + QLatin1Char(' ') + suffix.trimmed())
@@ -256,9 +240,9 @@ LineProblem CheckCoveredLine(int line, const QStringList& boxes)
     // Exactly one of the SSN and the date of birth.
     if (at(1).isEmpty() == at(2).isEmpty())
         return LineProblem::SsnOrDobRequired;
-    if (!at(1).isEmpty() && !IsValidSsn(at(1)))
+    if (!at(1).isEmpty() && !ReadValue(ValueKind::Ssn, at(1)).taken)
         return LineProblem::InvalidSsn;
-    if (!at(2).isEmpty() && !IsBirthDate(at(2)))
+    if (!at(2).isEmpty() && !ReadValue(ValueKind::BirthDate, at(2)).taken)
         return LineProblem::InvalidDob;
     if (blank(at(3)) && !anyMonth)
         return LineProblem::NoMonth;

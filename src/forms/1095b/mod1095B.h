@@ -27,14 +27,14 @@ QString OriginText(const QString& stored);
 QString HolderSsn(const QString& ssnBox);
 
 // A policy holder without an SSN (none, or "APPLIED FOR") needs a date of birth, and a date of
-// birth given is one by the rule every route takes it by (IsBirthDate: month first, 1915 to
+// birth given is one by the rule every route takes it by (the value table: month first, 1915 to
 // 2015); the save refuses a form without either, or with a date that is none, with this message.
 // A date of blanks alone is none.
 inline const QString kHolderDobMissing = QStringLiteral("Please enter valid Date of birth for policy holder.");
 bool HolderDobMissing(const QString& ssn, const QString& dob);
 
 // Parts II and III hold the addresses of the employer and the issuer. A state or ZIP code given
-// there is judged as every United States address of the program is (IsStateCode, IsZipCode): in
+// there is judged as every United States address of the program is (the value table): in
 // Part II always, since the e-file sends the employer as one in the United States; in Part III when
 // the filing company is in the United States (a foreign filer's keeps its province and its foreign
 // postal code). Whether they are required is the origin code's affair (code A asks for Part II).
@@ -75,8 +75,6 @@ struct Typed {
 std::optional<Typed> TypeEinKey(const QString& text, int selStart, int selLength, int keyAscii);
 // Date typing: a digit or "/" rebuilds the text as mm/dd/yyyy; other keys change nothing.
 std::optional<Typed> TypeDateKey(const QString& text, int selStart, int selLength, int keyAscii);
-// The text of a date box when it is left: mm/dd/yyyy when it reads as a month-first date.
-QString DateOnLeaving(const QString& text);
 
 // The name of the first covered individual from the holder's name parts.
 QString CoveredName(const QString& first, const QString& middle, const QString& last, const QString& suffix);

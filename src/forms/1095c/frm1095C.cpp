@@ -11,9 +11,12 @@
 #include "data/Services.h"
 #include "data/SqlHelp.h"
 #include "data/TextRoutines.h"
+#include "data/ValueRules.h"
+#include "employees/EmployeeRules.h"
 #include "employees/frmDataList.h"
 #include "employees/frmEmployees.h"
 #include "employees/modDataList.h"
+#include "employees/modEmployee.h"
 #include "forms/1095c/Form1095CTables.h"
 #include "forms/1095c/mod1095C.h"
 #include "platform/os/Shell.h"
@@ -25,6 +28,7 @@ namespace {
 const QString kTitle = QStringLiteral("1095-C");
 const QString kAppliedFor = QStringLiteral("APPLIED FOR");
 const QString kX = QStringLiteral("X");
+const QString kSuffixWrong = QStringLiteral("Please enter a suffix of up to 3 letters or digits, such as Jr, Sr or III.");
 
 // The window and its parts, in twips.
 constexpr int kClientWidth = 12480;
@@ -46,6 +50,9 @@ constexpr std::array<int, 16> kRowLeft = {360, 3180, 4365, 5520, 6200, 6740, 726
                                           8300, 8800, 9330, 9840, 10360, 10890, 11400, 11910};
 constexpr std::array<int, 16> kRowWidth = {2700, 1155, 1095, 495, 375, 375, 375, 375, 375, 375, 375, 375, 375, 375, 375, 375};
 constexpr int kNameLimit = 28;
+// What the amount box takes typed or pasted: more than the longest amount ("$9,999.99"), so that a
+// longer one reaches the rule whole and is refused, never cut to one it takes.
+constexpr int kAmountLimit = 12;
 constexpr std::array<int, 6> kFirstPageTops = {1120, 1720, 2365, 2995, 3640, 4285};
 constexpr int kContinuationTop = 1440;
 constexpr int kContinuationStep = 414;
@@ -82,10 +89,10 @@ db::Value StoredValue(const frm1095C::BoxColumn& bc)
     case frm1095C::Stored::Amount:
         // What the box shows once left, without its commas: a save that follows without leaving
         // the box stores the amount the box would have shown.
-        return db::Value(ReadLine15Amount(text).plain);
+        return db::Value(ReadValue(ValueKind::Line15Amount, text).stored);
     case frm1095C::Stored::Month:
         // With its two digits, as the box shows it once left.
-        return db::Value(ReadPlanStartMonth(text).stored);
+        return db::Value(ReadValue(ValueKind::PlanStartMonth, text).stored);
     case frm1095C::Stored::AsTyped:
         break;
     }
@@ -345,7 +352,7 @@ void frm1095C::BuildPartTwo()
         const int left = kGridLeft + i * kGridStep;
         t15[i] = new ui::TextBox(Picture1, i == 0 ? QStringLiteral("txtCostAll") : QStringLiteral("txtCost_") + suffixes.at(i));
         t15[i]->Move(left, top15, kGridBoxWidth, kBoxHeight);
-        t15[i]->SetMaxLength(7);
+        t15[i]->SetMaxLength(kAmountLimit);
         t15[i]->SetAlignment(ui::vbCenter);
         // Small enough that the largest amount, 9,999.99, shows whole in the narrow column.
         t15[i]->SetFontSize(7);
@@ -570,6 +577,39 @@ void frm1095C::WireEvents()
     cmdCompPrint->OnClick = [this] { cmdCompPrint_Click(); };
     lblInstruction->OnClick = [this] { lblInstruction_Click(); };
     WirePartTwo();
+    WireValueBoxes();
+}
+
+void frm1095C::WireValueBoxes()
+{
+    namespace er = employee_rules;
+    // Judged once the form names an employee, as the other Part I and II checks are; the save
+    // always names one.
+    const auto named = [this] { return !txt_SSN->Text().isEmpty() || !txt_FName->Text().isEmpty(); };
+    const auto firstPage = [this] { tab1095C->SetTab(0); };
+    auto add = [&](ui::TextBox* box, ValueKind kind, const QString& message, bool required = false,
+                   std::function<bool()> judged = {}) {
+        app::ValueBox vb;
+        vb.box = box;
+        vb.kind = kind;
+        vb.message = message;
+        vb.title = kTitle;
+        vb.judged = judged ? std::move(judged) : std::function<bool()>(named);
+        vb.showPage = firstPage;
+        if (required)
+            vb.required = [] { return true; };
+        valueBoxes_.Add(std::move(vb));
+    };
+    // The employee's address; the state and ZIP code as United States ones unless the employee
+    // screen stores the employee abroad (the boxes then show the province and the postal code).
+    add(txt_Address, ValueKind::Street, er::kStreetMissing, true);
+    add(txt_City, ValueKind::City, er::kCityMissing);
+    const auto inUs = [this, named] { return named() && EmployeeInUnitedStates(txtCompanyID->Text(), txtPersID->Text()); };
+    add(txt_State, ValueKind::State, er::kStateUnknown, false, inUs);
+    add(txt_Postal, ValueKind::Zip, er::kZipMissing, false, inUs);
+    add(txtSuffix, ValueKind::Suffix, kSuffixWrong);
+    // Line 10 as the company screen stores it.
+    add(txtCompContact, ValueKind::Phone, QStringLiteral("Please complete company's telephone number."));
 }
 
 // ---- the parts' boxes ---------------------------------------------------------------------------
@@ -805,7 +845,7 @@ void frm1095C::ShowCode16Descriptions()
 // amount of its column.
 void frm1095C::cbo14_LostFocus(int column)
 {
-    if (!IsOfferCode1Bto1E(Line14()[column]->Text()))
+    if (!IsOfferCode1Bto1E(ReadValue(ValueKind::Line14Code, Line14()[column]->Text()).stored))
         Line15()[column]->SetText(QString());
 }
 
@@ -828,8 +868,8 @@ void frm1095C::txtMonthStart_LostFocus()
         return;
     // One rule reads the month here, at the save and on every other route: 01 to 12, or 00 for an
     // employee offered no health plan.
-    const PlanStartMonth month = ReadPlanStartMonth(txtMonthStart->Text());
-    if (month.valid) {
+    const ValueReading month = ReadValue(ValueKind::PlanStartMonth, txtMonthStart->Text());
+    if (month.taken) {
         txtMonthStart->SetText(month.stored);
         return;
     }
@@ -841,10 +881,13 @@ void frm1095C::txtMonthStart_LostFocus()
 void frm1095C::txtCost_GotFocus(int column)
 {
     ui::TextBox* amount = Line15()[column];
-    amount->SetText(StripCommas(amount->Text()));
+    // An amount the box showed with its commas is edited without them; a refused text is given
+    // back as it was typed.
+    if (const ValueReading r = ReadValue(ValueKind::Line15Amount, amount->Text()); r.taken && !r.none)
+        amount->SetText(StripCommas(amount->Text()));
     amount->SetSelStart(0);
     amount->SetSelLength(int(amount->Text().size()));
-    amount->SetMaxLength(7);
+    amount->SetMaxLength(kAmountLimit);
 }
 
 void frm1095C::txtCost_KeyPress(int column, int& keyAscii)
@@ -853,41 +896,38 @@ void frm1095C::txtCost_KeyPress(int column, int& keyAscii)
         keyAscii = 0;
         return;
     }
-    if (!IsOfferCode1Bto1E(Line14()[column]->Text())) {
+    if (!IsOfferCode1Bto1E(ReadValue(ValueKind::Line14Code, Line14()[column]->Text()).stored)) {
         AmountNotAllowedNotice();
         keyAscii = 0;
         return;
     }
-    Line15()[column]->SetMaxLength(7);
-    if (keyAscii != 8 && keyAscii != 9 && keyAscii != '.' && (keyAscii < '0' || keyAscii > '9'))
-        keyAscii = 0;
+    // Every key reaches the text: a sign, a letter or a third decimal swallowed here would turn a
+    // refused amount into another ("-1" into 1.00); the rule refuses it on leaving with its reason.
 }
 
 void frm1095C::txtCost_LostFocus(int column)
 {
     const auto boxes = Line15();
     ui::TextBox* amount = boxes[column];
-    amount->SetMaxLength(8);
-    amount->SetText(StripCommas(amount->Text()));
 
-    // One rule reads the amount here, at the save and on every other route (ReadLine15Amount).
+    // One rule reads the amount here, at the save and on every other route (the value table).
     const QString typed = amount->Text();
-    const Line15Amount read = ReadLine15Amount(typed);
-    if (read.refused()) {
+    const ValueReading read = ReadValue(ValueKind::Line15Amount, typed);
+    if (!read.taken) {
         AmountError(read);
-        // When the box cannot take the cursor back the leave ends here, the amount unformatted.
+        // When the box cannot take the cursor back the leave ends here, the amount as typed.
         if (!amount->TrySetFocus())
             return;
         amount->SetSelStart(0);
         amount->SetSelLength(int(amount->Text().size()));
         return;
     }
-    if (typed.isEmpty())
+    if (read.none)
         return;
     amount->SetText(read.shown);
 
     // Line 15 holds one amount for the year or amounts by month.
-    if (Val(amount->Text()) > 0) {
+    if (Val(read.stored) > 0) {
         if (column == 0) {
             for (int month = 1; month <= 12; ++month)
                 boxes[month]->SetText(QString());
@@ -897,7 +937,7 @@ void frm1095C::txtCost_LostFocus(int column)
     }
 }
 
-void frm1095C::AmountError(const Line15Amount& amount)
+void frm1095C::AmountError(const ValueReading& amount)
 {
     ui::MsgBox(Line15AmountMessage(amount), ui::vbCritical, kTitle);
 }
@@ -937,8 +977,19 @@ Entries1095C frm1095C::SaveCheckEntries()
 bool frm1095C::Verify1095C()
 {
     const std::optional<CheckFailure1095C> failure = Check1095C(SaveCheckEntries());
-    if (!failure)
+    if (!failure) {
+        // The boxes of a kind, typed or pasted and never left, as their leave step reads them.
+        if (!valueBoxes_.ReadAll())
+            return false;
+        // Codes in the table's layout (a pasted "1a" is stored 1A).
+        for (const auto& line : {Line14(), Line16()})
+            for (ui::ComboBox* code : line) {
+                const ValueReading r = ReadValue(line == Line14() ? ValueKind::Line14Code : ValueKind::Line16Code, code->Text());
+                if (r.taken && r.stored != code->Text())
+                    code->SetText(r.stored);
+            }
         return true;
+    }
     ui::MsgBox(failure->message, ui::vbOKOnly + failure->icon, failure->title);
     // The cursor goes to the box the message names; putting it there brings the box's page forward
     // (turning the page first would move the cursor through the leave steps of the box it was in).
@@ -1184,9 +1235,10 @@ void frm1095C::LoadEmployeeHeader()
                        {db::Value(companyId), db::Value(persId)}, found);
     if (!found)
         r = {QString(), QString(), QStringLiteral("UNITED STATES")};
+    // A ZIP code stored with a dash and no plus-four shows without it, as the 1095-B shows it.
+    if (txt_Postal->Text().endsWith(QLatin1Char('-')))
+        txt_Postal->SetText(txt_Postal->Text().chopped(1));
     if (!r.postalCode.isEmpty()) {
-        if (txt_Postal->Text().endsWith(QLatin1Char('-')))
-            txt_Postal->SetText(txt_Postal->Text().chopped(1));
         if (r.country != QLatin1String("USA")) {
             txt_State->SetText(r.province);
             txt_Postal->SetText(r.country + QStringLiteral(", ") + r.postalCode);

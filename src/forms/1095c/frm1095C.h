@@ -11,6 +11,7 @@
 #pragma once
 #include "app/UnsavedEntries.h"
 #include "app/CoveredRow.h"
+#include "app/ValueBoxes.h"
 #include "data/CForm.h"
 #include "data/Conversions.h"
 #include "employees/OpenScreen.h"
@@ -61,7 +62,10 @@ public:
     void Clear1095C_Part3();
     // Kept in the interface; they do nothing.
     // The message of an amount line 15 does not take (negative, or beyond 9,999.99).
-    void AmountError(const Line15Amount& amount);
+    void AmountError(const ValueReading& amount);
+    // The boxes of Part I that hold a value of a kind of the value table, read when left and at
+    // the save.
+    const app::ValueBoxes& ValueBoxes() const { return valueBoxes_; }
     void Display1095cCount() {}
     void Tax1095cCount() {}
     void ShowCoveredList() {}
@@ -160,6 +164,8 @@ private:
     // Part II: the code boxes of lines 14 and 16, the amounts of line 15 and the plan start month.
     // A column is 0 for All 12 months, 1 to 12 for January to December.
     void WirePartTwo();
+    void WireValueBoxes();
+    app::ValueBoxes valueBoxes_;
     void PartTwoChange();
     void ShowCode14Descriptions();
     void ShowCode16Descriptions();

@@ -152,14 +152,14 @@ std::optional<CheckFailure1095C> CheckCoveredLine(int line, const std::array<QSt
     if (line == 17 ? noSsn == noDob : (noSsn && noDob))
         return SsnOrDobRequired(label);
     // The SSN and the date of birth as their boxes take them when left.
-    if (!noSsn && !IsValidSsn(box[1])) {
+    if (!noSsn && !ReadValue(ValueKind::Ssn, box[1]).taken) {
         CheckFailure1095C bad{QStringLiteral("Please enter a valid SSN in Part III, ") + label + QLatin1Char('.'),
                               QStringLiteral("Invalid SSN"), ui::vbCritical, false};
         bad.focusLine = line;
         bad.focusBox = 1;
         return bad;
     }
-    if (!noDob && !IsBirthDate(box[2])) {
+    if (!noDob && !ReadValue(ValueKind::BirthDate, box[2]).taken) {
         CheckFailure1095C bad{QStringLiteral("Please enter a valid Date of birth - XX/XX/XXXX in Part III, ") + label + QLatin1Char('.'),
                               kCheckTitle, ui::vbCritical, false};
         bad.focusLine = line;
@@ -183,14 +183,14 @@ std::optional<CheckFailure1095C> Check1095C(const Entries1095C& e)
 
     // Codes of the lines' lists only (a text pasted into a code box is none of them).
     for (size_t i = 0; i < e.code14.size(); ++i)
-        if (!IsOfferOfCoverageCode(e.code14[i])) {
+        if (!ReadValue(ValueKind::Line14Code, e.code14[i]).taken) {
             CheckFailure1095C wrong = Info(QStringLiteral("Please select a valid code in Part II, Box 14 for ") + ColumnNames()[i]
                                            + QLatin1Char('.'));
             wrong.focusCode14 = int(i);
             return wrong;
         }
     for (size_t i = 0; i < e.code16.size(); ++i)
-        if (!IsSafeHarborCode(e.code16[i])) {
+        if (!ReadValue(ValueKind::Line16Code, e.code16[i]).taken) {
             CheckFailure1095C wrong = Info(QStringLiteral("Please select a valid code in Part II, Box 16 for ") + ColumnNames()[i]
                                            + QLatin1Char('.'));
             wrong.focusCode16 = int(i);
@@ -213,18 +213,19 @@ std::optional<CheckFailure1095C> Check1095C(const Entries1095C& e)
 
     // Line 15: no amount the box refuses, then an amount beside each code 1B to 1E.
     for (size_t i = 0; i < e.amount15.size(); ++i)
-        if (const Line15Amount read = ReadLine15Amount(e.amount15[i]); read.refused()) {
+        if (const ValueReading read = ReadValue(ValueKind::Line15Amount, e.amount15[i]); !read.taken) {
             CheckFailure1095C refused{Line15AmountMessage(read), kCheckTitle, ui::vbCritical, false};
             refused.focusAmount = int(i);
             return refused;
         }
     for (size_t i = 0; i < e.code14.size(); ++i)
-        if (IsOfferCode1Bto1E(e.code14[i]) && ReadLine15Amount(e.amount15[i]).plain.isEmpty())
+        if (IsOfferCode1Bto1E(ReadValue(ValueKind::Line14Code, e.code14[i]).stored)
+            && ReadValue(ValueKind::Line15Amount, e.amount15[i]).none)
             return Info(QStringLiteral("Please enter an amount in Part II, Box 15 for ") + ColumnNames()[i]
                         + QLatin1Char('.'));
 
     // The plan start month as its box takes it.
-    if (!ReadPlanStartMonth(e.monthStart).valid) {
+    if (!ReadValue(ValueKind::PlanStartMonth, e.monthStart).taken) {
         CheckFailure1095C wrong{kPlanStartMonthWrong, kCheckTitle, ui::vbCritical, false};
         wrong.focusMonthStart = true;
         return wrong;
@@ -240,4 +241,15 @@ std::optional<CheckFailure1095C> Check1095C(const Entries1095C& e)
         if (auto failure = CheckCoveredLine(line, e.lines[size_t(line - 17)]))
             return failure;
     return std::nullopt;
+}
+
+QString Line15AmountMessage(const ValueReading& amount)
+{
+    switch (amount.refusal) {
+    case ValueRefusal::BelowRange: return kLine15AmountNegative;
+    case ValueRefusal::AboveRange: return kLine15AmountTooLarge;
+    case ValueRefusal::NotOfKind: return kLine15NotAnAmount;
+    case ValueRefusal::None: break;
+    }
+    return QString();
 }

@@ -4,6 +4,7 @@
 // pass before it is stored, written over the texts of the screen's boxes so that they can be run
 // and tested without a window.
 #pragma once
+#include "data/ValueRules.h"
 #include <QString>
 #include <array>
 #include <optional>
@@ -55,8 +56,12 @@ struct CheckFailure1095C {
 // here by the same rule, so that a value pasted into a box and saved without leaving it is never
 // stored: the codes of lines 14 and 16 are codes of their lists (IsOfferOfCoverageCode,
 // IsSafeHarborCode), and neither line has a code for All 12 months beside codes by month; a line 15
-// amount is read by the amount box's own rule (ReadLine15Amount: not negative, at most 9,999.99);
-// the plan start month by its box's (ReadPlanStartMonth); a covered individual's SSN and date of
-// birth by the rules of their boxes (IsValidSsn, IsBirthDate). Everything else is tested for
-// emptiness only.
+// amount, the plan start month, a covered individual's SSN and date of birth are read by the value
+// table (ReadValue), as their boxes read them. Everything else is tested for emptiness only.
 std::optional<CheckFailure1095C> Check1095C(const Entries1095C& entries);
+
+// The amount box's message for a line 15 amount the value table refuses: less than zero, more
+// than 9,999.99, or no amount at all ("1e5").
+inline const QString kLine15NotAnAmount =
+    QStringLiteral("Please enter the amount in digits, with at most two decimals (for example 1,234.50).");
+QString Line15AmountMessage(const ValueReading& amount);

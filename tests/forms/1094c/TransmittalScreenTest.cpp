@@ -249,7 +249,7 @@ TEST_F(TransmittalScreen, ChecksStopAtTheFirstFaultAndStoreNothing)
          nullptr},
         {"box 16 of eleven digits",
          [](frm1094C* s) {
-             TypeGovernmentEntity(s, "NY", "1-518-555-0199");
+             TypeGovernmentEntity(s, "NY", "2-518-555-0199");
          },
          "Please enter valid contact phone number in Box 16.", t, 0, [](frm1094C* s) { return s->txtPhone; }},
         {"authoritative without line 20",

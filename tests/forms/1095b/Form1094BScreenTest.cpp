@@ -122,7 +122,7 @@ TEST_F(Form1094BTest, TheContactTelephoneIsTenDigitsStoredLaidOut)
     frm1094B* f = Open1094BScreen();
     f->txtFilerContact->SetText("Pat");
     f->txtTitle->SetText("Owner");
-    for (const char* refused : {"555-0199", "1-518-555-0199", "ask Pat"}) {
+    for (const char* refused : {"555-0199", "518-555-0199 x12", "2-518-555-0199", "ask Pat"}) {
         SCOPED_TRACE(refused);
         f->txtFilerPhone->SetText(QString::fromLatin1(refused));
         dialogs.ExpectMsgBox("Please enter a valid contact phone for this filer.", ui::vbOK, QString("1094-B"));
@@ -131,7 +131,8 @@ TEST_F(Form1094BTest, TheContactTelephoneIsTenDigitsStoredLaidOut)
         EXPECT_TRUE(f->txtFilerPhone->HasFocus());
         EXPECT_TRUE(Scalar("SELECT TITLE FROM [1094B] WHERE COMPFEDID = ?", {kCompany}).toString().isEmpty()) << "nothing stored";
     }
-    f->txtFilerPhone->SetText("518 555 0199");
+    // A leading country code is read as the value table reads it.
+    f->txtFilerPhone->SetText("+1 518 555 0199");
     dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1094-B"));
     Save1094B();
     dialogs.VerifyAndClear();

@@ -34,8 +34,50 @@ TEST_F(Form1095BTest, Line18TakesItsLayoutAsTheDigitsAreTyped)
     f->txtIssuerContact->SetText(QString());
     Type(f->txtIssuerContact, "614555");
     EXPECT_EQ(f->txtIssuerContact->Text(), "(614) 555-");
-    Type(f->txtIssuerContact, "0100x");
+    Type(f->txtIssuerContact, "0100");
     EXPECT_EQ(f->txtIssuerContact->Text(), "(614) 555-0100");
+}
+
+// More than ten digits, a "+" or words go in as typed and are read whole by the value table when
+// the box is left: never the first ten digits kept.
+TEST_F(Form1095BTest, Line18ReadsTheWholeNumberWhenLeft)
+{
+    OpenWithAStoredForm("234-56-7891");
+    PickFinished("234-56-7891");
+    frm1095B* f = frm1095BForm();
+    const struct {
+        const char* typed;
+        const char* shown;   // "": refused
+    } cases[] = {
+        {"+1 614 555 0100", "(614) 555-0100"},
+        {"16145550100", "(614) 555-0100"},
+        {"614-555-0100 x123", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f->txtIssuerContact->SetText(QString());
+        Type(f->txtIssuerContact, c.typed);
+        const bool refused = QString(c.shown).isEmpty();
+        if (refused)
+            dialogs.ExpectMsgBox("Please complete company's telephone number.", ui::vbOK, QString("1095-B"));
+        testing_support::Leave(f->txtIssuerContact, f->txt_SSN);
+        dialogs.VerifyAndClear();
+        if (refused) {
+            EXPECT_TRUE(f->txtIssuerContact->HasFocus());
+            EXPECT_TRUE(f->txtIssuerContact->Text().endsWith("x123")) << "kept as typed, not cut to ten digits";
+            // Saved without another word: the save refuses it too, and stores nothing.
+            dialogs.ExpectMsgBox("Please complete company's telephone number.", ui::vbOK, QString("1095-B"));
+            Save();
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(Text("SELECT P_PHONE FROM [1095B] WHERE PERSID = 1"), "(614) 555-0100") << "the one saved before";
+        } else {
+            EXPECT_EQ(f->txtIssuerContact->Text(), c.shown);
+            dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-B"));
+            Save();
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(Text("SELECT P_PHONE FROM [1095B] WHERE PERSID = 1"), c.shown);
+        }
+    }
 }
 
 } // namespace

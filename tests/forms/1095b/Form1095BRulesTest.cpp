@@ -67,14 +67,6 @@ TEST(Form1095BRules, DateOfBirthTypedKeyByKey)
     EXPECT_EQ(TypeDateKey("01/", 3, 0, '/')->text, "01/");
 }
 
-TEST(Form1095BRules, DateOfBirthWhenLeft)
-{
-    EXPECT_EQ(DateOnLeaving("1/2/2015"), "01/02/2015");
-    EXPECT_EQ(DateOnLeaving("01/15/2015"), "01/15/2015");
-    EXPECT_EQ(DateOnLeaving("13/45/2015"), "13/45/2015"); // not a date: left as it is
-    EXPECT_EQ(DateOnLeaving(""), "");
-}
-
 TEST(Form1095BRules, OriginCodes)
 {
     ASSERT_EQ(PolicyOriginCode().size(), 7);

@@ -84,8 +84,8 @@ TEST_F(Form1095BTest, AFormWithoutContinuationRowShowsBlankLines29To40)
     AddEmployee(1, kSsn1, "Ann", "Lee");
     AddEmployee(2, kSsn2, "Bob", "Ray");
     for (int pers : {1, 2})
-        Db().Execute("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, R_FNAME, R_LNAME, FINISHED, SHOP_ID) "
-                     "VALUES (?, ?, '1', ?, ?, ?, -1, ?)",
+        Db().Execute("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, R_FNAME, R_LNAME, FINISHED, SHOP_ID, R_ADDR) "
+                     "VALUES (?, ?, '1', ?, ?, ?, -1, ?, '5 Elm St')",
                      {kCompany, pers, pers == 1 ? kSsn1 : kSsn2, pers == 1 ? "Ann" : "Bob", pers == 1 ? "Lee" : "Ray",
                       pers == 1 ? "SHOP-1" : ""});
     Db().Execute("UPDATE PERSON SET [1095B] = -1");
@@ -165,6 +165,7 @@ TEST_F(Form1095BTest, NewHolderFromMasterListBecomesEmployeeWithFormRowsInOneSav
     EXPECT_EQ(f->txt_FName->Text(), "Dee");
     testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
     CoverAllYear(f);
+    f->txt_Address->SetText("5 Elm St");   // the street every finished form needs
     Save();
     EXPECT_EQ(Count("SELECT PERSID FROM PERSON WHERE SSN = ?", {kSsn1}), 10);
     EXPECT_EQ(Text("SELECT NAMELIST FROM PERSON WHERE SSN = ?", {kSsn1}), kSsn1 + "   Fox, Dee");
@@ -228,6 +229,7 @@ TEST_F(Form1095BTest, FailedNewHolderSaveLeavesNothingAndSaysSo)
     testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
     CoverAllYear(f);
     f->txtMI->SetText("QQ");   // longer than the column takes: the PERSON row is refused
+    f->txt_Address->SetText("5 Elm St");
     dialogs.ExpectMsgBox(Containing("could not be saved; nothing was stored"));
     Save();
     EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
@@ -248,7 +250,7 @@ TEST_F(Form1095BTest, RefusedStatementIsReportedAndUndoesTheWholeSave)
 
     PickFinished(kSsn1);
     f = frm1095BForm();
-    f->txtIssuerContact->SetText(QString(40, '5'));   // the column takes 25 characters
+    f->txtIssuerCity->SetText(QString(60, 'C'));   // the column takes 50 characters
     f->txtIssuerName->SetText("NEW NAME");
     f->txt_DOB->SetText("02/02/1990");
     dialogs.ExpectMsgBox(Containing("could not be saved; nothing was changed"));

@@ -169,11 +169,12 @@ TEST_F(Verify1095BTest, EachRefusedSaveShowsItsMessageMovesTheCursorAndStoresNot
              f->txtCompState->SetText("ZZ");
          },
          {kEmployerState}, At(&frm1095B::txtCompState)},
-        {"Part II with a ZIP code of four digits",
+        // Four digits are a ZIP code that lost its leading zero (the value table pads them).
+        {"Part II with a ZIP code of three digits",
          [](frm1095B* f) {
              f->cboCode->SetText(kCodeA);
              FillPart2(f);
-             f->txtCompPostal->SetText("1218");
+             f->txtCompPostal->SetText("121");
          },
          {kEmployerZip}, At(&frm1095B::txtCompPostal)},
         {"Part II of code B holding a province alone",
@@ -226,7 +227,9 @@ TEST_F(Verify1095BTest, EachRefusedSaveShowsItsMessageMovesTheCursorAndStoresNot
         frm1095B* f = Complete();
         c.change(f);
         for (const Message& m : c.messages)
-            dialogs.ExpectMsgBox(m.text, ui::vbOK, m.title);
+            // A date given that the table refuses is told why after the box's message.
+            dialogs.ExpectMsgBox(m.text == kNoBirthDate.text ? testing_support::Containing(m.text) : testing_support::TextMatch(m.text),
+                                 ui::vbOK, m.title);
         const size_t before = dialogs.Shown().size();
         Save();
         dialogs.VerifyAndClear();
@@ -449,8 +452,12 @@ TEST_F(Verify1095BTest, CodeERefusesEveryKeyInPartTwoWithItsNotice)
     frm1095B* f = Open();
     PickEmployee(kSsn1);
     // Box 11 stays empty, or leaving it would run its own check.
+    // Values each box takes when it is left (a state and a ZIP code of the value table).
+    const auto filled = [f](ui::TextBox* b) {
+        return b == f->txtCompState ? QString("NY") : b == f->txtCompPostal ? QString("12180") : QString("9");
+    };
     for (ui::TextBox* b : {f->txtCompName, f->txtCompAddress, f->txtCompCity, f->txtCompState, f->txtCompPostal})
-        b->SetText("9");
+        b->SetText(filled(b));
     // Loaded with code E (the boxes are open, as after a load): each key is refused with the notice.
     f->cboCode->SetText(kCodeE);
     f->EnablePart2(true);
@@ -462,7 +469,7 @@ TEST_F(Verify1095BTest, CodeERefusesEveryKeyInPartTwoWithItsNotice)
         testing_support::Type(b, "1a\b");
         dialogs.VerifyAndClear();
         EXPECT_EQ(dialogs.Shown().back().icon, ui::vbInformation);
-        EXPECT_EQ(b->Text(), b == f->txtCompEIN ? "" : "9");
+        EXPECT_EQ(b->Text(), b == f->txtCompEIN ? QString() : filled(b));
     }
     // Any other code lets the boxes' own rules apply, without the notice.
     for (const QString& code : {kCodeA, kCodeB, QString()}) {

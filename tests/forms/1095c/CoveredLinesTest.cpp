@@ -192,18 +192,19 @@ TEST_F(CoveredLines, ARefusedDateStaysAndIsRefusedAgainOnTheNextLeave)
     app::CoveredRow& row = Row(25);
     row[0]->SetText("ANN");
     row[2]->SetText("13/45/1980");
-    dialogs.ExpectMsgBox(kDateMessage);
+    dialogs.ExpectMsgBox(testing_support::Containing(kDateMessage + "\n\n"));
     Leave(row[2], row[0]);
     dialogs.VerifyAndClear();
     EXPECT_TRUE(row[2]->HasFocus());
-    dialogs.ExpectMsgBox(kDateMessage);
+    dialogs.ExpectMsgBox(testing_support::Containing(kDateMessage + "\n\n"));
     Leave(row[2], row[0]);
     dialogs.VerifyAndClear();
     EXPECT_EQ(row[2]->Text(), "13/45/1980");
-    // A date of birth with a dot stays, even beside an SSN.
+    // A date of birth with dots is no date the table reads: refused and kept as written.
     row[2]->SetText("01.02.1980");
-    row[1]->SetText("987-65-4321");
+    dialogs.ExpectMsgBox(testing_support::Containing("month first (mm/dd/yyyy)"));
     Leave(row[2], row[0]);
+    dialogs.VerifyAndClear();
     EXPECT_EQ(row[2]->Text(), "01.02.1980");
 }
 

@@ -134,23 +134,27 @@ TEST_F(Form1095CPartTwo, AmountsAreTypedLimitedAndFormattedOnLeaving)
     };
     const std::vector<Case> cases = {
         {"1234.5", "1,234.50"}, {"9999", "9,999.00"}, {"9999.99", "9,999.99"}, {"50", "50.00"},
-        {"123.4567", "123.46"},     // the eighth character is not taken
+        {"123.4567", "123.46"},
         {"1.005", "1.01"},          // half a cent is rounded away from zero
-        {"12..5", "12.00"},         // a doubled point ends the amount
-        {"..5", ""},
+        {"$1,234.5", "1,234.50"},   // a dollar sign and thousands commas are read
         {"0", "0.00"}, {"0.001", "0.00"}, {"", ""},
-        {"1a-,2", "12.00"},         // only digits and the point are typed
-        {".", "0.00"}, {"1.2.3", "1.20"}, // what is no number is read for its leading number
+        // No amount: refused with the box's message and kept as typed, never read for a part of it.
+        {"12..5", ""}, {"..5", ""}, {"1a-,2", ""}, {".", ""}, {"1.2.3", ""},
     };
     Pick(f->cbo14_June, "1D");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         f->txtCost_June->SetText("");
         Type(f->txtCost_June, c.typed);
-        EXPECT_EQ(f->txtCost_June->MaxLength(), 7);
+        EXPECT_EQ(f->txtCost_June->Text(), c.typed) << "every key reaches the box";
+        const bool refused = c.shown.isEmpty() && !c.typed.isEmpty();
+        if (refused)
+            dialogs.ExpectMsgBox(kLine15NotAnAmount, ui::vbOK, kTitle);
         LeaveBox(f->txtCost_June);
-        EXPECT_EQ(f->txtCost_June->Text(), c.shown);
-        EXPECT_EQ(f->txtCost_June->MaxLength(), 8);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(f->txtCost_June->Text(), refused ? c.typed : c.shown);
+        f->txtCost_June->SetText("");
+        LeaveBox(f->txtCost_June);
     }
 
     // Entering a formatted amount shows it plain and selected; leaving formats it again.
@@ -172,7 +176,7 @@ TEST_F(Form1095CPartTwo, AmountsBeyondTheLimitAreRefusedWithTheCursorBack)
         f->txtCost_Oct->SetText("");
         f->txtCostAll->SetText("7.00");
         Type(f->txtCost_Oct, typed);
-        dialogs.ExpectMsgBox(kTooMuch, ui::vbOK, kTitle);
+        dialogs.ExpectMsgBox(typed.count('.') > 1 ? kLine15NotAnAmount : kTooMuch, ui::vbOK, kTitle);
         LeaveBox(f->txtCost_Oct);
         dialogs.VerifyAndClear();
         testing_support::Settle();
@@ -237,9 +241,13 @@ TEST_F(Form1095CPartTwo, LineFifteenHoldsOneAmountForTheYearOrAmountsByMonth)
     LeaveBox(f->txtCost_Feb);
     EXPECT_EQ(f->txtCostAll->Text(), "0.00");
 
-    // A cut amount leaves nothing behind for the next box left.
+    // A refused amount leaves nothing behind for the next box left.
+    f->txtCost_Feb->SetText("");
     Type(f->txtCost_Feb, "12..5");
+    dialogs.ExpectMsgBox(kLine15NotAnAmount, ui::vbOK, kTitle);
     LeaveBox(f->txtCost_Feb);
+    dialogs.VerifyAndClear();
+    f->txtCost_Feb->SetText("");
     Pick(f->cbo14_Aug, "1C");
     testing_support::Focus(f->txtCost_Aug);
     LeaveBox(f->txtCost_Aug);

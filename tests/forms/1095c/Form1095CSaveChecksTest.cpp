@@ -225,12 +225,13 @@ TEST_F(Form1095CSaveChecks, AnAmountTheBoxRefusesIsRefusedBySaveWithTheBoxsMessa
     const struct {
         const char* what;
         QString text;
-        bool typed;   // typed key by key (the blank and the comma are swallowed) and the box left first
+        bool typed;   // typed key by key and the box left first
+        QString message;
     } entries[] = {
-        {"typed and left", QStringLiteral("123450"), true},
-        {"typed with a blank and a decimal comma", QStringLiteral("1 234,50"), true},
-        {"pasted, never left", QStringLiteral("1 234,50"), false},
-        {"rounds past the limit", QStringLiteral("9999.995"), false},
+        {"typed and left", QStringLiteral("123450"), true, tooMuch},
+        {"typed with a blank and a decimal comma", QStringLiteral("1 234,50"), true, kLine15NotAnAmount},
+        {"pasted, never left", QStringLiteral("1 234,50"), false, kLine15NotAnAmount},
+        {"rounds past the limit", QStringLiteral("9999.995"), false, tooMuch},
     };
     const auto boxes = f->Line15();
     const auto codes = f->Line14();
@@ -247,17 +248,17 @@ TEST_F(Form1095CSaveChecks, AnAmountTheBoxRefusesIsRefusedBySaveWithTheBoxsMessa
             if (e.typed) {
                 // The tester's way: typed, refused on leaving, the cursor back in the box.
                 testing_support::Type(boxes[i], e.text);
-                dialogs.ExpectMsgBox(tooMuch, ui::vbOK, kTitle);
+                dialogs.ExpectMsgBox(e.message, ui::vbOK, kTitle);
                 testing_support::Leave(boxes[i], f->txtSuffix);
                 dialogs.VerifyAndClear();
-                ASSERT_EQ(boxes[i]->Text(), "123450");
+                ASSERT_EQ(boxes[i]->Text(), e.text) << "kept as typed, every key";
             } else {
                 // Pasted while the cursor is elsewhere, another page shown when Save is pressed.
                 testing_support::Focus(f->txtSuffix);
                 boxes[i]->SetText(e.text);
                 f->tab1095C->SetTab(1);
             }
-            dialogs.ExpectMsgBox(tooMuch, ui::vbOK, kTitle);
+            dialogs.ExpectMsgBox(e.message, ui::vbOK, kTitle);
             Click(list->cmdSave);
             dialogs.VerifyAndClear();
             EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
@@ -296,8 +297,8 @@ TEST_F(Form1095CSaveChecks, EachPartTwoValueIsJudgedAtTheSaveByTheRuleOfItsBox)
     const auto amountAll = [](frm1095C* s) -> ui::Control* { return s->txtCostAll; };
     const auto monthBox = [](frm1095C* s) -> ui::Control* { return s->txtMonthStart; };
     const std::vector<Case> cases = {
-        // Line 15: the key filter swallows a typed minus; a pasted one is refused, left or not.
-        {"a negative amount typed", amountAll, "-5", true, "", 0, "AMT_15_ALL", "5.00"},
+        // Line 15: a minus typed or pasted reaches the box and is refused, left or not.
+        {"a negative amount typed", amountAll, "-5", true, negative, ui::vbCritical, "", ""},
         {"a negative amount pasted and left", amountAll, "-5", true, negative, ui::vbCritical, "", ""},
         {"a negative amount pasted, never left", amountAll, "-5.00", false, negative, ui::vbCritical, "", ""},
         {"a negative amount with a blank, never left", amountAll, "- 5", false, negative, ui::vbCritical, "", ""},
@@ -312,8 +313,8 @@ TEST_F(Form1095CSaveChecks, EachPartTwoValueIsJudgedAtTheSaveByTheRuleOfItsBox)
         // Codes of the lines' lists only.
         {"a line 14 code not on the list", [](frm1095C* s) -> ui::Control* { return s->cbo14_All; }, "1Z", false,
          "Please select a valid code in Part II, Box 14 for All 12 Months.", ui::vbInformation, "", ""},
-        {"a line 14 code in small letters", [](frm1095C* s) -> ui::Control* { return s->cbo14_All; }, "1a", false,
-         "Please select a valid code in Part II, Box 14 for All 12 Months.", ui::vbInformation, "", ""},
+        {"a line 14 code in small letters is stored in capitals", [](frm1095C* s) -> ui::Control* { return s->cbo14_All; },
+         "1b", false, "", 0, "CODE_14_ALL", "1B"},
         {"a line 16 code of line 14", [](frm1095C* s) -> ui::Control* { return s->cbo16_Mar; }, "1A", false,
          "Please select a valid code in Part II, Box 16 for the month of March.", ui::vbInformation, "", ""},
         {"a line 16 code of the list", [](frm1095C* s) -> ui::Control* { return s->cbo16_Mar; }, "2C", false, "", 0,
@@ -373,14 +374,13 @@ TEST_F(Form1095CSaveChecks, EachPartTwoValueIsJudgedAtTheSaveByTheRuleOfItsBox)
     }
 }
 
-// A save that follows without leaving the box stores the amount the box would have shown, and
-// takes a text the box would empty for no amount.
+// A save that follows without leaving the box stores the amount the box would have shown.
 TEST_F(Form1095CSaveChecks, AnAmountNotLeftIsStoredAsTheBoxWouldShowIt)
 {
     const struct {
         const char* typed;
         const char* stored;
-    } cases[] = {{"1234.5", "1234.50"}, {"9999.99", "9999.99"}, {"12..5", "12.00"}, {"0", "0.00"}, {".", "0.00"}};
+    } cases[] = {{"1234.5", "1234.50"}, {"9999.99", "9999.99"}, {"$1,234", "1234.00"}, {"0", "0.00"}, {".5", "0.50"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         LoadStoredForm();
@@ -401,7 +401,7 @@ TEST_F(Form1095CSaveChecks, AnAmountNotLeftIsStoredAsTheBoxWouldShowIt)
     f->cbo14_Mar->SetText("1C");
     f->txtCost_Mar->SetText("");
     testing_support::Type(f->txtCost_Mar, "..5");
-    dialogs.ExpectMsgBox("Please enter an amount in Part II, Box 15 for the month of March.", ui::vbOK, kTitle);
+    dialogs.ExpectMsgBox(kLine15NotAnAmount, ui::vbOK, kTitle);
     Click(list->cmdSave);
     dialogs.VerifyAndClear();
     EXPECT_EQ(gFormSaved, 0) << "nothing is stored";

@@ -179,6 +179,7 @@ TEST_F(Form1095CSave, ANewFormWhoseBoxesAreRefusedLeavesNoRows)
     Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3332"));
     f->txtCorrected->SetText("XX"); // longer than its column, and no check reads it: the table refuses it
     f->cbo14_All->SetText("1A");
+    f->txt_Address->SetText("1 Elm St"); // the street every finished form needs
     dialogs.ExpectMsgBox(testing_support::Containing("could not be saved"), ui::vbOK, QString("1095-C"));
     Click(f->cmdSave);
     EXPECT_EQ(Rows("1095C", 1, 2, "1"), 0) << "the rows made for the form go with the failed save";
@@ -215,9 +216,10 @@ TEST_F(Form1095CSave, NothingOfTheFormShownBeforeReachesAFormWithoutAContinuatio
     f->cbo14_Feb->SetText("1A"); // the one code a form needs
     dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
     Click(f->cmdSave);
-    for (const char* column : {"R_ADDR", "R_CITY", "MONTH_START", "CODE_14_ALL", "AMT_15_JAN", "PART3_COVERAGE",
+    for (const char* column : {"R_CITY", "MONTH_START", "CODE_14_ALL", "AMT_15_JAN", "PART3_COVERAGE",
                                "PART3_17A", "FULL_TIME", "CORRECTED"})
         EXPECT_EQ(Column("1095C", column, 1, 7, "1"), "") << column;
+    EXPECT_EQ(Column("1095C", "R_ADDR", 1, 7, "1"), "1 Elm St") << "its own street";
     EXPECT_EQ(Column("1095C", "R_FNAME", 1, 7, "1"), "GINA");
     EXPECT_EQ(Rows("1095C2", 1, 7, "1"), 1) << "the missing continuation row is made";
     EXPECT_EQ(Column("1095C2", "PART3_23A", 1, 7, "1"), "");

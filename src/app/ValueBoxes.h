@@ -1,0 +1,56 @@
+// The boxes of an entry screen that hold a value of one of the program's kinds (state, ZIP code,
+// telephone, date of birth, ...), each with the reader of its kind (data/ValueRules.h) and its own
+// message. One list drives the box's leave step and the screen's save, so that a value typed or
+// pasted and saved without leaving its box is judged exactly as one left: a value the reader takes
+// is shown and stored in the reader's layout ("oh" becomes OH, "2134" 02134); a value it refuses
+// shows the box's message, the cursor goes back into the box, and nothing is stored.
+#pragma once
+#include "data/ValueRules.h"
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace ui {
+class TextBox;
+}
+
+namespace app {
+
+struct ValueBox {
+    ui::TextBox* box = nullptr;
+    ValueKind kind = ValueKind::Street;
+    QString message;                 // the box's own message when its value is refused
+    QString title;                   // the message box's title
+    int icon = 0;                    // vbCritical, vbInformation, ... (0: vbCritical)
+    // Whether the rule judges the box now (a foreign filer's state, a box of a part the form does
+    // not use); null: always.
+    std::function<bool()> judged;
+    // Brings the box's page to the front before the cursor goes back into it; null: none.
+    std::function<void()> showPage;
+    // An empty box is refused at the save (with message) when this says so; null: never.
+    std::function<bool()> required;
+    // Appends the reader's reason to the message ("Please enter a valid date ... mm/dd/yyyy").
+    bool withReason = false;
+};
+
+// Reads one box by its kind. Taken: the box shows the reader's layout, true. Refused: the box's
+// message, the cursor back in the box (its page brought to the front), false. A box the rule does
+// not judge now is taken as it is. With atSave, an empty required box is refused too.
+bool ReadValueBox(const ValueBox& vb, bool atSave = false);
+
+class ValueBoxes {
+public:
+    // Adds a box to the list; with onLeave its leave step reads it (after any leave handler the
+    // box has already).
+    void Add(ValueBox vb, bool onLeave = true);
+    // The save's step: every box in the list's order; false at the first one refused.
+    bool ReadAll() const;
+    const std::vector<ValueBox>& Boxes() const { return boxes_; }
+    // The entry of a box, or null.
+    const ValueBox* Find(const ui::TextBox* box) const;
+
+private:
+    std::vector<ValueBox> boxes_;
+};
+
+} // namespace app

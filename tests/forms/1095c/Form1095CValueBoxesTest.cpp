@@ -1,0 +1,176 @@
+// The 1095-C screen's boxes that hold a value of a kind of the value table, over the shared list
+// of good and bad values (support/ValueCases.h): typed and saved without leaving the box, pasted
+// through the box's menu (no key filter) and left before Save. A value the table takes is stored in
+// its layout; one it refuses shows the box's own message, puts the cursor back in the box and is
+// never stored. Also the line 15 amounts the key filter used to reshape, and the codes' layout.
+#include "Form1095CFixture.h"
+#include "employees/EmployeeRules.h"
+#include "support/ValueCases.h"
+
+using namespace f1095c_test;
+using namespace value_cases;
+using testing_support::Click;
+using testing_support::Leave;
+using testing_support::PasteByMenu;
+using testing_support::Pick;
+using testing_support::Type;
+
+namespace {
+
+const QString kSaved = QStringLiteral("Tax form has been saved.");
+
+class Form1095CValueBoxes : public Form1095CTest {
+protected:
+    void SetUp() override
+    {
+        Form1095CTest::SetUp();
+        AddCompany(1, "ACME", "20-1234567", "0001");
+        AddCompany(2, "OTHER CO", "30-7654321", "0002");
+        AddEmployee(1, 1, "111-22-3331", "ANN", "SMITH");
+        AddForm("1095C", 1, 1, "1", "111-22-3331", "ANN", "SMITH", true);
+        Db().Execute("UPDATE [1095C] SET R_ADDR = '1 Elm St', R_CITY = 'Troy', R_STATE = 'NY', R_POSTALCODE = '12180', "
+                     "P_PHONE = '(937) 555-0142', MONTH_START = '01', CODE_14_ALL = '1B', AMT_15_ALL = '100.00', "
+                     "CODE_16_ALL = '2C'");
+        f = OpenScreen();
+        ChooseCompany(1);
+        LoadForm();
+    }
+    void LoadForm()
+    {
+        frmDataList* list = frmDataListForm();
+        Pick(list->lstFinishedW2, FinishedEntry(1, "1"));
+    }
+    QString Stored(const QString& column) { return Column("1095C", column, 1, 1, "1"); }
+
+    frm1095C* f = nullptr;
+};
+
+struct BoxOfKind {
+    ValueKind kind;
+    ui::TextBox* frm1095C::*box;
+    const char* column;
+    QString message;
+};
+
+TEST_F(Form1095CValueBoxes, EachBoxOfAKindStoresTheTablesLayoutOrRefusesWithItsMessage)
+{
+    namespace er = employee_rules;
+    const std::vector<BoxOfKind> boxes = {
+        {ValueKind::State, &frm1095C::txt_State, "R_STATE", er::kStateUnknown},
+        {ValueKind::Zip, &frm1095C::txt_Postal, "R_POSTALCODE", er::kZipMissing},
+        {ValueKind::Street, &frm1095C::txt_Address, "R_ADDR", er::kStreetMissing},
+        {ValueKind::City, &frm1095C::txt_City, "R_CITY", er::kCityMissing},
+        {ValueKind::Phone, &frm1095C::txtCompContact, "P_PHONE", "Please complete company's telephone number."},
+    };
+    frmDataList* list = frmDataListForm();
+    for (const BoxOfKind& b : boxes) {
+        std::vector<ReadCase> cases = CasesOf(b.kind);
+        if (b.kind == ValueKind::Street)
+            cases.push_back({ValueKind::Street, "", kRefused});   // a finished form has a street
+        for (const ReadCase& c : cases) {
+            for (const bool pasted : {false, true}) {
+                // Keys that move the cursor or that no keyboard types are pasted only.
+                if (!pasted && (c.text.contains('\t') || c.text.contains(QChar(0x202E))))
+                    continue;
+                if (pasted && c.text.isEmpty())
+                    continue;   // nothing to paste
+                SCOPED_TRACE((QString(b.column) + " \"" + c.text + (pasted ? "\" pasted, left" : "\" typed, not left"))
+                                 .toStdString());
+                LoadForm();
+                ui::TextBox* box = f->*b.box;
+                const QString before = Stored(b.column);
+                box->SetText(QString());
+                const bool refused = c.stored == kRefused;
+                if (pasted) {
+                    PasteByMenu(box, c.text);
+                    if (refused)
+                        dialogs.ExpectMsgBox(b.message, ui::vbOK, QString("1095-C"));
+                    Leave(box, f->txtMonthStart);
+                    dialogs.VerifyAndClear();
+                    EXPECT_EQ(box->HasFocus(), refused) << "the cursor goes back into a refused box";
+                } else {
+                    Type(box, c.text);
+                }
+                dialogs.ExpectMsgBox(refused ? b.message : kSaved, ui::vbOK, QString("1095-C"));
+                Click(list->cmdSave);
+                dialogs.VerifyAndClear();
+                if (refused) {
+                    EXPECT_EQ(Stored(b.column), before) << "nothing of a refused value is stored";
+                    EXPECT_TRUE(box->HasFocus());
+                    box->SetText(before);
+                    f->bChange = 0;
+                } else {
+                    EXPECT_EQ(Stored(b.column), c.stored);
+                    EXPECT_EQ(box->Text(), c.stored) << "the box shows what was stored";
+                }
+                // The next form starts from the stored one.
+                Db().Execute("UPDATE [1095C] SET R_ADDR = '1 Elm St', R_CITY = 'Troy', R_STATE = 'NY', "
+                             "R_POSTALCODE = '12180', P_PHONE = '(937) 555-0142'");
+            }
+        }
+    }
+}
+
+// The amount box took only digits and a point, so "-1" became 1.00, "1e5" 15.00 and "9999.995"
+// 9,999.99. Every key now reaches the text and the table refuses them with the box's messages.
+TEST_F(Form1095CValueBoxes, Line15RefusesNegativeTooLargeAndNonAmountsAsTyped)
+{
+    const struct {
+        const char* typed;
+        QString message;
+    } cases[] = {
+        {"-1", kLine15AmountNegative},
+        {"1e5", kLine15NotAnAmount},
+        {"9999.995", kLine15AmountTooLarge},
+    };
+    frmDataList* list = frmDataListForm();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        LoadForm();
+        f->txtCostAll->SetText(QString());
+        Type(f->txtCostAll, c.typed);
+        EXPECT_EQ(f->txtCostAll->Text(), c.typed) << "typed as it is";
+        dialogs.ExpectMsgBox(c.message, ui::vbOK, QString("1095-C"));
+        Leave(f->txtCostAll, f->txtMonthStart);
+        dialogs.VerifyAndClear();
+        EXPECT_TRUE(f->txtCostAll->HasFocus());
+        EXPECT_EQ(f->txtCostAll->Text(), c.typed) << "never reshaped into another amount";
+        dialogs.ExpectMsgBox(c.message, ui::vbOK, QString("1095-C"));
+        Click(list->cmdSave);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Stored("AMT_15_ALL"), "100.00");
+    }
+    // A good amount typed with its thousands comma and dollar sign is still taken.
+    LoadForm();
+    f->txtCostAll->SetText(QString());
+    Type(f->txtCostAll, "$1,234.5");
+    Leave(f->txtCostAll, f->txtMonthStart);
+    EXPECT_EQ(f->txtCostAll->Text(), "1,234.50");
+    dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-C"));
+    Click(list->cmdSave);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Stored("AMT_15_ALL"), "1234.50");
+}
+
+// A covered individual's date of birth typed "1/2/1980" is January 2, 1980, as every import reads
+// it; typed year first it is refused with a message that says the date is month first.
+TEST_F(Form1095CValueBoxes, CoveredDateOfBirthIsReadMonthFirst)
+{
+    f->tab1095C->SetTab(1);
+    Click(f->txtSelfInsured);
+    app::CoveredRow& line = f->Line(17);
+    Type(line[0], "BOB SMITH");
+    Type(line[2], "1/2/1980");
+    EXPECT_EQ(line[2]->Text(), "01/02/1980");
+    Leave(line[2], line[3]);
+    EXPECT_EQ(line[2]->Text(), "01/02/1980");
+
+    line[2]->SetText(QString());
+    PasteByMenu(line[2], "1980-01-02");
+    dialogs.ExpectMsgBox(testing_support::Containing("month first (mm/dd/yyyy)"), ui::vbOK, QString("1095-C"));
+    Leave(line[2], line[3]);
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(line[2]->HasFocus());
+}
+
+} // namespace
