@@ -129,12 +129,13 @@ const FormRules& Rules()
                 int at;
                 const char* column;
                 const char* words;
-            } names[] = {{kFirstName, "R_FNAME", "the policy holder's first name"},
-                         {kMiddleName, "R_MNAME", "the policy holder's middle initial"},
-                         {kLastName, "R_LNAME", "the policy holder's last name"},
-                         {kSuffix, "R_SUFFIX", "the policy holder's suffix"}};
+                ValueKind kind;
+            } names[] = {{kFirstName, "R_FNAME", "the policy holder's first name", ValueKind::Name},
+                         {kMiddleName, "R_MNAME", "the policy holder's middle initial", ValueKind::Name},
+                         {kLastName, "R_LNAME", "the policy holder's last name", ValueKind::Name},
+                         {kSuffix, "R_SUFFIX", "the policy holder's suffix", ValueKind::Suffix}};
             for (const auto& n : names)
-                if (auto name = ReadStored(ValueKind::Name, QLatin1String(n.column), v[n.at], QLatin1String(n.words), false, sent,
+                if (auto name = ReadStored(n.kind, QLatin1String(n.column), v[n.at], QLatin1String(n.words), false, sent,
                                            QString()))
                     return name;
             return CoveredRefusal(v, kFirstCovered, QStringLiteral("PART4_"), 23, 28, 22, sent);

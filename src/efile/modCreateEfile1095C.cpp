@@ -151,12 +151,13 @@ const FormRules& Rules()
                 int at;
                 const char* column;
                 const char* words;
-            } names[] = {{kFirstName, "R_FNAME", "the employee's first name"},
-                         {kMiddleName, "R_MNAME", "the employee's middle initial"},
-                         {kLastName, "R_LNAME", "the employee's last name"},
-                         {kSuffix, "R_SUFFIX", "the employee's suffix"}};
+                ValueKind kind;
+            } names[] = {{kFirstName, "R_FNAME", "the employee's first name", ValueKind::Name},
+                         {kMiddleName, "R_MNAME", "the employee's middle initial", ValueKind::Name},
+                         {kLastName, "R_LNAME", "the employee's last name", ValueKind::Name},
+                         {kSuffix, "R_SUFFIX", "the employee's suffix", ValueKind::Suffix}};
             for (const auto& n : names)
-                if (auto name = ReadStored(ValueKind::Name, QLatin1String(n.column), v[n.at], QLatin1String(n.words), false, sent,
+                if (auto name = ReadStored(n.kind, QLatin1String(n.column), v[n.at], QLatin1String(n.words), false, sent,
                                            QString()))
                     return name;
             // The codes and amounts as their readers take them, each laid out ("1a" goes as "1A").

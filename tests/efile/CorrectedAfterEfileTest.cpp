@@ -69,7 +69,8 @@ protected:
 TEST_F(CorrectedAfterEfile, TheFiledTransmittalKeepsItsTotalsAndTheCorrectionGetsItsOwn)
 {
     // Ann Lee's form as the screen's save takes it: Part II for all 12 months, no covered individuals.
-    Exec(QStringLiteral("UPDATE [1095C] SET CODE_14_JUNE = '', CODE_16_DEC = '', AMT_15_SEPT = '', AMT_15_ALL = '99.50', "
+    Exec(QStringLiteral("UPDATE [1095C] SET CODE_14_JUNE = '', CODE_14_SEPT = '', CODE_14_ALL = '1E', CODE_16_DEC = '', AMT_15_SEPT = '', "
+                        "AMT_15_ALL = '99.50', "
                         "CODE_16_ALL = '2C', PART3_COVERAGE = '', PART3_17A = '', PART3_17_JAN = '', PART3_22D = '' "
                         "WHERE PERSID = 7"));
     Exec(QStringLiteral("UPDATE [1095C2] SET PART3_23A = '', PART3_23D = '', PART3_34_DEC = '' WHERE PERSID = 7"));

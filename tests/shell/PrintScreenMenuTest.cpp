@@ -38,7 +38,7 @@ TEST_F(PrintScreenFromMenu, TakesTheCompanyAndFormTheDataListLeftAndClearsThemOn
     EXPECT_TRUE(f->IsMdiChild());
     EXPECT_EQ(gPrintScreenOpen, -1);
     EXPECT_EQ(f->txtCompID->Text(), "2");
-    EXPECT_TRUE(f->txtCompList->Text().startsWith("BETA SERVICES"));
+    EXPECT_TRUE(f->txtCompList->Text().startsWith("0002   BETA SERVICES")) << "the office code tells branches apart";
     EXPECT_TRUE(f->opt1095C->Value());
     EXPECT_EQ(f->cboTaxForm->Text(), "1095-C");
     EXPECT_EQ(f->chkContinuation->Caption(), "Continuation Form (Part III)");
