@@ -1,4 +1,5 @@
 #include "app/ValueBoxes.h"
+#include "data/TinRoutines.h"
 #include "platform/ui/Ui.h"
 
 namespace app {
@@ -56,6 +57,20 @@ const ValueBox* ValueBoxes::Find(const ui::TextBox* box) const
         if (vb.box == box)
             return &vb;
     return nullptr;
+}
+
+void TypePhoneKey(ui::TextBox* box, int& keyAscii)
+{
+    if (keyAscii == ui::kCharBack)
+        return;
+    const int typed = keyAscii;
+    keyAscii = 0;
+    if (typed < 32 || typed > 0xFFFF)
+        return;
+    const TypedText t = TypeIntoPhone(box->Text(), box->SelStart(), box->SelLength(), QChar(typed));
+    box->SetText(t.text);
+    box->SetSelStart(t.caret);
+    box->SetSelLength(0);
 }
 
 } // namespace app

@@ -38,6 +38,11 @@ struct ValueBox {
 // not judge now is taken as it is. With atSave, an empty required box is refused too.
 bool ReadValueBox(const ValueBox& vb, bool atSave = false);
 
+// A key typed into a telephone box: the box lays out the number as typed while it is ten digits,
+// and takes anything more as typed, for its kind's reader to read whole when the box is left
+// ("+1 614 555 0100") or refuse ("614-555-0100 x123"). Backspace is left to the box.
+void TypePhoneKey(ui::TextBox* box, int& keyAscii);
+
 class ValueBoxes {
 public:
     // Adds a box to the list; with onLeave its leave step reads it (after any leave handler the

@@ -1,4 +1,5 @@
 #include "companies/frmCompany.h"
+#include "app/ValueBoxes.h"
 #include "app/RunState.h"
 #include "companies/frmMasterPayers.h"
 #include "companies/modCompany.h"
@@ -312,18 +313,7 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
         if (BlockWithoutCompany(k))
             return;
         Timer1->SetEnabled(false);
-        // Laid out as typed while it is ten digits; more goes in as typed, for the table to read
-        // whole on leaving ("+1 614 555 0100") or refuse ("614-555-0100 x123").
-        if (k != ui::kCharBack) {
-            const int typed = k;
-            k = 0;
-            if (typed >= 32 && typed <= 0xFFFF) {
-                const TypedText t = TypeIntoPhone(txtPhone->Text(), txtPhone->SelStart(), txtPhone->SelLength(), QChar(typed));
-                txtPhone->SetText(t.text);
-                txtPhone->SetSelStart(t.caret);
-                txtPhone->SetSelLength(0);
-            }
-        }
+        app::TypePhoneKey(txtPhone, k);
         ClearStatus();
     };
     txtSSN->OnKeyPress = [this, digits](int& k) {

@@ -1,4 +1,5 @@
 #include "employees/frmEmployees.h"
+#include "app/ValueBoxes.h"
 #include "app/RequiredFields.h"
 #include "employees/EmployeeRules.h"
 #include "app/RunState.h"
@@ -330,20 +331,7 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
         StopBlink();
         EnableNewAndSave();
     };
-    // The telephone is laid out as typed while it is ten digits; more goes in as typed, for the
-    // table to read whole on leaving ("+1 614 555 0100") or refuse ("614-555-0100 x123").
-    txtPhone->OnKeyPress = [this](int& k) {
-        if (k == ui::kCharBack)
-            return;
-        const int typed = k;
-        k = 0;
-        if (typed < 32 || typed > 0xFFFF)
-            return;
-        const TypedText t = TypeIntoPhone(txtPhone->Text(), txtPhone->SelStart(), txtPhone->SelLength(), QChar(typed));
-        txtPhone->SetText(t.text);
-        txtPhone->SetSelStart(t.caret);
-        txtPhone->SetSelLength(0);
-    };
+    txtPhone->OnKeyPress = [this](int& k) { app::TypePhoneKey(txtPhone, k); };
     txtZip->OnKeyPress = [this](int& k) {
         SplicedKey(txtZip, k, false);
         StopBlink();

@@ -1,5 +1,6 @@
 // The Form 1095-B screen (see frm1095B.h).
 #include "forms/1095b/frm1095B.h"
+#include "app/ValueBoxes.h"
 #include "app/RequiredFields.h"
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
@@ -109,22 +110,8 @@ frm1095B::frm1095B() : ui::Form(QStringLiteral("frm1095B")), Screen1095B(this)
                 k = 0;
         };
     }
-    // Line 18, the telephone number, takes its layout as it is typed, as on the company screen,
-    // while it is ten digits; anything more goes in as typed, and leaving the box reads it by the
-    // table ("+1 614 555 0100" as (614) 555-0100) or refuses it.
-    txtIssuerContact->OnKeyPress = [this](int& k) {
-        if (k == ui::kCharBack)
-            return;
-        const int typed = k;
-        k = 0;
-        if (typed < 32 || typed > 0xFFFF)
-            return;
-        const TypedText t = TypeIntoPhone(txtIssuerContact->Text(), txtIssuerContact->SelStart(), txtIssuerContact->SelLength(),
-                                          QChar(typed));
-        txtIssuerContact->SetText(t.text);
-        txtIssuerContact->SetSelStart(t.caret);
-        txtIssuerContact->SetSelLength(0);
-    };
+    // Line 18, the telephone number, takes its layout as it is typed, as on the company screen.
+    txtIssuerContact->OnKeyPress = [this](int& k) { app::TypePhoneKey(txtIssuerContact, k); };
     txtIssuerEIN->OnKeyPress = [this](int& k) { EinKeyPress(txtIssuerEIN, k); };
     for (ui::TextBox* b : {txtIssuerName, txtIssuerEIN, txtIssuerContact, txtIssuerAddress, txtIssuerCity, txtIssuerState,
                            txtIssuerPostal}) {
