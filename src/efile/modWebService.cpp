@@ -375,6 +375,9 @@ QString UploadNotTakenMessage(const LoggedAnswer& answer)
         return text + QStringLiteral("\r\n\r\nPlease correct your forms and e-file them again, or ") + call;
     }
     case LoggedAnswer::Kind::Status:
+        // A server's or gateway's error may come after the service took the forms.
+        if (!StatusRefusesUpload(answer.status))
+            return OutcomeUnknownMessage(SentRequest::Upload, Unanswered::NoAnswer);
         return QStringLiteral("The e-file service answered with status %1 and did not take your data.  ").arg(answer.status)
                + notMarked + QStringLiteral("\r\n\r\nPlease try again later or ") + call;
     case LoggedAnswer::Kind::Unusable:

@@ -224,23 +224,44 @@ TEST_F(EfileUploadProgramTest, FailuresWriteResultZeroOnLineSix)
         {"Successful as a text", FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":\"true\"," + partner + "}}")},
         {"Successful as a number", FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":1," + partner + "}}")},
         {"partner address not a text", FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":true,\"PartnerWebAddress\":7}}")},
-        // An error status says the upload was not taken.
-        {"HTTP 500", FakeEfileService::ServerError(), "Answer = status 500", "Message = ", 1},
-        {"HTTP 500 with a success", FakeEfileService::Reply(500, FakeEfileService::UploadResult(true, kPartner).body),
-         "Answer = status 500", "Message = ", 1},
+        // A redirect or a client error turns the workbook away before the service acts on it.
+        {"client error", FakeEfileService::Reply(400, "{\"Message\":\"Bad request\"}"), "Answer = status 400", "Message = ", 1},
+        {"too many requests", FakeEfileService::Raw("HTTP/1.1 429 Too Many Requests\r\nRetry-After: 60\r\nContent-Length: 0\r\n\r\n"),
+         "Answer = status 429", "Message = ", 1},
         {"redirect", FakeEfileService::Raw("HTTP/1.1 302 Found\r\nLocation: https://elsewhere.example/\r\nContent-Length: 0\r\n\r\n"),
          "Answer = status 302", "Message = ", 1},
         {"not JSON", FakeEfileService::Reply(200, "UploadDataResult:Successful:true,PartnerWebAddress:" + kPartner.toUtf8())},
         {"empty object", FakeEfileService::Reply(200, "{}")},
     };
-    // A gateway's answer may come after the service behind it acted on the workbook.
-    for (const int status : {502, 504})
-        cases.push_back({status == 502 ? "gateway 502" : "gateway 504", [&, status] {
+    // A server's or gateway's error, come after the service read the whole workbook, may come
+    // after it stored the upload: a 503 too, with a Retry-After or without, and whatever the body
+    // says (a success included).
+    const struct {
+        const char* name;
+        FakeEfileService::Answer answer;
+        const char* line8;
+    } serverErrors[] = {
+        {"500 without a body", FakeEfileService::Reply(500, QByteArray()), "Answer = status 500"},
+        {"500 with an error page", FakeEfileService::ServerError(), "Answer = status 500"},
+        {"500 with a success", FakeEfileService::Reply(500, FakeEfileService::UploadResult(true, kPartner).body), "Answer = status 500"},
+        {"502 with a body", FakeEfileService::Reply(502, "<html>gateway</html>"), "Answer = status 502"},
+        {"503 without a body", FakeEfileService::Reply(503, QByteArray()), "Answer = status 503"},
+        {"503 with a Retry-After and a body",
+         FakeEfileService::Raw("HTTP/1.1 503 Service Unavailable\r\nRetry-After: 120\r\nContent-Length: 11\r\n\r\ntry later\r\n"),
+         "Answer = status 503"},
+        {"504 with a body", FakeEfileService::Reply(504, "<html>gateway</html>"), "Answer = status 504"},
+        {"520 without a body", FakeEfileService::Reply(520, QByteArray()), "Answer = status 520"},
+        {"520 with a body", FakeEfileService::Reply(520, "<html>unknown error</html>"), "Answer = status 520"},
+        {"524 without a body", FakeEfileService::Reply(524, QByteArray()), "Answer = status 524"},
+        {"524 with a body", FakeEfileService::Reply(524, "<html>a timeout occurred</html>"), "Answer = status 524"},
+    };
+    for (const auto& e : serverErrors)
+        cases.push_back({e.name, [&, a = e.answer] {
                              WriteWorkbook(1);
-                             service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::Reply(status, "<html>gateway</html>"));
+                             service.SetAnswer(FakeEfileService::kUpload, a);
                              return Arguments();
-                         }, true, efile::kUploadOutcomeUnknownExit, "A gateway before the service answered with status ",
-                         status == 502 ? "Answer = status 502" : "Answer = status 504", "Message = "});
+                         }, true, efile::kUploadOutcomeUnknownExit, "The service, or a gateway before it, answered with status ",
+                         e.line8, "Message = "});
     for (const Unusable& u : answers)
         cases.push_back({u.name, [&, a = u.answer] { WriteWorkbook(1); service.SetAnswer(FakeEfileService::kUpload, a); return Arguments(); },
                          true, u.exitCode, "The service's answer could not be used: ", u.line8, u.line9});
@@ -274,6 +295,9 @@ TEST_F(EfileUploadProgramTest, FailuresWriteResultZeroOnLineSix)
         EXPECT_FALSE(r.said.isEmpty());
         EXPECT_TRUE(r.said.startsWith(QLatin1String(c.said))) << r.said.toStdString();
         EXPECT_NE(r.said, QStringLiteral("The workbook was uploaded."));
+        // Whether the service took it is not known exactly when the program says so.
+        EXPECT_EQ(r.said.endsWith(QLatin1String("Whether it received the workbook is not known.")),
+                  c.exitCode == efile::kUploadOutcomeUnknownExit) << r.said.toStdString();
         if (c.reachesService) {
             EXPECT_EQ(service.Requests().size() - before, 1u);
         }

@@ -210,9 +210,11 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
          unusable},
         {"service: Successful as a text",
          FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":\"true\"," + partner + "}}"), unusable},
-        {"service: HTTP 500", FakeEfileService::ServerError(), status(500)},
+        // A server error may come after the service took the workbook.
+        {"service: HTTP 500", FakeEfileService::ServerError(), kUnknown},
         {"service: HTTP 500 with the service's words",
-         FakeEfileService::Reply(500, "{\"UploadDataResult\":{\"Successful\":false,\"Message\":\"Try later\"}}"), status(500)},
+         FakeEfileService::Reply(500, "{\"UploadDataResult\":{\"Successful\":false,\"Message\":\"Try later\"}}"), kUnknown},
+        {"service: client error", FakeEfileService::Reply(400, "{\"Message\":\"Bad request\"}"), status(400)},
         {"service: redirect", FakeEfileService::Raw("HTTP/1.1 302 Found\r\nLocation: https://elsewhere.example/x\r\nContent-Length: 0\r\n\r\n"),
          status(302)},
         {"service: not JSON", FakeEfileService::Reply(200, "UploadDataResult:Successful:true," + partner), unusable},
@@ -341,6 +343,21 @@ TEST_F(TaxEfileRun, TheRunSaysWhatBecameOfTheUploadWhateverTheConnectionAndTheAn
          QStringLiteral("Answer = status 502"), QStringLiteral("Message = "), 1},
         {"a gateway's 504 over TLS", FakeEfileService::Tls(QSsl::TlsV1_3), FakeEfileService::Reply(504, "<html>Gateway Timeout</html>"),
          kUnknown, 3, QStringLiteral("Answer = status 504"), QStringLiteral("Message = "), 1},
+        // A server error after the whole upload, with a body or without: the service may have
+        // stored it before it failed.
+        {"500 without a body", {}, FakeEfileService::Reply(500, QByteArray()), kUnknown, 3, QStringLiteral("Answer = status 500"),
+         QStringLiteral("Message = "), 1},
+        {"500 over TLS with a body", FakeEfileService::Tls(QSsl::TlsV1_2), FakeEfileService::ServerError(), kUnknown, 3,
+         QStringLiteral("Answer = status 500"), QStringLiteral("Message = "), 1},
+        {"503 with a Retry-After", {},
+         FakeEfileService::Raw("HTTP/1.1 503 Service Unavailable\r\nRetry-After: 120\r\nContent-Length: 0\r\n\r\n"), kUnknown, 3,
+         QStringLiteral("Answer = status 503"), QStringLiteral("Message = "), 1},
+        {"503 with a body", {}, FakeEfileService::Reply(503, "<html>Service Unavailable</html>"), kUnknown, 3,
+         QStringLiteral("Answer = status 503"), QStringLiteral("Message = "), 1},
+        {"520 without a body", {}, FakeEfileService::Reply(520, QByteArray()), kUnknown, 3, QStringLiteral("Answer = status 520"),
+         QStringLiteral("Message = "), 1},
+        {"524 over TLS with a body", FakeEfileService::Tls(QSsl::TlsV1_3), FakeEfileService::Reply(524, "<html>A timeout occurred</html>"),
+         kUnknown, 3, QStringLiteral("Answer = status 524"), QStringLiteral("Message = "), 1},
         {"uploaded, answered in gzip", {}, FakeEfileService::Coded(taken, "gzip"), std::nullopt, 0, QStringLiteral("Answer = uploaded"),
          QStringLiteral("Message = "), 1},
         {"uploaded over TLS 1.3, answered in deflate", FakeEfileService::Tls(QSsl::TlsV1_3), FakeEfileService::Coded(taken, "deflate"),
@@ -924,12 +941,13 @@ TEST_F(DirectUpload, EachAnswerGivesItsMessageStoredAddressAndPage)
     };
     for (const auto& [name, answer] : unusable)
         cases.push_back({name, answer, kUnknownAnswerNotRead, ui::vbCritical, kOld, QString()});
-    // An error status says the upload was not taken.
-    cases.push_back({"server error", FakeEfileService::ServerError(),
-                     QStringLiteral("The e-file service answered with status 500 and did not take your data.  Your forms have not "
+    // A client error says the upload was not taken; a server error may come after the service took it.
+    cases.push_back({"client error", FakeEfileService::Reply(400, "{\"Message\":\"Bad request\"}"),
+                     QStringLiteral("The e-file service answered with status 400 and did not take your data.  Your forms have not "
                                     "been marked as e-filed.\r\n\r\nPlease try again later or call Customer Service: ")
                          + QString::fromLatin1(efile::kSupportPhone) + QStringLiteral(" for assistance."),
                      ui::vbCritical, kOld, QString()});
+    cases.push_back({"server error", FakeEfileService::ServerError(), kUnknown, ui::vbCritical, kOld, QString()});
     frmTaxEfile* f = OpenFor(false);
     f->txtUserID->SetText(QStringLiteral("U-\"42\""));
     f->txtRequest->SetText(QStringLiteral("rows \"quoted\" and \\ kept"));

@@ -22,12 +22,26 @@
 // What happened, in words (the reason of a failure), goes to standard error, one line.
 // docs/efile-upload-program.md describes the request and the answer. The log never holds a password
 // or a token: the program is given neither. The exit code is 0 after an upload, 1 after a refused
-// upload or one that never reached the service (no connection, a proxy that asks for a log-in, a
-// hand-shake refused), 2 for a wrong command line and 3 (efile::kUploadOutcomeUnknownExit) when
-// the workbook went out and no answer came (the connection reset, a TLS alert after the request),
-// or one that could not be read or used, or a gateway's 502 or 504 (the service behind it may
-// have acted on the workbook), so that whether the service took it is not known. The workbook is
-// sent once: a connection that ends without an answer is never followed by a second request.
+// upload or one that never reached the service (no connection, a proxy that refused the tunnel or
+// asks for a log-in or refused the one given, a hand-shake refused), 2 for a wrong command line
+// and 3 (efile::kUploadOutcomeUnknownExit) when the workbook went out and no answer came (the
+// connection reset, a TLS alert after the request), or one that could not be read or used, so
+// that whether the service took it is not known.
+//
+// Which answers are refusals: only those that say the service did not act on the workbook. That
+// is the service's own refusal (status 200, UploadDataResult.Successful false), a redirect (never
+// followed) and a client error (4xx), each turning the request away before the service acts on
+// it. Every other answer after the workbook went out leaves the outcome unknown: a 200 that says
+// neither, and every server or gateway error, 500, 502, 503, 504, 520, 524 and the other 5xx,
+// with a body or without. A 500 may come after the service stored the upload and then failed; a
+// 502, 504, 520 or 524 is a gateway that lost or gave up waiting for the service behind it, which
+// may have acted all the same. A 503 counts with them: nothing in it shows that the workbook was
+// not read (a gateway gives it, Retry-After and all, when the service behind it failed in the
+// middle of a request), and the service documents no refusal of that shape. Telling the user to
+// check before sending again costs less than the same forms filed twice.
+//
+// The workbook is sent once: a connection that ends without an answer is never followed by a
+// second request.
 #include "efile/upload/UploadAnswer.h"
 #include "platform/http/JsonPost.h"
 #include "platform/os/System.h"
@@ -136,10 +150,9 @@ Outcome ReadAnswer(const http::PostResult& r)
     case efile::UploadAnswer::Kind::Unusable:
         if (a.status == 200)
             return Unknown(QStringLiteral("The service's answer could not be used: ") + a.message, efile::LoggedAnswerOf(a));
-        // A gateway answers so when the service behind it failed or did not answer in time, which
-        // may be after it acted on the workbook.
-        if (a.status == 502 || a.status == 504)
-            return Unknown(QStringLiteral("A gateway before the service answered with status %1 after the workbook was sent.")
+        // A server's or gateway's error may come after the service acted on the workbook.
+        if (!efile::StatusRefusesUpload(a.status))
+            return Unknown(QStringLiteral("The service, or a gateway before it, answered with status %1 after the workbook was sent.")
                                .arg(a.status),
                            efile::LoggedAnswerOf(a));
         o = Refused(QStringLiteral("The service's answer could not be used: ") + a.message);

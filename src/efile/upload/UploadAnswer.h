@@ -24,6 +24,13 @@ namespace efile {
 // user to check before sending it again.
 inline constexpr int kUploadOutcomeUnknownExit = 3;
 
+// Whether an answer of this HTTP status (not 200), come after the workbook was written, says the
+// service did not take it: a redirect (never followed) or a client error (4xx), which turn the
+// request away before the service acts on it. Any other status, every 5xx (503 included) above
+// all, may come after the service stored the upload and leaves the outcome unknown (the upload
+// program's head comment says why).
+inline bool StatusRefusesUpload(int status) { return status >= 300 && status <= 499; }
+
 struct UploadAnswer {
     enum class Kind {
         Uploaded,   // the service took the upload

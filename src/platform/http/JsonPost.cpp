@@ -119,6 +119,18 @@ bool RefusesTheHandshake(QSsl::AlertType type)
     }
 }
 
+// The longest answer to CONNECT read from a proxy.
+constexpr qsizetype kMaxProxyHeadBytes = 64 * 1024;
+
+// The host and port an address names, as CONNECT asks for them.
+QString HostAndPort(const QUrl& url, bool tls)
+{
+    QString host = url.host(QUrl::FullyEncoded);
+    if (host.contains(QLatin1Char(':')))
+        host = QLatin1Char('[') + host + QLatin1Char(']');   // an IPv6 address
+    return host + QLatin1Char(':') + QString::number(url.port(tls ? 443 : 80));
+}
+
 // What the socket may hold unread at a time.
 constexpr qint64 kReadChunkBytes = 64 * 1024;
 
@@ -271,9 +283,16 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
         socket = std::make_unique<QTcpSocket>();
     }
     // A loopback exchange never goes through a proxy; others through the one the environment names
-    // for them, or else as the system's proxy settings say.
-    if (const std::optional<QNetworkProxy> proxy = ProxyFromEnvironment(url))
-        socket->setProxy(*proxy);
+    // for them, or else as the system's proxy settings say. The tunnel through an HTTP proxy the
+    // environment names is asked for here (CONNECT), so that a refusal can name the proxy and its
+    // answer, and whether a log-in was given to it is known.
+    const std::optional<QNetworkProxy> proxy = ProxyFromEnvironment(url);
+    const bool tunnel = proxy && proxy->type() == QNetworkProxy::HttpProxy;
+    if (proxy)
+        socket->setProxy(tunnel ? QNetworkProxy(QNetworkProxy::NoProxy) : *proxy);
+    const QString proxyName = tunnel ? QStringLiteral("%1:%2").arg(proxy->hostName()).arg(proxy->port()) : QString();
+    const QString target = HostAndPort(url, tls);
+    const bool credentials = tunnel && !proxy->user().isEmpty();
     // The socket keeps no more than this unread: each arrival is taken apart before the next.
     socket->setReadBufferSize(kReadChunkBytes);
 
@@ -288,6 +307,9 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
     QString refusal;
     // A fatal alert that came after the request had been written: the server may have read it.
     QString alertAfterRequest;
+    bool tunnelOpen = !tunnel;
+    QByteArray proxyAnswer;   // the proxy's answer to CONNECT, as far as it came
+    QString proxyFailure;     // why the tunnel did not open, in words
     {
         QObject context;   // every connection below ends with it, before the socket goes
         QEventLoop loop;
@@ -320,9 +342,69 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
             sent = true;
             socket->write(request);
         };
+        // The proxy refused the tunnel or could not be reached: nothing went to the service.
+        const auto finishAtProxy = [&](int number, const QString& why) {
+            if (!finished)
+                proxyFailure = why;
+            finish(number);
+        };
+        // The proxy's answer to CONNECT, as it arrives: a 2xx opens the tunnel, any other status
+        // refuses it (and the service is never reached).
+        const auto takeProxyAnswer = [&](const QByteArray& bytes) {
+            if (finished)
+                return;
+            proxyAnswer += bytes;
+            const qsizetype end = proxyAnswer.indexOf("\r\n\r\n");
+            if (end < 0) {
+                if (proxyAnswer.size() > kMaxProxyHeadBytes)
+                    finishAtProxy(kErrorCannotConnect, QStringLiteral("The proxy server %1 gave an answer that is not HTTP").arg(proxyName));
+                return;
+            }
+            const QByteArray statusLine = proxyAnswer.left(proxyAnswer.indexOf('\n')).trimmed();
+            const QList<QByteArray> parts = statusLine.split(' ');
+            bool number = false;
+            const int status = parts.value(1).toInt(&number);
+            if (!statusLine.startsWith("HTTP/1.") || !number || status < 100 || status > 999) {
+                finishAtProxy(kErrorCannotConnect, QStringLiteral("The proxy server %1 gave an answer that is not HTTP").arg(proxyName));
+                return;
+            }
+            const QString said = QString::fromLatin1(statusLine.mid(statusLine.indexOf(' ') + 1)).left(80);
+            if (status == 407) {
+                finishAtProxy(kErrorProxyLogIn, credentials ? QStringLiteral("The proxy server %1 refused the user name and password it was given (%2)")
+                                                           .arg(proxyName, said)
+                                                     : QStringLiteral("The proxy asks for a log-in (the proxy %1 answered %2)")
+                                                           .arg(proxyName, said));
+                return;
+            }
+            if (status < 200 || status > 299) {
+                finishAtProxy(kErrorCannotConnect, QStringLiteral("The proxy server %1 refused to connect to %2 (%3)").arg(proxyName, target, said));
+                return;
+            }
+            // Nothing may follow the proxy's answer before the service speaks.
+            if (proxyAnswer.size() > end + 4) {
+                finishAtProxy(kErrorCannotConnect, QStringLiteral("The proxy server %1 sent more than its answer").arg(proxyName));
+                return;
+            }
+            tunnelOpen = true;
+            if (secure) {
+                secure->setPeerVerifyName(url.host());
+                secure->startClientEncryption();
+            } else {
+                send();
+            }
+        };
+        const auto askForTunnel = [&] {
+            QByteArray connect = "CONNECT " + target.toLatin1() + " HTTP/1.1\r\nHost: " + target.toLatin1() + "\r\n";
+            if (credentials)
+                connect += "Proxy-Authorization: Basic "
+                           + (proxy->user() + QLatin1Char(':') + proxy->password()).toUtf8().toBase64() + "\r\n";
+            socket->write(connect + "\r\n");
+        };
         QObject::connect(&timer, &QTimer::timeout, &context, [&] { finish(kErrorTimeout); });
         if (secure) {
             QObject::connect(secure, &QSslSocket::encrypted, &context, send);
+            if (tunnel)
+                QObject::connect(secure, &QAbstractSocket::connected, &context, askForTunnel);
             QObject::connect(secure, &QSslSocket::sslErrors, &context, [&](const QList<QSslError>& errors) {
                 if (!errors.isEmpty() && certificateProblem.isEmpty())
                     certificateProblem = errors.first().errorString();
@@ -348,7 +430,7 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
                                                          + AlertText(type, description);
                              });
         } else {
-            QObject::connect(socket.get(), &QAbstractSocket::connected, &context, send);
+            QObject::connect(socket.get(), &QAbstractSocket::connected, &context, [&] { tunnel ? askForTunnel() : send(); });
         }
         // Every step looks at the clock too, so that an answer that keeps arriving cannot hold the
         // exchange past its time limit between two turns of the timer.
@@ -359,12 +441,22 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
                 finish(kErrorTimeout);
                 return;
             }
+            if (!tunnelOpen) {
+                takeProxyAnswer(socket->readAll());
+                return;
+            }
             answer.Add(socket->readAll());
             judge();
         });
         // The peer's close ends an answer that runs to the end of the connection; any other answer
         // is then cut off, and no answer at all means the request got none.
         const auto closed = [&](int number, const QString& why) {
+            if (!tunnelOpen) {
+                takeProxyAnswer(socket->readAll());
+                finishAtProxy(kErrorCannotConnect, QStringLiteral("The proxy server %1 closed the connection before the tunnel to %2 was open")
+                                                       .arg(proxyName, target));
+                return;
+            }
             answer.Add(socket->readAll());
             answer.EndOfConnection();
             judge();
@@ -377,6 +469,10 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
                 return;
             }
             int number = NumberOf(e);
+            if (!tunnelOpen) {
+                finishAtProxy(number, QStringLiteral("The proxy server %1 could not be reached: %2").arg(proxyName, socket->errorString()));
+                return;
+            }
             // A connection that fails once the request is on its way was made, then lost.
             if (sent && number == kErrorCannotConnect)
                 number = kErrorConnectionReset;
@@ -386,7 +482,9 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
                          [&] { closed(kErrorConnectionReset, QStringLiteral("The remote host closed the connection")); });
 
         timer.start(std::max(1, options.timeoutMs));
-        if (secure)
+        if (tunnel)
+            socket->connectToHost(proxy->hostName(), proxy->port());
+        else if (secure)
             secure->connectToHostEncrypted(url.host(), quint16(url.port(443)));
         else
             socket->connectToHost(url.host(), quint16(url.port(80)));
@@ -396,6 +494,13 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
     }
     socket->abort();
 
+    if (failure != kNoError && !proxyFailure.isEmpty()) {
+        PostResult r;
+        r.errorNumber = failure;
+        r.errorText = proxyFailure;
+        r.requestSent = false;   // the tunnel never opened
+        return r;
+    }
     if (failure != kNoError) {
         if (!refusal.isEmpty() && !answer.Started()) {
             PostResult r = Failure(kErrorSecurity, refusal);

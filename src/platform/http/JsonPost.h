@@ -22,7 +22,11 @@
 //
 // https is spoken with TLS; server certificates are checked against the system's certificate
 // authorities and the host name, and a certificate the system does not trust fails the exchange.
-// Redirects are not followed. A proxy is chosen as ProxyFromEnvironment says. While the loopback
+// Redirects are not followed. A proxy is chosen as ProxyFromEnvironment says. The tunnel through
+// an HTTP proxy the environment names is asked for by this code (CONNECT, with the user name and
+// password of the proxy's address as a Basic log-in when it has them), so that a refusal says
+// which proxy refused what: "The proxy server host:port refused to connect to service:443 (502 Bad
+// Gateway)", or, for a 407, that it asks for a log-in or refused the one it was given. While the loopback
 // guard is on (the environment variable kLoopbackGuardVariable set to anything but "" or "0", as
 // the tests do), every address whose host is not 127.0.0.1 is refused before any connection is
 // made, and the certificates of the PEM file that kTestAuthorityVariable names, when set, are

@@ -3,6 +3,8 @@
 // and on the wire, a CONNECT to the proxy for a named host.
 #include "platform/http/JsonPost.h"
 #include "support/FakeEfileService.h"
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -200,6 +202,110 @@ TEST(Proxy, AProxyAskingForALogInIsNamedAndNothingIsSent)
         EXPECT_FALSE(r.requestSent);
         ASSERT_EQ(proxy.RequestCount(), 1u);
         EXPECT_EQ(proxy.Requests()[0].method, QStringLiteral("CONNECT"));
+    }
+    qputenv(http::kLoopbackGuardVariable, guard);
+}
+
+// What a proxy refuses, it says, and the message names the proxy and what it refused: the tunnel
+// to the service's host and the proxy's own status, or the user name and password it was given.
+// Nothing reaches the service, so the request counts as not sent.
+TEST(Proxy, ARefusalNamesTheProxyAndWhatItRefused)
+{
+    const QByteArray guard = qgetenv(http::kLoopbackGuardVariable);
+    qputenv(http::kLoopbackGuardVariable, "0");
+    struct Case {
+        const char* name;
+        QByteArray answer;        // the proxy's answer to every CONNECT
+        bool credentials;         // user and password given in the proxy's address
+        int number;
+        const char* said;         // %1: the proxy's host and port
+    };
+    const QByteArray challenge = "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"office\"\r\n"
+                                 "Content-Length: 0\r\n\r\n";
+    const Case cases[] = {
+        {"502", "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 5\r\n\r\noops!", false, http::kErrorCannotConnect,
+         "The proxy server %1 refused to connect to efile.invalid:443 (502 Bad Gateway)"},
+        {"403 with credentials", "HTTP/1.0 403 Forbidden\r\n\r\n", true, http::kErrorCannotConnect,
+         "The proxy server %1 refused to connect to efile.invalid:443 (403 Forbidden)"},
+        {"407 before a log-in was given", challenge, false, http::kErrorProxyLogIn,
+         "The proxy asks for a log-in (the proxy %1 answered 407 Proxy Authentication Required)"},
+        {"407 of the log-in given", challenge, true, http::kErrorProxyLogIn,
+         "The proxy server %1 refused the user name and password it was given (407 Proxy Authentication Required)"},
+        {"closed without an answer", "", false, http::kErrorCannotConnect,
+         "The proxy server %1 closed the connection before the tunnel to efile.invalid:443 was open"},
+        {"not HTTP", "SSH-2.0-OpenSSH_9.0\r\n\r\n", false, http::kErrorCannotConnect, "The proxy server %1 gave an answer that is not HTTP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeEfileService proxy;
+        proxy.SetOtherAnswer(*c.answer ? FakeEfileService::Raw(c.answer) : FakeEfileService::Hangup());
+        const QString at = QStringLiteral("127.0.0.1:%1").arg(proxy.Port());
+        const QByteArray setting = (c.credentials ? "http://ann:s%40cret@" : "http://") + at.toLatin1();
+        Environment env({{"https_proxy", setting}});
+        http::PostOptions options;
+        options.timeoutMs = 5000;
+        const http::PostResult r =
+            http::PostJson(QStringLiteral("https://efile.invalid/WebService/TaxFormImportService.svc/json/UploadData"),
+                           R"({"userId":"x"})", options);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.requestSent);
+        EXPECT_FALSE(r.answerArrived);
+        EXPECT_EQ(r.errorNumber, c.number);
+        EXPECT_EQ(r.errorText, QString::fromLatin1(c.said).arg(at));
+        ASSERT_EQ(proxy.RequestCount(), 1u);
+        const FakeEfileService::Request connect = proxy.Requests()[0];
+        EXPECT_EQ(connect.method, QStringLiteral("CONNECT"));
+        EXPECT_EQ(connect.path, QStringLiteral("efile.invalid:443"));
+        EXPECT_EQ(connect.Header("proxy-authorization"), c.credentials ? "Basic " + QByteArray("ann:s@cret").toBase64() : QByteArray());
+    }
+    qputenv(http::kLoopbackGuardVariable, guard);
+}
+
+// A proxy that opens the tunnel: the request goes through it to the service, once, and the
+// service's answer comes back.
+TEST(Proxy, ThroughAnOpenTunnelTheServiceGetsTheRequestOnce)
+{
+    const QByteArray guard = qgetenv(http::kLoopbackGuardVariable);
+    qputenv(http::kLoopbackGuardVariable, "0");
+    FakeEfileService service;
+    service.SetAnswer(FakeEfileService::kUpload, FakeEfileService::UploadResult(true, QStringLiteral("http://127.0.0.1/p")));
+    // A forwarding proxy on this thread (the exchange's wait serves it): every tunnel leads to the
+    // service, whatever host it names.
+    QTcpServer proxy;
+    ASSERT_TRUE(proxy.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    QByteArray head;
+    QObject::connect(&proxy, &QTcpServer::newConnection, &proxy, [&] {
+        QTcpSocket* client = proxy.nextPendingConnection();
+        auto* upstream = new QTcpSocket(client);
+        QObject::connect(client, &QTcpSocket::readyRead, client, [&, client, upstream] {
+            if (upstream->state() == QAbstractSocket::UnconnectedState) {
+                head += client->readAll();
+                if (!head.contains("\r\n\r\n"))
+                    return;
+                upstream->connectToHost(QHostAddress(QStringLiteral("127.0.0.1")), service.Port());
+                QObject::connect(upstream, &QTcpSocket::connected, client,
+                                 [client] { client->write("HTTP/1.1 200 Connection established\r\n\r\n"); });
+                return;
+            }
+            upstream->write(client->readAll());
+        });
+        QObject::connect(upstream, &QTcpSocket::readyRead, client, [client, upstream] { client->write(upstream->readAll()); });
+        QObject::connect(upstream, &QTcpSocket::disconnected, client, [client] { client->disconnectFromHost(); });
+    });
+    {
+        Environment env({{"http_proxy", "http://ann:pw@127.0.0.1:" + QByteArray::number(proxy.serverPort())}});
+        http::PostOptions options;
+        options.timeoutMs = 10000;
+        const http::PostResult r = http::PostJson(QStringLiteral("http://efile.invalid:8080/WebService/json/UploadData"),
+                                                  R"({"userId":"x"})", options);
+        ASSERT_TRUE(r.ok) << r.errorText.toStdString();
+        EXPECT_EQ(r.status, 200);
+        EXPECT_TRUE(r.body.contains(QLatin1String("\"Successful\":true")));
+        EXPECT_TRUE(head.startsWith("CONNECT efile.invalid:8080 HTTP/1.1\r\n")) << head.toStdString();
+        EXPECT_TRUE(head.contains("Proxy-Authorization: Basic " + QByteArray("ann:pw").toBase64() + "\r\n"));
+        ASSERT_EQ(service.RequestCount(), 1u);
+        EXPECT_EQ(service.Requests()[0].body, QByteArray(R"({"userId":"x"})"));
+        EXPECT_EQ(service.Requests()[0].Header("host"), QByteArray("efile.invalid:8080"));
     }
     qputenv(http::kLoopbackGuardVariable, guard);
 }
