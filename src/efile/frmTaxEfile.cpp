@@ -103,11 +103,16 @@ std::optional<efile::LoggedAnswer> LoggedUploadAnswer(const os::ProcessResult& e
 
 // What came back after the workbook went out, when its outcome is not known: an answer the
 // program could not read or use, or none.
-efile::Unanswered UploadUnanswered(const os::ProcessResult& end)
+// The message for an upload whose outcome is not known, naming what came back: nothing, an answer
+// that could not be used, or a server's or gateway's error status.
+QString UploadUnknownMessage(const os::ProcessResult& end)
 {
     const std::optional<efile::LoggedAnswer> answer = LoggedUploadAnswer(end);
-    return answer && answer->kind == efile::LoggedAnswer::Kind::Unusable ? efile::Unanswered::AnswerNotRead
-                                                                         : efile::Unanswered::NoAnswer;
+    if (answer && answer->kind == efile::LoggedAnswer::Kind::Status)
+        return efile::OutcomeUnknownMessage(efile::SentRequest::Upload, efile::Unanswered::ErrorStatus, answer->status);
+    return efile::OutcomeUnknownMessage(efile::SentRequest::Upload, answer && answer->kind == efile::LoggedAnswer::Kind::Unusable
+                                                                        ? efile::Unanswered::AnswerNotRead
+                                                                        : efile::Unanswered::NoAnswer);
 }
 
 // What the service answered to an upload it did not take; empty when no answer came or the
@@ -1313,7 +1318,7 @@ void frmTaxEfile::cmdEfile_Click()
         if (!MarkUploadedForms(link, copied_, &why))
             Say(QStringLiteral("Your data was uploaded, but the forms could not be marked as e-filed: ") + why, ui::vbCritical);
     } else if (UploadOutcomeUnknown(uploadEnd_)) {
-        Say(efile::OutcomeUnknownMessage(efile::SentRequest::Upload, UploadUnanswered(uploadEnd_)), ui::vbCritical);
+        Say(UploadUnknownMessage(uploadEnd_), ui::vbCritical);
     } else if (const QString refusal = ServiceRefusal(uploadEnd_); !refusal.isEmpty()) {
         // The service answered: its own reason, not the connection, is what the user needs.
         Say(refusal, ui::vbCritical);

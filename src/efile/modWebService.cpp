@@ -326,7 +326,7 @@ QString ConnectionAdvice()
            + QStringLiteral(" for assistance.");
 }
 
-QString OutcomeUnknownMessage(SentRequest what, Unanswered how)
+QString OutcomeUnknownMessage(SentRequest what, Unanswered how, int status)
 {
     if (how == Unanswered::AnswerNotRead && (what == SentRequest::LogIn || what == SentRequest::AccountCheck))
         return AnswerUnusableMessage(what);
@@ -349,6 +349,13 @@ QString OutcomeUnknownMessage(SentRequest what, Unanswered how)
     };
     const Words& w = words[static_cast<int>(what)];
     QString sent = QString::fromLatin1(w.sent);
+    if (how == Unanswered::ErrorStatus) {
+        sent[0] = sent[0].toUpper();
+        return QStringLiteral("%1, but the e-file service answered with an error (status %6), so it is not known %2.\r\n\r\n"
+                              "Please check %3 or call Customer Service: %4 before you %5.")
+            .arg(sent, QString::fromLatin1(w.unknown), QString::fromLatin1(w.check), QString::fromLatin1(kSupportPhone),
+                 QString::fromLatin1(w.again), QString::number(status));
+    }
     if (how == Unanswered::AnswerNotRead) {
         sent[0] = sent[0].toUpper();
         return QStringLiteral("%1, but the answer of the e-file service could not be read, so it is not known %2.\r\n\r\n"
@@ -377,7 +384,7 @@ QString UploadNotTakenMessage(const LoggedAnswer& answer)
     case LoggedAnswer::Kind::Status:
         // A server's or gateway's error may come after the service took the forms.
         if (!StatusRefusesUpload(answer.status))
-            return OutcomeUnknownMessage(SentRequest::Upload, Unanswered::NoAnswer);
+            return OutcomeUnknownMessage(SentRequest::Upload, Unanswered::ErrorStatus, answer.status);
         return QStringLiteral("The e-file service answered with status %1 and did not take your data.  ").arg(answer.status)
                + notMarked + QStringLiteral("\r\n\r\nPlease try again later or ") + call;
     case LoggedAnswer::Kind::Unusable:

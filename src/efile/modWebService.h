@@ -179,12 +179,14 @@ enum class SentRequest {
 enum class Unanswered {
     NoAnswer,        // nothing: the connection ended, or the time limit passed
     AnswerNotRead,   // an answer that could not be read or used
+    ErrorStatus,     // a server's or gateway's error status (5xx), which may come after the service acted
 };
 // The one message for an exchange whose request had gone out and that ended without an answer
 // that could be used: the service may or may not have acted on it, so the user checks before
 // sending it again. It names what came back. A look-up (LogIn, AccountCheck) whose answer could not
 // be used gives AnswerUnusableMessage: it changed nothing at the service.
-QString OutcomeUnknownMessage(SentRequest what, Unanswered how = Unanswered::NoAnswer);
+// With ErrorStatus it names the status the service or a gateway answered with.
+QString OutcomeUnknownMessage(SentRequest what, Unanswered how = Unanswered::NoAnswer, int status = 0);
 
 // The one message for an answer of the service that cannot be used, and the box that shows it
 // (critical icon, the caller's title). After a look-up it says what did not happen and to try again

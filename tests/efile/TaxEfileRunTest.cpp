@@ -25,6 +25,11 @@ const QString kFailure = QStringLiteral("An error occurs while uploading your da
 // or one that could not be read or used.
 const QString kUnknown = efile::OutcomeUnknownMessage(efile::SentRequest::Upload);
 const QString kUnknownAnswerNotRead = efile::OutcomeUnknownMessage(efile::SentRequest::Upload, efile::Unanswered::AnswerNotRead);
+// A server's or gateway's error status after the upload: the outcome is not known, and the status is named.
+QString UnknownAfterStatus(int status)
+{
+    return efile::OutcomeUnknownMessage(efile::SentRequest::Upload, efile::Unanswered::ErrorStatus, status);
+}
 const QByteArray kPartner = "https://partner.example/FormsInProgress.aspx?id=9&fn=abc";
 
 // Five lines of information, the result line and the partner line, as the upload program writes.
@@ -211,9 +216,9 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
         {"service: Successful as a text",
          FakeEfileService::Reply(200, "{\"UploadDataResult\":{\"Successful\":\"true\"," + partner + "}}"), unusable},
         // A server error may come after the service took the workbook.
-        {"service: HTTP 500", FakeEfileService::ServerError(), kUnknown},
+        {"service: HTTP 500", FakeEfileService::ServerError(), UnknownAfterStatus(500)},
         {"service: HTTP 500 with the service's words",
-         FakeEfileService::Reply(500, "{\"UploadDataResult\":{\"Successful\":false,\"Message\":\"Try later\"}}"), kUnknown},
+         FakeEfileService::Reply(500, "{\"UploadDataResult\":{\"Successful\":false,\"Message\":\"Try later\"}}"), UnknownAfterStatus(500)},
         {"service: client error", FakeEfileService::Reply(400, "{\"Message\":\"Bad request\"}"), status(400)},
         {"service: redirect", FakeEfileService::Raw("HTTP/1.1 302 Found\r\nLocation: https://elsewhere.example/x\r\nContent-Length: 0\r\n\r\n"),
          status(302)},
@@ -339,25 +344,25 @@ TEST_F(TaxEfileRun, TheRunSaysWhatBecameOfTheUploadWhateverTheConnectionAndTheAn
          3, QStringLiteral("Answer = none"), afterUpload, 1},
         {"TLS 1.2, an alert after the whole upload", FakeEfileService::TlsAlerting(QSsl::TlsV1_2), FakeEfileService::Alert(), kUnknown,
          3, QStringLiteral("Answer = none"), afterUpload, 1},
-        {"a gateway's 502", {}, FakeEfileService::Reply(502, "<html>Bad Gateway</html>"), kUnknown, 3,
+        {"a gateway's 502", {}, FakeEfileService::Reply(502, "<html>Bad Gateway</html>"), UnknownAfterStatus(502), 3,
          QStringLiteral("Answer = status 502"), QStringLiteral("Message = "), 1},
         {"a gateway's 504 over TLS", FakeEfileService::Tls(QSsl::TlsV1_3), FakeEfileService::Reply(504, "<html>Gateway Timeout</html>"),
-         kUnknown, 3, QStringLiteral("Answer = status 504"), QStringLiteral("Message = "), 1},
+         UnknownAfterStatus(504), 3, QStringLiteral("Answer = status 504"), QStringLiteral("Message = "), 1},
         // A server error after the whole upload, with a body or without: the service may have
         // stored it before it failed.
-        {"500 without a body", {}, FakeEfileService::Reply(500, QByteArray()), kUnknown, 3, QStringLiteral("Answer = status 500"),
+        {"500 without a body", {}, FakeEfileService::Reply(500, QByteArray()), UnknownAfterStatus(500), 3, QStringLiteral("Answer = status 500"),
          QStringLiteral("Message = "), 1},
-        {"500 over TLS with a body", FakeEfileService::Tls(QSsl::TlsV1_2), FakeEfileService::ServerError(), kUnknown, 3,
+        {"500 over TLS with a body", FakeEfileService::Tls(QSsl::TlsV1_2), FakeEfileService::ServerError(), UnknownAfterStatus(500), 3,
          QStringLiteral("Answer = status 500"), QStringLiteral("Message = "), 1},
         {"503 with a Retry-After", {},
-         FakeEfileService::Raw("HTTP/1.1 503 Service Unavailable\r\nRetry-After: 120\r\nContent-Length: 0\r\n\r\n"), kUnknown, 3,
+         FakeEfileService::Raw("HTTP/1.1 503 Service Unavailable\r\nRetry-After: 120\r\nContent-Length: 0\r\n\r\n"), UnknownAfterStatus(503), 3,
          QStringLiteral("Answer = status 503"), QStringLiteral("Message = "), 1},
-        {"503 with a body", {}, FakeEfileService::Reply(503, "<html>Service Unavailable</html>"), kUnknown, 3,
+        {"503 with a body", {}, FakeEfileService::Reply(503, "<html>Service Unavailable</html>"), UnknownAfterStatus(503), 3,
          QStringLiteral("Answer = status 503"), QStringLiteral("Message = "), 1},
-        {"520 without a body", {}, FakeEfileService::Reply(520, QByteArray()), kUnknown, 3, QStringLiteral("Answer = status 520"),
+        {"520 without a body", {}, FakeEfileService::Reply(520, QByteArray()), UnknownAfterStatus(520), 3, QStringLiteral("Answer = status 520"),
          QStringLiteral("Message = "), 1},
         {"524 over TLS with a body", FakeEfileService::Tls(QSsl::TlsV1_3), FakeEfileService::Reply(524, "<html>A timeout occurred</html>"),
-         kUnknown, 3, QStringLiteral("Answer = status 524"), QStringLiteral("Message = "), 1},
+         UnknownAfterStatus(524), 3, QStringLiteral("Answer = status 524"), QStringLiteral("Message = "), 1},
         {"uploaded, answered in gzip", {}, FakeEfileService::Coded(taken, "gzip"), std::nullopt, 0, QStringLiteral("Answer = uploaded"),
          QStringLiteral("Message = "), 1},
         {"uploaded over TLS 1.3, answered in deflate", FakeEfileService::Tls(QSsl::TlsV1_3), FakeEfileService::Coded(taken, "deflate"),
@@ -947,7 +952,7 @@ TEST_F(DirectUpload, EachAnswerGivesItsMessageStoredAddressAndPage)
                                     "been marked as e-filed.\r\n\r\nPlease try again later or call Customer Service: ")
                          + QString::fromLatin1(efile::kSupportPhone) + QStringLiteral(" for assistance."),
                      ui::vbCritical, kOld, QString()});
-    cases.push_back({"server error", FakeEfileService::ServerError(), kUnknown, ui::vbCritical, kOld, QString()});
+    cases.push_back({"server error", FakeEfileService::ServerError(), UnknownAfterStatus(500), ui::vbCritical, kOld, QString()});
     frmTaxEfile* f = OpenFor(false);
     f->txtUserID->SetText(QStringLiteral("U-\"42\""));
     f->txtRequest->SetText(QStringLiteral("rows \"quoted\" and \\ kept"));
