@@ -156,8 +156,11 @@ int CopyFileSynced(const QString& from, const QString& to)
     return rc;
 }
 
-int CopyDatabaseSynced(const QString& from, const QString& to)
+int CopyDatabaseSynced(const QString& chosen, const QString& to)
 {
+    // Through a link, the file it leads to, with the log or journal beside that file: that is where
+    // the engine reads them, not beside the link's name.
+    const QString from = os::FollowLinks(chosen);
     QStringList logs;
     for (const QString& ending : {QStringLiteral("-wal"), QStringLiteral("-journal")})
         if (QFileInfo(from + ending).size() > 0)
@@ -391,13 +394,21 @@ bool OfferLeftoverCopy(const QStringList& copies)
 // part folders of a backup, of a restore, of a compaction and of a copy brought back, whose copy is
 // whole only once renamed out of them, and the private copies made to read a database. Only what
 // carries the program's mark goes (os::AbandonedOwnFolders): a name of the program's own with the
-// mark file it wrote inside, of a process that has ended; a file that merely ends in ".part", or a
+// mark file it wrote inside, of a process of this machine that has ended; a file that merely ends in ".part", or a
 // folder of the user's named like one of these, stays. The start holds the program folder's lock,
 // so no run of it is at work on them.
 void RemoveUnfinishedCopies()
 {
-    for (const QString& folder : db::Database::RemoveAbandonedCopies())
+    // A folder another machine made is that machine's run's, which may be at work in it now (a
+    // program folder shared over a network): it stays, and the log says so.
+    const auto logElsewhere = [](const QStringList& folders) {
+        for (const QString& folder : folders)
+            Log(QStringLiteral("Left ") + folder + QStringLiteral(": another machine made it, and its run there may be at work in it"));
+    };
+    QStringList elsewhere;
+    for (const QString& folder : db::Database::RemoveAbandonedCopies(&elsewhere))
         Log(QStringLiteral("Removed ") + folder + QStringLiteral(", a private copy that an ended run left behind"));
+    logElsewhere(elsewhere);
     QStringList places = {BackupFolder(), QFileInfo(DatabaseFilePath()).absolutePath() + QLatin1Char('/'), AppPath()};
     places.removeDuplicates();
     QStringList seen;
@@ -406,12 +417,14 @@ void RemoveUnfinishedCopies()
         if (canonical.isEmpty() || seen.contains(canonical))
             continue;
         seen << canonical;
-        for (const QString& folder : os::AbandonedOwnFolders(place, QString::fromLatin1(kPartFolderPrefix))) {
+        QStringList others;
+        for (const QString& folder : os::AbandonedOwnFolders(place, QString::fromLatin1(kPartFolderPrefix), &others)) {
             if (os::RemoveOwnFolder(folder, os::OwnFolder::DatabaseFiles()))
                 Log(QStringLiteral("Removed ") + folder + QStringLiteral(", a copy that an interrupted run left unfinished"));
             else
                 Log(QStringLiteral("Left ") + folder + QStringLiteral(": it holds files the program did not write"));
         }
+        logElsewhere(others);
     }
 }
 
@@ -469,7 +482,8 @@ bool ChooseRepairOrRestore(const DatabaseFileCheck& check)
         QString prompt = check.problem + kNewLine + kNewLine;
         if (choices.contains(repair))
             prompt += QStringLiteral("Repair: mend the database and close the program.") + kNewLine;
-        prompt += QStringLiteral("Restore: put a backup in its place; the damaged file is kept beside it.") + kNewLine
+        prompt += QStringLiteral("Restore: put a backup in its place; the damaged file is kept in the folder ")
+                  + QDir::toNativeSeparators(QDir::cleanPath(BackupFolder())) + QStringLiteral(".") + kNewLine
                   + QStringLiteral("Close: close the program and change nothing.");
         const int answer = ui::dialogs().MessageBoxEx(prompt, Product(), choices, ui::vbCritical, int(choices.size()));
         const QString chosen = answer >= 1 && answer <= choices.size() ? choices[answer - 1] : close;
@@ -541,13 +555,16 @@ void TellNoLocks(int error)
 
 // No lock can be had for the program folder at all: the user learns that a second copy cannot be
 // kept out (the database opens for looking only, which a second copy cannot harm).
-void TellNoLockForFolder()
+void TellNoLockForFolder(const QString& refused)
 {
     const QString folder = QDir::toNativeSeparators(QDir::cleanPath(AppPath()));
     Log(QStringLiteral("No lock can be kept for ") + folder + QStringLiteral(": neither it nor a folder of this user's takes one"));
     ui::MsgBox(QStringLiteral("The program cannot keep a lock for the folder ") + folder
                    + QStringLiteral(" (neither that folder nor a folder of your own can be written), so it cannot keep a second ")
                    + QStringLiteral("copy from opening the same database.") + kNewLine
+                   + (refused.isEmpty() ? QString()
+                                        : QStringLiteral("The folder of your own was refused: ") + refused + QStringLiteral(".")
+                                              + kNewLine)
                    + QStringLiteral("Please make sure that only one copy of the program works with this folder at a time."),
                ui::vbInformation, Product());
 }
@@ -557,11 +574,14 @@ void TellNoLockForFolder()
 // same lock file whether the folder can be written or not (a folder whose mount turns writable
 // between two starts included). The answer: Taken with the lock in `lock`, HeldByRunningCopy, or
 // CannotCreate where no stand-in folder can be had or its lock cannot be taken.
-os::InstanceLock::Result TakeStandInLock(std::unique_ptr<os::InstanceLock>& lock)
+os::InstanceLock::Result TakeStandInLock(std::unique_ptr<os::InstanceLock>& lock, QString* refused)
 {
-    const QString standIn = os::StandInFolder(AppPath());
-    if (standIn.isEmpty())
+    const QString standIn = os::StandInFolder(AppPath(), refused);
+    if (standIn.isEmpty()) {
+        Log(QStringLiteral("No folder of this user's takes a lock for ") + AppPath()
+            + (refused->isEmpty() ? QString() : QStringLiteral(": ") + *refused));
         return os::InstanceLock::Result::CannotCreate;
+    }
     lock = std::make_unique<os::InstanceLock>(standIn + QStringLiteral("filarion.lock"));
     const os::InstanceLock::Result result = lock->Take();
     if (result == os::InstanceLock::Result::Taken || result == os::InstanceLock::Result::HeldByRunningCopy)
@@ -611,12 +631,13 @@ ProgramFolderState TakeProgramFolder()
         lock.reset();
     std::unique_ptr<os::InstanceLock> standIn;
     if (taken == os::InstanceLock::Result::Taken || taken == os::InstanceLock::Result::NoLocks || cannotWriteFolder) {
-        const os::InstanceLock::Result stood = TakeStandInLock(standIn);
+        QString refused;
+        const os::InstanceLock::Result stood = TakeStandInLock(standIn, &refused);
         if (stood == os::InstanceLock::Result::HeldByRunningCopy)
             return ProgramFolderState::OtherCopyRunning;
         // The folder cannot be written, and no folder of the user's takes a lock for it.
         if (cannotWriteFolder && stood != os::InstanceLock::Result::Taken)
-            TellNoLockForFolder();
+            TellNoLockForFolder(refused);
         if (cannotWriteFolder)
             taken = os::InstanceLock::Result::Taken;
     }

@@ -32,8 +32,8 @@ FileSystem* SetFileSystem(FileSystem* fs);
 // removed. The file at to is made new (O_EXCL|O_NOFOLLOW): a file or link found there is never
 // written (EEXIST). 0 or the error number.
 int CopyFileSynced(const QString& from, const QString& to);
-// Writes a copy of the database file from at to as the engine reads from: where a log or a
-// journal lies beside it, that is copied beside to as well and the engine settles the copy where
+// Writes a copy of the database file from at to as the engine reads from (through a link, the file
+// it leads to): where a log or a journal lies beside it, that is copied beside to as well and the engine settles the copy where
 // it lies, the log's changes written into it and an interrupted change rolled back, so that it
 // holds what the program shows of the file; nothing is written beside from, and no folder but
 // to's is used. Otherwise as CopyFileSynced: to is a new name in a folder of the program's own

@@ -13,6 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +33,8 @@ void Log(const QString& text)
         // the user is told of the failure itself; a log that cannot be written changes nothing
     }
 }
+
+QString NotABackupNote() { return kNewLine + QStringLiteral("It is not a backup that can take the database's place."); }
 
 void ReportFailure(const QString& text)
 {
@@ -52,6 +58,8 @@ void ReopenDatabase(const QString& database)
         m->SetCaption(QString::fromLatin1(kProductTitle));
 }
 
+} // namespace
+
 QString ChooseBackupFile()
 {
     ui::FileDialogOptions o;
@@ -61,7 +69,122 @@ QString ChooseBackupFile()
     o.filter = kACA + QStringLiteral(" DB Backup (*.bkp) |*.bkp| All Files (*.*) |*.*");
     o.filterIndex = 1;
     o.pathMustExist = true;
+    // The backups the program keeps have their moment in their names; the newest is the likely one.
+    o.newestFirst = true;
     return ui::dialogs().GetOpenFileName(o);
+}
+
+namespace {
+
+// The size of a file and the moment it last changed: a backup whose stamp moves while it is read is
+// still being written (a copy under way, a download).
+struct FileStamp {
+    qint64 size = -1;
+    qint64 changed = 0; // nanoseconds
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+QString BeingWritten(const QString& backup, const FileStamp& before, const FileStamp& after)
+{
+    const QString how = before.size != after.size
+                            ? QStringLiteral("its size changed from %1 to %2 bytes while it was read").arg(before.size).arg(after.size)
+                            : QStringLiteral("it changed while it was read");
+    return QStringLiteral("The file ") + backup + QStringLiteral(" is still being written: ") + how + QStringLiteral(".") + kNewLine
+           + QStringLiteral("Please wait until it is finished, then restore it.");
+}
+
+QString UserName(uid_t uid)
+{
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QStringLiteral("with the number %1").arg(qint64(uid));
+}
+
+// Why this user cannot read the file, naming who may; the empty text when it can be opened.
+QString ReadPermissionCause(const QString& backup, const QString& file)
+{
+    const QByteArray native = QFile::encodeName(file);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return QString();
+    }
+    if (errno != EACCES && errno != EPERM)
+        return QString();
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return QStringLiteral("The file ") + backup + QStringLiteral(" cannot be read: you are not allowed to read it.");
+    return QStringLiteral("The file ") + backup + QStringLiteral(" cannot be read: it belongs to the user ") + UserName(st.st_uid)
+           + QStringLiteral(", and its permissions (mode %1) do not let you read it.").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'))
+           + kNewLine + QStringLiteral("Please ask that user to let you read it, or restore it as that user.");
+}
+
+// Whether the file's first page reads as text (a note, a list, a page of a web site): the program's
+// database is enciphered from its first byte, and text is what no page of it looks like.
+bool HoldsText(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(4096);
+    if (head.isEmpty())
+        return false;
+    for (const char c : head) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f')
+            return false;
+    }
+    return true;
+}
+
+// CheckBackupFile for the file the chosen path leads to (itself where it is no link): its log or
+// journal is looked for beside that file, where the engine reads it. The stamp of the file as it
+// was read in *read.
+QString CheckBackupFileAt(const QString& backup, const QString& file, const QString& database, FileStamp* read)
+{
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("The file ") + backup + QStringLiteral(" does not exist.");
+    if (SameFile(file, database))
+        return QStringLiteral("The file ") + backup + QStringLiteral(" is the database itself, not a backup of it.");
+    const QString forbidden = ReadPermissionCause(backup, file);
+    if (!forbidden.isEmpty()) {
+        Log(QStringLiteral("Restore refused ") + backup + QStringLiteral(": it cannot be read by this user"));
+        return forbidden;
+    }
+    const FileStamp before = StampOf(file);
+    if (read)
+        *read = before;
+    DatabaseFileCheck check = CheckDatabaseFile(file, PageCheck::BySize);
+    if (!check.IsSound()) {
+        Log(QStringLiteral("Restore refused ") + backup + QStringLiteral(": ") + check.detail);
+        // Nothing is known to be wrong with a backup that could not be read for want of a folder.
+        if (check.state == DatabaseFileState::NoPlaceToRead)
+            return check.problem;
+        // A file cut short may only be unfinished, and one that holds text is no database at all:
+        // the user is told which, not that a backup is damaged.
+        const FileStamp after = StampOf(file);
+        if (!(after == before))
+            return BeingWritten(backup, before, after);
+        if (HoldsText(file))
+            return QStringLiteral("The file ") + backup + QStringLiteral(" is not a database of this program: it holds text.")
+                   + NotABackupNote();
+        QString problem = check.problem;
+        if (file != backup)
+            problem.replace(QStringLiteral("The file ") + file, QStringLiteral("The file ") + backup);
+        return problem + NotABackupNote();
+    }
+    return QString();
 }
 
 // Copies the backup beside the database, into a part folder of this run's own, and checks the copy.
@@ -69,7 +192,12 @@ QString ChooseBackupFile()
 // takes the database's place, the next start removes the folder by its mark.
 std::unique_ptr<os::OwnFolder> BringBackupBeside(const QString& backup, const QString& database)
 {
-    const QString why = CheckBackupFile(backup, database);
+    // Through a link, the file it leads to is read, with the log or journal that lies beside it.
+    const QString file = os::FollowLinks(backup);
+    if (file != backup)
+        Log(QStringLiteral("Restore from ") + backup + QStringLiteral(", a link to ") + file);
+    FileStamp read;
+    const QString why = CheckBackupFileAt(backup, file, database, &read);
     if (!why.isEmpty()) {
         ReportFailure(why);
         return nullptr;
@@ -80,7 +208,13 @@ std::unique_ptr<os::OwnFolder> BringBackupBeside(const QString& backup, const QS
     // a change) comes as the engine reads it: the log's changes in it, the cut-off change rolled
     // back, and nothing written beside the backup.
     if (own)
-        rc = CopyDatabaseSynced(backup, own->File());
+        rc = CopyDatabaseSynced(file, own->File());
+    // A backup that changed while it was copied is unfinished, whatever the copy holds.
+    const FileStamp after = StampOf(file);
+    if (own && !(after == read)) {
+        ReportFailure(BeingWritten(backup, read, after));
+        return nullptr;
+    }
     if (rc == EIO) {
         ReportFailure(QStringLiteral("The copy of ") + backup + QStringLiteral(" did not arrive whole."));
         return nullptr;
@@ -193,19 +327,7 @@ bool RestoreAllowed(const QString& database)
 
 QString CheckBackupFile(const QString& backup, const QString& database)
 {
-    if (!QFileInfo(backup).isFile())
-        return QStringLiteral("The file ") + backup + QStringLiteral(" does not exist.");
-    if (SameFile(backup, database))
-        return QStringLiteral("The file ") + backup + QStringLiteral(" is the database itself, not a backup of it.");
-    const DatabaseFileCheck check = CheckDatabaseFile(backup, PageCheck::BySize);
-    if (!check.IsSound()) {
-        Log(QStringLiteral("Restore refused ") + backup + QStringLiteral(": ") + check.detail);
-        // Nothing is known to be wrong with a backup that could not be read for want of a folder.
-        if (check.state == DatabaseFileState::NoPlaceToRead)
-            return check.problem;
-        return check.problem + kNewLine + QStringLiteral("It is not a backup that can take the database's place.");
-    }
-    return QString();
+    return CheckBackupFileAt(backup, os::FollowLinks(backup), database, nullptr);
 }
 
 void RestoreDatabase()

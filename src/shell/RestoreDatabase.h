@@ -22,6 +22,10 @@ void RestoreDatabase();
 // False when the choice was cancelled or the backup refused (the user has been told why).
 bool RestoreDatabaseAtStart(const QString& database);
 
+// The Restore dialog: the backups in the Backup folder, each name and date whole, the newest first
+// (other files and folders can be chosen too). The chosen path, or the empty text when cancelled.
+QString ChooseBackupFile();
+
 // The backup file proposed at a given moment: Backup/ACA-Bkp_yyyy-mm-dd--hhmm.bkp in the
 // program folder. Where a backup of another moment has that name already (the clock went back an
 // hour), the first free name ACA-Bkp_yyyy-mm-dd--hhmm-<n>.bkp from n = 2.

@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <functional>
+#include <utility>
 #include <csignal>
 #include <sys/stat.h>
 
@@ -51,6 +52,8 @@ class FaultyFileSystem : public FileSystem {
 public:
     QString readOnlyFolder; // files cannot be made below it
     qint64 room = -1;       // bytes that still fit; -1 for no limit
+    // Runs once, at the first piece written: another program at work on a file meanwhile.
+    std::function<void()> atFirstWrite;
     int CreateNew(const QString& path) override
     {
         if (!readOnlyFolder.isEmpty() && path.startsWith(readOnlyFolder))
@@ -59,6 +62,8 @@ public:
     }
     int Write(int fd, const char* data, qint64 size) override
     {
+        if (atFirstWrite)
+            std::exchange(atFirstWrite, nullptr)();
         if (room < 0)
             return FileSystem::Write(fd, data, size);
         const qint64 fits = std::min(size, room);
@@ -280,6 +285,7 @@ public:
     QTemporaryDir elsewhere;
     ino_t inode = 0;         // a case's inode of a file before the run
     QByteArray backupBefore; // a case's copy of the backup's bytes
+    qint64 sizeBefore = 0;   // a case's size of a file before the run
     QString temporary;       // the temporary folder a case sets (TMPDIR)
     QStringList temporaryBefore;
     std::unique_ptr<ScopedEnvironment> tmpdir;
@@ -334,7 +340,7 @@ QString DamagedChoices(Faults& t, bool withRepair)
 {
     return "The file " + t.Live() + " is damaged: part of it cannot be read." + kNewLine + kNewLine
            + (withRepair ? "Repair: mend the database and close the program." + kNewLine : QString())
-           + "Restore: put a backup in its place; the damaged file is kept beside it." + kNewLine
+           + "Restore: put a backup in its place; the damaged file is kept in the folder " + t.File("Backup") + "." + kNewLine
            + "Close: close the program and change nothing.";
 }
 
@@ -414,7 +420,130 @@ QString CannotReplace(Faults& t)
            + "To work with your data, close the program, make the file writable, and start the program again.";
 }
 
+// Gives the mark of a folder of the program's own the name of another machine, as a run there
+// that shares the program folder writes it.
+void MarkAsMadeBy(const QString& ownFolder, const QByteArray& machine)
+{
+    const QString mark = ownFolder + "/.filarion-mark";
+    QList<QByteArray> lines = FileBytes(mark).split('\n');
+    ASSERT_GE(lines.size(), 4);
+    lines[1] = machine;
+    ASSERT_TRUE(QFile::remove(mark));
+    WriteFile(mark, lines.join('\n'));
+    ASSERT_TRUE(QFile::setPermissions(mark, QFile::ReadOwner | QFile::WriteOwner));
+}
+
+// The folders of the program's own that a case laid, by what should become of them.
+struct LaidFolders {
+    QStringList gone, staying;
+};
+LaidFolders& Laid(Faults&)
+{
+    static LaidFolders laid;
+    return laid;
+}
+
+QString StillBeingWritten(const QString& file, qint64 from, qint64 to)
+{
+    return RestoreRefused("The file " + file + QStringLiteral(" is still being written: its size changed from %1 to %2 bytes while it was read.").arg(from).arg(to)
+                          + kNewLine + "Please wait until it is finished, then restore it.");
+}
+
 const FaultCase kCases[] = {
+    {"the start removes what ended runs of this machine left and leaves what another machine's runs are at work in",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         ASSERT_TRUE(t.UseTemporaryFolder("roomy"));
+         QDir().mkpath(t.File("Backup"));
+         QDir().mkpath(t.File("Work"));
+         LaidFolders& laid = Laid(t);
+         laid = {};
+         // Each run ended here without a clean-up: on this machine, its process is gone; on the
+         // other, whose locks this machine cannot see, its run may be at work on the copy now.
+         for (const auto& [place, prefix] : {std::pair{t.File("Backup"), ".filarion-part-"}, std::pair{t.File(""), ".filarion-part-"},
+                                             std::pair{t.File("Work"), "filarion-copy-"}, std::pair{t.temporary, "filarion-copy-"}}) {
+             laid.gone << AbandonedOwnFolder(place, prefix, {"copy.mdb", "copy.mdb-wal"});
+             laid.staying << AbandonedOwnFolder(place, prefix, {"copy.mdb", "copy.mdb-wal"});
+             ASSERT_FALSE(laid.gone.back().isEmpty() || laid.staying.back().isEmpty());
+             MarkAsMadeBy(laid.staying.back(), "filing-room-pc");
+         }
+     },
+     nullptr, [](Faults&) { return std::vector<ExpectedBox>{}; }, 100, 5,
+     [](Faults& t) {
+         const QString log = QString::fromUtf8(FileBytes(t.File("error.log")));
+         for (const QString& gone : Laid(t).gone) {
+             EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
+             EXPECT_TRUE(log.contains("Removed " + gone)) << log.toStdString();
+         }
+         for (const QString& staying : Laid(t).staying) {
+             EXPECT_EQ(FileBytes(staying + "/copy.mdb-wal"), "pages") << staying.toStdString();
+             EXPECT_TRUE(log.contains("Left " + staying + " (filing-room-pc): another machine made it")) << log.toStdString();
+         }
+     }},
+
+    {"a plain copy chosen through a link in another folder restores with the changes of the log beside the file it leads to",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         MakeLoggedDatabase(t, t.Elsewhere(), 200);
+         QDir().mkpath(t.elsewhere.filePath("Links"));
+         ASSERT_TRUE(QFile::link(t.Elsewhere(), t.elsewhere.filePath("Links/latest.bkp")));
+         t.backupBefore = FileBytes(t.Elsewhere()) + FileBytes(t.Elsewhere() + "-wal");
+     },
+     ChooseRestore,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{OpenFile(t.elsewhere.filePath("Links/latest.bkp")), Message(RestoredClosing(t), "Database restored")};
+     },
+     200, 3,
+     [](Faults& t) {
+         EXPECT_EQ(t.RowsIn(t.Live(), 300), std::make_pair(1, 0));
+         EXPECT_EQ(FileBytes(t.Elsewhere()) + FileBytes(t.Elsewhere() + "-wal"), t.backupBefore);
+         EXPECT_EQ(QDir(t.elsewhere.filePath("Links")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                   QStringList({"latest.bkp"}));
+     }},
+
+    {"a text file named like a backup is refused as no database of the program's, not as damaged",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         QDir().mkpath(t.File("Backup"));
+         WriteFile(t.BackupFile(), "Employee,SSN,Months\r\nAnn Lee,123-45-6789,All 12\r\n");
+     },
+     ChooseRestore,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{
+             OpenFile(t.BackupFile()),
+             Message(RestoreRefused("The file " + t.BackupFile() + " is not a database of this program: it holds text." + NotABackup()),
+                     kRestoreTitle)};
+     },
+     100, 5,
+     [](Faults& t) {
+         EXPECT_TRUE(gDatabase().IsOpen());
+         EXPECT_TRUE(t.Replaced().isEmpty());
+     }},
+
+    {"a backup that grows while it is copied is refused as still being written",
+     [](Faults& t) {
+         t.MakeDatabase(t.Live(), 100, 5);
+         t.MakeBackup(200);
+         t.sizeBefore = QFileInfo(t.BackupFile()).size();
+         // The program that writes the backup adds a page while the restore copies it.
+         t.fs.atFirstWrite = [&t] {
+             QFile f(t.BackupFile());
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write(QByteArray(4096, 'x'));
+         };
+     },
+     ChooseRestore,
+     [](Faults& t) {
+         return std::vector<ExpectedBox>{OpenFile(t.BackupFile()),
+                                         Message(StillBeingWritten(t.BackupFile(), t.sizeBefore, t.sizeBefore + 4096), kRestoreTitle)};
+     },
+     100, 5,
+     [](Faults& t) {
+         EXPECT_TRUE(gDatabase().IsOpen());
+         EXPECT_TRUE(t.Replaced().isEmpty());
+         EXPECT_TRUE(QDir(t.folder->path()).entryList({".filarion-part-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+     }},
+
     {"a backup with 8 KB damaged in the middle is refused",
      [](Faults& t) {
          t.MakeDatabase(t.Live(), 100, 5);
@@ -1382,6 +1511,29 @@ TEST_F(KilledRun, InABackupOfAReadOnlyDatabaseWithItsLog)
 TEST_F(KilledRun, WhileLookingAtAReadOnlyDatabaseWithItsLog)
 {
     EndAndStartAgain({{"open for looking", "", "started", true, false, "tmp/filarion-copy-*"}});
+}
+
+// The user may not read a backup of another user's (mode 0600): the restore says so and whose it
+// is, not that it is damaged.
+TEST_F(AsNormalUser, ABackupTheUserMayNotReadIsRefusedNamingItsOwner)
+{
+    MakeDatabase(Live(), 100, 5);
+    QTemporaryDir others;
+    ASSERT_TRUE(QFile::setPermissions(others.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                         | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    const QString backup = others.filePath("ACA-Bkp_2016-03-31--0905.bkp");
+    MakeDatabase(backup, 200, 3);
+    ASSERT_TRUE(QFile::setPermissions(backup, QFile::ReadOwner | QFile::WriteOwner));
+    user->Own(folder->path());
+    const ProgramRun run = user->Start(folder->path(), {}, {backup}, {{"FILARION_SCRIPTED_ACTION", "restore"}});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(Texts(run).contains(RestoreRefused("The file " + backup
+                                                   + " cannot be read: it belongs to the user root, and its permissions (mode 0600) "
+                                                     "do not let you read it."
+                                                   + kNewLine + "Please ask that user to let you read it, or restore it as that user.")))
+        << Texts(run).join("\n").toStdString();
+    EXPECT_EQ(RowsIn(Live(), 100), std::make_pair(1, 5));
+    EXPECT_TRUE(Replaced().isEmpty());
 }
 
 void KilledRun::EndAndStartAgain(const std::vector<KillCase>& cases)

@@ -274,8 +274,17 @@ TEST_F(FileCare, TheLiveDatabaseSurvivesARestoreFromABadChoice)
     const QString notADatabase = folder->file("Backup/notes.bkp");
     QFile t(notADatabase);
     ASSERT_TRUE(t.open(QIODevice::WriteOnly));
-    t.write(QByteArray(4096, 'x'));
+    // A page of bytes that is no database (and no text).
+    QByteArray page;
+    for (int i = 0; i < 4096; ++i)
+        page.append(char((i * 37 + 11) % 256));
+    t.write(page);
     t.close();
+    const QString text = folder->file("Backup/letter.bkp");
+    QFile l(text);
+    ASSERT_TRUE(l.open(QIODevice::WriteOnly));
+    l.write(QByteArray(4096, 'x'));
+    l.close();
     const QString empty = folder->file("Backup/empty.bkp");
     QFile e(empty);
     ASSERT_TRUE(e.open(QIODevice::WriteOnly));
@@ -300,6 +309,7 @@ TEST_F(FileCare, TheLiveDatabaseSurvivesARestoreFromABadChoice)
         {folder->file("w2015.mdb"), "The file " + folder->file("w2015.mdb") + " is the database itself, not a backup of it."},
         {notADatabase, "The file " + notADatabase + " cannot be opened with the program's password: it is protected with "
                                                     "another password, or it is not a database of this program." + refused},
+        {text, "The file " + text + " is not a database of this program: it holds text." + refused},
         {empty, "The file " + empty + " is empty: it holds no data." + refused},
         {shortPerson, "The file " + shortPerson + " is not a database of this program: its table PERSON has no column COMP_ID." + refused},
     };

@@ -10,6 +10,7 @@
 #include <QSysInfo>
 #include <optional>
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <cstdio>
 #include <dirent.h>
@@ -146,18 +147,30 @@ QString UserDataFolder()
 }
 
 // This user's own folder in the temporary folder: made new with mode 0700, or one found there that
-// is this user's, no link, and open to no one else. The empty text otherwise.
-QString UserTemporaryFolder()
+// is this user's, no link, and open to no one else. The empty text otherwise, with why in *refused.
+QString UserTemporaryFolder(QString* refused)
 {
     const QString tmp = qEnvironmentVariable("TMPDIR");
     const QString folder = QDir::cleanPath(tmp.isEmpty() || !QDir::isAbsolutePath(tmp) ? QStringLiteral("/tmp") : tmp)
                            + QStringLiteral("/filarion-") + QString::number(qint64(::geteuid()));
+    const auto refuse = [&](const QString& why) {
+        if (refused)
+            *refused = QStringLiteral("the folder ") + folder + QLatin1Char(' ') + why;
+        return QString();
+    };
     if (::mkdir(Native(folder).constData(), 0700) != 0 && errno != EEXIST)
-        return QString();
+        return refuse(QStringLiteral("cannot be made: ") + QString::fromLocal8Bit(std::strerror(errno)));
     struct stat st {};
-    if (::lstat(Native(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
-        || (st.st_mode & 077) != 0)
-        return QString();
+    if (::lstat(Native(folder).constData(), &st) != 0)
+        return refuse(QStringLiteral("cannot be looked at: ") + QString::fromLocal8Bit(std::strerror(errno)));
+    if (S_ISLNK(st.st_mode))
+        return refuse(QStringLiteral("is a link, not a folder of your own"));
+    if (!S_ISDIR(st.st_mode))
+        return refuse(QStringLiteral("is no folder"));
+    if (st.st_uid != ::geteuid())
+        return refuse(QStringLiteral("belongs to another user"));
+    if ((st.st_mode & 077) != 0)
+        return refuse(QStringLiteral("is open to other users (mode %1)").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')));
     return folder;
 }
 
@@ -168,7 +181,7 @@ bool Writable(const QString& folder)
 
 } // namespace
 
-QString StandInFolder(const QString& programFolder)
+QString StandInFolder(const QString& programFolder, QString* refused)
 {
     const QFileInfo fi(programFolder);
     const QString path = fi.canonicalFilePath().isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : fi.canonicalFilePath();
@@ -181,7 +194,7 @@ QString StandInFolder(const QString& programFolder)
     const QString data = UserDataFolder();
     if (!data.isEmpty() && QDir().mkpath(data + below) && Writable(data + below))
         return data + below;
-    const QString own = UserTemporaryFolder();
+    const QString own = UserTemporaryFolder(refused);
     if (!own.isEmpty() && QDir().mkpath(own + below) && Writable(own + below))
         return own + below;
     return QString();
@@ -389,7 +402,7 @@ OwnFolder::~OwnFolder()
     ::close(lock_);
 }
 
-QStringList AbandonedOwnFolders(const QString& place, const QString& prefix)
+QStringList AbandonedOwnFolders(const QString& place, const QString& prefix, QStringList* elsewhere)
 {
     const QRegularExpression pattern(QStringLiteral("^") + QRegularExpression::escape(prefix) + QStringLiteral("(\\d+)-[A-Za-z0-9]{6}$"));
     QStringList found;
@@ -414,12 +427,17 @@ QStringList AbandonedOwnFolders(const QString& place, const QString& prefix)
         const bool marked = lines.size() >= 4 && lines[0] == kMarkTitle && lines[2] == QByteArray::number(pid)
                             && lines[3] == MarkDigest(name);
         bool ended = false;
-        if (marked && pid != qint64(::getpid())) {
+        const bool here = marked && lines[1] == QSysInfo::machineHostName().toUtf8();
+        if (marked && !here) {
+            // A lock free here says nothing of a process on the machine that made the folder.
+            if (elsewhere)
+                *elsewhere << QDir(place).absoluteFilePath(name) + QStringLiteral(" (") + QString::fromUtf8(lines[1]) + QLatin1Char(')');
+        } else if (here && pid != qint64(::getpid())) {
             if (::flock(folder, LOCK_EX | LOCK_NB) == 0)
                 ended = true;
             else if (errno != EWOULDBLOCK)
                 // No locks here: the process named on this machine must have ended.
-                ended = lines[1] == QSysInfo::machineHostName().toUtf8() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+                ended = ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
         }
         ::close(folder);
         if (ended)

@@ -42,8 +42,9 @@ bool OnReadOnlyMedia(const QString& path);
 // $HOME/.local/share; never below "/" for a user without a home); where that cannot be had or
 // written, below a folder of this user's own in the temporary folder ("filarion-<user id>", made
 // new with mode 0700, or one found that is this user's, no link, mode 0700). Made when missing. The
-// empty text when none can be made.
-QString StandInFolder(const QString& programFolder);
+// empty text when none can be made, with why the folder in the temporary folder was refused in
+// *refused (where it was tried).
+QString StandInFolder(const QString& programFolder, QString* refused = nullptr);
 // Whether the program keeps its lock and its error log in the stand-in folder rather than in the
 // program folder: the folder is on read-only media, or this user may not write it.
 bool KeptInStandIn(const QString& programFolder);
@@ -111,11 +112,15 @@ private:
     int lock_;
 };
 
-// The folders in place that runs of the program left behind: named "<prefix><digits>-XXXXXX", no
-// link, this user's, holding the program's mark for that name, whose process has ended (nothing
-// holds the folder's lock; where the file system keeps no locks, the mark names this machine and
-// no process of that number runs). Nothing below a link is looked at.
-QStringList AbandonedOwnFolders(const QString& place, const QString& prefix);
+// The folders in place that runs of the program on this machine left behind: named
+// "<prefix><digits>-XXXXXX", no link, this user's, holding the program's mark for that name, which
+// names this machine, whose process has ended (nothing holds the folder's lock and, where the file
+// system keeps no locks, no process of that number runs). A folder whose mark names another
+// machine is never one of them, lock or no lock: a folder shared over a network keeps its locks on
+// each machine apart, so the run at work in it elsewhere cannot be seen from here. Those folders go
+// to *elsewhere, each with the machine's name ("<folder> (<machine>)"). Nothing below a link is
+// looked at.
+QStringList AbandonedOwnFolders(const QString& place, const QString& prefix, QStringList* elsewhere = nullptr);
 // Removes a folder of the program's own through a handle that follows no link: the entries named
 // in `files` (files only) and the mark, then the folder. A folder holding anything else stays, with
 // that, and the answer is false.

@@ -6,10 +6,18 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Menu.h"
 #include <QApplication>
+#include <algorithm>
 #include <QCursor>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QTreeView>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMenu>
@@ -93,6 +101,90 @@ void SetUpBox(QMessageBox& box, const QString& prompt, const QString& title, int
     }
 }
 
+// The files of a folder by the time they were last written; within one second by the number the
+// name ends in after its time stamp ("..--024419-2.bkp" after "..--024419.bkp"), then by name.
+// Folders come first whichever way the list is sorted.
+class NewestFirstModel : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!files)
+            return QSortFilterProxyModel::lessThan(left, right);
+        const QFileInfo a = files->fileInfo(left), b = files->fileInfo(right);
+        if (a.isDir() != b.isDir())
+            return (sortOrder() == Qt::AscendingOrder) == a.isDir();
+        switch (left.column()) {
+        case 1:
+            if (a.size() != b.size())
+                return a.size() < b.size();
+            break;
+        case 2:
+            if (files->type(left) != files->type(right))
+                return files->type(left) < files->type(right);
+            break;
+        case 3: {
+            const qint64 ta = a.lastModified().toSecsSinceEpoch(), tb = b.lastModified().toSecsSinceEpoch();
+            if (ta != tb)
+                return ta < tb;
+            const int sa = Sequence(a.fileName()), sb = Sequence(b.fileName());
+            if (sa != sb)
+                return sa < sb;
+            break;
+        }
+        default: break;
+        }
+        return a.fileName().compare(b.fileName(), Qt::CaseInsensitive) < 0;
+    }
+
+private:
+    // "ACA-Replaced_2016-03-31--024419-2.bkp" is the second of its second: 2; a name without a
+    // number after its time stamp is the first.
+    static int Sequence(const QString& name)
+    {
+        static const QRegularExpression numbered(QStringLiteral("--\\d{4}(?:\\d{2})?-(\\d+)\\.[^.]*$"));
+        const QRegularExpressionMatch m = numbered.match(name);
+        return m.hasMatch() ? m.captured(1).toInt() : 1;
+    }
+};
+
+// Lists the files in detail, newest first, and keeps each name and date whole: their columns are as
+// wide as their longest text, and the dialog as wide as its columns need (up to the screen's width).
+void ListNewestFirstWhole(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setProxyModel(new NewestFirstModel(&dialog));
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    if (!view || !files)
+        return;
+    view->setTextElideMode(Qt::ElideNone);
+    view->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    view->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    view->sortByColumn(3, Qt::DescendingOrder);
+    const auto fit = [&dialog, view] {
+        view->header()->resizeSections(QHeaderView::ResizeToContents);
+        int columns = 0;
+        for (int c = 0; c < view->header()->count(); ++c)
+            if (!view->header()->isSectionHidden(c))
+                columns += view->header()->sectionSize(c);
+        const int wanted = columns + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth() + 4;
+        const int more = wanted - view->viewport()->width();
+        if (more <= 0)
+            return;
+        const QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
+        const int room = screen ? screen->availableGeometry().width() : dialog.width() + more;
+        dialog.resize(std::min(dialog.width() + more, room), dialog.height());
+    };
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, &dialog, fit);
+    QObject::connect(files, &QAbstractItemModel::rowsInserted, &dialog, fit);
+    QObject::connect(files, &QAbstractItemModel::dataChanged, &dialog, fit);
+}
+
 class QtDialogs : public Dialogs {
 protected:
     int DoMsgBox(const QString& prompt, int style, const QString& title) override
@@ -139,6 +231,8 @@ protected:
         }
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(o.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        if (o.newestFirst)
+            ListNewestFirstWhole(dialog);
         if (!o.defaultExt.isEmpty())
             dialog.setDefaultSuffix(o.defaultExt);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -35,6 +35,9 @@ struct FileDialogOptions {
     bool overwritePrompt = false;  // save: ask before replacing an existing file
     bool fileMustExist = false;    // open: only existing files
     bool pathMustExist = false;
+    // open: the files listed with their names and dates whole, the newest first (by the time each
+    // was last written, then by the number a name ends in, "-2" before the one without)
+    bool newestFirst = false;
 };
 
 class Dialogs {
