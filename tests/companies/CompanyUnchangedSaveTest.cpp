@@ -34,7 +34,7 @@ TEST_F(CompanyTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
         Settle();
         dialogs.VerifyAndClear();
         EXPECT_EQ(ChangedColumns(before, SnapshotRows(Db(), QStringLiteral("SELECT * FROM COMPANY WHERE COMPANYID = 1"))),
-                  QStringList());
+                  "");
         // The forms hold the company's texts as stored.
         for (const char* table : {"1095C", "1094C"}) {
             SCOPED_TRACE(table);

@@ -53,7 +53,7 @@ TEST_F(EmployeeTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
         });
         dialogs.VerifyAndClear();
         testing_support::Settle();
-        EXPECT_EQ(ChangedColumns(before, StoredRows()), QStringList());
+        EXPECT_EQ(ChangedColumns(before, StoredRows()), "");
     }
 }
 

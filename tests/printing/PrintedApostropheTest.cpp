@@ -4,6 +4,7 @@
 // 1094-B. Printing changes nothing stored but the print mark.
 #include "PrintScreenFixture.h"
 #include "support/RowSnapshot.h"
+#include "support/ValueCases.h"
 
 using testing_support::ChangedColumns;
 using testing_support::Click;
@@ -91,7 +92,32 @@ TEST_F(PrintedApostrophes, EveryFormPrintsTheApostropheAndLeavesTheStoredTextAlo
             EXPECT_TRUE(printed.contains(words)) << words.toStdString() << " in " << printed.toStdString();
         EXPECT_FALSE(printed.contains(QLatin1Char('"'))) << printed.toStdString();
         // Nothing stored changed but the print marks.
-        EXPECT_EQ(ChangedColumns(before, StoredRows(), {"PRINTED", "YEAR"}), QStringList());
+        EXPECT_EQ(ChangedColumns(before, StoredRows(), {"PRINTED", "YEAR"}), "");
+        f->Unload();
+    }
+}
+
+// The "printed" column of the value table's stored texts: each street, city and name stored in
+// the 1095-C's columns of its kind prints as the screens show it.
+TEST_F(PrintedApostrophes, EveryStoredTextPrintsAsTheScreensShowIt)
+{
+    using value_cases::StoredTextFor;
+    for (int round = 0; round < value_cases::StoredTextRounds(); ++round) {
+        SCOPED_TRACE(round);
+        const auto street = StoredTextFor(ValueKind::Street, round), city = StoredTextFor(ValueKind::City, round);
+        const auto name = StoredTextFor(ValueKind::Name, round), covered = StoredTextFor(ValueKind::Name, round + 1);
+        Exec("UPDATE [1095C] SET R_ADDR = ?, R_CITY = ?, R_LNAME = ?, P_ADDRLN1 = ?, PART3_17A = ?, PRINTED = 0, YEAR = ''",
+             {street.stored, city.stored, name.stored, street.stored, covered.stored});
+        frmTaxPrint* f = OpenWith("Acme", "1095-C");
+        ChooseLaserEmployeeLandscape(f);
+        Pick(f->lstPayees, 0);
+        QString printed;
+        hooked.pages = [&](const report::Layout& layout) { printed += PrintedText(layout); };
+        Click(f->cmdPrint);
+        for (const QString& shown : {street.shown, city.shown, name.shown, covered.shown})
+            EXPECT_TRUE(printed.contains(shown)) << shown.toStdString() << " in " << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QLatin1Char('"'))) << printed.toStdString();
+        EXPECT_EQ(Text("SELECT R_ADDR FROM [1095C]"), street.stored);
         f->Unload();
     }
 }

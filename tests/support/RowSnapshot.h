@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace testing_support {
@@ -30,13 +31,13 @@ inline RowSnapshot SnapshotRows(db::Database& db, const QString& sql, const std:
     return rows;
 }
 
-// The columns that differ between two snapshots, "COLUMN: before -> after", the columns of
-// except left out (a print mark a save clears by design).
-inline QStringList ChangedColumns(const RowSnapshot& before, const RowSnapshot& after, const QStringList& except = {})
+// The columns that differ between two snapshots, "COLUMN: before -> after" joined by "; " (empty
+// when none), the columns of except left out (a print mark a save clears by design).
+inline std::string ChangedColumns(const RowSnapshot& before, const RowSnapshot& after, const QStringList& except = {})
 {
     QStringList changed;
     if (before.size() != after.size())
-        return {QStringLiteral("rows: %1 -> %2").arg(before.size()).arg(after.size())};
+        return QStringLiteral("rows: %1 -> %2").arg(before.size()).arg(after.size()).toStdString();
     for (size_t r = 0; r < before.size(); ++r)
         for (const auto& [column, value] : before[r]) {
             if (except.contains(column, Qt::CaseInsensitive))
@@ -46,7 +47,7 @@ inline QStringList ChangedColumns(const RowSnapshot& before, const RowSnapshot& 
             if (now != value)
                 changed << QStringLiteral("%1: %2 -> %3").arg(column, value, now);
         }
-    return changed;
+    return changed.join(QStringLiteral("; ")).toStdString();
 }
 
 } // namespace testing_support

@@ -77,6 +77,9 @@ inline std::vector<ReadCase> Cases()
         // names
         {K::Name, "O\"Brien", "O\"Brien"}, {K::Name, "Smith-Jones", "Smith-Jones"}, {K::Name, "De La Cruz", "De La Cruz"},
         {K::Name, "Lee & Co", kRefused}, {K::Name, "Ann/Bo", kRefused},
+        // names: the symbols no name holds are dropped, hyphens, periods and apostrophes stay
+        {K::Name, "O'Brien-Lee (Jr.) #2", "O'Brien-Lee Jr. 2"}, {K::Name, "St. John", "St. John"},
+        {K::Name, "@Ann!", "Ann"}, {K::Name, "Ann (Bo) \\ Lee", kRefused},
         // suffix: periods dropped, letter case kept
         {K::Suffix, "Jr.", "Jr"}, {K::Suffix, "Jr", "Jr"}, {K::Suffix, "III", "III"}, {K::Suffix, "sr.", "sr"},
         {K::Suffix, "J&r", kRefused, "suffix"}, {K::Suffix, "Jr 2", kRefused}, {K::Suffix, "Esq.Jr", kRefused},

@@ -176,9 +176,8 @@ void frm1095B::WireValueBoxes()
     add(txtIssuerState, ValueKind::State, f1095b::kIssuerStateWrong, filerInUs);
     add(txtIssuerPostal, ValueKind::Zip, f1095b::kIssuerZipWrong, filerInUs);
     add(txtIssuerContact, ValueKind::Phone, QStringLiteral("Please complete company's telephone number."));
-    // Names by the name rule every route shares, shown as stored once left.
-    add(txt_FName, ValueKind::Name, QStringLiteral("Please correct the policy holder's first name."), {}, true);
-    add(txt_LName, ValueKind::Name, QStringLiteral("Please correct the policy holder's last name."), {}, true);
+    // The covered individuals' names by the name rule every route shares, shown as stored once
+    // left. (The holder's names belong to the employee record and take the rule there.)
     for (int line = 23; line <= 40; ++line) {
         app::ValueBox vb;
         vb.box = Covered(line, 0);

@@ -46,7 +46,7 @@ TEST_F(TransmittalTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
         Click(s->cmdSave);
         dialogs.VerifyAndClear();
         EXPECT_EQ(ChangedColumns(before, SnapshotRows(Db(), "SELECT * FROM [1094C] WHERE COMPFEDID = 1 ORDER BY CORRECTED")),
-                  QStringList());
+                  "");
     }
 }
 

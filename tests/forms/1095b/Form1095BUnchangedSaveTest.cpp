@@ -61,7 +61,7 @@ TEST_F(Form1095BTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
         dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-B"));
         Save();
         dialogs.VerifyAndClear();
-        EXPECT_EQ(ChangedColumns(before, StoredRows()), QStringList());
+        EXPECT_EQ(ChangedColumns(before, StoredRows()), "");
     }
 }
 

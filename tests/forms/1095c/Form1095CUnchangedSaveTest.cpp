@@ -70,7 +70,7 @@ TEST_F(Form1095CUnchangedSave, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
         dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
         Click(f->cmdSave);
         dialogs.VerifyAndClear();
-        EXPECT_EQ(ChangedColumns(before, Rows()), QStringList());
+        EXPECT_EQ(ChangedColumns(before, Rows()), "");
     }
 }
 
