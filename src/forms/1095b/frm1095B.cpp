@@ -185,7 +185,8 @@ void frm1095B::WireValueBoxes()
         vb.message = QStringLiteral("Please correct the name of the covered individual on line %1.").arg(line);
         vb.title = kTitle;
         vb.icon = ui::vbInformation;
-        vb.judged = named;
+        // A name of blanks is left as it is, for the line's own checks.
+        vb.judged = [named, box = vb.box] { return named() && !TrimWhiteSpace(box->Text()).isEmpty(); };
         vb.showPage = [this, line] { tab1095B->SetTab(line <= 28 ? 1 : 2); };
         vb.withReason = true;
         valueBoxes_.Add(std::move(vb));

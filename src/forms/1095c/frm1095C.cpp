@@ -617,7 +617,8 @@ void frm1095C::WireValueBoxes()
         vb.kind = ValueKind::Name;
         vb.message = QStringLiteral("Please correct the name of the covered individual on line %1.").arg(line);
         vb.title = kTitle;
-        vb.judged = named;
+        // A name of blanks is left as it is, for the line's own checks.
+        vb.judged = [named, box = vb.box] { return named() && !TrimWhiteSpace(box->Text()).isEmpty(); };
         vb.showPage = [this, line] { tab1095C->SetTab(line <= 22 ? 1 : 2); };
         vb.withReason = true;
         valueBoxes_.Add(std::move(vb));

@@ -283,9 +283,10 @@ TEST_F(Form1094BTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
         SCOPED_TRACE(round);
         const auto name = value_cases::StoredTextFor(ValueKind::Name, round);
         const auto street = value_cases::StoredTextFor(ValueKind::Street, round);
-        Db().Execute("UPDATE [1094B] SET P_NAME = 'O\"Brien & Sons, Inc.', P_ADDRLN1 = ?, TITLE = 'Owner\"s Agent', "
-                     "P_CONTACT = ?, P_PHONE = '(518) 555-0199' WHERE COMPFEDID = ?",
-                     {street.stored, "Pat " + name.stored, kCompany});
+        // The filer's name and street show as the company stores them.
+        Db().Execute("UPDATE COMPANY SET NAME = 'O\"Brien & Sons, Inc.', ADDRESS1 = ? WHERE COMPANYID = ?", {street.stored, kCompany});
+        Db().Execute("UPDATE [1094B] SET TITLE = 'Owner\"s Agent', P_CONTACT = ?, P_PHONE = '(518) 555-0199' WHERE COMPFEDID = ?",
+                     {"Pat " + name.stored, kCompany});
         const auto before = testing_support::SnapshotRows(Db(), "SELECT * FROM [1094B] WHERE COMPFEDID = ?", {kCompany});
         frm1094B* f = Open1094BScreen();
         EXPECT_EQ(f->txtFilerName->Text(), "O'Brien & Sons, Inc.");

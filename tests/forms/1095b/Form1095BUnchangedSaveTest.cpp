@@ -25,7 +25,9 @@ testing_support::RowSnapshot StoredRows()
 
 TEST_F(Form1095BTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
 {
-    frm1095B* f = OpenWithAStoredForm(kHolderSsn);
+    OpenWithAStoredForm(kHolderSsn);
+    frmDataListForm()->Unload();
+    testing_support::Settle();
     ASSERT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE PERSID = 1"), 1);
     for (int round = 0; round < value_cases::StoredTextRounds(); ++round) {
         SCOPED_TRACE(round);
@@ -42,9 +44,8 @@ TEST_F(Form1095BTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
                      {name(3).stored});
         const auto before = StoredRows();
 
-        f->Clear1095Bholder();
+        frm1095B* f = Open();
         PickFinished(kHolderSsn);
-        f = frm1095BForm();
         EXPECT_EQ(f->txt_FName->Text(), name(0).shown);
         EXPECT_EQ(f->txt_LName->Text(), name(1).shown);
         EXPECT_EQ(f->txt_Address->Text(), street(0).shown);
@@ -62,6 +63,9 @@ TEST_F(Form1095BTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
         Save();
         dialogs.VerifyAndClear();
         EXPECT_EQ(ChangedColumns(before, StoredRows()), "");
+        f->Unload();
+        frmDataListForm()->Unload();
+        testing_support::Settle();
     }
 }
 

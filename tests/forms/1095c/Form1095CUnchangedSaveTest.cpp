@@ -37,8 +37,6 @@ protected:
 
 TEST_F(Form1095CUnchangedSave, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
 {
-    frm1095C* f = OpenScreen();
-    frmDataList* list = frmDataListForm();
     for (int round = 0; round < value_cases::StoredTextRounds(); ++round) {
         SCOPED_TRACE(round);
         const auto name = [&](int i) { return StoredTextFor(K::Name, round + i); };
@@ -54,8 +52,9 @@ TEST_F(Form1095CUnchangedSave, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
         Db().Execute("UPDATE [1095C2] SET PART3_23A = ?, PART3_23B = '456-78-9012', PART3_23D = 'X'", {name(3).stored});
         const auto before = Rows();
 
+        frm1095C* f = OpenScreen();
         ChooseCompany(1);
-        Pick(list->lstFinishedW2, FinishedEntry(1, "1"));
+        Pick(frmDataListForm()->lstFinishedW2, FinishedEntry(1, "1"));
         // What the screen shows is what is stored, each apostrophe as the user typed it.
         EXPECT_EQ(f->txt_FName->Text(), name(0).shown);
         EXPECT_EQ(f->txt_LName->Text(), name(1).shown);
@@ -71,6 +70,9 @@ TEST_F(Form1095CUnchangedSave, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
         Click(f->cmdSave);
         dialogs.VerifyAndClear();
         EXPECT_EQ(ChangedColumns(before, Rows()), "");
+        f->Unload();
+        frmDataListForm()->Unload();
+        testing_support::Settle();
     }
 }
 
