@@ -32,9 +32,8 @@ protected:
         Exec("UPDATE [1095B] SET " + set + ", POLICY_ORIGIN = 'B', EMPLOYERNAME = 'Pat\"s Farm', EMPLOYER_ADDRESS = '12 1/2 Main St', "
              "EMPLOYER_CITY = 'St. John\"s', PART4_23A = 'Ann O\"Brien', PART4_23B = '234-56-7890'");
         Exec("UPDATE [1095B2] SET PART4_29A = 'Kid O\"Brien', PART4_29B = '345-67-8901'");
-        Exec("INSERT INTO [1094B] (COMPFEDID, FEDERALID, P_NAME, P_ADDRLN1, P_CITY, P_CONTACT, P_PHONE, TITLE) VALUES "
-             "(1, '20-1234567', 'Kelly\"s Diner', '12 O\"Connell St', 'St. John\"s', 'Dana O\"Hara', '(614) 555-0100', "
-             "'Owner\"s Agent')");
+        Exec("INSERT INTO [1094B] (COMPFEDID, FEDERALID, P_NAME, P_CONTACT, P_PHONE, TITLE) VALUES "
+             "(1, '20-1234567', 'Acme\"s Bakery', 'Dana O\"Hara', '(614) 555-0100', 'Owner\"s Agent')");
         Exec("INSERT INTO [1094C] (COMPFEDID, CORRECTED, FEDERALID, P_NAME, P_ADDRLN1, P_CITY, P_CONTACT, P_PHONE, GOV_NAME, "
              "GOV_ADDR, GOV_CITY, GOV_CONTACT, TITLE) VALUES (1, '', '20-1234567', 'Kelly\"s Diner', '12 O\"Connell St', "
              "'St. John\"s', 'Dana O\"Hara', '(614) 555-0100', 'County of D\"Arcy', 'P.O. Box 123', 'Coeur d\"Alene', "
@@ -63,7 +62,7 @@ TEST_F(PrintedApostrophes, EveryFormPrintsTheApostropheAndLeavesTheStoredTextAlo
         {"1095-C", true, {"Ann-Marie O'Hara"}},
         {"1095-B", false, {"D'Arcy", "O'Brien", "O'Connell", "John's", "Kelly's", "Pat's", "1/2", "Ann O'Brien"}},
         {"1095-B", true, {"Kid O'Brien"}},
-        {"1094-B", false, {"Kelly's", "O'Connell", "John's", "Dana O'Hara", "Owner's"}},
+        {"1094-B", false, {"Acme's", "Dana O'Hara", "Owner's"}},   // the filer as the company stores it
         {"1094-C", false, {"Kelly's", "O'Connell", "John's", "D'Arcy", "P.O.", "d'Alene", "O'Neil", "Owner's"}},
     };
     for (const auto& c : cases) {
@@ -76,8 +75,8 @@ TEST_F(PrintedApostrophes, EveryFormPrintsTheApostropheAndLeavesTheStoredTextAlo
         if (transmittal) {
             Click(f->optA);
         } else {
-            f->chkContinuation->SetValue(c.continuation ? 1 : 0);
             ChooseLaserEmployeeLandscape(f);
+            f->chkContinuation->SetValue(c.continuation ? 1 : 0);
         }
         ASSERT_EQ(EntryOf(f->lstPayees, 5, "1"), 0);
         Pick(f->lstPayees, 0);
