@@ -28,7 +28,7 @@ TEST_F(TransmittalTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
         Db().Execute("UPDATE [1094C] SET GOV_NAME = ?, GOV_TIN = '20-1234567', GOV_ADDR = ?, GOV_CITY = ?, GOV_STATE = 'NY', "
                      "GOV_POSTALCODE = '12207', GOV_CONTACT = ?, GOV_PHONE = '(518) 555-0199', P_CONTACT = ?, "
                      "TITLE = 'Owner\"s Agent', TOTAL1095C = 1, BOX19 = 'X', BOX20 = 1, BOX21_YES = 'X', BOX21_NO = '', "
-                     "BOX22_A = 'X', BOX23_YES = 'X', BOX23_B = '10', BOX23_C = '12', BOX36_NAME = ?, BOX36_EIN = '30-1234567' "
+                     "BOX22_A = 'X', BOX23_YES = 'X', BOX23_B = '10', BOX23_C = '12', BOX23_D = 'X', BOX36_NAME = ?, BOX36_EIN = '30-1234567' "
                      "WHERE COMPFEDID = 1",
                      {"County of " + name(0).stored, street(0).stored, city(0).stored, "Ann " + name(1).stored,
                       "Pat " + name(2).stored, name(3).stored + " Holdings"});

@@ -86,6 +86,7 @@ TEST_F(Form1095CUnchangedSave, ACoveredNameTypedLosesItsSymbolsWhenLeftAndKeepsI
     frm1095C* f = OpenScreen();
     ChooseCompany(1);
     Pick(frmDataListForm()->lstFinishedW2, FinishedEntry(1, "1"));
+    f->tab1095C->SetTab(1);
     f->Line(17)[0]->SetText("Kid O'Brien-Lee (Jr.) #2");   // pasted: the typing filter never saw it
     testing_support::Leave(f->Line(17)[0], f->Line(17)[1]);
     EXPECT_EQ(f->Line(17)[0]->Text(), "Kid O'Brien-Lee Jr. 2");
