@@ -470,10 +470,8 @@ void frmCompany::SetupCompanyScreen()
             return;
         }
     }
-    if (cboType->Text().isEmpty())
-        cboType->SetText(QStringLiteral("Type (For W2 Only)"));
-    if (cboKind->Text().isEmpty())
-        cboKind->SetText(QStringLiteral("Kind (For W3 Only)"));
+    // A stored company shows its type and kind as stored: an empty one stays empty, for a save
+    // that changes nothing must store nothing different.
     chkChgMade->SetValue(1);
     chkNewRec->SetValue(0);
     Timer1->SetEnabled(false);

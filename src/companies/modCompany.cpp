@@ -461,12 +461,14 @@ bool UpdateCompanyInForms()
     // The one layout of a telephone every form holds, "(ddd) ddd-dddd", as the table stores it:
     // stripping its signs would leave "614 5550100" on every form of the company.
     const QString phone = ReadValue(ValueKind::Phone, f->txtPhone->Text()).stored;
-    // Without a second name line the joining blank would be stored at the end of the forms' name.
-    const QString pName = TrimWhiteSpace(StripNameSymbols(name));
-    const QString pAddress = StripNameSymbolsKeepDash(address);
-    const QString pCity = StripNameSymbolsKeepDash(city);
-    const QString pState = StripNameSymbolsKeepDash(state);
-    const QString pPostal = StripNameSymbolsKeepDash(postal);
+    // The forms hold the company's texts as the company screen stores them ("Smith & Sons, Inc.",
+    // "12 1/2 Main St #4"): the screen's own rules took them when they were typed. Without a second
+    // line the joining blank would be stored at the end of the forms' name and street.
+    const QString pName = TrimWhiteSpace(name);
+    const QString pAddress = TrimWhiteSpace(address);
+    const QString pCity = city;
+    const QString pState = state;
+    const QString pPostal = postal;
 
     db::Transaction work(gDatabase().GetDBHandle());
     QString error;

@@ -166,8 +166,13 @@ ValueReading ReadAmount(const QString& t)
     return Taken(read.plain, read.shown);
 }
 
-ValueReading ReadName(const QString& t)
+// The one rule of a name on every route (typed and left, imported, copied from the employee
+// record, rolled over): the symbols no name holds ($ # @ ! ( ) ...) are dropped, hyphens, periods,
+// commas and apostrophes (stored as double quotes) stay as written; "&", "/" and "\\" are refused,
+// for they join two names into one.
+ValueReading ReadName(const QString& text)
 {
+    const QString t = TrimWhiteSpace(StripSymbols(text));
     if (HasControl(t) || t.contains(QLatin1Char('&')) || t.contains(QLatin1Char('/')) || t.contains(QLatin1Char('\\')))
         return Refused(QStringLiteral("The name may only hold A-Z, 0-9, hyphens, periods and apostrophes"));
     return Taken(t);
@@ -241,4 +246,10 @@ const std::vector<ValueKind>& AllValueKinds()
         ValueKind::PlanStartMonth, ValueKind::Line14Code, ValueKind::Line16Code, ValueKind::Line15Amount,
         ValueKind::Name, ValueKind::Suffix};
     return kinds;
+}
+
+QString EnteredValue(ValueKind kind, const QString& text)
+{
+    const ValueReading r = ReadValue(kind, text);
+    return r.taken ? r.stored : TrimWhiteSpace(text);
 }

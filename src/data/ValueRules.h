@@ -27,7 +27,8 @@ enum class ValueKind {
     Line14Code,      // 1A .. 1I, any letter case → capitals
     Line16Code,      // 2A .. 2I, any letter case → capitals
     Line15Amount,    // 0 to 9,999.99, "$" and thousands commas allowed → plain "1234.50"
-    Name,            // a person's first, middle or last name: no "&", "/", "\" or control characters
+    Name,            // a person's first, middle or last name: the symbols $ # @ ! ( ) ... dropped,
+                     // hyphens, periods and apostrophes kept; no "&", "/", "\" or control characters
     Suffix,          // a name's suffix: letters and digits, periods dropped, case kept, at most 3
                      // characters ("Jr." → "Jr", "III"), as the imports have always stored it
 };
@@ -53,3 +54,8 @@ QString ValueKindName(ValueKind kind);
 
 // Every kind, for tables of cases that run each kind over each route.
 const std::vector<ValueKind>& AllValueKinds();
+
+// A value that enters by a route which cannot ask the user (a copy from the employee or company
+// record into a form): the reader's layout where the reader takes the text, else the text trimmed,
+// as it stands, for the save's or the e-file's check to name.
+QString EnteredValue(ValueKind kind, const QString& text);

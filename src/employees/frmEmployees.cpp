@@ -302,7 +302,10 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
             StopBlink();
             t->SetBackColor(WindowColour());
         };
-        t->OnLostFocus = [t] { t->SetBackColor(WindowColour()); };
+        t->OnLostFocus = [this, t] {
+            t->SetBackColor(WindowColour());
+            LayOutValues();
+        };
     }
     txtMI->OnKeyPress = [](int& k) {
         if (k == ui::kCharBack)
@@ -1063,8 +1066,11 @@ bool frmEmployees::DuplicateCheck(bool other, bool& duplicate)
 
 void frmEmployees::LayOutValues()
 {
+    // Names by the rule every route shares: the symbols no name holds go ("O'Brien (Jr.)" is
+    // "O'Brien Jr."); a name with "&", "/" or "\" is left for the save's check to name.
     for (const auto& [box, kind] : {std::pair{txtPhone, ValueKind::Phone}, std::pair{txtZip, ValueKind::Zip},
-                                    std::pair{txtSuffix, ValueKind::Suffix}}) {
+                                    std::pair{txtSuffix, ValueKind::Suffix}, std::pair{txtFName, ValueKind::Name},
+                                    std::pair{txtLName, ValueKind::Name}}) {
         const ValueReading r = ReadValue(kind, box->Text());
         if (r.taken && !r.none && r.shown != box->Text())
             Reshape(box, r.shown);

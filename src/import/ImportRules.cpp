@@ -103,7 +103,8 @@ bool IsValidBirthDate(const QString& dob)
     return r.taken && !r.none && r.stored == dob;
 }
 
-QString StoredName(const QString& value) { return TrimWhiteSpace(StripSymbols(ApostropheToQuote(value))); }
+// A name by the name reader every route shares; one it refuses is kept whole for the error list.
+QString StoredName(const QString& value) { return EnteredValue(ValueKind::Name, ApostropheToQuote(value)); }
 
 QString StoredAddressLine(const QString& value) { return TrimWhiteSpace(ApostropheToQuote(value)); }
 

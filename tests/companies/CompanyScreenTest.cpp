@@ -212,12 +212,12 @@ TEST_F(CompanyTest, ACompanyChangeReachesItsTaxFormRows)
     for (const char* table : {"1095C", "1094C"}) {
         const QString t = QString::fromLatin1(table);
         SCOPED_TRACE(table);
-        EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("AcmeWest Co"))
-            << "no blank is left where the second name line is empty";
+        EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("Acme-West Co."))
+            << "the name as the company stores it, and no blank where the second name line is empty";
         EXPECT_EQ(Text(QStringLiteral("SELECT P_PHONE FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("(212) 555-0199"))
             << "the one layout of a telephone the forms hold";
         EXPECT_EQ(Text(QStringLiteral("SELECT P_ADDRLN1 FROM [%1] WHERE COMPFEDID = 1").arg(t)),
-                  QStringLiteral("10-12 Main St "));
+                  QStringLiteral("10-12 Main St.")) << "the street as written, no blank where the second line is empty";
         EXPECT_EQ(Text(QStringLiteral("SELECT P_STATE FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("NY"));
         EXPECT_EQ(Text(QStringLiteral("SELECT P_POSTALCODE FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("12207"));
         EXPECT_EQ(Text(QStringLiteral("SELECT FEDERALID FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("20-1234567"));

@@ -102,8 +102,8 @@ std::vector<Case> Cases()
          "Please complete employee's address.", false, kCritical, "txtPostal"},
         {"K15 save/edit", S, E, T, true, nullptr, "Employee's SSN is required.", false, kCritical, "txtSSN"},
         {"K16 save/edit", S, E, T, false, set(&frmEmployees::txtFName, ""), "Please enter employee's first name.", false, kCritical, "txtFName"},
-        {"K17 save/edit", S, E, T, false, set(&frmEmployees::txtFName, "Ann_"), kNameRule, false, kCritical, "txtFName"},
-        {"K18 save/edit", S, E, T, false, set(&frmEmployees::txtLName, "Doe (Jr)"), kNameRule, false, kCritical, nullptr},
+        {"K17 save/edit", S, E, T, false, set(&frmEmployees::txtFName, "Ann & Bo"), kNameRule, false, kCritical, "txtFName"},
+        {"K18 save/edit", S, E, T, false, set(&frmEmployees::txtLName, "Doe / Roe"), kNameRule, false, kCritical, nullptr},
 
         // Save, adding a new employee.
         {"K1 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QString()); }, "Please enter SSN for this employee.", false, kCritical, "txtSSN"},

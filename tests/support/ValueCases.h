@@ -7,6 +7,7 @@
 #pragma once
 #include "data/ValueRules.h"
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 namespace value_cases {
@@ -76,6 +77,9 @@ inline std::vector<ReadCase> Cases()
         // names
         {K::Name, "O\"Brien", "O\"Brien"}, {K::Name, "Smith-Jones", "Smith-Jones"}, {K::Name, "De La Cruz", "De La Cruz"},
         {K::Name, "Lee & Co", kRefused}, {K::Name, "Ann/Bo", kRefused},
+        // names: the symbols no name holds are dropped, hyphens, periods and apostrophes stay
+        {K::Name, "O'Brien-Lee (Jr.) #2", "O'Brien-Lee Jr. 2"}, {K::Name, "St. John", "St. John"},
+        {K::Name, "@Ann!", "Ann"}, {K::Name, "Ann (Bo) \\ Lee", kRefused},
         // suffix: periods dropped, letter case kept
         {K::Suffix, "Jr.", "Jr"}, {K::Suffix, "Jr", "Jr"}, {K::Suffix, "III", "III"}, {K::Suffix, "sr.", "sr"},
         {K::Suffix, "J&r", kRefused, "suffix"}, {K::Suffix, "Jr 2", kRefused}, {K::Suffix, "Esq.Jr", kRefused},
@@ -91,6 +95,59 @@ inline std::vector<ReadCase> CasesOf(ValueKind kind)
         if (c.kind == kind)
             out.push_back(c);
     return out;
+}
+
+// ---- Texts as stored, for the "open and Save unchanged" and "printed" columns ------------------
+// Each text as the database holds it (an apostrophe as a double quote) and as a screen shows it
+// and a print prints it. A screen that opens a record holding them and is saved unchanged writes
+// every column back as it was; a print shows the apostrophe and leaves the stored text alone.
+struct StoredText {
+    ValueKind kind;    // Street (a street line), City, Name (a person's name or a covered individual's)
+    QString stored;
+    QString shown;
+};
+
+inline std::vector<StoredText> StoredTexts()
+{
+    using K = ValueKind;
+    return {
+        // a house number keeps its fraction and its unit; symbols of a street stay as written
+        {K::Street, "12 1/2 Main St", "12 1/2 Main St"}, {K::Street, "Calle 5 #12-34", "Calle 5 #12-34"},
+        {K::Street, "P.O. Box 123", "P.O. Box 123"}, {K::Street, "12 O\"Connell St", "12 O'Connell St"},
+        {K::Street, "55 Maple Dr #2", "55 Maple Dr #2"},
+        {K::City, "St. John\"s", "St. John's"}, {K::City, "Winston-Salem", "Winston-Salem"},
+        {K::City, "Coeur d\"Alene", "Coeur d'Alene"},
+        // names keep hyphens, periods and apostrophes
+        {K::Name, "Smith-Jones", "Smith-Jones"}, {K::Name, "D\"Arcy", "D'Arcy"}, {K::Name, "O\"Brien", "O'Brien"},
+        {K::Name, "Mary-Kate", "Mary-Kate"}, {K::Name, "St. John", "St. John"},
+    };
+}
+
+// The stored texts of one kind.
+inline std::vector<StoredText> StoredTextsOf(ValueKind kind)
+{
+    std::vector<StoredText> out;
+    for (const StoredText& t : StoredTexts())
+        if (t.kind == kind)
+            out.push_back(t);
+    return out;
+}
+
+// The stored text of a kind for round "round" of a screen's run; the kinds' lists are walked side
+// by side, a shorter one starting over, so that every text is stored in each column of its kind.
+inline StoredText StoredTextFor(ValueKind kind, int round)
+{
+    const std::vector<StoredText> texts = StoredTextsOf(kind);
+    return texts.at(size_t(round) % texts.size());
+}
+
+// The number of rounds that stores every text of every kind once.
+inline int StoredTextRounds()
+{
+    size_t most = 0;
+    for (ValueKind k : {ValueKind::Street, ValueKind::City, ValueKind::Name})
+        most = std::max(most, StoredTextsOf(k).size());
+    return int(most);
 }
 
 } // namespace value_cases

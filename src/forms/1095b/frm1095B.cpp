@@ -176,6 +176,21 @@ void frm1095B::WireValueBoxes()
     add(txtIssuerState, ValueKind::State, f1095b::kIssuerStateWrong, filerInUs);
     add(txtIssuerPostal, ValueKind::Zip, f1095b::kIssuerZipWrong, filerInUs);
     add(txtIssuerContact, ValueKind::Phone, QStringLiteral("Please complete company's telephone number."));
+    // The covered individuals' names by the name rule every route shares, shown as stored once
+    // left. (The holder's names belong to the employee record and take the rule there.)
+    for (int line = 23; line <= 40; ++line) {
+        app::ValueBox vb;
+        vb.box = Covered(line, 0);
+        vb.kind = ValueKind::Name;
+        vb.message = QStringLiteral("Please correct the name of the covered individual on line %1.").arg(line);
+        vb.title = kTitle;
+        vb.icon = ui::vbInformation;
+        // A name of blanks is left as it is, for the line's own checks.
+        vb.judged = [named, box = vb.box] { return named() && !TrimWhiteSpace(box->Text()).isEmpty(); };
+        vb.showPage = [this, line] { tab1095B->SetTab(line <= 28 ? 1 : 2); };
+        vb.withReason = true;
+        valueBoxes_.Add(std::move(vb));
+    }
 }
 
 // ---- Layout ---------------------------------------------------------------------------------------
@@ -885,6 +900,12 @@ void frm1095B::LoadPolicyHolder()
     txt_Address->SetText(txt_Address->Text().trimmed());
     txt_Address->SetText((txt_Address->Text() + QLatin1Char(' ') + txt_Address2->Text()).trimmed());
     txt_Address2->SetText(QString());
+    // The holder's names copied from the employee record, by the name rule every route shares.
+    for (ui::TextBox* b : {txt_FName, txt_LName}) {
+        const QString name = EnteredValue(ValueKind::Name, b->Text());
+        if (name != b->Text())
+            b->SetText(name);
+    }
 
     Covered(23, 0)->SetText(f1095b::CoveredName(txt_FName->Text(), txtMI->Text(), txt_LName->Text(), txtSuffix->Text()));
     // A holder whose SSN is still applied for has none to copy: line 23 then takes a date of birth.
@@ -902,15 +923,17 @@ void frm1095B::AfterLoad1095B()
     // line 18 shows it, and a save stores it, in the layout the other screens show.
     if (const ValueReading phone = ReadValue(ValueKind::Phone, txtIssuerContact->Text()); phone.taken)
         txtIssuerContact->SetText(phone.shown);
-    for (ui::TextBox* b : {txt_FName, txt_LName, txtCompName, txtIssuerName})
-        b->SetText(StripNameSymbols(QuoteToApostrophe(b->Text())));
-    for (ui::TextBox* b : {txt_Address, txt_City, txt_Postal, txtCompAddress, txtCompCity, txtCompPostal, txtIssuerAddress,
-                           txtIssuerCity, txtIssuerPostal})
-        b->SetText(StripNameSymbolsKeepDash(QuoteToApostrophe(b->Text())));
+    // What is stored is shown: the texts the save stores with a double quote for each apostrophe
+    // show the apostrophe again, and nothing else of them changes. Symbols are cleaned out of a
+    // name where it enters (typed and left, copied from the employee record, imported).
+    for (ui::TextBox* b : {txt_FName, txt_LName, txt_Address, txt_City, txt_State, txt_Postal, txtCompName, txtCompAddress,
+                           txtCompCity, txtCompState, txtCompPostal, txtIssuerName, txtIssuerAddress, txtIssuerCity,
+                           txtIssuerState, txtIssuerPostal, txtSHOP})
+        b->SetText(QuoteToApostrophe(b->Text()));
     if (txt_SSN->Text() == f1095b::kAppliedFor)
         txt_SSN->SetText(QString());
     for (int line = 23; line <= 40; ++line)
-        Covered(line, 0)->SetText(StripNameSymbols(QuoteToApostrophe(Covered(line, 0)->Text())));
+        Covered(line, 0)->SetText(QuoteToApostrophe(Covered(line, 0)->Text()));
     if (cboCode->Text().isEmpty())
         return;
     const QString full = f1095b::OriginText(cboCode->Text());
@@ -950,19 +973,20 @@ void frm1095B::PopulatePayerInPartIII()
     }
     auto text = [&](const char* column) { return rs->Fields(QString::fromLatin1(column)).toString(); };
     const auto joined = [](const QString& a, const QString& b) { return (a + QLatin1Char(' ') + b).trimmed(); };
-    txtIssuerName->SetText(StripNameSymbols(QuoteToApostrophe(joined(text("Name"), text("E_NAME2")))));
+    // The company's texts as the company screen stored them, each apostrophe shown again.
+    txtIssuerName->SetText(QuoteToApostrophe(joined(text("Name"), text("E_NAME2"))));
     txtIssuerEIN->SetText(text("Comp_ID"));
     // The company's telephone as the table lays it out; one it refuses is shown as stored, for the
     // save to name.
     const QString phone = QuoteToApostrophe(text("PHONE"));
     const ValueReading readPhone = ReadValue(ValueKind::Phone, phone);
     txtIssuerContact->SetText(readPhone.taken ? readPhone.shown : phone);
-    txtIssuerAddress->SetText(StripNameSymbolsKeepDash(QuoteToApostrophe(joined(text("Address1"), text("Address2")))));
-    txtIssuerCity->SetText(StripNameSymbolsKeepDash(text("City")));
+    txtIssuerAddress->SetText(QuoteToApostrophe(joined(text("Address1"), text("Address2"))));
+    txtIssuerCity->SetText(QuoteToApostrophe(text("City")));
     const QString state = text("State").isEmpty() ? text("PROVINCE") : text("State");
-    txtIssuerState->SetText(StripNameSymbolsKeepDash(state));
+    txtIssuerState->SetText(QuoteToApostrophe(state));
     const QString postal = text("Zip").isEmpty() ? QuoteToApostrophe(joined(text("COUNTRYNAME"), text("POSTALCODE"))) : text("Zip");
-    txtIssuerPostal->SetText(StripNameSymbolsKeepDash(postal));
+    txtIssuerPostal->SetText(postal);
     gDatabase().CloseSnap(rs);
     ui::DoEvents();
 }

@@ -610,6 +610,19 @@ void frm1095C::WireValueBoxes()
     add(txtSuffix, ValueKind::Suffix, kSuffixWrong);
     // Line 10 as the company screen stores it.
     add(txtCompContact, ValueKind::Phone, QStringLiteral("Please complete company's telephone number."));
+    // The covered individuals' names by the name rule every route shares, shown as stored once left.
+    for (int line = 17; line <= 34; ++line) {
+        app::ValueBox vb;
+        vb.box = Line(line)[0];
+        vb.kind = ValueKind::Name;
+        vb.message = QStringLiteral("Please correct the name of the covered individual on line %1.").arg(line);
+        vb.title = kTitle;
+        // A name of blanks is left as it is, for the line's own checks.
+        vb.judged = [named, box = vb.box] { return named() && !TrimWhiteSpace(box->Text()).isEmpty(); };
+        vb.showPage = [this, line] { tab1095C->SetTab(line <= 22 ? 1 : 2); };
+        vb.withReason = true;
+        valueBoxes_.Add(std::move(vb));
+    }
 }
 
 // ---- the parts' boxes ---------------------------------------------------------------------------
@@ -1099,29 +1112,31 @@ void frm1095C::Load1095C2()
     bChange = 0;
 }
 
+// What a load shows is what is stored: the texts stored with a double quote for each apostrophe show
+// the apostrophe again (the save turns it back), and nothing else changes. Symbols are cleaned out
+// of a name where it enters the form (typed and left, copied from the employee record, imported).
 void frm1095C::CleanText1095C()
 {
-    auto clean = [](ui::TextBox* box, bool keepDash) {
-        const QString text = QuoteToApostrophe(box->Text());
-        box->SetText(keepDash ? StripNameSymbolsKeepDash(text) : StripNameSymbols(text));
-    };
-    clean(txt_FName, false);
-    clean(txt_LName, false);
-    clean(txt_Address, false);
-    clean(txt_City, true);
-    clean(txt_State, true);
-    clean(txt_Postal, true);
-    clean(txtCompName, false);
-    clean(txtCompAddress, true);
-    clean(txtCompCity, true);
-    clean(txtCompState, true);
-    clean(txtCompPostal, true);
-    for (int line = 17; line <= 34; ++line)
-        clean(Line(line)[0], false);
+    for (const std::vector<BoxColumn>* list : {&pageOne_, &continuation_})
+        for (const BoxColumn& bc : *list)
+            if (bc.form == Stored::Quoted)
+                if (auto* box = dynamic_cast<ui::TextBox*>(bc.box))
+                    box->SetText(QuoteToApostrophe(box->Text()));
 
     const bool selfInsured = !txtSelfInsured->Text().isEmpty();
     Picture2->SetEnabled(selfInsured);
     Picture3->SetEnabled(selfInsured);
+}
+
+// The employee's names copied from the employee record into a new form, by the name rule every
+// route shares.
+void frm1095C::CleanCopiedNames1095C()
+{
+    for (ui::TextBox* b : {txt_FName, txt_LName}) {
+        const QString name = EnteredValue(ValueKind::Name, b->Text());
+        if (name != b->Text())
+            b->SetText(name);
+    }
 }
 
 void frm1095C::FormatAmounts1095C()
@@ -1248,6 +1263,7 @@ void frm1095C::LoadEmployeeHeader()
     JoinStreetBoxes(txtCompAddress, txtCompAddress2); // Box 9 holds both of the employer's street lines
 
     CleanText1095C();
+    CleanCopiedNames1095C();
     FormatAmounts1095C();
     bChange = 0;
 }

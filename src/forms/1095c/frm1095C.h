@@ -187,6 +187,7 @@ private:
     void Load1095C();
     void Load1095C2();
     void CleanText1095C();
+    void CleanCopiedNames1095C();
     void FormatAmounts1095C();
     void LoadEmployeeHeader();
     void LoadEmployerHeader();

@@ -2,6 +2,8 @@
 // entries and the save, the stored entries surviving a rebuild, the save notice and the list of
 // the company's 1095-B recipients.
 #include "Form1095BFixture.h"
+#include "support/RowSnapshot.h"
+#include "support/ValueCases.h"
 #include "forms/1094c/modTransmittal.h"
 #include "forms/1095b/frm1094B.h"
 
@@ -269,4 +271,35 @@ TEST_F(Form1094BTest, StreetLineFiveShowsBothStoredLinesAndASaveKeepsThemApart)
     f->Clear1094B();
     RunEntry(entryScreens().open1094B);
     EXPECT_EQ(f->txtFilerAddress->Text(), "1 Main St.");
+}
+
+// Opened and saved unchanged, the stored 1094-B is written back column for column, its texts
+// shown with their apostrophes.
+TEST_F(Form1094BTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    SaveFormsOf({kSsn1});
+    for (int round = 0; round < value_cases::StoredTextRounds(); ++round) {
+        SCOPED_TRACE(round);
+        const auto name = value_cases::StoredTextFor(ValueKind::Name, round);
+        const auto street = value_cases::StoredTextFor(ValueKind::Street, round);
+        // The filer's name and street show as the company stores them.
+        Db().Execute("UPDATE COMPANY SET NAME = 'O\"Brien & Sons, Inc.', ADDRESS1 = ? WHERE COMPANYID = ?", {street.stored, kCompany});
+        Db().Execute("UPDATE [1094B] SET TITLE = 'Owner\"s Agent', P_CONTACT = ?, P_PHONE = '(518) 555-0199' WHERE COMPFEDID = ?",
+                     {"Pat " + name.stored, kCompany});
+        const auto before = testing_support::SnapshotRows(Db(), "SELECT * FROM [1094B] WHERE COMPFEDID = ?", {kCompany});
+        frm1094B* f = Open1094BScreen();
+        EXPECT_EQ(f->txtFilerName->Text(), "O'Brien & Sons, Inc.");
+        EXPECT_EQ(f->txtFilerAddress->Text(), street.shown);
+        EXPECT_EQ(f->txtFilerContact->Text(), "Pat " + name.shown);
+        EXPECT_EQ(f->txtTitle->Text(), "Owner's Agent");
+        dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1094-B"));
+        Save1094B();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(testing_support::ChangedColumns(
+                      before, testing_support::SnapshotRows(Db(), "SELECT * FROM [1094B] WHERE COMPFEDID = ?", {kCompany})),
+                  "");
+        frmDataListForm()->Unload();
+        testing_support::Settle();
+    }
 }

@@ -184,8 +184,8 @@ TEST_F(Form1095BLines, AllEighteenLinesGoRoundTripThroughSaveAndReload)
     for (int line = 23; line <= 40; ++line) {
         SCOPED_TRACE(line);
         const app::CoveredRow& row = f->Line(line);
-        // The load drops the apostrophe with the other name symbols.
-        EXPECT_EQ(row[0]->Text(), QStringLiteral("Kid %1 ODay").arg(line));
+        // The load shows the name as stored, its apostrophe as typed.
+        EXPECT_EQ(row[0]->Text(), name(line));
         EXPECT_EQ(row[1]->Text(), line % 2 ? ssn(line) : QString());
         EXPECT_EQ(row[2]->Text(), line % 2 ? QString() : dob(line));
         for (int i = 3; i < 16; ++i) {

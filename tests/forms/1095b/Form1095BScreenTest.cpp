@@ -19,17 +19,17 @@ TEST_F(Form1095BTest, NewFormForAnEmployeeIsPrefilledSavedAndLoadedAgain)
 {
     AddEmployee(1, kSsn1, "Ann", "O'Neil");
     frm1095B* f = Open();
-    EXPECT_EQ(f->txtIssuerName->Text(), "ACME  SONS INC");   // Part III from the filer on choosing the company
+    EXPECT_EQ(f->txtIssuerName->Text(), "ACME & SONS, INC.");   // Part III from the filer, as the company stores it
     PickEmployee(kSsn1);
 
     // Part I from the employee, the address on one line, the ZIP without its dash; line 23 the holder.
     EXPECT_EQ(f->txt_FName->Text(), "Ann");
-    EXPECT_EQ(f->txt_LName->Text(), "ONeil");
+    EXPECT_EQ(f->txt_LName->Text(), "O'Neil");
     EXPECT_EQ(f->txt_SSN->Text(), kSsn1);
     EXPECT_EQ(f->txt_Address->Text(), "5 Elm St Apt 2");
     EXPECT_EQ(f->txt_State->Text(), "NY");       // no country on file: the United States
     EXPECT_EQ(f->txt_Postal->Text(), "12180");
-    EXPECT_EQ(f->Covered(23, 0)->Text(), "Ann ONeil");
+    EXPECT_EQ(f->Covered(23, 0)->Text(), "Ann O'Neil");
     EXPECT_EQ(f->Covered(23, 1)->Text(), kSsn1);
     EXPECT_EQ(f->txtIssuerEIN->Text(), "20-1234567");
     EXPECT_EQ(f->txtIssuerContact->Text(), "(518) 555-0100");
@@ -52,7 +52,7 @@ TEST_F(Form1095BTest, NewFormForAnEmployeeIsPrefilledSavedAndLoadedAgain)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE COMPFEDID = ? AND PERSID = 1 AND ID_CLIENT = '1'", {kCompany}), 1);
     EXPECT_EQ(Text("SELECT R_LNAME || '|' || POLICY_ORIGIN || '|' || P_NAME || '|' || PART4_24A || '|' || PART4_24D || '|' || "
                    "FINISHED FROM [1095B] WHERE PERSID = 1"),
-              "ONeil|B|ACME  SONS INC|Kid O\"Neil|X|-1");
+              "O\"Neil|B|ACME & SONS, INC.|Kid O\"Neil|X|-1");
     EXPECT_EQ(Text("SELECT PART4_30A || '|' || PART4_30_JAN || '|' || PART4_31A FROM [1095B2] WHERE PERSID = 1 AND COMPFEDID = ?",
                    {kCompany}),
               "Seventh Person|X|");
@@ -65,9 +65,9 @@ TEST_F(Form1095BTest, NewFormForAnEmployeeIsPrefilledSavedAndLoadedAgain)
     f = frm1095BForm();
     f->Clear1095Bholder();
     PickFinished(kSsn1);
-    EXPECT_EQ(f->txt_LName->Text(), "ONeil");
+    EXPECT_EQ(f->txt_LName->Text(), "O'Neil");
     EXPECT_EQ(f->cboCode->Text(), "B. Employer-sponsored coverage");
-    EXPECT_EQ(f->Covered(24, 0)->Text(), "Kid ONeil");
+    EXPECT_EQ(f->Covered(24, 0)->Text(), "Kid O'Neil");
     EXPECT_EQ(f->Covered(24, 3)->Text(), "X");
     EXPECT_EQ(f->Covered(30, 0)->Text(), "Seventh Person");
     EXPECT_EQ(f->Covered(30, 4)->Text(), "X");
@@ -149,7 +149,7 @@ TEST_F(Form1095BTest, ForeignHolderShowsProvinceAndCountryWithPostalCode)
     frm1095B* f = Open();
     PickEmployee(kSsn1);
     EXPECT_EQ(f->txt_State->Text(), "ON");
-    EXPECT_EQ(f->txt_Postal->Text(), "CANADA K1A 0B1");   // the after-load step drops the comma
+    EXPECT_EQ(f->txt_Postal->Text(), "CANADA, K1A 0B1");   // as the employee record hands it to its forms
     PickEmployee(kSsn2);
     EXPECT_EQ(f->txt_State->Text(), "NY");
     EXPECT_EQ(f->txt_Postal->Text(), "12180");
@@ -256,7 +256,7 @@ TEST_F(Form1095BTest, RefusedStatementIsReportedAndUndoesTheWholeSave)
     dialogs.ExpectMsgBox(Containing("could not be saved; nothing was changed"));
     Save();
     EXPECT_EQ(gFormSaved, 0);
-    EXPECT_EQ(Text("SELECT P_NAME || '|' || R_DOB FROM [1095B]"), "ACME  SONS INC|");
+    EXPECT_EQ(Text("SELECT P_NAME || '|' || R_DOB FROM [1095B]"), "ACME & SONS, INC.|");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM EfileLog"), 0);
     EXPECT_EQ(rebuilds, 1);   // only the first save rebuilt the transmittal
 }
@@ -491,11 +491,11 @@ TEST_F(Form1095BTest, FilerWithoutEinCityOrTelephoneFillsPartThreeWithEmptyBoxes
     Db().Execute("UPDATE COMPANY SET COMP_ID = NULL, CITY = NULL, TELEPHONE = NULL WHERE COMPANYID = ?", {kCompany});
     f->Clear1095B_Part3();
     PickEmployee(kSsn1);
-    EXPECT_EQ(f->txtIssuerName->Text(), "ACME  SONS INC");
+    EXPECT_EQ(f->txtIssuerName->Text(), "ACME & SONS, INC.");
     EXPECT_EQ(f->txtIssuerEIN->Text(), "");
     EXPECT_EQ(f->txtIssuerCity->Text(), "");
     EXPECT_EQ(f->txtIssuerContact->Text(), "");
-    EXPECT_EQ(f->txtIssuerAddress->Text(), "1 Main St");
+    EXPECT_EQ(f->txtIssuerAddress->Text(), "1 Main St.");
     EXPECT_TRUE(dialogs.Shown().empty());
 }
 

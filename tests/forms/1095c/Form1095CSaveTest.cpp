@@ -98,7 +98,7 @@ TEST_F(Form1095CSave, NewFormIsMadeLoadedChangedAndVoidedThroughTheDataList)
     // Loaded again from the finished list: the boxes show what was saved.
     Pick(list->lstFinishedW2, FinishedEntry(1, "1"));
     EXPECT_EQ(f->txt_FName->Text(), "ANN");
-    EXPECT_EQ(f->txt_Address->Text(), "12 ONeil St") << "names and addresses are cleaned on load";
+    EXPECT_EQ(f->txt_Address->Text(), "12 O'Neil St") << "a load shows what is stored, the apostrophe as typed";
     EXPECT_EQ(f->txtMonthStart->Text(), "01");
     EXPECT_EQ(f->cbo14_All->Text(), "1B");
     EXPECT_EQ(f->txtCostAll->Text(), "1,234.50");

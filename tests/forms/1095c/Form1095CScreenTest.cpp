@@ -58,20 +58,20 @@ TEST_F(Form1095CScreen, PageOneAloneShowsTheRowAsStored)
     EXPECT_EQ(f->bChange, 0);
 }
 
-TEST_F(Form1095CScreen, BothPagesLoadCleanedAndFormatted)
+TEST_F(Form1095CScreen, BothPagesShowWhatIsStoredWithItsApostrophes)
 {
-    SetStored("1095C", "R_ADDR = '12-B Main St.', P_ADDRLN1 = '12-B Main St.', R_CITY = 'Winston-Salem', "
+    SetStored("1095C", "R_ADDR = '12-B Main St.', P_ADDRLN1 = '12 1/2 Main St #4', R_CITY = 'Winston-Salem', "
                        "R_POSTALCODE = 'CANADA, K1A 0B1', PART3_COVERAGE = 'X', PART3_17A = 'JO-ANN'");
     SetStored("1095C2", "PART3_23A = 'D\"ARCY', PART3_34_DEC = 'X'");
     LoadBothPages();
-    EXPECT_EQ(f->txt_FName->Text(), "MARYANN");
-    EXPECT_EQ(f->txt_LName->Text(), "OBRIEN");
-    EXPECT_EQ(f->txt_Address->Text(), "12B Main St");
-    EXPECT_EQ(f->txtCompAddress->Text(), "12-B Main St");
+    EXPECT_EQ(f->txt_FName->Text(), "MARY-ANN");
+    EXPECT_EQ(f->txt_LName->Text(), "O'BRIEN");
+    EXPECT_EQ(f->txt_Address->Text(), "12-B Main St.");
+    EXPECT_EQ(f->txtCompAddress->Text(), "12 1/2 Main St #4");
     EXPECT_EQ(f->txt_City->Text(), "Winston-Salem");
-    EXPECT_EQ(f->txt_Postal->Text(), "CANADA K1A 0B1");
-    EXPECT_EQ(f->Line(17)[0]->Text(), "JOANN");
-    EXPECT_EQ(f->Line(23)[0]->Text(), "DARCY");
+    EXPECT_EQ(f->txt_Postal->Text(), "CANADA, K1A 0B1");
+    EXPECT_EQ(f->Line(17)[0]->Text(), "JO-ANN");
+    EXPECT_EQ(f->Line(23)[0]->Text(), "D'ARCY");
     EXPECT_EQ(f->Line(34)[15]->Text(), "X");
     EXPECT_TRUE(f->Picture2->Enabled());
     EXPECT_TRUE(f->Picture3->Enabled());
@@ -118,7 +118,7 @@ TEST_F(Form1095CScreen, ANewFormOfACanadianEmployeeShowsProvinceAndPostalCode)
     EXPECT_EQ(f->txt_Address2->Text(), "");
     EXPECT_EQ(f->txt_City->Text(), "Ottawa");
     EXPECT_EQ(f->txt_State->Text(), "ON");
-    EXPECT_EQ(f->txt_Postal->Text(), "CANADA K1A 0B1") << "the comma goes with the clean-up";
+    EXPECT_EQ(f->txt_Postal->Text(), "CANADA, K1A 0B1") << "as the employee record hands it to its forms";
     EXPECT_EQ(f->txtCompName->Text(), "ACME");
     EXPECT_EQ(f->txtCompEIN->Text(), "20-1234567");
     EXPECT_EQ(f->bChange, 0);

@@ -1,0 +1,48 @@
+// A stored company opened and saved unchanged writes its row back as it was, column for column,
+// and hands its forms its texts as it stores them: "&", "," and "." of the name, the "#" and "/"
+// of the street and every apostrophe stay (the forms show and print them as typed).
+#include "CompanyFixture.h"
+#include "support/RowSnapshot.h"
+#include "support/ValueCases.h"
+
+using testing_support::ChangedColumns;
+using testing_support::Click;
+using testing_support::Settle;
+using testing_support::SnapshotRows;
+using value_cases::StoredTextFor;
+using K = ValueKind;
+
+TEST_F(CompanyTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
+{
+    AddCompany({});
+    AddFormRows(1, 1);
+    for (int round = 0; round < value_cases::StoredTextRounds(); ++round) {
+        SCOPED_TRACE(round);
+        const QString street = StoredTextFor(K::Street, round).stored;
+        const QString city = StoredTextFor(K::City, round).stored;
+        const QString contact = "Pat " + StoredTextFor(K::Name, round).stored;
+        Db().Execute(QStringLiteral("UPDATE COMPANY SET NAME = 'O\"Brien & Sons, Inc.', ADDRESS1 = ?, CITY = ?, CONTACTNAME = ? "
+                                    "WHERE COMPANYID = 1"),
+                     {street, city, contact});
+        const auto before = SnapshotRows(Db(), QStringLiteral("SELECT * FROM COMPANY WHERE COMPANYID = 1"));
+
+        frmCompany* f = OpenStoredCompanyScreen(1);
+        EXPECT_EQ(f->txtCoName->Text(), QStringLiteral("O'Brien & Sons, Inc."));
+        EXPECT_EQ(f->txtAddress1->Text(), StoredTextFor(K::Street, round).shown);
+        EXPECT_EQ(f->txtCity->Text(), StoredTextFor(K::City, round).shown);
+        Click(f->cmdSave);
+        Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(ChangedColumns(before, SnapshotRows(Db(), QStringLiteral("SELECT * FROM COMPANY WHERE COMPANYID = 1"))),
+                  "");
+        // The forms hold the company's texts as stored.
+        for (const char* table : {"1095C", "1094C"}) {
+            SCOPED_TRACE(table);
+            const QString t = QString::fromLatin1(table);
+            EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [%1] WHERE COMPFEDID = 1").arg(t)),
+                      QStringLiteral("O\"Brien & Sons, Inc."));
+            EXPECT_EQ(Text(QStringLiteral("SELECT P_ADDRLN1 FROM [%1] WHERE COMPFEDID = 1").arg(t)), street);
+            EXPECT_EQ(Text(QStringLiteral("SELECT P_CITY FROM [%1] WHERE COMPFEDID = 1").arg(t)), city);
+        }
+    }
+}

@@ -1,0 +1,79 @@
+// A stored employee opened and saved unchanged writes back what was there, column for column: the
+// employee row and the tax-form rows the save copies the employee into.
+#include "EmployeeFixture.h"
+#include "support/RowSnapshot.h"
+#include "support/ValueCases.h"
+
+using namespace employee_test;
+using testing_support::ChangedColumns;
+using testing_support::Click;
+using testing_support::SnapshotRows;
+using value_cases::StoredTextFor;
+using K = ValueKind;
+
+namespace {
+
+testing_support::RowSnapshot StoredRows()
+{
+    auto rows = SnapshotRows(Db(), QStringLiteral("SELECT * FROM PERSON WHERE PERSID = 1"));
+    for (const char* table : {"1095B", "1095C"})
+        for (auto& row : SnapshotRows(Db(), QStringLiteral("SELECT * FROM [%1] WHERE PERSID = 1").arg(QLatin1String(table))))
+            rows.push_back(std::move(row));
+    return rows;
+}
+
+TEST_F(EmployeeTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddPerson(Person{});
+    AddFormRows(1, 1);
+    for (int round = 0; round < value_cases::StoredTextRounds(); ++round) {
+        SCOPED_TRACE(round);
+        const auto first = StoredTextFor(K::Name, round), last = StoredTextFor(K::Name, round + 1);
+        const auto street = StoredTextFor(K::Street, round), city = StoredTextFor(K::City, round);
+        const QString ssn = QStringLiteral("234-56-7890");
+        Db().Execute(QStringLiteral("UPDATE PERSON SET FNAME = ?, LNAME = ?, MNAME = 'K', NAMELIST = ?, ADDRESS1 = ?, CITY = ?, "
+                                    "PHONE = '(518) 555-0142' WHERE PERSID = 1"),
+                     {first.stored, last.stored, ssn + QStringLiteral("   ") + last.stored + QStringLiteral(", ") + first.stored
+                                                     + QStringLiteral(" K"),
+                      street.stored, city.stored});
+        // The forms already hold the employee as the save copies it.
+        for (const char* table : {"1095B", "1095C"})
+            Db().Execute(QStringLiteral("UPDATE [%1] SET R_FNAME = ?, R_LNAME = ?, R_MNAME = 'K', R_SUFFIX = '', R_ADDR = ?, "
+                                        "R_CITY = ?, R_STATE = 'NY', R_POSTALCODE = '12207', R_SSN = ? WHERE PERSID = 1")
+                             .arg(QLatin1String(table)),
+                         {first.stored, last.stored, street.stored, city.stored, ssn});
+        const auto before = StoredRows();
+        EditFromManager(1, 1, [&](frmEmployees* f) {
+            EXPECT_EQ(f->txtFName->Text(), first.shown);
+            EXPECT_EQ(f->txtLName->Text(), last.shown);
+            EXPECT_EQ(f->txtAddress1->Text(), street.shown);
+            EXPECT_EQ(f->txtCity->Text(), city.shown);
+            Click(f->cmdSave);
+        });
+        dialogs.VerifyAndClear();
+        testing_support::Settle();
+        EXPECT_EQ(ChangedColumns(before, StoredRows()), "");
+    }
+}
+
+// A name pasted into the employee screen takes the name rule every route shares when the box is
+// left: the symbols no name holds go, hyphens, periods and apostrophes stay.
+TEST_F(EmployeeTest, APastedNameLosesTheSymbolsNoNameHoldsWhenLeft)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddPerson(Person{});
+    EditFromManager(1, 1, [&](frmEmployees* f) {
+        f->txtLName->SetText(QStringLiteral("O'Brien-Lee (Jr.) #2"));
+        testing_support::Leave(f->txtLName, f->txtFName);
+        EXPECT_EQ(f->txtLName->Text(), QStringLiteral("O'Brien-Lee Jr. 2"));
+        // Pasted and saved without leaving the box: the save reads it by the same rule.
+        f->txtFName->SetText(QStringLiteral("Ann (Mary)"));
+        Click(f->cmdSave);
+    });
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text(QStringLiteral("SELECT LNAME FROM PERSON WHERE PERSID = 1")), QStringLiteral("O\"Brien-Lee Jr. 2"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT FNAME FROM PERSON WHERE PERSID = 1")), QStringLiteral("Ann Mary"));
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+// A stored 1095-B opened and saved unchanged writes back what was there, column for column: the
+// load shows what is stored (an apostrophe for each stored double quote) and cleans nothing; Part
+// III filled from the company shows the company's texts as the company screen stored them.
+#include "Form1095BFixture.h"
+#include "support/RowSnapshot.h"
+#include "support/ValueCases.h"
+
+using namespace f1095b_test;
+using testing_support::ChangedColumns;
+using testing_support::SnapshotRows;
+using value_cases::StoredTextFor;
+using K = ValueKind;
+
+namespace {
+
+const QString kHolderSsn = "234-56-7891";
+
+testing_support::RowSnapshot StoredRows()
+{
+    auto rows = SnapshotRows(Db(), "SELECT * FROM [1095B] WHERE PERSID = 1");
+    for (auto& row : SnapshotRows(Db(), "SELECT * FROM [1095B2] WHERE PERSID = 1"))
+        rows.push_back(std::move(row));
+    return rows;
+}
+
+TEST_F(Form1095BTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
+{
+    OpenWithAStoredForm(kHolderSsn);
+    frmDataListForm()->Unload();
+    testing_support::Settle();
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM [1095B] WHERE PERSID = 1"), 1);
+    for (int round = 0; round < value_cases::StoredTextRounds(); ++round) {
+        SCOPED_TRACE(round);
+        const auto name = [&](int i) { return StoredTextFor(K::Name, round + i); };
+        const auto street = [&](int i) { return StoredTextFor(K::Street, round + i); };
+        const auto city = [&](int i) { return StoredTextFor(K::City, round + i); };
+        Db().Execute("UPDATE [1095B] SET R_FNAME = ?, R_LNAME = ?, R_ADDR = ?, R_CITY = ?, P_NAME = 'O\"Brien & Sons, Inc.', "
+                     "P_ADDRLN1 = ?, P_CITY = ?, EMPLOYERNAME = 'Kelly\"s Diner', EMPLOYER_EIN = '20-1234567', "
+                     "EMPLOYER_ADDRESS = ?, EMPLOYER_CITY = ?, EMPLOYER_STATE = 'NY', EMPLOYER_POSTAL = '12207', "
+                     "SHOP_ID = 'Shop\"s 1', PART4_24A = ?, PART4_24B = '345-67-8901', PART4_24D = 'X', YEAR = '' WHERE PERSID = 1",
+                     {name(0).stored, name(1).stored, street(0).stored, city(0).stored, street(1).stored, city(1).stored,
+                      street(2).stored, city(2).stored, "Ann " + name(2).stored});
+        Db().Execute("UPDATE [1095B2] SET PART4_29A = ?, PART4_29B = '456-78-9012', PART4_29D = 'X' WHERE PERSID = 1",
+                     {name(3).stored});
+        const auto before = StoredRows();
+
+        frm1095B* f = Open();
+        PickFinished(kHolderSsn);
+        EXPECT_EQ(f->txt_FName->Text(), name(0).shown);
+        EXPECT_EQ(f->txt_LName->Text(), name(1).shown);
+        EXPECT_EQ(f->txt_Address->Text(), street(0).shown);
+        EXPECT_EQ(f->txt_City->Text(), city(0).shown);
+        EXPECT_EQ(f->txtIssuerName->Text(), "O'Brien & Sons, Inc.");
+        EXPECT_EQ(f->txtIssuerAddress->Text(), street(1).shown);
+        EXPECT_EQ(f->txtIssuerCity->Text(), city(1).shown);
+        EXPECT_EQ(f->txtCompName->Text(), "Kelly's Diner");
+        EXPECT_EQ(f->txtCompAddress->Text(), street(2).shown);
+        EXPECT_EQ(f->Covered(24, 0)->Text(), "Ann " + name(2).shown);
+        EXPECT_EQ(f->Covered(29, 0)->Text(), name(3).shown);
+        EXPECT_EQ(f->bChange, 0);
+
+        dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-B"));
+        Save();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(ChangedColumns(before, StoredRows()), "");
+        f->Unload();
+        frmDataListForm()->Unload();
+        testing_support::Settle();
+    }
+}
+
+// Part III of a new form shows the filer as the company screen stored it: "&", "," and "." of its
+// name and the "#" and "/" of its street stay, and every apostrophe shows, the city's too.
+TEST_F(Form1095BTest, PartThreeShowsTheCompanyAsStored)
+{
+    Db().Execute("UPDATE COMPANY SET NAME = 'O\"Brien & Sons, Inc.', ADDRESS1 = '12 1/2 Main St #4', CITY = 'Coeur d\"Alene' "
+                 "WHERE COMPANYID = ?",
+                 {kCompany});
+    AddEmployee(1, kHolderSsn, "Mary-Kate", "O\"Brien");
+    frm1095B* f = Open();
+    PickEmployee(kHolderSsn);
+    EXPECT_EQ(f->txtIssuerName->Text(), "O'Brien & Sons, Inc.");
+    EXPECT_EQ(f->txtIssuerAddress->Text(), "12 1/2 Main St #4");
+    EXPECT_EQ(f->txtIssuerCity->Text(), "Coeur d'Alene");
+    EXPECT_EQ(f->txt_FName->Text(), "Mary-Kate");
+    EXPECT_EQ(f->txt_LName->Text(), "O'Brien");
+    EXPECT_EQ(f->Covered(23, 0)->Text().left(9), "Mary-Kate");
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+// A stored 1095-C opened and saved unchanged writes back what was there, column for column: the
+// load shows what is stored (an apostrophe for each stored double quote) and cleans nothing. A new
+// form takes the employee's street as the employee record holds it, "#" and "/" included.
+#include "Form1095CFixture.h"
+#include "support/RowSnapshot.h"
+#include "support/ValueCases.h"
+
+using namespace f1095c_test;
+using testing_support::ChangedColumns;
+using testing_support::Click;
+using testing_support::Pick;
+using testing_support::SnapshotRows;
+using value_cases::StoredTextFor;
+using K = ValueKind;
+
+namespace {
+
+class Form1095CUnchangedSave : public Form1095CTest {
+protected:
+    void SetUp() override
+    {
+        Form1095CTest::SetUp();
+        AddCompany(1, "ACME", "20-1234567", "0001");
+        AddEmployee(1, 1, "111-22-3331", "ANN", "SMITH");
+        Db().Execute("UPDATE PERSON SET ADDRESS1 = '1 Elm St', CITY = 'Troy', STATE = 'NY', ZIP = '12180', "
+                     "COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES' WHERE PERSID = 1");
+        AddForm("1095C", 1, 1, "1", "111-22-3331", "ANN", "SMITH", true);
+    }
+    static testing_support::RowSnapshot Rows()
+    {
+        auto rows = SnapshotRows(Db(), "SELECT * FROM [1095C] WHERE COMPFEDID = 1 AND PERSID = 1");
+        for (auto& row : SnapshotRows(Db(), "SELECT * FROM [1095C2] WHERE COMPFEDID = 1 AND PERSID = 1"))
+            rows.push_back(std::move(row));
+        return rows;
+    }
+};
+
+TEST_F(Form1095CUnchangedSave, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
+{
+    for (int round = 0; round < value_cases::StoredTextRounds(); ++round) {
+        SCOPED_TRACE(round);
+        const auto name = [&](int i) { return StoredTextFor(K::Name, round + i); };
+        const auto street = [&](int i) { return StoredTextFor(K::Street, round + i); };
+        const auto city = [&](int i) { return StoredTextFor(K::City, round + i); };
+        Db().Execute("UPDATE [1095C] SET R_FNAME = ?, R_LNAME = ?, R_MNAME = 'K', R_ADDR = ?, R_CITY = ?, R_STATE = 'NY', "
+                     "R_POSTALCODE = '12180', P_NAME = 'O\"Brien & Sons, Inc.', P_ADDRLN1 = ?, P_CITY = ?, P_STATE = 'NY', "
+                     "P_POSTALCODE = '12207-1234', P_PHONE = '(518) 555-0100', FEDERALID = '20-1234567', MONTH_START = '01', "
+                     "CODE_14_ALL = '1B', AMT_15_ALL = '100.00', CODE_16_ALL = '2C', PART3_COVERAGE = 'X', "
+                     "PART3_17A = ?, PART3_17B = '345-67-8901', PART3_17D = 'X', YEAR = ''",
+                     {name(0).stored, name(1).stored, street(0).stored, city(0).stored, street(1).stored, city(1).stored,
+                      "Kid " + name(2).stored});
+        Db().Execute("UPDATE [1095C2] SET PART3_23A = ?, PART3_23B = '456-78-9012', PART3_23D = 'X'", {name(3).stored});
+        const auto before = Rows();
+
+        frm1095C* f = OpenScreen();
+        ChooseCompany(1);
+        Pick(frmDataListForm()->lstFinishedW2, FinishedEntry(1, "1"));
+        // What the screen shows is what is stored, each apostrophe as the user typed it.
+        EXPECT_EQ(f->txt_FName->Text(), name(0).shown);
+        EXPECT_EQ(f->txt_LName->Text(), name(1).shown);
+        EXPECT_EQ(f->txt_Address->Text(), street(0).shown);
+        EXPECT_EQ(f->txt_City->Text(), city(0).shown);
+        EXPECT_EQ(f->txtCompName->Text(), "O'Brien & Sons, Inc.");
+        EXPECT_EQ(f->txtCompAddress->Text(), street(1).shown);
+        EXPECT_EQ(f->txtCompCity->Text(), city(1).shown);
+        EXPECT_EQ(f->Line(17)[0]->Text(), "Kid " + name(2).shown);
+        EXPECT_EQ(f->Line(23)[0]->Text(), name(3).shown);
+
+        dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
+        Click(f->cmdSave);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(ChangedColumns(before, Rows()), "");
+        f->Unload();
+        frmDataListForm()->Unload();
+        testing_support::Settle();
+    }
+}
+
+// A covered individual's name takes the name rule where it is typed: the symbols no name holds go
+// when the box is left, and the box shows what the save stores.
+TEST_F(Form1095CUnchangedSave, ACoveredNameTypedLosesItsSymbolsWhenLeftAndKeepsItsApostrophe)
+{
+    Db().Execute("UPDATE [1095C] SET R_ADDR = '1 Elm St', R_CITY = 'Troy', R_STATE = 'NY', R_POSTALCODE = '12180', "
+                 "MONTH_START = '01', CODE_14_ALL = '1B', AMT_15_ALL = '100.00', CODE_16_ALL = '2C', PART3_COVERAGE = 'X', "
+                 "PART3_17B = '345-67-8901', PART3_17D = 'X'");
+    frm1095C* f = OpenScreen();
+    ChooseCompany(1);
+    Pick(frmDataListForm()->lstFinishedW2, FinishedEntry(1, "1"));
+    f->tab1095C->SetTab(1);
+    f->Line(17)[0]->SetText("Kid O'Brien-Lee (Jr.) #2");   // pasted: the typing filter never saw it
+    testing_support::Leave(f->Line(17)[0], f->Line(17)[1]);
+    EXPECT_EQ(f->Line(17)[0]->Text(), "Kid O'Brien-Lee Jr. 2");
+    dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
+    Click(f->cmdSave);
+    EXPECT_EQ(Column("1095C", "PART3_17A", 1, 1, "1"), "Kid O\"Brien-Lee Jr. 2");
+}
+
+// A new form copies the employee's names and street as the employee record holds them: the "#"
+// of a unit stays, so the paper copy and the e-file send the same street.
+TEST_F(Form1095CUnchangedSave, ANewFormKeepsTheEmployeesStreetAndNamesAsStored)
+{
+    AddEmployee(1, 2, "111-22-3332", "Mary-Kate", "O\"Brien");
+    Db().Execute("UPDATE PERSON SET ADDRESS1 = '55 Maple Dr #2', CITY = 'St. John\"s', STATE = 'NY', ZIP = '12180', "
+                 "COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES' WHERE PERSID = 2");
+    Db().Execute("UPDATE COMPANY SET NAME = 'O\"Brien & Sons, Inc.', ADDRESS1 = '12 1/2 Main St' WHERE COMPANYID = 1");
+    frm1095C* f = OpenScreen();
+    ChooseCompany(1);
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3332"));
+    EXPECT_EQ(f->txt_FName->Text(), "Mary-Kate");
+    EXPECT_EQ(f->txt_LName->Text(), "O'Brien");
+    EXPECT_EQ(f->txt_Address->Text(), "55 Maple Dr #2");
+    EXPECT_EQ(f->txt_City->Text(), "St. John's");
+    EXPECT_EQ(f->txtCompName->Text(), "O'Brien & Sons, Inc.");
+    EXPECT_EQ(f->txtCompAddress->Text(), "12 1/2 Main St");
+}
+
+} // namespace
