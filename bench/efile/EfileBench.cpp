@@ -29,7 +29,7 @@ void FillForms()
             const QString p = QStringLiteral("PART3_%1").arg(line);
             sets << QStringLiteral("%1A = 'Dependent %2 ' || PERSID").arg(p).arg(line)
                  // An SSN the IRS issues, one per line and person (area 200 + line, serial 1 to 9999).
-                 << QStringLiteral("%1B = '%2-45-' || substr('000' || (1 + (PERSID - 1) %% 9999), -4)").arg(p).arg(200 + line)
+                 << QStringLiteral("%1B = '%2-45-' || substr('000' || (1 + (PERSID - 1) % 9999), -4)").arg(p).arg(200 + line)
                  << QStringLiteral("%1C = '01/02/2003'").arg(p)
                  << QStringLiteral("%1D = 'X'").arg(p);
             for (const char* m : months)
