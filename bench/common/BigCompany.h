@@ -47,7 +47,9 @@ inline void MakeBigCompanyFolder(const QString& folder, int employees)
                               "'1 Main St', 'Albany', 'NY', '12207', '(518) 555-0100', 'US', 'UNITED STATES')"),
                {kCompanyId});
     for (int p = 1; p <= employees; ++p) {
-        const QString ssn = QStringLiteral("%1-%2-%3").arg(100 + p % 800).arg(10 + p % 89, 2, 10, QLatin1Char('0')).arg(p % 10000, 4, 10, QLatin1Char('0'));
+        // SSNs the IRS issues, each once: never area 666 nor serial 0000 (the e-file refuses them).
+        const int area = (100 + p % 800) == 666 ? 766 : 100 + p % 800;
+        const QString ssn = QStringLiteral("%1-%2-%3").arg(area).arg(10 + p % 89, 2, 10, QLatin1Char('0')).arg(1 + (p - 1) % 9999, 4, 10, QLatin1Char('0'));
         const QString first = QStringLiteral("First%1").arg(p);
         const QString last = QStringLiteral("Last%1").arg((p * 7919) % 100003);
         d->Execute(QStringLiteral("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, CHKSSN, ADDRESS1, CITY, STATE, ZIP, "

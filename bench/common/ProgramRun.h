@@ -41,14 +41,14 @@ public:
     // The program folder (FILARION_HOME) of the run.
     QString Folder() const { return home_.path(); }
 
-    // Closes the database, removes the program folder and ends the process: the windows are left
-    // to the system, as the program itself leaves them.
-    [[noreturn]] void Finish()
+    // Closes the database, removes the program folder and ends the process with status: the
+    // windows are left to the system, as the program itself leaves them.
+    [[noreturn]] void Finish(int status = 0)
     {
         gDatabase().CloseDB();
         home_.remove();   // the exit below skips the destructors
         std::fflush(nullptr);
-        std::_Exit(0);
+        std::_Exit(status);
     }
 
 private:

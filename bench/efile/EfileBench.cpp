@@ -28,7 +28,9 @@ void FillForms()
         for (int line = from; line <= to; ++line) {
             const QString p = QStringLiteral("PART3_%1").arg(line);
             sets << QStringLiteral("%1A = 'Dependent %2 ' || PERSID").arg(p).arg(line)
-                 << QStringLiteral("%1B = '123-45-6789'").arg(p) << QStringLiteral("%1C = '01/02/2003'").arg(p)
+                 // An SSN the IRS issues, one per line and person (area 200 + line, serial 1 to 9999).
+                 << QStringLiteral("%1B = '%2-45-' || substr('000' || (1 + (PERSID - 1) % 9999), -4)").arg(p).arg(200 + line)
+                 << QStringLiteral("%1C = '01/02/2003'").arg(p)
                  << QStringLiteral("%1D = 'X'").arg(p);
             for (const char* m : months)
                 sets << QStringLiteral("%1_%2 = ''").arg(p, QLatin1String(m));
@@ -83,12 +85,27 @@ void BM_Efile_Transfer(benchmark::State& state)
     state.counters["forms"] = static_cast<double>(copied);
 }
 
+// The copy of every form, or the copy's own words: a copy that refuses or stops would leave the
+// other steps nothing to measure.
+bool CopyAll(QString& why)
+{
+    const IRSRecordResult r = CreateIRSRecord(Company());
+    if (r.status == IRSRecordStatus::Copied && r.copied.size() == size_t(bench::RowsToUse()))
+        return true;
+    why = r.error.isEmpty() ? QStringLiteral("%1 of %2 forms copied").arg(r.copied.size()).arg(bench::RowsToUse()) : r.error;
+    return false;
+}
+
 void BM_Efile_Prepare(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         EmptyTransferTables();
-        CreateIRSRecord(Company());
+        QString why;
+        if (!CopyAll(why)) {
+            state.SkipWithError(qPrintable(why));
+            return;
+        }
         state.ResumeTiming();
         if (!FinishIRSRecords(QStringLiteral("1095C"))) {
             state.SkipWithError("finishing pass failed");
@@ -100,7 +117,11 @@ void BM_Efile_Prepare(benchmark::State& state)
 void BM_Efile_Workbook(benchmark::State& state)
 {
     EmptyTransferTables();
-    CreateIRSRecord(Company());
+    QString why;
+    if (!CopyAll(why)) {
+        state.SkipWithError(qPrintable(why));
+        return;
+    }
     FinishIRSRecords(QStringLiteral("1095C"));
     for (auto _ : state) {
         QString error;
@@ -119,7 +140,11 @@ void BM_Efile_WholeRun(benchmark::State& state)
         state.PauseTiming();
         EmptyTransferTables();
         state.ResumeTiming();
-        CreateIRSRecord(Company());
+        QString why;
+        if (!CopyAll(why)) {
+            state.SkipWithError(qPrintable(why));
+            return;
+        }
         FinishIRSRecords(QStringLiteral("1095C"));
         if (CreateExcel1095C() != ExportStatus::Saved) {
             state.SkipWithError("no workbook");
@@ -133,7 +158,11 @@ void BM_Efile_WholeRun(benchmark::State& state)
 void BM_Sqlcipher_InsertSameRows(benchmark::State& state)
 {
     EmptyTransferTables();
-    CreateIRSRecord(Company());
+    QString why;
+    if (!CopyAll(why)) {
+        state.SkipWithError(qPrintable(why));
+        return;
+    }
     FinishIRSRecords(QStringLiteral("1095C"));
     sqlite3* h = nullptr;
     sqlite3_open_v2(qPrintable(gDatabasePath), &h, SQLITE_OPEN_READWRITE, nullptr);
@@ -187,6 +216,19 @@ void BM_Sqlcipher_InsertSameRows(benchmark::State& state)
 }
 
 
+// The times, and the benchmarks that stopped with an error.
+class FailuresCollector : public bench::TimesCollector {
+public:
+    std::vector<std::string> failed;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        TimesCollector::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.error_occurred)
+                failed.push_back(r.run_name.function_name);
+    }
+};
+
 } // namespace
 
 BENCHMARK(BM_Efile_Transfer)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -206,9 +248,21 @@ int main(int argc, char** argv)
         return 1;
     }
     FillForms();
-    bench::TimesCollector collector;
+    // The data must be data the copy takes: a refused copy measures nothing, so it stops the run.
+    {
+        EmptyTransferTables();
+        QString why;
+        if (!CopyAll(why)) {
+            std::fprintf(stderr, "\nthe e-file copy of the benchmark's forms failed, nothing is measured:\n%s\n", qPrintable(why));
+            run.Finish(1);
+        }
+    }
+    FailuresCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
+    const bool measured = collector.failed.empty();
+    for (const std::string& part : collector.failed)
+        std::fprintf(stderr, "%s measured nothing (see its error above)\n", part.c_str());
     const auto whole = collector.ms.find("BM_Efile_WholeRun");
     const auto floor = collector.ms.find("BM_Sqlcipher_InsertSameRows");
     if (whole != collector.ms.end()) {
@@ -226,5 +280,5 @@ int main(int argc, char** argv)
         std::printf("%-62s %6.0fms %6.0fms  (%.0f rows/s of cpu)\n", "SQLite: the same rows inserted in one transaction",
                     floor->second, cpu, 2.0 * bench::RowsToUse() / (cpu / 1000.0));
     }
-    run.Finish();
+    run.Finish(measured ? 0 : 1);
 }

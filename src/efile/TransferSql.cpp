@@ -5,6 +5,7 @@
 #include "data/TextRoutines.h"
 #include "employees/EmployeeRules.h"
 #include "platform/db/Recordset.h"
+#include <QHash>
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -65,45 +66,7 @@ QString Trimmed(const QString& expression)
     return QStringLiteral("trim(%1, %2)").arg(expression, blanks);
 }
 
-namespace {
-
-// The values the judge laid out for the forms of one call, by transfer table, form and column.
-const QString kLaidOutTable = QStringLiteral("temp.EfileLaidOut");
-
-// A laid-out value of the form row a where the judge left one, else the copy's own.
-QString LaidOutOr(const QString& transfer, const QString& column, const QString& expression)
-{
-    return QStringLiteral("coalesce((SELECT l.Value FROM %1 AS l WHERE l.Transfer = '%2' AND l.COMPFEDID = a.COMPFEDID "
-                          "AND l.PERSID = a.PERSID AND l.ID_CLIENT = a.ID_CLIENT AND l.Col = '%3'), %4)")
-        .arg(kLaidOutTable, transfer, column, expression);
-}
-
-// Puts the judge's laid-out values of the call where LaidOutOr finds them, in place of the last
-// call's.
-bool StoreLaidOut(const QString& transfer, const LaidOut& laidOut, QString& error)
-{
-    if (!Step(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS EfileLaidOut (Transfer TEXT, COMPFEDID INTEGER, PERSID INTEGER, "
-                             "ID_CLIENT TEXT, Col TEXT, Value TEXT)"),
-              {}, QStringLiteral("Lay out ") + transfer, error)
-        || !Step(QStringLiteral("CREATE INDEX IF NOT EXISTS temp.EfileLaidOut_Form ON EfileLaidOut (COMPFEDID, PERSID, ID_CLIENT)"),
-                 {}, QStringLiteral("Lay out ") + transfer, error)
-        || !Step(QStringLiteral("DELETE FROM %1 WHERE Transfer = ?").arg(kLaidOutTable), {transfer},
-                 QStringLiteral("Lay out ") + transfer, error))
-        return false;
-    for (const LaidOutForm& f : laidOut)
-        for (const auto& [column, value] : f.values)
-            if (!Step(QStringLiteral("INSERT INTO %1 (Transfer, COMPFEDID, PERSID, ID_CLIENT, Col, Value) VALUES (?, ?, ?, ?, ?, ?)")
-                          .arg(kLaidOutTable),
-                      {transfer, f.form.companyId, f.form.persId, f.form.idClient, column, value},
-                      QStringLiteral("Lay out ") + transfer, error))
-                return false;
-    return true;
-}
-
-} // namespace
-
-std::vector<CopyColumn> MapColumns(const db::TableLayout& transfer, const SourceOf& sourceOf,
-                                   const std::function<bool(const QString&)>& laidOut)
+std::vector<CopyColumn> MapColumns(const db::TableLayout& transfer, const SourceOf& sourceOf)
 {
     std::vector<CopyColumn> out;
     for (const db::FieldDef& f : transfer.fields) {
@@ -113,20 +76,24 @@ std::vector<CopyColumn> MapColumns(const db::TableLayout& transfer, const Source
         if (source.isEmpty())
             throw std::logic_error("no source for transfer column " + f.name.toStdString() + " of "
                                    + transfer.name.toStdString());
-        if (f.type != db::FieldType::Text) {
-            out.push_back({f.name, source});
-            continue;
+        CopyColumn c{f.name, source};
+        if (f.type == db::FieldType::Text) {
+            // Every text goes out as SentText lays it out: "Smith " joined from a last name and an
+            // empty suffix, a name stored with a trailing blank, a stored double quote. This is the
+            // one place every value of the transfer rows, and so of the upload workbook, comes through.
+            c.text = true;
+            c.check = f.defaultValue == QLatin1String("'FALSE'");
+            c.limit = f.size;
         }
-        // Every text goes out without blanks (or line breaks) at either end: "Smith " joined from a
-        // last name and an empty suffix, a name stored with a trailing blank. This is the one place
-        // every value of the transfer rows, and so of the upload workbook, comes through.
-        QString trimmed = Trimmed(source);
-        if (laidOut && laidOut(f.name))
-            trimmed = LaidOutOr(transfer.name, f.name, trimmed);
-        const bool check = f.defaultValue == QLatin1String("'FALSE'");
-        out.push_back({f.name, check ? TickedAsTrue(trimmed) : trimmed});
+        out.push_back(std::move(c));
     }
     return out;
+}
+
+QString SentText(const QString& stored)
+{
+    // The database keeps an apostrophe as a double quote; nothing outside it shows one.
+    return QuoteToApostrophe(TrimWhiteSpace(stored));
 }
 
 QString TickedAsTrue(const QString& expression)
@@ -136,14 +103,10 @@ QString TickedAsTrue(const QString& expression)
 
 namespace {
 
-// The company row and the employee row of the form row a.
-const QString kCompanyRow = QStringLiteral("FROM COMPANY AS c WHERE c.COMPANYID = a.COMPFEDID");
-const QString kPersonRow = QStringLiteral("FROM PERSON AS e WHERE e.COMPANYID = a.COMPFEDID AND e.PERSID = a.PERSID");
-
-// An expression over the row's alias where the row exists, fallback where it does not.
-QString RowValue(const QString& from, const QString& expression, const QString& fallback)
+// An expression over the joined row of alias where FormRows found one, fallback where it did not.
+QString RowValue(const QString& alias, const QString& expression, const QString& fallback)
 {
-    return QStringLiteral("CASE WHEN EXISTS (SELECT 1 %1) THEN (SELECT %2 %1) ELSE %3 END").arg(from, expression, fallback);
+    return QStringLiteral("CASE WHEN %1.rowid IS NOT NULL THEN %2 ELSE %3 END").arg(alias, expression, fallback);
 }
 
 // A text expression without the symbols that the forms drop from a filer's name and street
@@ -167,12 +130,13 @@ QString Squeezed(const QString& expression)
            + QStringLiteral(", ' ', '')");
 }
 
-QString StreetLine(const QString& from, const QString& alias, bool dropSymbols, int line, const QString& formStreet,
-                   const QString& formSecond)
+QString StreetLine(const QString& alias, bool dropSymbols, int line, const QString& formStreet, const QString& formSecond)
 {
+    // Each line trimmed of the white space the readers trim (a tab or a no-break space an older
+    // version stored), so that a line of white space alone counts as none.
     const auto clean = [&](const char* column) {
         const QString value = QStringLiteral("coalesce(%1.%2, '')").arg(alias, QLatin1String(column));
-        return QStringLiteral("trim(") + (dropSymbols ? WithoutNameSymbols(value) : value) + QLatin1Char(')');
+        return Trimmed(dropSymbols ? WithoutNameSymbols(value) : value);
     };
     const QString first = clean("ADDRESS1");
     const QString second = clean("ADDRESS2");
@@ -180,32 +144,38 @@ QString StreetLine(const QString& from, const QString& alias, bool dropSymbols, 
                                   : QStringLiteral("CASE WHEN %1 = '' THEN '' ELSE %2 END").arg(first, second);
     const QString joined = QStringLiteral("coalesce(%1.ADDRESS1, '') || coalesce(%1.ADDRESS2, '')").arg(alias);
     const QString formJoined = QStringLiteral("coalesce(%1, '') || coalesce(%2, '')").arg(formStreet, formSecond);
-    const QString same = QStringLiteral("EXISTS (SELECT 1 %1 AND %2 = %3 COLLATE NOCASE)")
-                             .arg(from, Squeezed(joined), Squeezed(formJoined));
-    return QStringLiteral("CASE WHEN %1 THEN (SELECT %2 %3) ELSE %4 END")
-        .arg(same, own, from, line == 1 ? formStreet : formSecond);
+    return QStringLiteral("CASE WHEN %1.rowid IS NOT NULL AND %2 = %3 COLLATE NOCASE THEN %4 ELSE %5 END")
+        .arg(alias, Squeezed(joined), Squeezed(formJoined), own, line == 1 ? formStreet : formSecond);
 }
 
 } // namespace
 
 QString CompanyValue(const QString& column, const QString& fallback)
 {
-    return RowValue(kCompanyRow, QStringLiteral("c.") + column, fallback);
+    return RowValue(QStringLiteral("c"), QStringLiteral("c.") + column, fallback);
 }
 
 QString PersonValue(const QString& column, const QString& fallback)
 {
-    return RowValue(kPersonRow, QStringLiteral("e.") + column, fallback);
+    return RowValue(QStringLiteral("e"), QStringLiteral("e.") + column, fallback);
+}
+
+QString FormRows(const QString& formTable)
+{
+    return QStringLiteral("[%1] AS a LEFT JOIN COMPANY AS c ON c.COMPANYID = a.COMPFEDID "
+                          "LEFT JOIN PERSON AS e ON e.rowid = (SELECT pe.rowid FROM PERSON AS pe "
+                          "WHERE pe.COMPANYID = a.COMPFEDID AND pe.PERSID = a.PERSID LIMIT 1)")
+        .arg(formTable);
 }
 
 QString CompanyStreetLine(int line, const QString& formStreet, const QString& formSecond)
 {
-    return StreetLine(kCompanyRow, QStringLiteral("c"), true, line, formStreet, formSecond);
+    return StreetLine(QStringLiteral("c"), true, line, formStreet, formSecond);
 }
 
 QString PersonStreetLine(int line, const QString& formStreet, const QString& formSecond)
 {
-    return StreetLine(kPersonRow, QStringLiteral("e"), false, line, formStreet, formSecond);
+    return StreetLine(QStringLiteral("e"), false, line, formStreet, formSecond);
 }
 
 namespace {
@@ -243,18 +213,6 @@ QString EligibleForms(const QString& alias, const IRSRecordInput& in, const Reci
     // A flag may have been stored as -1 or as 1: finished is anything but 0.
     where += QStringLiteral(" AND %1CORRECTED = '' AND %1EFILE = 'N' AND %1FINISHED <> 0").arg(a);
     return where;
-}
-
-QString InsertSelect(const QString& target, const std::vector<CopyColumn>& columns, const QString& formTable,
-                     const QString& condition)
-{
-    QStringList targets, sources;
-    for (const CopyColumn& c : columns) {
-        targets << c.target;
-        sources << c.source;
-    }
-    return QStringLiteral("INSERT INTO %1 ( %2 ) SELECT %3 FROM [%4] AS a WHERE %5")
-        .arg(target, targets.join(QStringLiteral(", ")), sources.join(QStringLiteral(", ")), formTable, condition);
 }
 
 QString ConvertChecksSql(const db::TableLayout& transfer)
@@ -332,90 +290,9 @@ FormSelection ContinuationSelection(const IRSRecordInput& in, const RecipientKey
     return s;
 }
 
-bool FindTooLong(const db::TableLayout& transfer, const std::vector<CopyColumn>& columns, const QString& formTable,
-                 const FormSelection& selection, std::optional<TooLongValue>& found, QString& error)
+std::optional<Refusal> RefusalOf(const ValueReading& r, const QString& column, const QString& value,
+                                 const QString& words, bool required)
 {
-    struct Sized {
-        const CopyColumn* column;
-        int limit;
-    };
-    std::vector<Sized> sized;
-    QStringList values, tests;
-    for (const CopyColumn& c : columns)
-        for (const db::FieldDef& f : transfer.fields)
-            if (f.name == c.target && f.type == db::FieldType::Text) {
-                sized.push_back({&c, f.size});
-                values << c.source;
-                tests << QStringLiteral("length(%1) > %2").arg(c.source, QString::number(f.size));
-            }
-    if (sized.empty())
-        return true;
-    const QString sql = QStringLiteral("SELECT a.COMPFEDID, a.PERSID, a.ID_CLIENT, %1 FROM [%2] AS a WHERE (%3) AND (%4) "
-                                       "ORDER BY a.rowid LIMIT 1")
-                            .arg(values.join(QStringLiteral(", ")), formTable, selection.where,
-                                 tests.join(QStringLiteral(" OR ")));
-    try {
-        db::Database* d = gDatabase().GetDBHandle();
-        if (!d)
-            throw db::Error(91, QStringLiteral("The database is not open."));
-        auto snap = d->OpenRecordset(sql, selection.params, db::dbOpenSnapshot);
-        for (size_t i = 0; !snap->Eof() && i < sized.size() && !found; ++i) {
-            const db::Value v = snap->Fields(int(i) + 3).value();
-            const QString text = v.isNull() ? QString() : v.toString();
-            if (text.size() > sized[i].limit)
-                found = TooLongValue{{snap->Fields(0).toLongLong(), snap->Fields(1).toLongLong(), snap->Fields(2).toString()},
-                                     sized[i].column->target, text, int(text.size()), sized[i].limit};
-        }
-        return true;
-    } catch (const db::Error& e) {
-        WriteErrorLog(false, QStringLiteral("Measure ") + transfer.name + QStringLiteral(": ") + e.text() + QStringLiteral(" (") + e.detail()
-                               + QStringLiteral(") | ") + sql);
-        error = e.text();
-        return false;
-    }
-}
-
-bool FindRefused(const IRSRecordInput& in, const QString& formTable, const FormRules& rules,
-                 const std::function<FormSelection(const RecipientKey*)>& select, CopyStop& stop, LaidOut& laidOut)
-{
-    for (const RecipientKey* one : CallKeys(in)) {
-        const FormSelection s = select(one);
-        const QString sql = QStringLiteral("SELECT a.COMPFEDID, a.PERSID, a.ID_CLIENT, %1 FROM [%2] AS a WHERE %3 ORDER BY a.rowid")
-                                .arg(rules.expressions.join(QStringLiteral(", ")), formTable, s.where);
-        try {
-            db::Database* d = gDatabase().GetDBHandle();
-            if (!d)
-                throw db::Error(91, QStringLiteral("The database is not open."));
-            auto snap = d->OpenRecordset(sql, s.params, db::dbOpenSnapshot);
-            for (; !snap->Eof(); snap->MoveNext()) {
-                // Each value as stored: the reader trims it as the copy does.
-                QStringList values;
-                for (int i = 0; i < rules.expressions.size(); ++i) {
-                    const db::Value v = snap->Fields(i + 3).value();
-                    values << (v.isNull() ? QString() : v.toString());
-                }
-                const FormKey form{snap->Fields(0).toLongLong(), snap->Fields(1).toLongLong(), snap->Fields(2).toString()};
-                SentValues sent;
-                if (const std::optional<Refusal> r = rules.judge(values, sent)) {
-                    stop.refused = RefusedValue{form, r->column, r->value, r->reason, r->valueNamed};
-                    return false;
-                }
-                if (!sent.empty())
-                    laidOut.push_back({form, std::move(sent)});
-            }
-        } catch (const db::Error& e) {
-            WriteErrorLog(false, QStringLiteral("Judge ") + formTable + QStringLiteral(": ") + e.text() + QStringLiteral(" | ") + sql);
-            stop.error = e.text();
-            return false;
-        }
-    }
-    return true;
-}
-
-std::optional<Refusal> ReadStored(ValueKind kind, const QString& column, const QString& value, const QString& words,
-                                  bool required, SentValues& sent, const QString& target, QString* stored)
-{
-    const ValueReading r = ReadValue(kind, value);
     if (r.none && required)
         return Refusal{column, value, words + QStringLiteral(" is empty")};
     if (!r.taken) {
@@ -429,12 +306,29 @@ std::optional<Refusal> ReadStored(ValueKind kind, const QString& column, const Q
             reason.chop(1);
         return Refusal{column, value, words + QStringLiteral(" is refused: ") + reason, quoted};
     }
+    return std::nullopt;
+}
+
+QString SentLayout(ValueKind kind, const ValueReading& reading, const QString& value, bool& laidOut)
+{
+    QString out = kind == ValueKind::Phone ? SentPhone(reading.stored) : reading.stored;
+    laidOut = out != TrimWhiteSpace(value);
+    return out;
+}
+
+std::optional<Refusal> ReadStored(ValueKind kind, const QString& column, const QString& value, const QString& words,
+                                  bool required, SentValues& sent, const QString& target, QString* stored)
+{
+    const ValueReading r = ReadValue(kind, value);
+    if (auto refused = RefusalOf(r, column, value, words, required))
+        return refused;
     if (stored)
         *stored = r.stored;
     if (!target.isEmpty()) {
-        const QString out = kind == ValueKind::Phone ? SentPhone(r.stored) : r.stored;
-        if (out != TrimWhiteSpace(value))
-            sent.emplace_back(target, out);
+        bool laidOut = false;
+        QString out = SentLayout(kind, r, value, laidOut);
+        if (laidOut)
+            sent.emplace_back(target, std::move(out));
     }
     return std::nullopt;
 }
@@ -511,11 +405,18 @@ std::optional<Refusal> CoveredRefusal(const QStringList& values, int at, const Q
     for (int line = first; line <= last; ++line) {
         const int individual = line - lineOffset;
         for (const auto& p : parts) {
-            const QString words = QStringLiteral("the %1 of covered individual %2 (line %3)")
-                                      .arg(QLatin1String(p.words)).arg(individual).arg(line);
-            if (auto r = ReadStored(p.kind, prefix + QString::number(line) + QLatin1String(p.part), values[at++], words,
-                                    false, sent, QLatin1String(p.transfer) + QString::number(individual)))
-                return r;
+            // Read first; the column's name and words are made for a value refused or laid out only.
+            const QString& value = values[at++];
+            const ValueReading r = ReadValue(p.kind, value);
+            if (!r.taken) {
+                const QString words = QStringLiteral("the %1 of covered individual %2 (line %3)")
+                                          .arg(QLatin1String(p.words)).arg(individual).arg(line);
+                return RefusalOf(r, prefix + QString::number(line) + QLatin1String(p.part), value, words, false);
+            }
+            bool laidOut = false;
+            QString out = SentLayout(p.kind, r, value, laidOut);
+            if (laidOut)
+                sent.emplace_back(QLatin1String(p.transfer) + QString::number(individual), std::move(out));
         }
     }
     return std::nullopt;
@@ -525,44 +426,85 @@ QString CompanyCountry() { return CompanyValue(QStringLiteral("COUNTRYCODE"), Li
 
 QString RecipientCountry() { return PersonValue(QStringLiteral("COUNTRYCODE"), Literal(QStringLiteral("US"))); }
 
-namespace {
-
-// Checks, then copies, the rows each call key selects.
-bool CheckAndCopy(const IRSRecordInput& in, const db::TableLayout& transfer, const std::vector<CopyColumn>& columns,
-                  const QString& formTable, const std::function<FormSelection(const RecipientKey*)>& select,
-                  const LaidOut& laidOut, CopyStop& stop)
+bool CopyForms(const IRSRecordInput& in, const db::TableLayout& transfer, const std::vector<CopyColumn>& columns,
+               const QString& formTable, const FormRules& rules,
+               const std::function<FormSelection(const RecipientKey*)>& select, CopyStop& stop)
 {
-    const std::vector<const RecipientKey*> keys = CallKeys(in);
-    if (!StoreLaidOut(transfer.name, laidOut, stop.error))
-        return false;
-    for (const RecipientKey* one : keys)
-        if (!FindTooLong(transfer, columns, formTable, select(one), stop.tooLong, stop.error) || stop.tooLong)
-            return false;
-    for (const RecipientKey* one : keys) {
-        const FormSelection s = select(one);
-        if (!Step(InsertSelect(transfer.name, columns, formTable, s.where), s.params,
-                  QStringLiteral("Create ") + transfer.name + QStringLiteral(" Record"), stop.error))
-            return false;
+    // The values the rules read, then the transfer columns' sources, in one row per form.
+    const int judged = int(rules.expressions.size());
+    QStringList sources = rules.expressions;
+    QStringList targets, marks;
+    QHash<QString, int> columnOf;
+    for (const CopyColumn& c : columns) {
+        columnOf.insert(c.target, int(targets.size()));
+        sources << c.source;
+        targets << c.target;
+        marks << QStringLiteral("?");
     }
+    std::vector<std::vector<db::Value>> rows;
+    for (const RecipientKey* one : CallKeys(in)) {
+        const FormSelection s = select(one);
+        const QString sql = QStringLiteral("SELECT a.COMPFEDID, a.PERSID, a.ID_CLIENT, %1 FROM %2 WHERE %3 ORDER BY a.rowid")
+                                .arg(sources.join(QStringLiteral(", ")), FormRows(formTable), s.where);
+        try {
+            db::Database* d = gDatabase().GetDBHandle();
+            if (!d)
+                throw db::Error(91, QStringLiteral("The database is not open."));
+            auto snap = d->OpenRecordset(sql, s.params, db::dbOpenSnapshot);
+            QStringList values;
+            for (; !snap->Eof(); snap->MoveNext()) {
+                // Each value as stored: the reader trims it as the copy does.
+                values.clear();
+                for (int i = 0; i < judged; ++i) {
+                    const db::Value v = snap->Fields(i + 3).value();
+                    values << (v.isNull() ? QString() : v.toString());
+                }
+                const FormKey form{snap->Fields(0).toLongLong(), snap->Fields(1).toLongLong(), snap->Fields(2).toString()};
+                SentValues sent;
+                if (const std::optional<Refusal> r = rules.judge(values, sent)) {
+                    stop.refused = RefusedValue{form, r->column, r->value, r->reason, r->valueNamed};
+                    return false;
+                }
+                std::vector<db::Value> row;
+                row.reserve(columns.size());
+                for (size_t i = 0; i < columns.size(); ++i)
+                    row.push_back(snap->Fields(judged + 3 + int(i)).value());
+                // What the judge laid out goes in place of what is stored.
+                for (auto& [target, value] : sent) {
+                    const auto found = columnOf.constFind(target);
+                    if (found != columnOf.constEnd())
+                        row[size_t(*found)] = db::Value(value);
+                }
+                for (size_t i = 0; i < columns.size(); ++i) {
+                    const CopyColumn& c = columns[i];
+                    if (!c.text || row[i].isNull())
+                        continue;
+                    QString text = SentText(row[i].isoText());
+                    if (c.check && text == QLatin1String("X"))
+                        text = QStringLiteral("TRUE");
+                    // The first too long is kept; a form refused further on still comes first.
+                    if (!stop.tooLong && text.size() > c.limit && text.toUcs4().size() > c.limit)
+                        stop.tooLong = TooLongValue{form, c.target, text, int(text.size()), c.limit};
+                    row[i] = db::Value(text);
+                }
+                rows.push_back(std::move(row));
+            }
+        } catch (const db::Error& e) {
+            WriteErrorLog(false, QStringLiteral("Copy ") + formTable + QStringLiteral(": ") + e.text() + QStringLiteral(" (")
+                                   + e.detail() + QStringLiteral(") | ") + sql);
+            stop.error = e.text();
+            return false;
+        }
+    }
+    if (stop.tooLong)
+        return false;
+    const QString insert = QStringLiteral("INSERT INTO %1 ( %2 ) VALUES ( %3 )")
+                               .arg(transfer.name, targets.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QString label = QStringLiteral("Create ") + transfer.name + QStringLiteral(" Record");
+    for (const std::vector<db::Value>& row : rows)
+        if (!Step(insert, row, label, stop.error))
+            return false;
     return true;
-}
-
-} // namespace
-
-bool CopyEligiblePageOnes(const IRSRecordInput& in, const db::TableLayout& transfer, const std::vector<CopyColumn>& columns,
-                          const QString& formTable, const LaidOut& laidOut, CopyStop& stop)
-{
-    return CheckAndCopy(in, transfer, columns, formTable,
-                        [&](const RecipientKey* one) { return PageOneSelection(in, one); }, laidOut, stop);
-}
-
-bool CopyEligibleContinuations(const IRSRecordInput& in, const db::TableLayout& transfer,
-                               const std::vector<CopyColumn>& columns, const QString& pageOneTable,
-                               const QString& continuationTable, const LaidOut& laidOut, CopyStop& stop)
-{
-    return CheckAndCopy(in, transfer, columns, continuationTable,
-                        [&](const RecipientKey* one) { return ContinuationSelection(in, one, pageOneTable); }, laidOut,
-                        stop);
 }
 
 } // namespace efile

@@ -1,6 +1,7 @@
 // What the 1095-C and 1095-B copies share: the column mapping generated from the transfer
-// tables' layouts, the selection of eligible forms, the "X" to "TRUE" pass and the statement
-// runner that logs a refusal and reports it.
+// tables' layouts, the selection of eligible forms, the one pass that reads, judges, lays out and
+// writes each form's values, the "X" to "TRUE" pass and the statement runner that logs a refusal
+// and reports it.
 #pragma once
 #include "data/ValueRules.h"
 #include "efile/modCreateEfileIRS.h"
@@ -14,24 +15,29 @@
 
 namespace efile {
 
-// One target column of a transfer table and the expression of the form row it takes.
+// One target column of a transfer table and the expression it takes, over the form row a, its
+// company c and its employee e (FormRows).
 struct CopyColumn {
     QString target;
     QString source;
+    bool text = false;   // a text column: sent trimmed, with apostrophes, measured against limit
+    bool check = false;  // a check column (default "FALSE"): "X" goes as "TRUE"
+    int limit = 0;       // the text column's size
 };
 
 // Source of a transfer column, or a null text for a column the copy leaves to its default.
 using SourceOf = std::function<QString(const QString& transferColumn)>;
 
 // Walks the layout in column order. Throws std::logic_error for a column that sourceOf maps to
-// an empty text, so that a layout change that the mapping misses shows at once. Every text column
-// takes its value without white space at either end (Trimmed). A check column
-// (default "FALSE") takes "TRUE" where the form holds "X" and the stored value otherwise, so the
-// rows come out of the copy already finished.
-// A column for which laidOut answers true takes the value the judge laid out for its form where
-// there is one (StoreLaidOut), so that the value measured and copied is the value judged.
-std::vector<CopyColumn> MapColumns(const db::TableLayout& transfer, const SourceOf& sourceOf,
-                                   const std::function<bool(const QString&)>& laidOut = {});
+// an empty text, so that a layout change that the mapping misses shows at once. The copy (CopyForms)
+// sends every text column's value as SentText lays it out, and a check column's "X" as "TRUE", so
+// the rows come out of the copy already finished.
+std::vector<CopyColumn> MapColumns(const db::TableLayout& transfer, const SourceOf& sourceOf);
+
+// A text value as the e-file sends it: without white space at either end (TrimWhiteSpace, the
+// trimming the value readers share) and with an apostrophe where the database keeps its double
+// quote ("O\"Brien" goes as "O'Brien").
+QString SentText(const QString& stored);
 
 // An SQL text expression without white space at either end (Null stays Null): the characters the
 // value readers trim (TrimWhiteSpace: blanks, tabs, line breaks, no-break spaces, ...), so that a
@@ -41,10 +47,16 @@ QString Trimmed(const QString& expression);
 // A check column's value: "TRUE" for a ticked box, anything else as it is.
 QString TickedAsTrue(const QString& expression);
 
-// A column of the form's company (COMPANY by COMPFEDID) or of its employee (PERSON by COMPFEDID
-// and PERSID), as an expression over the form row a; fallback where there is no such row.
+// A column of the form's company (COMPANY by COMPFEDID, alias c) or of its employee (PERSON by
+// COMPFEDID and PERSID, alias e), as an expression over the rows FormRows joins; fallback where
+// there is no such row.
 QString CompanyValue(const QString& column, const QString& fallback);
 QString PersonValue(const QString& column, const QString& fallback);
+
+// The form rows of formTable (alias a) with their company (c) and their employee (e), each found
+// once per form: PERSON has no unique key, so a form's employee is the first row of its company
+// and PERSID.
+QString FormRows(const QString& formTable);
 
 // Street line 1 or 2 of the form's company or employee, for a form that keeps both lines joined
 // in one street (formStreet, with formSecond after it). Where the form's street is the row's two
@@ -85,16 +97,6 @@ struct FormSelection {
 FormSelection PageOneSelection(const IRSRecordInput& in, const RecipientKey* one);
 FormSelection ContinuationSelection(const IRSRecordInput& in, const RecipientKey* one, const QString& pageOneTable);
 
-// The first value that the copy of the selected rows of formTable would put into a text column of
-// the transfer table that is too small for it (in the order of the rows, then of the columns).
-// False with the reason in error when the rows cannot be read.
-bool FindTooLong(const db::TableLayout& transfer, const std::vector<CopyColumn>& columns, const QString& formTable,
-                 const FormSelection& selection, std::optional<TooLongValue>& found, QString& error);
-
-// "INSERT INTO target (cols) SELECT sources FROM [form] AS a WHERE condition".
-QString InsertSelect(const QString& target, const std::vector<CopyColumn>& columns, const QString& formTable,
-                     const QString& condition);
-
 // One UPDATE that turns "X" into "TRUE" in every check column of the table (those whose default
 // is "FALSE") of the rows that still hold one; other values stay.
 QString ConvertChecksSql(const db::TableLayout& transfer);
@@ -133,12 +135,6 @@ struct Refusal {
 // The values the copy sends laid out by their readers where the reader's layout is not the stored
 // text ("oh" goes as "OH", "1/2/1980" as "01/02/1980", "7" as "07"): transfer column and value.
 using SentValues = std::vector<std::pair<QString, QString>>;
-// Those of each form a judge passed, to be written over the copied rows.
-struct LaidOutForm {
-    FormKey form;
-    SentValues values;
-};
-using LaidOut = std::vector<LaidOutForm>;
 
 // Reads a stored value by its kind's reader (ReadValue), the one rule the screens and the imports
 // store it by. A value the reader refuses is refused naming the form's column, the value and what
@@ -147,6 +143,14 @@ using LaidOut = std::vector<LaidOutForm>;
 // lays it out otherwise than the copy's trimmed text. stored (optional) gets the reader's layout.
 std::optional<Refusal> ReadStored(ValueKind kind, const QString& column, const QString& value, const QString& words,
                                   bool required, SentValues& sent, const QString& target, QString* stored = nullptr);
+// The refusal of a reading (ReadValue of value), or nothing for a value taken (or none where it is
+// not required): what ReadStored answers, for a caller that makes its column and words only when
+// they are needed.
+std::optional<Refusal> RefusalOf(const ValueReading& reading, const QString& column, const QString& value,
+                                 const QString& words, bool required);
+// What the copy sends for a value its reader took: the reader's layout (a telephone as SentPhone
+// lays it out). Whether it differs from the copy's trimmed text: laidOut.
+QString SentLayout(ValueKind kind, const ValueReading& reading, const QString& value, bool& laidOut);
 
 // The rules a form's stored values are held to before the copy: the expressions read from each
 // eligible form row (alias a), and the judge of one row's values, in that order. The judge puts
@@ -155,12 +159,6 @@ struct FormRules {
     QStringList expressions;
     std::function<std::optional<Refusal>(const QStringList& values, SentValues& sent)> judge;
 };
-// The first eligible form of the call, in the order of the form rows, that the rules refuse
-// (stop.refused); false when one is found or the rows cannot be read (stop.error). The rows of
-// formTable judged are those select gives for each call key (PageOneSelection, or
-// ContinuationSelection for a continuation table); laidOut gets what each passed row sends laid out.
-bool FindRefused(const IRSRecordInput& in, const QString& formTable, const FormRules& rules,
-                 const std::function<FormSelection(const RecipientKey*)>& select, CopyStop& stop, LaidOut& laidOut);
 
 // The recipient's address on a form as the employee screen requires it: street and city; in the
 // United States (countryCode "US" or none) a state and a ZIP code, each read by its reader and laid
@@ -192,17 +190,14 @@ QString RecipientCountry();
 // The expression of the form's company's country code ("US" where the company is not on file).
 QString CompanyCountry();
 
-// Copies into the page-1 transfer table the eligible rows of formTable ("1095C", "1095B") for
-// the call's recipients, or for the whole company. A value too long for its column stops the
-// copy before it writes anything.
-// The values the judge laid out go in place of the copy's own (MapColumns' laidOut columns).
-bool CopyEligiblePageOnes(const IRSRecordInput& in, const db::TableLayout& transfer, const std::vector<CopyColumn>& columns,
-                          const QString& formTable, const LaidOut& laidOut, CopyStop& stop);
-
-// Copies into the continuation transfer table the rows of continuationTable whose page 1 in
-// pageOneTable is one the call copies (joined on all three keys), so no other form's page 2 goes.
-bool CopyEligibleContinuations(const IRSRecordInput& in, const db::TableLayout& transfer,
-                               const std::vector<CopyColumn>& columns, const QString& pageOneTable,
-                               const QString& continuationTable, const LaidOut& laidOut, CopyStop& stop);
+// Copies into the transfer table the rows of formTable that select gives for each call key
+// (PageOneSelection, or ContinuationSelection for a continuation table), in one pass over them:
+// each row's values are read once, held to the rules (the first the rules refuse, in the order of
+// the rows, stops the copy: stop.refused), laid out as the judge laid them out and as SentText
+// sends text, measured against their columns (the first too long, once every row has passed the
+// rules: stop.tooLong), and written as bound values. Nothing is written unless every row passes.
+bool CopyForms(const IRSRecordInput& in, const db::TableLayout& transfer, const std::vector<CopyColumn>& columns,
+               const QString& formTable, const FormRules& rules,
+               const std::function<FormSelection(const RecipientKey*)>& select, CopyStop& stop);
 
 } // namespace efile

@@ -1,5 +1,6 @@
 // The 1095-B side of the e-file copy.
 #include "efile/modCreateEfile1095B.h"
+#include "data/TextRoutines.h"
 #include "data/TransferTables.h"
 #include "efile/TransferSql.h"
 #include "employees/EmployeeRules.h"
@@ -10,8 +11,9 @@ namespace {
 
 QString Keys(const QString& column)
 {
+    // Qualified: the employee row joined beside the form has a PERSID too.
     if (column == QLatin1String("PersID"))
-        return QStringLiteral("PERSID");
+        return QStringLiteral("a.PERSID");
     if (column == QLatin1String("COMPFEDID"))
         return QStringLiteral("COMPFEDID");
     if (column == QLatin1String("IDClient"))
@@ -61,13 +63,6 @@ QString PageOneSource(const QString& column)
         return key;
     const QString covered = CoveredSource(column, QStringLiteral("PART4_"), 22);
     return covered.isNull() ? QStringLiteral("") : covered;
-}
-
-// The columns whose value the judge may lay out (Rules, ContinuationRules).
-bool LaidOutColumn(const QString& column)
-{
-    static const QStringList fixed = {"rstate", "rzip", "rcity", "pstate", "pzip", "istate", "izip", "iphone", "rfin", "rdob", "pfin"};
-    return fixed.contains(column) || IsCoveredPersonColumn(column);
 }
 
 QString ContinuationSource(const QString& column)
@@ -134,10 +129,14 @@ const FormRules& Rules()
                          {kMiddleName, "R_MNAME", "the policy holder's middle initial", ValueKind::Name},
                          {kLastName, "R_LNAME", "the policy holder's last name", ValueKind::Name},
                          {kSuffix, "R_SUFFIX", "the policy holder's suffix", ValueKind::Suffix}};
+            QString suffix;
             for (const auto& n : names)
                 if (auto name = ReadStored(n.kind, QLatin1String(n.column), v[n.at], QLatin1String(n.words), false, sent,
-                                           QString()))
+                                           QString(), n.kind == ValueKind::Suffix ? &suffix : nullptr))
                     return name;
+            // The suffix goes as its reader lays it out ("Jr." as "Jr"), after the last name.
+            if (suffix != v[kSuffix])
+                sent.emplace_back(QStringLiteral("rname2"), v[kLastName] + QLatin1Char(' ') + suffix);
             return CoveredRefusal(v, kFirstCovered, QStringLiteral("PART4_"), 23, 28, 22, sent);
         }};
     return rules;
@@ -159,12 +158,9 @@ bool CreateIRS1095BRecord(const IRSRecordInput& in, CopyStop& stop)
 {
     ShowProgress(in, QStringLiteral("Collecting 1095-B data ..."));
     static const db::TableLayout transfer = data::IRS1095BLayout();
-    static const std::vector<CopyColumn> columns = MapColumns(transfer, PageOneSource, LaidOutColumn);
-    LaidOut laidOut;
-    if (!FindRefused(in, QStringLiteral("1095B"), Rules(), [&](const RecipientKey* one) { return PageOneSelection(in, one); },
-                     stop, laidOut))
-        return false;
-    if (!CopyEligiblePageOnes(in, transfer, columns, QStringLiteral("1095B"), laidOut, stop))
+    static const std::vector<CopyColumn> columns = MapColumns(transfer, PageOneSource);
+    if (!CopyForms(in, transfer, columns, QStringLiteral("1095B"), Rules(),
+                   [&](const RecipientKey* one) { return PageOneSelection(in, one); }, stop))
         return false;
     // The company's telephone and the countries came with the copy.
     ShowProgress(in, QStringLiteral("Updating company's info..."));
@@ -175,13 +171,9 @@ bool CreateIRS1095B2Record(const IRSRecordInput& in, CopyStop& stop)
 {
     ShowProgress(in, QStringLiteral("Collecting Part IV data ..."));
     static const db::TableLayout transfer = data::IRS1095B2Layout();
-    static const std::vector<CopyColumn> columns = MapColumns(transfer, ContinuationSource, LaidOutColumn);
-    LaidOut laidOut;
-    if (!FindRefused(in, QStringLiteral("1095B2"), ContinuationRules(),
-                     [&](const RecipientKey* one) { return ContinuationSelection(in, one, QStringLiteral("1095B")); }, stop,
-                     laidOut))
-        return false;
-    return CopyEligibleContinuations(in, transfer, columns, QStringLiteral("1095B"), QStringLiteral("1095B2"), laidOut, stop);
+    static const std::vector<CopyColumn> columns = MapColumns(transfer, ContinuationSource);
+    return CopyForms(in, transfer, columns, QStringLiteral("1095B2"), ContinuationRules(),
+                     [&](const RecipientKey* one) { return ContinuationSelection(in, one, QStringLiteral("1095B")); }, stop);
 }
 
 bool ConvertIRS1095BChecks(QString& error)

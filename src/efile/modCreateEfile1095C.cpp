@@ -55,7 +55,7 @@ QString PageOneSource(const QString& column)
         {"raddress2", PersonStreetLine(2, "a.R_ADDR", Literal(""))},
         {"rcity", "R_CITY"}, {"rstate", "R_STATE"}, {"rzip", "R_POSTALCODE"},
         {"rcountry", PersonValue("COUNTRYCODE", Literal("US"))}, {"planStartMonth", "MONTH_START"},
-        {"EmployerProvidedSelfInsured", "PART3_COVERAGE"}, {"PersID", "PERSID"}, {"COMPFEDID", "COMPFEDID"},
+        {"EmployerProvidedSelfInsured", "PART3_COVERAGE"}, {"PersID", "a.PERSID"}, {"COMPFEDID", "COMPFEDID"},
         {"IDClient", "CAST(ID_CLIENT AS INTEGER)"}};
     if (column == QLatin1String("FormType"))
         return Literal("1095-C");
@@ -68,18 +68,11 @@ QString PageOneSource(const QString& column)
     return covered.isNull() ? QStringLiteral("") : covered;
 }
 
-// The columns whose value the judge may lay out (Rules, ContinuationRules).
-bool LaidOutColumn(const QString& column)
-{
-    static const QStringList fixed = {"rstate", "rzip", "rcity", "pstate", "pzip", "pphone", "planStartMonth", "rfin"};
-    return fixed.contains(column) || column.startsWith(QLatin1String("offercode")) || column.startsWith(QLatin1String("safeharbor"))
-           || column.startsWith(QLatin1String("empshare")) || IsCoveredPersonColumn(column);
-}
-
 QString ContinuationSource(const QString& column)
 {
+    // Qualified: the employee row joined beside the form has a PERSID too.
     if (column == QLatin1String("PersID"))
-        return QStringLiteral("PERSID");
+        return QStringLiteral("a.PERSID");
     if (column == QLatin1String("COMPFEDID"))
         return QStringLiteral("COMPFEDID");
     if (column == QLatin1String("IDClient"))
@@ -91,7 +84,7 @@ QString ContinuationSource(const QString& column)
 // Where each value judged on page 1 stands in the row the judge reads.
 enum PageOneValue {
     kStreet, kCity, kState, kZip, kCountry, kEmployerState, kEmployerZip, kCompanyCountry, kMonthStart, kPhone,
-    kSsn, kFirstName, kMiddleName, kLastName, kSuffix, kFirstCode14
+    kSsn, kFirstName, kMiddleName, kLastName, kSuffix, kEin, kFirstCode14
 };
 constexpr int kFirstCode16 = kFirstCode14 + 13;
 constexpr int kFirstAmount = kFirstCode16 + 13;
@@ -109,6 +102,35 @@ const PartTwoColumn kPartTwo[13] = {
     {"SEPT", "Sep", "September"},      {"OCT", "Oct", "October"},   {"NOV", "Nov", "November"},
     {"DEC", "Dec", "December"}};
 
+// Each Part II value's form column, transfer column and words, made once: the judge reads 39 of
+// them on every form.
+struct PartTwoValue {
+    ValueKind kind;
+    QString column;
+    QString target;
+    QString words;
+};
+const std::vector<PartTwoValue>& PartTwoValues()
+{
+    static const std::vector<PartTwoValue> values = [] {
+        std::vector<PartTwoValue> out;
+        const struct {
+            ValueKind kind;
+            const char* stem;
+            const char* transfer;
+            const char* words;
+        } lines[] = {{ValueKind::Line14Code, "CODE_14_", "offercode", "the code of line 14 for "},
+                     {ValueKind::Line16Code, "CODE_16_", "safeharbor", "the code of line 16 for "},
+                     {ValueKind::Line15Amount, "AMT_15_", "empshare", "the amount of line 15 for "}};
+        for (const PartTwoColumn& c : kPartTwo)
+            for (const auto& l : lines)
+                out.push_back({l.kind, QLatin1String(l.stem) + QLatin1String(c.part), QLatin1String(l.transfer) + QLatin1String(c.transfer),
+                               QLatin1String(l.words) + QLatin1String(c.words)});
+        return out;
+    }();
+    return values;
+}
+
 // Page 1 is held to the rules the 1095-C save stores it by, every value read by its kind's reader
 // as the copy sends it (ValueRules): the employee's address and the employer's state and ZIP code
 // where given (a company in the United States; the company screen requires them), the employer's
@@ -124,7 +146,7 @@ const FormRules& Rules()
                                     QStringLiteral("a.P_POSTALCODE"), CompanyCountry(),       QStringLiteral("a.MONTH_START"),
                                     CompanyValue(QStringLiteral("TELEPHONE"), QStringLiteral("a.P_PHONE")),
                                     QStringLiteral("a.R_SSN"), QStringLiteral("a.R_FNAME"), QStringLiteral("a.R_MNAME"),
-                                    QStringLiteral("a.R_LNAME"), QStringLiteral("a.R_SUFFIX")};
+                                    QStringLiteral("a.R_LNAME"), QStringLiteral("a.R_SUFFIX"), QStringLiteral("a.FEDERALID")};
         for (const char* stem : {"CODE_14_", "CODE_16_", "AMT_15_"})
             for (const PartTwoColumn& c : kPartTwo)
                 r.expressions << QStringLiteral("a.") + QLatin1String(stem) + QLatin1String(c.part);
@@ -137,6 +159,10 @@ const FormRules& Rules()
                                                          QStringLiteral("P_POSTALCODE"), v[kEmployerZip], sent,
                                                          QStringLiteral("pstate"), QStringLiteral("pzip")))
                     return employer;
+            // The employer's EIN as the 1095-B's, read by its reader and sent in its layout.
+            if (auto ein = ReadStored(ValueKind::Ein, QStringLiteral("FEDERALID"), v[kEin], QStringLiteral("the employer's EIN"),
+                                      false, sent, QStringLiteral("pfin")))
+                return ein;
             if (auto phone = ReadStored(ValueKind::Phone, QStringLiteral("TELEPHONE"), v[kPhone],
                                         QStringLiteral("the employer's telephone number"), false, sent, QStringLiteral("pphone")))
                 return phone;
@@ -156,28 +182,25 @@ const FormRules& Rules()
                          {kMiddleName, "R_MNAME", "the employee's middle initial", ValueKind::Name},
                          {kLastName, "R_LNAME", "the employee's last name", ValueKind::Name},
                          {kSuffix, "R_SUFFIX", "the employee's suffix", ValueKind::Suffix}};
+            QString suffix;
             for (const auto& n : names)
                 if (auto name = ReadStored(n.kind, QLatin1String(n.column), v[n.at], QLatin1String(n.words), false, sent,
-                                           QString()))
+                                           QString(), n.kind == ValueKind::Suffix ? &suffix : nullptr))
                     return name;
+            // The suffix goes as its reader lays it out ("Jr." as "Jr"), after the last name.
+            if (suffix != v[kSuffix])
+                sent.emplace_back(QStringLiteral("rname2"), v[kLastName] + QLatin1Char(' ') + suffix);
             // The codes and amounts as their readers take them, each laid out ("1a" goes as "1A").
             QString code14[13], code16[13], amount[13];
+            const std::vector<PartTwoValue>& partTwo = PartTwoValues();
             for (int i = 0; i < 13; ++i) {
-                const PartTwoColumn& c = kPartTwo[i];
-                const QString part = QLatin1String(c.part);
-                const QString words = QLatin1String(c.words);
-                if (auto r = ReadStored(ValueKind::Line14Code, QStringLiteral("CODE_14_") + part, v[kFirstCode14 + i],
-                                        QStringLiteral("the code of line 14 for ") + words, false, sent,
-                                        QStringLiteral("offercode") + QLatin1String(c.transfer), &code14[i]))
-                    return r;
-                if (auto r = ReadStored(ValueKind::Line16Code, QStringLiteral("CODE_16_") + part, v[kFirstCode16 + i],
-                                        QStringLiteral("the code of line 16 for ") + words, false, sent,
-                                        QStringLiteral("safeharbor") + QLatin1String(c.transfer), &code16[i]))
-                    return r;
-                if (auto r = ReadStored(ValueKind::Line15Amount, QStringLiteral("AMT_15_") + part, v[kFirstAmount + i],
-                                        QStringLiteral("the amount of line 15 for ") + words, false, sent,
-                                        QStringLiteral("empshare") + QLatin1String(c.transfer), &amount[i]))
-                    return r;
+                QString* const read[] = {&code14[i], &code16[i], &amount[i]};
+                const int at[] = {kFirstCode14 + i, kFirstCode16 + i, kFirstAmount + i};
+                for (int k = 0; k < 3; ++k) {
+                    const PartTwoValue& p = partTwo[size_t(i * 3 + k)];
+                    if (auto r = ReadStored(p.kind, p.column, v[at[k]], p.words, false, sent, p.target, read[k]))
+                        return r;
+                }
             }
             // A line holds a code for All 12 Months or codes by month, never both, as the save keeps it.
             const struct {
@@ -224,12 +247,9 @@ bool CreateIRS1095CRecord(const IRSRecordInput& in, CopyStop& stop)
 {
     ShowProgress(in, QStringLiteral("Collecting 1095-C data ..."));
     static const db::TableLayout transfer = data::IRS1095CLayout();
-    static const std::vector<CopyColumn> columns = MapColumns(transfer, PageOneSource, LaidOutColumn);
-    LaidOut laidOut;
-    if (!FindRefused(in, QStringLiteral("1095C"), Rules(), [&](const RecipientKey* one) { return PageOneSelection(in, one); },
-                     stop, laidOut))
-        return false;
-    if (!CopyEligiblePageOnes(in, transfer, columns, QStringLiteral("1095C"), laidOut, stop))
+    static const std::vector<CopyColumn> columns = MapColumns(transfer, PageOneSource);
+    if (!CopyForms(in, transfer, columns, QStringLiteral("1095C"), Rules(),
+                   [&](const RecipientKey* one) { return PageOneSelection(in, one); }, stop))
         return false;
     // The company's telephone and the countries came with the copy.
     ShowProgress(in, QStringLiteral("Updating company's info..."));
@@ -240,13 +260,9 @@ bool CreateIRS1095C2Record(const IRSRecordInput& in, CopyStop& stop)
 {
     ShowProgress(in, QStringLiteral("Collecting Part III data ..."));
     static const db::TableLayout transfer = data::IRS1095C2Layout();
-    static const std::vector<CopyColumn> columns = MapColumns(transfer, ContinuationSource, LaidOutColumn);
-    LaidOut laidOut;
-    if (!FindRefused(in, QStringLiteral("1095C2"), ContinuationRules(),
-                     [&](const RecipientKey* one) { return ContinuationSelection(in, one, QStringLiteral("1095C")); }, stop,
-                     laidOut))
-        return false;
-    return CopyEligibleContinuations(in, transfer, columns, QStringLiteral("1095C"), QStringLiteral("1095C2"), laidOut, stop);
+    static const std::vector<CopyColumn> columns = MapColumns(transfer, ContinuationSource);
+    return CopyForms(in, transfer, columns, QStringLiteral("1095C2"), ContinuationRules(),
+                     [&](const RecipientKey* one) { return ContinuationSelection(in, one, QStringLiteral("1095C")); }, stop);
 }
 
 bool ConvertIRS1095CChecks(QString& error)

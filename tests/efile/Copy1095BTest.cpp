@@ -348,7 +348,8 @@ TEST_F(Copy1095BTest, EveryValueIsSentAsItsReaderLaysItOutOrRefusedNamingTheForm
             } else {
                 ASSERT_EQ(r.status, IRSRecordStatus::Copied) << r.error.toStdString();
                 ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095B")));
-                QString sent = c.stored;
+                // The database's double quote goes out as the apostrophe it stands for.
+                QString sent = QString(c.stored).replace(QLatin1Char('"'), QLatin1Char('\''));
                 if (place.kind == ValueKind::Phone && !sent.isEmpty())
                     sent = sent.mid(1, 3) + QLatin1Char('-') + sent.mid(6);   // "(614) 555-0100" goes as "614-555-0100"
                 EXPECT_EQ(Text(QStringLiteral("SELECT %1 FROM IRS_1095B").arg(QLatin1String(place.sent))), sent);

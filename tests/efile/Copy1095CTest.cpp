@@ -429,7 +429,8 @@ TEST_F(Copy1095CTest, EveryValueIsSentAsItsReaderLaysItOutOrRefusedNamingTheForm
             } else {
                 ASSERT_EQ(r.status, IRSRecordStatus::Copied) << r.error.toStdString();
                 ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095C")));
-                QString sent = c.stored;
+                // The database's double quote goes out as the apostrophe it stands for.
+                QString sent = QString(c.stored).replace(QLatin1Char('"'), QLatin1Char('\''));
                 if (place.kind == ValueKind::Phone && !sent.isEmpty())
                     sent = sent.mid(1, 3) + QLatin1Char('-') + sent.mid(6);   // "(614) 555-0100" goes as "614-555-0100"
                 const QString got = Text(QStringLiteral("SELECT %1 FROM IRS_1095C").arg(QLatin1String(place.sent)));
