@@ -66,7 +66,8 @@ QString PageOneSource(const QString& column)
 // The columns whose value the judge may lay out (Rules, ContinuationRules).
 bool LaidOutColumn(const QString& column)
 {
-    static const QStringList fixed = {"rstate", "rzip", "rcity", "pstate", "pzip", "istate", "izip", "iphone", "rfin", "rdob", "pfin"};
+    static const QStringList fixed = {"rstate", "rzip", "rcountry", "rcity", "pstate", "pzip", "istate", "izip", "icountry",
+                                      "iphone", "rfin", "rdob", "pfin"};
     return fixed.contains(column) || IsCoveredPersonColumn(column);
 }
 
@@ -110,11 +111,17 @@ const FormRules& Rules()
                                                      QStringLiteral("EMPLOYER_POSTAL"), v[kEmployerZip], sent,
                                                      QStringLiteral("pstate"), QStringLiteral("pzip")))
                 return employer;
-            if (employee_rules::IsUnitedStates(v[kCompanyCountry]))
-                if (auto issuer = GivenStateZipRefusal(QStringLiteral("issuer"), QStringLiteral("P_STATE"), v[kIssuerState],
-                                                       QStringLiteral("P_POSTALCODE"), v[kIssuerZip], sent,
-                                                       QStringLiteral("istate"), QStringLiteral("izip")))
-                    return issuer;
+            CountryReading filerCountry;
+            if (auto country = CountryRefusal(QStringLiteral("issuer"), v[kCompanyCountry], sent, QStringLiteral("icountry"), filerCountry))
+                return country;
+            if (auto issuer = filerCountry.abroad()
+                                  ? ForeignAddressRefusal(QStringLiteral("issuer"), QStringLiteral("P_STATE"), v[kIssuerState],
+                                                          v[kIssuerZip], filerCountry, sent, QStringLiteral("istate"),
+                                                          QStringLiteral("izip"))
+                                  : GivenStateZipRefusal(QStringLiteral("issuer"), QStringLiteral("P_STATE"), v[kIssuerState],
+                                                         QStringLiteral("P_POSTALCODE"), v[kIssuerZip], sent,
+                                                         QStringLiteral("istate"), QStringLiteral("izip")))
+                return issuer;
             if (auto phone = ReadStored(ValueKind::Phone, QStringLiteral("TELEPHONE"), v[kPhone],
                                         QStringLiteral("the issuer's telephone number"), false, sent, QStringLiteral("iphone")))
                 return phone;

@@ -71,7 +71,7 @@ QString PageOneSource(const QString& column)
 // The columns whose value the judge may lay out (Rules, ContinuationRules).
 bool LaidOutColumn(const QString& column)
 {
-    static const QStringList fixed = {"rstate", "rzip", "rcity", "pstate", "pzip", "pphone", "planStartMonth", "rfin"};
+    static const QStringList fixed = {"rstate", "rzip", "rcountry", "rcity", "pstate", "pzip", "pphone", "planStartMonth", "rfin"};
     return fixed.contains(column) || column.startsWith(QLatin1String("offercode")) || column.startsWith(QLatin1String("safeharbor"))
            || column.startsWith(QLatin1String("empshare")) || IsCoveredPersonColumn(column);
 }
@@ -132,11 +132,17 @@ const FormRules& Rules()
         r.judge = [](const QStringList& v, SentValues& sent) -> std::optional<Refusal> {
             if (auto address = AddressRefusal(QStringLiteral("employee"), v[kStreet], v[kCity], v[kState], v[kZip], v[kCountry], sent))
                 return address;
-            if (employee_rules::IsUnitedStates(v[kCompanyCountry]))
-                if (auto employer = GivenStateZipRefusal(QStringLiteral("employer"), QStringLiteral("P_STATE"), v[kEmployerState],
-                                                         QStringLiteral("P_POSTALCODE"), v[kEmployerZip], sent,
-                                                         QStringLiteral("pstate"), QStringLiteral("pzip")))
-                    return employer;
+            CountryReading companyCountry;
+            if (auto country = CountryRefusal(QStringLiteral("employer"), v[kCompanyCountry], sent, QString(), companyCountry))
+                return country;
+            if (auto employer = companyCountry.abroad()
+                                    ? ForeignAddressRefusal(QStringLiteral("employer"), QStringLiteral("P_STATE"), v[kEmployerState],
+                                                            v[kEmployerZip], companyCountry, sent, QStringLiteral("pstate"),
+                                                            QStringLiteral("pzip"))
+                                    : GivenStateZipRefusal(QStringLiteral("employer"), QStringLiteral("P_STATE"), v[kEmployerState],
+                                                           QStringLiteral("P_POSTALCODE"), v[kEmployerZip], sent,
+                                                           QStringLiteral("pstate"), QStringLiteral("pzip")))
+                return employer;
             if (auto phone = ReadStored(ValueKind::Phone, QStringLiteral("TELEPHONE"), v[kPhone],
                                         QStringLiteral("the employer's telephone number"), false, sent, QStringLiteral("pphone")))
                 return phone;

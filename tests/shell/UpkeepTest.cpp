@@ -1,6 +1,6 @@
 // The start-up table upkeep against databases of earlier shapes that the tests build.
 #include "ShellTest.h"
-#include "shell/CountryList.h"
+#include "data/CountryList.h"
 #include "shell/Globals.h"
 
 using namespace shell_test;

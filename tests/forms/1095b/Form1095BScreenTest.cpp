@@ -691,3 +691,50 @@ TEST_F(Form1095BTest, AStoredFormStaysShownThroughEverySave)
     expectShown("2", "Cohoes", "the second form picked");
     EXPECT_TRUE(list->cmdDelete->Enabled());
 }
+
+// A holder abroad, however the employee list or the roll-over stored the country ("UK", "ca", the
+// name alone): a new form shows the province and the country with the postal code, as the employee
+// screen copies them into the forms; opened again and saved unchanged, every column stays as it was.
+TEST_F(Form1095BTest, AHolderAbroadIsShownByTheCountryReaderAndASecondSaveChangesNothing)
+{
+    const struct {
+        const char* code;
+        const char* name;
+        const char* province;
+        const char* postal;
+        const char* shown;   // state|postal boxes
+    } cases[] = {
+        {"CA", "CANADA", "ON", "M5V 2T6", "ON|CANADA M5V 2T6"},
+        {"ca", "", "ON", "M5V 2T6", "ON|CANADA M5V 2T6"},
+        {"", "CANADA", "ON", "M5V 2T6", "ON|CANADA M5V 2T6"},
+        {"UK", "", "", "SW1A 1AA", "|UNITED KINGDOM SW1A 1AA"},
+        {"GB", "UNITED KINGDOM", "", "SW1A 1AA", "|UNITED KINGDOM SW1A 1AA"},
+        {"MX", "MEXICO", "JA", "44100", "JA|MEXICO 44100"},
+        {"", "", "", "", "NY|12180"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + "/" + c.name);
+        SetUp();
+        AddEmployee(1, kSsn1, "Ann", "Lee", c.name, c.province, c.postal);
+        Db().Execute("UPDATE PERSON SET COUNTRYCODE = ?", {QString::fromLatin1(c.code)});
+        if (QByteArray(c.postal).size() > 0)
+            Db().Execute("UPDATE PERSON SET STATE = '', ZIP = ''");
+        frm1095B* f = Open();
+        PickEmployee(kSsn1);
+        EXPECT_EQ(f->txt_State->Text() + "|" + f->txt_Postal->Text(), QLatin1String(c.shown));
+        testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+        CoverAllYear(f);
+        Save();
+        const QString stored = Text("SELECT R_STATE || '|' || R_POSTALCODE FROM [1095B]");
+        EXPECT_EQ(stored, QLatin1String(c.shown));
+        const QString before = testing_support::RowsText(Db(), "SELECT * FROM [1095B]");
+
+        PickFinished(kSsn1);
+        f = frm1095BForm();
+        EXPECT_EQ(f->txt_State->Text() + "|" + f->txt_Postal->Text(), QLatin1String(c.shown));
+        dialogs.ExpectMsgBox("Tax form has been saved.");
+        Save();
+        EXPECT_EQ(testing_support::RowsText(Db(), "SELECT * FROM [1095B]"), before);
+        TearDown();
+    }
+}

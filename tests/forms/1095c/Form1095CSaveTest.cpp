@@ -519,3 +519,52 @@ TEST_F(Form1095CSave, EditEmployeeFromASavedFormShowsAndSavesItsEmployee)
     Click(f->txt_City);
     expectShown("Troy", "after the second employee save");
 }
+
+// An employee abroad, however the employee list or the roll-over stored the country ("UK", "ca",
+// the name alone): a new form shows the province in box 5 and the country with the postal code in
+// box 6, and saves; opened again and saved unchanged, every column stays as it was.
+TEST_F(Form1095CSave, AnEmployeeAbroadIsShownByTheCountryReaderAndASecondSaveChangesNothing)
+{
+    const struct {
+        const char* code;
+        const char* name;
+        const char* province;
+        const char* postal;
+        const char* shown;   // box 5|box 6
+    } cases[] = {
+        {"CA", "CANADA", "ON", "M5V 2T6", "ON|CANADA M5V 2T6"},
+        {"ca", "", "ON", "M5V 2T6", "ON|CANADA M5V 2T6"},
+        {"", "CANADA", "ON", "M5V 2T6", "ON|CANADA M5V 2T6"},
+        {"UK", "", "", "SW1A 1AA", "|UNITED KINGDOM SW1A 1AA"},
+        {"GB", "UNITED KINGDOM", "", "SW1A 1AA", "|UNITED KINGDOM SW1A 1AA"},
+        {"MX", "MEXICO", "JA", "44100", "JA|MEXICO 44100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + "/" + c.name);
+        SetUp();
+        Db().Execute("UPDATE PERSON SET ADDRESS1 = '8 King St', CITY = 'Toronto', STATE = '', ZIP = '', COUNTRYCODE = ?, "
+                     "COUNTRYNAME = ?, PROVINCE = ?, POSTALCODE = ? WHERE PERSID = 1",
+                     {QString::fromLatin1(c.code), QString::fromLatin1(c.name), QString::fromLatin1(c.province),
+                      QString::fromLatin1(c.postal)});
+        frm1095C* f = OpenWithCompany();
+        frmDataList* list = frmDataListForm();
+        Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3331"));
+        EXPECT_EQ(f->txt_State->Text() + "|" + f->txt_Postal->Text(), QLatin1String(c.shown));
+        Type(f->txtMonthStart, "01");
+        Pick(f->cbo14_All, "1B");
+        Type(f->txtCostAll, "100");
+        Pick(f->cbo16_All, "2C");
+        Click(f->cmdSave);
+        ASSERT_EQ(Rows("1095C", 1, 1, "1"), 1);
+        EXPECT_EQ(Column("1095C", "R_STATE", 1, 1, "1") + "|" + Column("1095C", "R_POSTALCODE", 1, 1, "1"), QLatin1String(c.shown));
+        const QString before = testing_support::RowsText(Db(), "SELECT * FROM [1095C]");
+
+        Pick(list->lstFinishedW2, FinishedEntry(1, "1"));
+        EXPECT_EQ(f->txt_State->Text() + "|" + f->txt_Postal->Text(), QLatin1String(c.shown));
+        dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
+        Click(f->cmdSave);
+        EXPECT_EQ(testing_support::RowsText(Db(), "SELECT * FROM [1095C]"), before);
+        dialogs.VerifyAndClear();
+        TearDown();
+    }
+}
