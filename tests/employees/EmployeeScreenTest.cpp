@@ -548,6 +548,8 @@ TEST_F(EmployeeScreenTest, AStoredCountryIsShownAndSavedAsTheCountryReaderReadsI
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + "/" + c.name);
+        // A fresh database and screens for each case.
+        TearDown();
         SetUp();
         AddCompany(1, QStringLiteral("Acme"));
         Person p;
@@ -577,7 +579,6 @@ TEST_F(EmployeeScreenTest, AStoredCountryIsShownAndSavedAsTheCountryReaderReadsI
             EXPECT_EQ(Text(QStringLiteral("SELECT R_STATE || '|' || R_POSTALCODE FROM [%1] WHERE PERSID = 1").arg(QLatin1String(table))),
                       QStringLiteral("%1|%2").arg(QLatin1String(c.formState), QLatin1String(c.formPostal)))
                 << table;
-        TearDown();
     }
 }
 
@@ -599,6 +600,8 @@ TEST_F(EmployeeScreenTest, AProvinceTheEfileCannotTakeAndACountryOffTheListAreRe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
+        // A fresh database and screens for each case.
+        TearDown();
         SetUp();
         AddCompany(1, QStringLiteral("Acme"));
         Person p;
@@ -611,7 +614,7 @@ TEST_F(EmployeeScreenTest, AProvinceTheEfileCannotTakeAndACountryOffTheListAreRe
         AddPerson(p);
         AddFormRows(1, 1);
         EditFromManager(1, 1, [&](frmEmployees* f) {
-            dialogs.ExpectMsgBox(QLatin1String(c.message), ui::vbOK, kTitle);
+            dialogs.ExpectMsgBox(QString::fromLatin1(c.message), ui::vbOK, kTitle);
             Click(f->cmdSave);
             Click(f->cmdClose);
         });
@@ -619,6 +622,5 @@ TEST_F(EmployeeScreenTest, AProvinceTheEfileCannotTakeAndACountryOffTheListAreRe
         EXPECT_EQ(Text(QStringLiteral("SELECT COUNTRYCODE || '|' || PROVINCE FROM PERSON WHERE PERSID = 1")),
                   QStringLiteral("%1|%2").arg(QLatin1String(c.code), QLatin1String(c.province)));
         EXPECT_EQ(Text(QStringLiteral("SELECT R_CITY FROM [1095C] WHERE PERSID = 1")), QStringLiteral("Oldtown"));
-        TearDown();
     }
 }

@@ -714,6 +714,8 @@ TEST_F(Form1095BTest, AHolderAbroadIsShownByTheCountryReaderAndASecondSaveChange
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + "/" + c.name);
+        // A fresh database and screens for each case.
+        TearDown();
         SetUp();
         AddEmployee(1, kSsn1, "Ann", "Lee", c.name, c.province, c.postal);
         Db().Execute("UPDATE PERSON SET COUNTRYCODE = ?", {QString::fromLatin1(c.code)});
@@ -735,6 +737,5 @@ TEST_F(Form1095BTest, AHolderAbroadIsShownByTheCountryReaderAndASecondSaveChange
         dialogs.ExpectMsgBox("Tax form has been saved.");
         Save();
         EXPECT_EQ(testing_support::RowsText(Db(), "SELECT * FROM [1095B]"), before);
-        TearDown();
     }
 }

@@ -541,6 +541,8 @@ TEST_F(Form1095CSave, AnEmployeeAbroadIsShownByTheCountryReaderAndASecondSaveCha
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + "/" + c.name);
+        // A fresh database and screens for each case.
+        TearDown();
         SetUp();
         Db().Execute("UPDATE PERSON SET ADDRESS1 = '8 King St', CITY = 'Toronto', STATE = '', ZIP = '', COUNTRYCODE = ?, "
                      "COUNTRYNAME = ?, PROVINCE = ?, POSTALCODE = ? WHERE PERSID = 1",
@@ -565,6 +567,5 @@ TEST_F(Form1095CSave, AnEmployeeAbroadIsShownByTheCountryReaderAndASecondSaveCha
         Click(f->cmdSave);
         EXPECT_EQ(testing_support::RowsText(Db(), "SELECT * FROM [1095C]"), before);
         dialogs.VerifyAndClear();
-        TearDown();
     }
 }
