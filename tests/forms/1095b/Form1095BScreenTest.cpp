@@ -712,30 +712,34 @@ TEST_F(Form1095BTest, AHolderAbroadIsShownByTheCountryReaderAndASecondSaveChange
         {"MX", "MEXICO", "JA", "44100", "JA|MEXICO 44100"},
         {"", "", "", "", "NY|12180"},
     };
+    int pers = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + "/" + c.name);
-        // A fresh database and screens for each case.
-        TearDown();
-        SetUp();
-        AddEmployee(1, kSsn1, "Ann", "Lee", c.name, c.province, c.postal);
-        Db().Execute("UPDATE PERSON SET COUNTRYCODE = ?", {QString::fromLatin1(c.code)});
+        // Each case an employee of its own.
+        ++pers;
+        const QString ssn = QStringLiteral("301-22-%1").arg(3330 + pers);
+        AddEmployee(pers, ssn, "Ann", "Lee", c.name, c.province, c.postal);
+        Db().Execute("UPDATE PERSON SET COUNTRYCODE = ? WHERE PERSID = ?", {QString::fromLatin1(c.code), pers});
         if (QByteArray(c.postal).size() > 0)
-            Db().Execute("UPDATE PERSON SET STATE = '', ZIP = ''");
+            Db().Execute("UPDATE PERSON SET STATE = '', ZIP = '' WHERE PERSID = ?", {pers});
+        const QString form = QStringLiteral("SELECT * FROM [1095B] WHERE PERSID = %1").arg(pers);
         frm1095B* f = Open();
-        PickEmployee(kSsn1);
+        PickEmployee(ssn);
         EXPECT_EQ(f->txt_State->Text() + "|" + f->txt_Postal->Text(), QLatin1String(c.shown));
         testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
         CoverAllYear(f);
         Save();
-        const QString stored = Text("SELECT R_STATE || '|' || R_POSTALCODE FROM [1095B]");
-        EXPECT_EQ(stored, QLatin1String(c.shown));
-        const QString before = testing_support::RowsText(Db(), "SELECT * FROM [1095B]");
+        EXPECT_EQ(Text(QStringLiteral("SELECT R_STATE || '|' || R_POSTALCODE FROM [1095B] WHERE PERSID = %1").arg(pers)),
+                  QLatin1String(c.shown));
+        const QString before = testing_support::RowsText(Db(), form);
+        ASSERT_FALSE(before.isEmpty());
 
-        PickFinished(kSsn1);
+        PickFinished(ssn);
         f = frm1095BForm();
         EXPECT_EQ(f->txt_State->Text() + "|" + f->txt_Postal->Text(), QLatin1String(c.shown));
         dialogs.ExpectMsgBox("Tax form has been saved.");
         Save();
-        EXPECT_EQ(testing_support::RowsText(Db(), "SELECT * FROM [1095B]"), before);
+        EXPECT_EQ(testing_support::RowsText(Db(), form), before);
+        dialogs.VerifyAndClear();
     }
 }
