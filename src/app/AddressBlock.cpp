@@ -4,13 +4,19 @@
 
 namespace app {
 
+AddressKind AddressKindOf(const CountryReading& country)
+{
+    if (!country.abroad())
+        return AddressKind::US;
+    return country.taken && country.code == QLatin1String("CA") ? AddressKind::Canada : AddressKind::Foreign;
+}
+
 AddressKind AddressKindOf(const QString& country)
 {
-    if (country == QLatin1String("US") || country == QLatin1String("UNITED STATES"))
-        return AddressKind::US;
-    if (country == QLatin1String("CA") || country == QLatin1String("CANADA"))
-        return AddressKind::Canada;
-    return AddressKind::Foreign;
+    CountryReading read = ReadCountry(country, QString());
+    if (!read.taken)
+        read = ReadCountry(QString(), country);
+    return AddressKindOf(read);
 }
 
 void AddressBlock::LayOut(AddressKind kind) const

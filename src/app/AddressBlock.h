@@ -4,6 +4,7 @@
 // free-text locale and the postal-code box. A box the country does not use is parked out of
 // sight and out of the tab order.
 #pragma once
+#include "data/ValueRules.h"
 #include <QString>
 
 namespace ui {
@@ -15,7 +16,11 @@ namespace app {
 
 enum class AddressKind { US, Canada, Foreign };
 
-// From a country code ("US", "CA") or name ("UNITED STATES", "CANADA").
+// The layout of a country as the value table's country reader reads it: the United States, Canada,
+// or any other country (a country the reader refuses included).
+AddressKind AddressKindOf(const CountryReading& country);
+// From a country code ("US", "uk") or, failing that, a name of the list ("UNITED STATES", "CANADA"),
+// by the same reader; the empty text is the United States.
 AddressKind AddressKindOf(const QString& countryCodeOrName);
 
 // The street address of a form's one street box: both stored street lines joined by a blank, as

@@ -64,9 +64,13 @@ bool FillCountryList(ui::ComboBox* combo)
                   2, rows))
         return false;
     for (const auto& row : rows)
-        combo->AddItem(QuoteToApostrophe(row[0].toString()) + QStringLiteral("    --  ")
-                       + QuoteToApostrophe(row[1].toString()) + QStringLiteral("     "));
+        combo->AddItem(CountryEntry(QuoteToApostrophe(row[1].toString()), QuoteToApostrophe(row[0].toString())));
     return true;
+}
+
+QString CountryEntry(const QString& code, const QString& name)
+{
+    return name + QStringLiteral("    --  ") + code + QStringLiteral("     ");
 }
 
 std::optional<Country> ParseCountryEntry(const QString& entry)

@@ -17,6 +17,8 @@ bool FillDistinctList(const QString& table, const QString& column, ui::ComboBox*
 // The countries of SSA_Country in their list order, each entry "NAME    --  CODE     ": the name
 // shows, and the code stays in the entry's last 9 characters, out of the list's sight.
 bool FillCountryList(ui::ComboBox* combo);
+// The entry of one country as FillCountryList writes it.
+QString CountryEntry(const QString& code, const QString& name);
 
 struct Country {
     QString code;

@@ -1,6 +1,7 @@
 #include "data/ValueRules.h"
 #include "data/AddressRoutines.h"
 #include "data/Conversions.h"
+#include "data/CountryList.h"
 #include "data/FormCodes.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
@@ -188,6 +189,27 @@ ValueReading ReadSuffix(const QString& t)
     return Taken(suffix);
 }
 
+ValueReading ReadCountryCode(const QString& t)
+{
+    // The one alias read without doubt: the United Kingdom's everyday code for its list code GB.
+    const QString code = t.compare(QLatin1String("UK"), Qt::CaseInsensitive) == 0 ? QStringLiteral("GB") : t;
+    if (const CountryRow* row = FindCountryByCode(code))
+        return Taken(QString::fromLatin1(row->code), CountryListName(*row));
+    return Refused(QStringLiteral("\"%1\" is not a country code of the program's list").arg(t));
+}
+
+ValueReading ReadProvince(const QString& t)
+{
+    if (HasControl(t))
+        return Refused(QStringLiteral("The province holds a character that is not printed"));
+    // The e-file's column of the state or province holds two characters.
+    if (t.size() > 2)
+        return Refused(QStringLiteral("\"%1\" is %2 characters long, and the e-file takes at most 2")
+                           .arg(t)
+                           .arg(t.size()));
+    return Taken(t);
+}
+
 } // namespace
 
 ValueReading ReadValue(ValueKind kind, const QString& text)
@@ -213,6 +235,8 @@ ValueReading ReadValue(ValueKind kind, const QString& text)
     case ValueKind::Line15Amount: return ReadAmount(t);
     case ValueKind::Name: return ReadName(t);
     case ValueKind::Suffix: return ReadSuffix(t);
+    case ValueKind::Country: return ReadCountryCode(t);
+    case ValueKind::Province: return ReadProvince(t);
     }
     return Refused(QStringLiteral("Unknown kind of value"));
 }
@@ -234,6 +258,8 @@ QString ValueKindName(ValueKind kind)
     case ValueKind::Line15Amount: return QStringLiteral("line 15 amount");
     case ValueKind::Name: return QStringLiteral("name");
     case ValueKind::Suffix: return QStringLiteral("suffix");
+    case ValueKind::Country: return QStringLiteral("country");
+    case ValueKind::Province: return QStringLiteral("province");
     }
     return QString();
 }
@@ -244,7 +270,7 @@ const std::vector<ValueKind>& AllValueKinds()
         ValueKind::State, ValueKind::Zip,       ValueKind::Street,         ValueKind::City,
         ValueKind::Phone, ValueKind::Ein,       ValueKind::Ssn,            ValueKind::BirthDate,
         ValueKind::PlanStartMonth, ValueKind::Line14Code, ValueKind::Line16Code, ValueKind::Line15Amount,
-        ValueKind::Name, ValueKind::Suffix};
+        ValueKind::Name, ValueKind::Suffix, ValueKind::Country, ValueKind::Province};
     return kinds;
 }
 
@@ -252,4 +278,67 @@ QString EnteredValue(ValueKind kind, const QString& text)
 {
     const ValueReading r = ReadValue(kind, text);
     return r.taken ? r.stored : TrimWhiteSpace(text);
+}
+
+CountryReading ReadCountry(const QString& code, const QString& name)
+{
+    CountryReading out;
+    const QString givenCode = TrimWhiteSpace(code);
+    const QString givenName = TrimWhiteSpace(name);
+    if (!givenCode.isEmpty()) {
+        const ValueReading r = ReadValue(ValueKind::Country, givenCode);
+        out.taken = r.taken;
+        out.code = r.taken ? r.stored : givenCode;
+        out.name = r.taken ? r.shown : givenName;
+        out.reason = r.reason;
+        return out;
+    }
+    if (givenName.isEmpty()) {
+        out.taken = true;
+        out.code = QStringLiteral("US");
+        out.name = QStringLiteral("UNITED STATES");
+        return out;
+    }
+    if (const CountryRow* row = FindCountryByName(givenName)) {
+        out.taken = true;
+        out.code = QString::fromLatin1(row->code);
+        out.name = CountryListName(*row);
+        return out;
+    }
+    out.name = givenName;
+    out.reason = QStringLiteral("\"%1\" is not a country of the program's list, and no country code is given").arg(givenName);
+    return out;
+}
+
+bool IsAbroad(const QString& code, const QString& name) { return ReadCountry(code, name).abroad(); }
+
+QString ForeignPostalColumn(const QString& countryName, const QString& postalCode)
+{
+    return (TrimWhiteSpace(countryName) + QLatin1Char(' ') + TrimWhiteSpace(postalCode)).trimmed();
+}
+
+QString PostalCodeOfColumn(const QString& column, const QString& countryName)
+{
+    const QString text = TrimWhiteSpace(column);
+    const auto significant = [](QChar c) { return c.isLetterOrNumber(); };
+    qsizetype at = 0;
+    bool matched = false;
+    for (const QChar n : countryName) {
+        if (!significant(n))
+            continue;
+        while (at < text.size() && !significant(text[at]))
+            ++at;
+        if (at >= text.size() || text[at].toUpper() != n.toUpper())
+            return text;
+        ++at;
+        matched = true;
+    }
+    // The name must end where a word ends: "CANADA" is not the start of "CANADA1".
+    if (!matched || (at < text.size() && significant(text[at])))
+        return text;
+    QString rest = text.mid(at);
+    while (!rest.isEmpty() && (rest[0] == QLatin1Char(',') || rest[0].isSpace() || rest[0] == QLatin1Char('.')
+                               || rest[0] == QLatin1Char(')') || rest[0] == QLatin1Char('\'') || rest[0] == QLatin1Char('"')))
+        rest.remove(0, 1);
+    return rest;
 }

@@ -31,6 +31,10 @@ enum class ValueKind {
                      // hyphens, periods and apostrophes kept; no "&", "/", "\" or control characters
     Suffix,          // a name's suffix: letters and digits, periods dropped, case kept, at most 3
                      // characters ("Jr." → "Jr", "III"), as the imports have always stored it
+    Country,         // a two-letter code of the program's country list, any letter case → capitals; "UK"
+                     // is read as GB. shown: the list's name of the country ("CANADA")
+    Province,        // the province or region of an address abroad: printable text of at most 2
+                     // characters, the most the e-file takes ("ON", "NL"; "JAL" refused)
 };
 
 // Why a text is refused, for a box that has a message of its own for each: the text is not of the
@@ -59,3 +63,29 @@ const std::vector<ValueKind>& AllValueKinds();
 // record into a form): the reader's layout where the reader takes the text, else the text trimmed,
 // as it stands, for the save's or the e-file's check to name.
 QString EnteredValue(ValueKind kind, const QString& text);
+
+// The country of an address as it is stored: a country code and a country name (PERSON and
+// COMPANY keep both), read by the one country rule every screen, import, roll-over and the e-file
+// share. The code is read by the Country kind and the name taken from the list; with no code, a
+// name of the list gives its code (the roll-over brings "CANADA" alone); with neither, the address
+// is in the United States. A code not on the list (or a name alone not on it) is refused.
+struct CountryReading {
+    bool taken = false;
+    QString code;     // the list's code ("US", "CA", "GB"); what was given for a refused one
+    QString name;     // the list's name, as the screens show it ("UNITED STATES", "COTE D'IVOIRE")
+    QString reason;   // why the country is refused
+    // An address outside the United States: a country other than US, a refused one included.
+    bool abroad() const { return !taken || code != QLatin1String("US"); }
+};
+CountryReading ReadCountry(const QString& code, const QString& name);
+// Whether the stored country is one outside the United States, by ReadCountry alone.
+bool IsAbroad(const QString& code, const QString& name);
+
+// A form's "Country and ZIP or foreign postal code" column of an address abroad, as the paper form
+// prints it: the country's name, a blank and the postal code ("CANADA M5V 2T6"; the name alone
+// where the country has no postal code).
+QString ForeignPostalColumn(const QString& countryName, const QString& postalCode);
+// The postal code of such a column: the text less the country name it begins with (the name's
+// letters and digits in order, whatever stands between them, and a comma or blanks after it), so
+// that "CANADA M5V 2T6", "CANADA, M5V 2T6" and "M5V 2T6" all give "M5V 2T6".
+QString PostalCodeOfColumn(const QString& column, const QString& countryName);

@@ -352,8 +352,60 @@ QString SentPhone(const QString& stored)
     return stored;
 }
 
+namespace {
+
+// The unit separator between the code and the name of a country expression: no stored name holds it.
+const QChar kCountrySeparator(0x1F);
+
+QString CountryPair(const QString& alias)
+{
+    return RowValue(alias, QStringLiteral("coalesce(%1.COUNTRYCODE, '') || char(31) || coalesce(%1.COUNTRYNAME, '')").arg(alias),
+                    Literal(QStringLiteral("US")));
+}
+
+} // namespace
+
+CountryReading StoredCountry(const QString& pair, QString* storedCode)
+{
+    const qsizetype at = pair.indexOf(kCountrySeparator);
+    const QString code = at < 0 ? pair : pair.left(at);
+    const QString name = at < 0 ? QString() : pair.mid(at + 1);
+    if (storedCode)
+        *storedCode = code;
+    return ReadCountry(code, QuoteToApostrophe(name));
+}
+
+std::optional<Refusal> CountryRefusal(const QString& who, const QString& pair, SentValues& sent, const QString& target,
+                                      CountryReading& country)
+{
+    QString code;
+    country = StoredCountry(pair, &code);
+    if (!country.taken)
+        return Refusal{QStringLiteral("COUNTRYCODE"), code.isEmpty() ? country.name : code,
+                       QStringLiteral("the ") + who + QStringLiteral("'s country is refused: ") + country.reason, true};
+    // The copy sends the stored code as it stands: "UK", "ca" or none with a name go as the list's.
+    if (!target.isEmpty() && country.code != TrimWhiteSpace(code))
+        sent.emplace_back(target, country.code);
+    return std::nullopt;
+}
+
+std::optional<Refusal> ForeignAddressRefusal(const QString& who, const QString& stateColumn, const QString& state,
+                                             const QString& zip, const CountryReading& country,
+                                             SentValues& sent, const QString& stateTarget, const QString& zipTarget)
+{
+    // The province in its own field, as the e-file takes it; the form's postal column holds the
+    // country's name before the postal code, as the paper prints it, and the postal code goes alone.
+    if (auto r = ReadStored(ValueKind::Province, stateColumn, state, QStringLiteral("the ") + who + QStringLiteral("'s province"),
+                            false, sent, stateTarget))
+        return r;
+    const QString postal = PostalCodeOfColumn(zip, country.name);
+    if (postal != TrimWhiteSpace(zip))
+        sent.emplace_back(zipTarget, postal);
+    return std::nullopt;
+}
+
 std::optional<Refusal> AddressRefusal(const QString& who, const QString& street, const QString& city, const QString& state,
-                                      const QString& zip, const QString& countryCode, SentValues& sent)
+                                      const QString& zip, const QString& countryPair, SentValues& sent)
 {
     const QString whose = QStringLiteral("the ") + who + QStringLiteral("'s ");
     // The street goes in the copy's two lines (the employee's own lines where they are the form's).
@@ -363,8 +415,12 @@ std::optional<Refusal> AddressRefusal(const QString& who, const QString& street,
     if (auto r = ReadStored(ValueKind::City, QStringLiteral("R_CITY"), city, whose + QStringLiteral("city"), true, sent,
                             QStringLiteral("rcity")))
         return r;
-    if (!employee_rules::IsUnitedStates(countryCode))
-        return std::nullopt;
+    CountryReading country;
+    if (auto r = CountryRefusal(who, countryPair, sent, QStringLiteral("rcountry"), country))
+        return r;
+    if (country.abroad())
+        return ForeignAddressRefusal(who, QStringLiteral("R_STATE"), state, zip, country, sent,
+                                     QStringLiteral("rstate"), QStringLiteral("rzip"));
     if (auto r = ReadStored(ValueKind::State, QStringLiteral("R_STATE"), state, whose + QStringLiteral("state"), true, sent,
                             QStringLiteral("rstate")))
         return r;
@@ -422,9 +478,9 @@ std::optional<Refusal> CoveredRefusal(const QStringList& values, int at, const Q
     return std::nullopt;
 }
 
-QString CompanyCountry() { return CompanyValue(QStringLiteral("COUNTRYCODE"), Literal(QStringLiteral("US"))); }
+QString CompanyCountry() { return CountryPair(QStringLiteral("c")); }
 
-QString RecipientCountry() { return PersonValue(QStringLiteral("COUNTRYCODE"), Literal(QStringLiteral("US"))); }
+QString RecipientCountry() { return CountryPair(QStringLiteral("e")); }
 
 bool CopyForms(const IRSRecordInput& in, const db::TableLayout& transfer, const std::vector<CopyColumn>& columns,
                const QString& formTable, const FormRules& rules,

@@ -160,13 +160,27 @@ struct FormRules {
     std::function<std::optional<Refusal>(const QStringList& values, SentValues& sent)> judge;
 };
 
-// The recipient's address on a form as the employee screen requires it: street and city; in the
-// United States (countryCode "US" or none) a state and a ZIP code, each read by its reader and laid
-// out into the transfer columns rstate and rzip. Outside it the form keeps the province and the
-// country with the postal code in those columns, which the screen has judged. who names the
+// The recipient's address on a form as the employee screen requires it: street and city; the
+// country (countryPair, of RecipientCountry) by the one country reader, sent as the list's code in
+// rcountry; in the United States a state and a ZIP code, each read by its reader and laid out into
+// rstate and rzip; abroad the province (form column R_STATE, at most the two characters the e-file
+// takes) into rstate and the postal code alone into rzip (ForeignAddressRefusal). who names the
 // recipient ("employee").
 std::optional<Refusal> AddressRefusal(const QString& who, const QString& street, const QString& city, const QString& state,
-                                      const QString& zip, const QString& countryCode, SentValues& sent);
+                                      const QString& zip, const QString& countryPair, SentValues& sent);
+// The country of a value RecipientCountry or CompanyCountry gave, by the value table's country
+// reader (ReadCountry); storedCode (optional) gets the code as stored.
+CountryReading StoredCountry(const QString& pair, QString* storedCode = nullptr);
+// The country of such a value: refused naming whose it is when the reader refuses it; else read
+// into country, and sent laid out under target (when not empty) where the stored code is not the
+// list's ("UK" goes as GB, none with the name CANADA as CA).
+std::optional<Refusal> CountryRefusal(const QString& who, const QString& pair, SentValues& sent, const QString& target,
+                                      CountryReading& country);
+// An address abroad on a form: the province of stateColumn read as the e-file takes it, into
+// stateTarget; the postal column's postal code without the country's name before it, into zipTarget.
+std::optional<Refusal> ForeignAddressRefusal(const QString& who, const QString& stateColumn, const QString& state,
+                                             const QString& zip, const CountryReading& country,
+                                             SentValues& sent, const QString& stateTarget, const QString& zipTarget);
 // The state and ZIP code of a United States address, each read by its reader when given and laid
 // out into the transfer columns stateTarget and zipTarget; the refusal names the form's column and
 // whose address it is ("employer").
@@ -185,9 +199,10 @@ bool IsAppliedFor(const QString& ssn);
 bool IsCoveredPersonColumn(const QString& column);
 // The telephone number as the e-file sends it: the reader's "(614) 555-0100" as "614-555-0100".
 QString SentPhone(const QString& stored);
-// The expression of the form's employee's country code ("US" where the form has no employee row).
+// The expression of the form's employee's stored country, code and name together for StoredCountry
+// ("US" where the form has no employee row).
 QString RecipientCountry();
-// The expression of the form's company's country code ("US" where the company is not on file).
+// The same of the form's company ("US" where the company is not on file).
 QString CompanyCountry();
 
 // Copies into the transfer table the rows of formTable that select gives for each call key

@@ -105,11 +105,17 @@ const FormRules& Rules()
                                                      QStringLiteral("EMPLOYER_POSTAL"), v[kEmployerZip], sent,
                                                      QStringLiteral("pstate"), QStringLiteral("pzip")))
                 return employer;
-            if (employee_rules::IsUnitedStates(v[kCompanyCountry]))
-                if (auto issuer = GivenStateZipRefusal(QStringLiteral("issuer"), QStringLiteral("P_STATE"), v[kIssuerState],
-                                                       QStringLiteral("P_POSTALCODE"), v[kIssuerZip], sent,
-                                                       QStringLiteral("istate"), QStringLiteral("izip")))
-                    return issuer;
+            CountryReading filerCountry;
+            if (auto country = CountryRefusal(QStringLiteral("issuer"), v[kCompanyCountry], sent, QStringLiteral("icountry"), filerCountry))
+                return country;
+            if (auto issuer = filerCountry.abroad()
+                                  ? ForeignAddressRefusal(QStringLiteral("issuer"), QStringLiteral("P_STATE"), v[kIssuerState],
+                                                          v[kIssuerZip], filerCountry, sent, QStringLiteral("istate"),
+                                                          QStringLiteral("izip"))
+                                  : GivenStateZipRefusal(QStringLiteral("issuer"), QStringLiteral("P_STATE"), v[kIssuerState],
+                                                         QStringLiteral("P_POSTALCODE"), v[kIssuerZip], sent,
+                                                         QStringLiteral("istate"), QStringLiteral("izip")))
+                return issuer;
             if (auto phone = ReadStored(ValueKind::Phone, QStringLiteral("TELEPHONE"), v[kPhone],
                                         QStringLiteral("the issuer's telephone number"), false, sent, QStringLiteral("iphone")))
                 return phone;

@@ -154,11 +154,17 @@ const FormRules& Rules()
         r.judge = [](const QStringList& v, SentValues& sent) -> std::optional<Refusal> {
             if (auto address = AddressRefusal(QStringLiteral("employee"), v[kStreet], v[kCity], v[kState], v[kZip], v[kCountry], sent))
                 return address;
-            if (employee_rules::IsUnitedStates(v[kCompanyCountry]))
-                if (auto employer = GivenStateZipRefusal(QStringLiteral("employer"), QStringLiteral("P_STATE"), v[kEmployerState],
-                                                         QStringLiteral("P_POSTALCODE"), v[kEmployerZip], sent,
-                                                         QStringLiteral("pstate"), QStringLiteral("pzip")))
-                    return employer;
+            CountryReading companyCountry;
+            if (auto country = CountryRefusal(QStringLiteral("employer"), v[kCompanyCountry], sent, QString(), companyCountry))
+                return country;
+            if (auto employer = companyCountry.abroad()
+                                    ? ForeignAddressRefusal(QStringLiteral("employer"), QStringLiteral("P_STATE"), v[kEmployerState],
+                                                            v[kEmployerZip], companyCountry, sent, QStringLiteral("pstate"),
+                                                            QStringLiteral("pzip"))
+                                    : GivenStateZipRefusal(QStringLiteral("employer"), QStringLiteral("P_STATE"), v[kEmployerState],
+                                                           QStringLiteral("P_POSTALCODE"), v[kEmployerZip], sent,
+                                                           QStringLiteral("pstate"), QStringLiteral("pzip")))
+                return employer;
             // The employer's EIN as the 1095-B's, read by its reader and sent in its layout.
             if (auto ein = ReadStored(ValueKind::Ein, QStringLiteral("FEDERALID"), v[kEin], QStringLiteral("the employer's EIN"),
                                       false, sent, QStringLiteral("pfin")))

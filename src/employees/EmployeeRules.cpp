@@ -46,16 +46,15 @@ bool ZipMissing(const QString& zip)
     return !r.taken || r.none || r.stored != zip;
 }
 
-bool IsUnitedStates(const QString& countryCode)
+bool IsUnitedStates(const QString& countryCode, const QString& countryName)
 {
-    const QString code = countryCode.trimmed();
-    return code.isEmpty() || code.compare(QLatin1String("US"), Qt::CaseInsensitive) == 0;
+    return !IsAbroad(countryCode, countryName);
 }
 
 bool PostalCodeMissing(const QString& countryCode, const QString& postalCode)
 {
-    const QString code = countryCode.trimmed().toUpper();
-    return code != QLatin1String("HK") && !IsUnitedStates(code) && postalCode.trimmed().isEmpty();
+    const CountryReading country = ReadCountry(countryCode, QString());
+    return country.abroad() && country.code != QLatin1String("HK") && postalCode.trimmed().isEmpty();
 }
 
 bool PhoneIncomplete(const QString& phone)

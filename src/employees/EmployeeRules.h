@@ -17,6 +17,7 @@ inline const QString kStateMissing = QStringLiteral("Please complete employee's 
 inline const QString kStateUnknown = QStringLiteral("Please select a proper state.");
 inline const QString kZipMissing = QStringLiteral("Please complete employee's ZIP code.");
 inline const QString kPostalCodeMissing = QStringLiteral("Please complete employee's address.");
+inline const QString kProvinceTooLong = QStringLiteral("Please enter a province of at most 2 characters, as the e-file takes it.");
 inline const QString kPhoneIncomplete = QStringLiteral("Please complete employee's telephone number.");
 
 // A name part of nothing but blanks is none.
@@ -48,8 +49,9 @@ QString StateProblem(const QString& state);
 // the box out by the table first, so that four digits are taken padded there.
 bool ZipMissing(const QString& zip);
 
-// The country code of an address in the United States: "US", or none given.
-bool IsUnitedStates(const QString& countryCode);
+// An address in the United States by the value table's country reader (ReadCountry): the code
+// US, or neither code nor name given. A code off the list ("XX") is not one in the United States.
+bool IsUnitedStates(const QString& countryCode, const QString& countryName = QString());
 // An address outside the United States (Hong Kong aside, which has none) needs its postal code.
 bool PostalCodeMissing(const QString& countryCode, const QString& postalCode);
 

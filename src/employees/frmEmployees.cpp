@@ -874,7 +874,8 @@ void frmEmployees::cboCountry_Click()
     if (inCountryClick_)
         return;
     inCountryClick_ = true;
-    const int i = app::FindEntryStartingWith(cboCountry, cboCountry->Text());
+    // An empty box picks nothing: every entry begins with the empty text.
+    const int i = cboCountry->Text().trimmed().isEmpty() ? -1 : app::FindEntryStartingWith(cboCountry, cboCountry->Text());
     if (i >= 0 && (cboCountry->ListIndex() != i || cboCountry->Text() != cboCountry->List(i)))
         cboCountry->SetListIndex(i);
     inCountryClick_ = false;
@@ -890,23 +891,64 @@ void frmEmployees::cboCountry_Click()
     } else {
         txtCountryCode->SetText(QString());
     }
-    const QString name = txtCountryName->Text();
-    if (name == kCanada) {
+    const app::AddressKind kind = ShownAddressKind();
+    if (kind == app::AddressKind::Canada) {
         cboProvince->SetEnabled(true);
         cboProvince->TrySetFocus();
     } else {
         cboProvince->SetText(QString());
         cboProvince->SetEnabled(false);
     }
-    ApplyAddressLayout(name == kUnitedStates ? QStringLiteral("US") : name == kCanada ? QStringLiteral("CA") : name);
+    address_.LayOut(kind);
     SetZipCaption();
 }
 
 void frmEmployees::ApplyAddressLayout(const QString& country) { address_.LayOut(app::AddressKindOf(country)); }
 
+app::AddressKind frmEmployees::ShownAddressKind() const
+{
+    return app::AddressKindOf(ReadCountry(txtCountryCode->Text(), txtCountryName->Text()));
+}
+
+void frmEmployees::ShowStoredCountry()
+{
+    // The stored code and name as the one country reader reads them: no country is the United
+    // States, "UK" is GB, a name without its code is that name's country. A country the reader
+    // refuses stays as stored, for the save to name.
+    const CountryReading country = ReadCountry(txtCountryCode->Text(), txtCountryName->Text());
+    if (country.taken) {
+        txtCountryCode->SetText(country.code);
+        txtCountryName->SetText(country.name);
+        cboCountry->SetText(app::CountryEntry(country.code, country.name));
+    } else {
+        cboCountry->SetText(txtCountryCode->Text().isEmpty() ? txtCountryName->Text() : txtCountryCode->Text());
+    }
+    cboProvince->SetEnabled(country.taken && country.code == QLatin1String("CA"));
+    if (!cboProvince->Enabled())
+        cboProvince->SetText(QString());
+}
+
+QString frmEmployees::CountryProblem(ui::Control*& focus) const
+{
+    const CountryReading country = ReadCountry(txtCountryCode->Text(), txtCountryName->Text());
+    if (!country.taken) {
+        focus = cboCountry;
+        return QStringLiteral("Please choose the employee's country from the list: ") + country.reason + QLatin1Char('.');
+    }
+    if (!country.abroad())
+        return QString();
+    ui::TextBox* locale = txtLocale;
+    const QString province = country.code == QLatin1String("CA") ? cboProvince->Text() : locale->Text();
+    if (const ValueReading r = ReadValue(ValueKind::Province, province); !r.taken) {
+        focus = country.code == QLatin1String("CA") ? static_cast<ui::Control*>(cboProvince) : locale;
+        return QStringLiteral("Please enter the employee's province as the e-file takes it: ") + r.reason + QLatin1Char('.');
+    }
+    return QString();
+}
+
 void frmEmployees::SetZipCaption()
 {
-    const bool us = txtCountryName->Text() == kUnitedStates;
+    const bool us = ShownAddressKind() == app::AddressKind::US;
     lblZip->SetCaption(us ? QStringLiteral("State, Zip code: ") : QStringLiteral("Postal code: "));
     lblZip->SetFontBold(us);
 }
@@ -921,26 +963,14 @@ void frmEmployees::SetEmployeeDisplay()
     else
         Choose(optSSN, [this] { optSSN_Click(); });
     cboCountry->SetEnabled(EmployeeIdFromText(txtPersID->Text()) > 0);
-    const QString code = txtCountryCode->Text();
-    if (code == QLatin1String("CA")) {
-        cboCountry->SetText(kCanada);
-        cboProvince->SetEnabled(true);
-    } else if (code == QLatin1String("US")) {
-        cboProvince->SetText(QString());
-        cboProvince->SetEnabled(false);
-        cboCountry->SetText(kUnitedStates);
-    } else {
-        cboProvince->SetEnabled(false);
-        cboCountry->SetText(txtCountryName->Text());
-    }
+    ShowStoredCountry();
     cboCountry_Click();
     if (!txtForeignProvince->Text().isEmpty())
         cboProvince->SetText(txtForeignProvince->Text());
-    const QString layoutCode = txtCountryCode->Text();
-    ApplyAddressLayout(layoutCode == QLatin1String("US") || layoutCode == QLatin1String("CA") ? layoutCode
-                                                                                               : QStringLiteral("OTHER"));
+    const app::AddressKind kind = ShownAddressKind();
+    address_.LayOut(kind);
     if (!cboProvince->Text().isEmpty()) {
-        if (layoutCode == QLatin1String("CA")) {
+        if (kind == app::AddressKind::Canada) {
             txtLocale->SetText(QString());
         } else {
             // A stored region of a country other than Canada belongs in the free-text box.
@@ -1089,8 +1119,11 @@ bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
     const bool last = !employee_rules::NamePartMissing(txtLName->Text());
     const QString formCode = DataListForm();
     const bool taxForm = formCode == QLatin1String("1095C") || formCode == QLatin1String("1095B");
-    const bool us = newCmd ? cboCountry->Text().left(13) == kUnitedStates : txtCountryName->Text() == kUnitedStates;
-    const bool canada = cboCountry->Text().left(6) == kCanada;
+    // The country as the one country reader reads the chosen code and name.
+    const app::AddressKind kind = ShownAddressKind();
+    const bool us = kind == app::AddressKind::US;
+    const bool canada = kind == app::AddressKind::Canada;
+    (void)newCmd;
 
     auto refuse = [this](const QString& message, int icon, ui::Control* focus) {
         ui::MsgBox(message, ui::vbOKOnly + icon, kTitle);
@@ -1177,11 +1210,14 @@ bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
             if (canada && txtPostal->Text().isEmpty())
                 passed = refuse(QStringLiteral("Please enter a valid postal code."), ui::vbCritical, nullptr);
             break;
-        case K14:
-            if (txtCountryCode->Text() != QLatin1String("HK") && txtCountryCode->Text() != QLatin1String("US")
-                && txtPostal->Text().isEmpty())
+        case K14: {
+            ui::Control* focus = nullptr;
+            if (const QString problem = CountryProblem(focus); !problem.isEmpty())
+                passed = refuse(problem, ui::vbCritical, focus);
+            else if (employee_rules::PostalCodeMissing(txtCountryCode->Text(), txtPostal->Text()))
                 passed = refuse(QStringLiteral("Please complete employee's address."), ui::vbCritical, txtPostal);
             break;
+        }
         case K15:
             if (taxForm && ein)
                 passed = refuse(QStringLiteral("Employee's SSN is required."), ui::vbCritical, txtSSN);
@@ -1256,7 +1292,8 @@ bool frmEmployees::InsertEmployee()
             focus->TrySetFocus();
         return false;
     };
-    const bool us = txtCountryName->Text() == kUnitedStates;
+    const app::AddressKind kind = ShownAddressKind();
+    const bool us = kind == app::AddressKind::US;
     LayOutValues();
     if (employee_rules::PhoneIncomplete(txtPhone->Text()))
         return refuse(employee_rules::kPhoneIncomplete, txtPhone);
@@ -1268,27 +1305,31 @@ bool frmEmployees::InsertEmployee()
         return refuse(state, nullptr);
     if (us && employee_rules::ZipMissing(txtZip->Text()))
         return refuse(employee_rules::kZipMissing, nullptr);
-    if (cboCountry->Text().left(6) == kCanada && cboProvince->Text().isEmpty())
+    if (kind == app::AddressKind::Canada && cboProvince->Text().isEmpty())
         return refuse(QStringLiteral("Please select proper employee's province."), nullptr);
-    if (txtCountryCode->Text() != QLatin1String("HK") && txtCountryCode->Text() != QLatin1String("US")
-        && txtPostal->Text().isEmpty())
+    {
+        ui::Control* focus = nullptr;
+        if (const QString problem = CountryProblem(focus); !problem.isEmpty())
+            return refuse(problem, focus);
+    }
+    if (employee_rules::PostalCodeMissing(txtCountryCode->Text(), txtPostal->Text()))
         return refuse(QStringLiteral("Please complete employee's address."), txtPostal);
 
     const QString account = cboTaxForm->Text().isEmpty() ? cboControlID->Text() : QString();
-    QString countryName = txtCountryName->Text().trimmed();
-    if (countryName.isEmpty())
-        countryName = kUnitedStates;
+    // The country as the list has it (CountryProblem has refused one the reader does not take).
+    const CountryReading country = ReadCountry(txtCountryCode->Text(), txtCountryName->Text());
+    const QString countryName = country.name;
     const QString locale = txtLocale->Text().trimmed();
     QString province = cboProvince->Text().trimmed();
     QString postal = txtPostal->Text().trimmed();
 
     // Only the address parts of the employee's country are kept.
-    if (countryName == kCanada) {
+    if (kind == app::AddressKind::Canada) {
         cboState->SetText(QString());
         txtZip->SetText(QString());
         txtLocale->SetText(QString());
         province = ApostropheToQuote(province);
-    } else if (countryName != kUnitedStates) {
+    } else if (kind == app::AddressKind::Foreign) {
         cboState->SetText(QString());
         txtZip->SetText(QString());
         cboProvince->SetText(QString());
@@ -1324,7 +1365,7 @@ bool frmEmployees::InsertEmployee()
         txtSuffix->Text().trimmed(), ApostropheToQuote(txtName2->Text().trimmed()),
         ApostropheToQuote(txtNameList->Text().trimmed()), ApostropheToQuote(txtAddress1->Text().trimmed()),
         ApostropheToQuote(txtAddress2->Text().trimmed()), ApostropheToQuote(txtCity->Text().trimmed()),
-        cboState->Text(), txtZip->Text(), txtPhone->Text(), province, postal, txtCountryCode->Text().trimmed(),
+        cboState->Text(), txtZip->Text(), txtPhone->Text(), province, postal, country.code,
         ApostropheToQuote(countryName)};
     db::Transaction work(gDatabase().GetDBHandle());
     bool ok = RunEmployeeStep(QStringLiteral("INSERT INTO PERSON (PersID, CompanyID, Comp_ID, ControlID, "
@@ -1349,18 +1390,22 @@ int frmEmployees::UpdateLine()
 {
     if (txtPersID->Text().isEmpty())
         return 0;
-    const QString countryName = txtCountryName->Text();
+    // The country as the one country reader reads it; the save's checks refused one it does not take.
+    const CountryReading country = ReadCountry(txtCountryCode->Text(), txtCountryName->Text());
+    const QString countryCode = country.taken ? country.code : txtCountryCode->Text();
+    const QString countryName = country.taken ? country.name : txtCountryName->Text();
+    const app::AddressKind kind = app::AddressKindOf(country);
     QString province;
-    if (countryName == kCanada)
+    if (kind == app::AddressKind::Canada)
         province = ApostropheToQuote(cboProvince->Text());
-    else if (countryName != kUnitedStates)
+    else if (kind == app::AddressKind::Foreign)
         province = ApostropheToQuote(txtLocale->Text());
     QString postal = ApostropheToQuote(txtPostal->Text());
-    if (countryName == kCanada) {
+    if (kind == app::AddressKind::Canada) {
         cboState->SetText(QString());
         txtZip->SetText(QString());
         txtLocale->SetText(QString());
-    } else if (countryName != kUnitedStates) {
+    } else if (kind == app::AddressKind::Foreign) {
         cboState->SetText(QString());
         txtZip->SetText(QString());
         cboProvince->SetText(QString());
@@ -1413,7 +1458,7 @@ int frmEmployees::UpdateLine()
     if (ok) {
         std::vector<db::Value> p{txtSSN->Text(), lname, txtMI->Text(), fname, txtSuffix->Text(), name2,
                                  ApostropheToQuote(txtNameList->Text()), address1, address2, city, cboState->Text(),
-                                 txtZip->Text(), province, postal, txtCountryCode->Text(), ApostropheToQuote(countryName),
+                                 txtZip->Text(), province, postal, countryCode, ApostropheToQuote(countryName),
                                  txtPhone->Text()};
         QString sql = QStringLiteral("UPDATE PERSON SET SSN = ?, LNAME = ?, MName = ?, FNAME = ?, SUFFIX = ?, NAME2 = ?,"
                                      " NAMELIST = ?, ADDRESS1 = ?, ADDRESS2 = ?, City = ?, State = ?, Zip = ?,"

@@ -103,6 +103,14 @@ public:
     // Address layouts: "US", "CA", or any other country.
     void ApplyAddressLayout(const QString& country);
     void SetZipCaption();
+    // The address layout of the chosen country (txtCountryCode, txtCountryName) as the one country
+    // reader reads it.
+    app::AddressKind ShownAddressKind() const;
+    // Shows the stored country as the reader reads it: the list's code, name and entry.
+    void ShowStoredCountry();
+    // What the save refuses in the country part of the address (a country the reader does not take,
+    // a province the e-file cannot take), with the box to go to; empty when nothing.
+    QString CountryProblem(ui::Control*& focus) const;
 
     // -1 while the screen holds edits not saved.
     short Changed() const { return bChange; }

@@ -2,6 +2,7 @@
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
+#include "data/ValueRules.h"
 #include "employees/frmEmployees.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
@@ -10,7 +11,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Employee Data");
-const QString kUnitedStates = QStringLiteral("UNITED STATES");
 
 QString gLastError;
 
@@ -109,8 +109,8 @@ long long EmployeeIdFromText(const QString& text, bool* ok)
 bool UpdateEmployeeInTaxForms()
 {
     frmEmployees* f = F();
-    const QString countryName = f->txtCountryName->Text();
-    const bool canada = countryName == QLatin1String("CANADA");
+    const CountryReading country = ReadCountry(f->txtCountryCode->Text(), f->txtCountryName->Text());
+    const bool canada = country.taken && country.code == QLatin1String("CA");
     const QString lname = Conv(f->txtLName->Text().trimmed());
     const QString fname = Conv(f->txtFName->Text().trimmed());
     const QString suffix = f->txtSuffix->Text().trimmed();
@@ -119,16 +119,16 @@ bool UpdateEmployeeInTaxForms()
     QString city = Conv(f->txtCity->Text().trimmed());
     const QString postal = f->txtPostal->Text().trimmed();
     const QString province = Conv((canada ? f->cboProvince->Text() : f->txtLocale->Text()).trimmed());
-    const QString country = Conv(countryName.trimmed());
     QString state = f->cboState->Text();
     QString zip = f->txtZip->Text();
 
-    // Outside the United States the form rows keep the province in the state column and the
-    // country with the postal code in the postal column; the city loses its commas.
-    if (countryName != kUnitedStates) {
+    // Outside the United States the form rows keep the province in the state column and, as the
+    // paper form prints it, the country's name with the postal code in the postal column; the
+    // city loses its commas.
+    if (country.abroad()) {
         city += QStringLiteral(", ");
         state = province;
-        zip = country + QStringLiteral(", ") + postal;
+        zip = Conv(ForeignPostalColumn(country.name, postal));
     }
     city = city.trimmed();
     if (city.endsWith(QLatin1Char(',')))
@@ -250,27 +250,20 @@ void LoadEmployeeFromPerson()
         return;
     }
 
-    const QString code = f->txtCountryCode->Text();
-    if (code == QLatin1String("CA")) {
-        f->cboProvince->SetEnabled(true);
+    // The stored country as the one country reader reads it; its layout follows.
+    f->ShowStoredCountry();
+    const app::AddressKind kind = f->ShownAddressKind();
+    if (kind == app::AddressKind::Canada) {
         f->cboProvince->SetText(f->txtForeignProvince->Text());
-        f->cboCountry->SetText(f->txtCountryName->Text());
         f->txtPostal->SetText(f->txtForeignPostal->Text());
-    } else if (!code.isEmpty()) {
+    } else if (kind == app::AddressKind::Foreign) {
         f->txtLocale->SetText(f->txtForeignProvince->Text());
-        f->cboCountry->SetText(f->txtCountryName->Text());
         f->txtPostal->SetText(f->txtForeignPostal->Text());
-        f->cboProvince->SetEnabled(false);
     }
-    if (code.toUpper() != QLatin1String("US")) {
+    f->cboState->SetEnabled(kind == app::AddressKind::US);
+    if (kind != app::AddressKind::US)
         f->cboState->SetText(QString());
-        f->cboState->SetEnabled(false);
-    } else {
-        f->cboState->SetEnabled(true);
-    }
-    f->ApplyAddressLayout(code.toUpper() == QLatin1String("US") ? QStringLiteral("US")
-                          : code == QLatin1String("CA")         ? QStringLiteral("CA")
-                                                                : QStringLiteral("OTHER"));
+    f->ApplyAddressLayout(f->txtCountryCode->Text());
     f->SetZipCaption();
 }
 
@@ -308,11 +301,12 @@ bool EmployeeInUnitedStates(const QString& companyId, const QString& persId)
     if (!companyOk || !persOk)
         return true;
     RecordsetPtr snap;
-    if (!gDatabase().OpenSnap(snap, QStringLiteral("SELECT CountryName FROM Person WHERE CompanyID = ? AND PERSID = ?"),
+    if (!gDatabase().OpenSnap(snap, QStringLiteral("SELECT CountryCode, CountryName FROM Person WHERE CompanyID = ? AND PERSID = ?"),
                               {db::Value(company), db::Value(pers)}))
         return true;
-    const QString country = snap->Eof() ? QString() : snap->Fields(0).toString().trimmed().toUpper();
+    const bool found = !snap->Eof();
+    const QString code = found ? snap->Fields(0).toString() : QString();
+    const QString name = found ? QuoteToApostrophe(snap->Fields(1).toString()) : QString();
     gDatabase().CloseSnap(snap);
-    return country.isEmpty() || country == QLatin1String("UNITED STATES") || country == QLatin1String("USA")
-           || country == QLatin1String("US");
+    return !IsAbroad(code, name);
 }

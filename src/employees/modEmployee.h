@@ -29,10 +29,10 @@ bool SetTINTypeFlags();
 // ok is false when the count could not be made (the caller must not read that as "no duplicate").
 bool IsDuplicateEmployee(const QString& tin, bool& ok);
 
-// Whether the employee's stored address is one in the United States (no country, or the United
-// States), so that a tax form's state and ZIP boxes are judged as United States ones: a form of an
-// employee the employee screen stores abroad shows the province and the country's postal code
-// there. An employee not on file counts as one in the United States.
+// Whether the employee's stored address is one in the United States by the value table's country
+// reader (ReadCountry over the stored code and name), so that a tax form's state and ZIP boxes are
+// judged as United States ones: a form of an employee stored abroad shows the province and the
+// country with its postal code there. An employee not on file counts as one in the United States.
 bool EmployeeInUnitedStates(const QString& companyId, const QString& persId);
 // The same for the screen's own TIN, leaving out the shown employee (txtPersID) when there is one.
 bool IsDuplicateOtherEmployee(const QString& tin, bool& ok);

@@ -150,7 +150,7 @@ ImportStepResult CheckRequiredEmployee(ErrorList& list)
     const QStringList columns = {QStringLiteral("EE_SSN"),   QStringLiteral("FIRSTNAME"), QStringLiteral("LASTNAME"),
                                  QStringLiteral("NAME2"),    QStringLiteral("ADDRESS1"),  QStringLiteral("CITY"),
                                  QStringLiteral("STATE"),    QStringLiteral("ZIP"),       QStringLiteral("COUNTRYCODE"),
-                                 QStringLiteral("POSTALCODE"), QStringLiteral("PHONE")};
+                                 QStringLiteral("POSTALCODE"), QStringLiteral("PHONE"), QStringLiteral("PROVINCE")};
     const QString company = QStringLiteral("COMPANYID = ") + QString::number(list.CompanyId());
     // Rows of one TIN may be different people: a name missing on one lists that row alone.
     return RecordMessages(list, columns, company, true, [](const StagedRow& row) {
@@ -177,6 +177,15 @@ ImportStepResult CheckRequiredEmployee(ErrorList& list)
             });
             if (!saidByItsCell)
                 problems << problem;
+        }
+        // The country by the one country reader (the clean-up has read "UK" as GB); abroad, the
+        // province as the e-file will take it.
+        if (const CountryReading country = ReadCountry(row[8], QString()); !country.taken) {
+            if (!wb::IsErrorValue(row[8]))
+                problems << country.reason;
+        } else if (country.abroad() && !wb::IsErrorValue(row[11])) {
+            if (const QString why = import_rules::RefusedBecause(::ValueKind::Province, row[11]); !why.isEmpty())
+                problems << why;
         }
         // The telephone by its reader: one it takes has been laid out by the clean-up.
         if (!import_rules::RefusedBecause(::ValueKind::Phone, row[10]).isEmpty() && !wb::IsErrorValue(row[10]))

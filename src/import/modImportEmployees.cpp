@@ -360,8 +360,12 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
                 values.emplace_back(ApostropheToQuote(field(c)));
             values.emplace_back(zip);
             values.emplace_back(phone);
+            // The country code by the one country reader: "UK" is stored GB, "ca" CA, and the
+            // name is then the list's (a code off the list stays as given, for the checks to list).
             for (int c = 11; c <= 16; ++c)
-                values.emplace_back(c == 13 ? import_rules::LaidOut(::ValueKind::State, field(c)) : field(c));
+                values.emplace_back(c == 13   ? import_rules::LaidOut(::ValueKind::State, field(c))
+                                    : c == 15 ? import_rules::LaidOut(::ValueKind::Country, field(c))
+                                              : field(c));
             values.push_back(rs->Fields(0).value());
             steps.Run(QStringLiteral("UPDATE ImportPayees SET EE_SSN = ?, FIRSTNAME = ?, LASTNAME = ?, NAME2 = ?, ADDRESS1 = ?, ADDRESS2 = ?, "
                                      "CITY = ?, PROVINCE = ?, ZIP = ?, PHONE = ?, MIDDLENAME = ?, SUFFIX = ?, STATE = ?, POSTALCODE = ?, "

@@ -6,6 +6,8 @@
 #include "app/Screens.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
+#include "data/TextRoutines.h"
+#include "data/ValueRules.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
@@ -105,10 +107,12 @@ Address AddressOf(db::Recordset& rs)
     a.city = text("CITY");
     const QString province = text("PROVINCE");
     a.state = province.isEmpty() ? text("STATE") : province;
-    if (text("COUNTRYCODE") == QLatin1String("US"))
+    // Abroad by the one country reader, in the layout the employee screen copies into the forms.
+    const CountryReading country = ReadCountry(text("COUNTRYCODE"), QuoteToApostrophe(text("COUNTRYNAME")));
+    if (!country.abroad())
         a.postal = text("ZIP");
     else
-        a.postal = text("COUNTRYNAME") + QLatin1Char(' ') + text("POSTALCODE");
+        a.postal = ApostropheToQuote(ForeignPostalColumn(country.name, text("POSTALCODE")));
     return a;
 }
 

@@ -3,7 +3,7 @@
 // work tables the open-database look marks.
 #include "data/DataTables.h"
 #include "data/TableCatalog.h"
-#include "shell/CountryList.h"
+#include "data/CountryList.h"
 
 namespace data {
 
@@ -62,7 +62,7 @@ db::TableLayout SSACountryLayout()
 QStringList SSACountryRows()
 {
     QStringList rows;
-    for (const shell::Country& c : shell::CountryList()) {
+    for (const CountryRow& c : CountryList()) {
         QString name = QString::fromLatin1(c.name);
         // Stored text keeps an apostrophe as a double quote: COTE D"IVOIRE.
         if (qstrcmp(c.idNumber, "053") == 0)

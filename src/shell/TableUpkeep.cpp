@@ -4,8 +4,10 @@
 // as it was, and the next start tries again.
 #include "shell/Globals.h"
 #include "data/Services.h"
-#include "shell/CountryList.h"
+#include "data/CountryList.h"
 #include "data/DBObj.h"
+#include "data/TextRoutines.h"
+#include "data/ValueRules.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Events.h"
 #include <QCoreApplication>
@@ -120,7 +122,7 @@ void RebuildCountryList()
     db::Transaction work(h);
     d.Execute(QStringLiteral("DELETE FROM SSA_Country;"), QStringLiteral("Clear Country List"));
     ui::DoEvents();
-    for (const shell::Country& c : shell::CountryList()) {
+    for (const CountryRow& c : CountryList()) {
         d.Execute(QStringLiteral("INSERT INTO SSA_Country (CountryName, CountryCode, IDNumber) VALUES ('%1', '%2', '%3');")
                       .arg(QString::fromUtf8(c.name), QString::fromUtf8(c.code), QString::fromUtf8(c.idNumber)),
                   QStringLiteral("Fillup Country"));
@@ -139,6 +141,19 @@ void FixCountryCodes()
         const QString t = QString::fromLatin1(table);
         d.Execute(QStringLiteral("UPDATE %1 SET COUNTRYCODE = '' WHERE COUNTRYCODE IS NULL;").arg(t), label);
         d.Execute(QStringLiteral("UPDATE %1 SET COUNTRYNAME = '' WHERE COUNTRYNAME IS NULL;").arg(t), label);
+        // A country name of the list without its code (as older roll-overs brought "CANADA") is
+        // read as that country by the one country reader, never turned into the United States.
+        RecordsetPtr named;
+        if (d.OpenSnap(named, QStringLiteral("SELECT rowid, COUNTRYNAME FROM %1 WHERE COUNTRYCODE = '' AND COUNTRYNAME <> ''").arg(t))) {
+            std::vector<std::pair<db::Value, CountryReading>> found;
+            for (; !named->Eof(); named->MoveNext())
+                if (const CountryReading c = ReadCountry(QString(), QuoteToApostrophe(named->Fields(1).toString())); c.taken)
+                    found.emplace_back(named->Fields(0).value(), c);
+            d.CloseSnap(named);
+            for (const auto& [row, c] : found)
+                d.Run(QStringLiteral("UPDATE %1 SET COUNTRYCODE = ?, COUNTRYNAME = ? WHERE rowid = ?").arg(t),
+                      {c.code, ApostropheToQuote(c.name), row}, label);
+        }
         d.Execute(QStringLiteral("UPDATE %1 SET COUNTRYCODE = 'US' WHERE COUNTRYCODE = '';").arg(t), label);
         d.Execute(QStringLiteral("UPDATE %1 SET COUNTRYNAME = 'UNITED STATES' WHERE COUNTRYCODE = 'US' AND COUNTRYNAME <> 'UNITED STATES' COLLATE BINARY;").arg(t), label);
     }

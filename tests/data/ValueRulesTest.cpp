@@ -65,3 +65,53 @@ TEST(ValueRules, ARefusalSaysWhetherTheTextIsOutOfRangeOrNotOfTheKind)
     for (const auto& c : cases)
         EXPECT_EQ(ReadValue(c.kind, c.text).refusal, c.refusal) << c.text;
 }
+
+// The stored country (code and name) is read by one rule: a list code with the list's name, a
+// name alone as its code, nothing as the United States; "abroad" is that reading not being US.
+TEST(ValueRules, AStoredCountryIsReadAsTheListsCodeAndNameOrRefused)
+{
+    for (const CountryCase& c : CountryCases()) {
+        SCOPED_TRACE(("\"" + c.code + "\" / \"" + c.name + "\"").toStdString());
+        const CountryReading r = ReadCountry(c.code, c.name);
+        if (c.readCode == kRefused) {
+            EXPECT_FALSE(r.taken);
+            EXPECT_FALSE(r.reason.isEmpty());
+            EXPECT_TRUE(r.abroad());
+        } else {
+            EXPECT_TRUE(r.taken) << r.reason.toStdString();
+            EXPECT_EQ(r.code, c.readCode);
+            EXPECT_EQ(r.name, c.readName);
+            EXPECT_EQ(IsAbroad(c.code, c.name), c.readCode != "US");
+        }
+    }
+    // The code decides where a name says otherwise; a code off the list is not saved by its name.
+    EXPECT_EQ(ReadCountry("MX", "CANADA").name, "MEXICO");
+    EXPECT_FALSE(ReadCountry("XX", "CANADA").taken);
+}
+
+// A form keeps an address abroad as the paper prints it, the country before the postal code; the
+// e-file takes the postal code back out of any layout a form has held it in.
+TEST(ValueRules, TheFormsPostalColumnAbroadGivesBackItsPostalCode)
+{
+    EXPECT_EQ(ForeignPostalColumn("CANADA", "M5V 2T6"), "CANADA M5V 2T6");
+    EXPECT_EQ(ForeignPostalColumn("HONG KONG", ""), "HONG KONG");
+    const struct {
+        const char* column;
+        const char* country;
+        const char* postal;
+    } cases[] = {
+        {"CANADA M5V 2T6", "CANADA", "M5V 2T6"},
+        {"CANADA, M5V 2T6", "CANADA", "M5V 2T6"},
+        {"canada m5v 2t6", "CANADA", "m5v 2t6"},
+        {"M5V 2T6", "CANADA", "M5V 2T6"},
+        {"UNITED KINGDOM, SW1A 1AA", "UNITED KINGDOM", "SW1A 1AA"},
+        {"CONGO THE DRC 1234", "CONGO, THE DRC", "1234"},
+        {"VIRGIN ISLANDS (U.S.) 00801", "VIRGIN ISLANDS (U.S.)", "00801"},
+        {"COTE DIVOIRE 01 BP 1", "COTE D'IVOIRE", "01 BP 1"},
+        {"HONG KONG", "HONG KONG", ""},
+        {"CHADWICK 12", "CHAD", "CHADWICK 12"},   // a name ends where a word ends
+        {"", "CANADA", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PostalCodeOfColumn(c.column, c.country), c.postal) << c.column;
+}

@@ -250,10 +250,13 @@ TEST_F(Copy1095BTest, AnAddressTheRulesRefuseIsNamedAndNothingIsCopied)
     ASSERT_EQ(r.status, IRSRecordStatus::Refused);
     EXPECT_EQ(r.refused->column, QStringLiteral("R_STATE"));
     EXPECT_EQ(r.refused->value, QStringLiteral("ZZ"));
-    Exec(QStringLiteral("UPDATE PERSON SET COUNTRYCODE = 'CA'"));
-    Exec(QStringLiteral("UPDATE [1095B] SET R_STATE = 'ON', R_POSTALCODE = 'CANADA, M5V 2T6'"));
+    // Abroad by the country reader (the name alone gives the code): the province, the postal code
+    // without the country's name and the country each go in their own field.
+    Exec(QStringLiteral("UPDATE PERSON SET COUNTRYCODE = '', COUNTRYNAME = 'CANADA'"));
+    Exec(QStringLiteral("UPDATE [1095B] SET R_STATE = 'ON', R_POSTALCODE = 'CANADA M5V 2T6'"));
     EXPECT_EQ(Copy(7).status, IRSRecordStatus::Copied);
-    EXPECT_EQ(Rows(QStringLiteral("SELECT raddress1, rstate, rzip FROM IRS_1095B")), QStringList{"1 Elm St|ON|CANADA, M5V 2T6"});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT raddress1, rstate, rzip, rcountry FROM IRS_1095B")),
+              QStringList{"1 Elm St|ON|M5V 2T6|CA"});
 }
 
 // The employer (Part II) and the issuer (Part III) are held to the 1095-B screen's rules: Box 11's
@@ -276,8 +279,12 @@ TEST_F(Copy1095BTest, TheEmployersAndIssuersStateAndZipCodeAreJudgedByTheScreens
         {"EMPLOYER_EIN = '30-765432'", "US", "EMPLOYER_EIN", "the employer's EIN is refused: "},
         {"P_STATE = 'ZZ'", "US", "P_STATE", "the issuer's state is refused: "},
         {"P_POSTALCODE = 'M5V 2T6, CANADA'", "US", "P_POSTALCODE", "the issuer's ZIP code is refused: "},
-        // A filer outside the United States keeps its province and foreign postal code.
+        // A filer outside the United States sends its province and foreign postal code; a province
+        // the e-file cannot take, or a country off the list, is named.
         {"P_STATE = 'ON', P_POSTALCODE = 'M5V 2T6, CANADA'", "CA", "", ""},
+        {"P_STATE = 'ON', P_POSTALCODE = 'CANADA M5V 2T6'", "uk", "", ""},
+        {"P_STATE = 'JAL', P_POSTALCODE = 'MEXICO 44100'", "MX", "P_STATE", "the issuer's province is refused: "},
+        {"P_STATE = 'ON', P_POSTALCODE = 'M5V 2T6'", "XX", "COUNTRYCODE", "the issuer's country is refused: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.set);

@@ -342,13 +342,56 @@ TEST_F(Copy1095CTest, AValueTheRulesRefuseIsNamedAndNothingOfTheCompanyIsCopied)
         Exec(QStringLiteral("RELEASE refused"));
     }
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM [1095C] ORDER BY rowid")), forms);
+}
 
-    // The employee of form 7-1-1 lives in Canada: the form holds the province and the country with
-    // the postal code, as the employee screen writes them.
-    Exec(QStringLiteral("UPDATE [1095C] SET R_STATE = 'ON', R_POSTALCODE = 'CANADA, M5V 2T6' WHERE COMPFEDID = 7 AND PERSID = 1"));
-    const IRSRecordResult canada = CreateIRSRecord(Input(EfileMode::SingleCompany, {{1, "1"}}));
-    ASSERT_EQ(canada.status, IRSRecordStatus::Copied) << canada.error.toStdString();
-    EXPECT_EQ(Rows(QStringLiteral("SELECT rstate, rzip, rcountry FROM IRS_1095C")), QStringList{"ON|CANADA, M5V 2T6|CA"});
+// An employee abroad is sent by the one country reader: the list's code in rcountry ("UK" as GB,
+// a name without its code as that country), the province alone in rstate and the postal code alone
+// in rzip, though the form keeps the country's name before it as the paper prints it. A province
+// the e-file cannot take, or a country off the list, is refused with its reason.
+TEST_F(Copy1095CTest, AnEmployeeAbroadIsSentWithTheProvincePostalCodeAndCountryEachInItsField)
+{
+    const struct {
+        const char* code;
+        const char* name;
+        const char* state;    // the form's R_STATE and R_POSTALCODE
+        const char* postal;
+        const char* sent;     // rstate|rzip|rcountry; empty: refused
+        const char* refusedColumn = "";
+        const char* reason = "";
+    } cases[] = {
+        {"CA", "CANADA", "ON", "CANADA M5V 2T6", "ON|M5V 2T6|CA"},
+        {"CA", "CANADA", "ON", "CANADA, M5V 2T6", "ON|M5V 2T6|CA"},   // as an older employee screen wrote it
+        {"ca", "", "ON", "CANADA M5V 2T6", "ON|M5V 2T6|CA"},
+        {"", "CANADA", "ON", "CANADA M5V 2T6", "ON|M5V 2T6|CA"},
+        {"GB", "UNITED KINGDOM", "", "UNITED KINGDOM, SW1A 1AA", "|SW1A 1AA|GB"},
+        {"UK", "", "", "UNITED KINGDOM SW1A 1AA", "|SW1A 1AA|GB"},
+        {"MX", "MEXICO", "JA", "MEXICO 44100", "JA|44100|MX"},
+        {"", "", "NY", "12207", "NY|12207|US"},
+        {"MX", "MEXICO", "JAL", "MEXICO 44100", "", "R_STATE",
+         "the employee's province is refused: \"JAL\" is 3 characters long, and the e-file takes at most 2"},
+        {"XX", "", "ON", "M5V 2T6", "", "COUNTRYCODE", "the employee's country is refused: \"XX\" is not a country code"},
+        {"", "CANADA", "ON", "M5V 2T6", "ON|M5V 2T6|CA"},
+        {"US", "UNITED STATES", "ON", "M5V 2T6", "", "R_STATE", "the employee's state is refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + "/" + c.name + " " + c.postal);
+        Exec(QStringLiteral("SAVEPOINT abroad"));
+        Exec(QStringLiteral("UPDATE PERSON SET COUNTRYCODE = ?, COUNTRYNAME = ? WHERE COMPANYID = 7 AND PERSID = 1"),
+             {QString::fromLatin1(c.code), QString::fromLatin1(c.name)});
+        Exec(QStringLiteral("UPDATE [1095C] SET R_STATE = ?, R_POSTALCODE = ? WHERE COMPFEDID = 7 AND PERSID = 1"),
+             {QString::fromLatin1(c.state), QString::fromLatin1(c.postal)});
+        const IRSRecordResult r = CreateIRSRecord(Input(EfileMode::SingleCompany, {{1, "1"}}));
+        if (QByteArray(c.sent).isEmpty()) {
+            ASSERT_EQ(r.status, IRSRecordStatus::Refused) << r.error.toStdString();
+            EXPECT_EQ(r.refused->column, QLatin1String(c.refusedColumn));
+            EXPECT_TRUE(r.error.contains(QLatin1String(c.reason))) << r.error.toStdString();
+        } else {
+            ASSERT_EQ(r.status, IRSRecordStatus::Copied) << r.error.toStdString();
+            EXPECT_EQ(Rows(QStringLiteral("SELECT rstate, rzip, rcountry FROM IRS_1095C")), QStringList{QLatin1String(c.sent)});
+        }
+        Exec(QStringLiteral("ROLLBACK TO abroad"));
+        Exec(QStringLiteral("RELEASE abroad"));
+    }
 }
 
 // The plan start month goes with its two digits: one stored by an older save as typed ("7") goes

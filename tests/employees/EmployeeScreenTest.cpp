@@ -290,7 +290,7 @@ TEST_F(EmployeeScreenTest, ACanadianAddressReachesTheFormRowsAsTheFormsPrintIt)
         for (; !rs->Eof(); rs->MoveNext(), ++rows) {
             EXPECT_EQ(rs->Fields("R_CITY").toString(), QStringLiteral("North York Toronto")) << table;
             EXPECT_EQ(rs->Fields("R_STATE").toString(), QStringLiteral("ON")) << table;
-            EXPECT_EQ(rs->Fields("R_POSTALCODE").toString(), QStringLiteral("CANADA, M5V 2T6")) << table;
+            EXPECT_EQ(rs->Fields("R_POSTALCODE").toString(), QStringLiteral("CANADA M5V 2T6")) << table;
             EXPECT_EQ(rs->Fields("R_ADDR").toString(), QStringLiteral("8 King St")) << table;
             EXPECT_EQ(rs->Fields("R_LNAME").toString(), QStringLiteral("Roy-Dubois")) << table;
             EXPECT_EQ(rs->Fields("R_SSN").toString(), QStringLiteral("234-56-7890")) << table;
@@ -522,3 +522,105 @@ TEST_F(EmployeeScreenTest, TelephoneZipAndSuffixAreStoredByTheValueTable)
 }
 
 } // namespace
+
+// A stored employee abroad, or with no country, as the employee list and the roll-over bring
+// them: the screen shows the country the one country reader reads ("UK" is GB, a name alone is its
+// country, none is the United States), and Save without a change stores that country and copies
+// the address into the forms as they print it, the province and the postal code each in its place.
+TEST_F(EmployeeScreenTest, AStoredCountryIsShownAndSavedAsTheCountryReaderReadsIt)
+{
+    const struct {
+        const char* code;
+        const char* name;
+        const char* province;
+        const char* postal;
+        const char* shownEntry;
+        const char* formState;
+        const char* formPostal;
+    } cases[] = {
+        {"CA", "CANADA", "ON", "M5V 2T6", "CANADA    --  CA     ", "ON", "CANADA M5V 2T6"},
+        {"ca", "", "ON", "M5V 2T6", "CANADA    --  CA     ", "ON", "CANADA M5V 2T6"},
+        {"", "CANADA", "ON", "M5V 2T6", "CANADA    --  CA     ", "ON", "CANADA M5V 2T6"},
+        {"GB", "UNITED KINGDOM", "", "SW1A 1AA", "UNITED KINGDOM    --  GB     ", "", "UNITED KINGDOM SW1A 1AA"},
+        {"UK", "", "", "SW1A 1AA", "UNITED KINGDOM    --  GB     ", "", "UNITED KINGDOM SW1A 1AA"},
+        {"MX", "MEXICO", "JA", "44100", "MEXICO    --  MX     ", "JA", "MEXICO 44100"},
+        {"", "", "", "", "UNITED STATES    --  US     ", "NY", "12207"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + "/" + c.name);
+        // A fresh database and screens for each case.
+        TearDown();
+        SetUp();
+        AddCompany(1, QStringLiteral("Acme"));
+        Person p;
+        const bool us = QString::fromLatin1(c.formPostal) == QLatin1String("12207");
+        p.state = us ? QStringLiteral("NY") : QString();
+        p.zip = us ? QStringLiteral("12207") : QString();
+        p.province = QLatin1String(c.province);
+        p.postal = QLatin1String(c.postal);
+        p.countryCode = QLatin1String(c.code);
+        p.countryName = QLatin1String(c.name);
+        AddPerson(p);
+        AddFormRows(1, 1);
+        EditFromManager(1, 1, [&](frmEmployees* f) {
+            EXPECT_EQ(f->cboCountry->Text(), QLatin1String(c.shownEntry));
+            EXPECT_EQ(f->cboState->Enabled(), us);
+            EXPECT_EQ(f->cboState->Text(), us ? QStringLiteral("NY") : QString());
+            EXPECT_EQ(f->txtPostal->Text(), QLatin1String(c.postal));
+            Click(f->cmdSave);
+        });
+        dialogs.VerifyAndClear();
+        const QString code = QLatin1String(c.shownEntry).right(9).trimmed();
+        const QString name = QLatin1String(c.shownEntry).chopped(9).chopped(4).trimmed();
+        EXPECT_EQ(Text(QStringLiteral("SELECT COUNTRYCODE || '|' || COUNTRYNAME || '|' || PROVINCE || '|' || POSTALCODE || '|' || "
+                                      "STATE || '|' || ZIP FROM PERSON WHERE PERSID = 1")),
+                  QStringList({code, name, c.province, c.postal, p.state, p.zip}).join(QLatin1Char('|')));
+        for (const char* table : {"1095B", "1095C"})
+            EXPECT_EQ(Text(QStringLiteral("SELECT R_STATE || '|' || R_POSTALCODE FROM [%1] WHERE PERSID = 1").arg(QLatin1String(table))),
+                      QStringLiteral("%1|%2").arg(QLatin1String(c.formState), QLatin1String(c.formPostal)))
+                << table;
+    }
+}
+
+// What the e-file cannot send is refused at Save, with the reason: a province of more than two
+// characters, a country code that is not on the program's list. Nothing is stored.
+TEST_F(EmployeeScreenTest, AProvinceTheEfileCannotTakeAndACountryOffTheListAreRefusedAtSave)
+{
+    const struct {
+        const char* code;
+        const char* name;
+        const char* province;
+        const char* message;
+    } cases[] = {
+        {"MX", "MEXICO", "JAL",
+         "Please enter the employee's province as the e-file takes it: \"JAL\" is 3 characters long, and the e-file takes "
+         "at most 2."},
+        {"XX", "", "",
+         "Please choose the employee's country from the list: \"XX\" is not a country code of the program's list."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        // A fresh database and screens for each case.
+        TearDown();
+        SetUp();
+        AddCompany(1, QStringLiteral("Acme"));
+        Person p;
+        p.state.clear();
+        p.zip.clear();
+        p.province = QLatin1String(c.province);
+        p.postal = QStringLiteral("44100");
+        p.countryCode = QLatin1String(c.code);
+        p.countryName = QLatin1String(c.name);
+        AddPerson(p);
+        AddFormRows(1, 1);
+        EditFromManager(1, 1, [&](frmEmployees* f) {
+            dialogs.ExpectMsgBox(QString::fromLatin1(c.message), ui::vbOK, kTitle);
+            Click(f->cmdSave);
+            Click(f->cmdClose);
+        });
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Text(QStringLiteral("SELECT COUNTRYCODE || '|' || PROVINCE FROM PERSON WHERE PERSID = 1")),
+                  QStringLiteral("%1|%2").arg(QLatin1String(c.code), QLatin1String(c.province)));
+        EXPECT_EQ(Text(QStringLiteral("SELECT R_CITY FROM [1095C] WHERE PERSID = 1")), QStringLiteral("Oldtown"));
+    }
+}

@@ -526,3 +526,38 @@ TEST_F(EmployeeListImport, AFileThatIsNoWorkbookIsRefusedForWhatItIs)
 }
 
 } // namespace
+
+namespace {
+
+class EmployeeListCountries : public EmployeeListFaults {};
+
+} // namespace
+
+// Employees abroad: the country code is read by the one country reader ("UK" is stored GB, "ca"
+// CA) and the country's name taken from the list; a code off the list, or a province the e-file
+// cannot take, lists the row with its reason, and the rest are stored.
+TEST_F(EmployeeListCountries, ACountryIsStoredAsTheListHasItAndOneTheEfileCannotSendIsListed)
+{
+    const auto abroad = [](const char* ssn, const char* code, const char* province, const char* postal) {
+        return Good({{"EE_SSN", ssn}, {"STATE", ""}, {"ZIP", ""}, {"COUNTRYCODE", code}, {"PROVINCE", province},
+                     {"POSTALCODE", postal}});
+    };
+    const std::vector<Fields> rows = {
+        abroad("301-22-3331", "CA", "ON", "M5V 2T6"), abroad("301-22-3332", "UK", "", "SW1A 1AA"),
+        abroad("301-22-3334", "ca", "ON", "M5V 2T6"), abroad("301-22-3335", "MX", "JA", "44100"),
+        abroad("301-22-3336", "MX", "JAL", "44100"),  abroad("301-22-3337", "XX", "", "12345"),
+        Good({{"EE_SSN", "301-22-3338"}}),
+    };
+    const QString path = Workbook(rows);
+    Choose(CompanyEntry(0), "Employees List", QString::number(rows.size()));
+    dialogs.ExpectMessageBoxEx(testing_support::Containing("import a list of employees"), 1, "Import Data");
+    dialogs.ExpectOpenFile(path);
+    ExpectErrorsFound();
+    Click(screen->cmdImport);
+
+    EXPECT_EQ(Rows("SELECT SSN, COUNTRYCODE, COUNTRYNAME, PROVINCE, POSTALCODE, STATE FROM PERSON WHERE COMPANYID = 7 ORDER BY SSN"),
+              "301-22-3331|CA|CANADA|ON|M5V 2T6|;301-22-3332|GB|UNITED KINGDOM||SW1A 1AA|;"
+              "301-22-3334|CA|CANADA|ON|M5V 2T6|;301-22-3335|MX|MEXICO|JA|44100|;301-22-3338|||||IL");
+    EXPECT_EQ(Rows(kErrors), Listed(rows[4], "\"JAL\" is 3 characters long, and the e-file takes at most 2") + ";" +
+                                 Listed(rows[5], "\"XX\" is not a country code of the program's list"));
+}

@@ -1,6 +1,6 @@
 // The start-up table upkeep against databases of earlier shapes that the tests build.
 #include "ShellTest.h"
-#include "shell/CountryList.h"
+#include "data/CountryList.h"
 #include "shell/Globals.h"
 
 using namespace shell_test;
@@ -169,7 +169,8 @@ TEST_F(Upkeep, FilersAndEmployeesWithoutACountryBecomeUnitedStatesOnes)
         const char* wantName;
     } cases[] = {
         {nullptr, nullptr, "US", "UNITED STATES"},
-        {"", "CANADA", "US", "UNITED STATES"},
+        {"", "CANADA", "CA", "CANADA"},      // a name of the list without its code is that country
+        {"", "NARNIA", "US", "UNITED STATES"},
         {"US", "USA", "US", "UNITED STATES"},
         {"CA", "CANADA", "CA", "CANADA"},
         {"us", "", "US", "UNITED STATES"},   // letter case is ignored in comparisons

@@ -83,6 +83,41 @@ inline std::vector<ReadCase> Cases()
         // suffix: periods dropped, letter case kept
         {K::Suffix, "Jr.", "Jr"}, {K::Suffix, "Jr", "Jr"}, {K::Suffix, "III", "III"}, {K::Suffix, "sr.", "sr"},
         {K::Suffix, "J&r", kRefused, "suffix"}, {K::Suffix, "Jr 2", kRefused}, {K::Suffix, "Esq.Jr", kRefused},
+        // country code: one of the program's list in any letter case, "UK" read as GB; names and other codes refused
+        {K::Country, "CA", "CA"}, {K::Country, " ca ", "CA"}, {K::Country, "GB", "GB"}, {K::Country, "UK", "GB"},
+        {K::Country, "uk", "GB"}, {K::Country, "MX", "MX"}, {K::Country, "US", "US"}, {K::Country, "", ""},
+        {K::Country, "XX", kRefused, "country code"}, {K::Country, "CANADA", kRefused}, {K::Country, "U K", kRefused},
+        // province of an address abroad: at most the two characters the e-file takes
+        {K::Province, "ON", "ON"}, {K::Province, "NL", "NL"}, {K::Province, "", ""},
+        {K::Province, "JAL", kRefused, "at most 2"}, {K::Province, "Ontario", kRefused, "7 characters"},
+    };
+}
+
+// An address's stored country (code and name, as PERSON and COMPANY keep them) and what the one
+// country reader makes of it: the list's code and name, or refused ("!"). The foreign employees
+// every route is run with are drawn from here.
+struct CountryCase {
+    QString code;
+    QString name;
+    QString readCode;   // "!" for refused
+    QString readName = {};
+};
+
+inline std::vector<CountryCase> CountryCases()
+{
+    return {
+        {"CA", "CANADA", "CA", "CANADA"},
+        {"GB", "UNITED KINGDOM", "GB", "UNITED KINGDOM"},
+        {"UK", "", "GB", "UNITED KINGDOM"},         // an alias the employee list brings, no name
+        {"ca", "", "CA", "CANADA"},
+        {"MX", "MEXICO", "MX", "MEXICO"},
+        {"", "", "US", "UNITED STATES"},            // no country at all: the United States
+        {"", "CANADA", "CA", "CANADA"},             // a name without its code, as the roll-over brings it
+        {"", "Canada", "CA", "CANADA"},
+        {"US", "UNITED STATES", "US", "UNITED STATES"},
+        {"CI", "COTE D\"IVOIRE", "CI", "COTE D'IVOIRE"},
+        {"XX", "", kRefused},
+        {"", "NARNIA", kRefused},
     };
 }
 

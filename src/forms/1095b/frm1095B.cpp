@@ -165,6 +165,10 @@ void frm1095B::WireValueBoxes()
     const auto inUs = [this, named] { return named() && EmployeeInUnitedStates(txtCompanyID->Text(), txtPersID->Text()); };
     add(txt_State, ValueKind::State, er::kStateUnknown, inUs);
     add(txt_Postal, ValueKind::Zip, er::kZipMissing, inUs);
+    // Abroad, line 6 holds the province, which the e-file takes of at most two characters.
+    add(txt_State, ValueKind::Province, er::kProvinceTooLong, [this, named] {
+        return named() && !EmployeeInUnitedStates(txtCompanyID->Text(), txtPersID->Text());
+    });
     add(txtSuffix, ValueKind::Suffix,
         QStringLiteral("Please enter a suffix of up to 3 letters or digits, such as Jr, Sr or III."));
     // Part II, the employer, always in the United States; Part III where the filer is.
@@ -877,25 +881,29 @@ void frm1095B::LoadPolicyHolder()
     InfoObj->ExecuteSelect();
     InfoObj->LoadToForm();
 
-    QString province, postal, country = QStringLiteral("UNITED STATES");
+    QString province, postal;
+    CountryReading country = ReadCountry(QString(), QString());
     RecordsetPtr rs;
     // A payee of the master list has no PERSON row: its list number may be another employee's.
     if (!list->PayeePicked()
-        && gDatabase().OpenSnap(rs, QStringLiteral("SELECT Province, PostalCode, CountryName FROM Person WHERE CompanyID = ? AND PERSID = ?"),
+        && gDatabase().OpenSnap(rs, QStringLiteral("SELECT Province, PostalCode, CountryCode, CountryName FROM Person "
+                                                   "WHERE CompanyID = ? AND PERSID = ?"),
                              {db::Value(f1095b::PositiveNumber(list->txtCompID->Text())), db::Value(persId)})) {
         if (!rs->Eof()) {
-            province = rs->Fields(0).toString().trimmed();
+            province = QuoteToApostrophe(rs->Fields(0).toString().trimmed());
             postal = rs->Fields(1).toString().trimmed();
-            country = rs->Fields(2).toString().trimmed();
+            country = ReadCountry(rs->Fields(2).toString(), QuoteToApostrophe(rs->Fields(3).toString()));
         }
         gDatabase().CloseSnap(rs);
     }
     if (txt_Postal->Text().endsWith(QLatin1Char('-')))
         txt_Postal->SetText(txt_Postal->Text().chopped(1));
-    // A holder without a country lives in the United States and keeps state and ZIP.
-    if (!country.isEmpty() && country != QLatin1String("UNITED STATES")) {
+    // Abroad by the one country reader: line 6 the province, line 7 the country and postal code as
+    // the employee screen copies them into the stored forms; a holder in the United States keeps
+    // state and ZIP.
+    if (country.abroad()) {
         txt_State->SetText(province);
-        txt_Postal->SetText(country + QStringLiteral(", ") + postal);
+        txt_Postal->SetText(ForeignPostalColumn(country.name, postal));
     }
     txt_Address->SetText(txt_Address->Text().trimmed());
     txt_Address->SetText((txt_Address->Text() + QLatin1Char(' ') + txt_Address2->Text()).trimmed());
@@ -965,7 +973,7 @@ void frm1095B::PopulatePayerInPartIII()
     }
     RecordsetPtr rs;
     if (!gDatabase().OpenSnap(rs, QStringLiteral("SELECT Name, E_NAME2, Address1, Address2, City, State, Zip, PROVINCE, "
-                                                 "POSTALCODE, COUNTRYNAME, PHONE, Comp_ID FROM TempInfo")))
+                                                 "POSTALCODE, COUNTRYCODE, COUNTRYNAME, PHONE, Comp_ID FROM TempInfo")))
         return;
     if (rs->Eof()) {
         gDatabase().CloseSnap(rs);
@@ -983,10 +991,11 @@ void frm1095B::PopulatePayerInPartIII()
     txtIssuerContact->SetText(readPhone.taken ? readPhone.shown : phone);
     txtIssuerAddress->SetText(QuoteToApostrophe(joined(text("Address1"), text("Address2"))));
     txtIssuerCity->SetText(QuoteToApostrophe(text("City")));
-    const QString state = text("State").isEmpty() ? text("PROVINCE") : text("State");
+    // A filer abroad by the one country reader gives its province and its country with the postal code.
+    const CountryReading country = ReadCountry(text("COUNTRYCODE"), QuoteToApostrophe(text("COUNTRYNAME")));
+    const QString state = country.abroad() ? QuoteToApostrophe(text("PROVINCE")) : text("State");
     txtIssuerState->SetText(QuoteToApostrophe(state));
-    const QString postal = text("Zip").isEmpty() ? QuoteToApostrophe(joined(text("COUNTRYNAME"), text("POSTALCODE"))) : text("Zip");
-    txtIssuerPostal->SetText(postal);
+    txtIssuerPostal->SetText(country.abroad() ? ForeignPostalColumn(country.name, text("POSTALCODE")) : text("Zip"));
     gDatabase().CloseSnap(rs);
     ui::DoEvents();
 }

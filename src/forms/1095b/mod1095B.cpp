@@ -178,11 +178,14 @@ bool IsBox11Ein(const QString& ein) { return ReadValue(ValueKind::Ein, ein).take
 bool FilerInUnitedStates(long long companyId)
 {
     RecordsetPtr rs;
-    if (!gDatabase().OpenSnap(rs, QStringLiteral("SELECT COUNTRYCODE FROM COMPANY WHERE COMPANYID = ?"), {db::Value(companyId)}))
+    if (!gDatabase().OpenSnap(rs, QStringLiteral("SELECT COUNTRYCODE, COUNTRYNAME FROM COMPANY WHERE COMPANYID = ?"),
+                              {db::Value(companyId)}))
         return true;
-    const QString code = rs->Eof() ? QString() : rs->Fields(0).toString().trimmed();
+    const bool found = !rs->Eof();
+    const QString code = found ? rs->Fields(0).toString() : QString();
+    const QString name = found ? QuoteToApostrophe(rs->Fields(1).toString()) : QString();
     gDatabase().CloseSnap(rs);
-    return employee_rules::IsUnitedStates(code);
+    return employee_rules::IsUnitedStates(code, name);
 }
 
 bool IsPunctuationKey(int k)

@@ -58,8 +58,8 @@ inline const QString kEmployerEinWrong = QStringLiteral("Please enter a valid EI
 inline const QString kEmployerRequired =
     QStringLiteral("You have selected code A on line 8.  Part II: Employer Sponsored Coverage is required.");
 inline const QString kEmployerRequiredListed = QStringLiteral("Code A on line 8 requires Part II: Employer Sponsored Coverage");
-// Whether the filing company, the issuer of Part III, is in the United States: its country code is
-// "US" or none. A company that is not on file counts as one.
+// Whether the filing company, the issuer of Part III, is in the United States by the value table's
+// country reader over its stored code and name. A company that is not on file counts as one.
 bool FilerInUnitedStates(long long companyId);
 
 // Characters the name and address boxes of Parts II and III refuse.

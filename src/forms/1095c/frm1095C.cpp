@@ -607,6 +607,10 @@ void frm1095C::WireValueBoxes()
     const auto inUs = [this, named] { return named() && EmployeeInUnitedStates(txtCompanyID->Text(), txtPersID->Text()); };
     add(txt_State, ValueKind::State, er::kStateUnknown, false, inUs);
     add(txt_Postal, ValueKind::Zip, er::kZipMissing, false, inUs);
+    // Abroad, box 5 holds the province, which the e-file takes of at most two characters.
+    add(txt_State, ValueKind::Province, er::kProvinceTooLong, false, [this, named] {
+        return named() && !EmployeeInUnitedStates(txtCompanyID->Text(), txtPersID->Text());
+    });
     add(txtSuffix, ValueKind::Suffix, kSuffixWrong);
     // Line 10 as the company screen stores it.
     add(txtCompContact, ValueKind::Phone, QStringLiteral("Please complete company's telephone number."));
@@ -1180,7 +1184,8 @@ QString TinPiece(const QString& companyIdText)
 }
 
 struct Region {
-    QString province, postalCode, country;
+    QString province, postalCode;
+    CountryReading country;   // by the one country reader
 };
 
 Region ReadRegion(const QString& sql, const std::vector<db::Value>& params, bool& found)
@@ -1193,7 +1198,7 @@ Region ReadRegion(const QString& sql, const std::vector<db::Value>& params, bool
             found = true;
             r.province = snap->Fields(0).toString().trimmed();
             r.postalCode = snap->Fields(1).toString().trimmed();
-            r.country = snap->Fields(2).toString().trimmed();
+            r.country = ReadCountry(snap->Fields(2).toString(), QuoteToApostrophe(snap->Fields(3).toString()));
         }
         gDatabase().CloseSnap(snap);
     }
@@ -1246,18 +1251,19 @@ void frm1095C::LoadEmployeeHeader()
     bool found = false;
     Region r;
     if (!list || !list->PayeePicked())
-        r = ReadRegion(QStringLiteral("SELECT Province, PostalCode, CountryName FROM Person WHERE CompanyID = ? AND PERSID = ?"),
+        r = ReadRegion(QStringLiteral("SELECT Province, PostalCode, CountryCode, CountryName FROM Person "
+                                      "WHERE CompanyID = ? AND PERSID = ?"),
                        {db::Value(companyId), db::Value(persId)}, found);
     if (!found)
-        r = {QString(), QString(), QStringLiteral("UNITED STATES")};
+        r = {QString(), QString(), ReadCountry(QString(), QString())};
     // A ZIP code stored with a dash and no plus-four shows without it, as the 1095-B shows it.
     if (txt_Postal->Text().endsWith(QLatin1Char('-')))
         txt_Postal->SetText(txt_Postal->Text().chopped(1));
-    if (!r.postalCode.isEmpty()) {
-        if (r.country != QLatin1String("USA")) {
-            txt_State->SetText(r.province);
-            txt_Postal->SetText(r.country + QStringLiteral(", ") + r.postalCode);
-        }
+    // Abroad by the one country reader: box 5 the province, box 6 the country and postal code as
+    // the employee screen copies them into the stored forms.
+    if (r.country.abroad()) {
+        txt_State->SetText(QuoteToApostrophe(r.province));
+        txt_Postal->SetText(ForeignPostalColumn(r.country.name, r.postalCode));
     }
     JoinStreetBoxes(txt_Address, txt_Address2);
     JoinStreetBoxes(txtCompAddress, txtCompAddress2); // Box 9 holds both of the employer's street lines
@@ -1306,18 +1312,15 @@ void frm1095C::LoadEmployerHeader()
     bool found = false;
     long long shownCompany = 0;
     IsWholeNumber(txtCompanyID->Text(), shownCompany);
-    const Region r = ReadRegion(QStringLiteral("SELECT Province, PostalCode, CountryName FROM Company WHERE CompanyID = ?"),
+    const Region r = ReadRegion(QStringLiteral("SELECT Province, PostalCode, CountryCode, CountryName FROM Company WHERE CompanyID = ?"),
                                 {db::Value(shownCompany)}, found);
     if (txtCompPostal->Text().endsWith(QLatin1Char('-')))
         txtCompPostal->SetText(txtCompPostal->Text().chopped(1));
     // A foreign company shows its province (or nothing) in box 12 and the country and postal code
     // in box 13; a company in the United States keeps its state and ZIP.
-    const QString country = r.country.toUpper();
-    const bool domestic = country.isEmpty() || country == QLatin1String("USA") || country == QLatin1String("US")
-                          || country == QLatin1String("UNITED STATES");
-    if (found && !domestic && !r.postalCode.isEmpty()) {
-        txtCompState->SetText(r.province);
-        txtCompPostal->SetText(r.country + QStringLiteral(", ") + r.postalCode);
+    if (found && r.country.abroad()) {
+        txtCompState->SetText(QuoteToApostrophe(r.province));
+        txtCompPostal->SetText(ForeignPostalColumn(r.country.name, r.postalCode));
     }
 }
 

@@ -9,13 +9,20 @@ namespace prior_year {
 
 namespace {
 
+// Which addresses a value is read for: every one, those in the United States (state, ZIP code) or
+// those abroad (the province).
+enum class Where { Any, UnitedStates, Abroad };
+
 struct Judged {
     const char* column;
     ValueKind kind;
-    bool usAddressOnly;
+    Where where;
 };
 
-// One staged table's pass: each row's values read by their readers, laid out or emptied.
+// One staged table's pass: each row's country read by the one country reader and laid out as the
+// list's code and name (a name alone, "CANADA", gives its code; "UK" is GB); each row's values read
+// by their readers, laid out or emptied. A country the reader refuses is listed and kept as given,
+// since an empty one would put the address in the United States.
 void LayOut(db::Database& db, const QString& table, const QString& keyColumns, const std::vector<Judged>& judged,
             const QString& where, const std::function<RefusedPriorValue(db::Recordset&)>& whose,
             std::vector<RefusedPriorValue>& refused)
@@ -23,19 +30,38 @@ void LayOut(db::Database& db, const QString& table, const QString& keyColumns, c
     QStringList columns;
     for (const Judged& j : judged)
         columns << QLatin1String(j.column);
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT rowid, COUNTRYCODE, %1, %2 FROM %3 WHERE %4 ORDER BY rowid")
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT rowid, COUNTRYCODE, COUNTRYNAME, %1, %2 FROM %3 WHERE %4 ORDER BY rowid")
                                    .arg(columns.join(QStringLiteral(", ")), keyColumns, table, where),
                                db::dbOpenSnapshot);
+    constexpr int kFirstJudged = 3;
     for (; !rs->Eof(); rs->MoveNext()) {
-        const QString country = TrimWhiteSpace(rs->Fields(1).toString()).toUpper();
-        const bool unitedStates = country.isEmpty() || country == QLatin1String("US");
         QStringList sets;
         std::vector<db::Value> params;
+        const db::Value storedCode = rs->Fields(1).value();
+        const db::Value storedName = rs->Fields(2).value();
+        const QString code = storedCode.isNull() ? QString() : storedCode.toString();
+        const QString name = storedName.isNull() ? QString() : storedName.toString();
+        const CountryReading country = ReadCountry(code, QuoteToApostrophe(name));
+        if (!country.taken) {
+            RefusedPriorValue v = whose(*rs);
+            v.what = ValueKindName(ValueKind::Country);
+            v.value = TrimWhiteSpace(code).isEmpty() ? QuoteToApostrophe(name) : code;
+            v.reason = country.reason;
+            v.keptAsGiven = true;
+            refused.push_back(v);
+        } else {
+            const QString storedAsName = ApostropheToQuote(country.name);
+            if (code != country.code || name != storedAsName) {
+                sets << QStringLiteral("COUNTRYCODE = ?") << QStringLiteral("COUNTRYNAME = ?");
+                params.emplace_back(country.code);
+                params.emplace_back(storedAsName);
+            }
+        }
         for (size_t i = 0; i < judged.size(); ++i) {
             const Judged& j = judged[i];
-            const db::Value stored = rs->Fields(int(i) + 2).value();
+            const db::Value stored = rs->Fields(int(i) + kFirstJudged).value();
             const QString value = stored.isNull() ? QString() : stored.toString();
-            if (j.usAddressOnly && !unitedStates)
+            if ((j.where == Where::UnitedStates && country.abroad()) || (j.where == Where::Abroad && !country.abroad()))
                 continue;
             const ValueReading r = ReadValue(j.kind, value);
             const QString now = r.taken ? r.stored : QString();
@@ -69,11 +95,12 @@ QString Text(db::Recordset& rs, int field)
 std::vector<RefusedPriorValue> LayOutStagedValues(db::Database& db)
 {
     std::vector<RefusedPriorValue> refused;
-    // Columns after rowid, COUNTRYCODE and the judged ones: the company's keys and names.
-    const std::vector<Judged> company = {{"STATE", ValueKind::State, true},
-                                         {"ZIP", ValueKind::Zip, true},
-                                         {"TELEPHONE", ValueKind::Phone, false}};
-    const int c = 2 + int(company.size());
+    // Columns after rowid, COUNTRYCODE, COUNTRYNAME and the judged ones: the company's keys and names.
+    const std::vector<Judged> company = {{"STATE", ValueKind::State, Where::UnitedStates},
+                                         {"ZIP", ValueKind::Zip, Where::UnitedStates},
+                                         {"PROVINCE", ValueKind::Province, Where::Abroad},
+                                         {"TELEPHONE", ValueKind::Phone, Where::Any}};
+    const int c = 3 + int(company.size());
     LayOut(db, QStringLiteral("v2014COMPANY"), QStringLiteral("CompanyID, COMP_ID, NAME, NAME2"), company, QStringLiteral("1"),
            [c](db::Recordset& rs) {
                RefusedPriorValue v;
@@ -85,10 +112,11 @@ std::vector<RefusedPriorValue> LayOutStagedValues(db::Database& db)
                return v;
            },
            refused);
-    const std::vector<Judged> person = {{"STATE", ValueKind::State, true},
-                                        {"ZIP", ValueKind::Zip, true},
-                                        {"PHONE", ValueKind::Phone, false}};
-    const int p = 2 + int(person.size());
+    const std::vector<Judged> person = {{"STATE", ValueKind::State, Where::UnitedStates},
+                                        {"ZIP", ValueKind::Zip, Where::UnitedStates},
+                                        {"PROVINCE", ValueKind::Province, Where::Abroad},
+                                        {"PHONE", ValueKind::Phone, Where::Any}};
+    const int p = 3 + int(person.size());
     LayOut(db, QStringLiteral("v2014Person"), QStringLiteral("COMPANYID, SSN, FNAME, MNAME, LNAME, NAME2"), person,
            QStringLiteral("COMPANYID IN (SELECT CompanyID FROM v2014COMPANY)"),
            [p](db::Recordset& rs) {
@@ -123,7 +151,10 @@ void ListRefusedValues(db::Database& db, const std::vector<RefusedPriorValue>& r
                                   "VALUES (?, ?, ?, ?, ?, ?, '', '', '', ?, ?, ?, '', ?, ?, ?)"),
                    {v.companyId, v.tin.left(20), v.firstName.left(50), v.middleName.left(1), v.lastName.left(50),
                     v.name2.left(50), state.left(50), zip.left(50), phone.left(25), kPriorYearList, v.reason.left(75),
-                    QStringLiteral("The %1 was brought over empty").arg(v.what).left(50)});
+                    (v.keptAsGiven ? QStringLiteral("The %1 was brought over as it was")
+                                   : QStringLiteral("The %1 was brought over empty"))
+                        .arg(v.what)
+                        .left(50)});
     }
 }
 
@@ -131,7 +162,7 @@ QString RefusedValuesMessage(const std::vector<RefusedPriorValue>& refused)
 {
     constexpr size_t kShown = 10;
     QString text = QStringLiteral("Last year's data has been imported, but this year's rules refuse %1 of its values. They "
-                                  "were brought over empty; please enter them again:\r\n")
+                                  "were brought over empty (a country as it was); please enter them again:\r\n")
                        .arg(refused.size());
     for (size_t i = 0; i < refused.size() && i < kShown; ++i) {
         const RefusedPriorValue& v = refused[i];

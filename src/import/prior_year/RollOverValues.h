@@ -23,6 +23,7 @@ struct RefusedPriorValue {
     QString what;              // "state", "ZIP code", "telephone number"
     QString value;             // as last year held it
     QString reason;            // the reader's
+    bool keptAsGiven = false;  // brought over as it was (a country: empty would mean the United States)
 };
 
 // The list the error list screen shows the refused values under.

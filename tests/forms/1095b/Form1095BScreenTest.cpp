@@ -691,3 +691,55 @@ TEST_F(Form1095BTest, AStoredFormStaysShownThroughEverySave)
     expectShown("2", "Cohoes", "the second form picked");
     EXPECT_TRUE(list->cmdDelete->Enabled());
 }
+
+// A holder abroad, however the employee list or the roll-over stored the country ("UK", "ca", the
+// name alone): a new form shows the province and the country with the postal code, as the employee
+// screen copies them into the forms; opened again and saved unchanged, every column stays as it was.
+TEST_F(Form1095BTest, AHolderAbroadIsShownByTheCountryReaderAndASecondSaveChangesNothing)
+{
+    const struct {
+        const char* code;
+        const char* name;
+        const char* province;
+        const char* postal;
+        const char* shown;   // state|postal boxes
+    } cases[] = {
+        {"CA", "CANADA", "ON", "M5V 2T6", "ON|CANADA M5V 2T6"},
+        {"ca", "", "ON", "M5V 2T6", "ON|CANADA M5V 2T6"},
+        {"", "CANADA", "ON", "M5V 2T6", "ON|CANADA M5V 2T6"},
+        {"UK", "", "", "SW1A 1AA", "|UNITED KINGDOM SW1A 1AA"},
+        {"GB", "UNITED KINGDOM", "", "SW1A 1AA", "|UNITED KINGDOM SW1A 1AA"},
+        {"MX", "MEXICO", "JA", "44100", "JA|MEXICO 44100"},
+        {"", "", "", "", "NY|12180"},
+    };
+    int pers = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + "/" + c.name);
+        // Each case an employee of its own.
+        ++pers;
+        const QString ssn = QStringLiteral("301-22-%1").arg(3330 + pers);
+        AddEmployee(pers, ssn, "Ann", "Lee", c.name, c.province, c.postal);
+        Db().Execute("UPDATE PERSON SET COUNTRYCODE = ? WHERE PERSID = ?", {QString::fromLatin1(c.code), pers});
+        if (QByteArray(c.postal).size() > 0)
+            Db().Execute("UPDATE PERSON SET STATE = '', ZIP = '' WHERE PERSID = ?", {pers});
+        const QString form = QStringLiteral("SELECT * FROM [1095B] WHERE PERSID = %1").arg(pers);
+        frm1095B* f = Open();
+        PickEmployee(ssn);
+        EXPECT_EQ(f->txt_State->Text() + "|" + f->txt_Postal->Text(), QLatin1String(c.shown));
+        testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+        CoverAllYear(f);
+        Save();
+        EXPECT_EQ(Text(QStringLiteral("SELECT R_STATE || '|' || R_POSTALCODE FROM [1095B] WHERE PERSID = %1").arg(pers)),
+                  QLatin1String(c.shown));
+        const QString before = testing_support::RowsText(Db(), form);
+        ASSERT_FALSE(before.isEmpty());
+
+        PickFinished(ssn);
+        f = frm1095BForm();
+        EXPECT_EQ(f->txt_State->Text() + "|" + f->txt_Postal->Text(), QLatin1String(c.shown));
+        dialogs.ExpectMsgBox("Tax form has been saved.");
+        Save();
+        EXPECT_EQ(testing_support::RowsText(Db(), form), before);
+        dialogs.VerifyAndClear();
+    }
+}

@@ -519,3 +519,61 @@ TEST_F(Form1095CSave, EditEmployeeFromASavedFormShowsAndSavesItsEmployee)
     Click(f->txt_City);
     expectShown("Troy", "after the second employee save");
 }
+
+// An employee abroad, however the employee list or the roll-over stored the country ("UK", "ca",
+// the name alone): a new form shows the province in box 5 and the country with the postal code in
+// box 6, and saves; opened again and saved unchanged, every column stays as it was.
+TEST_F(Form1095CSave, AnEmployeeAbroadIsShownByTheCountryReaderAndASecondSaveChangesNothing)
+{
+    const struct {
+        const char* code;
+        const char* name;
+        const char* province;
+        const char* postal;
+        const char* shown;   // box 5|box 6
+    } cases[] = {
+        {"CA", "CANADA", "ON", "M5V 2T6", "ON|CANADA M5V 2T6"},
+        {"ca", "", "ON", "M5V 2T6", "ON|CANADA M5V 2T6"},
+        {"", "CANADA", "ON", "M5V 2T6", "ON|CANADA M5V 2T6"},
+        {"UK", "", "", "SW1A 1AA", "|UNITED KINGDOM SW1A 1AA"},
+        {"GB", "UNITED KINGDOM", "", "SW1A 1AA", "|UNITED KINGDOM SW1A 1AA"},
+        {"MX", "MEXICO", "JA", "44100", "JA|MEXICO 44100"},
+    };
+    // Each case an employee of its own, on the list before the screen opens.
+    int pers = 2;
+    for (const auto& c : cases) {
+        ++pers;
+        AddEmployee(1, pers, QStringLiteral("111-22-%1").arg(3330 + pers), "ANN", "ROY");
+        Db().Execute("UPDATE PERSON SET ADDRESS1 = '8 King St', CITY = 'Toronto', STATE = '', ZIP = '', COUNTRYCODE = ?, "
+                     "COUNTRYNAME = ?, PROVINCE = ?, POSTALCODE = ? WHERE PERSID = ?",
+                     {QString::fromLatin1(c.code), QString::fromLatin1(c.name), QString::fromLatin1(c.province),
+                      QString::fromLatin1(c.postal), pers});
+    }
+    frm1095C* f = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    pers = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + "/" + c.name);
+        ++pers;
+        const QString ssn = QStringLiteral("111-22-%1").arg(3330 + pers);
+        Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, ssn));
+        EXPECT_EQ(f->txt_State->Text() + "|" + f->txt_Postal->Text(), QLatin1String(c.shown));
+        Type(f->txtMonthStart, "01");
+        Pick(f->cbo14_All, "1B");
+        Type(f->txtCostAll, "100");
+        Pick(f->cbo16_All, "2C");
+        Click(f->cmdSave);
+        ASSERT_EQ(Rows("1095C", 1, pers, "1"), 1);
+        EXPECT_EQ(Column("1095C", "R_STATE", 1, pers, "1") + "|" + Column("1095C", "R_POSTALCODE", 1, pers, "1"),
+                  QLatin1String(c.shown));
+        const QString form = QStringLiteral("SELECT * FROM [1095C] WHERE PERSID = %1").arg(pers);
+        const QString before = testing_support::RowsText(Db(), form);
+
+        Pick(list->lstFinishedW2, FinishedEntry(pers, "1"));
+        EXPECT_EQ(f->txt_State->Text() + "|" + f->txt_Postal->Text(), QLatin1String(c.shown));
+        dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
+        Click(f->cmdSave);
+        EXPECT_EQ(testing_support::RowsText(Db(), form), before);
+        dialogs.VerifyAndClear();
+    }
+}

@@ -148,7 +148,7 @@ TEST_F(Form1095CScreen, ANewFormShowsTheCompanyAndLaysOutAForeignOne)
     f->SetCompInfo();
     EXPECT_EQ(f->txtCompCity->Text(), "Toronto");
     EXPECT_EQ(f->txtCompState->Text(), "ON");
-    EXPECT_EQ(f->txtCompPostal->Text(), "CANADA, M5J 2N8");
+    EXPECT_EQ(f->txtCompPostal->Text(), "CANADA M5J 2N8") << "as the employee screen copies a foreign address";
 }
 
 TEST_F(Form1095CScreen, TheClearsEmptyTheScreenAndKeepWhatTheyShould)

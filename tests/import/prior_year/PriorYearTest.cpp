@@ -407,4 +407,58 @@ TEST_F(PriorYear, LastYearsValuesAreLaidOutByThisYearsRulesOrBroughtOverEmptyAnd
               "2|22-2222222|Alpha Tools|ZZ|;2|22-2222222|Alpha Tools||555-0100");
 }
 
+// Last year's employees abroad, or without a country, are read by the one country reader: the
+// list's code and name are brought over ("UK" as GB, the name CANADA alone as CA, none as the United
+// States); a province the e-file cannot take is brought over empty and listed, and a country off the
+// list is brought over as it was and listed, each with its reason.
+TEST_F(PriorYear, LastYearsCountriesAreBroughtOverAsTheCountryReaderReadsThem)
+{
+    const struct {
+        const char* code;
+        const char* name;
+        const char* province;
+        const char* brought;   // COUNTRYCODE|COUNTRYNAME|PROVINCE this year
+        const char* listed;    // a part of the listed reason; empty: not listed
+    } cases[] = {
+        {"CA", "CANADA", "ON", "CA|CANADA|ON", ""},
+        {"", "CANADA", "ON", "CA|CANADA|ON", ""},
+        {"ca", "", "QC", "CA|CANADA|QC", ""},
+        {"UK", "", "", "GB|UNITED KINGDOM|", ""},
+        {"GB", "UNITED KINGDOM", "", "GB|UNITED KINGDOM|", ""},
+        {"", "", "", "US|UNITED STATES|", ""},
+        {"MX", "MEXICO", "JAL", "MX|MEXICO|", "\"JAL\" is 3 characters long, and the e-file takes at most 2"},
+        {"XX", "", "", "XX||", "\"XX\" is not a country code of the program's list"},
+    };
+    {
+        auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
+        int n = 0;
+        for (const auto& c : cases) {
+            ++n;
+            prior->Execute(QStringLiteral("INSERT INTO Person (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, CHKSSN, STATE, ZIP, PHONE, "
+                                          "PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME) "
+                                          "VALUES (?, 4, ?, 'Case', 'Abroad', '', -1, '', '', '', ?, '1234', ?, ?)"),
+                           {200 + n, QStringLiteral("402-00-%1").arg(n, 4, 10, QLatin1Char('0')), QString::fromLatin1(c.province),
+                            QString::fromLatin1(c.code), QString::fromLatin1(c.name)});
+        }
+    }
+    frmImport* screen = OpenScreenOn(priorPath);
+    dialogs.ExpectMsgBox(testing_support::Containing("this year's rules refuse"), ui::vbOK, kTitle);
+    Click(screen->cmdImport);
+    dialogs.VerifyAndClear();
+    ASSERT_TRUE(screen->ImportDone());
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString ssn = QStringLiteral("402-00-%1").arg(++n, 4, 10, QLatin1Char('0'));
+        SCOPED_TRACE(ssn.toStdString() + " " + c.code + "/" + c.name);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT COUNTRYCODE || '|' || COUNTRYNAME || '|' || PROVINCE FROM PERSON WHERE SSN = '%1'").arg(ssn)),
+                  QLatin1String(c.brought));
+        const QString notes =
+            Rows(QStringLiteral("SELECT NOTES || '|' || Notes2 FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' AND SSN = '%1'").arg(ssn));
+        if (QByteArray(c.listed).isEmpty())
+            EXPECT_EQ(notes, QString());
+        else
+            EXPECT_TRUE(notes.contains(QLatin1String(c.listed))) << notes.toStdString();
+    }
+}
+
 } // namespace

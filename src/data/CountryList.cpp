@@ -1,13 +1,12 @@
 // The country list the company and employee screens offer, in the order of its numbers: name,
 // code and the three-digit number that orders it. Three entries keep codes the standard has since
 // withdrawn (EAST TIMOR, FRANCE, METROPOLITAN and NETHERLANDS ANTILLES), because stored rows use them.
-#include "shell/CountryList.h"
+#include "data/CountryList.h"
 
-namespace shell {
 
-const std::vector<Country>& CountryList()
+const std::vector<CountryRow>& CountryList()
 {
-    static const std::vector<Country> list = {
+    static const std::vector<CountryRow> list = {
         {"AFGHANISTAN", "AF", "001"},
         {"ALBANIA", "AL", "002"},
         {"ALGERIA", "DZ", "003"},
@@ -253,4 +252,35 @@ const std::vector<Country>& CountryList()
     return list;
 }
 
-} // namespace shell
+QString CountryListName(const CountryRow& row)
+{
+    // The one name of the list written with an apostrophe, which the upkeep stores as COTE D"IVOIRE.
+    if (qstrcmp(row.code, "CI") == 0)
+        return QStringLiteral("COTE D'IVOIRE");
+    return QString::fromLatin1(row.name);
+}
+
+const CountryRow* FindCountryByCode(const QString& code)
+{
+    for (const CountryRow& c : CountryList())
+        if (code.compare(QLatin1String(c.code), Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+const CountryRow* FindCountryByName(const QString& name)
+{
+    // Letter case, apostrophes and the stored double quote aside: "Canada", "COTE D\"IVOIRE".
+    const auto key = [](QString n) {
+        n.remove(QLatin1Char('\''));
+        n.remove(QLatin1Char('"'));
+        return n.simplified().toUpper();
+    };
+    const QString wanted = key(name);
+    if (wanted.isEmpty())
+        return nullptr;
+    for (const CountryRow& c : CountryList())
+        if (key(QString::fromLatin1(c.name)) == wanted)
+            return &c;
+    return nullptr;
+}

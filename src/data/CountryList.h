@@ -1,0 +1,22 @@
+// The 241 countries of the country list table SSA_Country, as the upkeep fills it, and the look-ups
+// the country reader of the value table makes in it.
+#pragma once
+#include <QString>
+#include <vector>
+
+struct CountryRow {
+    const char* name;      // as inserted; row "053" is stored afterwards with its apostrophe as a double quote
+    const char* code;      // two letters
+    const char* idNumber;  // "001" to "241"
+};
+
+// In IDNumber order.
+const std::vector<CountryRow>& CountryList();
+
+// The name as the screens show it from the table ("COTE D'IVOIRE" for row "053").
+QString CountryListName(const CountryRow& row);
+// The row of a code (any letter case), or null.
+const CountryRow* FindCountryByCode(const QString& code);
+// The row of a name (any letter case; an apostrophe, or the stored double quote, may stand in the
+// name or not), or null.
+const CountryRow* FindCountryByName(const QString& name);
