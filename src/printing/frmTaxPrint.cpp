@@ -1429,29 +1429,32 @@ bool frmTaxPrint::Guards(bool preview, const std::vector<RecipientKey>& keys)
 {
     const QString verb = preview ? QStringLiteral("view") : QStringLiteral("print");
     const auto form = ChosenForm();
-    if (keys.empty()) {
-        Say(preview ? QStringLiteral("Please select employee(s) to preview.") : QStringLiteral("Please select employee(s) to print."),
-            ui::vbInformation, kPrintTitle);
+    // Each refusal puts the cursor on what it asks for, once the message is answered.
+    auto refuse = [this](const QString& text, const QString& title, std::initializer_list<ui::Control*> places) {
+        Say(text, ui::vbInformation, title);
+        for (ui::Control* c : places)
+            if (c->TrySetFocus())
+                break;
         return false;
+    };
+    if (keys.empty()) {
+        return refuse(preview ? QStringLiteral("Please select employee(s) to preview.") : QStringLiteral("Please select employee(s) to print."),
+                      kPrintTitle, {lstPayees, lstPrinted});
     }
     if (!optPreprinted->Value() && !optLaser->Value()) {
-        Say(QStringLiteral("Please select Printing option (Pre-printed or Laser Generated) to %1.").arg(verb), ui::vbInformation,
-            kOptionsTitle);
-        return false;
+        return refuse(QStringLiteral("Please select Printing option (Pre-printed or Laser Generated) to %1.").arg(verb), kOptionsTitle,
+                      {optPreprinted, optLaser});
     }
-    if (!optA->Value() && !optB->Value() && !optC->Value()) {
-        Say(QStringLiteral("Please select Copy option to %1.").arg(verb), ui::vbInformation, kOptionsTitle);
-        return false;
-    }
+    if (!optA->Value() && !optB->Value() && !optC->Value())
+        return refuse(QStringLiteral("Please select Copy option to %1.").arg(verb), kOptionsTitle, {optA, optB, optC});
     if ((preview || (form && Is1095(*form))) && (optB->Value() || optC->Value()) && !optPortrait->Value() && !optLandscape->Value()) {
-        Say(QStringLiteral("Please select Portrait or Landscape orientation to %1.").arg(verb), ui::vbInformation, kOptionsTitle);
-        return false;
+        return refuse(QStringLiteral("Please select Portrait or Landscape orientation to %1.").arg(verb), kOptionsTitle,
+                      {optLandscape, optPortrait});
     }
     // Nothing is copied or marked for options no form layout serves.
     if (form && Is1095(*form) && taxprint::TemplateFor(TemplateChoice(preview)).isEmpty()) {
-        Say(QStringLiteral("There is no form layout for the chosen paper, copy and orientation. Please choose other print options."),
-            ui::vbInformation, kOptionsTitle);
-        return false;
+        return refuse(QStringLiteral("There is no form layout for the chosen paper, copy and orientation. Please choose other print options."),
+                      kOptionsTitle, {optPreprinted, optLaser});
     }
     return true;
 }
