@@ -302,6 +302,7 @@ frmTaxEfile::frmTaxEfile() : ui::Form(QStringLiteral("frmTaxEfile"))
     cmdUpload->SetVisible(false);
     cmdTest = new ui::CommandButton(this, QStringLiteral("cmdTest"), QStringLiteral("Test"));
     cmdTest->Move(9800, 2700, 1000, 375);
+    cmdTest->SetTabStop(false); // beyond the right edge: Tab never takes the cursor out of sight
     Timer1 = new ui::Timer(this, QStringLiteral("Timer1"), 3600);
     Timer1->SetEnabled(false);
 

@@ -304,7 +304,8 @@ frmTaxPrint::frmTaxPrint() : ui::Form(QStringLiteral("frmTaxPrint"))
     txtCompList->SetFontName(QStringLiteral("Arial"));
     txtCompList->SetFontSize(9);
     txtCompList->SetFontBold(true);
-    txtCompList->SetTabIndex(0);
+    // The box only shows the chosen company over the combo: Tab goes to the combo itself.
+    txtCompList->SetTabStop(false);
     cboSort = new ui::ComboBox(this, QStringLiteral("cboSort"));
     cboSort->Move(120, 1560, 2000, 330);
     Label2 = label(this, "Label2", QStringLiteral("Sort Employees  "), 2160, 1635, 1600, 255);
@@ -422,6 +423,23 @@ frmTaxPrint::frmTaxPrint() : ui::Form(QStringLiteral("frmTaxPrint"))
     fraProgress->Move(11500, 3000, 3000, 600);
     fraProgress->SetVisible(false);
     lblProgress = label(fraProgress, "lblProgress", QString(), 60, 120, 2800, 255);
+    // State holders beyond the right edge never take the cursor.
+    for (ui::Control* c : std::initializer_list<ui::Control*>{opt1095B, opt1095C, opt1094B, opt1094C})
+        c->SetTabStop(false);
+    // Tab goes through the screen in reading order: the company column from top to bottom, then
+    // the form, its alignment and its options column by column, then the buttons.
+    {
+        int index = 0;
+        for (ui::Control* c : Controls()) // the others after them, as created
+            c->SetTabIndex(1000 + index++);
+        index = 0;
+        for (ui::Control* c : std::initializer_list<ui::Control*>{
+                 cboPayer, cboSort, lstPayees, cmdSelectAllTop, lstPrinted, cmdUp, cmdSelectAllBottom, cboTaxForm, chkCorrected,
+                 cmdTestPrint, cboLineUpDown, cboLeftRight, cmdAlign, optPreprinted, optLaser, optA, optB, optC, optLandscape,
+                 optPortrait, optPage1, optPage2, optPage3, chkContinuation, chkPrintInstructions, optYes, optNo, cmdHelp,
+                 cmdPreview, cmdPrint})
+            c->SetTabIndex(index++);
+    }
     Timer1 = new ui::Timer(this, QStringLiteral("Timer1"), 3600);
     Timer1->SetEnabled(false);
     Timer1->OnTimer = [this] { Timer1_Timer(); };
@@ -1432,9 +1450,8 @@ bool frmTaxPrint::Guards(bool preview, const std::vector<RecipientKey>& keys)
     // Each refusal puts the cursor on what it asks for, once the message is answered.
     auto refuse = [this](const QString& text, const QString& title, std::initializer_list<ui::Control*> places) {
         Say(text, ui::vbInformation, title);
-        for (ui::Control* c : places)
-            if (c->TrySetFocus())
-                break;
+        // The screen is disabled while it runs: the cursor goes there once the run ends.
+        refusedAt_.assign(places.begin(), places.end());
         return false;
     };
     if (keys.empty()) {
@@ -1533,15 +1550,27 @@ void frmTaxPrint::Run(bool preview)
     if (running_)
         return;
     running_ = true;
+    refusedAt_.clear();
+    ui::Control* from = ActiveControl();
     SetEnabled(false);
+    // The screen takes the cursor again where the run began, or on what a refusal asked for.
     struct Done {
         frmTaxPrint* f;
+        ui::Control* from;
         ~Done()
         {
             f->running_ = false;
             f->SetEnabled(true);
+            if (f->IsUnloaded())
+                return;
+            std::vector<ui::Control*> places;
+            places.swap(f->refusedAt_);
+            places.push_back(from);
+            for (ui::Control* c : places)
+                if (c && c->TrySetFocus())
+                    break;
         }
-    } done{this};
+    } done{this, from};
 
     if (chkPrintInstructions->Value() == ui::vbChecked) {
         auto unselect = [](ui::ListBox* l) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 
@@ -19,6 +20,16 @@ ui::Control* AtCursor()
 }
 
 QImage Picture(ui::Control* c) { return c && c->Widget() ? c->Widget()->grab().toImage() : QImage(); }
+
+bool Seen(ui::Control* c)
+{
+    QWidget* w = c ? c->Widget() : nullptr;
+    if (!w || !w->isVisible())
+        return false;
+    QWidget* window = w->window();
+    const QRect inWindow(w->mapTo(window, QPoint(0, 0)), w->size());
+    return window->rect().contains(inWindow);
+}
 
 } // namespace
 
@@ -36,7 +47,7 @@ std::vector<TabStep> WalkByTab(ui::Control* start, int maxKeys, bool forward)
             // The control the key left: with and without the cursor.
             steps.back().marked = steps.back().control && Picture(steps.back().control) != with;
         }
-        steps.push_back({next, false});
+        steps.push_back({next, false, Seen(next)});
         with = Picture(next);
         if (next == start || next == nullptr)
             break;
@@ -54,6 +65,15 @@ std::string Names(const std::vector<TabStep>& steps)
     QStringList out;
     for (const TabStep& s : steps)
         out << (s.control ? s.control->Name() : QStringLiteral("-"));
+    return out.join(QLatin1Char(' ')).toStdString();
+}
+
+std::string Unseen(const std::vector<TabStep>& steps)
+{
+    QStringList out;
+    for (const TabStep& s : steps)
+        if (s.control && !s.seen)
+            out << s.control->Name();
     return out.join(QLatin1Char(' ')).toStdString();
 }
 

@@ -14,6 +14,7 @@ namespace testing_support {
 struct TabStep {
     ui::Control* control = nullptr; // the control with the cursor after the key (null: none of the window's)
     bool marked = false;            // its picture with the cursor differs from its picture without
+    bool seen = false;              // it lies wholly inside its window's area, where the user sees it
 };
 
 // Puts the cursor in start, then presses Tab (Shift+Tab when backwards) where the cursor is, up to
@@ -26,5 +27,7 @@ std::vector<TabStep> WalkByTab(ui::Control* start, int maxKeys = 60, bool forwar
 std::string Names(const std::vector<TabStep>& steps);
 // The names of the controls of a walk that showed no mark of the cursor, separated by blanks.
 std::string Unmarked(const std::vector<TabStep>& steps);
+// The names of the controls of a walk that took the cursor out of the user's sight.
+std::string Unseen(const std::vector<TabStep>& steps);
 
 } // namespace testing_support
