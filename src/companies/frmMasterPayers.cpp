@@ -172,7 +172,9 @@ frmMasterPayers::frmMasterPayers() : ui::Form(QStringLiteral("frmMasterPayers"))
     cboCompany->OnClick = [this] {
         const bool byKey = companyKeyDown_;
         cboCompany_Click();
-        if (!byKey && !lblPayerID->Caption().isEmpty())
+        if (byKey)
+            txtPayerList->SetVisible(false); // the cursor stays in the combo, which shows the entry
+        else if (!lblPayerID->Caption().isEmpty())
             cboSort->TrySetFocus();
     };
     cboCompany->OnKeyDown = [this](int& k, int) {
@@ -181,6 +183,9 @@ frmMasterPayers::frmMasterPayers() : ui::Form(QStringLiteral("frmMasterPayers"))
     };
     cboCompany->OnKeyUp = [this](int&, int) { companyKeyDown_ = false; };
     cboCompany->OnKeyPress = [this](int& k) { cboCompany_KeyPress(k); };
+    // With the cursor in it, the combo shows its own text (and the mark of the cursor) instead of
+    // the box laid over it.
+    cboCompany->OnGotFocus = [this] { txtPayerList->SetVisible(false); };
     cboCompany->OnLostFocus = [this] { TakeTypedCompany(); };
     cboCompany->OnDropDown = [this] { app::WidenDropDown(cboCompany); };
     cboSort->OnClick = [this] { FillEmployeeListBox(); };
@@ -316,13 +321,14 @@ void frmMasterPayers::cboCompany_KeyPress(int& keyAscii)
 {
     // The first key typed over the company shown (or over "Select Company") starts a new text.
     const QString text = cboCompany->Text();
-    if (keyAscii >= 32 && (text == kSelectCompany || (txtPayerList->Visible() && text == txtPayerList->Text()))
+    if (keyAscii >= 32 && (text == kSelectCompany || text == txtPayerList->Text())
         && cboCompany->SelLength() < text.size())
         cboCompany->SetText(QString());
     txtPayerList->SetVisible(false);
     if (keyAscii == ui::kCharEnter) {
         keyAscii = 0;
         TakeTypedCompany();
+        txtPayerList->SetVisible(false); // the cursor stays in the combo, which shows the entry
     }
 }
 

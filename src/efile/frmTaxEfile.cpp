@@ -319,6 +319,9 @@ frmTaxEfile::frmTaxEfile() : ui::Form(QStringLiteral("frmTaxEfile"))
     opt1094C->OnClick = [this] { FormChoice(QStringLiteral("1094C")); };
     cboPayer->OnClick = [this] { cboPayer_Click(); };
     cboPayer->OnDropDown = [this] { FitDropDownHeight(cboPayer); };
+    // With the cursor in it, the combo shows its own text (and the mark of the cursor) instead of
+    // the box laid over it.
+    cboPayer->OnGotFocus = [this] { txtCompList->SetVisible(false); };
     cboPayer->OnKeyPress = [this](int&) { txtCompList->SetVisible(false); };
     cboPayer->OnLostFocus = [this] {
         if (!cboPayer->Text().isEmpty()) {

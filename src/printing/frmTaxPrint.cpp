@@ -463,6 +463,9 @@ frmTaxPrint::frmTaxPrint() : ui::Form(QStringLiteral("frmTaxPrint"))
 
     cboPayer->OnClick = [this] { cboPayer_Click(); };
     cboPayer->OnDropDown = [this] { app::WidenDropDown(cboPayer); };
+    // With the cursor in it, the combo shows its own text (and the mark of the cursor) instead of
+    // the box laid over it.
+    cboPayer->OnGotFocus = [this] { txtCompList->SetVisible(false); };
     cboPayer->OnKeyPress = [this](int&) { txtCompList->SetVisible(false); };
     cboPayer->OnLostFocus = [this] {
         if (!cboPayer->Text().isEmpty()) {

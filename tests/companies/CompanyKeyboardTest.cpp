@@ -44,9 +44,9 @@ TEST_F(CompanyKeyboardTest, TheClosedCompanyBoxTakesATypedLocationCode)
     Type(m->cboCompany, QStringLiteral("0002\r"));
     EXPECT_EQ(m->lblPayerID->Caption(), QStringLiteral("2"));
     EXPECT_EQ(m->lblPayerName->Caption(), QStringLiteral("Cole"));
-    EXPECT_TRUE(m->txtPayerList->Visible());
-    EXPECT_TRUE(m->txtPayerList->Text().startsWith(QStringLiteral("0002   Cole")));
+    EXPECT_TRUE(m->cboCompany->Text().startsWith(QStringLiteral("0002   Cole")));
     EXPECT_EQ(AtCursor(), m->cboCompany);
+    EXPECT_FALSE(m->txtPayerList->Visible()) << "the combo with the cursor shows the entry itself";
 
     // Leaving the box takes the code typed too.
     m->cboCompany->SetSelStart(0);
@@ -61,7 +61,10 @@ TEST_F(CompanyKeyboardTest, TheClosedCompanyBoxTakesATypedLocationCode)
     Type(m->cboCompany, QStringLiteral("9999\r"));
     EXPECT_EQ(m->lblPayerName->Caption(), QStringLiteral("Acme"));
     EXPECT_TRUE(m->cboCompany->Text().startsWith(QStringLiteral("0003   Acme")));
+    // Left, the box laid over the combo shows the company chosen again.
+    Tab(m->cboCompany);
     EXPECT_TRUE(m->txtPayerList->Visible());
+    EXPECT_TRUE(m->txtPayerList->Text().startsWith(QStringLiteral("0003   Acme")));
 }
 
 TEST_F(CompanyKeyboardTest, ArrowKeysInTheClosedCompanyBoxPickTheNextCompanyAndKeepTheCursor)
