@@ -160,6 +160,7 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
     cmdHelp = button("cmdHelp", QStringLiteral("Help"), 60, 900, QStringLiteral("Display Help for Recipient"));
     cmdDelete = button("cmdDelete", QStringLiteral("&Delete"), 1020, 900, QStringLiteral("Delete current payer/company"));
     cmdClose = button("cmdClose", QStringLiteral("Cancel"), 1980, 900, QStringLiteral("Close Payer/Company form"));
+    cmdClose->SetCancel(true); // Esc
     cmdNew = button("cmdNew", QStringLiteral("Save && Add Another"), 3240, 2100, QStringLiteral("Create new payer/company"));
     cmdSave = button("cmdSave", QStringLiteral("Save"), 5400, 1260, QStringLiteral("Save payer/company information"));
 
@@ -252,6 +253,8 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
     cmdClose->OnClick = [this] { cmdClose_Click(); };
     optEIN->OnClick = [this] { optEIN_Click(); };
     optSSN->OnClick = [this] { optSSN_Click(); };
+    for (ui::OptionButton* o : {optEIN, optSSN})
+        o->OnKeyDown = [this, o](int& k, int) { TinKind_KeyDown(o, k); };
     cboCountry->OnClick = [this] { cboCountry_Click(); };
     cboState->OnKeyPress = [this](int& k) { cboState_KeyPress(k); };
     cboState->OnClick = [this] { cboState_Click(); };
@@ -636,6 +639,10 @@ void frmCompany::cmdDelete_Click()
 
 void frmCompany::cmdClose_Click()
 {
+    // Cancel (a click, Esc, or Enter on the button) never throws a typed company away without
+    // asking, as closing the window does not.
+    if (ConfirmUnsavedData())
+        return;
     // Upkeep of the employees' addresses: a file that can only be read keeps them as they are.
     if (const int id = CompanyIdFromText(lblCo->Caption()); id && !gDatabase().IsReadOnly())
         gDatabase().Execute(QStringLiteral("UPDATE PERSON SET CITY = '', STATE = '', ZIP = '' WHERE ADDRESS1 = '' "
@@ -673,6 +680,33 @@ void frmCompany::optSSN_Click()
     cboKind->SetText(QString());
     cboType->SetEnabled(false);
     cboKind->SetEnabled(false);
+}
+
+// A blank or an arrow key on the TIN options chooses the other kind of TIN only when the user says
+// so: a blank typed on its way to the name box must not turn a typed EIN into an SSN. With the TIN
+// box empty the keys act as usual; the mouse chooses as it always did.
+void frmCompany::TinKind_KeyDown(ui::OptionButton* option, int& keyCode)
+{
+    const bool arrow = keyCode == ui::vbKeyLeft || keyCode == ui::vbKeyRight || keyCode == ui::vbKeyUp || keyCode == ui::vbKeyDown;
+    if (keyCode != ui::vbKeySpace && !arrow)
+        return;
+    ui::OptionButton* target = arrow ? (option == optEIN ? optSSN : optEIN) : option;
+    const QString tin = txtTIN->Text().trimmed();
+    if (target->Value() || tin.isEmpty() || tin == kAppliedFor)
+        return;
+    keyCode = 0;
+    const bool toSsn = target == optSSN;
+    const QString digits = StripDashes(tin);
+    const QString question =
+        QStringLiteral("The company's TIN %1 is entered as %2.\n\nChange it to %3 (%4)?")
+            .arg(tin, toSsn ? QStringLiteral("an EIN") : QStringLiteral("an SSN"), toSsn ? QStringLiteral("an SSN") : QStringLiteral("an EIN"),
+                 toSsn ? FormatSsn(digits) : FormatEin(digits));
+    if (ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, kTitle) != ui::vbYes) {
+        option->TrySetFocus();
+        return;
+    }
+    target->SetValue(true);
+    target->TrySetFocus();
 }
 
 void frmCompany::cboState_KeyPress(int& keyAscii)

@@ -116,6 +116,8 @@ private:
     void cmdClose_Click();
     void optEIN_Click();
     void optSSN_Click();
+    // A key on the EIN or SSN option that would choose the other kind of TIN.
+    void TinKind_KeyDown(ui::OptionButton* option, int& keyCode);
     void cboState_KeyPress(int& keyAscii);
     void cboState_Click();
     void cboState_LostFocus();

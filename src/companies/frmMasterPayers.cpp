@@ -112,6 +112,7 @@ frmMasterPayers::frmMasterPayers() : ui::Form(QStringLiteral("frmMasterPayers"))
     cmdNewRecipient = button("cmdNewRecipient", QStringLiteral("Add Employees Manually"), 7200, 5880, 2775, 345);
     cmdNewRecipient->SetToolTipText(QStringLiteral("Create new recipient/payee"));
     cmdClose = button("cmdClose", QStringLiteral("Close"), 9040, 6360, 1425, 375);
+    cmdClose->SetCancel(true); // Esc closes the manager
     cmdTaxForm = button("cmdTaxForm", QStringLiteral("Start Filing"), 10620, 6360, 1425, 375);
 
     auto hiddenButton = [&button](const char* name, const QString& caption) {
@@ -154,6 +155,10 @@ frmMasterPayers::frmMasterPayers() : ui::Form(QStringLiteral("frmMasterPayers"))
         if (auto* l = dynamic_cast<ui::Label*>(c))
             l->SetBackColor(QColor(0xE0, 0xE0, 0xE0));
     }
+    // The details show the company as stored: an "&" in its name is no access key.
+    for (ui::Label* l : {lblPayerName, lblPayerName2, lblTotalRecipients, lblPayerTIN, lblPayerAddress,
+                         lblPayerCityStateZip, lblPayerPhone})
+        l->SetUseMnemonic(false);
     lstEmployee->SetFontName(QStringLiteral("Garamond"));
     lstEmployee->SetFontSize(11.25);
 
@@ -162,7 +167,26 @@ frmMasterPayers::frmMasterPayers() : ui::Form(QStringLiteral("frmMasterPayers"))
     OnDeactivate = [this] { Form_Deactivate(); };
     OnQueryUnload = [this](int& cancel, int mode) { Form_QueryUnload(cancel, mode); };
     OnUnload = [this](int& cancel) { Form_Unload(cancel); };
-    cboCompany->OnClick = [this] { cboCompany_Click(); };
+    // A company picked from the open list sends the cursor on to the sort; one picked in the closed
+    // box by the arrow keys keeps it there, for the next key.
+    cboCompany->OnClick = [this] {
+        const bool byKey = companyKeyDown_;
+        cboCompany_Click();
+        if (byKey)
+            txtPayerList->SetVisible(false); // the cursor stays in the combo, which shows the entry
+        else if (!lblPayerID->Caption().isEmpty())
+            cboSort->TrySetFocus();
+    };
+    cboCompany->OnKeyDown = [this](int& k, int) {
+        companyKeyDown_ = !cboCompany->DroppedDown()
+                          && (k == ui::vbKeyUp || k == ui::vbKeyDown || k == ui::vbKeyPageUp || k == ui::vbKeyPageDown);
+    };
+    cboCompany->OnKeyUp = [this](int&, int) { companyKeyDown_ = false; };
+    cboCompany->OnKeyPress = [this](int& k) { cboCompany_KeyPress(k); };
+    // With the cursor in it, the combo shows its own text (and the mark of the cursor) instead of
+    // the box laid over it.
+    cboCompany->OnGotFocus = [this] { txtPayerList->SetVisible(false); };
+    cboCompany->OnLostFocus = [this] { TakeTypedCompany(); };
     cboCompany->OnDropDown = [this] { app::WidenDropDown(cboCompany); };
     cboSort->OnClick = [this] { FillEmployeeListBox(); };
     cmdEmpList->OnClick = [this] { FillEmployeeListBox(); };
@@ -288,8 +312,50 @@ void frmMasterPayers::cboCompany_Click()
     ui::DoEvents();
     if (!lblPayerTIN->Caption().isEmpty())
         lblTINlabel->SetVisible(true);
-    cboSort->TrySetFocus();
     lblNewCompany->SetCaption(QString());
+}
+
+// The closed company box takes a typed beginning of an entry (its location code leads): the text
+// shows as it is typed, and Enter, or leaving the box, chooses the first entry it begins.
+void frmMasterPayers::cboCompany_KeyPress(int& keyAscii)
+{
+    // The first key typed over the company shown (or over "Select Company") starts a new text.
+    const QString text = cboCompany->Text();
+    if (keyAscii >= 32 && (text == kSelectCompany || text == txtPayerList->Text())
+        && cboCompany->SelLength() < text.size())
+        cboCompany->SetText(QString());
+    txtPayerList->SetVisible(false);
+    if (keyAscii == ui::kCharEnter) {
+        keyAscii = 0;
+        TakeTypedCompany();
+        txtPayerList->SetVisible(false); // the cursor stays in the combo, which shows the entry
+    }
+}
+
+void frmMasterPayers::TakeTypedCompany()
+{
+    const QString text = cboCompany->Text();
+    const QString chosen = txtPayerList->Text();
+    if (text.isEmpty() || text == kSelectCompany || text == chosen) {
+        if (!chosen.isEmpty()) {
+            cboCompany->SetText(chosen);
+            txtPayerList->SetVisible(true);
+        } else if (text.isEmpty()) {
+            cboCompany->SetText(kSelectCompany);
+        }
+        return;
+    }
+    if (app::FindEntryStartingWith(cboCompany, text) < 0) {
+        // A text that begins no entry chooses nothing: the company chosen stays.
+        cboCompany->SetText(chosen.isEmpty() ? kSelectCompany : chosen);
+        txtPayerList->SetVisible(!chosen.isEmpty());
+        return;
+    }
+    // Chosen by the keyboard: the cursor stays where the keys are going.
+    const bool before = companyKeyDown_;
+    companyKeyDown_ = true;
+    cboCompany_Click();
+    companyKeyDown_ = before;
 }
 
 void frmMasterPayers::ShowCompanyDetails()
@@ -565,6 +631,9 @@ void frmMasterPayers::cmdNewRecipient_Click()
     lblRecipientTIN->SetCaption(QString());
     if (entryScreens().showEmployeeScreen)
         entryScreens().showEmployeeScreen(true);
+    // The cursor comes back to the button that opened the screen.
+    if (!IsUnloaded())
+        cmdNewRecipient->TrySetFocus();
 }
 
 void frmMasterPayers::cmdRecipientEdit_Click()

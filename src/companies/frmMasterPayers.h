@@ -74,6 +74,8 @@ private:
     void SetMainPayerPanel(const QString& text);
 
     void cmdNewPayer_Click();
+    void cboCompany_KeyPress(int& keyAscii);
+    void TakeTypedCompany();
     void cmdPayerEdit_Click();
     void cmdNewRecipient_Click();
     void cmdRecipientEdit_Click();
@@ -86,6 +88,7 @@ private:
 
     QString mLastCompanyText;
     int widestEntry_ = 0;
+    bool companyKeyDown_ = false; // a company is being chosen by the keyboard in the closed box
 };
 
 frmMasterPayers* frmMasterPayersForm();

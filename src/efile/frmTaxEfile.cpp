@@ -307,6 +307,7 @@ frmTaxEfile::frmTaxEfile() : ui::Form(QStringLiteral("frmTaxEfile"))
     cmdUpload->SetVisible(false);
     cmdTest = new ui::CommandButton(this, QStringLiteral("cmdTest"), QStringLiteral("Test"));
     cmdTest->Move(9800, 2700, 1000, 375);
+    cmdTest->SetTabStop(false); // beyond the right edge: Tab never takes the cursor out of sight
     Timer1 = new ui::Timer(this, QStringLiteral("Timer1"), 3600);
     Timer1->SetEnabled(false);
 
@@ -323,6 +324,9 @@ frmTaxEfile::frmTaxEfile() : ui::Form(QStringLiteral("frmTaxEfile"))
     opt1094C->OnClick = [this] { FormChoice(QStringLiteral("1094C")); };
     cboPayer->OnClick = [this] { cboPayer_Click(); };
     cboPayer->OnDropDown = [this] { FitDropDownHeight(cboPayer); };
+    // With the cursor in it, the combo shows its own text (and the mark of the cursor) instead of
+    // the box laid over it.
+    cboPayer->OnGotFocus = [this] { txtCompList->SetVisible(false); };
     cboPayer->OnKeyPress = [this](int&) { txtCompList->SetVisible(false); };
     cboPayer->OnLostFocus = [this] {
         if (!cboPayer->Text().isEmpty()) {

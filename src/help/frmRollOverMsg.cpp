@@ -194,6 +194,8 @@ void ShowTestPrintNotice(int left)
         f->SetTop(0);
         f->SetLeft(left);
         f->cmdClose->SetCaption(QStringLiteral("Close"));
+        // The how-to only informs: it shows beside the print screen, whose cursor stays where it is.
+        f->SetShowsWithoutActivating(true);
         f->Show();
     } catch (const db::Error& e) {
         LogSkippedFailure(QStringLiteral("ShowTestPrintNotice"), e);
@@ -209,5 +211,6 @@ void ShowEfileBenefitsNotice()
     f->picEfileMsg->SetLeft(30);
     f->SetTop(700);
     f->SetLeft(5000);
+    f->SetShowsWithoutActivating(false);
     f->Show();
 }

@@ -175,6 +175,7 @@ frmTutorial::frmTutorial() : ui::Form(QStringLiteral("frmTutorial"))
     cmdClose = new ui::CommandButton(this, QStringLiteral("cmdClose"), QStringLiteral("Close"));
     cmdClose->SetFont(help::Arial(9));
     cmdClose->Move(2910, 10250, 1095, 375);
+    cmdClose->SetCancel(true); // Esc closes the window
 
     OnLoad = [this] { Form_Load(); };
     // Whatever size the window gets (docked again, maximised), its controls follow its height.

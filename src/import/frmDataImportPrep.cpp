@@ -165,6 +165,7 @@ frmDataImportPrep::frmDataImportPrep() : ui::Form(QStringLiteral("frmDataImportP
     cmdImport = button("cmdImport", QStringLiteral("Import"), 3960, 6480, QStringLiteral(" Import tax file for this payer "));
     cmdImportHelp = button("cmdImportHelp", QStringLiteral("Help"), 5820, 6480, QStringLiteral("Open the Help file"));
     cmdClose = button("cmdClose", QStringLiteral("Close"), 7680, 6480);
+    cmdClose->SetCancel(true); // Esc closes the window
 
     // The hand-over boxes live below the visible area.
     auto hidden = [this](const char* name) {

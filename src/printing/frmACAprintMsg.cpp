@@ -21,6 +21,8 @@ frmACAprintMsg::frmACAprintMsg() : ui::Form(QStringLiteral("frmACAprintMsg"))
 {
     SetBorderStyle(ui::vbFixedToolWindow);
     SetClientSize(4900, 2500);
+    // The notes only inform: they show beside the print screen, whose cursor stays where it is.
+    SetShowsWithoutActivating(true);
     picPortrait = new ui::PictureBox(this, QStringLiteral("picPortrait"));
     picPortrait->Move(30, 120, 4800, 2300);
     lblPortrait = NoteLabel(picPortrait, "lblPortrait", QString(), 30, 30, 4600, 1600);

@@ -88,6 +88,7 @@ frmPrintCriteria::frmPrintCriteria() : ui::Form(QStringLiteral("frmPrintCriteria
     cmdHelp = button("cmdHelp", QStringLiteral("&Help"), 120, 5040);
     cmdPreview = button("cmdPreview", QStringLiteral("View / Print"), 1500, 5040);
     cmdClose = button("cmdClose", QStringLiteral("Close"), 2880, 5040);
+    cmdClose->SetCancel(true); // Esc closes the window
 
     // Below the visible client area.
     auto hiddenBox = [this](const char* name, const QString& text) {

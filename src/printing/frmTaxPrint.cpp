@@ -304,7 +304,8 @@ frmTaxPrint::frmTaxPrint() : ui::Form(QStringLiteral("frmTaxPrint"))
     txtCompList->SetFontName(QStringLiteral("Arial"));
     txtCompList->SetFontSize(9);
     txtCompList->SetFontBold(true);
-    txtCompList->SetTabIndex(0);
+    // The box only shows the chosen company over the combo: Tab goes to the combo itself.
+    txtCompList->SetTabStop(false);
     cboSort = new ui::ComboBox(this, QStringLiteral("cboSort"));
     cboSort->Move(120, 1560, 2000, 330);
     Label2 = label(this, "Label2", QStringLiteral("Sort Employees  "), 2160, 1635, 1600, 255);
@@ -422,6 +423,23 @@ frmTaxPrint::frmTaxPrint() : ui::Form(QStringLiteral("frmTaxPrint"))
     fraProgress->Move(11500, 3000, 3000, 600);
     fraProgress->SetVisible(false);
     lblProgress = label(fraProgress, "lblProgress", QString(), 60, 120, 2800, 255);
+    // State holders beyond the right edge never take the cursor.
+    for (ui::Control* c : std::initializer_list<ui::Control*>{opt1095B, opt1095C, opt1094B, opt1094C})
+        c->SetTabStop(false);
+    // Tab goes through the screen in reading order: the company column from top to bottom, then
+    // the form, its alignment and its options column by column, then the buttons.
+    {
+        int index = 0;
+        for (ui::Control* c : Controls()) // the others after them, as created
+            c->SetTabIndex(1000 + index++);
+        index = 0;
+        for (ui::Control* c : std::initializer_list<ui::Control*>{
+                 cboPayer, cboSort, lstPayees, cmdSelectAllTop, lstPrinted, cmdUp, cmdSelectAllBottom, cboTaxForm, chkCorrected,
+                 cmdTestPrint, cboLineUpDown, cboLeftRight, cmdAlign, optPreprinted, optLaser, optA, optB, optC, optLandscape,
+                 optPortrait, optPage1, optPage2, optPage3, chkContinuation, chkPrintInstructions, optYes, optNo, cmdHelp,
+                 cmdPreview, cmdPrint})
+            c->SetTabIndex(index++);
+    }
     Timer1 = new ui::Timer(this, QStringLiteral("Timer1"), 3600);
     Timer1->SetEnabled(false);
     Timer1->OnTimer = [this] { Timer1_Timer(); };
@@ -445,6 +463,9 @@ frmTaxPrint::frmTaxPrint() : ui::Form(QStringLiteral("frmTaxPrint"))
 
     cboPayer->OnClick = [this] { cboPayer_Click(); };
     cboPayer->OnDropDown = [this] { app::WidenDropDown(cboPayer); };
+    // With the cursor in it, the combo shows its own text (and the mark of the cursor) instead of
+    // the box laid over it.
+    cboPayer->OnGotFocus = [this] { txtCompList->SetVisible(false); };
     cboPayer->OnKeyPress = [this](int&) { txtCompList->SetVisible(false); };
     cboPayer->OnLostFocus = [this] {
         if (!cboPayer->Text().isEmpty()) {
@@ -1429,29 +1450,31 @@ bool frmTaxPrint::Guards(bool preview, const std::vector<RecipientKey>& keys)
 {
     const QString verb = preview ? QStringLiteral("view") : QStringLiteral("print");
     const auto form = ChosenForm();
-    if (keys.empty()) {
-        Say(preview ? QStringLiteral("Please select employee(s) to preview.") : QStringLiteral("Please select employee(s) to print."),
-            ui::vbInformation, kPrintTitle);
+    // Each refusal puts the cursor on what it asks for, once the message is answered.
+    auto refuse = [this](const QString& text, const QString& title, std::initializer_list<ui::Control*> places) {
+        Say(text, ui::vbInformation, title);
+        // The screen is disabled while it runs: the cursor goes there once the run ends.
+        refusedAt_.assign(places.begin(), places.end());
         return false;
+    };
+    if (keys.empty()) {
+        return refuse(preview ? QStringLiteral("Please select employee(s) to preview.") : QStringLiteral("Please select employee(s) to print."),
+                      kPrintTitle, {lstPayees, lstPrinted});
     }
     if (!optPreprinted->Value() && !optLaser->Value()) {
-        Say(QStringLiteral("Please select Printing option (Pre-printed or Laser Generated) to %1.").arg(verb), ui::vbInformation,
-            kOptionsTitle);
-        return false;
+        return refuse(QStringLiteral("Please select Printing option (Pre-printed or Laser Generated) to %1.").arg(verb), kOptionsTitle,
+                      {optPreprinted, optLaser});
     }
-    if (!optA->Value() && !optB->Value() && !optC->Value()) {
-        Say(QStringLiteral("Please select Copy option to %1.").arg(verb), ui::vbInformation, kOptionsTitle);
-        return false;
-    }
+    if (!optA->Value() && !optB->Value() && !optC->Value())
+        return refuse(QStringLiteral("Please select Copy option to %1.").arg(verb), kOptionsTitle, {optA, optB, optC});
     if ((preview || (form && Is1095(*form))) && (optB->Value() || optC->Value()) && !optPortrait->Value() && !optLandscape->Value()) {
-        Say(QStringLiteral("Please select Portrait or Landscape orientation to %1.").arg(verb), ui::vbInformation, kOptionsTitle);
-        return false;
+        return refuse(QStringLiteral("Please select Portrait or Landscape orientation to %1.").arg(verb), kOptionsTitle,
+                      {optLandscape, optPortrait});
     }
     // Nothing is copied or marked for options no form layout serves.
     if (form && Is1095(*form) && taxprint::TemplateFor(TemplateChoice(preview)).isEmpty()) {
-        Say(QStringLiteral("There is no form layout for the chosen paper, copy and orientation. Please choose other print options."),
-            ui::vbInformation, kOptionsTitle);
-        return false;
+        return refuse(QStringLiteral("There is no form layout for the chosen paper, copy and orientation. Please choose other print options."),
+                      kOptionsTitle, {optPreprinted, optLaser});
     }
     return true;
 }
@@ -1530,15 +1553,27 @@ void frmTaxPrint::Run(bool preview)
     if (running_)
         return;
     running_ = true;
+    refusedAt_.clear();
+    ui::Control* from = ActiveControl();
     SetEnabled(false);
+    // The screen takes the cursor again where the run began, or on what a refusal asked for.
     struct Done {
         frmTaxPrint* f;
+        ui::Control* from;
         ~Done()
         {
             f->running_ = false;
             f->SetEnabled(true);
+            if (f->IsUnloaded())
+                return;
+            std::vector<ui::Control*> places;
+            places.swap(f->refusedAt_);
+            places.push_back(from);
+            for (ui::Control* c : places)
+                if (c && c->TrySetFocus())
+                    break;
         }
-    } done{this};
+    } done{this, from};
 
     if (chkPrintInstructions->Value() == ui::vbChecked) {
         auto unselect = [](ui::ListBox* l) {

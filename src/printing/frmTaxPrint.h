@@ -9,6 +9,7 @@
 #include "printing/modTaxPrint.h"
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace taxprint {
 
@@ -226,6 +227,7 @@ private:
     short mEfiledFound = 0;
     short mToolTipArmed = 0;
     bool running_ = false;
+    std::vector<ui::Control*> refusedAt_; // where a refused run puts the cursor, first that can take it
     bool inPayerClick_ = false;
 };
 

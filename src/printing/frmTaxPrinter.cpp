@@ -24,6 +24,7 @@ frmTaxPrinter::frmTaxPrinter() : ui::Form(QStringLiteral("frmTaxPrinter"))
     cmdOK->Move(2400, 840, 1215, 375);
     cmdCancel = new ui::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
     cmdCancel->Move(3945, 840, 1215, 375);
+    cmdCancel->SetCancel(true); // Esc
     OnLoad = [this] { Form_Load(); };
     cmdOK->OnClick = [this] { cmdOK_Click(); };
     cmdCancel->OnClick = [this] { Unload(); };

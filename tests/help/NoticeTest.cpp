@@ -5,6 +5,8 @@
 #include "help/frmRollOverMsg.h"
 #include "help/frmTutorial.h"
 #include "platform/help/RichTextBox.h"
+#include "platform/ui/Internal.h"
+#include <QApplication>
 
 namespace {
 
@@ -21,6 +23,27 @@ ui::Form* LoadNamed(const QString& name)
     ui::Form* f = ui::Forms::LoadInstance(std::make_unique<NamedScreen>(name));
     f->Show();
     return f;
+}
+
+// The how-to only informs: shown beside a screen (as at each change of the print screen's form),
+// it leaves the cursor in the screen's box.
+TEST_F(Notices, TheTestPrintHowToLeavesTheCursorInTheScreen)
+{
+    testing_support::ShowMainWindowHost();
+    auto screen = std::make_unique<NamedScreen>(QStringLiteral("frmTaxPrint"));
+    auto* box = new ui::TextBox(screen.get(), QStringLiteral("txtBox"));
+    box->Move(120, 120, 2000, 315);
+    ui::Form* f = ui::Forms::LoadInstance(std::move(screen));
+    f->Show();
+    testing_support::Settle();
+    testing_support::Focus(box);
+    for (int change = 0; change < 2; ++change) {
+        entryScreens().showTestPrintHowTo(5000);
+        testing_support::Settle();
+        ASSERT_TRUE(ui::Forms::IsLoaded<frmRollOverMsg>());
+        EXPECT_TRUE(box->HasFocus());
+        EXPECT_EQ(ui::detail::ControlOf(QApplication::focusWidget()), box);
+    }
 }
 
 TEST_F(Notices, TheTestPrintChoiceMakesTheRoundTrip)

@@ -60,6 +60,19 @@ TEST_F(Tutorial, CloseStoresTheBoxAndTickingAloneStoresNothing)
     EXPECT_EQ(gTutorialClosed, -1);
 }
 
+// Esc closes the instructions as their Close button does, the switch stored from the box.
+TEST_F(Tutorial, EscClosesLikeClose)
+{
+    entryScreens().showTutorial();
+    frmTutorial* t = ui::Forms::Find<frmTutorial>();
+    ASSERT_NE(t, nullptr);
+    testing_support::Click(t->chkDoNotShow);
+    testing_support::PressKey(t->cmdNext, ui::vbKeyEscape);
+    testing_support::Settle();
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmTutorial>());
+    EXPECT_EQ(gTutorialClosed, -1);
+}
+
 TEST_F(Tutorial, NextStepWalksToStepFourWhereItHides)
 {
     frmTutorial* t = frmTutorialForm();

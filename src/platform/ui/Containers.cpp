@@ -156,7 +156,9 @@ Panel::Panel(Container* parent, const QString& name, const QString& caption)
 void Panel::SetCaption(const QString& caption)
 {
     caption_ = caption;
-    label_->setText(StripAccessKeys(caption));
+    // A panel never takes the cursor, so its caption has no access key: it shows data (a company's
+    // name, a status) as given, an "&" included.
+    label_->setText(caption);
 }
 
 void Panel::SetAlignment(int alignment)

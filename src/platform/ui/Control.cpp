@@ -14,7 +14,10 @@
 #include <QGuiApplication>
 #include <QApplication>
 #include <QHash>
+#include <QAbstractItemView>
 #include <QFocusEvent>
+#include <QPainter>
+#include <QPen>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -299,6 +302,15 @@ public:
                      const QWidget* widget) const override
     {
         QProxyStyle::drawControl(element, Marked(option), painter, widget);
+        // A list marks the cursor on its current entry only: an empty list, or one without a
+        // current entry, shows it by its frame.
+        if (element == CE_ShapedFrame && option && (option->state & State_HasFocus) && qobject_cast<const QAbstractItemView*>(widget)) {
+            painter->save();
+            painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(QRectF(option->rect).adjusted(1, 1, -1, -1));
+            painter->restore();
+        }
     }
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override

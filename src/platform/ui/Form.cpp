@@ -433,7 +433,28 @@ void Form::ApplyBorderStyle()
 }
 
 bool Form::Enabled() const { return !ShellWidget()->testAttribute(Qt::WA_ForceDisabled); }
-void Form::SetEnabled(bool enabled) { ShellWidget()->setEnabled(enabled); }
+void Form::SetEnabled(bool enabled)
+{
+    QWidget* shell = ShellWidget();
+    const bool was = shell->isEnabled();
+    shell->setEnabled(enabled);
+    if (!enabled || was || unloaded_)
+        return;
+    // A window disabled while it worked (an import, a print run) lost the cursor to the window
+    // system: enabled again, it shows the cursor where it was, or on the next control that can
+    // take it when that one was disabled meanwhile.
+    QWidget* window = shell->window();
+    if (!window->isActiveWindow())
+        return;
+    if (sub_ && Forms::Main() && Forms::Main()->MdiArea()->activeSubWindow() != sub_)
+        return;
+    if (QWidget* focus = QApplication::focusWidget(); focus && client_->isAncestorOf(focus))
+        return;
+    if (active_ && active_->CanFocusNow())
+        SyncFocusWidget(active_);
+    else if (Control* next = NextInTabOrder(active_, true))
+        FocusChangedTo(next);
+}
 
 bool Form::Visible() const { return !unloaded_ && ShellWidget()->isVisible(); }
 void Form::SetVisible(bool visible)

@@ -1,0 +1,105 @@
+// The print screen by keyboard alone: Tab goes through the controls the user sees, in reading
+// order, each showing the cursor, and a refusal puts the cursor on the option it asks for.
+#include "PrintScreenFixture.h"
+#include "platform/ui/Internal.h"
+#include "printing/frmACAprintMsg.h"
+#include "printing/frmPrintCriteria.h"
+#include "printing/frmTaxPrinter.h"
+#include "support/Screenshots.h"
+#include "support/TabWalk.h"
+#include <QApplication>
+
+using namespace testing_support;
+
+namespace {
+
+ui::Control* AtCursor() { return ui::detail::ControlOf(QApplication::focusWidget()); }
+
+TEST_F(PrintScreen, TabGoesThroughTheControlsInSightInReadingOrderEachShowingTheCursor)
+{
+    // Without a company: the company box, then what is open to the user, never a box out of sight.
+    frmTaxPrint* f = Open();
+    auto steps = WalkByTab(f->cboPayer);
+    EXPECT_EQ(Unseen(steps), "");
+    EXPECT_EQ(Unmarked(steps), "");
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back().control, f->cboPayer) << Names(steps);
+    EXPECT_GT(steps.size(), 1u) << "Tab leaves the company box";
+
+}
+
+// A company with forms to print, the 1095-C, blank paper and the employee's copy chosen.
+TEST_F(PrintScreen, WithAFormChosenTabGoesThroughItsOptionsInReadingOrder)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddFinished("1095C", 1, 5, "1");
+    ShowMainWindowHost(); // the screen and the notes beside it in the main window, as in the program
+    KitAccess::Window(*ui::Forms::Main())->resize(1280, 720);
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    ChooseLaserEmployeeLandscape(f);
+    // The layout notes shown beside leave the cursor in the screen.
+    ASSERT_TRUE(ui::Forms::IsLoaded<frmACAprintMsg>());
+    EXPECT_EQ(AtCursor(), f->optLandscape);
+    const auto steps = WalkByTab(f->cboPayer);
+    // The IRS copy is not printed on blank paper: its option is disabled and passed by.
+    EXPECT_EQ(Names(steps), "cboSort lstPayees cmdSelectAllTop lstPrinted cboTaxForm chkCorrected optPreprinted optLaser optB optC "
+                            "optLandscape optPortrait chkContinuation chkPrintInstructions optYes optNo cmdHelp cmdPreview cmdPrint "
+                            "cboPayer");
+    EXPECT_EQ(Unseen(steps), "");
+    EXPECT_EQ(Unmarked(steps), "");
+
+    // Shift+Tab goes the same way back.
+    const auto back = WalkByTab(f->cboPayer, 60, false);
+    EXPECT_EQ(Names(back), "cmdPrint cmdPreview cmdHelp optNo optYes chkPrintInstructions chkContinuation optPortrait optLandscape "
+                           "optC optB optLaser optPreprinted chkCorrected cboTaxForm lstPrinted cmdSelectAllTop lstPayees cboSort cboPayer");
+    SaveScreenshot(f, QStringLiteral("print-screen-by-keyboard"));
+}
+
+// Each refusal of Print puts the cursor, once the message is answered, on what it asks for.
+TEST_F(PrintScreen, ARefusedPrintPutsTheCursorOnTheOptionItAsksFor)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddFinished("1095C", 1, 5, "1");
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    Pick(f->lstPayees, 0);
+
+    dialogs.ExpectMsgBox(QStringLiteral("Please select Printing option (Pre-printed or Laser Generated) to print."), ui::vbOK,
+                         QStringLiteral("Tax Form Printing"));
+    Click(f->cmdPrint);
+    EXPECT_EQ(AtCursor(), f->optPreprinted);
+    Click(f->optLaser);
+
+    dialogs.ExpectMsgBox(QStringLiteral("Please select Copy option to print."), ui::vbOK, QStringLiteral("Tax Form Printing"));
+    Click(f->cmdPrint);
+    EXPECT_EQ(AtCursor(), f->optB) << "the IRS copy is not printed on blank paper";
+    Click(f->optB);
+
+    dialogs.ExpectMsgBox(QStringLiteral("Please select Portrait or Landscape orientation to print."), ui::vbOK,
+                         QStringLiteral("Tax Form Printing"));
+    Click(f->cmdPrint);
+    EXPECT_EQ(AtCursor(), f->optLandscape);
+    EXPECT_FALSE(f->optLandscape->Value()) << "the cursor chooses nothing";
+    EXPECT_TRUE(hooked.jobs.isEmpty());
+}
+
+template <class Window>
+void CloseByEsc(Window* w)
+{
+    ShowForm(w);
+    ASSERT_FALSE(w->IsUnloaded());
+    ui::Control* c = w->ActiveControl();
+    ASSERT_NE(c, nullptr);
+    PressKey(c, ui::vbKeyEscape);
+    Settle();
+    EXPECT_FALSE(ui::Forms::IsLoaded<Window>());
+}
+
+// Both small windows close by Esc as by their Close and Cancel buttons.
+TEST_F(PrintScreen, EscClosesTheReportCriteriaAndThePrinterChoice)
+{
+    dialogs.SetLenient(true); // their opening notices are not under test
+    CloseByEsc(frmPrintCriteriaForm());
+    CloseByEsc(frmTaxPrinterForm());
+}
+
+} // namespace
