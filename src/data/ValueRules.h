@@ -30,7 +30,12 @@ enum class ValueKind {
     Name,            // a person's first, middle or last name: no "&", "/", "\" or control characters
     Suffix,          // a name's suffix: letters and digits, periods dropped, case kept, at most 3
                      // characters ("Jr." → "Jr", "III"), as the imports have always stored it
+    StreetLine,      // one line of a street address as a record keeps it and the e-file sends it:
+                     // as Street, at most kStreetLineMost characters
 };
+
+// The longest street line the e-file sends (its address fields take 40 characters).
+inline constexpr int kStreetLineMost = 40;
 
 // Why a text is refused, for a box that has a message of its own for each: the text is not of the
 // kind at all, or it is of the kind but below or above its range (an amount below zero or above
