@@ -1,5 +1,4 @@
 #include "app/CoveredRow.h"
-#include "app/ValueBoxes.h"
 #include "data/Conversions.h"
 #include "data/TinRoutines.h"
 #include "data/ValueRules.h"
@@ -120,8 +119,8 @@ void CoveredRow::KeyPress(int index, int& keyAscii)
         keyAscii = 0;
 
     if (index == 1 || index == 2) {
-        if (IsEditingKey(keyAscii))
-            return; // the box deletes or pastes; the text is laid out again at the next key or on leaving
+        if (keyAscii == ui::kCharBack)
+            return; // the box deletes; the text is laid out again at the next key or on leaving
         const QChar separator = index == 1 ? QLatin1Char('-') : QLatin1Char('/');
         if (keyAscii > 0 && keyAscii <= 0xFFFF && IsFormattedBoxKey(QChar(keyAscii), separator)) {
             ui::TextBox* box = boxes_[size_t(index)];
