@@ -101,7 +101,14 @@ ValueReading ReadPhone(const QString& t)
     static const QRegularExpression marks(QStringLiteral("^\\+?[0-9 ().-]*$"));
     QString digits = DigitsOnly(t);
     if (!WholeMatch(marks, t)) {
-        // Name what does not belong: an extension ("x123"), a word, a sign.
+        // An extension after the number is named whole ("x123", "ext. 45").
+        static const QRegularExpression extension(QStringLiteral("^(.*[0-9)])\\s*((?:x|ext\\.?|extension|#)\\s*[0-9]+)$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        if (const QRegularExpressionMatch m = extension.match(t); m.hasMatch() && WholeMatch(marks, m.captured(1)))
+            return Refused(QStringLiteral("\"%1\" holds the extension \"%2\": ten digits alone are stored, an "
+                                          "extension is not kept")
+                               .arg(t, m.captured(2)));
+        // Name what does not belong: a word, a sign.
         QString other;
         for (qsizetype i = 0; i < t.size(); ++i) {
             const QChar c = t.at(i);
@@ -109,8 +116,8 @@ ValueReading ReadPhone(const QString& t)
             if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !QStringLiteral(" ().-").contains(c) && !leadingPlus)
                 other += c;
         }
-        return Refused(QStringLiteral("\"%1\" holds \"%2\" beside the number: a telephone number is stored as its ten "
-                                      "digits alone (an extension is not kept)")
+        return Refused(QStringLiteral("\"%1\" holds \"%2\" beside the number: a telephone number is written with "
+                                      "its ten digits and ( ) - . or blanks alone")
                            .arg(t, other.trimmed()));
     }
     if (t.contains(QLatin1Char('+')) && !t.startsWith(QLatin1String("+1")))

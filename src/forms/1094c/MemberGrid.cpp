@@ -1,6 +1,7 @@
 #include "forms/1094c/MemberGrid.h"
 #include "forms/1094c/frm1094C.h"
 #include "app/ValueBoxes.h"
+#include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
 #include "data/ValueRules.h"
 #include "platform/ui/Ui.h"
@@ -49,6 +50,13 @@ void MemberGrid::EinLeave(ui::TextBox* box)
     }
     if (ReadEin(box))
         return;
+    // A refused EIN of digits and dashes that is not too long is shown in the EIN layout, as the
+    // typing rule shows it ("12345" as 12-345, a lone dash as nothing); one with a digit too many
+    // or other characters stays whole, so that nothing given is dropped unseen.
+    const QString text = box->Text();
+    const QString digits = DigitsOnly(text);
+    if (digits.size() <= 9 && digits.size() + text.count(QLatin1Char('-')) == text.size())
+        box->SetText(FormatEin(digits));
     screen_.SetInvalidEin(true);
     reporting_ = box;
     ShowInvalidEinMessage();

@@ -287,7 +287,8 @@ void frm1094C::BuildPart1(ui::TabPage* page)
         {&txt_ALE_State, "txt_ALE_State", "5   State or province", L + 2100, 1320, 2, 22},
         {&txt_ALE_Postal, "txt_ALE_Postal", "6   Country and ZIP or foreign postal code", L + 3540, 2280, 2, 23},
         {&txt_ALE_Contact, "txt_ALE_Contact", "7   Name of person to contact", L, 3420, 3, 41},
-        {&txt_ALE_Phone, "txt_ALE_Phone", "8   Contact telephone number", L + 3540, 2280, 3, 15},
+        // Room for a pasted number with an extension or a country code, read whole when left.
+        {&txt_ALE_Phone, "txt_ALE_Phone", "8   Contact telephone number", L + 3540, 2280, 3, 23},
         {&txtName, "txtName", "9   Name of Designated Government Entity (only if applicable)", R, 3420, 0, 41},
         {&txtEIN, "txtEIN", "10   Employer identification number (EIN)", R + 3540, 2280, 0, 11},
         {&txtAddress, "txtAddress", "11   Street address (including room or suite no.)", R, 5820, 1, 41},

@@ -48,6 +48,16 @@ protected:
         s->tab1094C->SetTab(0);
         return s;
     }
+
+    // Closes the screens without saving the refused edit, so that the next case opens afresh.
+    void Discard()
+    {
+        dialogs.SetLenient(true);
+        ui::Forms::UnloadAll();
+        testing_support::Settle();
+        dialogs.SetLenient(false);
+        dialogs.VerifyAndClear();
+    }
 };
 
 struct BoxOfKind {
@@ -79,17 +89,22 @@ TEST_F(TransmittalValueBoxes, APastedValueIsReadByItsKindWhenLeftAndWhenSavedWit
                 frm1094C* s = Reloaded();
                 ui::TextBox* box = s->*(b.box);
                 const QString before = Stored(1, "", b.column).toString();
+                box->SetText(QString());
                 Paste(box, c.text);
+                EXPECT_EQ(box->Text(), c.text) << "Ctrl+V pastes the whole text";
                 const bool refused = c.stored == value_cases::kRefused;
                 if (refused) {
-                    dialogs.ExpectMsgBox(Containing(QString(b.message) + "\n\n" + c.reasonPart), ui::vbOK, kTitle);
+                    dialogs.ExpectMsgBox(Containing(QString(b.message) + "\n\n"), ui::vbOK, kTitle);
                     if (leave)
                         Leave(box, s->txtName);
                     else
-                        s->cmdSave->Click();
+                        s->cmdSave->SetValue(true);
                     dialogs.VerifyAndClear();
+                    ASSERT_FALSE(dialogs.Shown().empty());
+                    EXPECT_TRUE(dialogs.Shown().back().text.contains(c.reasonPart)) << "the reader's reason follows";
                     EXPECT_EQ(s->ActiveControl(), box);
                     EXPECT_EQ(Stored(1, "", b.column).toString(), before) << "nothing stored";
+                    Discard();
                     continue;
                 }
                 if (leave) {
@@ -97,7 +112,7 @@ TEST_F(TransmittalValueBoxes, APastedValueIsReadByItsKindWhenLeftAndWhenSavedWit
                     EXPECT_EQ(box->Text(), c.stored) << "laid out when left";
                 }
                 dialogs.ExpectMsgBox(kSaved, ui::vbOK, kTitle);
-                s->cmdSave->Click();
+                s->cmdSave->SetValue(true);
                 dialogs.VerifyAndClear();
                 EXPECT_EQ(Stored(1, "", b.column).toString(), c.stored);
             }
@@ -144,14 +159,14 @@ TEST_F(TransmittalValueBoxes, APartFourEinIsReadWhole)
     Paste(s->Part4Ein(36), "203-4567890");
     EXPECT_EQ(s->Part4Ein(36)->Text(), "203-4567890");
     dialogs.ExpectMsgBox("Please enter a valid EIN.", ui::vbOK, QString("Invalid EIN"));
-    s->cmdSave->Click();
+    s->cmdSave->SetValue(true);
     dialogs.VerifyAndClear();
     EXPECT_TRUE(Stored(1, "", "BOX36_EIN").toString().isEmpty());
 
     s->Part4Ein(36)->SetText("");
     Paste(s->Part4Ein(36), "203456789");
     dialogs.ExpectMsgBox(kSaved, ui::vbOK, kTitle);
-    s->cmdSave->Click();
+    s->cmdSave->SetValue(true);
     dialogs.VerifyAndClear();
     EXPECT_EQ(Stored(1, "", "BOX36_EIN").toString(), "20-3456789");
 }

@@ -407,4 +407,34 @@ TEST_F(PriorYear, LastYearsValuesAreLaidOutByThisYearsRulesOrBroughtOverEmptyAnd
               "2|22-2222222|Alpha Tools|ZZ|;2|22-2222222|Alpha Tools||555-0100");
 }
 
+// Last year's EINs, SSNs and fax numbers are read by this year's readers as the state, ZIP code
+// and telephone are: one read without doubt is brought over laid out ("123456789" as 12-3456789),
+// one refused (a prefix the IRS does not give, an SSN it never issues, a fax of seven digits) is
+// brought over empty and listed under "Prior Year" with its reason, never stored as it was.
+TEST_F(PriorYear, LastYearsEinsSsnsAndFaxNumbersAreReadByThisYearsRules)
+{
+    {
+        auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
+        prior->Execute("UPDATE Company SET COMP_ID = '123456789', FAX = '614.555.0199' WHERE CompanyID = 4");
+        prior->Execute("UPDATE Company SET COMP_ID = '07-1234567', FAX = '555-0100' WHERE CompanyID = 9");
+        prior->Execute("UPDATE Company SET E_SSN = '666-12-3456' WHERE CompanyID = 12");
+        prior->Execute("INSERT INTO Person (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, CHKSSN) VALUES "
+                       "(60, 4, '000-00-0000', 'Zed', 'Nil', '', -1), (61, 4, '402334444', 'Amy', 'Day', '', -1)");
+    }
+    frmImport* screen = OpenScreenOn(priorPath);
+    dialogs.ExpectMsgBox(testing_support::Containing("this year's rules refuse"), ui::vbOK, kTitle);
+    Click(screen->cmdImport);
+    dialogs.VerifyAndClear();
+    ASSERT_TRUE(screen->ImportDone());
+    EXPECT_EQ(Rows("SELECT NAME, COMP_ID, E_SSN, FAX FROM COMPANY ORDER BY CompanyID"),
+              "Bravo's Bakery|12-3456789||(614) 555-0199;Alpha Tools|||;Charlie Co|33-3333333||");
+    EXPECT_EQ(Rows("SELECT FNAME, SSN, COMP_ID FROM PERSON WHERE FNAME IN ('Zed', 'Amy') ORDER BY FNAME"),
+              "Amy|402-33-4444|12-3456789;Zed||12-3456789");
+    const QString listed = Rows("SELECT LastName || '|' || Notes2 || '|' || NOTES FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' "
+                                "ORDER BY rowid");
+    for (const char* part : {"Alpha Tools|The EIN was brought over empty|\"07-1234567\"", "Alpha Tools|The fax number was brought over empty",
+                             "Charlie Co|The SSN was brought over empty|\"666-12-3456\"", "Nil|The SSN was brought over empty|\"000-00-0000\""})
+        EXPECT_TRUE(listed.contains(QString::fromUtf8(part))) << part << "\n" << listed.toStdString();
+}
+
 } // namespace
