@@ -8,17 +8,16 @@ bool ReadValueBox(const ValueBox& vb, bool atSave)
 {
     if (!vb.box || (vb.judged && !vb.judged()))
         return true;
-    const ValueReading r = ReadValue(vb.kind, vb.box->Text());
+    const QString text = vb.text ? vb.text(vb.box->Text()) : vb.box->Text();
+    const ValueReading r = ReadValue(vb.kind, text);
     const bool missing = r.none && atSave && vb.required && vb.required();
     if (r.taken && !missing) {
         // Only a text the reader lays out otherwise is replaced: an unchanged box raises no Change.
-        if (vb.box->Text() != r.shown)
+        if (text != r.shown && vb.box->Text() != r.shown)
             vb.box->SetText(r.shown);
         return true;
     }
-    QString message = vb.message;
-    if (vb.withReason && !r.reason.isEmpty())
-        message += QStringLiteral("\n\n") + r.reason + QLatin1Char('.');
+    const QString message = vb.withReason ? MessageWithReason(vb.message, r) : vb.message;
     ui::MsgBox(message, ui::vbOKOnly + (vb.icon ? vb.icon : int(ui::vbCritical)), vb.title);
     if (vb.showPage)
         vb.showPage();
@@ -27,6 +26,13 @@ bool ReadValueBox(const ValueBox& vb, bool atSave)
         vb.box->SetSelLength(int(vb.box->Text().size()));
     }
     return false;
+}
+
+QString MessageWithReason(const QString& message, const ValueReading& reading)
+{
+    if (reading.taken || reading.reason.isEmpty())
+        return message;
+    return message + QStringLiteral("\n\n") + reading.reason + QLatin1Char('.');
 }
 
 void ValueBoxes::Add(ValueBox vb, bool onLeave)
@@ -59,18 +65,52 @@ const ValueBox* ValueBoxes::Find(const ui::TextBox* box) const
     return nullptr;
 }
 
-void TypePhoneKey(ui::TextBox* box, int& keyAscii)
+bool IsEditingKey(int keyAscii)
 {
-    if (keyAscii == ui::kCharBack)
-        return;
-    const int typed = keyAscii;
-    keyAscii = 0;
-    if (typed < 32 || typed > 0xFFFF)
-        return;
-    const TypedText t = TypeIntoPhone(box->Text(), box->SelStart(), box->SelLength(), QChar(typed));
+    return keyAscii == ui::kCharBack || keyAscii == ui::kCharCopy || keyAscii == ui::kCharPaste || keyAscii == ui::kCharCut;
+}
+
+namespace {
+
+void PutTyped(ui::TextBox* box, const TypedText& t)
+{
     box->SetText(t.text);
     box->SetSelStart(t.caret);
     box->SetSelLength(0);
+}
+
+} // namespace
+
+void TypePhoneKey(ui::TextBox* box, int& keyAscii)
+{
+    if (IsEditingKey(keyAscii))
+        return;
+    const int typed = keyAscii;
+    keyAscii = 0;
+    const QChar c = typed > 0 && typed <= 0xFFFF ? QChar(typed) : QChar();
+    // A "." is a separator too ("614.555.0100"): it is taken as the layout's dash.
+    const QChar key = c == QLatin1Char('.') ? QLatin1Char('-') : c;
+    // A "+" only leads the number, as the country code's sign.
+    const bool leadingPlus = key == QLatin1Char('+') && box->SelStart() == 0 && !box->Text().contains(key);
+    if (!IsPhoneBoxKey(key) && !leadingPlus)
+        return;
+    PutTyped(box, TypeIntoPhone(box->Text(), box->SelStart(), box->SelLength(), key));
+}
+
+void TypeFormattedKey(ui::TextBox* box, int& keyAscii, ValueKind kind)
+{
+    if (IsEditingKey(keyAscii))
+        return;
+    const int typed = keyAscii;
+    keyAscii = 0;
+    const QChar c = typed > 0 && typed <= 0xFFFF ? QChar(typed) : QChar();
+    if (!IsFormattedBoxKey(c, QLatin1Char('-')))
+        return;
+    switch (kind) {
+    case ValueKind::Ein: PutTyped(box, TypeIntoEin(box->Text(), box->SelStart(), box->SelLength(), c)); break;
+    case ValueKind::Ssn: PutTyped(box, TypeIntoSsn(box->Text(), box->SelStart(), box->SelLength(), c)); break;
+    default: PutTyped(box, SpliceFormatted(box->Text(), box->SelStart(), box->SelLength(), c, &FormatZip)); break;
+    }
 }
 
 } // namespace app

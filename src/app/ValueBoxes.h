@@ -31,6 +31,8 @@ struct ValueBox {
     std::function<bool()> required;
     // Appends the reader's reason to the message ("Please enter a valid date ... mm/dd/yyyy").
     bool withReason = false;
+    // The box's own text read before its kind's reader (a placeholder such as "ZIP" read as none).
+    std::function<QString(const QString&)> text;
 };
 
 // Reads one box by its kind. Taken: the box shows the reader's layout, true. Refused: the box's
@@ -38,10 +40,25 @@ struct ValueBox {
 // not judge now is taken as it is. With atSave, an empty required box is refused too.
 bool ReadValueBox(const ValueBox& vb, bool atSave = false);
 
-// A key typed into a telephone box: the box lays out the number as typed while it is ten digits,
-// and takes anything more as typed, for its kind's reader to read whole when the box is left
-// ("+1 614 555 0100") or refuse ("614-555-0100 x123"). Backspace is left to the box.
+// A screen's own message for a refused value with the reader's reason after it, as a box with
+// withReason shows it ("Please complete employee's telephone number." and why).
+QString MessageWithReason(const QString& message, const ValueReading& reading);
+
+// Whether a key is one the box's own editing handles whatever its typing rule: Backspace and the
+// clipboard keys Ctrl+C, Ctrl+V and Ctrl+X. A typing rule that drops every key but its kind's
+// characters lets these through, so that a value can be pasted whole (the leave step reads it).
+bool IsEditingKey(int keyAscii);
+
+// A key typed into a telephone box: digits and the signs of the layout ("(", ")", "-", ".", the
+// blank) are laid out as typed while the text is ten digits; a "+" and digits beyond the ten go in
+// as typed, for its kind's reader to read whole when the box is left ("+1 614 555 0100",
+// "16145550100"). Letters and other signs are dropped. Editing keys are left to the box.
 void TypePhoneKey(ui::TextBox* box, int& keyAscii);
+
+// A key typed into an EIN, SSN or ZIP code box: digits and the dash are laid out as typed by the
+// kind's layout (EIN "12-3456789", SSN "234-56-7890", ZIP "02134-1234"); every other key but an
+// editing key is dropped. Kind is Ein, Ssn or Zip.
+void TypeFormattedKey(ui::TextBox* box, int& keyAscii, ValueKind kind);
 
 class ValueBoxes {
 public:

@@ -15,6 +15,7 @@
 #include "app/RequiredFields.h"
 #include "app/Notices.h"
 #include "app/Screens.h"
+#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -711,10 +712,12 @@ void frmCompany::TinKind_KeyDown(ui::OptionButton* option, int& keyCode)
 
 void frmCompany::cboState_KeyPress(int& keyAscii)
 {
-    if (keyAscii != ui::kCharBack && keyAscii != ui::kCharTab && cboState->Text().size() == 2)
+    // Backspace, Tab and the clipboard keys work as in any box: a pasted state is read on leaving.
+    const bool editing = app::IsEditingKey(keyAscii) || keyAscii == ui::kCharTab;
+    if (!editing && cboState->Text().size() == 2)
         cboState->SetText(QString());
     const QChar c(keyAscii);
-    if (keyAscii == ui::kCharBack || keyAscii == ui::kCharTab)
+    if (editing)
         return;
     if (keyAscii > 127 || !c.isLetter()) {
         keyAscii = 0;
@@ -734,6 +737,14 @@ void frmCompany::cboState_Click()
 void frmCompany::cboState_LostFocus()
 {
     cboState->SetBackColor(app::BoxColour());
+    // A look-alike of a letter (the Kelvin sign K) would match a code of the list when compared
+    // without regard to case: the state is refused as it stands instead of read as another.
+    const QString typed = cboState->Text();
+    if (std::any_of(typed.begin(), typed.end(), [](QChar ch) { return ch.unicode() > 127 && !ch.isSpace(); })) {
+        ui::MsgBox(QStringLiteral("Please select a proper state."), ui::vbOKOnly + ui::vbInformation, kTitle);
+        cboState->TrySetFocus();
+        return;
+    }
     cboState->SetText(cboState->Text().toUpper());
     cboState_Click();
     const QString state = cboState->Text();
@@ -780,7 +791,7 @@ void frmCompany::ClearStatus() { pnlStatus->SetCaption(QString()); }
 void frmCompany::FormattedTyping(ui::TextBox* box, int& keyAscii, const QString& accepted,
                                  QString (*formatter)(const QString&))
 {
-    if (keyAscii == ui::kCharBack)
+    if (app::IsEditingKey(keyAscii))
         return;
     const QChar key(keyAscii);
     const int typed = keyAscii;

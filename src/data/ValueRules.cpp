@@ -51,31 +51,49 @@ ValueReading Refused(const QString& reason, ValueRefusal refusal = ValueRefusal:
     return r;
 }
 
+// Letters of the Latin alphabet without accents. A code compared without regard to case would
+// also match look-alikes outside it (the Kelvin sign K, U+212A, lower-cases to "k").
+bool AsciiLetters(const QString& text)
+{
+    for (const QChar c : text)
+        if (!((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))))
+            return false;
+    return !text.isEmpty();
+}
+
 ValueReading ReadState(const QString& t)
 {
-    if (IsStateCode(t))
+    if (AsciiLetters(t) && IsStateCode(t))
         return Taken(t.toUpper());
     return Refused(QStringLiteral("\"%1\" is not a state code of the program's list (two letters such as OH)").arg(t));
 }
 
 ValueReading ReadZip(const QString& t)
 {
-    static const QRegularExpression pattern(QStringLiteral("^([0-9]{5})-?([0-9]{4})?$"));
+    // The four digits after the five may follow a dash, a blank or nothing ("02134 1234" is
+    // written so on many envelopes).
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]{5})(?:[- ]?([0-9]{4}))?$"));
     // A ZIP code that lost its leading zero in a number cell, or was typed without it.
     if (t.size() == 4 && AsciiDigits(t))
         return Taken(QLatin1Char('0') + t);
     const QRegularExpressionMatch m = pattern.match(t);
-    if (WholeMatch(pattern, t) && !t.endsWith(QLatin1Char('-'))) {
+    if (WholeMatch(pattern, t)) {
         const QString plus4 = m.captured(2);
         return Taken(plus4.isEmpty() ? m.captured(1) : m.captured(1) + QLatin1Char('-') + plus4);
     }
     return Refused(QStringLiteral("\"%1\" is not a ZIP code of 5 or 9 digits").arg(t));
 }
 
-ValueReading ReadAddressLine(const QString& t, const QString& what)
+ValueReading ReadAddressLine(const QString& t, const QString& what, int most)
 {
     if (HasControl(t))
         return Refused(QStringLiteral("The %1 holds a character that is not printed").arg(what));
+    if (most > 0 && t.size() > most)
+        return Refused(QStringLiteral("The %1 \"%2\" is %3 characters long; the e-file takes at most %4")
+                           .arg(what, t)
+                           .arg(t.size())
+                           .arg(most),
+                       ValueRefusal::AboveRange);
     return Taken(t);
 }
 
@@ -83,16 +101,42 @@ ValueReading ReadPhone(const QString& t)
 {
     static const QRegularExpression marks(QStringLiteral("^\\+?[0-9 ().-]*$"));
     QString digits = DigitsOnly(t);
-    if (!WholeMatch(marks, t) || (t.contains(QLatin1Char('+')) && !t.startsWith(QLatin1String("+1"))))
-        return Refused(QStringLiteral("\"%1\" is not a telephone number of ten digits").arg(t));
+    if (!WholeMatch(marks, t)) {
+        // An extension after the number is named whole ("x123", "ext. 45").
+        static const QRegularExpression extension(QStringLiteral("^(.*[0-9)])\\s*((?:x|ext\\.?|extension|#)\\s*[0-9]+)$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        if (const QRegularExpressionMatch m = extension.match(t); m.hasMatch() && WholeMatch(marks, m.captured(1)))
+            return Refused(QStringLiteral("\"%1\" holds the extension \"%2\": ten digits alone are stored, an "
+                                          "extension is not kept")
+                               .arg(t, m.captured(2)));
+        // Name what does not belong: a word, a sign.
+        QString other;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const QChar c = t.at(i);
+            const bool leadingPlus = i == 0 && c == QLatin1Char('+');
+            if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !QStringLiteral(" ().-").contains(c) && !leadingPlus)
+                other += c;
+        }
+        return Refused(QStringLiteral("\"%1\" holds \"%2\" beside the number: a telephone number is written with "
+                                      "its ten digits and ( ) - . or blanks alone")
+                           .arg(t, other.trimmed()));
+    }
+    if (t.contains(QLatin1Char('+')) && !t.startsWith(QLatin1String("+1")))
+        return Refused(QStringLiteral("\"%1\" is not a United States telephone number of ten digits (only the country "
+                                      "code +1 is taken)")
+                           .arg(t));
     // North American area codes never begin with 1, so eleven digits that begin with 1 are the
     // country code before the ten.
     if (digits.size() == 11 && digits.startsWith(QLatin1Char('1')))
         digits = digits.mid(1);
     else if (t.startsWith(QLatin1Char('+')))
-        return Refused(QStringLiteral("\"%1\" is not a telephone number of ten digits").arg(t));
+        return Refused(QStringLiteral("\"%1\" is not a United States telephone number of ten digits (only the country "
+                                      "code +1 is taken)")
+                           .arg(t));
     if (digits.size() != 10)
-        return Refused(QStringLiteral("\"%1\" is not a telephone number of ten digits").arg(t));
+        return Refused(QStringLiteral("\"%1\" has %2 digits: a telephone number has ten digits, the area code first")
+                           .arg(t)
+                           .arg(digits.size()));
     return Taken(FormatPhone(digits));
 }
 
@@ -124,8 +168,13 @@ ValueReading ReadBirthDate(const QString& t)
     if (const QRegularExpressionMatch m = withTime.match(t); m.hasMatch() && ReadDateMDY(m.captured(1)).isValid())
         return Refused(QStringLiteral("\"%1\" holds a time of day (%2) after its date").arg(t, m.captured(2)));
     const QDate date = ReadDateMDY(t);
-    if (!date.isValid())
+    if (!date.isValid()) {
+        // Written month first but no day of the calendar ("02/29/1981", "13/01/1980").
+        static const QRegularExpression shape(QStringLiteral("^[0-9]{1,2}([/-])[0-9]{1,2}\\1[0-9]{4}$"));
+        if (WholeMatch(shape, t))
+            return Refused(QStringLiteral("\"%1\" is not a real date (mm/dd/yyyy)").arg(t));
         return Refused(QStringLiteral("\"%1\" is not a date written month first (mm/dd/yyyy)").arg(t));
+    }
     if (date.year() < kFirstBirthYear || date.year() > kLastBirthYear)
         return Refused(QStringLiteral("\"%1\" is not a date of birth from %2 to %3").arg(t).arg(kFirstBirthYear).arg(kLastBirthYear),
                        date.year() < kFirstBirthYear ? ValueRefusal::BelowRange : ValueRefusal::AboveRange);
@@ -161,7 +210,12 @@ ValueReading ReadAmount(const QString& t)
         return Refused(QStringLiteral("\"%1\" is not an amount").arg(t));
     if (!m.captured(1).isEmpty() || !m.captured(2).isEmpty())
         return Refused(QStringLiteral("\"%1\" is less than zero").arg(t), ValueRefusal::BelowRange);
-    const Line15Amount read = ReadLine15Amount(StripCommas(whole) + fraction);
+    // Leading zeros add nothing to an amount ("00150.00" is 150.00): they are not counted
+    // against the four digits the box takes.
+    QString digits = StripCommas(whole);
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    const Line15Amount read = ReadLine15Amount(digits + fraction);
     if (read.tooLarge)
         return Refused(QStringLiteral("\"%1\" is more than 9,999.99").arg(t), ValueRefusal::AboveRange);
     return Taken(read.plain, read.shown);
@@ -175,7 +229,9 @@ ValueReading ReadName(const QString& text)
 {
     const QString t = TrimWhiteSpace(StripSymbols(text));
     if (HasControl(t) || t.contains(QLatin1Char('&')) || t.contains(QLatin1Char('/')) || t.contains(QLatin1Char('\\')))
-        return Refused(QStringLiteral("The name may only hold A-Z, 0-9, hyphens, periods and apostrophes"));
+        return Refused(QStringLiteral("\"%1\" is not a name as the program stores it: a name takes letters (accented "
+                                      "ones too), digits, blanks, hyphens, periods and apostrophes, but no \"&\", \"/\" or \"\\\"")
+                           .arg(t));
     return Taken(t);
 }
 
@@ -223,8 +279,9 @@ ValueReading ReadValue(ValueKind kind, const QString& text)
     switch (kind) {
     case ValueKind::State: return ReadState(t);
     case ValueKind::Zip: return ReadZip(t);
-    case ValueKind::Street: return ReadAddressLine(t, QStringLiteral("street"));
-    case ValueKind::City: return ReadAddressLine(t, QStringLiteral("city"));
+    case ValueKind::Street: return ReadAddressLine(t, QStringLiteral("street"), 0);
+    case ValueKind::City: return ReadAddressLine(t, QStringLiteral("city"), 0);
+    case ValueKind::StreetLine: return ReadAddressLine(t, QStringLiteral("street line"), kStreetLineMost);
     case ValueKind::Phone: return ReadPhone(t);
     case ValueKind::Ein: return ReadEin(t);
     case ValueKind::Ssn: return ReadSsn(t);
@@ -260,6 +317,8 @@ QString ValueKindName(ValueKind kind)
     case ValueKind::Suffix: return QStringLiteral("suffix");
     case ValueKind::Country: return QStringLiteral("country");
     case ValueKind::Province: return QStringLiteral("province");
+
+    case ValueKind::StreetLine: return QStringLiteral("street line");
     }
     return QString();
 }
@@ -270,7 +329,7 @@ const std::vector<ValueKind>& AllValueKinds()
         ValueKind::State, ValueKind::Zip,       ValueKind::Street,         ValueKind::City,
         ValueKind::Phone, ValueKind::Ein,       ValueKind::Ssn,            ValueKind::BirthDate,
         ValueKind::PlanStartMonth, ValueKind::Line14Code, ValueKind::Line16Code, ValueKind::Line15Amount,
-        ValueKind::Name, ValueKind::Suffix, ValueKind::Country, ValueKind::Province};
+        ValueKind::Name, ValueKind::Suffix, ValueKind::Country, ValueKind::Province, ValueKind::StreetLine};
     return kinds;
 }
 

@@ -35,7 +35,12 @@ enum class ValueKind {
                      // is read as GB. shown: the list's name of the country ("CANADA")
     Province,        // the province or region of an address abroad: printable text of at most 2
                      // characters, the most the e-file takes ("ON", "NL"; "JAL" refused)
+    StreetLine,      // one line of a street address as a record keeps it and the e-file sends it:
+                     // as Street, at most kStreetLineMost characters
 };
+
+// The longest street line the e-file sends (its address fields take 40 characters).
+inline constexpr int kStreetLineMost = 40;
 
 // Why a text is refused, for a box that has a message of its own for each: the text is not of the
 // kind at all, or it is of the kind but below or above its range (an amount below zero or above

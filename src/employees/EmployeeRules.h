@@ -32,7 +32,8 @@ bool FullOrCompanyNameMissing(const QString& firstName, const QString& lastName,
 // The name is judged as the user writes it, apostrophes as apostrophes.
 bool HasRefusedNameCharacter(const QString& name);
 // The import error list's words for such a name (the screen's own message does not fit its column).
-inline const QString kNameCharactersRefused = QStringLiteral("The name may only hold A-Z, 0-9, hyphens, periods and apostrophes");
+inline const QString kNameCharactersRefused =
+    QStringLiteral("A name takes letters (accented too), digits, blanks, - . ' but no & / or \\");
 
 // A street of nothing but white space is none.
 bool StreetMissing(const QString& street);

@@ -17,6 +17,7 @@
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
 #include "app/Screens.h"
+#include <algorithm>
 #include <QComboBox>
 
 namespace {
@@ -25,6 +26,10 @@ const QString kTitle = QStringLiteral("Employee Data");
 const QString kUnitedStates = QStringLiteral("UNITED STATES");
 const QString kCanada = QStringLiteral("CANADA");
 const QString kAppliedFor = QStringLiteral("APPLIED FOR");
+// What the TIN and ZIP code boxes take typed or pasted: more than the longest value, so that a
+// value with a digit too many reaches its reader whole.
+constexpr int kTinBoxRoom = 20;
+constexpr int kZipBoxRoom = 15;
 const QString kUnitedStatesEntry = QStringLiteral("UNITED STATES    --  US     ");
 const QString kDuplicate = QStringLiteral("The TIN and the Name are currently in use.  Please try another.");
 const QString kSelectCompany = QStringLiteral("Select Company");
@@ -118,7 +123,9 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
 
     // The visible rows, created in tab order.
     lblTIN = label("lblTIN", QStringLiteral("Employee TIN:"), 60, kRowTin + 30, kLabelWidth, true);
-    txtSSN = box("txtSSN", kBoxLeft, kRowTin, 1440, 11);
+    // Room beyond the eleven characters of an SSN, so that a pasted TIN with digits too many is
+    // refused whole when the box is left rather than cut to one that was never given.
+    txtSSN = box("txtSSN", kBoxLeft, kRowTin, 1440, kTinBoxRoom);
     optSSN = new ui::OptionButton(this, QStringLiteral("optSSN"), QStringLiteral("SSN"));
     optSSN->Move(4080, kRowTin + 15, 735, 255);
     optEIN = new ui::OptionButton(this, QStringLiteral("optEIN"), QStringLiteral("EIN"));
@@ -135,9 +142,11 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
     lblSuffix = label("lblSuffix", QStringLiteral("Suff. "), 4860, kRowLast + 30, 540, false);
     txtSuffix = box("txtSuffix", 5460, kRowLast, 600, 3);
     lblAddress1 = label("lblAddress1", QStringLiteral("Street Address:"), 60, kRowStreet + 30, kLabelWidth, true);
-    txtAddress1 = box("txtAddress1", kBoxLeft, kRowStreet, 3960, 40);
+    // The street lines take what is typed or pasted whole; a line longer than the e-file sends is
+    // refused with a word when left and at the save, never cut short unseen.
+    txtAddress1 = box("txtAddress1", kBoxLeft, kRowStreet, 3960, 64);
     lblAddress2 = label("lblAddress2", QStringLiteral("Apt. or Suite:"), 60, kRowApt + 30, kLabelWidth, false);
-    txtAddress2 = box("txtAddress2", kBoxLeft, kRowApt, 3960, 40);
+    txtAddress2 = box("txtAddress2", kBoxLeft, kRowApt, 3960, 50);
 
     lblCountry = label("lblCountry", QStringLiteral("Country, Province or Locale: "), 60, kRowCountry - 150, kLabelWidth, false);
     lblCountry->SetWordWrap(true);
@@ -154,7 +163,7 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
     txtCity = box("txtCity", kBoxLeft, kRowCity, 2040, 29);
     cboState = new ui::ComboBox(this, QStringLiteral("cboState"));
     cboState->Move(4620, kRowCity - 15, 855, 315);
-    txtZip = box("txtZip", kPostLeft, kRowCity, 1020, 10);
+    txtZip = box("txtZip", kPostLeft, kRowCity, 1020, kZipBoxRoom);
     txtPostal = box("txtPostal", kPostLeft, kOutOfViewZip, 1020, 15);
     txtPostal->SetTabStop(false);
 
@@ -319,11 +328,21 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
         if (!IsLetter(k) && !(k >= '0' && k <= '9') && k != '.')
             k = 0;
     };
+    // The TIN's digits are laid out as typed, its dashes taken ("234-56-7890" keeps every digit);
+    // the letters of "APPLIED FOR", which stands in for a missing SSN, are taken as capitals.
     txtSSN->OnKeyPress = [this](int& k) {
-        k = Upper(k);
-        txtSSN->SetMaxLength(9);
         StopBlink();
         txtSSN->SetBackColor(WindowColour());
+        if (k > 0 && k <= 0xFFFF && (QChar(k).isLetter() || k == ' ')) {
+            const QString text = txtSSN->Text();
+            const int start = std::clamp(txtSSN->SelStart(), 0, int(text.size()));
+            const int end = std::clamp(start + txtSSN->SelLength(), start, int(text.size()));
+            const QChar upper = QChar(k).toUpper();
+            const QString after = text.left(start) + upper + text.mid(end);
+            k = kAppliedFor.startsWith(after) ? upper.unicode() : 0;
+            return;
+        }
+        app::TypeFormattedKey(txtSSN, k, optEIN->Value() ? ValueKind::Ein : ValueKind::Ssn);
     };
     txtCity->OnKeyPress = [this](int&) {
         StopBlink();
@@ -336,7 +355,8 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
     };
     txtPhone->OnKeyPress = [this](int& k) { app::TypePhoneKey(txtPhone, k); };
     txtZip->OnKeyPress = [this](int& k) {
-        SplicedKey(txtZip, k, false);
+        if (!app::IsEditingKey(k))
+            SplicedKey(txtZip, k, false);
         StopBlink();
         EnableNewAndSave();
     };
@@ -366,7 +386,9 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
     txtAddress2->OnLostFocus = [this] {
         if (txtAddress2->Text() == QLatin1String("Address 2"))
             Reshape(txtAddress2, QString());
+        ReadStreetLine(txtAddress2);
     };
+    txtAddress1->OnLostFocus = [this] { ReadStreetLine(txtAddress1); };
     txtSSN->OnLostFocus = [this] { txtSSN_LostFocus(); };
     cboState->OnLostFocus = [this] { cboState_LostFocus(); };
     cboState->OnClick = [this] { cboState_Click(); };
@@ -798,11 +820,23 @@ void frmEmployees::SplicedKey(ui::TextBox* box, int& keyAscii, bool phone)
     keyAscii = 0;
 }
 
+bool frmEmployees::ReadStreetLine(ui::TextBox* line)
+{
+    app::ValueBox vb;
+    vb.box = line;
+    vb.kind = ValueKind::StreetLine;
+    vb.message = QStringLiteral("Please shorten employee's address.");
+    vb.title = kTitle;
+    vb.withReason = true;
+    // The second line's placeholder is no street.
+    vb.judged = [line] { return line->Text() != QLatin1String("Address 2"); };
+    return app::ReadValueBox(vb);
+}
+
 void frmEmployees::txtSSN_LostFocus()
 {
     if (txtSSN->Text().isEmpty())
         return;
-    txtSSN->SetMaxLength(11);
     // "APPLIED FOR" stands in for a missing SSN and is kept as it is.
     if (txtSSN->Text() == kAppliedFor)
         return;
@@ -811,6 +845,12 @@ void frmEmployees::txtSSN_LostFocus()
     if (!numeric) {
         txtSSN->SetText(QString());
         ui::MsgBox(QStringLiteral("Please enter a valid SSN for this employee."), ui::vbOKOnly + ui::vbCritical, kTitle);
+        txtSSN->TrySetFocus();
+        return;
+    }
+    // A TIN of more than nine digits is no TIN: laying it out would drop the digits after the ninth.
+    if (bare.size() > 9) {
+        ui::MsgBox(QStringLiteral("Please enter a valid SSN."), ui::vbOKOnly + ui::vbCritical, QStringLiteral("Invalid SSN"));
         txtSSN->TrySetFocus();
         return;
     }
@@ -834,9 +874,11 @@ void frmEmployees::txtSSN_LostFocus()
 
 void frmEmployees::cboState_KeyPress(int& keyAscii)
 {
-    if (keyAscii != ui::kCharBack && keyAscii != ui::kCharTab && cboState->Text().size() == 2)
+    // Backspace, Tab and the clipboard keys work as in any box: a pasted state is read on leaving.
+    const bool editing = app::IsEditingKey(keyAscii) || keyAscii == ui::kCharTab;
+    if (!editing && cboState->Text().size() == 2)
         cboState->SetText(QString());
-    if (keyAscii == ui::kCharBack || keyAscii == ui::kCharTab)
+    if (editing)
         return;
     keyAscii = IsLetter(keyAscii) ? Upper(keyAscii) : 0;
 }
@@ -860,6 +902,14 @@ void frmEmployees::cboState_Click()
 void frmEmployees::cboState_LostFocus()
 {
     cboState_Click();
+    // A look-alike of a letter (the Kelvin sign K) would match a code of the list when compared
+    // without regard to case: the state is refused as it stands instead of read as another.
+    const QString typed = cboState->Text();
+    if (std::any_of(typed.begin(), typed.end(), [](QChar ch) { return ch.unicode() > 127 && !ch.isSpace(); })) {
+        ui::MsgBox(employee_rules::kStateUnknown, ui::vbOKOnly + ui::vbInformation, kTitle);
+        cboState->TrySetFocus();
+        return;
+    }
     const QString state = cboState->Text();
     if (state.isEmpty() || state == QLatin1String("ST"))
         return;
@@ -1296,9 +1346,13 @@ bool frmEmployees::InsertEmployee()
     const bool us = kind == app::AddressKind::US;
     LayOutValues();
     if (employee_rules::PhoneIncomplete(txtPhone->Text()))
-        return refuse(employee_rules::kPhoneIncomplete, txtPhone);
+        return refuse(app::MessageWithReason(employee_rules::kPhoneIncomplete, ReadValue(ValueKind::Phone, txtPhone->Text())),
+                      txtPhone);
     if (employee_rules::StreetMissing(txtAddress1->Text()))
         return refuse(employee_rules::kStreetMissing, txtAddress1);
+    for (ui::TextBox* line : {txtAddress1, txtAddress2})
+        if (!ReadStreetLine(line))
+            return false;
     if (employee_rules::CityMissing(txtCity->Text()))
         return refuse(employee_rules::kCityMissing, txtCity);
     if (const QString state = us ? employee_rules::StateProblem(cboState->Text()) : QString(); !state.isEmpty())

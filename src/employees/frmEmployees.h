@@ -152,6 +152,8 @@ private:
     void cboState_KeyPress(int& keyAscii);
     void cboCountry_Click();
     void SplicedKey(ui::TextBox* box, int& keyAscii, bool phone);
+    // Reads a street line by the value table; a refused one is named and keeps the cursor.
+    bool ReadStreetLine(ui::TextBox* line);
     // The telephone, the ZIP code of a United States address and the suffix in the value table's
     // layout ("16145550100" becomes (614) 555-0100, "2134" 02134, "Jr." Jr), as left boxes and the
     // saves store them; a text the table refuses stays for the save's check to name.

@@ -30,6 +30,9 @@ struct ImportHandOver {
     // The records the worksheet holds (rows with text from its first record row on), set by the
     // reader, so that an import that read fewer can say so; -1 when no worksheet was read.
     int sheetRecords = -1;
+    // The worksheet rows of records the count typed left unread ("22 to 24"), for the result to
+    // name; empty when every record was read.
+    QString unreadRows;
 };
 
 // The outcome of one staging step: done, or stopped with a message for the user.

@@ -16,6 +16,7 @@
 #include "import/modImportDataFile.h"
 #include "platform/ui/Ui.h"
 #include "platform/workbook/Workbook.h"
+#include <QLocale>
 #include <QSet>
 
 namespace {
@@ -100,6 +101,20 @@ void ShowErrorsNotice(const db::Value& company)
     ui::DoEvents();
 }
 
+// The records of the worksheet that the count typed left unread, by their rows, for the result.
+QString UnreadRowsNote(const frmDataImportPrep& screen, long long imported)
+{
+    if (screen.unreadRows.isEmpty())
+        return QString();
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const int read = import_staging::RecordCount(screen.txtExcelRecord->Text());
+    return QStringLiteral(" The worksheet holds %1 records; the first %2 were read and %3 of them imported. "
+                          "Row%4 %5 %6 not read: type the number of records to read them.")
+        .arg(us.toString(screen.sheetRecords), us.toString(read), us.toString(imported),
+             screen.unreadRows.contains(QLatin1Char(' ')) ? QStringLiteral("s") : QString(), screen.unreadRows,
+             screen.unreadRows.contains(QLatin1Char(' ')) ? QStringLiteral("were") : QStringLiteral("was"));
+}
+
 // The end of a save: the duplicates list cleared and the work committed, then the outcome and the
 // errors notice shown; a refusal on the way undoes the save as NotSaved does.
 ImportStepResult Finish(frmDataImportPrep& screen, db::Transaction& work, Steps& steps, const db::Value& company, const QString& outcome)
@@ -111,7 +126,7 @@ ImportStepResult Finish(frmDataImportPrep& screen, db::Transaction& work, Steps&
         return NotSaved(screen, work, steps, company);
     // The counts stay in view with the outcome, and the records the count typed left unread.
     const long long imported = screen.txtTotal->Text().toLongLong();
-    Status(screen, outcome + QStringLiteral("  ") + screen.CountsCaption() + import_staging::UnreadRecordsNote(screen, imported));
+    Status(screen, outcome + QStringLiteral("  ") + screen.CountsCaption() + UnreadRowsNote(screen, imported));
     ui::DoEvents();
     ShowErrorsNotice(company);
     return ImportStepResult::Done();
@@ -253,6 +268,7 @@ ImportStepResult ReadExcelSheet(frmDataImportPrep& screen)
 {
     // A pasted count is read by its digits alone, never beyond what one import reads.
     screen.sheetRecords = -1;
+    screen.unreadRows.clear();
     const int n = import_staging::RecordCount(screen.txtExcelRecord->Text());
     if (n == 0)
         return ImportStepResult::Done();
@@ -281,12 +297,38 @@ ImportStepResult ReadExcelSheet(frmDataImportPrep& screen)
     // names the sheet follows. A file that cannot be read as a workbook is refused for what it is.
     if (!sheet)
         return status.code == wb::StatusCode::NoSuchSheet ? ImportStepResult::Done() : ImportStepResult::Failed(status.message);
-    screen.sheetRecords = sheet->RowsWithText(2);
-    for (int r = 1; r <= n + 2; ++r) {
+
+    // The records are the rows under the heading that hold a value in columns A to P, wherever
+    // they begin (the template's row 2, or lower, as the form workbooks are filled from row 10):
+    // the first n of them are read, the rows between them that hold nothing passed over.
+    const auto holdsRecord = [&](int row) {
+        for (int c = 1; c <= columns; ++c)
+            if (!sheet->Cell(row, c).trimmed().isEmpty())
+                return true;
+        return false;
+    };
+    std::vector<int> records;
+    for (int row = 2; row <= sheet->LastRow(); ++row)
+        if (holdsRecord(row))
+            records.push_back(row);
+    screen.sheetRecords = int(records.size());
+    if (records.size() > size_t(n)) {
+        const int first = records[size_t(n)], last = records.back();
+        screen.unreadRows = first == last ? QString::number(first)
+                                          : QString::number(first) + QStringLiteral(" to ") + QString::number(last);
+    }
+    // Grid row 1 is the heading; grid rows 2 to n + 1 the records read, each labelled with its
+    // worksheet row.
+    for (int c = 1; c <= 17; ++c)
+        import_staging::PutGridCell(screen, 1, c, sheet->Cell(1, c));
+    for (int i = 0; i < n; ++i) {
+        const int gridRow = i + 2;
+        const bool read = size_t(i) < records.size();
+        grid->SetTextMatrix(gridRow, 0, read ? QString::number(records[size_t(i)]) : QString());
         for (int c = 1; c <= 17; ++c)
-            import_staging::PutGridCell(screen, r, c, sheet->Cell(r, c));
-        if (r % 50 == 0 || r == n + 2)
-            Status(screen, QStringLiteral("Reading: ") + QString::number(r - 3) + QStringLiteral(" records"));
+            import_staging::PutGridCell(screen, gridRow, c, read ? sheet->Cell(records[size_t(i)], c) : QString());
+        if (gridRow % 50 == 0 || i == n - 1)
+            Status(screen, QStringLiteral("Reading: ") + QString::number(i + 1) + QStringLiteral(" records"));
     }
     return ImportStepResult::Done();
 }

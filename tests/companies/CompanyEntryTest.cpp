@@ -16,11 +16,11 @@ TEST_F(CompanyTest, PhoneBoxFormatsAsTypedWithTheCaretAfterTheKey)
         {QStringLiteral("2"), QStringLiteral("(12"), 3},
         {QStringLiteral("3"), QStringLiteral("(123) "), 6},
         {QStringLiteral("4567890"), QStringLiteral("(123) 456-7890"), 14},
-        // An eleventh digit and a letter go in as typed, for the leave step to read the whole
-        // number or refuse it: the first ten digits are never kept alone.
+        // An eleventh digit goes in as typed, for the leave step to read the whole number or
+        // refuse it: the first ten digits are never kept alone. A letter is not typed.
         {QStringLiteral("1"), QStringLiteral("(123) 456-78901"), 15},
-        {QStringLiteral("x"), QStringLiteral("(123) 456-78901x"), 16},
-        {QStringLiteral("\b\b\b"), QStringLiteral("(123) 456-789"), 13},   // Backspace deletes without reformatting
+        {QStringLiteral("x;'"), QStringLiteral("(123) 456-78901"), 15},
+        {QStringLiteral("\b\b\b"), QStringLiteral("(123) 456-78"), 12},   // Backspace deletes without reformatting
     };
     Focus(f->txtPhone);
     for (const Step& s : steps) {
@@ -47,26 +47,31 @@ TEST_F(CompanyTest, PhoneBoxFormatsAsTypedWithTheCaretAfterTheKey)
     EXPECT_EQ(f->txtPhone->BackColor(), QColor(255, 0, 0));
 }
 
-// The telephone box on the company screen reads what is typed by the value table when it is left:
-// a leading country code is read as such; an extension stays as typed for the save to refuse,
-// never cut to ten digits.
+// The telephone box on the company screen reads what is typed or pasted (Ctrl+V) by the value
+// table when it is left: a leading country code is read as such; a pasted extension stays whole
+// for the save to refuse, never cut to ten digits.
 TEST_F(CompanyTest, PhoneBoxReadsTheWholeNumberWhenLeft)
 {
     frmCompany* f = OpenBlankCompanyScreen();
     const struct {
         QString typed;
         QString shown;
+        bool pasted = false;   // by Ctrl+V, else typed
     } cases[] = {
         {QStringLiteral("+1 614 555 0100"), QStringLiteral("(614) 555-0100")},
         {QStringLiteral("16145550100"), QStringLiteral("(614) 555-0100")},
         {QStringLiteral("614.555.0100"), QStringLiteral("(614) 555-0100")},
-        {QStringLiteral("614-555-0100 x123"), QStringLiteral("(614) 555-0100x123")},
         {QStringLiteral("26145550100"), QStringLiteral("(261) 455-50100")},
+        {QStringLiteral("614.555.0100"), QStringLiteral("(614) 555-0100"), true},
+        {QStringLiteral("614-555-0100 x123"), QStringLiteral("614-555-0100 x123"), true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed.toStdString());
+        SCOPED_TRACE(c.typed.toStdString() + (c.pasted ? " pasted" : " typed"));
         f->txtPhone->SetText(QString());
-        Type(f->txtPhone, c.typed);
+        if (c.pasted)
+            Paste(f->txtPhone, c.typed);
+        else
+            Type(f->txtPhone, c.typed);
         Focus(f->txtEmail);
         EXPECT_EQ(f->txtPhone->Text(), c.shown);
     }

@@ -761,3 +761,43 @@ TEST_F(CompanyTest, TheStateBoxJudgesByTheProgramsListWhateverTheStoredTableHold
     Settle();
     EXPECT_TRUE(f->txtZip->HasFocus()) << "GU is a state code of the program";
 }
+
+// Ctrl+V pastes a whole state, ZIP code and telephone number into a stored company; each is read
+// by its kind when the box is left or at the save, and stored in its layout. A state written with
+// a look-alike of a Latin letter (the Kelvin sign) is refused where it is entered.
+TEST_F(CompanyTest, CtrlVPastesTheStateZipAndTelephoneWhole)
+{
+    AddCompany({});
+    AddFormRows(1, 1);
+    frmCompany* f = OpenStoredCompanyScreen(1);
+    const auto paste = [&](auto* box, const QString& pasted) {
+        SCOPED_TRACE(pasted.toStdString());
+        box->SetText(QString());
+        Focus(box);
+        Paste(box, pasted);
+        EXPECT_EQ(box->Text(), pasted) << "the paste goes in whole";
+        Focus(f->txtContactName);
+        Settle();
+    };
+    paste(f->cboState, QStringLiteral("oh"));
+    paste(f->txtZip, QStringLiteral("02134 1234"));
+    paste(f->txtPhone, QStringLiteral("1-614-555-0100"));
+    dialogs.VerifyAndClear();
+    Click(f->cmdSave);
+    Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text(QStringLiteral("SELECT STATE || '|' || ZIP || '|' || TELEPHONE FROM COMPANY")),
+              QStringLiteral("OH|02134-1234|(614) 555-0100"));
+    if (frmMasterPayers* m = ui::Forms::Find<frmMasterPayers>())
+        m->Unload();
+    Settle();
+
+    f = OpenBlankCompanyScreen();
+    Focus(f->cboState);
+    Paste(f->cboState, QStringLiteral("\u212AS"));
+    dialogs.ExpectMsgBox(QStringLiteral("Please select a proper state."), ui::vbOK, kTitle);
+    Focus(f->txtZip);
+    Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(f->cboState->HasFocus());
+}

@@ -82,7 +82,7 @@ TEST_F(EmployeeKeysTest, KeysTypedAfterARefusedSsnNeverLandInTheNextBoxes)
 
         TypeAhead(QStringLiteral("234567890"));
         Settle();
-        EXPECT_EQ(f->txtSSN->Text(), QStringLiteral("234567890"));
+        EXPECT_EQ(f->txtSSN->Text(), QStringLiteral("234-56-7890"));
         f->txtSSN->SetText(QString());
         Click(f->cmdClose);
     });

@@ -135,10 +135,12 @@ TEST_F(EmployeeScreenTest, TelephoneAndZipTypingFormatsAsTheDigitsArrive)
             {"5185", "(518) 5"},
             {"518555", "(518) 555-"},
             {"5185550100", "(518) 555-0100"},
-            // An eleventh digit or a letter goes in as typed, for the leave step and the save to
-            // read or refuse the whole text: the first ten digits are never kept alone.
+            // An eleventh digit goes in as typed, for the leave step and the save to read or
+            // refuse the whole text: the first ten digits are never kept alone. Letters and signs
+            // other than the layout's are not typed.
             {"51855501009", "(518) 555-01009"},
-            {"518a", "(518) a"},
+            {"518a", "(518) "},
+            {"(2';\"08555;0100", "(208) 555-0100"},
             {"(", "("},
             {"51-8", "(518) "},
         };
@@ -200,7 +202,8 @@ TEST_F(EmployeeScreenTest, LeavingTheTinBoxFormatsAndChecksTheTin)
             {"234567890", "234-56-7890", "", "", false},
             // A refused SSN gets the cursor back, shown for typing again as its box shows it on entry.
             {"23456", "23456", "Please enter a valid SSN.", "Invalid SSN", true},
-            {"2345a6789", "", "Please enter a valid SSN for this employee.", "Employee Data", true},
+            // A letter is not typed: the eight digits are refused as too few.
+            {"2345a6789", "23456789", "Please enter a valid SSN.", "Invalid SSN", true},
             {"123456789", "123456789", "- SSN could not be: ", "Invalid SSN", true},
             {"", "", "", "", false},
         };
@@ -216,10 +219,24 @@ TEST_F(EmployeeScreenTest, LeavingTheTinBoxFormatsAndChecksTheTin)
             EXPECT_EQ(f->txtSSN->Text(), QString::fromLatin1(c.shown)) << c.typed;
             EXPECT_EQ(f->ActiveControl() == f->txtSSN, c.cursorBack) << c.typed;
         }
-        // Letters are typed as capitals; nine characters at most while typing.
-        f->txtSSN->SetText(QString());
-        Type(f->txtSSN, QStringLiteral("ab12345678"));
-        EXPECT_EQ(f->txtSSN->Text(), QStringLiteral("AB1234567"));
+        // The digits are laid out as typed, dashes taken where the layout has them, nine digits at
+        // most; letters only as they spell APPLIED FOR (as capitals), signs never.
+        const struct {
+            const char* typed;
+            const char* shown;
+        } typing[] = {
+            {"23456", "234-56-"},
+            {"234-56-7890", "234-56-7890"},
+            {"2345678901", "234-56-7890"},
+            {"3'4;5\"678", "345-67-8"},
+            {"ab12345678", "123-45-678"},
+            {"applied for", "APPLIED FOR"},
+        };
+        for (const auto& t : typing) {
+            f->txtSSN->SetText(QString());
+            Type(f->txtSSN, QString::fromLatin1(t.typed));
+            EXPECT_EQ(f->txtSSN->Text(), QString::fromLatin1(t.shown)) << t.typed;
+        }
         f->txtSSN->SetText(QString());
         Click(f->cmdClose);
     });
@@ -519,6 +536,46 @@ TEST_F(EmployeeScreenTest, TelephoneZipAndSuffixAreStoredByTheValueTable)
     dialogs.VerifyAndClear();
     EXPECT_EQ(Text(QStringLiteral("SELECT PHONE || '|' || ZIP || '|' || SUFFIX FROM PERSON WHERE PERSID = 1")),
               QStringLiteral("(614) 555-0100|02134|Jr"));
+}
+
+// Ctrl+V pastes a whole SSN with its dashes, a state, a ZIP code and a telephone number; each is
+// read when the box is left and stored in its layout. An SSN pasted with a digit too many is
+// refused whole, never cut to nine digits.
+TEST_F(EmployeeScreenTest, CtrlVPastesTheSsnStateZipAndTelephoneWhole)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddPerson({});
+    EditFromManager(1, 1, [&](frmEmployees* f) {
+        f->txtSSN->SetText(QString());
+        Focus(f->txtSSN);
+        Paste(f->txtSSN, QStringLiteral("234-56-78901"));
+        EXPECT_EQ(f->txtSSN->Text(), QStringLiteral("234-56-78901"));
+        dialogs.ExpectMsgBox(QStringLiteral("Please enter a valid SSN."), ui::vbOK, QStringLiteral("Invalid SSN"));
+        Focus(f->txtFName);
+        Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(f->ActiveControl(), f->txtSSN);
+
+        const auto paste = [&](auto* box, const QString& pasted, const QString& shown) {
+            SCOPED_TRACE(pasted.toStdString());
+            box->SetText(QString());
+            Focus(box);
+            Paste(box, pasted);
+            EXPECT_EQ(box->Text(), pasted) << "the paste goes in whole";
+            Focus(f->txtCity);
+            Settle();
+            EXPECT_EQ(box->Text(), shown);
+        };
+        paste(f->txtSSN, QStringLiteral("234-56-7890"), QStringLiteral("234-56-7890"));
+        paste(f->cboState, QStringLiteral("oh"), QStringLiteral("OH"));
+        paste(f->txtZip, QStringLiteral("43215 1234"), QStringLiteral("43215-1234"));
+        paste(f->txtPhone, QStringLiteral("614.555.0100"), QStringLiteral("(614) 555-0100"));
+        dialogs.VerifyAndClear();
+        Click(f->cmdSave);
+    });
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text(QStringLiteral("SELECT SSN || '|' || STATE || '|' || ZIP || '|' || PHONE FROM PERSON WHERE PERSID = 1")),
+              QStringLiteral("234-56-7890|OH|43215-1234|(614) 555-0100"));
 }
 
 } // namespace

@@ -458,7 +458,43 @@ TEST_F(ImportScreen, AnEmployeeListFromAnotherProgramIsStoredOnlyAsItStands)
               "305-66-7777|Eve|Gray|#DIV/0!|The ZIP holds the spreadsheet error #DIV/0!;"
               "unknown|Dee|Fox|60601|TIN not in proper format");
     EXPECT_EQ(screen->SSPanel->Caption(), "Employee List Imported.  Original: 6   //   Errors: 4   //   Imported: 2"
-                                          " The worksheet holds 7 records; the first 6 were read and 2 of them imported.");
+                                          " The worksheet holds 7 records; the first 6 were read and 2 of them imported."
+                                          " Row 8 was not read: type the number of records to read them.");
+}
+
+// A list openpyxl wrote as a user fills it the way the form workbooks are filled: the template's
+// heading in row 1 and twelve employees in rows 10 to 21. Told 12, every one is read and stored
+// (a ZIP kept as a number keeps its leading zero, a telephone with dots is laid out); told fewer,
+// the result names the rows left unread.
+TEST_F(ImportScreen, AnEmployeeListFilledFromRowTenIsReadFromItsFirstRecord)
+{
+    const QString path =
+        QDir::cleanPath(QStringLiteral(FILARION_SOURCE_RESOURCES) + QStringLiteral("/../tests/import/fixtures/op_employees_row10.xlsx"));
+    const struct {
+        const char* count;
+        int stored;
+        QString caption;
+    } cases[] = {
+        {"12", 12, "Employee List Imported.  Original: 12   //   Errors: 0   //   Imported: 12"},
+        {"8", 8,
+         "Employee List Imported.  Original: 8   //   Errors: 0   //   Imported: 8 The worksheet holds 12 records; the first 8 "
+         "were read and 8 of them imported. Rows 18 to 21 were not read: type the number of records to read them."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        Choose(CompanyEntry(0), "Employees List", c.count);
+        dialogs.ExpectMessageBoxEx(testing_support::Containing("import a list of employees"), 1, "Import Data");
+        dialogs.ExpectOpenFile(path);
+        Click(screen->cmdImport);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(screen->SSPanel->Caption(), c.caption);
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 7"), QString::number(c.stored));
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM TempPayeeErr WHERE CompanyID = 7"), "0");
+    }
+    EXPECT_EQ(Rows("SELECT SSN, FNAME, ADDRESS1, ZIP, PHONE FROM PERSON WHERE COMPANYID = 7 AND FNAME IN ('Emp1', 'Emp6', 'Emp7', "
+                   "'Emp8') ORDER BY SSN"),
+              "401-11-2222|Emp1|1 Oak Rd|62701|(217) 555-0101;406-11-2222|Emp6|6 Oak Rd|02134|(217) 555-0106;"
+              "407-11-2222|Emp7|7 Oak Rd|62701|(217) 555-0107;408-11-2222|Emp8|8 Oak Rd|62701|(217) 555-0108");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // values through the employee list, and is either stored as the screens store it or listed with
 // its reason, its record never stored changed.
 #include "ImportScreenFixture.h"
+#include "employees/EmployeeRules.h"
 #include "support/ValueCases.h"
 
 using namespace import_screen_test;
@@ -72,8 +73,8 @@ std::vector<ValueCase> Cases()
     return {
         // ---- names of a tax form's employee: what the employee screen takes ----
         {"NameWithSymbolsTheImportDrops", kForms, {{"R_LNAME", "O'Lee#"}}, "1 Oak Rd|IL|62701|", ""},
-        {"NameWithAnAmpersand", kForms, {{"R_LNAME", "Lee & Co"}}, "", "The name may only hold A-Z, 0-9, hyphens, periods and apostrophes"},
-        {"NameWithASlash", kForms, {{"R_FNAME", "Ann/Bo"}}, "", "The name may only hold A-Z, 0-9, hyphens, periods and apostrophes"},
+        {"NameWithAnAmpersand", kForms, {{"R_LNAME", "Lee & Co"}}, "", employee_rules::kNameCharactersRefused},
+        {"NameWithASlash", kForms, {{"R_FNAME", "Ann/Bo"}}, "", employee_rules::kNameCharactersRefused},
         // ---- line 15 amounts: the box's limit, 9,999.99 ----
         {"AmountAtTheLimit", k1095C, {{"CODE_14_ALL", "1B"}, {"AMT_15_ALL", "$9,999.99"}}, "1 Oak Rd|IL|62701|9999.99", ""},
         {"AmountPastTheLimit", k1095C, {{"CODE_14_ALL", "1B"}, {"AMT_15_ALL", "123450"}}, "",

@@ -35,8 +35,23 @@ inline std::vector<ReadCase> Cases()
         {K::Zip, "62701", "62701"}, {K::Zip, "627011234", "62701-1234"}, {K::Zip, "62701-1234", "62701-1234"},
         {K::Zip, "00501", "00501"}, {K::Zip, "2134", "02134"}, {K::Zip, "02134-0000", "02134-0000"},
         {K::Zip, "123", kRefused, "5 or 9 digits"}, {K::Zip, "1234567", kRefused}, {K::Zip, "M5V 2T6", kRefused},
-        {K::Zip, "62701-", kRefused}, {K::Zip, "6270-11234", kRefused}, {K::Zip, "62701 1234", kRefused},
+        {K::Zip, "62701-", kRefused}, {K::Zip, "6270-11234", kRefused}, {K::Zip, "62701 1234", "62701-1234"},
         {K::Zip, QString::fromUtf8("٦٢٧٠١"), kRefused},
+        // the four digits after the five may follow a blank, as they do a dash; anything more is refused
+        {K::Zip, "02134 1234", "02134-1234"}, {K::Zip, "02134  1234", kRefused}, {K::Zip, "02134 123", kRefused},
+        // a state written with a look-alike of a Latin letter is none of the list's codes
+        {K::State, QStringLiteral("\u212AS"), kRefused, "state code"}, {K::State, QStringLiteral("\uFF2F\uFF28"), kRefused},
+        // EINs and SSNs the IRS never gives, and a digit too many
+        {K::Ein, "00-0000000", kRefused, "prefix"}, {K::Ein, "031-4567890", kRefused, "nine digits"},
+        {K::Ein, "12 3456789", kRefused}, {K::Ssn, "000-00-0000", kRefused, "IRS issues"},
+        {K::Ssn, "234-56-7890", "234-56-7890"}, {K::Ssn, "234-56-78901", kRefused},
+        // a telephone says what it lacks or what does not belong
+        {K::Phone, "614-555-0100 x123", kRefused, "x123"}, {K::Phone, "555-0100", kRefused, "7 digits"},
+        // leading zeros add nothing to an amount
+        {K::Line15Amount, "00150.00", "150.00"}, {K::Line15Amount, "01234", "1234.00"},
+        {K::Line15Amount, "0009999.99", "9999.99"}, {K::Line15Amount, "010000", kRefused, "9,999.99"},
+        // a date written month first that is no day of the calendar is said to be no real date
+        {K::BirthDate, "02/29/1981", kRefused, "not a real date"}, {K::BirthDate, "02/29/1980", "02/29/1980"},
         // street and city keep what is written, "#" and "/" included
         {K::Street, "12 Main St #4", "12 Main St #4"}, {K::Street, " 1/2 Oak Rd ", "1/2 Oak Rd"},
         {K::Street, "PO Box 12", "PO Box 12"}, {K::Street, QStringLiteral("1 Oak\u202ERd"), kRefused},

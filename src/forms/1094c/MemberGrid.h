@@ -13,10 +13,13 @@ class MemberGrid {
 public:
     explicit MemberGrid(frm1094C& screen);
 
-    // The first EIN box that is not blank and does not hold a valid EIN, or null.
+    // The first EIN box that is not blank and holds no EIN the value table takes, or null. The
+    // EINs taken before it are laid out as they are stored ("123456789" as 12-3456789).
     ui::TextBox* FirstInvalidEin() const;
 
 private:
+    // Reads the box by the EIN reader: taken (laid out, or blank) or not.
+    static bool ReadEin(ui::TextBox* box);
     void EinKeyPress(ui::TextBox* box, int& keyAscii);
     void EinLeave(ui::TextBox* box);
 

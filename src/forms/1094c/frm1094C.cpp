@@ -1,5 +1,6 @@
 #include "forms/1094c/frm1094C.h"
 #include "app/RequiredFields.h"
+#include "app/ValueBoxes.h"
 #include "forms/1094c/modTransmittal.h"
 #include "forms/1094c/MemberGrid.h"
 #include "forms/1094c/MonthlyGrid.h"
@@ -187,6 +188,29 @@ frm1094C::frm1094C() : ui::Form(QStringLiteral("frm1094C")), Screen1094C(this)
     }
     monthly_ = std::make_unique<MonthlyGrid>(*this);
     members_ = std::make_unique<MemberGrid>(*this);
+    WireValueBoxes();
+}
+
+void frm1094C::WireValueBoxes()
+{
+    // The boxes of a kind are read by the value table when left and again at the save: the
+    // government entity's address is judged as a United States one, as the e-file sends it.
+    auto add = [this](ui::TextBox* box, ValueKind kind, const QString& message) {
+        app::ValueBox vb;
+        vb.box = box;
+        vb.kind = kind;
+        vb.message = message;
+        vb.title = kTitle;
+        vb.icon = ui::vbInformation;
+        vb.withReason = true;
+        vb.showPage = [this] { tab1094C->SetTab(0); };
+        valueBoxes_.Add(std::move(vb));
+    };
+    add(txt_ALE_Phone, ValueKind::Phone, QStringLiteral("Please enter valid contact phone number in Box 8."));
+    add(txtEIN, ValueKind::Ein, QStringLiteral("Please enter a valid EIN in Box 10."));
+    add(txtState, ValueKind::State, QStringLiteral("Please enter a valid state in Box 13."));
+    add(txtPostal, ValueKind::Zip, QStringLiteral("Please enter a valid ZIP code in Box 14."));
+    add(txtPhone, ValueKind::Phone, QStringLiteral("Please enter valid contact phone number in Box 16."));
 }
 
 frm1094C::~frm1094C() = default;
@@ -263,7 +287,8 @@ void frm1094C::BuildPart1(ui::TabPage* page)
         {&txt_ALE_State, "txt_ALE_State", "5   State or province", L + 2100, 1320, 2, 22},
         {&txt_ALE_Postal, "txt_ALE_Postal", "6   Country and ZIP or foreign postal code", L + 3540, 2280, 2, 23},
         {&txt_ALE_Contact, "txt_ALE_Contact", "7   Name of person to contact", L, 3420, 3, 41},
-        {&txt_ALE_Phone, "txt_ALE_Phone", "8   Contact telephone number", L + 3540, 2280, 3, 15},
+        // Room for a pasted number with an extension or a country code, read whole when left.
+        {&txt_ALE_Phone, "txt_ALE_Phone", "8   Contact telephone number", L + 3540, 2280, 3, 23},
         {&txtName, "txtName", "9   Name of Designated Government Entity (only if applicable)", R, 3420, 0, 41},
         {&txtEIN, "txtEIN", "10   Employer identification number (EIN)", R + 3540, 2280, 0, 11},
         {&txtAddress, "txtAddress", "11   Street address (including room or suite no.)", R, 5820, 1, 41},
@@ -591,17 +616,9 @@ void frm1094C::PairKeyPress(ui::TextBox* other, int& keyAscii)
 
 void frm1094C::txtEIN_KeyPress(int& keyAscii)
 {
-    if (keyAscii == ui::kCharBack)
-        return;
-    if ((keyAscii < '0' || keyAscii > '9') && keyAscii != '-') {
-        keyAscii = 0;
-        return;
-    }
-    const TypedText typed = TypeIntoEin(txtEIN->Text(), txtEIN->SelStart(), txtEIN->SelLength(), QChar(keyAscii));
-    txtEIN->SetText(typed.text);
-    txtEIN->SetSelStart(typed.caret);
-    txtEIN->SetSelLength(0);
-    keyAscii = 0;
+    // Digits and the dash laid out as typed; Backspace and the clipboard keys work as in any box
+    // (a pasted EIN goes in whole and is read when the box is left).
+    app::TypeFormattedKey(txtEIN, keyAscii, ValueKind::Ein);
 }
 
 void frm1094C::txt19_Click()
@@ -957,15 +974,17 @@ bool frm1094C::Verify1094C()
             focus->TrySetFocus();
         return false;
     };
+    // A value typed or pasted and saved without leaving its box is read as a left one is.
+    if (!valueBoxes_.ReadAll())
+        return false;
     if (txt_ALE_State->Text().isEmpty())
         return fail(QStringLiteral("Please enter valid state or province in Box 5."), 0, txt_ALE_State);
     if (txt_ALE_Postal->Text().isEmpty())
         return fail(QStringLiteral("Please enter valid country and ZIP or foreign postal code in Box 6."), 0, txt_ALE_Postal);
     if (txt_ALE_Contact->Text().isEmpty())
         return fail(QStringLiteral("Please enter valid contact name in Box 7."), 0, txt_ALE_Contact);
-    // A telephone number by the rule of every telephone the program stores: ten digits, laid out
-    // "(ddd) ddd-dddd" when saved.
-    if (!IsPhoneNumber(PhoneLaidOut(txt_ALE_Phone->Text())))
+    // The telephone is required; one given is read by the value table above.
+    if (txt_ALE_Phone->Text().isEmpty())
         return fail(QStringLiteral("Please enter valid contact phone number in Box 8."), 0, txt_ALE_Phone);
 
     int filledGov = 0;
@@ -976,8 +995,6 @@ bool frm1094C::Verify1094C()
             ++filledGov;
     if (filledGov > 0 && filledGov < int(government.size()))
         return fail(QStringLiteral("Please complete Boxes 9 to 16."), 0, nullptr);
-    if (filledGov > 0 && !IsPhoneNumber(PhoneLaidOut(txtPhone->Text())))
-        return fail(QStringLiteral("Please enter valid contact phone number in Box 16."), 0, txtPhone);
 
     const bool authoritative = !txt19->Text().isEmpty();
     if (authoritative) {
@@ -1075,7 +1092,7 @@ void frm1094C::Update1094C()
     };
     set("TITLE", ApostropheToQuote(txtTitle->Text()));
     set("P_CONTACT", ApostropheToQuote(txt_ALE_Contact->Text()));
-    set("P_PHONE", PhoneLaidOut(txt_ALE_Phone->Text()));
+    set("P_PHONE", txt_ALE_Phone->Text());
     set("GOV_TIN", txtEIN->Text());
     set("GOV_NAME", ApostropheToQuote(txtName->Text()));
     set("GOV_ADDR", ApostropheToQuote(txtAddress->Text()));
@@ -1083,7 +1100,7 @@ void frm1094C::Update1094C()
     set("GOV_STATE", txtState->Text());
     set("GOV_POSTALCODE", ApostropheToQuote(txtPostal->Text()));
     set("GOV_CONTACT", ApostropheToQuote(txtContact->Text()));
-    set("GOV_PHONE", PhoneLaidOut(txtPhone->Text()));
+    set("GOV_PHONE", txtPhone->Text());
     set("BOX17", QString());
     set("TOTAL1095C", total);
     set("BOX19", txt19->Text());

@@ -8,6 +8,7 @@
 // grids' own typing and leaving rules attach to those boxes (Part3Box, Part4Name, Part4Ein).
 #pragma once
 #include "app/UnsavedEntries.h"
+#include "app/ValueBoxes.h"
 #include "data/CForm.h"
 #include "employees/OpenScreen.h"
 #include "platform/ui/Ui.h"
@@ -41,6 +42,7 @@ public:
 
     // -1 while the screen holds unsaved edits.
     short Changed() const { return bChange; }
+    const app::ValueBoxes& ValueBoxes() const { return valueBoxes_; }
     // Set by the Part IV EIN boxes' leaving check while it reports an invalid EIN.
     void SetInvalidEin(bool invalid) { bInvalidEIN = invalid ? -1 : 0; }
     QString KeptCompanyName() const { return keptCompanyName_; }
@@ -122,6 +124,7 @@ private:
     void CountKeyPress(int& keyAscii);
     void PairKeyPress(ui::TextBox* other, int& keyAscii);
     void txtEIN_KeyPress(int& keyAscii);
+    void WireValueBoxes();
     void txt19_Click();
     void txt21Yes_Click();
     void txt21No_Click();
@@ -156,6 +159,8 @@ private:
     std::unique_ptr<CForm> binder_;
     std::unique_ptr<MonthlyGrid> monthly_;
     std::unique_ptr<MemberGrid> members_;
+    // The boxes read by the value table (telephones, the government entity's EIN, state, ZIP code).
+    app::ValueBoxes valueBoxes_;
     std::array<std::array<ui::TextBox*, kPart3Columns>, kLastPart3Line - kFirstPart3Line + 1> part3_{};
     std::array<ui::TextBox*, kLastPart4Line - kFirstPart4Line + 1> part4Name_{};
     std::array<ui::TextBox*, kLastPart4Line - kFirstPart4Line + 1> part4Ein_{};

@@ -566,7 +566,8 @@ void frm1095B::MarkEdited()
 
 void frm1095B::EinKeyPress(ui::TextBox* box, int& keyAscii)
 {
-    if (keyAscii == 8)
+    // Backspace and the clipboard keys work as in any box: a pasted value is read on leaving.
+    if (app::IsEditingKey(keyAscii))
         return;
     const int key = keyAscii;
     keyAscii = 0;
@@ -589,7 +590,7 @@ void frm1095B::txt_FName_KeyPress(int& keyAscii)
 
 void frm1095B::txt_DOB_KeyPress(int& keyAscii)
 {
-    if (keyAscii == 8)
+    if (app::IsEditingKey(keyAscii))
         return;
     const int key = keyAscii;
     keyAscii = 0;

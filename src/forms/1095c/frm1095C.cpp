@@ -627,6 +627,21 @@ void frm1095C::WireValueBoxes()
         vb.withReason = true;
         valueBoxes_.Add(std::move(vb));
     }
+
+    // Box 8: nine digits with a prefix the IRS gives, as the company screen and the e-file take it.
+    {
+        app::ValueBox ein;
+        ein.box = txtCompEIN;
+        ein.kind = ValueKind::Ein;
+        ein.message = QStringLiteral("Please enter a valid EIN.");
+        ein.title = kTitle;
+        ein.withReason = true;
+        ein.judged = named;
+        ein.showPage = firstPage;
+        valueBoxes_.Add(std::move(ein));
+    }
+    // Digits and the dash laid out as typed; a pasted EIN goes in whole and is read on leaving.
+    txtCompEIN->OnKeyPress = [this](int& k) { app::TypeFormattedKey(txtCompEIN, k, ValueKind::Ein); };
 }
 
 // ---- the parts' boxes ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "data/ValueRules.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include <QRegularExpression>
 #include <functional>
 
 namespace prior_year {
@@ -17,7 +18,36 @@ struct Judged {
     const char* column;
     ValueKind kind;
     Where where;
+    const char* what = nullptr;   // the value's name in the list; null: its kind's
+    bool tin = false;             // a TIN: "APPLIED FOR" kept; an employee's in the EIN layout read as an EIN
+    const char* listColumn = nullptr;   // a list text that opens with the value, kept in step with it
 };
+
+const QString kAppliedFor = QStringLiteral("APPLIED FOR");
+
+// Reads one value by its kind's reader; a TIN by the reader of the kind its layout shows.
+ValueReading ReadJudged(const Judged& j, const QString& value)
+{
+    if (j.tin) {
+        const QString t = TrimWhiteSpace(value);
+        if (t.compare(kAppliedFor, Qt::CaseInsensitive) == 0) {
+            ValueReading kept;
+            kept.taken = true;
+            kept.stored = kept.shown = kAppliedFor;
+            return kept;
+        }
+        // A TIN written in the other kind's layout is read as that kind: an employee who is a
+        // business holds an EIN ("12-3456789"), a company filing under its owner's SSN held it in
+        // the EIN's column too.
+        static const QRegularExpression einLayout(QStringLiteral("^[0-9]{2}-[0-9]{7}$"));
+        static const QRegularExpression ssnLayout(QStringLiteral("^[0-9]{3}-[0-9]{2}-[0-9]{4}$"));
+        if (einLayout.match(t).hasMatch())
+            return ReadValue(ValueKind::Ein, t);
+        if (ssnLayout.match(t).hasMatch())
+            return ReadValue(ValueKind::Ssn, t);
+    }
+    return ReadValue(j.kind, value);
+}
 
 // One staged table's pass: each row's country read by the one country reader and laid out as the
 // list's code and name (a name alone, "CANADA", gives its code; "UK" is GB); each row's values read
@@ -63,11 +93,11 @@ void LayOut(db::Database& db, const QString& table, const QString& keyColumns, c
             const QString value = stored.isNull() ? QString() : stored.toString();
             if ((j.where == Where::UnitedStates && country.abroad()) || (j.where == Where::Abroad && !country.abroad()))
                 continue;
-            const ValueReading r = ReadValue(j.kind, value);
+            const ValueReading r = ReadJudged(j, value);
             const QString now = r.taken ? r.stored : QString();
             if (!r.taken) {
                 RefusedPriorValue v = whose(*rs);
-                v.what = ValueKindName(j.kind);
+                v.what = j.what ? QString::fromLatin1(j.what) : ValueKindName(j.kind);
                 v.value = value;
                 v.reason = r.reason;
                 refused.push_back(v);
@@ -75,6 +105,11 @@ void LayOut(db::Database& db, const QString& table, const QString& keyColumns, c
             if (now != value) {
                 sets << QLatin1String(j.column) + QStringLiteral(" = ?");
                 params.emplace_back(now);
+                if (j.listColumn && !value.isEmpty())
+                    db.Execute(QStringLiteral("UPDATE %1 SET %2 = ltrim(? || substr(%2, ?)) WHERE rowid = ? AND substr(%2, 1, ?) = ?")
+                                   .arg(table, QLatin1String(j.listColumn)),
+                               {now, static_cast<long long>(value.size()) + 1, rs->Fields(0).value(),
+                                static_cast<long long>(value.size()), value});
             }
         }
         if (sets.isEmpty())
@@ -99,7 +134,10 @@ std::vector<RefusedPriorValue> LayOutStagedValues(db::Database& db)
     const std::vector<Judged> company = {{"STATE", ValueKind::State, Where::UnitedStates},
                                          {"ZIP", ValueKind::Zip, Where::UnitedStates},
                                          {"PROVINCE", ValueKind::Province, Where::Abroad},
-                                         {"TELEPHONE", ValueKind::Phone, Where::Any}};
+                                         {"TELEPHONE", ValueKind::Phone, Where::Any},
+                                         {"FAX", ValueKind::Phone, Where::Any, "fax number"},
+                                         {"COMP_ID", ValueKind::Ein, Where::Any, nullptr, true},
+                                         {"E_SSN", ValueKind::Ssn, Where::Any, nullptr, true}};
     const int c = 3 + int(company.size());
     LayOut(db, QStringLiteral("v2014COMPANY"), QStringLiteral("CompanyID, COMP_ID, NAME, NAME2"), company, QStringLiteral("1"),
            [c](db::Recordset& rs) {
@@ -115,7 +153,8 @@ std::vector<RefusedPriorValue> LayOutStagedValues(db::Database& db)
     const std::vector<Judged> person = {{"STATE", ValueKind::State, Where::UnitedStates},
                                         {"ZIP", ValueKind::Zip, Where::UnitedStates},
                                         {"PROVINCE", ValueKind::Province, Where::Abroad},
-                                        {"PHONE", ValueKind::Phone, Where::Any}};
+                                        {"PHONE", ValueKind::Phone, Where::Any},
+                                        {"SSN", ValueKind::Ssn, Where::Any, nullptr, true, "NAMELIST"}};
     const int p = 3 + int(person.size());
     LayOut(db, QStringLiteral("v2014Person"), QStringLiteral("COMPANYID, SSN, FNAME, MNAME, LNAME, NAME2"), person,
            QStringLiteral("COMPANYID IN (SELECT CompanyID FROM v2014COMPANY)"),
@@ -130,6 +169,10 @@ std::vector<RefusedPriorValue> LayOutStagedValues(db::Database& db)
                return v;
            },
            refused);
+    // Each employee keeps the employer's EIN as the company now holds it, and the list text that
+    // opens with the TIN opens with the TIN as it is now stored.
+    db.Execute(QStringLiteral("UPDATE v2014Person SET COMP_ID = (SELECT c.COMP_ID FROM v2014COMPANY c WHERE c.CompanyID = "
+                              "v2014Person.COMPANYID) WHERE COMPANYID IN (SELECT CompanyID FROM v2014COMPANY)"));
     return refused;
 }
 
@@ -145,7 +188,8 @@ void ListRefusedValues(db::Database& db, const std::vector<RefusedPriorValue>& r
         // The value in its own column of the list; the reason in the notes, with what was done.
         const QString state = v.what == ValueKindName(ValueKind::State) ? v.value : QString();
         const QString zip = v.what == ValueKindName(ValueKind::Zip) ? v.value : QString();
-        const QString phone = v.what == ValueKindName(ValueKind::Phone) ? v.value : QString();
+        const bool phoneLike = v.what == ValueKindName(ValueKind::Phone) || v.what == QLatin1String("fax number");
+        const QString phone = phoneLike ? v.value : QString();
         db.Execute(QStringLiteral("INSERT INTO TempPayeeErr (CompanyID, SSN, FirstName, MidName, LastName, EmpName2, Address1, "
                                   "Address2, City, State, Zip, Phone, IDNUMBER, FILETYPE, NOTES, Notes2) "
                                   "VALUES (?, ?, ?, ?, ?, ?, '', '', '', ?, ?, ?, '', ?, ?, ?)"),

@@ -1,7 +1,9 @@
-// Last year's values brought over by this year's rules: the state, ZIP code and telephone number
-// of each staged company and employee are read by their kind's reader (ValueRules). A value read
-// without doubt ("oh", "2134", "614.555.0100") is brought over laid out ("OH", "02134",
-// "(614) 555-0100"); a value the reader refuses ("ZZ", "M5V 2T6", "555-0100") is not stored: its
+// Last year's values brought over by this year's rules: the state, ZIP code, telephone and fax
+// numbers and the TINs (the company's EIN and SSN, the employee's SSN, "APPLIED FOR" kept) of
+// each staged company and employee are read by their kind's reader (ValueRules). A value read
+// without doubt ("oh", "2134", "614.555.0100", "123456789") is brought over laid out ("OH",
+// "02134", "(614) 555-0100", "12-3456789"); a value the reader refuses ("ZZ", "M5V 2T6",
+// "555-0100", "07-1234567", "666-12-3456") is not stored: its
 // record is brought over with that value empty, and the value is listed with its reason, so that
 // nothing is stored wrong and nothing is lost unseen.
 #pragma once
@@ -20,7 +22,7 @@ struct RefusedPriorValue {
     bool ofCompany = false;    // the company's own value, else an employee's
     QString tin;               // the company's EIN or the employee's SSN
     QString firstName, middleName, lastName, name2;   // the employee's; a company's name in lastName
-    QString what;              // "state", "ZIP code", "telephone number"
+    QString what;              // "state", "ZIP code", "telephone number", "fax number", "EIN", "SSN"
     QString value;             // as last year held it
     QString reason;            // the reader's
     bool keptAsGiven = false;  // brought over as it was (a country: empty would mean the United States)

@@ -154,17 +154,17 @@ TEST_F(TransmittalScreen, SavesPartsIAndIIThroughTheDataList)
     EXPECT_TRUE(s->txt20->Enabled());
 }
 
-// The state box is free text and keeps its apostrophe; the telephone box takes a telephone number
-// only (see TransmittalPhoneTest).
-TEST_F(TransmittalScreen, AnApostropheInTheStateBoxSavesIntact)
+// The title keeps its apostrophe (stored as the database's double quote); the state box takes a
+// state code only (TransmittalValueBoxesTest).
+TEST_F(TransmittalScreen, AnApostropheInTheTitleSavesIntact)
 {
     frm1094C* s = OpenWithCompany();
-    TypeGovernmentEntity(s, "N'Y", "(518) 555-0199");
+    TypeGovernmentEntity(s, "ny", "(518) 555-0199");
     s->tab1094C->SetTab(1);
     Type(s->txtTitle, "O'WNER");
     dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1094-C"));
     Click(s->cmdSave);
-    EXPECT_EQ(Stored1("GOV_STATE"), "N'Y");
+    EXPECT_EQ(Stored1("GOV_STATE"), "NY");
     EXPECT_EQ(Stored1("GOV_PHONE"), "(518) 555-0199");
     EXPECT_EQ(Stored1("TITLE"), "O\"WNER");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1094C]"), 2) << "no other row touched or added";
@@ -225,7 +225,7 @@ TEST_F(TransmittalScreen, ChecksStopAtTheFirstFaultAndStoreNothing)
     struct Case {
         const char* what;
         Set set;
-        QString message;
+        testing_support::TextMatch message;
         QString title;
         int tab;
         std::function<ui::Control*(frm1094C*)> cursor; // null: the cursor stays on Save
@@ -242,16 +242,17 @@ TEST_F(TransmittalScreen, ChecksStopAtTheFirstFaultAndStoreNothing)
          [](frm1094C* s) { return s->txt_ALE_Phone; }},
         // A telephone number as every telephone of the program is taken: ten digits.
         {"box 8 of seven digits", [](frm1094C* s) { s->txt_ALE_Phone->SetText("555-0100"); },
-         "Please enter valid contact phone number in Box 8.", t, 0, [](frm1094C* s) { return s->txt_ALE_Phone; }},
+         testing_support::Containing("Please enter valid contact phone number in Box 8.\n\n"), t, 0, [](frm1094C* s) { return s->txt_ALE_Phone; }},
         {"box 8 with words", [](frm1094C* s) { s->txt_ALE_Phone->SetText("call 5185550100"); },
-         "Please enter valid contact phone number in Box 8.", t, 0, [](frm1094C* s) { return s->txt_ALE_Phone; }},
+         testing_support::Containing("Please enter valid contact phone number in Box 8.\n\n"), t, 0, [](frm1094C* s) { return s->txt_ALE_Phone; }},
         {"boxes 9 to 16 partly filled", [](frm1094C* s) { s->txtCity->SetText(" "); }, "Please complete Boxes 9 to 16.", t, 0,
          nullptr},
         {"box 16 of eleven digits",
          [](frm1094C* s) {
              TypeGovernmentEntity(s, "NY", "2-518-555-0199");
          },
-         "Please enter valid contact phone number in Box 16.", t, 0, [](frm1094C* s) { return s->txtPhone; }},
+         testing_support::Containing("Please enter valid contact phone number in Box 16.\n\n"), t, 0,
+         [](frm1094C* s) { return s->txtPhone; }},
         {"authoritative without line 20",
          [](frm1094C* s) { s->txt19->SetText("X"); s->txt21Yes->SetText("X"); },
          "You have marked this 1094-C transmittal form as the \"Authoritative Transmittal.\"\r\n\r\nIn order to complete this "

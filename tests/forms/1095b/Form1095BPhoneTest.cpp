@@ -38,8 +38,8 @@ TEST_F(Form1095BTest, Line18TakesItsLayoutAsTheDigitsAreTyped)
     EXPECT_EQ(f->txtIssuerContact->Text(), "(614) 555-0100");
 }
 
-// More than ten digits, a "+" or words go in as typed and are read whole by the value table when
-// the box is left: never the first ten digits kept.
+// More than ten digits or a "+" go in as typed, and a number with words goes in whole by Ctrl+V;
+// each is read whole by the value table when the box is left: never the first ten digits kept.
 TEST_F(Form1095BTest, Line18ReadsTheWholeNumberWhenLeft)
 {
     OpenWithAStoredForm("234-56-7891");
@@ -48,15 +48,20 @@ TEST_F(Form1095BTest, Line18ReadsTheWholeNumberWhenLeft)
     const struct {
         const char* typed;
         const char* shown;   // "": refused
+        bool pasted;         // by Ctrl+V, else typed
     } cases[] = {
-        {"+1 614 555 0100", "(614) 555-0100"},
-        {"16145550100", "(614) 555-0100"},
-        {"614-555-0100 x123", ""},
+        {"+1 614 555 0100", "(614) 555-0100", false},
+        {"16145550100", "(614) 555-0100", false},
+        {"1-614-555-0100", "(614) 555-0100", true},
+        {"614-555-0100 x123", "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         f->txtIssuerContact->SetText(QString());
-        Type(f->txtIssuerContact, c.typed);
+        if (c.pasted)
+            testing_support::Paste(f->txtIssuerContact, c.typed);
+        else
+            Type(f->txtIssuerContact, c.typed);
         const bool refused = QString(c.shown).isEmpty();
         if (refused)
             dialogs.ExpectMsgBox("Please complete company's telephone number.", ui::vbOK, QString("1095-B"));

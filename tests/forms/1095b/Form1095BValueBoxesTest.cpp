@@ -116,4 +116,33 @@ TEST_F(Form1095BTest, HolderDateOfBirthIsReadMonthFirst)
     EXPECT_EQ(Text("SELECT R_DOB FROM [1095B] WHERE PERSID = 1"), "01/02/1980") << "the refused date is not stored";
 }
 
+// Ctrl+V pastes a whole value into the holder's date of birth and the employer's EIN (their typing
+// rules pass the clipboard keys), and a save without leaving the box stores it read by its kind:
+// the pasted date is never dropped from the saved form.
+TEST_F(Form1095BTest, CtrlVPastesTheDateOfBirthAndTheEinWhole)
+{
+    OpenWithAStoredForm(kHolderSsn);
+    PickFinished(kHolderSsn);
+    frm1095B* f = frm1095BForm();
+    const struct {
+        ui::TextBox* box;
+        const char* column;
+        QString pasted, stored;
+    } cases[] = {
+        {f->txt_DOB, "R_DOB", "1/2/1980", "01/02/1980"},
+        {f->txt_DOB, "R_DOB", "12/31/1979", "12/31/1979"},
+        {f->txtCompEIN, "EMPLOYER_EIN", "12-3456789", "12-3456789"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((QString(c.column) + " " + c.pasted).toStdString());
+        c.box->SetText(QString());
+        testing_support::Paste(c.box, c.pasted);
+        EXPECT_EQ(c.box->Text(), c.pasted) << "the paste goes in whole";
+        dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-B"));
+        Save();   // on the data list: the box is not left
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Text(QString("SELECT %1 FROM [1095B] WHERE PERSID = 1").arg(c.column)), c.stored);
+    }
+}
+
 } // namespace

@@ -98,11 +98,11 @@ protected:
         // Employees: two of company 4, one of 9 (plus one with a second name line, one EIN holder), one of 12.
         // Names carry the white space a copied cell leaves: a non-breaking space, a tab.
         prior->Execute("INSERT INTO Person (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, CHKSSN) VALUES "
-                       "(7, 4, '400-00-0001', 'Ann\u00A0', 'Lee', '', -1), (3, 4, '400-00-0002', 'Bob', '\tRay ', '', -1), "
-                       "(5, 9, '900-00-0001', 'Cy', 'Doe', '', -1), (6, 9, '900-00-0002', 'Di', 'Fox', 'Trust', -1), "
-                       "(8, 9, '98-7654321', '', '', '', 0), (2, 12, '120-00-0001', 'Ed', 'Poe', '', -1), "
-                       "(9, 15, '150-00-0001', 'Flo', 'Ng', '', -1)");
-        prior->Execute("INSERT INTO Recipient (SSN, FirstName, LastName, NameLine2) VALUES ('400-00-0001', 'Ann', 'Lee', ''), "
+                       "(7, 4, '400-10-0001', 'Ann\u00A0', 'Lee', '', -1), (3, 4, '400-10-0002', 'Bob', '\tRay ', '', -1), "
+                       "(5, 9, '900-10-0001', 'Cy', 'Doe', '', -1), (6, 9, '900-10-0002', 'Di', 'Fox', 'Trust', -1), "
+                       "(8, 9, '98-7654321', '', '', '', 0), (2, 12, '120-10-0001', 'Ed', 'Poe', '', -1), "
+                       "(9, 15, '150-10-0001', 'Flo', 'Ng', '', -1)");
+        prior->Execute("INSERT INTO Recipient (SSN, FirstName, LastName, NameLine2) VALUES ('400-10-0001', 'Ann', 'Lee', ''), "
                        "('12-3456789', 'Acme', '', '')");
         prior->Execute("INSERT INTO EfileAccount (Efile_EMAIL, PRODUCTKEY) VALUES ('ann@example.com', 'KEY1')");
     }
@@ -150,8 +150,8 @@ TEST_F(PriorYear, AllCompaniesRenumbersCompaniesAndTheirEmployees)
     EXPECT_EQ(Rows("SELECT CompanyID, NAME, OFFICECODE, CITY FROM COMPANY ORDER BY CompanyID"),
               "1|Bravo's Bakery|0001|Peoria;2|Alpha Tools|0002|Joliet;3|Charlie Co|0001|Aurora");
     EXPECT_EQ(Rows("SELECT COMPANYID, PERSID, SSN, FNAME, LNAME FROM PERSON ORDER BY COMPANYID, PERSID"),
-              "1|1|400-00-0002|Bob|Ray;1|2|400-00-0001|Ann|Lee;2|1|900-00-0001|Cy|Doe;3|1|120-00-0001|Ed|Poe");
-    EXPECT_EQ(Rows("SELECT SSN FROM Recipient"), "400-00-0001");
+              "1|1|400-10-0002|Bob|Ray;1|2|400-10-0001|Ann|Lee;2|1|900-10-0001|Cy|Doe;3|1|120-10-0001|Ed|Poe");
+    EXPECT_EQ(Rows("SELECT SSN FROM Recipient"), "400-10-0001");
     EXPECT_EQ(Rows("SELECT Efile_EMAIL, PRODUCTNAME FROM EfileAccount"), "ann@example.com|ACA");
     EXPECT_EQ(Rows("SELECT Status FROM PriorVersionLocation"), "Imported");
     EXPECT_TRUE(screen->picImport[1]->Visible());
@@ -169,7 +169,7 @@ TEST_F(PriorYear, SingleCompanyFollowsTheHighestCompanyAndRefusesOnesPresent)
 {
     Db().Execute("INSERT INTO COMPANY (COMPANYID, COMP_ID, NAME, OFFICECODE) VALUES (5, '22-2222222', 'Alpha Tools', '0002'), "
                  "(2, '11-1111111', 'Bravo', '0009'), (3, '', 'Own SSN', '0003')");
-    Db().Execute("UPDATE COMPANY SET E_SSN = '120-00-0001' WHERE COMPANYID = 3");
+    Db().Execute("UPDATE COMPANY SET E_SSN = '120-10-0001' WHERE COMPANYID = 3");
     frmImport* screen = OpenScreenOn(priorPath);
     ASSERT_TRUE(screen->lstCompany->Visible());
     EXPECT_FALSE(screen->optAllCompanies->Enabled());
@@ -186,7 +186,7 @@ TEST_F(PriorYear, SingleCompanyFollowsTheHighestCompanyAndRefusesOnesPresent)
     dialogs.ExpectMsgBox("Payer: Bravo's Bakery has been imported.", ui::vbOK, kTitle);
     Click(screen->cmdImport);
     EXPECT_EQ(Rows("SELECT CompanyID, NAME FROM COMPANY WHERE NAME LIKE 'Bravo%' ORDER BY CompanyID"), "2|Bravo;6|Bravo's Bakery");
-    EXPECT_EQ(Rows("SELECT PERSID, SSN FROM PERSON WHERE COMPANYID = 6 ORDER BY PERSID"), "1|400-00-0002;2|400-00-0001");
+    EXPECT_EQ(Rows("SELECT PERSID, SSN FROM PERSON WHERE COMPANYID = 6 ORDER BY PERSID"), "1|400-10-0002;2|400-10-0001");
     EXPECT_EQ(screen->lstCompany->ListCount(), 1);
     EXPECT_TRUE(screen->ImportDone());
     EXPECT_TRUE(data::LinkExists(Db(), "W2014Company"));   // more companies can follow
@@ -364,7 +364,7 @@ TEST_F(PriorYear, LastYearsValuesAreLaidOutByThisYearsRulesOrBroughtOverEmptyAnd
             if (!column)
                 continue;
             ++n;
-            const QString ssn = QStringLiteral("401-00-%1").arg(n, 4, 10, QLatin1Char('0'));
+            const QString ssn = QStringLiteral("401-10-%1").arg(n, 4, 10, QLatin1Char('0'));
             prior->Execute(QStringLiteral("INSERT INTO Person (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, CHKSSN, STATE, ZIP, PHONE, "
                                           "COUNTRYCODE) VALUES (?, 4, ?, 'Case', ?, '', -1, 'OH', '43215', '(614) 555-0100', 'US')"),
                            {100 + n, ssn, QStringLiteral("No%1").arg(n)});
@@ -437,7 +437,7 @@ TEST_F(PriorYear, LastYearsCountriesAreBroughtOverAsTheCountryReaderReadsThem)
             prior->Execute(QStringLiteral("INSERT INTO Person (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, CHKSSN, STATE, ZIP, PHONE, "
                                           "PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME) "
                                           "VALUES (?, 4, ?, 'Case', 'Abroad', '', -1, '', '', '', ?, '1234', ?, ?)"),
-                           {200 + n, QStringLiteral("402-00-%1").arg(n, 4, 10, QLatin1Char('0')), QString::fromLatin1(c.province),
+                           {200 + n, QStringLiteral("402-10-%1").arg(n, 4, 10, QLatin1Char('0')), QString::fromLatin1(c.province),
                             QString::fromLatin1(c.code), QString::fromLatin1(c.name)});
         }
     }
@@ -448,7 +448,7 @@ TEST_F(PriorYear, LastYearsCountriesAreBroughtOverAsTheCountryReaderReadsThem)
     ASSERT_TRUE(screen->ImportDone());
     int n = 0;
     for (const auto& c : cases) {
-        const QString ssn = QStringLiteral("402-00-%1").arg(++n, 4, 10, QLatin1Char('0'));
+        const QString ssn = QStringLiteral("402-10-%1").arg(++n, 4, 10, QLatin1Char('0'));
         SCOPED_TRACE(ssn.toStdString() + " " + c.code + "/" + c.name);
         EXPECT_EQ(Rows(QStringLiteral("SELECT COUNTRYCODE || '|' || COUNTRYNAME || '|' || PROVINCE FROM PERSON WHERE SSN = '%1'").arg(ssn)),
                   QLatin1String(c.brought));
@@ -459,6 +459,36 @@ TEST_F(PriorYear, LastYearsCountriesAreBroughtOverAsTheCountryReaderReadsThem)
         else
             EXPECT_TRUE(notes.contains(QLatin1String(c.listed))) << notes.toStdString();
     }
+}
+
+// Last year's EINs, SSNs and fax numbers are read by this year's readers as the state, ZIP code
+// and telephone are: one read without doubt is brought over laid out ("123456789" as 12-3456789),
+// one refused (a prefix the IRS does not give, an SSN it never issues, a fax of seven digits) is
+// brought over empty and listed under "Prior Year" with its reason, never stored as it was.
+TEST_F(PriorYear, LastYearsEinsSsnsAndFaxNumbersAreReadByThisYearsRules)
+{
+    {
+        auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
+        prior->Execute("UPDATE Company SET COMP_ID = '123456789', FAX = '614.555.0199' WHERE CompanyID = 4");
+        prior->Execute("UPDATE Company SET COMP_ID = '07-1234567', FAX = '555-0100' WHERE CompanyID = 9");
+        prior->Execute("UPDATE Company SET E_SSN = '666-12-3456' WHERE CompanyID = 12");
+        prior->Execute("INSERT INTO Person (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, CHKSSN) VALUES "
+                       "(60, 4, '000-00-0000', 'Zed', 'Nil', '', -1), (61, 4, '402334444', 'Amy', 'Day', '', -1)");
+    }
+    frmImport* screen = OpenScreenOn(priorPath);
+    dialogs.ExpectMsgBox(testing_support::Containing("this year's rules refuse"), ui::vbOK, kTitle);
+    Click(screen->cmdImport);
+    dialogs.VerifyAndClear();
+    ASSERT_TRUE(screen->ImportDone());
+    EXPECT_EQ(Rows("SELECT NAME, COMP_ID, E_SSN, FAX FROM COMPANY ORDER BY CompanyID"),
+              "Bravo's Bakery|12-3456789||(614) 555-0199;Alpha Tools|||;Charlie Co|33-3333333||");
+    EXPECT_EQ(Rows("SELECT FNAME, SSN, COMP_ID FROM PERSON WHERE FNAME IN ('Zed', 'Amy') ORDER BY FNAME"),
+              "Amy|402-33-4444|12-3456789;Zed||12-3456789");
+    const QString listed = Rows("SELECT LastName || '|' || Notes2 || '|' || NOTES FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' "
+                                "ORDER BY rowid");
+    for (const char* part : {"Alpha Tools|The EIN was brought over empty|\"07-1234567\"", "Alpha Tools|The fax number was brought over empty",
+                             "Charlie Co|The SSN was brought over empty|\"666-12-3456\"", "Nil|The SSN was brought over empty|\"000-00-0000\""})
+        EXPECT_TRUE(listed.contains(QString::fromUtf8(part))) << part << "\n" << listed.toStdString();
 }
 
 } // namespace
