@@ -1,9 +1,11 @@
 // Last year's values brought over by this year's rules: the state, ZIP code and telephone number
-// of each staged company and employee are read by their kind's reader (ValueRules). A value read
-// without doubt ("oh", "2134", "614.555.0100") is brought over laid out ("OH", "02134",
-// "(614) 555-0100"); a value the reader refuses ("ZZ", "M5V 2T6", "555-0100") is not stored: its
-// record is brought over with that value empty, and the value is listed with its reason, so that
-// nothing is stored wrong and nothing is lost unseen.
+// of each staged company and employee, and each employee's first, middle and last name, are read by
+// their kind's reader (ValueRules). A value read without doubt ("oh", "2134", "614.555.0100",
+// "@Ann!") is brought over laid out ("OH", "02134", "(614) 555-0100", "Ann"); a state, ZIP code or
+// telephone number the reader refuses ("ZZ", "M5V 2T6", "555-0100") is not stored: its record is
+// brought over with that value empty, and the value is listed with its reason. A name is never
+// emptied: one the reader refuses ("Lee & Co"), or one of symbols alone, is brought over as last
+// year stored it and listed, for the user to mend. Nothing is stored wrong unseen, nothing is lost.
 #pragma once
 #include <QString>
 #include <vector>
@@ -20,18 +22,20 @@ struct RefusedPriorValue {
     bool ofCompany = false;    // the company's own value, else an employee's
     QString tin;               // the company's EIN or the employee's SSN
     QString firstName, middleName, lastName, name2;   // the employee's; a company's name in lastName
-    QString what;              // "state", "ZIP code", "telephone number"
+    QString what;              // "state", "ZIP code", "telephone number", "first name", ...
     QString value;             // as last year held it
     QString reason;            // the reader's
+    bool kept = false;         // brought over as last year held it (a name), else brought over empty
 };
 
 // The list the error list screen shows the refused values under.
 inline const QString kPriorYearList = QStringLiteral("Prior Year");
 
-// Lays out the values of the staged companies (v2014COMPANY) and of their employees (v2014Person)
-// and empties those refused, returning them in the order of the rows, companies first. A state and
-// ZIP code are read where the address is in the United States (country code US or none). Throws
-// db::Error when a statement is refused.
+// Lays out the values of the staged companies (v2014COMPANY) and of their employees (v2014Person),
+// empties the refused ones and keeps the refused names, returning them in the order of the rows,
+// companies first. A state and ZIP code are read where the address is in the United States
+// (country code US or none). An employee whose name is laid out gets its name list entry anew.
+// Throws db::Error when a statement is refused.
 std::vector<RefusedPriorValue> LayOutStagedValues(db::Database& db);
 
 // Puts the refused values on the import error list of their companies (list "Prior Year"), in
@@ -41,5 +45,8 @@ void ListRefusedValues(db::Database& db, const std::vector<RefusedPriorValue>& r
 // The message that names them: each value with whose it was and why, the first of them in full
 // when there are many, and where the whole list is.
 QString RefusedValuesMessage(const std::vector<RefusedPriorValue>& refused);
+
+// The completion panel's header after a roll-over that refused some values.
+QString RefusedValuesHeader(const std::vector<RefusedPriorValue>& refused);
 
 } // namespace prior_year
