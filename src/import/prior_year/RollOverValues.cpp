@@ -1,9 +1,12 @@
 #include "import/prior_year/RollOverValues.h"
 #include "data/TextRoutines.h"
 #include "data/ValueRules.h"
+#include "import/ImportCommit.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include <QRegularExpression>
+#include <QHash>
+#include <algorithm>
 #include <functional>
 
 namespace prior_year {
@@ -21,6 +24,7 @@ struct Judged {
     const char* what = nullptr;   // the value's name in the list; null: its kind's
     bool tin = false;             // a TIN: "APPLIED FOR" kept; an employee's in the EIN layout read as an EIN
     const char* listColumn = nullptr;   // a list text that opens with the value, kept in step with it
+    bool keepRefused = false;     // a refused value stays as stored (and is listed), never emptied
 };
 
 const QString kAppliedFor = QStringLiteral("APPLIED FOR");
@@ -49,13 +53,35 @@ ValueReading ReadJudged(const Judged& j, const QString& value)
     return ReadValue(j.kind, value);
 }
 
+// What a judged value becomes: its layout, or, refused, empty or kept as stored.
+struct Outcome {
+    QString now;
+    bool refused = false;
+    QString reason;
+};
+
+Outcome Judge(const Judged& j, const QString& value)
+{
+    const ValueReading r = ReadJudged(j, value);
+    if (r.taken && (r.none || !r.stored.isEmpty() || !j.keepRefused))
+        return {r.stored, false, QString()};
+    if (r.taken)   // a kept value the layout would empty: symbols alone, no name left
+        return {value, true, QStringLiteral("\"%1\" holds no %2 once its symbols are dropped")
+                                 .arg(QuoteToApostrophe(TrimWhiteSpace(value)), ValueKindName(j.kind))};
+    return {j.keepRefused ? value : QString(), true, r.reason};
+}
+
+// Further columns a row's pass sets from the values as laid out (column → value).
+using AlsoSet = std::function<void(db::Recordset&, const QHash<QString, QString>& laidOut, QStringList& sets,
+                                   std::vector<db::Value>& params)>;
+
 // One staged table's pass: each row's country read by the one country reader and laid out as the
 // list's code and name (a name alone, "CANADA", gives its code; "UK" is GB); each row's values read
 // by their readers, laid out or emptied. A country the reader refuses is listed and kept as given,
 // since an empty one would put the address in the United States.
 void LayOut(db::Database& db, const QString& table, const QString& keyColumns, const std::vector<Judged>& judged,
             const QString& where, const std::function<RefusedPriorValue(db::Recordset&)>& whose,
-            std::vector<RefusedPriorValue>& refused)
+            std::vector<RefusedPriorValue>& refused, const AlsoSet& alsoSet = nullptr)
 {
     QStringList columns;
     for (const Judged& j : judged)
@@ -67,6 +93,7 @@ void LayOut(db::Database& db, const QString& table, const QString& keyColumns, c
     for (; !rs->Eof(); rs->MoveNext()) {
         QStringList sets;
         std::vector<db::Value> params;
+        QHash<QString, QString> laidOut;
         const db::Value storedCode = rs->Fields(1).value();
         const db::Value storedName = rs->Fields(2).value();
         const QString code = storedCode.isNull() ? QString() : storedCode.toString();
@@ -77,7 +104,7 @@ void LayOut(db::Database& db, const QString& table, const QString& keyColumns, c
             v.what = ValueKindName(ValueKind::Country);
             v.value = TrimWhiteSpace(code).isEmpty() ? QuoteToApostrophe(name) : code;
             v.reason = country.reason;
-            v.keptAsGiven = true;
+            v.kept = true;
             refused.push_back(v);
         } else {
             const QString storedAsName = ApostropheToQuote(country.name);
@@ -93,18 +120,20 @@ void LayOut(db::Database& db, const QString& table, const QString& keyColumns, c
             const QString value = stored.isNull() ? QString() : stored.toString();
             if ((j.where == Where::UnitedStates && country.abroad()) || (j.where == Where::Abroad && !country.abroad()))
                 continue;
-            const ValueReading r = ReadJudged(j, value);
-            const QString now = r.taken ? r.stored : QString();
-            if (!r.taken) {
+            const Outcome o = Judge(j, value);
+            const QString& now = o.now;
+            if (o.refused) {
                 RefusedPriorValue v = whose(*rs);
                 v.what = j.what ? QString::fromLatin1(j.what) : ValueKindName(j.kind);
                 v.value = value;
-                v.reason = r.reason;
+                v.reason = o.reason;
+                v.kept = j.keepRefused;
                 refused.push_back(v);
             }
             if (now != value) {
                 sets << QLatin1String(j.column) + QStringLiteral(" = ?");
                 params.emplace_back(now);
+                laidOut.insert(QLatin1String(j.column), now);
                 if (j.listColumn && !value.isEmpty())
                     db.Execute(QStringLiteral("UPDATE %1 SET %2 = ltrim(? || substr(%2, ?)) WHERE rowid = ? AND substr(%2, 1, ?) = ?")
                                    .arg(table, QLatin1String(j.listColumn)),
@@ -114,6 +143,8 @@ void LayOut(db::Database& db, const QString& table, const QString& keyColumns, c
         }
         if (sets.isEmpty())
             continue;
+        if (alsoSet)
+            alsoSet(*rs, laidOut, sets, params);
         params.push_back(rs->Fields(0).value());
         db.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", "))), params);
     }
@@ -154,7 +185,10 @@ std::vector<RefusedPriorValue> LayOutStagedValues(db::Database& db)
                                         {"ZIP", ValueKind::Zip, Where::UnitedStates},
                                         {"PROVINCE", ValueKind::Province, Where::Abroad},
                                         {"PHONE", ValueKind::Phone, Where::Any},
-                                        {"SSN", ValueKind::Ssn, Where::Any, nullptr, true, "NAMELIST"}};
+                                        {"SSN", ValueKind::Ssn, Where::Any, nullptr, true, "NAMELIST"},
+                                        {"FNAME", ValueKind::Name, Where::Any, "first name", false, nullptr, true},
+                                        {"MNAME", ValueKind::Name, Where::Any, "middle name", false, nullptr, true},
+                                        {"LNAME", ValueKind::Name, Where::Any, "last name", false, nullptr, true}};
     const int p = 3 + int(person.size());
     LayOut(db, QStringLiteral("v2014Person"), QStringLiteral("COMPANYID, SSN, FNAME, MNAME, LNAME, NAME2"), person,
            QStringLiteral("COMPANYID IN (SELECT CompanyID FROM v2014COMPANY)"),
@@ -168,7 +202,21 @@ std::vector<RefusedPriorValue> LayOutStagedValues(db::Database& db)
                v.name2 = Text(rs, p + 5);
                return v;
            },
-           refused);
+           refused,
+           // The list entry names the employee as the laid-out names and TIN read, as the screens
+           // and the imports compose it.
+           [p](db::Recordset& rs, const QHash<QString, QString>& laidOut, QStringList& sets, std::vector<db::Value>& params) {
+               const auto value = [&](const char* column, int field) {
+                   const QString c = QLatin1String(column);
+                   return laidOut.contains(c) ? laidOut.value(c) : Text(rs, field);
+               };
+               if (!laidOut.contains(QStringLiteral("FNAME")) && !laidOut.contains(QStringLiteral("MNAME"))
+                   && !laidOut.contains(QStringLiteral("LNAME")))
+                   return;
+               sets << QStringLiteral("NAMELIST = ?");
+               params.emplace_back(import_commit::BuildNameList(value("SSN", p + 1), value("FNAME", p + 2), value("MNAME", p + 3),
+                                                                value("LNAME", p + 4), Text(rs, p + 5)));
+           });
     // Each employee keeps the employer's EIN as the company now holds it, and the list text that
     // opens with the TIN opens with the TIN as it is now stored.
     db.Execute(QStringLiteral("UPDATE v2014Person SET COMP_ID = (SELECT c.COMP_ID FROM v2014COMPANY c WHERE c.CompanyID = "
@@ -195,8 +243,7 @@ void ListRefusedValues(db::Database& db, const std::vector<RefusedPriorValue>& r
                                   "VALUES (?, ?, ?, ?, ?, ?, '', '', '', ?, ?, ?, '', ?, ?, ?)"),
                    {v.companyId, v.tin.left(20), v.firstName.left(50), v.middleName.left(1), v.lastName.left(50),
                     v.name2.left(50), state.left(50), zip.left(50), phone.left(25), kPriorYearList, v.reason.left(75),
-                    (v.keptAsGiven ? QStringLiteral("The %1 was brought over as it was")
-                                   : QStringLiteral("The %1 was brought over empty"))
+                    (v.kept ? QStringLiteral("The %1 was kept as it was") : QStringLiteral("The %1 was brought over empty"))
                         .arg(v.what)
                         .left(50)});
     }
@@ -205,9 +252,15 @@ void ListRefusedValues(db::Database& db, const std::vector<RefusedPriorValue>& r
 QString RefusedValuesMessage(const std::vector<RefusedPriorValue>& refused)
 {
     constexpr size_t kShown = 10;
-    QString text = QStringLiteral("Last year's data has been imported, but this year's rules refuse %1 of its values. They "
-                                  "were brought over empty (a country as it was); please enter them again:\r\n")
-                       .arg(refused.size());
+    const auto kept = std::count_if(refused.begin(), refused.end(), [](const RefusedPriorValue& v) { return v.kept; });
+    const QString done = kept == 0 ? QStringLiteral("They were brought over empty; please enter them again:")
+                         : size_t(kept) == refused.size()
+                             ? QStringLiteral("They were kept as last year held them; please mend them:")
+                             : QStringLiteral("Names and countries were kept as last year held them, the other values brought "
+                                              "over empty; please mend them or enter them again:");
+    QString text = QStringLiteral("Last year's data has been imported, but this year's rules refuse %1 of its values. %2\r\n")
+                       .arg(refused.size())
+                       .arg(done);
     for (size_t i = 0; i < refused.size() && i < kShown; ++i) {
         const RefusedPriorValue& v = refused[i];
         const QString who = v.ofCompany ? QStringLiteral("Company ") + QuoteToApostrophe(v.lastName)
@@ -220,6 +273,13 @@ QString RefusedValuesMessage(const std::vector<RefusedPriorValue>& refused)
         text += QStringLiteral("\r\n... and %1 more.").arg(refused.size() - kShown);
     text += QStringLiteral("\r\n\r\nThe Imported Data Error List shows them all under \"%1\".").arg(kPriorYearList);
     return text;
+}
+
+QString RefusedValuesHeader(const std::vector<RefusedPriorValue>& refused)
+{
+    const bool emptied = std::any_of(refused.begin(), refused.end(), [](const RefusedPriorValue& v) { return !v.kept; });
+    return emptied ? QStringLiteral("Previous year data has been imported; some of its values were brought over empty.")
+                   : QStringLiteral("Previous year data has been imported; some of its names need mending.");
 }
 
 } // namespace prior_year

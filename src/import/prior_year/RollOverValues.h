@@ -4,8 +4,11 @@
 // without doubt ("oh", "2134", "614.555.0100", "123456789") is brought over laid out ("OH",
 // "02134", "(614) 555-0100", "12-3456789"); a value the reader refuses ("ZZ", "M5V 2T6",
 // "555-0100", "07-1234567", "666-12-3456") is not stored: its
-// record is brought over with that value empty, and the value is listed with its reason, so that
-// nothing is stored wrong and nothing is lost unseen.
+// record is brought over with that value empty, and the value is listed with its reason. Each
+// employee's first, middle and last name is read by the name reader too ("@Ann!" as "Ann"), but a
+// name is never emptied: one the reader refuses ("Lee & Co"), or one of symbols alone, is brought
+// over as last year stored it and listed, as is a country off the list. Nothing is stored wrong
+// unseen, nothing is lost.
 #pragma once
 #include <QString>
 #include <vector>
@@ -22,10 +25,12 @@ struct RefusedPriorValue {
     bool ofCompany = false;    // the company's own value, else an employee's
     QString tin;               // the company's EIN or the employee's SSN
     QString firstName, middleName, lastName, name2;   // the employee's; a company's name in lastName
-    QString what;              // "state", "ZIP code", "telephone number", "fax number", "EIN", "SSN"
+    QString what;              // "state", "ZIP code", "telephone number", "fax number", "EIN", "SSN", "first name", ...
     QString value;             // as last year held it
     QString reason;            // the reader's
-    bool keptAsGiven = false;  // brought over as it was (a country: empty would mean the United States)
+    // Brought over as last year held it (a name, never emptied; a country, whose emptying would put
+    // the address in the United States), else brought over empty.
+    bool kept = false;
 };
 
 // The list the error list screen shows the refused values under.
@@ -44,5 +49,8 @@ void ListRefusedValues(db::Database& db, const std::vector<RefusedPriorValue>& r
 // The message that names them: each value with whose it was and why, the first of them in full
 // when there are many, and where the whole list is.
 QString RefusedValuesMessage(const std::vector<RefusedPriorValue>& refused);
+
+// The completion panel's header after a roll-over that refused some values.
+QString RefusedValuesHeader(const std::vector<RefusedPriorValue>& refused);
 
 } // namespace prior_year

@@ -684,7 +684,7 @@ bool frmImport::ProcessW2014Data(QString& error)
             steps.Fail(QStringLiteral("Number the employees: ") + e.text());
         }
     }
-    // Last year's state, ZIP code and telephone numbers as this year's readers take them.
+    // Last year's states, ZIP codes, telephone numbers and names as this year's readers take them.
     refused_.clear();
     if (steps.ok()) {
         try {
@@ -783,7 +783,7 @@ bool frmImport::ImportAllCompanies()
                     {txtPath->Text()}, QStringLiteral("Update Status"));
     ui::DoEvents();
     if (!refused_.empty())
-        lblHeader->SetCaption(QStringLiteral("Previous year data has been imported; some of its values were brought over empty."));
+        lblHeader->SetCaption(prior_year::RefusedValuesHeader(refused_));
     picImport[0]->SetVisible(false);
     picImport[1]->SetVisible(true);
     SetHeight(3700);

@@ -340,11 +340,12 @@ TEST_F(PriorYear, CloseWithoutImportRecordsNotNowAndOffersTheTutorial)
     EXPECT_FALSE(data::LinkExists(Db(), "W2014Company"));
 }
 
-// Last year's state, ZIP code and telephone numbers of every value of the shared list, each on an
-// employee of its own: a value read without doubt is brought over laid out; a value this year's
-// rules refuse is brought over empty, its employee with it, and listed with its reason on the
-// import error list and in the message, instead of "All previous year data has been imported
-// successfully.". The companies' own values go the same way.
+// Last year's state, ZIP code, telephone numbers and names of every value of the shared list, each
+// on an employee of its own: a value read without doubt is brought over laid out; a state, ZIP code
+// or telephone number this year's rules refuse is brought over empty, its employee with it, and
+// listed with its reason on the import error list and in the message, instead of "All previous
+// year data has been imported successfully.". A refused name is never emptied: it is brought over
+// as last year stored it and listed. The companies' own values go the same way.
 TEST_F(PriorYear, LastYearsValuesAreLaidOutByThisYearsRulesOrBroughtOverEmptyAndListed)
 {
     struct Placed {
@@ -360,6 +361,7 @@ TEST_F(PriorYear, LastYearsValuesAreLaidOutByThisYearsRulesOrBroughtOverEmptyAnd
             const char* column = c.kind == ValueKind::State ? "STATE"
                                  : c.kind == ValueKind::Zip ? "ZIP"
                                  : c.kind == ValueKind::Phone ? "PHONE"
+                                 : c.kind == ValueKind::Name ? (n % 2 ? "FNAME" : "LNAME")
                                                               : nullptr;
             if (!column)
                 continue;
@@ -390,13 +392,15 @@ TEST_F(PriorYear, LastYearsValuesAreLaidOutByThisYearsRulesOrBroughtOverEmptyAnd
     for (const Placed& p : placed) {
         SCOPED_TRACE(p.c.text.toStdString() + " as " + p.column);
         const bool refused = p.c.stored == value_cases::kRefused;
-        // The employee is always brought over; the value laid out, or empty when refused.
+        const bool name = p.c.kind == ValueKind::Name;
+        // The employee is always brought over; the value laid out, or, refused, empty (a name kept).
         EXPECT_EQ(Rows(QStringLiteral("SELECT %1 FROM PERSON WHERE SSN = '%2'").arg(QLatin1String(p.column), p.ssn)),
-                  refused ? QString() : p.c.stored);
+                  !refused ? p.c.stored : name ? p.c.text : QString());
         const QString notes = Rows(QStringLiteral("SELECT NOTES || '|' || Notes2 FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' AND SSN = '%1'").arg(p.ssn));
         if (refused) {
             EXPECT_TRUE(notes.contains(p.c.reasonPart)) << notes.toStdString();
-            EXPECT_TRUE(notes.contains(QStringLiteral("brought over empty"))) << notes.toStdString();
+            EXPECT_TRUE(notes.contains(name ? QStringLiteral("kept as it was") : QStringLiteral("brought over empty")))
+                << notes.toStdString();
         } else {
             EXPECT_EQ(notes, QString());
         }
@@ -489,6 +493,33 @@ TEST_F(PriorYear, LastYearsEinsSsnsAndFaxNumbersAreReadByThisYearsRules)
     for (const char* part : {"Alpha Tools|The EIN was brought over empty|\"07-1234567\"", "Alpha Tools|The fax number was brought over empty",
                              "Charlie Co|The SSN was brought over empty|\"666-12-3456\"", "Nil|The SSN was brought over empty|\"000-00-0000\""})
         EXPECT_TRUE(listed.contains(QString::fromUtf8(part))) << part << "\n" << listed.toStdString();
+}
+
+// Names are laid out where they enter, and the roll-over is such an entry: the symbols no name
+// holds are dropped and the employee's name list entry follows. A name this year's rules refuse,
+// or one of symbols alone, would be lost if emptied: it comes over as last year stored it and is
+// listed for the user to mend. An employee whose names need nothing keeps its entry as stored.
+TEST_F(PriorYear, NamesAreLaidOutOrKeptAndListedNeverEmptied)
+{
+    {
+        auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
+        prior->Execute("UPDATE Person SET FNAME = '@Ann!', NAMELIST = '400-10-0001   Lee, @Ann!' WHERE SSN = '400-10-0001'");
+        prior->Execute("UPDATE Person SET FNAME = '(*)', LNAME = 'Ray', NAMELIST = 'kept' WHERE SSN = '400-10-0002'");
+        prior->Execute("UPDATE Person SET LNAME = 'Doe & Roe', NAMELIST = 'as stored' WHERE SSN = '900-10-0001'");
+        prior->Execute("UPDATE Person SET NAMELIST = 'Poe as stored' WHERE SSN = '120-10-0001'");
+    }
+    frmImport* screen = OpenScreenOn(priorPath);
+    dialogs.ExpectMsgBox(testing_support::Containing("They were kept as last year held them; please mend them:"), ui::vbOK, kTitle);
+    Click(screen->cmdImport);
+    dialogs.VerifyAndClear();
+    ASSERT_TRUE(screen->ImportDone());
+    EXPECT_EQ(screen->lblHeader->Caption(), "Previous year data has been imported; some of its names need mending.");
+    EXPECT_EQ(Rows("SELECT SSN, FNAME, LNAME, NAMELIST FROM PERSON ORDER BY SSN"),
+              "120-10-0001|Ed|Poe|Poe as stored;400-10-0001|Ann|Lee|400-10-0001   Lee, Ann;400-10-0002|(*)|Ray|kept;"
+              "900-10-0001|Cy|Doe & Roe|as stored");
+    EXPECT_EQ(Rows("SELECT SSN, FirstName, LastName, Notes2 FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' ORDER BY SSN"),
+              "400-10-0002|(*)|Ray|The first name was kept as it was;900-10-0001|Cy|Doe & Roe|The last name was kept as it was");
+    EXPECT_TRUE(Rows("SELECT NOTES FROM TempPayeeErr WHERE SSN = '400-10-0002'").contains("holds no name once its symbols are dropped"));
 }
 
 } // namespace
