@@ -1,5 +1,5 @@
 #include "app/SaveOnce.h"
-#include "platform/ui/Events.h"
+#include "platform/ui/InputWait.h"
 
 namespace app {
 

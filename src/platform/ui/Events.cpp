@@ -1,5 +1,6 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/Internal.h"
+#include "platform/ui/InputWait.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
