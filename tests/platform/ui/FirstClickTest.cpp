@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QtTest/QTest>
-#include <qpa/qwindowsysteminterface.h>
 #include <QMdiSubWindow>
 #include <QWidget>
 #include <functional>
@@ -139,8 +138,7 @@ TEST_F(FirstClickTest, TheFirstClickAfterARefusalActsInAWindowLeftInactiveByTheB
     ASSERT_EQ(form->ActiveControl(), form->txtCode);
 
     // The box has gone; no window is active.
-    QWindowSystemInterface::handleWindowActivated(nullptr, Qt::ActiveWindowFocusReason);
-    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(nullptr);
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
     Type(form->txtCode, "\b\bNY");
     form->log.clear();
