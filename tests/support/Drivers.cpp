@@ -560,6 +560,7 @@ ScreenTest::~ScreenTest() { ui::SetPauseScale(1); }
 void ScreenTest::TearDown()
 {
     TypedAhead().clear();
+    ui::SetManualClock(false); // a test that stopped half-way leaves real time running
     dialogs.VerifyAndClear();
     dialogs.SetLenient(true);
     ui::Forms::UnloadAll();

@@ -212,6 +212,7 @@ QElapsedTimer& InputClock()
 }
 bool g_manualClock = false;
 quint64 g_manualNow = 1;
+quint64 g_clockAhead = 0; // how far a clock run by hand went ahead of real time: never runs back
 bool g_offsetKnown = false;
 qint64 g_inputOffset = 0;
 quint64 g_lastBoxAt = 0; // when the last message box came up (0: none yet)
@@ -433,7 +434,7 @@ private:
 
 } // namespace
 
-quint64 InputClockNow() { return g_manualClock ? g_manualNow : quint64(InputClock().elapsed()) + 1; }
+quint64 InputClockNow() { return g_manualClock ? g_manualNow : quint64(InputClock().elapsed()) + 1 + g_clockAhead; }
 bool ManualClock() { return g_manualClock; }
 
 void NoteMessageBoxShown(bool gated)
@@ -534,8 +535,15 @@ void EnsureFocusTracking()
 
 void SetManualClock(bool manual)
 {
-    if (manual && !detail::g_manualClock)
+    if (manual == detail::g_manualClock)
+        return;
+    if (manual) {
         detail::g_manualNow = detail::InputClockNow();
+    } else {
+        // Real time goes on from where the hand-run clock stopped: a box noted then stays in the past.
+        const quint64 real = quint64(detail::InputClock().elapsed()) + 1;
+        detail::g_clockAhead = detail::g_manualNow > real ? detail::g_manualNow - real : 0;
+    }
     detail::g_manualClock = manual;
 }
 
