@@ -219,7 +219,12 @@ TEST_F(Form1095CSaveChecks, EachRefusalShowsItsMessageStoresNothingAndPutsTheCur
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
         LoadStoredForm();
+        testing_support::Focus(f->txt_FName); // away from the box the case before named
         c.fill(f);
+        // The lines open to the user as they are for a form whose lines were typed (they are shut
+        // while the self-insured mark is off, and a shut box cannot take the cursor).
+        f->Picture2->SetEnabled(true);
+        f->Picture3->SetEnabled(true);
         f->tab1095C->SetTab(c.tab);
         ExpectRefused(c.message, c.title, c.icon, c.named(f));
     }
