@@ -323,29 +323,6 @@ bool DropKey(const QKeyEvent* key)
     return drop;
 }
 
-// A press in a window that is not active: no window manager gave the window the activation back
-// after a box (a kiosk or remote session), or the window system has not yet delivered the
-// activation the press asks for. The window system moves no cursor there, and a press judged by
-// the last move (refused before the box) would be lost: the kit makes the move of the cursor the
-// press makes in an active window, before the press arrives. False when the move was refused (the
-// press is no click then).
-bool MoveCursorForPress(QWidget* widget, const QMouseEvent* press)
-{
-    if (press->button() != Qt::LeftButton || !widget->isEnabled() || !(widget->focusPolicy() & Qt::ClickFocus))
-        return true;
-    QWidget* window = widget->window();
-    if (!window || window->isActiveWindow() || QApplication::activePopupWidget()
-        || (QApplication::activeModalWidget() && QApplication::activeModalWidget() != window))
-        return true;
-    Control* control = ControlOf(widget);
-    if (!control || !control->ParentForm() || control->HasFocus() || !control->CanTakeFocus() || !control->CanFocusNow())
-        return true;
-    window->activateWindow();
-    g_pressMove = PressMove{true, g_boxesShown, g_modalDepth};
-    UserFocus(control);
-    return control->HasFocus();
-}
-
 // Sees every event before its receiver does: which focus arrived by a mouse press, and when the
 // press itself arrives at its widget (after Qt moved the focus for it).
 class PressWatch : public QObject {
@@ -384,9 +361,6 @@ public:
             if (g_replaying)
                 return true;
             LearnInputClock(static_cast<QInputEvent*>(event)->timestamp());
-            if (watched->isWidgetType() && event->type() == QEvent::MouseButtonPress
-                && !MoveCursorForPress(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event)))
-                return true;
             if (watched->isWidgetType()) {
                 g_boxBeforePress = g_pressMove.pending && g_boxesShown != g_pressMove.boxesAtStart;
                 g_pressMove = PressMove{};

@@ -5,9 +5,7 @@
 #include "platform/ui/Internal.h"
 #include "platform/ui/Ui.h"
 #include "support/Drivers.h"
-#include <QApplication>
 #include <QMdiArea>
-#include <QtTest/QTest>
 #include <QMdiSubWindow>
 #include <QWidget>
 #include <functional>
@@ -116,41 +114,6 @@ TEST_F(FirstClickTest, ALeaveStepThatRefusesShowsItsMessageAndTheClickDoesNotAct
     form->log.clear();
     Click(form->cmdSave);
     EXPECT_EQ(form->log, (QStringList{"lost txtCode", "click cmdSave"}));
-}
-
-// Without a window manager the window system gives no window the activation back when a message
-// box goes (the program's own request for it comes with an older time and is ignored): the user
-// types the value anew into the window, and the next press on Save reaches a window that is not
-// active, the activation it asks for arriving after it. That one click stores.
-TEST_F(FirstClickTest, TheFirstClickAfterARefusalActsInAWindowLeftInactiveByTheBox)
-{
-    form->leaveStep = [this] {
-        if (form->txtCode->Text() != "ZZ")
-            return;
-        ui::MsgBox("Please select a proper state.", ui::vbInformation, "Company");
-        form->txtCode->SetFocus();
-    };
-    form->txtCode->SetText("ZZ");
-    dialogs.ExpectMsgBox("Please select a proper state.", ui::vbOK, "Company");
-    Click(form->cmdSave);
-    dialogs.VerifyAndClear();
-    ASSERT_EQ(form->log, (QStringList{"lost txtCode"}));
-    ASSERT_EQ(form->ActiveControl(), form->txtCode);
-
-    // The box has gone; no window is active.
-    QApplication::setActiveWindow(nullptr);
-    ASSERT_EQ(QApplication::activeWindow(), nullptr);
-    Type(form->txtCode, "\b\bNY");
-    form->log.clear();
-
-    // One press and its release, as the window system delivers them.
-    QWidget* save = form->cmdSave->Widget();
-    QTest::mousePress(save, Qt::LeftButton, Qt::NoModifier, save->rect().center());
-    QTest::mouseRelease(save, Qt::LeftButton, Qt::NoModifier, save->rect().center());
-    Settle();
-    EXPECT_EQ(form->log, (QStringList{"lost txtCode", "click cmdSave"}));
-    EXPECT_EQ(form->ActiveControl(), form->cmdSave);
-    EXPECT_EQ(dialogs.Shown().size(), 1u);
 }
 
 TEST_F(FirstClickTest, ValidateThatCancelsKeepsTheCursorAndTheClickDoesNotAct)
