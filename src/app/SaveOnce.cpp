@@ -1,4 +1,5 @@
 #include "app/SaveOnce.h"
+#include "platform/ui/InputWait.h"
 
 namespace app {
 
@@ -6,6 +7,8 @@ void SaveOnce::Run(const std::function<void()>& save)
 {
     if (running_ || !save)
         return;
+    // Ends after the reset below: keys typed meanwhile that press Save again run a save of their own.
+    ui::InputWait wait;
     running_ = true;
     // Reset however the save ends (a failure reaches the kit's error report).
     struct Reset {

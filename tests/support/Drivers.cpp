@@ -6,6 +6,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Internal.h"
+#include "platform/ui/InputWait.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/TextBox.h"
@@ -166,6 +167,9 @@ bool DeliverTypedAhead()
         return false;
     const TypedKey k = TypedAhead().front();
     TypedAhead().pop_front();
+    // On a clock run by hand, a key arrives the moment it is typed.
+    if (ui::detail::ManualClock() && k.typedAt > ui::detail::InputClockNow())
+        ui::AdvanceClock(int(k.typedAt - ui::detail::InputClockNow()));
     if (QWidget* target = QApplication::focusWidget())
         SendCharKey(target, k.c, k.typedAt);
     return true;
@@ -215,6 +219,19 @@ void TypeAhead(const QString& keys)
     QThread::msleep(2);
     for (const QChar c : keys)
         TypedAhead().push_back({c, now});
+    TypedAheadRelay().start();
+}
+
+void TypeAheadTimed(const QString& keys, int msPerKey, int firstAfterMs)
+{
+    quint64 at = ui::detail::InputClockNow();
+    if (!TypedAhead().empty())
+        at = std::max(at, TypedAhead().back().typedAt);
+    at += quint64(std::max(0, firstAfterMs));
+    for (const QChar c : keys) {
+        TypedAhead().push_back({c, at});
+        at += quint64(std::max(0, msPerKey));
+    }
     TypedAheadRelay().start();
 }
 
@@ -543,6 +560,7 @@ ScreenTest::~ScreenTest() { ui::SetPauseScale(1); }
 void ScreenTest::TearDown()
 {
     TypedAhead().clear();
+    ui::SetManualClock(false); // a test that stopped half-way leaves real time running
     dialogs.VerifyAndClear();
     dialogs.SetLenient(true);
     ui::Forms::UnloadAll();

@@ -58,6 +58,10 @@ void Type(ui::Control* control, const QString& text);
 // the user's input again, as the window system delivers it. Queue the keys, then act (a Tab, a
 // click): they arrive during or after that action. "\t" is Tab, "\r" Enter, "\b" Backspace.
 void TypeAhead(const QString& keys);
+// Types keys ahead as a typist does, on the clock run by hand (ui::SetManualClock): the first
+// firstAfterMs after the last key queued (or now), then one every msPerKey; each arrives the
+// moment it is typed, the clock moved on to it, and never before the program takes input.
+void TypeAheadTimed(const QString& keys, int msPerKey, int firstAfterMs = 0);
 // How many keys typed ahead are still waiting (Settle delivers them where the program lets it).
 int KeysTypedAheadWaiting();
 // Presses and releases a key (a vbKey code, with vbShiftMask/vbCtrlMask/vbAltMask) in the control.

@@ -119,17 +119,27 @@ const std::array<QString, 13>& ColumnNames()
 
 CheckFailure1095C Info(const QString& message) { return {message, kCheckTitle, ui::vbInformation, false}; }
 
-CheckFailure1095C NameRequired(const QString& label)
+// A failure whose cursor goes to a box of a covered-individual line.
+CheckFailure1095C AtLine(CheckFailure1095C failure, int line, int box)
 {
-    return {label + QStringLiteral("a Name of the covered individual is required."), QStringLiteral("Name is required"), 0,
-            false};
+    failure.focusLine = line;
+    failure.focusBox = box;
+    return failure;
 }
 
-CheckFailure1095C SsnOrDobRequired(const QString& label)
+CheckFailure1095C NameRequired(int line, const QString& label)
 {
-    return {QStringLiteral("When adding a covered individual the SSN or Date of Birth is required.  ")
-                + QStringLiteral("Please enter either the SSN or Date of Birth in ") + label + QStringLiteral(" to continue."),
-            QStringLiteral("SSN or Date of Birth Required"), 0, false};
+    return AtLine({label + QStringLiteral("a Name of the covered individual is required."), QStringLiteral("Name is required"), 0,
+                   false},
+                  line, 0);
+}
+
+CheckFailure1095C SsnOrDobRequired(int line, const QString& label)
+{
+    return AtLine({QStringLiteral("When adding a covered individual the SSN or Date of Birth is required.  ")
+                       + QStringLiteral("Please enter either the SSN or Date of Birth in ") + label + QStringLiteral(" to continue."),
+                   QStringLiteral("SSN or Date of Birth Required"), 0, false},
+                  line, 1);
 }
 
 // One covered-individual line. Line 17 is the first individual: it needs exactly one of SSN and
@@ -144,32 +154,28 @@ std::optional<CheckFailure1095C> CheckCoveredLine(int line, const std::array<QSt
     const bool someMonth = std::any_of(box.begin() + 4, box.end(), [](const QString& m) { return !m.isEmpty(); });
 
     if (name.isEmpty() && (!noSsn || !noDob))
-        return NameRequired(label);
+        return NameRequired(line, label);
     if (line != 17 && name.isEmpty() && noSsn && noDob && (allYear || someMonth))
-        return NameRequired(label);
+        return NameRequired(line, label);
     if (IsBlank(name))
         return std::nullopt;
     if (line == 17 ? noSsn == noDob : (noSsn && noDob))
-        return SsnOrDobRequired(label);
+        return SsnOrDobRequired(line, label);
     // The SSN and the date of birth as their boxes take them when left.
     if (!noSsn && !ReadValue(ValueKind::Ssn, box[1]).taken) {
-        CheckFailure1095C bad{QStringLiteral("Please enter a valid SSN in Part III, ") + label + QLatin1Char('.'),
-                              QStringLiteral("Invalid SSN"), ui::vbCritical, false};
-        bad.focusLine = line;
-        bad.focusBox = 1;
-        return bad;
+        return AtLine({QStringLiteral("Please enter a valid SSN in Part III, ") + label + QLatin1Char('.'),
+                       QStringLiteral("Invalid SSN"), ui::vbCritical, false},
+                      line, 1);
     }
     if (!noDob && !ReadValue(ValueKind::BirthDate, box[2]).taken) {
-        CheckFailure1095C bad{QStringLiteral("Please enter a valid Date of birth - XX/XX/XXXX in Part III, ") + label + QLatin1Char('.'),
-                              kCheckTitle, ui::vbCritical, false};
-        bad.focusLine = line;
-        bad.focusBox = 2;
-        return bad;
+        return AtLine({QStringLiteral("Please enter a valid Date of birth - XX/XX/XXXX in Part III, ") + label + QLatin1Char('.'),
+                       kCheckTitle, ui::vbCritical, false},
+                      line, 2);
     }
-    if (!allYear && !someMonth)
-        return CheckFailure1095C{QStringLiteral("Please check at least one month of coverage in Part III, ") + label
-                                     + QLatin1Char('.'),
-                                 kCheckTitle, ui::vbCritical, false};
+    if (!allYear && !someMonth) // the all-12-months mark, first of the line's marks
+        return AtLine({QStringLiteral("Please check at least one month of coverage in Part III, ") + label + QLatin1Char('.'),
+                       kCheckTitle, ui::vbCritical, false},
+                      line, 3);
     return std::nullopt;
 }
 
@@ -203,13 +209,23 @@ std::optional<CheckFailure1095C> Check1095C(const Entries1095C& e)
     };
     const bool allCoded = !IsBlank(e.code14[0]);
     const bool monthCoded = byMonth(e.code14);
-    if (!allCoded && !monthCoded)
-        return Info(QStringLiteral("Please select a required Offer of Coverage code in Part II."));
-    if (allCoded && monthCoded)
-        return Info(QStringLiteral("You can only select All or one or more months in Part II.  You cannot select both."));
+    // A missing code, or codes of both kinds: the cursor goes to the code for All 12 Months.
+    if (!allCoded && !monthCoded) {
+        CheckFailure1095C missing = Info(QStringLiteral("Please select a required Offer of Coverage code in Part II."));
+        missing.focusCode14 = 0;
+        return missing;
+    }
+    if (allCoded && monthCoded) {
+        CheckFailure1095C both = Info(QStringLiteral("You can only select All or one or more months in Part II.  You cannot select both."));
+        both.focusCode14 = 0;
+        return both;
+    }
     // Line 16 likewise, as the import refuses it.
-    if (!IsBlank(e.code16[0]) && byMonth(e.code16))
-        return Info(QStringLiteral("You can only select All or one or more months in Part II, Box 16.  You cannot select both."));
+    if (!IsBlank(e.code16[0]) && byMonth(e.code16)) {
+        CheckFailure1095C both = Info(QStringLiteral("You can only select All or one or more months in Part II, Box 16.  You cannot select both."));
+        both.focusCode16 = 0;
+        return both;
+    }
 
     // Line 15: no amount the box refuses, then an amount beside each code 1B to 1E.
     for (size_t i = 0; i < e.amount15.size(); ++i)
@@ -220,9 +236,12 @@ std::optional<CheckFailure1095C> Check1095C(const Entries1095C& e)
         }
     for (size_t i = 0; i < e.code14.size(); ++i)
         if (IsOfferCode1Bto1E(ReadValue(ValueKind::Line14Code, e.code14[i]).stored)
-            && ReadValue(ValueKind::Line15Amount, e.amount15[i]).none)
-            return Info(QStringLiteral("Please enter an amount in Part II, Box 15 for ") + ColumnNames()[i]
-                        + QLatin1Char('.'));
+            && ReadValue(ValueKind::Line15Amount, e.amount15[i]).none) {
+            CheckFailure1095C missing = Info(QStringLiteral("Please enter an amount in Part II, Box 15 for ") + ColumnNames()[i]
+                                             + QLatin1Char('.'));
+            missing.focusAmount = int(i);
+            return missing;
+        }
 
     // The plan start month as its box takes it.
     if (!ReadValue(ValueKind::PlanStartMonth, e.monthStart).taken) {
@@ -234,8 +253,9 @@ std::optional<CheckFailure1095C> Check1095C(const Entries1095C& e)
     // Self-insured coverage is reported with the individuals it covered.
     if (!e.selfInsured.isEmpty()
         && std::all_of(e.lines.begin(), e.lines.end(), [](const std::array<QString, 16>& l) { return IsBlank(l[0]); }))
-        return CheckFailure1095C{QStringLiteral("Please enter at least one covered individual in Part III, Line 17."),
-                                 kCheckTitle, ui::vbCritical, false};
+        return AtLine({QStringLiteral("Please enter at least one covered individual in Part III, Line 17."), kCheckTitle,
+                       ui::vbCritical, false},
+                      17, 0);
 
     for (int line = 17; line <= 34; ++line)
         if (auto failure = CheckCoveredLine(line, e.lines[size_t(line - 17)]))

@@ -35,8 +35,8 @@ struct Entries1095C {
     std::array<std::array<QString, 16>, 18> lines;
 };
 
-// Why a 1095-C may not be stored: the message box to show, and whether the cursor goes to the
-// employee's SSN.
+// Why a 1095-C may not be stored: the message box to show, and the box it names, where the
+// cursor goes after it (every failure names exactly one).
 struct CheckFailure1095C {
     QString message;
     QString title;

@@ -2,6 +2,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Internal.h"
 #include <QPushButton>
+#include <QShortcutEvent>
 
 namespace ui {
 
@@ -43,6 +44,18 @@ bool CommandButton::PressFilter()
     // message, which the user answered instead), the button is not pressed. A leave step that only
     // filled a box or sent the cursor on elsewhere leaves the click to act.
     return ParentForm()->WasRefused(this) || detail::BoxShownBeforePress();
+}
+
+bool CommandButton::EventFilter(QObject* watched, QEvent* event)
+{
+    // The window system's button would press itself for a moment and click a tenth of a second
+    // later, and keys typed in that moment would reach the screen before the click.
+    if (watched == button_ && event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous()
+        && button_->isEnabled() && button_->isVisible()) {
+        button_->click();
+        return true;
+    }
+    return false;
 }
 
 } // namespace ui

@@ -1,6 +1,7 @@
 // A command button. Clicking it, pressing Enter while it has the cursor (or anywhere on the form
 // when it is the Default button), Escape when it is the Cancel button, or SetValue(true) from code
-// runs its Click before anything else happens.
+// runs its Click before anything else happens. Its access key (Alt and the underlined letter)
+// runs Click at once too: the keys typed after it reach what the click leaves on the screen.
 #pragma once
 #include "platform/ui/Control.h"
 
@@ -24,6 +25,7 @@ public:
 
 protected:
     bool PressFilter() override;
+    bool EventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPushButton* button_;

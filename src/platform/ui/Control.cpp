@@ -7,6 +7,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Internal.h"
+#include "platform/ui/InputWait.h"
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QProxyStyle>
@@ -212,9 +213,29 @@ QElapsedTimer& InputClock()
         clock.start();
     return clock;
 }
+bool g_manualClock = false;
+quint64 g_manualNow = 1;
+quint64 g_clockAhead = 0; // how far a clock run by hand went ahead of real time: never runs back
 bool g_offsetKnown = false;
 qint64 g_inputOffset = 0;
 quint64 g_lastBoxAt = 0; // when the last message box came up (0: none yet)
+
+// The keys a message box takes (see NoteMessageBoxShown).
+struct BoxGate {
+    bool gated = false;       // the last box shown is a message box
+    quint64 readAt = 0;       // from then on keys act as usual (0: not yet)
+    quint64 lastKeyAt = 0;    // the last key pressed, and where its burst began
+    quint64 burstFrom = 0;
+    int decidedKey = 0;       // the last key decided, its time and the decision (a shortcut
+    quint64 decidedAt = 0;    // override and the press of one key are decided once)
+    bool decidedDrop = false;
+    std::vector<int> droppedPresses; // keys whose release goes with a dropped press
+};
+BoxGate g_gate;
+
+// The outermost InputWait delivers what was typed during it; clicks made then are dropped.
+int g_waits = 0;
+bool g_replaying = false;
 
 bool OwnClockStamps()
 {
@@ -242,6 +263,69 @@ void LearnInputClock(quint64 timestamp)
 const QWidget* g_focusInWidget = nullptr;
 Qt::FocusReason g_focusInReason = Qt::OtherFocusReason;
 
+// A key's time stamp on the input clock; 0 when it cannot be told.
+quint64 OnInputClock(quint64 timestamp)
+{
+    if (timestamp == 0)
+        return 0;
+    if (OwnClockStamps())
+        return timestamp;
+    if (!g_offsetKnown)
+        return 0;
+    const qint64 at = qint64(timestamp) + g_inputOffset;
+    return at > 0 ? quint64(at) : 0;
+}
+
+// Whether a press decided now is dropped: typed before the last box came up, or, for a message
+// box not yet read, part of a burst that began before a person could have read it.
+bool DecidePress(quint64 at)
+{
+    BoxGate& g = g_gate;
+    if (at - g.lastKeyAt >= quint64(kBurstGapMs) || g.lastKeyAt == 0 || at < g.lastKeyAt)
+        g.burstFrom = at;
+    g.lastKeyAt = std::max(g.lastKeyAt, at);
+    if (g_lastBoxAt == 0)
+        return false;
+    if (at <= g_lastBoxAt)
+        return true;
+    if (!g.gated || (g.readAt != 0 && at >= g.readAt))
+        return false;
+    if (g.burstFrom <= g_lastBoxAt + quint64(kBoxReadMs))
+        return true;
+    // Read: this key acts, and every key after it.
+    if (g_modalDepth > 0 && g.readAt == 0)
+        g.readAt = at;
+    return false;
+}
+
+bool DropKey(const QKeyEvent* key)
+{
+    const quint64 at = OnInputClock(key->timestamp());
+    if (at == 0)
+        return false;
+    BoxGate& g = g_gate;
+    if (key->type() == QEvent::KeyRelease) {
+        const auto it = std::find(g.droppedPresses.begin(), g.droppedPresses.end(), key->key());
+        if (it != g.droppedPresses.end()) {
+            g.droppedPresses.erase(it);
+            return true;
+        }
+        return TypedBeforeLastBox(key->timestamp());
+    }
+    if (key->key() == g.decidedKey && at == g.decidedAt)
+        return g.decidedDrop;
+    if (key->isAutoRepeat() && key->type() == QEvent::KeyPress && key->key() == g.decidedKey)
+        return g.decidedDrop;
+    const bool drop = DecidePress(at);
+    g.decidedKey = key->key();
+    g.decidedAt = at;
+    g.decidedDrop = drop;
+    if (drop && key->type() == QEvent::KeyPress
+        && std::find(g.droppedPresses.begin(), g.droppedPresses.end(), key->key()) == g.droppedPresses.end())
+        g.droppedPresses.push_back(key->key());
+    return drop;
+}
+
 // Sees every event before its receiver does: which focus arrived by a mouse press, and when the
 // press itself arrives at its widget (after Qt moved the focus for it).
 class PressWatch : public QObject {
@@ -254,7 +338,7 @@ public:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride: {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (!TypedBeforeLastBox(key->timestamp())) {
+            if (!DropKey(key)) {
                 LearnInputClock(key->timestamp());
                 break;
             }
@@ -262,6 +346,10 @@ public:
             event->accept();
             return true;
         }
+        case QEvent::MouseButtonRelease:
+            if (g_replaying) // a click made while the program was busy
+                return true;
+            break;
         case QEvent::MouseMove:
             LearnInputClock(static_cast<QInputEvent*>(event)->timestamp());
             break;
@@ -273,6 +361,8 @@ public:
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            if (g_replaying)
+                return true;
             LearnInputClock(static_cast<QInputEvent*>(event)->timestamp());
             if (watched->isWidgetType()) {
                 g_boxBeforePress = g_pressMove.pending && g_boxesShown != g_pressMove.boxesAtStart;
@@ -330,12 +420,21 @@ private:
 
 } // namespace
 
-quint64 InputClockNow() { return quint64(InputClock().elapsed()) + 1; }
+quint64 InputClockNow() { return g_manualClock ? g_manualNow : quint64(InputClock().elapsed()) + 1 + g_clockAhead; }
+bool ManualClock() { return g_manualClock; }
 
-void NoteMessageBoxShown()
+void NoteMessageBoxShown(bool gated)
 {
     EnsureFocusTracking();
     g_lastBoxAt = InputClockNow();
+    g_gate.gated = gated;
+    g_gate.readAt = 0;
+}
+
+void NoteMessageBoxClosed()
+{
+    if (g_gate.readAt == 0)
+        g_gate.readAt = InputClockNow();
 }
 
 bool TypedBeforeLastBox(quint64 timestamp)
@@ -351,6 +450,27 @@ bool TypedBeforeLastBox(quint64 timestamp)
 
 InputHold::InputHold() { g_holds.push_back(g_modalDepth); }
 InputHold::~InputHold() { g_holds.pop_back(); }
+
+void BeginInputWait()
+{
+    g_holds.push_back(g_modalDepth);
+    ++g_waits;
+}
+
+void EndInputWait(bool replay)
+{
+    g_holds.pop_back();
+    if (--g_waits > 0 || !replay || g_replaying || HoldsUserInput())
+        return;
+    // What the window system kept meanwhile, delivered now: keys where the cursor is, clicks dropped.
+    g_replaying = true;
+    {
+        EventLoopScope loop;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    g_replaying = false;
+    FlushUnloaded();
+}
 
 bool HoldsUserInput()
 {
@@ -396,6 +516,30 @@ void EnsureFocusTracking()
         detail::KitAccess::FocusChangedTo(*c->ParentForm(), c);
     });
 }
+
+} // namespace detail
+
+void SetManualClock(bool manual)
+{
+    if (manual == detail::g_manualClock)
+        return;
+    if (manual) {
+        detail::g_manualNow = detail::InputClockNow();
+    } else {
+        // Real time goes on from where the hand-run clock stopped: a box noted then stays in the past.
+        const quint64 real = quint64(detail::InputClock().elapsed()) + 1;
+        detail::g_clockAhead = detail::g_manualNow > real ? detail::g_manualNow - real : 0;
+    }
+    detail::g_manualClock = manual;
+}
+
+void AdvanceClock(int milliseconds)
+{
+    if (detail::g_manualClock)
+        detail::g_manualNow += quint64(std::max(0, milliseconds));
+}
+
+namespace detail {
 
 void UserFocus(Control* control)
 {

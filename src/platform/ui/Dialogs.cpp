@@ -25,6 +25,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 
@@ -290,6 +291,38 @@ protected:
     }
 };
 
+// When a box or a modal window goes, the window that had the activation before gets it back.
+// A window manager does that by itself; without one (a kiosk or remote session) the window system
+// leaves no window active, and the next click on the window would only activate it: its cursor
+// move would come after the press, the press judged by the move before.
+class ActivationBack {
+public:
+    ActivationBack() : before_(QApplication::activeWindow()) {}
+    ~ActivationBack()
+    {
+        QWidget* w = before_.data();
+        if (!w || !w->isVisible() || QApplication::activeWindow() == w)
+            return;
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != w)
+            return;
+        w->activateWindow();
+    }
+    ActivationBack(const ActivationBack&) = delete;
+    ActivationBack& operator=(const ActivationBack&) = delete;
+
+private:
+    QPointer<QWidget> before_;
+};
+
+// A message box's time on the screen, for the keys it takes (see NoteMessageBoxShown).
+class BoxShown {
+public:
+    explicit BoxShown(bool gated) { detail::NoteMessageBoxShown(gated); }
+    ~BoxShown() { detail::NoteMessageBoxClosed(); }
+    BoxShown(const BoxShown&) = delete;
+    BoxShown& operator=(const BoxShown&) = delete;
+};
+
 QtDialogs& Standard()
 {
     static QtDialogs standard;
@@ -369,30 +402,34 @@ Dialogs* SetDialogs(Dialogs* d)
 
 int Dialogs::MsgBox(const QString& prompt, int style, const QString& title)
 {
+    ActivationBack back;
     detail::BoxScope box;
     detail::EventLoopScope loop;
-    detail::NoteMessageBoxShown();
+    BoxShown shown(true);
     return DoMsgBox(prompt, style, title.isEmpty() ? AppTitle() : title);
 }
 
 int Dialogs::MessageBoxEx(const QString& prompt, const QString& title, const QStringList& captions, int icon, int defaultButton)
 {
+    ActivationBack back;
     detail::BoxScope box;
     detail::EventLoopScope loop;
-    detail::NoteMessageBoxShown();
+    BoxShown shown(true);
     return DoMessageBoxEx(prompt, title.isEmpty() ? AppTitle() : title, captions, icon, defaultButton);
 }
 
 QString Dialogs::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    ActivationBack back;
     detail::BoxScope box;
     detail::EventLoopScope loop;
-    detail::NoteMessageBoxShown();
+    BoxShown shown(false);
     return DoInputBox(prompt, title.isEmpty() ? AppTitle() : title, defaultText);
 }
 
 QString Dialogs::GetOpenFileName(const FileDialogOptions& options)
 {
+    ActivationBack back;
     detail::BoxScope box;
     detail::EventLoopScope loop;
     return DoGetOpenFileName(options);
@@ -400,6 +437,7 @@ QString Dialogs::GetOpenFileName(const FileDialogOptions& options)
 
 QString Dialogs::GetSaveFileName(const FileDialogOptions& options)
 {
+    ActivationBack back;
     detail::BoxScope box;
     detail::EventLoopScope loop;
     return DoGetSaveFileName(options);
@@ -407,6 +445,7 @@ QString Dialogs::GetSaveFileName(const FileDialogOptions& options)
 
 QString Dialogs::ChoosePrinter(const QString& currentPrinter)
 {
+    ActivationBack back;
     detail::BoxScope box;
     detail::EventLoopScope loop;
     return DoChoosePrinter(currentPrinter);
@@ -427,9 +466,13 @@ void Dialogs::ShowModal(Form& form)
         if (form.Visible())
             form.Hide();
     }
-    // The window that was active before becomes active again.
-    if (beforeTop && beforeTop != &form && !beforeTop->IsUnloaded() && beforeTop->Visible())
+    // The window that was active before becomes active again, for the window system too.
+    if (beforeTop && beforeTop != &form && !beforeTop->IsUnloaded() && beforeTop->Visible()) {
+        QWidget* w = detail::KitAccess::Window(*beforeTop)->window();
+        if (QApplication::activeWindow() != w && (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == w))
+            w->activateWindow();
         beforeTop->NotifyActivated();
+    }
 }
 
 void Dialogs::PopupMenu(Form& form, MenuItem& menu, int xTwips, int yTwips)

@@ -1,9 +1,11 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/Internal.h"
+#include "platform/ui/InputWait.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <cmath>
+#include <exception>
 
 namespace ui {
 
@@ -26,6 +28,12 @@ void DoEvents()
 
 void Pause(int milliseconds)
 {
+    if (detail::ManualClock()) {
+        // The program's time passes at once; the user's keys and the boxes see it pass.
+        AdvanceClock(std::max(0, milliseconds));
+        DoEvents();
+        return;
+    }
     const qint64 wait = std::llround(std::max(0, milliseconds) * g_scale);
     QElapsedTimer clock;
     clock.start();
@@ -37,5 +45,8 @@ void Pause(int milliseconds)
         DoEvents();
     }
 }
+
+InputWait::InputWait() { detail::BeginInputWait(); }
+InputWait::~InputWait() { detail::EndInputWait(std::uncaught_exceptions() == 0); }
 
 } // namespace ui

@@ -118,6 +118,10 @@ public:
     InputHold& operator=(const InputHold&) = delete;
 };
 bool HoldsUserInput();
+// The two ends of an InputWait (Events.h). The end delivers what was typed meanwhile, when no
+// other hold or wait still runs and replay is true.
+void BeginInputWait();
+void EndInputWait(bool replay);
 // A message box, dialog, modal window or pop-up menu shown through the dialogs service.
 class BoxScope {
 public:
@@ -129,14 +133,22 @@ public:
 // Keys typed before a message box came up never answer it, nor reach a box after it: the user
 // typed them before reading it (a check of the box just left shows its message while the next
 // keys are on their way). Each key carries the moment it was typed; the dialogs service notes the
-// moment a message box comes up, and a key typed up to then is dropped wherever it arrives (a box
-// that is open, or the screen once the box has closed). Keys typed after it reach the box as
-// usual. A key whose typing time the window system does not give is never dropped.
-void NoteMessageBoxShown();
+// moment a box comes up and the moment it goes, and a key typed up to its coming up is dropped
+// wherever it arrives (a box that is open, or the screen once the box has closed).
+// A message box (gated) also takes no key before a person could have read it: keys of a burst
+// that began before it came up or within kBoxReadMs after (keys less than kBurstGapMs apart)
+// are dropped too, until the box takes a key or closes. Enter, Esc, Space and the box's
+// accelerators typed after a pause act as usual, and so does every key typed after the box is
+// answered. A key whose typing time the window system does not give is never dropped.
+inline constexpr int kBoxReadMs = 500;
+inline constexpr int kBurstGapMs = 400;
+void NoteMessageBoxShown(bool gated = false);
+void NoteMessageBoxClosed();
 // The clock of the user's input in milliseconds (never 0), in which keys are stamped: the window
 // system's time of each key is brought onto it (on the offscreen platform of the tests, the keys
-// carry this clock's time themselves).
+// carry this clock's time themselves). Tests may run it by hand (Events.h).
 quint64 InputClockNow();
+bool ManualClock();
 // Whether a key of this time stamp was typed before the last message box came up.
 bool TypedBeforeLastBox(quint64 timestamp);
 // Whether a box was shown between the move of the cursor that a mouse press began and the arrival

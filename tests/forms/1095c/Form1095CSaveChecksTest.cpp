@@ -83,12 +83,12 @@ protected:
         f->tab1095C->SetTab(0);
     }
 
-    // Save is refused with exactly this box, and nothing is stored.
-    void ExpectRefused(const QString& message, const QString& title, int icon)
+    // Save is refused with exactly this box, nothing is stored, and the cursor goes to the box the
+    // message names (its page brought forward).
+    void ExpectRefused(const QString& message, const QString& title, int icon, ui::Control* named)
     {
         const QStringList before = ScreenTexts(f);
         const short changed = f->bChange;
-        const int tab = f->tab1095C->Tab();
         const size_t shown = dialogs.Shown().size();
         dialogs.ExpectMsgBox(message, ui::vbOK, title);
         Click(f->cmdSave);
@@ -102,7 +102,9 @@ protected:
         EXPECT_FALSE(Calls().contains("Build1094C")) << "no transmittal is rebuilt";
         EXPECT_EQ(ScreenTexts(f), before) << "the checks change no box";
         EXPECT_EQ(f->bChange, changed);
-        EXPECT_EQ(f->tab1095C->Tab(), tab) << "the page shown stays";
+        EXPECT_EQ(f->ActiveControl(), named) << "the cursor is in " << named->Name().toStdString() << ", not in "
+                                             << (f->ActiveControl() ? f->ActiveControl()->Name().toStdString() : "none");
+        EXPECT_TRUE(named->CanFocusNow()) << "the named box's page is shown";
     }
 
     frm1095C* f = nullptr;
@@ -115,10 +117,11 @@ struct RefusalCase {
     QString message;
     QString title;
     int icon;
+    std::function<ui::Control*(frm1095C*)> named; // the box the message names
     int tab = 0; // the page shown when Save is pressed
 };
 
-TEST_F(Form1095CSaveChecks, EachRefusalShowsItsMessageAndStoresNothing)
+TEST_F(Form1095CSaveChecks, EachRefusalShowsItsMessageStoresNothingAndPutsTheCursorInTheBoxItNames)
 {
     const QString noCode = "Please select a required Offer of Coverage code in Part II.";
     const QString both = "You can only select All or one or more months in Part II.  You cannot select both.";
@@ -128,6 +131,13 @@ TEST_F(Form1095CSaveChecks, EachRefusalShowsItsMessageAndStoresNothing)
     };
     const int info = ui::vbInformation;
     const int critical = ui::vbCritical;
+    const auto code14All = [](frm1095C* s) -> ui::Control* { return s->cbo14_All; };
+    const auto amount = [](int column) {
+        return [column](frm1095C* s) -> ui::Control* { return s->Line15()[size_t(column)]; };
+    };
+    const auto lineBox = [](int line, int box) {
+        return [line, box](frm1095C* s) -> ui::Control* { return s->Line(line)[box]; };
+    };
     const std::vector<RefusalCase> cases = {
         // Part II: line 14 codes and line 15 amounts.
         {"no code at all, even with amounts",
@@ -136,83 +146,87 @@ TEST_F(Form1095CSaveChecks, EachRefusalShowsItsMessageAndStoresNothing)
              s->txtCostAll->SetText("10.00");
              s->txtCost_Mar->SetText("10.00");
          },
-         noCode, kTitle, info},
-        {"an All code of spaces is no code", [](frm1095C* s) { s->cbo14_All->SetText("  "); }, noCode, kTitle, info},
+         noCode, kTitle, info, code14All},
+        {"an All code of spaces is no code", [](frm1095C* s) { s->cbo14_All->SetText("  "); }, noCode, kTitle, info, code14All},
         {"All and a month together, before the missing All amount",
          [](frm1095C* s) {
              s->cbo14_All->SetText("1C");
              s->cbo14_Mar->SetText("1A");
          },
-         both, kTitle, info},
+         both, kTitle, info, code14All},
         {"a month code of spaces counts as a code beside All", [](frm1095C* s) { s->cbo14_Dec->SetText(" "); }, both,
-         kTitle, info},
+         kTitle, info, code14All},
         {"1B for All without an amount", [](frm1095C* s) { s->cbo14_All->SetText("1B"); }, amountFor("All 12 Months"),
-         kTitle, info},
+         kTitle, info, amount(0)},
         {"January needs none, December 1D does",
          [](frm1095C* s) {
              s->cbo14_All->SetText("");
              s->cbo14_Jan->SetText("1A");
              s->cbo14_Dec->SetText("1D");
          },
-         amountFor("the month of December"), kTitle, info},
+         amountFor("the month of December"), kTitle, info, amount(12)},
         {"only the first month without its amount is named",
          [](frm1095C* s) {
              s->cbo14_All->SetText("");
              s->cbo14_Feb->SetText("1E");
              s->cbo14_June->SetText("1E");
          },
-         amountFor("the month of February"), kTitle, info},
+         amountFor("the month of February"), kTitle, info, amount(2)},
         {"an amount beside another month does not count",
          [](frm1095C* s) {
              s->cbo14_All->SetText("");
              s->cbo14_Sept->SetText("1C");
              s->txtCost_Oct->SetText("5.00");
          },
-         amountFor("the month of September"), kTitle, info},
+         amountFor("the month of September"), kTitle, info, amount(9)},
         // The self-insured box needs a covered individual.
         {"self-insured with names of spaces only",
          [](frm1095C* s) {
              s->txtSelfInsured->SetText("X");
              s->Line(17)[0]->SetText("   ");
          },
-         selfInsured, kTitle, critical},
+         selfInsured, kTitle, critical, lineBox(17, 0)},
         // The covered-individual lines.
-        {"an SSN without a name", [](frm1095C* s) { Cover(s, 17, "", "123-45-6780", "", ""); }, NameMessage(17), kNameTitle, 0},
+        {"an SSN without a name", [](frm1095C* s) { Cover(s, 17, "", "123-45-6780", "", ""); }, NameMessage(17), kNameTitle, 0, lineBox(17, 0)},
         {"a date of birth without a name on line 34", [](frm1095C* s) { Cover(s, 34, "", "", "01/02/2003", "X"); },
-         NameMessage(34), kNameTitle, 0},
+         NameMessage(34), kNameTitle, 0, lineBox(34, 0)},
         {"marks without a name on line 18", [](frm1095C* s) { Cover(s, 18, "", "", "", "", {"", "X"}); }, NameMessage(18),
-         kNameTitle, 0},
+         kNameTitle, 0, lineBox(18, 0)},
         {"a name alone on line 17", [](frm1095C* s) { Cover(s, 17, "KID", "", "", "X"); }, SsnDobMessage(17), kSsnDobTitle,
-         0},
+         0, lineBox(17, 1)},
         {"both SSN and date of birth on line 17", [](frm1095C* s) { Cover(s, 17, "KID", "123-45-6780", "01/02/2003", "X"); },
-         SsnDobMessage(17), kSsnDobTitle, 0},
+         SsnDobMessage(17), kSsnDobTitle, 0, lineBox(17, 1)},
         {"a name alone on line 26", [](frm1095C* s) { Cover(s, 26, "KID", "", "", "X"); }, SsnDobMessage(26), kSsnDobTitle,
-         0},
+         0, lineBox(26, 1)},
         {"no month marked on line 20", [](frm1095C* s) { Cover(s, 20, "KID", "123-45-6780", "", ""); }, MonthMessage(20),
-         kTitle, critical},
+         kTitle, critical, lineBox(20, 3)},
         {"an all-year mark of spaces is no mark", [](frm1095C* s) { Cover(s, 19, "KID", "", "01/02/2003", " "); },
-         MonthMessage(19), kTitle, critical},
+         MonthMessage(19), kTitle, critical, lineBox(19, 3)},
         {"the lowest faulty line is named", [](frm1095C* s) {
              Cover(s, 30, "", "123-45-6780", "", "");
              Cover(s, 18, "KID", "", "", "X");
          },
-         SsnDobMessage(18), kSsnDobTitle, 0},
+         SsnDobMessage(18), kSsnDobTitle, 0, lineBox(18, 1)},
         {"a faulty continuation line while Part III is shown", [](frm1095C* s) { Cover(s, 25, "KID", "", "01/02/2003", ""); },
-         MonthMessage(25), kTitle, critical, 1},
+         MonthMessage(25), kTitle, critical, lineBox(25, 3), 1},
         {"Part II is reported before the lines",
          [](frm1095C* s) {
              s->cbo14_All->SetText("");
              Cover(s, 17, "", "123-45-6780", "", "");
          },
-         noCode, kTitle, info},
+         noCode, kTitle, info, code14All},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
         LoadStoredForm();
+        testing_support::Focus(f->txt_FName); // away from the box the case before named
         c.fill(f);
+        // The lines open to the user as they are for a form whose lines were typed (they are shut
+        // while the self-insured mark is off, and a shut box cannot take the cursor).
+        f->Picture2->SetEnabled(true);
+        f->Picture3->SetEnabled(true);
         f->tab1095C->SetTab(c.tab);
-        ExpectRefused(c.message, c.title, c.icon);
-        EXPECT_TRUE(f->cmdSave->HasFocus()) << "the cursor stays where it was";
+        ExpectRefused(c.message, c.title, c.icon, c.named(f));
     }
 }
 
@@ -363,14 +377,10 @@ TEST_F(Form1095CSaveChecks, EachPartTwoValueIsJudgedAtTheSaveByTheRuleOfItsBox)
         EXPECT_EQ(Column("1095C", "R_SUFFIX", 1, 1, "1"), "") << "nothing of the form is stored";
         EXPECT_EQ(Column("1095C", "CODE_14_ALL", 1, 1, "1"), "");
         EXPECT_EQ(gFormSaved, 0);
-        if (c.message == both16) {
-            // As line 14's: the codes are the user's choice, the cursor stays.
-            EXPECT_EQ(f->tab1095C->Tab(), 1);
-            continue;
-        }
         EXPECT_EQ(f->tab1095C->Tab(), 0) << "the page of the box comes to the front";
         testing_support::Settle();
-        EXPECT_TRUE(box->HasFocus());
+        // Codes for All 12 months and for a month together: the cursor goes to the one for All.
+        EXPECT_TRUE((c.message == both16 ? f->cbo16_All : box)->HasFocus());
     }
 }
 

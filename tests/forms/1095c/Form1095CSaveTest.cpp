@@ -4,6 +4,7 @@
 #include "employees/frmEmployees.h"
 #include "app/Notices.h"
 #include <functional>
+#include <QtTest/QTest>
 #include "support/Screenshots.h"
 
 using namespace f1095c_test;
@@ -577,3 +578,42 @@ TEST_F(Form1095CSave, AnEmployeeAbroadIsShownByTheCountryReaderAndASecondSaveCha
         dialogs.VerifyAndClear();
     }
 }
+
+namespace {
+
+// Forms typed back to back: Alt+S saves the form shown and the save moves on to the next employee
+// by itself while the typist goes on with the next form. The keys typed right after Alt+S wait
+// until the next form is shown with the cursor in its first box, then land there in order: the
+// Tab goes from First name to the M.I., the letter after it into the M.I. None of them reaches the
+// form just saved, on the screen or in its stored row.
+TEST_F(Form1095CSave, KeysTypedRightAfterAltSLandInTheNextFormFromItsFirstBox)
+{
+    Db().Execute("UPDATE PERSON SET ADDRESS1 = '1 Elm St', CITY = 'Troy', STATE = 'NY', ZIP = '12180', "
+                 "COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES'");
+    frm1095C* f = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3331"));
+    ASSERT_EQ(f->txt_FName->Text(), "ANN");
+    Type(f->txtMonthStart, "01");
+    Pick(f->cbo14_All, "1B");
+    Pick(f->cbo16_All, "2C");
+    Type(f->txtCostAll, "1234.5"); // the cursor stays in the amount box
+
+    testing_support::TypeAhead(QStringLiteral("\tQ"));
+    QTest::keyClick(f->txtCostAll->FocusWidget(), Qt::Key_S, Qt::AltModifier);
+    testing_support::Settle();
+
+    EXPECT_EQ(testing_support::KeysTypedAheadWaiting(), 0);
+    EXPECT_EQ(Rows("1095C", 1, 1, "1"), 1) << "Alt+S saved the form shown";
+    EXPECT_EQ(Column("1095C", "AMT_15_ALL", 1, 1, "1"), "1234.50");
+    EXPECT_EQ(Column("1095C", "R_MNAME", 1, 1, "1"), "");
+    EXPECT_EQ(Column("1095C", "CODE_16_ALL", 1, 1, "1"), "2C");
+    EXPECT_EQ(f->txt_FName->Text(), "BOB") << "the save moved on to the next employee";
+    EXPECT_EQ(f->txtMI->Text(), "Q") << "the keys counted from the next form's first box";
+    EXPECT_EQ(f->ActiveControl(), f->txtMI);
+    EXPECT_EQ(f->txt_LName->Text(), "JONES");
+    EXPECT_EQ(f->txtCostAll->Text(), "");
+    EXPECT_EQ(f->cbo16_All->Text(), "");
+}
+
+} // namespace

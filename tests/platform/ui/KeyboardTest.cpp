@@ -4,9 +4,12 @@
 // mark; a window shown beside a screen leaves the cursor in the screen; Ctrl+Tab and Ctrl+F6 reach
 // every screen of the main window.
 #include "platform/ui/Internal.h"
+#include "platform/ui/InputWait.h"
 #include "platform/ui/Ui.h"
 #include "support/Drivers.h"
 #include <QApplication>
+#include <QTimer>
+#include <QtTest/QTest>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -105,6 +108,77 @@ TEST_F(KeyboardTest, KeysTypedBeforeALeaveStepsMessageNeitherAnswerItNorLandElse
     Settle();
     EXPECT_EQ(form->txtLast->Text(), "Dayton");
     EXPECT_TRUE(dialogs.Shown().size() == 1u);
+}
+
+// A typist at 20 ms a key: the SSN is refused by its leave step while the burst is still arriving.
+// The real message box comes up; the rest of the burst (a blank among it, which would press OK)
+// neither answers it nor reaches the screen; the Enter typed once the burst is over and the box
+// could be read answers it, and the refused SSN is still there with the cursor in it. Keys typed
+// after that go where the cursor is.
+TEST_F(KeyboardTest, AMessageBoxTakesNoKeyOfTheBurstItCameUpInAndTheRefusedEntryStays)
+{
+    ui::SetManualClock(true);
+    ui::Dialogs* scripted = ui::SetDialogs(nullptr);
+    // A box still up when every key is spent would wait for ever: closed, the test fails.
+    QTimer guard;
+    bool closedByGuard = false;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (KeysTypedAheadWaiting() == 0)
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                closedByGuard = true;
+                box->close();
+            }
+    });
+    guard.start(20);
+    Focus(form->txtSsn);
+    TypeAheadTimed("666331003\t3 Pier Ave\tDayton\r", 20);
+    TypeAheadTimed("\r", 20, 1500); // read, then answered
+    Settle();
+    guard.stop();
+    EXPECT_FALSE(closedByGuard) << "the box was never answered";
+    EXPECT_EQ(form->txtSsn->Text(), "666331003") << "the refused entry is kept";
+    EXPECT_EQ(form->ActiveControl(), form->txtSsn);
+    EXPECT_EQ(form->txtLast->Text(), "");
+    EXPECT_EQ(form->txtStreet->Text(), "");
+    EXPECT_EQ(form->saves, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    form->txtSsn->SetSelStart(0);
+    form->txtSsn->SetSelLength(9);
+    TypeAheadTimed("234567890", 20, 300);
+    Settle();
+    EXPECT_EQ(form->txtSsn->Text(), "234567890");
+    ui::SetDialogs(scripted);
+    ui::SetManualClock(false);
+}
+
+// A save that moves on to the next record: the keys typed right after Enter (the next record's
+// SSN) wait until the next record is shown with the cursor in its first box, then land there in
+// order; the saved record gets none of them. Its access key clicks at once, so that no key typed
+// after it reaches the screen before the save.
+TEST_F(KeyboardTest, KeysTypedDuringASaveThatMovesOnLandInTheNextRecordsFirstBox)
+{
+    QStringList stored;
+    form->cmdSave->OnClick = [&] {
+        ui::InputWait busy;
+        ui::Pause(200); // the rows settle, the lists refresh
+        stored << form->txtSsn->Text();
+        form->txtSsn->SetText("");
+        ui::DoEvents();
+        form->txtSsn->SetFocus();
+        ui::Pause(100);
+    };
+    Type(form->txtSsn, "123456789");
+    TypeAhead("\r234567890");
+    Settle();
+    EXPECT_EQ(stored, QStringList{"123456789"}) << "the saved record got no key typed for the next";
+    EXPECT_EQ(form->txtSsn->Text(), "234567890");
+    EXPECT_EQ(KeysTypedAheadWaiting(), 0);
+
+    stored.clear();
+    form->txtSsn->SetText("345678901");
+    QTest::keyClick(form->txtSsn->FocusWidget(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(stored, QStringList{"345678901"}) << "Alt+S saved before anything else happened";
 }
 
 TEST_F(KeyboardTest, CtrlASelectsAllAndAFullBoxTakesTheDigitThatReplacesItsSelection)
