@@ -109,8 +109,8 @@ TEST_F(AddressUpdate, WritesFilerAndRecipientAddressesByTheRule)
     Company(1, "Ottawa", "", "", "ON", "K1A 0B1", "CA", "CANADA");
     Company(2, "Austin", "TX", "78701", "", "", "US", "UNITED STATES");
     Company(3, "Houston", "TX", "77001", "Harris", "", "US", "UNITED STATES"); // a province wins over the state
-    Company(4, "Tijuana", "", "", "", "22000", "MX", "");                     // empty country name: leading blank
-    Company(5, "Dallas", "TX", "75201", "", "99", "us", "UNITED STATES");     // lower-case code counts as foreign
+    Company(4, "Tijuana", "", "", "", "22000", "MX", "");                     // empty country name: the list's
+    Company(5, "Dallas", "TX", "75201", "", "99", "us", "UNITED STATES");     // a code in any letter case
     Person(1, 1, "Toronto", "", "", "ON", "M5V 2T6", "CA", "CANADA");
     Person(2, 1, "Dallas", "TX", "75201-1234", "", "", "US", "UNITED STATES"); // same PERSID, other company
     for (int c = 1; c <= 5; ++c)
@@ -124,8 +124,8 @@ TEST_F(AddressUpdate, WritesFilerAndRecipientAddressesByTheRule)
         EXPECT_EQ(Row(f, 1, 1, "P"), "Ottawa|ON|CANADA K1A 0B1");
         EXPECT_EQ(Row(f, 2, 1, "P"), "Austin|TX|78701");
         EXPECT_EQ(Row(f, 3, 1, "P"), "Houston|Harris|77001");
-        EXPECT_EQ(Row(f, 4, 1, "P"), "Tijuana|| 22000");
-        EXPECT_EQ(Row(f, 5, 1, "P"), "Dallas|TX|UNITED STATES 99");
+        EXPECT_EQ(Row(f, 4, 1, "P"), "Tijuana||MEXICO 22000");
+        EXPECT_EQ(Row(f, 5, 1, "P"), "Dallas|TX|75201");
         EXPECT_EQ(Row(f, 1, 1, "R"), "Toronto|ON|CANADA M5V 2T6");
         EXPECT_EQ(Row(f, 2, 1, "R"), "Dallas|TX|75201-1234");
         EXPECT_EQ(Row(f, 3, 1, "R"), "old||"); // no employee row: the recipient's address stays

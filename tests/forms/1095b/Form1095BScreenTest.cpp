@@ -149,7 +149,7 @@ TEST_F(Form1095BTest, ForeignHolderShowsProvinceAndCountryWithPostalCode)
     frm1095B* f = Open();
     PickEmployee(kSsn1);
     EXPECT_EQ(f->txt_State->Text(), "ON");
-    EXPECT_EQ(f->txt_Postal->Text(), "CANADA, K1A 0B1");   // as the employee record hands it to its forms
+    EXPECT_EQ(f->txt_Postal->Text(), "CANADA K1A 0B1");   // as the employee record hands it to its forms
     PickEmployee(kSsn2);
     EXPECT_EQ(f->txt_State->Text(), "NY");
     EXPECT_EQ(f->txt_Postal->Text(), "12180");

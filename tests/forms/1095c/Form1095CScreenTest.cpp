@@ -118,7 +118,7 @@ TEST_F(Form1095CScreen, ANewFormOfACanadianEmployeeShowsProvinceAndPostalCode)
     EXPECT_EQ(f->txt_Address2->Text(), "");
     EXPECT_EQ(f->txt_City->Text(), "Ottawa");
     EXPECT_EQ(f->txt_State->Text(), "ON");
-    EXPECT_EQ(f->txt_Postal->Text(), "CANADA, K1A 0B1") << "as the employee record hands it to its forms";
+    EXPECT_EQ(f->txt_Postal->Text(), "CANADA K1A 0B1") << "as the employee record hands it to its forms";
     EXPECT_EQ(f->txtCompName->Text(), "ACME");
     EXPECT_EQ(f->txtCompEIN->Text(), "20-1234567");
     EXPECT_EQ(f->bChange, 0);
