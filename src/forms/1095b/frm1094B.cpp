@@ -180,6 +180,17 @@ frm1094B::frm1094B() : ui::Form(QStringLiteral("frm1094B")), Screen1094B(this)
     cmdCompPrint->OnClick = [this] { cmdCompPrint_Click(); };
     lblInstruction->OnClick = [this] { lblInstruction_Click(); };
     Timer1->OnTimer = [this] { Timer1_Timer(); };
+    {
+        app::ValueBox phone;
+        phone.box = txtFilerPhone;
+        phone.kind = ValueKind::Phone;
+        phone.message = QStringLiteral("Please enter a valid contact phone for this filer.");
+        phone.title = kTitle;
+        phone.icon = ui::vbInformation;
+        phone.withReason = true;
+        valueBoxes_.Add(std::move(phone));
+    }
+    txtFilerPhone->OnKeyPress = [this](int& k) { app::TypePhoneKey(txtFilerPhone, k); };
     // The contact and telephone are the user's once saved: typing there is an edit as the title is.
     for (ui::TextBox* box : {txtTitle, txtFilerContact, txtFilerPhone})
         box->OnChange = [this] { txtTitle_Change(); };
@@ -409,13 +420,10 @@ void frm1094B::Update1094B()
         }
     }
     // A telephone number by the rule of every telephone the program stores: ten digits, laid out
-    // "(ddd) ddd-dddd" when saved.
-    const QString phone = PhoneLaidOut(txtFilerPhone->Text());
-    if (!IsPhoneNumber(phone)) {
-        ui::MsgBox(QStringLiteral("Please enter a valid contact phone for this filer."), ui::vbInformation, kTitle);
-        txtFilerPhone->TrySetFocus();
+    // "(ddd) ddd-dddd" when saved, read whether or not the box was left.
+    if (!valueBoxes_.ReadAll())
         return;
-    }
+    const QString phone = ReadValue(ValueKind::Phone, txtFilerPhone->Text()).stored;
     bool keyOk = false;
     const long long id = DataListKey().trimmed().toLongLong(&keyOk);
     if (!keyOk) {

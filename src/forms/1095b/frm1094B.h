@@ -4,6 +4,7 @@
 // company's [1094B] row. The data list's lower list shows the company's 1095-B recipients.
 #pragma once
 #include "app/UnsavedEntries.h"
+#include "app/ValueBoxes.h"
 #include "data/CForm.h"
 #include "employees/OpenScreen.h"
 #include "platform/ui/Ui.h"
@@ -85,6 +86,8 @@ private:
     ui::Label* AddText(const QString& text, int left, int top, int width, int height, double size = 7.5);
 
     std::unique_ptr<CForm> binder_;
+    // The contact telephone, read by the value table when left and again at the save.
+    app::ValueBoxes valueBoxes_;
     short bChange = 0;
     QString strCompany;
     int lngMaxWidth = 0;

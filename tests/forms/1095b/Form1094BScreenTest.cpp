@@ -9,6 +9,9 @@
 
 using namespace f1095b_test;
 using testing_support::Containing;
+using testing_support::Leave;
+using testing_support::Paste;
+using testing_support::Type;
 
 namespace {
 
@@ -127,7 +130,9 @@ TEST_F(Form1094BTest, TheContactTelephoneIsTenDigitsStoredLaidOut)
     for (const char* refused : {"555-0199", "518-555-0199 x12", "2-518-555-0199", "ask Pat"}) {
         SCOPED_TRACE(refused);
         f->txtFilerPhone->SetText(QString::fromLatin1(refused));
-        dialogs.ExpectMsgBox("Please enter a valid contact phone for this filer.", ui::vbOK, QString("1094-B"));
+        // The box's message, with the value table's reason after it.
+        dialogs.ExpectMsgBox(testing_support::Containing("Please enter a valid contact phone for this filer."), ui::vbOK,
+                             QString("1094-B"));
         Save1094B();
         dialogs.VerifyAndClear();
         EXPECT_TRUE(f->txtFilerPhone->HasFocus());
@@ -139,6 +144,30 @@ TEST_F(Form1094BTest, TheContactTelephoneIsTenDigitsStoredLaidOut)
     Save1094B();
     dialogs.VerifyAndClear();
     EXPECT_EQ(Text("SELECT TITLE || '|' || P_PHONE FROM [1094B] WHERE COMPFEDID = ?", {kCompany}), "Owner|(518) 555-0199");
+}
+
+// The contact telephone box types and reads as every telephone box: digits laid out as typed,
+// letters not typed, a pasted number read whole when the box is left, a short one refused there
+// with the cursor back in the box.
+TEST_F(Form1094BTest, TheContactTelephoneBoxTypesAndReadsAsEveryTelephoneBox)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    SaveFormsOf({kSsn1});
+    frm1094B* f = Open1094BScreen();
+    f->txtFilerPhone->SetText(QString());
+    Type(f->txtFilerPhone, "518x555a0199");
+    EXPECT_EQ(f->txtFilerPhone->Text(), "(518) 555-0199");
+    f->txtFilerPhone->SetText(QString());
+    Paste(f->txtFilerPhone, "+1 518.555.0142");
+    Leave(f->txtFilerPhone, f->txtTitle);
+    EXPECT_EQ(f->txtFilerPhone->Text(), "(518) 555-0142");
+    f->txtFilerPhone->SetText(QString());
+    Paste(f->txtFilerPhone, "555-0142");
+    dialogs.ExpectMsgBox(testing_support::Containing("Please enter a valid contact phone for this filer."), ui::vbOK,
+                         QString("1094-B"));
+    Leave(f->txtFilerPhone, f->txtTitle);
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(f->txtFilerPhone->HasFocus());
 }
 
 TEST_F(Form1094BTest, RecipientListShowsTheFinishedFormsHoldersByAccountNumberWithTheWidestLine)
