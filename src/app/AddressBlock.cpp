@@ -1,5 +1,6 @@
 #include "app/AddressBlock.h"
 #include "platform/ui/ComboBox.h"
+#include "data/TextRoutines.h"
 #include "platform/ui/TextBox.h"
 
 namespace app {
@@ -39,6 +40,32 @@ void AddressBlock::LayOut(AddressKind kind) const
 QString JoinStreetLines(const QString& line1, const QString& line2)
 {
     return (line1.trimmed() + QLatin1Char(' ') + line2.trimmed()).trimmed();
+}
+
+ValueBox StreetLineBox(ui::TextBox* box, const QString& message, std::function<bool(const QString&)> ownLines,
+                       std::function<bool()> judged)
+{
+    ValueBox vb;
+    vb.box = box;
+    vb.kind = ValueKind::StreetLine;
+    vb.message = message;
+    vb.withReason = true;
+    vb.judged = [box, ownLines = std::move(ownLines), judged = std::move(judged)] {
+        if (judged && !judged())
+            return false;
+        const ValueReading street = ReadValue(ValueKind::Street, box->Text());
+        if (!street.taken || street.stored.size() <= kStreetLineMost)
+            return street.taken;
+        return !(ownLines && ownLines(ApostropheToQuote(street.stored)));
+    };
+    return vb;
+}
+
+long long KeyNumber(const QString& text)
+{
+    bool ok = false;
+    const long long n = text.trimmed().toLongLong(&ok);
+    return ok ? n : -1;
 }
 
 } // namespace app

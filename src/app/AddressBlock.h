@@ -4,8 +4,10 @@
 // free-text locale and the postal-code box. A box the country does not use is parked out of
 // sight and out of the tab order.
 #pragma once
+#include "app/ValueBoxes.h"
 #include "data/ValueRules.h"
 #include <QString>
+#include <functional>
 
 namespace ui {
 class ComboBox;
@@ -27,6 +29,19 @@ AddressKind AddressKindOf(const QString& countryCodeOrName);
 // the transmittal and the imported forms carry them ("1 MAIN ST" and "SUITE 200" give
 // "1 MAIN ST SUITE 200"; an empty line adds no blank).
 QString JoinStreetLines(const QString& line1, const QString& line2);
+
+// The e-file's street line rule for a form's one street box (the employee's street, or the
+// company's lines the form names): the box is read as a StreetLine, at most kStreetLineMost
+// characters, unless what it holds is the record's own two stored lines, which the e-file sends
+// apart (IsEmployeesOwnStreet, IsCompanysOwnStreet). A text the Street kind refuses is left to the
+// box's Street entry, so one leave shows one message. ownLines answers for the text as the form
+// stores it (trimmed, an apostrophe as the database's double quote); judged (null: always) says
+// whether the form judges the box now. The caller sets the title, icon and page.
+ValueBox StreetLineBox(ui::TextBox* box, const QString& message, std::function<bool(const QString&)> ownLines,
+                       std::function<bool()> judged);
+
+// Whole numbers of a screen's key box (a company or employee number), or -1.
+long long KeyNumber(const QString& text);
 
 struct AddressBlock {
     ui::ComboBox* cboState = nullptr;

@@ -37,6 +37,19 @@ bool IsValueOf(ValueKind kind, const QString& text)
     return r.taken && !r.none;
 }
 
+// A company street line as the e-file sends it, at most kStreetLineMost characters; a longer one
+// (pasted whole) is refused with why, and the cursor goes back into its box.
+bool ReadCompanyStreetLine(ui::TextBox* line)
+{
+    app::ValueBox vb;
+    vb.box = line;
+    vb.kind = ValueKind::StreetLine;
+    vb.message = QStringLiteral("Please shorten the company's address.");
+    vb.title = kTitle;
+    vb.withReason = true;
+    return app::ReadValueBox(vb);
+}
+
 // Rows of the address area, and where the boxes the country does not use are parked.
 constexpr int kProvinceRow = 2200;
 constexpr int kLocaleRow = 2230;
@@ -358,7 +371,11 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
     };
     txtPostal->OnKeyPress = [](int& k) { k = QChar(k).toUpper().unicode(); };
 
-    txtAddress1->OnLostFocus = [this] { txtAddress1->SetBackColor(app::BoxColour()); };
+    txtAddress1->OnLostFocus = [this] {
+        txtAddress1->SetBackColor(app::BoxColour());
+        ReadCompanyStreetLine(txtAddress1);
+    };
+    txtAddress2->OnLostFocus = [this] { ReadCompanyStreetLine(txtAddress2); };
     txtCity->OnLostFocus = [this] {
         if (txtCity->Text().isEmpty())
             txtCity->SetText(QStringLiteral("City"));
@@ -987,6 +1004,8 @@ bool frmCompany::StoredCompanyChecks(bool isSave, bool& tinPresent)
     const QString zip = txtZip->Text();
     if (txtAddress1->Text().isEmpty())
         return Refuse(kFullAddress), false;
+    if (!ReadCompanyStreetLine(txtAddress1) || !ReadCompanyStreetLine(txtAddress2))
+        return false;
     if (txtCity->Text().isEmpty() || IsCity(txtCity->Text()))
         return Refuse(isSave ? QStringLiteral("Please enter a city for the company.") : kFullAddress), false;
     if (us && (state.trimmed().isEmpty() || state == QLatin1String("ST")))
@@ -1138,6 +1157,8 @@ bool frmCompany::NewCompanyChecks(bool isSave)
         return Refuse(QStringLiteral("Please enter a name for the company.")), false;
     if (txtAddress1->Text().isEmpty())
         return Refuse(kFullAddress), false;
+    if (!ReadCompanyStreetLine(txtAddress1) || !ReadCompanyStreetLine(txtAddress2))
+        return false;
     if (txtCity->Text().isEmpty() || IsCity(txtCity->Text()))
         return Refuse(isSave ? QStringLiteral("Please enter a city for the company.") : kFullAddress), false;
     if (us && !IsValueOf(ValueKind::State, state))

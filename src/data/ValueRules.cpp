@@ -89,8 +89,9 @@ ValueReading ReadAddressLine(const QString& t, const QString& what, int most)
     if (HasControl(t))
         return Refused(QStringLiteral("The %1 holds a character that is not printed").arg(what));
     if (most > 0 && t.size() > most)
-        return Refused(QStringLiteral("The %1 \"%2\" is %3 characters long; the e-file takes at most %4")
-                           .arg(what, t)
+        // The text itself is left out: the box shows it, and an import's error list keeps a short note.
+        return Refused(QStringLiteral("The %1 is %2 characters long; the e-file takes at most %3")
+                           .arg(what)
                            .arg(t.size())
                            .arg(most),
                        ValueRefusal::AboveRange);

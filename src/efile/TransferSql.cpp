@@ -2,6 +2,7 @@
 #include "efile/TransferSql.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
+#include "data/StreetLines.h"
 #include "data/TextRoutines.h"
 #include "employees/EmployeeRules.h"
 #include "platform/db/Recordset.h"
@@ -109,43 +110,22 @@ QString RowValue(const QString& alias, const QString& expression, const QString&
     return QStringLiteral("CASE WHEN %1.rowid IS NOT NULL THEN %2 ELSE %3 END").arg(alias, expression, fallback);
 }
 
-// A text expression without the symbols that the forms drop from a filer's name and street
-// (StripNameSymbolsKeepDash), read off that routine so that the two never differ.
-QString WithoutNameSymbols(const QString& expression)
-{
-    static const QString dropped = [] {
-        QString chars;
-        for (char16_t c = 0x20; c < 0x7f; ++c)
-            if (StripNameSymbolsKeepDash(QString(QChar(c))).isEmpty())
-                chars += QChar(c);
-        return chars.replace(QLatin1Char('\''), QStringLiteral("''"));
-    }();
-    return QStringLiteral("DropChars(") + expression + QStringLiteral(", '") + dropped + QStringLiteral("')");
-}
-
-// A street for comparing: without symbols and blanks (letter case is left to the comparison).
-QString Squeezed(const QString& expression)
-{
-    return QStringLiteral("replace(") + WithoutNameSymbols(QStringLiteral("coalesce(") + expression + QStringLiteral(", '')"))
-           + QStringLiteral(", ' ', '')");
-}
-
 QString StreetLine(const QString& alias, bool dropSymbols, int line, const QString& formStreet, const QString& formSecond)
 {
     // Each line trimmed of the white space the readers trim (a tab or a no-break space an older
     // version stored), so that a line of white space alone counts as none.
     const auto clean = [&](const char* column) {
         const QString value = QStringLiteral("coalesce(%1.%2, '')").arg(alias, QLatin1String(column));
-        return Trimmed(dropSymbols ? WithoutNameSymbols(value) : value);
+        return Trimmed(dropSymbols ? WithoutNameSymbolsSql(value) : value);
     };
     const QString first = clean("ADDRESS1");
     const QString second = clean("ADDRESS2");
     const QString own = line == 1 ? QStringLiteral("CASE WHEN %1 = '' THEN %2 ELSE %1 END").arg(first, second)
                                   : QStringLiteral("CASE WHEN %1 = '' THEN '' ELSE %2 END").arg(first, second);
-    const QString joined = QStringLiteral("coalesce(%1.ADDRESS1, '') || coalesce(%1.ADDRESS2, '')").arg(alias);
+    // The row's own lines where the form's street is them, by the one decision the screens share.
     const QString formJoined = QStringLiteral("coalesce(%1, '') || coalesce(%2, '')").arg(formStreet, formSecond);
-    return QStringLiteral("CASE WHEN %1.rowid IS NOT NULL AND %2 = %3 COLLATE NOCASE THEN %4 ELSE %5 END")
-        .arg(alias, Squeezed(joined), Squeezed(formJoined), own, line == 1 ? formStreet : formSecond);
+    return QStringLiteral("CASE WHEN %1.rowid IS NOT NULL AND %2 THEN %3 ELSE %4 END")
+        .arg(alias, OwnStreetSql(alias, formJoined), own, line == 1 ? formStreet : formSecond);
 }
 
 } // namespace

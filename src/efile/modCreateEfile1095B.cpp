@@ -51,7 +51,10 @@ QString PageOneSource(const QString& column)
         {"raddress2", PersonStreetLine(2, "a.R_ADDR", Literal(""))}, {"rcity", "R_CITY"}, {"rstate", "R_STATE"},
         {"rzip", "R_POSTALCODE"}, {"rcountry", PersonValue("COUNTRYCODE", Literal("US"))}, {"PolicyOrigin", "POLICY_ORIGIN"},
         {"SHOPMarketplace", Literal("")}, {"pname", "EMPLOYERNAME"}, {"pfin", "EMPLOYER_EIN"},
-        {"paddress1", "EMPLOYER_ADDRESS"}, {"paddress2", Literal("")}, {"pcity", "EMPLOYER_CITY"},
+        // Part II's street as one line, or the company's own two lines where it is them (an import
+        // fills Part II from the company under code A).
+        {"paddress1", CompanyStreetLine(1, "a.EMPLOYER_ADDRESS", Literal(""))},
+        {"paddress2", CompanyStreetLine(2, "a.EMPLOYER_ADDRESS", Literal(""))}, {"pcity", "EMPLOYER_CITY"},
         {"pstate", "EMPLOYER_STATE"}, // No employer country without the employer's EIN.
         {"pcountry", "CASE WHEN a.EMPLOYER_EIN = '' THEN '' ELSE 'US' END"}, {"pzip", "EMPLOYER_POSTAL"}};
     if (column == QLatin1String("FormType"))

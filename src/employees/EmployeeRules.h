@@ -12,6 +12,8 @@ inline const QString kFullNameMissing = QStringLiteral("Please enter Full Name f
 inline const QString kFullOrCompanyNameMissing = QStringLiteral("Please enter Full Name and/or Company name for this employee.");
 inline const QString kFirstNameMissing = QStringLiteral("Please enter employee's first name.");
 inline const QString kStreetMissing = QStringLiteral("Please complete employee's address.");
+// A street line longer than the e-file sends; the reader's reason follows.
+inline const QString kStreetTooLong = QStringLiteral("Please shorten employee's address.");
 inline const QString kCityMissing = QStringLiteral("Please complete employee's city.");
 inline const QString kStateMissing = QStringLiteral("Please complete employee's state.");
 inline const QString kStateUnknown = QStringLiteral("Please select a proper state.");

@@ -825,7 +825,7 @@ bool frmEmployees::ReadStreetLine(ui::TextBox* line)
     app::ValueBox vb;
     vb.box = line;
     vb.kind = ValueKind::StreetLine;
-    vb.message = QStringLiteral("Please shorten employee's address.");
+    vb.message = employee_rules::kStreetTooLong;
     vb.title = kTitle;
     vb.withReason = true;
     // The second line's placeholder is no street.

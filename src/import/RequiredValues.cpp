@@ -2,6 +2,7 @@
 #include "employees/EmployeeRules.h"
 #include "forms/1095b/mod1095B.h"
 #include "forms/1095c/mod1095C.h"
+#include "data/StreetLines.h"
 #include "data/TextRoutines.h"
 #include "import/ImportRules.h"
 #include "import/StagingPasses.h"
@@ -70,6 +71,11 @@ QStringList RecipientProblems(const StagedRow& row)
         problems << employee_rules::kNameCharactersRefused;
     problems << employee_rules::UsAddressProblems(row[3].trimmed(), row[4].trimmed(), import_rules::LaidOut(::ValueKind::State, row[5]),
                                                   import_rules::PaddedZip(row[6].trimmed()));
+    // An imported street is one line (the commit copies it into the employee's first line), so it
+    // is at most the e-file's street line. A cell that held a spreadsheet error is listed for that.
+    if (!wb::IsErrorValue(row[3]))
+        if (const QString why = import_rules::RefusedBecause(::ValueKind::StreetLine, row[3]); !why.isEmpty())
+            problems << why;
     return problems;
 }
 
@@ -125,7 +131,8 @@ ImportStepResult CheckRequired1095B(ErrorList& list)
     columns << QStringLiteral("R_DOB") << QStringLiteral("POLICY_ORIGIN") << QStringLiteral("EMPLOYERNAME")
             << QStringLiteral("EMPLOYER_EIN") << QStringLiteral("EMPLOYER_ADDR") << QStringLiteral("EMPLOYER_CITY")
             << QStringLiteral("EMPLOYER_STATE") << QStringLiteral("EMPLOYER_POSTAL");
-    return RecordMessages(list, columns, QString(), false, [](const StagedRow& row) {
+    const long long companyId = list.CompanyId();
+    return RecordMessages(list, columns, QString(), false, [companyId](const StagedRow& row) {
         QStringList problems = RecipientProblems(row);
         if (f1095b::HolderDobMissing(row[0], row[7]))
             problems << f1095b::kHolderDobMissing;
@@ -140,6 +147,12 @@ ImportStepResult CheckRequired1095B(ErrorList& list)
             if (!f1095b::IsBox11Ein(row[10]))
                 problems << f1095b::kEmployerEinWrong;
             problems << f1095b::EmployerAddressProblems(row[13], row[14]);
+            // The employer's street goes to the e-file as one street line, unless it is the
+            // company's own two lines, which go apart.
+            if (!wb::IsErrorValue(row[11]))
+                if (const QString why = import_rules::RefusedBecause(::ValueKind::StreetLine, row[11]);
+                    !why.isEmpty() && !IsCompanysOwnStreet(companyId, ApostropheToQuote(row[11].trimmed())))
+                    problems << why;
         }
         return problems;
     });

@@ -2,6 +2,8 @@
 // company holding every kind of form.
 #include "EfileFixture.h"
 #include "support/ValueCases.h"
+#include "data/StreetLines.h"
+#include "data/TextRoutines.h"
 #include "efile/modCreateEfileIRS.h"
 #include "efile/modEfileExport.h"
 #include "platform/workbook/Workbook.h"
@@ -209,6 +211,61 @@ TEST_F(Copy1095CTest, EachStreetLineGoesInItsOwnColumnWhereTheFormsStreetIsTheCo
     ASSERT_EQ(CreateIRSRecord(Input(EfileMode::SingleCompany, {{6, "1"}})).status, IRSRecordStatus::Copied);
     EXPECT_EQ(Rows(QStringLiteral("SELECT paddress1, paddress2, raddress1, raddress2 FROM IRS_1095C")),
               QStringList{"5 Long Lane||6 Short Street|"});
+}
+
+// The form screens take a street longer than the e-file's line only where IsEmployeesOwnStreet
+// says it is the employee's own two lines; the copy must then send those lines apart, and send
+// every other street whole (where a street over 40 characters is refused at send time). The
+// screens' answer and the copy's choice are checked against each other over the cases where a
+// comparison could differ: letter case (A to Z only), blanks, the symbols the forms drop, an
+// apostrophe kept as the database's double quote, another employee.
+TEST_F(Copy1095CTest, TheScreensOwnStreetAnswerIsTheCopysChoiceOfSendingTheLinesApart)
+{
+    const QString line1 = QStringLiteral("4100 North Meadowbrook Industrial Pkwy \u00D1");   // 40
+    const QString line2 = QStringLiteral("O\"Hara Building 7 Suite 12");                      // 26, stored quote
+    const struct {
+        const char* name;
+        QString typed;   // as the box shows it
+        bool own;
+    } cases[] = {
+        {"joined", QStringLiteral("4100 North Meadowbrook Industrial Pkwy \u00D1 O'Hara Building 7 Suite 12"), true},
+        {"capitals", QStringLiteral("4100 NORTH MEADOWBROOK INDUSTRIAL PKWY \u00D1 O'HARA BUILDING 7 SUITE 12"), true},
+        {"no blanks, symbols", QStringLiteral("4100NorthMeadowbrookIndustrialPkwy.\u00D1, O'Hara Building#7Suite12"), true},
+        {"a letter beyond A to Z in another case",
+         QStringLiteral("4100 North Meadowbrook Industrial Pkwy \u00F1 O'Hara Building 7 Suite 12"), false},
+        {"another suite", QStringLiteral("4100 North Meadowbrook Industrial Pkwy \u00D1 O'Hara Building 7 Suite 14"), false},
+        {"the first line with words of its own", QStringLiteral("4100 North Meadowbrook Industrial Pkwy \u00D1 Rear"), false},
+    };
+    Exec(QStringLiteral("UPDATE PERSON SET ADDRESS1 = ?, ADDRESS2 = ? WHERE COMPANYID = 7 AND PERSID = 1"), {line1, line2});
+    Exec(QStringLiteral("UPDATE PERSON SET ADDRESS1 = ?, ADDRESS2 = ? WHERE COMPANYID = 7 AND PERSID = 2"),
+         {QStringLiteral("4100 North Meadowbrook Industrial Pkwy B"), line2});
+    ASSERT_EQ(line1.size(), 40);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString stored = ApostropheToQuote(c.typed);   // as the form's save stores it
+        EXPECT_EQ(IsEmployeesOwnStreet(7, 1, stored), c.own);
+        EXPECT_FALSE(IsEmployeesOwnStreet(7, 2, stored)) << "another employee's lines";
+        EXPECT_FALSE(IsEmployeesOwnStreet(7, 9, stored)) << "no employee";
+        Exec(QStringLiteral("DELETE FROM IRS_1095C"));
+        Exec(QStringLiteral("UPDATE [1095C] SET R_ADDR = ? WHERE COMPFEDID = 7 AND PERSID = 1"), {stored});
+        const IRSRecordResult r = CreateIRSRecord(Input(EfileMode::SingleCompany, {{1, "1"}}));
+        if (c.own) {
+            ASSERT_EQ(r.status, IRSRecordStatus::Copied) << r.error.toStdString();
+            ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095C")));
+            EXPECT_EQ(Rows(QStringLiteral("SELECT raddress1, raddress2 FROM IRS_1095C")),
+                      QStringList{line1 + QStringLiteral("|O'Hara Building 7 Suite 12")});
+        } else {
+            EXPECT_EQ(r.status, IRSRecordStatus::TooLong);
+            ASSERT_TRUE(r.tooLong.has_value());
+            EXPECT_EQ(r.tooLong->column, QLatin1String("raddress1"));
+        }
+    }
+    // Each line of the company's own, for the street of Box 9 and of the 1095-B issuer.
+    Exec(QStringLiteral("UPDATE COMPANY SET ADDRESS1 = '1200 Industrial Parkway', ADDRESS2 = 'Building 4 Suite 210' "
+                        "WHERE COMPANYID = 7"));
+    EXPECT_TRUE(IsCompanysOwnStreet(7, QStringLiteral("1200 INDUSTRIAL PARKWAY BUILDING 4, SUITE 210")));
+    EXPECT_FALSE(IsCompanysOwnStreet(7, QStringLiteral("1200 Industrial Parkway Building 5 Suite 210")));
+    EXPECT_FALSE(IsCompanysOwnStreet(8, QStringLiteral("1200 Industrial Parkway Building 4 Suite 210")));
 }
 
 // A value that does not fit its transfer column stops the company's copy before anything is

@@ -102,6 +102,16 @@ std::vector<ValueCase> Cases()
         {"PhoneOfSevenDigits", {Route::EmployeeList}, {{"PHONE", "555-0100"}}, "", "Please complete employee's telephone number."},
         {"PhoneWithTheCountryCode", {Route::EmployeeList}, {{"PHONE", "1-518-555-0100"}}, "1 Oak Rd|IL|62701|(518) 555-0100", ""},
         {"PhoneWithAnExtension", {Route::EmployeeList}, {{"PHONE", "6145550100 x123"}}, "", "Please complete employee's telephone number."},
+        // ---- a street is one line the e-file sends, at most 40 characters: the commit copies it
+        //      into the employee's first line, so no form of it is stored longer ----
+        {"StreetOfFortyCharacters", kAddressRoutes, {{"R_ADDR", "4100 North Meadowbrook Industrial Pkwy A"}},
+         "4100 North Meadowbrook Industrial Pkwy A|IL|62701|", ""},
+        {"StreetOfFortyFourCharacters", kForms, {{"R_ADDR", "1234 North Meadowbrook Industrial Park Way #"}}, "",
+         "The street line is 44 characters long; the e-file takes at most 40"},
+        {"EmployerStreetOfFortyFourCharacters", k1095B, Employer({{"EMPLOYER_ADDR", "1234 North Meadowbrook Industrial Park Way #"}}),
+         "", "The street line is 44 characters long; the e-file takes at most 40"},
+        {"EmployerStreetOfFortyCharacters", k1095B, Employer({{"EMPLOYER_ADDR", "4100 North Meadowbrook Industrial Pkwy A"}}),
+         "1 Oak Rd|IL|62701|4100 North Meadowbrook Industrial Pkwy A", "", "EMPLOYER_ADDRESS"},
         // ---- a street keeps what is written, "#" included, on every route ----
         {"StreetWithANumberSign", kAddressRoutes, {{"R_ADDR", "12 Main St #4"}}, "12 Main St #4|IL|62701|", ""},
         {"PhoneOfElevenDigits", {Route::EmployeeList}, {{"PHONE", "2-518-555-0100"}}, "", "Please complete employee's telephone number."},
@@ -166,6 +176,7 @@ std::vector<ValueCase> SharedCases()
         {ValueKind::State, "R_STATE", kForms, ""},
         {ValueKind::Zip, "R_POSTALCODE", kForms, ""},
         {ValueKind::Street, "R_ADDR", kForms, ""},
+        {ValueKind::StreetLine, "R_ADDR", kForms, ""},
         {ValueKind::Phone, "PHONE", {Route::EmployeeList}, ""},
         {ValueKind::BirthDate, "R_DOB", k1095B, "R_DOB", {{"R_SSN", ""}}},
         {ValueKind::PlanStartMonth, "MONTH_START", k1095C, "MONTH_START"},
@@ -190,7 +201,10 @@ std::vector<ValueCase> SharedCases()
                 c.listed = kAnyReason;
             } else {
                 QStringList stored = {"1 Oak Rd", "IL", "62701", ""};
-                const int at = p.kind == ValueKind::State ? 1 : p.kind == ValueKind::Zip ? 2 : p.kind == ValueKind::Street ? 0 : 3;
+                const int at = p.kind == ValueKind::State ? 1
+                               : p.kind == ValueKind::Zip ? 2
+                               : p.kind == ValueKind::Street || p.kind == ValueKind::StreetLine ? 0
+                                                                                                : 3;
                 stored[at] = rc.stored;
                 c.stored = stored.join(QLatin1Char('|'));
             }

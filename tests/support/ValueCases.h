@@ -55,6 +55,13 @@ inline std::vector<ReadCase> Cases()
         // street and city keep what is written, "#" and "/" included
         {K::Street, "12 Main St #4", "12 Main St #4"}, {K::Street, " 1/2 Oak Rd ", "1/2 Oak Rd"},
         {K::Street, "PO Box 12", "PO Box 12"}, {K::Street, QStringLiteral("1 Oak\u202ERd"), kRefused},
+        // a street line as a record keeps it and the e-file sends it: 40 characters at most, never cut
+        {K::StreetLine, QString(40, QLatin1Char('a')), QString(40, QLatin1Char('a'))},
+        {K::StreetLine, " " + QString(40, QLatin1Char('b')) + " ", QString(40, QLatin1Char('b'))},
+        {K::StreetLine, QString(41, QLatin1Char('c')), kRefused, "at most 40"},
+        {K::StreetLine, "1234 North Meadowbrook Industrial Parkway", kRefused, "41 characters"},
+        {K::StreetLine, "1234 North Meadowbrook Industrial Park Way #", kRefused, "44 characters long; the e-file takes at most 40"},
+        {K::StreetLine, "", ""}, {K::StreetLine, QStringLiteral("1 Oak\u202ERd"), kRefused},
         {K::City, "Dayton", "Dayton"}, {K::City, "", ""},
         // telephone: ten digits, a leading country code 1 read as such; words and other counts refused
         {K::Phone, "614-555-0100", "(614) 555-0100"}, {K::Phone, "(614) 555-0100", "(614) 555-0100"},

@@ -1,5 +1,6 @@
 // The Form 1095-B screen (see frm1095B.h).
 #include "forms/1095b/frm1095B.h"
+#include "app/AddressBlock.h"
 #include "app/ValueBoxes.h"
 #include "app/RequiredFields.h"
 #include "app/MainWindowParts.h"
@@ -8,6 +9,7 @@
 #include "companies/frmCompany.h"
 #include "data/AddressRoutines.h"
 #include "data/DBObj.h"
+#include "data/StreetLines.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
@@ -159,6 +161,20 @@ void frm1095B::WireValueBoxes()
     add(txt_DOB, ValueKind::BirthDate, f1095b::kHolderDobMissing, {}, true);
     // The holder's address.
     add(txt_Address, ValueKind::Street, er::kStreetMissing, {}, false, true);
+    // At most the e-file's street line, unless the box holds the holder's own two stored lines,
+    // which the e-file sends apart.
+    {
+        app::ValueBox line = app::StreetLineBox(
+            txt_Address, er::kStreetTooLong,
+            [this](const QString& street) {
+                return IsEmployeesOwnStreet(app::KeyNumber(txtCompanyID->Text()), app::KeyNumber(txtPersID->Text()), street);
+            },
+            named);
+        line.title = kTitle;
+        line.icon = ui::vbInformation;
+        line.showPage = firstPage;
+        valueBoxes_.Add(std::move(line));
+    }
     add(txt_City, ValueKind::City, er::kCityMissing);
     // The state and ZIP code as United States ones unless the employee screen stores the holder
     // abroad (the boxes then show the province and the postal code).
@@ -171,6 +187,19 @@ void frm1095B::WireValueBoxes()
     });
     add(txtSuffix, ValueKind::Suffix,
         QStringLiteral("Please enter a suffix of up to 3 letters or digits, such as Jr, Sr or III."));
+    // Part II's and Part III's streets go to the e-file as one line of at most its street line,
+    // unless they are the company's own two stored lines, which it sends apart.
+    const auto companysOwn = [this](const QString& street) {
+        return IsCompanysOwnStreet(app::KeyNumber(txtCompanyID->Text()), street);
+    };
+    for (ui::TextBox* street : {txtCompAddress, txtIssuerAddress}) {
+        app::ValueBox line = app::StreetLineBox(street, QStringLiteral("Please shorten the street address."), companysOwn,
+                                                named);
+        line.title = kTitle;
+        line.icon = ui::vbInformation;
+        line.showPage = firstPage;
+        valueBoxes_.Add(std::move(line));
+    }
     // Part II, the employer, always in the United States; Part III where the filer is.
     add(txtCompState, ValueKind::State, f1095b::kEmployerStateWrong);
     add(txtCompPostal, ValueKind::Zip, f1095b::kEmployerZipWrong);

@@ -10,6 +10,7 @@
 #include "data/FormCodes.h"
 #include "data/Services.h"
 #include "data/SqlHelp.h"
+#include "data/StreetLines.h"
 #include "data/TextRoutines.h"
 #include "data/ValueRules.h"
 #include "employees/EmployeeRules.h"
@@ -603,6 +604,29 @@ void frm1095C::WireValueBoxes()
     // The employee's address; the state and ZIP code as United States ones unless the employee
     // screen stores the employee abroad (the boxes then show the province and the postal code).
     add(txt_Address, ValueKind::Street, er::kStreetMissing, true);
+    // At most the e-file's street line, unless the box holds the employee's own two stored lines,
+    // which the e-file sends apart.
+    {
+        app::ValueBox line = app::StreetLineBox(
+            txt_Address, er::kStreetTooLong,
+            [this](const QString& street) {
+                return IsEmployeesOwnStreet(app::KeyNumber(txtCompanyID->Text()), app::KeyNumber(txtPersID->Text()), street);
+            },
+            named);
+        line.title = kTitle;
+        line.showPage = firstPage;
+        valueBoxes_.Add(std::move(line));
+    }
+    // Box 9 as the e-file sends it: one line, or the company's own two stored lines apart.
+    {
+        app::ValueBox line = app::StreetLineBox(
+            txtCompAddress, QStringLiteral("Please shorten the employer's street address."),
+            [this](const QString& street) { return IsCompanysOwnStreet(app::KeyNumber(txtCompanyID->Text()), street); },
+            named);
+        line.title = kTitle;
+        line.showPage = firstPage;
+        valueBoxes_.Add(std::move(line));
+    }
     add(txt_City, ValueKind::City, er::kCityMissing);
     const auto inUs = [this, named] { return named() && EmployeeInUnitedStates(txtCompanyID->Text(), txtPersID->Text()); };
     add(txt_State, ValueKind::State, er::kStateUnknown, false, inUs);

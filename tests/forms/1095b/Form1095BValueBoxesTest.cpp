@@ -6,6 +6,7 @@
 #include "Form1095BFixture.h"
 #include "employees/EmployeeRules.h"
 #include "forms/1095b/mod1095B.h"
+#include "support/RowSnapshot.h"
 #include "support/ValueCases.h"
 
 using namespace f1095b_test;
@@ -82,6 +83,82 @@ TEST_F(Form1095BTest, EachBoxOfAKindStoresTheTablesLayoutOrRefusesWithItsMessage
                     EXPECT_EQ(box->Text(), c.stored) << "the box shows what was stored";
                 }
             }
+        }
+    }
+}
+
+// The holder's street box holds the employee's two stored lines joined, which the e-file sends
+// apart; any other street goes whole as one line of at most 40 characters. A longer one is refused
+// when left and at the save, naming the e-file's limit; the employee's own lines (61 characters
+// joined) make a new form, and an unchanged save of it changes nothing.
+TEST_F(Form1095BTest, AStreetLongerThanTheEfileLineIsRefusedUnlessItIsTheHoldersOwnLines)
+{
+    const QString line1 = "4100 North Meadowbrook Industrial Pkwy A";   // 40
+    const QString line2 = "Building 7 Suite 120";                       // 20
+    const QString own = line1 + " " + line2;
+    const QString tooLong = "1234 North Meadowbrook Industrial Park Way #";   // 44
+    AddEmployee(1, kHolderSsn, "Ann", "Lee");
+    AddEmployee(2, "234-56-7892", "Bob", "Ray");
+    Db().Execute("UPDATE PERSON SET ADDRESS1 = ?, ADDRESS2 = ? WHERE PERSID = 1", {line1, line2});
+    frm1095B* f = Open();
+    for (const QString& ssn : {kHolderSsn, QString("234-56-7892")}) {
+        PickEmployee(ssn);
+        testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+        CoverAllYear(f);
+        Save();
+        dialogs.VerifyAndClear();
+    }
+    const auto street = [](int pers) { return Text("SELECT R_ADDR FROM [1095B] WHERE PERSID = ?", {pers}); };
+    ASSERT_EQ(street(1), own);
+    ASSERT_EQ(street(2), "5 Elm St Apt 2");
+
+    const auto rows = [] { return testing_support::SnapshotRows(Db(), "SELECT * FROM [1095B] WHERE PERSID = 1"); };
+    PickFinished(kHolderSsn);
+    ASSERT_EQ(f->txt_Address->Text(), own);
+    const auto before = rows();
+    f->txt_Address->SetFocus();
+    Leave(f->txt_Address, f->txt_SSN);
+    dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-B"));
+    Save();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(testing_support::ChangedColumns(before, rows()), "");
+
+    const struct {
+        int pers;
+        QString typed;
+        bool refused;
+    } cases[] = {
+        {1, tooLong, true},
+        {1, QString(40, QLatin1Char('x')), false},
+        {1, own.toUpper(), false},   // the own lines, letter case aside
+        {2, own, true},              // another employee's lines
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((QString::number(c.pers) + " \"" + c.typed + "\"").toStdString());
+        PickFinished(c.pers == 1 ? kHolderSsn : QString("234-56-7892"));
+        const QString stored = street(c.pers);
+        f->txt_Address->SetText(QString());
+        f->txt_Address->SetFocus();
+        Type(f->txt_Address, c.typed);
+        if (c.refused) {
+            const auto limit = testing_support::Containing("characters long; the e-file takes at most 40");
+            dialogs.ExpectMsgBox(limit, ui::vbOK, QString("1095-B"));
+            Leave(f->txt_Address, f->txt_SSN);
+            dialogs.VerifyAndClear();
+            EXPECT_TRUE(dialogs.Shown().back().text.startsWith(employee_rules::kStreetTooLong));
+            EXPECT_TRUE(f->txt_Address->HasFocus());
+            dialogs.ExpectMsgBox(limit, ui::vbOK, QString("1095-B"));
+            Save();
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(street(c.pers), stored) << "nothing of a refused street is stored";
+            f->txt_Address->SetText(stored);
+            f->bChange = 0;
+        } else {
+            Leave(f->txt_Address, f->txt_SSN);
+            dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-B"));
+            Save();
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(street(c.pers), c.typed);
         }
     }
 }

@@ -5,6 +5,7 @@
 // never stored. Also the line 15 amounts the key filter used to reshape, and the codes' layout.
 #include "Form1095CFixture.h"
 #include "employees/EmployeeRules.h"
+#include "support/RowSnapshot.h"
 #include "support/ValueCases.h"
 
 using namespace f1095c_test;
@@ -107,6 +108,83 @@ TEST_F(Form1095CValueBoxes, EachBoxOfAKindStoresTheTablesLayoutOrRefusesWithItsM
                 Db().Execute("UPDATE [1095C] SET R_ADDR = '1 Elm St', R_CITY = 'Troy', R_STATE = 'NY', "
                              "R_POSTALCODE = '12180', P_PHONE = '(937) 555-0142'");
             }
+        }
+    }
+}
+
+// The street box holds the employee's two stored lines joined, which the e-file sends apart; any
+// other street goes to the e-file whole as one line of at most 40 characters. A longer one typed
+// was stored and the e-file then refused the form at send time; now the box refuses it when left
+// and at the save, naming the e-file's limit, while the employee's own lines (however long joined,
+// written in another letter case or without blanks) are taken and an unchanged save changes nothing.
+TEST_F(Form1095CValueBoxes, AStreetLongerThanTheEfileLineIsRefusedUnlessItIsTheEmployeesOwnLines)
+{
+    const QString line1 = "4100 North Meadowbrook Industrial Pkwy A";   // 40
+    const QString line2 = "Building 7 Suite 120";                       // 20
+    const QString own = line1 + " " + line2;
+    const QString tooLong = "1234 North Meadowbrook Industrial Park Way #";   // 44
+    Db().Execute("UPDATE PERSON SET ADDRESS1 = ?, ADDRESS2 = ? WHERE COMPANYID = 1 AND PERSID = 1", {line1, line2});
+    AddEmployee(1, 2, "111-22-3332", "BOB", "JONES");
+    Db().Execute("UPDATE PERSON SET ADDRESS1 = '9 Oak Ave' WHERE COMPANYID = 1 AND PERSID = 2");
+    AddForm("1095C", 1, 2, "1", "111-22-3332", "BOB", "JONES", true);
+    Db().Execute("UPDATE [1095C] SET R_ADDR = ?, R_CITY = 'Troy', R_STATE = 'NY', R_POSTALCODE = '12180', MONTH_START = '01', "
+                 "CODE_14_ALL = '1B', AMT_15_ALL = '100.00', CODE_16_ALL = '2C'",
+                 {own});
+    Db().Execute("UPDATE [1095C] SET R_ADDR = '9 Oak Ave' WHERE PERSID = 2");
+    frmDataList* list = frmDataListForm();
+    const auto rows = [] { return testing_support::SnapshotRows(Db(), "SELECT * FROM [1095C] WHERE PERSID = 1"); };
+
+    // Stored as the employee's own lines: shown, left and saved unchanged without a word.
+    ChooseCompany(2);   // the lists read the new form again
+    ChooseCompany(1);
+    LoadForm();
+    ASSERT_EQ(f->txt_Address->Text(), own);
+    const auto before = rows();
+    f->txt_Address->SetFocus();
+    Leave(f->txt_Address, f->txtMonthStart);
+    dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-C"));
+    Click(list->cmdSave);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(testing_support::ChangedColumns(before, rows()), "");
+
+    const struct {
+        int pers;
+        QString typed;
+        bool refused;
+    } cases[] = {
+        {1, tooLong, true},                                 // another street of the same employee
+        {1, QString(41, QLatin1Char('x')), true},
+        {1, QString(40, QLatin1Char('x')), false},          // the e-file's line at most
+        {1, own.toLower(), false},                          // the own lines, as the e-file compares them
+        {1, QString(own).remove(' '), false},
+        {2, own, true},                                     // the lines of another employee
+        {2, tooLong, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((QString::number(c.pers) + " \"" + c.typed + "\"").toStdString());
+        Pick(list->lstFinishedW2, FinishedEntry(c.pers, "1"));
+        const QString stored = Column("1095C", "R_ADDR", 1, c.pers, "1");
+        f->txt_Address->SetText(QString());
+        f->txt_Address->SetFocus();
+        Type(f->txt_Address, c.typed);
+        if (c.refused) {
+            dialogs.ExpectMsgBox(testing_support::Containing("characters long; the e-file takes at most 40"), ui::vbOK, QString("1095-C"));
+            Leave(f->txt_Address, f->txtMonthStart);
+            dialogs.VerifyAndClear();
+            EXPECT_TRUE(dialogs.Shown().back().text.startsWith(employee_rules::kStreetTooLong));
+            EXPECT_TRUE(f->txt_Address->HasFocus());
+            dialogs.ExpectMsgBox(testing_support::Containing("the e-file takes at most 40"), ui::vbOK, QString("1095-C"));
+            Click(list->cmdSave);
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(Column("1095C", "R_ADDR", 1, c.pers, "1"), stored) << "nothing of a refused street is stored";
+            f->txt_Address->SetText(stored);
+            f->bChange = 0;
+        } else {
+            Leave(f->txt_Address, f->txtMonthStart);
+            dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-C"));
+            Click(list->cmdSave);
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(Column("1095C", "R_ADDR", 1, c.pers, "1"), c.typed);
         }
     }
 }
