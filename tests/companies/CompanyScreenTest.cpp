@@ -801,3 +801,45 @@ TEST_F(CompanyTest, CtrlVPastesTheStateZipAndTelephoneWhole)
     dialogs.VerifyAndClear();
     EXPECT_TRUE(f->cboState->HasFocus());
 }
+
+// Each street line goes to the e-file as the company stores it, 40 characters at most. The boxes
+// take no more than 40, but a line stored longer (by an older version) was saved again as it
+// stood and the e-file then refused every form of the company; the save now refuses it, naming
+// the limit, and takes it once shortened.
+TEST_F(CompanyTest, AStoredStreetLineLongerThanTheEfileTakesIsRefusedAtTheSaveUntilShortened)
+{
+    AddCompany({});
+    const QString tooLong = QStringLiteral("Bldg 4 North Meadowbrook Industrial Park 7");   // 42
+    for (const char* column : {"ADDRESS1", "ADDRESS2"}) {
+        SCOPED_TRACE(column);
+        const QString other = QLatin1String(column) == QLatin1String("ADDRESS1") ? QStringLiteral("ADDRESS2")
+                                                                                   : QStringLiteral("ADDRESS1");
+        Db().Execute(QStringLiteral("UPDATE COMPANY SET %1 = ?, %2 = '' WHERE COMPANYID = 1").arg(QLatin1String(column), other),
+                     {tooLong});
+        if (QLatin1String(column) == QLatin1String("ADDRESS2"))
+            Db().Execute(QStringLiteral("UPDATE COMPANY SET ADDRESS1 = '1 Main St' WHERE COMPANYID = 1"));
+        frmCompany* f = OpenStoredCompanyScreen(1);
+        ui::TextBox* line = QLatin1String(column) == QLatin1String("ADDRESS1") ? f->txtAddress1 : f->txtAddress2;
+        ASSERT_EQ(line->Text(), tooLong) << "the load shows what is stored";
+        dialogs.ExpectMsgBox(Containing(QStringLiteral("42 characters long; the e-file takes at most 40")), ui::vbOK, kTitle);
+        Click(f->cmdSave);
+        Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_TRUE(ui::Forms::IsLoaded<frmCompany>()) << "the screen stays for the line to be shortened";
+        EXPECT_TRUE(line->HasFocus());
+        EXPECT_EQ(Text(QStringLiteral("SELECT %1 FROM COMPANY WHERE COMPANYID = 1").arg(QLatin1String(column))), tooLong);
+
+        // Shortened to the 40 the e-file sends: left without a word and stored.
+        line->SetSelStart(0);
+        line->SetSelLength(int(line->Text().size()));
+        Type(line, tooLong.left(40));
+        Leave(line, f->txtCity);
+        Click(f->cmdSave);
+        Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Text(QStringLiteral("SELECT %1 FROM COMPANY WHERE COMPANYID = 1").arg(QLatin1String(column))), tooLong.left(40));
+        if (ui::Forms::IsLoaded<frmCompany>())
+            f->Unload();
+        Settle();
+    }
+}
