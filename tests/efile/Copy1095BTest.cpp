@@ -181,7 +181,8 @@ TEST_F(Copy1095BTest, TheProgressCaptionsNameEachFormsOwnParts)
 namespace {
 
 // The issuer (the filing company) and the employee keep both street lines joined on the form; the
-// transfer has a column for each line. The employer of Part II has one street of its own.
+// transfer has a column for each line. The employer of Part II has one street of its own, or the
+// company's two lines.
 TEST_F(Copy1095BTest, IssuerAndEmployeeStreetLinesGoInTheirOwnColumnsAndAValueTooLongIsNamed)
 {
     AddCompany(7);
@@ -196,6 +197,16 @@ TEST_F(Copy1095BTest, IssuerAndEmployeeStreetLinesGoInTheirOwnColumnsAndAValueTo
     EXPECT_EQ(Rows(QStringLiteral("SELECT iaddress1, iaddress2, raddress1, raddress2, paddress1, paddress2 FROM IRS_1095B")),
               QStringList{"1200 Industrial Parkway|Building 4 Suite 210|4500 Riverside Meadows Boulevard|Apartment 1204|"
                           "1 Employer Way|"});
+    // Part II filled from the company (an import does so under code A) is the company's two lines:
+    // they go apart, as the issuer's do, where the joined street would not fit one line.
+    Exec(QStringLiteral("DELETE FROM IRS_1095B"));
+    Exec(QStringLiteral("DELETE FROM IRS_1095B2"));
+    Exec(QStringLiteral("UPDATE [1095B] SET EMPLOYER_ADDRESS = '1200 Industrial Parkway Building 4 Suite 210'"));
+    ASSERT_EQ(Copy(7).status, IRSRecordStatus::Copied);
+    ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095B")));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT paddress1, paddress2 FROM IRS_1095B")),
+              QStringList{"1200 Industrial Parkway|Building 4 Suite 210"});
+    Exec(QStringLiteral("UPDATE [1095B] SET EMPLOYER_ADDRESS = '1 Employer Way'"));
 
     const struct {
         const char* name;

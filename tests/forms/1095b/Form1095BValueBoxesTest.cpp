@@ -163,6 +163,63 @@ TEST_F(Form1095BTest, AStreetLongerThanTheEfileLineIsRefusedUnlessItIsTheHolders
     }
 }
 
+// Part II's employer street and Part III's issuer street go to the e-file as one line of at most
+// 40 characters, or as the company's own two lines apart where they are them. The boxes take 41
+// characters typed or pasted, and such a street was stored for the e-file to refuse; it is now
+// refused when left and at the save. The company's lines joined (as a new form's Part III and an
+// imported Part II hold them) are taken and saved unchanged.
+TEST_F(Form1095BTest, PartTwoAndThreeStreetsLongerThanTheEfileLineAreRefusedUnlessTheCompanysOwnLines)
+{
+    const QString line1 = "4100 North Meadowbrook Industrial Pkwy A";   // 40
+    const QString line2 = "Building 7 Suite 120";                       // 20
+    const QString own = line1 + " " + line2;
+    const QString tooLong = "1234 North Meadowbrook Industrial Park Way #";   // 44, the boxes take 41
+    Db().Execute("UPDATE COMPANY SET ADDRESS1 = ?, ADDRESS2 = ? WHERE COMPANYID = ?", {line1, line2, kCompany});
+    frm1095B* f = OpenWithAStoredForm(kHolderSsn);
+    const auto stored = [](const char* column) { return Text(QString("SELECT %1 FROM [1095B] WHERE PERSID = 1").arg(column)); };
+    ASSERT_EQ(stored("P_ADDRLN1"), own) << "a new form's Part III holds the company's lines";
+    Db().Execute("UPDATE [1095B] SET EMPLOYER_ADDRESS = ? WHERE PERSID = 1", {own.toUpper()});
+    PickFinished(kHolderSsn);
+    ASSERT_EQ(f->txtCompAddress->Text(), own.toUpper());
+    dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-B"));
+    Save();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(stored("EMPLOYER_ADDRESS"), own.toUpper());
+    EXPECT_EQ(stored("P_ADDRLN1"), own);
+
+    const struct {
+        ui::TextBox* box;
+        const char* column;
+    } boxes[] = {{f->txtCompAddress, "EMPLOYER_ADDRESS"}, {f->txtIssuerAddress, "P_ADDRLN1"}};
+    for (const auto& b : boxes) {
+        for (const bool pasted : {true, false}) {
+            SCOPED_TRACE(std::string(b.column) + (pasted ? " pasted" : " typed"));
+            const QString before = stored(b.column);
+            b.box->SetText(QString());
+            b.box->SetFocus();
+            if (pasted)
+                PasteByMenu(b.box, tooLong);
+            else
+                Type(b.box, tooLong);
+            const auto limit = testing_support::Containing("41 characters long; the e-file takes at most 40");
+            dialogs.ExpectMsgBox(limit, ui::vbOK, QString("1095-B"));
+            Leave(b.box, f->txt_SSN);
+            dialogs.VerifyAndClear();
+            EXPECT_TRUE(b.box->HasFocus());
+            dialogs.ExpectMsgBox(limit, ui::vbOK, QString("1095-B"));
+            Save();
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(stored(b.column), before) << "nothing of a refused street is stored";
+        }
+        b.box->SetText(QString());
+        Type(b.box, tooLong.left(40));
+        dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-B"));
+        Save();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(stored(b.column), tooLong.left(40));
+    }
+}
+
 // The holder's date of birth typed "1/2/1980" is January 2, 1980, as every import reads it (the
 // box's typing layout made it 12/19/1980); year first it is refused, and the message says the date
 // is written month first.

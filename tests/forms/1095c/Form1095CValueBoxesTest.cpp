@@ -189,6 +189,39 @@ TEST_F(Form1095CValueBoxes, AStreetLongerThanTheEfileLineIsRefusedUnlessItIsTheE
     }
 }
 
+// Box 9 holds the company's two lines joined, which the e-file sends apart; any other street goes
+// whole as one line of at most 40. The box takes 41 characters, and such a street is now refused
+// when left and at the save, while the company's own lines are saved unchanged.
+TEST_F(Form1095CValueBoxes, BoxNineLongerThanTheEfileLineIsRefusedUnlessItIsTheCompanysOwnLines)
+{
+    const QString own = "4100 North Meadowbrook Industrial Pkwy A Building 7 Suite 120";
+    Db().Execute("UPDATE COMPANY SET ADDRESS1 = '4100 North Meadowbrook Industrial Pkwy A', ADDRESS2 = 'Building 7 Suite 120' "
+                 "WHERE COMPANYID = 1");
+    Db().Execute("UPDATE [1095C] SET P_ADDRLN1 = ? WHERE COMPFEDID = 1", {own});
+    ChooseCompany(2);   // the form is read again
+    ChooseCompany(1);
+    LoadForm();
+    frmDataList* list = frmDataListForm();
+    ASSERT_EQ(f->txtCompAddress->Text(), own);
+    dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-C"));
+    Click(list->cmdSave);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Stored("P_ADDRLN1"), own);
+
+    f->txtCompAddress->SetText(QString());
+    f->txtCompAddress->SetFocus();
+    Type(f->txtCompAddress, "1234 North Meadowbrook Industrial Park Way #");   // the box takes 41
+    const auto limit = testing_support::Containing("41 characters long; the e-file takes at most 40");
+    dialogs.ExpectMsgBox(limit, ui::vbOK, QString("1095-C"));
+    Leave(f->txtCompAddress, f->txtMonthStart);
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(f->txtCompAddress->HasFocus());
+    dialogs.ExpectMsgBox(limit, ui::vbOK, QString("1095-C"));
+    Click(list->cmdSave);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Stored("P_ADDRLN1"), own) << "nothing of a refused street is stored";
+}
+
 // The amount box took only digits and a point, so "-1" became 1.00, "1e5" 15.00 and "9999.995"
 // 9,999.99. Every key now reaches the text and the table refuses them with the box's messages.
 TEST_F(Form1095CValueBoxes, Line15RefusesNegativeTooLargeAndNonAmountsAsTyped)
