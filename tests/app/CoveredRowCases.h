@@ -9,6 +9,8 @@
 #include "platform/ui/Ui.h"
 #include "support/Drivers.h"
 #include "support/ScriptedDialogs.h"
+#include <QApplication>
+#include <QClipboard>
 #include <gtest/gtest.h>
 #include <functional>
 #include <vector>
@@ -42,13 +44,20 @@ inline const std::vector<KeyCase>& KeyCases()
         {"ssn backspace takes the dash", 1, "", "123\b", "123"},
         {"ssn typed over the selection", 1, "123-45-6789", "5", "5"},
         {"ssn dash over the selection empties", 1, "123-45-6789", "-", ""},
-        {"ssn paste takes nothing", 1, "", "987654321", "", {}, false, true},
+        // A paste goes in whole, past the typing rule: its box's leave step or the save lays it out.
+        {"ssn pasted without dashes", 1, "", "987654321", "987654321", {}, false, true},
+        {"ssn pasted with blanks and dashes as written", 1, "", "987 65-4321", "987 65-4321", {}, false, true},
+        {"ssn pasted over the selection", 1, "123-45-6789", "987654321", "987654321", {}, false, true},
+        {"ssn paste stops at the box's 11", 1, "", "987-65-43210", "987-65-4321", {}, false, true},
+        {"ssn paste with no name", 1, "", "987654321", "987654321", {}, true, true},
         {"dob digits", 2, "", "12311990", "12/31/1990"},
         {"dob ninth digit lost", 2, "", "011520159", "01/15/2015"},
         {"dob slash and letters", 2, "", "1/2x", "01/2"},
         {"dob of one-digit month and day", 2, "", "1/2/1980", "01/02/1980"},
         {"dob backspace", 2, "", "12\b", "12"},
-        {"dob paste takes nothing", 2, "", "01021980", "", {}, false, true},
+        {"dob pasted as written", 2, "", "1/2/1980", "1/2/1980", {}, false, true},
+        {"dob pasted with dashes over the selection", 2, "12/31/1990", "1-2-1980", "1-2-1980", {}, false, true},
+        {"dob paste with no name", 2, "", "1/2/1980", "1/2/1980", {}, true, true},
         {"month x", 4, "", "x", "X"},
         {"month other keys", 9, "", "a1- ", ""},
         {"month backspace keeps the mark", 15, "X", "\b", "X"},
@@ -98,6 +107,37 @@ inline void RunKeyCases(const std::function<app::CoveredRow&()>& row, short& fla
             EXPECT_EQ(r[other]->Text(), "X");
         }
     }
+}
+
+// Ctrl+X and Ctrl+C in the SSN and the date-of-birth boxes cut and copy as in every value box:
+// entering the box selects its text, Ctrl+X takes it to the clipboard (an edit of the line),
+// Ctrl+C copies it and changes nothing, and Ctrl+V puts it into the other box of a line.
+inline void RunClipboardKeys(const std::function<app::CoveredRow&()>& row, short& flag)
+{
+    app::CoveredRow& r = row();
+    SCOPED_TRACE(QStringLiteral("line %1: clipboard keys").arg(r.LineNumber()).toStdString());
+    for (int box : {1, 2}) {
+        const QString text = box == 1 ? QStringLiteral("987-65-4321") : QStringLiteral("01/02/1980");
+        testing_support::Focus(r[3]);
+        r.Clear();
+        r[0]->SetText(QStringLiteral("ANN"));
+        r[box]->SetText(text);
+        QApplication::clipboard()->clear();
+        flag = 0;
+        testing_support::Focus(r[box]);
+        testing_support::PressKey(r[box], ui::vbKeyC, ui::vbCtrlMask);
+        EXPECT_EQ(QApplication::clipboard()->text(), text) << "copied";
+        EXPECT_EQ(r[box]->Text(), text);
+        EXPECT_EQ(flag, 0) << "a copy is no edit";
+        testing_support::PressKey(r[box], ui::vbKeyX, ui::vbCtrlMask);
+        EXPECT_EQ(QApplication::clipboard()->text(), text) << "cut";
+        EXPECT_EQ(r[box]->Text(), "");
+        EXPECT_EQ(flag, -1) << "a cut is an edit";
+        testing_support::PressKey(r[box], ui::vbKeyV, ui::vbCtrlMask);
+        EXPECT_EQ(r[box]->Text(), text) << "pasted back";
+    }
+    testing_support::Focus(r[3]);
+    r.Clear();
 }
 
 // What leaving the SSN or the date of birth of a named line does. Messages are named by the
