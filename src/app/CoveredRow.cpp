@@ -1,6 +1,7 @@
 #include "app/CoveredRow.h"
 #include "app/ValueBoxes.h"
 #include "data/Conversions.h"
+#include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
 #include "data/ValueRules.h"
 #include "platform/ui/Dialogs.h"
@@ -202,33 +203,44 @@ bool CoveredRow::ReadForSave()
 bool CoveredRow::CheckSsn()
 {
     ui::TextBox* ssn = boxes_[1];
-    if (ssn->Text().isEmpty())
+    const QString text = ssn->Text();
+    if (text.isEmpty())
         return true;
-    QString cleaned = ssn->Text();
+    QString cleaned = text;
     cleaned.remove(QLatin1Char('-'));
-    if (!IsNumberText(cleaned)) {
+    cleaned = TrimWhiteSpace(cleaned);
+    // Dashes (and blanks) alone hold nothing of an SSN: the box is emptied without a word.
+    if (cleaned.isEmpty()) {
         ssn->SetText(QString());
         return true;
     }
-    ssn->SetText(FormatSsn(ssn->Text()));
-    const QString shaped = ssn->Text();
-    if (!shaped.isEmpty()) {
-        if (shaped.size() == 11) {
-            if (!ReadValue(ValueKind::Ssn, shaped).taken) {
-                ShowInvalidSsnMessage();
-                ssn->TrySetFocus();
-                return false;
-            }
-        } else {
-            // A short SSN is refused, and still gives way to the date-of-birth rule below.
-            ui::MsgBox(kInvalidSsn, ui::vbCritical + ui::vbOKOnly, QStringLiteral("Invalid SSN"));
-            if (ssn->TrySetFocus())
-                KeepSsnOrBirthDate();
-            return false;
-        }
+    // The table's reader of an SSN, as the save, the imports and the e-file read it.
+    const ValueReading r = ReadValue(ValueKind::Ssn, text);
+    if (r.taken) {
+        if (text != r.shown)
+            ssn->SetText(r.shown);
+        KeepSsnOrBirthDate();
+        return true;
     }
-    KeepSsnOrBirthDate();
-    return true;
+    const bool digits = IsNumberText(cleaned);
+    const QString laidOut = digits ? FormatSsn(cleaned) : QString();
+    if (digits && cleaned.size() == 9 && (TrimWhiteSpace(text) == cleaned || TrimWhiteSpace(text) == laidOut)) {
+        // Nine digits the IRS never issues: shown in the layout and refused with the list of why.
+        if (text != laidOut)
+            ssn->SetText(laidOut);
+        ShowInvalidSsnMessage();
+        ssn->TrySetFocus();
+        return false;
+    }
+    // Not nine digits in the layout: refused as written, never cut to another SSN. Too few digits
+    // are laid out as far as they go ("12345" shows 123-45-).
+    if (digits && cleaned.size() < 9 && text != laidOut)
+        ssn->SetText(laidOut);
+    ui::MsgBox(kInvalidSsn, ui::vbCritical + ui::vbOKOnly, QStringLiteral("Invalid SSN"));
+    // A number of the wrong length still gives way to the date-of-birth rule.
+    if (ssn->TrySetFocus() && digits)
+        KeepSsnOrBirthDate();
+    return false;
 }
 
 bool CoveredRow::CheckBirthDate()

@@ -166,8 +166,14 @@ inline const std::vector<LeaveCase>& LeaveCases()
     const int info = ui::vbInformation;
     static const std::vector<LeaveCase> cases = {
         {"ssn of dashes only: emptied without a word", 1, "---", "", {}, "", "", false},
-        {"ssn of letters: emptied without a word, the date stays", 1, "12-AB", "01/02/1980", {}, "", "01/02/1980", false},
-        {"ssn of ten digits keeps the first nine", 1, "9876543210", "", {}, "987-65-4321", "", false},
+        // What is not an SSN of nine digits is refused as written, never cut or emptied into another.
+        {"ssn with a letter is refused as written, the date stays", 1, "12-AB", "01/02/1980", {{kValidSsn, critical}}, "12-AB",
+         "01/02/1980", true},
+        {"ssn with a letter O for a zero", 1, "123-45-678O", "", {{kValidSsn, critical}}, "123-45-678O", "", true},
+        {"ssn of ten digits is refused, not cut to nine", 1, "9876543210", "", {{kValidSsn, critical}}, "9876543210", "",
+         true},
+        {"ssn with a dash out of place", 1, "987-654321", "", {{kValidSsn, critical}}, "987-654321", "", true},
+        {"ssn of nine digits with blanks around", 1, " 987654321 ", "", {}, "987-65-4321", "", false},
         {"ssn the IRS never issues: the date stays", 1, "078051120", "01/02/1980", {{kInvalidSsnList, critical}},
          "078-05-1120", "01/02/1980", true},
         {"ssn in order 1 to 9 is refused too", 1, "123456789", "", {{kInvalidSsnList, critical}}, "123-45-6789", "", true},
