@@ -9,6 +9,7 @@
 #include "platform/ui/Ui.h"
 #include "support/Drivers.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ValueCases.h"
 #include <QApplication>
 #include <QClipboard>
 #include <gtest/gtest.h>
@@ -232,6 +233,118 @@ inline void RunLeaveCases(const std::function<app::CoveredRow&()>& row, testing_
         EXPECT_EQ(r[2]->Text(), c.dobAfter);
         EXPECT_EQ(r[c.box]->HasFocus(), c.cursorBack);
         r.Clear();   // nothing left to check when the cursor moves on
+    }
+}
+
+// What a screen gives the value-table run below: its stored form opened afresh (edits dropped), its
+// Save as the user clicks it on the data list (the cursor stays in the box), a column of the stored
+// form, a line with its page in front, and the title and text of its save notice.
+struct Screen {
+    std::function<void()> reload;
+    std::function<void()> save;
+    std::function<QString(const QString& table, const QString& column)> stored;
+    std::function<app::CoveredRow&(int line)> row;
+    QString title;
+    QString saved = QStringLiteral("Tax form has been saved.");
+};
+
+// The message a covered line's box shows for a refused SSN or date of birth, and its title.
+inline std::pair<testing_support::TextMatch, QString> RefusalMessage(ValueKind kind, const QString& text, const QString& title)
+{
+    const ValueReading r = ReadValue(kind, text);
+    if (kind == ValueKind::Ssn)
+        return {r.reason.contains(QLatin1String("IRS")) ? testing_support::Containing(kInvalidSsnList)
+                                                         : testing_support::TextMatch(kValidSsn),
+                QStringLiteral("Invalid SSN")};
+    if (r.refusal == ValueRefusal::BelowRange)
+        return {testing_support::TextMatch(kValidDate), title};
+    if (r.refusal == ValueRefusal::AboveRange)
+        return {testing_support::TextMatch(kYearTooLate), title};
+    return {testing_support::Containing(kValidDate + "\n\n"), title};
+}
+
+// The SSN and date-of-birth cases of the value table (support/ValueCases.h) on one named line of a
+// stored form: typed or pasted, then left before Save or saved without leaving the box. A value
+// the table takes is stored, and shown, in its layout, and an unchanged save after opening the
+// form again keeps it; a refused one shows the box's message (when left and again at the save),
+// the cursor goes back into the box, the text stays as written and nothing of the line is stored.
+// everyRoute false runs the route that needs the save's own reading alone: pasted, never left.
+inline void RunValueCases(const Screen& s, testing_support::ScriptedDialogs& dialogs, int line, bool everyRoute)
+{
+    s.reload();
+    for (const ValueKind kind : {ValueKind::Ssn, ValueKind::BirthDate}) {
+        const int index = kind == ValueKind::Ssn ? 1 : 2;
+        for (const value_cases::ReadCase& c : value_cases::CasesOf(kind)) {
+            for (const bool pasted : {true, false}) {
+                for (const bool left : {false, true}) {
+                    if (!everyRoute && (!pasted || left))
+                        continue;
+                    SCOPED_TRACE(QStringLiteral("line %1: \"%2\" %3, %4")
+                                     .arg(line)
+                                     .arg(c.text, pasted ? QStringLiteral("pasted") : QStringLiteral("typed"),
+                                          left ? QStringLiteral("left") : QStringLiteral("saved without leaving"))
+                                     .toStdString());
+                    app::CoveredRow& r = s.row(line);
+                    const QString table = r.Options().table;
+                    const QString column = r.Column(index);
+                    const QString other = r.Column(3 - index);
+                    const QString before = s.stored(table, column);
+                    const QString otherBefore = s.stored(table, other);
+                    // The line keeps one of its SSN and date of birth; what the case before left
+                    // in the boxes goes before the cursor leaves them.
+                    r[1]->SetText(QString());
+                    r[2]->SetText(QString());
+                    testing_support::Focus(r[3]);
+                    ui::TextBox* box = r[index];
+                    if (pasted) {
+                        if (c.text.size() > box->MaxLength())
+                            continue;   // a paste stops at the box's length (the key table)
+                        testing_support::Paste(box, c.text);
+                        EXPECT_EQ(box->Text(), c.text) << "a paste goes in whole";
+                    } else {
+                        testing_support::Type(box, c.text);
+                        // Signs the typing rule drops or places itself reach the box by paste only.
+                        if (box->Text() != c.text && box->Text() != c.stored)
+                            continue;
+                    }
+                    const bool refused = c.stored == value_cases::kRefused;
+                    const auto message = RefusalMessage(kind, c.text, s.title);
+                    if (left) {
+                        if (refused)
+                            dialogs.ExpectMsgBox(message.first, ui::vbOK, message.second);
+                        testing_support::Leave(box, r[3]);
+                        dialogs.VerifyAndClear();
+                        EXPECT_EQ(box->HasFocus(), refused) << "the cursor goes back into a refused box";
+                    }
+                    EXPECT_TRUE(box->HasFocus() || left) << "the save is clicked with the cursor in the box";
+                    if (refused)
+                        dialogs.ExpectMsgBox(message.first, ui::vbOK, message.second);
+                    else
+                        dialogs.ExpectMsgBox(s.saved, ui::vbOK, s.title);
+                    s.save();
+                    dialogs.VerifyAndClear();
+                    if (refused) {
+                        EXPECT_TRUE(box->HasFocus()) << "the cursor back in the box";
+                        EXPECT_EQ(box->Text(), c.text) << "refused as written";
+                        EXPECT_EQ(s.stored(table, column), before) << "nothing of a refused value is stored";
+                        EXPECT_EQ(s.stored(table, other), otherBefore);
+                        continue;
+                    }
+                    EXPECT_EQ(s.stored(table, column), c.stored);
+                    EXPECT_EQ(s.stored(table, other), "");
+                    EXPECT_EQ(box->Text(), c.stored) << "the box shows what was stored";
+                    if (!pasted || left)
+                        continue;
+                    // Opened again and saved unchanged: nothing changes.
+                    s.reload();
+                    EXPECT_EQ(s.row(line)[index]->Text(), c.stored);
+                    dialogs.ExpectMsgBox(s.saved, ui::vbOK, s.title);
+                    s.save();
+                    dialogs.VerifyAndClear();
+                    EXPECT_EQ(s.stored(table, column), c.stored);
+                }
+            }
+        }
     }
 }
 
