@@ -1,5 +1,7 @@
 #include "app/CoveredRow.h"
+#include "app/ValueBoxes.h"
 #include "data/Conversions.h"
+#include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
 #include "data/ValueRules.h"
 #include "platform/ui/Dialogs.h"
@@ -119,8 +121,10 @@ void CoveredRow::KeyPress(int index, int& keyAscii)
         keyAscii = 0;
 
     if (index == 1 || index == 2) {
-        if (keyAscii == ui::kCharBack)
-            return; // the box deletes; the text is laid out again at the next key or on leaving
+        // Backspace deletes; Ctrl+C, Ctrl+V and Ctrl+X copy, paste and cut as in every value box.
+        // The text is laid out again at the next key, on leaving the box, or at the save.
+        if (app::IsEditingKey(keyAscii))
+            return;
         const QChar separator = index == 1 ? QLatin1Char('-') : QLatin1Char('/');
         if (keyAscii > 0 && keyAscii <= 0xFFFF && IsFormattedBoxKey(QChar(keyAscii), separator)) {
             ui::TextBox* box = boxes_[size_t(index)];
@@ -177,48 +181,80 @@ void CoveredRow::LostFocus(int index)
         CheckBirthDate();
 }
 
-void CoveredRow::CheckSsn()
+bool CoveredRow::ReadForSave()
 {
-    ui::TextBox* ssn = boxes_[1];
-    if (ssn->Text().isEmpty())
-        return;
-    QString cleaned = ssn->Text();
-    cleaned.remove(QLatin1Char('-'));
-    if (!IsNumberText(cleaned)) {
-        ssn->SetText(QString());
-        return;
+    if (!Active())
+        return true;
+    for (int index : {1, 2}) {
+        const QString text = boxes_[size_t(index)]->Text();
+        if (text.isEmpty())
+            continue;
+        // A value in its reader's layout is what its leave step left: a load or an unchanged
+        // save never runs the line's SSN-or-date rule on it again.
+        const ValueReading r = ReadValue(index == 1 ? ValueKind::Ssn : ValueKind::BirthDate, text);
+        if (r.taken && r.shown == text)
+            continue;
+        if (!(index == 1 ? CheckSsn() : CheckBirthDate()))
+            return false;
     }
-    ssn->SetText(FormatSsn(ssn->Text()));
-    const QString shaped = ssn->Text();
-    if (!shaped.isEmpty()) {
-        if (shaped.size() == 11) {
-            if (!ReadValue(ValueKind::Ssn, shaped).taken) {
-                ShowInvalidSsnMessage();
-                ssn->TrySetFocus();
-                return;
-            }
-        } else {
-            // A short SSN is refused, and still gives way to the date-of-birth rule below.
-            ui::MsgBox(kInvalidSsn, ui::vbCritical + ui::vbOKOnly, QStringLiteral("Invalid SSN"));
-            if (!ssn->TrySetFocus())
-                return;
-        }
-    }
-    KeepSsnOrBirthDate();
+    return true;
 }
 
-void CoveredRow::CheckBirthDate()
+bool CoveredRow::CheckSsn()
+{
+    ui::TextBox* ssn = boxes_[1];
+    const QString text = ssn->Text();
+    if (text.isEmpty())
+        return true;
+    QString cleaned = text;
+    cleaned.remove(QLatin1Char('-'));
+    cleaned = TrimWhiteSpace(cleaned);
+    // Dashes (and blanks) alone hold nothing of an SSN: the box is emptied without a word.
+    if (cleaned.isEmpty()) {
+        ssn->SetText(QString());
+        return true;
+    }
+    // The table's reader of an SSN, as the save, the imports and the e-file read it.
+    const ValueReading r = ReadValue(ValueKind::Ssn, text);
+    if (r.taken) {
+        if (text != r.shown)
+            ssn->SetText(r.shown);
+        KeepSsnOrBirthDate();
+        return true;
+    }
+    const bool digits = IsNumberText(cleaned);
+    const QString laidOut = digits ? FormatSsn(cleaned) : QString();
+    if (digits && cleaned.size() == 9 && (TrimWhiteSpace(text) == cleaned || TrimWhiteSpace(text) == laidOut)) {
+        // Nine digits the IRS never issues: shown in the layout and refused with the list of why.
+        if (text != laidOut)
+            ssn->SetText(laidOut);
+        ShowInvalidSsnMessage();
+        ssn->TrySetFocus();
+        return false;
+    }
+    // Not nine digits in the layout: refused as written, never cut to another SSN. Too few digits
+    // are laid out as far as they go ("12345" shows 123-45-).
+    if (digits && cleaned.size() < 9 && text != laidOut)
+        ssn->SetText(laidOut);
+    ui::MsgBox(kInvalidSsn, ui::vbCritical + ui::vbOKOnly, QStringLiteral("Invalid SSN"));
+    // A number of the wrong length still gives way to the date-of-birth rule.
+    if (ssn->TrySetFocus() && digits)
+        KeepSsnOrBirthDate();
+    return false;
+}
+
+bool CoveredRow::CheckBirthDate()
 {
     ui::TextBox* birth = boxes_[2];
     if (birth->Text().isEmpty())
-        return;
+        return true;
     // The table's reader of a date of birth, as the save, the imports and the e-file read it.
     const ValueReading r = ReadValue(ValueKind::BirthDate, birth->Text());
     if (r.taken) {
         if (birth->Text() != r.shown)
             birth->SetText(r.shown);
         KeepSsnOrBirthDate();
-        return;
+        return true;
     }
     switch (r.refusal) {
     case ValueRefusal::AboveRange:
@@ -234,6 +270,7 @@ void CoveredRow::CheckBirthDate()
         break;
     }
     birth->TrySetFocus();
+    return false;
 }
 
 void CoveredRow::KeepSsnOrBirthDate()

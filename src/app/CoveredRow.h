@@ -2,7 +2,9 @@
 // 1 the SSN, 2 the date of birth, 3 covered all 12 months, 4 to 15 the marks of January to
 // December), with the line's own rules: the typing filters and the as-you-type layout of the SSN
 // and the date of birth, the whole text selected on entry, the month marks set and cleared by a
-// click, and the checks of the SSN and the date of birth when their box is left.
+// click, and the checks of the SSN and the date of birth when their box is left. Backspace and the
+// clipboard keys work in the SSN and date-of-birth boxes as in every value box: a pasted text goes
+// in whole, and its box's leave step, or the screen's save when it was never left, reads it.
 //
 // A screen makes one row per line and tells it what differs between its lines and forms through
 // CoveredRowOptions; what the row needs of the screen (whether a company is chosen, what an edit
@@ -82,10 +84,18 @@ public:
     void GotFocus(int index);
     void LostFocus(int index);
 
+    // The save's step for the SSN and the date of birth of a named line: a text that is not yet
+    // what its reader takes in its layout (pasted, or typed and never left) is put through the
+    // box's leave check, so that a box saved without leaving it is judged exactly as one left.
+    // False when a box is refused (its message shown, the cursor back in it).
+    bool ReadForSave();
+
 private:
     bool Active() const;
-    void CheckSsn();
-    void CheckBirthDate();
+    // Both true when the box is taken (laid out, or emptied without a word) or not judged;
+    // false when refused with the cursor sent back into the box.
+    bool CheckSsn();
+    bool CheckBirthDate();
     // A line keeps a date of birth only while it has no SSN.
     void KeepSsnOrBirthDate();
 

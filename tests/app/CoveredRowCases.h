@@ -9,6 +9,9 @@
 #include "platform/ui/Ui.h"
 #include "support/Drivers.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ValueCases.h"
+#include <QApplication>
+#include <QClipboard>
 #include <gtest/gtest.h>
 #include <functional>
 #include <vector>
@@ -42,13 +45,20 @@ inline const std::vector<KeyCase>& KeyCases()
         {"ssn backspace takes the dash", 1, "", "123\b", "123"},
         {"ssn typed over the selection", 1, "123-45-6789", "5", "5"},
         {"ssn dash over the selection empties", 1, "123-45-6789", "-", ""},
-        {"ssn paste takes nothing", 1, "", "987654321", "", {}, false, true},
+        // A paste goes in whole, past the typing rule: its box's leave step or the save lays it out.
+        {"ssn pasted without dashes", 1, "", "987654321", "987654321", {}, false, true},
+        {"ssn pasted with blanks and dashes as written", 1, "", "987 65-4321", "987 65-4321", {}, false, true},
+        {"ssn pasted over the selection", 1, "123-45-6789", "987654321", "987654321", {}, false, true},
+        {"ssn paste stops at the box's 11", 1, "", "987-65-43210", "987-65-4321", {}, false, true},
+        {"ssn paste with no name", 1, "", "987654321", "987654321", {}, true, true},
         {"dob digits", 2, "", "12311990", "12/31/1990"},
         {"dob ninth digit lost", 2, "", "011520159", "01/15/2015"},
         {"dob slash and letters", 2, "", "1/2x", "01/2"},
         {"dob of one-digit month and day", 2, "", "1/2/1980", "01/02/1980"},
         {"dob backspace", 2, "", "12\b", "12"},
-        {"dob paste takes nothing", 2, "", "01021980", "", {}, false, true},
+        {"dob pasted as written", 2, "", "1/2/1980", "1/2/1980", {}, false, true},
+        {"dob pasted with dashes over the selection", 2, "12/31/1990", "1-2-1980", "1-2-1980", {}, false, true},
+        {"dob paste with no name", 2, "", "1/2/1980", "1/2/1980", {}, true, true},
         {"month x", 4, "", "x", "X"},
         {"month other keys", 9, "", "a1- ", ""},
         {"month backspace keeps the mark", 15, "X", "\b", "X"},
@@ -100,6 +110,37 @@ inline void RunKeyCases(const std::function<app::CoveredRow&()>& row, short& fla
     }
 }
 
+// Ctrl+X and Ctrl+C in the SSN and the date-of-birth boxes cut and copy as in every value box:
+// entering the box selects its text, Ctrl+X takes it to the clipboard (an edit of the line),
+// Ctrl+C copies it and changes nothing, and Ctrl+V puts it into the other box of a line.
+inline void RunClipboardKeys(const std::function<app::CoveredRow&()>& row, short& flag)
+{
+    app::CoveredRow& r = row();
+    SCOPED_TRACE(QStringLiteral("line %1: clipboard keys").arg(r.LineNumber()).toStdString());
+    for (int box : {1, 2}) {
+        const QString text = box == 1 ? QStringLiteral("987-65-4321") : QStringLiteral("01/02/1980");
+        testing_support::Focus(r[3]);
+        r.Clear();
+        r[0]->SetText(QStringLiteral("ANN"));
+        r[box]->SetText(text);
+        QApplication::clipboard()->clear();
+        flag = 0;
+        testing_support::Focus(r[box]);
+        testing_support::PressKey(r[box], ui::vbKeyC, ui::vbCtrlMask);
+        EXPECT_EQ(QApplication::clipboard()->text(), text) << "copied";
+        EXPECT_EQ(r[box]->Text(), text);
+        EXPECT_EQ(flag, 0) << "a copy is no edit";
+        testing_support::PressKey(r[box], ui::vbKeyX, ui::vbCtrlMask);
+        EXPECT_EQ(QApplication::clipboard()->text(), text) << "cut";
+        EXPECT_EQ(r[box]->Text(), "");
+        EXPECT_EQ(flag, -1) << "a cut is an edit";
+        testing_support::PressKey(r[box], ui::vbKeyV, ui::vbCtrlMask);
+        EXPECT_EQ(r[box]->Text(), text) << "pasted back";
+    }
+    testing_support::Focus(r[3]);
+    r.Clear();
+}
+
 // What leaving the SSN or the date of birth of a named line does. Messages are named by the
 // constants below; their titles are "Invalid SSN" for the SSN's own and the line's title
 // otherwise.
@@ -126,8 +167,14 @@ inline const std::vector<LeaveCase>& LeaveCases()
     const int info = ui::vbInformation;
     static const std::vector<LeaveCase> cases = {
         {"ssn of dashes only: emptied without a word", 1, "---", "", {}, "", "", false},
-        {"ssn of letters: emptied without a word, the date stays", 1, "12-AB", "01/02/1980", {}, "", "01/02/1980", false},
-        {"ssn of ten digits keeps the first nine", 1, "9876543210", "", {}, "987-65-4321", "", false},
+        // What is not an SSN of nine digits is refused as written, never cut or emptied into another.
+        {"ssn with a letter is refused as written, the date stays", 1, "12-AB", "01/02/1980", {{kValidSsn, critical}}, "12-AB",
+         "01/02/1980", true},
+        {"ssn with a letter O for a zero", 1, "123-45-678O", "", {{kValidSsn, critical}}, "123-45-678O", "", true},
+        {"ssn of ten digits is refused, not cut to nine", 1, "9876543210", "", {{kValidSsn, critical}}, "9876543210", "",
+         true},
+        {"ssn with a dash out of place", 1, "987-654321", "", {{kValidSsn, critical}}, "987-654321", "", true},
+        {"ssn of nine digits with blanks around", 1, " 987654321 ", "", {}, "987-65-4321", "", false},
         {"ssn the IRS never issues: the date stays", 1, "078051120", "01/02/1980", {{kInvalidSsnList, critical}},
          "078-05-1120", "01/02/1980", true},
         {"ssn in order 1 to 9 is refused too", 1, "123456789", "", {{kInvalidSsnList, critical}}, "123-45-6789", "", true},
@@ -186,6 +233,118 @@ inline void RunLeaveCases(const std::function<app::CoveredRow&()>& row, testing_
         EXPECT_EQ(r[2]->Text(), c.dobAfter);
         EXPECT_EQ(r[c.box]->HasFocus(), c.cursorBack);
         r.Clear();   // nothing left to check when the cursor moves on
+    }
+}
+
+// What a screen gives the value-table run below: its stored form opened afresh (edits dropped), its
+// Save as the user clicks it on the data list (the cursor stays in the box), a column of the stored
+// form, a line with its page in front, and the title and text of its save notice.
+struct Screen {
+    std::function<void()> reload;
+    std::function<void()> save;
+    std::function<QString(const QString& table, const QString& column)> stored;
+    std::function<app::CoveredRow&(int line)> row;
+    QString title;
+    QString saved = QStringLiteral("Tax form has been saved.");
+};
+
+// The message a covered line's box shows for a refused SSN or date of birth, and its title.
+inline std::pair<testing_support::TextMatch, QString> RefusalMessage(ValueKind kind, const QString& text, const QString& title)
+{
+    const ValueReading r = ReadValue(kind, text);
+    if (kind == ValueKind::Ssn)
+        return {r.reason.contains(QLatin1String("IRS")) ? testing_support::Containing(kInvalidSsnList)
+                                                         : testing_support::TextMatch(kValidSsn),
+                QStringLiteral("Invalid SSN")};
+    if (r.refusal == ValueRefusal::BelowRange)
+        return {testing_support::TextMatch(kValidDate), title};
+    if (r.refusal == ValueRefusal::AboveRange)
+        return {testing_support::TextMatch(kYearTooLate), title};
+    return {testing_support::Containing(kValidDate + "\n\n"), title};
+}
+
+// The SSN and date-of-birth cases of the value table (support/ValueCases.h) on one named line of a
+// stored form: typed or pasted, then left before Save or saved without leaving the box. A value
+// the table takes is stored, and shown, in its layout, and an unchanged save after opening the
+// form again keeps it; a refused one shows the box's message (when left and again at the save),
+// the cursor goes back into the box, the text stays as written and nothing of the line is stored.
+// everyRoute false runs the route that needs the save's own reading alone: pasted, never left.
+inline void RunValueCases(const Screen& s, testing_support::ScriptedDialogs& dialogs, int line, bool everyRoute)
+{
+    s.reload();
+    for (const ValueKind kind : {ValueKind::Ssn, ValueKind::BirthDate}) {
+        const int index = kind == ValueKind::Ssn ? 1 : 2;
+        for (const value_cases::ReadCase& c : value_cases::CasesOf(kind)) {
+            for (const bool pasted : {true, false}) {
+                for (const bool left : {false, true}) {
+                    if (!everyRoute && (!pasted || left))
+                        continue;
+                    SCOPED_TRACE(QStringLiteral("line %1: \"%2\" %3, %4")
+                                     .arg(line)
+                                     .arg(c.text, pasted ? QStringLiteral("pasted") : QStringLiteral("typed"),
+                                          left ? QStringLiteral("left") : QStringLiteral("saved without leaving"))
+                                     .toStdString());
+                    app::CoveredRow& r = s.row(line);
+                    const QString table = r.Options().table;
+                    const QString column = r.Column(index);
+                    const QString other = r.Column(3 - index);
+                    const QString before = s.stored(table, column);
+                    const QString otherBefore = s.stored(table, other);
+                    // The line keeps one of its SSN and date of birth; what the case before left
+                    // in the boxes goes before the cursor leaves them.
+                    r[1]->SetText(QString());
+                    r[2]->SetText(QString());
+                    testing_support::Focus(r[3]);
+                    ui::TextBox* box = r[index];
+                    if (pasted) {
+                        if (c.text.size() > box->MaxLength())
+                            continue;   // a paste stops at the box's length (the key table)
+                        testing_support::Paste(box, c.text);
+                        EXPECT_EQ(box->Text(), c.text) << "a paste goes in whole";
+                    } else {
+                        testing_support::Type(box, c.text);
+                        // Signs the typing rule drops or places itself reach the box by paste only.
+                        if (box->Text() != c.text && box->Text() != c.stored)
+                            continue;
+                    }
+                    const bool refused = c.stored == value_cases::kRefused;
+                    const auto message = RefusalMessage(kind, c.text, s.title);
+                    if (left) {
+                        if (refused)
+                            dialogs.ExpectMsgBox(message.first, ui::vbOK, message.second);
+                        testing_support::Leave(box, r[3]);
+                        dialogs.VerifyAndClear();
+                        EXPECT_EQ(box->HasFocus(), refused) << "the cursor goes back into a refused box";
+                    }
+                    EXPECT_TRUE(box->HasFocus() || left) << "the save is clicked with the cursor in the box";
+                    if (refused)
+                        dialogs.ExpectMsgBox(message.first, ui::vbOK, message.second);
+                    else
+                        dialogs.ExpectMsgBox(s.saved, ui::vbOK, s.title);
+                    s.save();
+                    dialogs.VerifyAndClear();
+                    if (refused) {
+                        EXPECT_TRUE(box->HasFocus()) << "the cursor back in the box";
+                        EXPECT_EQ(box->Text(), c.text) << "refused as written";
+                        EXPECT_EQ(s.stored(table, column), before) << "nothing of a refused value is stored";
+                        EXPECT_EQ(s.stored(table, other), otherBefore);
+                        continue;
+                    }
+                    EXPECT_EQ(s.stored(table, column), c.stored);
+                    EXPECT_EQ(s.stored(table, other), "");
+                    EXPECT_EQ(box->Text(), c.stored) << "the box shows what was stored";
+                    if (!pasted || left)
+                        continue;
+                    // Opened again and saved unchanged: nothing changes.
+                    s.reload();
+                    EXPECT_EQ(s.row(line)[index]->Text(), c.stored);
+                    dialogs.ExpectMsgBox(s.saved, ui::vbOK, s.title);
+                    s.save();
+                    dialogs.VerifyAndClear();
+                    EXPECT_EQ(s.stored(table, column), c.stored);
+                }
+            }
+        }
     }
 }
 

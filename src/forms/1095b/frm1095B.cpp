@@ -1088,6 +1088,11 @@ bool frm1095B::Verify1095B()
     if (!issuer.isEmpty())
         return fail(issuer.first(), issuer.first() == f1095b::kIssuerStateWrong ? txtIssuerState : txtIssuerPostal);
 
+    // The covered individuals' SSNs and dates of birth, pasted or typed and never left, as their
+    // boxes' leave checks read them, before the lines are checked as a whole.
+    for (int line = kFirstLine; line < kFirstLine + kLines; ++line)
+        if (!Line(line).ReadForSave())
+            return false;
     for (int line = kFirstLine; line < kFirstLine + kLines; ++line) {
         QStringList boxes;
         for (int i = 0; i < kItems; ++i)

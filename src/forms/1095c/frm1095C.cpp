@@ -1032,6 +1032,11 @@ Entries1095C frm1095C::SaveCheckEntries()
 
 bool frm1095C::Verify1095C()
 {
+    // The covered individuals' SSNs and dates of birth, pasted or typed and never left, as their
+    // boxes' leave checks read them, before the lines are checked as a whole.
+    for (int line = 17; line <= 34; ++line)
+        if (!Line(line).ReadForSave())
+            return false;
     const std::optional<CheckFailure1095C> failure = Check1095C(SaveCheckEntries());
     if (!failure) {
         // The boxes of a kind, typed or pasted and never left, as their leave step reads them.

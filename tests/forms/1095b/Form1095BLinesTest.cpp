@@ -46,6 +46,8 @@ TEST_F(Form1095BLines, TypingTable)
     frmDataListForm()->txtCompID->SetText("");
     for (int line : kLinesTried)
         covered_row_cases::RunKeyCases([this, line]() -> app::CoveredRow& { return Row(line); }, f->bChange);
+    for (int line : {23, 29})
+        covered_row_cases::RunClipboardKeys([this, line]() -> app::CoveredRow& { return Row(line); }, f->bChange);
     EXPECT_TRUE(dialogs.Shown().empty());
 }
 

@@ -4,6 +4,7 @@
 // layout ("oh" as OH, "2134" as 02134); one it refuses shows the box's own message, puts the cursor
 // back in the box and is never stored.
 #include "Form1095BFixture.h"
+#include "app/CoveredRowCases.h"
 #include "employees/EmployeeRules.h"
 #include "forms/1095b/mod1095B.h"
 #include "support/RowSnapshot.h"
@@ -218,6 +219,44 @@ TEST_F(Form1095BTest, PartTwoAndThreeStreetsLongerThanTheEfileLineAreRefusedUnle
         dialogs.VerifyAndClear();
         EXPECT_EQ(stored(b.column), tooLong.left(40));
     }
+
+// The covered individuals' SSN and date-of-birth boxes over the value table's SSN and date cases:
+// typed or pasted (Ctrl+V), left or saved without leaving, on line 24 of Part IV and on line 29 of
+// its continuation (stored in its own table).
+TEST_F(Form1095BTest, CoveredSsnAndBirthDateTypedOrPastedAreReadByTheirReaders)
+{
+    AddEmployee(2, "345-67-8902", "Bo", "Ray");
+    frm1095B* f = OpenWithAStoredForm(kHolderSsn);
+    PickFinished(kHolderSsn);
+    f->Covered(24, 0)->SetText("Kid Lee");
+    f->Covered(24, 1)->SetText("345-67-8901");
+    f->Covered(24, 3)->SetText("X");
+    f->Covered(29, 0)->SetText("Kid Two");
+    f->Covered(29, 1)->SetText("456-78-9012");
+    f->Covered(29, 3)->SetText("X");
+    dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-B"));
+    Save();
+    dialogs.VerifyAndClear();
+    ASSERT_EQ(Text("SELECT PART4_29B FROM [1095B2] WHERE PERSID = 1"), "456-78-9012");
+
+    covered_row_cases::Screen screen;
+    screen.reload = [f] {
+        f->bChange = 0;
+        PickEmployee("345-67-8902");   // the form shown, picked again, would not load afresh
+        f->bChange = 0;
+        PickFinished(kHolderSsn);
+    };
+    screen.save = [] { Save(); };
+    screen.stored = [](const QString& table, const QString& column) {
+        return Text(QString("SELECT %1 FROM [%2] WHERE PERSID = 1").arg(column, table));
+    };
+    screen.row = [f](int line) -> app::CoveredRow& {
+        f->tab1095B->SetTab(line <= 28 ? 1 : 2);
+        return f->Line(line);
+    };
+    screen.title = "1095-B";
+    covered_row_cases::RunValueCases(screen, dialogs, 24, true);
+    covered_row_cases::RunValueCases(screen, dialogs, 29, false);
 }
 
 // The holder's date of birth typed "1/2/1980" is January 2, 1980, as every import reads it (the

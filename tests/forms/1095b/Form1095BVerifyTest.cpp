@@ -304,27 +304,28 @@ TEST_F(Verify1095BTest, ARefusalOnPartFourKeepsPartFourWithTheCursorInTheBoxItNa
     }
 }
 
-// A covered individual's SSN and date of birth are judged at the save by the rules their boxes
-// judge them by when left (and the import lists them by): the line is named and its box takes
+// A covered individual's SSN and date of birth are judged at the save as their boxes judge them
+// when left (the import lists them by the same reader): the box's own message, and the box takes
 // the cursor, on its page.
 TEST_F(Verify1095BTest, ACoveredIndividualsSsnOrBirthDateTheBoxRefusesIsRefusedBySave)
 {
     AddEmployee(1, kSsn1, "Ann", "Lee");
     Open();
     PickEmployee(kSsn1);
+    const QString dateMessage = "Please enter a valid Date of birth - XX/XX/XXXX.\n\n";
     const struct {
         int line;
         const char* ssn;
         const char* dob;
-        QString message;
+        testing_support::TextMatch message;
         QString title;
         int box;
         int tab;
     } cases[] = {
-        {24, "000-12-3456", "", "Please enter a valid SSN in Part IV, Line 24.", "Invalid SSN", 1, 1},
-        {33, "", "02/30/2010", "Please enter a valid Date of birth - XX/XX/XXXX in Part IV, Line 33.", "1095-B", 2, 2},
-        // The box lets a date with a full stop go when left; the import lists it, and so does the save.
-        {40, "", "1.2.2010", "Please enter a valid Date of birth - XX/XX/XXXX in Part IV, Line 40.", "1095-B", 2, 2},
+        {24, "000-12-3456", "", testing_support::Containing("- SSN could not be: "), "Invalid SSN", 1, 1},
+        {33, "", "02/30/2010", testing_support::Containing(dateMessage + "\"02/30/2010\" is not a real date"), "1095-B", 2, 2},
+        {40, "", "1.2.2010", testing_support::Containing(dateMessage + "\"1.2.2010\" is not a date written month first"),
+         "1095-B", 2, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -49,6 +49,8 @@ TEST_F(CoveredLines, TypingTableOnEveryKindOfLine)
     frmDataListForm()->txtCompID->SetText("");
     for (int line : {17, 26, 27, 34})
         covered_row_cases::RunKeyCases([this, line]() -> app::CoveredRow& { return Row(line); }, f->bChange);
+    for (int line : {17, 27})
+        covered_row_cases::RunClipboardKeys([this, line]() -> app::CoveredRow& { return Row(line); }, f->bChange);
 }
 
 // The shared table of leave checks (the SSN, the date of birth, the SSN-or-date rule), on the

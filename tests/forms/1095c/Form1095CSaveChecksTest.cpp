@@ -417,8 +417,8 @@ TEST_F(Form1095CSaveChecks, AnAmountNotLeftIsStoredAsTheBoxWouldShowIt)
     EXPECT_EQ(gFormSaved, 0) << "nothing is stored";
 }
 
-// A covered individual's SSN and date of birth are judged at the save by the rules their boxes
-// judge them by when left (and the import lists them by): the line is named and its box takes
+// A covered individual's SSN and date of birth are judged at the save as their boxes judge them
+// when left (the import lists them by the same reader): the box's own message, and the box takes
 // the cursor, on its page.
 TEST_F(Form1095CSaveChecks, ACoveredIndividualsSsnOrBirthDateTheBoxRefusesIsRefusedBySave)
 {
@@ -426,15 +426,17 @@ TEST_F(Form1095CSaveChecks, ACoveredIndividualsSsnOrBirthDateTheBoxRefusesIsRefu
         int line;
         const char* ssn;
         const char* dob;
-        QString message;
+        testing_support::TextMatch message;
         QString title;
+        int icon;
         int box;
         int tab;
     } cases[] = {
-        {19, "666-12-3456", "", "Please enter a valid SSN in Part III, Line 19.", "Invalid SSN", 1, 1},
-        {20, "123-45-67", "", "Please enter a valid SSN in Part III, Line 20.", "Invalid SSN", 1, 1},
-        {25, "", "13/45/2003", "Please enter a valid Date of birth - XX/XX/XXXX in Part III, Line 25.", kTitle, 2, 2},
-        {17, "", "01/01/2016", "Please enter a valid Date of birth - XX/XX/XXXX in Part III, Line 17.", kTitle, 2, 1},
+        {19, "666-12-3456", "", testing_support::Containing("- SSN could not be: "), "Invalid SSN", ui::vbCritical, 1, 1},
+        {20, "123-45-67", "", QString("Please enter a valid SSN."), "Invalid SSN", ui::vbCritical, 1, 1},
+        {25, "", "13/45/2003", testing_support::Containing("Please enter a valid Date of birth - XX/XX/XXXX.\n\n"), kTitle,
+         ui::vbCritical, 2, 2},
+        {17, "", "01/01/2016", QString("The year cannot be greater than current year."), kTitle, ui::vbInformation, 2, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -447,7 +449,7 @@ TEST_F(Form1095CSaveChecks, ACoveredIndividualsSsnOrBirthDateTheBoxRefusesIsRefu
         dialogs.ExpectMsgBox(c.message, ui::vbOK, c.title);
         Click(list->cmdSave);
         dialogs.VerifyAndClear();
-        EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+        EXPECT_EQ(dialogs.Shown().back().icon, c.icon);
         EXPECT_EQ(Column("1095C", "R_SUFFIX", 1, 1, "1"), "") << "nothing is stored";
         EXPECT_EQ(f->tab1095C->Tab(), c.tab);
         testing_support::Settle();

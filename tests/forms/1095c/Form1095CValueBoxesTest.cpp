@@ -4,6 +4,7 @@
 // its layout; one it refuses shows the box's own message, puts the cursor back in the box and is
 // never stored. Also the line 15 amounts the key filter used to reshape, and the codes' layout.
 #include "Form1095CFixture.h"
+#include "app/CoveredRowCases.h"
 #include "employees/EmployeeRules.h"
 #include "support/RowSnapshot.h"
 #include "support/ValueCases.h"
@@ -261,6 +262,32 @@ TEST_F(Form1095CValueBoxes, Line15RefusesNegativeTooLargeAndNonAmountsAsTyped)
     Click(list->cmdSave);
     dialogs.VerifyAndClear();
     EXPECT_EQ(Stored("AMT_15_ALL"), "1234.50");
+}
+
+// The covered individuals' SSN and date-of-birth boxes over the value table's SSN and date cases:
+// typed or pasted (Ctrl+V), left or saved without leaving, on line 17 of the first page and on
+// line 23 of the continuation page (stored in its own table).
+TEST_F(Form1095CValueBoxes, CoveredSsnAndBirthDateTypedOrPastedAreReadByTheirReaders)
+{
+    Db().Execute("UPDATE [1095C] SET PART3_COVERAGE = 'X', PART3_17A = 'KID', PART3_17B = '345-67-8901', PART3_17D = 'X'");
+    Db().Execute("UPDATE [1095C2] SET PART3_23A = 'KID TWO', PART3_23B = '456-78-9012', PART3_23D = 'X'");
+    frmDataList* list = frmDataListForm();
+    covered_row_cases::Screen screen;
+    screen.reload = [this] {
+        f->bChange = 0;
+        ChooseCompany(2);   // the form shown, picked again, would not load afresh
+        ChooseCompany(1);
+        LoadForm();
+    };
+    screen.save = [list] { Click(list->cmdSave); };
+    screen.stored = [](const QString& table, const QString& column) { return Column(table, column, 1, 1, "1"); };
+    screen.row = [this](int line) -> app::CoveredRow& {
+        f->tab1095C->SetTab(line <= 22 ? 1 : 2);
+        return f->Line(line);
+    };
+    screen.title = "1095-C";
+    covered_row_cases::RunValueCases(screen, dialogs, 17, true);
+    covered_row_cases::RunValueCases(screen, dialogs, 23, false);
 }
 
 // A covered individual's date of birth typed "1/2/1980" is January 2, 1980, as every import reads
