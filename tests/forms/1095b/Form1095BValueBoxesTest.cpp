@@ -219,6 +219,7 @@ TEST_F(Form1095BTest, PartTwoAndThreeStreetsLongerThanTheEfileLineAreRefusedUnle
         dialogs.VerifyAndClear();
         EXPECT_EQ(stored(b.column), tooLong.left(40));
     }
+}
 
 // The covered individuals' SSN and date-of-birth boxes over the value table's SSN and date cases:
 // typed or pasted (Ctrl+V), left or saved without leaving, on line 24 of Part IV and on line 29 of
