@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include <QHash>
 #include <QRegularExpression>
+#include <array>
 #include <stdexcept>
 
 namespace efile {
@@ -290,6 +291,56 @@ FormSelection ContinuationSelection(const IRSRecordInput& in, const RecipientKey
     return s;
 }
 
+namespace {
+
+// The readings of the copy under way: a value the company's forms share (its EIN, telephone and
+// codes, a date of birth that many covered individuals have) is read once per copy rather than on
+// every form. A name or an SSN is a person's own and is read each time. The reader gives one
+// reading for one text, so the copy's result is the same either way.
+class CopyReadings {
+public:
+    ValueReading Read(ValueKind kind, const QString& value)
+    {
+        if (kind == ValueKind::Name || kind == ValueKind::Ssn)
+            return ReadValue(kind, value);
+        QHash<QString, ValueReading>& known = known_[size_t(kind)];
+        const auto found = known.constFind(value);
+        if (found != known.constEnd())
+            return *found;
+        ValueReading r = ReadValue(kind, value);
+        // Held within bounds on a copy whose values are all different.
+        if (known.size() < kMostKept)
+            known.insert(value, r);
+        return r;
+    }
+
+private:
+    static constexpr qsizetype kMostKept = 4096;
+    std::array<QHash<QString, ValueReading>, size_t(ValueKind::StreetLine) + 1> known_;
+};
+
+CopyReadings* gCopyReadings = nullptr;
+
+// Set for the length of a copy (CopyForms).
+class CopyReadingsScope {
+public:
+    CopyReadingsScope() : outer_(gCopyReadings) { gCopyReadings = &readings_; }
+    ~CopyReadingsScope() { gCopyReadings = outer_; }
+    CopyReadingsScope(const CopyReadingsScope&) = delete;
+    CopyReadingsScope& operator=(const CopyReadingsScope&) = delete;
+
+private:
+    CopyReadings readings_;
+    CopyReadings* outer_;
+};
+
+ValueReading ReadForCopy(ValueKind kind, const QString& value)
+{
+    return gCopyReadings ? gCopyReadings->Read(kind, value) : ReadValue(kind, value);
+}
+
+} // namespace
+
 std::optional<Refusal> RefusalOf(const ValueReading& r, const QString& column, const QString& value,
                                  const QString& words, bool required)
 {
@@ -319,7 +370,7 @@ QString SentLayout(ValueKind kind, const ValueReading& reading, const QString& v
 std::optional<Refusal> ReadStored(ValueKind kind, const QString& column, const QString& value, const QString& words,
                                   bool required, SentValues& sent, const QString& target, QString* stored)
 {
-    const ValueReading r = ReadValue(kind, value);
+    const ValueReading r = ReadForCopy(kind, value);
     if (auto refused = RefusalOf(r, column, value, words, required))
         return refused;
     if (stored)
@@ -463,7 +514,7 @@ std::optional<Refusal> CoveredRefusal(const QStringList& values, int at, const Q
         for (const auto& p : parts) {
             // Read first; the column's name and words are made for a value refused or laid out only.
             const QString& value = values[at++];
-            const ValueReading r = ReadValue(p.kind, value);
+            const ValueReading r = ReadForCopy(p.kind, value);
             if (!r.taken) {
                 const QString words = QStringLiteral("the %1 of covered individual %2 (line %3)")
                                           .arg(QLatin1String(p.words)).arg(individual).arg(line);
@@ -486,14 +537,26 @@ bool CopyForms(const IRSRecordInput& in, const db::TableLayout& transfer, const 
                const QString& formTable, const FormRules& rules,
                const std::function<FormSelection(const RecipientKey*)>& select, CopyStop& stop)
 {
+    const CopyReadingsScope readings;
     // The values the rules read, then the transfer columns' sources, in one row per form.
+    // A source that is a column the rules read already ("R_SSN" beside "a.R_SSN": the joined rows
+    // have no other column of the name, or the statement would not run) is read once, as theirs.
     const int judged = int(rules.expressions.size());
     QStringList sources = rules.expressions;
     QStringList targets, marks;
     QHash<QString, int> columnOf;
+    std::vector<int> sourceAt;   // each column's place in the statement's row, after the three keys
+    sourceAt.reserve(columns.size());
     for (const CopyColumn& c : columns) {
         columnOf.insert(c.target, int(targets.size()));
-        sources << c.source;
+        qsizetype read = rules.expressions.indexOf(c.source);
+        if (read < 0)
+            read = rules.expressions.indexOf(QStringLiteral("a.") + c.source);
+        if (read < 0) {
+            read = sources.size();
+            sources << c.source;
+        }
+        sourceAt.push_back(int(read));
         targets << c.target;
         marks << QStringLiteral("?");
     }
@@ -508,11 +571,13 @@ bool CopyForms(const IRSRecordInput& in, const db::TableLayout& transfer, const 
                 throw db::Error(91, QStringLiteral("The database is not open."));
             auto snap = d->OpenRecordset(sql, s.params, db::dbOpenSnapshot);
             QStringList values;
+            std::vector<db::Value> judgedValues(static_cast<size_t>(judged));
             for (; !snap->Eof(); snap->MoveNext()) {
                 // Each value as stored: the reader trims it as the copy does.
                 values.clear();
                 for (int i = 0; i < judged; ++i) {
-                    const db::Value v = snap->Fields(i + 3).value();
+                    db::Value& v = judgedValues[size_t(i)];
+                    v = snap->Fields(i + 3).value();
                     values << (v.isNull() ? QString() : v.toString());
                 }
                 const FormKey form{snap->Fields(0).toLongLong(), snap->Fields(1).toLongLong(), snap->Fields(2).toString()};
@@ -523,8 +588,10 @@ bool CopyForms(const IRSRecordInput& in, const db::TableLayout& transfer, const 
                 }
                 std::vector<db::Value> row;
                 row.reserve(columns.size());
-                for (size_t i = 0; i < columns.size(); ++i)
-                    row.push_back(snap->Fields(judged + 3 + int(i)).value());
+                for (size_t i = 0; i < columns.size(); ++i) {
+                    const int at = sourceAt[i];
+                    row.push_back(at < judged ? judgedValues[size_t(at)] : snap->Fields(at + 3).value());
+                }
                 // What the judge laid out goes in place of what is stored.
                 for (auto& [target, value] : sent) {
                     const auto found = columnOf.constFind(target);

@@ -44,10 +44,15 @@ QStringList TextColumns(db::Database& d, const QString& table)
     return names;
 }
 
-QString PairKey(long long company, long long pers, long long form)
-{
-    return QStringLiteral("%1|%2|%3").arg(company).arg(pers).arg(form);
-}
+// A form's keys: its company, its employee and its form number.
+struct PairKey {
+    long long company;
+    long long pers;
+    long long form;
+    bool operator==(const PairKey& o) const { return company == o.company && pers == o.pers && form == o.form; }
+};
+
+size_t qHash(const PairKey& k, size_t seed = 0) { return qHashMulti(seed, k.company, k.pers, k.form); }
 
 // The rows of a transfer table in stored order: its text columns, then the three keys.
 std::unique_ptr<db::Recordset> OpenRows(db::Database& d, const QString& table, const QStringList& columns)
@@ -60,8 +65,7 @@ std::unique_ptr<db::Recordset> OpenRows(db::Database& d, const QString& table, c
 // A cell's text in UTF-8, empty for Null.
 QByteArray CellText(db::Recordset& rs, int i)
 {
-    const db::Value v = rs.Fields(i).value();
-    return v.isNull() ? QByteArray() : v.toString().toUtf8();
+    return rs.Fields(i).toString().toUtf8();
 }
 
 void WriteHeader(wb::WorkbookWriter& out, int sheet, const QString& formText, const FormSheet& form, int records,
@@ -132,13 +136,12 @@ bool SaveAsExcel(const QString& formText, QString* error, int* rows)
 
         // The first continuation page of each form; later ones with the same key are never sent.
         std::vector<std::vector<QByteArray>> pages;
-        QHash<QString, size_t> pageOf;
+        QHash<PairKey, size_t> pageOf;
         {
             auto rs = OpenRows(*d, form.continuation, contColumns);
             const int n = static_cast<int>(contColumns.size());
             for (; !rs->Eof(); rs->MoveNext()) {
-                const QString key = PairKey(rs->Fields(n + 1).toLongLong(), rs->Fields(n).toLongLong(),
-                                            rs->Fields(n + 2).toLongLong());
+                const PairKey key{rs->Fields(n + 1).toLongLong(), rs->Fields(n).toLongLong(), rs->Fields(n + 2).toLongLong()};
                 if (pageOf.contains(key))
                     continue;
                 std::vector<QByteArray> cells;
@@ -171,7 +174,7 @@ bool SaveAsExcel(const QString& formText, QString* error, int* rows)
             const long long company = rs->Fields(n + 1).toLongLong();
             if (pers <= 0 || company <= 0)
                 continue;
-            const auto found = pageOf.constFind(PairKey(company, pers, rs->Fields(n + 2).toLongLong()));
+            const auto found = pageOf.constFind(PairKey{company, pers, rs->Fields(n + 2).toLongLong()});
             if (found == pageOf.constEnd())
                 continue;
             const std::vector<QByteArray>& cells = pages[*found];
