@@ -314,9 +314,26 @@ public:
         return r;
     }
 
+    // A stored country (StoredCountry's pair of code and name) and its stored code.
+    CountryReading Country(const QString& pair, QString& storedCode)
+    {
+        const auto found = countries_.constFind(pair);
+        if (found != countries_.constEnd()) {
+            storedCode = found->second;
+            return found->first;
+        }
+        CountryReading r = ReadStoredCountry(pair, storedCode);
+        if (countries_.size() < kMostKept)
+            countries_.insert(pair, {r, storedCode});
+        return r;
+    }
+
+    static CountryReading ReadStoredCountry(const QString& pair, QString& storedCode);
+
 private:
     static constexpr qsizetype kMostKept = 4096;
     std::array<QHash<QString, ValueReading>, size_t(ValueKind::StreetLine) + 1> known_;
+    QHash<QString, std::pair<CountryReading, QString>> countries_;
 };
 
 CopyReadings* gCopyReadings = nullptr;
@@ -416,14 +433,21 @@ QString CountryPair(const QString& alias)
 
 } // namespace
 
-CountryReading StoredCountry(const QString& pair, QString* storedCode)
+CountryReading CopyReadings::ReadStoredCountry(const QString& pair, QString& storedCode)
 {
     const qsizetype at = pair.indexOf(kCountrySeparator);
-    const QString code = at < 0 ? pair : pair.left(at);
+    storedCode = at < 0 ? pair : pair.left(at);
     const QString name = at < 0 ? QString() : pair.mid(at + 1);
+    return ReadCountry(storedCode, QuoteToApostrophe(name));
+}
+
+CountryReading StoredCountry(const QString& pair, QString* storedCode)
+{
+    QString code;
+    const CountryReading r = gCopyReadings ? gCopyReadings->Country(pair, code) : CopyReadings::ReadStoredCountry(pair, code);
     if (storedCode)
         *storedCode = code;
-    return ReadCountry(code, QuoteToApostrophe(name));
+    return r;
 }
 
 std::optional<Refusal> CountryRefusal(const QString& who, const QString& pair, SentValues& sent, const QString& target,
