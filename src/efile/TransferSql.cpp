@@ -584,7 +584,14 @@ bool CopyForms(const IRSRecordInput& in, const db::TableLayout& transfer, const 
         targets << c.target;
         marks << QStringLiteral("?");
     }
-    std::vector<std::vector<db::Value>> rows;
+    // Each row is written once it has passed, inside the caller's unit of work, which a stop
+    // rolls back: the rows are not held in memory. A failed write is told only once every row has
+    // passed the rules and the lengths, as if the writing had waited for them.
+    const QString insert = QStringLiteral("INSERT INTO %1 ( %2 ) VALUES ( %3 )")
+                               .arg(transfer.name, targets.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QString label = QStringLiteral("Create ") + transfer.name + QStringLiteral(" Record");
+    QString writeError;
+    std::vector<db::Value> row;
     for (const RecipientKey* one : CallKeys(in)) {
         const FormSelection s = select(one);
         const QString sql = QStringLiteral("SELECT a.COMPFEDID, a.PERSID, a.ID_CLIENT, %1 FROM %2 WHERE %3 ORDER BY a.rowid")
@@ -610,7 +617,7 @@ bool CopyForms(const IRSRecordInput& in, const db::TableLayout& transfer, const 
                     stop.refused = RefusedValue{form, r->column, r->value, r->reason, r->valueNamed};
                     return false;
                 }
-                std::vector<db::Value> row;
+                row.clear();
                 row.reserve(columns.size());
                 for (size_t i = 0; i < columns.size(); ++i) {
                     const int at = sourceAt[i];
@@ -634,7 +641,8 @@ bool CopyForms(const IRSRecordInput& in, const db::TableLayout& transfer, const 
                         stop.tooLong = TooLongValue{form, c.target, text, int(text.size()), c.limit};
                     row[i] = db::Value(text);
                 }
-                rows.push_back(std::move(row));
+                if (!stop.tooLong && writeError.isEmpty())
+                    Step(insert, row, label, writeError);
             }
         } catch (const db::Error& e) {
             WriteErrorLog(false, QStringLiteral("Copy ") + formTable + QStringLiteral(": ") + e.text() + QStringLiteral(" (")
@@ -645,12 +653,11 @@ bool CopyForms(const IRSRecordInput& in, const db::TableLayout& transfer, const 
     }
     if (stop.tooLong)
         return false;
-    const QString insert = QStringLiteral("INSERT INTO %1 ( %2 ) VALUES ( %3 )")
-                               .arg(transfer.name, targets.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    const QString label = QStringLiteral("Create ") + transfer.name + QStringLiteral(" Record");
-    for (const std::vector<db::Value>& row : rows)
-        if (!Step(insert, row, label, stop.error))
-            return false;
+    if (!writeError.isEmpty()) {
+        if (stop.error.isEmpty())
+            stop.error = writeError;
+        return false;
+    }
     return true;
 }
 
