@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QStringEncoder>
 #include <cstdio>
 #include <stdexcept>
 
@@ -67,6 +68,26 @@ QByteArray CellText(db::Recordset& rs, int i)
 {
     return rs.Fields(i).toString().toUtf8();
 }
+
+// Texts in UTF-8, ended by a zero byte, in one buffer that each text reuses: a sheet of many
+// forms writes millions of cells.
+class Utf8Buffer {
+public:
+    // Valid until the next call.
+    const char* Of(const QString& text)
+    {
+        const qsizetype most = text.size() * 3 + 1;
+        if (buffer_.size() < most)
+            buffer_.resize(most);
+        char* end = encoder_.appendToBuffer(buffer_.data(), text);
+        *end = '\0';
+        return buffer_.constData();
+    }
+
+private:
+    QStringEncoder encoder_{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+    QByteArray buffer_;
+};
 
 void WriteHeader(wb::WorkbookWriter& out, int sheet, const QString& formText, const FormSheet& form, int records,
                  const QStringList& pageOne, const QStringList& continuation)
@@ -163,12 +184,13 @@ bool SaveAsExcel(const QString& formText, QString* error, int* rows)
         const int sheet = out.AddSheet(formText);
         WriteHeader(out, sheet, formText, form, static_cast<int>(records), pageOne, contColumns);
         const int n = static_cast<int>(pageOne.size());
+        Utf8Buffer utf8;
         int row = kFirstRecordRow;
         for (; !rs->Eof(); rs->MoveNext(), ++row) {
             for (int i = 0; i < n; ++i) {
-                const QByteArray text = CellText(*rs, i);
+                const QString text = rs->Fields(i).toString();
                 if (!text.isEmpty())
-                    out.WriteUtf8(sheet, row, i + 1, text.constData());
+                    out.WriteUtf8(sheet, row, i + 1, utf8.Of(text));
             }
             const long long pers = rs->Fields(n).toLongLong();
             const long long company = rs->Fields(n + 1).toLongLong();
