@@ -301,7 +301,7 @@ class CopyReadings {
 public:
     ValueReading Read(ValueKind kind, const QString& value)
     {
-        if (kind == ValueKind::Name || kind == ValueKind::Ssn)
+        if (kind == ValueKind::Name || kind == ValueKind::Ssn || size_t(kind) >= known_.size())
             return ReadValue(kind, value);
         QHash<QString, ValueReading>& known = known_[size_t(kind)];
         const auto found = known.constFind(value);
