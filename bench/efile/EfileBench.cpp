@@ -3,6 +3,7 @@
 // Multiple Companies mode, the finishing pass and the upload workbook, against a goal of 3 s.
 // Beside it, SQLite's own rate for the same rows: the two transfer tables filled by one prepared
 // INSERT per row in one transaction, straight through the C API.
+#include "../common/EfileForms.h"
 #include "../common/ProgramRun.h"
 #include "../common/TimesCollector.h"
 #include "efile/modCreateEfileIRS.h"
@@ -18,40 +19,6 @@ namespace {
 constexpr double kGoalMs = 3000;
 
 db::Database& Db() { return *gDatabase().GetDBHandle(); }
-
-// Every covered-individual line filled: name, SSN, birth date, all 12 months ticked; Part II set.
-void FillForms()
-{
-    const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUNE", "JULY", "AUG", "SEPT", "OCT", "NOV", "DEC"};
-    auto lines = [&](int from, int to) {
-        QStringList sets;
-        for (int line = from; line <= to; ++line) {
-            const QString p = QStringLiteral("PART3_%1").arg(line);
-            sets << QStringLiteral("%1A = 'Dependent %2 ' || PERSID").arg(p).arg(line)
-                 // An SSN the IRS issues, one per line and person (area 200 + line, serial 1 to 9999).
-                 << QStringLiteral("%1B = '%2-45-' || substr('000' || (1 + (PERSID - 1) % 9999), -4)").arg(p).arg(200 + line)
-                 << QStringLiteral("%1C = '01/02/2003'").arg(p)
-                 << QStringLiteral("%1D = 'X'").arg(p);
-            for (const char* m : months)
-                sets << QStringLiteral("%1_%2 = ''").arg(p, QLatin1String(m));
-        }
-        return sets.join(QStringLiteral(", "));
-    };
-    db::Transaction work(gDatabase().GetDBHandle());
-    QStringList partTwo{QStringLiteral("MONTH_START = '01'"), QStringLiteral("CODE_14_ALL = '1E'"),
-                        QStringLiteral("AMT_15_ALL = '125.00'"), QStringLiteral("CODE_16_ALL = '2C'"),
-                        QStringLiteral("PART3_COVERAGE = 'X'"), QStringLiteral("FEDERALID = '20-1234567'"),
-                        QStringLiteral("P_ADDRLN1 = '1 Main St'"), QStringLiteral("P_CITY = 'Albany'"),
-                        QStringLiteral("P_STATE = 'NY'"), QStringLiteral("P_POSTALCODE = '12207'"),
-                        QStringLiteral("R_MNAME = 'Q'"), QStringLiteral("R_SUFFIX = ''"),
-                        QStringLiteral("R_ADDR = '2 Elm St'"), QStringLiteral("R_CITY = 'Albany'"),
-                        QStringLiteral("R_STATE = 'NY'"), QStringLiteral("R_POSTALCODE = '12207'"),
-                        QStringLiteral("EFILE = 'N'")};
-    Db().Execute(QStringLiteral("UPDATE [1095C] SET ") + partTwo.join(QStringLiteral(", ")) + QStringLiteral(", ") + lines(17, 22));
-    Db().Execute(QStringLiteral("UPDATE [1095C2] SET ") + lines(23, 34));
-    if (!work.Commit())
-        std::fprintf(stderr, "the forms could not be filled: %s\n", qPrintable(work.Error()));
-}
 
 void EmptyTransferTables()
 {
@@ -247,7 +214,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the database did not open\n");
         return 1;
     }
-    FillForms();
+    bench::FillForms();
     // The data must be data the copy takes: a refused copy measures nothing, so it stops the run.
     {
         EmptyTransferTables();

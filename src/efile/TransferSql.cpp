@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include <QHash>
 #include <QRegularExpression>
+#include <array>
 #include <stdexcept>
 
 namespace efile {
@@ -270,6 +271,73 @@ FormSelection ContinuationSelection(const IRSRecordInput& in, const RecipientKey
     return s;
 }
 
+namespace {
+
+// The readings of the copy under way: a value the company's forms share (its EIN, telephone and
+// codes, a date of birth that many covered individuals have) is read once per copy rather than on
+// every form. A name or an SSN is a person's own and is read each time. The reader gives one
+// reading for one text, so the copy's result is the same either way.
+class CopyReadings {
+public:
+    ValueReading Read(ValueKind kind, const QString& value)
+    {
+        if (kind == ValueKind::Name || kind == ValueKind::Ssn || size_t(kind) >= known_.size())
+            return ReadValue(kind, value);
+        QHash<QString, ValueReading>& known = known_[size_t(kind)];
+        const auto found = known.constFind(value);
+        if (found != known.constEnd())
+            return *found;
+        ValueReading r = ReadValue(kind, value);
+        // Held within bounds on a copy whose values are all different.
+        if (known.size() < kMostKept)
+            known.insert(value, r);
+        return r;
+    }
+
+    // A stored country (StoredCountry's pair of code and name) and its stored code.
+    CountryReading Country(const QString& pair, QString& storedCode)
+    {
+        const auto found = countries_.constFind(pair);
+        if (found != countries_.constEnd()) {
+            storedCode = found->second;
+            return found->first;
+        }
+        CountryReading r = ReadStoredCountry(pair, storedCode);
+        if (countries_.size() < kMostKept)
+            countries_.insert(pair, {r, storedCode});
+        return r;
+    }
+
+    static CountryReading ReadStoredCountry(const QString& pair, QString& storedCode);
+
+private:
+    static constexpr qsizetype kMostKept = 4096;
+    std::array<QHash<QString, ValueReading>, size_t(ValueKind::StreetLine) + 1> known_;
+    QHash<QString, std::pair<CountryReading, QString>> countries_;
+};
+
+CopyReadings* gCopyReadings = nullptr;
+
+// Set for the length of a copy (CopyForms).
+class CopyReadingsScope {
+public:
+    CopyReadingsScope() : outer_(gCopyReadings) { gCopyReadings = &readings_; }
+    ~CopyReadingsScope() { gCopyReadings = outer_; }
+    CopyReadingsScope(const CopyReadingsScope&) = delete;
+    CopyReadingsScope& operator=(const CopyReadingsScope&) = delete;
+
+private:
+    CopyReadings readings_;
+    CopyReadings* outer_;
+};
+
+ValueReading ReadForCopy(ValueKind kind, const QString& value)
+{
+    return gCopyReadings ? gCopyReadings->Read(kind, value) : ReadValue(kind, value);
+}
+
+} // namespace
+
 std::optional<Refusal> RefusalOf(const ValueReading& r, const QString& column, const QString& value,
                                  const QString& words, bool required)
 {
@@ -299,7 +367,7 @@ QString SentLayout(ValueKind kind, const ValueReading& reading, const QString& v
 std::optional<Refusal> ReadStored(ValueKind kind, const QString& column, const QString& value, const QString& words,
                                   bool required, SentValues& sent, const QString& target, QString* stored)
 {
-    const ValueReading r = ReadValue(kind, value);
+    const ValueReading r = ReadForCopy(kind, value);
     if (auto refused = RefusalOf(r, column, value, words, required))
         return refused;
     if (stored)
@@ -345,14 +413,21 @@ QString CountryPair(const QString& alias)
 
 } // namespace
 
-CountryReading StoredCountry(const QString& pair, QString* storedCode)
+CountryReading CopyReadings::ReadStoredCountry(const QString& pair, QString& storedCode)
 {
     const qsizetype at = pair.indexOf(kCountrySeparator);
-    const QString code = at < 0 ? pair : pair.left(at);
+    storedCode = at < 0 ? pair : pair.left(at);
     const QString name = at < 0 ? QString() : pair.mid(at + 1);
+    return ReadCountry(storedCode, QuoteToApostrophe(name));
+}
+
+CountryReading StoredCountry(const QString& pair, QString* storedCode)
+{
+    QString code;
+    const CountryReading r = gCopyReadings ? gCopyReadings->Country(pair, code) : CopyReadings::ReadStoredCountry(pair, code);
     if (storedCode)
         *storedCode = code;
-    return ReadCountry(code, QuoteToApostrophe(name));
+    return r;
 }
 
 std::optional<Refusal> CountryRefusal(const QString& who, const QString& pair, SentValues& sent, const QString& target,
@@ -443,7 +518,7 @@ std::optional<Refusal> CoveredRefusal(const QStringList& values, int at, const Q
         for (const auto& p : parts) {
             // Read first; the column's name and words are made for a value refused or laid out only.
             const QString& value = values[at++];
-            const ValueReading r = ReadValue(p.kind, value);
+            const ValueReading r = ReadForCopy(p.kind, value);
             if (!r.taken) {
                 const QString words = QStringLiteral("the %1 of covered individual %2 (line %3)")
                                           .arg(QLatin1String(p.words)).arg(individual).arg(line);
@@ -466,18 +541,37 @@ bool CopyForms(const IRSRecordInput& in, const db::TableLayout& transfer, const 
                const QString& formTable, const FormRules& rules,
                const std::function<FormSelection(const RecipientKey*)>& select, CopyStop& stop)
 {
+    const CopyReadingsScope readings;
     // The values the rules read, then the transfer columns' sources, in one row per form.
+    // A source that is a column the rules read already ("R_SSN" beside "a.R_SSN": the joined rows
+    // have no other column of the name, or the statement would not run) is read once, as theirs.
     const int judged = int(rules.expressions.size());
     QStringList sources = rules.expressions;
     QStringList targets, marks;
     QHash<QString, int> columnOf;
+    std::vector<int> sourceAt;   // each column's place in the statement's row, after the three keys
+    sourceAt.reserve(columns.size());
     for (const CopyColumn& c : columns) {
         columnOf.insert(c.target, int(targets.size()));
-        sources << c.source;
+        qsizetype read = rules.expressions.indexOf(c.source);
+        if (read < 0)
+            read = rules.expressions.indexOf(QStringLiteral("a.") + c.source);
+        if (read < 0) {
+            read = sources.size();
+            sources << c.source;
+        }
+        sourceAt.push_back(int(read));
         targets << c.target;
         marks << QStringLiteral("?");
     }
-    std::vector<std::vector<db::Value>> rows;
+    // Each row is written once it has passed, inside the caller's unit of work, which a stop
+    // rolls back: the rows are not held in memory. A failed write is told only once every row has
+    // passed the rules and the lengths, as if the writing had waited for them.
+    const QString insert = QStringLiteral("INSERT INTO %1 ( %2 ) VALUES ( %3 )")
+                               .arg(transfer.name, targets.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QString label = QStringLiteral("Create ") + transfer.name + QStringLiteral(" Record");
+    QString writeError;
+    std::vector<db::Value> row;
     for (const RecipientKey* one : CallKeys(in)) {
         const FormSelection s = select(one);
         const QString sql = QStringLiteral("SELECT a.COMPFEDID, a.PERSID, a.ID_CLIENT, %1 FROM %2 WHERE %3 ORDER BY a.rowid")
@@ -488,11 +582,13 @@ bool CopyForms(const IRSRecordInput& in, const db::TableLayout& transfer, const 
                 throw db::Error(91, QStringLiteral("The database is not open."));
             auto snap = d->OpenRecordset(sql, s.params, db::dbOpenSnapshot);
             QStringList values;
+            std::vector<db::Value> judgedValues(static_cast<size_t>(judged));
             for (; !snap->Eof(); snap->MoveNext()) {
                 // Each value as stored: the reader trims it as the copy does.
                 values.clear();
                 for (int i = 0; i < judged; ++i) {
-                    const db::Value v = snap->Fields(i + 3).value();
+                    db::Value& v = judgedValues[size_t(i)];
+                    v = snap->Fields(i + 3).value();
                     values << (v.isNull() ? QString() : v.toString());
                 }
                 const FormKey form{snap->Fields(0).toLongLong(), snap->Fields(1).toLongLong(), snap->Fields(2).toString()};
@@ -501,10 +597,12 @@ bool CopyForms(const IRSRecordInput& in, const db::TableLayout& transfer, const 
                     stop.refused = RefusedValue{form, r->column, r->value, r->reason, r->valueNamed};
                     return false;
                 }
-                std::vector<db::Value> row;
+                row.clear();
                 row.reserve(columns.size());
-                for (size_t i = 0; i < columns.size(); ++i)
-                    row.push_back(snap->Fields(judged + 3 + int(i)).value());
+                for (size_t i = 0; i < columns.size(); ++i) {
+                    const int at = sourceAt[i];
+                    row.push_back(at < judged ? judgedValues[size_t(at)] : snap->Fields(at + 3).value());
+                }
                 // What the judge laid out goes in place of what is stored.
                 for (auto& [target, value] : sent) {
                     const auto found = columnOf.constFind(target);
@@ -523,7 +621,8 @@ bool CopyForms(const IRSRecordInput& in, const db::TableLayout& transfer, const 
                         stop.tooLong = TooLongValue{form, c.target, text, int(text.size()), c.limit};
                     row[i] = db::Value(text);
                 }
-                rows.push_back(std::move(row));
+                if (!stop.tooLong && writeError.isEmpty())
+                    Step(insert, row, label, writeError);
             }
         } catch (const db::Error& e) {
             WriteErrorLog(false, QStringLiteral("Copy ") + formTable + QStringLiteral(": ") + e.text() + QStringLiteral(" (")
@@ -534,12 +633,11 @@ bool CopyForms(const IRSRecordInput& in, const db::TableLayout& transfer, const 
     }
     if (stop.tooLong)
         return false;
-    const QString insert = QStringLiteral("INSERT INTO %1 ( %2 ) VALUES ( %3 )")
-                               .arg(transfer.name, targets.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    const QString label = QStringLiteral("Create ") + transfer.name + QStringLiteral(" Record");
-    for (const std::vector<db::Value>& row : rows)
-        if (!Step(insert, row, label, stop.error))
-            return false;
+    if (!writeError.isEmpty()) {
+        if (stop.error.isEmpty())
+            stop.error = writeError;
+        return false;
+    }
     return true;
 }
 

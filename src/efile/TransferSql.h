@@ -210,7 +210,9 @@ QString CompanyCountry();
 // each row's values are read once, held to the rules (the first the rules refuse, in the order of
 // the rows, stops the copy: stop.refused), laid out as the judge laid them out and as SentText
 // sends text, measured against their columns (the first too long, once every row has passed the
-// rules: stop.tooLong), and written as bound values. Nothing is written unless every row passes.
+// rules: stop.tooLong), and written as bound values, each as soon as it has passed. Call it inside
+// a unit of work that is rolled back when it returns false: nothing then stays written unless
+// every row passes.
 bool CopyForms(const IRSRecordInput& in, const db::TableLayout& transfer, const std::vector<CopyColumn>& columns,
                const QString& formTable, const FormRules& rules,
                const std::function<FormSelection(const RecipientKey*)>& select, CopyStop& stop);

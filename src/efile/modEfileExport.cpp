@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QStringEncoder>
 #include <cstdio>
 #include <stdexcept>
 
@@ -44,10 +45,15 @@ QStringList TextColumns(db::Database& d, const QString& table)
     return names;
 }
 
-QString PairKey(long long company, long long pers, long long form)
-{
-    return QStringLiteral("%1|%2|%3").arg(company).arg(pers).arg(form);
-}
+// A form's keys: its company, its employee and its form number.
+struct PairKey {
+    long long company;
+    long long pers;
+    long long form;
+    bool operator==(const PairKey& o) const { return company == o.company && pers == o.pers && form == o.form; }
+};
+
+size_t qHash(const PairKey& k, size_t seed = 0) { return qHashMulti(seed, k.company, k.pers, k.form); }
 
 // The rows of a transfer table in stored order: its text columns, then the three keys.
 std::unique_ptr<db::Recordset> OpenRows(db::Database& d, const QString& table, const QStringList& columns)
@@ -60,9 +66,28 @@ std::unique_ptr<db::Recordset> OpenRows(db::Database& d, const QString& table, c
 // A cell's text in UTF-8, empty for Null.
 QByteArray CellText(db::Recordset& rs, int i)
 {
-    const db::Value v = rs.Fields(i).value();
-    return v.isNull() ? QByteArray() : v.toString().toUtf8();
+    return rs.Fields(i).toString().toUtf8();
 }
+
+// Texts in UTF-8, ended by a zero byte, in one buffer that each text reuses: a sheet of many
+// forms writes millions of cells.
+class Utf8Buffer {
+public:
+    // Valid until the next call.
+    const char* Of(const QString& text)
+    {
+        const qsizetype most = text.size() * 3 + 1;
+        if (buffer_.size() < most)
+            buffer_.resize(most);
+        char* end = encoder_.appendToBuffer(buffer_.data(), text);
+        *end = '\0';
+        return buffer_.constData();
+    }
+
+private:
+    QStringEncoder encoder_{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+    QByteArray buffer_;
+};
 
 void WriteHeader(wb::WorkbookWriter& out, int sheet, const QString& formText, const FormSheet& form, int records,
                  const QStringList& pageOne, const QStringList& continuation)
@@ -132,13 +157,12 @@ bool SaveAsExcel(const QString& formText, QString* error, int* rows)
 
         // The first continuation page of each form; later ones with the same key are never sent.
         std::vector<std::vector<QByteArray>> pages;
-        QHash<QString, size_t> pageOf;
+        QHash<PairKey, size_t> pageOf;
         {
             auto rs = OpenRows(*d, form.continuation, contColumns);
             const int n = static_cast<int>(contColumns.size());
             for (; !rs->Eof(); rs->MoveNext()) {
-                const QString key = PairKey(rs->Fields(n + 1).toLongLong(), rs->Fields(n).toLongLong(),
-                                            rs->Fields(n + 2).toLongLong());
+                const PairKey key{rs->Fields(n + 1).toLongLong(), rs->Fields(n).toLongLong(), rs->Fields(n + 2).toLongLong()};
                 if (pageOf.contains(key))
                     continue;
                 std::vector<QByteArray> cells;
@@ -160,18 +184,19 @@ bool SaveAsExcel(const QString& formText, QString* error, int* rows)
         const int sheet = out.AddSheet(formText);
         WriteHeader(out, sheet, formText, form, static_cast<int>(records), pageOne, contColumns);
         const int n = static_cast<int>(pageOne.size());
+        Utf8Buffer utf8;
         int row = kFirstRecordRow;
         for (; !rs->Eof(); rs->MoveNext(), ++row) {
             for (int i = 0; i < n; ++i) {
-                const QByteArray text = CellText(*rs, i);
+                const QString text = rs->Fields(i).toString();
                 if (!text.isEmpty())
-                    out.WriteUtf8(sheet, row, i + 1, text.constData());
+                    out.WriteUtf8(sheet, row, i + 1, utf8.Of(text));
             }
             const long long pers = rs->Fields(n).toLongLong();
             const long long company = rs->Fields(n + 1).toLongLong();
             if (pers <= 0 || company <= 0)
                 continue;
-            const auto found = pageOf.constFind(PairKey(company, pers, rs->Fields(n + 2).toLongLong()));
+            const auto found = pageOf.constFind(PairKey{company, pers, rs->Fields(n + 2).toLongLong()});
             if (found == pageOf.constEnd())
                 continue;
             const std::vector<QByteArray>& cells = pages[*found];

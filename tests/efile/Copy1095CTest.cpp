@@ -462,6 +462,51 @@ TEST_F(Copy1095CTest, ThePlanStartMonthIsSentWithItsTwoDigits)
               (QStringList{"1|07", "5|", "5|01", "6|01"}));
 }
 
+// The forms of one copy share many values (the employer's state, a date of birth); each form's own
+// value is still read as its own: the same text laid out alike, another text otherwise, and a
+// refused one refused on whichever form it stands after the others were taken.
+TEST_F(Copy1095CTest, EachFormsValueIsReadAsItsOwnWhenTheFormsOfTheCopyShareValues)
+{
+    const char* const forms[] = {" WHERE COMPFEDID = 7 AND PERSID = 1", " WHERE COMPFEDID = 7 AND PERSID = 5 AND ID_CLIENT = '1'",
+                                 " WHERE COMPFEDID = 7 AND PERSID = 5 AND ID_CLIENT = '2'", " WHERE COMPFEDID = 7 AND PERSID = 6"};
+    struct Case {
+        const char* table;
+        const char* column;
+        const char* values[4];    // of the four eligible forms, in their order
+        const char* sent;         // the transfer column, then what each row holds, or empty for a refusal
+        QStringList rows;
+    };
+    const std::vector<Case> cases = {
+        {"1095C", "P_STATE", {"ny", "NY", "ny", "oh"}, "SELECT pstate FROM IRS_1095C ORDER BY PersID, IDClient",
+         {"NY", "NY", "NY", "OH"}},
+        {"1095C", "PART3_17C", {"1/2/1980", "01/02/1980", "1/2/1980", "3/4/1990"},
+         "SELECT cDOB1 FROM IRS_1095C ORDER BY PersID, IDClient", {"01/02/1980", "01/02/1980", "01/02/1980", "03/04/1990"}},
+        {"1095C2", "PART3_23C", {"1/2/1980", "2/1/1980", "1/2/1980", ""}, "SELECT cDOB7 FROM IRS_1095C2 ORDER BY PersID, IDClient",
+         {"01/02/1980", "02/01/1980", "01/02/1980"}},
+        {"1095C", "P_STATE", {"ny", "NY", "ny", "zz"}, "", {}},
+        {"1095C", "PART3_17C", {"1/2/1980", "1/2/1980", "1/2/1980", "2/30/1980"}, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " = " + c.values[3]);
+        Exec(QStringLiteral("SAVEPOINT shared"));
+        for (int f = 0; f < 4; ++f)
+            Exec(QStringLiteral("UPDATE [%1] SET %2 = ?").arg(QLatin1String(c.table), QLatin1String(c.column)) + QLatin1String(forms[f]),
+                 {QString::fromLatin1(c.values[f])});
+        const IRSRecordResult r = CreateIRSRecord(Input(EfileMode::MultipleCompanies));
+        if (c.rows.isEmpty()) {
+            ASSERT_EQ(r.status, IRSRecordStatus::Refused) << r.error.toStdString();
+            EXPECT_EQ(r.refused->form, (FormKey{7, 6, QStringLiteral("1")}));
+            EXPECT_EQ(r.refused->column, QLatin1String(c.column));
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095C")), 0);
+        } else {
+            ASSERT_EQ(r.status, IRSRecordStatus::Copied) << r.error.toStdString();
+            EXPECT_EQ(Rows(QString::fromLatin1(c.sent)), c.rows);
+        }
+        Exec(QStringLiteral("ROLLBACK TO shared"));
+        Exec(QStringLiteral("RELEASE shared"));
+    }
+}
+
 TEST_F(Copy1095CTest, TheRefusalSaysWhichFormWhoseValueAndWhatIsWrong)
 {
     Exec(QStringLiteral("UPDATE [1095C] SET R_FNAME = 'Ann', R_LNAME = 'O\"Hara', AMT_15_ALL = '123450' WHERE COMPFEDID = 7 AND PERSID = 1"));
