@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QThread>
 
 namespace {
@@ -850,6 +851,13 @@ bool frmCompany::ReadTin(const std::function<void(const ValueReading&)>& einRefu
     app::ValueBox vb;
     vb.box = txtTIN;
     vb.kind = optSSN->Value() ? ValueKind::Ssn : ValueKind::Ein;
+    // Nine digits in the other kind's layout are the same TIN, as choosing the other option lays
+    // them out: the digits are read by the reader of the kind chosen.
+    vb.text = [ssn = optSSN->Value()](const QString& t) {
+        static const QRegularExpression einLayout(QStringLiteral("^\\s*[0-9]{2}-[0-9]{7}\\s*$"));
+        static const QRegularExpression ssnLayout(QStringLiteral("^\\s*[0-9]{3}-[0-9]{2}-[0-9]{4}\\s*$"));
+        return (ssn ? einLayout : ssnLayout).match(t).hasMatch() ? StripDashes(t).trimmed() : t;
+    };
     vb.refuse = [ssn = optSSN->Value(), einRefused](const ValueReading& r) {
         if (ssn)
             ShowInvalidSsnMessage();
