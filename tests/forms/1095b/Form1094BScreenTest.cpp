@@ -396,6 +396,7 @@ TEST_F(Form1094BTest, TheFilersEinStateAndZipAreShownAsStoredAndNotEdited)
     AddEmployee(1, kSsn1, "Ann", "Lee");
     SaveFormsOf({kSsn1});
     frm1094B* f = Open1094BScreen();
+    f->txtFilerContact->SetText("Pat");
     f->txtTitle->SetText("Owner");
     const struct {
         ui::TextBox* box;
