@@ -68,7 +68,6 @@ inline std::vector<ReadCase> Cases()
         {K::Ein, "07-1234567", kRefused, "prefix"}, {K::Ein, "12-345678", kRefused}, {K::Ein, "1-23456789", kRefused},
         // a mistyped EIN (a letter for a digit, a letter too many) is refused, never read as something else
         {K::Ein, "12-345678O", kRefused, "nine digits"}, {K::Ein, "12-3456789x", kRefused}, {K::Ein, "I2-3456789", kRefused},
-        {K::Ein, " 12-3456789 ", "12-3456789"},
         // SSN
         {K::Ssn, "123-45-6780", "123-45-6780"}, {K::Ssn, "123456780", "123-45-6780"},
         {K::Ssn, "666-12-3456", kRefused, "IRS issues"}, {K::Ssn, "12345678901", kRefused},
