@@ -17,8 +17,12 @@ bool ReadValueBox(const ValueBox& vb, bool atSave)
             vb.box->SetText(r.shown);
         return true;
     }
-    const QString message = vb.withReason ? MessageWithReason(vb.message, r) : vb.message;
-    ui::MsgBox(message, ui::vbOKOnly + (vb.icon ? vb.icon : int(ui::vbCritical)), vb.title);
+    if (vb.refuse) {
+        vb.refuse(r);
+    } else {
+        const QString message = vb.withReason ? MessageWithReason(vb.message, r) : vb.message;
+        ui::MsgBox(message, ui::vbOKOnly + (vb.icon ? vb.icon : int(ui::vbCritical)), vb.title);
+    }
     if (vb.showPage)
         vb.showPage();
     if (vb.box->TrySetFocus()) {

@@ -33,6 +33,10 @@ struct ValueBox {
     bool withReason = false;
     // The box's own text read before its kind's reader (a placeholder such as "ZIP" read as none).
     std::function<QString(const QString&)> text;
+    // Shows the box's own message for a refused reading, in place of message, title and icon (a
+    // box with one message for a wrong count of digits and another for a number the IRS never
+    // gives); the cursor then goes back into the box as for any refusal. null: message.
+    std::function<void(const ValueReading&)> refuse;
 };
 
 // Reads one box by its kind. Taken: the box shows the reader's layout, true. Refused: the box's

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QThread>
 
 namespace {
@@ -73,13 +74,6 @@ frmMasterPayers* Manager() { return gOutsideMasterPayers == 0 ? ui::Forms::Find<
 void SetMainStatus(const QString& text) { app::SetStatus(text); }
 
 bool IsCity(const QString& text) { return text.toUpper() == QLatin1String("CITY"); }
-
-bool ReadsAsNumber(const QString& text)
-{
-    bool ok = false;
-    text.trimmed().toDouble(&ok);
-    return ok;
-}
 
 } // namespace
 
@@ -464,9 +458,19 @@ void frmCompany::SetupCompanyScreen()
         txtPhone->SetText(QString());
     pnlStatus->SetForeColor(QColor(0, 0, 0));
 
-    cboCountry->SetText(lblCountryCode->Caption().isEmpty() ? kUS : lblCountryName->Caption());
+    // The stored country as the one country reader reads it (a name alone gives its code). One
+    // the program's list does not hold keeps its stored code and name, never turned into the
+    // United States unseen: the save names it and asks for a country of the list.
+    const QString storedCode = lblCountryCode->Caption();
+    const QString storedName = lblCountryName->Caption();
+    const CountryReading stored = ReadCountry(storedCode, storedName);
+    cboCountry->SetText(stored.taken ? stored.name : (storedName.isEmpty() ? storedCode : storedName));
     cboCountry->SetEnabled(true);
     cboCountry_Click();
+    if (!stored.taken) {
+        lblCountryCode->SetCaption(storedCode);
+        lblCountryName->SetCaption(storedName);
+    }
     ui::DoEvents();
 
     const QString country = lblCountryName->Caption();
@@ -840,40 +844,63 @@ void frmCompany::LayOutValues()
     }
 }
 
+bool frmCompany::ReadTin(const std::function<void(const ValueReading&)>& einRefused)
+{
+    const QString text = txtTIN->Text();
+    if (text.isEmpty())
+        return true;
+    // A text without a digit ("applied") says the TIN is applied for. One with digits is a TIN
+    // typed, read by the reader of the kind chosen, so that a mistyped one is never stored as
+    // "APPLIED FOR" or as it stands.
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); })) {
+        if (text != kAppliedFor)
+            txtTIN->SetText(kAppliedFor);
+        if (!txtSSN->Text().isEmpty())
+            txtSSN->SetText(QString());
+        optEIN->SetValue(true);
+        cboType->SetEnabled(false);
+        cboKind->SetEnabled(false);
+        chkSelComp->SetValue(ui::vbUnchecked);
+        return true;
+    }
+    if (!optEIN->Value() && !optSSN->Value())
+        return true;
+    app::ValueBox vb;
+    vb.box = txtTIN;
+    vb.kind = optSSN->Value() ? ValueKind::Ssn : ValueKind::Ein;
+    // Nine digits in the other kind's layout are the same TIN, as choosing the other option lays
+    // them out: the digits are read by the reader of the kind chosen.
+    vb.text = [ssn = optSSN->Value()](const QString& t) {
+        static const QRegularExpression einLayout(QStringLiteral("^\\s*[0-9]{2}-[0-9]{7}\\s*$"));
+        static const QRegularExpression ssnLayout(QStringLiteral("^\\s*[0-9]{3}-[0-9]{2}-[0-9]{4}\\s*$"));
+        return (ssn ? einLayout : ssnLayout).match(t).hasMatch() ? StripDashes(t).trimmed() : t;
+    };
+    vb.refuse = [ssn = optSSN->Value(), einRefused](const ValueReading& r) {
+        if (ssn)
+            ShowInvalidSsnMessage();
+        else if (einRefused)
+            einRefused(r);
+        else
+            ShowInvalidEinMessage();
+    };
+    return app::ReadValueBox(vb);
+}
+
 void frmCompany::txtTIN_LostFocus()
 {
     if (txtTIN->Text().isEmpty())
         return;
     txtTIN->SetMaxLength(11);
-    if (!ReadsAsNumber(StripDashes(txtTIN->Text()))) {
-        txtTIN->SetText(kAppliedFor);
-        txtSSN->SetText(QString());
-        optEIN->SetValue(true);
-        cboType->SetEnabled(false);
-        cboKind->SetEnabled(false);
-        chkSelComp->SetValue(ui::vbUnchecked);
+    if (!ReadTin())
+        return; // the message is shown and the cursor is back in the box; timer and colour untouched
+    if (txtTIN->Text() == kAppliedFor)
         return;
-    }
     if (optEIN->Value()) {
         txtSSN->SetText(QString());
-        const ValueReading ein = ReadValue(ValueKind::Ein, txtTIN->Text());
-        txtTIN->SetText(ein.taken ? ein.stored : FormatEin(txtTIN->Text()));
-        if (!IsValidEinPrefix(txtTIN->Text())) {
-            ShowInvalidEinMessage();
-            return;
-        }
         cboType->SetEnabled(true);
         cboKind->SetEnabled(true);
         chkSelComp->SetValue(ui::vbUnchecked);
     } else if (optSSN->Value()) {
-        txtTIN->SetText(FormatSsn(txtTIN->Text()));
-        if (!IsValidSsn(txtTIN->Text())) {
-            ShowInvalidSsnMessage();
-            return;
-        }
-        if (txtTIN->Text().size() < 11)
-            ui::MsgBox(QStringLiteral("Please enter a valid SSN."), ui::vbOKOnly + ui::vbCritical,
-                       QStringLiteral("Invalid SSN"));
         cboType->SetEnabled(false);
         cboKind->SetEnabled(false);
     }
@@ -981,6 +1008,8 @@ void frmCompany::SaveCompany(bool isSave)
     // A change or a new company: a database that can only be read says so before any check.
     if ((chkChgMade->Value() == 1 || chkNewRec->Value() == 1) && !gDatabase().CanChange())
         return;
+    if ((chkChgMade->Value() == 1 || chkNewRec->Value() == 1) && !ReadCompanyCountry())
+        return;
     if (chkChgMade->Value() == 1) {
         SaveStoredCompany(isSave);
     } else if (chkNewRec->Value() == 1) {
@@ -1031,6 +1060,22 @@ bool frmCompany::StoredCompanyChecks(bool isSave, bool& tinPresent)
     }
     if (txtContactName->Text().isEmpty())
         return Refuse(QStringLiteral("Please enter Contact name for the company.")), false;
+    return true;
+}
+
+bool frmCompany::ReadCompanyCountry()
+{
+    const CountryReading country = ReadCountry(lblCountryCode->Caption(), lblCountryName->Caption());
+    if (!country.taken) {
+        ui::MsgBox(QStringLiteral("Please choose the company's country from the list: ") + country.reason + QLatin1Char('.'),
+                   ui::vbOKOnly + ui::vbCritical, kTitle);
+        cboCountry->TrySetFocus();
+        return false;
+    }
+    if (lblCountryCode->Caption() != country.code)
+        lblCountryCode->SetCaption(country.code);
+    if (lblCountryName->Caption() != country.name)
+        lblCountryName->SetCaption(country.name);
     return true;
 }
 
@@ -1087,18 +1132,16 @@ void frmCompany::SaveStoredCompany(bool isSave)
         }
         return;
     }
+    // The TIN by the rule its box is left with: a prefix the IRS never gives has the EIN message,
+    // an EIN of another count of digits the screen's own.
+    if (!ReadTin([this](const ValueReading& r) {
+            if (r.refusal == ValueRefusal::NotIssued)
+                ShowInvalidEinMessage();
+            else
+                Refuse(QStringLiteral("Please enter a valid EIN."), false);
+        }))
+        return;
     const QString tin = txtTIN->Text();
-    if (tin != kAppliedFor) {
-        if (optSSN->Value()) {
-            if (!IsValidSsn(tin))
-                return ShowInvalidSsnMessage();
-        } else if (optEIN->Value()) {
-            if (!IsValidEinPrefix(tin))
-                return ShowInvalidEinMessage();
-            if (tin.size() != 10)
-                return Refuse(QStringLiteral("Please enter a valid EIN."), false);
-        }
-    }
     if (!tinPresent) {
         Refuse(QStringLiteral("Please enter complete information for this company."), false, ui::vbInformation);
         return;
@@ -1185,13 +1228,9 @@ void frmCompany::SaveNewCompany(bool isSave)
         Timer1->SetEnabled(true);
         return;
     }
-    const QString tin = txtTIN->Text().trimmed();
-    if (!tin.isEmpty() && tin != kAppliedFor) {
-        if (optEIN->Value() && (tin.size() != 10 || !IsValidEinPrefix(tin)))
-            return ShowInvalidEinMessage();
-        if (optSSN->Value() && (tin.size() != 11 || !IsValidSsn(tin)))
-            return ShowInvalidSsnMessage();
-    }
+    // The TIN by the rule its box is left with.
+    if (!ReadTin())
+        return;
     if (optEIN->Value())
         chkSelComp->SetValue(ui::vbUnchecked);
     if (optSSN->Value()) {

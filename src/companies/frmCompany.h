@@ -6,6 +6,7 @@
 #include "app/UnsavedEntries.h"
 #include "app/AddressBlock.h"
 #include "app/RequiredFields.h"
+#include "data/ValueRules.h"
 #include "platform/ui/Ui.h"
 #include <functional>
 
@@ -130,6 +131,15 @@ private:
     void ClearStatus();
     void FormattedTyping(ui::TextBox* box, int& keyAscii, const QString& accepted, QString (*formatter)(const QString&));
     void txtTIN_LostFocus();
+    // The TIN box as its leave step and the save read it: a text without a digit becomes "APPLIED
+    // FOR" (the EIN option chosen, type and kind disabled); a TIN is read by the EIN or the SSN
+    // reader as the options choose and shown in its layout, or refused with the invalid-EIN
+    // (einRefused, when given) or invalid-SSN message and the cursor back in the box: false.
+    bool ReadTin(const std::function<void(const ValueReading&)>& einRefused = {});
+    // The company's country by the one country reader: the list's code and name, or (for a
+    // country the list does not hold) the message with the reader's reason, the cursor in the
+    // country list, and false.
+    bool ReadCompanyCountry();
     // The ZIP code and the telephone in the value table's layout ("2134" becomes 02134,
     // "+1 614 555 0100" (614) 555-0100); a text the table refuses stays for the save to name.
     void LayOutValues();

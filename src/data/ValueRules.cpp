@@ -148,7 +148,7 @@ ValueReading ReadEin(const QString& t)
         return Refused(QStringLiteral("\"%1\" is not an EIN of nine digits").arg(t));
     const QString ein = FormatEin(DigitsOnly(t));
     if (!IsValidEinPrefix(ein))
-        return Refused(QStringLiteral("\"%1\" begins with a prefix the IRS does not give").arg(t));
+        return Refused(QStringLiteral("\"%1\" begins with a prefix the IRS does not give").arg(t), ValueRefusal::NotIssued);
     return Taken(ein);
 }
 
@@ -159,7 +159,7 @@ ValueReading ReadSsn(const QString& t)
         return Refused(QStringLiteral("\"%1\" is not an SSN of nine digits").arg(t));
     const QString ssn = FormatSsn(DigitsOnly(t));
     if (!IsValidSsn(ssn))
-        return Refused(QStringLiteral("\"%1\" is not an SSN the IRS issues").arg(t));
+        return Refused(QStringLiteral("\"%1\" is not an SSN the IRS issues").arg(t), ValueRefusal::NotIssued);
     return Taken(ssn);
 }
 

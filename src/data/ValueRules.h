@@ -44,8 +44,9 @@ inline constexpr int kStreetLineMost = 40;
 
 // Why a text is refused, for a box that has a message of its own for each: the text is not of the
 // kind at all, or it is of the kind but below or above its range (an amount below zero or above
-// 9,999.99, a date of birth before 1915 or after 2015).
-enum class ValueRefusal { None, NotOfKind, BelowRange, AboveRange };
+// 9,999.99, a date of birth before 1915 or after 2015), or it has the kind's digits and layout but
+// is a number the IRS never gives (an EIN of an unknown prefix, an SSN such as 666-12-3456).
+enum class ValueRefusal { None, NotOfKind, BelowRange, AboveRange, NotIssued };
 
 struct ValueReading {
     bool taken = false;   // the text is one the kind takes (the empty text is taken as none)

@@ -121,9 +121,10 @@ TEST_F(CompanyTest, TinBoxIsCheckedAndFormattedOnLeaving)
         {"201234567", false, QStringLiteral("20-1234567"), QString(), QString()},
         {"20-1234567", false, QStringLiteral("20-1234567"), QString(), QString()},   // typed with its dash: every digit kept
         {"234-56-7890", true, QStringLiteral("234-56-7890"), QString(), QString()},
-        {"071234567", false, QStringLiteral("07-1234567"), QStringLiteral("Please enter a valid EIN."),
+        // refused: the text stays as typed for the user to mend
+        {"071234567", false, QStringLiteral("071234567"), QStringLiteral("Please enter a valid EIN."),
          QStringLiteral("Invalid EIN")},
-        {"12345678", true, QStringLiteral("123-45-678"), QStringLiteral("Please enter a valid SSN."), QStringLiteral("Invalid SSN")},
+        {"12345678", true, QStringLiteral("12345678"), QStringLiteral("Please enter a valid SSN."), QStringLiteral("Invalid SSN")},
         {"234567890", true, QStringLiteral("234-56-7890"), QString(), QString()},
     };
     for (const Case& c : cases) {

@@ -66,6 +66,30 @@ TEST(ValueRules, ARefusalSaysWhetherTheTextIsOutOfRangeOrNotOfTheKind)
         EXPECT_EQ(ReadValue(c.kind, c.text).refusal, c.refusal) << c.text;
 }
 
+// An EIN or SSN box with one message for a wrong count of digits and another for a number the IRS
+// never gives (the EIN prefixes are the database's) tells the two apart.
+TEST_F(OpenDatabaseTest, AnEinOrSsnTheIrsNeverGivesIsToldApartFromAWrongCount)
+{
+    handle().CreateTable(data::EINValidationLayout());
+    for (const auto& e : data::EinPrefixes())
+        handle().Execute("INSERT INTO EIN_Validation (Location, Prefixes) VALUES (?, ?)", {e.location, e.prefix});
+    const struct {
+        ValueKind kind;
+        const char* text;
+        ValueRefusal refusal;
+    } cases[] = {
+        {ValueKind::Ein, "07-1234567", ValueRefusal::NotIssued},
+        {ValueKind::Ein, "071234567", ValueRefusal::NotIssued},
+        {ValueKind::Ein, "07-12345678", ValueRefusal::NotOfKind},
+        {ValueKind::Ein, "12-345678O", ValueRefusal::NotOfKind},
+        {ValueKind::Ein, "20-7654321", ValueRefusal::None},
+        {ValueKind::Ssn, "666-12-3456", ValueRefusal::NotIssued},
+        {ValueKind::Ssn, "123-45-678", ValueRefusal::NotOfKind},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadValue(c.kind, c.text).refusal, c.refusal) << c.text;
+}
+
 // The stored country (code and name) is read by one rule: a list code with the list's name, a
 // name alone as its code, nothing as the United States; "abroad" is that reading not being US.
 TEST(ValueRules, AStoredCountryIsReadAsTheListsCodeAndNameOrRefused)

@@ -73,10 +73,13 @@ inline std::vector<ReadCase> Cases()
         // EIN
         {K::Ein, "12-3456789", "12-3456789"}, {K::Ein, "123456789", "12-3456789"},
         {K::Ein, "07-1234567", kRefused, "prefix"}, {K::Ein, "12-345678", kRefused}, {K::Ein, "1-23456789", kRefused},
+        // a mistyped EIN (a letter for a digit, a letter too many) is refused, never read as something else
+        {K::Ein, "12-345678O", kRefused, "nine digits"}, {K::Ein, "12-3456789x", kRefused}, {K::Ein, "I2-3456789", kRefused},
         // SSN
         {K::Ssn, "123-45-6780", "123-45-6780"}, {K::Ssn, "123456780", "123-45-6780"},
         {K::Ssn, "666-12-3456", kRefused, "IRS issues"}, {K::Ssn, "12345678901", kRefused},
         {K::Ssn, "123-456780", kRefused}, {K::Ssn, "123-45-678O", kRefused},
+        {K::Ssn, "234-56-789x", kRefused, "nine digits"}, {K::Ssn, "234 56 7890", kRefused},
         // date of birth: month first, four-digit year, 1915 to 2015
         {K::BirthDate, "1/2/1980", "01/02/1980"}, {K::BirthDate, "01/02/1980", "01/02/1980"},
         {K::BirthDate, "1-2-1980", "01/02/1980"}, {K::BirthDate, "1980-01-02", kRefused, "month first"},

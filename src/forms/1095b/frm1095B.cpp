@@ -31,6 +31,7 @@
 namespace {
 
 const QString kTitle = QStringLiteral("1095-B");
+const QString kBox11Invalid = QStringLiteral("You have entered an invalid EIN in Box 11. Please enter a valid EIN.");
 const QString kDeleteCaption = QStringLiteral("&Delete");
 const QString kCancelCaption = QStringLiteral("&Cancel");
 
@@ -103,7 +104,8 @@ frm1095B::frm1095B() : ui::Form(QStringLiteral("frm1095B")), Screen1095B(this)
             EinKeyPress(txtCompEIN, k);
     };
     txtCompEIN->OnChange = [this] { MarkEdited(); };
-    txtCompEIN->OnLostFocus = [this] { txtCompEIN_LostFocus(); };
+    // Leaving Box 11 reads it by the EIN reader (WireValueBoxes).
+    txtCompEIN->OnLostFocus = [this] { txtCompEIN->SetMaxLength(11); };
 
     // Part III: the filer company, edited on the company screen.
     for (ui::TextBox* b : {txtIssuerName, txtIssuerAddress, txtIssuerCity, txtIssuerState, txtIssuerPostal}) {
@@ -199,6 +201,22 @@ void frm1095B::WireValueBoxes()
         line.icon = ui::vbInformation;
         line.showPage = firstPage;
         valueBoxes_.Add(std::move(line));
+    }
+    // Box 11, the employer's EIN, whenever it holds one: a wrong count of digits (or a letter) has
+    // the box's own message, a prefix the IRS never gives the EIN message every TIN box shows.
+    {
+        app::ValueBox vb;
+        vb.box = txtCompEIN;
+        vb.kind = ValueKind::Ein;
+        vb.judged = [] { return true; };
+        vb.showPage = firstPage;
+        vb.refuse = [](const ValueReading& r) {
+            if (r.refusal == ValueRefusal::NotIssued)
+                ShowInvalidEinMessage();
+            else
+                ui::MsgBox(kBox11Invalid, ui::vbInformation, kTitle);
+        };
+        valueBoxes_.Add(std::move(vb));
     }
     // Part II, the employer, always in the United States; Part III where the filer is.
     add(txtCompState, ValueKind::State, f1095b::kEmployerStateWrong);
@@ -630,31 +648,10 @@ void frm1095B::txt_DOB_KeyPress(int& keyAscii)
     }
 }
 
-void frm1095B::txtCompEIN_LostFocus()
-{
-    if (!txtCompEIN->Text().isEmpty())
-        ValidateBox11EIN();
-}
-
 bool frm1095B::ValidateBox11EIN()
 {
     txtCompEIN->SetMaxLength(11);
-    const QString digits = StripDashes(txtCompEIN->Text());
-    if (digits != txtCompEIN->Text())
-        txtCompEIN->SetText(digits);
-    if (digits.isEmpty())
-        return false;
-    bool shown = false;
-    if (digits.size() != 9) {
-        ui::MsgBox(QStringLiteral("You have entered an invalid EIN in Box 11. Please enter a valid EIN."), ui::vbInformation, kTitle);
-        shown = true;
-    }
-    txtCompEIN->SetText(FormatEin(digits));
-    if (!IsValidEinPrefix(txtCompEIN->Text())) {
-        ShowInvalidEinMessage();
-        shown = true;
-    }
-    return shown;
+    return !app::ReadValueBox(*valueBoxes_.Find(txtCompEIN), true);
 }
 
 void frm1095B::MarkKeyPress(int& keyAscii)
@@ -1074,10 +1071,6 @@ bool frm1095B::Verify1095B()
     // by the table, or refused with its message.
     if (!valueBoxes_.ReadAll())
         return false;
-    if (ValidateBox11EIN()) {
-        txtCompEIN->TrySetFocus();
-        return false;
-    }
     // The employer's and the issuer's state and ZIP code by the rule of every address.
     const QStringList employer = f1095b::EmployerAddressProblems(txtCompState->Text(), txtCompPostal->Text());
     if (!employer.isEmpty())

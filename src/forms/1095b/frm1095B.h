@@ -87,7 +87,8 @@ public:
     void Clear1095B_Part4();
     void EnablePart2(bool enabled);
     void AfterLoad1095B();
-    // Boxes 11's check of the employer EIN; true when it showed a message.
+    // Box 11's reading of the employer EIN by the EIN reader, as its leave step and the save read
+    // it; true when it was refused (its message shown, the cursor back in the box).
     bool ValidateBox11EIN();
     const app::ValueBoxes& ValueBoxes() const { return valueBoxes_; }
     // The origin-code guard of the Part II boxes; true (after its message) under code E.
@@ -114,7 +115,6 @@ private:
     // The boxes that hold a value of a kind of the value table, read when left and at the save.
     void WireValueBoxes();
     app::ValueBoxes valueBoxes_;
-    void txtCompEIN_LostFocus();
     void EinKeyPress(ui::TextBox* box, int& keyAscii);
     void txtVoid_Click();
     void txtCorrected_Click();

@@ -269,6 +269,7 @@ QString Line15AmountMessage(const ValueReading& amount)
     case ValueRefusal::BelowRange: return kLine15AmountNegative;
     case ValueRefusal::AboveRange: return kLine15AmountTooLarge;
     case ValueRefusal::NotOfKind: return kLine15NotAnAmount;
+    case ValueRefusal::NotIssued:
     case ValueRefusal::None: break;
     }
     return QString();

@@ -332,3 +332,92 @@ TEST_F(Form1094BTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
         testing_support::Settle();
     }
 }
+
+// The contact telephone over the shared telephone rows: typed (where every character is one a
+// telephone box takes) or pasted, then left or saved without leaving. Taken, it is shown and
+// stored in the reader's layout; refused, the box's message says why, the cursor goes back into
+// the box, and nothing is stored.
+TEST_F(Form1094BTest, EveryTelephoneRowIsStoredInTheReadersLayoutOrRefused)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    SaveFormsOf({kSsn1});
+    frm1094B* f = Open1094BScreen();
+    f->txtFilerContact->SetText("Pat");
+    f->txtTitle->SetText("Owner");
+    const auto stored = [] { return Text("SELECT P_PHONE FROM [1094B] WHERE COMPFEDID = ?", {kCompany}); };
+    const QString typeable = "0123456789()-. +";
+    for (const value_cases::ReadCase& c : value_cases::CasesOf(ValueKind::Phone)) {
+        if (c.stored.isEmpty())
+            continue;   // an empty telephone is the required entries' matter
+        for (const bool typed : {true, false}) {
+            if (typed && std::any_of(c.text.begin(), c.text.end(), [&](QChar ch) { return !typeable.contains(ch); }))
+                continue;
+            for (const bool leave : {true, false}) {
+                SCOPED_TRACE(("\"" + c.text + "\"" + (typed ? " typed" : " pasted") + (leave ? ", left" : ", saved")).toStdString());
+                const QString before = stored();
+                f->txtFilerPhone->SetText(QString());
+                if (typed)
+                    Type(f->txtFilerPhone, c.text);
+                else
+                    Paste(f->txtFilerPhone, c.text);
+                const bool refused = c.stored == value_cases::kRefused;
+                if (refused) {
+                    dialogs.ExpectMsgBox(Containing("Please enter a valid contact phone for this filer.\n\n"), ui::vbOK,
+                                         QString("1094-B"));
+                    if (leave)
+                        Leave(f->txtFilerPhone, f->txtTitle);
+                    else
+                        Save1094B();
+                    dialogs.VerifyAndClear();
+                    ASSERT_FALSE(dialogs.Shown().empty());
+                    EXPECT_TRUE(dialogs.Shown().back().text.contains(c.reasonPart)) << "the reader's reason follows";
+                    EXPECT_TRUE(f->txtFilerPhone->HasFocus()) << "the cursor back in the box";
+                    EXPECT_EQ(stored(), before) << "nothing stored";
+                    continue;
+                }
+                if (leave) {
+                    Leave(f->txtFilerPhone, f->txtTitle);
+                    EXPECT_EQ(f->txtFilerPhone->Text(), c.stored) << "laid out when left";
+                }
+                dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1094-B"));
+                Save1094B();
+                dialogs.VerifyAndClear();
+                EXPECT_EQ(stored(), c.stored);
+                EXPECT_EQ(f->txtFilerPhone->Text(), c.stored) << "the box shows what was stored";
+            }
+        }
+    }
+}
+
+// The filer's EIN, state and ZIP code are the company's, as its screen stored them: the 1094-B
+// shows them and takes neither a key nor a paste there, and its save leaves them as they were.
+TEST_F(Form1094BTest, TheFilersEinStateAndZipAreShownAsStoredAndNotEdited)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    SaveFormsOf({kSsn1});
+    frm1094B* f = Open1094BScreen();
+    f->txtFilerContact->SetText("Pat");
+    f->txtTitle->SetText("Owner");
+    const struct {
+        ui::TextBox* box;
+        const char* column;
+    } boxes[] = {{f->txtFilerEIN, "FEDERALID"}, {f->txtFilerState, "P_STATE"}, {f->txtFilerPostal, "P_POSTALCODE"}};
+    const auto before =
+        testing_support::SnapshotRows(Db(), "SELECT FEDERALID, P_STATE, P_POSTALCODE FROM [1094B] WHERE COMPFEDID = ?", {kCompany});
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.column);
+        const QString shown = b.box->Text();
+        EXPECT_EQ(shown, Text(QString("SELECT %1 FROM [1094B] WHERE COMPFEDID = ?").arg(b.column), {kCompany}));
+        EXPECT_FALSE(shown.isEmpty());
+        Type(b.box, "9x");
+        Paste(b.box, "12-345678O");
+        EXPECT_EQ(b.box->Text(), shown);
+    }
+    dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1094-B"));
+    Save1094B();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(testing_support::ChangedColumns(
+                  before, testing_support::SnapshotRows(
+                              Db(), "SELECT FEDERALID, P_STATE, P_POSTALCODE FROM [1094B] WHERE COMPFEDID = ?", {kCompany})),
+              "");
+}

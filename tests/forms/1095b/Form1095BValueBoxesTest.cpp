@@ -319,4 +319,64 @@ TEST_F(Form1095BTest, CtrlVPastesTheDateOfBirthAndTheEinWhole)
     }
 }
 
+// Box 11, the employer's EIN, over the shared EIN rows: typed (where its typing rule keeps the
+// text) and saved without leaving, or pasted and left. Taken, it is stored in the EIN layout; a
+// wrong count of digits or a letter has the box's own message, a prefix the IRS never gives the
+// EIN message; the cursor goes back into the box and nothing is stored.
+TEST_F(Form1095BTest, Box11StoresTheEinReadersLayoutOrRefusesWithItsMessage)
+{
+    OpenWithAStoredForm(kHolderSsn);
+    PickFinished(kHolderSsn);
+    frm1095B* f = frm1095BForm();
+    const QString length = "You have entered an invalid EIN in Box 11. Please enter a valid EIN.";
+    const auto stored = [] { return Text("SELECT EMPLOYER_EIN FROM [1095B] WHERE PERSID = 1"); };
+    std::vector<ReadCase> cases = CasesOf(ValueKind::Ein);
+    // What the old check let through or cut: hyphens alone, a tenth digit.
+    cases.push_back({ValueKind::Ein, "---", kRefused});
+    cases.push_back({ValueKind::Ein, "2076543210", kRefused});
+    for (const ReadCase& c : cases) {
+        if (c.text.isEmpty())
+            continue;
+        for (const bool pasted : {false, true}) {
+            SCOPED_TRACE(("\"" + c.text + (pasted ? "\" pasted, left" : "\" typed, not left")).toStdString());
+            const QString before = stored();
+            f->txtCompEIN->SetText(QString());
+            if (pasted) {
+                PasteByMenu(f->txtCompEIN, c.text);
+            } else {
+                Type(f->txtCompEIN, c.text);
+                if (f->txtCompEIN->Text() != c.text)
+                    continue;   // the typing rule shaped it: not this row's text
+            }
+            const bool refused = c.stored == kRefused;
+            const bool prefix = ReadValue(ValueKind::Ein, c.text).refusal == ValueRefusal::NotIssued;
+            const QString message = prefix ? QString("Please enter a valid EIN.") : length;
+            const QString title = prefix ? QString("Invalid EIN") : QString("1095-B");
+            if (pasted) {
+                if (refused)
+                    dialogs.ExpectMsgBox(message, ui::vbOK, title);
+                Leave(f->txtCompEIN, f->txtCompAddress);
+                dialogs.VerifyAndClear();
+                EXPECT_EQ(f->txtCompEIN->HasFocus(), refused) << "the cursor goes back into a refused box";
+                if (!refused) {
+                    EXPECT_EQ(f->txtCompEIN->Text(), c.stored) << "laid out when left";
+                }
+            }
+            dialogs.ExpectMsgBox(refused ? message : kSaved, ui::vbOK, refused ? title : QString("1095-B"));
+            Save();
+            dialogs.VerifyAndClear();
+            if (refused) {
+                EXPECT_EQ(stored(), before) << "nothing of a refused EIN is stored";
+                EXPECT_TRUE(f->txtCompEIN->HasFocus());
+                EXPECT_EQ(f->txtCompEIN->Text(), c.text) << "kept as given, for the user to mend";
+                f->txtCompEIN->SetText(before);
+                f->bChange = 0;
+            } else {
+                EXPECT_EQ(stored(), c.stored);
+                EXPECT_EQ(f->txtCompEIN->Text(), c.stored);
+            }
+        }
+    }
+}
+
 } // namespace

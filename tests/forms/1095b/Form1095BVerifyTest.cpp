@@ -188,8 +188,11 @@ TEST_F(Verify1095BTest, EachRefusedSaveShowsItsMessageMovesTheCursorAndStoresNot
         {"Part III with a foreign postal code of a filer in the United States",
          [](frm1095B* f) { f->txtIssuerPostal->SetText("M5V 2T6"); }, {kIssuerZip}, At(&frm1095B::txtIssuerPostal)},
         {"Box 11 with a prefix the IRS does not give", [](frm1095B* f) { FillPart2(f, "07-1234567"); }, {kEinPrefix}, At(&frm1095B::txtCompEIN)},
-        {"Box 11 of ten digits with an unlisted prefix: both messages",
-         [](frm1095B* f) { FillPart2(f, "0712345678"); }, {kEinLength, kEinPrefix}, At(&frm1095B::txtCompEIN)},
+        {"Box 11 of ten digits with an unlisted prefix: the count is told",
+         [](frm1095B* f) { FillPart2(f, "0712345678"); }, {kEinLength}, At(&frm1095B::txtCompEIN)},
+        {"Box 11 of hyphens only", [](frm1095B* f) { f->txtCompEIN->SetText("--"); }, {kEinLength}, At(&frm1095B::txtCompEIN)},
+        {"Box 11 with a letter for a digit", [](frm1095B* f) { FillPart2(f, "20-765432l"); }, {kEinLength},
+         At(&frm1095B::txtCompEIN)},
         {"Box 11 of ten digits with a listed prefix", [](frm1095B* f) { FillPart2(f, "2012345678"); }, {kEinLength}, At(&frm1095B::txtCompEIN)},
         {"line 23 without a name, later lines filled",
          [](frm1095B* f) {
@@ -372,7 +375,6 @@ TEST_F(Verify1095BTest, FormsThatPassAreStored)
              f->txtCompState->SetText("ny");
              f->txtCompPostal->SetText("121801234");
          }},
-        {"Box 11 of hyphens only", [](frm1095B* f) { f->txtCompEIN->SetText("--"); }},
         {"line 23 with a name of blanks and nothing else", [](frm1095B* f) { SetLine(f, 23, "   ", "", "", ""); }},
         {"line 23 with a name of blanks, SSN, date of birth and no month",
          [](frm1095B* f) { SetLine(f, 23, "   ", kSsn1, "01/02/1980", ""); }},
@@ -402,7 +404,7 @@ TEST_F(Verify1095BTest, FormsThatPassAreStored)
     EXPECT_EQ(Text("SELECT PART4_40A || '|' || PART4_40C || '|' || PART4_40_JUNE FROM [1095B2]"), "Kid|01/02/2010|X");
 }
 
-TEST_F(Verify1095BTest, Box11IsCleanedAndLaidOutWhenLeftAndAtSave)
+TEST_F(Verify1095BTest, Box11IsReadByTheEinReaderWhenLeftAndAtSave)
 {
     AddEmployee(1, kSsn1, "Ann", "Lee");
     frm1095B* f = Open();
@@ -412,13 +414,14 @@ TEST_F(Verify1095BTest, Box11IsCleanedAndLaidOutWhenLeftAndAtSave)
         QString shown;
         std::vector<Message> messages;
     };
+    // A refused EIN stays as given (no digit cut, no hyphen dropped) for the user to mend.
     const Case cases[] = {
         {"20-7654321", "20-7654321", {}},
         {"207654321", "20-7654321", {}},
-        {"2076543210", "20-7654321", {kEinLength}},   // the tenth digit goes after the message
+        {"2076543210", "2076543210", {kEinLength}},
         {"07-1234567", "07-1234567", {kEinPrefix}},
-        {"071234567890", "07-1234567", {kEinLength, kEinPrefix}},
-        {"---", "", {}},
+        {"071234567890", "071234567890", {kEinLength}},
+        {"---", "---", {kEinLength}},
         {"", "", {}},
     };
     for (const Case& c : cases) {
@@ -429,16 +432,23 @@ TEST_F(Verify1095BTest, Box11IsCleanedAndLaidOutWhenLeftAndAtSave)
             dialogs.ExpectMsgBox(m.text, ui::vbOK, m.title);
         EXPECT_EQ(f->ValidateBox11EIN(), !c.messages.empty());
         dialogs.VerifyAndClear();
+        for (size_t i = 0; i < c.messages.size(); ++i)
+            EXPECT_EQ(dialogs.Shown().at(dialogs.Shown().size() - c.messages.size() + i).icon, c.messages[i].icon);
         EXPECT_EQ(f->txtCompEIN->Text(), c.shown);
         EXPECT_EQ(f->txtCompEIN->MaxLength(), 11);
     }
-    // Leaving the box runs the same check, and the cursor goes where the user sent it.
+    // Leaving the box reads it alike, and a refused EIN takes the cursor back.
     testing_support::Focus(f->txtCompEIN);
     f->txtCompEIN->SetText("0712345678");
-    dialogs.ExpectMsgBox(kEinLength.text);
-    dialogs.ExpectMsgBox(kEinPrefix.text);
+    dialogs.ExpectMsgBox(kEinLength.text, ui::vbOK, kEinLength.title);
     testing_support::Leave(f->txtCompEIN, f->txtCompAddress);
-    EXPECT_EQ(f->txtCompEIN->Text(), "07-1234567");
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(f->txtCompEIN->Text(), "0712345678");
+    EXPECT_EQ(f->ActiveControl(), f->txtCompEIN);
+    // A taken one is laid out and the cursor goes where the user sent it.
+    f->txtCompEIN->SetText("207654321");
+    testing_support::Leave(f->txtCompEIN, f->txtCompAddress);
+    EXPECT_EQ(f->txtCompEIN->Text(), "20-7654321");
     EXPECT_EQ(f->ActiveControl(), f->txtCompAddress);
     // An empty box is not checked when left.
     f->txtCompEIN->SetText("");

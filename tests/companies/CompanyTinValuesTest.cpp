@@ -1,0 +1,271 @@
+// The company's TIN box and country as the value table reads them. A TIN with digits is read by
+// the EIN or the SSN reader, as the options choose, whether it is typed or pasted, left or saved
+// without leaving: taken, it is shown and stored in the reader's layout; refused, the screen's
+// invalid-EIN or invalid-SSN message is shown, the cursor goes back into the box and nothing is
+// stored. Only a text without a digit is "APPLIED FOR". The country is read by the one country
+// reader when the company is opened and saved.
+#include "CompanyFixture.h"
+#include "support/RowSnapshot.h"
+#include "support/ValueCases.h"
+
+using testing_support::ChangedColumns;
+using testing_support::Containing;
+using testing_support::Leave;
+using testing_support::Paste;
+using testing_support::Settle;
+using testing_support::SnapshotRows;
+using testing_support::Type;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Company Data");
+const QString kInvalidEin = QStringLiteral("Please enter a valid EIN.");
+const QString kInvalidSsn = QStringLiteral("Please enter a valid SSN.");
+const QString kSsnReminder = QStringLiteral("This Company is setup with an SSN");
+const QString kCompanyRow = QStringLiteral("SELECT * FROM COMPANY WHERE COMPANYID = 1");
+
+enum class Route { TypedLeft, PastedLeft, PastedSaved };
+
+const char* RouteName(Route r)
+{
+    switch (r) {
+    case Route::TypedLeft: return "typed and left";
+    case Route::PastedLeft: return "pasted and left";
+    case Route::PastedSaved: return "pasted and saved without leaving";
+    }
+    return "";
+}
+
+class CompanyTinValues : public CompanyTest {
+protected:
+    // The stored company with its TIN box emptied and the kind of TIN chosen.
+    frmCompany* OpenWithEmptyTin(bool ssn)
+    {
+        frmCompany* f = OpenStoredCompanyScreen(1);
+        f->txtTIN->SetText(QString());
+        testing_support::Click(ssn ? f->optSSN : f->optEIN);
+        EXPECT_EQ(f->optSSN->Value(), ssn);
+        return f;
+    }
+
+    void Put(frmCompany* f, Route route, const QString& text)
+    {
+        if (route == Route::TypedLeft)
+            Type(f->txtTIN, text);
+        else
+            Paste(f->txtTIN, text);
+        if (route != Route::PastedSaved)
+            Leave(f->txtTIN, f->txtCoName);
+    }
+
+    void Save(frmCompany* f)
+    {
+        f->cmdSave->SetValue(true);
+        Settle();
+    }
+
+    // Closes the screen without saving, so that the next case opens the stored company afresh.
+    void Discard()
+    {
+        dialogs.SetLenient(true);
+        ui::Forms::UnloadAll();
+        Settle();
+        dialogs.SetLenient(false);
+        dialogs.VerifyAndClear();
+    }
+};
+
+} // namespace
+
+TEST_F(CompanyTinValues, EveryEinAndSsnRowIsShownAndStoredInTheReadersLayoutOrRefused)
+{
+    AddCompany({});
+    for (const bool ssn : {false, true}) {
+        const ValueKind kind = ssn ? ValueKind::Ssn : ValueKind::Ein;
+        for (const value_cases::ReadCase& c : value_cases::CasesOf(kind)) {
+            // An empty box is the required-field checks' matter; a text longer than the box's
+            // limit of 11 cannot be put in whole.
+            if (c.stored.isEmpty() || c.text.size() > 11)
+                continue;
+            for (const Route route : {Route::TypedLeft, Route::PastedLeft, Route::PastedSaved}) {
+                SCOPED_TRACE((ssn ? "SSN \"" : "EIN \"") + c.text.toStdString() + "\" " + RouteName(route));
+                const auto before = SnapshotRows(Db(), kCompanyRow);
+                frmCompany* f = OpenWithEmptyTin(ssn);
+                if (c.stored == value_cases::kRefused) {
+                    dialogs.ExpectMsgBox(Containing(ssn ? kInvalidSsn : kInvalidEin));
+                    Put(f, route, c.text);
+                    if (route == Route::PastedSaved)
+                        Save(f);
+                    dialogs.VerifyAndClear();
+                    EXPECT_EQ(f->ActiveControl(), f->txtTIN) << "the cursor back in the box";
+                    EXPECT_NE(f->txtTIN->Text(), QStringLiteral("APPLIED FOR"));
+                    if (route != Route::PastedSaved) {
+                        // Left with the message, the save refuses the same TIN.
+                        dialogs.ExpectMsgBox(Containing(ssn ? kInvalidSsn : kInvalidEin));
+                        Save(f);
+                        dialogs.VerifyAndClear();
+                    }
+                    EXPECT_EQ(ChangedColumns(before, SnapshotRows(Db(), kCompanyRow)), "") << "nothing stored";
+                    Discard();
+                    continue;
+                }
+                Put(f, route, c.text);
+                if (route != Route::PastedSaved) {
+                    EXPECT_EQ(f->txtTIN->Text(), c.stored) << "laid out when left";
+                }
+                if (ssn)
+                    dialogs.ExpectMsgBox(Containing(kSsnReminder), ui::vbOK, QStringLiteral("Reminder"));
+                Save(f);
+                dialogs.VerifyAndClear();
+                EXPECT_EQ(Text("SELECT COMP_ID || '|' || E_SSN FROM COMPANY WHERE COMPANYID = 1"),
+                          ssn ? "|" + c.stored : c.stored + "|");
+                Discard();
+                Db().Execute("UPDATE COMPANY SET COMP_ID = '20-1234567', E_SSN = '' WHERE COMPANYID = 1");
+            }
+        }
+    }
+}
+
+// A mistyped EIN (a letter for a digit, a letter too many) is refused with the EIN message and
+// never becomes "APPLIED FOR"; a text without a digit still does, with the EIN option chosen and
+// the type and kind lists disabled, whether the box is left or the company saved at once.
+TEST_F(CompanyTinValues, OnlyATextWithoutADigitIsAppliedFor)
+{
+    AddCompany({});
+    const struct {
+        const char* text;
+        bool ssn;          // the SSN option chosen before
+        bool appliedFor;   // else refused
+    } cases[] = {
+        {"12-345678O", false, false}, {"12-3456789x", false, false}, {"2O-1234567", false, false},
+        {"123-45-678O", true, false}, {"applied", false, true},      {"APPLIED FOR", false, true},
+        {"applied", true, true},      {"n/a", false, true},
+    };
+    for (const auto& c : cases) {
+        for (const Route route : {Route::PastedLeft, Route::PastedSaved}) {
+            SCOPED_TRACE(std::string(c.text) + (c.ssn ? " (SSN) " : " (EIN) ") + RouteName(route));
+            const auto before = SnapshotRows(Db(), kCompanyRow);
+            frmCompany* f = OpenWithEmptyTin(c.ssn);
+            if (!c.appliedFor) {
+                dialogs.ExpectMsgBox(Containing(c.ssn ? kInvalidSsn : kInvalidEin));
+                Put(f, route, QString::fromLatin1(c.text));
+                if (route == Route::PastedSaved)
+                    Save(f);
+                dialogs.VerifyAndClear();
+                EXPECT_EQ(f->txtTIN->Text(), QString::fromLatin1(c.text));
+                EXPECT_EQ(f->ActiveControl(), f->txtTIN);
+                EXPECT_EQ(ChangedColumns(before, SnapshotRows(Db(), kCompanyRow)), "");
+                Discard();
+                continue;
+            }
+            Put(f, route, QString::fromLatin1(c.text));
+            if (route == Route::PastedLeft) {
+                EXPECT_EQ(f->txtTIN->Text(), QStringLiteral("APPLIED FOR"));
+                EXPECT_TRUE(f->optEIN->Value());
+                EXPECT_FALSE(f->cboType->Enabled());
+                EXPECT_FALSE(f->cboKind->Enabled());
+            }
+            Save(f);
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(Text("SELECT COMP_ID || '|' || E_SSN FROM COMPANY WHERE COMPANYID = 1"), "|APPLIED FOR");
+            Discard();
+            Db().Execute("UPDATE COMPANY SET COMP_ID = '20-1234567', E_SSN = '' WHERE COMPANYID = 1");
+        }
+    }
+}
+
+// A new company's TIN is read by the same rule at its save: a mistyped EIN adds no company.
+TEST_F(CompanyTinValues, ANewCompanyWithAMistypedEinIsNotAdded)
+{
+    frmCompany* f = OpenBlankCompanyScreen();
+    TypeUsCompany(f, QStringLiteral("Pat Lee"));
+    f->txtTIN->SetText(QString());
+    Paste(f->txtTIN, QStringLiteral("12-345678O"));
+    dialogs.ExpectMsgBox(Containing(kInvalidEin));
+    f->cmdSave->SetValue(true);
+    Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(f->ActiveControl(), f->txtTIN);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM COMPANY"), 0);
+
+    f->txtTIN->SetText(QString());
+    Paste(f->txtTIN, QStringLiteral("123456789"));
+    dialogs.SetLenient(true);   // the save's notices
+    f->cmdSave->SetValue(true);
+    Settle();
+    EXPECT_EQ(Text("SELECT COMP_ID || '|' || E_SSN FROM COMPANY"), "12-3456789|");
+}
+
+// The stored country is read by the one country reader: a code and name of the list are stored
+// as the list has them when the company is saved; one the list does not hold is named at
+// the save with the cursor in the country list, and nothing is stored.
+TEST_F(CompanyTinValues, TheCountryIsReadByTheOneCountryReaderAtTheSave)
+{
+    AddCompany({});
+    for (const value_cases::CountryCase& c : value_cases::CountryCases()) {
+        // The company screen stores a country as a code with its name; a stored row with one of
+        // them alone is the other routes' matter.
+        if (c.readCode != value_cases::kRefused && (c.code.isEmpty() || c.name.isEmpty()))
+            continue;
+        SCOPED_TRACE(("\"" + c.code + "\" / \"" + c.name + "\"").toStdString());
+        const bool us = c.readCode == QLatin1String("US");
+        Db().Execute("UPDATE COMPANY SET COUNTRYCODE = ?, COUNTRYNAME = ?, STATE = ?, ZIP = ?, PROVINCE = ?, "
+                     "POSTALCODE = ? WHERE COMPANYID = 1",
+                     {c.code, c.name, us ? "NY" : "", us ? "12207" : "", us ? "" : "ON", us ? "" : "K1A 0B1"});
+        const auto before = SnapshotRows(Db(), kCompanyRow);
+        frmCompany* f = OpenStoredCompanyScreen(1);
+        // An edit, so that the save writes the company's row.
+        f->txtContactName->SetText(QStringLiteral("Pat Lee Jr"));
+        if (c.readCode == value_cases::kRefused) {
+            dialogs.ExpectMsgBox(Containing("Please choose the company's country from the list: "), ui::vbOK, kTitle);
+            Save(f);
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(f->ActiveControl(), f->cboCountry);
+            EXPECT_EQ(ChangedColumns(before, SnapshotRows(Db(), kCompanyRow)), "") << "nothing stored";
+            Discard();
+            continue;
+        }
+        EXPECT_EQ(f->lblCountryName->Caption(), c.readName) << "shown as the list names it";
+        dialogs.SetLenient(true);   // the foreign company's notice
+        Save(f);
+        dialogs.SetLenient(false);
+        EXPECT_EQ(Text("SELECT COUNTRYCODE || '|' || COUNTRYNAME || '|' || CONTACTNAME FROM COMPANY WHERE COMPANYID = 1"),
+                  c.readCode + "|" + QString(c.readName).replace('\'', '"') + "|Pat Lee Jr");
+        Discard();
+    }
+}
+
+// Opened and saved unchanged, a company whose TIN is an SSN or "APPLIED FOR", or whose country is
+// abroad, writes its row back as it was.
+TEST_F(CompanyTinValues, OpenAndSaveUnchangedKeepsTheTinAndCountry)
+{
+    Company c;
+    c.ein.clear();
+    AddCompany(c);
+    const struct {
+        const char* ssn;
+        const char* code;
+        const char* name;
+    } rows[] = {
+        {"234-56-7890", "US", "UNITED STATES"},
+        {"APPLIED FOR", "US", "UNITED STATES"},
+        {"234-56-7890", "CA", "CANADA"},
+        {"APPLIED FOR", "CI", "COTE D\"IVOIRE"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.ssn) + " " + r.code);
+        const bool us = QLatin1String(r.code) == QLatin1String("US");
+        Db().Execute("UPDATE COMPANY SET E_SSN = ?, COUNTRYCODE = ?, COUNTRYNAME = ?, STATE = ?, ZIP = ?, PROVINCE = ?, "
+                     "POSTALCODE = ? WHERE COMPANYID = 1",
+                     {QString::fromLatin1(r.ssn), QString::fromLatin1(r.code), QString::fromLatin1(r.name),
+                      us ? "NY" : "", us ? "12207" : "", us ? "" : "ON", us ? "" : "K1A 0B1"});
+        const auto before = SnapshotRows(Db(), kCompanyRow);
+        frmCompany* f = OpenStoredCompanyScreen(1);
+        EXPECT_EQ(f->txtTIN->Text(), QString::fromLatin1(r.ssn));
+        dialogs.SetLenient(true);   // the SSN reminder, the foreign company's notice
+        Save(f);
+        dialogs.SetLenient(false);
+        EXPECT_EQ(ChangedColumns(before, SnapshotRows(Db(), kCompanyRow)), "");
+        Discard();
+    }
+}
