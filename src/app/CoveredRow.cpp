@@ -56,6 +56,7 @@ CoveredRow::CoveredRow(ui::Container* page, CoveredRowOptions options) : options
         box->SetIndex(k);
         box->Move(options_.lefts[size_t(k)], options_.top, options_.widths[size_t(k)], options_.height);
         box->SetMaxLength(k == 0 ? options_.nameLimit : k == 1 ? kSsnLength : k == 2 ? kDateLength : 1);
+        box->SetPastesWhole(k == 1 || k == 2);
         box->SetFontName(options_.fontName);
         box->SetFontSize(options_.fontSize);
         if (k > 0)

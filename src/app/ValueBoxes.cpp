@@ -41,6 +41,11 @@ QString MessageWithReason(const QString& message, const ValueReading& reading)
 
 void ValueBoxes::Add(ValueBox vb, bool onLeave)
 {
+    // A kind whose reader has a length of its own takes a paste whole, for the reader to refuse
+    // one too long rather than the box cutting it into another value. A street, city or name has
+    // no length but its box's.
+    if (vb.box && vb.kind != ValueKind::Street && vb.kind != ValueKind::City && vb.kind != ValueKind::Name)
+        vb.box->SetPastesWhole(true);
     if (onLeave && vb.box) {
         std::function<void()> before = vb.box->OnLostFocus;
         const size_t index = boxes_.size();

@@ -355,6 +355,7 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
         cmdNew->SetEnabled(true);
         cmdSave->SetEnabled(true);
     };
+    txtTIN->SetPastesWhole(true);
     txtTIN->OnKeyPress = [this](int& k) {
         // Leaving the box lays the TIN out; typed with its dashes ("12-3456789") it still holds
         // every digit.

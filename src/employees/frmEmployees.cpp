@@ -330,6 +330,7 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
     };
     // The TIN's digits are laid out as typed, its dashes taken ("234-56-7890" keeps every digit);
     // the letters of "APPLIED FOR", which stands in for a missing SSN, are taken as capitals.
+    txtSSN->SetPastesWhole(true);
     txtSSN->OnKeyPress = [this](int& k) {
         StopBlink();
         txtSSN->SetBackColor(WindowColour());

@@ -49,7 +49,7 @@ inline const std::vector<KeyCase>& KeyCases()
         {"ssn pasted without dashes", 1, "", "987654321", "987654321", {}, false, true},
         {"ssn pasted with blanks and dashes as written", 1, "", "987 65-4321", "987 65-4321", {}, false, true},
         {"ssn pasted over the selection", 1, "123-45-6789", "987654321", "987654321", {}, false, true},
-        {"ssn paste stops at the box's 11", 1, "", "987-65-43210", "987-65-4321", {}, false, true},
+        {"ssn pasted with a digit too many goes in whole, for the leave step to refuse", 1, "", "987-65-43210", "987-65-43210", {}, false, true},
         {"ssn paste with no name", 1, "", "987654321", "987654321", {}, true, true},
         {"dob digits", 2, "", "12311990", "12/31/1990"},
         {"dob ninth digit lost", 2, "", "011520159", "01/15/2015"},
@@ -297,8 +297,7 @@ inline void RunValueCases(const Screen& s, testing_support::ScriptedDialogs& dia
                     testing_support::Focus(r[3]);
                     ui::TextBox* box = r[index];
                     if (pasted) {
-                        if (c.text.size() > box->MaxLength())
-                            continue;   // a paste stops at the box's length (the key table)
+                        // Whole, past the box's length: one digit too many is refused, never cut.
                         testing_support::Paste(box, c.text);
                         EXPECT_EQ(box->Text(), c.text) << "a paste goes in whole";
                     } else {

@@ -84,10 +84,12 @@ TEST_F(CompanyTinValues, EveryEinAndSsnRowIsShownAndStoredInTheReadersLayoutOrRe
         const ValueKind kind = ssn ? ValueKind::Ssn : ValueKind::Ein;
         for (const value_cases::ReadCase& c : value_cases::CasesOf(kind)) {
             // An empty box is the required-field checks' matter; a text longer than the box's
-            // limit of 11 cannot be put in whole.
-            if (c.stored.isEmpty() || c.text.size() > 11)
+            // limit of 11 cannot be typed in whole, but is pasted whole for the reader to judge.
+            if (c.stored.isEmpty())
                 continue;
             for (const Route route : {Route::TypedLeft, Route::PastedLeft, Route::PastedSaved}) {
+                if (route == Route::TypedLeft && c.text.size() > 11)
+                    continue;
                 SCOPED_TRACE((ssn ? "SSN \"" : "EIN \"") + c.text.toStdString() + "\" " + RouteName(route));
                 const auto before = SnapshotRows(Db(), kCompanyRow);
                 frmCompany* f = OpenWithEmptyTin(ssn);

@@ -18,6 +18,7 @@ MemberGrid::MemberGrid(frm1094C& screen) : screen_(screen)
         // Room for a pasted EIN with one digit too many, so that the reader refuses it whole
         // instead of the box cutting it to a nine-digit EIN that was never given.
         ein->SetMaxLength(11);
+        ein->SetPastesWhole(true);
         ein->OnKeyPress = [this, ein](int& k) { EinKeyPress(ein, k); };
         ein->OnLostFocus = [this, ein] { EinLeave(ein); };
     }

@@ -227,12 +227,12 @@ void TextBox::SetBorderStyle(int style)
     if (multi_) multi_->setFrameShape(style != 0 ? QFrame::StyledPanel : QFrame::NoFrame);
 }
 
-void TextBox::InsertTyped(const QString& text)
+void TextBox::InsertTyped(const QString& text, bool limited)
 {
     if (Locked() || text.isEmpty())
         return;
     QString s = text;
-    if (maxLength_ > 0) {
+    if (limited && maxLength_ > 0) {
         const int room = maxLength_ - (Length() - SelLength());
         if (room <= 0) {
             QApplication::beep();
@@ -304,7 +304,7 @@ void TextBox::Paste()
         if (nl >= 0)
             text = text.left(nl);
     }
-    InsertTyped(text);
+    InsertTyped(text, !pastesWhole_);
 }
 
 bool TextBox::SelectAllByKey()

@@ -31,6 +31,11 @@ public:
     // 0: no limit.
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int maxLength) { maxLength_ = std::max(0, maxLength); }
+    // A box whose value a reader judges when it is left (an SSN, an EIN, a date) takes a paste
+    // whole, past MaxLength: cut to the box's length, "234-56-78901" would become another SSN that
+    // looks valid, where whole it is refused by the reader. Typing keeps to MaxLength.
+    bool PastesWhole() const { return pastesWhole_; }
+    void SetPastesWhole(bool whole) { pastesWhole_ = whole; }
     // A locked box shows its text and lets it be selected and copied, but not changed by the user.
     bool Locked() const;
     void SetLocked(bool locked);
@@ -52,7 +57,7 @@ public:
     void SetBorderStyle(int style);
 
     // Pastes the clipboard's text whole (first line only in a single-line box) over the selection,
-    // cut to MaxLength; raises Change once. No KeyPress runs for the pasted characters.
+    // cut to MaxLength unless the box pastes whole; raises Change once. No KeyPress runs for the pasted characters.
     void Paste();
     // Types text as the user would, character by character (input methods and test drivers).
     void TypeText(const QString& text);
@@ -67,7 +72,7 @@ protected:
     bool EventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void InsertTyped(const QString& text);
+    void InsertTyped(const QString& text, bool limited = true);
     void Backspace();
     void TextChangedByWidget(bool fromCode = false);
     int Length() const;
@@ -76,6 +81,7 @@ private:
     QLineEdit* line_ = nullptr;
     QPlainTextEdit* multi_ = nullptr;
     int maxLength_ = 0;
+    bool pastesWhole_ = false;
     int alignment_ = 0;
     int borderStyle_ = 1;
     QString passwordChar_;

@@ -166,7 +166,7 @@ TEST_F(Form1095BTest, AStreetLongerThanTheEfileLineIsRefusedUnlessItIsTheHolders
 
 // Part II's employer street and Part III's issuer street go to the e-file as one line of at most
 // 40 characters, or as the company's own two lines apart where they are them. The boxes take 41
-// characters typed or pasted, and such a street was stored for the e-file to refuse; it is now
+// characters typed (a paste goes in whole), and such a street was stored for the e-file to refuse; it is now
 // refused when left and at the save. The company's lines joined (as a new form's Part III and an
 // imported Part II hold them) are taken and saved unchanged.
 TEST_F(Form1095BTest, PartTwoAndThreeStreetsLongerThanTheEfileLineAreRefusedUnlessTheCompanysOwnLines)
@@ -202,7 +202,9 @@ TEST_F(Form1095BTest, PartTwoAndThreeStreetsLongerThanTheEfileLineAreRefusedUnle
                 PasteByMenu(b.box, tooLong);
             else
                 Type(b.box, tooLong);
-            const auto limit = testing_support::Containing("41 characters long; the e-file takes at most 40");
+            // Typing stops at the box's 41; a paste goes in whole, for the rule to refuse as given.
+            const auto limit = testing_support::Containing(QString("%1 characters long; the e-file takes at most 40")
+                                                               .arg(pasted ? tooLong.size() : 41));
             dialogs.ExpectMsgBox(limit, ui::vbOK, QString("1095-B"));
             Leave(b.box, f->txt_SSN);
             dialogs.VerifyAndClear();

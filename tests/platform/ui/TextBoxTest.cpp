@@ -150,6 +150,7 @@ struct PasteCase {
     QString clipboard;
     QString after;
     QList<int> keys;     // what KeyPress saw
+    bool pastesWhole = false;
 };
 
 TEST_F(TextBoxTest, APasteGoesInWholeWithoutTheTypingRuleWithinMaxLength)
@@ -162,12 +163,18 @@ TEST_F(TextBoxTest, APasteGoesInWholeWithoutTheTypingRuleWithinMaxLength)
         {"first line only", PasteBy::CtrlV, 0, "", "1/2/1990\r\nsecond", "1/2/1990", {22}},
         {"MaxLength cuts Ctrl+V", PasteBy::CtrlV, 4, "", "1/2/1990", "1/2/", {22}},
         {"MaxLength cuts the menu's paste", PasteBy::ContextMenu, 6, "", "abcdefgh", "abcdef", {}},
+        // a box whose reader judges the value takes it whole, for the reader to refuse the digit
+        // too many instead of the box making another SSN of it
+        {"a box that pastes whole, by Ctrl+V", PasteBy::CtrlV, 11, "", "234-56-78901", "234-56-78901", {22}, true},
+        {"a box that pastes whole, by the menu", PasteBy::ContextMenu, 11, "1", "234567890123", "234567890123", {}, true},
+        {"a box that pastes whole, first line", PasteBy::CtrlV, 4, "", "123456\nx", "123456", {22}, true},
     };
     form->filter = [this](int& k) { DateTypingRule(form->txtName, k); };
     for (const PasteCase& c : cases) {
         SCOPED_TRACE(c.what);
         Focus(form->txtNotes);
         form->txtName->SetMaxLength(c.maxLength);
+        form->txtName->SetPastesWhole(c.pastesWhole);
         form->txtName->SetText(c.before);
         Focus(form->txtName);
         form->txtName->SetSelStart(0);
