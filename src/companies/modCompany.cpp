@@ -202,9 +202,13 @@ void ShowCompanyRecord()
     f->lblCo->SetCaption(FieldText(r, "CompanyID"));
 
     f->Label8->SetCaption(QStringLiteral("City, State, Zip code:"));
-    if (f->lblCountryCode->Caption() != QLatin1String("US")) {
+    // Where the company is, by the one country reader: a code in small letters or a name alone
+    // ("ca", "CANADA" with no code) is Canada as the e-file and the forms read it.
+    const CountryReading country = ReadCountry(f->lblCountryCode->Caption(), f->lblCountryName->Caption());
+    const QString countryCode = country.taken ? country.code : f->lblCountryCode->Caption();
+    if (countryCode != QLatin1String("US")) {
         // A foreign province or region is kept in one column: the Canadian list or the locale box.
-        if (f->lblCountryCode->Caption() == QLatin1String("CA"))
+        if (countryCode == QLatin1String("CA"))
             f->cboProvince->SetText(f->txtForeignProvince->Text());
         else
             f->txtLocale->SetText(QuoteToApostrophe(f->txtForeignProvince->Text()));

@@ -198,18 +198,19 @@ TEST_F(CompanyTinValues, ANewCompanyWithAMistypedEinIsNotAdded)
     EXPECT_EQ(Text("SELECT COMP_ID || '|' || E_SSN FROM COMPANY"), "12-3456789|");
 }
 
-// The stored country is read by the one country reader: a code and name of the list are stored
+// The stored country is read by the one country reader when the company is opened and saved: a
+// code in small letters or a name alone ("ca", "CANADA" with no code) is Canada with its province
+// in the Canadian list; a code and name of the list are stored
 // as the list has them when the company is saved; one the list does not hold is named at
 // the save with the cursor in the country list, and nothing is stored.
 TEST_F(CompanyTinValues, TheCountryIsReadByTheOneCountryReaderAtTheSave)
 {
     AddCompany({});
+    int round = 0;
     for (const value_cases::CountryCase& c : value_cases::CountryCases()) {
-        // The company screen stores a country as a code with its name; a stored row with one of
-        // them alone is the other routes' matter.
-        if (c.readCode != value_cases::kRefused && (c.code.isEmpty() || c.name.isEmpty()))
-            continue;
         SCOPED_TRACE(("\"" + c.code + "\" / \"" + c.name + "\"").toStdString());
+        // A contact of its own each round: a save that finds nothing edited writes nothing.
+        const QString contact = QStringLiteral("Pat Lee %1").arg(++round);
         const bool us = c.readCode == QLatin1String("US");
         Db().Execute("UPDATE COMPANY SET COUNTRYCODE = ?, COUNTRYNAME = ?, STATE = ?, ZIP = ?, PROVINCE = ?, "
                      "POSTALCODE = ? WHERE COMPANYID = 1",
@@ -217,7 +218,7 @@ TEST_F(CompanyTinValues, TheCountryIsReadByTheOneCountryReaderAtTheSave)
         const auto before = SnapshotRows(Db(), kCompanyRow);
         frmCompany* f = OpenStoredCompanyScreen(1);
         // An edit, so that the save writes the company's row.
-        f->txtContactName->SetText(QStringLiteral("Pat Lee Jr"));
+        f->txtContactName->SetText(contact);
         if (c.readCode == value_cases::kRefused) {
             dialogs.ExpectMsgBox(Containing("Please choose the company's country from the list: "), ui::vbOK, kTitle);
             Save(f);
@@ -232,7 +233,7 @@ TEST_F(CompanyTinValues, TheCountryIsReadByTheOneCountryReaderAtTheSave)
         Save(f);
         dialogs.SetLenient(false);
         EXPECT_EQ(Text("SELECT COUNTRYCODE || '|' || COUNTRYNAME || '|' || CONTACTNAME FROM COMPANY WHERE COMPANYID = 1"),
-                  c.readCode + "|" + QString(c.readName).replace('\'', '"') + "|Pat Lee Jr");
+                  c.readCode + "|" + QString(c.readName).replace('\'', '"') + "|" + contact);
         Discard();
     }
 }
