@@ -1,5 +1,6 @@
 #include "app/AddressBlock.h"
 #include "platform/ui/ComboBox.h"
+#include "data/StreetLines.h"
 #include "data/TextRoutines.h"
 #include "platform/ui/TextBox.h"
 
@@ -59,6 +60,17 @@ ValueBox StreetLineBox(ui::TextBox* box, const QString& message, std::function<b
         return !(ownLines && ownLines(ApostropheToQuote(street.stored)));
     };
     return vb;
+}
+
+ValueBox EmployeeStreetLineBox(ui::TextBox* box, const QString& message, const ui::TextBox* companyId,
+                               const ui::TextBox* persId, std::function<bool()> judged)
+{
+    return StreetLineBox(
+        box, message,
+        [companyId, persId](const QString& street) {
+            return IsEmployeesOwnStreet(KeyNumber(companyId->Text()), KeyNumber(persId->Text()), street);
+        },
+        std::move(judged));
 }
 
 long long KeyNumber(const QString& text)

@@ -40,6 +40,11 @@ QString JoinStreetLines(const QString& line1, const QString& line2);
 ValueBox StreetLineBox(ui::TextBox* box, const QString& message, std::function<bool(const QString&)> ownLines,
                        std::function<bool()> judged);
 
+// A form's recipient street box as a StreetLineBox whose own lines are those stored for the
+// employee that the form's company and employee number boxes name.
+ValueBox EmployeeStreetLineBox(ui::TextBox* box, const QString& message, const ui::TextBox* companyId,
+                               const ui::TextBox* persId, std::function<bool()> judged);
+
 // Whole numbers of a screen's key box (a company or employee number), or -1.
 long long KeyNumber(const QString& text);
 

@@ -166,12 +166,7 @@ void frm1095B::WireValueBoxes()
     // At most the e-file's street line, unless the box holds the holder's own two stored lines,
     // which the e-file sends apart.
     {
-        app::ValueBox line = app::StreetLineBox(
-            txt_Address, er::kStreetTooLong,
-            [this](const QString& street) {
-                return IsEmployeesOwnStreet(app::KeyNumber(txtCompanyID->Text()), app::KeyNumber(txtPersID->Text()), street);
-            },
-            named);
+        app::ValueBox line = app::EmployeeStreetLineBox(txt_Address, er::kStreetTooLong, txtCompanyID, txtPersID, named);
         line.title = kTitle;
         line.icon = ui::vbInformation;
         line.showPage = firstPage;

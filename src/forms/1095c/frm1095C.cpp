@@ -607,12 +607,7 @@ void frm1095C::WireValueBoxes()
     // At most the e-file's street line, unless the box holds the employee's own two stored lines,
     // which the e-file sends apart.
     {
-        app::ValueBox line = app::StreetLineBox(
-            txt_Address, er::kStreetTooLong,
-            [this](const QString& street) {
-                return IsEmployeesOwnStreet(app::KeyNumber(txtCompanyID->Text()), app::KeyNumber(txtPersID->Text()), street);
-            },
-            named);
+        app::ValueBox line = app::EmployeeStreetLineBox(txt_Address, er::kStreetTooLong, txtCompanyID, txtPersID, named);
         line.title = kTitle;
         line.showPage = firstPage;
         valueBoxes_.Add(std::move(line));
