@@ -105,6 +105,37 @@ TEST_F(SentValuesTest, AStoredApostropheIsSentAsAnApostropheInTheRowsAndTheWorkb
     }
 }
 
+// The "sent" column of the value table's stored texts: each street, city and name stored in the
+// 1095-C's columns of its kind is sent in the transfer rows and the upload workbook as the screens
+// show it and the print prints it ("12 1/2 Main St", "55 Maple Dr #2", "O'Brien"), the form's own
+// text left as stored.
+TEST_F(SentValuesTest, EveryStoredTextIsSentAsTheScreensShowIt)
+{
+    using value_cases::StoredTextFor;
+    const QStringList columns{"raddress1", "rcity", "rname2", "cName1"};
+    for (int round = 0; round < value_cases::StoredTextRounds(); ++round) {
+        SCOPED_TRACE(round);
+        const auto street = StoredTextFor(ValueKind::Street, round), city = StoredTextFor(ValueKind::City, round);
+        const auto name = StoredTextFor(ValueKind::Name, round), covered = StoredTextFor(ValueKind::Name, round + 1);
+        Exec(QStringLiteral("UPDATE [1095C] SET R_ADDR = ?, R_CITY = ?, R_LNAME = ?, R_SUFFIX = '', PART3_17A = ? "
+                            "WHERE PERSID = 1"),
+             {street.stored, city.stored, name.stored, covered.stored});
+        // Each round's copy afresh, as each e-file run starts from empty transfer tables.
+        Exec(QStringLiteral("DELETE FROM IRS_1095C"));
+        Exec(QStringLiteral("DELETE FROM IRS_1095C2"));
+        const IRSRecordResult r = Copy(QStringLiteral("1095C"));
+        ASSERT_EQ(r.status, IRSRecordStatus::Copied) << r.error.toStdString();
+        ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095C")));
+        const QStringList shown{street.shown, city.shown, name.shown, covered.shown};
+        EXPECT_EQ(Rows(QStringLiteral("SELECT %1 FROM IRS_1095C WHERE PersID = 1").arg(columns.join(QStringLiteral(", ")))),
+                  QStringList{shown.join(QLatin1Char('|'))});
+        ASSERT_EQ(CreateExcel1095C(), ExportStatus::Saved);
+        EXPECT_EQ(WorkbookCells(QStringLiteral("1095-C"), columns), shown);
+        EXPECT_EQ(Rows("SELECT R_ADDR || '|' || R_CITY || '|' || R_LNAME || '|' || PART3_17A FROM [1095C] WHERE PERSID = 1"),
+                  QStringList{(QStringList() << street.stored << city.stored << name.stored << covered.stored).join('|')});
+    }
+}
+
 // Values an older version stored: each is sent as its reader lays it out, or refused naming it.
 TEST_F(SentValuesTest, ValuesAnOlderVersionStoredAreSentInTheReadersLayout)
 {
