@@ -127,6 +127,9 @@ void CoveredRow::KeyPress(int index, int& keyAscii)
         if (app::IsEditingKey(keyAscii))
             return;
         const QChar separator = index == 1 ? QLatin1Char('-') : QLatin1Char('/');
+        // A date's dash is its slash, as the date reader takes "1-2-1980".
+        if (index == 2 && keyAscii == '-')
+            keyAscii = '/';
         if (keyAscii > 0 && keyAscii <= 0xFFFF && IsFormattedBoxKey(QChar(keyAscii), separator)) {
             ui::TextBox* box = boxes_[size_t(index)];
             const TypedText typed = index == 1

@@ -58,6 +58,7 @@ inline const std::vector<KeyCase>& KeyCases()
         {"dob backspace", 2, "", "12\b", "12"},
         {"dob pasted as written", 2, "", "1/2/1980", "1/2/1980", {}, false, true},
         {"dob pasted with dashes over the selection", 2, "12/31/1990", "1-2-1980", "1-2-1980", {}, false, true},
+        {"dob typed with dashes: a dash ends the month and the day as a slash does", 2, "", "1-2-1980", "01/02/1980"},
         {"dob paste with no name", 2, "", "1/2/1980", "1/2/1980", {}, true, true},
         {"month x", 4, "", "x", "X"},
         {"month other keys", 9, "", "a1- ", ""},

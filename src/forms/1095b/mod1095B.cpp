@@ -215,7 +215,8 @@ std::optional<Typed> TypeEinKey(const QString& text, int selStart, int selLength
 
 std::optional<Typed> TypeDateKey(const QString& text, int selStart, int selLength, int keyAscii)
 {
-    return TypeKey(text, selStart, selLength, keyAscii, QLatin1Char('/'), &TypeIntoDate);
+    // A date's dash is its slash, as the date reader takes "1-2-1980".
+    return TypeKey(text, selStart, selLength, keyAscii == '-' ? '/' : keyAscii, QLatin1Char('/'), &TypeIntoDate);
 }
 
 QString CoveredName(const QString& first, const QString& middle, const QString& last, const QString& suffix)

@@ -65,6 +65,12 @@ TEST(Form1095BRules, DateOfBirthTypedKeyByKey)
     EXPECT_FALSE(TypeDateKey(text, 10, 0, 'a').has_value());
     EXPECT_FALSE(TypeDateKey(text, 10, 0, 22).has_value()); // Ctrl+V
     EXPECT_EQ(TypeDateKey("01/", 3, 0, '/')->text, "01/");
+    // A dash is typed as the date's slash, as the date reader takes "1-2-1980": it ends a month
+    // or a day of one digit.
+    text.clear();
+    for (char key : QByteArray("1-2-1980"))
+        text = TypeDateKey(text, int(text.size()), 0, key)->text;
+    EXPECT_EQ(text, "01/02/1980");
 }
 
 TEST(Form1095BRules, OriginCodes)
