@@ -126,6 +126,10 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
     txtAddress1 = box("txtAddress1", 2520, 1580, 4080, 40);
     Label16 = label("Label16", QStringLiteral("Suite: "), 1870);
     txtAddress2 = box("txtAddress2", 2520, 1870, 4080, 40);
+    // A pasted line goes in whole, for the street line rule to refuse one too long by a word
+    // rather than the box cutting it short unseen.
+    txtAddress1->SetPastesWhole(true);
+    txtAddress2->SetPastesWhole(true);
 
     Label17 = label("Label17", QStringLiteral("Country, Province / Locale:"), kProvinceRow);
     cboCountry = combo("cboCountry", 2520, kProvinceRow, 2295);

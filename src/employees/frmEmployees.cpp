@@ -147,6 +147,8 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
     txtAddress1 = box("txtAddress1", kBoxLeft, kRowStreet, 3960, 64);
     lblAddress2 = label("lblAddress2", QStringLiteral("Apt. or Suite:"), 60, kRowApt + 30, kLabelWidth, false);
     txtAddress2 = box("txtAddress2", kBoxLeft, kRowApt, 3960, 50);
+    txtAddress1->SetPastesWhole(true);
+    txtAddress2->SetPastesWhole(true);
 
     lblCountry = label("lblCountry", QStringLiteral("Country, Province or Locale: "), 60, kRowCountry - 150, kLabelWidth, false);
     lblCountry->SetWordWrap(true);

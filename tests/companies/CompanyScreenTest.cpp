@@ -829,6 +829,18 @@ TEST_F(CompanyTest, AStoredStreetLineLongerThanTheEfileTakesIsRefusedAtTheSaveUn
         EXPECT_TRUE(line->HasFocus());
         EXPECT_EQ(Text(QStringLiteral("SELECT %1 FROM COMPANY WHERE COMPANYID = 1").arg(QLatin1String(column))), tooLong);
 
+        // Pasted again, the line goes in whole past the box's 40 and is refused when left, never
+        // cut to 40 unseen.
+        line->SetSelStart(0);
+        line->SetSelLength(int(line->Text().size()));
+        Paste(line, tooLong);
+        EXPECT_EQ(line->Text(), tooLong);
+        dialogs.ExpectMsgBox(Containing(QStringLiteral("42 characters long; the e-file takes at most 40")), ui::vbOK, kTitle);
+        Leave(line, f->txtCity);
+        Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_TRUE(line->HasFocus());
+
         // Shortened to the 40 the e-file sends: left without a word and stored.
         line->SetSelStart(0);
         line->SetSelLength(int(line->Text().size()));
