@@ -857,7 +857,7 @@ bool frmCompany::ReadTin(const std::function<void(const ValueReading&)>& einRefu
     // A text without a digit ("applied") says the TIN is applied for. One with digits is a TIN
     // typed, read by the reader of the kind chosen, so that a mistyped one is never stored as
     // "APPLIED FOR" or as it stands.
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); })) {
+    if (DigitsOnly(text).isEmpty()) {
         if (text != kAppliedFor)
             txtTIN->SetText(kAppliedFor);
         if (!txtSSN->Text().isEmpty())
