@@ -2,27 +2,50 @@
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
 #include "platform/db/Recordset.h"
+#include <QStringList>
 
-QString WithoutNameSymbolsSql(const QString& expression)
+namespace {
+
+// The symbols StripNameSymbolsKeepDash drops, as an SQL text literal.
+const QString& NameSymbolsLiteral()
 {
     static const QString dropped = [] {
         QString chars;
         for (char16_t c = 0x20; c < 0x7f; ++c)
             if (StripNameSymbolsKeepDash(QString(QChar(c))).isEmpty())
                 chars += QChar(c);
-        return chars.replace(QLatin1Char('\''), QStringLiteral("''"));
+        return QLatin1Char('\'') + chars.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
     }();
-    return QStringLiteral("DropChars(") + expression + QStringLiteral(", '") + dropped + QStringLiteral("')");
+    return dropped;
+}
+
+// The white space TrimWhiteSpace trims, as an SQL text expression (char(9, 10, ...)).
+const QString& WhiteSpaceSql()
+{
+    static const QString blanks = [] {
+        QStringList codes;
+        for (char32_t c = 1; c <= 0xFFFF; ++c)
+            if ((c < 0xD800 || c > 0xDFFF) && TrimWhiteSpace(QString(QChar(char16_t(c)))).isEmpty())
+                codes << QString::number(uint(c));
+        return QStringLiteral("char(") + codes.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }();
+    return blanks;
+}
+
+// A street for comparing: without symbols and white space (letter case is left to the comparison).
+QString Squeezed(const QString& expression)
+{
+    return QStringLiteral("DropChars(coalesce(%1, ''), %2 || %3)").arg(expression, NameSymbolsLiteral(), WhiteSpaceSql());
+}
+
+} // namespace
+
+QString TrimmedSql(const QString& expression)
+{
+    return QStringLiteral("trim(%1, %2)").arg(expression, WhiteSpaceSql());
 }
 
 namespace {
-
-// A street for comparing: without symbols and blanks (letter case is left to the comparison).
-QString Squeezed(const QString& expression)
-{
-    return QStringLiteral("replace(") + WithoutNameSymbolsSql(QStringLiteral("coalesce(") + expression + QStringLiteral(", '')"))
-           + QStringLiteral(", ' ', '')");
-}
 
 bool AskOwnStreet(const QString& rowSql, const std::vector<db::Value>& key, const QString& street)
 {

@@ -54,20 +54,6 @@ QString CoveredSource(const QString& column, const QString& prefix, int lineOffs
     return QString();
 }
 
-QString Trimmed(const QString& expression)
-{
-    // The white space of the one trimming the readers share, read off TrimWhiteSpace itself so
-    // that the two never differ.
-    static const QString blanks = [] {
-        QStringList codes;
-        for (char32_t c = 1; c <= 0xFFFF; ++c)
-            if ((c < 0xD800 || c > 0xDFFF) && TrimWhiteSpace(QString(QChar(char16_t(c)))).isEmpty())
-                codes << QString::number(uint(c));
-        return QStringLiteral("char(") + codes.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }();
-    return QStringLiteral("trim(%1, %2)").arg(expression, blanks);
-}
-
 std::vector<CopyColumn> MapColumns(const db::TableLayout& transfer, const SourceOf& sourceOf)
 {
     std::vector<CopyColumn> out;
@@ -111,16 +97,13 @@ QString RowValue(const QString& alias, const QString& expression, const QString&
     return QStringLiteral("CASE WHEN %1.rowid IS NOT NULL THEN %2 ELSE %3 END").arg(alias, expression, fallback);
 }
 
-QString StreetLine(const QString& alias, bool dropSymbols, int line, const QString& formStreet, const QString& formSecond)
+// The company's and the employee's street go by one rule: each stored line as it is, trimmed of
+// the white space the readers trim (a tab or a no-break space an older version stored), so that a
+// line of white space alone counts as none.
+QString StreetLine(const QString& alias, int line, const QString& formStreet, const QString& formSecond)
 {
-    // Each line trimmed of the white space the readers trim (a tab or a no-break space an older
-    // version stored), so that a line of white space alone counts as none.
-    const auto clean = [&](const char* column) {
-        const QString value = QStringLiteral("coalesce(%1.%2, '')").arg(alias, QLatin1String(column));
-        return Trimmed(dropSymbols ? WithoutNameSymbolsSql(value) : value);
-    };
-    const QString first = clean("ADDRESS1");
-    const QString second = clean("ADDRESS2");
+    const QString first = TrimmedSql(QStringLiteral("coalesce(%1.ADDRESS1, '')").arg(alias));
+    const QString second = TrimmedSql(QStringLiteral("coalesce(%1.ADDRESS2, '')").arg(alias));
     const QString own = line == 1 ? QStringLiteral("CASE WHEN %1 = '' THEN %2 ELSE %1 END").arg(first, second)
                                   : QStringLiteral("CASE WHEN %1 = '' THEN '' ELSE %2 END").arg(first, second);
     // The row's own lines where the form's street is them, by the one decision the screens share.
@@ -151,12 +134,12 @@ QString FormRows(const QString& formTable)
 
 QString CompanyStreetLine(int line, const QString& formStreet, const QString& formSecond)
 {
-    return StreetLine(QStringLiteral("c"), true, line, formStreet, formSecond);
+    return StreetLine(QStringLiteral("c"), line, formStreet, formSecond);
 }
 
 QString PersonStreetLine(int line, const QString& formStreet, const QString& formSecond)
 {
-    return StreetLine(QStringLiteral("e"), false, line, formStreet, formSecond);
+    return StreetLine(QStringLiteral("e"), line, formStreet, formSecond);
 }
 
 namespace {

@@ -39,11 +39,6 @@ std::vector<CopyColumn> MapColumns(const db::TableLayout& transfer, const Source
 // quote ("O\"Brien" goes as "O'Brien").
 QString SentText(const QString& stored);
 
-// An SQL text expression without white space at either end (Null stays Null): the characters the
-// value readers trim (TrimWhiteSpace: blanks, tabs, line breaks, no-break spaces, ...), so that a
-// value the judge reads is the value the copy sends.
-QString Trimmed(const QString& expression);
-
 // A check column's value: "TRUE" for a ticked box, anything else as it is.
 QString TickedAsTrue(const QString& expression);
 
@@ -60,10 +55,10 @@ QString FormRows(const QString& formTable);
 
 // Street line 1 or 2 of the form's company or employee, for a form that keeps both lines joined
 // in one street (formStreet, with formSecond after it). Where the form's street is the row's two
-// lines joined (symbols, blanks and letter case aside), the row's own lines go, a lone second line
-// moving up; otherwise formStreet goes as line 1 and formSecond as line 2, so a street typed or
-// imported on the form is sent as the form holds it. The company's lines lose the symbols the forms drop from a
-// filer's street, as its Box 9 does; an employee's go as stored.
+// lines joined (OwnStreetSql: symbols, white space and letter case aside), the row's own lines go
+// as stored, each trimmed, a lone second line moving up; otherwise formStreet goes as line 1 and
+// formSecond as line 2, so a street typed or imported on the form is sent as the form holds it. The
+// company's street and the employee's go by this one rule: "12 1/2 Main St" / "#4" goes as stored.
 QString CompanyStreetLine(int line, const QString& formStreet, const QString& formSecond);
 QString PersonStreetLine(int line, const QString& formStreet, const QString& formSecond);
 

@@ -170,8 +170,11 @@ TEST_F(Copy1095CTest, EachStreetLineGoesInItsOwnColumnWhereTheFormsStreetIsTheCo
     const Case cases[] = {
         {"company: two lines joining to 44 characters", false, "1200 Industrial Parkway", "Building 4 Suite 210",
          "1200 Industrial Parkway Building 4 Suite 210", "1200 Industrial Parkway", "Building 4 Suite 210"},
-        {"company: the symbols Box 9 drops are dropped", false, "1200 Industrial Pkwy.", "Bldg. #4, Suite 210",
-         "1200 Industrial Pkwy Bldg 4 Suite 210", "1200 Industrial Pkwy", "Bldg 4 Suite 210"},
+        {"company: the lines go as stored, a fraction and a unit number kept", false, "12 1/2 Main St", "#4",
+         "12 1/2 Main St #4", "12 1/2 Main St", "#4"},
+        {"company: a form's street without the lines' symbols still names them, sent as stored", false,
+         "1200 Industrial Pkwy.", "Bldg. #4, Suite 210", "1200 Industrial Pkwy Bldg 4 Suite 210", "1200 Industrial Pkwy.",
+         "Bldg. #4, Suite 210"},
         {"company: blanks and letter case", false, " 12 Main St ", "", "12 MAIN ST ", "12 Main St", ""},
         {"company: a lone second line moves up", false, "", "PO Box 9", "PO Box 9", "PO Box 9", ""},
         {"company: a street of the form's own goes as the form holds it", false, "1 Old Road", "",
@@ -218,34 +221,52 @@ TEST_F(Copy1095CTest, EachStreetLineGoesInItsOwnColumnWhereTheFormsStreetIsTheCo
 // every other street whole (where a street over 40 characters is refused at send time). The
 // screens' answer and the copy's choice are checked against each other over the cases where a
 // comparison could differ: letter case (A to Z only), blanks, the symbols the forms drop, an
-// apostrophe kept as the database's double quote, another employee.
+// apostrophe kept as the database's double quote, another employee, and white space an older
+// version left at the end of the form's street or of a stored line (a tab, a no-break space),
+// which the screen's reader trims before it asks.
 TEST_F(Copy1095CTest, TheScreensOwnStreetAnswerIsTheCopysChoiceOfSendingTheLinesApart)
 {
     const QString line1 = QStringLiteral("4100 North Meadowbrook Industrial Pkwy \u00D1");   // 40
     const QString line2 = QStringLiteral("O\"Hara Building 7 Suite 12");                      // 26, stored quote
+    const QString joined = QStringLiteral("4100 North Meadowbrook Industrial Pkwy \u00D1 O'Hara Building 7 Suite 12");
+    const QString nbsp(QChar(0x00A0));
     const struct {
         const char* name;
-        QString typed;   // as the box shows it
+        QString typed;   // the form's street as it stands (the box shows it with an apostrophe)
         bool own;
+        QString storedLine2 = {};   // the employee's second line as stored, where not line2
     } cases[] = {
-        {"joined", QStringLiteral("4100 North Meadowbrook Industrial Pkwy \u00D1 O'Hara Building 7 Suite 12"), true},
+        {"joined", joined, true},
         {"capitals", QStringLiteral("4100 NORTH MEADOWBROOK INDUSTRIAL PKWY \u00D1 O'HARA BUILDING 7 SUITE 12"), true},
         {"no blanks, symbols", QStringLiteral("4100NorthMeadowbrookIndustrialPkwy.\u00D1, O'Hara Building#7Suite12"), true},
         {"a letter beyond A to Z in another case",
          QStringLiteral("4100 North Meadowbrook Industrial Pkwy \u00F1 O'Hara Building 7 Suite 12"), false},
         {"another suite", QStringLiteral("4100 North Meadowbrook Industrial Pkwy \u00D1 O'Hara Building 7 Suite 14"), false},
         {"the first line with words of its own", QStringLiteral("4100 North Meadowbrook Industrial Pkwy \u00D1 Rear"), false},
+        {"the form's street ending in a tab", joined + QLatin1Char('\t'), true},
+        {"the form's street ending in a no-break space", joined + nbsp, true},
+        {"the form's street after a tab and a no-break space", QLatin1Char('\t') + nbsp + joined, true},
+        {"the stored second line ending in a no-break space", joined, true, line2 + nbsp},
+        {"both ending in a tab", joined + QLatin1Char('\t'), true, line2 + QLatin1Char('\t')},
+        {"another suite ending in a tab", QStringLiteral("4100 North Meadowbrook Industrial Pkwy \u00D1 O'Hara Building 7 Suite 14\t"),
+         false},
     };
-    Exec(QStringLiteral("UPDATE PERSON SET ADDRESS1 = ?, ADDRESS2 = ? WHERE COMPANYID = 7 AND PERSID = 1"), {line1, line2});
     Exec(QStringLiteral("UPDATE PERSON SET ADDRESS1 = ?, ADDRESS2 = ? WHERE COMPANYID = 7 AND PERSID = 2"),
          {QStringLiteral("4100 North Meadowbrook Industrial Pkwy B"), line2});
     ASSERT_EQ(line1.size(), 40);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString stored = ApostropheToQuote(c.typed);   // as the form's save stores it
-        EXPECT_EQ(IsEmployeesOwnStreet(7, 1, stored), c.own);
-        EXPECT_FALSE(IsEmployeesOwnStreet(7, 2, stored)) << "another employee's lines";
-        EXPECT_FALSE(IsEmployeesOwnStreet(7, 9, stored)) << "no employee";
+        Exec(QStringLiteral("UPDATE PERSON SET ADDRESS1 = ?, ADDRESS2 = ? WHERE COMPANYID = 7 AND PERSID = 1"),
+             {line1, c.storedLine2.isEmpty() ? line2 : c.storedLine2});
+        const QString stored = ApostropheToQuote(c.typed);   // as the form holds it
+        // The screen asks with the street its reader took from the box, as the form's street box does.
+        const ValueReading read = ReadValue(ValueKind::Street, c.typed);
+        ASSERT_TRUE(read.taken);
+        const QString asked = ApostropheToQuote(read.stored);
+        EXPECT_EQ(IsEmployeesOwnStreet(7, 1, asked), c.own);
+        EXPECT_EQ(IsEmployeesOwnStreet(7, 1, stored), c.own) << "the stored street untrimmed";
+        EXPECT_FALSE(IsEmployeesOwnStreet(7, 2, asked)) << "another employee's lines";
+        EXPECT_FALSE(IsEmployeesOwnStreet(7, 9, asked)) << "no employee";
         Exec(QStringLiteral("DELETE FROM IRS_1095C"));
         Exec(QStringLiteral("UPDATE [1095C] SET R_ADDR = ? WHERE COMPFEDID = 7 AND PERSID = 1"), {stored});
         const IRSRecordResult r = CreateIRSRecord(Input(EfileMode::SingleCompany, {{1, "1"}}));

@@ -2,6 +2,7 @@
 // its four arguments, against the loopback fake service. Its log (standard output) keeps its nine
 // numbered lines whatever happens, says what the service answered, and never shows a password.
 #include "efile/upload/UploadAnswer.h"
+#include "platform/http/JsonPost.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "support/FakeEfileService.h"
 #include "support/ProgramFolder.h"
@@ -10,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -57,11 +59,12 @@ protected:
         ASSERT_TRUE(out.Close(&error)) << error.toStdString();
     }
 
-    ProgramRun Start(const QStringList& arguments)
+    ProgramRun Start(const QStringList& arguments, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
         QProcess p;
         p.setProgram(folder.file(QStringLiteral("EfileUpload")));
         p.setArguments(arguments);
+        p.setProcessEnvironment(environment);
         p.start();
         EXPECT_TRUE(p.waitForFinished(60000));
         ProgramRun r;
@@ -365,6 +368,91 @@ TEST_F(EfileUploadProgramTest, AnAnswerAnnouncingAHugeSizeEndsTheProgramWithItsL
         EXPECT_TRUE(r.said.contains(QLatin1String("answer larger than 1048576 bytes"))) << r.said.toStdString();
         EXPECT_TRUE(r.said.endsWith(QLatin1String("Whether it received the workbook is not known."))) << r.said.toStdString();
         EXPECT_EQ(service.RequestCount() - before, 1u);
+    }
+}
+
+// The proxy settings of the environment, as the upload program reads them for a service named by
+// its host (the loopback guard lifted: the only connection made is to a proxy on this machine).
+// A setting the program cannot read is named, with what is wrong and the variable it stands in,
+// and nothing is sent: no connection around it, directly or otherwise; it never shows the user
+// name or password. A setting it reads leads to the proxy it names; a proxy that takes the
+// connection and never answers CONNECT is named when the time limit runs out. Each of these
+// reached no service: the log says so, and the run may send the forms again.
+TEST_F(EfileUploadProgramTest, AProxySettingItCannotReadIsNamedAndNothingIsSent)
+{
+    WriteWorkbook(1);
+    const QString named = QStringLiteral("https://efile.invalid/WebService/TaxFormImportService.svc");
+    FakeEfileService proxy;
+    const QByteArray at = "127.0.0.1:" + QByteArray::number(proxy.Port());
+    const QString cannot = QStringLiteral("The service could not be reached: The proxy address in %1 cannot be read: %2 (12033).");
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, QByteArray>> settings;
+        QString said;                // standard error, whole
+        int connects = 0;            // CONNECTs the proxy receives
+        FakeEfileService::Answer answer = FakeEfileService::Raw("HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n");
+        QString service = {};        // the service's address, where not the named host
+    } cases[] = {
+        {"a raw @ in the password", {{"https_proxy", "http://ann:s3@cr3t@" + at}},
+         cannot.arg("https_proxy", "the user name or password holds \"@\" as it stands; write it as %40")},
+        {"a raw # in the password, in capitals", {{"HTTPS_PROXY", "http://ann:s3#cr3t@" + at}},
+         cannot.arg("HTTPS_PROXY", "the user name or password holds \"#\" as it stands; write it as %23")},
+        {"a raw / in the password", {{"https_proxy", "http://ann:s3/cr3t@" + at}},
+         cannot.arg("https_proxy", "the user name or password holds \"/\" as it stands; write it as %2F")},
+        {"an https:// proxy", {{"https_proxy", "https://" + at}},
+         cannot.arg("https_proxy", "a proxy given as https:// cannot be used; the program speaks to a proxy given as "
+                                   "http://host:port or socks5://host:port")},
+        {"a socks4:// proxy in http_proxy, which serves https too", {{"http_proxy", "socks4://" + at}},
+         cannot.arg("http_proxy", "a proxy given as socks4:// cannot be used; the program speaks to a proxy given as "
+                                  "http://host:port or socks5://host:port")},
+        {"port 99999", {{"HTTP_PROXY", "127.0.0.1:99999"}},
+         cannot.arg("HTTP_PROXY", "the port 99999 is not a port number (1 to 65535)")},
+        {"a port that is no number", {{"https_proxy", "http://proxy.invalid:31x8"}},
+         cannot.arg("https_proxy", "its port is not a number (1 to 65535)")},
+        {"no host", {{"https_proxy", "http://ann:s3cr3t@:3128"}}, cannot.arg("https_proxy", "it names no proxy host")},
+        {"https_proxy unreadable, http_proxy fine: nothing goes around it",
+         {{"https_proxy", "http://" + at + "/proxy/path"}, {"http_proxy", "http://" + at}},
+         cannot.arg("https_proxy", "it holds more than a host and a port")},
+        // Read, and followed: the proxy is asked for the tunnel (and refuses it).
+        {"user and password written with %40 and %2F", {{"https_proxy", "http://ann:s3%40cr%2F3t@" + at + "/"}},
+         QStringLiteral("The service could not be reached: The proxy server %1 refused to connect to efile.invalid:443 "
+                        "(502 Bad Gateway) (12029).").arg(QString::fromLatin1(at)), 1},
+        {"a proxy that takes the connection and never answers", {{"https_proxy", "http://" + at}},
+         QStringLiteral("The service could not be reached: The proxy server %1 did not answer the request to connect to "
+                        "efile.invalid:443 in 800 milliseconds (12002).").arg(QString::fromLatin1(at)), 1,
+         FakeEfileService::NoAnswer()},
+        // This machine is never reached through a proxy: the setting is not read for it.
+        {"the service on this machine", {{"https_proxy", "http://ann:s3@cr3t@" + at}, {"http_proxy", "socks4://" + at}},
+         QStringLiteral("The workbook was uploaded."), 0, FakeEfileService::NoAnswer(), Arguments()[3]},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "no_proxy", "NO_PROXY"})
+            env.remove(QLatin1String(variable));
+        for (const auto& [variable, value] : c.settings)
+            env.insert(QLatin1String(variable), QString::fromLatin1(value));
+        env.insert(QLatin1String(http::kLoopbackGuardVariable), QStringLiteral("0"));
+        env.insert(QLatin1String(efile::kUploadTimeLimitVariable), QStringLiteral("800"));
+        proxy.SetOtherAnswer(c.answer);
+        const size_t before = proxy.RequestCount(), sentBefore = service.RequestCount();
+        const ProgramRun r = Start(Arguments(c.service.isEmpty() ? named : c.service), env);
+        EXPECT_EQ(r.said, c.said);
+        ASSERT_EQ(r.lines.size(), 9);
+        const bool uploaded = !c.service.isEmpty();
+        EXPECT_EQ(r.exitCode, uploaded ? 0 : 1);
+        EXPECT_EQ(r.lines[5], uploaded ? QStringLiteral("Result = 1") : QStringLiteral("Result = 0"));
+        if (!uploaded) {
+            EXPECT_EQ(r.lines[7], QStringLiteral("Answer = none"));
+            EXPECT_EQ(r.lines[8], QStringLiteral("Message = ") + efile::ServiceWords(r.said));
+        }
+        EXPECT_EQ(proxy.RequestCount() - before, size_t(c.connects));
+        if (c.connects) {
+            EXPECT_EQ(proxy.Requests().back().method, QStringLiteral("CONNECT"));
+        }
+        EXPECT_EQ(service.RequestCount() - sentBefore, uploaded ? 1u : 0u);
+        EXPECT_FALSE(QString::fromUtf8(r.output).contains(QLatin1String("cr3t"))) << "the password is never shown";
+        EXPECT_FALSE(r.said.contains(QLatin1String("cr3t"))) << "the password is never shown";
     }
 }
 

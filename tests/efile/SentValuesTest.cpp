@@ -108,31 +108,52 @@ TEST_F(SentValuesTest, AStoredApostropheIsSentAsAnApostropheInTheRowsAndTheWorkb
 // The "sent" column of the value table's stored texts: each street, city and name stored in the
 // 1095-C's columns of its kind is sent in the transfer rows and the upload workbook as the screens
 // show it and the print prints it ("12 1/2 Main St", "55 Maple Dr #2", "O'Brien"), the form's own
-// text left as stored.
+// text left as stored. The company's street goes by the same rule: its two stored lines, each a
+// street of the table (the one before it as the second line, "#4" after "12 1/2 Main St"), are
+// sent as stored where the form's street is them: the 1095-C's employer, the 1095-B's issuer and
+// the 1095-B's employer filled from the company.
 TEST_F(SentValuesTest, EveryStoredTextIsSentAsTheScreensShowIt)
 {
     using value_cases::StoredTextFor;
-    const QStringList columns{"raddress1", "rcity", "rname2", "cName1"};
+    const QStringList columns{"raddress1", "rcity", "rname2", "cName1", "paddress1", "paddress2"};
+    const QStringList columnsB{"iaddress1", "iaddress2", "paddress1", "paddress2"};
+    const int streets = int(value_cases::StoredTextsOf(ValueKind::Street).size());
     for (int round = 0; round < value_cases::StoredTextRounds(); ++round) {
         SCOPED_TRACE(round);
         const auto street = StoredTextFor(ValueKind::Street, round), city = StoredTextFor(ValueKind::City, round);
         const auto name = StoredTextFor(ValueKind::Name, round), covered = StoredTextFor(ValueKind::Name, round + 1);
+        const auto line1 = street, line2 = StoredTextFor(ValueKind::Street, round + streets - 1);
+        const QString box9 = line1.stored + QLatin1Char(' ') + line2.stored;   // as the company's save joins them
+        Exec(QStringLiteral("UPDATE COMPANY SET ADDRESS1 = ?, ADDRESS2 = ? WHERE COMPANYID = 7"), {line1.stored, line2.stored});
         Exec(QStringLiteral("UPDATE [1095C] SET R_ADDR = ?, R_CITY = ?, R_LNAME = ?, R_SUFFIX = '', PART3_17A = ? "
                             "WHERE PERSID = 1"),
              {street.stored, city.stored, name.stored, covered.stored});
+        Exec(QStringLiteral("UPDATE [1095C] SET P_ADDRLN1 = ?"), {box9});
+        Exec(QStringLiteral("UPDATE [1095B] SET P_ADDRLN1 = ?, P_ADDRLN2 = '', EMPLOYER_ADDRESS = ?"), {box9, box9});
         // Each round's copy afresh, as each e-file run starts from empty transfer tables.
-        Exec(QStringLiteral("DELETE FROM IRS_1095C"));
-        Exec(QStringLiteral("DELETE FROM IRS_1095C2"));
+        for (const char* table : {"IRS_1095C", "IRS_1095C2", "IRS_1095B", "IRS_1095B2"})
+            Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
         const IRSRecordResult r = Copy(QStringLiteral("1095C"));
         ASSERT_EQ(r.status, IRSRecordStatus::Copied) << r.error.toStdString();
         ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095C")));
-        const QStringList shown{street.shown, city.shown, name.shown, covered.shown};
+        const QStringList shown{street.shown, city.shown, name.shown, covered.shown, line1.shown, line2.shown};
         EXPECT_EQ(Rows(QStringLiteral("SELECT %1 FROM IRS_1095C WHERE PersID = 1").arg(columns.join(QStringLiteral(", ")))),
                   QStringList{shown.join(QLatin1Char('|'))});
         ASSERT_EQ(CreateExcel1095C(), ExportStatus::Saved);
         EXPECT_EQ(WorkbookCells(QStringLiteral("1095-C"), columns), shown);
-        EXPECT_EQ(Rows("SELECT R_ADDR || '|' || R_CITY || '|' || R_LNAME || '|' || PART3_17A FROM [1095C] WHERE PERSID = 1"),
-                  QStringList{(QStringList() << street.stored << city.stored << name.stored << covered.stored).join('|')});
+        EXPECT_EQ(Rows("SELECT R_ADDR || '|' || R_CITY || '|' || R_LNAME || '|' || PART3_17A || '|' || P_ADDRLN1 FROM [1095C] "
+                       "WHERE PERSID = 1"),
+                  QStringList{(QStringList() << street.stored << city.stored << name.stored << covered.stored << box9).join('|')});
+
+        const IRSRecordResult b = Copy(QStringLiteral("1095B"));
+        ASSERT_EQ(b.status, IRSRecordStatus::Copied) << b.error.toStdString();
+        ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095B")));
+        const QStringList shownB{line1.shown, line2.shown, line1.shown, line2.shown};
+        EXPECT_EQ(Rows(QStringLiteral("SELECT %1 FROM IRS_1095B WHERE PersID = 1").arg(columnsB.join(QStringLiteral(", ")))),
+                  QStringList{shownB.join(QLatin1Char('|'))});
+        ASSERT_EQ(CreateExcel1095B(), ExportStatus::Saved);
+        EXPECT_EQ(WorkbookCells(QStringLiteral("1095-B"), columnsB), shownB);
+        EXPECT_EQ(Rows("SELECT P_ADDRLN1 || '|' || EMPLOYER_ADDRESS FROM [1095B]"), QStringList{box9 + QLatin1Char('|') + box9});
     }
 }
 

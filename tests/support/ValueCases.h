@@ -175,6 +175,8 @@ inline std::vector<StoredText> StoredTexts()
         {K::Street, "12 1/2 Main St", "12 1/2 Main St"}, {K::Street, "Calle 5 #12-34", "Calle 5 #12-34"},
         {K::Street, "P.O. Box 123", "P.O. Box 123"}, {K::Street, "12 O\"Connell St", "12 O'Connell St"},
         {K::Street, "55 Maple Dr #2", "55 Maple Dr #2"},
+        // a unit number alone, as a second street line holds it ("12 1/2 Main St" / "#4")
+        {K::Street, "#4", "#4"},
         {K::City, "St. John\"s", "St. John's"}, {K::City, "Winston-Salem", "Winston-Salem"},
         {K::City, "Coeur d\"Alene", "Coeur d'Alene"},
         // names keep hyphens, periods and apostrophes

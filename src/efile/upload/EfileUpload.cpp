@@ -22,8 +22,9 @@
 // What happened, in words (the reason of a failure), goes to standard error, one line.
 // docs/efile-upload-program.md describes the request and the answer. The log never holds a password
 // or a token: the program is given neither. The exit code is 0 after an upload, 1 after a refused
-// upload or one that never reached the service (no connection, a proxy that refused the tunnel or
-// asks for a log-in or refused the one given, a hand-shake refused), 2 for a wrong command line
+// upload or one that never reached the service (no connection, a proxy setting that cannot be
+// read, a proxy that refused the tunnel, asks for a log-in, refused the one given or gave no answer
+// in time, a hand-shake refused), 2 for a wrong command line
 // and 3 (efile::kUploadOutcomeUnknownExit) when the workbook went out and no answer came (the
 // connection reset, a TLS alert after the request), or one that could not be read or used, so
 // that whether the service took it is not known.
@@ -58,11 +59,18 @@
 
 namespace {
 
-constexpr int kUploadTimeLimitMs = 120000;
 constexpr qint64 kMaxAnswerBytes = 1 << 20;
 constexpr qint64 kMaxWorkbookBytes = 64LL * 1024 * 1024;
 constexpr int kFirstRecordRow = 12;
 const char* const kOperation = "/json/UploadData";
+
+// The exchange's time limit: kUploadTimeLimitMs, or a shorter one the environment asks for.
+int UploadTimeLimit()
+{
+    bool number = false;
+    const int asked = qEnvironmentVariableIntValue(efile::kUploadTimeLimitVariable, &number);
+    return number && asked > 0 && asked < efile::kUploadTimeLimitMs ? asked : efile::kUploadTimeLimitMs;
+}
 
 void WriteLine(const QString& line, std::FILE* to = stdout)
 {
@@ -193,12 +201,13 @@ Outcome Upload(const QStringList& args)
         address.chop(1);
     address += QLatin1String(kOperation);
     http::PostOptions options;
-    options.timeoutMs = kUploadTimeLimitMs;
+    options.timeoutMs = UploadTimeLimit();
     options.maxAnswerBytes = kMaxAnswerBytes;
     const http::PostResult r = http::PostJson(address, QJsonDocument(request).toJson(QJsonDocument::Compact), options);
     if (r.ok)
         return ReadAnswer(r);
-    const QString failure = QStringLiteral("%1 (%2).").arg(r.errorText).arg(r.errorNumber);
+    // One pass: the failure's words may hold a "%" (a proxy's "%40", say).
+    const QString failure = QStringLiteral("%1 (%2).").arg(r.errorText, QString::number(r.errorNumber));
     // Not reached, or the connection refused: the service took nothing.
     if (!r.requestSent)
         return Refused(QStringLiteral("The service could not be reached: ") + failure);

@@ -24,6 +24,12 @@ namespace efile {
 // user to check before sending it again.
 inline constexpr int kUploadOutcomeUnknownExit = 3;
 
+// The upload program's exchange with the service ends after 120 seconds, or after the number of
+// milliseconds this environment variable holds where that is less (the tests' short limit; a
+// longer one, or a text that is no number, is not taken).
+inline constexpr const char* kUploadTimeLimitVariable = "FILARION_UPLOAD_TIME_LIMIT_MS";
+inline constexpr int kUploadTimeLimitMs = 120000;
+
 // Whether an answer of this HTTP status (not 200), come after the workbook was written, says the
 // service did not take it: a redirect (never followed) or a client error (4xx), which turn the
 // request away before the service acts on it. Any other status, every 5xx (503 included) above

@@ -40,6 +40,8 @@ QString DescribeError(int number)
         return QStringLiteral("A security error occurred");
     case kErrorProxyLogIn:
         return QStringLiteral("The proxy asks for a log-in");
+    case kErrorProxySetting:
+        return QStringLiteral("The proxy setting cannot be read");
     default:
         return QStringLiteral("An internal error occurred");
     }
@@ -119,6 +121,16 @@ bool RefusesTheHandshake(QSsl::AlertType type)
     }
 }
 
+// A time limit in words: "120 seconds", "1 second", "500 milliseconds".
+QString DurationWords(int ms)
+{
+    if (ms == 1000)
+        return QStringLiteral("1 second");
+    if (ms % 1000 == 0)
+        return QStringLiteral("%1 seconds").arg(ms / 1000);
+    return QStringLiteral("%1 milliseconds").arg(ms);
+}
+
 // The longest answer to CONNECT read from a proxy.
 constexpr qsizetype kMaxProxyHeadBytes = 64 * 1024;
 
@@ -139,15 +151,110 @@ bool IsLoopback(const QString& host)
     return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
 }
 
-// The first of the environment variables that is set (not empty).
-QByteArray FirstSet(std::initializer_list<const char*> names)
+// The first of the environment variables that is set (not empty): its name and its value.
+struct Setting {
+    const char* name = nullptr;
+    QByteArray value;
+};
+Setting FirstSet(std::initializer_list<const char*> names)
 {
     for (const char* name : names) {
         const QByteArray value = qgetenv(name).trimmed();
         if (!value.isEmpty())
-            return value;
+            return {name, value};
     }
-    return QByteArray();
+    return {};
+}
+
+// A proxy setting read: [scheme://][user[:password]@]host[:port][/]. What cannot be read is put
+// into problem, in words that never quote the user name or password.
+std::optional<QNetworkProxy> ReadProxySetting(const QString& setting, QString& problem)
+{
+    QString rest = setting;
+    QString scheme = QStringLiteral("http");
+    if (const qsizetype sep = rest.indexOf(QLatin1String("://")); sep >= 0) {
+        scheme = rest.left(sep).toLower();
+        rest = rest.mid(sep + 3);
+    }
+    QNetworkProxy::ProxyType type;
+    if (scheme == QLatin1String("http")) {
+        type = QNetworkProxy::HttpProxy;
+    } else if (scheme == QLatin1String("socks5") || scheme == QLatin1String("socks5h")) {
+        type = QNetworkProxy::Socks5Proxy;
+    } else {
+        // The scheme is quoted only when it is a scheme's name (the text before "://" of a mistyped
+        // setting might be anything).
+        static const QRegularExpression name(QStringLiteral("^[a-z][a-z0-9+.-]{0,15}$"));
+        problem = name.match(scheme).hasMatch()
+                      ? QStringLiteral("a proxy given as %1:// cannot be used; the program speaks to a proxy given as "
+                                       "http://host:port or socks5://host:port")
+                            .arg(scheme)
+                      : QStringLiteral("it does not begin with http:// or socks5://");
+        return std::nullopt;
+    }
+    // The user name and password end at the last "@". Before it, "@", "/", "?" and "#" would end
+    // them or the address where the user meant them as characters: they are written %40 and so on.
+    QString user, password;
+    if (const qsizetype at = rest.lastIndexOf(QLatin1Char('@')); at >= 0) {
+        const QString who = rest.left(at);
+        for (const char c : {'@', '/', '?', '#'}) {
+            if (who.contains(QLatin1Char(c))) {
+                problem = QStringLiteral("the user name or password holds \"%1\" as it stands; write it as %2")
+                              .arg(QString(QLatin1Char(c)), QStringLiteral("%%1").arg(int(c), 2, 16, QLatin1Char('0')).toUpper());
+                return std::nullopt;
+            }
+        }
+        const qsizetype colon = who.indexOf(QLatin1Char(':'));
+        user = QUrl::fromPercentEncoding(who.left(colon < 0 ? who.size() : colon).toUtf8());
+        password = colon < 0 ? QString() : QUrl::fromPercentEncoding(who.mid(colon + 1).toUtf8());
+        rest = rest.mid(at + 1);
+    }
+    if (rest.endsWith(QLatin1Char('/')))
+        rest.chop(1);
+    if (rest.contains(QLatin1Char('/')) || rest.contains(QLatin1Char('?')) || rest.contains(QLatin1Char('#'))) {
+        problem = QStringLiteral("it holds more than a host and a port");
+        return std::nullopt;
+    }
+    QString host = rest;
+    QString portText;
+    if (rest.startsWith(QLatin1Char('['))) {   // an IPv6 address
+        const qsizetype close = rest.indexOf(QLatin1Char(']'));
+        host = close < 0 ? QString() : rest.mid(1, close - 1);
+        const QString after = close < 0 ? QString() : rest.mid(close + 1);
+        if (close < 0 || (!after.isEmpty() && !after.startsWith(QLatin1Char(':')))) {
+            problem = QStringLiteral("its IPv6 address is not written as [address]:port");
+            return std::nullopt;
+        }
+        portText = after.mid(1);
+    } else if (const qsizetype colon = rest.indexOf(QLatin1Char(':')); colon >= 0) {
+        host = rest.left(colon);
+        portText = rest.mid(colon + 1);
+    }
+    if (host.isEmpty()) {
+        problem = QStringLiteral("it names no proxy host");
+        return std::nullopt;
+    }
+    QUrl check;
+    check.setHost(host, QUrl::StrictMode);
+    if (!check.isValid() || check.host().isEmpty()) {
+        problem = QStringLiteral("its host name cannot be read");
+        return std::nullopt;
+    }
+    int port = type == QNetworkProxy::HttpProxy ? 80 : 1080;
+    if (!portText.isEmpty()) {
+        // The port is quoted only where it is digits (a text there may be a password whose "@"
+        // and host were left out).
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+        const bool isNumber = digits.match(portText).hasMatch();
+        const int number = isNumber ? portText.toInt() : 0;
+        if (number < 1 || number > 65535) {
+            problem = isNumber ? QStringLiteral("the port %1 is not a port number (1 to 65535)").arg(portText)
+                               : QStringLiteral("its port is not a number (1 to 65535)");
+            return std::nullopt;
+        }
+        port = number;
+    }
+    return QNetworkProxy(type, check.host(), quint16(port), user, password);
 }
 
 // Whether no_proxy names the host (and port): "*" names every host; "example.com", ".example.com"
@@ -180,32 +287,27 @@ bool NoProxyNames(const QByteArray& list, const QString& host, int port)
 
 } // namespace
 
-std::optional<QNetworkProxy> ProxyFromEnvironment(const QUrl& url)
+EnvironmentProxy ProxyFromEnvironment(const QUrl& url)
 {
     const QString host = url.host();
     if (IsLoopback(host))
-        return QNetworkProxy(QNetworkProxy::NoProxy);
+        return {QNetworkProxy(QNetworkProxy::NoProxy), {}};
     const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     const int port = url.port(tls ? 443 : 80);
-    QByteArray setting = tls ? FirstSet({"https_proxy", "HTTPS_PROXY"}) : QByteArray();
-    if (setting.isEmpty())
+    Setting setting = tls ? FirstSet({"https_proxy", "HTTPS_PROXY"}) : Setting{};
+    if (!setting.name)
         setting = FirstSet({"http_proxy", "HTTP_PROXY"});
-    if (setting.isEmpty())
-        return std::nullopt;
-    if (NoProxyNames(FirstSet({"no_proxy", "NO_PROXY"}), host, port))
-        return QNetworkProxy(QNetworkProxy::NoProxy);
-    QUrl proxy(QString::fromLatin1(setting.contains("://") ? setting : "http://" + setting));
-    const QString scheme = proxy.scheme().toLower();
-    QNetworkProxy::ProxyType type = QNetworkProxy::DefaultProxy;
-    if (scheme == QLatin1String("http"))
-        type = QNetworkProxy::HttpProxy;
-    else if (scheme == QLatin1String("socks5") || scheme == QLatin1String("socks5h"))
-        type = QNetworkProxy::Socks5Proxy;
-    if (!proxy.isValid() || proxy.host().isEmpty() || type == QNetworkProxy::DefaultProxy)
-        return std::nullopt;   // a setting this program cannot use: the system's settings decide
-    QNetworkProxy p(type, proxy.host(), quint16(proxy.port(type == QNetworkProxy::HttpProxy ? 80 : 1080)),
-                    proxy.userName(QUrl::FullyDecoded), proxy.password(QUrl::FullyDecoded));
-    return p;
+    if (!setting.name)
+        return {};
+    if (NoProxyNames(FirstSet({"no_proxy", "NO_PROXY"}).value, host, port))
+        return {QNetworkProxy(QNetworkProxy::NoProxy), {}};
+    // A setting that cannot be read is named, and nothing goes around it: not directly, nor as
+    // the system's settings say.
+    QString problem;
+    std::optional<QNetworkProxy> proxy = ReadProxySetting(QString::fromLocal8Bit(setting.value), problem);
+    if (!proxy)
+        return {std::nullopt, QStringLiteral("The proxy address in %1 cannot be read: %2").arg(QLatin1String(setting.name), problem)};
+    return {proxy, {}};
 }
 
 namespace {
@@ -257,6 +359,17 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
         return Failure(kErrorBadAddress, address);
     if (!AddressAllowed(address))
         return Failure(kErrorRefusedByGuard, url.host());
+    // A loopback exchange never goes through a proxy; others through the one the environment names
+    // for them, or else as the system's proxy settings say. A setting that cannot be read stops
+    // the exchange before any connection: nothing goes around the proxy the user named.
+    const EnvironmentProxy chosen = ProxyFromEnvironment(url);
+    if (!chosen.unreadable.isEmpty()) {
+        PostResult r;
+        r.errorNumber = kErrorProxySetting;
+        r.errorText = chosen.unreadable;
+        return r;
+    }
+    const std::optional<QNetworkProxy>& proxy = chosen.proxy;
     const bool tls = scheme == QLatin1String("https");
     if (tls && !QSslSocket::supportsSsl())
         return Failure(kErrorSecurity, QStringLiteral("TLS is not available on this system"));
@@ -282,15 +395,15 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
     } else {
         socket = std::make_unique<QTcpSocket>();
     }
-    // A loopback exchange never goes through a proxy; others through the one the environment names
-    // for them, or else as the system's proxy settings say. The tunnel through an HTTP proxy the
-    // environment names is asked for here (CONNECT), so that a refusal can name the proxy and its
-    // answer, and whether a log-in was given to it is known.
-    const std::optional<QNetworkProxy> proxy = ProxyFromEnvironment(url);
+    // The tunnel through an HTTP proxy the environment names is asked for here (CONNECT), so that a
+    // refusal can name the proxy and its answer, and whether a log-in was given to it is known. A
+    // SOCKS proxy is spoken to by the socket; until it has connected through it, the service has
+    // not been reached either.
     const bool tunnel = proxy && proxy->type() == QNetworkProxy::HttpProxy;
+    const bool viaProxy = proxy && proxy->type() != QNetworkProxy::NoProxy;
     if (proxy)
         socket->setProxy(tunnel ? QNetworkProxy(QNetworkProxy::NoProxy) : *proxy);
-    const QString proxyName = tunnel ? QStringLiteral("%1:%2").arg(proxy->hostName()).arg(proxy->port()) : QString();
+    const QString proxyName = viaProxy ? QStringLiteral("%1:%2").arg(proxy->hostName()).arg(proxy->port()) : QString();
     const QString target = HostAndPort(url, tls);
     const bool credentials = tunnel && !proxy->user().isEmpty();
     // The socket keeps no more than this unread: each arrival is taken apart before the next.
@@ -308,8 +421,10 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
     // A fatal alert that came after the request had been written: the server may have read it.
     QString alertAfterRequest;
     bool tunnelOpen = !tunnel;
+    bool tunnelAsked = false;      // CONNECT was written to the proxy
+    bool socksConnected = false;   // the SOCKS proxy connected the socket through to the service
     QByteArray proxyAnswer;   // the proxy's answer to CONNECT, as far as it came
-    QString proxyFailure;     // why the tunnel did not open, in words
+    QString proxyFailure;     // why the proxy did not lead to the service, in words
     {
         QObject context;   // every connection below ends with it, before the socket goes
         QEventLoop loop;
@@ -393,14 +508,30 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
                 send();
             }
         };
+        // The time limit ran out. Where a proxy stands before the service and has not yet led to
+        // it, the proxy is named: nothing reached the service.
+        const auto timedOut = [&] {
+            if (viaProxy && !(tunnel ? tunnelOpen : socksConnected)) {
+                const QString limit = DurationWords(std::max(1, options.timeoutMs));
+                finishAtProxy(kErrorTimeout, tunnel && !tunnelAsked
+                                                 ? QStringLiteral("The proxy server %1 could not be reached in %2").arg(proxyName, limit)
+                                                 : QStringLiteral("The proxy server %1 did not answer the request to connect to %2 in %3")
+                                                       .arg(proxyName, target, limit));
+                return;
+            }
+            finish(kErrorTimeout);
+        };
         const auto askForTunnel = [&] {
+            tunnelAsked = true;
             QByteArray connect = "CONNECT " + target.toLatin1() + " HTTP/1.1\r\nHost: " + target.toLatin1() + "\r\n";
             if (credentials)
                 connect += "Proxy-Authorization: Basic "
                            + (proxy->user() + QLatin1Char(':') + proxy->password()).toUtf8().toBase64() + "\r\n";
             socket->write(connect + "\r\n");
         };
-        QObject::connect(&timer, &QTimer::timeout, &context, [&] { finish(kErrorTimeout); });
+        QObject::connect(&timer, &QTimer::timeout, &context, timedOut);
+        if (viaProxy && !tunnel)
+            QObject::connect(socket.get(), &QAbstractSocket::connected, &context, [&] { socksConnected = true; });
         if (secure) {
             QObject::connect(secure, &QSslSocket::encrypted, &context, send);
             if (tunnel)
@@ -438,7 +569,7 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
             if (finished)
                 return;
             if (deadline.hasExpired()) {
-                finish(kErrorTimeout);
+                timedOut();
                 return;
             }
             if (!tunnelOpen) {

@@ -26,7 +26,10 @@
 // an HTTP proxy the environment names is asked for by this code (CONNECT, with the user name and
 // password of the proxy's address as a Basic log-in when it has them), so that a refusal says
 // which proxy refused what: "The proxy server host:port refused to connect to service:443 (502 Bad
-// Gateway)", or, for a 407, that it asks for a log-in or refused the one it was given. While the loopback
+// Gateway)", or, for a 407, that it asks for a log-in or refused the one it was given; a proxy that
+// gives no answer within the time limit is named too ("The proxy server host:port did not answer
+// the request to connect to service:443 in 60 seconds"). A proxy setting that cannot be read is
+// named with what is wrong, and nothing is sent (no connection is made around it). While the loopback
 // guard is on (the environment variable kLoopbackGuardVariable set to anything but "" or "0", as
 // the tests do), every address whose host is not 127.0.0.1 is refused before any connection is
 // made, and the certificates of the PEM file that kTestAuthorityVariable names, when set, are
@@ -55,6 +58,7 @@ enum PostError : int {
     kErrorInvalidAnswer = 12152,    // "The server returned an invalid or unrecognized response"
     kErrorSecurity = 12175,         // "A security error occurred" (certificate, TLS hand-shake)
     kErrorProxyLogIn = 12185,       // "The proxy asks for a log-in" (407 from the proxy: nothing passed it)
+    kErrorProxySetting = 12033,     // "The proxy setting cannot be read" (nothing was sent)
     kErrorOther = 12004,            // "An internal error occurred"
 };
 
@@ -96,12 +100,23 @@ bool AddressAllowed(const QString& address);
 // - a loopback host (localhost, 127.0.0.0/8, ::1): none, whatever is set;
 // - otherwise, for an https address, https_proxy (or HTTPS_PROXY), else http_proxy (or HTTP_PROXY);
 //   for an http address, http_proxy (or HTTP_PROXY). "http://host:port" (the scheme may be left
-//   out; user and password may be given) is reached with CONNECT, "socks5://host:port" as SOCKS 5;
+//   out; "user:password@" may come before the host, with "@", "/", "?" and "#" in them written
+//   %40, %2F, %3F and %23; one "/" may end it) is reached with CONNECT, "socks5://host:port" (or
+//   "socks5h://") as SOCKS 5;
 // - none when no_proxy (or NO_PROXY) names the host: a comma- or blank-separated list of host
 //   names, each naming that host and every host below it ("example.com", ".example.com" and
 //   "*.example.com" alike), with ":port" naming that port only, or "*" for every host;
-// - nullopt when none of these variables is set, or the one set is of another kind: the system's
-//   proxy settings then decide (the desktop's, where the system's proxy library reads them).
-std::optional<QNetworkProxy> ProxyFromEnvironment(const QUrl& url);
+// - the system's proxy settings when none of these variables is set (proxy is nullopt, unreadable
+//   empty);
+// - none at all, and the exchange is not made, when the variable that applies holds a setting that
+//   cannot be read (another kind of proxy, a port out of 1 to 65535, a user name or password
+//   holding "@", "/", "?" or "#" as it stands, no host): unreadable then says so, naming the
+//   variable and what is wrong ("The proxy address in https_proxy cannot be read: the port 99999 is
+//   not a port number (1 to 65535)"), and never quotes the user name or password.
+struct EnvironmentProxy {
+    std::optional<QNetworkProxy> proxy;   // nullopt: the system's settings decide, or unreadable
+    QString unreadable;
+};
+EnvironmentProxy ProxyFromEnvironment(const QUrl& url);
 
 } // namespace http

@@ -50,10 +50,14 @@ private:
     std::map<std::string, QByteArray> saved_;
 };
 
-// The choice in words: "system", "none", "http host:port", "socks5 host:port", with "user:password@".
+// The choice in words: "system", "none", "http host:port", "socks5 host:port", with "user:password@";
+// a setting that cannot be read as what the exchange says of it.
 std::string Choice(const QString& address)
 {
-    const std::optional<QNetworkProxy> p = http::ProxyFromEnvironment(QUrl(address));
+    const http::EnvironmentProxy chosen = http::ProxyFromEnvironment(QUrl(address));
+    if (!chosen.unreadable.isEmpty())
+        return chosen.unreadable.toStdString();
+    const std::optional<QNetworkProxy>& p = chosen.proxy;
     if (!p)
         return "system";
     if (p->type() == QNetworkProxy::NoProxy)
@@ -86,7 +90,27 @@ TEST(Proxy, TheEnvironmentNamesTheProxyOfEachScheme)
         {"user and password", {{"https_proxy", "http://ann:s%40cret@proxy.example:3128"}}, "http ann:s@cret@proxy.example:3128",
          "system"},
         {"SOCKS 5", {{"http_proxy", "socks5://socks.example:1080"}}, "socks5 socks.example:1080", "socks5 socks.example:1080"},
-        {"a kind this program cannot use", {{"http_proxy", "ftp://proxy.example:21"}}, "system", "system"},
+        {"user and password with their symbols written out", {{"https_proxy", "http://ann%40office:p%2F%23%3Fw:d@proxy.example:3128/"}},
+         "http ann@office:p/#?w:d@proxy.example:3128", "system"},
+        {"SOCKS 5 with names resolved by the proxy", {{"https_proxy", "socks5h://socks.example"}}, "socks5 socks.example:1080",
+         "system"},
+        {"an IPv6 address", {{"http_proxy", "http://[fd00::7]:3128"}}, "http fd00::7:3128", "http fd00::7:3128"},
+        // A setting that cannot be read is named for the addresses it serves; nothing goes around it.
+        {"a kind this program cannot use", {{"http_proxy", "ftp://proxy.example:21"}},
+         "The proxy address in http_proxy cannot be read: a proxy given as ftp:// cannot be used; the program speaks to a "
+         "proxy given as http://host:port or socks5://host:port",
+         "The proxy address in http_proxy cannot be read: a proxy given as ftp:// cannot be used; the program speaks to a "
+         "proxy given as http://host:port or socks5://host:port"},
+        {"https_proxy unreadable, http_proxy readable", {{"https_proxy", "p.example:0"}, {"http_proxy", "p.example:3128"}},
+         "The proxy address in https_proxy cannot be read: the port 0 is not a port number (1 to 65535)", "http p.example:3128"},
+        {"an IPv6 address without its brackets closed", {{"HTTP_PROXY", "http://[fd00::7:3128"}},
+         "The proxy address in HTTP_PROXY cannot be read: its IPv6 address is not written as [address]:port",
+         "The proxy address in HTTP_PROXY cannot be read: its IPv6 address is not written as [address]:port"},
+        {"a host name that cannot be read", {{"https_proxy", "http://pro xy.example:3128"}},
+         "The proxy address in https_proxy cannot be read: its host name cannot be read", "system"},
+        // What stands where the port should might be a password whose "@" and host were left out.
+        {"a port that is no number", {{"https_proxy", "http://ann:s3cr3t"}},
+         "The proxy address in https_proxy cannot be read: its port is not a number (1 to 65535)", "system"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,6 +152,11 @@ TEST(Proxy, NoProxyAndThisMachineGoDirect)
         Environment env({{"https_proxy", "http://proxy.example:3128"}, {"http_proxy", "http://proxy.example:3128"},
                          {"no_proxy", c.noProxy}});
         EXPECT_EQ(Choice(QString::fromLatin1(c.address)), c.choice);
+    }
+    // A host no_proxy names goes direct: the setting is not read for it.
+    {
+        Environment env({{"https_proxy", "https://ann:pw@proxy.example:99999"}, {"no_proxy", ".quorvane.com"}});
+        EXPECT_EQ(Choice(kService), "none");
     }
     // The capital spelling counts too.
     Environment env({{"https_proxy", "http://proxy.example:3128"}, {"NO_PROXY", ".quorvane.com"}});
@@ -306,6 +335,55 @@ TEST(Proxy, ThroughAnOpenTunnelTheServiceGetsTheRequestOnce)
         ASSERT_EQ(service.RequestCount(), 1u);
         EXPECT_EQ(service.Requests()[0].body, QByteArray(R"({"userId":"x"})"));
         EXPECT_EQ(service.Requests()[0].Header("host"), QByteArray("efile.invalid:8080"));
+    }
+    qputenv(http::kLoopbackGuardVariable, guard);
+}
+
+// A proxy that takes the connection and never answers is named when the time limit runs out:
+// the tunnel's proxy, and a SOCKS proxy alike. Nothing reached the service.
+TEST(Proxy, AProxyThatNeverAnswersIsNamedWhenTheTimeLimitRunsOut)
+{
+    const QByteArray guard = qgetenv(http::kLoopbackGuardVariable);
+    qputenv(http::kLoopbackGuardVariable, "0");
+    // Listening, and never taking a connection from the queue: the connection is made, and
+    // nothing is ever said on it.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    const QByteArray at = "127.0.0.1:" + QByteArray::number(silent.serverPort());
+    for (const char* scheme : {"http://", "socks5://"}) {
+        SCOPED_TRACE(scheme);
+        Environment env({{"https_proxy", scheme + at}});
+        http::PostOptions options;
+        options.timeoutMs = 300;
+        const http::PostResult r = http::PostJson(QStringLiteral("https://efile.invalid/WebService/json/UploadData"),
+                                                  R"({"userId":"x"})", options);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.errorNumber, http::kErrorTimeout);
+        EXPECT_EQ(r.errorText, QStringLiteral("The proxy server %1 did not answer the request to connect to efile.invalid:443 "
+                                              "in 300 milliseconds").arg(QString::fromLatin1(at)));
+        EXPECT_FALSE(r.requestSent);
+        EXPECT_FALSE(r.answerArrived);
+    }
+    qputenv(http::kLoopbackGuardVariable, guard);
+}
+
+// A setting that cannot be read stops the exchange before any connection is made, and the
+// failure says which variable holds it and what is wrong, without its user name or password.
+TEST(Proxy, AnUnreadableSettingStopsTheExchangeBeforeAnyConnection)
+{
+    const QByteArray guard = qgetenv(http::kLoopbackGuardVariable);
+    qputenv(http::kLoopbackGuardVariable, "0");
+    FakeEfileService proxy;
+    {
+        Environment env({{"https_proxy", "http://ann:s3@cr3t@127.0.0.1:" + QByteArray::number(proxy.Port())}});
+        const http::PostResult r = http::PostJson(QStringLiteral("https://efile.invalid/WebService/json/UploadData"),
+                                                  R"({"userId":"x"})");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.errorNumber, http::kErrorProxySetting);
+        EXPECT_EQ(r.errorText, QStringLiteral("The proxy address in https_proxy cannot be read: the user name or password "
+                                              "holds \"@\" as it stands; write it as %40"));
+        EXPECT_FALSE(r.requestSent);
+        EXPECT_EQ(proxy.RequestCount(), 0u);
     }
     qputenv(http::kLoopbackGuardVariable, guard);
 }
