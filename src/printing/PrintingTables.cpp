@@ -113,7 +113,8 @@ void AddPrintingTables(Catalog& c)
     c.push_back({"printing", Form1094CLayout("TempPrint1094C"), {}});
     c.push_back({"printing", FormAlignmentLayout("FormAlignment"), alignmentRows()});
     c.push_back({"printing", tempPayer(), {}});
-    c.push_back({"printing", PrintedContinuationLayout(), PrintedContinuationTriggers()});
+    // Its triggers come with the print screen (taxprint::EnsureContinuationMarks), before any mark.
+    c.push_back({"printing", PrintedContinuationLayout(), {}});
 }
 
 } // namespace data

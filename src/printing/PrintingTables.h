@@ -15,7 +15,8 @@ const QStringList& AlignmentFormCodes();
 db::TableLayout PrintedContinuationLayout();
 // The triggers that keep a continuation page's mark no longer than the form's print state: a
 // statement that clears a form's PRINTED (the form changed, was corrected or unfinished) or
-// deletes the form takes its continuation page's mark too, on every route alike.
+// deletes the form takes its continuation page's mark too, on every route alike. The print
+// screen makes them when it opens, before it can set a mark.
 QStringList PrintedContinuationTriggers();
 
 } // namespace data
