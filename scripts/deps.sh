@@ -9,6 +9,7 @@ PKGS=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation python3
   poppler-utils
+  libcups2-dev cups-daemon cups-client
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -73,6 +73,34 @@ db::TableLayout tempPayer()
 
 } // namespace
 
+db::TableLayout PrintedContinuationLayout()
+{
+    db::TableLayout t;
+    t.name = "PrintedContinuation";
+    t.text("FORM", 5)                  // "1095B" or "1095C"
+        .longInt("COMPFEDID")
+        .longInt("PERSID")
+        .text("ID_CLIENT", 10);
+    t.index("FormKey", {"FORM", "COMPFEDID", "PERSID", "ID_CLIENT"});
+    return t;
+}
+
+QStringList PrintedContinuationTriggers()
+{
+    QStringList sql;
+    for (const char* form : {"1095B", "1095C"}) {
+        const QString f = QString::fromLatin1(form);
+        const QString mark = QStringLiteral("DELETE FROM PrintedContinuation WHERE FORM = '%1' AND COMPFEDID = %2.COMPFEDID "
+                                            "AND PERSID = %2.PERSID AND ID_CLIENT = %2.ID_CLIENT; ");
+        sql << QStringLiteral("CREATE TRIGGER IF NOT EXISTS [PrintedContinuation_%1_Reprint] AFTER UPDATE OF PRINTED ON [%1] "
+                              "WHEN coalesce(NEW.PRINTED, 0) = 0 BEGIN %2END")
+                   .arg(f, mark.arg(f, QStringLiteral("NEW")))
+            << QStringLiteral("CREATE TRIGGER IF NOT EXISTS [PrintedContinuation_%1_Gone] AFTER DELETE ON [%1] BEGIN %2END")
+                   .arg(f, mark.arg(f, QStringLiteral("OLD")));
+    }
+    return sql;
+}
+
 void AddPrintingTables(Catalog& c)
 {
     // The print copies take whole rows of the stored forms by position.
@@ -85,6 +113,8 @@ void AddPrintingTables(Catalog& c)
     c.push_back({"printing", Form1094CLayout("TempPrint1094C"), {}});
     c.push_back({"printing", FormAlignmentLayout("FormAlignment"), alignmentRows()});
     c.push_back({"printing", tempPayer(), {}});
+    // Its triggers come with the print screen (taxprint::EnsureContinuationMarks), before any mark.
+    c.push_back({"printing", PrintedContinuationLayout(), {}});
 }
 
 } // namespace data

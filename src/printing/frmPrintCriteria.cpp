@@ -479,8 +479,11 @@ void frmPrintCriteria::RunSummary(char form)
         reports::PreviewReport(name);
         ui::DoEvents();
     } else {
-        ui::MsgBox(QStringLiteral("There is no %1 data found.").arg(cboTaxForms->Text()), ui::vbOKOnly + ui::vbInformation,
-                   cboTaxForms->Text());
+        // The report lists the finished, non-void forms; VOID forms it leaves out are counted.
+        const long long voids = reports::VoidFormsLeftOut(form, choice);
+        ui::MsgBox(QStringLiteral("There is no %1 data found.").arg(cboTaxForms->Text())
+                       + (voids > 0 ? QStringLiteral("\r\n\r\nVOID forms not listed: %1").arg(voids) : QString()),
+                   ui::vbOKOnly + ui::vbInformation, cboTaxForms->Text());
     }
     reports::DropQuery(main);
 }

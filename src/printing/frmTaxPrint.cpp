@@ -206,19 +206,6 @@ QString PrintTable(TaxForm form, bool continuation)
            + (continuation ? QStringLiteral("2") : QString());
 }
 
-// Every text column of a print work table shown with apostrophes. Only the work rows change.
-bool RestoreApostrophesIn(const QString& table, QString* error)
-{
-    QStringList sets;
-    for (const db::FieldDef& f : gDatabase().GetDBHandle()->GetTableDef(table).fields)
-        if (f.type == db::FieldType::Text || f.type == db::FieldType::Memo)
-            sets << QStringLiteral("[%1] = replace([%1], '\"', '''')").arg(f.name);
-    if (sets.isEmpty())
-        return true;
-    return gDatabase().Run(QStringLiteral("UPDATE [%1] SET %2").arg(table, sets.join(QStringLiteral(", "))), {},
-                           QStringLiteral("Restore Apostrophes"), error);
-}
-
 } // namespace
 
 bool CreatePrint1095Queries(TaxForm form)
@@ -229,8 +216,7 @@ bool CreatePrint1095Queries(TaxForm form)
     try {
         if (db->Scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(main)).toLongLong() == 0)
             return true;
-        db::Transaction work(db);
-        if (!RestoreApostrophesIn(main, &error) || !RestoreApostrophesIn(cont, &error) || !work.Commit()) {
+        if (!(form == TaxForm::F1095B ? RestoreApostrophes1095B(&error) : RestoreApostrophes1095C(&error))) {
             ui::MsgBox(QStringLiteral("The forms could not be prepared for printing: ") + error, ui::vbCritical, kPrintTitle);
             return false;
         }
@@ -580,6 +566,8 @@ void frmTaxPrint::FillPrintCompanyList()
 void frmTaxPrint::Form_Load()
 {
     try {
+        // A database made before the continuation pages kept marks of their own gets them here.
+        taxprint::EnsureContinuationMarks();
         FillPrintCompanyList();
         cboTaxForm->Clear();
         for (const char* f : {"1095-B", "1094-B", "1095-C", "1094-C"})
@@ -1125,9 +1113,16 @@ void frmTaxPrint::cmdUp_Click()
     for (const RecipientKey& key : keys) {
         KeyToScreen(key);
         const taxprint::FormKey k = FormKeyOf(key);
+        // With "Continuation Form" ticked the lists hold continuation pages: only their marks go back.
+        const bool continuation = chkContinuation->Value() == ui::vbChecked && Is1095(*form);
         switch (*form) {
-        case ListForm::F1095B: ok = taxprint::ResetPrinted1095B(k); break;
-        case ListForm::F1095C: ok = taxprint::ResetPrinted1095C(k, optA->Value()); break;
+        case ListForm::F1095B:
+            ok = continuation ? taxprint::ResetContinuationPrinted(taxprint::TaxForm::F1095B, k) : taxprint::ResetPrinted1095B(k);
+            break;
+        case ListForm::F1095C:
+            ok = continuation ? taxprint::ResetContinuationPrinted(taxprint::TaxForm::F1095C, k)
+                              : taxprint::ResetPrinted1095C(k, optA->Value());
+            break;
         case ListForm::F1094B: ok = taxprint::ResetPrinted1094B(k); break;
         case ListForm::F1094C: ok = taxprint::ResetPrinted1094C(k); break;
         }

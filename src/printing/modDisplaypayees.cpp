@@ -47,6 +47,15 @@ QString ContinuationInUse(const Names& n)
         .arg(n.form, n.form2, n.firstContinuationLine);
 }
 
+// The form's continuation page has been printed (its mark in PrintedContinuation).
+QString ContinuationPrinted(const Names& n)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM PrintedContinuation WHERE PrintedContinuation.FORM = '%1' "
+                          "AND PrintedContinuation.COMPFEDID = %2.COMPFEDID AND PrintedContinuation.PERSID = %2.PERSID "
+                          "AND PrintedContinuation.ID_CLIENT = %2.ID_CLIENT) ")
+        .arg(QString(n.form).remove(QLatin1Char('[')).remove(QLatin1Char(']')), n.form);
+}
+
 QString Corrected(const Names& n, bool corrected)
 {
     return corrected ? QStringLiteral("AND %1.CORRECTED = 'X' ").arg(n.form)
@@ -211,18 +220,13 @@ QString PrintListSql(bool topList, const PrintListChoice& c)
     const QString notPrinted = QStringLiteral("AND IFNULL(%1.PRINTED, 0) = 0 ").arg(n.form);
     const QString finished = QStringLiteral("AND %1.FINISHED <> 0 ").arg(n.form);
     const QString notEfiled = QStringLiteral("AND %1.EFILE = 'N' ").arg(n.form);
-    if (is1095) {
+    if (is1095 && continuation) {
+        // The continuation page is printed in runs of its own and carries its own mark.
+        sql += finished + ContinuationInUse(n) + (topList ? QStringLiteral("AND NOT ") : QStringLiteral("AND ")) + ContinuationPrinted(n);
+    } else if (is1095) {
         // An e-filed form is still furnished to the employee: it waits in the top list like any
         // other; only its IRS copy is guarded, when the print run starts.
-        if (topList) {
-            sql += notPrinted + finished;
-        } else {
-            sql += printed;
-            if (continuation)
-                sql += finished;
-        }
-        if (continuation)
-            sql += ContinuationInUse(n);
+        sql += topList ? notPrinted + finished : printed;
     } else if (topList) {
         sql += printed + finished;
         if (isC)

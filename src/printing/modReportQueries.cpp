@@ -162,6 +162,12 @@ QString InfoSql(char form, const ReportChoice& choice)
          << Shown(JoinedByBlanks({t + QStringLiteral(".R_FNAME"), t + QStringLiteral(".R_MNAME"), t + QStringLiteral(".R_LNAME"),
                                   t + QStringLiteral(".R_SUFFIX")}),
                   QStringLiteral("FullName"));
+    // The VOID forms the report leaves out, counted for the row's company and for the whole
+    // selection, so that the report can say how many it did not list.
+    const QString employee = choice.allEmployees ? QString() : QStringLiteral(" AND v.PERSID = %1").arg(choice.persId);
+    cols << QStringLiteral("(SELECT COUNT(*) FROM %1 AS v WHERE v.COMPFEDID = %1.COMPFEDID AND coalesce(v.VOID, '') <> ''%2) AS VOID_FORMS")
+                .arg(t, employee)
+         << QStringLiteral("(%1) AS VOID_TOTAL").arg(VoidFormsSql(form, choice));
     QString sql = QStringLiteral("SELECT %1 FROM %2 INNER JOIN COMPANY ON %2.COMPFEDID = COMPANY.COMPANYID "
                                  "WHERE coalesce(%2.VOID, '') = '' AND %2.FINISHED <> 0")
                       .arg(cols.join(QStringLiteral(", ")), t);
@@ -175,6 +181,29 @@ QString InfoSql(char form, const ReportChoice& choice)
     else if (choice.sort == QLatin1String("Last Name"))
         order = QStringLiteral("%1.R_LNAME, %1.R_FNAME").arg(t);
     return sql + QStringLiteral(" ORDER BY COMPANY.NAME, COMPANY.COMPANYID, %1, %2.ID_CLIENT").arg(order, t);
+}
+
+QString VoidFormsSql(char form, const ReportChoice& choice)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 AS v WHERE coalesce(v.VOID, '') <> ''").arg(Bracketed(FormTable(form)));
+    if (!choice.allCompanies)
+        sql += QStringLiteral(" AND v.COMPFEDID = %1").arg(choice.companyId);
+    if (!choice.allEmployees)
+        sql += QStringLiteral(" AND v.PERSID = %1").arg(choice.persId);
+    return sql;
+}
+
+long long VoidFormsLeftOut(char form, const ReportChoice& choice)
+{
+    db::Database* d = gDatabase().GetDBHandle();
+    if (!d)
+        return 0;
+    try {
+        return d->Scalar(VoidFormsSql(form, choice)).toLongLong();
+    } catch (const db::Error& e) {
+        WriteErrorLog(false, QStringLiteral("Count VOID forms: ") + e.text());
+        return 0;
+    }
 }
 
 QString ContinuationInfoSql(char form, const ReportChoice& choice)

@@ -28,9 +28,15 @@ inline const QString kNoSortChosen = QStringLiteral("Select Sort Option");
 QString SysInfoSql(const ReportChoice& choice);
 QString MasterPayerSql(const QString& sort);
 QString MasterPayeeSql(const QString& sort);
-QString InfoSql(char form, const ReportChoice& choice);              // 1095B_Info, 1095C_Info
+// 1095B_Info, 1095C_Info: the finished, non-void forms, each row with VOID_FORMS (the VOID forms of
+// its company the report leaves out) and VOID_TOTAL (those of the whole choice).
+QString InfoSql(char form, const ReportChoice& choice);
 QString ContinuationInfoSql(char form, const ReportChoice& choice);  // 1095B2_Info, 1095C2_Info
 QString InfoQueryName(char form);                                    // "1095B_Info"
+// The statement counting the VOID forms of the choice (company and employee), which the summary
+// leaves out, and that count (0 when it cannot be read, logged).
+QString VoidFormsSql(char form, const ReportChoice& choice);
+long long VoidFormsLeftOut(char form, const ReportChoice& choice);
 QString ContinuationInfoQueryName(char form);                        // "1095B2_Info"
 
 // Makes the saved query `name` with sql, replacing one of that name. False, with the cause logged

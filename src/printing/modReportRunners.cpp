@@ -20,6 +20,7 @@ enum : int { kTypeMismatch = 13, kOverflow = 6 };
 struct Failure {
     int number = 0;
     QString text;
+    bool engine = false;          // reported by the report engine's run (not a step before it)
 };
 
 // Member 112: ends the run; the last error stays readable.
@@ -102,14 +103,16 @@ bool SetPrinter(report::ReportControl& rpt, Failure* failure)
     return true;
 }
 
-// The print runners' report of a failure; 20533 (the print was cancelled or refused) is shown
-// by the print system itself.
+// The print runners' report of a failure; 20533 (the print was cancelled) needs no word. A printer
+// the engine no longer finds is named, and a job the printing system refused says which printer
+// refused it and why.
 void PrintFailure(report::ReportControl& rpt, const Failure& f, bool preprinted)
 {
     if (f.number <= 0)
         return;
     if (f.number == report::errObjectNotSet)
-        Say(QStringLiteral("Please check your printer setup for ACA."));
+        Say(QStringLiteral("Please check your printer setup for ACA.")
+            + (f.engine && !f.text.isEmpty() ? QStringLiteral("\r\n\r\n") + f.text : QString()));
     else if (f.number == report::errCancelled)
         ;
     else if (f.number == report::errSubscriptOutOfRange && preprinted)
@@ -161,7 +164,7 @@ int RunPreprintedReport(QString& templateName, const RunnerChoices& choices)
             rpt.SetMember(report::memberStartPage, 1);
             rpt.SetMember(report::memberStopPage, 1);
             if (const int n = rpt.PrintReport())
-                f = {n, rpt.LastErrorString()};
+                f = {n, rpt.LastErrorString(), true};
             NotBusy();
             if (!f.number) {
                 Pause(100);
@@ -191,7 +194,7 @@ int RunLaserReport(QString& templateName, const RunnerChoices& choices)
         rpt.SetMember(report::memberStartPage, 1);
         rpt.SetMember(report::memberStopPage, 1);
         if (const int n = rpt.PrintReport())
-            f = {n, rpt.LastErrorString()};
+            f = {n, rpt.LastErrorString(), true};
         if (!f.number) {
             NotBusy();
             ui::DoEvents();

@@ -3,6 +3,7 @@
 #include "app/RunState.h"
 #include "data/AddressRoutines.h"
 #include "data/DBObj.h"
+#include "printing/PrintingTables.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
@@ -245,9 +246,103 @@ bool SetPrinted1095B(const FormKey& key)
     return Mark(QStringLiteral("1095B"), QStringLiteral("PRINTED = -1, YEAR = '94'"), key, QStringLiteral("SetPrinted 1095B"));
 }
 
+namespace {
+
+QString FormCode(TaxForm form) { return form == TaxForm::F1095B ? QStringLiteral("1095B") : QStringLiteral("1095C"); }
+
+// The first page goes back for a reprint; the continuation page keeps its own mark, which the
+// reset of PRINTED would otherwise take with it.
+bool ResetFirstPage(TaxForm form, const FormKey& key, const QString& set)
+{
+    Key checked;
+    if (!Checked(key, &checked))
+        return false;
+    db::Transaction work(gDatabase().GetDBHandle());
+    const bool continuation = ContinuationPrinted(form, key);
+    const QString table = FormCode(form);
+    if (!Mark(table, set, key, QStringLiteral("ResetPrinted ") + table) || (continuation && !SetContinuationPrinted(form, key)))
+        return false;
+    return Commit(work, QStringLiteral("The printed mark of the form"));
+}
+
+} // namespace
+
+bool SetContinuationPrinted(TaxForm form, const FormKey& key)
+{
+    Key k;
+    if (!Checked(key, &k))
+        return false;
+    std::vector<db::Value> p{FormCode(form), k.companyId, k.persId, k.idClient};
+    db::Transaction work(gDatabase().GetDBHandle());
+    if (!Step(QStringLiteral("DELETE FROM PrintedContinuation WHERE FORM = ? AND COMPFEDID = ? AND PERSID = ? AND ID_CLIENT = ?"), p,
+              QStringLiteral("SetPrinted continuation"))
+        || !Step(QStringLiteral("INSERT INTO PrintedContinuation (FORM, COMPFEDID, PERSID, ID_CLIENT) VALUES (?, ?, ?, ?)"), p,
+                 QStringLiteral("SetPrinted continuation")))
+        return false;
+    return Commit(work, QStringLiteral("The printed mark of the continuation page"));
+}
+
+bool ResetContinuationPrinted(TaxForm form, const FormKey& key)
+{
+    Key k;
+    return Checked(key, &k)
+           && Step(QStringLiteral("DELETE FROM PrintedContinuation WHERE FORM = ? AND COMPFEDID = ? AND PERSID = ? AND ID_CLIENT = ?"),
+                   {FormCode(form), k.companyId, k.persId, k.idClient}, QStringLiteral("ResetPrinted continuation"));
+}
+
+bool ContinuationPrinted(TaxForm form, const FormKey& key)
+{
+    Key k;
+    if (!ParseId(key.companyId, &k.companyId) || !ParseId(key.persId, &k.persId))
+        return false;
+    try {
+        return gDatabase().GetDBHandle()->Scalar(QStringLiteral("SELECT COUNT(*) FROM PrintedContinuation WHERE FORM = ? AND "
+                                                                "COMPFEDID = ? AND PERSID = ? AND ID_CLIENT = ?"),
+                                                 {FormCode(form), k.companyId, k.persId, key.idClient.trimmed()})
+                   .toLongLong()
+               > 0;
+    } catch (const db::Error& e) {
+        WriteErrorLog(false, QStringLiteral("ContinuationPrinted: ") + e.text());
+        return false;
+    }
+}
+
+bool EnsureContinuationMarks()
+{
+    db::Database* d = gDatabase().GetDBHandle();
+    if (!d)
+        return false;
+    try {
+        const db::TableLayout layout = data::PrintedContinuationLayout();
+        const bool present = d->Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                                       {layout.name})
+                                 .toLongLong()
+                             > 0;
+        if (gDatabase().IsReadOnly()) {
+            // Nothing can be marked in a file that can only be read; an empty table of the
+            // connection's own lets the lists be read.
+            if (!present)
+                d->Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS PrintedContinuation (FORM TEXT, COMPFEDID INTEGER, "
+                                          "PERSID INTEGER, ID_CLIENT TEXT)"));
+            return true;
+        }
+        db::Transaction work(d);
+        if (!present)
+            d->CreateTable(layout);
+        for (const QString& sql : data::PrintedContinuationTriggers())
+            d->Execute(sql);
+        if (work.Commit())
+            return true;
+        WriteErrorLog(false, QStringLiteral("EnsureContinuationMarks: ") + work.Error());
+    } catch (const db::Error& e) {
+        WriteErrorLog(false, QStringLiteral("EnsureContinuationMarks: ") + e.text());
+    }
+    return false;
+}
+
 bool ResetPrinted1095B(const FormKey& key)
 {
-    return Mark(QStringLiteral("1095B"), QStringLiteral("PRINTED = 0"), key, QStringLiteral("ResetPrinted 1095B"));
+    return ResetFirstPage(TaxForm::F1095B, key, QStringLiteral("PRINTED = 0"));
 }
 
 bool SetPrinted1095C(const FormKey& key, bool irsCopy)
@@ -258,8 +353,7 @@ bool SetPrinted1095C(const FormKey& key, bool irsCopy)
 
 bool ResetPrinted1095C(const FormKey& key, bool irsCopy)
 {
-    return Mark(QStringLiteral("1095C"), irsCopy ? QStringLiteral("PRINTED = 0") : QStringLiteral("PRINTED = 0, YEAR = ''"),
-                key, QStringLiteral("ResetPrinted 1095C"));
+    return ResetFirstPage(TaxForm::F1095C, key, irsCopy ? QStringLiteral("PRINTED = 0") : QStringLiteral("PRINTED = 0, YEAR = ''"));
 }
 
 bool SetPrinted1094B(const FormKey& key)
@@ -531,7 +625,9 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
     // Marked printed only once it has printed; a database that can only be read keeps no mark
     // (the run said so before it began).
     if (failure == 0 && !gDatabase().IsReadOnly()) {
-        const bool marked = form == TaxForm::F1095B ? SetPrinted1095B(key) : SetPrinted1095C(key, options.irsCopy);
+        const bool marked = options.continuation     ? SetContinuationPrinted(form, key)
+                            : form == TaxForm::F1095B ? SetPrinted1095B(key)
+                                                      : SetPrinted1095C(key, options.irsCopy);
         if (!marked) {
             EmptyFormTables(form);
             return -1;

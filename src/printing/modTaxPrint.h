@@ -70,6 +70,14 @@ bool SetPrinted1094B(const FormKey& key);                   // YEAR 'B94'
 bool ResetPrinted1094B(const FormKey& key);                 // YEAR '94'
 bool SetPrinted1094C(const FormKey& key);                   // YEAR 'C94'
 bool ResetPrinted1094C(const FormKey& key);                 // YEAR '94'
+// The continuation page's own mark (PrintedContinuation): set when page 3 printed, cleared for a
+// reprint of page 3. The first page's mark and reset leave it alone.
+bool SetContinuationPrinted(TaxForm form, const FormKey& key);
+bool ResetContinuationPrinted(TaxForm form, const FormKey& key);
+bool ContinuationPrinted(TaxForm form, const FormKey& key);
+// Gives a database made before the continuation marks their table and triggers (a temporary
+// table where the file can only be read, so that the lists can be read). False when refused (logged).
+bool EnsureContinuationMarks();
 // Empties Print1095B, Print1095C, Print1095B2 and Print1095C2.
 bool ClearPrintTables();
 
@@ -117,8 +125,9 @@ struct Print1095Options {
 
 // One employee's Form 1095 on the tax-form printer: the two print tables emptied, the masked
 // copy made, the covered SSNs masked for the employee copy when the choices mask SSNs, the
-// template run (blank paper or pre-printed as the choices say), the stored form marked printed
-// only when the run succeeded, the tables emptied again. Returns 0 when printed, the runner's
+// template run (blank paper or pre-printed as the choices say), the page printed marked only when
+// the printing system took the job (the first page in the form's PRINTED, the continuation page
+// in its own mark), the tables emptied again. Returns 0 when printed, the runner's
 // failure number, or -1 when the copy failed.
 int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& options,
                   const RunnerChoices& choices, const QString& templateName, const BeforeRun& beforeRun = nullptr);

@@ -103,12 +103,16 @@ const Sheet k1095BPage1{
     {{"PART4_", 23, 6, 347, 25, CoveredColumns(52.5, 216, 286, 356, 396, 15)}},
 };
 
-// Form 1095-B (2015), page 3: Part IV continued.
+// Form 1095-B (2015), page 3: the responsible individual at its top, then Part IV continued.
 const Sheet k1095BContinuation{
     "1095-B continuation",
     false,
-    {{"Form 1095-B (2015) ... Page 3 (the copy's name)", "heading", 36, 18, 540, 16}},
-    {{"PART4_", 29, 12, 76, 26, CoveredColumns(52.5, 216, 286, 356, 396, 15)}},
+    {
+        {"Form 1095-B (2015) ... Page 3 (the copy's name)", "heading", 36, 18, 540, 16},
+        {"Name of responsible individual", "R_FNAME", 36, 37, 360, 24},
+        {"Social security number (SSN) or other TIN", "R_SSN", 396, 37, 180, 24},
+    },
+    {{"PART4_", 29, 12, 104, 26, CoveredColumns(52.5, 216, 286, 356, 396, 15)}},
 };
 
 // Form 1095-C (2015), landscape.
@@ -143,12 +147,16 @@ const Sheet k1095CPage1{
     },
 };
 
-// Form 1095-C (2015), page 3: Part III continued.
+// Form 1095-C (2015), page 3: the employee's name and SSN at its top, then Part III continued.
 const Sheet k1095CContinuation{
     "1095-C continuation",
     true,
-    {{"Form 1095-C (2015) ... Page 3 (the copy's name)", "heading", 36, 18, 735, 16}},
-    {{"PART3_", 23, 12, 76, 26, CoveredColumns(52.5, 236, 316, 386, 431, 85.0 / 3)}},
+    {
+        {"Form 1095-C (2015) ... Page 3 (the copy's name)", "heading", 36, 18, 735, 16},
+        {"Name of employee", "R_FNAME", 36, 37, 500, 24},
+        {"Social security number (SSN)", "R_SSN", 536, 37, 235, 24},
+    },
+    {{"PART3_", 23, 12, 104, 26, CoveredColumns(52.5, 236, 316, 386, 431, 85.0 / 3)}},
 };
 
 struct NamedBox {

@@ -5,6 +5,10 @@
 #include "PrintScreenFixture.h"
 #include "support/RowSnapshot.h"
 #include "support/ValueCases.h"
+#include "data/Services.h"
+#include "platform/report/ReportJob.h"
+#include "printing/modReportQueries.h"
+#include <QHash>
 
 using testing_support::ChangedColumns;
 using testing_support::Click;
@@ -119,6 +123,126 @@ TEST_F(PrintedApostrophes, EveryStoredTextPrintsAsTheScreensShowIt)
         EXPECT_EQ(Text("SELECT R_ADDR FROM [1095C]"), street.stored);
         f->Unload();
     }
+}
+
+
+// Every name column of the four forms and of the reports, each its own row: stored with the
+// database's double quote, printed with the apostrophe. The columns a print turns are read from
+// the work tables' definitions, so a row here fails for a column a hand-made list would leave out
+// (the 1094-C's Part IV member names among them).
+TEST_F(PrintedApostrophes, EveryNameColumnPrintsItsApostrophe)
+{
+    struct Row {
+        QString run;        // the print that shows it
+        QString table;      // where it is stored
+        QString column;
+        QString stored;
+    };
+    std::vector<Row> rows;
+    const auto add = [&](const QString& run, const QString& table, const QString& column, const QString& stored) {
+        rows.push_back({run, table, column, stored});
+    };
+    for (const char* t : {"1095C", "1095B"}) {
+        const QString table = QLatin1String(t), run = table == "1095C" ? "1095-C" : "1095-B";
+        add(run, table, "R_FNAME", "Ma\"ry");
+        add(run, table, "R_LNAME", "O\"Neil");
+        add(run, table, "R_SUFFIX", "J\"r");
+        add(run, table, "P_NAME", "Kelly\"s Diner");
+    }
+    add("1095-B", "1095B", "P_NAME2", "d/b/a Dan\"s");
+    add("1095-B", "1095B", "EMPLOYERNAME", "Pat\"s Farm");
+    for (int line = 17; line <= 22; ++line)
+        add("1095-C", "1095C", QStringLiteral("PART3_%1A").arg(line), QStringLiteral("Kid O\"Brien%1").arg(line));
+    for (int line = 23; line <= 34; ++line)
+        add("1095-C p3", "1095C2", QStringLiteral("PART3_%1A").arg(line), QStringLiteral("Kid O\"Hara%1").arg(line));
+    for (int line = 23; line <= 28; ++line)
+        add("1095-B", "1095B", QStringLiteral("PART4_%1A").arg(line), QStringLiteral("Kid O\"Brien%1").arg(line));
+    for (int line = 29; line <= 40; ++line)
+        add("1095-B p3", "1095B2", QStringLiteral("PART4_%1A").arg(line), QStringLiteral("Kid O\"Hara%1").arg(line));
+    // The continuation page's heading names the employee from page 1.
+    add("1095-C p3", "1095C", "R_LNAME", "O\"Neil");
+    add("1095-B p3", "1095B", "R_LNAME", "O\"Neil");
+    add("1094-B", "COMPANY", "NAME", "Acme\"s Bakery");
+    add("1094-B", "COMPANY", "NAME2", "d/b/a Jo\"s");
+    add("1094-B", "1094B", "P_CONTACT", "Dana O\"Hara");
+    add("1094-B", "1094B", "TITLE", "Owner\"s Agent");
+    for (const char* c : {"P_NAME", "P_NAME2", "P_CONTACT", "GOV_NAME", "GOV_CONTACT", "TITLE"})
+        add("1094-C", "1094C", QLatin1String(c), QStringLiteral("Q\"%1").arg(QLatin1String(c)).remove('_'));
+    for (int line = 36; line <= 65; ++line)
+        add("1094-C Part IV", "1094C", QStringLiteral("BOX%1_NAME").arg(line), QStringLiteral("O\"Brien Member%1").arg(line));
+    // The reports.
+    add("Company/Employee Report", "COMPANY", "CONTACTNAME", "Pat O\"Day");
+    add("Company/Employee Report", "PERSON", "FNAME", "Ja\"ne");
+    add("Company/Employee Report", "PERSON", "LNAME", "D\"Arcy");
+    add("Master Database Report", "COMPANY", "NAME", "Acme\"s Bakery");
+    add("Master Database Report", "PERSON", "LNAME", "D\"Arcy");
+    add("Summary Report", "1095C", "R_LNAME", "O\"Neil");
+    add("Summary Report continuation", "1095C2", "PART3_23A", "Kid O\"Hara23");
+
+    Exec("UPDATE [1094C] SET BOX21_YES = 'X', BOX21_NO = ''");
+    for (const Row& r : rows) {
+        if (r.table == "COMPANY" || r.table == "PERSON")
+            Exec(QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE %3").arg(r.table, r.column, r.table == "COMPANY" ? "COMPANYID = 1" : "PERSID = 5"),
+                 {r.stored});
+        else
+            Exec(QStringLiteral("UPDATE [%1] SET [%2] = ?").arg(r.table, r.column), {r.stored});
+    }
+    const auto stored = StoredRows();
+
+    // Each run once, its pages read back.
+    QHash<QString, QString> printed;
+    const auto printForm = [&](const QString& run) {
+        const bool transmittal = run.startsWith("1094");
+        const bool continuation = run.endsWith(" p3");
+        const QString form = run.left(6);
+        Exec("UPDATE [1095B] SET PRINTED = ?, YEAR = ?", {transmittal ? -1 : 0, transmittal ? "94" : ""});
+        Exec("UPDATE [1095C] SET PRINTED = ?, YEAR = ?", {transmittal ? -1 : 0, transmittal ? "94" : ""});
+        Exec("DELETE FROM PrintedContinuation");
+        frmTaxPrint* f = OpenWith("Acme", form);
+        if (transmittal) {
+            Click(f->optA);
+            if (run.endsWith("Part IV"))
+                Click(f->optPage3);
+        } else {
+            ChooseLaserEmployeeLandscape(f);
+            f->chkContinuation->SetValue(continuation ? 1 : 0);
+        }
+        Pick(f->lstPayees, 0);
+        hooked.pages = [&](const report::Layout& layout) { printed[run] += PrintedText(layout) + QLatin1Char(' '); };
+        if (transmittal)
+            dialogs.ExpectMsgBox(Containing("form for 1 "), ui::vbYes, "Print Tax Form");
+        Click(f->cmdPrint);
+        dialogs.VerifyAndClear();
+        hooked.pages = nullptr;
+        f->Unload();
+    };
+    const auto runReport = [&](const QString& run, const QString& query, const QString& sql, const QString& templateName) {
+        ASSERT_TRUE(reports::ReplaceQuery(query, sql));
+        report::ReportJob job(gDatabase().GetDBHandle(), AppPath() + "Forms1/" + templateName);
+        printed[run] += PrintedText(job.layout()) + QLatin1Char(' ');
+    };
+    for (const char* run : {"1095-C", "1095-C p3", "1095-B", "1095-B p3", "1094-B", "1094-C", "1094-C Part IV"})
+        printForm(QLatin1String(run));
+    reports::ReportChoice choice;
+    choice.allCompanies = false;
+    choice.companyId = 1;
+    choice.sort = "TIN";
+    runReport("Company/Employee Report", "Sys_Info", reports::SysInfoSql(choice), "payerinfo.rpt");
+    ASSERT_TRUE(reports::FillTempPayer() && reports::FillRecipientTempAll());
+    runReport("Master Database Report", "MasterPayer", reports::MasterPayerSql("TIN"), "payerlist.rpt");
+    runReport("Master Database Report", "MasterPayee", reports::MasterPayeeSql("TIN"), "payeelist.rpt");
+    runReport("Summary Report", "1095C_Info", reports::InfoSql('C', choice), "info95C.rpt");
+    runReport("Summary Report continuation", "1095C2_Info", reports::ContinuationInfoSql('C', choice), "info95C2.rpt");
+
+    for (const Row& r : rows) {
+        SCOPED_TRACE((r.run + ": " + r.table + "." + r.column).toStdString());
+        const QString shown = QString(r.stored).replace('"', '\'');
+        EXPECT_TRUE(printed.value(r.run).contains(shown)) << shown.toStdString() << " in " << printed.value(r.run).toStdString();
+    }
+    for (auto it = printed.begin(); it != printed.end(); ++it)
+        EXPECT_FALSE(it.value().contains('"')) << it.key().toStdString() << ": " << it.value().toStdString();
+    // Printing changed nothing stored but the print marks.
+    EXPECT_EQ(ChangedColumns(stored, StoredRows(), {"PRINTED", "YEAR"}), "");
 }
 
 } // namespace

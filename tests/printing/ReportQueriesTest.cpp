@@ -190,9 +190,9 @@ TEST_F(ReportQueries, AFailedWorkTableFillChangesNothing)
     EXPECT_EQ(Dump(QStringLiteral("TempPayer")), filled);
 }
 
-// The transmittal's print row around its report: apostrophes in the listed columns only, and
-// the stored transmittal rows untouched.
-TEST_F(ReportQueries, TransmittalPrintRowsSwapApostrophesInTheirListedColumns)
+// The transmittal's print row around its report: apostrophes in every text column of the work
+// table, and the stored transmittal rows untouched.
+TEST_F(ReportQueries, TransmittalPrintRowsSwapApostrophesInEveryTextColumn)
 {
     Exec(QStringLiteral("INSERT INTO TempPrint1094C (COMPFEDID, CORRECTED, P_NAME, P_NAME2, GOV_NAME, GOV_TIN, TITLE) "
                         "VALUES (1, '', 'O\"Brien Tools', 'd/b/a Kelly\"s', 'Gov\"t Office', '12\"', 'Owner\"s Agent'), "
@@ -206,7 +206,7 @@ TEST_F(ReportQueries, TransmittalPrintRowsSwapApostrophesInTheirListedColumns)
     EXPECT_EQ(Column(QStringLiteral("TempPrint1094C"), QStringLiteral("GOV_NAME")), (QStringList{"Gov't Office", "Gov't Office"}));
     EXPECT_EQ(Column(QStringLiteral("TempPrint1094C"), QStringLiteral("P_NAME2")), (QStringList{"d/b/a Kelly's", ""}));
     EXPECT_EQ(Column(QStringLiteral("TempPrint1094C"), QStringLiteral("TITLE")), (QStringList{"Owner's Agent", ""}));
-    EXPECT_EQ(Column(QStringLiteral("TempPrint1094C"), QStringLiteral("GOV_TIN")), (QStringList{"12\"", ""}));   // not a listed column
+    EXPECT_EQ(Column(QStringLiteral("TempPrint1094C"), QStringLiteral("GOV_TIN")), (QStringList{"12'", ""}));   // a text column too
     EXPECT_EQ(Text(QStringLiteral("SELECT P_CONTACT FROM TempPrint1094B")), QStringLiteral("Pat O'Neil"));
     EXPECT_EQ(Text(QStringLiteral("SELECT TITLE FROM TempPrint1094B")), QStringLiteral("Chief's"));   // printed on the 1094-B too
     EXPECT_EQ(DumpStored(), stored);
@@ -215,7 +215,7 @@ TEST_F(ReportQueries, TransmittalPrintRowsSwapApostrophesInTheirListedColumns)
     ASSERT_TRUE(EscapeApostrophes1094B());
     EXPECT_EQ(Dump(QStringLiteral("TempPrint1094C")), c);
     EXPECT_EQ(Dump(QStringLiteral("TempPrint1094B")), b);
-    // Both again change nothing the second time round; the 1095 pairs have nothing to do.
+    // Both again change nothing the second time round; the 1095 pairs touch their work tables only.
     ASSERT_TRUE(EscapeApostrophes1094C());
     EXPECT_EQ(Dump(QStringLiteral("TempPrint1094C")), c);
     EXPECT_TRUE(RestoreApostrophes1095C() && EscapeApostrophes1095B());

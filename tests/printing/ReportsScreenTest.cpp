@@ -6,6 +6,9 @@
 #include "app/Screens.h"
 #include "support/Screenshots.h"
 #include <QFile>
+#include "data/Services.h"
+#include "platform/report/ReportJob.h"
+#include "support/PdfText.h"
 
 using namespace reports;
 using testing_support::Click;
@@ -191,6 +194,60 @@ TEST_F(ReportsScreen, SummaryPreviewsTheContinuationFirstOrSaysThereIsNoData)
     for (const char* q : {"1095B_Info", "1095B2_Info", "1095C_Info", "1095C2_Info"})
         EXPECT_FALSE(Db().QueryDefNames().contains(QLatin1String(q))) << q;
     EXPECT_EQ(DumpStored(), stored);
+}
+
+// The Summary Report lists the finished, non-void forms: each amount stays on one line of its
+// column, and the forms it leaves out for being VOID are counted, for the company and in all.
+TEST_F(ReportsScreen, TheSummaryKeepsEachAmountOnOneLineAndCountsTheVoidFormsItLeavesOut)
+{
+    AddStandardRows();
+    for (int p = 20; p < 27; ++p) {
+        AddPerson(p, 1, QStringLiteral("234-56-78%1").arg(p), QStringLiteral("Ann"), Null(), QStringLiteral("Lee"), QStringLiteral("NY"));
+        Add1095C(1, p, QStringLiteral("234-56-78%1").arg(p), QStringLiteral("Lee"), -1, QString());
+    }
+    AddPerson(27, 1, QStringLiteral("234-56-7827"), QStringLiteral("Ann"), Null(), QStringLiteral("Void"), QStringLiteral("NY"));
+    Add1095C(1, 27, QStringLiteral("234-56-7827"), QStringLiteral("Void"), -1, QStringLiteral("X"));
+    Exec(QStringLiteral("UPDATE [1095C] SET AMT_15_ALL = '9999.99', AMT_15_JAN = '1234.56', AMT_15_FEB = '9999.99', "
+                        "AMT_15_DEC = '1000.00', CODE_14_JAN = '1E', CODE_16_JAN = '2C'"));
+    ReportChoice choice;
+    choice.allCompanies = false;
+    choice.companyId = 1;
+    choice.sort = QStringLiteral("TIN");
+    ASSERT_TRUE(ReplaceQuery(InfoQueryName('C'), InfoSql('C', choice)));
+    report::ReportJob job(gDatabase().GetDBHandle(), AppPath() + QStringLiteral("Forms1/info95C.rpt"));
+    EXPECT_TRUE(job.layout().Overflows().empty());
+    int amounts = 0;
+    for (const report::Page& page : job.Pages())
+        for (const report::PlacedItem& item : page.items)
+            if (item.text.contains(QLatin1Char('.')) && item.text.at(0).isDigit()) {
+                ++amounts;
+                EXPECT_LE(item.lines.size(), 1) << item.text.toStdString() << " runs over " << item.lines.size() << " lines";
+            }
+    EXPECT_EQ(amounts, 8 * 4);   // eight forms listed, each with four amounts
+    const QString pdf = folder.file(QStringLiteral("summary.pdf"));
+    job.WritePdf(pdf);
+    QStringList words;
+    for (const auto& w : testing_support::PdfWords(pdf))
+        words << w.text;
+    // The largest amount line 15 takes, and others, each whole on its line.
+    for (const char* amount : {"1234.56", "9999.99", "1000.00", "9,999.99"})
+        EXPECT_EQ(words.count(QLatin1String(amount)), 8) << amount;
+    const QString text = words.join(QLatin1Char(' '));
+    // The company's footer and the report's: eight listed, one VOID form not.
+    EXPECT_TRUE(text.contains(QStringLiteral("Forms 1095-C of O'Brien Tools: 8"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Forms 1095-C listed: 8"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("VOID forms not listed: 1")), 2) << text.toStdString();
+    DropQuery(InfoQueryName('C'));
+
+    // The other company's only 1095-C is VOID: nothing to list, and the message says why.
+    frmPrintCriteria* f = Open();
+    Pick(f->cboReports, kSummaryReport);
+    Pick(f->cboPayer, EntryOf(f->cboPayer, QStringLiteral("123-45-6789")));
+    Pick(f->cboRecipient, QStringLiteral("All Employees"));
+    Pick(f->cboTaxForms, QStringLiteral("1095-C"));
+    dialogs.ExpectMsgBox(QStringLiteral("There is no 1095-C data found.\r\n\r\nVOID forms not listed: 1"), ui::vbOK, QStringLiteral("1095-C"));
+    Click(f->cmdPreview);
+    EXPECT_TRUE(PreviewNames().isEmpty());
 }
 
 TEST_F(ReportsScreen, ATypedTotalsReportCountsTheFinishedFormsOfEachCompany)

@@ -1,11 +1,8 @@
-// The machine's printers through QPrinterInfo and QPrinter (CUPS on Linux).
+// The machine's printers: the spooler's queues, and jobs handed to the spooler as PDF.
 #include "platform/report/Printers.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/ReportError.h"
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include "platform/report/Spooler.h"
 
 namespace report {
 
@@ -25,42 +22,38 @@ bool PrinterProvider::Find(const QString& name, PrinterInfo* info)
 
 namespace {
 
-class QtPrinters : public PrinterProvider {
+// The machine's printers are the spooler's queues; a job counts as printed only when the spooler
+// took it: the queue is asked first whether it takes jobs, and the job must come back with a number.
+class SpooledPrinters : public PrinterProvider {
 public:
-    QList<PrinterInfo> Installed() override
-    {
-        QList<PrinterInfo> out;
-        const QString def = QPrinterInfo::defaultPrinterName();
-        for (const QPrinterInfo& p : QPrinterInfo::availablePrinters())
-            out.push_back({p.printerName(), p.makeAndModel(), p.location(), p.printerName() == def});
-        return out;
-    }
+    QList<PrinterInfo> Installed() override { return spooler().Queues(); }
 
-    QString DefaultPrinterName() override { return QPrinterInfo::defaultPrinterName(); }
+    QString DefaultPrinterName() override
+    {
+        for (const PrinterInfo& p : spooler().Queues())
+            if (p.isDefault)
+                return p.name;
+        return QString();
+    }
 
     void Print(const Layout& layout, const QString& printerName, int copies, const QString& jobName) override
     {
         PrinterInfo info;
         if (!Find(printerName, &info))
             throw ReportError(errObjectNotSet, QStringLiteral("The printer \"%1\" is not installed.").arg(printerName));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPrinterName(info.name);
-        if (!printer.isValid())
-            throw ReportError(errObjectNotSet, QStringLiteral("The printer \"%1\" cannot be used.").arg(printerName));
-        printer.setDocName(jobName);
-        printer.setFullPage(true);
-        printer.setPageSize(QPageSize(QPageSize::Letter));
-        printer.setPageOrientation(layout.tmpl().landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        printer.setCopyCount(qMax(1, copies));
-        PaintAll(layout, printer, printer.resolution());
-        if (printer.printerState() == QPrinter::Aborted || printer.printerState() == QPrinter::Error)
-            throw ReportError(errCancelled, QStringLiteral("The printer \"%1\" did not accept the report.").arg(printerName));
+        if (const QString refusal = RefusalOf(info.name, spooler().State(info.name)); !refusal.isEmpty())
+            throw ReportError(errOutputFailed, refusal);
+        const SpoolAnswer answer = spooler().Submit({info.name, jobName, PdfDocument(layout), qMax(1, copies)});
+        if (answer.jobId <= 0)
+            throw ReportError(errOutputFailed, QStringLiteral("The printer \"%1\" did not take the job: %2. Nothing was printed.")
+                                                   .arg(info.name, answer.refusal.isEmpty() ? QStringLiteral("no job was made")
+                                                                                            : answer.refusal));
     }
 };
 
-QtPrinters& machinePrinters()
+SpooledPrinters& machinePrinters()
 {
-    static QtPrinters p;
+    static SpooledPrinters p;
     return p;
 }
 

@@ -1,5 +1,6 @@
 // The printers of the machine behind a small provider: their names, the default one, and printing
-// a laid-out report on one of them. Production asks Qt (CUPS); tests install a fake.
+// a laid-out report on one of them. Production hands the report to the spooler (Spooler.h) as a
+// PDF; tests install a fake provider, or a stand-in spooler under the machine's provider.
 #pragma once
 #include <QList>
 #include <QString>
@@ -20,8 +21,10 @@ public:
     virtual ~PrinterProvider() = default;
     virtual QList<PrinterInfo> Installed() = 0;
     virtual QString DefaultPrinterName() = 0;
-    // Prints every page of the layout; throws ReportError 91 when the printer is not installed,
-    // 20533 when the job is cancelled or refused, 20530 when the device cannot be written.
+    // Prints every page of the layout; returns only when the printing system took the job. Throws
+    // ReportError 91 when the printer is not installed, 20530 when the printing system refused the
+    // job or its queue takes none (the text names the printer and why), 20533 when the user
+    // cancelled it.
     virtual void Print(const Layout& layout, const QString& printerName, int copies, const QString& jobName) = 0;
 
     // The installed printer of that name (letter case ignored), or none.

@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QBuffer>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSet>
@@ -886,9 +887,11 @@ void PaintAll(const Layout& layout, QPagedPaintDevice& device, double dpi)
         throw ReportError(errOutputFailed, QStringLiteral("The report could not be completed on its destination."));
 }
 
-void WritePdf(const Layout& layout, const QString& path)
+namespace {
+
+// Letter pages in the template's orientation, without margins: the template places everything.
+void SetUpPdf(const Layout& layout, QPdfWriter& writer)
 {
-    QPdfWriter writer(path);
     writer.setResolution(kTwipsPerInch);
     const QSize size = layout.pageSize();
     const bool landscape = layout.tmpl().landscape;
@@ -898,7 +901,28 @@ void WritePdf(const Layout& layout, const QString& path)
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setCreator(QStringLiteral("Filarion"));
     writer.setTitle(layout.tmpl().description);
+}
+
+} // namespace
+
+void WritePdf(const Layout& layout, const QString& path)
+{
+    QPdfWriter writer(path);
+    SetUpPdf(layout, writer);
     PaintAll(layout, writer, kTwipsPerInch);
+}
+
+QByteArray PdfDocument(const Layout& layout)
+{
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        SetUpPdf(layout, writer);
+        PaintAll(layout, writer, kTwipsPerInch);
+    }
+    return pdf;
 }
 
 QImage RenderPageImage(const Layout& layout, const Page& page, double dpi)

@@ -98,6 +98,8 @@ void PaintPage(QPainter& painter, const Page& page);
 
 // Renders every page into a PDF file; throws ReportError 20530 when the file cannot be written.
 void WritePdf(const Layout& layout, const QString& path);
+// Every page as a PDF document in memory, as WritePdf writes it.
+QByteArray PdfDocument(const Layout& layout);
 // Renders every page on a paged device whose painter starts in device pixels of `dpi`.
 void PaintAll(const Layout& layout, QPagedPaintDevice& device, double dpi);
 // One page as an image at the given resolution (white background).

@@ -37,6 +37,39 @@ void FakePrinters::Print(const report::Layout& layout, const QString& printerNam
     jobs.push_back(job);
 }
 
+StandInSpooler::StandInSpooler() : previous_(report::SetSpooler(this)), previousPrinters_(report::SetPrinters(nullptr)) {}
+
+StandInSpooler::~StandInSpooler()
+{
+    report::SetSpooler(previous_);
+    report::SetPrinters(previousPrinters_);
+}
+
+QList<report::PrinterInfo> StandInSpooler::Queues()
+{
+    QList<report::PrinterInfo> out;
+    for (const QString& q : listed)
+        out.push_back({q, QStringLiteral("Generic PDF"), QStringLiteral("ipp://printers/") + q, q == listed.value(0)});
+    return out;
+}
+
+report::QueueState StandInSpooler::State(const QString& queue)
+{
+    asked << queue;
+    return states.value(queue, report::QueueState{true, true, true, false, {}, {}});
+}
+
+report::SpoolAnswer StandInSpooler::Submit(const report::SpoolRequest& request)
+{
+    if (!refuseSubmit.isEmpty())
+        return {0, refuseSubmit};
+    jobs.push_back(request);
+    return {static_cast<int>(jobs.size()) + 100, {}};
+}
+
+report::QueueState StandInSpooler::Rejecting(const QString& message) { return {true, true, false, false, message, {}}; }
+report::QueueState StandInSpooler::Stopped(const QString& message) { return {true, true, true, true, message, {}}; }
+
 QString WriteFile(const QString& path, const QByteArray& text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -2,6 +2,8 @@
 // shared harness), a fake printer provider, and writing templates into a program folder.
 #pragma once
 #include "platform/report/Printers.h"
+#include "platform/report/Spooler.h"
+#include <QMap>
 #include "support/PdfText.h"
 #include <QRectF>
 #include <QString>
@@ -39,6 +41,32 @@ public:
 private:
     QStringList names_;
     report::PrinterProvider* previous_;
+};
+
+// A printing system of the test's own under the machine's printers: queues in the states the test
+// gives them (taking jobs unless told otherwise), and the jobs it was handed. While it lives, a
+// fake printer provider a fixture installed steps aside.
+class StandInSpooler : public report::Spooler {
+public:
+    StandInSpooler();
+    ~StandInSpooler() override;
+
+    QList<report::PrinterInfo> Queues() override;
+    report::QueueState State(const QString& queue) override;
+    report::SpoolAnswer Submit(const report::SpoolRequest& request) override;
+
+    QStringList listed{QStringLiteral("Office Laser"), QStringLiteral("Front Desk")};   // the first is the default
+    QMap<QString, report::QueueState> states;
+    QString refuseSubmit;                  // the printing system's refusal of every job, when set
+    QStringList asked;                     // the queues whose state was asked, in order
+    std::vector<report::SpoolRequest> jobs;
+
+    static report::QueueState Rejecting(const QString& message);
+    static report::QueueState Stopped(const QString& message);
+
+private:
+    report::Spooler* previous_;
+    report::PrinterProvider* previousPrinters_;
 };
 
 // Writes a file (creating its folder) and returns its path.

@@ -1,0 +1,151 @@
+// The spooler over libcups: one connection to the server per request, the queue's state read with
+// Get-Printer-Attributes, a job made with Create-Job and its PDF sent with Send-Document. A job
+// whose document the server did not take is cancelled, so that no half job waits in the queue.
+#include "platform/report/Spooler.h"
+#include <cups/cups.h>
+#include <memory>
+
+namespace report {
+
+namespace {
+
+struct HttpClose {
+    void operator()(http_t* h) const { httpClose(h); }
+};
+using Connection = std::unique_ptr<http_t, HttpClose>;
+
+struct IppDelete {
+    void operator()(ipp_t* r) const { ippDelete(r); }
+};
+using Response = std::unique_ptr<ipp_t, IppDelete>;
+
+QString LastError() { return QString::fromUtf8(cupsLastErrorString()); }
+
+class CupsSpooler : public Spooler {
+public:
+    explicit CupsSpooler(const QString& server) : server_(server) {}
+
+    QList<PrinterInfo> Queues() override
+    {
+        QList<PrinterInfo> out;
+        Connection http = Connect();
+        if (!http)
+            return out;
+        cups_dest_t* dests = nullptr;
+        const int n = cupsGetDests2(http.get(), &dests);
+        for (int i = 0; i < n; ++i) {
+            const cups_dest_t& d = dests[i];
+            if (d.instance)
+                continue;   // an instance is a set of options over a queue, not a printer of its own
+            const auto option = [&](const char* name) {
+                return QString::fromUtf8(cupsGetOption(name, d.num_options, d.options));
+            };
+            out.push_back({QString::fromUtf8(d.name), option("printer-make-and-model"), option("device-uri"), d.is_default != 0});
+        }
+        cupsFreeDests(n, dests);
+        return out;
+    }
+
+    QueueState State(const QString& queue) override
+    {
+        QueueState s;
+        Connection http = Connect();
+        if (!http) {
+            s.message = LastError();
+            return s;
+        }
+        ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        const QByteArray uri = QueueUri(queue);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        static const char* const wanted[] = {"printer-state", "printer-state-message", "printer-is-accepting-jobs",
+                                             "printer-state-reasons"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
+        Response response(cupsDoRequest(http.get(), request, "/"));
+        const ipp_status_t status = cupsLastError();
+        if (status == IPP_STATUS_ERROR_NOT_FOUND) {
+            s.answered = true;
+            return s;
+        }
+        if (!response || status > IPP_STATUS_OK_CONFLICTING) {
+            s.message = LastError();
+            return s;
+        }
+        s.answered = true;
+        s.found = true;
+        if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+            s.accepting = ippGetBoolean(a, 0) != 0;
+        if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM))
+            s.stopped = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
+        if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT))
+            s.message = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
+        if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state-reasons", IPP_TAG_KEYWORD))
+            for (int i = 0; i < ippGetCount(a); ++i)
+                if (const QString r = QString::fromUtf8(ippGetString(a, i, nullptr)); r != QLatin1String("none"))
+                    s.reasons << r;
+        return s;
+    }
+
+    SpoolAnswer Submit(const SpoolRequest& r) override
+    {
+        Connection http = Connect();
+        if (!http)
+            return {0, QStringLiteral("the printing system does not answer (%1)").arg(LastError())};
+        const QByteArray queue = r.queue.toUtf8(), title = r.title.toUtf8();
+        cups_option_t* options = nullptr;
+        int count = cupsAddOption("copies", QByteArray::number(qMax(1, r.copies)).constData(), 0, &options);
+        // The forms are laid out on US Letter, as they were printed before.
+        count = cupsAddOption("media", "na_letter_8.5x11in", count, &options);
+        const int job = cupsCreateJob(http.get(), queue.constData(), title.constData(), count, options);
+        cupsFreeOptions(count, options);
+        if (job <= 0)
+            return {0, LastError()};
+        QString failure;
+        if (cupsStartDocument(http.get(), queue.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE
+            || cupsWriteRequestData(http.get(), r.pdf.constData(), static_cast<size_t>(r.pdf.size())) != HTTP_STATUS_CONTINUE) {
+            failure = LastError();
+            cupsFinishDocument(http.get(), queue.constData());
+        } else if (cupsFinishDocument(http.get(), queue.constData()) > IPP_STATUS_OK_CONFLICTING) {
+            failure = LastError();
+        }
+        if (!failure.isEmpty()) {
+            cupsCancelJob2(http.get(), queue.constData(), job, 0);
+            return {0, failure};
+        }
+        return {job, QString()};
+    }
+
+private:
+    Connection Connect() const
+    {
+        QByteArray host = server_.isEmpty() ? QByteArray(cupsServer()) : server_.toUtf8();
+        int port = ippPort();
+        // A host may carry its port; a socket path is taken whole.
+        if (!host.startsWith('/')) {
+            const int colon = host.lastIndexOf(':');
+            bool ok = false;
+            const int p = colon > 0 ? host.mid(colon + 1).toInt(&ok) : 0;
+            if (ok && p > 0) {
+                port = p;
+                host.truncate(colon);
+            }
+        }
+        return Connection(httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1, 10000, nullptr));
+    }
+
+    static QByteArray QueueUri(const QString& queue)
+    {
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                         queue.toUtf8().constData());
+        return QByteArray(uri);
+    }
+
+    QString server_;
+};
+
+} // namespace
+
+std::unique_ptr<Spooler> MakeCupsSpooler(const QString& server) { return std::make_unique<CupsSpooler>(server); }
+
+} // namespace report

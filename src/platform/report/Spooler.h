@@ -1,0 +1,60 @@
+// The spooler: the machine's printing system as the report engine uses it. It lists the print
+// queues, tells the state of one (whether it takes jobs, and why not), and takes a rendered
+// document as a job, answering with the job's number or with why it refused it. A print counts as
+// printed only on that answer. Production speaks to CUPS; tests install a stand-in.
+#pragma once
+#include "platform/report/Printers.h"
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace report {
+
+// What the printing system says of one queue.
+struct QueueState {
+    bool answered = false;       // the printing system could be asked at all
+    bool found = false;          // the queue exists
+    bool accepting = false;      // it takes new jobs (printer-is-accepting-jobs)
+    bool stopped = false;        // it holds its jobs instead of printing them (printer-state stopped)
+    QString message;             // the queue's own words (printer-state-message), or why the
+                                 // printing system could not be asked
+    QStringList reasons;         // printer-state-reasons, "none" left out
+};
+
+// One document for a queue: a PDF, printed `copies` times, known to the system as `title`.
+struct SpoolRequest {
+    QString queue;
+    QString title;
+    QByteArray pdf;
+    int copies = 1;
+};
+
+struct SpoolAnswer {
+    int jobId = 0;               // above 0: the printing system took the job under this number
+    QString refusal;             // otherwise: why it did not
+};
+
+class Spooler {
+public:
+    virtual ~Spooler() = default;
+    virtual QList<PrinterInfo> Queues() = 0;
+    virtual QueueState State(const QString& queue) = 0;
+    virtual SpoolAnswer Submit(const SpoolRequest& request) = 0;
+};
+
+// The spooler in use (CUPS as the machine is set up for it, unless another is installed).
+Spooler& spooler();
+// Installs another spooler (not owned); null restores the machine's. Returns the previous one.
+Spooler* SetSpooler(Spooler* spooler);
+
+// A spooler speaking to the CUPS server at `server` (a socket path, or a host with an optional
+// ":port"); an empty server is the one the machine's CUPS settings name.
+std::unique_ptr<Spooler> MakeCupsSpooler(const QString& server = QString());
+
+// Why a queue in that state takes no job ("The printer "Office Laser" did not take the job: it is
+// not accepting jobs ("Out of paper"). Nothing was printed."), or empty when it takes jobs.
+QString RefusalOf(const QString& queue, const QueueState& state);
+
+} // namespace report

@@ -1,0 +1,185 @@
+#include "PrivateCups.h"
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace report_testing {
+
+namespace {
+
+const QStringList kSbin = {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin"), QStringLiteral("/usr/bin"),
+                           QStringLiteral("/usr/local/bin")};
+
+QString Program(const QString& name)
+{
+    QString found = QStandardPaths::findExecutable(name);
+    return found.isEmpty() ? QStandardPaths::findExecutable(name, kSbin) : found;
+}
+
+bool Write(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+}
+
+// A socket path must stay short; the temporary folder is used where it allows one.
+QString FolderTemplate()
+{
+    const QString temp = QDir::tempPath();
+    return (temp.size() < 60 ? temp : QStringLiteral("/tmp")) + QStringLiteral("/fcups-XXXXXX");
+}
+
+} // namespace
+
+PrivateCups::PrivateCups() : dir_(FolderTemplate())
+{
+    const QString cupsd = Program(QStringLiteral("cupsd"));
+    if (cupsd.isEmpty()) {
+        failure_ = QStringLiteral("cupsd is not installed (Debian package cups-daemon)");
+        return;
+    }
+    for (const char* p : {"lpadmin", "cupsreject", "cupsaccept", "cupsdisable", "cupsenable"})
+        if (Program(QString::fromLatin1(p)).isEmpty()) {
+            failure_ = QStringLiteral("%1 is not installed (Debian package cups-client)").arg(QLatin1String(p));
+            return;
+        }
+    if (!dir_.isValid()) {
+        failure_ = QStringLiteral("no private folder for cupsd: ") + dir_.errorString();
+        return;
+    }
+    const QString root = dir_.path();
+    QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                    | QFile::ReadOther | QFile::ExeOther);
+    QDir d(root);
+    for (const char* sub : {"conf", "spool", "cache", "state", "log"})
+        d.mkpath(QString::fromLatin1(sub));
+    const QByteArray r = root.toUtf8();
+    const QByteArray conf =
+        "Listen " + r + "/cups.sock\n"
+        "LogLevel warn\n"
+        "Browsing No\n"
+        "WebInterface No\n"
+        "DefaultAuthType None\n"
+        // Every job's document stays in the spool folder for the test to read.
+        "PreserveJobFiles Yes\n"
+        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+        "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+    QByteArray files = "ServerRoot " + r + "/conf\n"
+                       "RequestRoot " + r + "/spool\n"
+                       "TempDir " + r + "/spool\n"
+                       "CacheDir " + r + "/cache\n"
+                       "StateDir " + r + "/state\n"
+                       "ErrorLog " + r + "/log/error_log\n"
+                       "AccessLog " + r + "/log/access_log\n"
+                       "PageLog " + r + "/log/page_log\n"
+                       "DataDir /usr/share/cups\n"
+                       "ServerBin /usr/lib/cups\n"
+                       "FileDevice Yes\n";
+    // Run as root, cupsd hands its helpers to an unprivileged user, as it insists.
+    if (geteuid() == 0)
+        files += "User nobody\nGroup nogroup\nSystemGroup root\n";
+    if (!Write(root + QStringLiteral("/conf/cupsd.conf"), conf) || !Write(root + QStringLiteral("/conf/cups-files.conf"), files)) {
+        failure_ = QStringLiteral("the configuration of cupsd could not be written");
+        return;
+    }
+    cupsd_ = std::make_unique<QProcess>();
+    cupsd_->setProcessChannelMode(QProcess::MergedChannels);
+    cupsd_->start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/conf/cupsd.conf"), QStringLiteral("-s"),
+                          root + QStringLiteral("/conf/cups-files.conf")});
+    if (!cupsd_->waitForStarted(5000)) {
+        failure_ = QStringLiteral("cupsd could not be started: ") + cupsd_->errorString();
+        return;
+    }
+    // Ready once its socket takes a connection; a server that ends or never listens is a failure.
+    const QDeadlineTimer deadline(15000);
+    while (true) {
+        if (cupsd_->state() == QProcess::NotRunning) {
+            QFile log(root + QStringLiteral("/log/error_log"));
+            log.open(QIODevice::ReadOnly);
+            failure_ = QStringLiteral("cupsd ended at once: ") + QString::fromLocal8Bit(cupsd_->readAll() + log.readAll()).trimmed();
+            return;
+        }
+        QLocalSocket probe;
+        probe.connectToServer(Server());
+        if (probe.waitForConnected(200))
+            break;
+        if (deadline.hasExpired()) {
+            failure_ = QStringLiteral("cupsd did not listen on its socket in time");
+            return;
+        }
+        QThread::msleep(20);
+    }
+}
+
+PrivateCups::~PrivateCups()
+{
+    if (cupsd_ && cupsd_->state() != QProcess::NotRunning) {
+        cupsd_->terminate();
+        if (!cupsd_->waitForFinished(10000)) {
+            cupsd_->kill();
+            cupsd_->waitForFinished(5000);
+        }
+    }
+}
+
+QString PrivateCups::Server() const { return dir_.path() + QStringLiteral("/cups.sock"); }
+
+bool PrivateCups::Admin(const QString& program, const QStringList& args) const
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(Program(program), QStringList{QStringLiteral("-h"), Server()} + args);
+    if (!p.waitForFinished(15000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " " << args.join(QLatin1Char(' ')).toStdString() << ": "
+                      << QString::fromLocal8Bit(p.readAll()).toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool PrivateCups::AddQueue(const QString& name)
+{
+    return Admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-v"), QStringLiteral("file:/dev/null"),
+                                             QStringLiteral("-E")});
+}
+
+bool PrivateCups::RemoveQueue(const QString& name) { return Admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name}); }
+
+bool PrivateCups::Reject(const QString& name, const QString& reason)
+{
+    return Admin(QStringLiteral("cupsreject"), {QStringLiteral("-r"), reason, name});
+}
+
+bool PrivateCups::Accept(const QString& name) { return Admin(QStringLiteral("cupsaccept"), {name}); }
+
+bool PrivateCups::Stop(const QString& name, const QString& reason)
+{
+    return Admin(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), reason, name});
+}
+
+bool PrivateCups::Start(const QString& name) { return Admin(QStringLiteral("cupsenable"), {name}); }
+
+QByteArray PrivateCups::JobDocument(int jobId) const
+{
+    QFile f(dir_.path() + QStringLiteral("/spool/d%1-001").arg(jobId, 5, 10, QLatin1Char('0')));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QList<int> PrivateCups::Jobs() const
+{
+    QList<int> out;
+    // A job's document is written as it arrives (its control file may come later).
+    static const QRegularExpression control(QStringLiteral("^d(\\d+)-001$"));
+    for (const QString& name : QDir(dir_.path() + QStringLiteral("/spool")).entryList(QDir::Files, QDir::Name))
+        if (const auto m = control.match(name); m.hasMatch())
+            out << m.captured(1).toInt();
+    return out;
+}
+
+} // namespace report_testing

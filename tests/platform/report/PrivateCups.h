@@ -1,0 +1,49 @@
+// A CUPS server of the test's own: cupsd started in a private folder with its own configuration,
+// listening on a socket there, its queues printing to /dev/null and keeping each job's document
+// for the test to read. It stops and goes with its folder when the object goes. Where cupsd or
+// the CUPS administration programs are missing, or the server does not come up, it says why and
+// the test skips.
+#pragma once
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace report_testing {
+
+class PrivateCups {
+public:
+    PrivateCups();
+    ~PrivateCups();
+    PrivateCups(const PrivateCups&) = delete;
+    PrivateCups& operator=(const PrivateCups&) = delete;
+
+    bool Running() const { return failure_.isEmpty(); }
+    QString Failure() const { return failure_; }      // why the server is not there
+    QString Server() const;                            // the socket to reach it at
+
+    // Administration through the CUPS programs, as a user would do it; false (with the
+    // program's words in the test log) when the program fails.
+    bool AddQueue(const QString& name);                // a raw queue printing to /dev/null, taking jobs
+    bool RemoveQueue(const QString& name);
+    bool Reject(const QString& name, const QString& reason);   // cupsreject
+    bool Accept(const QString& name);                  // cupsaccept
+    bool Stop(const QString& name, const QString& reason);     // cupsdisable
+    bool Start(const QString& name);                   // cupsenable
+
+    // The document of a job as the server received it; empty when it has none.
+    QByteArray JobDocument(int jobId) const;
+    // The numbers of the jobs the server holds or held, done ones included.
+    QList<int> Jobs() const;
+
+private:
+    bool Admin(const QString& program, const QStringList& args) const;
+
+    QTemporaryDir dir_;
+    std::unique_ptr<QProcess> cupsd_;
+    QString failure_;
+};
+
+} // namespace report_testing

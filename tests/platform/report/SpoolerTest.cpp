@@ -1,0 +1,186 @@
+// Printing on the machine's printers: a report counts as printed only when the printing system
+// took the job. Against a stand-in spooler for every answer a queue can give, and against a CUPS
+// server of the test's own where one can be started.
+#include "PrivateCups.h"
+#include "ReportTestSupport.h"
+#include "platform/db/Database.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/report/ReportControl.h"
+#include "platform/report/Spooler.h"
+#include "support/ProgramFolder.h"
+#include "support/TestDatabase.h"
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace report;
+using report_testing::StandInSpooler;
+using report_testing::WriteFile;
+using testing_support::ProgramFolder;
+
+namespace {
+
+// The text of a PDF document's pages.
+QString PdfText(const QByteArray& pdf, const ProgramFolder& folder, int page = 0)
+{
+    const QString path = WriteFile(folder.file(QStringLiteral("spooled.pdf")), pdf);
+    return report_testing::PdfPageText(path, page);
+}
+
+class SpoolerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        database = testing_support::CreateEmptyDatabase(folder);
+        database->Execute(QStringLiteral("CREATE TABLE Names (ID INTEGER, NAME TEXT)"));
+        for (int i = 1; i <= 2; ++i)
+            database->Execute(QStringLiteral("INSERT INTO Names VALUES (?, ?)"), {db::Value(i), db::Value(QStringLiteral("Name %1").arg(i))});
+        WriteFile(folder.file(QStringLiteral("Forms1/names.rpt")), R"({"format": 1, "page": {"size": "Letter", "orientation": "landscape"},
+          "data": {"source": "Names", "orderBy": ["ID"]}, "groups": [{"field": "ID"}],
+          "sections": [{"name": "detail", "height": 400, "items": [{"type": "field", "field": "NAME", "x": 0, "y": 0, "w": 3000, "h": 300}]},
+                       {"name": "GF1", "height": 360, "newPageAfter": true}]})");
+        rpt.SetReportFileName(folder.file(QStringLiteral("Forms1/names.rpt")));
+        rpt.SetDataFiles(0, database->Path());
+        rpt.SetPassword(QStringLiteral("\n") + testing_support::TestDatabasePassword());
+        rpt.SetDestination(crptToPrinter);
+    }
+
+    ProgramFolder folder{false};
+    std::unique_ptr<db::Database> database;
+    ReportControl rpt;
+};
+
+TEST_F(SpoolerTest, AReportIsPrintedOnlyWhenTheQueueTakesItsJob)
+{
+    StandInSpooler spool;
+    QueueState rejecting{true, true, false, false, QStringLiteral("Out of paper tray"), {}};
+    QueueState stopped{true, true, true, true, QString(), {QStringLiteral("paused")}};
+    QueueState gone{true, false, false, false, {}, {}};
+    QueueState silent{false, false, false, false, QStringLiteral("Connection refused"), {}};
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        int number;
+        const char* text;           // the failure's words, or null
+    } cases[] = {
+        {"rejecting jobs", [&] { spool.states["Office Laser"] = rejecting; }, errOutputFailed,
+         "The printer \"Office Laser\" did not take the job: it is not accepting jobs (\"Out of paper tray\"). Nothing was printed."},
+        {"stopped", [&] { spool.states["Office Laser"] = stopped; }, errOutputFailed,
+         "The printer \"Office Laser\" did not take the job: it is stopped (\"paused\"). Nothing was printed."},
+        {"gone since it was listed", [&] { spool.states["Office Laser"] = gone; }, errOutputFailed,
+         "The printer \"Office Laser\" did not take the job: it is no longer installed. Nothing was printed."},
+        {"printing system silent", [&] { spool.states["Office Laser"] = silent; }, errOutputFailed,
+         "The printer \"Office Laser\" did not take the job: the printing system does not answer (\"Connection refused\"). Nothing was printed."},
+        {"job refused", [&] { spool.refuseSubmit = QStringLiteral("Unsupported document-format"); }, errOutputFailed,
+         "The printer \"Office Laser\" did not take the job: Unsupported document-format. Nothing was printed."},
+        {"not a queue of the system", [&] { spool.listed.removeAll(QStringLiteral("Office Laser")); }, errObjectNotSet,
+         "The printer \"Office Laser\" is not installed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        spool.states.clear();
+        spool.refuseSubmit.clear();
+        spool.listed = QStringList{QStringLiteral("Office Laser"), QStringLiteral("Front Desk")};
+        c.arrange();
+        rpt.SetPrinterName(QStringLiteral("Office Laser"));
+        EXPECT_EQ(rpt.PrintReport(), c.number);
+        EXPECT_EQ(rpt.LastErrorString(), QString::fromUtf8(c.text));
+    }
+    EXPECT_TRUE(spool.jobs.empty());
+
+    // A queue that takes jobs gets the whole report as one PDF, with its copies and name; the
+    // queue was asked before it.
+    spool.states.clear();
+    spool.refuseSubmit.clear();
+    spool.listed = QStringList{QStringLiteral("Office Laser"), QStringLiteral("Front Desk")};
+    spool.asked.clear();
+    rpt.SetPrinterName(QStringLiteral("front desk"));
+    rpt.SetCopiesToPrinter(3);
+    ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
+    ASSERT_EQ(spool.jobs.size(), 1u);
+    EXPECT_EQ(spool.asked, QStringList{QStringLiteral("Front Desk")});
+    const SpoolRequest& job = spool.jobs[0];
+    EXPECT_EQ(job.queue, QStringLiteral("Front Desk"));
+    EXPECT_EQ(job.title, QStringLiteral("names.rpt"));
+    EXPECT_EQ(job.copies, 3);
+    ASSERT_TRUE(job.pdf.startsWith("%PDF"));
+    EXPECT_EQ(PdfText(job.pdf, folder, 0), QStringLiteral("Name 1"));
+    EXPECT_EQ(PdfText(job.pdf, folder, 1), QStringLiteral("Name 2"));
+    // The landscape template goes out on landscape Letter pages.
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {WriteFile(folder.file(QStringLiteral("spooled.pdf")), job.pdf)});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromLatin1(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Page size:\\s+792 x 612 pts"))));
+}
+
+TEST_F(SpoolerTest, TheMachinesPrintersAreTheSpoolersQueues)
+{
+    StandInSpooler spool;
+    spool.listed = QStringList{QStringLiteral("Front Desk"), QStringLiteral("Office Laser")};
+    EXPECT_EQ(printers().DefaultPrinterName(), QStringLiteral("Front Desk"));
+    PrinterInfo info;
+    ASSERT_TRUE(printers().Find(QStringLiteral("office laser"), &info));
+    EXPECT_EQ(info.name, QStringLiteral("Office Laser"));
+    EXPECT_EQ(info.port, QStringLiteral("ipp://printers/Office Laser"));
+    spool.listed.clear();
+    EXPECT_TRUE(printers().DefaultPrinterName().isEmpty());
+}
+
+// The same answers from a real CUPS server: a queue that rejects jobs (cupsreject), one that is
+// stopped (cupsdisable), one removed, and a server that is not there.
+TEST_F(SpoolerTest, ACupsServerTakesAJobOnlyFromAQueueThatTakesJobs)
+{
+    report_testing::PrivateCups cups;
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddQueue(QStringLiteral("OfficeLaser")));
+    const std::unique_ptr<Spooler> server = MakeCupsSpooler(cups.Server());
+    Spooler* previous = SetSpooler(server.get());
+    struct Restore {
+        Spooler* previous;
+        ~Restore() { SetSpooler(previous); }
+    } restore{previous};
+
+    PrinterInfo info;
+    ASSERT_TRUE(printers().Find(QStringLiteral("OfficeLaser"), &info));
+    EXPECT_EQ(info.port, QStringLiteral("file:/dev/null"));
+    const QueueState ready = server->State(QStringLiteral("OfficeLaser"));
+    EXPECT_TRUE(ready.answered && ready.found && ready.accepting && !ready.stopped);
+
+    rpt.SetPrinterName(QStringLiteral("OfficeLaser"));
+    rpt.SetCopiesToPrinter(2);
+    ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
+    ASSERT_EQ(cups.Jobs().size(), 1);
+    const QByteArray document = cups.JobDocument(cups.Jobs().first());
+    ASSERT_TRUE(document.startsWith("%PDF"));
+    EXPECT_EQ(PdfText(document, folder, 1), QStringLiteral("Name 2"));
+
+    ASSERT_TRUE(cups.Reject(QStringLiteral("OfficeLaser"), QStringLiteral("Out of paper tray")));
+    EXPECT_EQ(rpt.PrintReport(), errOutputFailed);
+    EXPECT_EQ(rpt.LastErrorString(), QStringLiteral("The printer \"OfficeLaser\" did not take the job: it is not accepting jobs "
+                                                    "(\"Out of paper tray\"). Nothing was printed."));
+    // The server itself refuses a job for a queue that rejects jobs, should one be sent anyway.
+    const SpoolAnswer refused = server->Submit({QStringLiteral("OfficeLaser"), QStringLiteral("x"), document, 1});
+    EXPECT_EQ(refused.jobId, 0);
+    EXPECT_FALSE(refused.refusal.isEmpty());
+    ASSERT_TRUE(cups.Accept(QStringLiteral("OfficeLaser")));
+
+    ASSERT_TRUE(cups.Stop(QStringLiteral("OfficeLaser"), QStringLiteral("Jammed")));
+    EXPECT_EQ(rpt.PrintReport(), errOutputFailed);
+    EXPECT_EQ(rpt.LastErrorString(),
+              QStringLiteral("The printer \"OfficeLaser\" did not take the job: it is stopped (\"Jammed\"). Nothing was printed."));
+    ASSERT_TRUE(cups.Start(QStringLiteral("OfficeLaser")));
+    EXPECT_EQ(cups.Jobs().size(), 1) << "no job but the first was made";
+
+    ASSERT_TRUE(cups.RemoveQueue(QStringLiteral("OfficeLaser")));
+    EXPECT_EQ(rpt.PrintReport(), errObjectNotSet);
+    EXPECT_FALSE(server->State(QStringLiteral("OfficeLaser")).found);
+
+    const std::unique_ptr<Spooler> nowhere = MakeCupsSpooler(folder.file(QStringLiteral("no-such.sock")));
+    const QueueState silent = nowhere->State(QStringLiteral("OfficeLaser"));
+    EXPECT_FALSE(silent.answered);
+    EXPECT_TRUE(nowhere->Queues().isEmpty());
+    EXPECT_EQ(nowhere->Submit({QStringLiteral("OfficeLaser"), QStringLiteral("x"), document, 1}).jobId, 0);
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// A print mark means the paper came out: a form, transmittal or report is marked printed only
+// when the printing system took the job, and a refusal names the printer and why. Each page of a
+// 1095 is marked by its own print: page 1 in the form's PRINTED, the continuation page by itself,
+// and the continuation page carries the employee's name and SSN to be matched to its page 1.
+#include "PrintScreenFixture.h"
+#include "platform/report/PrivateCups.h"
+#include "printing/ReportPreview.h"
+#include "printing/modReportQueries.h"
+
+using report_testing::StandInSpooler;
+using testing_support::Click;
+using testing_support::Containing;
+using testing_support::Pick;
+using taxprint::TaxForm;
+
+namespace {
+
+class PrintMarks : public PrintScreen {
+protected:
+    void SetUp() override
+    {
+        PrintScreen::SetUp();
+        AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+        AddFinished("1095C", 1, 5, "1");
+        AddFinished("1095B", 1, 5, "1");
+        // A third covered individual's line on the continuation page: the form has a page 3.
+        Exec("UPDATE [1095C2] SET PART3_23A = 'Kid Lee', PART3_23B = '456-78-9012'");
+        Exec("UPDATE [1095B2] SET PART4_29A = 'Kid Lee', PART4_29B = '456-78-9012'");
+    }
+
+    // Prints the 1095-C of employee 5 on blank paper, employee copy, landscape.
+    void Print1095C(frmTaxPrint* f)
+    {
+        Pick(f->lstPayees, EntryOf(f->lstPayees, 5, "1"));
+        Click(f->cmdPrint);
+    }
+    QString Refusal(const QString& printer, const QString& what)
+    {
+        return QStringLiteral("Error # 20530 - The printer \"%1\" did not take the job: %2. Nothing was printed.").arg(printer, what);
+    }
+};
+
+TEST_F(PrintMarks, AFormTheQueueRefusesIsNotMarkedAndTheUserIsToldWhichPrinterAndWhy)
+{
+    StandInSpooler spool;
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    ChooseLaserEmployeeLandscape(f);
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        QString message;
+    } refusals[] = {
+        {"rejecting jobs", [&] { spool.states["Office Laser"] = StandInSpooler::Rejecting("Rejecting Jobs"); },
+         Refusal("Office Laser", "it is not accepting jobs (\"Rejecting Jobs\")")},
+        {"stopped", [&] { spool.states["Office Laser"] = StandInSpooler::Stopped("Paused"); },
+         Refusal("Office Laser", "it is stopped (\"Paused\")")},
+        {"job refused", [&] { spool.refuseSubmit = "Unsupported document-format"; },
+         Refusal("Office Laser", "Unsupported document-format")},
+        {"printer gone", [&] { spool.listed = QStringList{"Front Desk"}; },
+         "Please check your printer setup for ACA.\r\n\r\nThe printer \"Office Laser\" is not installed."},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.what);
+        spool.states.clear();
+        spool.refuseSubmit.clear();
+        spool.listed = QStringList{"Office Laser", "Front Desk"};
+        r.arrange();
+        dialogs.ExpectMsgBox(r.message, ui::vbOK, QString::fromLatin1(kAppTitle));
+        Print1095C(f);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Printed("1095C", 5, "1"), 0);
+        EXPECT_EQ(EntryOf(f->lstPayees, 5, "1"), 0) << "still waiting under the forms to print";
+        EXPECT_EQ(f->lstPrinted->ListCount(), 0);
+    }
+    EXPECT_TRUE(spool.jobs.empty());
+
+    spool.states.clear();
+    spool.refuseSubmit.clear();
+    spool.listed = QStringList{"Office Laser", "Front Desk"};
+    Print1095C(f);
+    ASSERT_EQ(spool.jobs.size(), 1u);
+    EXPECT_EQ(spool.jobs[0].queue, "Office Laser");
+    EXPECT_EQ(Printed("1095C", 5, "1"), -1);
+    EXPECT_EQ(EntryOf(f->lstPrinted, 5, "1"), 0);
+}
+
+TEST_F(PrintMarks, ATransmittalAndAReportTheQueueRefusesMarkNothing)
+{
+    StandInSpooler spool;
+    Exec("UPDATE [1095C] SET PRINTED = -1, YEAR = '94'");
+    Exec("INSERT INTO [1094C] (COMPFEDID, CORRECTED, FEDERALID, P_NAME) VALUES (1, '', '20-1234567', 'Acme')");
+    entryScreens().confirmAuthoritativePrint = [] { return true; };
+    frmTaxPrint* f = OpenWith("Acme", "1094-C");
+    Click(f->optA);
+    spool.states["Office Laser"] = StandInSpooler::Rejecting("Rejecting Jobs");
+    Pick(f->lstPayees, 0);
+    dialogs.ExpectMsgBox(Containing("form for 1 "), ui::vbYes, "Print Tax Form");
+    dialogs.ExpectMsgBox(Refusal("Office Laser", "it is not accepting jobs (\"Rejecting Jobs\")"), ui::vbOK, QString::fromLatin1(kAppTitle));
+    Click(f->cmdPrint);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text("SELECT YEAR FROM [1095C] WHERE PERSID = 5"), "94");
+    spool.states.clear();
+    Pick(f->lstPayees, 0);
+    dialogs.ExpectMsgBox(Containing("form for 1 "), ui::vbYes, "Print Tax Form");
+    Click(f->cmdPrint);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text("SELECT YEAR FROM [1095C] WHERE PERSID = 5"), "C94");
+    ASSERT_EQ(spool.jobs.size(), 1u);
+    f->Unload();
+
+    // A report printed from its preview: the refusal is shown, naming the printer.
+    ASSERT_TRUE(reports::FillTempPayer());
+    ASSERT_TRUE(reports::ReplaceQuery("MasterPayer", reports::MasterPayerSql("TIN")));
+    QString name = "payerlist.rpt";
+    ASSERT_EQ(reports::PreviewReport(name), 0);
+    ASSERT_FALSE(reports::OpenReportPreviews().empty());
+    report::PreviewWindow* preview = reports::OpenReportPreviews().back();
+    spool.states["Front Desk"] = StandInSpooler::Stopped("Out of toner");
+    dialogs.ExpectPrinter("Front Desk");
+    dialogs.ExpectMsgBox("The printer \"Front Desk\" did not take the job: it is stopped (\"Out of toner\"). Nothing was printed.",
+                         ui::vbOK, "Print");
+    EXPECT_FALSE(preview->PrintFromPreview());
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(spool.jobs.size(), 1u);
+    preview->close();
+    testing_support::Settle();
+}
+
+// The same with a CUPS server of the test's own: a queue rejected with cupsreject and one stopped
+// with cupsdisable take no 1095-C, and the form stays unprinted; once the queue takes jobs again,
+// the form prints and is marked.
+TEST_F(PrintMarks, ACupsQueueThatRejectsOrIsStoppedLeavesTheFormUnprinted)
+{
+    report_testing::PrivateCups cups;
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddQueue("FrontDesk"));
+    const std::unique_ptr<report::Spooler> server = report::MakeCupsSpooler(cups.Server());
+    report::Spooler* previousSpooler = report::SetSpooler(server.get());
+    report::PrinterProvider* previousPrinters = report::SetPrinters(nullptr);
+    struct Restore {
+        report::Spooler* spooler;
+        report::PrinterProvider* printers;
+        ~Restore()
+        {
+            report::SetSpooler(spooler);
+            report::SetPrinters(printers);
+        }
+    } restore{previousSpooler, previousPrinters};
+    gTaxFormPrinter = PrinterInfo{"FrontDesk", "Local Raw Printer", "file:/dev/null"};
+
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    ChooseLaserEmployeeLandscape(f);
+    ASSERT_TRUE(cups.Reject("FrontDesk", "Rejecting Jobs"));
+    dialogs.ExpectMsgBox(Refusal("FrontDesk", "it is not accepting jobs (\"Rejecting Jobs\")"), ui::vbOK, QString::fromLatin1(kAppTitle));
+    Print1095C(f);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Printed("1095C", 5, "1"), 0);
+
+    ASSERT_TRUE(cups.Accept("FrontDesk"));
+    ASSERT_TRUE(cups.Stop("FrontDesk", "Paused"));
+    dialogs.ExpectMsgBox(Refusal("FrontDesk", "it is stopped (\"Paused\")"), ui::vbOK, QString::fromLatin1(kAppTitle));
+    Print1095C(f);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Printed("1095C", 5, "1"), 0);
+    EXPECT_TRUE(cups.Jobs().isEmpty());
+
+    ASSERT_TRUE(cups.Start("FrontDesk"));
+    Print1095C(f);
+    EXPECT_EQ(Printed("1095C", 5, "1"), -1);
+    ASSERT_EQ(cups.Jobs().size(), 1);
+    const QString pdf = report_testing::WriteFile(folder.file("job.pdf"), cups.JobDocument(cups.Jobs().first()));
+    EXPECT_TRUE(report_testing::PdfPageText(pdf, 0).contains("O'Neil"));
+}
+
+// Page 1 and page 3 of a 1095 are marked by their own prints, whichever comes first; a reset of
+// one leaves the other; a change of the form that clears its print mark (a correction, a form
+// no longer finished) or its deletion takes the continuation page's mark too.
+TEST_F(PrintMarks, EachPageIsMarkedByItsOwnPrint)
+{
+    for (const char* form : {"1095-C", "1095-B"}) {
+        SCOPED_TRACE(form);
+        const bool c = QLatin1String(form) == QLatin1String("1095-C");
+        const QString table = c ? "1095C" : "1095B";
+        const TaxForm tax = c ? TaxForm::F1095C : TaxForm::F1095B;
+        const taxprint::FormKey key{"5", "1", "1"};
+        frmTaxPrint* f = OpenWith("Acme", form);
+        ChooseLaserEmployeeLandscape(f);
+
+        // Page 1 alone: page 3 still waits to be printed.
+        Print1095C(f);
+        EXPECT_EQ(Printed(table, 5, "1"), -1);
+        EXPECT_FALSE(taxprint::ContinuationPrinted(tax, key));
+        Click(f->chkContinuation);
+        Click(f->optYes);   // the SSNs masked on the employee copy
+        EXPECT_EQ(EntryOf(f->lstPayees, 5, "1"), 0) << "page 3 not printed yet";
+        EXPECT_EQ(f->lstPrinted->ListCount(), 0);
+
+        // Page 3: it names the employee and the SSN as the copy masks it.
+        QString printed;
+        hooked.pages = [&](const report::Layout& layout) { printed = PrintedText(layout); };
+        Print1095C(f);
+        hooked.pages = nullptr;
+        EXPECT_TRUE(printed.contains("Ann O'Neil")) << printed.toStdString();
+        EXPECT_TRUE(printed.contains("***-**-7890")) << printed.toStdString();
+        EXPECT_FALSE(printed.contains("234-56-7890")) << printed.toStdString();
+        EXPECT_TRUE(printed.contains("Kid Lee"));
+        EXPECT_TRUE(taxprint::ContinuationPrinted(tax, key));
+        EXPECT_EQ(EntryOf(f->lstPrinted, 5, "1"), 0);
+        EXPECT_EQ(f->lstPayees->ListCount(), 0);
+
+        // Reset to reprint page 3: page 1 keeps its mark.
+        Pick(f->lstPrinted, 0);
+        Click(f->cmdUp);
+        EXPECT_FALSE(taxprint::ContinuationPrinted(tax, key));
+        EXPECT_EQ(Printed(table, 5, "1"), -1);
+        EXPECT_EQ(EntryOf(f->lstPayees, 5, "1"), 0);
+
+        // Page 3 printed again, then page 1 reset: page 3 keeps its mark.
+        Print1095C(f);
+        Click(f->chkContinuation);
+        Pick(f->lstPrinted, EntryOf(f->lstPrinted, 5, "1"));
+        Click(f->cmdUp);
+        EXPECT_EQ(Printed(table, 5, "1"), 0);
+        EXPECT_TRUE(taxprint::ContinuationPrinted(tax, key));
+        f->Unload();
+
+        // The form changed elsewhere: a statement that clears its PRINTED clears page 3's mark.
+        Exec(QStringLiteral("UPDATE [%1] SET FINISHED = 0, PRINTED = 0, YEAR = '' WHERE PERSID = 5").arg(table));
+        EXPECT_FALSE(taxprint::ContinuationPrinted(tax, key));
+        Exec(QStringLiteral("UPDATE [%1] SET FINISHED = -1 WHERE PERSID = 5").arg(table));
+        ASSERT_TRUE(taxprint::SetContinuationPrinted(tax, key));
+        Exec(QStringLiteral("DELETE FROM [%1] WHERE PERSID = 5").arg(table));
+        EXPECT_FALSE(taxprint::ContinuationPrinted(tax, key));
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintedContinuation"), 0);
+    }
+}
+
+} // namespace
