@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -222,6 +224,38 @@ QString FileErrorText(int error, const QString& path)
     default:
         return QStringLiteral("The system reports: ") + QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
     }
+}
+
+namespace {
+
+QString UserName(uid_t uid)
+{
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QStringLiteral("with the number %1").arg(qint64(uid));
+}
+
+} // namespace
+
+QString ReadPermissionCause(const QString& shown, const QString& file, const QString& remedy)
+{
+    const QByteArray native = QFile::encodeName(file);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return QString();
+    }
+    if (errno != EACCES && errno != EPERM)
+        return QString();
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return QStringLiteral("The file ") + shown + QStringLiteral(" cannot be read: you are not allowed to read it.");
+    return QStringLiteral("The file ") + shown + QStringLiteral(" cannot be read: it belongs to the user ") + UserName(st.st_uid)
+           + QStringLiteral(", and its permissions (mode %1) do not let you read it.").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'))
+           + kNewLine + remedy;
 }
 
 QString DatabaseFilePath() { return os::FollowLinks(LivePath()); }
@@ -731,6 +765,18 @@ bool PrepareProgramDatabase()
         ui::MsgBox(check.problem + kNewLine + kNewLine + QStringLiteral("Please put the database file ")
                        + QString::fromLatin1(kDatabaseFile) + QStringLiteral(" in its place.") + kNewLine
                        + QStringLiteral("The program will now close without changing anything."),
+                   ui::vbCritical, Product());
+        return false;
+    }
+    // A file this user may not read is not known to be damaged: it is named by that cause, with
+    // whose it is, and nothing is offered that would change it (no repair, no backup over it).
+    const QString unreadable = ReadPermissionCause(
+        QFileInfo(LivePath()).isSymLink() ? LivePath() + QStringLiteral(" (a link to ") + DatabaseFilePath() + QStringLiteral(")")
+                                          : LivePath(),
+        DatabaseFilePath(), QStringLiteral("Please ask that user to let you read it, or start the program as that user."));
+    if (!unreadable.isEmpty()) {
+        Log(QStringLiteral("The start ends: the database ") + LivePath() + QStringLiteral(" cannot be read by this user"));
+        ui::MsgBox(unreadable + kNewLine + kNewLine + QStringLiteral("The program will now close without changing anything."),
                    ui::vbCritical, Product());
         return false;
     }

@@ -1536,6 +1536,56 @@ TEST_F(AsNormalUser, ABackupTheUserMayNotReadIsRefusedNamingItsOwner)
     EXPECT_TRUE(Replaced().isEmpty());
 }
 
+// The database of another user's (mode 0600), reached through a link or lying in the program
+// folder: the start says it cannot be read, whose it is and its mode, offers no repair, and
+// changes nothing; once the user may read it, it opens.
+TEST_F(AsNormalUser, ADatabaseTheUserMayNotReadIsToldByThatCauseAndNotOfferedARepair)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the suite's own user owns the files it makes: no file of another user's can be laid";
+    QTemporaryDir others;
+    ASSERT_TRUE(QFile::setPermissions(others.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                         | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    const QString elsewhere = others.filePath("w2015.mdb");
+    for (const bool throughLink : {true, false}) {
+        SCOPED_TRACE(throughLink ? "through a link" : "in the program folder");
+        FreshFolder();
+        const QString file = throughLink ? elsewhere : Live();
+        QFile::remove(elsewhere);
+        MakeDatabase(file, 100, 5);
+        if (throughLink)
+            LinkLiveTo(elsewhere);
+        user->Own(folder->path());
+        // The file stays the test's user's (root's), open to no one else.
+        ASSERT_EQ(::lchown(QFile::encodeName(file).constData(), ::geteuid(), ::getegid()), 0);
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        const QByteArray bytes = FileBytes(file);
+        const QStringList before = QDir(folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+        const ProgramRun run = user->Start(folder->path());
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        const QString named = throughLink ? Live() + " (a link to " + elsewhere + ")" : Live();
+        EXPECT_EQ(Texts(run), QStringList({"The file " + named
+                                           + " cannot be read: it belongs to the user root, and its permissions (mode 0600) do not "
+                                             "let you read it."
+                                           + kNewLine + "Please ask that user to let you read it, or start the program as that user."
+                                           + kNewLine + kNewLine + "The program will now close without changing anything."}));
+        ASSERT_FALSE(run.boxes.isEmpty());
+        EXPECT_EQ(run.boxes.front()["box"].toString(), "message") << "a choice of repair was offered";
+        EXPECT_FALSE(run.opened.contains("companies"));
+        EXPECT_EQ(FileBytes(file), bytes);
+        QStringList after = QDir(folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        after.removeAll("error.log");
+        EXPECT_EQ(after, before);
+
+        // The file was whole all along: readable, it opens (for looking, as it is still root's).
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        const ProgramRun readable = user->Start(folder->path());
+        EXPECT_EQ(readable.opened["companies"].toInt(), 1) << Texts(readable).join("\n").toStdString();
+        EXPECT_EQ(readable.opened["employees"].toInt(), 5);
+    }
+}
+
 void KilledRun::EndAndStartAgain(const std::vector<KillCase>& cases)
 {
     // A database of over a megabyte, its last company in its log alone, made once.
