@@ -434,15 +434,11 @@ bool OfferLeftoverCopy(const QStringList& copies)
 void RemoveUnfinishedCopies()
 {
     // A folder another machine made is that machine's run's, which may be at work in it now (a
-    // program folder shared over a network): it stays, and the log says so.
-    const auto logElsewhere = [](const QStringList& folders) {
-        for (const QString& folder : folders)
-            Log(QStringLiteral("Left ") + folder + QStringLiteral(": another machine made it, and its run there may be at work in it"));
-    };
-    QStringList elsewhere;
-    for (const QString& folder : db::Database::RemoveAbandonedCopies(&elsewhere))
+    // program folder shared over a network), and one whose mark cannot be read is not known to be
+    // the program's: each stays, and the log says why.
+    std::vector<os::LeftOwnFolder> left;
+    for (const QString& folder : db::Database::RemoveAbandonedCopies(&left))
         Log(QStringLiteral("Removed ") + folder + QStringLiteral(", a private copy that an ended run left behind"));
-    logElsewhere(elsewhere);
     QStringList places = {BackupFolder(), QFileInfo(DatabaseFilePath()).absolutePath() + QLatin1Char('/'), AppPath()};
     places.removeDuplicates();
     QStringList seen;
@@ -451,15 +447,15 @@ void RemoveUnfinishedCopies()
         if (canonical.isEmpty() || seen.contains(canonical))
             continue;
         seen << canonical;
-        QStringList others;
-        for (const QString& folder : os::AbandonedOwnFolders(place, QString::fromLatin1(kPartFolderPrefix), &others)) {
+        for (const QString& folder : os::AbandonedOwnFolders(place, QString::fromLatin1(kPartFolderPrefix), &left)) {
             if (os::RemoveOwnFolder(folder, os::OwnFolder::DatabaseFiles()))
                 Log(QStringLiteral("Removed ") + folder + QStringLiteral(", a copy that an interrupted run left unfinished"));
             else
                 Log(QStringLiteral("Left ") + folder + QStringLiteral(": it holds files the program did not write"));
         }
-        logElsewhere(others);
     }
+    for (const os::LeftOwnFolder& l : left)
+        Log(l.LogLine());
 }
 
 // The database cannot be read because no folder takes the copy it is read from: the user learns
