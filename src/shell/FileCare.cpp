@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -224,6 +226,38 @@ QString FileErrorText(int error, const QString& path)
     }
 }
 
+namespace {
+
+QString UserName(uid_t uid)
+{
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QStringLiteral("with the number %1").arg(qint64(uid));
+}
+
+} // namespace
+
+QString ReadPermissionCause(const QString& shown, const QString& file, const QString& remedy)
+{
+    const QByteArray native = QFile::encodeName(file);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return QString();
+    }
+    if (errno != EACCES && errno != EPERM)
+        return QString();
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return QStringLiteral("The file ") + shown + QStringLiteral(" cannot be read: you are not allowed to read it.");
+    return QStringLiteral("The file ") + shown + QStringLiteral(" cannot be read: it belongs to the user ") + UserName(st.st_uid)
+           + QStringLiteral(", and its permissions (mode %1) do not let you read it.").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'))
+           + kNewLine + remedy;
+}
+
 QString DatabaseFilePath() { return os::FollowLinks(LivePath()); }
 QString CompactionCopyPath() { return QFileInfo(DatabaseFilePath()).absolutePath() + QStringLiteral("/w20152.mdb"); }
 QString IncomingRestorePath() { return DatabaseFilePath() + QStringLiteral(".restore"); }
@@ -400,15 +434,11 @@ bool OfferLeftoverCopy(const QStringList& copies)
 void RemoveUnfinishedCopies()
 {
     // A folder another machine made is that machine's run's, which may be at work in it now (a
-    // program folder shared over a network): it stays, and the log says so.
-    const auto logElsewhere = [](const QStringList& folders) {
-        for (const QString& folder : folders)
-            Log(QStringLiteral("Left ") + folder + QStringLiteral(": another machine made it, and its run there may be at work in it"));
-    };
-    QStringList elsewhere;
-    for (const QString& folder : db::Database::RemoveAbandonedCopies(&elsewhere))
+    // program folder shared over a network), and one whose mark cannot be read is not known to be
+    // the program's: each stays, and the log says why.
+    std::vector<os::LeftOwnFolder> left;
+    for (const QString& folder : db::Database::RemoveAbandonedCopies(&left))
         Log(QStringLiteral("Removed ") + folder + QStringLiteral(", a private copy that an ended run left behind"));
-    logElsewhere(elsewhere);
     QStringList places = {BackupFolder(), QFileInfo(DatabaseFilePath()).absolutePath() + QLatin1Char('/'), AppPath()};
     places.removeDuplicates();
     QStringList seen;
@@ -417,15 +447,15 @@ void RemoveUnfinishedCopies()
         if (canonical.isEmpty() || seen.contains(canonical))
             continue;
         seen << canonical;
-        QStringList others;
-        for (const QString& folder : os::AbandonedOwnFolders(place, QString::fromLatin1(kPartFolderPrefix), &others)) {
+        for (const QString& folder : os::AbandonedOwnFolders(place, QString::fromLatin1(kPartFolderPrefix), &left)) {
             if (os::RemoveOwnFolder(folder, os::OwnFolder::DatabaseFiles()))
                 Log(QStringLiteral("Removed ") + folder + QStringLiteral(", a copy that an interrupted run left unfinished"));
             else
                 Log(QStringLiteral("Left ") + folder + QStringLiteral(": it holds files the program did not write"));
         }
-        logElsewhere(others);
     }
+    for (const os::LeftOwnFolder& l : left)
+        Log(l.LogLine());
 }
 
 // The database cannot be read because no folder takes the copy it is read from: the user learns
@@ -731,6 +761,18 @@ bool PrepareProgramDatabase()
         ui::MsgBox(check.problem + kNewLine + kNewLine + QStringLiteral("Please put the database file ")
                        + QString::fromLatin1(kDatabaseFile) + QStringLiteral(" in its place.") + kNewLine
                        + QStringLiteral("The program will now close without changing anything."),
+                   ui::vbCritical, Product());
+        return false;
+    }
+    // A file this user may not read is not known to be damaged: it is named by that cause, with
+    // whose it is, and nothing is offered that would change it (no repair, no backup over it).
+    const QString unreadable = ReadPermissionCause(
+        QFileInfo(LivePath()).isSymLink() ? LivePath() + QStringLiteral(" (a link to ") + DatabaseFilePath() + QStringLiteral(")")
+                                          : LivePath(),
+        DatabaseFilePath(), QStringLiteral("Please ask that user to let you read it, or start the program as that user."));
+    if (!unreadable.isEmpty()) {
+        Log(QStringLiteral("The start ends: the database ") + LivePath() + QStringLiteral(" cannot be read by this user"));
+        ui::MsgBox(unreadable + kNewLine + kNewLine + QStringLiteral("The program will now close without changing anything."),
                    ui::vbCritical, Product());
         return false;
     }

@@ -94,25 +94,27 @@ namespace {
 
 bool gAddressUpdateRunning = false;
 
+// The columns of a form's address that the layout of an address abroad decides: the province in
+// the state column, and the country's name before the postal code.
 struct Address {
-    QString city, state, postal;
+    bool abroad = false;
+    QString state, postal;
 };
 
-// The address rule: a province takes the place of the state; a foreign postal code is stored
-// with the country name in front.
+// The layout of an address abroad, in the layout the employee screen copies into the forms. An
+// address in the United States has the same columns in either layout: its forms keep what they
+// store (an address typed on the form, say), and the city is never the layout's business.
 Address AddressOf(db::Recordset& rs)
 {
     auto text = [&](const char* col) { return QString() + rs.Fields(QString::fromLatin1(col)).toString(); };
     Address a;
-    a.city = text("CITY");
+    const CountryReading country = ReadCountry(text("COUNTRYCODE"), QuoteToApostrophe(text("COUNTRYNAME")));
+    a.abroad = country.abroad();
+    if (!a.abroad)
+        return a;
     const QString province = text("PROVINCE");
     a.state = province.isEmpty() ? text("STATE") : province;
-    // Abroad by the one country reader, in the layout the employee screen copies into the forms.
-    const CountryReading country = ReadCountry(text("COUNTRYCODE"), QuoteToApostrophe(text("COUNTRYNAME")));
-    if (!country.abroad())
-        a.postal = text("ZIP");
-    else
-        a.postal = ApostropheToQuote(ForeignPostalColumn(country.name, text("POSTALCODE")));
+    a.postal = ApostropheToQuote(ForeignPostalColumn(country.name, text("POSTALCODE")));
     return a;
 }
 
@@ -164,7 +166,7 @@ bool RunAddressUpdate(const AddressUpdateProgress& progress, int pauseMs)
         }
     };
     const char* const forms[] = {"1095B", "1095C"};
-    const char* const columns[] = {"CITY", "STATE", "POSTALCODE"};
+    const char* const columns[] = {"STATE", "POSTALCODE"};
 
     try {
         if (companies > 0) {
@@ -176,9 +178,9 @@ bool RunAddressUpdate(const AddressUpdateProgress& progress, int pauseMs)
             while (!rs->Eof()) {
                 const Address a = AddressOf(*rs);
                 const db::Value id = rs->Fields(QStringLiteral("COMPANYID")).value();
-                const QString values[] = {a.city, a.state, a.postal};
+                const QString values[] = {a.state, a.postal};
                 for (const char* f : forms)
-                    for (int i = 0; i < 3; ++i)
+                    for (int i = 0; a.abroad && i < 2; ++i)
                         set(QStringLiteral("UPDATE [%1] SET P_%2 = ? WHERE COMPFEDID = ?").arg(QLatin1String(f), QLatin1String(columns[i])),
                             {db::Value(values[i]), id});
                 tell(++value, int(companies), QStringLiteral("Update Company file ..."));
@@ -198,9 +200,9 @@ bool RunAddressUpdate(const AddressUpdateProgress& progress, int pauseMs)
                     const Address a = AddressOf(*ps);
                     const db::Value company = ps->Fields(QStringLiteral("COMPANYID")).value();
                     const db::Value person = ps->Fields(QStringLiteral("PERSID")).value();
-                    const QString values[] = {a.city, a.state, a.postal};
+                    const QString values[] = {a.state, a.postal};
                     for (const char* f : forms)
-                        for (int i = 0; i < 3; ++i)
+                        for (int i = 0; a.abroad && i < 2; ++i)
                             set(QStringLiteral("UPDATE [%1] SET R_%2 = ? WHERE COMPFEDID = ? AND PERSID = ?")
                                     .arg(QLatin1String(f), QLatin1String(columns[i])),
                                 {db::Value(values[i]), company, person});

@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,35 +100,6 @@ QString BeingWritten(const QString& backup, const FileStamp& before, const FileS
            + QStringLiteral("Please wait until it is finished, then restore it.");
 }
 
-QString UserName(uid_t uid)
-{
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QStringLiteral("with the number %1").arg(qint64(uid));
-}
-
-// Why this user cannot read the file, naming who may; the empty text when it can be opened.
-QString ReadPermissionCause(const QString& backup, const QString& file)
-{
-    const QByteArray native = QFile::encodeName(file);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        return QString();
-    }
-    if (errno != EACCES && errno != EPERM)
-        return QString();
-    struct stat st {};
-    if (::stat(native.constData(), &st) != 0)
-        return QStringLiteral("The file ") + backup + QStringLiteral(" cannot be read: you are not allowed to read it.");
-    return QStringLiteral("The file ") + backup + QStringLiteral(" cannot be read: it belongs to the user ") + UserName(st.st_uid)
-           + QStringLiteral(", and its permissions (mode %1) do not let you read it.").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'))
-           + kNewLine + QStringLiteral("Please ask that user to let you read it, or restore it as that user.");
-}
-
 // Whether the file's first page reads as text (a note, a list, a page of a web site): the program's
 // database is enciphered from its first byte, and text is what no page of it looks like.
 bool HoldsText(const QString& file)
@@ -157,7 +127,7 @@ QString CheckBackupFileAt(const QString& backup, const QString& file, const QStr
         return QStringLiteral("The file ") + backup + QStringLiteral(" does not exist.");
     if (SameFile(file, database))
         return QStringLiteral("The file ") + backup + QStringLiteral(" is the database itself, not a backup of it.");
-    const QString forbidden = ReadPermissionCause(backup, file);
+    const QString forbidden = ReadPermissionCause(backup, file, QStringLiteral("Please ask that user to let you read it, or restore it as that user."));
     if (!forbidden.isEmpty()) {
         Log(QStringLiteral("Restore refused ") + backup + QStringLiteral(": it cannot be read by this user"));
         return forbidden;

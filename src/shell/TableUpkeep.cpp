@@ -11,6 +11,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Events.h"
 #include <QCoreApplication>
+#include <QSet>
 
 namespace {
 
@@ -132,6 +133,48 @@ void RebuildCountryList()
     work.Commit();
 }
 
+namespace {
+
+// Who a stored country belongs to, for the error log: the company's or the employee's name and
+// number, as the lists show them.
+QStringList HoldersOf(const QString& table, const QString& code, const QString& name)
+{
+    const bool company = table == QLatin1String("COMPANY");
+    const QString sql = company ? QStringLiteral("SELECT COMPANYID, NAME FROM COMPANY ")
+                                : QStringLiteral("SELECT COMPANYID, PERSID, LNAME, FNAME FROM PERSON ");
+    QStringList who;
+    RecordsetPtr rs;
+    if (!gDatabase().OpenSnap(rs, sql + QStringLiteral("WHERE COUNTRYCODE = ? COLLATE BINARY AND COUNTRYNAME = ? COLLATE BINARY"),
+                              {db::Value(code), db::Value(name)}))
+        return who;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        auto text = [&](int i) { return QuoteToApostrophe(QString() + rs->Fields(i).toString()); };
+        if (company)
+            who << QStringLiteral("the company %1 (company %2)").arg(text(1), text(0));
+        else
+            who << QStringLiteral("the employee %1, %2 (employee %3 of company %4)").arg(text(2), text(3), text(1), text(0));
+    }
+    gDatabase().CloseSnap(rs);
+    return who;
+}
+
+// A country the reader cannot read stays as it is stored, for the user to mend; the error log
+// names whose it is, once a run.
+void LogUnreadCountry(const QString& table, const QString& code, const QString& name, const QString& reason)
+{
+    static QSet<QString> told;
+    for (const QString& who : HoldersOf(table, code, name)) {
+        const QString line = QStringLiteral("The country of %1 is kept as stored (code \"%2\", name \"%3\"): %4")
+                                 .arg(who, code, QuoteToApostrophe(name), reason);
+        if (told.contains(line))
+            continue;
+        told.insert(line);
+        WriteErrorLog(false, line);
+    }
+}
+
+} // namespace
+
 void FixCountryCodes()
 {
     DBObj& d = gDatabase();
@@ -141,21 +184,43 @@ void FixCountryCodes()
         const QString t = QString::fromLatin1(table);
         d.Execute(QStringLiteral("UPDATE %1 SET COUNTRYCODE = '' WHERE COUNTRYCODE IS NULL;").arg(t), label);
         d.Execute(QStringLiteral("UPDATE %1 SET COUNTRYNAME = '' WHERE COUNTRYNAME IS NULL;").arg(t), label);
-        // A country name of the list without its code (as older roll-overs brought "CANADA") is
-        // read as that country by the one country reader, never turned into the United States.
-        RecordsetPtr named;
-        if (d.OpenSnap(named, QStringLiteral("SELECT rowid, COUNTRYNAME FROM %1 WHERE COUNTRYCODE = '' AND COUNTRYNAME <> ''").arg(t))) {
-            std::vector<std::pair<db::Value, CountryReading>> found;
-            for (; !named->Eof(); named->MoveNext())
-                if (const CountryReading c = ReadCountry(QString(), QuoteToApostrophe(named->Fields(1).toString())); c.taken)
-                    found.emplace_back(named->Fields(0).value(), c);
-            d.CloseSnap(named);
-            for (const auto& [row, c] : found)
-                d.Run(QStringLiteral("UPDATE %1 SET COUNTRYCODE = ?, COUNTRYNAME = ? WHERE rowid = ?").arg(t),
-                      {c.code, ApostropheToQuote(c.name), row}, label);
+        // Each country as stored, read by the one country reader: a country it reads gets the list's
+        // code and name (no code and no name is the United States; a name of the list without its
+        // code, as older roll-overs brought "CANADA", is that country; "ca" is "CA"). A code the
+        // reader reads as another code ("UK" as "GB") means that country wherever it is read, and is
+        // not rewritten; a country it cannot read stays exactly as stored.
+        struct Change {
+            QString code, name, toCode, toName;
+        };
+        std::vector<Change> changes;
+        std::vector<std::pair<QString, QString>> unread;
+        std::vector<QString> reasons;
+        RecordsetPtr pairs;
+        if (!d.OpenSnap(pairs, QStringLiteral("SELECT DISTINCT COUNTRYCODE COLLATE BINARY, COUNTRYNAME COLLATE BINARY FROM %1").arg(t)))
+            continue;
+        for (; !pairs->Eof(); pairs->MoveNext()) {
+            const QString code = QString() + pairs->Fields(0).toString();
+            const QString name = QString() + pairs->Fields(1).toString();
+            const CountryReading c = ReadCountry(code, QuoteToApostrophe(name));
+            if (!c.taken) {
+                unread.emplace_back(code, name);
+                reasons.push_back(c.reason);
+                continue;
+            }
+            const QString given = TrimWhiteSpace(code).toUpper();
+            if (!given.isEmpty() && given != c.code)
+                continue;
+            const QString toName = ApostropheToQuote(c.name);
+            if (code != c.code || name != toName)
+                changes.push_back({code, name, c.code, toName});
         }
-        d.Execute(QStringLiteral("UPDATE %1 SET COUNTRYCODE = 'US' WHERE COUNTRYCODE = '';").arg(t), label);
-        d.Execute(QStringLiteral("UPDATE %1 SET COUNTRYNAME = 'UNITED STATES' WHERE COUNTRYCODE = 'US' AND COUNTRYNAME <> 'UNITED STATES' COLLATE BINARY;").arg(t), label);
+        d.CloseSnap(pairs);
+        for (const Change& c : changes)
+            d.Run(QStringLiteral("UPDATE %1 SET COUNTRYCODE = ?, COUNTRYNAME = ? WHERE COUNTRYCODE = ? COLLATE BINARY AND COUNTRYNAME = ? COLLATE BINARY")
+                      .arg(t),
+                  {c.toCode, c.toName, c.code, c.name}, label);
+        for (size_t i = 0; i < unread.size(); ++i)
+            LogUnreadCountry(t, unread[i].first, unread[i].second, reasons[i]);
     }
     work.Commit();
 }
@@ -166,8 +231,11 @@ void FixPrintedYear()
     for (const char* form : {"1095B", "1095C"}) {
         const QString f = QString::fromLatin1(form);
         const QString label = QStringLiteral("setPrinted ") + f;
+        // Only a form stored before it had a print mark (no mark at all) is given one. An empty mark
+        // is the print screen's own: a 1095-C printed as the employee's copy keeps it empty, so
+        // that only forms whose IRS copy was printed wait for a transmittal.
+        d.Execute(QStringLiteral("UPDATE [%1] SET YEAR = '94' WHERE YEAR IS NULL AND PRINTED <> 0;").arg(f), label);
         d.Execute(QStringLiteral("UPDATE [%1] SET YEAR = '' WHERE YEAR IS NULL;").arg(f), label);
-        d.Execute(QStringLiteral("UPDATE [%1] SET YEAR = '94' WHERE YEAR = '' AND PRINTED = -1;").arg(f), label);
         ui::DoEvents();
     }
 }

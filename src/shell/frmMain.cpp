@@ -783,9 +783,12 @@ void frmMain::RefreshEfileMenus()
                 rs->Edit();
                 const QString user = QString() + rs->Fields(QStringLiteral("UserID")).toString();
                 const QString partner = QString() + rs->Fields(QStringLiteral("PartnerWebAddress")).toString();
+                // The service may answer with a secure partner address, which the upload stores as
+                // it came: that is no damage, and the account stays.
                 const bool damaged = (!user.isEmpty() && user.mid(8, 1) != QLatin1String("-"))
                                      || user.startsWith(QLatin1String("00000000"))
-                                     || (!partner.isEmpty() && partner.left(7) != QLatin1String("http://"));
+                                     || (!partner.isEmpty() && !partner.startsWith(QLatin1String("http://"))
+                                         && !partner.startsWith(QLatin1String("https://")));
                 if (damaged) {
                     rs->Fields(QStringLiteral("UserID")).setValue(db::Value(QString()));
                     rs->Fields(QStringLiteral("PartnerWebAddress")).setValue(db::Value(QString()));

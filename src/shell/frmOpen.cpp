@@ -6,6 +6,7 @@
 #include "data/DatabaseFile.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
+#include "platform/os/Files.h"
 #include "platform/os/Settings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -16,6 +17,12 @@
 #include <cmath>
 
 short gOpenDialogMode = 0;
+
+namespace {
+
+const QString kAsThatUser = QStringLiteral("Please ask that user to let you read it, or open it as that user.");
+
+} // namespace
 
 frmOpen* frmOpenForm() { return ui::Forms::Get<frmOpen>(); }
 
@@ -172,6 +179,8 @@ void frmOpen::OpenChosenDatabase(const QString& path)
     gDatabase().DatabaseName(path);
     if (gDatabase().OpenDB())
         SetDatabaseUiState(-1);
+    else if (const QString unreadable = ReadPermissionCause(path, os::FollowLinks(path), kAsThatUser); !unreadable.isEmpty())
+        ui::MsgBox(unreadable, ui::vbCritical, QString::fromLatin1(kProductTitle));
     else if (QFileInfo(path).isFile())
         // The user learns what is wrong with the file rather than nothing at all.
         ui::MsgBox(CheckDatabaseFile(path, PageCheck::Quick).problem, ui::vbCritical, QString::fromLatin1(kProductTitle));
@@ -183,6 +192,11 @@ void frmOpen::RepairChosenDatabase(const QString& path)
 {
     // Nothing is opened afterwards, whether the repair worked or not.
     const QString product = QString::fromLatin1(kProductTitle);
+    // A file this user may not read is not known to be damaged, and no repair can reach it.
+    if (const QString unreadable = ReadPermissionCause(path, os::FollowLinks(path), kAsThatUser); !unreadable.isEmpty()) {
+        ui::MsgBox(unreadable, ui::vbExclamation, product);
+        return;
+    }
     if (!RepairDatabaseFile(path)) {
         ui::MsgBox(QStringLiteral("The database ") + path + QStringLiteral(" could not be repaired."), ui::vbExclamation, product);
         return;

@@ -21,6 +21,7 @@
 #include "support/Drivers.h"
 #include "support/FaultyFiles.h"
 #include "support/TestDatabase.h"
+#include "platform/os/Files.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
 #include <QDir>
@@ -163,6 +164,7 @@ public:
         SetEndProgramHook(nullptr);
         SetFileSystem(previousFs);
         SetPrinters(previousPrinters);
+        os::SetMachineSources();
     }
 
     QString File(const QString& name) const { return folder->file(name); }
@@ -420,18 +422,17 @@ QString CannotReplace(Faults& t)
            + "To work with your data, close the program, make the file writable, and start the program again.";
 }
 
-// Gives the mark of a folder of the program's own the name of another machine, as a run there
-// that shares the program folder writes it.
-void MarkAsMadeBy(const QString& ownFolder, const QByteArray& machine)
+// A machine id of the test's, in a file of its own: the machine the program runs on in a case, or
+// another machine that shares its program folder.
+QString MachineIdFile(const QByteArray& id)
 {
-    const QString mark = ownFolder + "/.filarion-mark";
-    QList<QByteArray> lines = FileBytes(mark).split('\n');
-    ASSERT_GE(lines.size(), 4);
-    lines[1] = machine;
-    ASSERT_TRUE(QFile::remove(mark));
-    WriteFile(mark, lines.join('\n'));
-    ASSERT_TRUE(QFile::setPermissions(mark, QFile::ReadOwner | QFile::WriteOwner));
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(id));
+    WriteFile(path, id + "\n");
+    return path;
 }
+const QByteArray kThisMachine = "5c0ffee0000000000000000000000001";
+const QByteArray kFilingRoomPc = "f11e0000000000000000000000000002";
 
 // The folders of the program's own that a case laid, by what should become of them.
 struct LaidFolders {
@@ -450,7 +451,8 @@ QString StillBeingWritten(const QString& file, qint64 from, qint64 to)
 }
 
 const FaultCase kCases[] = {
-    {"the start removes what ended runs of this machine left and leaves what another machine's runs are at work in",
+    {"the start removes what ended runs of this machine left, under an earlier host name too, and leaves what another machine's "
+     "runs are at work in",
      [](Faults& t) {
          t.MakeDatabase(t.Live(), 100, 5);
          ASSERT_TRUE(t.UseTemporaryFolder("roomy"));
@@ -458,15 +460,23 @@ const FaultCase kCases[] = {
          QDir().mkpath(t.File("Work"));
          LaidFolders& laid = Laid(t);
          laid = {};
-         // Each run ended here without a clean-up: on this machine, its process is gone; on the
-         // other, whose locks this machine cannot see, its run may be at work on the copy now.
+         // Each run ended here without a clean-up: on this machine, its process is gone, whatever
+         // this machine was called then (its mark names it by its machine id, or, written by an
+         // earlier version, by this host name alone); on the other machine of the same host name,
+         // whose locks this machine cannot see, its run may be at work on the copy now.
+         const auto makeAs = [&](const QStringList& idFiles, const QString& host, const QString& place, const char* prefix) {
+             os::SetMachineSources(idFiles, host);
+             const QString made = AbandonedOwnFolder(place, prefix, {"copy.mdb", "copy.mdb-wal"});
+             EXPECT_FALSE(made.isEmpty());
+             return made;
+         };
          for (const auto& [place, prefix] : {std::pair{t.File("Backup"), ".filarion-part-"}, std::pair{t.File(""), ".filarion-part-"},
                                              std::pair{t.File("Work"), "filarion-copy-"}, std::pair{t.temporary, "filarion-copy-"}}) {
-             laid.gone << AbandonedOwnFolder(place, prefix, {"copy.mdb", "copy.mdb-wal"});
-             laid.staying << AbandonedOwnFolder(place, prefix, {"copy.mdb", "copy.mdb-wal"});
-             ASSERT_FALSE(laid.gone.back().isEmpty() || laid.staying.back().isEmpty());
-             MarkAsMadeBy(laid.staying.back(), "filing-room-pc");
+             laid.gone << makeAs({MachineIdFile(kThisMachine)}, "laptop-at-home", place, prefix);
+             laid.gone << makeAs({t.File("no-machine-id")}, "laptop-at-office", place, prefix);
+             laid.staying << makeAs({MachineIdFile(kFilingRoomPc)}, "laptop-at-office", place, prefix);
          }
+         os::SetMachineSources({MachineIdFile(kThisMachine)}, QStringLiteral("laptop-at-office"));
      },
      nullptr, [](Faults&) { return std::vector<ExpectedBox>{}; }, 100, 5,
      [](Faults& t) {
@@ -477,7 +487,10 @@ const FaultCase kCases[] = {
          }
          for (const QString& staying : Laid(t).staying) {
              EXPECT_EQ(FileBytes(staying + "/copy.mdb-wal"), "pages") << staying.toStdString();
-             EXPECT_TRUE(log.contains("Left " + staying + " (filing-room-pc): another machine made it")) << log.toStdString();
+             EXPECT_EQ(log.count(staying), 1) << log.toStdString();
+             EXPECT_TRUE(log.contains("Left " + staying + ": another machine made it (laptop-at-office, machine id "
+                                      + QString::fromLatin1(kFilingRoomPc) + "), and its run there may be at work in it"))
+                 << log.toStdString();
          }
      }},
 
@@ -1534,6 +1547,56 @@ TEST_F(AsNormalUser, ABackupTheUserMayNotReadIsRefusedNamingItsOwner)
         << Texts(run).join("\n").toStdString();
     EXPECT_EQ(RowsIn(Live(), 100), std::make_pair(1, 5));
     EXPECT_TRUE(Replaced().isEmpty());
+}
+
+// The database of another user's (mode 0600), reached through a link or lying in the program
+// folder: the start says it cannot be read, whose it is and its mode, offers no repair, and
+// changes nothing; once the user may read it, it opens.
+TEST_F(AsNormalUser, ADatabaseTheUserMayNotReadIsToldByThatCauseAndNotOfferedARepair)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the suite's own user owns the files it makes: no file of another user's can be laid";
+    QTemporaryDir others;
+    ASSERT_TRUE(QFile::setPermissions(others.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                         | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    const QString elsewhere = others.filePath("w2015.mdb");
+    for (const bool throughLink : {true, false}) {
+        SCOPED_TRACE(throughLink ? "through a link" : "in the program folder");
+        FreshFolder();
+        const QString file = throughLink ? elsewhere : Live();
+        QFile::remove(elsewhere);
+        MakeDatabase(file, 100, 5);
+        if (throughLink)
+            LinkLiveTo(elsewhere);
+        user->Own(folder->path());
+        // The file stays the test's user's (root's), open to no one else.
+        ASSERT_EQ(::lchown(QFile::encodeName(file).constData(), ::geteuid(), ::getegid()), 0);
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        const QByteArray bytes = FileBytes(file);
+        const QStringList before = QDir(folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+        const ProgramRun run = user->Start(folder->path());
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        const QString named = throughLink ? Live() + " (a link to " + elsewhere + ")" : Live();
+        EXPECT_EQ(Texts(run), QStringList({"The file " + named
+                                           + " cannot be read: it belongs to the user root, and its permissions (mode 0600) do not "
+                                             "let you read it."
+                                           + kNewLine + "Please ask that user to let you read it, or start the program as that user."
+                                           + kNewLine + kNewLine + "The program will now close without changing anything."}));
+        ASSERT_FALSE(run.boxes.isEmpty());
+        EXPECT_EQ(run.boxes.front()["box"].toString(), "message") << "a choice of repair was offered";
+        EXPECT_FALSE(run.opened.contains("companies"));
+        EXPECT_EQ(FileBytes(file), bytes);
+        QStringList after = QDir(folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        after.removeAll("error.log");
+        EXPECT_EQ(after, before);
+
+        // The file was whole all along: readable, it opens (for looking, as it is still root's).
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        const ProgramRun readable = user->Start(folder->path());
+        EXPECT_EQ(readable.opened["companies"].toInt(), 1) << Texts(readable).join("\n").toStdString();
+        EXPECT_EQ(readable.opened["employees"].toInt(), 5);
+    }
 }
 
 void KilledRun::EndAndStartAgain(const std::vector<KillCase>& cases)

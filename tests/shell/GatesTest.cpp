@@ -90,7 +90,9 @@ protected:
     void AddForms(int company, int pers)
     {
         for (const char* f : {"1095B", "1095C"})
-            Sql(QStringLiteral("INSERT INTO [%1] (COMPFEDID, PERSID, ID_CLIENT, P_CITY, R_CITY) VALUES (?, ?, '1', 'old', 'old')").arg(f),
+            Sql(QStringLiteral("INSERT INTO [%1] (COMPFEDID, PERSID, ID_CLIENT, P_CITY, P_STATE, P_POSTALCODE, R_CITY, R_STATE, "
+                               "R_POSTALCODE) VALUES (?, ?, '1', 'old', 'OS', '99999', 'old', 'OS', '99999')")
+                    .arg(f),
                 {company, pers});
     }
     QString Row(const char* form, int company, int pers, const char* side)
@@ -104,16 +106,22 @@ protected:
     }
 };
 
-TEST_F(AddressUpdate, WritesFilerAndRecipientAddressesByTheRule)
+// The forms of an address abroad take its layout from the record: the province in the state
+// column, the country's name before the postal code. Every other column a form stores stays: the
+// city, and the whole address of a form in the United States (which the layout does not change),
+// whatever the record holds now.
+TEST_F(AddressUpdate, FormsOfAnAddressAbroadTakeItsLayoutAndOtherFormsKeepWhatTheyStore)
 {
     Company(1, "Ottawa", "", "", "ON", "K1A 0B1", "CA", "CANADA");
     Company(2, "Austin", "TX", "78701", "", "", "US", "UNITED STATES");
-    Company(3, "Houston", "TX", "77001", "Harris", "", "US", "UNITED STATES"); // a province wins over the state
+    Company(3, "Houston", "TX", "77001", "Harris", "", "US", "UNITED STATES"); // a stray province of a US address
     Company(4, "Tijuana", "", "", "", "22000", "MX", "");                     // empty country name: the list's
     Company(5, "Dallas", "TX", "75201", "", "99", "us", "UNITED STATES");     // a code in any letter case
+    Company(6, "Perth", "WA", "", "", "6000", "AU", "AUSTRALIA");            // no province: the state
     Person(1, 1, "Toronto", "", "", "ON", "M5V 2T6", "CA", "CANADA");
     Person(2, 1, "Dallas", "TX", "75201-1234", "", "", "US", "UNITED STATES"); // same PERSID, other company
-    for (int c = 1; c <= 5; ++c)
+    Person(4, 1, "Leeds", "", "", "", "LS1 4DY", "", "ENGLAND");               // a country the reader refuses is abroad
+    for (int c = 1; c <= 6; ++c)
         AddForms(c, 1);
     SetSwitch("");
 
@@ -121,27 +129,29 @@ TEST_F(AddressUpdate, WritesFilerAndRecipientAddressesByTheRule)
 
     for (const char* f : {"1095B", "1095C"}) {
         SCOPED_TRACE(f);
-        EXPECT_EQ(Row(f, 1, 1, "P"), "Ottawa|ON|CANADA K1A 0B1");
-        EXPECT_EQ(Row(f, 2, 1, "P"), "Austin|TX|78701");
-        EXPECT_EQ(Row(f, 3, 1, "P"), "Houston|Harris|77001");
-        EXPECT_EQ(Row(f, 4, 1, "P"), "Tijuana||MEXICO 22000");
-        EXPECT_EQ(Row(f, 5, 1, "P"), "Dallas|TX|75201");
-        EXPECT_EQ(Row(f, 1, 1, "R"), "Toronto|ON|CANADA M5V 2T6");
-        EXPECT_EQ(Row(f, 2, 1, "R"), "Dallas|TX|75201-1234");
-        EXPECT_EQ(Row(f, 3, 1, "R"), "old||"); // no employee row: the recipient's address stays
+        EXPECT_EQ(Row(f, 1, 1, "P"), "old|ON|CANADA K1A 0B1");
+        EXPECT_EQ(Row(f, 2, 1, "P"), "old|OS|99999");
+        EXPECT_EQ(Row(f, 3, 1, "P"), "old|OS|99999");
+        EXPECT_EQ(Row(f, 4, 1, "P"), "old||MEXICO 22000");
+        EXPECT_EQ(Row(f, 5, 1, "P"), "old|OS|99999");
+        EXPECT_EQ(Row(f, 6, 1, "P"), "old|WA|AUSTRALIA 6000");
+        EXPECT_EQ(Row(f, 1, 1, "R"), "old|ON|CANADA M5V 2T6");
+        EXPECT_EQ(Row(f, 2, 1, "R"), "old|OS|99999");
+        EXPECT_EQ(Row(f, 4, 1, "R"), "old||ENGLAND LS1 4DY");
+        EXPECT_EQ(Row(f, 3, 1, "R"), "old|OS|99999"); // no employee row: the recipient's address stays
     }
     EXPECT_EQ(ReadLogFileSwitch("UpdateZipCode"), "-1");
 }
 
 TEST_F(AddressUpdate, StoredTextReachesTheRowsUnchangedWhateverItHolds)
 {
-    Company(1, "O'Fallon", "MO", "63366", "", "", "US", "UNITED STATES");
-    Person(1, 1, "Coeur d'Alene'); DELETE FROM [1095C]; --", "ID", "83814", "", "", "US", "UNITED STATES");
+    Company(1, "Ottawa", "", "", "O'N", "K1A 0B1", "CA", "CANADA");
+    Person(1, 1, "Toronto", "", "", "ON", "M5V\"); DELETE FROM [1095C]; --", "CA", "CANADA");
     AddForms(1, 1);
     ASSERT_TRUE(RunAddressUpdate(nullptr, 0));
     EXPECT_EQ(Count("1095C"), 1);
-    EXPECT_EQ(Row("1095C", 1, 1, "P"), "O'Fallon|MO|63366");
-    EXPECT_EQ(Row("1095C", 1, 1, "R"), "Coeur d'Alene'); DELETE FROM [1095C]; --|ID|83814");
+    EXPECT_EQ(Row("1095C", 1, 1, "P"), "old|O'N|CANADA K1A 0B1");
+    EXPECT_EQ(Row("1095C", 1, 1, "R"), "old|ON|CANADA M5V\"); DELETE FROM [1095C]; --");
 }
 
 TEST_F(AddressUpdate, WithoutCompaniesOnlyTheSwitchIsSet)
@@ -156,18 +166,18 @@ TEST_F(AddressUpdate, WithoutCompaniesOnlyTheSwitchIsSet)
 
 TEST_F(AddressUpdate, AFailedStatementLeavesTheSwitchUnset)
 {
-    Company(1, "Austin", "TX", "78701", "", "", "US", "UNITED STATES");
+    Company(1, "Ottawa", "", "", "ON", "K1A 0B1", "CA", "CANADA");
     AddForms(1, 1);
     SetSwitch("");
     // A 1095-B table of an older shape refuses the state.
     Sql("DROP TABLE [1095B]");
     Sql("CREATE TABLE [1095B] (COMPFEDID INTEGER, PERSID INTEGER, ID_CLIENT TEXT, P_CITY TEXT, P_POSTALCODE TEXT)");
-    Sql("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT) VALUES (1, 1, '1')");
+    Sql("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, P_CITY) VALUES (1, 1, '1', 'old')");
     EXPECT_FALSE(RunAddressUpdate(nullptr, 0));
     EXPECT_EQ(ReadLogFileSwitch("UpdateZipCode"), "");
     // The other statements still ran.
-    EXPECT_EQ(Row("1095C", 1, 1, "P"), "Austin|TX|78701");
-    EXPECT_EQ(Text("SELECT P_CITY || '|' || P_POSTALCODE FROM [1095B]"), "Austin|78701");
+    EXPECT_EQ(Row("1095C", 1, 1, "P"), "old|ON|CANADA K1A 0B1");
+    EXPECT_EQ(Text("SELECT P_CITY || '|' || P_POSTALCODE FROM [1095B]"), "old|CANADA K1A 0B1");
 }
 
 TEST_F(AddressUpdate, OneRunAtATime)
@@ -199,7 +209,7 @@ TEST_F(AddressUpdate, RunsOnceWhenTheSwitchIsNotSetAndClosesItsWindow)
         dialogs.ExpectModal("frmProgress");
         RunZipCodeUpdateOnce();
         dialogs.VerifyAndClear();
-        EXPECT_EQ(Row("1095C", 1, 1, "P"), "Ottawa|ON|CANADA K1A 0B1") << value;
+        EXPECT_EQ(Row("1095C", 1, 1, "P"), "old|ON|CANADA K1A 0B1") << value;
         EXPECT_FALSE(ui::Forms::IsLoaded<frmProgress>());
     }
     // Done: the next start opens nothing.

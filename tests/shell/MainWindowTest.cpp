@@ -193,7 +193,7 @@ TEST_F(MainWindow, TheFirstActivationStepsRunOnceEvenWhenAModalScreenReactivates
     OpenDatabase();
     // The address update's window opens during the first activation.
     Sql("UPDATE LogFile SET UpdateZipCode = ''");
-    Sql("INSERT INTO COMPANY (COMPANYID, CITY, COUNTRYCODE) VALUES (1, 'Austin', 'US')");
+    Sql("INSERT INTO COMPANY (COMPANYID, CITY, PROVINCE, POSTALCODE, COUNTRYCODE) VALUES (1, 'Ottawa', 'ON', 'K1A 0B1', 'CA')");
     Sql("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT) VALUES (1, 1, '1')");
     gDatabase().CloseDB();
     // While the update runs, the main window and the update's window become active again.
@@ -218,7 +218,7 @@ TEST_F(MainWindow, TheFirstActivationStepsRunOnceEvenWhenAModalScreenReactivates
     EXPECT_EQ(m->Activated(), -1);
     EXPECT_EQ(gTutorialClosed, 5) << "the first-activation steps ran again";
     EXPECT_EQ(ReadLogFileSwitch("UpdateZipCode"), "-1");
-    EXPECT_EQ(Text("SELECT P_CITY FROM [1095C]"), "Austin");
+    EXPECT_EQ(Text("SELECT P_POSTALCODE FROM [1095C]"), "CANADA K1A 0B1");
     EXPECT_EQ(Count("SQLErrors"), 0);
     EXPECT_FALSE(ui::Forms::IsLoaded<frmProgress>());
     EXPECT_EQ(m->MousePointer(), ui::vbDefault);
@@ -239,7 +239,7 @@ TEST_F(MainWindow, AFailedAddressUpdateClosesItsWindowRestoresThePointerAndRunsA
 {
     OpenDatabase();
     Sql("UPDATE LogFile SET UpdateZipCode = ''");
-    Sql("INSERT INTO COMPANY (COMPANYID, CITY, COUNTRYCODE) VALUES (1, 'Austin', 'US')");
+    Sql("INSERT INTO COMPANY (COMPANYID, CITY, PROVINCE, POSTALCODE, COUNTRYCODE) VALUES (1, 'Ottawa', 'ON', 'K1A 0B1', 'CA')");
     Sql("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT) VALUES (1, 1, '1')");
     Sql("CREATE TRIGGER refuse BEFORE UPDATE ON [1095C] BEGIN SELECT RAISE(ABORT, 'refused'); END");
     gDatabase().CloseDB();
@@ -533,7 +533,9 @@ TEST_F(MainWindow, EfileMenusFollowTheFirstRepairedAccountRow)
         {"12345678-ABCD", "http://partner.example/x", "-1", false, {false, true, true, true, true}},
         {"12345678", "", "-1", true, {true, false, false, false, false}},          // exactly 8 characters
         {"00000000-0000", "", "-1", true, {true, false, false, false, false}},     // the empty identifier
-        {"12345678-ABCD", "https://partner.example", "-1", true, {true, false, false, false, false}},
+        // The service's answer may name a secure partner page: the account stays.
+        {"12345678-ABCD", "https://partner.example/Secure/PrintForms.aspx", "-1", false, {false, true, true, true, true}},
+        {"12345678-ABCD", "ftp://partner.example", "-1", true, {true, false, false, false, false}},
         {"123456789ABCD", "", "-1", true, {true, false, false, false, false}},     // no hyphen at 9
         {"", "", "0", false, {true, false, false, false, false}},
     };

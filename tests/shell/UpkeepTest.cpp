@@ -1,6 +1,7 @@
 // The start-up table upkeep against databases of earlier shapes that the tests build.
 #include "ShellTest.h"
 #include "data/CountryList.h"
+#include "support/FaultyFiles.h"
 #include "shell/Globals.h"
 
 using namespace shell_test;
@@ -160,48 +161,81 @@ TEST_F(Upkeep, AMissingCountryListIsTriedAgainAndEachStatementLogged)
     EXPECT_EQ(Text("SELECT COUNT(*) FROM SQLErrors WHERE CalledFrom = 'Clear Country List'"), "1");
 }
 
-TEST_F(Upkeep, FilersAndEmployeesWithoutACountryBecomeUnitedStatesOnes)
+// Each country is read by the one country reader: what it reads gets the list's code and name,
+// what it cannot read stays exactly as stored and is named in the error log, never made the
+// United States.
+TEST_F(Upkeep, StoredCountriesAreReadByTheCountryReaderAndWhatItCannotReadIsKept)
 {
     struct Case {
         const char* code;     // null for Null
-        const char* name;
+        const char* name;     // null for Null
         const char* wantCode;
         const char* wantName;
+        bool logged;          // named in the error log as kept
     } cases[] = {
-        {nullptr, nullptr, "US", "UNITED STATES"},
-        {"", "CANADA", "CA", "CANADA"},      // a name of the list without its code is that country
-        {"", "NARNIA", "US", "UNITED STATES"},
-        {"US", "USA", "US", "UNITED STATES"},
-        {"CA", "CANADA", "CA", "CANADA"},
-        {"us", "", "US", "UNITED STATES"},   // letter case is ignored in comparisons
-        {"MX", nullptr, "MX", ""},
+        {nullptr, nullptr, "US", "UNITED STATES", false},          // no country: the United States
+        {"", "", "US", "UNITED STATES", false},
+        {"", "CANADA", "CA", "CANADA", false},                     // a name of the list without its code
+        {"", "france", "FR", "FRANCE", false},
+        {"", "COTE D\"IVOIRE", "CI", "COTE D\"IVOIRE", false},     // stored with the database's double quote
+        {"", "ENGLAND", "", "ENGLAND", true},                      // not on the list, no code: kept
+        {"", "GERMANY, FEDERAL REPUBLIC", "", "GERMANY, FEDERAL REPUBLIC", true},
+        {nullptr, "NARNIA", "", "NARNIA", true},
+        {"US", "USA", "US", "UNITED STATES", false},               // the code decides the name
+        {"us", "", "US", "UNITED STATES", false},                  // a code in small letters
+        {"ca", nullptr, "CA", "CANADA", false},
+        {"MX", nullptr, "MX", "MEXICO", false},
+        {"CA", "CANADA", "CA", "CANADA", false},
+        {"UK", "ENGLAND", "UK", "ENGLAND", false},                 // read as GB wherever it is read
+        {"XX", "ATLANTIS", "XX", "ATLANTIS", true},                // a code not on the list: kept
     };
     int id = 1;
     for (const Case& c : cases) {
         const db::Value code = c.code ? db::Value(c.code) : db::Value();
         const db::Value name = c.name ? db::Value(c.name) : db::Value();
-        Sql("INSERT INTO COMPANY (COMPANYID, COUNTRYCODE, COUNTRYNAME) VALUES (?, ?, ?)", {id, code, name});
-        Sql("INSERT INTO PERSON (COMPANYID, PERSID, COUNTRYCODE, COUNTRYNAME) VALUES (1, ?, ?, ?)", {id, code, name});
+        Sql("INSERT INTO COMPANY (COMPANYID, NAME, COUNTRYCODE, COUNTRYNAME) VALUES (?, ?, ?, ?)",
+            {id, QStringLiteral("O\"Neil Co %1").arg(id), code, name});
+        Sql("INSERT INTO PERSON (COMPANYID, PERSID, LNAME, FNAME, COUNTRYCODE, COUNTRYNAME) VALUES (1, ?, 'Ng', ?, ?, ?)",
+            {id, QStringLiteral("Pat%1").arg(id), code, name});
         ++id;
     }
     FixCountryCodes();
+    const QString once = Dump();
+    FixCountryCodes();
+    EXPECT_EQ(Dump(), once) << "a second run changes nothing";
+    const QString log = QString::fromUtf8(testing_support::FileBytes(folder->file("error.log")));
     id = 1;
     for (const Case& c : cases) {
-        SCOPED_TRACE(id);
-        EXPECT_EQ(Text(QStringLiteral("SELECT COUNTRYNAME FROM COMPANY WHERE COMPANYID = %1").arg(id)), c.wantName);
-        EXPECT_EQ(Text(QStringLiteral("SELECT COUNTRYNAME FROM PERSON WHERE PERSID = %1").arg(id)), c.wantName);
-        EXPECT_EQ(Text(QStringLiteral("SELECT upper(COUNTRYCODE) FROM PERSON WHERE PERSID = %1").arg(id)), c.wantCode);
+        SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.code ? c.code : "<null>", c.name ? c.name : "<null>").toStdString());
+        for (const char* table : {"COMPANY", "PERSON"}) {
+            const QString key = QStringLiteral("%1 = %2").arg(QLatin1String(table) == QLatin1String("COMPANY") ? "COMPANYID" : "PERSID").arg(id);
+            EXPECT_EQ(Text(QStringLiteral("SELECT COUNTRYCODE || '|' || COUNTRYNAME FROM %1 WHERE %2").arg(table, key)),
+                      QStringLiteral("%1|%2").arg(c.wantCode, c.wantName))
+                << table;
+        }
+        const QString company = QStringLiteral("The country of the company O'Neil Co %1 (company %1) is kept as stored").arg(id);
+        const QString employee = QStringLiteral("The country of the employee Ng, Pat%1 (employee %1 of company 1) is kept as stored").arg(id);
+        EXPECT_EQ(log.count(company), c.logged ? 1 : 0) << log.toStdString();
+        EXPECT_EQ(log.count(employee), c.logged ? 1 : 0) << log.toStdString();
         ++id;
     }
+    EXPECT_TRUE(log.contains("(code \"\", name \"ENGLAND\"): \"ENGLAND\" is not a country of the program's list, and no country "
+                             "code is given"))
+        << log.toStdString();
+    EXPECT_EQ(Count("SQLErrors"), 0);
 }
 
-TEST_F(Upkeep, FormsPrintedBeforeThePrintMarkGetIt)
+// Only a form stored before forms had a print mark gets one. An empty mark is the print screen's
+// own: a 1095-C printed as the employee's copy keeps it, so that it does not wait for a
+// transmittal as if its IRS copy had been printed.
+TEST_F(Upkeep, FormsPrintedBeforeThePrintMarkGetItAndNoOtherMarkChanges)
 {
     struct Case {
         int printed;
         const char* year; // null for Null
         const char* want;
-    } cases[] = {{-1, nullptr, "94"}, {-1, "", "94"}, {-1, "B94", "B94"}, {-1, "C94", "C94"}, {0, nullptr, ""}, {0, "", ""}};
+    } cases[] = {{-1, nullptr, "94"}, {-1, "", ""}, {-1, "B94", "B94"}, {-1, "C94", "C94"},
+                 {0, nullptr, ""},    {0, "", ""},   {0, "94", "94"}};
     for (const char* form : {"1095B", "1095C"}) {
         int id = 1;
         for (const Case& c : cases)

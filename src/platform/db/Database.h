@@ -13,6 +13,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace os {
+struct LeftOwnFolder;
+}
+
 namespace db {
 
 struct TableDef {
@@ -50,9 +54,10 @@ public:
     static void SetSpareCopyFolder(const QString& folder);
     // Removes the private copies that runs of the program left behind when they were ended before
     // they could (killed, a power cut): this user's, in the temporary and the spare folder, found by
-    // their name, whose process on this machine has ended. The folders removed; those left because
-    // another machine made them (see os::AbandonedOwnFolders) in *elsewhere.
-    static QStringList RemoveAbandonedCopies(QStringList* elsewhere = nullptr);
+    // their name, whose process on this machine has ended. The folders removed; those of such a
+    // name left, with why (another machine made them, their mark cannot be read: see
+    // os::AbandonedOwnFolders), in *left.
+    static QStringList RemoveAbandonedCopies(std::vector<os::LeftOwnFolder>* left = nullptr);
     // What this process may not write of all that the engine writes for the file at path: the
     // file itself, then its log (-wal), the log's index (-shm) and its journal (-journal) where
     // they are, then the folder in which the engine makes and removes them. The empty text when

@@ -168,13 +168,13 @@ void Database::SetSpareCopyFolder(const QString& folder)
     spareFolder() = folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
-QStringList Database::RemoveAbandonedCopies(QStringList* elsewhere)
+QStringList Database::RemoveAbandonedCopies(std::vector<os::LeftOwnFolder>* left)
 {
     QStringList removed;
     for (const QString& place : PrivateCopyPlaces()) {
         // Only this user's, with the program's mark, of a process that has ended; of what they hold,
         // only the copy and the engine's files beside it.
-        for (const QString& folder : os::AbandonedOwnFolders(place, kPrefix, elsewhere))
+        for (const QString& folder : os::AbandonedOwnFolders(place, kPrefix, left))
             if (os::RemoveOwnFolder(folder, os::OwnFolder::DatabaseFiles()))
                 removed << folder;
         removeSpareIfEmpty(place);

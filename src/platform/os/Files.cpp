@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <optional>
+#include <mutex>
 #include <cerrno>
 #include <cstring>
 #include <csignal>
@@ -319,8 +320,67 @@ InstanceLock::Result InstanceLock::Take()
 
 namespace {
 
+struct MachineSources {
+    std::mutex mutex;
+    QStringList idFiles = {QStringLiteral("/etc/machine-id"), QStringLiteral("/var/lib/dbus/machine-id")};
+    std::optional<QString> hostName;
+};
+
+MachineSources& Sources()
+{
+    static MachineSources sources;
+    return sources;
+}
+
+// A machine id as the system writes it: 32 hexadecimal digits (a file of the first boot may say
+// "uninitialized"; one of all zeros names no machine).
+bool IsMachineId(const QByteArray& id)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9a-f]{32}$"));
+    return digits.match(QString::fromLatin1(id)).hasMatch() && id != QByteArray(32, '0');
+}
+
+} // namespace
+
+Machine ThisMachine()
+{
+    QStringList files;
+    std::optional<QString> host;
+    {
+        std::lock_guard<std::mutex> lock(Sources().mutex);
+        files = Sources().idFiles;
+        host = Sources().hostName;
+    }
+    Machine m;
+    m.hostName = host ? *host : QSysInfo::machineHostName();
+    for (const QString& path : files) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray id = f.read(256).trimmed().toLower();
+        if (IsMachineId(id)) {
+            m.id = id;
+            break;
+        }
+    }
+    return m;
+}
+
+void SetMachineSources(const QStringList& idFiles, const std::optional<QString>& hostName)
+{
+    std::lock_guard<std::mutex> lock(Sources().mutex);
+    Sources().idFiles = idFiles.isEmpty()
+                            ? QStringList{QStringLiteral("/etc/machine-id"), QStringLiteral("/var/lib/dbus/machine-id")}
+                            : idFiles;
+    Sources().hostName = hostName;
+}
+
+namespace {
+
 const QString kMarkFile = QStringLiteral(".filarion-mark");
 const QByteArray kMarkTitle = "Filarion working folder";
+const QByteArray kMachineIdField = "machine-id ";
+const QByteArray kHostNameField = "host-name ";
 
 // The digest that ties a mark to the folder's name: a file of the user's that happens to bear the
 // mark's file name does not hold it.
@@ -329,27 +389,102 @@ QByteArray MarkDigest(const QString& folderName)
     return QCryptographicHash::hash("Filarion own folder/" + folderName.toUtf8(), QCryptographicHash::Sha256).toHex();
 }
 
-QByteArray MarkText(const QString& folderName, qint64 pid)
+// A host name on one line of the mark and of the log: a line break, another control character or a
+// percent sign is written as "%" and its two hexadecimal digits (a host name may hold any of them).
+QByteArray OneLine(const QString& hostName)
 {
-    return kMarkTitle + '\n' + QSysInfo::machineHostName().toUtf8() + '\n' + QByteArray::number(pid) + '\n'
-           + MarkDigest(folderName) + '\n';
+    QByteArray out;
+    for (const char c : hostName.toUtf8()) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f || c == '%')
+            out += '%' + QByteArray::number(u, 16).rightJustified(2, '0').toUpper();
+        else
+            out += c;
+    }
+    return out;
 }
 
-// Reads a regular file of at most a page below the folder handle, never through a link.
-std::optional<QByteArray> ReadSmallFileAt(int folder, const QString& name)
+// The mark: its title, this machine, the process and the digest of the folder's name, each on a
+// line. The machine is its id, with its host name on a last line; where this machine has no id,
+// its host name alone, in the place and layout of the marks of earlier versions.
+QByteArray MarkText(const QString& folderName, qint64 pid)
 {
-    const int fd = ::openat(folder, Native(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
+    const Machine m = ThisMachine();
+    const QByteArray head = kMarkTitle + '\n';
+    const QByteArray tail = QByteArray::number(pid) + '\n' + MarkDigest(folderName) + '\n';
+    if (m.id.isEmpty())
+        return head + OneLine(m.hostName) + '\n' + tail;
+    return head + kMachineIdField + m.id + '\n' + tail + kHostNameField + OneLine(m.hostName) + '\n';
+}
+
+// A mark file as it was found: its bytes, or why they could not be read.
+struct MarkRead {
+    std::optional<QByteArray> bytes;
+    bool missing = false;
+    QString why;
+};
+
+// Reads the mark below the folder handle, a regular file of this user's of at most a page, never
+// through a link.
+MarkRead ReadMarkAt(int folder)
+{
+    MarkRead r;
+    const int fd = ::openat(folder, Native(kMarkFile).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        r.missing = errno == ENOENT;
+        r.why = errno == ELOOP ? QStringLiteral("it is a link") : QString::fromLocal8Bit(std::strerror(errno));
+        return r;
+    }
     struct stat st {};
-    std::optional<QByteArray> text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size <= 4096) {
+    if (::fstat(fd, &st) != 0)
+        r.why = QString::fromLocal8Bit(std::strerror(errno));
+    else if (!S_ISREG(st.st_mode))
+        r.why = QStringLiteral("it is no file");
+    else if (st.st_uid != ::geteuid())
+        r.why = QStringLiteral("it belongs to another user");
+    else if (st.st_size > 4096)
+        r.why = QStringLiteral("it holds %1 bytes, more than a mark").arg(qint64(st.st_size));
+    else {
         QByteArray bytes(int(st.st_size), '\0');
-        if (::read(fd, bytes.data(), size_t(bytes.size())) == ssize_t(bytes.size()))
-            text = bytes;
+        const ssize_t n = ::read(fd, bytes.data(), size_t(bytes.size()));
+        if (n == ssize_t(bytes.size()))
+            r.bytes = bytes;
+        else
+            r.why = n < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("it changed while it was read");
     }
     ::close(fd);
-    return text;
+    return r;
+}
+
+// What a mark found says of the folder.
+struct MarkVerdict {
+    enum Kind { NotTheProgramsMark, ThisMachine, OtherMachine, MachineUnknown } kind = NotTheProgramsMark;
+    QString machine;   // the machine it names, for the log: "host" or "host, machine id ..."
+};
+
+MarkVerdict JudgeMark(const QByteArray& bytes, const QString& folderName, qint64 pid, const Machine& here)
+{
+    MarkVerdict v;
+    const QList<QByteArray> lines = bytes.split('\n');
+    if (lines.size() < 5 || lines[0] != kMarkTitle || lines[2] != QByteArray::number(pid) || lines[3] != MarkDigest(folderName))
+        return v;
+    if (!lines[1].startsWith(kMachineIdField)) {
+        // An earlier version's mark names a host name alone: this machine's when it is its host name.
+        if (lines.size() != 5 || !lines[4].isEmpty() || lines[1].isEmpty())
+            return v;
+        v.machine = QString::fromUtf8(lines[1]);
+        v.kind = lines[1] == OneLine(here.hostName) ? MarkVerdict::ThisMachine : MarkVerdict::OtherMachine;
+        return v;
+    }
+    const QByteArray id = lines[1].mid(kMachineIdField.size());
+    if (!IsMachineId(id) || lines.size() != 6 || !lines[4].startsWith(kHostNameField) || !lines[5].isEmpty())
+        return v;
+    v.machine = QString::fromUtf8(lines[4].mid(kHostNameField.size())) + QStringLiteral(", machine id ") + QString::fromLatin1(id);
+    if (here.id.isEmpty())
+        v.kind = MarkVerdict::MachineUnknown;
+    else
+        v.kind = id == here.id ? MarkVerdict::ThisMachine : MarkVerdict::OtherMachine;
+    return v;
 }
 
 } // namespace
@@ -402,13 +537,18 @@ OwnFolder::~OwnFolder()
     ::close(lock_);
 }
 
-QStringList AbandonedOwnFolders(const QString& place, const QString& prefix, QStringList* elsewhere)
+QStringList AbandonedOwnFolders(const QString& place, const QString& prefix, std::vector<LeftOwnFolder>* left)
 {
     const QRegularExpression pattern(QStringLiteral("^") + QRegularExpression::escape(prefix) + QStringLiteral("(\\d+)-[A-Za-z0-9]{6}$"));
     QStringList found;
     const int dir = ::open(Native(place).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return found;
+    const Machine here = ThisMachine();
+    const auto leave = [&](const QString& name, const QString& reason) {
+        if (left)
+            left->push_back({QDir(place).absoluteFilePath(name), reason});
+    };
     const QStringList names = QDir(place).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         const QRegularExpressionMatch m = pattern.match(name);
@@ -420,19 +560,27 @@ QStringList AbandonedOwnFolders(const QString& place, const QString& prefix, QSt
         if (folder < 0)
             continue;
         struct stat st {};
-        const std::optional<QByteArray> mark = ::fstat(folder, &st) == 0 && st.st_uid == ::geteuid()
-                                                   ? ReadSmallFileAt(folder, kMarkFile)
-                                                   : std::nullopt;
-        const QList<QByteArray> lines = mark ? mark->split('\n') : QList<QByteArray>();
-        const bool marked = lines.size() >= 4 && lines[0] == kMarkTitle && lines[2] == QByteArray::number(pid)
-                            && lines[3] == MarkDigest(name);
+        if (::fstat(folder, &st) != 0 || st.st_uid != ::geteuid()) {
+            ::close(folder);
+            continue;
+        }
+        const MarkRead mark = ReadMarkAt(folder);
+        const MarkVerdict verdict = mark.bytes ? JudgeMark(*mark.bytes, name, pid, here) : MarkVerdict{};
         bool ended = false;
-        const bool here = marked && lines[1] == QSysInfo::machineHostName().toUtf8();
-        if (marked && !here) {
+        if (!mark.bytes && mark.missing) {
+            leave(name, QStringLiteral("it holds no mark of the program's, so it is not known to be the program's"));
+        } else if (!mark.bytes) {
+            leave(name, QStringLiteral("its mark cannot be read (") + mark.why + QStringLiteral("), so whose it is cannot be told"));
+        } else if (verdict.kind == MarkVerdict::NotTheProgramsMark) {
+            leave(name, QStringLiteral("its mark is not the one the program writes for it, so whose it is cannot be told"));
+        } else if (verdict.kind == MarkVerdict::OtherMachine) {
             // A lock free here says nothing of a process on the machine that made the folder.
-            if (elsewhere)
-                *elsewhere << QDir(place).absoluteFilePath(name) + QStringLiteral(" (") + QString::fromUtf8(lines[1]) + QLatin1Char(')');
-        } else if (here && pid != qint64(::getpid())) {
+            leave(name, QStringLiteral("another machine made it (") + verdict.machine
+                            + QStringLiteral("), and its run there may be at work in it"));
+        } else if (verdict.kind == MarkVerdict::MachineUnknown) {
+            leave(name, QStringLiteral("it was made on the machine ") + verdict.machine
+                            + QStringLiteral(", and this machine's id cannot be read, so whether it was this one cannot be told"));
+        } else if (pid != qint64(::getpid())) {
             if (::flock(folder, LOCK_EX | LOCK_NB) == 0)
                 ended = true;
             else if (errno != EWOULDBLOCK)

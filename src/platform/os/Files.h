@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace os {
 
@@ -84,9 +86,23 @@ private:
     int error_ = 0;
 };
 
+// This machine as the marks of the program's working folders name it: the system's machine id
+// (/etc/machine-id, else /var/lib/dbus/machine-id), which stays the same when the host name or the
+// network changes and differs between machines of one host name, and the host name beside it, for
+// a person who reads the log.
+struct Machine {
+    QByteArray id;      // 32 hexadecimal digits in small letters; empty where no file holds one
+    QString hostName;
+};
+Machine ThisMachine();
+// Tests: the machine id is read from idFiles, in order, and hostName is taken for the host name.
+// Called with no arguments, the system's files and host name again.
+void SetMachineSources(const QStringList& idFiles = {}, const std::optional<QString>& hostName = std::nullopt);
+
 // A working folder of the program's own: "<prefix><process id>-XXXXXX" in a place, made new (it
 // never is a folder found there) with mode 0700, holding a mark file that only the program writes
-// (its name, this machine and the process, with a digest of the folder's name). What a run left
+// (its name, this machine's id and host name, and the process, with a digest of the folder's name;
+// where this machine has no id, its host name alone, as earlier versions wrote it). What a run left
 // behind is known by the name and the mark together, never by a name alone; the files the program
 // writes in it are made new there (O_EXCL|O_NOFOLLOW), so none is ever a user's file or a link.
 // The process holds a lock on the folder while it lives, which the system lets go of however the
@@ -112,15 +128,26 @@ private:
     int lock_;
 };
 
+// A folder named as the program names its own that the clean-up leaves where it is, and why.
+struct LeftOwnFolder {
+    QString path;
+    QString reason;   // the end of the log's sentence: "another machine made it (...), and ..."
+    // "Left <path>: <reason>", the line the error log keeps.
+    QString LogLine() const { return QStringLiteral("Left ") + path + QStringLiteral(": ") + reason; }
+};
+
 // The folders in place that runs of the program on this machine left behind: named
 // "<prefix><digits>-XXXXXX", no link, this user's, holding the program's mark for that name, which
 // names this machine, whose process has ended (nothing holds the folder's lock and, where the file
-// system keeps no locks, no process of that number runs). A folder whose mark names another
-// machine is never one of them, lock or no lock: a folder shared over a network keeps its locks on
-// each machine apart, so the run at work in it elsewhere cannot be seen from here. Those folders go
-// to *elsewhere, each with the machine's name ("<folder> (<machine>)"). Nothing below a link is
-// looked at.
-QStringList AbandonedOwnFolders(const QString& place, const QString& prefix, QStringList* elsewhere = nullptr);
+// system keeps no locks, no process of that number runs). A mark names this machine by its machine
+// id, whatever host name it names beside it; a mark of an earlier version, which names a host name
+// alone, names this machine when that is this machine's host name. A folder whose mark names
+// another machine is never one of them, lock or no lock: a folder shared over a network keeps its
+// locks on each machine apart, so the run at work in it elsewhere cannot be seen from here. Those
+// folders go to *left with the machine's host name and id, and so do this user's folders of such a
+// name whose mark is missing, cannot be read, or is not the one the program writes for that name.
+// Nothing below a link is looked at, and another user's folders are that user's.
+QStringList AbandonedOwnFolders(const QString& place, const QString& prefix, std::vector<LeftOwnFolder>* left = nullptr);
 // Removes a folder of the program's own through a handle that follows no link: the entries named
 // in `files` (files only) and the mark, then the folder. A folder holding anything else stays, with
 // that, and the answer is false.

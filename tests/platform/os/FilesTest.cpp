@@ -347,6 +347,157 @@ TEST_F(Files, ARenameWithoutReplacingLeavesWhatItFindsAsItIs)
     EXPECT_FALSE(QFileInfo::exists(At("from")));
 }
 
+// The machine the marks name: the first file that holds a machine id as the system writes it.
+TEST_F(Files, ThisMachineIsNamedByTheFirstFileThatHoldsAMachineId)
+{
+    testing_support::WriteFile(At("first-boot"), "uninitialized\n");
+    testing_support::WriteFile(At("zeros"), QByteArray(32, '0') + "\n");
+    testing_support::WriteFile(At("fallback"), "3D1219C7C4C5404AAA1F6D2A48ADFDA4\n");
+    os::SetMachineSources({At("missing"), At("first-boot"), At("zeros"), At("fallback")}, QStringLiteral("office-pc"));
+    const os::Machine m = os::ThisMachine();
+    EXPECT_EQ(m.id, "3d1219c7c4c5404aaa1f6d2a48adfda4");
+    EXPECT_EQ(m.hostName, "office-pc");
+    os::SetMachineSources({At("missing"), At("first-boot")}, QStringLiteral("office-pc"));
+    EXPECT_TRUE(os::ThisMachine().id.isEmpty());
+    os::SetMachineSources();
+    EXPECT_EQ(os::ThisMachine().hostName, QSysInfo::machineHostName());
+}
+
+class OwnFolders : public Files {
+protected:
+    void TearDown() override { os::SetMachineSources(); }
+    // A machine id in a file of the test's.
+    QString IdFile(const QByteArray& id)
+    {
+        testing_support::WriteFile(At(QString::fromLatin1(id)), id + "\n");
+        return At(QString::fromLatin1(id));
+    }
+    // What a run on the machine (its id file, none for a machine without one, and its host name)
+    // that ended in the middle of its work left in the place.
+    QString LeftBy(const QStringList& idFiles, const QString& host)
+    {
+        os::SetMachineSources(idFiles, host);
+        const QString made = testing_support::AbandonedOwnFolder(place(), ".filarion-part-", {"copy.mdb"});
+        os::SetMachineSources();
+        EXPECT_FALSE(made.isEmpty());
+        return made;
+    }
+    QString place() const { return At("place"); }
+    // The folders the clean-up finds to remove, and the log line of each it leaves, on this machine.
+    std::pair<QStringList, QStringList> Look(const QStringList& idFiles, const QString& host)
+    {
+        os::SetMachineSources(idFiles, host);
+        std::vector<os::LeftOwnFolder> left;
+        QStringList found = os::AbandonedOwnFolders(place(), ".filarion-part-", &left);
+        os::SetMachineSources();
+        QStringList lines;
+        for (const os::LeftOwnFolder& l : left)
+            lines << l.LogLine();
+        found.sort();
+        lines.sort();
+        return {found, lines};
+    }
+    void SetUp() override { QDir().mkpath(place()); }
+    const QByteArray kHere = "0123456789abcdef0123456789abcdef";
+    const QByteArray kThere = "fedcba9876543210fedcba9876543210";
+};
+
+// A mark names its machine by the machine id: a run of this machine under another host name is
+// this machine's, and a machine of the same host name is another. A mark of an earlier version
+// names a host name alone, which is this machine's when it is this machine's host name. A host name
+// that holds a line break keeps the mark whole, and the log line one line.
+TEST_F(OwnFolders, AMarkNamesItsMachineByItsIdAndAnEarlierVersionsByTheHostName)
+{
+    const QString here = IdFile(kHere), there = IdFile(kThere), none = At("no-id");
+    const QString earlierName = LeftBy({here}, "laptop-at-home");
+    const QString brokenName = LeftBy({here}, "office\npc");
+    const QString sameName = LeftBy({there}, "laptop");
+    const QString brokenThere = LeftBy({there}, "filing\nroom%");
+    const QString oldHere = LeftBy({none}, "laptop");
+    const QString oldThere = LeftBy({none}, "filing-room-pc");
+    // A run of this process is at work in its folder.
+    std::unique_ptr<os::OwnFolder> running;
+    {
+        os::SetMachineSources({here}, "laptop");
+        running = os::OwnFolder::Make(place(), ".filarion-part-");
+        ASSERT_TRUE(running);
+    }
+
+    const auto [found, lines] = Look({here}, "laptop");
+    QStringList removable = {earlierName, brokenName, oldHere};
+    removable.sort();
+    EXPECT_EQ(found, removable) << lines.join("\n").toStdString();
+    QStringList want = {
+        "Left " + sameName + ": another machine made it (laptop, machine id " + kThere + "), and its run there may be at work in it",
+        "Left " + brokenThere + ": another machine made it (filing%0Aroom%25, machine id " + kThere
+            + "), and its run there may be at work in it",
+        "Left " + oldThere + ": another machine made it (filing-room-pc), and its run there may be at work in it",
+    };
+    want.sort();
+    EXPECT_EQ(lines, want);
+
+    // A machine whose id cannot be read now tells only the marks of earlier versions.
+    const auto [foundWithoutId, linesWithoutId] = Look({none}, "laptop");
+    EXPECT_EQ(foundWithoutId, QStringList({oldHere}));
+    EXPECT_EQ(linesWithoutId.size(), 6); // every folder with a machine id in its mark, the running one's too
+    EXPECT_TRUE(linesWithoutId.join("\n").contains(
+        "Left " + earlierName + ": it was made on the machine laptop-at-home, machine id " + kHere
+        + ", and this machine's id cannot be read, so whether it was this one cannot be told"))
+        << linesWithoutId.join("\n").toStdString();
+}
+
+// A mark that cannot be read, or is not the one the program writes for its folder, leaves the
+// folder as it is, and the log says why.
+TEST_F(OwnFolders, AFolderWhoseMarkCannotBeReadOrIsNotTheProgramsIsLoggedAndLeft)
+{
+    const QString here = IdFile(kHere);
+    const QString other = LeftBy({here}, "laptop");
+    const QByteArray otherMark = FileBytes(other + "/.filarion-mark");
+    const struct {
+        const char* name;
+        std::function<void(const QString& mark)> spoil;
+        QString reason;
+    } cases[] = {
+        {"no mark", [](const QString& mark) { QFile::remove(mark); },
+         "it holds no mark of the program's, so it is not known to be the program's"},
+        {"a link in the mark's place",
+         [&](const QString& mark) {
+             QFile::remove(mark);
+             QFile::link(other + "/.filarion-mark", mark);
+         },
+         "its mark cannot be read (it is a link), so whose it is cannot be told"},
+        {"a folder in the mark's place",
+         [](const QString& mark) {
+             QFile::remove(mark);
+             QDir().mkpath(mark);
+         },
+         "its mark cannot be read (it is no file), so whose it is cannot be told"},
+        {"a mark too long", [](const QString& mark) { testing_support::WriteFile(mark, QByteArray(5000, 'x')); },
+         "its mark cannot be read (it holds 5000 bytes, more than a mark), so whose it is cannot be told"},
+        {"another folder's mark", [&](const QString& mark) { testing_support::WriteFile(mark, otherMark); },
+         "its mark is not the one the program writes for it, so whose it is cannot be told"},
+        {"a mark cut short",
+         [](const QString& mark) { testing_support::WriteFile(mark, FileBytes(mark).left(40)); },
+         "its mark is not the one the program writes for it, so whose it is cannot be told"},
+        {"a mark naming no machine id",
+         [](const QString& mark) {
+             QByteArray bytes = FileBytes(mark);
+             testing_support::WriteFile(mark, bytes.replace(QByteArray("machine-id 0123"), QByteArray("machine-id 0x23")));
+         },
+         "its mark is not the one the program writes for it, so whose it is cannot be told"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = LeftBy({here}, "laptop");
+        c.spoil(folder + "/.filarion-mark");
+        const auto [found, lines] = Look({here}, "laptop");
+        EXPECT_FALSE(found.contains(folder));
+        EXPECT_TRUE(lines.contains("Left " + folder + ": " + c.reason)) << lines.join("\n").toStdString();
+        EXPECT_EQ(FileBytes(folder + "/copy.mdb"), "pages");
+        QDir(folder).removeRecursively();
+    }
+}
+
 // Where the file system keeps no locks (flock refused through tests/support/tools/no_flock.cpp),
 // the lock says so with the system's error number: nothing is held, the file it made for the lock
 // is gone, and a file that was there stays as it was. The case runs in a process of its own, this
