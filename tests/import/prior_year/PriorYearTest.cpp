@@ -107,6 +107,17 @@ protected:
         prior->Execute("INSERT INTO EfileAccount (Efile_EMAIL, PRODUCTKEY) VALUES ('ann@example.com', 'KEY1')");
     }
 
+    // Takes out of last year's file the records the roll-over's filters leave behind (the company
+    // without a TIN and its employee, the employee with a second name line, the EIN holder, the
+    // payee with an EIN), for tests of what happens to the records brought over.
+    void LeaveNobodyBehind()
+    {
+        auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
+        prior->Execute("DELETE FROM Company WHERE CompanyID = 15");
+        prior->Execute("DELETE FROM Person WHERE CompanyID = 15 OR NAME2 <> '' OR CHKSSN = 0");
+        prior->Execute("DELETE FROM Recipient WHERE LENGTH(SSN) <> 11");
+    }
+
     frmImport* OpenScreenOn(const QString& path)
     {
         frmImport* screen = frmImportForm();
@@ -142,10 +153,14 @@ TEST_F(PriorYear, AllCompaniesRenumbersCompaniesAndTheirEmployees)
     EXPECT_EQ(screen->lstCompanies->ListCount(), 3);
     EXPECT_EQ(screen->lstCompanies->SelCount(), 3);
     EXPECT_TRUE(screen->optAllCompanies->Value());
-    EXPECT_EQ(screen->lblMessage->Caption(), "Total Companies:  3\r\nTotal Employees:  5");
+    // The employees that come over: not those the filters leave behind, nor those of the company
+    // without a TIN.
+    EXPECT_EQ(screen->lblMessage->Caption(), "Total Companies:  3\r\nTotal Employees:  4");
     EXPECT_EQ(Rows("SELECT SoftwareName, DirectoryName, Status FROM PriorVersionLocation"), "ACA for 2014|" + priorPath + "|");
     testing_support::SaveScreenshot(screen, "frmImport-all");
 
+    dialogs.ExpectMsgBox(testing_support::Containing("but 1 company, 3 employees and 1 payee of the master list were not brought over"),
+                         ui::vbOK, kTitle);
     Click(screen->cmdImport);
     EXPECT_EQ(Rows("SELECT CompanyID, NAME, OFFICECODE, CITY FROM COMPANY ORDER BY CompanyID"),
               "1|Bravo's Bakery|0001|Peoria;2|Alpha Tools|0002|Joliet;3|Charlie Co|0001|Aurora");
@@ -157,9 +172,11 @@ TEST_F(PriorYear, AllCompaniesRenumbersCompaniesAndTheirEmployees)
     EXPECT_TRUE(screen->picImport[1]->Visible());
     EXPECT_FALSE(screen->picImport[0]->Visible());
     EXPECT_NEAR(screen->Height(), 3700, 15);   // twips through whole pixels
-    EXPECT_EQ(screen->lblHeader->Caption(), "All previous year data has been imported successfully.");
-    EXPECT_EQ(screen->lblTotalPayers->Caption(), "3");
-    EXPECT_EQ(screen->lblTotalPayees->Caption(), "5");
+    // Not "successfully": last year's file holds records the filters left behind.
+    EXPECT_EQ(screen->lblHeader->Caption(),
+              "Previous year data has been imported; 1 company, 3 employees and 1 payee of the master list were not brought over.");
+    EXPECT_EQ(screen->lblTotalPayers->Caption(), "3 (1 not brought over)");
+    EXPECT_EQ(screen->lblTotalPayees->Caption(), "4 (3 not brought over)");
     EXPECT_FALSE(data::LinkExists(Db(), "W2014Company"));
     testing_support::SaveScreenshot(screen, "frmImport-done");
     EXPECT_TRUE(screen->ImportDone());
@@ -184,6 +201,11 @@ TEST_F(PriorYear, SingleCompanyFollowsTheHighestCompanyAndRefusesOnesPresent)
     EXPECT_EQ(screen->lblMessage->Caption(), "Total Employees:  2");
     ASSERT_TRUE(screen->cmdImport->Enabled());
     dialogs.ExpectMsgBox("Payer: Bravo's Bakery has been imported.", ui::vbOK, kTitle);
+    // The master list comes over with the first company, less the payee with an EIN.
+    dialogs.ExpectMsgBox("Last year's data has been imported, but 1 payee of the master list was not brought over:\r\n\r\n"
+                         "Payee Acme (12-3456789): SSN not in the SSN layout\r\n\r\n"
+                         "The Imported Data Error List shows them all under \"Prior Year\".",
+                         ui::vbOK, kTitle);
     Click(screen->cmdImport);
     EXPECT_EQ(Rows("SELECT CompanyID, NAME FROM COMPANY WHERE NAME LIKE 'Bravo%' ORDER BY CompanyID"), "2|Bravo;6|Bravo's Bakery");
     EXPECT_EQ(Rows("SELECT PERSID, SSN FROM PERSON WHERE COMPANYID = 6 ORDER BY PERSID"), "1|400-10-0002;2|400-10-0001");
@@ -348,6 +370,7 @@ TEST_F(PriorYear, CloseWithoutImportRecordsNotNowAndOffersTheTutorial)
 // as last year stored it and listed. The companies' own values go the same way.
 TEST_F(PriorYear, LastYearsValuesAreLaidOutByThisYearsRulesOrBroughtOverEmptyAndListed)
 {
+    LeaveNobodyBehind();
     struct Placed {
         value_cases::ReadCase c;
         QString ssn;
@@ -384,7 +407,9 @@ TEST_F(PriorYear, LastYearsValuesAreLaidOutByThisYearsRulesOrBroughtOverEmptyAnd
     Click(screen->cmdImport);
     dialogs.VerifyAndClear();
     ASSERT_TRUE(screen->ImportDone());
-    EXPECT_EQ(screen->lblHeader->Caption(), "Previous year data has been imported; some of its values were brought over empty.");
+    // The heading names the kinds brought over empty and those kept for mending.
+    EXPECT_EQ(screen->lblHeader->Caption(), "Previous year data has been imported; some of its states, telephone numbers and ZIP codes were "
+                                            "brought over empty; some of its names need mending.");
 
     EXPECT_EQ(Rows("SELECT NAME, STATE, ZIP, TELEPHONE FROM COMPANY ORDER BY CompanyID"),
               "Bravo's Bakery|OH|02134|(614) 555-0100;Alpha Tools||43215|;Charlie Co|ON|M5V 2T6|");
@@ -417,6 +442,7 @@ TEST_F(PriorYear, LastYearsValuesAreLaidOutByThisYearsRulesOrBroughtOverEmptyAnd
 // list is brought over as it was and listed, each with its reason.
 TEST_F(PriorYear, LastYearsCountriesAreBroughtOverAsTheCountryReaderReadsThem)
 {
+    LeaveNobodyBehind();
     const struct {
         const char* code;
         const char* name;
@@ -450,6 +476,9 @@ TEST_F(PriorYear, LastYearsCountriesAreBroughtOverAsTheCountryReaderReadsThem)
     Click(screen->cmdImport);
     dialogs.VerifyAndClear();
     ASSERT_TRUE(screen->ImportDone());
+    // Only countries are kept for mending here: the heading says so, not "names".
+    EXPECT_EQ(screen->lblHeader->Caption(),
+              "Previous year data has been imported; some of its provinces were brought over empty; some of its countries need mending.");
     int n = 0;
     for (const auto& c : cases) {
         const QString ssn = QStringLiteral("402-10-%1").arg(++n, 4, 10, QLatin1Char('0'));
@@ -471,6 +500,7 @@ TEST_F(PriorYear, LastYearsCountriesAreBroughtOverAsTheCountryReaderReadsThem)
 // brought over empty and listed under "Prior Year" with its reason, never stored as it was.
 TEST_F(PriorYear, LastYearsEinsSsnsAndFaxNumbersAreReadByThisYearsRules)
 {
+    LeaveNobodyBehind();
     {
         auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
         prior->Execute("UPDATE Company SET COMP_ID = '123456789', FAX = '614.555.0199' WHERE CompanyID = 4");
@@ -501,6 +531,7 @@ TEST_F(PriorYear, LastYearsEinsSsnsAndFaxNumbersAreReadByThisYearsRules)
 // listed for the user to mend. An employee whose names need nothing keeps its entry as stored.
 TEST_F(PriorYear, NamesAreLaidOutOrKeptAndListedNeverEmptied)
 {
+    LeaveNobodyBehind();
     {
         auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
         prior->Execute("UPDATE Person SET FNAME = '@Ann!', NAMELIST = '400-10-0001   Lee, @Ann!' WHERE SSN = '400-10-0001'");
