@@ -25,6 +25,7 @@ QStringList ColumnsOf(db::Database& db, const QString& table);
 void CarryColumnsOf(db::Database& db, const QString& table, const QString& staging);
 
 struct Carry {
+    Carry(const QString& source, const QString& target) : from(source), to(target) {}
     QString from;                          // the source table, view or link
     QString to;                            // the target table
     QList<QPair<QString, QString>> set;    // target column and the SQL over the source row it takes

@@ -191,9 +191,11 @@ QString Kinds(const std::vector<RefusedPriorValue>& refused, bool kept)
     return kinds.size() > 3 ? QStringLiteral("values") : Listed(kinds);
 }
 
+// " Ann Lee", or nothing for a record without names (an EIN holder).
 QString PersonName(const QString& first, const QString& last)
 {
-    return QuoteToApostrophe((first + QLatin1Char(' ') + last).trimmed());
+    const QString name = QuoteToApostrophe((first + QLatin1Char(' ') + last).trimmed());
+    return name.isEmpty() ? QString() : QLatin1Char(' ') + name;
 }
 
 QString Who(const LeftBehind& l)
@@ -201,10 +203,10 @@ QString Who(const LeftBehind& l)
     switch (l.kind) {
     case LeftBehind::Kind::Company: return QStringLiteral("Company ") + QuoteToApostrophe(l.lastName);
     case LeftBehind::Kind::Employee:
-        return QStringLiteral("Employee ") + PersonName(l.firstName, l.lastName) + QStringLiteral(" (") + l.tin + QLatin1Char(')') +
+        return QStringLiteral("Employee") + PersonName(l.firstName, l.lastName) + QStringLiteral(" (") + l.tin + QLatin1Char(')') +
                (l.companyName.isEmpty() ? QString() : QStringLiteral(" of ") + QuoteToApostrophe(l.companyName));
     case LeftBehind::Kind::Payee:
-        return QStringLiteral("Payee ") + PersonName(l.firstName, l.lastName) + QStringLiteral(" (") + l.tin + QLatin1Char(')');
+        return QStringLiteral("Payee") + PersonName(l.firstName, l.lastName) + QStringLiteral(" (") + l.tin + QLatin1Char(')');
     }
     return QString();
 }
@@ -212,7 +214,7 @@ QString Who(const LeftBehind& l)
 QString Who(const RefusedPriorValue& v)
 {
     return v.ofCompany ? QStringLiteral("Company ") + QuoteToApostrophe(v.lastName)
-                       : QStringLiteral("Employee ") + PersonName(v.firstName, v.lastName) + QStringLiteral(" (") + v.tin + QLatin1Char(')');
+                       : QStringLiteral("Employee") + PersonName(v.firstName, v.lastName) + QStringLiteral(" (") + v.tin + QLatin1Char(')');
 }
 
 template <class T>

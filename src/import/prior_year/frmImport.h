@@ -1,8 +1,9 @@
 // "Prior Year Data Import": last year's companies and their employees rolled forward from the
 // prior-year database W2014.mdb, all at once (only while this database has no company) or one
-// company at a time. Opening the file links its Company, Person, Recipient and EfileAccount
-// tables; an import stages them, renumbers them and copies them into this year's tables in one
-// unit of work.
+// company at a time. Opening the file (found by Browse, or typed into the path box and opened by
+// Enter or Import) links its Company, Person, Recipient and EfileAccount tables; an import stages
+// them by the columns the tables share, renumbers them and copies them into this year's tables in
+// one unit of work, and says what it left behind and which values it refused.
 #pragma once
 #include "import/prior_year/RollOverResult.h"
 #include "platform/ui/Ui.h"
