@@ -172,65 +172,25 @@ db::TableLayout tempPayerErr()
     return t;
 }
 
-// Last year's companies as the roll-over stages them, with their new numbers.
+// Last year's companies as the roll-over stages them: this year's company columns (so that the
+// roll-over carries each of them), last year's number and the new one. No keys: the staged rows are
+// numbered after they come in.
 db::TableLayout v2014Company()
 {
-    db::TableLayout t;
-    t.name = "v2014Company";
-    t.longInt("Comp_Num")              // last year's CompanyID
-        .text("OFFICECODE", 10)
-        .text("COMP_ID", 11)
-        .text("E_SSN", 11)
-        .text("Name", 50)
-        .text("Name2", 50)
-        .text("Address1", 50)
-        .text("Address2", 50)
-        .text("City", 50)
-        .text("State", 2)
-        .text("Zip", 10)
-        .text("PROVINCE", 50)
-        .text("POSTALCODE", 15)
-        .text("COUNTRYCODE", 2)
-        .text("COUNTRYNAME", 50)
-        .text("Telephone", 25)
-        .text("FAX", 25)
-        .text("CONTACTNAME", 50)
-        .text("EMAIL", 50)
-        .text("Type", 50)
-        .text("KIND", 50)
-        .boolean("Selcomp", "0")
-        .longInt("CompanyID");         // the new number
+    db::TableLayout t = CompanyLayout("v2014Company");
+    t.indexes.clear();
+    t.longInt("Comp_Num");             // last year's CompanyID; CompanyID takes the new number
     return t;
 }
 
-// Last year's employees as the roll-over stages them, with their new numbers.
+// Last year's employees as the roll-over stages them: this year's employee columns, last year's
+// numbers, and the new ones in COMPANYID and PERSID.
 db::TableLayout v2014Person()
 {
-    db::TableLayout t;
-    t.name = "v2014Person";
-    t.text("COMP_ID", 11)
-        .text("SSN", 20)
-        .boolean("CHKSSN", "-1")
-        .text("NameList", 255)
-        .text("LName", 50)
-        .text("MName", 1)
-        .text("FName", 50)
-        .text("NAME2", 50)
-        .text("Address1", 64)
-        .text("Address2", 50)
-        .text("City", 50)
-        .text("State", 50)
-        .text("Zip", 50)
-        .text("PROVINCE", 50)
-        .text("POSTALCODE", 50)
-        .text("COUNTRYCODE", 2)
-        .text("COUNTRYNAME", 50)
-        .text("Phone", 25)
-        .text("ControlID", 20)
-        .longInt("CompNum")            // last year's CompanyID of the employee's company
-        .longInt("OldPersID")          // last year's PersID
-        .longInt("COMPANYID")          // the new numbers
-        .longInt("PERSID");
+    db::TableLayout t = PersonLayout("v2014Person");
+    t.indexes.clear();
+    t.longInt("CompNum")               // last year's CompanyID of the employee's company
+        .longInt("OldPersID");         // last year's PersID
     return t;
 }
 

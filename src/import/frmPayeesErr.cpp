@@ -10,6 +10,10 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Import Data Error List");
+// The roll-over lists the records of last year's that it did not bring over (a company without a
+// TIN, its employees, payees of the master list) under company number 0: no company holds them.
+constexpr long long kNoCompany = 0;
+const QString kNoCompanyEntry = QStringLiteral("Not brought over from last year");
 const QString kQuery = QStringLiteral("Error_Info");
 
 struct GridColumn {
@@ -40,10 +44,11 @@ QString ErrorInfoSql(long long companyId, const QString& list)
                           "trim(replace(%3 || ' ' || %4 || ' ' || %5, '  ', ' ')) AS FullName, %6 AS EMPNAME2, "
                           "%7 AS ADDRESS1, %8 AS ADDRESS2, %9 AS CITY, TempPayeeErr.STATE, TempPayeeErr.ZIP, "
                           "TempPayeeErr.Phone, TempPayeeErr.IDNUMBER, TempPayeeErr.FILETYPE, TempPayeeErr.NOTES "
-                          "FROM COMPANY INNER JOIN TempPayeeErr ON COMPANY.COMPANYID = TempPayeeErr.COMPANYID ")
-               .arg(Decoded(QStringLiteral("COMPANY.NAME")), Decoded(QStringLiteral("COMPANY.NAME2")), text("FirstName"),
+                          "FROM TempPayeeErr LEFT JOIN COMPANY ON COMPANY.COMPANYID = TempPayeeErr.COMPANYID ")
+               .arg(Decoded(QStringLiteral("coalesce(COMPANY.NAME, %1)").arg(SqlText(kNoCompanyEntry))),
+                    Decoded(QStringLiteral("coalesce(COMPANY.NAME2, '')")), text("FirstName"),
                     text("MidName"), text("LastName"), text("EMPNAME2"), text("ADDRESS1"), text("ADDRESS2"), text("CITY")) +
-           QStringLiteral("WHERE COMPANY.COMPANYID = %1 AND TempPayeeErr.FILETYPE = %2 ORDER BY TempPayeeErr.SSN, TempPayeeErr.NOTES")
+           QStringLiteral("WHERE TempPayeeErr.COMPANYID = %1 AND TempPayeeErr.FILETYPE = %2 ORDER BY TempPayeeErr.SSN, TempPayeeErr.NOTES")
                .arg(companyId)
                .arg(SqlText(list));
 }
@@ -146,6 +151,13 @@ void frmPayeesErr::FillErrorCompanies()
         }
         gDatabase().CloseSnap(rs);
     }
+    if (gDatabase().OpenSnap(rs, QStringLiteral("SELECT 1 FROM TempPayeeErr WHERE CompanyID = ? LIMIT 1"), {kNoCompany})) {
+        if (!rs->Eof()) {
+            cboCompany->AddItem(kNoCompanyEntry + QStringLiteral("       ") + QString::number(kNoCompany));
+            cboCompany->SetItemData(cboCompany->NewIndex(), kNoCompany);
+        }
+        gDatabase().CloseSnap(rs);
+    }
     if (cboCompany->ListCount() > 0)
         cboCompany->SetListIndex(0);
 }
@@ -191,7 +203,7 @@ void frmPayeesErr::FillGrid(long long companyId, const QString& list)
         select << QLatin1String(c.column);
     std::vector<QStringList> rows;
     RecordsetPtr rs;
-    if (companyId != 0 &&
+    if (!list.isEmpty() &&
         gDatabase().OpenSnap(rs, QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
                                      QStringLiteral(" FROM TempPayeeErr WHERE COMPANYID = ? AND FILETYPE = ? ORDER BY SSN, rowid"),
                              {companyId, list})) {

@@ -1,6 +1,8 @@
 // "Imported Data Error List": the rows the import checks rejected, by company and by error list
-// ("Employees List", "1095-B", "1095-C"), in a read-only grid ordered by SSN; View / Print shows
-// them with their error texts through the "errorinfo" report, Delete takes a list away.
+// ("Employees List", "1095-B", "1095-C", "Prior Year"), in a read-only grid ordered by SSN; the
+// records the roll-over did not bring over, which have no company this year, under an entry of
+// their own. View / Print shows them with their error texts through the "errorinfo" report, Delete
+// takes a list away.
 #pragma once
 #include "platform/ui/Ui.h"
 

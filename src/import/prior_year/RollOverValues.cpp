@@ -186,6 +186,7 @@ std::vector<RefusedPriorValue> LayOutStagedValues(db::Database& db)
                                         {"PROVINCE", ValueKind::Province, Where::Abroad},
                                         {"PHONE", ValueKind::Phone, Where::Any},
                                         {"SSN", ValueKind::Ssn, Where::Any, nullptr, true, "NAMELIST"},
+                                        {"SUFFIX", ValueKind::Suffix, Where::Any},
                                         {"FNAME", ValueKind::Name, Where::Any, "first name", false, nullptr, true},
                                         {"MNAME", ValueKind::Name, Where::Any, "middle name", false, nullptr, true},
                                         {"LNAME", ValueKind::Name, Where::Any, "last name", false, nullptr, true}};
@@ -222,64 +223,6 @@ std::vector<RefusedPriorValue> LayOutStagedValues(db::Database& db)
     db.Execute(QStringLiteral("UPDATE v2014Person SET COMP_ID = (SELECT c.COMP_ID FROM v2014COMPANY c WHERE c.CompanyID = "
                               "v2014Person.COMPANYID) WHERE COMPANYID IN (SELECT CompanyID FROM v2014COMPANY)"));
     return refused;
-}
-
-void ListRefusedValues(db::Database& db, const std::vector<RefusedPriorValue>& refused)
-{
-    QList<long long> companies;
-    for (const RefusedPriorValue& v : refused)
-        if (!companies.contains(v.companyId))
-            companies << v.companyId;
-    for (long long company : companies)
-        db.Execute(QStringLiteral("DELETE FROM TempPayeeErr WHERE CompanyID = ? AND FILETYPE = ?"), {company, kPriorYearList});
-    for (const RefusedPriorValue& v : refused) {
-        // The value in its own column of the list; the reason in the notes, with what was done.
-        const QString state = v.what == ValueKindName(ValueKind::State) ? v.value : QString();
-        const QString zip = v.what == ValueKindName(ValueKind::Zip) ? v.value : QString();
-        const bool phoneLike = v.what == ValueKindName(ValueKind::Phone) || v.what == QLatin1String("fax number");
-        const QString phone = phoneLike ? v.value : QString();
-        db.Execute(QStringLiteral("INSERT INTO TempPayeeErr (CompanyID, SSN, FirstName, MidName, LastName, EmpName2, Address1, "
-                                  "Address2, City, State, Zip, Phone, IDNUMBER, FILETYPE, NOTES, Notes2) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, '', '', '', ?, ?, ?, '', ?, ?, ?)"),
-                   {v.companyId, v.tin.left(20), v.firstName.left(50), v.middleName.left(1), v.lastName.left(50),
-                    v.name2.left(50), state.left(50), zip.left(50), phone.left(25), kPriorYearList, v.reason.left(75),
-                    (v.kept ? QStringLiteral("The %1 was kept as it was") : QStringLiteral("The %1 was brought over empty"))
-                        .arg(v.what)
-                        .left(50)});
-    }
-}
-
-QString RefusedValuesMessage(const std::vector<RefusedPriorValue>& refused)
-{
-    constexpr size_t kShown = 10;
-    const auto kept = std::count_if(refused.begin(), refused.end(), [](const RefusedPriorValue& v) { return v.kept; });
-    const QString done = kept == 0 ? QStringLiteral("They were brought over empty; please enter them again:")
-                         : size_t(kept) == refused.size()
-                             ? QStringLiteral("They were kept as last year held them; please mend them:")
-                             : QStringLiteral("Names and countries were kept as last year held them, the other values brought "
-                                              "over empty; please mend them or enter them again:");
-    QString text = QStringLiteral("Last year's data has been imported, but this year's rules refuse %1 of its values. %2\r\n")
-                       .arg(refused.size())
-                       .arg(done);
-    for (size_t i = 0; i < refused.size() && i < kShown; ++i) {
-        const RefusedPriorValue& v = refused[i];
-        const QString who = v.ofCompany ? QStringLiteral("Company ") + QuoteToApostrophe(v.lastName)
-                                        : QStringLiteral("Employee ")
-                                              + QuoteToApostrophe((v.firstName + QLatin1Char(' ') + v.lastName).trimmed())
-                                              + QStringLiteral(" (") + v.tin + QLatin1Char(')');
-        text += QStringLiteral("\r\n") + who + QStringLiteral(", ") + v.what + QStringLiteral(": ") + v.reason;
-    }
-    if (refused.size() > kShown)
-        text += QStringLiteral("\r\n... and %1 more.").arg(refused.size() - kShown);
-    text += QStringLiteral("\r\n\r\nThe Imported Data Error List shows them all under \"%1\".").arg(kPriorYearList);
-    return text;
-}
-
-QString RefusedValuesHeader(const std::vector<RefusedPriorValue>& refused)
-{
-    const bool emptied = std::any_of(refused.begin(), refused.end(), [](const RefusedPriorValue& v) { return !v.kept; });
-    return emptied ? QStringLiteral("Previous year data has been imported; some of its values were brought over empty.")
-                   : QStringLiteral("Previous year data has been imported; some of its names need mending.");
 }
 
 } // namespace prior_year

@@ -1,5 +1,5 @@
 // Last year's values brought over by this year's rules: the state, ZIP code, telephone and fax
-// numbers and the TINs (the company's EIN and SSN, the employee's SSN, "APPLIED FOR" kept) of
+// numbers, the employee's suffix ("Jr." as "Jr") and the TINs (the company's EIN and SSN, the employee's SSN, "APPLIED FOR" kept) of
 // each staged company and employee are read by their kind's reader (ValueRules). A value read
 // without doubt ("oh", "2134", "614.555.0100", "123456789") is brought over laid out ("OH",
 // "02134", "(614) 555-0100", "12-3456789"); a value the reader refuses ("ZZ", "M5V 2T6",
@@ -33,7 +33,7 @@ struct RefusedPriorValue {
     bool kept = false;
 };
 
-// The list the error list screen shows the refused values under.
+// The list the error list screen shows the refused values (and the records left behind) under.
 inline const QString kPriorYearList = QStringLiteral("Prior Year");
 
 // Lays out the values of the staged companies (v2014COMPANY) and of their employees (v2014Person)
@@ -41,16 +41,5 @@ inline const QString kPriorYearList = QStringLiteral("Prior Year");
 // ZIP code are read where the address is in the United States (country code US or none). Throws
 // db::Error when a statement is refused.
 std::vector<RefusedPriorValue> LayOutStagedValues(db::Database& db);
-
-// Puts the refused values on the import error list of their companies (list "Prior Year"), in
-// place of what an earlier roll-over listed there. Throws db::Error.
-void ListRefusedValues(db::Database& db, const std::vector<RefusedPriorValue>& refused);
-
-// The message that names them: each value with whose it was and why, the first of them in full
-// when there are many, and where the whole list is.
-QString RefusedValuesMessage(const std::vector<RefusedPriorValue>& refused);
-
-// The completion panel's header after a roll-over that refused some values.
-QString RefusedValuesHeader(const std::vector<RefusedPriorValue>& refused);
 
 } // namespace prior_year

@@ -6,7 +6,12 @@
 #include "data/LinkedTables.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
+#include "import/prior_year/RollOverCopy.h"
+#include "import/prior_year/RollOverResult.h"
 #include "import/prior_year/modRollOverData.h"
+#include <QFileInfo>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -155,18 +160,18 @@ frmImport::frmImport() : ui::Form(QStringLiteral("frmImport"))
 
     ui::PictureBox* done = picImport[1];
     lblHeader = new ui::Label(done, QStringLiteral("lblHeader"));
-    lblHeader->Move(240, 240, 5835, 735);
+    lblHeader->Move(240, 240, 5835, 1290);
     lblHeader->SetFontBold(true);
     lblHeader->SetFontSize(14.25);
     lblHeader->SetWordWrap(true);
     lblPayersCaption = new ui::Label(done, QStringLiteral("lblPayersCaption"), QStringLiteral("Total payers:  "));
-    lblPayersCaption->Move(240, 1200, 1800, 285);
+    lblPayersCaption->Move(240, 1560, 1800, 285);
     lblTotalPayers = new ui::Label(done, QStringLiteral("lblTotalPayers"), QStringLiteral("XX"));
-    lblTotalPayers->Move(2100, 1200, 1200, 285);
+    lblTotalPayers->Move(2100, 1560, 3975, 285);
     lblPayeesCaption = new ui::Label(done, QStringLiteral("lblPayeesCaption"), QStringLiteral("Total payees:  "));
-    lblPayeesCaption->Move(240, 1560, 1800, 285);
+    lblPayeesCaption->Move(240, 1920, 1800, 285);
     lblTotalPayees = new ui::Label(done, QStringLiteral("lblTotalPayees"), QStringLiteral("XX"));
-    lblTotalPayees->Move(2100, 1560, 1200, 285);
+    lblTotalPayees->Move(2100, 1920, 3975, 285);
     cmdDone = new ui::CommandButton(done, QStringLiteral("cmdDone"), QStringLiteral("&OK"));
     cmdDone->Move(2640, 2400, 1035, 405);
     picImport[1]->SetVisible(false);
@@ -191,6 +196,14 @@ frmImport::frmImport() : ui::Form(QStringLiteral("frmImport"))
     OnQueryUnload = [](int& cancel, int) { cancel = 0; };
     OnUnload = [this](int&) { DeleteW2014Data(); };
     cmdBrowse->OnClick = [this] { cmdBrowse_Click(); };
+    // Enter in the path box opens the path typed there, as Browse opens the file it finds.
+    txtPath->OnKeyDown = [this](int& key, int shift) {
+        if (key == ui::vbKeyReturn && shift == 0) {
+            key = 0;
+            OpenTypedPath();
+        }
+    };
+    cmdClose->SetCancel(true);   // Esc closes, as Close does
     cmdOpen->OnClick = [this] { cmdOpen_Click(); };
     cmdImport->OnClick = [this] { cmdImport_Click(); };
     cmdClose->OnClick = [this] { cmdClose_Click(); };
@@ -206,7 +219,7 @@ void frmImport::Form_Load()
 {
     lstCompany->SetVisible(true);
     lstCompanies->SetVisible(false);
-    lblHeader->SetCaption(QStringLiteral("All previous year data has been imported successfully."));
+    lblHeader->SetCaption(prior_year::kAllImported);
     lblHeader->Refresh();
     SetCaption(QStringLiteral("Prior Year Data Import"));
     lblDatabase->SetCaption(QStringLiteral("There is more than one software data file on your computer.") + kCrLf +
@@ -271,6 +284,39 @@ void frmImport::cmdBrowse_Click()
     const QString path = ui::dialogs().GetOpenFileName(options);
     if (path.isEmpty())
         return;
+    txtPath->SetText(path);
+    cmdOpen->SetValue(true);
+}
+
+QString frmImport::TypedPathRefusal(const QString& path)
+{
+    const QString again = QStringLiteral("Please type the full path of the data file (W2014.mdb) or click Browse.");
+    if (path.isEmpty())
+        return again;
+    const QFileInfo file(path);
+    if (file.isRelative())
+        return QStringLiteral("\"%1\" is not a full path: it does not begin with /. ").arg(path) + again;
+    if (file.isDir())
+        return QStringLiteral("%1 is a folder, not a data file. ").arg(path) + again;
+    if (!file.exists())
+        return QStringLiteral("The file %1 cannot be found. ").arg(path) + again;
+    if (!file.isReadable())
+        return QStringLiteral("The file %1 cannot be read: this user may not open it. ").arg(path) + again;
+    return QString();
+}
+
+// A path typed into the box is opened as Browse opens the file it finds; one that names no file
+// this user can read is refused with what is wrong, and the cursor stays in the box.
+void frmImport::OpenTypedPath()
+{
+    const QString path = TrimWhiteSpace(txtPath->Text());
+    const QString refusal = TypedPathRefusal(path);
+    if (!refusal.isEmpty()) {
+        ui::MsgBox(refusal, ui::vbOKOnly + ui::vbExclamation, kTitle);
+        if (txtPath->Visible() && txtPath->Enabled())
+            txtPath->SetFocus();
+        return;
+    }
     txtPath->SetText(path);
     cmdOpen->SetValue(true);
 }
@@ -472,7 +518,9 @@ void frmImport::ListW2014Companies()
 void frmImport::ShowW2014Totals()
 {
     const int n = lstCompanies->ListCount();
-    const long long m = CountOf(QStringLiteral("SELECT COUNT(*) FROM W2014PERSON WHERE CHKSSN <> 0 AND NAME2 = ''"));
+    // The employees that come over: those that pass the filters, of the companies that do.
+    const long long m = CountOf(QStringLiteral("SELECT COUNT(*) FROM W2014PERSON WHERE %1 AND CompanyID IN (SELECT CompanyID FROM W2014COMPANY WHERE %2)")
+                                    .arg(prior_year::Passes(prior_year::EmployeeFilters()), prior_year::Passes(prior_year::CompanyFilters())));
     ShowMessage(QStringLiteral("Total Companies:  ") + QString::number(n) + kCrLf + QStringLiteral("Total Employees:  ") + QString::number(m));
     lblTotalPayers->SetCaption(QString::number(n));
     lblTotalPayees->SetCaption(QString::number(m));
@@ -553,7 +601,8 @@ void frmImport::lstCompany_Click()
     }
     ShowMessage(QString());
     cmdImport->SetEnabled(!tin.isEmpty());
-    const long long employees = CountOf(QStringLiteral("SELECT COUNT(*) FROM W2014PERSON WHERE COMPANYID = ? AND CHKSSN <> 0 AND NAME2 = ''"),
+    const long long employees = CountOf(QStringLiteral("SELECT COUNT(*) FROM W2014PERSON WHERE COMPANYID = ? AND %1")
+                                            .arg(prior_year::Passes(prior_year::EmployeeFilters())),
                                         {lstCompany->ItemData(index)});
     ShowMessage(QStringLiteral("Total Employees:  ") + QString::number(employees));
 }
@@ -580,40 +629,95 @@ bool frmImport::ClearCompany_and_Employees(QString& error)
 
 namespace {
 
-const QString kCompanyStage = QStringLiteral(
-    "INSERT OR IGNORE INTO v2014Company (Comp_Num, OFFICECODE, COMP_ID, E_SSN, Name, Name2, Address1, Address2, City, State, Zip, "
-    "PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME, Telephone, FAX, CONTACTNAME, EMAIL, Type, KIND, Selcomp%1) SELECT CompanyID, "
-    "OFFICECODE, COMP_ID, E_SSN, Name, Name2, Address1, Address2, City, State, Zip, PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME, "
-    "Telephone, Fax, CONTACTNAME, EMAIL, Type, KIND, SelComp%2 FROM W2014Company WHERE %3");
-const QString kPersonStage = QStringLiteral(
-    "INSERT OR IGNORE INTO v2014Person (COMP_ID, SSN, CHKSSN, NameList, LName, MName, FName, NAME2, Address1, Address2, City, State, Zip, "
-    "PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME, Phone, ControlID, CompNum, OldPersID) SELECT COMP_ID, SSN, CHKSSN, NameList, LName, "
-    "MName, FName, Name2, Address1, Address2, City, State, Zip, PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME, Phone, ControlID, "
-    "CompanyID, PersID FROM W2014Person WHERE %1CHKSSN <> 0 AND NAME2 = '' ORDER BY CompanyID, PersID");
+using prior_year::Carry;
+using prior_year::CopyStatement;
+
+// Last year's companies staged with every column the staging table shares with last year's, last
+// year's number kept as Comp_Num; their new numbers are given after. All companies: those with a
+// TIN; one company: the one picked, whatever it holds.
+QString CompanyStage(bool single)
+{
+    Carry c{QStringLiteral("W2014Company"), QStringLiteral("v2014Company")};
+    c.set = {{QStringLiteral("Comp_Num"), QStringLiteral("[W2014Company].[CompanyID]")}};
+    if (single) {
+        c.set.append({QStringLiteral("CompanyID"), QStringLiteral("0")});
+        c.where = QStringLiteral("CompanyID = ?");
+    } else {
+        c.unwritten << QStringLiteral("CompanyID");
+        c.where = prior_year::Passes(prior_year::CompanyFilters());
+    }
+    return CopyStatement(*Db(), c);
+}
+
+// Last year's employees (of the one company) that pass the filters, in last year's order, which
+// gives their new numbers; last year's numbers kept as CompNum and OldPersID.
+QString PersonStage(bool single)
+{
+    Carry c{QStringLiteral("W2014Person"), QStringLiteral("v2014Person")};
+    c.set = {{QStringLiteral("CompNum"), QStringLiteral("[W2014Person].[CompanyID]")},
+             {QStringLiteral("OldPersID"), QStringLiteral("[W2014Person].[PersID]")}};
+    c.unwritten << QStringLiteral("COMPANYID") << QStringLiteral("PERSID");
+    c.where = (single ? QStringLiteral("CompanyID = ? AND ") : QString()) + prior_year::Passes(prior_year::EmployeeFilters());
+    c.order = QStringLiteral("CompanyID, PersID");
+    return CopyStatement(*Db(), c);
+}
+
+// Runs the statement a builder makes; a builder that cannot read a table's columns fails the step.
+void RunBuilt(Steps& steps, const std::function<QString()>& build, const std::vector<db::Value>& params = {})
+{
+    if (!steps.ok())
+        return;
+    QString sql;
+    try {
+        sql = build();
+    } catch (const db::Error& e) {
+        steps.Fail(QStringLiteral("Read the columns of the roll-over's tables: ") + e.text());
+        return;
+    }
+    steps.Run(sql, params);
+}
 
 bool StageAccountsAndRecipients(frmImport& screen, Steps& steps)
 {
     screen.lblMessage->SetCaption(QStringLiteral("Collecting Efile Account data..."));
     screen.lblMessage->Refresh();
-    steps.Run(QStringLiteral("INSERT OR IGNORE INTO v2014EfileAccount SELECT * FROM W2014EfileAccount"));
+    RunBuilt(steps, [] { return CopyStatement(*Db(), {QStringLiteral("W2014EfileAccount"), QStringLiteral("v2014EfileAccount")}); });
     ui::DoEvents();
     screen.lblMessage->SetCaption(QStringLiteral("Collecting Employee data..."));
     screen.lblMessage->Refresh();
-    steps.Run(QStringLiteral("INSERT OR IGNORE INTO v2014Recipient SELECT * FROM W2014Recipient WHERE LENGTH(SSN) = 11 AND NameLine2 = ''"));
+    RunBuilt(steps, [] {
+        Carry payees{QStringLiteral("W2014Recipient"), QStringLiteral("v2014Recipient")};
+        payees.where = prior_year::Passes(prior_year::PayeeFilters());
+        return CopyStatement(*Db(), payees);
+    });
     ui::DoEvents();
     return steps.ok();
 }
 
 } // namespace
 
+// The staging tables take every column this year's tables have, a column added later among them.
+bool frmImport::PrepareStaging(QString& error)
+{
+    Steps steps(error);
+    try {
+        for (const auto& [table, staging] : {std::pair{"COMPANY", "v2014Company"}, std::pair{"PERSON", "v2014Person"},
+                                             std::pair{"Recipient", "v2014Recipient"}, std::pair{"EfileAccount", "v2014EfileAccount"}})
+            prior_year::CarryColumnsOf(*Db(), QLatin1String(table), QLatin1String(staging));
+    } catch (const db::Error& e) {
+        steps.Fail(QStringLiteral("Prepare the staging tables: ") + e.text());
+    }
+    return steps.ok();
+}
+
 bool frmImport::ImportW2014Data(QString& error)
 {
     Steps steps(error);
     ShowMessage(QStringLiteral("Collecting companies' data..."));
-    steps.Run(kCompanyStage.arg(QString(), QString(), QStringLiteral("COMP_ID <> ''")));
+    RunBuilt(steps, [] { return CompanyStage(false); });
     ui::DoEvents();
     ShowMessage(QStringLiteral("Collecting employees' data..."));
-    steps.Run(kPersonStage.arg(QString()));
+    RunBuilt(steps, [] { return PersonStage(false); });
     ui::DoEvents();
     return StageAccountsAndRecipients(*this, steps);
 }
@@ -623,10 +727,10 @@ bool frmImport::ImportW2014DataSingleComp(QString& error)
     Steps steps(error);
     const db::Value company(static_cast<long long>(Val(txtCompID->Text())));
     ShowMessage(QStringLiteral("Collecting companies' data..."));
-    steps.Run(kCompanyStage.arg(QStringLiteral(", CompanyID"), QStringLiteral(", 0"), QStringLiteral("CompanyID = ?")), {company});
+    RunBuilt(steps, [] { return CompanyStage(true); }, {company});
     ui::DoEvents();
     ShowMessage(QStringLiteral("Collecting employees' data..."));
-    steps.Run(kPersonStage.arg(QStringLiteral("CompanyID = ? AND ")), {company});
+    RunBuilt(steps, [] { return PersonStage(true); }, {company});
     ui::DoEvents();
     StageAccountsAndRecipients(*this, steps);
     ShowMessage(QString());
@@ -703,18 +807,17 @@ bool frmImport::RollForwardW2014Data(QString& error)
     Steps steps(error);
     SetMousePointer(ui::vbArrowHourglass);
     ShowMessage(QStringLiteral("Roll forward companies' data..."));
-    steps.Run(QStringLiteral("INSERT OR IGNORE INTO COMPANY (CompanyID, OFFICECODE, COMP_ID, E_SSN, NAME, NAME2, ADDRESS1, ADDRESS2, CITY, STATE, "
-                             "ZIP, PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME, TELEPHONE, FAX, CONTACTNAME, TYPE, KIND, SELCOMP, Email) "
-                             "SELECT CompanyID, OFFICECODE, COMP_ID, E_SSN, NAME, NAME2, ADDRESS1, ADDRESS2, CITY, STATE, ZIP, PROVINCE, "
-                             "POSTALCODE, COUNTRYCODE, COUNTRYNAME, TELEPHONE, FAX, CONTACTNAME, TYPE, KIND, SELCOMP, Email FROM v2014COMPANY"));
+    RunBuilt(steps, [] { return CopyStatement(*Db(), {QStringLiteral("v2014COMPANY"), QStringLiteral("COMPANY")}); });
     ui::DoEvents();
     ShowMessage(QStringLiteral("Roll forward employees' data..."));
-    // Employees of a company that was not staged (no TIN) have no company to go to.
-    steps.Run(QStringLiteral("INSERT OR IGNORE INTO PERSON (PERSID, COMPANYID, COMP_ID, SSN, CHKSSN, NAMELIST, LNAME, MNAME, FNAME, NAME2, ADDRESS1, "
-                             "ADDRESS2, CITY, STATE, ZIP, PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME, PHONE, ControlID) SELECT PERSID, "
-                             "COMPANYID, COMP_ID, SSN, CHKSSN, NAMELIST, LNAME, MNAME, FNAME, NAME2, ADDRESS1, ADDRESS2, CITY, STATE, ZIP, "
-                             "PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME, PHONE, ControlID FROM v2014PERSON "
-                             "WHERE COMPANYID IN (SELECT CompanyID FROM v2014COMPANY)"));
+    // Employees of a company that was not staged (no TIN) have no company to go to; they are
+    // listed as left behind. A new year starts without forms: the form marks take their default.
+    RunBuilt(steps, [] {
+        Carry people{QStringLiteral("v2014PERSON"), QStringLiteral("PERSON")};
+        people.unwritten << QStringLiteral("1095B") << QStringLiteral("1095C");
+        people.where = QStringLiteral("COMPANYID IN (SELECT CompanyID FROM v2014COMPANY)");
+        return CopyStatement(*Db(), people);
+    });
     ui::DoEvents();
     steps.Run(QStringLiteral("UPDATE COMPANY SET OFFICECODE = '' WHERE OFFICECODE IS NULL"));
     steps.Run(QStringLiteral("UPDATE COMPANY SET OFFICECODE = '0001' WHERE OFFICECODE = ''"));
@@ -726,7 +829,7 @@ bool frmImport::RollForwardW2014Data(QString& error)
         try {
             const QString key = Db()->Scalar(QStringLiteral("SELECT PRODUCTKEY FROM EfileAccount LIMIT 1")).toString();
             if (key.isEmpty())
-                steps.Run(QStringLiteral("INSERT OR IGNORE INTO EfileAccount SELECT * FROM v2014EfileAccount"));
+                RunBuilt(steps, [] { return CopyStatement(*Db(), {QStringLiteral("v2014EfileAccount"), QStringLiteral("EfileAccount")}); });
         } catch (const db::Error& e) {
             steps.Fail(QStringLiteral("Roll forward the e-file account: ") + e.text());
         }
@@ -737,7 +840,7 @@ bool frmImport::RollForwardW2014Data(QString& error)
     steps.Run(QStringLiteral("UPDATE PERSON SET ControlID = '' WHERE ControlID IS NULL"));
     ui::DoEvents();
     if (!mRecipientsExist) {
-        steps.Run(QStringLiteral("INSERT OR IGNORE INTO Recipient SELECT * FROM v2014Recipient"));
+        RunBuilt(steps, [] { return CopyStatement(*Db(), {QStringLiteral("v2014Recipient"), QStringLiteral("Recipient")}); });
         EmptyNulls(steps, QStringLiteral("Recipient"),
                    {"FirstName", "Initial", "LastName", "Suffix", "NameLine2", "AddressType", "Address1", "Address2", "City", "State", "Zip",
                     "EMail", "ControlID"});
@@ -756,13 +859,13 @@ bool frmImport::ImportAllCompanies()
     QString error;
     {
         db::Transaction work(Db());
-        bool ok = ClearCompany_and_Employees(error) && ClearW2014Staging(error) && ImportW2014Data(error);
+        bool ok = PrepareStaging(error) && ClearCompany_and_Employees(error) && ClearW2014Staging(error) && ImportW2014Data(error);
         ui::DoEvents();
-        ok = ok && ProcessW2014Data(error);
+        ok = ok && ProcessW2014Data(error) && FindLeftBehind(error);
         ui::DoEvents();
         ok = ok && RollForwardW2014Data(error);
         ui::DoEvents();
-        ok = ok && ClearW2014Staging(error) && ListRefusedValues(error);
+        ok = ok && ClearW2014Staging(error) && ListFindings(error);
         if (ok && !work.Commit()) {
             ok = false;
             error = work.Error();
@@ -782,34 +885,70 @@ bool frmImport::ImportAllCompanies()
     gDatabase().Run(QStringLiteral("UPDATE PriorVersionLocation SET DirectoryName = ?, Status = 'Imported' WHERE SoftwareName = 'ACA for 2014'"),
                     {txtPath->Text()}, QStringLiteral("Update Status"));
     ui::DoEvents();
-    if (!refused_.empty())
-        lblHeader->SetCaption(prior_year::RefusedValuesHeader(refused_));
-    picImport[0]->SetVisible(false);
-    picImport[1]->SetVisible(true);
-    SetHeight(3700);
-    ShowRefusedValues();
+    ShowCompletionPanel();
+    ShowResult();
     return true;
 }
 
-// After the staging tables (the error lists among them) are cleared: the values brought over empty
-// go on the error list, in the same unit of work.
-bool frmImport::ListRefusedValues(QString& error)
+// The completion panel says what was brought over and what was not; its OK answers Enter and Esc.
+void frmImport::ShowCompletionPanel()
+{
+    const QString header = prior_year::ResultHeader(left_, refused_);
+    // A heading that names what was left or refused is longer: it takes a smaller size to fit.
+    lblHeader->SetFontSize(header.size() > kLongHeader ? 9.75 : 14.25);
+    lblHeader->SetCaption(header);
+    const auto leftOf = [this](prior_year::LeftBehind::Kind kind) {
+        return static_cast<long long>(
+            std::count_if(left_.begin(), left_.end(), [kind](const prior_year::LeftBehind& l) { return l.kind == kind; }));
+    };
+    lblTotalPayers->SetCaption(prior_year::TotalText(companiesBroughtOver_, leftOf(prior_year::LeftBehind::Kind::Company)));
+    lblTotalPayees->SetCaption(prior_year::TotalText(employeesBroughtOver_, leftOf(prior_year::LeftBehind::Kind::Employee)));
+    picImport[0]->SetVisible(false);
+    picImport[1]->SetVisible(true);
+    SetHeight(3700);
+    cmdDone->SetDefault(true);
+    cmdDone->SetCancel(true);
+    cmdDone->SetFocus();
+}
+
+// What the filters left behind, read before the staging tables are cleared, and how many companies
+// and employees come over.
+bool frmImport::FindLeftBehind(QString& error)
 {
     Steps steps(error);
-    if (!refused_.empty()) {
-        try {
-            prior_year::ListRefusedValues(*Db(), refused_);
-        } catch (const db::Error& e) {
-            steps.Fail(QStringLiteral("List the values brought over empty: ") + e.text());
-        }
+    left_.clear();
+    try {
+        prior_year::RollOverScope scope;
+        scope.company = optSingleCompany->Value() ? static_cast<long long>(Val(txtCompID->Text())) : 0;
+        scope.payees = !mRecipientsExist;
+        left_ = prior_year::FindLeftBehind(*Db(), scope);
+        companiesBroughtOver_ = Db()->Scalar(QStringLiteral("SELECT COUNT(*) FROM v2014COMPANY")).toLongLong();
+        employeesBroughtOver_ =
+            Db()->Scalar(QStringLiteral("SELECT COUNT(*) FROM v2014Person WHERE COMPANYID IN (SELECT CompanyID FROM v2014COMPANY)")).toLongLong();
+    } catch (const db::Error& e) {
+        steps.Fail(QStringLiteral("Name the records left behind: ") + e.text());
     }
     return steps.ok();
 }
 
-void frmImport::ShowRefusedValues()
+// After the staging tables (the error lists among them) are cleared: the records left behind and
+// the values brought over empty or kept go on the error list, in the same unit of work.
+bool frmImport::ListFindings(QString& error)
 {
-    if (!refused_.empty())
-        ui::MsgBox(prior_year::RefusedValuesMessage(refused_), ui::vbOKOnly + ui::vbExclamation, kTitle);
+    Steps steps(error);
+    try {
+        prior_year::ListFindings(*Db(), left_, refused_);
+    } catch (const db::Error& e) {
+        steps.Fail(QStringLiteral("List what was not brought over: ") + e.text());
+    }
+    return steps.ok();
+}
+
+void frmImport::ShowResult()
+{
+    const QString message = prior_year::ResultMessage(left_, refused_);
+    if (!message.isEmpty())
+        ui::MsgBox(message, ui::vbOKOnly + ui::vbExclamation, kTitle);
 }
 
 bool frmImport::ImportSingleCompany()
@@ -827,13 +966,13 @@ bool frmImport::ImportSingleCompany()
     QString error;
     {
         db::Transaction work(Db());
-        bool ok = ClearW2014Staging(error) && ImportW2014DataSingleComp(error);
+        bool ok = PrepareStaging(error) && ClearW2014Staging(error) && ImportW2014DataSingleComp(error);
         ui::DoEvents();
-        ok = ok && ProcessW2014Data(error);
+        ok = ok && ProcessW2014Data(error) && FindLeftBehind(error);
         ui::DoEvents();
         ok = ok && RollForwardW2014Data(error);
         ui::DoEvents();
-        ok = ok && ClearW2014Staging(error) && ListRefusedValues(error);
+        ok = ok && ClearW2014Staging(error) && ListFindings(error);
         if (ok && !work.Commit()) {
             ok = false;
             error = work.Error();
@@ -851,7 +990,7 @@ bool frmImport::ImportSingleCompany()
     ClearCompanyLists();
     ui::DoEvents();
     ui::MsgBox(QStringLiteral("Payer: ") + payer + QStringLiteral(" has been imported."), ui::vbOKOnly + ui::vbInformation, kTitle);
-    ShowRefusedValues();
+    ShowResult();
     ShowMessage(QString());
     gDatabase().Run(QStringLiteral("UPDATE PriorVersionLocation SET DirectoryName = ?, Status = 'Imported' WHERE SoftwareName = 'ACA for 2014'"),
                     {txtPath->Text()}, QStringLiteral("Update Status"));
@@ -866,6 +1005,11 @@ bool frmImport::ImportSingleCompany()
 
 void frmImport::cmdImport_Click()
 {
+    // A path typed since the last file was opened is opened first; the user then sees its companies.
+    if (openedPath_.isEmpty() || txtPath->Text() != openedPath_) {
+        OpenTypedPath();
+        return;
+    }
     mRecipientsExist = false;
     mImportDone = false;
     if (optAllCompanies->Value()) {

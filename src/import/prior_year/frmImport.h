@@ -1,10 +1,11 @@
 // "Prior Year Data Import": last year's companies and their employees rolled forward from the
 // prior-year database W2014.mdb, all at once (only while this database has no company) or one
-// company at a time. Opening the file links its Company, Person, Recipient and EfileAccount
-// tables; an import stages them, renumbers them and copies them into this year's tables in one
-// unit of work.
+// company at a time. Opening the file (found by Browse, or typed into the path box and opened by
+// Enter or Import) links its Company, Person, Recipient and EfileAccount tables; an import stages
+// them by the columns the tables share, renumbers them and copies them into this year's tables in
+// one unit of work, and says what it left behind and which values it refused.
 #pragma once
-#include "import/prior_year/RollOverValues.h"
+#include "import/prior_year/RollOverResult.h"
 #include "platform/ui/Ui.h"
 #include <array>
 #include <vector>
@@ -51,12 +52,18 @@ public:
     bool ImportDone() const { return mImportDone; }
     // The values of the last import that this year's rules refused, brought over empty and listed.
     const std::vector<prior_year::RefusedPriorValue>& RefusedValues() const { return refused_; }
+    // The records of last year's that the last import's filters left behind, listed and named.
+    const std::vector<prior_year::LeftBehind>& LeftBehind() const { return left_; }
+
+    // Why a path typed into the box cannot be opened (empty when it can be tried).
+    static QString TypedPathRefusal(const QString& path);
 
 private:
     void Form_Load();
     void Form_Activate();
     void cmdBrowse_Click();
     void cmdOpen_Click();
+    void OpenTypedPath();
     void cmdImport_Click();
     void cmdClose_Click();
     void cmdDone_Click();
@@ -89,9 +96,17 @@ private:
     QString openedPath_;            // the file whose links are in place
     bool choosingOption_ = false;   // an option set by code runs no click of its own
     std::vector<prior_year::RefusedPriorValue> refused_;
-    bool ListRefusedValues(QString& error);
-    // Says which values were brought over empty, when any were.
-    void ShowRefusedValues();
+    std::vector<prior_year::LeftBehind> left_;
+    long long companiesBroughtOver_ = 0;
+    long long employeesBroughtOver_ = 0;
+    // A heading longer than this takes the smaller size.
+    static constexpr int kLongHeader = 90;
+    bool PrepareStaging(QString& error);
+    bool FindLeftBehind(QString& error);
+    bool ListFindings(QString& error);
+    void ShowCompletionPanel();
+    // Names what was left behind and which values were refused, when anything was.
+    void ShowResult();
 };
 
 frmImport* frmImportForm();

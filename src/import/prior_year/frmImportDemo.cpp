@@ -3,6 +3,7 @@
 #include "data/DBObj.h"
 #include "data/LinkedTables.h"
 #include "data/Services.h"
+#include "import/prior_year/RollOverCopy.h"
 #include <cmath>
 
 namespace {
@@ -15,8 +16,8 @@ struct DemoTable {
     const char* target;
 };
 const DemoTable kTables[] = {{"Company", "COMPANY"},     {"Person", "PERSON"},   {"Recipient", "Recipient"}, {"StateID", "StateID"},
-                             {"ControlID", "ControlID"}, {"FormAlignment", "FormAlignment"}, {"1095B", "[1095B]"},
-                             {"1095C", "[1095C]"},       {"1094B", "[1094B]"},   {"1094C", "[1094C]"}};
+                             {"ControlID", "ControlID"}, {"FormAlignment", "FormAlignment"}, {"1095B", "1095B"},
+                             {"1095C", "1095C"},         {"1094B", "1094B"},     {"1094C", "1094C"}};
 // Emptied in this order; the continuation pages and e-file status rows go too, since the forms and
 // companies they belong to are replaced.
 const char* const kEmptied[] = {"Recipient", "Person",  "Company",   "[1095B]",       "[1095B2]", "[1095C]", "[1095C2]",
@@ -129,14 +130,25 @@ bool frmImportDemo::ImportDemoFiles(QString& error)
         if (ok)
             ok = gDatabase().Run(sql, {}, QStringLiteral("Import testing data"), &error);
     };
+    // Each table's rows come over whole, by the columns the testing file's table and this one share.
+    auto copy = [&](const DemoTable& t) {
+        if (!ok)
+            return;
+        try {
+            run(prior_year::CopyStatement(*db, {LinkName(t), QLatin1String(t.target)}));
+        } catch (const db::Error& e) {
+            ok = false;
+            error = e.text();
+        }
+    };
     for (const char* table : kEmptied)
         run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     ShowMessage(QStringLiteral("Collecting companies' and employees' data..."));
     for (int i = 0; i < 6; ++i)
-        run(QStringLiteral("INSERT OR IGNORE INTO %1 SELECT * FROM %2").arg(QLatin1String(kTables[i].target), LinkName(kTables[i])));
+        copy(kTables[i]);
     ShowMessage(QStringLiteral("Collecting tax data..."));
     for (int i = 6; i < 10; ++i)
-        run(QStringLiteral("INSERT OR IGNORE INTO %1 SELECT * FROM %2").arg(QLatin1String(kTables[i].target), LinkName(kTables[i])));
+        copy(kTables[i]);
     if (ok && !work.Commit()) {
         ok = false;
         error = work.Error();

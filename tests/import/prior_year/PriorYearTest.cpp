@@ -4,6 +4,7 @@
 #include "data/DBObj.h"
 #include "data/LinkedTables.h"
 #include "data/TableCatalog.h"
+#include "import/frmPayeesErr.h"
 #include "import/prior_year/frmImport.h"
 #include "import/prior_year/modRollOverData.h"
 #include "platform/os/Settings.h"
@@ -13,6 +14,7 @@
 #include "support/TestDatabase.h"
 #include "support/ValueCases.h"
 #include <QFile>
+#include <map>
 #include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <ostream>
@@ -107,6 +109,17 @@ protected:
         prior->Execute("INSERT INTO EfileAccount (Efile_EMAIL, PRODUCTKEY) VALUES ('ann@example.com', 'KEY1')");
     }
 
+    // Takes out of last year's file the records the roll-over's filters leave behind (the company
+    // without a TIN and its employee, the employee with a second name line, the EIN holder, the
+    // payee with an EIN), for tests of what happens to the records brought over.
+    void LeaveNobodyBehind()
+    {
+        auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
+        prior->Execute("DELETE FROM Company WHERE CompanyID = 15");
+        prior->Execute("DELETE FROM Person WHERE CompanyID = 15 OR NAME2 <> '' OR CHKSSN = 0");
+        prior->Execute("DELETE FROM Recipient WHERE LENGTH(SSN) <> 11");
+    }
+
     frmImport* OpenScreenOn(const QString& path)
     {
         frmImport* screen = frmImportForm();
@@ -142,10 +155,14 @@ TEST_F(PriorYear, AllCompaniesRenumbersCompaniesAndTheirEmployees)
     EXPECT_EQ(screen->lstCompanies->ListCount(), 3);
     EXPECT_EQ(screen->lstCompanies->SelCount(), 3);
     EXPECT_TRUE(screen->optAllCompanies->Value());
-    EXPECT_EQ(screen->lblMessage->Caption(), "Total Companies:  3\r\nTotal Employees:  5");
+    // The employees that come over: not those the filters leave behind, nor those of the company
+    // without a TIN.
+    EXPECT_EQ(screen->lblMessage->Caption(), "Total Companies:  3\r\nTotal Employees:  4");
     EXPECT_EQ(Rows("SELECT SoftwareName, DirectoryName, Status FROM PriorVersionLocation"), "ACA for 2014|" + priorPath + "|");
     testing_support::SaveScreenshot(screen, "frmImport-all");
 
+    dialogs.ExpectMsgBox(testing_support::Containing("but 1 company, 3 employees and 1 payee of the master list were not brought over"),
+                         ui::vbOK, kTitle);
     Click(screen->cmdImport);
     EXPECT_EQ(Rows("SELECT CompanyID, NAME, OFFICECODE, CITY FROM COMPANY ORDER BY CompanyID"),
               "1|Bravo's Bakery|0001|Peoria;2|Alpha Tools|0002|Joliet;3|Charlie Co|0001|Aurora");
@@ -157,9 +174,11 @@ TEST_F(PriorYear, AllCompaniesRenumbersCompaniesAndTheirEmployees)
     EXPECT_TRUE(screen->picImport[1]->Visible());
     EXPECT_FALSE(screen->picImport[0]->Visible());
     EXPECT_NEAR(screen->Height(), 3700, 15);   // twips through whole pixels
-    EXPECT_EQ(screen->lblHeader->Caption(), "All previous year data has been imported successfully.");
-    EXPECT_EQ(screen->lblTotalPayers->Caption(), "3");
-    EXPECT_EQ(screen->lblTotalPayees->Caption(), "5");
+    // Not "successfully": last year's file holds records the filters left behind.
+    EXPECT_EQ(screen->lblHeader->Caption(),
+              "Previous year data has been imported; 1 company, 3 employees and 1 payee of the master list were not brought over.");
+    EXPECT_EQ(screen->lblTotalPayers->Caption(), "3 (1 not brought over)");
+    EXPECT_EQ(screen->lblTotalPayees->Caption(), "4 (3 not brought over)");
     EXPECT_FALSE(data::LinkExists(Db(), "W2014Company"));
     testing_support::SaveScreenshot(screen, "frmImport-done");
     EXPECT_TRUE(screen->ImportDone());
@@ -184,6 +203,11 @@ TEST_F(PriorYear, SingleCompanyFollowsTheHighestCompanyAndRefusesOnesPresent)
     EXPECT_EQ(screen->lblMessage->Caption(), "Total Employees:  2");
     ASSERT_TRUE(screen->cmdImport->Enabled());
     dialogs.ExpectMsgBox("Payer: Bravo's Bakery has been imported.", ui::vbOK, kTitle);
+    // The master list comes over with the first company, less the payee with an EIN.
+    dialogs.ExpectMsgBox("Last year's data has been imported, but 1 payee of the master list was not brought over:\r\n\r\n"
+                         "Payee Acme (12-3456789): SSN not in the SSN layout\r\n\r\n"
+                         "The Imported Data Error List shows them all under \"Prior Year\".",
+                         ui::vbOK, kTitle);
     Click(screen->cmdImport);
     EXPECT_EQ(Rows("SELECT CompanyID, NAME FROM COMPANY WHERE NAME LIKE 'Bravo%' ORDER BY CompanyID"), "2|Bravo;6|Bravo's Bakery");
     EXPECT_EQ(Rows("SELECT PERSID, SSN FROM PERSON WHERE COMPANYID = 6 ORDER BY PERSID"), "1|400-10-0002;2|400-10-0001");
@@ -348,6 +372,7 @@ TEST_F(PriorYear, CloseWithoutImportRecordsNotNowAndOffersTheTutorial)
 // as last year stored it and listed. The companies' own values go the same way.
 TEST_F(PriorYear, LastYearsValuesAreLaidOutByThisYearsRulesOrBroughtOverEmptyAndListed)
 {
+    LeaveNobodyBehind();
     struct Placed {
         value_cases::ReadCase c;
         QString ssn;
@@ -362,8 +387,10 @@ TEST_F(PriorYear, LastYearsValuesAreLaidOutByThisYearsRulesOrBroughtOverEmptyAnd
                                  : c.kind == ValueKind::Zip ? "ZIP"
                                  : c.kind == ValueKind::Phone ? "PHONE"
                                  : c.kind == ValueKind::Name ? (n % 2 ? "FNAME" : "LNAME")
+                                 : c.kind == ValueKind::Suffix ? "SUFFIX"
                                                               : nullptr;
-            if (!column)
+            // Last year's suffix column holds three characters, as this year's does.
+            if (!column || (c.kind == ValueKind::Suffix && c.text.size() > 3))
                 continue;
             ++n;
             const QString ssn = QStringLiteral("401-10-%1").arg(n, 4, 10, QLatin1Char('0'));
@@ -384,7 +411,9 @@ TEST_F(PriorYear, LastYearsValuesAreLaidOutByThisYearsRulesOrBroughtOverEmptyAnd
     Click(screen->cmdImport);
     dialogs.VerifyAndClear();
     ASSERT_TRUE(screen->ImportDone());
-    EXPECT_EQ(screen->lblHeader->Caption(), "Previous year data has been imported; some of its values were brought over empty.");
+    // The heading names the kinds brought over empty and those kept for mending.
+    EXPECT_EQ(screen->lblHeader->Caption(), "Previous year data has been imported; some of its values were brought over empty; "
+                                            "some of its names need mending.");
 
     EXPECT_EQ(Rows("SELECT NAME, STATE, ZIP, TELEPHONE FROM COMPANY ORDER BY CompanyID"),
               "Bravo's Bakery|OH|02134|(614) 555-0100;Alpha Tools||43215|;Charlie Co|ON|M5V 2T6|");
@@ -417,6 +446,7 @@ TEST_F(PriorYear, LastYearsValuesAreLaidOutByThisYearsRulesOrBroughtOverEmptyAnd
 // list is brought over as it was and listed, each with its reason.
 TEST_F(PriorYear, LastYearsCountriesAreBroughtOverAsTheCountryReaderReadsThem)
 {
+    LeaveNobodyBehind();
     const struct {
         const char* code;
         const char* name;
@@ -450,6 +480,10 @@ TEST_F(PriorYear, LastYearsCountriesAreBroughtOverAsTheCountryReaderReadsThem)
     Click(screen->cmdImport);
     dialogs.VerifyAndClear();
     ASSERT_TRUE(screen->ImportDone());
+    // Only countries are kept for mending here: the heading says so, not "names".
+    EXPECT_EQ(screen->lblHeader->Caption(),
+              "Previous year data has been imported; some of its provinces were brought over empty; some of its countries need mending.");
+    testing_support::SaveScreenshot(screen, "frmImport-countries");
     int n = 0;
     for (const auto& c : cases) {
         const QString ssn = QStringLiteral("402-10-%1").arg(++n, 4, 10, QLatin1Char('0'));
@@ -471,6 +505,7 @@ TEST_F(PriorYear, LastYearsCountriesAreBroughtOverAsTheCountryReaderReadsThem)
 // brought over empty and listed under "Prior Year" with its reason, never stored as it was.
 TEST_F(PriorYear, LastYearsEinsSsnsAndFaxNumbersAreReadByThisYearsRules)
 {
+    LeaveNobodyBehind();
     {
         auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
         prior->Execute("UPDATE Company SET COMP_ID = '123456789', FAX = '614.555.0199' WHERE CompanyID = 4");
@@ -501,6 +536,7 @@ TEST_F(PriorYear, LastYearsEinsSsnsAndFaxNumbersAreReadByThisYearsRules)
 // listed for the user to mend. An employee whose names need nothing keeps its entry as stored.
 TEST_F(PriorYear, NamesAreLaidOutOrKeptAndListedNeverEmptied)
 {
+    LeaveNobodyBehind();
     {
         auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
         prior->Execute("UPDATE Person SET FNAME = '@Ann!', NAMELIST = '400-10-0001   Lee, @Ann!' WHERE SSN = '400-10-0001'");
@@ -514,12 +550,376 @@ TEST_F(PriorYear, NamesAreLaidOutOrKeptAndListedNeverEmptied)
     dialogs.VerifyAndClear();
     ASSERT_TRUE(screen->ImportDone());
     EXPECT_EQ(screen->lblHeader->Caption(), "Previous year data has been imported; some of its names need mending.");
+    testing_support::SaveScreenshot(screen, "frmImport-names");
     EXPECT_EQ(Rows("SELECT SSN, FNAME, LNAME, NAMELIST FROM PERSON ORDER BY SSN"),
               "120-10-0001|Ed|Poe|Poe as stored;400-10-0001|Ann|Lee|400-10-0001   Lee, Ann;400-10-0002|(*)|Ray|kept;"
               "900-10-0001|Cy|Doe & Roe|as stored");
     EXPECT_EQ(Rows("SELECT SSN, FirstName, LastName, Notes2 FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' ORDER BY SSN"),
               "400-10-0002|(*)|Ray|The first name was kept as it was;900-10-0001|Cy|Doe & Roe|The last name was kept as it was");
     EXPECT_TRUE(Rows("SELECT NOTES FROM TempPayeeErr WHERE SSN = '400-10-0002'").contains("holds no name once its symbols are dropped"));
+}
+
+// A value for every column of one of last year's tables: those given (by column name in capitals),
+// else a text of the column's name cut to its width, a number, or yes.
+std::map<QString, db::Value> Filled(db::Database& d, const QString& table, const std::map<QString, db::Value>& given)
+{
+    std::map<QString, db::Value> row;
+    for (const db::FieldDef& f : d.GetTableDef(table).fields) {
+        const QString key = f.name.toUpper();
+        if (given.count(key))
+            row[f.name] = given.at(key);
+        else if (f.type == db::FieldType::Text)
+            row[f.name] = f.name.left(f.size);
+        else if (f.type == db::FieldType::Memo)
+            row[f.name] = f.name;
+        else if (f.type == db::FieldType::Boolean)
+            row[f.name] = -1LL;
+        else if (f.type == db::FieldType::Date)
+            row[f.name] = QStringLiteral("2014-06-30");
+        else
+            row[f.name] = 7LL;
+    }
+    return row;
+}
+
+void Insert(db::Database& d, const QString& table, const std::map<QString, db::Value>& row)
+{
+    QStringList columns, marks;
+    std::vector<db::Value> values;
+    for (const auto& [column, value] : row) {
+        columns << "[" + column + "]";
+        marks << "?";
+        values.push_back(value);
+    }
+    d.Execute("INSERT INTO [" + table + "] (" + columns.join(", ") + ") VALUES (" + marks.join(", ") + ")", values);
+}
+
+// The columns two tables share, letter case ignored, in the first one's spelling.
+QStringList SharedColumns(db::Database& a, const QString& tableA, db::Database& b, const QString& tableB)
+{
+    QStringList inB;
+    for (const db::FieldDef& f : b.GetTableDef(tableB).fields)
+        inB << f.name.toUpper();
+    QStringList shared;
+    for (const db::FieldDef& f : a.GetTableDef(tableA).fields)
+        if (inB.contains(f.name.toUpper()))
+            shared << f.name;
+    return shared;
+}
+
+// One row's values as texts, by column name in capitals ("<null>" for a missing value).
+std::map<QString, QString> RowOf(db::Database& d, const QString& table, const QStringList& columns, const QString& where)
+{
+    QStringList select;
+    for (const QString& c : columns)
+        select << "[" + c + "]";
+    auto rs = d.OpenRecordset("SELECT " + select.join(", ") + " FROM [" + table + "] WHERE " + where, db::dbOpenSnapshot);
+    std::map<QString, QString> row;
+    if (rs->Eof()) {
+        ADD_FAILURE() << "no row of " << table.toStdString() << " where " << where.toStdString();
+        return row;
+    }
+    for (int i = 0; i < columns.size(); ++i) {
+        const db::Value v = rs->Fields(i).value();
+        row[columns[i].toUpper()] = v.isNull() ? QStringLiteral("<null>") : v.toString();
+    }
+    return row;
+}
+
+// Every column last year's table and this year's share holds, after the roll-over, what last year's
+// held, except those the roll-over sets itself (given with what they hold, or skipped when empty).
+void ExpectCarried(db::Database& prior, const QString& priorTable, const QString& table, const QString& priorWhere, const QString& where,
+                   const std::map<QString, QString>& set)
+{
+    SCOPED_TRACE(table.toStdString());
+    const QStringList shared = SharedColumns(prior, priorTable, Db(), table);
+    ASSERT_FALSE(shared.isEmpty());
+    const std::map<QString, QString> before = RowOf(prior, priorTable, shared, priorWhere);
+    const std::map<QString, QString> after = RowOf(Db(), table, shared, where);
+    for (const QString& c : shared) {
+        const QString key = c.toUpper();
+        const auto it = set.find(key);
+        if (it != set.end() && it->second.isEmpty())
+            continue;
+        const QString expected = it != set.end() ? it->second : before.at(key);
+        EXPECT_EQ(after.at(key), expected) << "column " << c.toStdString();
+    }
+}
+
+// Last year's company, employees, payee and e-file account with every column filled, a column
+// added to both years' tables after this program was written among them: every column the two
+// years share comes over as it was (laid out where it already was), the employee's suffix too ("Jr."
+// read as "Jr"); only the new numbers and the form marks a new year starts without differ.
+TEST_F(PriorYear, EveryColumnBothYearsShareComesOver)
+{
+    db::FieldDef later;
+    later.name = QStringLiteral("LATERCOL");
+    later.size = 12;
+    auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
+    for (const char* table : {"Company", "Person", "Recipient", "EfileAccount"}) {
+        prior->AddColumn(QLatin1String(table), later);
+        Db().AddColumn(QLatin1String(table), later);
+    }
+    prior->Execute("DELETE FROM EfileAccount");
+    Insert(*prior, "Company", Filled(*prior, "Company", {{"COMPANYID", 20LL}, {"COMP_ID", "44-4444444"}, {"E_SSN", "401-22-3333"},
+                                                          {"NAME", "Every Column Co"}, {"OFFICECODE", "0007"}, {"STATE", "OH"},
+                                                          {"ZIP", "43215"}, {"TELEPHONE", "(614) 555-0100"}, {"FAX", "(614) 555-0199"},
+                                                          {"COUNTRYCODE", "US"}, {"COUNTRYNAME", "UNITED STATES"}}));
+    const std::map<QString, db::Value> person = {{"COMPANYID", 20LL}, {"PERSID", 1LL}, {"COMP_ID", "44-4444444"},
+                                                 {"SSN", "430-10-0001"}, {"CHKSSN", -1LL}, {"NAME2", ""}, {"FNAME", "Ann"},
+                                                 {"MNAME", "Q"}, {"LNAME", "O\"Neil"}, {"SUFFIX", "III"},
+                                                 {"NAMELIST", "430-10-0001   O\"Neil, Ann Q"}, {"STATE", "OH"}, {"ZIP", "43215-1234"},
+                                                 {"PHONE", "(614) 555-0100"}, {"COUNTRYCODE", "US"}, {"COUNTRYNAME", "UNITED STATES"}};
+    Insert(*prior, "Person", Filled(*prior, "Person", person));
+    // The same employee's suffix as last year's screens stored it, with its period.
+    std::map<QString, db::Value> junior = person;
+    junior["PERSID"] = 2LL;
+    junior["SSN"] = QStringLiteral("430-10-0002");
+    junior["SUFFIX"] = QStringLiteral("Jr.");
+    junior["NAMELIST"] = QStringLiteral("430-10-0002   O\"Neil, Ann Q");
+    Insert(*prior, "Person", Filled(*prior, "Person", junior));
+    Insert(*prior, "Recipient", Filled(*prior, "Recipient", {{"SSN", "430-10-0009"}, {"NAMELINE2", ""}, {"TEMPID", 9LL}}));
+    Insert(*prior, "EfileAccount", Filled(*prior, "EfileAccount", {{"PRODUCTKEY", "KEY-20"}}));
+
+    LeaveNobodyBehind();
+    frmImport* screen = OpenScreenOn(priorPath);
+    Click(screen->cmdImport);
+    ASSERT_TRUE(screen->ImportDone());
+    EXPECT_EQ(screen->lblHeader->Caption(), "All previous year data has been imported successfully.");
+    EXPECT_EQ(screen->lblTotalPayers->Caption(), "4");
+    EXPECT_EQ(screen->lblTotalPayees->Caption(), "6");
+
+    const QString company = Rows("SELECT COMPANYID FROM COMPANY WHERE NAME = 'Every Column Co'");
+    ExpectCarried(*prior, "Company", "COMPANY", "CompanyID = 20", "COMPANYID = " + company, {{"COMPANYID", ""}});
+    const std::map<QString, QString> personSet = {{"COMPANYID", company}, {"PERSID", ""}, {"1095B", "0"}, {"1095C", "0"}};
+    ExpectCarried(*prior, "Person", "PERSON", "SSN = '430-10-0001'", "SSN = '430-10-0001'", personSet);
+    std::map<QString, QString> juniorSet = personSet;
+    juniorSet["SUFFIX"] = QStringLiteral("Jr");
+    ExpectCarried(*prior, "Person", "PERSON", "SSN = '430-10-0002'", "SSN = '430-10-0002'", juniorSet);
+    ExpectCarried(*prior, "Recipient", "Recipient", "SSN = '430-10-0009'", "SSN = '430-10-0009'", {});
+    ExpectCarried(*prior, "EfileAccount", "EfileAccount", "PRODUCTKEY = 'KEY-20'", "PRODUCTKEY = 'KEY-20'", {{"PRODUCTNAME", "ACA"}});
+    EXPECT_EQ(Rows("SELECT LATERCOL FROM PERSON WHERE SSN = '430-10-0001'"), "LATERCOL");
+}
+
+// Every company, employee and payee of the master list that a filter of the roll-over leaves
+// behind is named with why: on the error list under "Prior Year" (those without a company this
+// year under an entry of their own), in the message, in the heading and in the totals.
+TEST_F(PriorYear, EveryRecordAFilterLeavesBehindIsNamed)
+{
+    {
+        auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
+        prior->Execute("INSERT INTO Company (CompanyID, COMP_ID, E_SSN, NAME, OFFICECODE) VALUES (16, '', '401-55-6666', 'Own Ssn Co', '0001')");
+        prior->Execute("INSERT INTO Person (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, CHKSSN) VALUES "
+                       "(10, 4, '400-10-0003', 'Lu', 'Ng', 'c/o Pat Ng', -1), (11, 99, '990-10-0001', 'Oz', 'Orphan', '', -1)");
+        // No second name line at all is none: brought over.
+        prior->Execute("INSERT INTO Person (PERSID, COMPANYID, SSN, FNAME, LNAME, CHKSSN) VALUES (12, 4, '400-10-0004', 'Vi', 'Null', -1)");
+        prior->Execute("UPDATE Person SET NAME2 = NULL WHERE PERSID = 12");
+        prior->Execute("INSERT INTO Recipient (TempID, SSN, FirstName, LastName, NameLine2) VALUES (5, '401-77-8888', 'Kim', 'Lo', 'c/o Kim')");
+    }
+    frmImport* screen = OpenScreenOn(priorPath);
+    EXPECT_EQ(screen->lblMessage->Caption(), "Total Companies:  3\r\nTotal Employees:  5");
+    dialogs.ExpectMsgBox(testing_support::Containing("not brought over"), ui::vbOK, kTitle);
+    Click(screen->cmdImport);
+    ASSERT_TRUE(screen->ImportDone());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE SSN = '400-10-0004'"), 1);
+
+    EXPECT_EQ(screen->lblHeader->Caption(),
+              "Previous year data has been imported; 2 companies, 5 employees and 2 payees of the master list were not brought over.");
+    EXPECT_EQ(screen->lblTotalPayers->Caption(), "3 (2 not brought over)");
+    EXPECT_EQ(screen->lblTotalPayees->Caption(), "5 (5 not brought over)");
+    testing_support::SaveScreenshot(screen, "frmImport-left-behind");
+    const QString message = dialogs.Shown().back().text;
+    EXPECT_TRUE(message.startsWith("Last year's data has been imported, but 2 companies, 5 employees and 2 payees of the master list were "
+                                   "not brought over:\r\n"))
+        << message.toStdString();
+    for (const char* line : {"\r\nCompany No Tin Inc: no TIN\r\n", "\r\nCompany Own Ssn Co: no EIN\r\n",
+                             "\r\nEmployee Lu Ng (400-10-0003) of Bravo's Bakery: second name line\r\n",
+                             "\r\nEmployee Di Fox (900-10-0002) of Alpha Tools: second name line\r\n",
+                             "\r\nEmployee (98-7654321) of Alpha Tools: SSN not in the SSN layout\r\n",
+                             "\r\nEmployee Flo Ng (150-10-0001) of No Tin Inc: its company was not brought over\r\n",
+                             "\r\nEmployee Oz Orphan (990-10-0001): its company is not in last year's data\r\n",
+                             "\r\nPayee Acme (12-3456789): SSN not in the SSN layout\r\n", "\r\nPayee Kim Lo (401-77-8888): second name line\r\n",
+                             "\r\n\r\nThe Imported Data Error List shows them all under \"Prior Year\"."})
+        EXPECT_TRUE(message.contains(QString::fromUtf8(line))) << line << "\n" << message.toStdString();
+
+    EXPECT_EQ(Rows("SELECT CompanyID, SSN, FirstName, LastName, EmpName2, NOTES, Notes2 FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' "
+                   "ORDER BY rowid"),
+              "0|||No Tin Inc||Not brought over: no TIN|The company was not brought over;"
+              "0|401-55-6666||Own Ssn Co||Not brought over: no EIN|The company was not brought over;"
+              "1|400-10-0003|Lu|Ng|c/o Pat Ng|Not brought over: second name line|The employee was not brought over;"
+              "2|900-10-0002|Di|Fox|Trust|Not brought over: second name line|The employee was not brought over;"
+              "2|98-7654321||||Not brought over: SSN not in the SSN layout|The employee was not brought over;"
+              "0|150-10-0001|Flo|Ng||Not brought over: its company was not brought over (No Tin Inc)|The employee was not brought over;"
+              "0|990-10-0001|Oz|Orphan||Not brought over: its company is not in last year's data|The employee was not brought over;"
+              "0|12-3456789|Acme|||Not brought over: SSN not in the SSN layout|The payee of the master list was not brought over;"
+              "0|401-77-8888|Kim|Lo|c/o Kim|Not brought over: second name line|The payee of the master list was not brought over");
+    ASSERT_EQ(Rows("SELECT COUNT(*) FROM TempPayeeErr WHERE CompanyID = 0"), "6");
+
+    // The error list offers the records without a company this year under an entry of their own.
+    frmPayeesErr* list = frmPayeesErrForm();
+    testing_support::ShowForm(list);
+    int entry = -1;
+    for (int i = 0; i < list->cboCompany->ListCount(); ++i)
+        if (list->cboCompany->List(i).startsWith("Not brought over from last year"))
+            entry = i;
+    ASSERT_GE(entry, 0);
+    testing_support::Pick(list->cboCompany, entry);
+    EXPECT_EQ(list->txtCompName->Text(), "Not brought over from last year");
+    EXPECT_EQ(list->cboList->Text(), "Prior Year");
+    EXPECT_EQ(list->lblCount->Caption(), "Total: 6");
+    // Ordered by SSN: the company without a TIN first.
+    EXPECT_EQ(list->grdError->TextMatrix(1, 3), "No Tin Inc");
+    EXPECT_EQ(list->grdError->TextMatrix(2, 1), "Acme");
+}
+
+// The completion panel's heading names what was left behind, which kinds of value came over empty
+// and which are kept for mending; "successfully" only when there is nothing to name.
+TEST(RollOverResult, TheHeadingNamesWhatWasLeftAndRefused)
+{
+    using prior_year::LeftBehind;
+    using prior_year::RefusedPriorValue;
+    auto value = [](const char* what, bool kept) {
+        RefusedPriorValue v;
+        v.what = QString::fromLatin1(what);
+        v.kept = kept;
+        return v;
+    };
+    auto record = [](LeftBehind::Kind kind) {
+        LeftBehind l;
+        l.kind = kind;
+        return l;
+    };
+    const LeftBehind company = record(LeftBehind::Kind::Company), employee = record(LeftBehind::Kind::Employee);
+    const struct {
+        std::vector<LeftBehind> left;
+        std::vector<RefusedPriorValue> refused;
+        const char* heading;
+    } cases[] = {
+        {{}, {}, "All previous year data has been imported successfully."},
+        {{}, {value("first name", true), value("last name", true)}, "Previous year data has been imported; some of its names need mending."},
+        {{}, {value("country", true)}, "Previous year data has been imported; some of its countries need mending."},
+        {{}, {value("middle name", true), value("country", true)},
+         "Previous year data has been imported; some of its names and countries need mending."},
+        {{}, {value("state", false), value("ZIP code", false), value("state", false)},
+         "Previous year data has been imported; some of its states and ZIP codes were brought over empty."},
+        {{}, {value("suffix", false), value("fax number", false), value("SSN", false)},
+         "Previous year data has been imported; some of its suffixes, fax numbers and SSNs were brought over empty."},
+        {{}, {value("state", false), value("ZIP code", false), value("telephone number", false), value("province", false)},
+         "Previous year data has been imported; some of its values were brought over empty."},
+        {{employee}, {}, "Previous year data has been imported; 1 employee was not brought over."},
+        {{company, employee, employee}, {value("suffix", false), value("last name", true)},
+         "Previous year data has been imported; 1 company and 2 employees were not brought over; some of its suffixes were brought over "
+         "empty; some of its names need mending."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heading);
+        EXPECT_EQ(prior_year::ResultHeader(c.left, c.refused), QString::fromLatin1(c.heading));
+        EXPECT_EQ(prior_year::ResultMessage(c.left, c.refused).isEmpty(), c.left.empty() && c.refused.empty());
+    }
+}
+
+// The result of a roll-over closes by Enter (its OK is the default button) and by Esc; the main
+// panel closes by Esc as Close does.
+TEST_F(PriorYear, TheResultClosesByEnterAndEsc)
+{
+    LeaveNobodyBehind();
+    for (const int key : {ui::vbKeyReturn, ui::vbKeyEscape}) {
+        SCOPED_TRACE(key);
+        Db().Execute("DELETE FROM COMPANY");
+        Db().Execute("DELETE FROM PriorVersionLocation");
+        frmImport* screen = OpenScreenOn(priorPath);
+        Click(screen->cmdImport);
+        ASSERT_TRUE(screen->picImport[1]->Visible());
+        EXPECT_TRUE(screen->cmdDone->Default());
+        testing_support::PressKeyAtCursor(key);
+        testing_support::Settle();
+        EXPECT_EQ(ui::Forms::Find<frmImport>(), nullptr);
+        EXPECT_EQ(Rows("SELECT Status FROM PriorVersionLocation"), "Imported");
+    }
+    Db().Execute("DELETE FROM COMPANY");
+    Db().Execute("DELETE FROM PriorVersionLocation");
+    frmImport* screen = OpenScreenOn(priorPath);
+    testing_support::Focus(screen->txtPath);
+    testing_support::PressKeyAtCursor(ui::vbKeyEscape);
+    testing_support::Settle();
+    EXPECT_EQ(ui::Forms::Find<frmImport>(), nullptr);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM COMPANY"), 0);
+    EXPECT_EQ(Rows("SELECT Status FROM PriorVersionLocation"), "Not Now");
+}
+
+// A path typed into the box, with Enter or Import, is opened as Browse opens the file it finds;
+// Import then imports nothing before the user has seen the file's companies.
+TEST_F(PriorYear, ATypedPathIsOpenedAsBrowseOpensIt)
+{
+    for (const bool byEnter : {true, false}) {
+        SCOPED_TRACE(byEnter ? "Enter" : "Import");
+        Db().Execute("DELETE FROM PriorVersionLocation");
+        frmImport* screen = OpenScreenOn(QString());
+        ASSERT_FALSE(screen->optAllCompanies->Enabled());
+        testing_support::Type(screen->txtPath, "  " + priorPath + " ");
+        if (byEnter)
+            testing_support::PressKey(screen->txtPath, ui::vbKeyReturn);
+        else
+            Click(screen->cmdImport);
+        EXPECT_EQ(screen->txtPath->Text(), priorPath);
+        EXPECT_EQ(screen->lstCompanies->ListCount(), 3);
+        EXPECT_TRUE(screen->optAllCompanies->Value());
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM COMPANY"), 0);
+        EXPECT_EQ(Rows("SELECT DirectoryName FROM PriorVersionLocation"), priorPath);
+        // A second Import imports from the file now opened.
+        dialogs.ExpectMsgBox(testing_support::Containing("not brought over"), ui::vbOK, kTitle);
+        Click(screen->cmdImport);
+        EXPECT_TRUE(screen->ImportDone());
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM COMPANY"), 3);
+        screen->Unload();
+        testing_support::Settle();
+        Db().Execute("DELETE FROM COMPANY");
+    }
+}
+
+// A typed path that names no data file this user can read is refused with what is wrong, and the
+// cursor stays in the box; a file that is not last year's database is refused as a browsed one is.
+TEST_F(PriorYear, ATypedPathThatNamesNoDataFileIsRefusedWithAWord)
+{
+    const QString noise = folder->file("noise.mdb");
+    {
+        QFile f(noise);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    const QString again = "Please type the full path of the data file (W2014.mdb) or click Browse.";
+    const struct {
+        QString typed;
+        QString said;
+        bool cursorStays;
+    } cases[] = {
+        {"", again, true},
+        {"W2014.mdb", "\"W2014.mdb\" is not a full path: it does not begin with /. " + again, true},
+        {folder->path(), folder->path() + " is a folder, not a data file. " + again, true},
+        {folder->file("gone.mdb"), "The file " + folder->file("gone.mdb") + " cannot be found. " + again, true},
+        {noise, "This database is not correct. Please select other W2014.mdb.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Db().Execute("DELETE FROM PriorVersionLocation");
+        frmImport* screen = OpenScreenOn(QString());
+        if (!c.typed.isEmpty())
+            testing_support::Type(screen->txtPath, c.typed);
+        else
+            testing_support::Focus(screen->txtPath);
+        dialogs.ExpectMsgBox(c.said, ui::vbOK, kTitle);
+        testing_support::PressKey(screen->txtPath, ui::vbKeyReturn);
+        dialogs.VerifyAndClear();
+        testing_support::Settle();
+        if (c.cursorStays) {
+            EXPECT_EQ(screen->ActiveControl(), screen->txtPath);
+        }
+        EXPECT_FALSE(screen->optAllCompanies->Enabled());
+        EXPECT_FALSE(data::LinkExists(Db(), "W2014Company"));
+        screen->Unload();
+        testing_support::Settle();
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM COMPANY"), 0);
 }
 
 } // namespace

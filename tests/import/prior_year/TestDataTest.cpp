@@ -133,6 +133,25 @@ TEST_F(TestData, ProcessReplacesTheTenTablesAndDropsItsLinks)
     testing_support::SaveScreenshot(demo, "frmImportDemo");
 }
 
+// The rows come over by the columns the testing file's tables and this year's share, not by
+// position: a table of the testing file with a column this year's lacks still comes over whole.
+TEST_F(TestData, ATableWithAColumnThisYearLacksComesOverByItsColumns)
+{
+    {
+        auto testing = db::Database::Open(testPath, QString::fromLatin1(kDatabasePassword));
+        db::FieldDef extra;
+        extra.name = QStringLiteral("Extra");
+        extra.size = 10;
+        testing->AddColumn(QStringLiteral("Recipient"), extra);
+        testing->AddColumn(QStringLiteral("1095C"), extra);
+        testing->Execute("UPDATE Recipient SET Extra = 'x'");
+    }
+    frmImportDemo* demo = ChooseFile(testPath);
+    Click(demo->cmdProcess);
+    EXPECT_EQ(demo->lblMessage->Caption(), " Testing data has been imported.");
+    EXPECT_EQ(TenTables(Db()), testingRows);
+}
+
 TEST_F(TestData, AFileWithoutTheTablesEmptiesNothing)
 {
     const QString bare = folder->file(QStringLiteral("bare.mdb"));
