@@ -1,5 +1,6 @@
 #include "app/RequiredFields.h"
 #include "app/RunState.h"
+#include "app/UnsavedEntries.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
@@ -40,12 +41,7 @@ void RequiredFields::Blink(bool lit, ui::Panel* status, const QStringList& doneT
         status->SetForeColor(TextColour());
 }
 
-bool AskUnsavedData(const QString& title)
-{
-    return ui::MsgBox(QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue."),
-                      ui::vbYesNo + ui::vbQuestion, title)
-           == ui::vbYes;
-}
+bool AskUnsavedData(const QString& title) { return AskToKeepUnsavedData(title); }
 
 bool RequiredFields::Check(const QString& title) const
 {

@@ -50,8 +50,8 @@ QColor BlinkColour();        // red
 QColor BoxColour();          // a box's normal background
 QColor TextColour();         // normal text
 
-// The unsaved-edits question of the entry screens, titled with the screen's subject: true when
-// the user answers Yes (stays to save).
+// The unsaved-edits question of the entry screens (AskToKeepUnsavedData of app/UnsavedEntries.h),
+// titled with the screen's subject: true when the user answers Yes (stays to save).
 bool AskUnsavedData(const QString& title);
 
 } // namespace app

@@ -1,4 +1,6 @@
 #include "app/UnsavedEntries.h"
+#include "data/DBObj.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include <algorithm>
 #include <vector>
@@ -25,6 +27,17 @@ UnsavedEntries::~UnsavedEntries()
 {
     auto& all = Registered();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+bool AskToKeepUnsavedData(const QString& title, const QString& saveButton)
+{
+    if (gDatabase().IsReadOnly())
+        return false;
+    return ui::MsgBox(QStringLiteral("You have unsaved data.  Do you want to go back and click %1 on the form screen to save your "
+                                     "data?  No goes on without saving.")
+                          .arg(saveButton),
+                      ui::vbYesNo + ui::vbQuestion, title)
+           == ui::vbYes;
 }
 
 bool MayCloseWorkingScreens()

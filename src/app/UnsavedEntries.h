@@ -2,6 +2,7 @@
 // about to close them, each screen with unsaved entries first asks its own unsaved-data question
 // (the one its close box asks), and keeping the entries stops whatever was about to close it.
 #pragma once
+#include <QString>
 #include <functional>
 
 namespace ui {
@@ -27,6 +28,12 @@ private:
     ui::Form& screen_;
     std::function<bool()> keepEntries_;
 };
+
+// The unsaved-data question of the entry screens, titled with the screen's subject; saveButton
+// names the screen's button that saves ("Save", or "Update" where the form screen says so). Yes
+// keeps the user with the entries, to save them; No goes on without saving. True for Yes. In a
+// database that can only be read nothing could be saved: nothing is asked, and the answer is No.
+bool AskToKeepUnsavedData(const QString& title, const QString& saveButton = QStringLiteral("Save"));
 
 // Asks each loaded screen with unsaved entries its question, in the order the screens were
 // registered; false as soon as the user keeps a screen's entries (the caller then stops and closes

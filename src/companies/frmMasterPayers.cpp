@@ -63,7 +63,7 @@ frmMasterPayers::frmMasterPayers() : ui::Form(QStringLiteral("frmMasterPayers"))
         line->SetBackColor(QColor(0, 0, 0));
 
     Label4 = title("Label4", QStringLiteral("Company:"), 120, 600);
-    cboCompany = new ui::ComboBox(this, QStringLiteral("cboCompany"));
+    cboCompany = new ui::PickBox(this, QStringLiteral("cboCompany"));
     cboCompany->Move(120, 900, 3500, 330);
     txtPayerList = new ui::TextBox(this, QStringLiteral("txtPayerList"));
     txtPayerList->Move(180, 940, 3130, 250);
@@ -167,26 +167,21 @@ frmMasterPayers::frmMasterPayers() : ui::Form(QStringLiteral("frmMasterPayers"))
     OnDeactivate = [this] { Form_Deactivate(); };
     OnQueryUnload = [this](int& cancel, int mode) { Form_QueryUnload(cancel, mode); };
     OnUnload = [this](int& cancel) { Form_Unload(cancel); };
-    // A company picked from the open list sends the cursor on to the sort; one picked in the closed
-    // box by the arrow keys keeps it there, for the next key.
+    // A company picked from the open list sends the cursor on to the sort; one chosen by the keys
+    // in the closed box keeps it there, for the next key.
     cboCompany->OnClick = [this] {
-        const bool byKey = companyKeyDown_;
+        const bool byKey = cboCompany->ChosenByKey();
         cboCompany_Click();
         if (byKey)
             txtPayerList->SetVisible(false); // the cursor stays in the combo, which shows the entry
         else if (!lblPayerID->Caption().isEmpty())
             cboSort->TrySetFocus();
     };
-    cboCompany->OnKeyDown = [this](int& k, int) {
-        companyKeyDown_ = !cboCompany->DroppedDown()
-                          && (k == ui::vbKeyUp || k == ui::vbKeyDown || k == ui::vbKeyPageUp || k == ui::vbKeyPageDown);
-    };
-    cboCompany->OnKeyUp = [this](int&, int) { companyKeyDown_ = false; };
-    cboCompany->OnKeyPress = [this](int& k) { cboCompany_KeyPress(k); };
     // With the cursor in it, the combo shows its own text (and the mark of the cursor) instead of
     // the box laid over it.
+    cboCompany->OnKeyPress = [this](int&) { txtPayerList->SetVisible(false); };
     cboCompany->OnGotFocus = [this] { txtPayerList->SetVisible(false); };
-    cboCompany->OnLostFocus = [this] { TakeTypedCompany(); };
+    cboCompany->OnLostFocus = [this] { cboCompany_LostFocus(); };
     cboCompany->OnDropDown = [this] { app::WidenDropDown(cboCompany); };
     cboSort->OnClick = [this] { FillEmployeeListBox(); };
     cmdEmpList->OnClick = [this] { FillEmployeeListBox(); };
@@ -315,47 +310,17 @@ void frmMasterPayers::cboCompany_Click()
     lblNewCompany->SetCaption(QString());
 }
 
-// The closed company box takes a typed beginning of an entry (its location code leads): the text
-// shows as it is typed, and Enter, or leaving the box, chooses the first entry it begins.
-void frmMasterPayers::cboCompany_KeyPress(int& keyAscii)
+// Left, the combo shows the company chosen under the box laid over it, or the prompt.
+void frmMasterPayers::cboCompany_LostFocus()
 {
-    // The first key typed over the company shown (or over "Select Company") starts a new text.
-    const QString text = cboCompany->Text();
-    if (keyAscii >= 32 && (text == kSelectCompany || text == txtPayerList->Text())
-        && cboCompany->SelLength() < text.size())
-        cboCompany->SetText(QString());
-    txtPayerList->SetVisible(false);
-    if (keyAscii == ui::kCharEnter) {
-        keyAscii = 0;
-        TakeTypedCompany();
-        txtPayerList->SetVisible(false); // the cursor stays in the combo, which shows the entry
-    }
-}
-
-void frmMasterPayers::TakeTypedCompany()
-{
-    const QString text = cboCompany->Text();
     const QString chosen = txtPayerList->Text();
-    if (text.isEmpty() || text == kSelectCompany || text == chosen) {
-        if (!chosen.isEmpty()) {
+    if (!chosen.isEmpty()) {
+        if (cboCompany->Text() != chosen)
             cboCompany->SetText(chosen);
-            txtPayerList->SetVisible(true);
-        } else if (text.isEmpty()) {
-            cboCompany->SetText(kSelectCompany);
-        }
-        return;
+        txtPayerList->SetVisible(true);
+    } else if (cboCompany->Text().isEmpty()) {
+        cboCompany->SetText(kSelectCompany);
     }
-    if (app::FindEntryStartingWith(cboCompany, text) < 0) {
-        // A text that begins no entry chooses nothing: the company chosen stays.
-        cboCompany->SetText(chosen.isEmpty() ? kSelectCompany : chosen);
-        txtPayerList->SetVisible(!chosen.isEmpty());
-        return;
-    }
-    // Chosen by the keyboard: the cursor stays where the keys are going.
-    const bool before = companyKeyDown_;
-    companyKeyDown_ = true;
-    cboCompany_Click();
-    companyKeyDown_ = before;
 }
 
 void frmMasterPayers::ShowCompanyDetails()

@@ -10,7 +10,7 @@ public:
     frmMasterPayers();
 
     ui::Label* Label4;
-    ui::ComboBox* cboCompany;
+    ui::PickBox* cboCompany;
     ui::TextBox* txtPayerList;
     ui::CommandButton* cmdNewPayer;
     ui::Label* Label1;
@@ -74,8 +74,7 @@ private:
     void SetMainPayerPanel(const QString& text);
 
     void cmdNewPayer_Click();
-    void cboCompany_KeyPress(int& keyAscii);
-    void TakeTypedCompany();
+    void cboCompany_LostFocus();
     void cmdPayerEdit_Click();
     void cmdNewRecipient_Click();
     void cmdRecipientEdit_Click();
@@ -88,7 +87,6 @@ private:
 
     QString mLastCompanyText;
     int widestEntry_ = 0;
-    bool companyKeyDown_ = false; // a company is being chosen by the keyboard in the closed box
 };
 
 frmMasterPayers* frmMasterPayersForm();

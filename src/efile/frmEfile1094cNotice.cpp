@@ -67,6 +67,9 @@ frmEfile1094cNotice::frmEfile1094cNotice() : ui::Form(QStringLiteral("frmEfile10
     chkDoNotShowEfile1094C->Move(1020, 1530, 4200, 300);
     cmdClose = new ui::CommandButton(this, QStringLiteral("cmdClose"), QStringLiteral("OK"));
     cmdClose->Move(4860, 1950, 1200, 405);
+    // Enter and Esc close the notice as OK does, wherever the cursor is.
+    cmdClose->SetDefault(true);
+    cmdClose->SetCancel(true);
     OnLoad = [this] { ZOrder(0); };
     chkDoNotShowEfile1094C->OnClick = [this] { chkDoNotShowEfile1094C_Click(); };
     cmdClose->OnClick = [this] { cmdClose_Click(); };

@@ -110,6 +110,7 @@ frmEfileAccount::frmEfileAccount() : ui::Form(QStringLiteral("frmEfileAccount"))
     cmdPrevious->Move(1080, kButtonsTopTall, 2400, 420);
     cmdNext = new ui::CommandButton(this, QStringLiteral("cmdNext"), kNextCaption);
     cmdNext->Move(3720, kButtonsTopTall, 2400, 420);
+    cmdNext->SetDefault(true); // Enter goes on to the next step; Esc closes the wizard as its close box does
 
     txtGuid = new ui::TextBox(this, QStringLiteral("txtGuid"));
     txtGuid->Move(kHidden, 0, 3000, 300);

@@ -96,6 +96,8 @@ frmEfileGuide::frmEfileGuide() : ui::Form(QStringLiteral("frmEfileGuide"))
 {
     SetBorderStyle(ui::vbFixedToolWindow);
     SetClientSize(5760, 7200);
+    // Read beside the e-file screen: Ctrl+Tab walks the working screens and passes it by.
+    SetWorkingScreen(false);
     pic1 = new ui::PictureBox(this, QStringLiteral("pic1"));
     pic1->Move(0, 0, 120, 7200);
     pic1->SetBorderStyle(0);

@@ -52,6 +52,10 @@ frmEfileMsg::frmEfileMsg() : ui::Form(QStringLiteral("frmEfileMsg"))
     cmdEfile->Move(2880, 3540, 1680, 400);
     cmdNo = new ui::CommandButton(this, QStringLiteral("cmdNo"), QStringLiteral("Not Now"));
     cmdNo->Move(4800, 3540, 1680, 400);
+    // Enter and Esc answer "Not Now" (the account message's "OK"): the print the user asked for goes
+    // on; the offer is taken by its own button.
+    cmdNo->SetDefault(true);
+    cmdNo->SetCancel(true);
     lblWebSite = new ui::Label(this, QStringLiteral("lblWebSite"));
     lblWebSite->Move(kPanelWidth + 600, 5000, 3000, 300);
 

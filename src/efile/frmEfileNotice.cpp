@@ -25,6 +25,8 @@ frmEfileNotice::frmEfileNotice() : ui::Form(QStringLiteral("frmEfileNotice"))
     SetCaption(QStringLiteral("Important Notes about E-filing"));
     SetBorderStyle(ui::vbFixedToolWindow);
     SetClientSize(4200, 3450);
+    // Read beside the e-file screen: Ctrl+Tab walks the working screens and passes it by.
+    SetWorkingScreen(false);
     int top = 120;
     for (auto** box : {&msg1_1, &msg1_2, &msg1_4}) {
         const QString name = box == &msg1_1 ? QStringLiteral("msg1_1") : box == &msg1_2 ? QStringLiteral("msg1_2") : QStringLiteral("msg1_4");

@@ -45,6 +45,7 @@ frmEfilePassMsg::frmEfilePassMsg() : ui::Form(QStringLiteral("frmEfilePassMsg"))
     lblMsg->Move(300, 240, kWidth - 600, 1200);
     cmdChangePassword = new ui::CommandButton(this, QStringLiteral("cmdChangePassword"), QStringLiteral("Change Password"));
     cmdChangePassword->Move((kWidth - 2100) / 2, 1620, 2100, 420);
+    cmdChangePassword->SetDefault(true); // Enter; Esc closes the window as its close box does
 
     cmdSend = new ui::CommandButton(this, QStringLiteral("cmdSend"), QStringLiteral("Send"));
     cmdSend->Move(kHidden, 0, 1000, 300);

@@ -15,7 +15,7 @@ frmEfiledList::frmEfiledList() : ui::Form(QStringLiteral("frmEfiledList"))
     SetClientSize(7320, 5415);
     Label1 = new ui::Label(this, QStringLiteral("Label1"), QStringLiteral("Payer/Company:  "));
     Label1->Move(120, 165, 1560, 255);
-    cboPayer = new ui::ComboBox(this, QStringLiteral("cboPayer"));
+    cboPayer = new ui::PickBox(this, QStringLiteral("cboPayer"));
     cboPayer->Move(1740, 120, 5460, 315);
     txtPayerName = new ui::TextBox(this, QStringLiteral("txtPayerName"));
     txtPayerName->Move(7500, 120, 2000, 285);

@@ -9,7 +9,7 @@ public:
     frmEfiledList();
 
     ui::Label* Label1;
-    ui::ComboBox* cboPayer;          // the filed companies; the id is each entry's item data
+    ui::PickBox* cboPayer;           // the filed companies; the id is each entry's item data
     ui::TextBox* txtPayerName;       // the entry the opener handed over (shown only)
     ui::Label* lblCompanyID;         // the company shown
     ui::Label* lblTaxForm;           // the form code ("1095B", "1095C")

@@ -181,7 +181,7 @@ frmTaxEfile::frmTaxEfile() : ui::Form(QStringLiteral("frmTaxEfile"))
 
     Label1 = new ui::Label(this, QStringLiteral("Label1"), QStringLiteral("Select Company:   "));
     Label1->Move(120, 1635, 1500, 255);
-    cboPayer = new ui::ComboBox(this, QStringLiteral("cboPayer"));
+    cboPayer = new ui::PickBox(this, QStringLiteral("cboPayer"));
     cboPayer->Move(1680, 1590, 4560, 315);
     cboPayer->SetToolTipText(QStringLiteral("Click the Drop-Down arrow to select a payer."));
     txtCompList = new ui::TextBox(this, QStringLiteral("txtCompList"));
@@ -670,7 +670,8 @@ void frmTaxEfile::cboPayer_Click()
         if (app::MainWindowParts* main = app::MainWindow(); main && main->txtCompIndex)
             main->txtCompIndex->SetText(QString::number(index));
         txtCompList->SetText(entry);
-        txtCompList->SetVisible(true);
+        // The box laid over the combo shows the company while the cursor is elsewhere.
+        txtCompList->SetVisible(!cboPayer->HasFocus());
         gSelectedCompany = entry;
         txtCompID->SetText(QString::number(cboPayer->ItemData(index)));
         ResetListSelection();

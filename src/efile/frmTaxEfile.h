@@ -29,7 +29,7 @@ public:
     ui::Label* Label6;
     ui::ComboBox* cboTaxForms;
     ui::Label* Label1;
-    ui::ComboBox* cboPayer;
+    ui::PickBox* cboPayer;
     ui::TextBox* txtCompList;
     ui::ComboBox* cboSort;
     ui::PictureBox* picSingle;

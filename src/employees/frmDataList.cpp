@@ -23,7 +23,6 @@ const QString kSelectCompany = QStringLiteral("Select Company");
 const QString kSearchPrompt = QStringLiteral("Search for Employee");
 const QString kDeleteCaption = QStringLiteral("&Delete");
 const QString kCancelCaption = QStringLiteral("&Cancel");
-const QString kUnsavedUpdate = QStringLiteral("you have unsaved data.  Click Update on the form screen to save your data and continue.");
 
 bool Is1095(const QString& code) { return code == QLatin1String("1095B") || code == QLatin1String("1095C"); }
 bool Is1094(const QString& code) { return code == QLatin1String("1094B") || code == QLatin1String("1094C"); }
@@ -76,7 +75,7 @@ frmDataList::frmDataList() : ui::Form(QStringLiteral("frmDataList"))
 
     lblCompanyCaption = new ui::Label(this, QStringLiteral("lblCompanyCaption"), QStringLiteral("Company:"));
     lblCompanyCaption->Move(60, 60, 1500, 240);
-    cboCompany = new ui::ComboBox(this, QStringLiteral("cboCompany"));
+    cboCompany = new ui::PickBox(this, QStringLiteral("cboCompany"));
     cboCompany->Move(60, 300, 3960, 315);
     txtCompany = new ui::TextBox(this, QStringLiteral("txtCompany"));
     txtCompany->Move(60, 300, 3630, 315);
@@ -154,8 +153,15 @@ frmDataList::frmDataList() : ui::Form(QStringLiteral("frmDataList"))
             cancel = 1;
     };
     OnUnload = [this](int& cancel) { Form_Unload(cancel); };
-    cboCompany->OnClick = [this] { cboCompany_Click(); };
-    cboCompany->OnKeyPress = [this](int& k) { cboCompany_KeyPress(k); };
+    // The box laid over the combo shows the company while the cursor is elsewhere; with the cursor
+    // in it, the combo shows its own text and the cursor's mark.
+    cboCompany->OnClick = [this] {
+        cboCompany_Click();
+        if (cboCompany->HasFocus())
+            txtCompany->SetVisible(false);
+    };
+    cboCompany->OnGotFocus = [this] { txtCompany->SetVisible(false); };
+    cboCompany->OnKeyPress = [this](int&) { txtCompany->SetVisible(false); };
     cboCompany->OnLostFocus = [this] { cboCompany_LostFocus(); };
     cboSort->OnClick = [this] { cboSort_Click(); };
     cmdSearch->OnClick = [this] { cmdSearch_Click(); };
@@ -482,16 +488,6 @@ void frmDataList::cboCompany_Click()
     }
 }
 
-void frmDataList::cboCompany_KeyPress(int& keyAscii)
-{
-    txtCompany->SetVisible(false);
-    // Enter takes the typed beginning of a company name as the choice.
-    if (keyAscii == ui::kCharEnter) {
-        keyAscii = 0;
-        cboCompany_Click();
-    }
-}
-
 void frmDataList::cboCompany_LostFocus()
 {
     if (!cboCompany->Text().isEmpty())
@@ -576,8 +572,7 @@ void frmDataList::cmdSearch_Click()
             screen = OpenScreen1095B();
         else if (code == QLatin1String("1095C"))
             screen = OpenScreen1095C();
-        if (screen && screen->bChange == -1
-            && ui::MsgBox(kUnsavedUpdate, ui::vbYesNo + ui::vbQuestion, TitleOf(code)) == ui::vbYes)
+        if (screen && screen->bChange == -1 && app::AskToKeepUnsavedData(TitleOf(code), QStringLiteral("Update")))
             return;
 
         FillEmployeeList();

@@ -34,7 +34,7 @@ public:
 
     // Visible controls.
     ui::Label* lblCompanyCaption;
-    ui::ComboBox* cboCompany;          // every company's CompanyEntry
+    ui::PickBox* cboCompany;           // every company's CompanyEntry
     ui::TextBox* txtCompany;           // laid over the combo's text: the chosen company, or "Select Company"
     ui::Label* lblSortCaption;
     ui::ComboBox* cboSort;             // "TIN", "First Name", "Last Name"
@@ -87,7 +87,6 @@ private:
     void Form_Deactivate();
     void Form_Unload(int& cancel);
     void cboCompany_Click();
-    void cboCompany_KeyPress(int& keyAscii);
     void cboCompany_LostFocus();
     void cboSort_Click();
     void cmdSearch_Click();

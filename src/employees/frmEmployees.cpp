@@ -186,6 +186,12 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
     cmdClose->SetCancel(true); // Esc
     cmdDelete = button("cmdDelete", QStringLiteral("Delete"), QStringLiteral("Delete Recipient"), 1260, 1005);
     cmdHelp = button("cmdHelp", QStringLiteral("Help"), QStringLiteral("Display Help for Recipient"), 150, 1005);
+    // Tab crosses the buttons in reading order, left to right, as on the company screen.
+    {
+        int tab = cmdSave->TabIndex();
+        for (ui::CommandButton* b : {cmdHelp, cmdDelete, cmdClose, cmdNew, cmdSave})
+            b->SetTabIndex(tab++);
+    }
 
     Timer1 = new ui::Timer(this, QStringLiteral("Timer1"), 300);
     Timer1->SetEnabled(false);

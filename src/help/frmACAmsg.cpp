@@ -108,6 +108,9 @@ void ShowAuthoritativeInfo()
     f->picALE1094C->SetTop(3240);
     f->picALE->SetVisible(true);
     f->SetHeight(3330);
+    // Enter and Esc answer OK.
+    f->cmdClose->SetDefault(true);
+    f->cmdClose->SetCancel(true);
     f->Show(ui::vbModal);
 }
 
@@ -119,6 +122,9 @@ bool ConfirmAuthoritativePrint()
     f->picALE1094C->SetTop(400);
     f->SetHeight(3700);
     f->SetCaption(QStringLiteral("Authoritative Transmittal Message"));
+    // Enter and Esc go on with the print, as the close box does; "Update Form" is its own button.
+    f->cmdPrint->SetDefault(true);
+    f->cmdPrint->SetCancel(true);
     f->Show(ui::vbModal);
     // The close box goes on with the print as "Continue to Print" does; only "Update Form" stops it.
     return LastChoice() != frmACAmsg::Choice::UpdateForm;

@@ -81,6 +81,8 @@ ui::Label* PlainLabel(ui::Container* parent, const QString& name, const QString&
 frmTutorial::frmTutorial() : ui::Form(QStringLiteral("frmTutorial"))
 {
     SetCaption(QStringLiteral("On-Screen Instructions"));
+    // Read beside the screens: Ctrl+Tab walks the working screens and passes it by.
+    SetWorkingScreen(false);
     SetBorderStyle(ui::vbFixedDialog);
     SetClientSize(4410, 11100);
 

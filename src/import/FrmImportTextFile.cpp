@@ -260,6 +260,8 @@ FrmImportTextFile::FrmImportTextFile() : ui::Form(QStringLiteral("FrmImportTextF
     cmdNext = button("cmdNext", QStringLiteral("&Next"), 3780);
     cmdFinish = button("cmdFinish", QStringLiteral("&Process"), 5640);
     cmdCancel = button("cmdCancel", QStringLiteral("&Cancel"), 7500);
+    cmdNext->SetDefault(true);   // Enter goes on to the next step
+    cmdCancel->SetCancel(true);  // Esc asks to cancel the wizard
 
     for (ui::PictureBox* p : picWizard)
         p->SetBackColor(kPageColor);

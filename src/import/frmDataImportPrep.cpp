@@ -1,4 +1,5 @@
 #include "import/frmDataImportPrep.h"
+#include "app/Lists.h"
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
 #include "app/Screens.h"
@@ -129,7 +130,7 @@ frmDataImportPrep::frmDataImportPrep() : ui::Form(QStringLiteral("frmDataImportP
     };
 
     lblCompany = label("lblCompany", QStringLiteral("Company:"), 240, 270, 2760);
-    cboCompany = new ui::ComboBox(this, QStringLiteral("cboCompany"));
+    cboCompany = new ui::PickBox(this, QStringLiteral("cboCompany"));
     cboCompany->Move(3060, 240, 6300, 315);
     lblTaxForm = label("lblTaxForm", QStringLiteral("Select Import Template:"), 240, 750, 2760);
     cboTaxForm = new ui::ComboBox(this, QStringLiteral("cboTaxForm"));
@@ -199,7 +200,7 @@ frmDataImportPrep::frmDataImportPrep() : ui::Form(QStringLiteral("frmDataImportP
     OnUnload = [this](int&) { Form_Unload(); };
     cboCompany->OnClick = [this] { cboCompany_Click(); };
     cboTaxForm->OnClick = [this] { cboTaxForm_Click(); };
-    for (ui::ComboBox* c : {cboCompany, cboTaxForm})
+    for (ui::ComboBox* c : std::initializer_list<ui::ComboBox*>{cboCompany, cboTaxForm})
         c->OnDropDown = [c] { c->SetDropDownRows(std::min(16, std::max(8, c->ListCount()))); };
     txtExcelRecord->OnGotFocus = [this] {
         txtExcelRecord->SetSelStart(0);
@@ -263,13 +264,13 @@ void frmDataImportPrep::PayerList()
     db::Database* db = gDatabase().GetDBHandle();
     if (!db)
         return;
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT CompanyID, NAME, NAME2 FROM COMPANY ORDER BY NAME, NAME2"), db::dbOpenSnapshot);
+    // Entries as every company list names a company: a typed office code picks its company here too.
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT CompanyID, NAME, NAME2, OFFICECODE FROM COMPANY ORDER BY NAME, NAME2"),
+                                db::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
-        const QString name = QuoteToApostrophe(rs->Fields(1).toString());
-        const QString entry = name + QLatin1Char(' ') + QuoteToApostrophe(rs->Fields(2).toString()) +
-                              QString(std::max<qsizetype>(0, 120 - name.size()), QLatin1Char(' ')) + rs->Fields(0).toString();
-        cboCompany->AddItem(entry);
-        cboCompany->SetItemData(cboCompany->NewIndex(), rs->Fields(0).toLongLong());
+        const long long id = rs->Fields(0).toLongLong();
+        cboCompany->AddItem(app::CompanyEntry(rs->Fields(3).toString(), rs->Fields(1).toString(), rs->Fields(2).toString(), id));
+        cboCompany->SetItemData(cboCompany->NewIndex(), id);
     }
 }
 
@@ -318,7 +319,9 @@ void frmDataImportPrep::cboCompany_Click()
     LoadPayerInfo();
     EnableImportButtons();
     cboTaxForm->SetListIndex(0);
-    txtExcelRecord->SetFocus();
+    // Chosen by the keys in the closed box, the cursor stays there for the next key.
+    if (!cboCompany->ChosenByKey())
+        txtExcelRecord->SetFocus();
 }
 
 void frmDataImportPrep::LoadPayerInfo()

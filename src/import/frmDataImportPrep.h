@@ -11,7 +11,7 @@ public:
     frmDataImportPrep();
 
     ui::Label* lblCompany;
-    ui::ComboBox* cboCompany;          // item data: COMPANYID
+    ui::PickBox* cboCompany;           // item data: COMPANYID
     ui::Label* lblTaxForm;
     ui::ComboBox* cboTaxForm;
     ui::Label* lblRecords;
@@ -38,7 +38,7 @@ public:
     ui::TextBox* txtErrors;
     ui::TextBox* txtTotal;
 
-    // Empties cboCompany and lists every company, by name.
+    // Empties cboCompany and lists every company, by name, each entry led by its office code.
     void PayerList();
     // Chooses the company with this id, as the company manager does before it shows the screen.
     void PresetCompany(qint32 companyId);

@@ -59,13 +59,15 @@ frmPrintCriteria::frmPrintCriteria() : ui::Form(QStringLiteral("frmPrintCriteria
         l->SetBackColor(QColor(0xE0, 0xE0, 0xE0));
         return l;
     };
-    auto combo = [this](const char* name, const QString& text, int top, int width) {
-        auto* c = new ui::ComboBox(this, QString::fromLatin1(name));
+    auto place = [](auto* c, const QString& text, int top, int width) {
         c->Move(240, top, width, 345);
         c->SetFontName(QStringLiteral("Arial"));
         c->SetFontSize(9);
         c->SetText(text);
         return c;
+    };
+    auto combo = [this, place](const char* name, const QString& text, int top, int width) {
+        return place(new ui::ComboBox(this, QString::fromLatin1(name)), text, top, width);
     };
     auto button = [this](const char* name, const QString& caption, int left, int top) {
         auto* b = new ui::CommandButton(this, QString::fromLatin1(name), caption);
@@ -78,7 +80,7 @@ frmPrintCriteria::frmPrintCriteria() : ui::Form(QStringLiteral("frmPrintCriteria
     Label1 = label("Label1", QStringLiteral("Select Report to Run"), 240, 255, 2535);
     cboReports = combo("cboReports", kSelectReport, 560, 3855);
     Label2 = label("Label2", QStringLiteral("Select Company "), 240, 1215, 2535);
-    cboPayer = combo("cboPayer", kSelectCompany, 1520, 3855);
+    cboPayer = place(new ui::PickBox(this, QStringLiteral("cboPayer")), kSelectCompany, 1520, 3855);
     Label3 = label("Label3", QStringLiteral("Select Employee"), 240, 2175, 2535);
     cboRecipient = combo("cboRecipient", kSelectEmployees, 2480, 3855);
     Label4 = label("Label4", QStringLiteral("Select Form to Run Summary Report"), 240, 3135, 3500);
@@ -131,7 +133,7 @@ frmPrintCriteria::frmPrintCriteria() : ui::Form(QStringLiteral("frmPrintCriteria
     };
     cboRecipient->OnClick = [this] { cboRecipient_Click(); };
     cboTaxForms->OnClick = [this] { cboTaxForms_Click(); };
-    for (ui::ComboBox* c : {cboPayer, cboRecipient, cboTaxForms})
+    for (ui::ComboBox* c : std::initializer_list<ui::ComboBox*>{cboPayer, cboRecipient, cboTaxForms})
         c->OnDropDown = [c] { app::WidenDropDown(c); };
     cmdPreview->OnClick = [this] { cmdPreview_Click(); };
     cmdHelp->OnClick = [this] { cmdHelp_Click(); };
@@ -193,17 +195,12 @@ void frmPrintCriteria::FillPayerCombo()
     db::Database* db = gDatabase().GetDBHandle();
     if (!db)
         return;
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT CompanyID, COMP_ID, E_SSN, NAME, NAME2 FROM COMPANY ORDER BY NAME, NAME2"),
+    // Entries as every company list names a company: a typed office code picks its company here too.
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT CompanyID, NAME, NAME2, OFFICECODE FROM COMPANY ORDER BY NAME, NAME2"),
                                 db::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
-        const QString compId = FieldText(rs, "COMP_ID");
-        const QString name = QuoteToApostrophe(FieldText(rs, "NAME"));
-        QString entry = compId.isEmpty() ? FieldText(rs, "E_SSN") + QStringLiteral("  ") : compId + QStringLiteral("   ");
-        entry += name + QLatin1Char(' ') + QuoteToApostrophe(FieldText(rs, "NAME2"));
-        entry += QString(std::max<qsizetype>(0, 120 - name.size()), QLatin1Char(' '));
         const long long id = rs->Fields(QStringLiteral("CompanyID")).value().toLongLong();
-        entry += QString::number(id);
-        cboPayer->AddItem(entry);
+        cboPayer->AddItem(app::CompanyEntry(FieldText(rs, "OFFICECODE"), FieldText(rs, "NAME"), FieldText(rs, "NAME2"), id));
         cboPayer->SetItemData(cboPayer->NewIndex(), id);
     }
 }
@@ -309,6 +306,8 @@ void frmPrintCriteria::cboPayer_Click()
         }
     } leave{inPayerClick_, cboPayer};
 
+    // Chosen by the keys in the closed box, the cursor stays there for the next key.
+    const bool byKey = cboPayer->ChosenByKey();
     const int found = app::FindEntryStartingWith(cboPayer, cboPayer->Text());
     if (found < 0)
         return;   // a typed text that begins no entry chooses nothing
@@ -335,7 +334,8 @@ void frmPrintCriteria::cboPayer_Click()
         recordCompany();
         cboRecipient->SetEnabled(false);
         cboRecipient->SetText(kAllEmployees);
-        cboSort->TrySetFocus();
+        if (!byKey)
+            cboSort->TrySetFocus();
     } else if (ChoosesForms(kind)) {
         recordCompany();
         if (all) {
@@ -346,7 +346,8 @@ void frmPrintCriteria::cboPayer_Click()
         } else {
             cboRecipient->SetEnabled(true);
             FillRecipientCombo();
-            cboRecipient->TrySetFocus();
+            if (!byKey)
+                cboRecipient->TrySetFocus();
             cboTaxForms->SetEnabled(false);
             cboTaxForms->SetText(kSelectForm);
         }

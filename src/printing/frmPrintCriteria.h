@@ -13,7 +13,7 @@ public:
     ui::Label* Label1;
     ui::ComboBox* cboReports;
     ui::Label* Label2;
-    ui::ComboBox* cboPayer;
+    ui::PickBox* cboPayer;
     ui::Label* Label3;
     ui::ComboBox* cboRecipient;
     ui::Label* Label4;

@@ -282,7 +282,7 @@ frmTaxPrint::frmTaxPrint() : ui::Form(QStringLiteral("frmTaxPrint"))
     Label1 = label(this, "Label1", QStringLiteral("Company:"), 105, 120, 1995, 210);
     Label1->SetForeColor(kBlue);
     Label1->SetFontBold(true);
-    cboPayer = new ui::ComboBox(this, QStringLiteral("cboPayer"));
+    cboPayer = new ui::PickBox(this, QStringLiteral("cboPayer"));
     cboPayer->Move(105, 360, 4665, 345);
     cboPayer->SetToolTipText(QStringLiteral("Click the Drop-Down arrow to select a payer."));
     txtCompList = new ui::TextBox(this, QStringLiteral("txtCompList"));
@@ -791,7 +791,8 @@ void frmTaxPrint::cboPayer_Click()
         cmdUp->SetEnabled(false);
         cmdSelectAllBottom->SetEnabled(false);
     }
-    txtCompList->SetVisible(true);
+    // The box laid over the combo shows the company while the cursor is elsewhere.
+    txtCompList->SetVisible(!cboPayer->HasFocus());
 }
 
 void frmTaxPrint::RefreshPrintLists()

@@ -57,7 +57,7 @@ public:
 
     // Company, sort and lists.
     ui::Label* Label1;
-    ui::ComboBox* cboPayer;
+    ui::PickBox* cboPayer;
     ui::TextBox* txtCompList;
     ui::ComboBox* cboSort;
     ui::Label* Label2;

@@ -25,6 +25,7 @@ frmTaxPrinter::frmTaxPrinter() : ui::Form(QStringLiteral("frmTaxPrinter"))
     cmdCancel = new ui::CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
     cmdCancel->Move(3945, 840, 1215, 375);
     cmdCancel->SetCancel(true); // Esc
+    cmdOK->SetDefault(true);    // Enter
     OnLoad = [this] { Form_Load(); };
     cmdOK->OnClick = [this] { cmdOK_Click(); };
     cmdCancel->OnClick = [this] { Unload(); };

@@ -205,12 +205,12 @@ TEST_F(CompanyTest, UnsavedEditsAreOfferedBeforeTheWindowCloses)
     AddCompany({});
     frmCompany* f = OpenStoredCompanyScreen(1);
     Type(f->txtAddress2, QStringLiteral("Suite 4"));
-    dialogs.ExpectMsgBox(QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue."),
+    dialogs.ExpectMsgBox(QStringLiteral("You have unsaved data.  Do you want to go back and click Save on the form screen to save your data?  No goes on without saving."),
                          ui::vbYes, QStringLiteral("Company Data"));
     testing_support::KitAccess::CloseByUser(*f);
     Settle();
     EXPECT_TRUE(ui::Forms::IsLoaded<frmCompany>());
-    dialogs.ExpectMsgBox(Containing(QStringLiteral("you have unsaved data.")), ui::vbNo);
+    dialogs.ExpectMsgBox(Containing(QStringLiteral("You have unsaved data.")), ui::vbNo);
     testing_support::KitAccess::CloseByUser(*f);
     Settle();
     EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());

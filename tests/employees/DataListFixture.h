@@ -35,7 +35,7 @@ inline QString& PrintSelection()
 }
 
 // The question a form screen with unsaved entries asks before they are dropped.
-inline const QString kUnsaved = QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue.");
+inline const QString kUnsaved = QStringLiteral("You have unsaved data.  Do you want to go back and click Save on the form screen to save your data?  No goes on without saving.");
 
 inline db::Database& Db() { return *gDatabase().GetDBHandle(); }
 inline db::Value Scalar(const QString& sql, const std::vector<db::Value>& params = {}) { return Db().Scalar(sql, params); }

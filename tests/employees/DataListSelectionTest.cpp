@@ -267,7 +267,7 @@ TEST_F(DataListSelection, SearchAsksFirstWhileTheScreenHoldsUnsavedEdits)
     frmDataList* list = frmDataListForm();
     screen->bChange = -1;
     list->txtSearch->SetText("smi");
-    dialogs.ExpectMsgBox("you have unsaved data.  Click Update on the form screen to save your data and continue.", ui::vbYes,
+    dialogs.ExpectMsgBox("You have unsaved data.  Do you want to go back and click Update on the form screen to save your data?  No goes on without saving.", ui::vbYes,
                          QString("1095-C"));
     Click(list->cmdSearch);
     EXPECT_EQ(list->lstEmployee->ListCount(), 5) << "Yes stays with the unsaved form";

@@ -471,7 +471,7 @@ TEST_F(EmployeeScreenTest, ClosingFromTheWindowWithUnsavedEditsAsks)
     EditFromManager(1, 1, [&](frmEmployees* f) {
         f->txtCity->SetText(QStringLiteral("Troy"));
         EXPECT_EQ(f->Changed(), -1);
-        const QString question = QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue.");
+        const QString question = QStringLiteral("You have unsaved data.  Do you want to go back and click Save on the form screen to save your data?  No goes on without saving.");
         dialogs.ExpectMsgBox(question, ui::vbYes, kTitle);
         testing_support::KitAccess::CloseByUser(*f);
         EXPECT_FALSE(f->IsUnloaded());

@@ -4,6 +4,7 @@
 #include "DataListMainWindowFixture.h"
 #include "forms/1095c/frm1095C.h"
 #include "help/frmCodeDescription.h"
+#include "help/frmTutorial.h"
 #include "shell/frmMain.h"
 #include "platform/ui/Internal.h"
 #include "support/Screenshots.h"
@@ -94,6 +95,45 @@ TEST_F(KeyboardWalk, CtrlTabReachesTheDataListAndComesBackToTheBoxLeft)
     EXPECT_EQ(main->ActiveForm(), f);
     EXPECT_TRUE(f->txtMonthStart->HasFocus());
     EXPECT_EQ(f->txtMonthStart->Text(), "02");
+}
+
+TEST_F(KeyboardWalk, CtrlTabAndCtrlF6WalkTheWorkingScreensOnly)
+{
+    frm1095C* f = OpenFormForAnn();
+    ASSERT_NE(f, nullptr);
+    // The on-screen instructions open beside the screens, and a code picked shows its description.
+    frmTutorial* tutorial = frmTutorialForm();
+    tutorial->Show();
+    testing_support::Settle();
+    testing_support::Focus(f->cbo14_Jan);
+    testing_support::PressKeyAtCursor(ui::vbKeyDown);
+    frmCodeDescription* codes = ui::Forms::Find<frmCodeDescription>();
+    ASSERT_NE(codes, nullptr);
+    ASSERT_TRUE(codes->Visible());
+    ASSERT_TRUE(tutorial->Visible());
+
+    const struct {
+        const char* name;
+        int key;
+        int shift;
+    } keys[] = {{"Ctrl+Tab", ui::vbKeyTab, ui::vbCtrlMask},
+                {"Ctrl+Shift+Tab", ui::vbKeyTab, ui::vbCtrlMask | ui::vbShiftMask},
+                {"Ctrl+F6", ui::vbKeyF1 + 5, ui::vbCtrlMask}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        QStringList walked;
+        for (int i = 0; i < 4; ++i) {
+            testing_support::PressKeyAtCursor(k.key, k.shift);
+            ui::Form* active = main->ActiveForm();
+            walked << (active ? active->Name() : QStringLiteral("-"));
+            // The cursor is in the screen brought forward, where the next key goes.
+            ui::Control* at = ui::detail::ControlOf(QApplication::focusWidget());
+            EXPECT_TRUE(at && at->ParentForm() == active) << walked.join(" ").toStdString();
+        }
+        EXPECT_EQ(walked.join(" ").toStdString(), "frmDataList frm1095C frmDataList frm1095C");
+    }
+    EXPECT_EQ(main->ActiveForm(), f);
+    EXPECT_TRUE(f->cbo14_Jan->HasFocus());
 }
 
 } // namespace

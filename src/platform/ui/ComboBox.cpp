@@ -2,6 +2,7 @@
 #include "platform/ui/Internal.h"
 #include <QComboBox>
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace ui {
@@ -65,6 +66,7 @@ void ComboBox::IndexChanged(int index)
     if (suppress_)
         return;
     lastIndexSeen_ = index;
+    typing_ = false;
     if (combo_->isEditable()) {
         lastText_ = combo_->lineEdit()->text();
         // A chosen entry shows from its start, as text put into a box does: a long entry (a company's
@@ -91,6 +93,10 @@ void ComboBox::EditTextChanged()
     }
     if (now == lastText_)
         return;
+    if (!typing_) {
+        typing_ = true;
+        textBeforeTyping_ = lastText_;
+    }
     lastText_ = now;
     Raise(OnChange);
 }
@@ -163,6 +169,7 @@ void ComboBox::Clear()
     lastIndexSeen_ = -1;
     lastText_.clear();
     newIndex_ = -1;
+    typing_ = false;
 }
 
 QString ComboBox::List(int index) const
@@ -240,6 +247,7 @@ void ComboBox::SetText(const QString& text)
         combo_->lineEdit()->setText(text);
         combo_->lineEdit()->setCursorPosition(0);
         lastIndexSeen_ = match;
+        typing_ = false;
     }
     if (text != lastText_) {
         lastText_ = text;
@@ -274,5 +282,80 @@ void ComboBox::SetSelLength(int length)
 }
 
 bool ComboBox::DroppedDown() const { return combo_->view() && combo_->view()->isVisible(); }
+
+// Picking by the keys ---------------------------------------------------------------------------
+
+bool ComboBox::WantsReturn() const { return picks_ && typing_ && !DroppedDown(); }
+
+void ComboBox::Leaving()
+{
+    if (picks_ && typing_)
+        TakeTyped();
+}
+
+bool ComboBox::HandleChar(int keyAscii, bool replaced, QKeyEvent* event)
+{
+    if (!picks_ || !combo_->isEditable() || DroppedDown())
+        return Control::HandleChar(keyAscii, replaced, event);
+    const int key = event->key();
+    const bool plain = !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier));
+    if (plain && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+        const int count = combo_->count();
+        if (count > 0) {
+            const int page = std::max(1, DropDownRows() - 1);
+            const int step = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : key == Qt::Key_PageUp ? -page : page;
+            const int at = combo_->currentIndex();
+            ChooseByKey(at < 0 ? 0 : std::clamp(at + step, 0, count - 1));
+        }
+        return true;
+    }
+    if (keyAscii == kCharEnter) {
+        if (typing_)
+            TakeTyped();
+        return true;
+    }
+    if (keyAscii >= 32 && !typing_)
+        combo_->lineEdit()->selectAll(); // the first key typed replaces what the box shows
+    return Control::HandleChar(keyAscii, replaced, event);
+}
+
+void ComboBox::TakeTyped()
+{
+    typing_ = false;
+    const QString typed = combo_->lineEdit()->text();
+    if (!typed.isEmpty()) {
+        for (int i = 0; i < combo_->count(); ++i) {
+            if (combo_->itemText(i).startsWith(typed, Qt::CaseInsensitive)) {
+                ChooseByKey(i);
+                return;
+            }
+        }
+    }
+    Suppress s(suppress_);
+    const QSignalBlocker block(combo_);
+    QLineEdit* edit = combo_->lineEdit();
+    edit->setText(textBeforeTyping_);
+    edit->setSelection(int(edit->text().size()), -int(edit->text().size()));
+    lastText_ = textBeforeTyping_;
+}
+
+void ComboBox::ChooseByKey(int index)
+{
+    typing_ = false;
+    if (index == combo_->currentIndex()) {
+        // The entry chosen already: its text shows again, and nothing new is chosen.
+        Suppress s(suppress_);
+        const QSignalBlocker block(combo_);
+        QLineEdit* edit = combo_->lineEdit();
+        edit->setText(combo_->itemText(index));
+        edit->setSelection(int(edit->text().size()), -int(edit->text().size()));
+        lastText_ = edit->text();
+        return;
+    }
+    const bool before = chosenByKey_;
+    chosenByKey_ = true;
+    combo_->setCurrentIndex(index); // raises Click
+    chosenByKey_ = before;
+}
 
 } // namespace ui

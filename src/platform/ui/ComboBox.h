@@ -56,17 +56,32 @@ public:
     // The list is about to open.
     std::function<void()> OnDropDown;
 
+    // Whether the Click being raised chose its entry by the keys of the closed box (PickBox): the
+    // screen then keeps the cursor in the box, for the next key.
+    bool ChosenByKey() const { return chosenByKey_; }
+
     QWidget* FocusWidget() const override;
     ~ComboBox() override;
 
 protected:
     bool EventFilter(QObject* watched, QEvent* event) override;
+    bool HandleChar(int keyAscii, bool replaced, QKeyEvent* event) override;
+    bool WantsReturn() const override;
+    void Leaving() override;
+    // Makes the closed box pick entries by the keys (PickBox).
+    void PickByKeys() { picks_ = true; }
 
 private:
     void CheckIndex(int index) const;
     void IndexChanged(int index);
     void EditTextChanged();
     int SortedPosition(const QString& item) const;
+    // Takes the text typed: the first entry it begins is chosen; a text that begins none brings
+    // back what the box showed before.
+    void TakeTyped();
+    // Chooses an entry by the keys (Click raised, ChosenByKey true); the entry chosen already
+    // shows its text again.
+    void ChooseByKey(int index);
 
     QComboBox* combo_;
     int style_;
@@ -75,8 +90,24 @@ private:
     int lastIndexSeen_ = -1;
     int suppress_ = 0;
     QString lastText_;
+    bool picks_ = false;
+    bool typing_ = false;          // the user has edited the text since an entry was last chosen
+    QString textBeforeTyping_;
+    bool chosenByKey_ = false;
     // Keeps the selection of the edit part's entry through the mouse press that entered it.
     std::unique_ptr<detail::EntrySelection> entry_;
+};
+
+// The company box of every screen: a drop-down combo whose closed box picks its entry by the
+// keys. A typed text (an office code, the beginning of an entry) replaces what the box shows,
+// and Enter, Tab or leaving the box chooses the first entry it begins (letter case ignored); a
+// text that begins no entry brings back what the box showed, choosing nothing. Up and Down choose
+// the entry after or before the one chosen, Page Up and Page Down a list's height further. Each
+// choice by the keys raises Click with ChosenByKey true and leaves the cursor in the box (Tab
+// then goes on). The open list works as in any combo.
+class PickBox : public ComboBox {
+public:
+    PickBox(Container* parent, const QString& name) : ComboBox(parent, name, vbComboDropdown) { PickByKeys(); }
 };
 
 } // namespace ui

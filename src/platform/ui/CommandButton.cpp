@@ -29,6 +29,8 @@ void CommandButton::SetCancel(bool isCancel)
 {
     cancel_ = isCancel;
     ParentForm()->SetCancelButton(this, isCancel);
+    // The way out of a window without saving is never stopped by a box's leave check.
+    SetCausesValidation(!isCancel);
 }
 
 void CommandButton::SetValue(bool pressed)

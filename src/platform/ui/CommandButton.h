@@ -18,6 +18,8 @@ public:
     bool Default() const { return default_; }
     void SetDefault(bool isDefault);
     bool Cancel() const { return cancel_; }
+    // The Cancel button causes no validation: reaching it holds the leave steps of the box left
+    // (Control::CausesValidation), so that a refused box never keeps the user in the window.
     void SetCancel(bool isCancel);
     // Always false when read; SetValue(true) presses the button: Click runs at once.
     bool Value() const { return false; }

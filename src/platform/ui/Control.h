@@ -125,7 +125,10 @@ public:
     void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
     int TabIndex() const { return tabIndex_; }
     void SetTabIndex(int tabIndex) { tabIndex_ = tabIndex; }
-    // Validate of the control being left runs only when the control receiving focus has this set.
+    // Whether reaching this control runs the leave steps (Validate, LostFocus) of the control left.
+    // A control without it (a window's Cancel or Close button) is reached with the leave steps held:
+    // they run when the cursor goes on from there to a control that has it (unless it goes back
+    // into the control left), and never when the window closes meanwhile.
     bool CausesValidation() const { return causesValidation_; }
     void SetCausesValidation(bool value) { causesValidation_ = value; }
 
@@ -181,6 +184,9 @@ public:
     virtual bool CanTakeFocus() const { return true; }
     // Whether a key goes to the control instead of pressing the default button (multi-line boxes).
     virtual bool WantsReturn() const { return false; }
+    // The control's own leave step, run by the kit before its Validate when the cursor leaves it
+    // (held with Validate where that is held).
+    virtual void Leaving() {}
     // The kit's key handling; returns true when the key was consumed.
     bool HandleKeyPress(QKeyEvent* event);
     bool HandleKeyRelease(QKeyEvent* event);

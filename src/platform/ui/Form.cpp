@@ -157,7 +157,7 @@ void Form::AboutToDestroy()
     unloaded_ = true;
     if (g_activeTop == this) g_activeTop = nullptr;
     if (g_activeChild == this) g_activeChild = nullptr;
-    active_ = pendingFocus_ = refused_ = nullptr;
+    active_ = pendingFocus_ = refused_ = heldLeave_ = nullptr;
     default_ = cancel_ = nullptr;
 }
 
@@ -777,6 +777,7 @@ void Form::ForgetControl(Control* control)
     if (active_ == control) active_ = nullptr;
     if (pendingFocus_ == control) pendingFocus_ = nullptr;
     if (refused_ == control) refused_ = nullptr;
+    if (heldLeave_ == control) heldLeave_ = nullptr;
     if (static_cast<Control*>(default_) == control) default_ = nullptr;
     if (static_cast<Control*>(cancel_) == control) cancel_ = nullptr;
 }
@@ -936,27 +937,53 @@ void Form::Transition(Control* to, bool)
     Control* from = active_;
     inTransition_ = true;
     pendingFocus_ = nullptr;
-    bool cancel = false;
-    if (from) {
-        if (from->OnValidate && to->CausesValidation())
-            detail::Dispatch([&] { from->OnValidate(cancel); });
-        if (!cancel && from->OnLostFocus && !unloaded_)
-            detail::Dispatch(from->OnLostFocus);
+    // A control that does not cause validation (Cancel, Close) is reached without the leave steps
+    // of the box left: they are held until the cursor goes on to a control that causes them, so
+    // that a refused box never stops the user leaving the window without saving.
+    Control* held = nullptr;
+    if (to->CausesValidation() && heldLeave_) {
+        held = heldLeave_ != to ? heldLeave_ : nullptr; // back into the box left: nothing to check
+        heldLeave_ = nullptr;
     }
+    const bool holdFrom = from && !to->CausesValidation() && from->CausesValidation();
+    if (holdFrom)
+        heldLeave_ = from;
+    // The leave steps of one control; true when its Validate keeps the cursor.
+    auto leave = [this](Control* c, bool validate) {
+        bool cancel = false;
+        if (validate) {
+            detail::Dispatch([c] { c->Leaving(); });
+            if (c->OnValidate && !unloaded_)
+                detail::Dispatch([&] { c->OnValidate(cancel); });
+        }
+        if (!cancel && c->OnLostFocus && !unloaded_)
+            detail::Dispatch(c->OnLostFocus);
+        return cancel;
+    };
+    bool cancel = false;
+    Control* keeper = nullptr; // the control whose Validate kept the cursor
+    if (held && leave(held, true))
+        keeper = held;
+    if (!keeper && from && !holdFrom && !unloaded_ && leave(from, to->CausesValidation()))
+        keeper = from;
+    cancel = keeper != nullptr;
     inTransition_ = false;
     if (unloaded_ || destroying_)
         return;
-    Control* target = cancel ? from : to;
+    Control* target = cancel ? keeper : to;
     if (pendingFocus_ && pendingFocus_->CanFocusNow())
         target = pendingFocus_;
     pendingFocus_ = nullptr;
-    // Refused: the cursor stays in the control it was to leave. A leave step that sends it on to
-    // a third control has not refused the move (a button clicked still acts).
-    refused_ = target == from && target != to ? to : nullptr;
+    // Refused: the cursor stays in the control it was to leave (or goes back into the box whose
+    // held leave steps refused). A leave step that sends it on to a third control has not refused
+    // the move (a button clicked still acts).
+    refused_ = (target == from || (held && target == held)) && target != to ? to : nullptr;
     if (cancel && target == from) {
         SyncFocusWidget(from); // Validate kept the cursor: no LostFocus, no GotFocus
         return;
     }
+    if (target == held && !target->CanFocusNow())
+        target = from;
     active_ = target;
     SyncFocusWidget(target);
     if (target->OnGotFocus)
@@ -1009,8 +1036,14 @@ bool Form::PressDefaultOrCancel(bool isReturn, Control* from)
         }
     }
     CommandButton* target = isReturn ? default_ : cancel_;
-    if (!target || !target->Widget() || !target->Widget()->isVisibleTo(client_) || !target->Widget()->isEnabled())
+    if (!target || !target->Widget() || !target->Widget()->isVisibleTo(client_) || !target->Widget()->isEnabled()) {
+        // Esc in a dialog without a Cancel button closes it as its close box does.
+        if (!isReturn && !target && modal_ && !sub_ && !unloaded_) {
+            HandleCloseRequest();
+            return true;
+        }
         return false;
+    }
     target->SetValue(true);
     return true;
 }
@@ -1041,9 +1074,9 @@ void Form::SetCancelButton(CommandButton* button, bool isCancel)
 
 namespace {
 
-// Ctrl+Tab and Ctrl+F6 bring the next screen of the main window forward (with Shift, the one
-// before), in the order the screens lie from left to right (the data list, the form screen; a
-// window shown beside one is passed by) and round again, the cursor where it was: from a form screen
+// Ctrl+Tab and Ctrl+F6 bring the next working screen of the main window forward (with Shift, the
+// one before), in the order the screens lie from left to right (the data list, the form screen; a
+// window shown beside one and a window of help are passed by) and round again, the cursor where it was: from a form screen
 // the data list is a key away. The main window's area would switch between the last two screens
 // only. Seen before the area and the screens' own shortcuts (an application filter installed
 // later is asked first).
@@ -1085,7 +1118,8 @@ private:
     {
         std::vector<Form*> screens;
         for (Form* f : Forms::All())
-            if (f->IsMdiChild() && f->Visible() && f->Enabled() && !f->IsUnloaded() && !f->ShowsWithoutActivating() && CursorPlace(f))
+            if (f->IsMdiChild() && f->Visible() && f->Enabled() && !f->IsUnloaded() && !f->ShowsWithoutActivating()
+                && f->WorkingScreen() && CursorPlace(f))
                 screens.push_back(f);
         if (screens.size() < 2)
             return;

@@ -112,6 +112,10 @@ public:
     // hands it back), Ctrl+Tab passes it by: it is read and scrolled only. Set before it shows.
     bool ShowsWithoutActivating() const { return showsWithoutActivating_; }
     void SetShowsWithoutActivating(bool value) { showsWithoutActivating_ = value; }
+    // Whether the window, in the main window, is one of its working screens, which Ctrl+Tab and
+    // Ctrl+F6 walk; a window of help beside them (the on-screen instructions) is passed by.
+    bool WorkingScreen() const { return workingScreen_; }
+    void SetWorkingScreen(bool value) { workingScreen_ = value; }
     // When set, the form's OnKeyDown/OnKeyPress/OnKeyUp see keys before the control does.
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool value) { keyPreview_ = value; }
@@ -258,6 +262,7 @@ private:
     Control* active_ = nullptr;
     Control* pendingFocus_ = nullptr;
     Control* refused_ = nullptr;
+    Control* heldLeave_ = nullptr; // left for a control that does not cause validation; steps not run yet
     int outerW_ = -1, outerH_ = -1;    // the outer size as last set (-1: set as a client size)
     int clientW_ = -1, clientH_ = -1; // the client size as set, read back while the pixels agree
     bool hasPos_ = false;
@@ -279,6 +284,7 @@ private:
     bool pinned_ = false; // minimum and maximum size held at the client area's size
     bool tip_ = false;
     bool showsWithoutActivating_ = false;
+    bool workingScreen_ = true;
     bool showingBeside_ = false; // Show of a window that takes no activation is running
     QPoint tipAt_;        // a tip's place in the main window's area, in twips
 };

@@ -1,4 +1,5 @@
 #include "platform/ui/ListBox.h"
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QScrollBar>
 
@@ -173,6 +174,31 @@ void ListBox::SetTopIndex(int index)
 {
     CheckIndex(index);
     list_->scrollToItem(list_->item(index), QAbstractItemView::PositionAtTop);
+}
+
+bool ListBox::HandleChar(int keyAscii, bool replaced, QKeyEvent* event)
+{
+    const int current = list_->currentRow();
+    if (replaced || current < 0 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return Control::HandleChar(keyAscii, replaced, event);
+    // Space chooses the row with the cursor (in a list of several choices it turns that row's
+    // choice on or off) and looks for nothing: the window system's list would then go on to the
+    // next entry beginning with a blank, as many entries here do.
+    const int key = event->key();
+    if (key == Qt::Key_Space) {
+        if (multiSelect_ == vbMultiSelectSimple)
+            list_->item(current)->setSelected(!list_->item(current)->isSelected());
+        else if (!list_->item(current)->isSelected() || list_->selectedItems().size() > 1)
+            list_->setCurrentRow(current, QItemSelectionModel::ClearAndSelect);
+        return true;
+    }
+    // While no row is chosen, the first Up or Down chooses the row the cursor is on (the list
+    // puts its cursor on the first row when it gets the cursor) instead of the one past it.
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && multiSelect_ != vbMultiSelectSimple && list_->selectedItems().isEmpty()) {
+        list_->setCurrentRow(current, QItemSelectionModel::ClearAndSelect);
+        return true;
+    }
+    return Control::HandleChar(keyAscii, replaced, event);
 }
 
 void ListBox::SetHorizontalExtent(int twips)

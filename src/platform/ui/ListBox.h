@@ -45,6 +45,10 @@ public:
     int HorizontalExtent() const { return horizontalExtent_; }
     void SetHorizontalExtent(int twips);
 
+protected:
+    // Space and the first Up or Down act on the row with the cursor (see ListBox.cpp).
+    bool HandleChar(int keyAscii, bool replaced, QKeyEvent* event) override;
+
 private:
     void CheckIndex(int index) const;
     int SortedPosition(const QString& item) const;

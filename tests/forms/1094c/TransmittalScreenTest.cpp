@@ -462,7 +462,7 @@ TEST_F(TransmittalScreen, CountsTakeDigitsAndTheEinIsFormattedAsTyped)
 
 namespace {
 
-const QString kUnsaved = "you have unsaved data.  Click Save on the form screen to save your data and continue.";
+const QString kUnsaved = "You have unsaved data.  Do you want to go back and click Save on the form screen to save your data?  No goes on without saving.";
 
 TEST_F(TransmittalScreen, ClosingOrPrintingWithUnsavedEditsAsksFirst)
 {

@@ -241,17 +241,17 @@ TEST_F(Form1094BTest, NoCompanyNothingSavedAndTheUnsavedQuestionOnClosing)
     f = Open1094BScreen();
     testing_support::Type(f->txtFilerContact, "Someone");
     EXPECT_EQ(f->Changed(), -1);   // the contact is saved by this screen: typing there is an edit
-    dialogs.ExpectMsgBox(Containing("you have unsaved data."), ui::vbYes, QString("1094-B"));
+    dialogs.ExpectMsgBox(Containing("You have unsaved data."), ui::vbYes, QString("1094-B"));
     EXPECT_FALSE(f->UnloadWithMode(ui::vbFormControlMenu));
     testing_support::Settle();
     EXPECT_EQ(f->txtFilerContact->Text(), "Someone");
     testing_support::Type(f->txtTitle, "CFO");
-    dialogs.ExpectMsgBox(Containing("you have unsaved data."), ui::vbYes, QString("1094-B"));
+    dialogs.ExpectMsgBox(Containing("You have unsaved data."), ui::vbYes, QString("1094-B"));
     EXPECT_FALSE(f->UnloadWithMode(ui::vbFormControlMenu));
     testing_support::Settle();
     ASSERT_TRUE(ui::Forms::IsLoaded<frm1094B>());
     EXPECT_EQ(f->txtTitle->Text(), "CFO");
-    dialogs.ExpectMsgBox(Containing("you have unsaved data."), ui::vbNo);
+    dialogs.ExpectMsgBox(Containing("You have unsaved data."), ui::vbNo);
     EXPECT_TRUE(f->UnloadWithMode(ui::vbFormControlMenu));
     testing_support::Settle();
     EXPECT_FALSE(ui::Forms::IsLoaded<frm1094B>());

@@ -386,14 +386,14 @@ TEST_F(Form1095BTest, UnsavedEditsQuestionOnClosing)
     ASSERT_EQ(f->bChange, -1);
 
     // Yes keeps the screen and its edits; No lets it close with the data list.
-    dialogs.ExpectMsgBox("you have unsaved data.  Click Save on the form screen to save your data and continue.", ui::vbYes,
+    dialogs.ExpectMsgBox("You have unsaved data.  Do you want to go back and click Save on the form screen to save your data?  No goes on without saving.", ui::vbYes,
                          QString("1095-B"));
     EXPECT_FALSE(f->UnloadWithMode(ui::vbFormControlMenu));
     testing_support::Settle();
     ASSERT_TRUE(ui::Forms::IsLoaded<frm1095B>());
     EXPECT_EQ(f->Covered(25, 0)->Text(), "Someone");
 
-    dialogs.ExpectMsgBox(Containing("you have unsaved data."), ui::vbNo);
+    dialogs.ExpectMsgBox(Containing("You have unsaved data."), ui::vbNo);
     EXPECT_TRUE(f->UnloadWithMode(ui::vbFormControlMenu));
     testing_support::Settle();
     EXPECT_FALSE(ui::Forms::IsLoaded<frm1095B>());

@@ -15,7 +15,7 @@ using testing_support::Type;
 namespace {
 
 const QString kHolder = QStringLiteral("111-22-3333");
-const QString kQuestion = QStringLiteral("you have unsaved data.  Click Save on the form screen to save your data and continue.");
+const QString kQuestion = QStringLiteral("You have unsaved data.  Do you want to go back and click Save on the form screen to save your data?  No goes on without saving.");
 
 class Form1095BUnsaved : public Form1095BTest {
 protected:

@@ -124,6 +124,55 @@ TEST_F(FocusTest, ValidateRunsOnlyTowardsControlsThatCauseValidation)
     EXPECT_EQ(validations, 1);
 }
 
+// A Cancel button causes no validation: reaching it holds the leave steps of the box left (a
+// refused box never stops the click), and they run when the cursor goes on to another box; going
+// back into the box left runs none.
+TEST_F(FocusTest, ACancelButtonActsBehindARefusedBoxWhoseCheckRunsWhenTheUserGoesOn)
+{
+    auto* cmdCancel = new ui::CommandButton(form, "cmdCancel", "Cancel");
+    cmdCancel->Move(1500, 3000, 1200, 375);
+    cmdCancel->SetCancel(true);
+    EXPECT_FALSE(cmdCancel->CausesValidation());
+    cmdCancel->OnClick = [&] { form->log << "click cmdCancel"; };
+    int validations = 0;
+    form->txtSsn->OnValidate = [&](bool&) { ++validations; };
+    // The box's leave check puts the cursor back while its text is refused.
+    form->txtSsn->OnLostFocus = [&] {
+        form->log << "lost txtSsn";
+        if (form->txtSsn->Text() == "bad")
+            form->txtSsn->TrySetFocus();
+    };
+    Type(form->txtSsn, "bad");
+    form->log.clear();
+
+    Click(cmdCancel);
+    EXPECT_EQ(form->log, (QStringList{"click cmdCancel"}));
+    EXPECT_EQ(validations, 0);
+    EXPECT_EQ(form->ActiveControl(), cmdCancel);
+
+    // Going on to another box runs the held steps: the check refuses and the cursor goes back.
+    form->log.clear();
+    Click(form->txtName);
+    EXPECT_EQ(validations, 1);
+    EXPECT_EQ(form->log.first(), "lost txtSsn");
+    EXPECT_EQ(form->ActiveControl(), form->txtSsn);
+
+    // Back into the box left from Cancel: nothing to check.
+    Click(cmdCancel);
+    form->log.clear();
+    Click(form->txtSsn);
+    EXPECT_EQ(validations, 1);
+    EXPECT_FALSE(form->log.contains("lost txtSsn"));
+    EXPECT_EQ(form->ActiveControl(), form->txtSsn);
+
+    // A button that causes validation is stopped by the refused box.
+    form->log.clear();
+    Click(form->cmdSave);
+    EXPECT_EQ(validations, 2);
+    EXPECT_FALSE(form->log.contains("click cmdSave"));
+    EXPECT_EQ(form->ActiveControl(), form->txtSsn);
+}
+
 TEST_F(FocusTest, ButtonClickedAfterRefusedValidateDoesNotRun)
 {
     form->txtSsn->OnValidate = [](bool& cancel) { cancel = true; };
