@@ -1,5 +1,4 @@
 #include "import/frmDataImportPrep.h"
-#include "app/Lists.h"
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
 #include "app/Screens.h"
@@ -264,13 +263,16 @@ void frmDataImportPrep::PayerList()
     db::Database* db = gDatabase().GetDBHandle();
     if (!db)
         return;
-    // Entries as every company list names a company: a typed office code picks its company here too.
     auto rs = db->OpenRecordset(QStringLiteral("SELECT CompanyID, NAME, NAME2, OFFICECODE FROM COMPANY ORDER BY NAME, NAME2"),
                                 db::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
-        const long long id = rs->Fields(0).toLongLong();
-        cboCompany->AddItem(app::CompanyEntry(rs->Fields(3).toString(), rs->Fields(1).toString(), rs->Fields(2).toString(), id));
-        cboCompany->SetItemData(cboCompany->NewIndex(), id);
+        const QString name = QuoteToApostrophe(rs->Fields(1).toString());
+        const QString entry = name + QLatin1Char(' ') + QuoteToApostrophe(rs->Fields(2).toString()) +
+                              QString(std::max<qsizetype>(0, 120 - name.size()), QLatin1Char(' ')) + rs->Fields(0).toString();
+        cboCompany->AddItem(entry);
+        cboCompany->SetItemData(cboCompany->NewIndex(), rs->Fields(0).toLongLong());
+        // The entry begins with the name; a typed office code picks its company too.
+        cboCompany->SetItemKey(cboCompany->NewIndex(), rs->Fields(3).toString());
     }
 }
 

@@ -195,13 +195,20 @@ void frmPrintCriteria::FillPayerCombo()
     db::Database* db = gDatabase().GetDBHandle();
     if (!db)
         return;
-    // Entries as every company list names a company: a typed office code picks its company here too.
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT CompanyID, NAME, NAME2, OFFICECODE FROM COMPANY ORDER BY NAME, NAME2"),
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT CompanyID, COMP_ID, E_SSN, NAME, NAME2, OFFICECODE FROM COMPANY ORDER BY NAME, NAME2"),
                                 db::dbOpenSnapshot);
     for (; !rs->Eof(); rs->MoveNext()) {
+        const QString compId = FieldText(rs, "COMP_ID");
+        const QString name = QuoteToApostrophe(FieldText(rs, "NAME"));
+        QString entry = compId.isEmpty() ? FieldText(rs, "E_SSN") + QStringLiteral("  ") : compId + QStringLiteral("   ");
+        entry += name + QLatin1Char(' ') + QuoteToApostrophe(FieldText(rs, "NAME2"));
+        entry += QString(std::max<qsizetype>(0, 120 - name.size()), QLatin1Char(' '));
         const long long id = rs->Fields(QStringLiteral("CompanyID")).value().toLongLong();
-        cboPayer->AddItem(app::CompanyEntry(FieldText(rs, "OFFICECODE"), FieldText(rs, "NAME"), FieldText(rs, "NAME2"), id));
+        entry += QString::number(id);
+        cboPayer->AddItem(entry);
         cboPayer->SetItemData(cboPayer->NewIndex(), id);
+        // The entry begins with the TIN; a typed office code picks its company too.
+        cboPayer->SetItemKey(cboPayer->NewIndex(), FieldText(rs, "OFFICECODE"));
     }
 }
 

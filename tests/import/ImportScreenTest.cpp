@@ -30,9 +30,8 @@ TEST_F(ImportScreen, AWorkbookOf1095CFormsIsStoredOverTheCompanysFormsAndRebuild
         // Code 1E needs the employee's share: this row is listed and left out.
         WithAddress({{"R_FNAME", "Cy"}, {"R_LNAME", "Doe"}, {"R_SSN", "203-44-5555"}, {"CODE_14_ALL", "1E"}}),
     });
-    // Entries by name, each led by the company's office code (none here) as in every company list.
-    EXPECT_TRUE(CompanyEntry(0).startsWith("   Acme Tools "));
-    EXPECT_TRUE(CompanyEntry(1).startsWith("   Zeta 's Shop "));
+    EXPECT_TRUE(CompanyEntry(0).startsWith("Acme Tools "));
+    EXPECT_TRUE(CompanyEntry(1).startsWith("Zeta 's Shop "));
     Choose(CompanyEntry(0), "1095-C", "3");
     EXPECT_EQ(screen->txtCompID->Text(), "7");
     EXPECT_EQ(screen->txtFormList->Text(), "1095C");

@@ -3,7 +3,6 @@
 // failures that are shown while the stored rows stay as they were.
 #include "ReportsFixture.h"
 #include "printing/frmPrintCriteria.h"
-#include "app/Lists.h"
 #include "app/Screens.h"
 #include "support/Screenshots.h"
 #include <QFile>
@@ -53,10 +52,9 @@ TEST_F(ReportsScreen, OpensWithItsListsAndOnlyTheReportBoxEnabled)
     EXPECT_EQ(f->cboReports->List(2), kSummaryReport);
     ASSERT_EQ(f->cboPayer->ListCount(), 3);
     EXPECT_EQ(f->cboPayer->List(0), QStringLiteral("All Companies"));
-    // Companies by name, each entry led by its office code as in every company list, its text shown
-    // with its apostrophes.
-    EXPECT_EQ(f->cboPayer->List(1), app::CompanyEntry(QStringLiteral("0001"), QStringLiteral("Acme Farms"), QString(), 2));
-    EXPECT_TRUE(f->cboPayer->List(2).startsWith(QStringLiteral("0001   O'Brien Tools")));
+    // Companies by name, each entry's text shown with its apostrophes.
+    EXPECT_TRUE(f->cboPayer->List(1).startsWith(QStringLiteral("123-45-6789  Acme Farms")));
+    EXPECT_TRUE(f->cboPayer->List(2).startsWith(QStringLiteral("20-1234567   O'Brien Tools")));
     EXPECT_EQ(f->cboPayer->Text(), QStringLiteral("Select Company"));
     EXPECT_EQ(f->cboReports->Text(), QStringLiteral("Select Report"));
     EXPECT_EQ(f->cboSort->Text(), kNoSortChosen);
@@ -79,14 +77,14 @@ TEST_F(ReportsScreen, EachChoiceEnablesTheBoxesItsReportNeeds)
     };
     const std::vector<Case> cases = {
         {"master", {{"report:Master Database Report", "00011"}}},
-        {"company report", {{"report:Company/Employee Report", "10000"}, {"company:0001   O'Brien", "10011"}}},
+        {"company report", {{"report:Company/Employee Report", "10000"}, {"company:20-1234567", "10011"}}},
         {"company report, all", {{"report:Company/Employee Report", "10000"}, {"company:All Companies", "10011"}}},
         {"summary, one employee",
-         {{"report:Summary Report", "10000"}, {"company:0001   O'Brien", "11000"}, {"employee:234-56-7890", "11101"},
+         {{"report:Summary Report", "10000"}, {"company:20-1234567", "11000"}, {"employee:234-56-7890", "11101"},
           {"form:1095-C", "11101"}}},
-        {"summary, all employees", {{"report:Summary Report", "10000"}, {"company:0001   O'Brien", "11000"}, {"employee:All Employees", "11111"}}},
+        {"summary, all employees", {{"report:Summary Report", "10000"}, {"company:20-1234567", "11000"}, {"employee:All Employees", "11111"}}},
         {"summary, all companies", {{"report:Summary Report", "10000"}, {"company:All Companies", "10100"}, {"form:1095-B", "10111"}}},
-        {"summary, no employees", {{"report:Summary Report", "10000"}, {"company:0001   Zeta", "11000"}, {"employee:NONE", "11000"}}},
+        {"summary, no employees", {{"report:Summary Report", "10000"}, {"company:30-7654321", "11000"}, {"employee:NONE", "11000"}}},
         {"kind chosen again", {{"report:Master Database Report", "00011"}, {"report:Summary Report", "10000"}}},
     };
     for (const Case& c : cases) {
@@ -116,7 +114,7 @@ TEST_F(ReportsScreen, TheChoiceRecordsTheKeysFromTheEntriesNotFromTheirText)
     AddStandardRows();
     frmPrintCriteria* f = Open();
     Pick(f->cboReports, kSummaryReport);
-    const int company = EntryOf(f->cboPayer, QStringLiteral("0001   O'Brien"));
+    const int company = EntryOf(f->cboPayer, QStringLiteral("20-1234567"));
     Pick(f->cboPayer, company);
     EXPECT_EQ(f->txtPayerID->Text(), QStringLiteral("1"));
     EXPECT_EQ(gSelectedCompany, f->cboPayer->List(company).chopped(5));
@@ -158,7 +156,7 @@ TEST_F(ReportsScreen, CompanyEmployeeReportPreviewsTheCompanyAndNothingWithoutEm
     const QStringList stored = DumpStored();
     frmPrintCriteria* f = Open();
     Pick(f->cboReports, kCompanyEmployeeReport);
-    Pick(f->cboPayer, EntryOf(f->cboPayer, QStringLiteral("0001   O'Brien")));
+    Pick(f->cboPayer, EntryOf(f->cboPayer, QStringLiteral("20-1234567")));
     Click(f->cmdPreview);
     EXPECT_EQ(PreviewNames(), QStringList{"Preview - payerinfo.rpt"});
     EXPECT_FALSE(Db().QueryDefNames().contains(QStringLiteral("Sys_Info")));
@@ -186,7 +184,7 @@ TEST_F(ReportsScreen, SummaryPreviewsTheContinuationFirstOrSaysThereIsNoData)
     ClosePreviews();
 
     // The other company has no finished form of either kind.
-    Pick(f->cboPayer, EntryOf(f->cboPayer, QStringLiteral("0001   Acme")));
+    Pick(f->cboPayer, EntryOf(f->cboPayer, QStringLiteral("123-45-6789")));
     Pick(f->cboRecipient, QStringLiteral("All Employees"));
     Pick(f->cboTaxForms, QStringLiteral("1095-B"));
     dialogs.ExpectMsgBox(QStringLiteral("There is no 1095-B data found."), ui::vbOK, QStringLiteral("1095-B"));
@@ -316,7 +314,7 @@ TEST_F(ReportsScreen, TheCompanyBoxShowsTheStartOfTheChosenEntry)
     for (const QString& report : {kSummaryReport, reports::kCompanyEmployeeReport}) {
         SCOPED_TRACE(report.toStdString());
         Pick(f->cboReports, report);
-        const int company = EntryOf(f->cboPayer, QStringLiteral("0001   O'Brien"));
+        const int company = EntryOf(f->cboPayer, QStringLiteral("20-1234567"));
         Pick(f->cboPayer, company);
         testing_support::Settle();
         EXPECT_EQ(f->cboPayer->Text(), f->cboPayer->List(company));
@@ -325,7 +323,7 @@ TEST_F(ReportsScreen, TheCompanyBoxShowsTheStartOfTheChosenEntry)
     }
     // The employee box likewise: the TIN and name, not the id at the far end.
     Pick(f->cboReports, kSummaryReport);
-    Pick(f->cboPayer, EntryOf(f->cboPayer, QStringLiteral("0001   O'Brien")));
+    Pick(f->cboPayer, EntryOf(f->cboPayer, QStringLiteral("20-1234567")));
     Pick(f->cboRecipient, 1);
     testing_support::Settle();
     EXPECT_TRUE(f->cboRecipient->Text().startsWith(QStringLiteral("234-56-7890")));

@@ -218,6 +218,16 @@ void ComboBox::SetItemData(int index, long long data)
     combo_->setItemData(index, data);
 }
 
+namespace {
+constexpr int kPickKeyRole = Qt::UserRole + 1;
+}
+
+void ComboBox::SetItemKey(int index, const QString& key)
+{
+    CheckIndex(index);
+    combo_->setItemData(index, key, kPickKeyRole);
+}
+
 QString ComboBox::Text() const
 {
     if (combo_->isEditable())
@@ -325,7 +335,9 @@ void ComboBox::TakeTyped()
     const QString typed = combo_->lineEdit()->text();
     if (!typed.isEmpty()) {
         for (int i = 0; i < combo_->count(); ++i) {
-            if (combo_->itemText(i).startsWith(typed, Qt::CaseInsensitive)) {
+            const QString key = combo_->itemData(i, kPickKeyRole).toString();
+            if (combo_->itemText(i).startsWith(typed, Qt::CaseInsensitive) ||
+                (!key.isEmpty() && key.startsWith(typed, Qt::CaseInsensitive))) {
                 ChooseByKey(i);
                 return;
             }

@@ -34,6 +34,9 @@ public:
     void SetListIndex(int index);
     long long ItemData(int index) const;
     void SetItemData(int index, long long data);
+    // A second text an entry is picked by in a PickBox (a company's office code where the entry
+    // itself begins with its TIN or name): a typed text that begins it chooses the entry too.
+    void SetItemKey(int index, const QString& key);
     // The index of the entry added last.
     int NewIndex() const { return newIndex_; }
     // The edit text (drop-down combo) or the chosen entry's text (drop-down list). Setting the text
@@ -100,7 +103,8 @@ private:
 
 // The company box of every screen: a drop-down combo whose closed box picks its entry by the
 // keys. A typed text (an office code, the beginning of an entry) replaces what the box shows,
-// and Enter, Tab or leaving the box chooses the first entry it begins (letter case ignored); a
+// and Enter, Tab or leaving the box chooses the first entry it begins, or whose key (SetItemKey)
+// it begins (letter case ignored); a
 // text that begins no entry brings back what the box showed, choosing nothing. Up and Down choose
 // the entry after or before the one chosen, Page Up and Page Down a list's height further. Each
 // choice by the keys raises Click with ChosenByKey true and leaves the cursor in the box (Tab
