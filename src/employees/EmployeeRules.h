@@ -21,9 +21,15 @@ inline const QString kZipMissing = QStringLiteral("Please complete employee's ZI
 inline const QString kPostalCodeMissing = QStringLiteral("Please complete employee's address.");
 inline const QString kProvinceTooLong = QStringLiteral("Please enter a province of at most 2 characters, as the e-file takes it.");
 inline const QString kPhoneIncomplete = QStringLiteral("Please complete employee's telephone number.");
+// A telephone number the value table refuses; the reader's reason (what is wrong) follows.
+inline const QString kPhoneRefused = QStringLiteral("Please correct employee's telephone number.");
 
-// A name part of nothing but blanks is none.
+// A name part that the name rule leaves empty is none, as an empty one is: blanks alone, or
+// symbols alone ("?", "#", "$$"), which the rule drops from every name it stores.
 bool NamePartMissing(const QString& part);
+// A name part given (not blank) of symbols alone: one that NamePartMissing calls none only
+// because the name rule drops every character of it.
+bool NameOfSymbolsAlone(const QString& part);
 // A person with an SSN needs a last name, or a second name line in its place.
 bool FullNameMissing(const QString& lastName, const QString& name2);
 // A holder of an EIN needs some name: first, last or the second name line.
