@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <memory>
+#include <tuple>
 #include <ostream>
 #include <gtest/gtest.h>
 
@@ -628,6 +629,13 @@ TEST_F(EmployeeListCountries, ACountryCodeOrNameIsReadWholeAndATerritoryIsAUnite
         stored << QStringList{ssn, none ? "" : c.code, none ? "" : ApostropheToQuote(c.name), us ? (c.state.isEmpty() ? "IL" : c.state) : "",
                               us ? "00901" : "", us ? "" : "12345"}
                       .join('|');
+    }
+    // A territory with a complete state and ZIP code, as a user writes it.
+    for (const auto& [code, name, state, zip] : {std::tuple{"PR", "PUERTO RICO", "PR", "00907"}, std::tuple{"GU", "GUAM", "GU", "96910"}}) {
+        const QString ssn = QStringLiteral("301-22-%1").arg(++serial);
+        rows.push_back(Good({{"EE_SSN", ssn}, {"COUNTRYCODE", code}, {"STATE", state}, {"ZIP", zip}}));
+        stored << QStringList{ssn, code, name, state, zip, ""}.join('|');
+        ++taken;
     }
     const QString path = Workbook(rows);
     Choose(CompanyEntry(0), "Employees List", QString::number(rows.size()));
