@@ -69,13 +69,6 @@ bool PostalCodeMissing(const QString& countryCode, const QString& postalCode)
     return country.abroad() && country.code != QLatin1String("HK") && postalCode.trimmed().isEmpty();
 }
 
-bool PhoneIncomplete(const QString& phone)
-{
-    // As stored, "(ddd) ddd-dddd": the screens lay a telephone out by the table before their checks.
-    const ValueReading r = ReadValue(ValueKind::Phone, phone);
-    return !r.taken || (!r.none && r.stored != phone);
-}
-
 QStringList UsAddressProblems(const QString& street, const QString& city, const QString& state, const QString& zip)
 {
     QStringList problems;

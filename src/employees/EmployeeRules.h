@@ -59,14 +59,11 @@ QString StateProblem(const QString& state);
 bool ZipMissing(const QString& zip);
 
 // An address in the United States by the value table's country reader (ReadCountry): the code
-// US, or neither code nor name given. A code off the list ("XX") is not one in the United States.
+// US or a territory's (PR, GU, VI, AS, MP), or neither code nor name given. A code off the list
+// ("XX") is not one in the United States.
 bool IsUnitedStates(const QString& countryCode, const QString& countryName = QString());
 // An address outside the United States (Hong Kong aside, which has none) needs its postal code.
 bool PostalCodeMissing(const QString& countryCode, const QString& postalCode);
-
-// A telephone number given that is not in the value table's stored layout "(ddd) ddd-dddd"; the
-// screens lay a telephone out by the table first ("+1 614 555 0100" becomes (614) 555-0100).
-bool PhoneIncomplete(const QString& phone);
 
 // The messages of a United States address's missing or wrong parts, in the order the screen
 // checks them: street, city, state (missing, then unknown), ZIP code.
