@@ -11,7 +11,8 @@ bool ReadValueBox(const ValueBox& vb, bool atSave)
     const QString text = vb.text ? vb.text(vb.box->Text()) : vb.box->Text();
     const ValueReading r = ReadValue(vb.kind, text);
     const bool missing = r.none && atSave && vb.required && vb.required();
-    if (r.taken && !missing) {
+    const bool emptied = vb.emptiedRefused && r.taken && !r.none && r.stored.isEmpty();
+    if (r.taken && !missing && !emptied) {
         // Only a text the reader lays out otherwise is replaced: an unchanged box raises no Change.
         if (text != r.shown && vb.box->Text() != r.shown)
             vb.box->SetText(r.shown);

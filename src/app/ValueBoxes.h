@@ -31,6 +31,10 @@ struct ValueBox {
     std::function<bool()> required;
     // Appends the reader's reason to the message ("Please enter a valid date ... mm/dd/yyyy").
     bool withReason = false;
+    // A text the reader takes but lays out as nothing (a name of symbols alone, "?", "$$") is
+    // refused with message, as no value given: the box keeps it for the user to mend. false: it is
+    // taken, and the box emptied.
+    bool emptiedRefused = false;
     // The box's own text read before its kind's reader (a placeholder such as "ZIP" read as none).
     std::function<QString(const QString&)> text;
     // Shows the box's own message for a refused reading, in place of message, title and icon (a

@@ -282,5 +282,20 @@ const CountryRow* FindCountryByName(const QString& name)
     for (const CountryRow& c : CountryList())
         if (key(QString::fromLatin1(c.name)) == wanted)
             return &c;
+    // The few names a country is as well known by as by the list's, periods aside ("U.K."): the
+    // list writes the United Kingdom and the Virgin Islands of the United States otherwise.
+    static const struct {
+        const char* name;
+        const char* code;
+    } known[] = {{"GREAT BRITAIN", "GB"},         {"UK", "GB"},
+                 {"US", "US"},                    {"USA", "US"},
+                 {"UNITED STATES OF AMERICA", "US"},
+                 {"VIRGIN ISLANDS", "VI"},        {"US VIRGIN ISLANDS", "VI"}};
+    QString plain = wanted;
+    plain.remove(QLatin1Char('.'));
+    plain = plain.simplified();
+    for (const auto& k : known)
+        if (plain == QLatin1String(k.name))
+            return FindCountryByCode(QLatin1String(k.code));
     return nullptr;
 }

@@ -18,5 +18,6 @@ QString CountryListName(const CountryRow& row);
 // The row of a code (any letter case), or null.
 const CountryRow* FindCountryByCode(const QString& code);
 // The row of a name (any letter case; an apostrophe, or the stored double quote, may stand in the
-// name or not), or null.
+// name or not), or of one of the few other names a country is well known by ("GREAT BRITAIN",
+// "U.K.", "USA", "VIRGIN ISLANDS" for those of the United States), or null.
 const CountryRow* FindCountryByName(const QString& name);

@@ -6,6 +6,7 @@
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
 #include <QRegularExpression>
+#include <QStringList>
 #include <cmath>
 
 namespace {
@@ -340,6 +341,38 @@ QString EnteredValue(ValueKind kind, const QString& text)
     return r.taken ? r.stored : TrimWhiteSpace(text);
 }
 
+namespace {
+
+// The territories of the United States whose addresses the IRS takes with the territory as the
+// state: their codes are both country codes of the list and state codes of the state list.
+bool IsUsTerritory(const QString& code)
+{
+    static const QStringList territories = {QStringLiteral("PR"), QStringLiteral("GU"), QStringLiteral("VI"),
+                                            QStringLiteral("AS"), QStringLiteral("MP")};
+    return territories.contains(code);
+}
+
+CountryReading TakenCountry(const CountryRow& row)
+{
+    CountryReading out;
+    out.taken = true;
+    out.code = QString::fromLatin1(row.code);
+    out.name = CountryListName(row);
+    if (IsUsTerritory(out.code))
+        out.territoryState = out.code;
+    return out;
+}
+
+} // namespace
+
+QString CountryReading::StateOf(const QString& given) const
+{
+    const QString state = TrimWhiteSpace(given);
+    if (!territoryState.isEmpty() && (state.isEmpty() || state == QLatin1String("ST")))
+        return territoryState;
+    return state;
+}
+
 CountryReading ReadCountry(const QString& code, const QString& name)
 {
     CountryReading out;
@@ -347,26 +380,36 @@ CountryReading ReadCountry(const QString& code, const QString& name)
     const QString givenName = TrimWhiteSpace(name);
     if (!givenCode.isEmpty()) {
         const ValueReading r = ReadValue(ValueKind::Country, givenCode);
-        out.taken = r.taken;
-        out.code = r.taken ? r.stored : givenCode;
-        out.name = r.taken ? r.shown : givenName;
+        if (r.taken)
+            return TakenCountry(*FindCountryByCode(r.stored));
+        out.code = givenCode;
+        out.name = givenName;
         out.reason = r.reason;
         return out;
     }
-    if (givenName.isEmpty()) {
-        out.taken = true;
-        out.code = QStringLiteral("US");
-        out.name = QStringLiteral("UNITED STATES");
-        return out;
-    }
-    if (const CountryRow* row = FindCountryByName(givenName)) {
-        out.taken = true;
-        out.code = QString::fromLatin1(row->code);
-        out.name = CountryListName(*row);
-        return out;
-    }
+    if (givenName.isEmpty())
+        return TakenCountry(*FindCountryByCode(QStringLiteral("US")));
+    if (const CountryRow* row = FindCountryByName(givenName))
+        return TakenCountry(*row);
     out.name = givenName;
     out.reason = QStringLiteral("\"%1\" is not a country of the program's list, and no country code is given").arg(givenName);
+    return out;
+}
+
+CountryReading ReadCountryText(const QString& text)
+{
+    const QString t = TrimWhiteSpace(text);
+    if (t.isEmpty())
+        return ReadCountry(QString(), QString());
+    // A code first ("ca", "UK"), then a name: no name of the list is two letters long.
+    const ValueReading code = ReadValue(ValueKind::Country, t);
+    if (code.taken)
+        return ReadCountry(code.stored, QString());
+    if (const CountryRow* row = FindCountryByName(t))
+        return TakenCountry(*row);
+    CountryReading out;
+    out.code = t;
+    out.reason = t.size() == 2 ? code.reason : QStringLiteral("\"%1\" is not a country of the program's list").arg(t);
     return out;
 }
 

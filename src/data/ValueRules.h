@@ -73,19 +73,37 @@ QString EnteredValue(ValueKind kind, const QString& text);
 // The country of an address as it is stored: a country code and a country name (PERSON and
 // COMPANY keep both), read by the one country rule every screen, import, roll-over and the e-file
 // share. The code is read by the Country kind and the name taken from the list; with no code, a
-// name of the list gives its code (the roll-over brings "CANADA" alone); with neither, the address
-// is in the United States. A code not on the list (or a name alone not on it) is refused.
+// name of the list (or one of the few other names it is known by: "GREAT BRITAIN") gives its code
+// (the roll-over brings "CANADA" alone); with neither, the address is in the United States. A code
+// not on the list (or a name alone not on it) is refused.
+//
+// The territories of the United States (Puerto Rico PR, Guam GU, the Virgin Islands VI, American
+// Samoa AS, the Northern Mariana Islands MP) keep their code and name, but an address there is one
+// in the United States, with a state and a ZIP code: the IRS takes the territory as a state. Where
+// such an address comes without a state, the territory's code is its state.
 struct CountryReading {
     bool taken = false;
-    QString code;     // the list's code ("US", "CA", "GB"); what was given for a refused one
+    QString code;     // the list's code ("US", "CA", "GB", "PR"); what was given for a refused one
     QString name;     // the list's name, as the screens show it ("UNITED STATES", "COTE D'IVOIRE")
     QString reason;   // why the country is refused
-    // An address outside the United States: a country other than US, a refused one included.
-    bool abroad() const { return !taken || code != QLatin1String("US"); }
+    // A territory of the United States: the state its code stands for ("PR"); empty for every
+    // other country, the United States included.
+    QString territoryState;
+    // An address outside the United States: a country other than US and its territories, a
+    // refused one included.
+    bool abroad() const { return !taken || (code != QLatin1String("US") && territoryState.isEmpty()); }
+    // The state of an address of this country in the United States: the state given (trimmed),
+    // or for a territory its code where none is given (an empty state or the placeholder "ST").
+    QString StateOf(const QString& given) const;
 };
 CountryReading ReadCountry(const QString& code, const QString& name);
 // Whether the stored country is one outside the United States, by ReadCountry alone.
 bool IsAbroad(const QString& code, const QString& name);
+// One text that names a country, as a country box or a file's country column gives it: a code of
+// the list ("ca", "UK") or a name the list knows it by, in any letter case ("Canada", "United
+// Kingdom", "Great Britain", "Puerto Rico"); the empty text is the United States. Any other text
+// is refused, with a reason that quotes it whole.
+CountryReading ReadCountryText(const QString& text);
 
 // A form's "Country and ZIP or foreign postal code" column of an address abroad, as the paper form
 // prints it: the country's name, a blank and the postal code ("CANADA M5V 2T6"; the name alone

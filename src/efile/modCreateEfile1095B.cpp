@@ -3,6 +3,7 @@
 #include "data/TextRoutines.h"
 #include "data/TransferTables.h"
 #include "efile/TransferSql.h"
+#include "efile/modCreateEfile1095C.h"
 #include "employees/EmployeeRules.h"
 
 using namespace efile;
@@ -99,8 +100,13 @@ const FormRules& Rules()
                     QStringLiteral("a.R_SUFFIX")}
             + CoveredExpressions(QStringLiteral("PART4_"), 23, 28),
         [](const QStringList& v, SentValues& sent) -> std::optional<Refusal> {
-            if (auto holder = AddressRefusal(QStringLiteral("policy holder"), v[kStreet], v[kCity], v[kState], v[kZip], v[kCountry], sent))
+            const CountryReading holderCountry = StoredCountry(v[kCountry]);
+            const UsStateAndZip holderAt = TerritoryStateAndZip(holderCountry, v[kState], v[kZip]);
+            if (auto holder = AddressRefusal(QStringLiteral("policy holder"), v[kStreet], v[kCity], holderAt.state, holderAt.zip,
+                                             v[kCountry], sent))
                 return holder;
+            SendTerritoryAsUnitedStates(holderCountry, holderAt, QStringLiteral("rstate"), QStringLiteral("rzip"),
+                                        QStringLiteral("rcountry"), sent);
             if (auto ein = ReadStored(ValueKind::Ein, QStringLiteral("EMPLOYER_EIN"), v[kEmployerEin],
                                       QStringLiteral("the employer's EIN"), false, sent, QStringLiteral("pfin")))
                 return ein;
@@ -111,14 +117,17 @@ const FormRules& Rules()
             CountryReading filerCountry;
             if (auto country = CountryRefusal(QStringLiteral("issuer"), v[kCompanyCountry], sent, QStringLiteral("icountry"), filerCountry))
                 return country;
+            const UsStateAndZip issuerAt = TerritoryStateAndZip(filerCountry, v[kIssuerState], v[kIssuerZip]);
             if (auto issuer = filerCountry.abroad()
                                   ? ForeignAddressRefusal(QStringLiteral("issuer"), QStringLiteral("P_STATE"), v[kIssuerState],
                                                           v[kIssuerZip], filerCountry, sent, QStringLiteral("istate"),
                                                           QStringLiteral("izip"))
-                                  : GivenStateZipRefusal(QStringLiteral("issuer"), QStringLiteral("P_STATE"), v[kIssuerState],
-                                                         QStringLiteral("P_POSTALCODE"), v[kIssuerZip], sent,
+                                  : GivenStateZipRefusal(QStringLiteral("issuer"), QStringLiteral("P_STATE"), issuerAt.state,
+                                                         QStringLiteral("P_POSTALCODE"), issuerAt.zip, sent,
                                                          QStringLiteral("istate"), QStringLiteral("izip")))
                 return issuer;
+            SendTerritoryAsUnitedStates(filerCountry, issuerAt, QStringLiteral("istate"), QStringLiteral("izip"),
+                                        QStringLiteral("icountry"), sent);
             if (auto phone = ReadStored(ValueKind::Phone, QStringLiteral("TELEPHONE"), v[kPhone],
                                         QStringLiteral("the issuer's telephone number"), false, sent, QStringLiteral("iphone")))
                 return phone;

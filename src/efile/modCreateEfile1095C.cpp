@@ -152,19 +152,26 @@ const FormRules& Rules()
                 r.expressions << QStringLiteral("a.") + QLatin1String(stem) + QLatin1String(c.part);
         r.expressions << CoveredExpressions(QStringLiteral("PART3_"), 17, 22);
         r.judge = [](const QStringList& v, SentValues& sent) -> std::optional<Refusal> {
-            if (auto address = AddressRefusal(QStringLiteral("employee"), v[kStreet], v[kCity], v[kState], v[kZip], v[kCountry], sent))
+            const CountryReading employeeCountry = StoredCountry(v[kCountry]);
+            const UsStateAndZip employeeAt = TerritoryStateAndZip(employeeCountry, v[kState], v[kZip]);
+            if (auto address = AddressRefusal(QStringLiteral("employee"), v[kStreet], v[kCity], employeeAt.state, employeeAt.zip,
+                                              v[kCountry], sent))
                 return address;
+            SendTerritoryAsUnitedStates(employeeCountry, employeeAt, QStringLiteral("rstate"), QStringLiteral("rzip"),
+                                        QStringLiteral("rcountry"), sent);
             CountryReading companyCountry;
             if (auto country = CountryRefusal(QStringLiteral("employer"), v[kCompanyCountry], sent, QString(), companyCountry))
                 return country;
+            const UsStateAndZip employerAt = TerritoryStateAndZip(companyCountry, v[kEmployerState], v[kEmployerZip]);
             if (auto employer = companyCountry.abroad()
                                     ? ForeignAddressRefusal(QStringLiteral("employer"), QStringLiteral("P_STATE"), v[kEmployerState],
                                                             v[kEmployerZip], companyCountry, sent, QStringLiteral("pstate"),
                                                             QStringLiteral("pzip"))
-                                    : GivenStateZipRefusal(QStringLiteral("employer"), QStringLiteral("P_STATE"), v[kEmployerState],
-                                                           QStringLiteral("P_POSTALCODE"), v[kEmployerZip], sent,
+                                    : GivenStateZipRefusal(QStringLiteral("employer"), QStringLiteral("P_STATE"), employerAt.state,
+                                                           QStringLiteral("P_POSTALCODE"), employerAt.zip, sent,
                                                            QStringLiteral("pstate"), QStringLiteral("pzip")))
                 return employer;
+            SendTerritoryAsUnitedStates(companyCountry, employerAt, QStringLiteral("pstate"), QStringLiteral("pzip"), QString(), sent);
             // The employer's EIN as the 1095-B's, read by its reader and sent in its layout.
             if (auto ein = ReadStored(ValueKind::Ein, QStringLiteral("FEDERALID"), v[kEin], QStringLiteral("the employer's EIN"),
                                       false, sent, QStringLiteral("pfin")))
@@ -248,6 +255,24 @@ const FormRules& ContinuationRules()
 }
 
 } // namespace
+
+UsStateAndZip TerritoryStateAndZip(const CountryReading& country, const QString& state, const QString& zip)
+{
+    if (!country.taken || country.territoryState.isEmpty())
+        return {state, zip};
+    return {country.StateOf(state), PostalCodeOfColumn(zip, country.name)};
+}
+
+void SendTerritoryAsUnitedStates(const CountryReading& country, const UsStateAndZip& read, const QString& stateTarget,
+                                 const QString& zipTarget, const QString& countryTarget, SentValues& sent)
+{
+    if (!country.taken || country.territoryState.isEmpty())
+        return;
+    sent.emplace_back(stateTarget, ReadValue(ValueKind::State, read.state).stored);
+    sent.emplace_back(zipTarget, ReadValue(ValueKind::Zip, read.zip).stored);
+    if (!countryTarget.isEmpty())
+        sent.emplace_back(countryTarget, QStringLiteral("US"));
+}
 
 bool CreateIRS1095CRecord(const IRSRecordInput& in, CopyStop& stop)
 {

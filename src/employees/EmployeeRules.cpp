@@ -1,13 +1,25 @@
 #include "employees/EmployeeRules.h"
 #include "data/ValueRules.h"
 #include "data/AddressRoutines.h"
+#include "data/TextRoutines.h"
 #include <algorithm>
 
 namespace employee_rules {
 
-bool NamePartMissing(const QString& part) { return part.trimmed().isEmpty(); }
+bool NamePartMissing(const QString& part)
+{
+    // A name the rule refuses ("Lee & Co") is given: its own check names it.
+    const ValueReading r = ReadValue(ValueKind::Name, part);
+    return r.taken && r.stored.isEmpty();
+}
 
-bool FullNameMissing(const QString& lastName, const QString& name2) { return NamePartMissing(lastName) && NamePartMissing(name2); }
+bool NameOfSymbolsAlone(const QString& part) { return !TrimWhiteSpace(part).isEmpty() && NamePartMissing(part); }
+
+// The second name line is no person's name, which the name rule reads: blanks alone are none.
+bool FullNameMissing(const QString& lastName, const QString& name2)
+{
+    return NamePartMissing(lastName) && TrimWhiteSpace(name2).isEmpty();
+}
 
 bool FullOrCompanyNameMissing(const QString& firstName, const QString& lastName, const QString& name2)
 {
@@ -55,13 +67,6 @@ bool PostalCodeMissing(const QString& countryCode, const QString& postalCode)
 {
     const CountryReading country = ReadCountry(countryCode, QString());
     return country.abroad() && country.code != QLatin1String("HK") && postalCode.trimmed().isEmpty();
-}
-
-bool PhoneIncomplete(const QString& phone)
-{
-    // As stored, "(ddd) ddd-dddd": the screens lay a telephone out by the table before their checks.
-    const ValueReading r = ReadValue(ValueKind::Phone, phone);
-    return !r.taken || (!r.none && r.stored != phone);
 }
 
 QStringList UsAddressProblems(const QString& street, const QString& city, const QString& state, const QString& zip)

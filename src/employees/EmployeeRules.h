@@ -21,9 +21,15 @@ inline const QString kZipMissing = QStringLiteral("Please complete employee's ZI
 inline const QString kPostalCodeMissing = QStringLiteral("Please complete employee's address.");
 inline const QString kProvinceTooLong = QStringLiteral("Please enter a province of at most 2 characters, as the e-file takes it.");
 inline const QString kPhoneIncomplete = QStringLiteral("Please complete employee's telephone number.");
+// A telephone number the value table refuses; the reader's reason (what is wrong) follows.
+inline const QString kPhoneRefused = QStringLiteral("Please correct employee's telephone number.");
 
-// A name part of nothing but blanks is none.
+// A name part that the name rule leaves empty is none, as an empty one is: blanks alone, or
+// symbols alone ("?", "#", "$$"), which the rule drops from every name it stores.
 bool NamePartMissing(const QString& part);
+// A name part given (not blank) of symbols alone: one that NamePartMissing calls none only
+// because the name rule drops every character of it.
+bool NameOfSymbolsAlone(const QString& part);
 // A person with an SSN needs a last name, or a second name line in its place.
 bool FullNameMissing(const QString& lastName, const QString& name2);
 // A holder of an EIN needs some name: first, last or the second name line.
@@ -53,14 +59,11 @@ QString StateProblem(const QString& state);
 bool ZipMissing(const QString& zip);
 
 // An address in the United States by the value table's country reader (ReadCountry): the code
-// US, or neither code nor name given. A code off the list ("XX") is not one in the United States.
+// US or a territory's (PR, GU, VI, AS, MP), or neither code nor name given. A code off the list
+// ("XX") is not one in the United States.
 bool IsUnitedStates(const QString& countryCode, const QString& countryName = QString());
 // An address outside the United States (Hong Kong aside, which has none) needs its postal code.
 bool PostalCodeMissing(const QString& countryCode, const QString& postalCode);
-
-// A telephone number given that is not in the value table's stored layout "(ddd) ddd-dddd"; the
-// screens lay a telephone out by the table first ("+1 614 555 0100" becomes (614) 555-0100).
-bool PhoneIncomplete(const QString& phone);
 
 // The messages of a United States address's missing or wrong parts, in the order the screen
 // checks them: street, city, state (missing, then unknown), ZIP code.

@@ -19,6 +19,7 @@
 #include "app/Screens.h"
 #include <algorithm>
 #include <QComboBox>
+#include <QRegularExpression>
 
 namespace {
 
@@ -321,7 +322,8 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
         };
         t->OnLostFocus = [this, t] {
             t->SetBackColor(WindowColour());
-            LayOutValues();
+            if (ReadNameBox(t))
+                LayOutValues();
         };
     }
     txtMI->OnKeyPress = [](int& k) {
@@ -389,8 +391,7 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
             Reshape(txtZip, txtZip->Text().chopped(1));
         LayOutValues();
     };
-    // Laid out when left; one the table refuses stays as typed, and the save names it.
-    txtPhone->OnLostFocus = [this] { LayOutValues(); };
+    txtPhone->OnLostFocus = [this] { ReadPhoneBox(); };
     txtSuffix->OnLostFocus = [this] { LayOutValues(); };
     txtAddress2->OnLostFocus = [this] {
         if (txtAddress2->Text() == QLatin1String("Address 2"))
@@ -402,6 +403,7 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
     cboState->OnLostFocus = [this] { cboState_LostFocus(); };
     cboState->OnClick = [this] { cboState_Click(); };
     cboCountry->OnClick = [this] { cboCountry_Click(); };
+    cboCountry->OnLostFocus = [this] { ReadCountryBox(false); };
     for (ui::ComboBox* c : {cboCountry, cboProvince, cboState, cboControlID, cboTaxForm})
         c->OnDropDown = [c] { app::WidenDropDown(c); };
 }
@@ -528,6 +530,7 @@ void frmEmployees::ClearEmployeeFields()
     txtPhone->SetText(QString());
     cboCountry->SetText(kUnitedStatesEntry);
     cboCountry->SetSelStart(0);
+    countryRead_ = cboCountry->Text();
     cboProvince->SetText(QString());
     txtLocale->SetText(QString());
     txtPostal->SetText(QString());
@@ -829,6 +832,33 @@ void frmEmployees::SplicedKey(ui::TextBox* box, int& keyAscii, bool phone)
     keyAscii = 0;
 }
 
+bool frmEmployees::ReadPhoneBox()
+{
+    app::ValueBox vb;
+    vb.box = txtPhone;
+    vb.kind = ValueKind::Phone;
+    vb.message = employee_rules::kPhoneRefused;
+    vb.title = kTitle;
+    vb.withReason = true;
+    // Laying out a stored number ("614.555.0100") is no edit of the employee.
+    const short before = bChange;
+    const bool taken = app::ReadValueBox(vb);
+    if (taken && before == 0)
+        bChange = 0;
+    return taken;
+}
+
+bool frmEmployees::ReadNameBox(ui::TextBox* box)
+{
+    if (!employee_rules::NameOfSymbolsAlone(box->Text()))
+        return true;
+    ui::MsgBox(box == txtFName ? employee_rules::kFirstNameMissing : employee_rules::kFullNameMissing,
+               ui::vbOKOnly + ui::vbCritical, kTitle);
+    if (box->TrySetFocus())
+        SelectAll(box);
+    return false;
+}
+
 bool frmEmployees::ReadStreetLine(ui::TextBox* line)
 {
     app::ValueBox vb;
@@ -941,6 +971,7 @@ void frmEmployees::cboCountry_Click()
     cboCountry->SetSelStart(0);
 
     const QString entry = cboCountry->Text();
+    countryRead_ = entry;
     // An entry too short to hold a code ends the pick; the caller lays the address out itself.
     if (entry.trimmed().size() < 8)
         return;
@@ -960,6 +991,59 @@ void frmEmployees::cboCountry_Click()
     }
     address_.LayOut(kind);
     SetZipCaption();
+}
+
+namespace {
+
+// An entry of the country list as the box shows a pick ("CANADA    --  CA     "), blanks aside:
+// its code, or the empty text for any other text.
+QString CodeOfCountryEntry(const QString& text)
+{
+    static const QRegularExpression entry(QStringLiteral("^\\s*\\S.*\\s--\\s+([A-Za-z]{2})\\s*$"));
+    const QRegularExpressionMatch m = entry.match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+} // namespace
+
+bool frmEmployees::ReadCountryBox(bool atSave)
+{
+    const QString text = cboCountry->Text();
+    // Left as the screen showed it (a stored country the reader refuses among them): the save judges it.
+    if (!atSave && text == countryRead_)
+        return true;
+    const QString entryCode = CodeOfCountryEntry(text);
+    const CountryReading country = entryCode.isEmpty() ? ReadCountryText(text) : ReadCountry(entryCode, QString());
+    if (!country.taken) {
+        ui::MsgBox(QStringLiteral("Please choose the employee's country from the list: ") + country.reason + QLatin1Char('.'),
+                   ui::vbOKOnly + ui::vbCritical, kTitle);
+        if (cboCountry->TrySetFocus()) {
+            cboCountry->SetSelStart(0);
+            cboCountry->SetSelLength(int(cboCountry->Text().size()));
+        }
+        return false;
+    }
+    // The country read is chosen as a pick of its entry chooses it.
+    const QString entry = app::CountryEntry(country.code, country.name);
+    if (text != entry || txtCountryCode->Text() != country.code || txtCountryName->Text() != country.name) {
+        int index = -1;
+        for (int i = 0; i < cboCountry->ListCount() && index < 0; ++i)
+            if (const std::optional<app::Country> listed = app::ParseCountryEntry(cboCountry->List(i));
+                listed && listed->code == country.code)
+                index = i;
+        if (index >= 0 && cboCountry->ListIndex() != index)
+            cboCountry->SetListIndex(index);   // the pick's Click follows
+        else {
+            if (cboCountry->Text() != entry)
+                cboCountry->SetText(entry);
+            cboCountry_Click();
+        }
+    }
+    countryRead_ = cboCountry->Text();
+    // A territory of the United States is a state of a United States address.
+    if (!country.abroad() && country.StateOf(cboState->Text()) != TrimWhiteSpace(cboState->Text()))
+        cboState->SetText(country.StateOf(cboState->Text()));
+    return true;
 }
 
 void frmEmployees::ApplyAddressLayout(const QString& country) { address_.LayOut(app::AddressKindOf(country)); }
@@ -982,6 +1066,7 @@ void frmEmployees::ShowStoredCountry()
     } else {
         cboCountry->SetText(txtCountryCode->Text().isEmpty() ? txtCountryName->Text() : txtCountryCode->Text());
     }
+    countryRead_ = cboCountry->Text();
     cboProvince->SetEnabled(country.taken && country.code == QLatin1String("CA"));
     if (!cboProvince->Enabled())
         cboProvince->SetText(QString());
@@ -1156,12 +1241,13 @@ bool frmEmployees::DuplicateCheck(bool other, bool& duplicate)
 void frmEmployees::LayOutValues()
 {
     // Names by the rule every route shares: the symbols no name holds go ("O'Brien (Jr.)" is
-    // "O'Brien Jr."); a name with "&", "/" or "\" is left for the save's check to name.
+    // "O'Brien Jr."); a name with "&", "/" or "\", or one of symbols alone, is left for the
+    // save's check to name.
     for (const auto& [box, kind] : {std::pair{txtPhone, ValueKind::Phone}, std::pair{txtZip, ValueKind::Zip},
                                     std::pair{txtSuffix, ValueKind::Suffix}, std::pair{txtFName, ValueKind::Name},
                                     std::pair{txtLName, ValueKind::Name}}) {
         const ValueReading r = ReadValue(kind, box->Text());
-        if (r.taken && !r.none && r.shown != box->Text())
+        if (r.taken && !r.none && r.shown != box->Text() && !r.stored.isEmpty())
             Reshape(box, r.shown);
     }
 }
@@ -1169,6 +1255,13 @@ void frmEmployees::LayOutValues()
 bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
 {
     LayOutValues();
+    // The boxes read as when they are left, a value typed or pasted and saved without leaving its
+    // box included: the names, the country (which decides the address's layout), the telephone.
+    for (ui::TextBox* name : {txtFName, txtLName})
+        if (!ReadNameBox(name))
+            return false;
+    if (!ReadCountryBox(true) || !ReadPhoneBox())
+        return false;
     const QString tin = txtSSN->Text();
     const bool tinEmpty = tin.isEmpty();
     const bool ssn = optSSN->Value();
@@ -1354,9 +1447,8 @@ bool frmEmployees::InsertEmployee()
     const app::AddressKind kind = ShownAddressKind();
     const bool us = kind == app::AddressKind::US;
     LayOutValues();
-    if (employee_rules::PhoneIncomplete(txtPhone->Text()))
-        return refuse(app::MessageWithReason(employee_rules::kPhoneIncomplete, ReadValue(ValueKind::Phone, txtPhone->Text())),
-                      txtPhone);
+    if (!ReadPhoneBox())
+        return false;
     if (employee_rules::StreetMissing(txtAddress1->Text()))
         return refuse(employee_rules::kStreetMissing, txtAddress1);
     for (ui::TextBox* line : {txtAddress1, txtAddress2})

@@ -151,9 +151,22 @@ private:
     void cboState_LostFocus();
     void cboState_KeyPress(int& keyAscii);
     void cboCountry_Click();
+    // The country box as typed or picked, read by the one country reader (a code or a name of the
+    // list in any letter case, or an entry of the list) when it is left and at the save: the
+    // country read is chosen as a pick chooses it, and a territory of the United States gives the
+    // state box its code where it holds none. A text the reader refuses is named, the cursor goes
+    // back into the box, and the chosen country stays as it was. Left as the screen last showed
+    // it, the box is read at the save alone.
+    bool ReadCountryBox(bool atSave);
     void SplicedKey(ui::TextBox* box, int& keyAscii, bool phone);
     // Reads a street line by the value table; a refused one is named and keeps the cursor.
     bool ReadStreetLine(ui::TextBox* line);
+    // Reads the telephone by the value table when left and at the save: a number it takes shows
+    // in its layout; one it refuses is named with why, and the cursor goes back into the box.
+    bool ReadPhoneBox();
+    // A first or last name that the name rule leaves empty (symbols alone: "?", "$$") is no name:
+    // named with the box's required message, and the cursor goes back into the box.
+    bool ReadNameBox(ui::TextBox* box);
     // The telephone, the ZIP code of a United States address and the suffix in the value table's
     // layout ("16145550100" becomes (614) 555-0100, "2134" 02134, "Jr." Jr), as left boxes and the
     // saves store them; a text the table refuses stays for the save's check to name.
@@ -179,6 +192,7 @@ private:
     short bChange = 0;
     bool inStateClick_ = false;
     bool inCountryClick_ = false;
+    QString countryRead_;   // the country box's text as the screen last showed or read it
     app::AddressBlock address_;          // the boxes the country moves
     app::RequiredFields required_;       // what the blink shows missing
     bool pickListInsert_ = false;   // the save just added the pick-list entry as a new row

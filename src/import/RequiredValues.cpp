@@ -5,6 +5,7 @@
 #include "data/StreetLines.h"
 #include "data/TextRoutines.h"
 #include "import/ImportRules.h"
+#include "import/StagingCopy.h"
 #include "import/StagingPasses.h"
 #include "platform/ui/Events.h"
 #include "platform/workbook/Workbook.h"
@@ -163,10 +164,11 @@ ImportStepResult CheckRequiredEmployee(ErrorList& list)
     const QStringList columns = {QStringLiteral("EE_SSN"),   QStringLiteral("FIRSTNAME"), QStringLiteral("LASTNAME"),
                                  QStringLiteral("NAME2"),    QStringLiteral("ADDRESS1"),  QStringLiteral("CITY"),
                                  QStringLiteral("STATE"),    QStringLiteral("ZIP"),       QStringLiteral("COUNTRYCODE"),
-                                 QStringLiteral("POSTALCODE"), QStringLiteral("PHONE"), QStringLiteral("PROVINCE")};
+                                 QStringLiteral("POSTALCODE"), QStringLiteral("PHONE"), QStringLiteral("PROVINCE"),
+                                 QStringLiteral("SUFFIX")};
     const QString company = QStringLiteral("COMPANYID = ") + QString::number(list.CompanyId());
     // Rows of one TIN may be different people: a name missing on one lists that row alone.
-    return RecordMessages(list, columns, company, true, [](const StagedRow& row) {
+    return RecordMessages(list, columns, company, true, [&list](const StagedRow& row) {
         QStringList problems;
         // The screen takes an EIN, and "APPLIED FOR", as a TIN that may belong to a company.
         const bool mayBeCompany = row[0].size() == 10 || import_rules::IsAppliedFor(row[0]);
@@ -191,10 +193,15 @@ ImportStepResult CheckRequiredEmployee(ErrorList& list)
             if (!saidByItsCell)
                 problems << problem;
         }
-        // The country by the one country reader (the clean-up has read "UK" as GB); abroad, the
-        // province as the e-file will take it.
+        // The country by the one country reader (the staging has read "UK" and "United Kingdom" as
+        // GB, and listed a text it refused, quoting it whole); abroad, the province as the e-file
+        // will take it.
+        const QStringList listed = list.ListedCodes(row.rowid);
+        const bool countryListed = std::any_of(listed.begin(), listed.end(), [](const QString& code) {
+            return import_staging::IsFaultOf(code, QStringLiteral("COUNTRYCODE"));
+        });
         if (const CountryReading country = ReadCountry(row[8], QString()); !country.taken) {
-            if (!wb::IsErrorValue(row[8]))
+            if (!wb::IsErrorValue(row[8]) && !countryListed)
                 problems << country.reason;
         } else if (country.abroad() && !wb::IsErrorValue(row[11])) {
             if (const QString why = import_rules::RefusedBecause(::ValueKind::Province, row[11]); !why.isEmpty())
@@ -203,6 +210,10 @@ ImportStepResult CheckRequiredEmployee(ErrorList& list)
         // The telephone by its reader: one it takes has been laid out by the clean-up.
         if (!import_rules::RefusedBecause(::ValueKind::Phone, row[10]).isEmpty() && !wb::IsErrorValue(row[10]))
             problems << employee_rules::kPhoneIncomplete;
+        // The suffix by its reader ("Jr." has been stored Jr), with why one is refused.
+        if (!wb::IsErrorValue(row[12]))
+            if (const QString why = import_rules::RefusedBecause(::ValueKind::Suffix, row[12]); !why.isEmpty())
+                problems << why;
         return problems;
     });
 }

@@ -238,6 +238,13 @@ StagedCell StageCell(const StagingColumn& column, const QString& cell)
         if (m.hasMatch())
             out.fault = QStringLiteral("Time ") + column.name + QLatin1Char(' ') + m.captured(1);
     }
+    // A country is read whole, before its column's length is measured: "United Kingdom" is GB.
+    if (column.kind == ValueKind::Country && !value.isEmpty() && out.fault.isEmpty()) {
+        if (const CountryReading country = ReadCountryText(value); country.taken)
+            value = country.code;
+        else
+            out.fault = CountryFault(column.name, value);
+    }
     if (value.size() > column.width) {
         if (out.fault.isEmpty())
             out.fault = TooLongFault(column.name);
@@ -252,6 +259,18 @@ QString TooLongFault(const QString& column) { return QStringLiteral("Long ") + c
 QString UnclosedFault(const QString& column) { return QStringLiteral("Unclosed ") + column; }
 
 QString MarkFault(const QString& column) { return QStringLiteral("Mark ") + column; }
+
+QString CountryFault(const QString& column, const QString& value)
+{
+    // A finding's code is kept in a column of 50 characters.
+    const QString head = QStringLiteral("Country ") + column + QLatin1Char(' ');
+    return head + value.left(std::max<qsizetype>(0, 50 - head.size()));
+}
+
+bool IsFaultOf(const QString& fault, const QString& column)
+{
+    return fault.section(QLatin1Char(' '), 1, 1).compare(column, Qt::CaseInsensitive) == 0;
+}
 
 QString StagingFaultMessage(const std::vector<StagingColumn>& columns, const QString& fault)
 {
@@ -275,6 +294,10 @@ QString StagingFaultMessage(const std::vector<StagingColumn>& columns, const QSt
         return QStringLiteral("The ") + name + QStringLiteral(" holds a line break");
     if (kind == QLatin1String("Unclosed"))
         return QStringLiteral("The ") + name + QStringLiteral(" has no closing quote");
+    if (kind == QLatin1String("Country")) {
+        const qsizetype value = name.indexOf(QLatin1Char(' '));
+        return ReadCountryText(value < 0 ? QString() : name.mid(value + 1)).reason;
+    }
     if (kind == QLatin1String("Mark"))
         return QStringLiteral("The ") + name + QStringLiteral(" holds a mark other than T");
     if (kind == QLatin1String("Amount") || kind == QLatin1String("Negative")) {

@@ -27,6 +27,8 @@ enum class ValueKind {
     Amount,   // an amount as a US user writes one; staged as its digits and point alone
     Mark,     // a tick box: empty (blanks alone count as empty) or the template's "T" / "t", nothing else
     Date,     // a date of birth: a date alone; one with a time of day after it is listed, naming the time
+    Country,  // a country: a code or a name the one country reader takes (ReadCountryText), staged as
+              // the list's code ("Canada" as CA); one it refuses is listed with its reason, whole
 };
 
 struct StagingColumn {
@@ -100,7 +102,7 @@ QString StagedValue(const StagingColumn& column, const QString& cell);
 // tick box holding anything but the template's tick (the clean-up would store it as no tick), a
 // date with a time of day after it (a date-and-time cell: "1/15/2004 18:00").
 // Faults are codes ("Long R_FNAME", "Error R_SSN #N/A", "Break R_ADDR", "Control R_ADDR",
-// "Amount AMT_15_JAN", "Mark PART3_17_JAN", "Time R_DOB 18:00"); the line of a text file with values past the last
+// "Amount AMT_15_JAN", "Mark PART3_17_JAN", "Time R_DOB 18:00", "Country COUNTRYCODE Narnia"); the line of a text file with values past the last
 // column has the fault kExtraValues, a value whose quote never closes UnclosedFault.
 struct StagedCell {
     QString value;
@@ -111,6 +113,10 @@ inline const QString kExtraValues = QStringLiteral("Extra");
 QString TooLongFault(const QString& column);
 QString UnclosedFault(const QString& column);
 QString MarkFault(const QString& column);
+// A country the reader refuses, with as much of the text as a finding's code holds.
+QString CountryFault(const QString& column, const QString& value);
+// Whether a fault is one of the column's (of any kind).
+bool IsFaultOf(const QString& fault, const QString& column);
 // The error-list reason of a fault of one of the columns.
 QString StagingFaultMessage(const std::vector<StagingColumn>& columns, const QString& fault);
 

@@ -174,17 +174,19 @@ ImportStepResult CheckAlreadyEmployee(ErrorList& list, const db::Value& company)
 
 // Staging column, worksheet column, characters kept, apostrophes kept as double quotes. A value
 // longer than its column, or one holding a control character, puts its row on the error list; the
-// middle initial keeps its first character.
+// middle initial keeps its first character; the country is read whole by the country reader (a code
+// or a name of the list) and staged as the list's code.
 const std::vector<import_staging::StagingColumn>& EmployeeListColumns()
 {
     using import_staging::CellRule;
+    using Kind = import_staging::ValueKind;
     static const std::vector<import_staging::StagingColumn> cols = {
         {"EE_SSN", 1, 20, false},    {"FIRSTNAME", 2, 40, true},
         {"MIDDLENAME", 3, 1, false, CellRule::TrimmedFirstCharacter},
         {"LASTNAME", 4, 40, true},   {"SUFFIX", 5, 3, false},        {"NAME2", 6, 40, true},
         {"ADDRESS1", 7, 40, true},   {"ADDRESS2", 8, 40, true},      {"CITY", 9, 40, true},
         {"STATE", 10, 2, false},     {"ZIP", 11, 10, false},         {"PROVINCE", 12, 23, false},
-        {"POSTALCODE", 13, 10, false}, {"COUNTRYCODE", 14, 2, false}, {"PHONE", 15, 15, false},
+        {"POSTALCODE", 13, 10, false}, {"COUNTRYCODE", 14, 2, false, CellRule::Trim, Kind::Country}, {"PHONE", 15, 15, false},
         {"IDNUMBER", 16, 20, false},
     };
     return cols;
@@ -387,11 +389,17 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
                        {company})) {
         for (; !rs->Eof() && steps.ok(); rs->MoveNext()) {
             const auto field = [&rs](int c) { return TrimWhiteSpace(rs->Fields(c).toString()); };
-            // The ZIP code, the telephone and the state as their readers lay them out ("2134" →
-            // "02134", "+1 614 555 0100" → "(614) 555-0100", "oh" → "OH"); a value a reader refuses
-            // stays as the file gives it, for the checks to list.
+            // The ZIP code, the telephone, the suffix and the state as their readers lay them out
+            // ("2134" → "02134", "+1 614 555 0100" → "(614) 555-0100", "Jr." → "Jr", "oh" → "OH");
+            // a value a reader refuses stays as the file gives it, for the checks to list.
             const QString zip = import_rules::LaidOut(::ValueKind::Zip, field(9));
             const QString phone = import_rules::LaidOut(::ValueKind::Phone, field(10));
+            // The country code by the one country reader: "UK" is stored GB, "ca" CA, and the
+            // name is then the list's (a code off the list stays as given, for the checks to list).
+            // A territory of the United States given without a state has its code as the state.
+            const QString country = import_rules::LaidOut(::ValueKind::Country, field(15));
+            const QString territory = ReadCountry(country, QString()).territoryState;
+            const QString state = import_rules::LaidOut(::ValueKind::State, field(13).isEmpty() ? territory : field(13));
             // An employee without a TIN is stored as one who applied for it; any other text that is
             // no number stays as the file gives it, so that the TIN rules list its row.
             QString tin = SlashToDash(field(1));
@@ -402,11 +410,10 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
                 values.emplace_back(ApostropheToQuote(field(c)));
             values.emplace_back(zip);
             values.emplace_back(phone);
-            // The country code by the one country reader: "UK" is stored GB, "ca" CA, and the
-            // name is then the list's (a code off the list stays as given, for the checks to list).
             for (int c = 11; c <= 16; ++c)
-                values.emplace_back(c == 13   ? import_rules::LaidOut(::ValueKind::State, field(c))
-                                    : c == 15 ? import_rules::LaidOut(::ValueKind::Country, field(c))
+                values.emplace_back(c == 12   ? import_rules::LaidOut(::ValueKind::Suffix, field(c))
+                                    : c == 13 ? state
+                                    : c == 15 ? country
                                               : field(c));
             values.push_back(rs->Fields(0).value());
             steps.Run(QStringLiteral("UPDATE ImportPayees SET EE_SSN = ?, FIRSTNAME = ?, LASTNAME = ?, NAME2 = ?, ADDRESS1 = ?, ADDRESS2 = ?, "

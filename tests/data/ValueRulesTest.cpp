@@ -113,6 +113,42 @@ TEST(ValueRules, AStoredCountryIsReadAsTheListsCodeAndNameOrRefused)
     EXPECT_FALSE(ReadCountry("XX", "CANADA").taken);
 }
 
+// One text that names a country (a box, a file's column) is read as a code or a name of the list in
+// any letter case; a territory of the United States is an address in the United States whose state
+// is the territory's code where none is given; any other text is refused, quoting it whole.
+TEST(ValueRules, ACountryTextIsACodeOrANameOfTheListAndATerritoryIsAState)
+{
+    for (const CountryTextCase& c : CountryTextCases()) {
+        SCOPED_TRACE(("\"" + c.text + "\"").toStdString());
+        const CountryReading r = ReadCountryText(c.text);
+        if (c.code == kRefused) {
+            EXPECT_FALSE(r.taken);
+            EXPECT_TRUE(r.abroad()) << "never the United States";
+            EXPECT_TRUE(r.reason.startsWith("\"" + c.text.trimmed() + "\" is not a country")) << r.reason.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(r.taken) << r.reason.toStdString();
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.name, c.name);
+        EXPECT_EQ(r.territoryState, c.state);
+        EXPECT_EQ(r.abroad(), c.code != "US" && c.state.isEmpty());
+        // The stored pair of code and name, and the name alone, read alike.
+        const CountryReading stored = ReadCountry(c.code, c.name);
+        EXPECT_EQ(stored.code, c.code);
+        EXPECT_EQ(stored.territoryState, c.state);
+        EXPECT_EQ(ReadCountry(QString(), c.name).code, c.code);
+        // A territory's address takes the state given, or the territory's where none is.
+        EXPECT_EQ(r.StateOf(""), c.state);
+        EXPECT_EQ(r.StateOf(" NY "), "NY");
+        if (!c.state.isEmpty()) {
+            EXPECT_EQ(r.StateOf(" ST "), c.state) << "the state box's placeholder is no state";
+        }
+    }
+    // The long reason quotes the whole text ("U.S." once came back cut to "U.").
+    EXPECT_EQ(ReadCountryText("Untied States").reason, "\"Untied States\" is not a country of the program's list");
+    EXPECT_EQ(ReadCountryText("xx").reason, "\"xx\" is not a country code of the program's list");
+}
+
 // A form keeps an address abroad as the paper prints it, the country before the postal code; the
 // e-file takes the postal code back out of any layout a form has held it in.
 TEST(ValueRules, TheFormsPostalColumnAbroadGivesBackItsPostalCode)

@@ -268,6 +268,16 @@ TEST_F(Copy1095BTest, AnAddressTheRulesRefuseIsNamedAndNothingIsCopied)
     EXPECT_EQ(Copy(7).status, IRSRecordStatus::Copied);
     EXPECT_EQ(Rows(QStringLiteral("SELECT raddress1, rstate, rzip, rcountry FROM IRS_1095B")),
               QStringList{"1 Elm St|ON|M5V 2T6|CA"});
+    // A holder in a territory of the United States goes as one in the United States: the state
+    // (the territory's code where the form holds none), the ZIP code, and the country US; and so
+    // does an issuer there.
+    Exec(QStringLiteral("DELETE FROM IRS_1095B"));
+    Exec(QStringLiteral("UPDATE PERSON SET COUNTRYCODE = 'PR', COUNTRYNAME = 'PUERTO RICO'"));
+    Exec(QStringLiteral("UPDATE COMPANY SET COUNTRYCODE = 'GU', COUNTRYNAME = 'GUAM'"));
+    Exec(QStringLiteral("UPDATE [1095B] SET R_STATE = '', R_POSTALCODE = 'PUERTO RICO 00901', P_STATE = '', P_POSTALCODE = '96910'"));
+    EXPECT_EQ(Copy(7).status, IRSRecordStatus::Copied);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT rstate, rzip, rcountry, istate, izip, icountry FROM IRS_1095B")),
+              QStringList{"PR|00901|US|GU|96910|US"});
 }
 
 // The employer (Part II) and the issuer (Part III) are held to the 1095-B screen's rules: Box 11's

@@ -425,7 +425,8 @@ TEST_F(Copy1095CTest, AValueTheRulesRefuseIsNamedAndNothingOfTheCompanyIsCopied)
 // An employee abroad is sent by the one country reader: the list's code in rcountry ("UK" as GB,
 // a name without its code as that country), the province alone in rstate and the postal code alone
 // in rzip, though the form keeps the country's name before it as the paper prints it. A province
-// the e-file cannot take, or a country off the list, is refused with its reason.
+// the e-file cannot take, or a country off the list, is refused with its reason. An employee in a
+// territory of the United States is sent as one in the United States.
 TEST_F(Copy1095CTest, AnEmployeeAbroadIsSentWithTheProvincePostalCodeAndCountryEachInItsField)
 {
     const struct {
@@ -450,6 +451,18 @@ TEST_F(Copy1095CTest, AnEmployeeAbroadIsSentWithTheProvincePostalCodeAndCountryE
         {"XX", "", "ON", "M5V 2T6", "", "COUNTRYCODE", "the employee's country is refused: \"XX\" is not a country code"},
         {"", "CANADA", "ON", "M5V 2T6", "ON|M5V 2T6|CA"},
         {"US", "UNITED STATES", "ON", "M5V 2T6", "", "R_STATE", "the employee's state is refused"},
+        // A territory of the United States is a state of a United States address: sent with its
+        // state, its ZIP code and the country US; without a state the territory's code is the
+        // state, and a form made when the address was kept abroad gives its ZIP code back.
+        {"PR", "PUERTO RICO", "PR", "00901", "PR|00901|US"},
+        {"pr", "", "", "00901-1234", "PR|00901-1234|US"},
+        {"", "PUERTO RICO", "", "PUERTO RICO 00901", "PR|00901|US"},
+        {"GU", "GUAM", "", "96910", "GU|96910|US"},
+        {"VI", "VIRGIN ISLANDS (U.S.)", "vi", "00802", "VI|00802|US"},
+        {"AS", "AMERICAN SAMOA", "", "AMERICAN SAMOA, 96799", "AS|96799|US"},
+        {"MP", "NORTHERN MARIANA ISLANDS", "MP", "96950", "MP|96950|US"},
+        {"PR", "PUERTO RICO", "", "", "", "R_POSTALCODE", "the employee's ZIP code is empty"},
+        {"PR", "PUERTO RICO", "ZZ", "00901", "", "R_STATE", "the employee's state is refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + "/" + c.name + " " + c.postal);

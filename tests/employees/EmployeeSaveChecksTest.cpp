@@ -112,8 +112,8 @@ std::vector<Case> Cases()
         {"K7b save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); SameAsStoredOther(f); }, kDuplicate, false, kExclamation, "txtSSN"},
         {"K7c save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QStringLiteral("123-45-6789")); }, kInvalidSsn, true, kCritical, nullptr},
         {"K19 save/new", S, N, T, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QStringLiteral("APPLIED FOR")); }, "Employee's SSN is required.", false, kCritical, nullptr},
-        {"I1 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtPhone->SetText(QStringLiteral("(518) 555-010")); }, "Please complete employee's telephone number.\n\n\"(518) 555-010\" has 9 digits: a telephone number has ten digits, the area code first.", false, kCritical, "txtPhone"},
-        {"I1b extension save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtPhone->SetText(QStringLiteral("614-555-0100 x123")); }, "Please complete employee's telephone number.\n\n\"614-555-0100 x123\" holds the extension \"x123\": ten digits alone are stored, an extension is not kept.", false, kCritical, "txtPhone"},
+        {"I1 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtPhone->SetText(QStringLiteral("(518) 555-010")); }, "Please correct employee's telephone number.\n\n\"(518) 555-010\" has 9 digits: a telephone number has ten digits, the area code first.", false, kCritical, "txtPhone"},
+        {"I1b extension save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtPhone->SetText(QStringLiteral("614-555-0100 x123")); }, "Please correct employee's telephone number.\n\n\"614-555-0100 x123\" holds the extension \"x123\": ten digits alone are stored, an extension is not kept.", false, kCritical, "txtPhone"},
         {"I5 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtZip->SetText(QStringLiteral("ZIP")); }, "Please complete employee's ZIP code.", false, kCritical, nullptr},
         {"I4 unknown state save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->cboState->SetText(QStringLiteral("QQ")); }, "Please select a proper state.", false, kCritical, nullptr},
 
@@ -187,8 +187,9 @@ TEST_F(EmployeeSaveChecksTest, EachPathRefusesWithItsMessageAndStoresNothing)
             if (c.focus) {
                 EXPECT_EQ(f->ActiveControl() ? f->ActiveControl()->Name() : QString(), QString::fromLatin1(c.focus));
             }
-            // An unfinished TIN would be checked as the cursor leaves it for Cancel.
+            // An unfinished TIN or telephone would be checked as the cursor leaves it for Cancel.
             f->txtSSN->SetText(QString());
+            f->txtPhone->SetText(QString());
             Click(f->cmdClose);
         };
         if (c.opener == Opener::Manager) {

@@ -159,6 +159,12 @@ TEST_F(EmployeeScreenTest, TelephoneAndZipTypingFormatsAsTheDigitsArrive)
         Type(f->txtPhone, QStringLiteral("9"));
         EXPECT_EQ(f->txtPhone->Text(), QStringLiteral("(951) 855-501"));
         EXPECT_EQ(f->txtPhone->SelStart(), 2);
+        // Nine digits are no number: refused when left, the cursor stays.
+        dialogs.ExpectMsgBox(Containing(QStringLiteral("\"(951) 855-501\" has 9 digits")), ui::vbOK, kTitle);
+        Focus(f->txtZip);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(f->ActiveControl(), f->txtPhone);
+        f->txtPhone->SetText(QString());
 
         const struct {
             const char* typed;

@@ -13,9 +13,12 @@
 #include "support/Drivers.h"
 #include "support/ProgramFolder.h"
 #include "support/TestDatabase.h"
+#include "support/ValueCases.h"
+#include "data/TextRoutines.h"
 #include <QDir>
 #include <QFile>
 #include <memory>
+#include <tuple>
 #include <ostream>
 #include <gtest/gtest.h>
 
@@ -596,4 +599,73 @@ TEST_F(EmployeeListCountries, ACountryIsStoredAsTheListHasItAndOneTheEfileCannot
               "301-22-3334|CA|CANADA|ON|M5V 2T6|;301-22-3335|MX|MEXICO|JA|44100|;301-22-3338|||||IL");
     EXPECT_EQ(Rows(kErrors), Listed(rows[4], "\"JAL\" is 3 characters long, and the e-file takes at most 2") + ";" +
                                  Listed(rows[5], "\"XX\" is not a country code of the program's list"));
+}
+
+// The country column read whole by the one country reader, as the employee screen's country box
+// reads it: a code or a name of the list in any letter case ("ca", "Canada", "United Kingdom") is
+// stored as the list's code and name; a territory of the United States with its state and ZIP code
+// is a United States address, its code the state where the row gives none; any other text is
+// listed with its reason, quoting the text whole (never cut to the column's two characters).
+TEST_F(EmployeeListCountries, ACountryCodeOrNameIsReadWholeAndATerritoryIsAUnitedStatesAddress)
+{
+    std::vector<Fields> rows;
+    QStringList stored, listed;
+    int taken = 0;
+    int serial = 4000;
+    for (const value_cases::CountryTextCase& c : value_cases::CountryTextCases()) {
+        const QString ssn = QStringLiteral("301-22-%1").arg(++serial);
+        const bool refused = c.code == value_cases::kRefused;
+        const bool us = !refused && (c.code == QLatin1String("US") || !c.state.isEmpty());
+        const Fields row = Good({{"EE_SSN", ssn}, {"COUNTRYCODE", c.text}, {"STATE", us && c.state.isEmpty() ? "IL" : ""},
+                                 {"ZIP", us ? "00901" : ""}, {"POSTALCODE", us ? "" : "12345"}});
+        rows.push_back(row);
+        if (refused) {
+            listed << Listed(row, "\"" + c.text + "\" is not a country" + (c.text.size() == 2 ? " code" : "") + " of the program's list");
+            continue;
+        }
+        ++taken;
+        // No country at all is the United States, stored as the file gives it: no code, no name.
+        const bool none = c.text.isEmpty();
+        stored << QStringList{ssn, none ? "" : c.code, none ? "" : ApostropheToQuote(c.name), us ? (c.state.isEmpty() ? "IL" : c.state) : "",
+                              us ? "00901" : "", us ? "" : "12345"}
+                      .join('|');
+    }
+    // A territory with a complete state and ZIP code, as a user writes it.
+    for (const auto& [code, name, state, zip] : {std::tuple{"PR", "PUERTO RICO", "PR", "00907"}, std::tuple{"GU", "GUAM", "GU", "96910"}}) {
+        const QString ssn = QStringLiteral("301-22-%1").arg(++serial);
+        rows.push_back(Good({{"EE_SSN", ssn}, {"COUNTRYCODE", code}, {"STATE", state}, {"ZIP", zip}}));
+        stored << QStringList{ssn, code, name, state, zip, ""}.join('|');
+        ++taken;
+    }
+    const QString path = Workbook(rows);
+    Choose(CompanyEntry(0), "Employees List", QString::number(rows.size()));
+    dialogs.ExpectMessageBoxEx(testing_support::Containing("import a list of employees"), 1, "Import Data");
+    dialogs.ExpectOpenFile(path);
+    ExpectErrorsFound();
+    Click(screen->cmdImport);
+
+    EXPECT_EQ(Rows("SELECT SSN, COUNTRYCODE, COUNTRYNAME, STATE, ZIP, POSTALCODE FROM PERSON WHERE COMPANYID = 7 ORDER BY SSN"),
+              stored.join(';'));
+    EXPECT_EQ(Rows(kErrors), listed.join(';'));
+    EXPECT_EQ(screen->txtTotal->Text(), QString::number(taken));
+}
+
+// The suffix by the suffix reader, as the screens store it ("Jr." is stored Jr, the letter case
+// kept); one it refuses is listed with its reason, the suffix quoted whole.
+TEST_F(EmployeeListCountries, TheSuffixIsStoredByTheSuffixReader)
+{
+    const std::vector<Fields> rows = {Good({{"EE_SSN", "301-22-3331"}, {"SUFFIX", "Jr."}}),
+                                      Good({{"EE_SSN", "301-22-3332"}, {"SUFFIX", "III"}}),
+                                      Good({{"EE_SSN", "301-22-3334"}, {"SUFFIX", "sr."}}),
+                                      Good({{"EE_SSN", "301-22-3335"}, {"SUFFIX", "J&r"}})};
+    const QString path = Workbook(rows);
+    Choose(CompanyEntry(0), "Employees List", QString::number(rows.size()));
+    dialogs.ExpectMessageBoxEx(testing_support::Containing("import a list of employees"), 1, "Import Data");
+    dialogs.ExpectOpenFile(path);
+    ExpectErrorsFound();
+    Click(screen->cmdImport);
+
+    EXPECT_EQ(Rows("SELECT SSN, SUFFIX FROM PERSON WHERE COMPANYID = 7 ORDER BY SSN"),
+              "301-22-3331|Jr;301-22-3332|III;301-22-3334|sr");
+    EXPECT_EQ(Rows(kErrors), Listed(rows[3], "\"J&r\" is not a suffix of up to 3 letters or digits (Jr, Sr, III)"));
 }

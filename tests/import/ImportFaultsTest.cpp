@@ -329,6 +329,12 @@ std::vector<FaultCase> Cases()
         // What the screens require of a recipient and a form.
         listedOnly("NoFirstName", {{"R_FNAME", ""}}, "301-22-3333||Lee|1 Oak Rd|Please enter employee's first name.");
         listedOnly("NoLastName", {{"R_LNAME", ""}}, "301-22-3333|Ann||1 Oak Rd|Please enter Full Name for this employee.");
+        // A name of symbols alone is no name: the name rule would store it empty.
+        listedOnly("FirstNameOfSymbolsAlone", {{"R_FNAME", "?"}}, "301-22-3333|?|Lee|1 Oak Rd|Please enter employee's first name.");
+        listedOnly("FirstNameOfDollarSigns", {{"R_FNAME", " $$ "}}, "301-22-3333|$$|Lee|1 Oak Rd|Please enter employee's first name.");
+        listedOnly("LastNameOfSymbolsAlone", {{"R_LNAME", "#"}}, "301-22-3333|Ann|#|1 Oak Rd|Please enter Full Name for this employee.");
+        cases.push_back({prefix + "PolicyHolderFirstNameOfSymbolsAlone", route, 1, file({RowB({{"R_FNAME", "#"}})}, true), {}, {}, {},
+                         {}, "301-22-3333|#|Lee|1 Oak Rd|Please enter employee's first name.", {}, true});
         listedOnly("NoStreet", {{"R_ADDR", ""}}, "301-22-3333|Ann|Lee||Please complete employee's address.");
         listedOnly("NoCityStateOrZip", {{"R_CITY", ""}, {"R_STATE", ""}, {"R_POSTALCODE", ""}},
                    kAnnListed + "Please complete employee's city.;" + kAnnListed + "Please complete employee's state.;" + kAnnListed

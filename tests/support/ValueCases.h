@@ -146,6 +146,40 @@ inline std::vector<CountryCase> CountryCases()
     };
 }
 
+// A country as one text gives it (a country box typed, a file's country column): a code or a name
+// of the list in any letter case, and what the one country reader (ReadCountryText) makes of it:
+// the list's code and name and, for a territory of the United States, the state it stands for
+// (an address there is one in the United States); or refused ("!").
+struct CountryTextCase {
+    QString text;
+    QString code;          // "!" for refused
+    QString name = {};
+    QString state = {};    // a territory's state; empty for every other country
+};
+
+inline std::vector<CountryTextCase> CountryTextCases()
+{
+    return {
+        {"CA", "CA", "CANADA"}, {"ca", "CA", "CANADA"}, {"Canada", "CA", "CANADA"}, {" canada ", "CA", "CANADA"},
+        {"United Kingdom", "GB", "UNITED KINGDOM"}, {"UNITED KINGDOM", "GB", "UNITED KINGDOM"},
+        {"Great Britain", "GB", "UNITED KINGDOM"}, {"UK", "GB", "UNITED KINGDOM"}, {"u.k.", "GB", "UNITED KINGDOM"},
+        {"mexico", "MX", "MEXICO"}, {"Cote d'Ivoire", "CI", "COTE D'IVOIRE"},
+        {"us", "US", "UNITED STATES"}, {"United States", "US", "UNITED STATES"}, {"U.S.A.", "US", "UNITED STATES"},
+        {"", "US", "UNITED STATES"},
+        // the territories of the United States, by code and by name
+        {"PR", "PR", "PUERTO RICO", "PR"}, {"Puerto Rico", "PR", "PUERTO RICO", "PR"},
+        {"gu", "GU", "GUAM", "GU"}, {"Guam", "GU", "GUAM", "GU"},
+        {"VI", "VI", "VIRGIN ISLANDS (U.S.)", "VI"}, {"Virgin Islands", "VI", "VIRGIN ISLANDS (U.S.)", "VI"},
+        {"U.S. Virgin Islands", "VI", "VIRGIN ISLANDS (U.S.)", "VI"},
+        {"as", "AS", "AMERICAN SAMOA", "AS"}, {"American Samoa", "AS", "AMERICAN SAMOA", "AS"},
+        {"MP", "MP", "NORTHERN MARIANA ISLANDS", "MP"},
+        {"Northern Mariana Islands", "MP", "NORTHERN MARIANA ISLANDS", "MP"},
+        // other islands are other countries
+        {"Virgin Islands (British)", "VG", "VIRGIN ISLANDS (BRITISH)"}, {"Samoa", "WS", "SAMOA"},
+        // anything else is refused, never read as the United States
+        {"XX", kRefused}, {"Narnia", kRefused}, {"England", kRefused}, {"U K", kRefused}, {"Canad", kRefused},
+    };
+}
 
 // The cases of one kind.
 inline std::vector<ReadCase> CasesOf(ValueKind kind)

@@ -159,6 +159,20 @@ void frm1095B::WireValueBoxes()
             vb.required = [] { return true; };
         valueBoxes_.Add(std::move(vb));
     };
+    // The holder's names: one the name rule leaves empty (symbols alone: "?", "$$") is missing, as
+    // an empty one is; any other is left as the employee record gives it.
+    for (const auto& [box, message] : {std::pair{txt_FName, er::kFirstNameMissing}, std::pair{txt_LName, er::kFullNameMissing}}) {
+        app::ValueBox vb;
+        vb.box = box;
+        vb.kind = ValueKind::Name;
+        vb.message = message;
+        vb.title = kTitle;
+        vb.icon = ui::vbInformation;
+        vb.judged = [box] { return er::NameOfSymbolsAlone(box->Text()); };
+        vb.showPage = firstPage;
+        vb.emptiedRefused = true;
+        valueBoxes_.Add(std::move(vb));
+    }
     // The holder: a date of birth month first (the message says so when it is not one).
     add(txt_DOB, ValueKind::BirthDate, f1095b::kHolderDobMissing, {}, true);
     // The holder's address.

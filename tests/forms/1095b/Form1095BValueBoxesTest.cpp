@@ -88,6 +88,44 @@ TEST_F(Form1095BTest, EachBoxOfAKindStoresTheTablesLayoutOrRefusesWithItsMessage
     }
 }
 
+// A holder's first or last name of symbols alone ("?", "$$") is no name: pasted and left, or saved,
+// the box's required message names it, the cursor stays with the text, and nothing is stored.
+TEST_F(Form1095BTest, AHoldersNameOfSymbolsAloneIsMissingWhenLeftAndAtTheSave)
+{
+    namespace er = employee_rules;
+    OpenWithAStoredForm(kHolderSsn);
+    PickFinished(kHolderSsn);
+    frm1095B* f = frm1095BForm();
+    const auto stored = [] { return Text("SELECT R_FNAME || '|' || R_LNAME FROM [1095B] WHERE PERSID = 1"); };
+    const QString before = stored();
+    const struct {
+        ui::TextBox* frm1095B::*box;
+        const char* text;
+        QString message;
+    } cases[] = {
+        {&frm1095B::txt_FName, "?", er::kFirstNameMissing},
+        {&frm1095B::txt_LName, "$$", er::kFullNameMissing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ui::TextBox* box = f->*c.box;
+        const QString name = box->Text();
+        box->SetText(QString());
+        PasteByMenu(box, QLatin1String(c.text));
+        dialogs.ExpectMsgBox(c.message, ui::vbOK, QString("1095-B"));
+        Leave(box, f->txt_SSN);
+        dialogs.VerifyAndClear();
+        EXPECT_TRUE(box->HasFocus());
+        EXPECT_EQ(box->Text(), QLatin1String(c.text));
+        dialogs.ExpectMsgBox(c.message, ui::vbOK, QString("1095-B"));
+        Save();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(stored(), before);
+        box->SetText(name);
+        f->bChange = 0;
+    }
+}
+
 // The holder's street box holds the employee's two stored lines joined, which the e-file sends
 // apart; any other street goes whole as one line of at most 40 characters. A longer one is refused
 // when left and at the save, naming the e-file's limit; the employee's own lines (61 characters

@@ -113,6 +113,43 @@ TEST_F(Form1095CValueBoxes, EachBoxOfAKindStoresTheTablesLayoutOrRefusesWithItsM
     }
 }
 
+// An employee's first or last name of symbols alone ("?", "$$") is no name: pasted and left, or
+// saved, the box's required message names it, the cursor stays with the text, and nothing is stored.
+TEST_F(Form1095CValueBoxes, ANameOfSymbolsAloneIsMissingWhenLeftAndAtTheSave)
+{
+    namespace er = employee_rules;
+    frmDataList* list = frmDataListForm();
+    const struct {
+        ui::TextBox* frm1095C::*box;
+        const char* column;
+        const char* text;
+        QString message;
+    } cases[] = {
+        {&frm1095C::txt_FName, "R_FNAME", "?", er::kFirstNameMissing},
+        {&frm1095C::txt_FName, "R_FNAME", "$$", er::kFirstNameMissing},
+        {&frm1095C::txt_LName, "R_LNAME", "#", er::kFullNameMissing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        LoadForm();
+        ui::TextBox* box = f->*c.box;
+        const QString before = Stored(c.column);
+        box->SetText(QString());
+        PasteByMenu(box, QLatin1String(c.text));
+        dialogs.ExpectMsgBox(c.message, ui::vbOK, QString("1095-C"));
+        Leave(box, f->txtMonthStart);
+        dialogs.VerifyAndClear();
+        EXPECT_TRUE(box->HasFocus());
+        EXPECT_EQ(box->Text(), QLatin1String(c.text));
+        dialogs.ExpectMsgBox(c.message, ui::vbOK, QString("1095-C"));
+        Click(list->cmdSave);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Stored(c.column), before) << "nothing stored";
+        box->SetText(before);
+        f->bChange = 0;
+    }
+}
+
 // The street box holds the employee's two stored lines joined, which the e-file sends apart; any
 // other street goes to the e-file whole as one line of at most 40 characters. A longer one typed
 // was stored and the e-file then refused the form at send time; now the box refuses it when left
