@@ -1,5 +1,9 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Internal.h"
+#include "platform/ui/TextBox.h"
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -57,6 +61,15 @@ ComboBox::ComboBox(Container* parent, const QString& name, int style)
 ComboBox::~ComboBox() = default;
 
 bool ComboBox::EventFilter(QObject*, QEvent* event) { return entry_ && entry_->Filter(event); }
+
+bool ComboBox::HandleChar(int keyAscii, bool replaced, QKeyEvent* event)
+{
+    const bool paste = keyAscii == kCharPaste || (keyAscii == 0 && event->matches(QKeySequence::Paste));
+    if (!paste || !combo_->isEditable())
+        return Control::HandleChar(keyAscii, replaced, event);
+    combo_->lineEdit()->insert(FirstCellOfPaste(QApplication::clipboard()->text()));
+    return true;
+}
 
 QWidget* ComboBox::FocusWidget() const { return combo_->isEditable() ? static_cast<QWidget*>(combo_->lineEdit()) : combo_; }
 
