@@ -305,6 +305,20 @@ bool HasLayout(ValueKind kind)
     }
 }
 
+// Digits and the signs of the layouts of numbers alone (an SSN, a ZIP code, a telephone, a date),
+// a word processor's dashes included.
+bool IsNumberWithLayout(const QString& text)
+{
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digit = true;
+        else if (!IsLookAlikeDash(c) && !QStringLiteral(" -/().+").contains(c))
+            return false;
+    }
+    return digit;
+}
+
 QString Entered(const QString& text, bool layout)
 {
     QString out;
@@ -321,7 +335,12 @@ QString Entered(const QString& text, bool layout)
             read = QLatin1Char(' ');
         out += read;
     }
-    return TrimWhiteSpace(out);
+    out = TrimWhiteSpace(out);
+    if (!layout && IsNumberWithLayout(out))
+        for (QChar& c : out)
+            if (IsLookAlikeDash(c))
+                c = QLatin1Char('-');
+    return out;
 }
 
 } // namespace

@@ -73,13 +73,16 @@ ValueReading ReadValue(ValueKind kind, const QString& text);
 //  - the full-width forms of the ASCII signs, digits and letters ("１２-３４５６７８９", "ＯＨ") are
 //    those characters, and the ideographic space a blank. Nothing else is read as another letter
 //    (the Kelvin sign stays what it is, for a reader to refuse);
+//  - a dash of a word processor (en dash, em dash, figure dash, non-breaking hyphen, minus sign) in
+//    a number written with a layout is the dash it stands for: "123–45–6789" is 123-45-6789. A
+//    value is such a number when its kind has a layout (ZIP code, telephone, EIN, SSN, date of
+//    birth, an amount's minus), or, for a text whose kind the route does not know (a file's cell),
+//    when it holds digits and the signs of those layouts alone. In a name or a street such a dash
+//    stays as written;
 //  - tabs and line breaks inside are left for the reader of the kind to refuse (a one-line box
 //    never takes them from a paste: it takes the first cell).
 QString EnteredText(const QString& text);
-// The entry step for a value of a kind. A kind with a layout of digits and dashes (ZIP code,
-// telephone, EIN, SSN, date of birth, and an amount's minus) also reads a dash of a word processor
-// (en dash, em dash, figure dash, non-breaking hyphen, minus sign) as the dash it stands for:
-// "123–45–6789" is 123-45-6789. In a name or a street such a dash stays as written.
+// The entry step for a value of a kind (ReadValue's first step).
 QString EnteredText(const QString& text, ValueKind kind);
 // A key typed into a box of a kind with a layout, as the entry step reads it: a full-width digit
 // is the digit, a word processor's dash the dash; any other key as it is.

@@ -34,6 +34,16 @@ const QString kUnitedStatesEntry = QStringLiteral("UNITED STATES    --  US     "
 const QString kDuplicate = QStringLiteral("The TIN and the Name are currently in use.  Please try another.");
 const QString kSelectCompany = QStringLiteral("Select Company");
 
+// The entry step on the boxes of text the user types or pastes that have no reader of their own
+// but the name rule (the names, the city), and on the state, as every route reads a text: what
+// the boxes show once the save has read them is what is stored.
+void EnterNamesCityAndState(frmEmployees* f)
+{
+    for (ui::TextBox* box : {f->txtFName, f->txtMI, f->txtLName, f->txtName2, f->txtCity})
+        app::EnterText(box);
+    app::EnterText(f->cboState);
+}
+
 // Rows of the dialog and the places out of view, in twips.
 constexpr int kClientWidth = 6675;
 constexpr int kClientHeight = 3930;
@@ -316,8 +326,11 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
         t->OnLostFocus = [this, t] {
             t->SetBackColor(WindowColour());
             LayOutValues();
+            app::EnterText(t);
         };
     }
+    for (ui::TextBox* t : {txtMI, txtName2})
+        app::EnterTextWhenLeft(t);
     txtMI->OnKeyPress = [](int& k) {
         if (k == ui::kCharBack)
             return;
@@ -373,7 +386,8 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
     // Leaving a box.
     txtCity->OnLostFocus = [this] {
         EnableNewAndSave();
-        if (txtCity->Text().trimmed().isEmpty())
+        app::EnterText(txtCity);
+        if (txtCity->Text().isEmpty())
             Reshape(txtCity, QStringLiteral("City"));
     };
     txtZip->OnLostFocus = [this] {
@@ -904,6 +918,8 @@ void frmEmployees::cboState_Click()
 
 void frmEmployees::cboState_LostFocus()
 {
+    // A pasted "MA" with its line break, blanks or a no-break space is the state MA.
+    app::EnterText(cboState);
     cboState_Click();
     // A look-alike of a letter (the Kelvin sign K) would match a code of the list when compared
     // without regard to case: the state is refused as it stands instead of read as another.
@@ -1162,6 +1178,7 @@ void frmEmployees::LayOutValues()
 
 bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
 {
+    EnterNamesCityAndState(this);
     LayOutValues();
     const QString tin = txtSSN->Text();
     const bool tinEmpty = tin.isEmpty();
@@ -1347,6 +1364,7 @@ bool frmEmployees::InsertEmployee()
     };
     const app::AddressKind kind = ShownAddressKind();
     const bool us = kind == app::AddressKind::US;
+    EnterNamesCityAndState(this);
     LayOutValues();
     if (employee_rules::PhoneIncomplete(txtPhone->Text()))
         return refuse(app::MessageWithReason(employee_rules::kPhoneIncomplete, ReadValue(ValueKind::Phone, txtPhone->Text())),

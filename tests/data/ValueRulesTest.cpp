@@ -156,6 +156,8 @@ TEST(ValueRules, TheEntryStepReadsACopiedTextAsTheUserSawIt)
         {QStringLiteral("O\u2019Brien\u2018s O\u201BHara \u02BCAli D\u2032Arcy"), "O'Brien's O'Hara 'Ali D'Arcy"},
         {QStringLiteral("\uFF21\uFF43\uFF4D\uFF45\u3000\uFF11\uFF12\uFF03"), "Acme 12#"},
         {QStringLiteral("Smith\u2013Jones"), QStringLiteral("Smith\u2013Jones")},
+        {QStringLiteral("02134\u20131234\r\n"), "02134-1234"},   // a number with a layout: its dash
+        {QStringLiteral("(614)\u00A0555\u20140100"), "(614) 555-0100"},
         {QStringLiteral("Ann\tLee"), QStringLiteral("Ann\tLee")},
         {QStringLiteral("soft\u00ADware"), "software"},
         {QStringLiteral("\u212A"), QStringLiteral("\u212A")},   // the Kelvin sign is no letter K

@@ -91,8 +91,9 @@ TEST_F(TransmittalValueBoxes, APastedValueIsReadByItsKindWhenLeftAndWhenSavedWit
                 const QString before = Stored(1, "", b.column).toString();
                 box->SetText(QString());
                 Paste(box, c.text);
-                EXPECT_EQ(box->Text(), c.text) << "Ctrl+V pastes the whole text";
-                const bool refused = c.stored == value_cases::kRefused;
+                EXPECT_EQ(box->Text(), ui::FirstCellOfPaste(c.text)) << "Ctrl+V pastes the whole text (its first cell)";
+                const QString stored = value_cases::StoredWhenPasted(c);
+                const bool refused = stored == value_cases::kRefused;
                 if (refused) {
                     dialogs.ExpectMsgBox(Containing(QString(b.message) + "\n\n"), ui::vbOK, kTitle);
                     if (leave)
@@ -109,12 +110,12 @@ TEST_F(TransmittalValueBoxes, APastedValueIsReadByItsKindWhenLeftAndWhenSavedWit
                 }
                 if (leave) {
                     Leave(box, s->txtName);
-                    EXPECT_EQ(box->Text(), c.stored) << "laid out when left";
+                    EXPECT_EQ(box->Text(), stored) << "laid out when left";
                 }
                 dialogs.ExpectMsgBox(kSaved, ui::vbOK, kTitle);
                 s->cmdSave->SetValue(true);
                 dialogs.VerifyAndClear();
-                EXPECT_EQ(Stored(1, "", b.column).toString(), c.stored);
+                EXPECT_EQ(Stored(1, "", b.column).toString(), stored);
             }
         }
     }

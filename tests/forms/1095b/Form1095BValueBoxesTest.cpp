@@ -5,6 +5,7 @@
 // back in the box and is never stored.
 #include "Form1095BFixture.h"
 #include "app/CoveredRowCases.h"
+#include "data/TextRoutines.h"
 #include "employees/EmployeeRules.h"
 #include "forms/1095b/mod1095B.h"
 #include "support/RowSnapshot.h"
@@ -60,7 +61,9 @@ TEST_F(Form1095BTest, EachBoxOfAKindStoresTheTablesLayoutOrRefusesWithItsMessage
                 ui::TextBox* box = f->*b.box;
                 const QString before = stored(b.column);
                 box->SetText(QString());
-                const bool refused = c.stored == kRefused;
+                // A row of cells pasted gives the box its first cell.
+                const QString expected = pasted ? StoredWhenPasted(c) : c.stored;
+                const bool refused = expected == kRefused;
                 if (pasted) {
                     PasteByMenu(box, c.text);
                     if (refused)
@@ -80,8 +83,9 @@ TEST_F(Form1095BTest, EachBoxOfAKindStoresTheTablesLayoutOrRefusesWithItsMessage
                     box->SetText(before);
                     f->bChange = 0;
                 } else {
-                    EXPECT_EQ(stored(b.column), c.stored);
-                    EXPECT_EQ(box->Text(), c.stored) << "the box shows what was stored";
+                    // (the database keeps an apostrophe as its double quote)
+                    EXPECT_EQ(stored(b.column), ApostropheToQuote(expected));
+                    EXPECT_EQ(box->Text(), expected) << "the box shows what was stored";
                 }
             }
         }

@@ -5,6 +5,7 @@
 // never stored. Also the line 15 amounts the key filter used to reshape, and the codes' layout.
 #include "Form1095CFixture.h"
 #include "app/CoveredRowCases.h"
+#include "data/TextRoutines.h"
 #include "employees/EmployeeRules.h"
 #include "support/RowSnapshot.h"
 #include "support/ValueCases.h"
@@ -82,7 +83,9 @@ TEST_F(Form1095CValueBoxes, EachBoxOfAKindStoresTheTablesLayoutOrRefusesWithItsM
                 ui::TextBox* box = f->*b.box;
                 const QString before = Stored(b.column);
                 box->SetText(QString());
-                const bool refused = c.stored == kRefused;
+                // A row of cells pasted gives the box its first cell.
+                const QString expected = pasted ? StoredWhenPasted(c) : c.stored;
+                const bool refused = expected == kRefused;
                 if (pasted) {
                     PasteByMenu(box, c.text);
                     if (refused)
@@ -102,8 +105,9 @@ TEST_F(Form1095CValueBoxes, EachBoxOfAKindStoresTheTablesLayoutOrRefusesWithItsM
                     box->SetText(before);
                     f->bChange = 0;
                 } else {
-                    EXPECT_EQ(Stored(b.column), c.stored);
-                    EXPECT_EQ(box->Text(), c.stored) << "the box shows what was stored";
+                    // (the database keeps an apostrophe as its double quote)
+                    EXPECT_EQ(Stored(b.column), ApostropheToQuote(expected));
+                    EXPECT_EQ(box->Text(), expected) << "the box shows what was stored";
                 }
                 // The next form starts from the stored one.
                 Db().Execute("UPDATE [1095C] SET R_ADDR = '1 Elm St', R_CITY = 'Troy', R_STATE = 'NY', "
