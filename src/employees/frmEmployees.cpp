@@ -34,6 +34,16 @@ const QString kUnitedStatesEntry = QStringLiteral("UNITED STATES    --  US     "
 const QString kDuplicate = QStringLiteral("The TIN and the Name are currently in use.  Please try another.");
 const QString kSelectCompany = QStringLiteral("Select Company");
 
+// The state as the entry step and the state reader read it: a pasted "ma", "MA" with a line break
+// or a no-break space is shown MA. One the reader refuses stays as it is, for the checks to name.
+void LayOutState(ui::ComboBox* state)
+{
+    app::EnterText(state);
+    const ValueReading r = ReadValue(ValueKind::State, state->Text());
+    if (r.taken && !r.none && r.stored != state->Text())
+        state->SetText(r.stored);
+}
+
 // The entry step on the boxes of text the user types or pastes that have no reader of their own
 // but the name rule (the names, the city), and on the state, as every route reads a text: what
 // the boxes show once the save has read them is what is stored.
@@ -41,7 +51,7 @@ void EnterNamesCityAndState(frmEmployees* f)
 {
     for (ui::TextBox* box : {f->txtFName, f->txtMI, f->txtLName, f->txtName2, f->txtCity})
         app::EnterText(box);
-    app::EnterText(f->cboState);
+    LayOutState(f->cboState);
 }
 
 // Rows of the dialog and the places out of view, in twips.
@@ -919,7 +929,7 @@ void frmEmployees::cboState_Click()
 void frmEmployees::cboState_LostFocus()
 {
     // A pasted "MA" with its line break, blanks or a no-break space is the state MA.
-    app::EnterText(cboState);
+    LayOutState(cboState);
     cboState_Click();
     // A look-alike of a letter (the Kelvin sign K) would match a code of the list when compared
     // without regard to case: the state is refused as it stands instead of read as another.

@@ -165,6 +165,9 @@ TEST(ValueRules, TheEntryStepReadsACopiedTextAsTheUserSawIt)
     };
     for (const auto& c : cases)
         EXPECT_EQ(EnteredText(c.text), c.entered) << c.text.toStdString();
+    // The shared list every box of no kind is tried with.
+    for (const EnteredCase& c : EnteredCases())
+        EXPECT_EQ(EnteredText(c.text), c.entered) << c.text.toStdString();
 
     EXPECT_EQ(EnteredText(QStringLiteral("123\u201345\u20146789"), ValueKind::Ssn), "123-45-6789");
     EXPECT_EQ(EnteredText(QStringLiteral("1\u20112\u22121980"), ValueKind::BirthDate), "1-2-1980");

@@ -195,6 +195,31 @@ inline std::vector<CountryCase> CountryCases()
 }
 
 
+// Texts of no kind of their own (a company's name, a contact, a name box without the name rule)
+// as they are copied from a spreadsheet, a word processor or a web page, and what every box stores
+// of them through the entry step alone: what it shows once left. A row of cells pasted gives the
+// box its first cell (pasted). Stored as the database keeps text: an apostrophe as a double quote.
+struct EnteredCase {
+    QString text;
+    QString entered;
+    QString pasted = {};   // what a one-line box holds once the text is pasted and left; null: entered
+};
+
+inline std::vector<EnteredCase> EnteredCases()
+{
+    return {
+        {"  Acme Tools  ", "Acme Tools"},
+        {kNbsp + "Acme Tools" + kNbsp, "Acme Tools"},
+        {"Acme Tools\r\n", "Acme Tools"},
+        {QStringLiteral("\u200BAcme\u200B Tools\uFEFF"), "Acme Tools"},
+        {QStringLiteral("\uFEFFAcme Tools"), "Acme Tools"},
+        {"Acme" + kNbsp + "Tools", "Acme Tools"},
+        {QStringLiteral("O\u2019Brien & Sons"), "O'Brien & Sons"},
+        {QStringLiteral("\uFF2A\uFF4F\uFF48\uFF4E \uFF2C\uFF45\uFF45"), "John Lee"},
+        {"Ann\tLee\tBoston", "Ann\tLee\tBoston", "Ann"},
+    };
+}
+
 // The cases of one kind.
 inline std::vector<ReadCase> CasesOf(ValueKind kind)
 {

@@ -316,3 +316,39 @@ TEST_F(Form1095CValueBoxes, CoveredDateOfBirthIsReadMonthFirst)
 }
 
 } // namespace
+
+// The boxes of text with no kind of their own (the employee's first name and last name, the
+// employer's name and city) read what is pasted through the entry step, left or saved without
+// leaving: what they show is what is stored, never a copied line break, the next cell of a row,
+// white space or a zero-width space at an end, nor a curly apostrophe for the apostrophe.
+TEST_F(Form1095CValueBoxes, ATextPastedIntoABoxOfNoKindIsStoredAsTheUserSawIt)
+{
+    const struct {
+        ui::TextBox* frm1095C::*box;
+        const char* column;
+    } boxes[] = {{&frm1095C::txt_FName, "R_FNAME"}, {&frm1095C::txt_LName, "R_LNAME"},
+                 {&frm1095C::txtCompName, "P_NAME"}, {&frm1095C::txtCompCity, "P_CITY"}};
+    frmDataList* list = frmDataListForm();
+    for (const auto& b : boxes) {
+        for (const EnteredCase& c : EnteredCases()) {
+            for (const bool leave : {true, false}) {
+                SCOPED_TRACE(std::string(b.column) + " \"" + c.text.toStdString() + (leave ? "\" pasted, left" : "\" pasted, saved"));
+                LoadForm();
+                ui::TextBox* box = f->*b.box;
+                box->SetText(QString());
+                PasteByMenu(box, c.text);
+                const QString shown = c.pasted.isNull() ? c.entered : c.pasted;
+                if (leave) {
+                    Leave(box, f->txtMonthStart);
+                    EXPECT_EQ(box->Text(), shown) << "shown as it will be stored once left";
+                }
+                dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-C"));
+                Click(list->cmdSave);
+                dialogs.VerifyAndClear();
+                EXPECT_EQ(box->Text(), shown);
+                EXPECT_EQ(Stored(b.column), ApostropheToQuote(shown));
+                Db().Execute("UPDATE [1095C] SET R_FNAME = 'ANN', R_LNAME = 'SMITH', P_NAME = 'ACME', P_CITY = 'Dayton'");
+            }
+        }
+    }
+}
