@@ -862,6 +862,9 @@ bool frmEmployees::ReadStreetLine(ui::TextBox* line)
 
 void frmEmployees::txtSSN_LostFocus()
 {
+    // A TIN copied from a word processor (en dashes, full-width digits, a line break) is its TIN.
+    if (const QString entered = EnteredText(txtSSN->Text(), ValueKind::Ssn); entered != txtSSN->Text())
+        Reshape(txtSSN, entered);
     if (txtSSN->Text().isEmpty())
         return;
     // "APPLIED FOR" stands in for a missing SSN and is kept as it is.

@@ -580,11 +580,12 @@ TEST_F(EmployeeScreenTest, CtrlVPastesTheSsnStateZipAndTelephoneWhole)
               QStringLiteral("234-56-7890|OH|43215-1234|(614) 555-0100"));
 }
 
-// The first and last name, the city and the state, each pasted as it was copied from a
+// The first and last name, the city, the state and the TIN, each pasted as it was copied from a
 // spreadsheet, a word processor or a web page (the shared list's rows the table takes), are shown
 // once left as they are stored: a copied line break, the next cell of a row, white space or a
 // zero-width space at an end go, a no-break space inside is a blank, a curly apostrophe is the
-// apostrophe, full-width letters are letters ("MA\r\n", "  MA  ", "MA" and a no-break space are MA).
+// apostrophe, full-width letters and digits are letters and digits ("MA\r\n", "  MA  ", "MA" and a
+// no-break space are MA), a word processor's dashes in a TIN are dashes ("123–45–6780").
 TEST_F(EmployeeScreenTest, ANamesCityOrStatePastedIsStoredAsTheUserSawIt)
 {
     AddCompany(1, QStringLiteral("Acme"));
@@ -592,7 +593,8 @@ TEST_F(EmployeeScreenTest, ANamesCityOrStatePastedIsStoredAsTheUserSawIt)
     const struct {
         ValueKind kind;
         const char* column;
-    } boxes[] = {{ValueKind::Name, "FNAME"}, {ValueKind::Name, "LNAME"}, {ValueKind::City, "CITY"}, {ValueKind::State, "STATE"}};
+    } boxes[] = {{ValueKind::Name, "FNAME"}, {ValueKind::Name, "LNAME"}, {ValueKind::City, "CITY"}, {ValueKind::State, "STATE"},
+                 {ValueKind::Ssn, "SSN"}};
     for (const auto& b : boxes) {
         for (const value_cases::ReadCase& c : value_cases::CasesOf(b.kind)) {
             const QString stored = value_cases::StoredWhenPasted(c);
@@ -602,6 +604,7 @@ TEST_F(EmployeeScreenTest, ANamesCityOrStatePastedIsStoredAsTheUserSawIt)
             SCOPED_TRACE(std::string(b.column) + " \"" + c.text.toStdString() + "\"");
             EditFromManager(1, 1, [&](frmEmployees* f) {
                 ui::Control* box = b.kind == ValueKind::State ? static_cast<ui::Control*>(f->cboState)
+                                   : b.kind == ValueKind::Ssn        ? f->txtSSN
                                    : QByteArray(b.column) == "FNAME" ? f->txtFName
                                    : QByteArray(b.column) == "LNAME" ? f->txtLName
                                                                      : f->txtCity;
@@ -619,7 +622,8 @@ TEST_F(EmployeeScreenTest, ANamesCityOrStatePastedIsStoredAsTheUserSawIt)
             });
             dialogs.VerifyAndClear();
             EXPECT_EQ(Text(QStringLiteral("SELECT %1 FROM PERSON WHERE PERSID = 1").arg(QLatin1String(b.column))), ApostropheToQuote(stored));
-            Db().Execute("UPDATE PERSON SET FNAME = 'Ann', LNAME = 'Doe', CITY = 'Albany', STATE = 'NY' WHERE PERSID = 1");
+            Db().Execute("UPDATE PERSON SET FNAME = 'Ann', LNAME = 'Doe', CITY = 'Albany', STATE = 'NY', SSN = '234-56-7890' "
+                         "WHERE PERSID = 1");
         }
     }
 }
