@@ -4,8 +4,40 @@
 
 namespace app {
 
+void EnterText(ui::TextBox* box)
+{
+    if (!box || box->Locked())
+        return;
+    const QString entered = EnteredText(box->Text());
+    if (entered != box->Text())
+        box->SetText(entered);
+}
+
+void EnterText(ui::ComboBox* box)
+{
+    if (!box)
+        return;
+    const QString entered = EnteredText(box->Text());
+    if (entered != box->Text())
+        box->SetText(entered);
+}
+
+void EnterTextWhenLeft(ui::TextBox* box)
+{
+    std::function<void()> before = box->OnLostFocus;
+    box->OnLostFocus = [box, before] {
+        if (before)
+            before();
+        EnterText(box);
+    };
+}
+
 bool ReadValueBox(const ValueBox& vb, bool atSave)
 {
+    if (vb.entryOnly) {
+        EnterText(vb.box);
+        return true;
+    }
     if (!vb.box || (vb.judged && !vb.judged()))
         return true;
     const QString text = vb.text ? vb.text(vb.box->Text()) : vb.box->Text();
@@ -13,8 +45,9 @@ bool ReadValueBox(const ValueBox& vb, bool atSave)
     const bool missing = r.none && atSave && vb.required && vb.required();
     const bool emptied = vb.emptiedRefused && r.taken && !r.none && r.stored.isEmpty();
     if (r.taken && !missing && !emptied) {
-        // Only a text the reader lays out otherwise is replaced: an unchanged box raises no Change.
-        if (text != r.shown && vb.box->Text() != r.shown)
+        // Only a text the reader lays out otherwise is replaced: an unchanged box raises no Change,
+        // and a box whose own text reads as none (a placeholder) keeps it.
+        if (vb.box->Text() != r.shown && !(r.none && text.isEmpty()))
             vb.box->SetText(r.shown);
         return true;
     }
@@ -45,7 +78,7 @@ void ValueBoxes::Add(ValueBox vb, bool onLeave)
     // A kind whose reader has a length of its own takes a paste whole, for the reader to refuse
     // one too long rather than the box cutting it into another value. A street, city or name has
     // no length but its box's.
-    if (vb.box && vb.kind != ValueKind::Street && vb.kind != ValueKind::City && vb.kind != ValueKind::Name)
+    if (vb.box && !vb.entryOnly && vb.kind != ValueKind::Street && vb.kind != ValueKind::City && vb.kind != ValueKind::Name)
         vb.box->SetPastesWhole(true);
     if (onLeave && vb.box) {
         std::function<void()> before = vb.box->OnLostFocus;
@@ -59,12 +92,27 @@ void ValueBoxes::Add(ValueBox vb, bool onLeave)
     boxes_.push_back(std::move(vb));
 }
 
+void ValueBoxes::AddText(ui::TextBox* box)
+{
+    ValueBox vb;
+    vb.box = box;
+    vb.entryOnly = true;
+    Add(std::move(vb));
+}
+
 bool ValueBoxes::ReadAll() const
 {
     for (const ValueBox& vb : boxes_)
         if (!ReadValueBox(vb, true))
             return false;
     return true;
+}
+
+void ValueBoxes::EnterTexts() const
+{
+    for (const ValueBox& vb : boxes_)
+        if (vb.entryOnly)
+            EnterText(vb.box);
 }
 
 const ValueBox* ValueBoxes::Find(const ui::TextBox* box) const
@@ -97,7 +145,7 @@ void TypePhoneKey(ui::TextBox* box, int& keyAscii)
         return;
     const int typed = keyAscii;
     keyAscii = 0;
-    const QChar c = typed > 0 && typed <= 0xFFFF ? QChar(typed) : QChar();
+    const QChar c = typed > 0 && typed <= 0xFFFF ? EnteredKey(QChar(typed)) : QChar();
     // A "." is a separator too ("614.555.0100"): it is taken as the layout's dash.
     const QChar key = c == QLatin1Char('.') ? QLatin1Char('-') : c;
     // A "+" only leads the number, as the country code's sign.
@@ -113,7 +161,7 @@ void TypeFormattedKey(ui::TextBox* box, int& keyAscii, ValueKind kind)
         return;
     const int typed = keyAscii;
     keyAscii = 0;
-    const QChar c = typed > 0 && typed <= 0xFFFF ? QChar(typed) : QChar();
+    const QChar c = typed > 0 && typed <= 0xFFFF ? EnteredKey(QChar(typed)) : QChar();
     if (!IsFormattedBoxKey(c, QLatin1Char('-')))
         return;
     switch (kind) {

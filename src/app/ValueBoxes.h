@@ -4,6 +4,10 @@
 // pasted and saved without leaving its box is judged exactly as one left: a value the reader takes
 // is shown and stored in the reader's layout ("oh" becomes OH, "2134" 02134); a value it refuses
 // shows the box's message, the cursor goes back into the box, and nothing is stored.
+//
+// A box of text with no kind of its own (a company's name, a contact, the 1094-C government
+// entity's name) goes through the entry step alone (EnteredText, data/ValueRules.h), when left and
+// at the save alike: what it shows once left is what is stored.
 #pragma once
 #include "data/ValueRules.h"
 #include <QString>
@@ -11,6 +15,7 @@
 #include <vector>
 
 namespace ui {
+class ComboBox;
 class TextBox;
 }
 
@@ -41,7 +46,18 @@ struct ValueBox {
     // box with one message for a wrong count of digits and another for a number the IRS never
     // gives); the cursor then goes back into the box as for any refusal. null: message.
     std::function<void(const ValueReading&)> refuse;
+    // A text of no kind: the entry step alone, never refused (kind and the messages unused).
+    bool entryOnly = false;
 };
+
+// The entry step on a box of text with no kind: the box shows EnteredText of its text where that
+// differs (a locked box, which the user cannot change, is left as it is). Every screen's save
+// stores such a box's text through here, and its leave step is the same (EnterTextWhenLeft).
+void EnterText(ui::TextBox* box);
+// The same for the edit part of a combo box (a state box the user may type or paste into).
+void EnterText(ui::ComboBox* box);
+// Runs EnterText when the box is left, after any leave handler the box has already.
+void EnterTextWhenLeft(ui::TextBox* box);
 
 // Reads one box by its kind. Taken: the box shows the reader's layout, true. Refused: the box's
 // message, the cursor back in the box (its page brought to the front), false. A box the rule does
@@ -60,7 +76,9 @@ bool IsEditingKey(int keyAscii);
 // A key typed into a telephone box: digits and the signs of the layout ("(", ")", "-", ".", the
 // blank) are laid out as typed while the text is ten digits; a "+" and digits beyond the ten go in
 // as typed, for its kind's reader to read whole when the box is left ("+1 614 555 0100",
-// "16145550100"). Letters and other signs are dropped. Editing keys are left to the box.
+// "16145550100"). Letters and other signs are dropped. Editing keys are left to the box. A key
+// is read by the entry step first (EnteredKey): a full-width digit is the digit, an en dash a dash,
+// as they are when pasted; so too in TypeFormattedKey.
 void TypePhoneKey(ui::TextBox* box, int& keyAscii);
 
 // A key typed into an EIN, SSN or ZIP code box: digits and the dash are laid out as typed by the
@@ -73,8 +91,13 @@ public:
     // Adds a box to the list; with onLeave its leave step reads it (after any leave handler the
     // box has already).
     void Add(ValueBox vb, bool onLeave = true);
+    // Adds a box of text with no kind: the entry step when left and at the save.
+    void AddText(ui::TextBox* box);
     // The save's step: every box in the list's order; false at the first one refused.
     bool ReadAll() const;
+    // The entry step on the list's texts of no kind alone, for a save that checks one of them
+    // (a required contact) before it reads the rest.
+    void EnterTexts() const;
     const std::vector<ValueBox>& Boxes() const { return boxes_; }
     // The entry of a box, or null.
     const ValueBox* Find(const ui::TextBox* box) const;

@@ -31,6 +31,16 @@ const QString kUS = QStringLiteral("UNITED STATES");
 const QString kCanada = QStringLiteral("CANADA");
 const QString kFullAddress = QStringLiteral("Please enter full address for the company.");
 
+// The entry step on the company's boxes of text with no reader of their own (its name lines, city,
+// contact, e-mail, a region and postal code abroad) and on its state, when the save reads them:
+// what the boxes show is what is stored.
+void EnterTexts(frmCompany* f)
+{
+    for (ui::TextBox* box : {f->txtCoName, f->txtName2, f->txtCity, f->txtContactName, f->txtEmail, f->txtLocale, f->txtPostal})
+        app::EnterText(box);
+    app::EnterText(f->cboState);
+}
+
 // A value the table takes (the empty text is none, not a value).
 bool IsValueOf(ValueKind kind, const QString& text)
 {
@@ -376,6 +386,7 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
     };
     txtAddress2->OnLostFocus = [this] { ReadCompanyStreetLine(txtAddress2); };
     txtCity->OnLostFocus = [this] {
+        app::EnterText(txtCity);
         if (txtCity->Text().isEmpty())
             txtCity->SetText(QStringLiteral("City"));
         txtCity->SetBackColor(app::BoxColour());
@@ -399,7 +410,10 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
     txtContactName->OnLostFocus = [this] {
         cmdNew->SetEnabled(true);
         cmdSave->SetEnabled(true);
+        app::EnterText(txtContactName);
     };
+    for (ui::TextBox* box : {txtCoName, txtName2, txtEmail, txtLocale, txtPostal})
+        app::EnterTextWhenLeft(box);
     txtTIN->OnLostFocus = [this] { txtTIN_LostFocus(); };
     txtOfficeCode->OnLostFocus = [this] { txtOfficeCode_LostFocus(); };
 }
@@ -763,6 +777,8 @@ void frmCompany::cboState_Click()
 void frmCompany::cboState_LostFocus()
 {
     cboState->SetBackColor(app::BoxColour());
+    // A pasted "MA" with its line break, blanks or a no-break space is the state MA.
+    app::EnterText(cboState);
     // A look-alike of a letter (the Kelvin sign K) would match a code of the list when compared
     // without regard to case: the state is refused as it stands instead of read as another.
     const QString typed = cboState->Text();
@@ -851,13 +867,17 @@ void frmCompany::LayOutValues()
 
 bool frmCompany::ReadTin(const std::function<void(const ValueReading&)>& einRefused)
 {
-    const QString text = txtTIN->Text();
-    if (text.isEmpty())
+    // The TIN as the entry step reads it: full-width digits ("１２-３４５６７８９") are digits.
+    const QString text = EnteredText(txtTIN->Text(), optSSN->Value() ? ValueKind::Ssn : ValueKind::Ein);
+    if (text.isEmpty()) {
+        if (!txtTIN->Text().isEmpty())
+            txtTIN->SetText(QString());
         return true;
-    // A text without a digit ("applied") says the TIN is applied for. One with digits is a TIN
-    // typed, read by the reader of the kind chosen, so that a mistyped one is never stored as
-    // "APPLIED FOR" or as it stands.
-    if (DigitsOnly(text).isEmpty()) {
+    }
+    // A text without a digit ("applied") says the TIN is applied for. One with a digit of any
+    // script is a TIN typed, read by the reader of the kind chosen, so that a mistyped one is
+    // never stored as "APPLIED FOR" or as it stands.
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })) {
         if (text != kAppliedFor)
             txtTIN->SetText(kAppliedFor);
         if (!txtSSN->Text().isEmpty())
@@ -875,10 +895,11 @@ bool frmCompany::ReadTin(const std::function<void(const ValueReading&)>& einRefu
     vb.kind = optSSN->Value() ? ValueKind::Ssn : ValueKind::Ein;
     // Nine digits in the other kind's layout are the same TIN, as choosing the other option lays
     // them out: the digits are read by the reader of the kind chosen.
-    vb.text = [ssn = optSSN->Value()](const QString& t) {
-        static const QRegularExpression einLayout(QStringLiteral("^\\s*[0-9]{2}-[0-9]{7}\\s*$"));
-        static const QRegularExpression ssnLayout(QStringLiteral("^\\s*[0-9]{3}-[0-9]{2}-[0-9]{4}\\s*$"));
-        return (ssn ? einLayout : ssnLayout).match(t).hasMatch() ? StripDashes(t).trimmed() : t;
+    vb.text = [ssn = optSSN->Value(), kind = vb.kind](const QString& typed) {
+        static const QRegularExpression einLayout(QStringLiteral("^[0-9]{2}-[0-9]{7}$"));
+        static const QRegularExpression ssnLayout(QStringLiteral("^[0-9]{3}-[0-9]{2}-[0-9]{4}$"));
+        const QString t = EnteredText(typed, kind);
+        return (ssn ? einLayout : ssnLayout).match(t).hasMatch() ? StripDashes(t) : t;
     };
     vb.refuse = [ssn = optSSN->Value(), einRefused](const ValueReading& r) {
         if (ssn)
@@ -1028,6 +1049,7 @@ void frmCompany::SaveCompany(bool isSave)
 
 bool frmCompany::StoredCompanyChecks(bool isSave, bool& tinPresent)
 {
+    EnterTexts(this);
     LayOutValues();
     tinPresent = true;
     if (txtCoName->Text().isEmpty() || lblCo->Caption().isEmpty())
@@ -1196,6 +1218,7 @@ void frmCompany::SaveStoredCompany(bool isSave)
 
 bool frmCompany::NewCompanyChecks(bool isSave)
 {
+    EnterTexts(this);
     LayOutValues();
     const QString country = lblCountryName->Caption();
     const bool us = country == kUS;

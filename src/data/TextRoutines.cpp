@@ -66,7 +66,31 @@ QString SlashToDash(const QString& text)
     return s.replace(QLatin1Char('/'), QLatin1Char('-'));
 }
 
-QString TrimWhiteSpace(const QString& text) { return text.trimmed(); }
+bool IsZeroWidth(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x00AD: // soft hyphen
+    case 0x200B: // zero-width space
+    case 0x200C: // zero-width non-joiner
+    case 0x200D: // zero-width joiner
+    case 0x2060: // word joiner
+    case 0xFEFF: // byte-order mark, zero-width no-break space
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString TrimWhiteSpace(const QString& text)
+{
+    const auto blank = [](QChar c) { return c.isSpace() || IsZeroWidth(c); };
+    qsizetype b = 0, e = text.size();
+    while (b < e && blank(text[b]))
+        ++b;
+    while (e > b && blank(text[e - 1]))
+        --e;
+    return b == 0 && e == text.size() ? text : text.mid(b, e - b);
+}
 
 short TextLength(const QString& text)
 {

@@ -19,9 +19,14 @@ QString QuoteToApostrophe(const QString& text);
 QString SlashToDash(const QString& text);
 
 // White space of every kind off both ends: blanks, tabs, line ends, and the non-breaking and other
-// Unicode spaces that a copy from a web page or a word processor leaves in a cell. Every import
-// stores names and addresses trimmed by this one rule.
+// Unicode spaces that a copy from a web page or a word processor leaves in a cell, and the
+// characters that take no room at all (zero-width spaces and joiners, the word joiner, a
+// byte-order mark). A text of those alone is empty. Every import stores names and addresses
+// trimmed by this one rule; the entry step of the value table (EnteredText) begins with it.
 QString TrimWhiteSpace(const QString& text);
+// Whether a character takes no room when shown: a zero-width space or joiner, the word joiner, a
+// byte-order mark (U+FEFF, the zero-width no-break space) or a soft hyphen.
+bool IsZeroWidth(QChar c);
 
 // 0 for "NULL", "''" and "##"; otherwise the length without leading and trailing blanks.
 short TextLength(const QString& text);

@@ -268,11 +268,97 @@ ValueReading ReadProvince(const QString& t)
     return Taken(t);
 }
 
+// A dash of a word processor: the hyphen and non-breaking hyphen, the figure, en and em dashes,
+// the horizontal bar, the minus sign and the small hyphen-minus.
+bool IsLookAlikeDash(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x2010 && u <= 0x2015) || u == 0x2212 || u == 0xFE58 || u == 0xFE63;
+}
+
+bool IsLookAlikeApostrophe(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x2018 || u == 0x2019 || u == 0x201B || u == 0x02BC || u == 0x2032;
+}
+
+// The full-width forms U+FF01 to U+FF5E stand for the ASCII characters "!" to "~".
+QChar FromFullWidth(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 0xFF01 && u <= 0xFF5E)
+        return QChar(char16_t(u - 0xFF01 + 0x21));
+    return c;
+}
+
+bool HasLayout(ValueKind kind)
+{
+    switch (kind) {
+    case ValueKind::Zip:
+    case ValueKind::Phone:
+    case ValueKind::Ein:
+    case ValueKind::Ssn:
+    case ValueKind::BirthDate:
+    case ValueKind::Line15Amount:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Digits and the signs of the layouts of numbers alone (an SSN, a ZIP code, a telephone, a date),
+// a word processor's dashes included.
+bool IsNumberWithLayout(const QString& text)
+{
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digit = true;
+        else if (!IsLookAlikeDash(c) && !QStringLiteral(" -/().+").contains(c))
+            return false;
+    }
+    return digit;
+}
+
+QString Entered(const QString& text, bool layout)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (IsZeroWidth(c))
+            continue;
+        QChar read = FromFullWidth(c);
+        if (IsLookAlikeApostrophe(read))
+            read = QLatin1Char('\'');
+        else if (layout && IsLookAlikeDash(read))
+            read = QLatin1Char('-');
+        else if (read.category() == QChar::Separator_Space)
+            read = QLatin1Char(' ');
+        out += read;
+    }
+    out = TrimWhiteSpace(out);
+    if (!layout && IsNumberWithLayout(out))
+        for (QChar& c : out)
+            if (IsLookAlikeDash(c))
+                c = QLatin1Char('-');
+    return out;
+}
+
 } // namespace
+
+QString EnteredText(const QString& text) { return Entered(text, false); }
+
+QString EnteredText(const QString& text, ValueKind kind) { return Entered(text, HasLayout(kind)); }
+
+QChar EnteredKey(QChar key)
+{
+    const QChar read = FromFullWidth(key);
+    return IsLookAlikeDash(read) ? QLatin1Char('-') : read;
+}
 
 ValueReading ReadValue(ValueKind kind, const QString& text)
 {
-    const QString t = TrimWhiteSpace(text);
+    const QString t = EnteredText(text, kind);
     if (t.isEmpty()) {
         ValueReading none = Taken(QString(), QString());
         none.none = true;
@@ -338,7 +424,7 @@ const std::vector<ValueKind>& AllValueKinds()
 QString EnteredValue(ValueKind kind, const QString& text)
 {
     const ValueReading r = ReadValue(kind, text);
-    return r.taken ? r.stored : TrimWhiteSpace(text);
+    return r.taken ? r.stored : EnteredText(text, kind);
 }
 
 namespace {

@@ -5,8 +5,8 @@
 // the e-file copy call ReadValue and nothing else, so that a value one route refuses is never stored
 // or sent by another, and a value read without doubt ("oh", "1/2/1980") is read alike everywhere.
 //
-// Each reader first trims the text with TrimWhiteSpace (blanks, tabs, no-break spaces), the one
-// trimming every route shares, so that what is judged is exactly what is stored or sent.
+// Each reader first takes the text through the entry step (EnteredText, below), the one first
+// step every route shares, so that what is judged is exactly what is stored or sent.
 // The empty text (after trimming) is "none": taken, stored empty. Whether a value is required is
 // the route's own rule (a required-field list, the import's required values), not the reader's.
 #pragma once
@@ -59,6 +59,35 @@ struct ValueReading {
 
 ValueReading ReadValue(ValueKind kind, const QString& text);
 
+// The entry step: a text as the user saw it where it was copied from, before any reader of a kind
+// judges it. Every value that enters (a box typed, pasted, left or saved, both imports on both
+// routes, the employee list, the roll-over) is read through it; ReadValue begins with it, and a
+// text of no kind of its own (a company's name, a contact, the 1094-C government entity's name) is
+// stored as it gives it. The one rule:
+//  - white space of every kind and the characters that take no room (TrimWhiteSpace) go from both
+//    ends; a zero-width space or joiner, a word joiner, a soft hyphen or a byte-order mark goes
+//    from inside too;
+//  - a no-break space or another space of a word processor inside is a blank;
+//  - a curly apostrophe or a look-alike of one (’ ‘ ‛ ʼ ′) is an apostrophe, which the database
+//    keeps as its double quote like any apostrophe;
+//  - the full-width forms of the ASCII signs, digits and letters ("１２-３４５６７８９", "ＯＨ") are
+//    those characters, and the ideographic space a blank. Nothing else is read as another letter
+//    (the Kelvin sign stays what it is, for a reader to refuse);
+//  - a dash of a word processor (en dash, em dash, figure dash, non-breaking hyphen, minus sign) in
+//    a number written with a layout is the dash it stands for: "123–45–6789" is 123-45-6789. A
+//    value is such a number when its kind has a layout (ZIP code, telephone, EIN, SSN, date of
+//    birth, an amount's minus), or, for a text whose kind the route does not know (a file's cell),
+//    when it holds digits and the signs of those layouts alone. In a name or a street such a dash
+//    stays as written;
+//  - tabs and line breaks inside are left for the reader of the kind to refuse (a one-line box
+//    never takes them from a paste: it takes the first cell).
+QString EnteredText(const QString& text);
+// The entry step for a value of a kind (ReadValue's first step).
+QString EnteredText(const QString& text, ValueKind kind);
+// A key typed into a box of a kind with a layout, as the entry step reads it: a full-width digit
+// is the digit, a word processor's dash the dash; any other key as it is.
+QChar EnteredKey(QChar key);
+
 // The kind's name in a sentence ("state", "ZIP code", "telephone number", ...).
 QString ValueKindName(ValueKind kind);
 
@@ -66,8 +95,8 @@ QString ValueKindName(ValueKind kind);
 const std::vector<ValueKind>& AllValueKinds();
 
 // A value that enters by a route which cannot ask the user (a copy from the employee or company
-// record into a form): the reader's layout where the reader takes the text, else the text trimmed,
-// as it stands, for the save's or the e-file's check to name.
+// record into a form): the reader's layout where the reader takes the text, else the text as the
+// entry step leaves it, for the save's or the e-file's check to name.
 QString EnteredValue(ValueKind kind, const QString& text);
 
 // The country of an address as it is stored: a country code and a country name (PERSON and

@@ -80,8 +80,10 @@ std::vector<CopyColumn> MapColumns(const db::TableLayout& transfer, const Source
 
 QString SentText(const QString& stored)
 {
-    // The database keeps an apostrophe as a double quote; nothing outside it shows one.
-    return QuoteToApostrophe(TrimWhiteSpace(stored));
+    // The database keeps an apostrophe as a double quote; nothing outside it shows one. A text an
+    // older version stored as it was pasted (a curly apostrophe, a no-break space, a zero-width
+    // space) goes out as the entry step reads it, as the readers that judged it read it.
+    return QuoteToApostrophe(EnteredText(stored));
 }
 
 QString TickedAsTrue(const QString& expression)

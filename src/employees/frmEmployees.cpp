@@ -35,6 +35,26 @@ const QString kUnitedStatesEntry = QStringLiteral("UNITED STATES    --  US     "
 const QString kDuplicate = QStringLiteral("The TIN and the Name are currently in use.  Please try another.");
 const QString kSelectCompany = QStringLiteral("Select Company");
 
+// The state as the entry step and the state reader read it: a pasted "ma", "MA" with a line break
+// or a no-break space is shown MA. One the reader refuses stays as it is, for the checks to name.
+void LayOutState(ui::ComboBox* state)
+{
+    app::EnterText(state);
+    const ValueReading r = ReadValue(ValueKind::State, state->Text());
+    if (r.taken && !r.none && r.stored != state->Text())
+        state->SetText(r.stored);
+}
+
+// The entry step on the boxes of text the user types or pastes that have no reader of their own
+// but the name rule (the names, the city), and on the state, as every route reads a text: what
+// the boxes show once the save has read them is what is stored.
+void EnterNamesCityAndState(frmEmployees* f)
+{
+    for (ui::TextBox* box : {f->txtFName, f->txtMI, f->txtLName, f->txtName2, f->txtCity})
+        app::EnterText(box);
+    LayOutState(f->cboState);
+}
+
 // Rows of the dialog and the places out of view, in twips.
 constexpr int kClientWidth = 6675;
 constexpr int kClientHeight = 3930;
@@ -322,10 +342,13 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
         };
         t->OnLostFocus = [this, t] {
             t->SetBackColor(WindowColour());
+            app::EnterText(t);
             if (ReadNameBox(t))
                 LayOutValues();
         };
     }
+    for (ui::TextBox* t : {txtMI, txtName2})
+        app::EnterTextWhenLeft(t);
     txtMI->OnKeyPress = [](int& k) {
         if (k == ui::kCharBack)
             return;
@@ -381,7 +404,8 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
     // Leaving a box.
     txtCity->OnLostFocus = [this] {
         EnableNewAndSave();
-        if (txtCity->Text().trimmed().isEmpty())
+        app::EnterText(txtCity);
+        if (txtCity->Text().isEmpty())
             Reshape(txtCity, QStringLiteral("City"));
     };
     txtZip->OnLostFocus = [this] {
@@ -874,6 +898,9 @@ bool frmEmployees::ReadStreetLine(ui::TextBox* line)
 
 void frmEmployees::txtSSN_LostFocus()
 {
+    // A TIN copied from a word processor (en dashes, full-width digits, a line break) is its TIN.
+    if (const QString entered = EnteredText(txtSSN->Text(), ValueKind::Ssn); entered != txtSSN->Text())
+        Reshape(txtSSN, entered);
     if (txtSSN->Text().isEmpty())
         return;
     // "APPLIED FOR" stands in for a missing SSN and is kept as it is.
@@ -940,6 +967,8 @@ void frmEmployees::cboState_Click()
 
 void frmEmployees::cboState_LostFocus()
 {
+    // A pasted "MA" with its line break, blanks or a no-break space is the state MA.
+    LayOutState(cboState);
     cboState_Click();
     // A look-alike of a letter (the Kelvin sign K) would match a code of the list when compared
     // without regard to case: the state is refused as it stands instead of read as another.
@@ -1254,6 +1283,7 @@ void frmEmployees::LayOutValues()
 
 bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
 {
+    EnterNamesCityAndState(this);
     LayOutValues();
     // The boxes read as when they are left, a value typed or pasted and saved without leaving its
     // box included: the names, the country (which decides the address's layout), the telephone.
@@ -1446,6 +1476,7 @@ bool frmEmployees::InsertEmployee()
     };
     const app::AddressKind kind = ShownAddressKind();
     const bool us = kind == app::AddressKind::US;
+    EnterNamesCityAndState(this);
     LayOutValues();
     if (!ReadPhoneBox())
         return false;

@@ -2,6 +2,7 @@
 #include "data/Conversions.h"
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
+#include "data/ValueRules.h"
 #include "forms/1095c/Form1095CTables.h"
 #include "import/ErrorList.h"
 #include "import/ImportRules.h"
@@ -194,8 +195,12 @@ QStringList TemplateColumnNames(const std::vector<StagingColumn>& columns)
 
 QString StagedValue(const StagingColumn& column, const QString& cell) { return StageCell(column, cell).value; }
 
-StagedCell StageCell(const StagingColumn& column, const QString& cell)
+StagedCell StageCell(const StagingColumn& column, const QString& given)
 {
+    // The cell as the user saw it, by the entry step every route reads a text through: blanks, line
+    // breaks and zero-width characters at its ends, look-alike apostrophes, full-width digits and a
+    // word processor's dashes in a number are no fault of the row.
+    const QString cell = EnteredText(given);
     StagedCell out;
     // A formula that failed leaves its error in the cell; it stands for no value of the column.
     if (wb::IsErrorValue(cell))

@@ -297,18 +297,22 @@ inline void RunValueCases(const Screen& s, testing_support::ScriptedDialogs& dia
                     r[2]->SetText(QString());
                     testing_support::Focus(r[3]);
                     ui::TextBox* box = r[index];
+                    // A one-line box takes the first cell of a paste (a copied cell's line break
+                    // is not pasted), and the table says what it stores of that.
+                    const QString given = pasted ? ui::FirstCellOfPaste(c.text) : c.text;
+                    const QString stored = pasted ? value_cases::StoredWhenPasted(c) : c.stored;
                     if (pasted) {
                         // Whole, past the box's length: one digit too many is refused, never cut.
                         testing_support::Paste(box, c.text);
-                        EXPECT_EQ(box->Text(), c.text) << "a paste goes in whole";
+                        EXPECT_EQ(box->Text(), given) << "a paste goes in whole";
                     } else {
                         testing_support::Type(box, c.text);
                         // Signs the typing rule drops or places itself reach the box by paste only.
                         if (box->Text() != c.text && box->Text() != c.stored)
                             continue;
                     }
-                    const bool refused = c.stored == value_cases::kRefused;
-                    const auto message = RefusalMessage(kind, c.text, s.title);
+                    const bool refused = stored == value_cases::kRefused;
+                    const auto message = RefusalMessage(kind, given, s.title);
                     if (left) {
                         if (refused)
                             dialogs.ExpectMsgBox(message.first, ui::vbOK, message.second);
@@ -325,23 +329,23 @@ inline void RunValueCases(const Screen& s, testing_support::ScriptedDialogs& dia
                     dialogs.VerifyAndClear();
                     if (refused) {
                         EXPECT_TRUE(box->HasFocus()) << "the cursor back in the box";
-                        EXPECT_EQ(box->Text(), c.text) << "refused as written";
+                        EXPECT_EQ(box->Text(), given) << "refused as written";
                         EXPECT_EQ(s.stored(table, column), before) << "nothing of a refused value is stored";
                         EXPECT_EQ(s.stored(table, other), otherBefore);
                         continue;
                     }
-                    EXPECT_EQ(s.stored(table, column), c.stored);
+                    EXPECT_EQ(s.stored(table, column), stored);
                     EXPECT_EQ(s.stored(table, other), "");
-                    EXPECT_EQ(box->Text(), c.stored) << "the box shows what was stored";
+                    EXPECT_EQ(box->Text(), stored) << "the box shows what was stored";
                     if (!pasted || left)
                         continue;
                     // Opened again and saved unchanged: nothing changes.
                     s.reload();
-                    EXPECT_EQ(s.row(line)[index]->Text(), c.stored);
+                    EXPECT_EQ(s.row(line)[index]->Text(), stored);
                     dialogs.ExpectMsgBox(s.saved, ui::vbOK, s.title);
                     s.save();
                     dialogs.VerifyAndClear();
-                    EXPECT_EQ(s.stored(table, column), c.stored);
+                    EXPECT_EQ(s.stored(table, column), stored);
                 }
             }
         }

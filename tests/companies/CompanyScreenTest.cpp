@@ -3,7 +3,9 @@
 #include "CompanyFixture.h"
 #include "app/DataListParts.h"
 #include "app/Notices.h"
+#include "data/TextRoutines.h"
 #include "support/Screenshots.h"
+#include "support/ValueCases.h"
 #include <QRect>
 
 using namespace testing_support;
@@ -852,6 +854,54 @@ TEST_F(CompanyTest, AStoredStreetLineLongerThanTheEfileTakesIsRefusedAtTheSaveUn
         EXPECT_EQ(Text(QStringLiteral("SELECT %1 FROM COMPANY WHERE COMPANYID = 1").arg(QLatin1String(column))), tooLong.left(40));
         if (ui::Forms::IsLoaded<frmCompany>())
             f->Unload();
+        Settle();
+    }
+}
+
+// The company's name, city and contact, texts of no kind of their own, and its state, each pasted
+// as it was copied (the shared lists), are shown once left as they are stored and so reach its
+// forms: a copied line break, the next cell of a row, white space or a zero-width space at an end
+// go, a no-break space inside is a blank, a curly apostrophe the apostrophe ("MA\r\n" is MA).
+TEST_F(CompanyTest, ANameCityContactOrStatePastedIsStoredAsTheUserSawIt)
+{
+    AddCompany({});
+    struct Pasted {
+        const char* column;
+        QString text;
+        QString stored;
+    };
+    std::vector<Pasted> cases;
+    for (const char* column : {"NAME", "CITY", "CONTACTNAME"})
+        for (const value_cases::EnteredCase& c : value_cases::EnteredCases())
+            cases.push_back({column, c.text, c.pasted.isNull() ? c.entered : c.pasted});
+    for (const value_cases::ReadCase& c : value_cases::CasesOf(ValueKind::State))
+        if (const QString stored = value_cases::StoredWhenPasted(c); stored != value_cases::kRefused && !stored.isEmpty())
+            cases.push_back({"STATE", c.text, stored});
+    for (const Pasted& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " \"" + c.text.toStdString() + "\"");
+        frmCompany* f = OpenStoredCompanyScreen(1);
+        const QByteArray column(c.column);
+        ui::Control* box = column == "NAME" ? static_cast<ui::Control*>(f->txtCoName)
+                           : column == "CITY" ? f->txtCity
+                           : column == "STATE" ? static_cast<ui::Control*>(f->cboState)
+                                               : f->txtContactName;
+        if (auto* text = dynamic_cast<ui::TextBox*>(box))
+            text->SetText(QString());
+        else
+            f->cboState->SetText(QString());
+        Focus(box);
+        Paste(box, c.text);
+        Focus(f->txtZip);
+        Settle();
+        const QString shown = column == "STATE" ? f->cboState->Text() : dynamic_cast<ui::TextBox*>(box)->Text();
+        EXPECT_EQ(shown, c.stored) << "shown once left as it is stored";
+        Click(f->cmdSave);
+        Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Text(QStringLiteral("SELECT %1 FROM COMPANY WHERE COMPANYID = 1").arg(QLatin1String(c.column))),
+                  ApostropheToQuote(c.stored));
+        if (frmMasterPayers* m = ui::Forms::Find<frmMasterPayers>())
+            m->Unload();
         Settle();
     }
 }

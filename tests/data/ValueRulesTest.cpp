@@ -175,3 +175,43 @@ TEST(ValueRules, TheFormsPostalColumnAbroadGivesBackItsPostalCode)
     for (const auto& c : cases)
         EXPECT_EQ(PostalCodeOfColumn(c.column, c.country), c.postal) << c.column;
 }
+
+// The entry step alone, as a text of no kind of its own (a company's name, a contact) is stored:
+// what the user saw where it was copied from. A word processor's dash is a dash only where the
+// value has a layout of dashes; a tab or line break inside is left for a reader to refuse.
+TEST(ValueRules, TheEntryStepReadsACopiedTextAsTheUserSawIt)
+{
+    const QString nbsp(QChar(0x00A0));
+    const struct {
+        QString text;
+        QString entered;
+    } cases[] = {
+        {"  O'Brien & Sons, Inc.\r\n", "O'Brien & Sons, Inc."},
+        {nbsp + "Acme" + nbsp + "Tools\t", "Acme Tools"},
+        {QStringLiteral("\uFEFF\u200BAcme\u200C Tools\u2060\u200D"), "Acme Tools"},
+        {QStringLiteral("O\u2019Brien\u2018s O\u201BHara \u02BCAli D\u2032Arcy"), "O'Brien's O'Hara 'Ali D'Arcy"},
+        {QStringLiteral("\uFF21\uFF43\uFF4D\uFF45\u3000\uFF11\uFF12\uFF03"), "Acme 12#"},
+        {QStringLiteral("Smith\u2013Jones"), QStringLiteral("Smith\u2013Jones")},
+        {QStringLiteral("02134\u20131234\r\n"), "02134-1234"},   // a number with a layout: its dash
+        {QStringLiteral("(614)\u00A0555\u20140100"), "(614) 555-0100"},
+        {QStringLiteral("Ann\tLee"), QStringLiteral("Ann\tLee")},
+        {QStringLiteral("soft\u00ADware"), "software"},
+        {QStringLiteral("\u212A"), QStringLiteral("\u212A")},   // the Kelvin sign is no letter K
+        {QStringLiteral("\u200B\uFEFF") + nbsp + "\r\n", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EnteredText(c.text), c.entered) << c.text.toStdString();
+    // The shared list every box of no kind is tried with.
+    for (const EnteredCase& c : EnteredCases())
+        EXPECT_EQ(EnteredText(c.text), c.entered) << c.text.toStdString();
+
+    EXPECT_EQ(EnteredText(QStringLiteral("123\u201345\u20146789"), ValueKind::Ssn), "123-45-6789");
+    EXPECT_EQ(EnteredText(QStringLiteral("1\u20112\u22121980"), ValueKind::BirthDate), "1-2-1980");
+    EXPECT_EQ(EnteredText(QStringLiteral("Smith\u2013Jones"), ValueKind::Name), QStringLiteral("Smith\u2013Jones"));
+    EXPECT_EQ(EnteredValue(ValueKind::Ssn, QStringLiteral("\uFF11\uFF12\uFF13\u201345\u20136789x ")), "123-45-6789x");
+
+    // A key typed into a box with a layout, one at a time.
+    EXPECT_EQ(EnteredKey(QChar(0xFF17)), QLatin1Char('7'));
+    EXPECT_EQ(EnteredKey(QChar(0x2013)), QLatin1Char('-'));
+    EXPECT_EQ(EnteredKey(QLatin1Char('a')), QLatin1Char('a'));
+}

@@ -270,7 +270,8 @@ TEST_F(EmployeeEntryBoxes, ANameOfSymbolsAloneIsMissingWhenLeftAndAtTheSave)
             Focus(f->txtCity);
             dialogs.VerifyAndClear();
             EXPECT_EQ(f->ActiveControl(), box);
-            EXPECT_EQ(box->Text(), QLatin1String(c.text));
+            // The box keeps the name as the entry step leaves it (blanks at its ends trimmed).
+            EXPECT_EQ(box->Text(), QString::fromLatin1(c.text).trimmed());
             // Saved without leaving the box.
             dialogs.ExpectMsgBox(c.message, ui::vbOK, kTitle);
             f->cmdSave->SetValue(true);

@@ -2,8 +2,10 @@
 // tax-form screen beside the forms data list. Adding, the duplicate refusal, the typing rules of
 // the telephone, ZIP and TIN boxes, the address layouts, the copy into the form rows, deleting.
 #include "EmployeeFixture.h"
+#include "data/TextRoutines.h"
 #include "employees/modEmployee.h"
 #include "support/Screenshots.h"
+#include "support/ValueCases.h"
 
 using namespace testing_support;
 using namespace employee_test;
@@ -582,6 +584,54 @@ TEST_F(EmployeeScreenTest, CtrlVPastesTheSsnStateZipAndTelephoneWhole)
     dialogs.VerifyAndClear();
     EXPECT_EQ(Text(QStringLiteral("SELECT SSN || '|' || STATE || '|' || ZIP || '|' || PHONE FROM PERSON WHERE PERSID = 1")),
               QStringLiteral("234-56-7890|OH|43215-1234|(614) 555-0100"));
+}
+
+// The first and last name, the city, the state and the TIN, each pasted as it was copied from a
+// spreadsheet, a word processor or a web page (the shared list's rows the table takes), are shown
+// once left as they are stored: a copied line break, the next cell of a row, white space or a
+// zero-width space at an end go, a no-break space inside is a blank, a curly apostrophe is the
+// apostrophe, full-width letters and digits are letters and digits ("MA\r\n", "  MA  ", "MA" and a
+// no-break space are MA), a word processor's dashes in a TIN are dashes ("123–45–6780").
+TEST_F(EmployeeScreenTest, ANamesCityOrStatePastedIsStoredAsTheUserSawIt)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddPerson({});
+    const struct {
+        ValueKind kind;
+        const char* column;
+    } boxes[] = {{ValueKind::Name, "FNAME"}, {ValueKind::Name, "LNAME"}, {ValueKind::City, "CITY"}, {ValueKind::State, "STATE"},
+                 {ValueKind::Ssn, "SSN"}};
+    for (const auto& b : boxes) {
+        for (const value_cases::ReadCase& c : value_cases::CasesOf(b.kind)) {
+            const QString stored = value_cases::StoredWhenPasted(c);
+            // A value the table refuses, or none, is the save's checks' matter.
+            if (stored == value_cases::kRefused || stored.isEmpty())
+                continue;
+            SCOPED_TRACE(std::string(b.column) + " \"" + c.text.toStdString() + "\"");
+            EditFromManager(1, 1, [&](frmEmployees* f) {
+                ui::Control* box = b.kind == ValueKind::State ? static_cast<ui::Control*>(f->cboState)
+                                   : b.kind == ValueKind::Ssn        ? f->txtSSN
+                                   : QByteArray(b.column) == "FNAME" ? f->txtFName
+                                   : QByteArray(b.column) == "LNAME" ? f->txtLName
+                                                                     : f->txtCity;
+                if (auto* text = dynamic_cast<ui::TextBox*>(box))
+                    text->SetText(QString());
+                else
+                    f->cboState->SetText(QString());
+                Focus(box);
+                Paste(box, c.text);
+                Focus(b.kind == ValueKind::City ? static_cast<ui::Control*>(f->txtZip) : f->txtCity);
+                Settle();
+                const QString shown = b.kind == ValueKind::State ? f->cboState->Text() : dynamic_cast<ui::TextBox*>(box)->Text();
+                EXPECT_EQ(shown, stored) << "shown once left as it is stored";
+                Click(f->cmdSave);
+            });
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(Text(QStringLiteral("SELECT %1 FROM PERSON WHERE PERSID = 1").arg(QLatin1String(b.column))), ApostropheToQuote(stored));
+            Db().Execute("UPDATE PERSON SET FNAME = 'Ann', LNAME = 'Doe', CITY = 'Albany', STATE = 'NY', SSN = '234-56-7890' "
+                         "WHERE PERSID = 1");
+        }
+    }
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST_F(CopyGridToStagingTest, ColumnRules)
         {"1095C", "R_LNAME", "  " + longName, QString(40, 'L')},
         {"1095C", "R_LNAME", "O'Neil", "O\"Neil"},
         {"1095C", "R_MNAME", "joseph", "J"},
-        {"1095C", "R_MNAME", " joseph", " "},
+        {"1095C", "R_MNAME", " joseph", "J"},   // white space at the ends of a cell is none of its value
         {"1095C", "R_MNAME", "", ""},
         {"1095C", "R_SSN", "123-45-67890", "123-45-6789"},
         {"1095C", "R_SUFFIX", "Jr'", "Jr'"},
@@ -91,7 +91,7 @@ TEST_F(CopyGridToStagingTest, ColumnRules)
         {"1095C", "R_POSTALCODE", "\t02134 ", "02134"},  // white space around a value, a tab too
         {"1095B", "R_FNAME", "  Ann  ", "Ann"},
         {"1095B", "R_MNAME", "joseph", "J"},
-        {"1095B", "R_MNAME", " joseph", ""},
+        {"1095B", "R_MNAME", " joseph", "J"},
         {"1095B", "R_DOB", "01/02/1980 00:00:00", "01/02/1980"},
         {"1095B", "EMPLOYERNAME", QString(80, 'E'), QString(75, 'E')},
         {"1095B", "EMPLOYER_ADDR", "1 King's Rd", "1 King\"s Rd"},
@@ -265,16 +265,18 @@ TEST(StagingColumns, ACellThatCannotBeStoredAsItStandsIsAFaultWithItsReason)
         {"AMT_15_JAN", "12345.00", "12345.0", "The AMT_15_JAN is longer than 7 characters"},
         {"CODE_14_ALL", "1E", "1E", ""},
         // Tick boxes take the template's "T" (either case) and nothing else: any other mark would
-        // be stored as no tick. Blanks alone are an empty cell; blanks around a tick are not a tick.
+        // be stored as no tick. Blanks alone are an empty cell; blanks and a tab around a tick are
+        // white space at the ends of the cell, as in any value.
         {"PART3_COVERAGE", "T", "T", ""},
         {"PART3_17D", "t", "t", ""},
         {"PART3_17_JAN", "   ", "", ""},
         {"PART3_17_JAN", "X", "X", "The PART3_17_JAN holds a mark other than T"},
         {"PART3_COVERAGE", "Y", "Y", "The PART3_COVERAGE holds a mark other than T"},
         {"PART3_22_DEC", "1", "1", "The PART3_22_DEC holds a mark other than T"},
-        {"PART3_18D", " T", "T", "The PART3_18D holds a mark other than T"},
+        {"PART3_18D", " T", "T", ""},
         {"PART3_19_SEPT", "Tt", "T", "The PART3_19_SEPT holds a mark other than T"},   // never "longer than 1"
-        {"PART3_20_MAY", "T\t", "T", "The PART3_20_MAY holds a control character"},
+        {"PART3_20_MAY", "T\t", "T", ""},
+        {"PART3_20_JUNE", "T\tT", "T", "The PART3_20_JUNE holds a control character"},
         {"PART3_17B", "X", "X", ""},   // not a tick box
         // A spreadsheet's error value is a fault in any column, before any other.
         {"R_SSN", "#N/A", "#N/A", "The R_SSN holds the spreadsheet error #N/A"},
@@ -284,6 +286,20 @@ TEST(StagingColumns, ACellThatCannotBeStoredAsItStandsIsAFaultWithItsReason)
         {"R_MNAME", "#NULL!", "#", "The R_MNAME holds the spreadsheet error #NULL!"},
         {"PART3_22_SEPT", "#GETTING_DATA", "#", "The PART3_22_SEPT holds the spreadsheet error #GETTING_DATA"},
         {"R_CITY", "#1 Plaza", "#1 Plaza", ""},   // a text that only begins like one
+        // A cell copied from a word processor or a web page is read as the user saw it (the entry
+        // step every route shares): ends of white space and zero-width characters go, a no-break
+        // space inside is a blank, a curly apostrophe the stored apostrophe, full-width digits and a
+        // word processor's dashes in a number plain ones; a dash in a name stays as written.
+        {"R_FNAME", "Ann\r\n", "Ann", ""},
+        {"R_LNAME", QStringLiteral("\u200BLee\uFEFF"), "Lee", ""},
+        {"R_LNAME", QStringLiteral("O\u2019Neil"), "O\"Neil", ""},
+        {"R_LNAME", QStringLiteral("Smith\u2013Jones"), QStringLiteral("Smith\u2013Jones"), ""},
+        {"R_CITY", QStringLiteral("Winston\u00A0Salem"), "Winston Salem", ""},
+        {"R_SSN", QStringLiteral("123\u201345\u20146780"), "123-45-6780", ""},
+        {"R_SSN", QStringLiteral("\uFF11\uFF12\uFF13-\uFF14\uFF15-\uFF16\uFF17\uFF18\uFF10"), "123-45-6780", ""},
+        {"R_POSTALCODE", QStringLiteral("02134\u20131234\r\n"), "02134-1234", ""},
+        {"AMT_15_ALL", QStringLiteral("\u22125.00"), "-5.00", "Amount in Part II, Box 15 for All 12 Month is less than zero"},
+        {"R_ADDR", "1 Elm St\r\nApt 2", "1 Elm St\r\nApt 2", "The R_ADDR holds a line break"},
     };
     for (const auto& k : cases) {
         const auto col = std::find_if(c.begin(), c.end(), [&k](const auto& s) { return s.name == QLatin1String(k.column); });

@@ -202,8 +202,8 @@ std::vector<FaultCase> Cases()
 
     // UTF-8 text, Windows-1252 text, byte-order mark, line ends.
     cases.push_back({"Utf8Names", Route::Text, 1, text({Row({{"R_FNAME", "José"}, {"R_LNAME", "Muñoz"}}), Row({{"R_SSN", "102-33-4444"}, {"R_LNAME", "O’Brien"}})}),
-                     {}, "1|999-00-0001|Old||Timer|;2|102-33-4444|Ann||O’Brien|1 Oak Rd;3|301-22-3333|José||Muñoz|1 Oak Rd",
-                     "2|1|Ann|O’Brien|102-33-4444|1 Oak Rd|62701|1E|95.50||||-1;3|1|José|Muñoz|301-22-3333|1 Oak Rd|62701|1E|95.50||||-1", "2|1;3|1", ""});
+                     {}, "1|999-00-0001|Old||Timer|;2|102-33-4444|Ann||O\"Brien|1 Oak Rd;3|301-22-3333|José||Muñoz|1 Oak Rd",
+                     "2|1|Ann|O\"Brien|102-33-4444|1 Oak Rd|62701|1E|95.50||||-1;3|1|José|Muñoz|301-22-3333|1 Oak Rd|62701|1E|95.50||||-1", "2|1;3|1", ""});
     cases.push_back({"Windows1252Names", Route::Text, 1,
                      bytes(TextLine(Row({{"R_FNAME", "José"}, {"R_LNAME", "Muñoz"}})).toLatin1() + "\r\n"), {},
                      "1|999-00-0001|Old||Timer|;2|301-22-3333|José||Muñoz|1 Oak Rd", "2|1|José|Muñoz|301-22-3333|1 Oak Rd|62701|1E|95.50||||-1",
@@ -286,10 +286,11 @@ std::vector<FaultCase> Cases()
         // The mark is what is wrong, and all that is said: the line's months are not judged without it.
         cases.push_back({prefix + "AllYearMarkY", route, 1, rows({Row(allYear)}), {}, {}, {}, {},
                          kAnnListed + "The PART3_17D holds a mark other than T"});
+        // Blanks around the tick are no part of it, as white space at the ends of any value.
         Fields spaced = covered;
-        spaced["PART3_COVERAGE"] = " T";
-        cases.push_back({prefix + "BlankBeforeTick", route, 1, rows({Row(spaced)}), {}, {}, {}, {},
-                         kAnnListed + "The PART3_COVERAGE holds a mark other than T"});
+        spaced["PART3_COVERAGE"] = " T ";
+        cases.push_back({prefix + "BlankBeforeTick", route, 1, rows({Row(spaced)}), {}, kAnnPerson,
+                         "2|1|Ann|Lee|301-22-3333|1 Oak Rd|62701|1E|95.50||Ann Lee||-1", kAnnPages, ""});
         // A 1095-B month ticked with "1".
         const Fields coveredB = {{"PART4_23A", "Ann Lee"}, {"PART4_23B", "301-22-3333"}, {"PART4_23_JAN", "T"}, {"PART4_23_FEB", "t"}};
         Fields bobB = coveredB;
@@ -393,12 +394,12 @@ std::vector<FaultCase> Cases()
     // Files saved by a spreadsheet program: a workbook with number formats, CSV in UTF-8 with line
     // feeds, with and without a byte-order mark, and in Windows-1252.
     cases.push_back({"SpreadsheetProgramWorkbook", Route::Workbook, 2, fixture("lo_1095c.xlsx"), {},
-                     "1|999-00-0001|Old||Timer|;2|102-33-4444|Pat||O’Brien|9 Elm St;3|301-22-3333|José||Muñoz|12 Oak Rd",
-                     "2|1|Pat|O’Brien|102-33-4444|9 Elm St|60601|1A|||Kim O’Brien|01/02/1980|-1;"
+                     "1|999-00-0001|Old||Timer|;2|102-33-4444|Pat||O\"Brien|9 Elm St;3|301-22-3333|José||Muñoz|12 Oak Rd",
+                     "2|1|Pat|O\"Brien|102-33-4444|9 Elm St|60601|1A|||Kim O\"Brien|01/02/1980|-1;"
                      "3|1|José|Muñoz|301-22-3333|12 Oak Rd|02134|1E|1234.50|2C|||-1",
                      "2|1;3|1", ""});
-    const QString csvPerson = QStringLiteral("1|999-00-0001|Old||Timer|;2|102-33-4444|Pat||O’Brien|9 Elm St;3|301-22-3333|José||Muñoz|12 Oak Rd, Unit 4");
-    const QString csvForms = QStringLiteral("2|1|Pat|O’Brien|102-33-4444|9 Elm St|60601|1A|||||-1;"
+    const QString csvPerson = QStringLiteral("1|999-00-0001|Old||Timer|;2|102-33-4444|Pat||O\"Brien|9 Elm St;3|301-22-3333|José||Muñoz|12 Oak Rd, Unit 4");
+    const QString csvForms = QStringLiteral("2|1|Pat|O\"Brien|102-33-4444|9 Elm St|60601|1A|||||-1;"
                                             "3|1|José|Muñoz|301-22-3333|12 Oak Rd, Unit 4|02134|1E|95.50|2C|||-1");
     for (const auto& [name, csv] : {std::pair{"SpreadsheetProgramCsvUtf8", "lo_1095c_utf8.csv"},
                                     std::pair{"SpreadsheetProgramCsvUtf8WithByteOrderMark", "lo_1095c_utf8_bom.csv"},

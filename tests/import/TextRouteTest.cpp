@@ -169,8 +169,8 @@ std::vector<TextCase> Cases()
 
     // Files other programs wrote: the spreadsheet program's CSV of a cell of two lines (line
     // feeds), Python's csv module's (CR LF inside and after the value).
-    const QString pat = QStringLiteral("1|999-00-0001|Old|Timer||||;2|102-33-4444|Pat|O’Brien|9 Elm St, Unit 4|Chicago|IL|60601");
-    const QString patForm = QStringLiteral("2|1|Pat|O’Brien|102-33-4444|9 Elm St, Unit 4|Chicago|IL|60601|1A|||-1");
+    const QString pat = QStringLiteral("1|999-00-0001|Old|Timer||||;2|102-33-4444|Pat|O\"Brien|9 Elm St, Unit 4|Chicago|IL|60601");
+    const QString patForm = QStringLiteral("2|1|Pat|O\"Brien|102-33-4444|9 Elm St, Unit 4|Chicago|IL|60601|1A|||-1");
     for (const auto& [name, file, address] : {std::tuple{"SpreadsheetProgramCsvCellOfTwoLines", "lo_1095c_linebreak.csv", "1 Elm St\nApt 2"},
                                               std::tuple{"PythonCsvCellOfTwoLines", "py_1095c_linebreak.csv", "1 Elm St\r\nApt 2"}})
         cases.push_back({name, fixture(file), Comma, pat, patForm, "2|1",

@@ -6,6 +6,7 @@
 // values through the employee list, and is either stored as the screens store it or listed with
 // its reason, its record never stored changed.
 #include "ImportScreenFixture.h"
+#include "data/TextRoutines.h"
 #include "employees/EmployeeRules.h"
 #include "support/ValueCases.h"
 
@@ -181,6 +182,8 @@ std::vector<ValueCase> SharedCases()
         {ValueKind::BirthDate, "R_DOB", k1095B, "R_DOB", {{"R_SSN", ""}}},
         {ValueKind::PlanStartMonth, "MONTH_START", k1095C, "MONTH_START"},
         {ValueKind::Line16Code, "CODE_16_ALL", k1095C, "CODE_16_ALL"},
+        {ValueKind::Name, "R_LNAME", kForms, "R_LNAME"},
+        {ValueKind::City, "R_CITY", kForms, "R_CITY"},
     };
     std::vector<ValueCase> out;
     int n = 0;
@@ -190,6 +193,9 @@ std::vector<ValueCase> SharedCases()
             // A required value left out has its own cases above; a file's cell never holds a
             // control character (a tab is a separator of the text route), which is listed as such.
             if ((rc.stored.isEmpty() && p.value.isEmpty()) || rc.text.contains(QLatin1Char('\t')))
+                continue;
+            // A recipient's last name and city are required; their absence has cases of its own.
+            if (rc.stored.isEmpty() && (p.kind == ValueKind::Name || p.kind == ValueKind::City))
                 continue;
             ValueCase c;
             c.name = QStringLiteral("Shared%1%2").arg(QString::fromLatin1(p.column).remove(QLatin1Char('_'))).arg(n).toStdString();
@@ -205,7 +211,9 @@ std::vector<ValueCase> SharedCases()
                                : p.kind == ValueKind::Zip ? 2
                                : p.kind == ValueKind::Street || p.kind == ValueKind::StreetLine ? 0
                                                                                                 : 3;
-                stored[at] = rc.stored;
+                // (an address or a name is stored with the database's double quote for an apostrophe)
+                const bool quoted = at == 0 || p.kind == ValueKind::Name || p.kind == ValueKind::City;
+                stored[at] = quoted ? ApostropheToQuote(rc.stored) : rc.stored;
                 c.stored = stored.join(QLatin1Char('|'));
             }
             out.push_back(c);

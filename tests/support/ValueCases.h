@@ -17,7 +17,13 @@ struct ReadCase {
     QString text;
     QString stored;   // "!" for refused; "" for none
     QString reasonPart = {};
+    // What a one-line box stores when the text is pasted into it, where that differs: a row of
+    // cells copied from a spreadsheet ("Ann<tab>Lee") gives the box its first cell. Null: stored.
+    QString pasted = {};
 };
+
+// What a one-line box stores of a case's text pasted into it.
+inline QString StoredWhenPasted(const ReadCase& c) { return c.pasted.isNull() ? c.stored : c.pasted; }
 
 inline const QString kRefused = QStringLiteral("!");
 inline const QString kNbsp = QString(QChar(0x00A0));
@@ -40,7 +46,8 @@ inline std::vector<ReadCase> Cases()
         // the four digits after the five may follow a blank, as they do a dash; anything more is refused
         {K::Zip, "02134 1234", "02134-1234"}, {K::Zip, "02134  1234", kRefused}, {K::Zip, "02134 123", kRefused},
         // a state written with a look-alike of a Latin letter is none of the list's codes
-        {K::State, QStringLiteral("\u212AS"), kRefused, "state code"}, {K::State, QStringLiteral("\uFF2F\uFF28"), kRefused},
+        // (the full-width forms of ASCII letters are those letters: "ＯＨ" is OH)
+        {K::State, QStringLiteral("\u212AS"), kRefused, "state code"}, {K::State, QStringLiteral("\uFF2F\uFF28"), "OH"},
         // EINs and SSNs the IRS never gives, and a digit too many
         {K::Ein, "00-0000000", kRefused, "prefix"}, {K::Ein, "031-4567890", kRefused, "nine digits"},
         {K::Ein, "12 3456789", kRefused}, {K::Ssn, "000-00-0000", kRefused, "IRS issues"},
@@ -115,6 +122,47 @@ inline std::vector<ReadCase> Cases()
         // province of an address abroad: at most the two characters the e-file takes
         {K::Province, "ON", "ON"}, {K::Province, "NL", "NL"}, {K::Province, "", ""},
         {K::Province, "JAL", kRefused, "at most 2"}, {K::Province, "Ontario", kRefused, "7 characters"},
+
+        // ---- values copied from a spreadsheet, a word processor or a web page: what the user saw
+        // is what is stored. A line break, blanks, no-break spaces, tabs, zero-width spaces and a
+        // byte-order mark at either end go; a no-break space inside is a blank, a zero-width space
+        // inside goes; a curly apostrophe is an apostrophe; full-width digits and letters are
+        // those digits and letters; a dash of a word processor in a value with a layout is its
+        // dash. A row of cells (a tab inside) is no value of one box: a file or a stored row
+        // holding one is refused, and a one-line box takes the first cell of a paste.
+        {K::State, "MA\r\n", "MA"}, {K::State, "  MA  ", "MA"}, {K::State, "MA" + kNbsp, "MA"},
+        {K::State, kNbsp + "MA\t", "MA"}, {K::State, QStringLiteral("\u200BMA"), "MA"},
+        {K::State, QStringLiteral("\uFEFFMA"), "MA"}, {K::State, "MA\tMassachusetts", kRefused, "state code", "MA"},
+        {K::Zip, "02134\r\n", "02134"}, {K::Zip, QStringLiteral("\uFF10\uFF12\uFF11\uFF13\uFF14"), "02134"},
+        {K::Zip, QStringLiteral("02134\u20131234"), "02134-1234"}, {K::Zip, QStringLiteral("02134\u20141234"), "02134-1234"},
+        {K::Zip, "02134" + kNbsp + "1234", "02134-1234"}, {K::Zip, QStringLiteral("021\u200B34"), "02134"},
+        {K::Phone, QStringLiteral("614\u2013555\u20130100"), "(614) 555-0100"},
+        {K::Phone, QStringLiteral("(614)\u00A0555\u20140100"), "(614) 555-0100"},
+        {K::Phone, QStringLiteral("\uFF16\uFF11\uFF14-\uFF15\uFF15\uFF15-\uFF10\uFF11\uFF10\uFF10"), "(614) 555-0100"},
+        {K::Phone, "614-555-0100\r\n", "(614) 555-0100"},
+        {K::Ssn, QStringLiteral("123\u201345\u20136780"), "123-45-6780"}, {K::Ssn, QStringLiteral("123\u201445\u20146780"), "123-45-6780"},
+        {K::Ssn, QStringLiteral("123\u221245\u22126780"), "123-45-6780"},
+        {K::Ssn, QStringLiteral("\uFF11\uFF12\uFF13-\uFF14\uFF15-\uFF16\uFF17\uFF18\uFF10"), "123-45-6780"},
+        {K::Ssn, QStringLiteral("\uFEFF123-45-6780\r\n"), "123-45-6780"},
+        {K::Ssn, QStringLiteral("123\u201345\u2013678"), kRefused, "nine digits"},
+        {K::Ein, QStringLiteral("\uFF11\uFF12-\uFF13\uFF14\uFF15\uFF16\uFF17\uFF18\uFF19"), "12-3456789"},
+        {K::Ein, QStringLiteral("12\u20133456789"), "12-3456789"}, {K::Ein, "12-3456789" + kNbsp, "12-3456789"},
+        {K::BirthDate, QStringLiteral("1\u20132\u20131980"), "01/02/1980"}, {K::BirthDate, "01/02/1980\r\n", "01/02/1980"},
+        {K::BirthDate, QStringLiteral("\uFF10\uFF11/\uFF10\uFF12/\uFF11\uFF19\uFF18\uFF10"), "01/02/1980"},
+        {K::Line15Amount, QStringLiteral("\u22125.00"), kRefused, "less than zero"},
+        {K::PlanStartMonth, QStringLiteral("\uFF10\uFF17"), "07"}, {K::Line14Code, QStringLiteral("\uFF11\uFF21"), "1A"},
+        {K::Name, QStringLiteral("O\u2019Brien"), "O'Brien"}, {K::Name, QStringLiteral("O\u2018Brien"), "O'Brien"},
+        {K::Name, QStringLiteral("O\u02BCBrien"), "O'Brien"}, {K::Name, "Ann\r\n", "Ann"},
+        {K::Name, kNbsp + " Ann " + kNbsp, "Ann"}, {K::Name, "De" + kNbsp + "La Cruz", "De La Cruz"},
+        {K::Name, QStringLiteral("Ann\u200B"), "Ann"}, {K::Name, QStringLiteral("\uFEFFAnn"), "Ann"},
+        {K::Name, QStringLiteral("\uFF2A\uFF4F\uFF48\uFF4E"), "John"}, {K::Name, "Ann\tLee", kRefused, "", "Ann"},
+        {K::City, "Dayton\r\n", "Dayton"}, {K::City, kNbsp + "Dayton ", "Dayton"},
+        {K::City, "Winston" + kNbsp + "Salem", "Winston Salem"}, {K::City, QStringLiteral("Day\u200Bton"), "Dayton"},
+        {K::City, QStringLiteral("Coeur d\u2019Alene"), "Coeur d'Alene"}, {K::City, "Dayton\tOH", kRefused, "", "Dayton"},
+        {K::Street, QStringLiteral("12 O\u2019Connell St"), "12 O'Connell St"}, {K::Street, "12" + kNbsp + "Main St\r\n", "12 Main St"},
+        {K::Street, "12 Main St\tApt 4", kRefused, "", "12 Main St"},
+        {K::StreetLine, QStringLiteral("\u200B12 Main St "), "12 Main St"},
+        {K::Suffix, "Jr." + kNbsp, "Jr"},
     };
 }
 
@@ -178,6 +226,31 @@ inline std::vector<CountryTextCase> CountryTextCases()
         {"Virgin Islands (British)", "VG", "VIRGIN ISLANDS (BRITISH)"}, {"Samoa", "WS", "SAMOA"},
         // anything else is refused, never read as the United States
         {"XX", kRefused}, {"Narnia", kRefused}, {"England", kRefused}, {"U K", kRefused}, {"Canad", kRefused},
+    };
+}
+
+// Texts of no kind of their own (a company's name, a contact, a name box without the name rule)
+// as they are copied from a spreadsheet, a word processor or a web page, and what every box stores
+// of them through the entry step alone: what it shows once left. A row of cells pasted gives the
+// box its first cell (pasted). Stored as the database keeps text: an apostrophe as a double quote.
+struct EnteredCase {
+    QString text;
+    QString entered;
+    QString pasted = {};   // what a one-line box holds once the text is pasted and left; null: entered
+};
+
+inline std::vector<EnteredCase> EnteredCases()
+{
+    return {
+        {"  Acme Tools  ", "Acme Tools"},
+        {kNbsp + "Acme Tools" + kNbsp, "Acme Tools"},
+        {"Acme Tools\r\n", "Acme Tools"},
+        {QStringLiteral("\u200BAcme\u200B Tools\uFEFF"), "Acme Tools"},
+        {QStringLiteral("\uFEFFAcme Tools"), "Acme Tools"},
+        {"Acme" + kNbsp + "Tools", "Acme Tools"},
+        {QStringLiteral("O\u2019Brien & Sons"), "O'Brien & Sons"},
+        {QStringLiteral("\uFF2A\uFF4F\uFF48\uFF4E \uFF2C\uFF45\uFF45"), "John Lee"},
+        {"Ann\tLee\tBoston", "Ann\tLee\tBoston", "Ann"},
     };
 }
 

@@ -211,6 +211,12 @@ void frm1094C::WireValueBoxes()
     add(txtState, ValueKind::State, QStringLiteral("Please enter a valid state in Box 13."));
     add(txtPostal, ValueKind::Zip, QStringLiteral("Please enter a valid ZIP code in Box 14."));
     add(txtPhone, ValueKind::Phone, QStringLiteral("Please enter valid contact phone number in Box 16."));
+    // The texts of no kind of their own (the contact, the government entity's name, street, city
+    // and contact, the signer's title, Part IV's names) as the user saw them, when left and at the save.
+    for (ui::TextBox* box : {txt_ALE_Contact, txtName, txtAddress, txtCity, txtContact, txtTitle})
+        valueBoxes_.AddText(box);
+    for (ui::TextBox* box : part4Name_)
+        valueBoxes_.AddText(box);
 }
 
 frm1094C::~frm1094C() = default;

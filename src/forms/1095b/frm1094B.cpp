@@ -190,6 +190,9 @@ frm1094B::frm1094B() : ui::Form(QStringLiteral("frm1094B")), Screen1094B(this)
         phone.withReason = true;
         valueBoxes_.Add(std::move(phone));
     }
+    // The contact and the title as the user saw them, when left and at the save.
+    for (ui::TextBox* box : {txtFilerContact, txtTitle})
+        valueBoxes_.AddText(box);
     txtFilerPhone->OnKeyPress = [this](int& k) { app::TypePhoneKey(txtFilerPhone, k); };
     // The contact and telephone are the user's once saved: typing there is an edit as the title is.
     for (ui::TextBox* box : {txtTitle, txtFilerContact, txtFilerPhone})
@@ -406,6 +409,8 @@ void frm1094B::Update1094B()
 {
     if (txtFilerName->Text().isEmpty())
         return;
+    // A contact of blanks or a line break alone is none.
+    valueBoxes_.EnterTexts();
     struct Required {
         ui::TextBox* box;
         const char* message;

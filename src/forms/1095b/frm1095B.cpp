@@ -251,6 +251,10 @@ void frm1095B::WireValueBoxes()
         vb.withReason = true;
         valueBoxes_.Add(std::move(vb));
     }
+    // The texts of no kind of their own (the holder's, the employer's and the issuer's names, their
+    // cities, line 9) as the user saw them, when left and at the save.
+    for (ui::TextBox* b : {txt_FName, txtMI, txt_LName, txtSHOP, txtCompName, txtCompCity, txtIssuerName, txtIssuerCity})
+        valueBoxes_.AddText(b);
 }
 
 // ---- Layout ---------------------------------------------------------------------------------------

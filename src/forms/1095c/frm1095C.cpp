@@ -674,6 +674,10 @@ void frm1095C::WireValueBoxes()
     }
     // Digits and the dash laid out as typed; a pasted EIN goes in whole and is read on leaving.
     txtCompEIN->OnKeyPress = [this](int& k) { app::TypeFormattedKey(txtCompEIN, k, ValueKind::Ein); };
+    // The texts of no kind of their own (the employee's and the employer's names, the employer's
+    // city, state and postal code) as the user saw them, when left and at the save.
+    for (ui::TextBox* b : {txt_FName, txtMI, txt_LName, txtCompName, txtCompCity, txtCompState, txtCompPostal})
+        valueBoxes_.AddText(b);
 }
 
 // ---- the parts' boxes ---------------------------------------------------------------------------

@@ -1,5 +1,9 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Internal.h"
+#include "platform/ui/TextBox.h"
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -305,6 +309,14 @@ void ComboBox::Leaving()
 
 bool ComboBox::HandleChar(int keyAscii, bool replaced, QKeyEvent* event)
 {
+    // Ctrl+V and Shift+Insert paste into the edit part by the one-line boxes' rule (its first cell).
+    const bool paste = keyAscii == kCharPaste || (keyAscii == 0 && event->matches(QKeySequence::Paste));
+    if (paste && combo_->isEditable()) {
+        if (picks_ && !typing_ && !DroppedDown())
+            combo_->lineEdit()->selectAll(); // a paste, like the first key typed, replaces what the box shows
+        combo_->lineEdit()->insert(FirstCellOfPaste(QApplication::clipboard()->text()));
+        return true;
+    }
     if (!picks_ || !combo_->isEditable() || DroppedDown())
         return Control::HandleChar(keyAscii, replaced, event);
     const int key = event->key();

@@ -2,7 +2,8 @@
 //
 // Choosing an entry (the user, or SetListIndex from code) raises Click; typing into the edit part
 // raises Change, as does setting Text from code. Adding entries never selects one. Indexes are
-// 0-based; a wrong index raises ControlError 381 "Invalid property array index".
+// 0-based; a wrong index raises ControlError 381 "Invalid property array index". A paste into the
+// edit part takes the first cell of the clipboard's text, as a one-line text box does.
 #pragma once
 #include "platform/ui/Control.h"
 #include <memory>
@@ -68,6 +69,8 @@ public:
 
 protected:
     bool EventFilter(QObject* watched, QEvent* event) override;
+    // Ctrl+V and Shift+Insert paste into the edit part by the one-line boxes' rule (its first cell);
+    // a PickBox also takes its keys (typed code, Enter, Up and Down).
     bool HandleChar(int keyAscii, bool replaced, QKeyEvent* event) override;
     bool WantsReturn() const override;
     void Leaving() override;

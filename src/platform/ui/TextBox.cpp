@@ -296,14 +296,28 @@ void TextBox::TypeText(const QString& text)
     }
 }
 
+QString FirstCellOfPaste(const QString& text)
+{
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != QLatin1Char('\t') && text[end] != QLatin1Char('\r')
+               && text[end] != QLatin1Char('\n'))
+            ++end;
+        const QString cell = text.mid(start, end - start);
+        // A line of white space alone before the text (a copy that begins with an empty line).
+        const bool blankLine = end < text.size() && text[end] != QLatin1Char('\t') && cell.trimmed().isEmpty();
+        if (!blankLine)
+            return cell;
+        start = end + 1;
+    }
+}
+
 void TextBox::Paste()
 {
     QString text = QApplication::clipboard()->text();
-    if (!multi_) {
-        const int nl = int(text.indexOf(QRegularExpression(QStringLiteral("[\r\n]"))));
-        if (nl >= 0)
-            text = text.left(nl);
-    }
+    if (!multi_)
+        text = FirstCellOfPaste(text);
     InsertTyped(text, !pastesWhole_);
 }
 

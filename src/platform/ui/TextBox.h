@@ -4,7 +4,8 @@
 // then the insertion, then Change. MaxLength limits what is typed or pasted, never what code puts
 // into Text. A paste (the context menu's Paste, Ctrl+V once KeyPress has let its character 22
 // through, Shift+Insert) inserts the clipboard's text whole: the key-by-key rules of KeyPress would
-// reshape it ("1/2/1990" is no typed date), so the box's leave check shapes or refuses it.
+// reshape it ("1/2/1990" is no typed date), so the box's leave check shapes or refuses it. A
+// one-line box takes the first cell of what is pasted (FirstCellOfPaste).
 // Setting Text from code raises Change (when the text differs) and puts the caret at the start.
 // A click raises Click. A selection that GotFocus makes when a mouse press gives the box the
 // cursor (select all on entry) outlives that press.
@@ -20,6 +21,13 @@ namespace ui {
 namespace detail {
 class EntrySelection;
 }
+
+// What a one-line box takes of a pasted text: its first cell. A row of cells copied from a
+// spreadsheet ("Ann<tab>Lee<CR><LF>") or several lines give the text before the first tab or line
+// break; lines of white space alone before it are passed over. Every one-line box (a text box, the
+// edit part of a combo box) pastes by this one rule, so that a tab or line break never reaches a
+// one-line value from a paste, and the next cell's text is never joined to the first.
+QString FirstCellOfPaste(const QString& text);
 
 class TextBox : public Control {
 public:
@@ -56,7 +64,7 @@ public:
     int BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(int style);
 
-    // Pastes the clipboard's text whole (first line only in a single-line box) over the selection,
+    // Pastes the clipboard's text whole (its first cell in a single-line box) over the selection,
     // cut to MaxLength unless the box pastes whole; raises Change once. No KeyPress runs for the pasted characters.
     void Paste();
     // Types text as the user would, character by character (input methods and test drivers).

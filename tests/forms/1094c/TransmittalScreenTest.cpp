@@ -245,7 +245,7 @@ TEST_F(TransmittalScreen, ChecksStopAtTheFirstFaultAndStoreNothing)
          testing_support::Containing("Please enter valid contact phone number in Box 8.\n\n"), t, 0, [](frm1094C* s) { return s->txt_ALE_Phone; }},
         {"box 8 with words", [](frm1094C* s) { s->txt_ALE_Phone->SetText("call 5185550100"); },
          testing_support::Containing("Please enter valid contact phone number in Box 8.\n\n"), t, 0, [](frm1094C* s) { return s->txt_ALE_Phone; }},
-        {"boxes 9 to 16 partly filled", [](frm1094C* s) { s->txtCity->SetText(" "); }, "Please complete Boxes 9 to 16.", t, 0,
+        {"boxes 9 to 16 partly filled", [](frm1094C* s) { s->txtCity->SetText("Troy"); }, "Please complete Boxes 9 to 16.", t, 0,
          nullptr},
         {"box 16 of eleven digits",
          [](frm1094C* s) {

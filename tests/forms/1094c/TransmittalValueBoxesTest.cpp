@@ -3,6 +3,7 @@
 // table, whether the box is left or the form saved without leaving it: a value taken is stored in
 // its layout, one refused shows the box's message with the reason and stores nothing.
 #include "TransmittalFixture.h"
+#include "data/TextRoutines.h"
 #include "support/ValueCases.h"
 
 using namespace transmittal_test;
@@ -10,6 +11,7 @@ using testing_support::Click;
 using testing_support::Containing;
 using testing_support::Leave;
 using testing_support::Paste;
+using testing_support::PasteByMenu;
 using testing_support::Type;
 
 namespace {
@@ -91,8 +93,9 @@ TEST_F(TransmittalValueBoxes, APastedValueIsReadByItsKindWhenLeftAndWhenSavedWit
                 const QString before = Stored(1, "", b.column).toString();
                 box->SetText(QString());
                 Paste(box, c.text);
-                EXPECT_EQ(box->Text(), c.text) << "Ctrl+V pastes the whole text";
-                const bool refused = c.stored == value_cases::kRefused;
+                EXPECT_EQ(box->Text(), ui::FirstCellOfPaste(c.text)) << "Ctrl+V pastes the whole text (its first cell)";
+                const QString stored = value_cases::StoredWhenPasted(c);
+                const bool refused = stored == value_cases::kRefused;
                 if (refused) {
                     dialogs.ExpectMsgBox(Containing(QString(b.message) + "\n\n"), ui::vbOK, kTitle);
                     if (leave)
@@ -109,12 +112,12 @@ TEST_F(TransmittalValueBoxes, APastedValueIsReadByItsKindWhenLeftAndWhenSavedWit
                 }
                 if (leave) {
                     Leave(box, s->txtName);
-                    EXPECT_EQ(box->Text(), c.stored) << "laid out when left";
+                    EXPECT_EQ(box->Text(), stored) << "laid out when left";
                 }
                 dialogs.ExpectMsgBox(kSaved, ui::vbOK, kTitle);
                 s->cmdSave->SetValue(true);
                 dialogs.VerifyAndClear();
-                EXPECT_EQ(Stored(1, "", b.column).toString(), c.stored);
+                EXPECT_EQ(Stored(1, "", b.column).toString(), stored);
             }
         }
     }
@@ -169,4 +172,42 @@ TEST_F(TransmittalValueBoxes, APartFourEinIsReadWhole)
     s->cmdSave->SetValue(true);
     dialogs.VerifyAndClear();
     EXPECT_EQ(Stored(1, "", "BOX36_EIN").toString(), "20-3456789");
+}
+
+// The boxes of text with no kind of their own (the contact, the government entity's name, street,
+// city and contact) read what is pasted through the entry step, left or saved without
+// leaving it: what they show is what is stored, never a copied line break, the next cell of a row,
+// white space or a zero-width space at an end, nor a curly apostrophe for the apostrophe.
+TEST_F(TransmittalValueBoxes, ATextPastedIntoABoxOfNoKindIsStoredAsTheUserSawIt)
+{
+    const struct {
+        const char* name;
+        ui::TextBox* frm1094C::*box;
+        const char* column;
+    } boxes[] = {
+        {"box 7", &frm1094C::txt_ALE_Contact, "P_CONTACT"}, {"box 9", &frm1094C::txtName, "GOV_NAME"},
+        {"box 11", &frm1094C::txtAddress, "GOV_ADDR"},      {"box 12", &frm1094C::txtCity, "GOV_CITY"},
+        {"box 15", &frm1094C::txtContact, "GOV_CONTACT"},
+    };
+    for (const auto& b : boxes) {
+        for (const value_cases::EnteredCase& c : value_cases::EnteredCases()) {
+            for (const bool leave : {true, false}) {
+                SCOPED_TRACE(std::string(b.name) + " \"" + c.text.toStdString() + (leave ? "\" left" : "\" saved"));
+                frm1094C* s = Reloaded();
+                ui::TextBox* box = s->*(b.box);
+                box->SetText(QString());
+                PasteByMenu(box, c.text);
+                const QString shown = c.pasted.isNull() ? c.entered : c.pasted;
+                if (leave) {
+                    Leave(box, s->txtPhone);
+                    EXPECT_EQ(box->Text(), shown) << "shown as it will be stored once left";
+                }
+                dialogs.ExpectMsgBox(kSaved, ui::vbOK, kTitle);
+                s->cmdSave->SetValue(true);
+                dialogs.VerifyAndClear();
+                EXPECT_EQ(box->Text(), shown);
+                EXPECT_EQ(Stored(1, "", b.column).toString(), ApostropheToQuote(shown));
+            }
+        }
+    }
 }

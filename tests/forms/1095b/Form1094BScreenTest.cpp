@@ -2,6 +2,7 @@
 // entries and the save, the stored entries surviving a rebuild, the save notice and the list of
 // the company's 1095-B recipients.
 #include "Form1095BFixture.h"
+#include "data/TextRoutines.h"
 #include "support/RowSnapshot.h"
 #include "support/ValueCases.h"
 #include "forms/1094c/modTransmittal.h"
@@ -420,4 +421,50 @@ TEST_F(Form1094BTest, TheFilersEinStateAndZipAreShownAsStoredAndNotEdited)
                   before, testing_support::SnapshotRows(
                               Db(), "SELECT FEDERALID, P_STATE, P_POSTALCODE FROM [1094B] WHERE COMPFEDID = ?", {kCompany})),
               "");
+}
+
+// The contact and the title, texts of no kind of their own, read what is pasted through the entry
+// step, left or saved without leaving: what they show is what is stored (a copied line break, the
+// next cell of a row, white space or a zero-width space at an end go; a curly apostrophe is the
+// apostrophe). A contact of copied white space alone is no contact.
+TEST_F(Form1094BTest, TheContactAndTitlePastedAreStoredAsTheUserSawThem)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    SaveFormsOf({kSsn1});
+    frm1094B* f = Open1094BScreen();
+    f->txtFilerPhone->SetText("(518) 555-0199");
+    const struct {
+        ui::TextBox* box;
+        const char* column;
+    } boxes[] = {{f->txtFilerContact, "P_CONTACT"}, {f->txtTitle, "TITLE"}};
+    for (const auto& b : boxes) {
+        for (const value_cases::EnteredCase& c : value_cases::EnteredCases()) {
+            for (const bool leave : {true, false}) {
+                SCOPED_TRACE(std::string(b.column) + " \"" + c.text.toStdString() + (leave ? "\" left" : "\" saved"));
+                f->txtFilerContact->SetText("Pat");
+                f->txtTitle->SetText("Owner");
+                b.box->SetText(QString());
+                testing_support::PasteByMenu(b.box, c.text);
+                const QString shown = c.pasted.isNull() ? c.entered : c.pasted;
+                if (leave) {
+                    Leave(b.box, f->txtFilerPhone);
+                    EXPECT_EQ(b.box->Text(), shown) << "shown as it will be stored once left";
+                }
+                dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1094-B"));
+                Save1094B();
+                dialogs.VerifyAndClear();
+                EXPECT_EQ(b.box->Text(), shown);
+                EXPECT_EQ(Text(QString("SELECT %1 FROM [1094B] WHERE COMPFEDID = ?").arg(b.column), {kCompany}),
+                          ApostropheToQuote(shown));
+            }
+        }
+    }
+    const QString before = Text("SELECT P_CONTACT FROM [1094B] WHERE COMPFEDID = ?", {kCompany});
+    f->txtFilerContact->SetText(QString());
+    Paste(f->txtFilerContact, QString(QChar(0x00A0)) + QChar(0x200B) + "\r\n");
+    dialogs.ExpectMsgBox("Please enter a contact name for this filer.", ui::vbOK, QString("1094-B"));
+    Save1094B();
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(f->txtFilerContact->HasFocus());
+    EXPECT_EQ(Text("SELECT P_CONTACT FROM [1094B] WHERE COMPFEDID = ?", {kCompany}), before);
 }

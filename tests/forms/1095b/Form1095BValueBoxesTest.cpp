@@ -5,6 +5,7 @@
 // back in the box and is never stored.
 #include "Form1095BFixture.h"
 #include "app/CoveredRowCases.h"
+#include "data/TextRoutines.h"
 #include "employees/EmployeeRules.h"
 #include "forms/1095b/mod1095B.h"
 #include "support/RowSnapshot.h"
@@ -60,7 +61,9 @@ TEST_F(Form1095BTest, EachBoxOfAKindStoresTheTablesLayoutOrRefusesWithItsMessage
                 ui::TextBox* box = f->*b.box;
                 const QString before = stored(b.column);
                 box->SetText(QString());
-                const bool refused = c.stored == kRefused;
+                // A row of cells pasted gives the box its first cell.
+                const QString expected = pasted ? StoredWhenPasted(c) : c.stored;
+                const bool refused = expected == kRefused;
                 if (pasted) {
                     PasteByMenu(box, c.text);
                     if (refused)
@@ -80,8 +83,9 @@ TEST_F(Form1095BTest, EachBoxOfAKindStoresTheTablesLayoutOrRefusesWithItsMessage
                     box->SetText(before);
                     f->bChange = 0;
                 } else {
-                    EXPECT_EQ(stored(b.column), c.stored);
-                    EXPECT_EQ(box->Text(), c.stored) << "the box shows what was stored";
+                    // (the database keeps an apostrophe as its double quote)
+                    EXPECT_EQ(stored(b.column), ApostropheToQuote(expected));
+                    EXPECT_EQ(box->Text(), expected) << "the box shows what was stored";
                 }
             }
         }
@@ -420,3 +424,42 @@ TEST_F(Form1095BTest, Box11StoresTheEinReadersLayoutOrRefusesWithItsMessage)
 }
 
 } // namespace
+
+// The boxes of text with no kind of their own (the holder's first and last name, the employer's
+// name and city, the issuer's name and city) read what is pasted through the entry step, left or
+// saved without leaving: what they show is what is stored, never a copied line break, the next
+// cell of a row, white space or a zero-width space at an end, nor a curly apostrophe for the
+// apostrophe.
+TEST_F(Form1095BTest, ATextPastedIntoABoxOfNoKindIsStoredAsTheUserSawIt)
+{
+    OpenWithAStoredForm(kHolderSsn);
+    PickFinished(kHolderSsn);
+    frm1095B* f = frm1095BForm();
+    const struct {
+        ui::TextBox* frm1095B::*box;
+        const char* column;
+    } boxes[] = {{&frm1095B::txt_FName, "R_FNAME"},        {&frm1095B::txt_LName, "R_LNAME"},
+                 {&frm1095B::txtCompName, "EMPLOYERNAME"}, {&frm1095B::txtCompCity, "EMPLOYER_CITY"},
+                 {&frm1095B::txtIssuerName, "P_NAME"},     {&frm1095B::txtIssuerCity, "P_CITY"}};
+    const auto stored = [](const char* column) { return Text(QString("SELECT %1 FROM [1095B] WHERE PERSID = 1").arg(column)); };
+    for (const auto& b : boxes) {
+        for (const EnteredCase& c : EnteredCases()) {
+            for (const bool leave : {true, false}) {
+                SCOPED_TRACE(std::string(b.column) + " \"" + c.text.toStdString() + (leave ? "\" pasted, left" : "\" pasted, saved"));
+                ui::TextBox* box = f->*b.box;
+                box->SetText(QString());
+                PasteByMenu(box, c.text);
+                const QString shown = c.pasted.isNull() ? c.entered : c.pasted;
+                if (leave) {
+                    Leave(box, f->txt_SSN);
+                    EXPECT_EQ(box->Text(), shown) << "shown as it will be stored once left";
+                }
+                dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-B"));
+                Save();
+                dialogs.VerifyAndClear();
+                EXPECT_EQ(box->Text(), shown);
+                EXPECT_EQ(stored(b.column), ApostropheToQuote(shown));
+            }
+        }
+    }
+}

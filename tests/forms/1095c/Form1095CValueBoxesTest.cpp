@@ -5,6 +5,7 @@
 // never stored. Also the line 15 amounts the key filter used to reshape, and the codes' layout.
 #include "Form1095CFixture.h"
 #include "app/CoveredRowCases.h"
+#include "data/TextRoutines.h"
 #include "employees/EmployeeRules.h"
 #include "support/RowSnapshot.h"
 #include "support/ValueCases.h"
@@ -82,7 +83,9 @@ TEST_F(Form1095CValueBoxes, EachBoxOfAKindStoresTheTablesLayoutOrRefusesWithItsM
                 ui::TextBox* box = f->*b.box;
                 const QString before = Stored(b.column);
                 box->SetText(QString());
-                const bool refused = c.stored == kRefused;
+                // A row of cells pasted gives the box its first cell.
+                const QString expected = pasted ? StoredWhenPasted(c) : c.stored;
+                const bool refused = expected == kRefused;
                 if (pasted) {
                     PasteByMenu(box, c.text);
                     if (refused)
@@ -102,8 +105,9 @@ TEST_F(Form1095CValueBoxes, EachBoxOfAKindStoresTheTablesLayoutOrRefusesWithItsM
                     box->SetText(before);
                     f->bChange = 0;
                 } else {
-                    EXPECT_EQ(Stored(b.column), c.stored);
-                    EXPECT_EQ(box->Text(), c.stored) << "the box shows what was stored";
+                    // (the database keeps an apostrophe as its double quote)
+                    EXPECT_EQ(Stored(b.column), ApostropheToQuote(expected));
+                    EXPECT_EQ(box->Text(), expected) << "the box shows what was stored";
                 }
                 // The next form starts from the stored one.
                 Db().Execute("UPDATE [1095C] SET R_ADDR = '1 Elm St', R_CITY = 'Troy', R_STATE = 'NY', "
@@ -349,3 +353,39 @@ TEST_F(Form1095CValueBoxes, CoveredDateOfBirthIsReadMonthFirst)
 }
 
 } // namespace
+
+// The boxes of text with no kind of their own (the employee's first name and last name, the
+// employer's name and city) read what is pasted through the entry step, left or saved without
+// leaving: what they show is what is stored, never a copied line break, the next cell of a row,
+// white space or a zero-width space at an end, nor a curly apostrophe for the apostrophe.
+TEST_F(Form1095CValueBoxes, ATextPastedIntoABoxOfNoKindIsStoredAsTheUserSawIt)
+{
+    const struct {
+        ui::TextBox* frm1095C::*box;
+        const char* column;
+    } boxes[] = {{&frm1095C::txt_FName, "R_FNAME"}, {&frm1095C::txt_LName, "R_LNAME"},
+                 {&frm1095C::txtCompName, "P_NAME"}, {&frm1095C::txtCompCity, "P_CITY"}};
+    frmDataList* list = frmDataListForm();
+    for (const auto& b : boxes) {
+        for (const EnteredCase& c : EnteredCases()) {
+            for (const bool leave : {true, false}) {
+                SCOPED_TRACE(std::string(b.column) + " \"" + c.text.toStdString() + (leave ? "\" pasted, left" : "\" pasted, saved"));
+                LoadForm();
+                ui::TextBox* box = f->*b.box;
+                box->SetText(QString());
+                PasteByMenu(box, c.text);
+                const QString shown = c.pasted.isNull() ? c.entered : c.pasted;
+                if (leave) {
+                    Leave(box, f->txtMonthStart);
+                    EXPECT_EQ(box->Text(), shown) << "shown as it will be stored once left";
+                }
+                dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-C"));
+                Click(list->cmdSave);
+                dialogs.VerifyAndClear();
+                EXPECT_EQ(box->Text(), shown);
+                EXPECT_EQ(Stored(b.column), ApostropheToQuote(shown));
+                Db().Execute("UPDATE [1095C] SET R_FNAME = 'ANN', R_LNAME = 'SMITH', P_NAME = 'ACME', P_CITY = 'Dayton'");
+            }
+        }
+    }
+}

@@ -19,6 +19,9 @@ public:
         txtName->Move(120, 120, 3000, 315);
         txtNotes = new ui::TextBox(this, "txtNotes", true);
         txtNotes->Move(120, 600, 3000, 900);
+        cboState = new ui::ComboBox(this, "cboState");
+        cboState->Move(120, 1600, 1500, 315);
+        cboState->AddItem("MA");
         txtName->OnChange = [this] { changes << txtName->Text(); };
         txtName->OnKeyPress = [this](int& k) {
             keys << k;
@@ -27,6 +30,7 @@ public:
     }
     ui::TextBox* txtName;
     ui::TextBox* txtNotes;
+    ui::ComboBox* cboState;
     QStringList changes;
     QList<int> keys;
     std::function<void(int&)> filter;
@@ -204,6 +208,53 @@ TEST_F(TextBoxTest, APasteIntoAMultiLineBoxKeepsItsLines)
 {
     PasteByMenu(form->txtNotes, "one\r\ntwo");
     EXPECT_EQ(form->txtNotes->Text(), "one\r\ntwo");
+    PasteByMenu(form->txtNotes, "\tthree");
+    EXPECT_TRUE(form->txtNotes->Text().endsWith("\tthree"));
+}
+
+// A row of cells copied from a spreadsheet, or lines copied from a document, pasted into a one-line
+// box (a text box or a combo box's edit part, by any way of pasting): the box takes the first cell,
+// never the tab or line break and the next cell's text after it.
+TEST_F(TextBoxTest, AOneLineBoxTakesTheFirstCellOfAPaste)
+{
+    const struct {
+        const char* clipboard;
+        const char* taken;
+    } cases[] = {
+        {"Ann\tLee\tBoston\r\n", "Ann"},
+        {"MA\r\n", "MA"},
+        {"MA\n", "MA"},
+        {"  MA  ", "  MA  "},                    // blanks are the value's own, for its leave step
+        {"\r\n\r\nMA\r\nMassachusetts", "MA"},  // empty lines before the text are passed over
+        {"  \r\nMA", "MA"},
+        {"\tLee", ""},                          // the first cell is empty: nothing is pasted
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        EXPECT_EQ(ui::FirstCellOfPaste(c.clipboard), c.taken);
+        for (PasteBy by : {PasteBy::CtrlV, PasteBy::ShiftInsert, PasteBy::ContextMenu}) {
+            form->txtName->SetText(QString());
+            if (by == PasteBy::CtrlV) {
+                Paste(form->txtName, c.clipboard);
+            } else if (by == PasteBy::ShiftInsert) {
+                QApplication::clipboard()->setText(c.clipboard);
+                PressKey(form->txtName, ui::vbKeyInsert, ui::vbShiftMask);
+            } else {
+                PasteByMenu(form->txtName, c.clipboard);
+            }
+            EXPECT_EQ(form->txtName->Text(), c.taken);
+        }
+        for (const bool shiftInsert : {false, true}) {
+            form->cboState->SetText(QString());
+            if (shiftInsert) {
+                QApplication::clipboard()->setText(c.clipboard);
+                PressKey(form->cboState, ui::vbKeyInsert, ui::vbShiftMask);
+            } else {
+                Paste(form->cboState, c.clipboard);
+            }
+            EXPECT_EQ(form->cboState->Text(), c.taken) << (shiftInsert ? "combo, Shift+Insert" : "combo, Ctrl+V");
+        }
+    }
 }
 
 TEST_F(TextBoxTest, PasteSwallowedByKeyPressPastesNothing)
