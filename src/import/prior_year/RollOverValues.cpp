@@ -63,8 +63,10 @@ struct Outcome {
 Outcome Judge(const Judged& j, const QString& value)
 {
     const ValueReading r = ReadJudged(j, value);
+    // The readers answer with the user's characters; the database keeps an apostrophe as its double
+    // quote (a curly apostrophe last year kept, "O’Brien", is read as one and stored so).
     if (r.taken && (r.none || !r.stored.isEmpty() || !j.keepRefused))
-        return {r.stored, false, QString()};
+        return {ApostropheToQuote(r.stored), false, QString()};
     if (r.taken)   // a kept value the layout would empty: symbols alone, no name left
         return {value, true, QStringLiteral("\"%1\" holds no %2 once its symbols are dropped")
                                  .arg(QuoteToApostrophe(TrimWhiteSpace(value)), ValueKindName(j.kind))};

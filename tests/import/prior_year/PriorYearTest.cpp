@@ -4,6 +4,7 @@
 #include "data/DBObj.h"
 #include "data/LinkedTables.h"
 #include "data/TableCatalog.h"
+#include "data/TextRoutines.h"
 #include "import/frmPayeesErr.h"
 #include "import/prior_year/frmImport.h"
 #include "import/prior_year/modRollOverData.h"
@@ -422,9 +423,10 @@ TEST_F(PriorYear, LastYearsValuesAreLaidOutByThisYearsRulesOrBroughtOverEmptyAnd
         SCOPED_TRACE(p.c.text.toStdString() + " as " + p.column);
         const bool refused = p.c.stored == value_cases::kRefused;
         const bool name = p.c.kind == ValueKind::Name;
-        // The employee is always brought over; the value laid out, or, refused, empty (a name kept).
+        // The employee is always brought over; the value laid out (an apostrophe kept as the database
+        // keeps one), or, refused, empty (a name kept).
         EXPECT_EQ(Rows(QStringLiteral("SELECT %1 FROM PERSON WHERE SSN = '%2'").arg(QLatin1String(p.column), p.ssn)),
-                  !refused ? p.c.stored : name ? p.c.text : QString());
+                  !refused ? ApostropheToQuote(p.c.stored) : name ? p.c.text : QString());
         const QString notes = Rows(QStringLiteral("SELECT NOTES || '|' || Notes2 FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' AND SSN = '%1'").arg(p.ssn));
         if (refused) {
             EXPECT_TRUE(notes.contains(p.c.reasonPart)) << notes.toStdString();
@@ -540,7 +542,8 @@ TEST_F(PriorYear, NamesAreLaidOutOrKeptAndListedNeverEmptied)
     {
         auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
         prior->Execute("UPDATE Person SET FNAME = '@Ann!', NAMELIST = '400-10-0001   Lee, @Ann!' WHERE SSN = '400-10-0001'");
-        prior->Execute("UPDATE Person SET FNAME = '(*)', LNAME = 'Ray', NAMELIST = 'kept' WHERE SSN = '400-10-0002'");
+        // A curly apostrophe is read as an apostrophe and kept as the database keeps one.
+        prior->Execute(QStringLiteral("UPDATE Person SET FNAME = '(*)', LNAME = 'O\u2019Ray', NAMELIST = 'kept' WHERE SSN = '400-10-0002'"));
         prior->Execute("UPDATE Person SET LNAME = 'Doe & Roe', NAMELIST = 'as stored' WHERE SSN = '900-10-0001'");
         prior->Execute("UPDATE Person SET NAMELIST = 'Poe as stored' WHERE SSN = '120-10-0001'");
     }
@@ -552,10 +555,11 @@ TEST_F(PriorYear, NamesAreLaidOutOrKeptAndListedNeverEmptied)
     EXPECT_EQ(screen->lblHeader->Caption(), "Previous year data has been imported; some of its names need mending.");
     testing_support::SaveScreenshot(screen, "frmImport-names");
     EXPECT_EQ(Rows("SELECT SSN, FNAME, LNAME, NAMELIST FROM PERSON ORDER BY SSN"),
-              "120-10-0001|Ed|Poe|Poe as stored;400-10-0001|Ann|Lee|400-10-0001   Lee, Ann;400-10-0002|(*)|Ray|kept;"
+              "120-10-0001|Ed|Poe|Poe as stored;400-10-0001|Ann|Lee|400-10-0001   Lee, Ann;400-10-0002|(*)|O\"Ray|400-10-0002   O\"Ray, (*);"
               "900-10-0001|Cy|Doe & Roe|as stored");
+    // The error list names the employee as last year held it.
     EXPECT_EQ(Rows("SELECT SSN, FirstName, LastName, Notes2 FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' ORDER BY SSN"),
-              "400-10-0002|(*)|Ray|The first name was kept as it was;900-10-0001|Cy|Doe & Roe|The last name was kept as it was");
+              QStringLiteral("400-10-0002|(*)|O\u2019Ray|The first name was kept as it was;900-10-0001|Cy|Doe & Roe|The last name was kept as it was"));
     EXPECT_TRUE(Rows("SELECT NOTES FROM TempPayeeErr WHERE SSN = '400-10-0002'").contains("holds no name once its symbols are dropped"));
 }
 
