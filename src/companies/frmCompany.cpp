@@ -28,7 +28,6 @@ namespace {
 const QString kTitle = QStringLiteral("Company Data");
 const QString kAppliedFor = QStringLiteral("APPLIED FOR");
 const QString kUS = QStringLiteral("UNITED STATES");
-const QString kCanada = QStringLiteral("CANADA");
 const QString kFullAddress = QStringLiteral("Please enter full address for the company.");
 
 // The entry step on the company's boxes of text with no reader of their own (its name lines, city,
@@ -248,20 +247,19 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
     address_ = {cboState, cboProvince, txtLocale, txtZip, txtPostal, kProvinceRow, kLocaleRow, kZipRow, kParkedHigh, kParkedLow};
     // What the blink shows missing, first one first.
     auto empty = [](ui::TextBox* box) { return [box] { return box->Text().isEmpty(); }; };
-    auto inCountry = [this](bool wanted, const QString& country) {
-        return (lblCountryName->Caption() == country) == wanted;
-    };
+    // A territory's state and ZIP code as the save takes them (its code, the postal code it was
+    // stored with abroad) are not missing.
+    auto inUs = [this] { return ShownAddressKind() == app::AddressKind::US; };
     required_.fields = {
         {txtTIN, empty(txtTIN)},
         {txtCoName, empty(txtCoName)},
         {txtAddress1, empty(txtAddress1)},
         {txtCity, empty(txtCity)},
-        {cboState, [=, this] { return inCountry(true, kUS) && cboState->Text().isEmpty(); }},
-        {txtZip, [=, this] { return inCountry(true, kUS) && txtZip->Text().isEmpty(); }},
-        {cboProvince, [=, this] { return inCountry(true, kCanada) && cboProvince->Text().isEmpty(); }},
+        {cboState, [=, this] { return inUs() && ShownCountry().StateOf(cboState->Text()).isEmpty(); }},
+        {txtZip, [=, this] { return inUs() && ShownCountry().ZipOf(txtZip->Text(), txtPostal->Text()).isEmpty(); }},
+        {cboProvince, [=, this] { return ShownAddressKind() == app::AddressKind::Canada && cboProvince->Text().isEmpty(); }},
         {txtPostal, [=, this] {
-             return inCountry(false, kUS) && lblCountryName->Caption() != QLatin1String("HONG KONG")
-                    && txtPostal->Text().isEmpty();
+             return !inUs() && ShownCountry().code != QLatin1String("HK") && txtPostal->Text().isEmpty();
          }},
         {txtPhone, empty(txtPhone)},
         {txtContactName, empty(txtContactName)},
@@ -480,32 +478,39 @@ void frmCompany::SetupCompanyScreen()
     // The stored country as the one country reader reads it (a name alone gives its code). One
     // the program's list does not hold keeps its stored code and name, never turned into the
     // United States unseen: the save names it and asks for a country of the list.
+    // A territory of the United States shows as stored too: a company kept there as one abroad
+    // (no state, its ZIP code as a postal code) is judged at the save, not rewritten here.
     const QString storedCode = lblCountryCode->Caption();
     const QString storedName = lblCountryName->Caption();
     const CountryReading stored = ReadCountry(storedCode, storedName);
     cboCountry->SetText(stored.taken ? stored.name : (storedName.isEmpty() ? storedCode : storedName));
     cboCountry->SetEnabled(true);
+    showingStored_ = true;
     cboCountry_Click();
+    showingStored_ = false;
     if (!stored.taken) {
         lblCountryCode->SetCaption(storedCode);
         lblCountryName->SetCaption(storedName);
     }
     ui::DoEvents();
 
-    const QString country = lblCountryName->Caption();
+    const CountryReading country = ShownCountry();
+    const app::AddressKind kind = app::AddressKindOf(country);
     ComposeCityLine(false, false);
-    cboProvince->SetEnabled(country == kCanada);
-    LayOutAddressRows(country);
+    cboProvince->SetEnabled(kind == app::AddressKind::Canada);
+    LayOutAddressRows(kind);
     ui::Pause(300);
 
     if (!txtCoName->Text().isEmpty() && !lblCo->Caption().isEmpty()) {
         lblPayerName->SetCaption(txtCoName->Text());
-        const bool us = country == kUS;
+        const bool us = kind == app::AddressKind::US;
+        const bool canada = kind == app::AddressKind::Canada;
         const bool incomplete = txtAddress1->Text().isEmpty() || txtCity->Text().isEmpty()
-                                || (cboState->Text().isEmpty() && us) || (txtZip->Text().isEmpty() && us)
-                                || (cboProvince->Text().isEmpty() && country == kCanada)
-                                || (txtPostal->Text().isEmpty() && country == kCanada)
-                                || (txtPostal->Text().isEmpty() && country != QLatin1String("HONG KONG") && !us)
+                                || (country.StateOf(cboState->Text()).isEmpty() && us)
+                                || (country.ZipOf(txtZip->Text(), txtPostal->Text()).isEmpty() && us)
+                                || (cboProvince->Text().isEmpty() && canada)
+                                || (txtPostal->Text().isEmpty() && canada)
+                                || (txtPostal->Text().isEmpty() && country.code != QLatin1String("HK") && !us)
                                 || txtPhone->Text().isEmpty() || (txtTIN->Text().isEmpty() && txtSSN->Text().isEmpty())
                                 || txtContactName->Text().isEmpty();
         if (incomplete) {
@@ -526,10 +531,11 @@ void frmCompany::SetupCompanyScreen()
 void frmCompany::ComposeCityLine(bool forSave, bool quoteCity)
 {
     const QString country = lblCountryName->Caption();
+    const app::AddressKind kind = ShownAddressKind();
     const QString city = quoteCity ? ApostropheToQuote(txtCity->Text()) : txtCity->Text();
-    if (country == kUS) {
+    if (kind == app::AddressKind::US) {
         txtCSZ->SetText(city + QStringLiteral(", ") + cboState->Text() + QStringLiteral(" ") + txtZip->Text());
-    } else if (country == kCanada) {
+    } else if (kind == app::AddressKind::Canada) {
         const QString province = quoteCity ? ApostropheToQuote(cboProvince->Text()) : cboProvince->Text();
         txtCSZ->SetText(city + QStringLiteral(", ") + province + QStringLiteral(", ") + txtPostal->Text()
                         + QStringLiteral(" ") + country);
@@ -541,7 +547,30 @@ void frmCompany::ComposeCityLine(bool forSave, bool quoteCity)
     }
 }
 
-void frmCompany::LayOutAddressRows(const QString& country) { address_.LayOut(app::AddressKindOf(country)); }
+CountryReading frmCompany::ShownCountry() const { return ReadCountry(lblCountryCode->Caption(), lblCountryName->Caption()); }
+
+app::AddressKind frmCompany::ShownAddressKind() const { return app::AddressKindOf(ShownCountry()); }
+
+void frmCompany::LayOutAddressRows(app::AddressKind kind) { address_.LayOut(kind); }
+
+void frmCompany::DefaultTerritoryState()
+{
+    const CountryReading country = ShownCountry();
+    if (country.territoryState.isEmpty())
+        return;
+    if (const QString state = country.StateOf(cboState->Text()); state != cboState->Text())
+        cboState->SetText(state);
+}
+
+void frmCompany::ReadTerritoryAddress()
+{
+    const CountryReading country = ShownCountry();
+    if (country.territoryState.isEmpty())
+        return;
+    DefaultTerritoryState();
+    if (const QString zip = country.ZipOf(txtZip->Text(), txtPostal->Text()); !zip.isEmpty() && zip != txtZip->Text())
+        txtZip->SetText(zip);
+}
 
 void frmCompany::SelectMatchingEntry(ui::ComboBox* combo)
 {
@@ -569,20 +598,23 @@ void frmCompany::cboCountry_Click()
         lblCountryCode->SetCaption(QStringLiteral("US"));
         lblCountryName->SetCaption(kUS);
     }
-    const QString country = lblCountryName->Caption();
-    if (country != kCanada) {
+    const app::AddressKind kind = ShownAddressKind();
+    if (kind != app::AddressKind::Canada) {
         cboProvince->SetText(QString());
         cboProvince->SetEnabled(false);
     } else {
         cboProvince->SetEnabled(true);
         cboProvince->TrySetFocus();
     }
-    LayOutAddressRows(country);
-    if (country == kUS)
+    LayOutAddressRows(kind);
+    // A territory picked is a state of a United States address; a stored one shows as stored.
+    if (!showingStored_)
+        DefaultTerritoryState();
+    if (kind == app::AddressKind::US)
         txtCity->TrySetFocus();
-    else if (country != kCanada)
+    else if (kind != app::AddressKind::Canada)
         txtLocale->TrySetFocus();
-    Label8->SetCaption(country == kUS ? QStringLiteral("City, State, Zip code:") : QStringLiteral("City, postal code:"));
+    Label8->SetCaption(kind == app::AddressKind::US ? QStringLiteral("City, State, Zip code:") : QStringLiteral("City, postal code:"));
 }
 
 // ---- activation and closing ------------------------------------------------------------------------
@@ -1050,12 +1082,15 @@ void frmCompany::SaveCompany(bool isSave)
 bool frmCompany::StoredCompanyChecks(bool isSave, bool& tinPresent)
 {
     EnterTexts(this);
+    ReadTerritoryAddress();
     LayOutValues();
     tinPresent = true;
     if (txtCoName->Text().isEmpty() || lblCo->Caption().isEmpty())
         return true;
-    const QString country = lblCountryName->Caption();
-    const bool us = country == kUS;
+    const app::AddressKind kind = ShownAddressKind();
+    const bool us = kind == app::AddressKind::US;
+    const bool canada = kind == app::AddressKind::Canada;
+    const bool hongKong = ShownCountry().code == QLatin1String("HK");
     const QString state = cboState->Text();
     const QString zip = txtZip->Text();
     if (txtAddress1->Text().isEmpty())
@@ -1073,11 +1108,11 @@ bool frmCompany::StoredCompanyChecks(bool isSave, bool& tinPresent)
         return Refuse(QStringLiteral("Please select a valid State.")), false;
     if (us && !IsValueOf(ValueKind::Zip, zip))
         return Refuse(isSave ? QStringLiteral("Please enter a vaild zip code for the company.") : kFullAddress), false;
-    if (country == kCanada && cboProvince->Text().isEmpty())
+    if (canada && cboProvince->Text().isEmpty())
         return Refuse(QStringLiteral("Please select a valid Province.")), false;
     if (!cboProvince->Text().isEmpty() && txtPostal->Text().isEmpty())
         return Refuse(kFullAddress), false;
-    if (txtPostal->Text().isEmpty() && country != QLatin1String("HONG KONG") && !us)
+    if (txtPostal->Text().isEmpty() && !hongKong && !us)
         return Refuse(kFullAddress), false;
     if (txtPhone->Text().isEmpty())
         return Refuse(QStringLiteral("Please enter a valid phone number.")), false;
@@ -1117,15 +1152,15 @@ void frmCompany::TidyForStore(bool isSave)
 {
     for (ui::TextBox* t : {txtCoName, txtName2, txtAddress1, txtAddress2, txtCity, txtContactName})
         t->SetText(t->Text().trimmed());
-    const QString country = lblCountryName->Caption();
+    const app::AddressKind kind = ShownAddressKind();
     ComposeCityLine(isSave, true);
-    if (country == kUS) {
+    if (kind == app::AddressKind::US) {
         StateInCapitals();
         cboProvince->SetText(QString());
         txtPostal->SetText(QString());
         if (isSave)
             txtLocale->SetText(QString());
-    } else if (country == kCanada) {
+    } else if (kind == app::AddressKind::Canada) {
         cboState->SetText(QString());
         txtZip->SetText(QString());
         if (isSave)
@@ -1179,7 +1214,7 @@ void frmCompany::SaveStoredCompany(bool isSave)
                           : QStringLiteral("This Payer is setup with an SSN and Form W-2 cannot be filed with an SSN; a "
                                            "company EIN is required to file Form W-2."),
                    ui::vbOKOnly + ui::vbInformation, QStringLiteral("Reminder"));
-    const bool foreign = lblCountryName->Caption() != kUS;
+    const bool foreign = ShownAddressKind() != app::AddressKind::US;
     const QString nameLine = txtCoName->Text() + QStringLiteral(" ") + txtName2->Text();
 
     if (!isSave || bCompanyChanged == -1) {
@@ -1219,9 +1254,12 @@ void frmCompany::SaveStoredCompany(bool isSave)
 bool frmCompany::NewCompanyChecks(bool isSave)
 {
     EnterTexts(this);
+    ReadTerritoryAddress();
     LayOutValues();
-    const QString country = lblCountryName->Caption();
-    const bool us = country == kUS;
+    const app::AddressKind kind = ShownAddressKind();
+    const bool us = kind == app::AddressKind::US;
+    const bool canada = kind == app::AddressKind::Canada;
+    const bool hongKong = ShownCountry().code == QLatin1String("HK");
     const QString state = cboState->Text();
     const QString zip = txtZip->Text();
     if (txtCoName->Text().isEmpty())
@@ -1236,11 +1274,11 @@ bool frmCompany::NewCompanyChecks(bool isSave)
         return Refuse(QStringLiteral("Please select a valid State.")), false;
     if (us && !IsValueOf(ValueKind::Zip, zip))
         return Refuse(isSave ? QStringLiteral("Please enter valid zip code for the company.") : kFullAddress), false;
-    if (country == kCanada && cboProvince->Text().isEmpty())
+    if (canada && cboProvince->Text().isEmpty())
         return Refuse(QStringLiteral("Please select a valid Province."), false), false;
-    if (country == kCanada && txtPostal->Text().isEmpty())
+    if (canada && txtPostal->Text().isEmpty())
         return Refuse(isSave ? QStringLiteral("Please enter a valid postal code for the company.") : kFullAddress), false;
-    if (!us && country != kCanada && country != QLatin1String("HONG KONG") && txtPostal->Text().isEmpty())
+    if (!us && !canada && !hongKong && txtPostal->Text().isEmpty())
         return Refuse(kFullAddress), false;
     return true;
 }
@@ -1286,7 +1324,7 @@ void frmCompany::SaveNewCompany(bool isSave)
         m->lblNewCompany->SetCaption(ListLead() + nameLine);
     pnlStatus->SetCaption(QStringLiteral("New Company added."));
     Timer1->SetEnabled(true);
-    if (lblCountryName->Caption() != kUS)
+    if (ShownAddressKind() != app::AddressKind::US)
         ForeignNotice();
     SetMousePointer(ui::vbArrowHourglass);
     MsgPause(2000);
@@ -1324,7 +1362,7 @@ void frmCompany::ResetForNextCompany(bool storedPath)
     cboState->SetTabStop(true);
     cboProvince->SetText(QString());
     cboProvince->SetEnabled(false);
-    LayOutAddressRows(kUS);
+    LayOutAddressRows(app::AddressKind::US);
     Label8->SetCaption(QStringLiteral("City, State, Zip code:"));
     pnlStatus->SetCaption(QString());
     SetMainStatus(QString());

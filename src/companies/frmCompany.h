@@ -90,7 +90,17 @@ private:
     void Form_QueryUnload(int& cancel, int unloadMode);
     void Form_Unload(int& cancel);
     void SetupCompanyScreen();
-    void LayOutAddressRows(const QString& country);
+    // The country shown (lblCountryCode and lblCountryName) by the one country reader, and the
+    // address layout it takes: a territory of the United States is laid out as the United States.
+    CountryReading ShownCountry() const;
+    app::AddressKind ShownAddressKind() const;
+    void LayOutAddressRows(app::AddressKind kind);
+    // A territory of the United States chosen: its code in the state box where that holds none.
+    void DefaultTerritoryState();
+    // At the save, the state and the ZIP code of a territory's address as the reader takes them
+    // (StateOf, ZipOf): the territory's code where no state is given, and the postal code a
+    // company stored as one abroad was kept with where no ZIP code is given.
+    void ReadTerritoryAddress();
     void ComposeCityLine(bool forSave, bool quoteCity);
 
     void cmdNew_Click();
@@ -148,6 +158,7 @@ private:
     bool ConfirmUnsavedData();
 
     short bCompanyChanged = 0;
+    bool showingStored_ = false;         // the stored company's country is being shown, not picked
     app::AddressBlock address_;          // the boxes the country moves
     app::RequiredFields required_;       // what the blink shows missing
     QString strLoadedOfficeCode;

@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
+#include "app/AddressBlock.h"
 #include "app/DataListParts.h"
 #include "app/RunState.h"
 #include <QDate>
@@ -203,17 +204,18 @@ void ShowCompanyRecord()
 
     f->Label8->SetCaption(QStringLiteral("City, State, Zip code:"));
     // Where the company is, by the one country reader: a code in small letters or a name alone
-    // ("ca", "CANADA" with no code) is Canada as the e-file and the forms read it.
+    // ("ca", "CANADA" with no code) is Canada as the e-file and the forms read it. A territory of
+    // the United States keeps its code and name, with the layout of the United States.
     const CountryReading country = ReadCountry(f->lblCountryCode->Caption(), f->lblCountryName->Caption());
-    const QString countryCode = country.taken ? country.code : f->lblCountryCode->Caption();
-    if (countryCode != QLatin1String("US")) {
+    const app::AddressKind kind = app::AddressKindOf(country);
+    if (kind != app::AddressKind::US) {
         // A foreign province or region is kept in one column: the Canadian list or the locale box.
-        if (countryCode == QLatin1String("CA"))
+        if (kind == app::AddressKind::Canada)
             f->cboProvince->SetText(f->txtForeignProvince->Text());
         else
             f->txtLocale->SetText(QuoteToApostrophe(f->txtForeignProvince->Text()));
         f->Label8->SetCaption(QStringLiteral("City, postal code:"));
-    } else {
+    } else if (country.territoryState.isEmpty()) {
         f->cboCountry->SetText(QStringLiteral("UNITED STATES"));
         f->lblCountryCode->SetCaption(QStringLiteral("US"));
         f->lblCountryName->SetCaption(QStringLiteral("UNITED STATES"));
@@ -323,9 +325,10 @@ bool SaveCompData()
     }
     const QString country = Conv(f->lblCountryName->Caption().trimmed());
     QString province;
-    if (country == QLatin1String("CANADA"))
+    const app::AddressKind kind = app::AddressKindOf(ReadCountry(f->lblCountryCode->Caption(), f->lblCountryName->Caption()));
+    if (kind == app::AddressKind::Canada)
         province = Conv(f->cboProvince->Text());
-    else if (country != QLatin1String("UNITED STATES"))
+    else if (kind == app::AddressKind::Foreign)
         province = Conv(f->txtLocale->Text());
 
     QString sql = QStringLiteral("UPDATE Company SET Name = ?, Name2 = ?");
@@ -377,15 +380,19 @@ bool InsertCoRec()
     }
     CompanyValues& v = gValues;
     const QString full = QStringLiteral("Please enter full address for the company.");
+    // The layout by the one country reader: a territory of the United States has a state and a ZIP code.
+    const app::AddressKind kind = app::AddressKindOf(ReadCountry(v.CountryCode, QuoteToApostrophe(v.CountryName)));
+    const bool us = kind == app::AddressKind::US;
+    const bool canada = kind == app::AddressKind::Canada;
     struct Check {
         bool passes;
         QString message;
     };
     const Check checks[] = {
         {v.City != QLatin1String("City") && !v.City.isEmpty() && !v.Address1.isEmpty(), full},
-        {v.CountryCode != QLatin1String("US") || (!v.Zip.isEmpty() && !v.State.isEmpty() && v.Zip != QLatin1String("ZIP")), full},
-        {v.CountryCode != QLatin1String("CA") || (!v.PostalCode.isEmpty() && !v.Province.isEmpty()), full},
-        {v.CountryCode == QLatin1String("HK") || v.CountryCode == QLatin1String("US") || !v.PostalCode.isEmpty(), full},
+        {!us || (!v.Zip.isEmpty() && !v.State.isEmpty() && v.Zip != QLatin1String("ZIP")), full},
+        {!canada || (!v.PostalCode.isEmpty() && !v.Province.isEmpty()), full},
+        {v.CountryCode == QLatin1String("HK") || us || !v.PostalCode.isEmpty(), full},
         {!v.Telephone.isEmpty() && v.Telephone.size() == 14, QStringLiteral("Please enter telephone for the company.")},
         {!v.Comp_ID.isEmpty() || !v.E_SSN.isEmpty(), QStringLiteral("Please enter either Federal ID or SSN for the company.")},
         {!v.CONTACTNAME.isEmpty(), QStringLiteral("Contact Name is required.")},
@@ -397,11 +404,11 @@ bool InsertCoRec()
             return false;
         }
     }
-    if (v.CountryCode == QLatin1String("US")) {
+    if (us) {
         v.Province.clear();
         v.Locale.clear();
         v.PostalCode.clear();
-    } else if (v.CountryCode == QLatin1String("CA")) {
+    } else if (canada) {
         v.State.clear();
         v.Zip.clear();
         v.Locale.clear();
@@ -410,7 +417,7 @@ bool InsertCoRec()
         v.State.clear();
         v.Zip.clear();
     }
-    const bool provinceKept = v.CountryCode == QLatin1String("CA") || v.CountryCode == QLatin1String("US");
+    const bool provinceKept = us || canada;
     const QString sql = QStringLiteral(
         "INSERT INTO Company (COMPANYID, Comp_ID, E_SSN, Name, Name2, OfficeCode, Address1, Address2, Telephone, Fax,"
         " City, State, Zip, Province, PostalCode, CountryCode, CountryName, CONTACTNAME, Email, Type, Kind, SelComp)"
@@ -446,17 +453,15 @@ bool UpdateCompanyInForms()
     const QString address = Conv(f->txtAddress1->Text()) + QStringLiteral(" ") + Conv(f->txtAddress2->Text());
     const QString city = Conv(f->txtCity->Text());
     const QString contact = Conv(f->txtContactName->Text());
-    QString state = f->cboState->Text();
-    QString postal = f->txtZip->Text();
-    const QString foreignPostal = f->lblCountryName->Caption() + QStringLiteral(", ") + f->txtPostal->Text();
-    if (!f->cboProvince->Text().isEmpty()) {
-        state = f->cboProvince->Text();
-        postal = foreignPostal;
-    }
-    if (!f->txtLocale->Text().isEmpty()) {
-        state = f->txtLocale->Text();
-        postal = foreignPostal.trimmed();
-    }
+    // The state and postal columns by the rule of every copy into a form: abroad the province and
+    // the country's name before the postal code; a territory's state and ZIP code as the reader
+    // takes them.
+    const CountryReading country = ReadCountry(f->lblCountryCode->Caption(), f->lblCountryName->Caption());
+    const QString province = app::AddressKindOf(country) == app::AddressKind::Canada ? f->cboProvince->Text() : f->txtLocale->Text();
+    const FormStateAndPostal columns =
+        FormAddressOf(country, f->cboState->Text(), f->txtZip->Text(), province.trimmed(), f->txtPostal->Text());
+    const QString state = Conv(columns.state);
+    const QString postal = Conv(columns.postal);
     if (f->lblCo->Caption().isEmpty())
         return false;
     const int id = CompanyIdFromText(f->lblCo->Caption());

@@ -580,6 +580,8 @@ bool OpenProgramDatabase(const QString& /*path*/)
                                + QStringLiteral(" database (w2015.mdb) in the same directory with the program."),
                            ui::vbInformation);
             else
+                // A file this user may not read is named by that cause (whose it is, its mode), not
+                // called damaged.
                 ui::MsgBox(check.problem, ui::vbCritical, QStringLiteral("2015 Filarion by Quorvane"));
         }
     } catch (const std::exception& e) {

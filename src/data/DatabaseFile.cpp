@@ -120,6 +120,12 @@ DatabaseFileCheck CheckDatabaseFile(const QString& path, PageCheck pages, Readin
         return Verdict(DatabaseFileState::NotAFile, os::NotAFileText(path, os::KindOf(path), QStringLiteral("a database file")));
     case os::PathKind::File: break;
     }
+    // A file this user may not read is not known to be damaged: it is named by that cause.
+    const QString shown = fi.isSymLink() ? path + QStringLiteral(" (a link to ") + os::FollowLinks(path) + QLatin1Char(')') : path;
+    if (const QString unreadable = os::ReadPermissionCause(
+            shown, os::FollowLinks(path), QStringLiteral("Please ask that user to let you read it, or open it as that user."));
+        !unreadable.isEmpty())
+        return Verdict(DatabaseFileState::Unreadable, unreadable);
     if (fi.size() == 0)
         return Verdict(DatabaseFileState::Empty, file + QStringLiteral(" is empty: it holds no data."));
     if (StartsAsPlainDatabase(path))

@@ -7,6 +7,8 @@ enum class DatabaseFileState {
     Sound,          // opens with the program's password, its pages read, it holds the program's tables
     Missing,        // no file at that path (or a link that leads nowhere)
     NotAFile,       // a folder, a device or another thing that is not a file stands at that path
+    Unreadable,     // a file this user may not read (whose it is and its mode keep it out): nothing
+                    // is known of the file itself, and no repair can reach it
     Empty,          // a file of 0 bytes
     NotProtected,   // a database without the program's password (a plain database file)
     WrongPassword,  // does not open with the program's password: another password, or no database

@@ -459,6 +459,14 @@ QString CountryReading::StateOf(const QString& given) const
     return state;
 }
 
+QString CountryReading::ZipOf(const QString& given, const QString& postalCode) const
+{
+    const QString zip = TrimWhiteSpace(given);
+    if (!territoryState.isEmpty() && (zip.isEmpty() || zip == QLatin1String("ZIP")))
+        return TrimWhiteSpace(postalCode);
+    return zip;
+}
+
 CountryReading ReadCountry(const QString& code, const QString& name)
 {
     CountryReading out;
@@ -530,4 +538,14 @@ QString PostalCodeOfColumn(const QString& column, const QString& countryName)
                                || rest[0] == QLatin1Char(')') || rest[0] == QLatin1Char('\'') || rest[0] == QLatin1Char('"')))
         rest.remove(0, 1);
     return rest;
+}
+
+FormStateAndPostal FormAddressOf(const CountryReading& country, const QString& state, const QString& zip,
+                                 const QString& province, const QString& postalCode)
+{
+    if (country.abroad())
+        return {province, ForeignPostalColumn(country.name, postalCode)};
+    if (!country.territoryState.isEmpty())
+        return {country.StateOf(state), country.ZipOf(zip, postalCode)};
+    return {state, zip};
 }

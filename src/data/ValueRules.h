@@ -124,6 +124,10 @@ struct CountryReading {
     // The state of an address of this country in the United States: the state given (trimmed),
     // or for a territory its code where none is given (an empty state or the placeholder "ST").
     QString StateOf(const QString& given) const;
+    // The ZIP code of an address of this country in the United States: the ZIP code given
+    // (trimmed), or for a territory where none is given (an empty one or the placeholder "ZIP")
+    // the postal code such an address was stored with while it was kept as one abroad.
+    QString ZipOf(const QString& given, const QString& postalCode) const;
 };
 CountryReading ReadCountry(const QString& code, const QString& name);
 // Whether the stored country is one outside the United States, by ReadCountry alone.
@@ -142,3 +146,16 @@ QString ForeignPostalColumn(const QString& countryName, const QString& postalCod
 // letters and digits in order, whatever stands between them, and a comma or blanks after it), so
 // that "CANADA M5V 2T6", "CANADA, M5V 2T6" and "M5V 2T6" all give "M5V 2T6".
 QString PostalCodeOfColumn(const QString& column, const QString& countryName);
+
+// The state column and the postal column of a form (a 1095-C's Boxes 5 and 6 or 12 and 13, a
+// 1094-C's filer, ...) for a stored address of the country, as every copy of a company or an
+// employee into a form writes them: abroad, the province and the country's name before the postal
+// code (ForeignPostalColumn); in a territory of the United States, the state and the ZIP code by
+// StateOf and ZipOf; elsewhere in the United States, the state and the ZIP code as given. The
+// texts are taken as given: the caller keeps the database's double quote where it stores them.
+struct FormStateAndPostal {
+    QString state;
+    QString postal;
+};
+FormStateAndPostal FormAddressOf(const CountryReading& country, const QString& state, const QString& zip,
+                                 const QString& province, const QString& postalCode);

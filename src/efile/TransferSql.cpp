@@ -478,6 +478,24 @@ std::optional<Refusal> GivenStateZipRefusal(const QString& who, const QString& s
     return ReadStored(ValueKind::Zip, zipColumn, zip, whose + QStringLiteral("ZIP code"), false, sent, zipTarget);
 }
 
+UsStateAndZip TerritoryStateAndZip(const CountryReading& country, const QString& state, const QString& zip)
+{
+    if (!country.taken || country.territoryState.isEmpty())
+        return {state, zip};
+    return {country.StateOf(state), PostalCodeOfColumn(zip, country.name)};
+}
+
+void SendTerritoryAsUnitedStates(const CountryReading& country, const UsStateAndZip& read, const QString& stateTarget,
+                                 const QString& zipTarget, const QString& countryTarget, SentValues& sent)
+{
+    if (!country.taken || country.territoryState.isEmpty())
+        return;
+    sent.emplace_back(stateTarget, ReadValue(ValueKind::State, read.state).stored);
+    sent.emplace_back(zipTarget, ReadValue(ValueKind::Zip, read.zip).stored);
+    if (!countryTarget.isEmpty())
+        sent.emplace_back(countryTarget, QStringLiteral("US"));
+}
+
 QStringList CoveredExpressions(const QString& prefix, int first, int last)
 {
     QStringList out;

@@ -3,7 +3,6 @@
 #include "data/TextRoutines.h"
 #include "data/TransferTables.h"
 #include "efile/TransferSql.h"
-#include "efile/modCreateEfile1095C.h"
 #include "employees/EmployeeRules.h"
 
 using namespace efile;

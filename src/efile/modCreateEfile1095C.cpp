@@ -256,24 +256,6 @@ const FormRules& ContinuationRules()
 
 } // namespace
 
-UsStateAndZip TerritoryStateAndZip(const CountryReading& country, const QString& state, const QString& zip)
-{
-    if (!country.taken || country.territoryState.isEmpty())
-        return {state, zip};
-    return {country.StateOf(state), PostalCodeOfColumn(zip, country.name)};
-}
-
-void SendTerritoryAsUnitedStates(const CountryReading& country, const UsStateAndZip& read, const QString& stateTarget,
-                                 const QString& zipTarget, const QString& countryTarget, SentValues& sent)
-{
-    if (!country.taken || country.territoryState.isEmpty())
-        return;
-    sent.emplace_back(stateTarget, ReadValue(ValueKind::State, read.state).stored);
-    sent.emplace_back(zipTarget, ReadValue(ValueKind::Zip, read.zip).stored);
-    if (!countryTarget.isEmpty())
-        sent.emplace_back(countryTarget, QStringLiteral("US"));
-}
-
 bool CreateIRS1095CRecord(const IRSRecordInput& in, CopyStop& stop)
 {
     ShowProgress(in, QStringLiteral("Collecting 1095-C data ..."));

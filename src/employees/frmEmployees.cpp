@@ -1069,9 +1069,14 @@ bool frmEmployees::ReadCountryBox(bool atSave)
         }
     }
     countryRead_ = cboCountry->Text();
-    // A territory of the United States is a state of a United States address.
+    // A territory of the United States is a state of a United States address. At the save, one
+    // stored while it was kept as an address abroad gives the postal code it was kept with as its
+    // ZIP code, where the ZIP box holds none (the ZIP code's rule then judges it).
     if (!country.abroad() && country.StateOf(cboState->Text()) != TrimWhiteSpace(cboState->Text()))
         cboState->SetText(country.StateOf(cboState->Text()));
+    if (atSave && !country.territoryState.isEmpty())
+        if (const QString zip = country.ZipOf(txtZip->Text(), txtPostal->Text()); !zip.isEmpty() && zip != txtZip->Text())
+            txtZip->SetText(zip);
     return true;
 }
 

@@ -154,9 +154,10 @@ private:
     // The country box as typed or picked, read by the one country reader (a code or a name of the
     // list in any letter case, or an entry of the list) when it is left and at the save: the
     // country read is chosen as a pick chooses it, and a territory of the United States gives the
-    // state box its code where it holds none. A text the reader refuses is named, the cursor goes
-    // back into the box, and the chosen country stays as it was. Left as the screen last showed
-    // it, the box is read at the save alone.
+    // state box its code where it holds none (and, at the save, the ZIP box the postal code an
+    // employee kept as one abroad was stored with, where it holds none). A text the reader
+    // refuses is named, the cursor goes back into the box, and the chosen country stays as it
+    // was. Left as the screen last showed it, the box is read at the save alone.
     bool ReadCountryBox(bool atSave);
     void SplicedKey(ui::TextBox* box, int& keyAscii, bool phone);
     // Reads a street line by the value table; a refused one is named and keeps the cursor.

@@ -124,12 +124,12 @@ bool UpdateEmployeeInTaxForms()
 
     // Outside the United States the form rows keep the province in the state column and, as the
     // paper form prints it, the country's name with the postal code in the postal column; the
-    // city loses its commas.
-    if (country.abroad()) {
+    // city loses its commas. A territory's state and ZIP code as every copy into a form gives them.
+    const FormStateAndPostal at = FormAddressOf(country, state, zip, province, postal);
+    if (country.abroad())
         city += QStringLiteral(", ");
-        state = province;
-        zip = Conv(ForeignPostalColumn(country.name, postal));
-    }
+    state = at.state;
+    zip = Conv(at.postal);
     city = city.trimmed();
     if (city.endsWith(QLatin1Char(',')))
         city.remove(QLatin1Char(','));

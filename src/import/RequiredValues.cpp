@@ -207,9 +207,13 @@ ImportStepResult CheckRequiredEmployee(ErrorList& list)
             if (const QString why = import_rules::RefusedBecause(::ValueKind::Province, row[11]); !why.isEmpty())
                 problems << why;
         }
-        // The telephone by its reader: one it takes has been laid out by the clean-up.
-        if (!import_rules::RefusedBecause(::ValueKind::Phone, row[10]).isEmpty() && !wb::IsErrorValue(row[10]))
-            problems << employee_rules::kPhoneIncomplete;
+        // The telephone by its reader (one it takes has been laid out by the clean-up): one given
+        // that it refuses is listed with what is wrong, the reader's reason, as the suffix and the
+        // province are (the list's note holds little more than the reason). The list requires no
+        // telephone.
+        if (!wb::IsErrorValue(row[10]))
+            if (const QString why = import_rules::RefusedBecause(::ValueKind::Phone, row[10]); !why.isEmpty())
+                problems << why;
         // The suffix by its reader ("Jr." has been stored Jr), with why one is refused.
         if (!wb::IsErrorValue(row[12]))
             if (const QString why = import_rules::RefusedBecause(::ValueKind::Suffix, row[12]); !why.isEmpty())

@@ -1,7 +1,9 @@
 #include "import/modCleanUp1095B.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
+#include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
+#include "data/ValueRules.h"
 #include "import/ImportRules.h"
 #include "import/RecipientChecks.h"
 #include "import/RequiredValues.h"
@@ -231,7 +233,7 @@ bool ReadCompany(long long companyId, CompanyValues& c, QString* error)
     try {
         auto rs = handle->OpenRecordset(
             QStringLiteral("SELECT NAME, NAME2, ADDRESS1, ADDRESS2, CITY, STATE, ZIP, PROVINCE, POSTALCODE, "
-                           "COUNTRYNAME, TELEPHONE, COMP_ID FROM COMPANY WHERE COMPANYID = ?"),
+                           "COUNTRYCODE, COUNTRYNAME, TELEPHONE, COMP_ID FROM COMPANY WHERE COMPANYID = ?"),
             {companyId}, db::dbOpenSnapshot);
         if (!rs->Eof()) {
             const auto f = [&rs](const char* name) { return rs->Fields(QLatin1String(name)).toString(); };
@@ -243,6 +245,14 @@ bool ReadCompany(long long companyId, CompanyValues& c, QString* error)
             c.postal = f("ZIP");
             if (c.postal.trimmed().isEmpty())
                 c.postal = f("POSTALCODE") + QStringLiteral(", ") + f("COUNTRYNAME");
+            // A company in a territory of the United States has a state and a ZIP code, as every
+            // copy of the company into a form gives them (its code where no state is stored).
+            if (const CountryReading country = ReadCountry(f("COUNTRYCODE"), QuoteToApostrophe(f("COUNTRYNAME")));
+                !country.territoryState.isEmpty()) {
+                const FormStateAndPostal at = FormAddressOf(country, f("STATE"), f("ZIP"), f("PROVINCE"), f("POSTALCODE"));
+                c.state = at.state;
+                c.postal = at.postal;
+            }
             c.phone = f("TELEPHONE");
         }
         rs->Close();

@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -224,38 +223,6 @@ QString FileErrorText(int error, const QString& path)
     default:
         return QStringLiteral("The system reports: ") + QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
     }
-}
-
-namespace {
-
-QString UserName(uid_t uid)
-{
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QStringLiteral("with the number %1").arg(qint64(uid));
-}
-
-} // namespace
-
-QString ReadPermissionCause(const QString& shown, const QString& file, const QString& remedy)
-{
-    const QByteArray native = QFile::encodeName(file);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        return QString();
-    }
-    if (errno != EACCES && errno != EPERM)
-        return QString();
-    struct stat st {};
-    if (::stat(native.constData(), &st) != 0)
-        return QStringLiteral("The file ") + shown + QStringLiteral(" cannot be read: you are not allowed to read it.");
-    return QStringLiteral("The file ") + shown + QStringLiteral(" cannot be read: it belongs to the user ") + UserName(st.st_uid)
-           + QStringLiteral(", and its permissions (mode %1) do not let you read it.").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'))
-           + kNewLine + remedy;
 }
 
 QString DatabaseFilePath() { return os::FollowLinks(LivePath()); }
@@ -766,7 +733,7 @@ bool PrepareProgramDatabase()
     }
     // A file this user may not read is not known to be damaged: it is named by that cause, with
     // whose it is, and nothing is offered that would change it (no repair, no backup over it).
-    const QString unreadable = ReadPermissionCause(
+    const QString unreadable = os::ReadPermissionCause(
         QFileInfo(LivePath()).isSymLink() ? LivePath() + QStringLiteral(" (a link to ") + DatabaseFilePath() + QStringLiteral(")")
                                           : LivePath(),
         DatabaseFilePath(), QStringLiteral("Please ask that user to let you read it, or start the program as that user."));
@@ -789,7 +756,7 @@ bool PrepareProgramDatabase()
         // The copy brought back is checked as the database below; the copies stay where they are
         // until a start finds the database sound.
         const DatabaseFileCheck back = CheckDatabaseFile(LivePath(), PageCheck::Quick, Reading::AsOpened);
-        if (back.state == DatabaseFileState::NoPlaceToRead) {
+        if (back.state == DatabaseFileState::NoPlaceToRead || back.state == DatabaseFileState::Unreadable) {
             TellCannotRead(back);
             return false;
         }
@@ -798,7 +765,7 @@ bool PrepareProgramDatabase()
     // Read as the open that follows reads it: a database that can be written is settled where it
     // lies (the journal of an interrupted change rolled back, its log read), never copied.
     const DatabaseFileCheck check = CheckDatabaseFile(LivePath(), PageCheck::Quick, Reading::AsOpened);
-    if (check.state == DatabaseFileState::NoPlaceToRead) {
+    if (check.state == DatabaseFileState::NoPlaceToRead || check.state == DatabaseFileState::Unreadable) {
         // Nothing is known to be wrong with the file: no repair or restore is offered for it.
         TellCannotRead(check);
         return false;

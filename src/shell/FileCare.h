@@ -40,13 +40,6 @@ int CopyFileSynced(const QString& from, const QString& to);
 // (MakePartFolder). A copy that fails is removed with its engine files. 0 or the error number; EIO
 // when the copy could not be made whole (the cause is in the error log).
 int CopyDatabaseSynced(const QString& from, const QString& to);
-// Why this user may not read the file at `file` (named to the user as `shown`: the path chosen, a
-// link's name): "The file <shown> cannot be read: it belongs to the user <name>, and its
-// permissions (mode 0600) do not let you read it.", followed on a line of its own by `remedy`,
-// which may speak of "that user". Where whose it is cannot be looked up, that the user is not
-// allowed to read it, without the remedy. The empty text when the file can be opened for reading,
-// or when something else than permission keeps it from opening.
-QString ReadPermissionCause(const QString& shown, const QString& file, const QString& remedy);
 // Gives from the name to (replacing a file there in one step) and syncs the folder.
 int RenameSynced(const QString& from, const QString& to);
 // A sentence saying what an error number of the calls above means for a file at path.

@@ -94,27 +94,32 @@ namespace {
 
 bool gAddressUpdateRunning = false;
 
-// The columns of a form's address that the layout of an address abroad decides: the province in
-// the state column, and the country's name before the postal code.
+// The columns of a form's address that the layout of an address decides: abroad, the province in
+// the state column and the country's name before the postal code; in a territory of the United
+// States, its state and its ZIP code.
 struct Address {
-    bool abroad = false;
+    bool laidOut = false;   // the forms take the columns below
     QString state, postal;
 };
 
-// The layout of an address abroad, in the layout the employee screen copies into the forms. An
-// address in the United States has the same columns in either layout: its forms keep what they
-// store (an address typed on the form, say), and the city is never the layout's business.
+// The layout of an address abroad or in a territory of the United States, as every copy into a
+// form lays it out (FormAddressOf). Any other address in the United States has the same columns in
+// either layout: its forms keep what they store (an address typed on the form, say), and the city
+// is never the layout's business.
 Address AddressOf(db::Recordset& rs)
 {
     auto text = [&](const char* col) { return QString() + rs.Fields(QString::fromLatin1(col)).toString(); };
     Address a;
     const CountryReading country = ReadCountry(text("COUNTRYCODE"), QuoteToApostrophe(text("COUNTRYNAME")));
-    a.abroad = country.abroad();
-    if (!a.abroad)
+    a.laidOut = country.abroad() || !country.territoryState.isEmpty();
+    if (!a.laidOut)
         return a;
+    // Abroad without a province, the state column keeps what the record holds there.
     const QString province = text("PROVINCE");
-    a.state = province.isEmpty() ? text("STATE") : province;
-    a.postal = ApostropheToQuote(ForeignPostalColumn(country.name, text("POSTALCODE")));
+    const FormStateAndPostal at =
+        FormAddressOf(country, text("STATE"), text("ZIP"), province.isEmpty() ? text("STATE") : province, text("POSTALCODE"));
+    a.state = at.state;
+    a.postal = ApostropheToQuote(at.postal);
     return a;
 }
 
@@ -180,7 +185,7 @@ bool RunAddressUpdate(const AddressUpdateProgress& progress, int pauseMs)
                 const db::Value id = rs->Fields(QStringLiteral("COMPANYID")).value();
                 const QString values[] = {a.state, a.postal};
                 for (const char* f : forms)
-                    for (int i = 0; a.abroad && i < 2; ++i)
+                    for (int i = 0; a.laidOut && i < 2; ++i)
                         set(QStringLiteral("UPDATE [%1] SET P_%2 = ? WHERE COMPFEDID = ?").arg(QLatin1String(f), QLatin1String(columns[i])),
                             {db::Value(values[i]), id});
                 tell(++value, int(companies), QStringLiteral("Update Company file ..."));
@@ -202,7 +207,7 @@ bool RunAddressUpdate(const AddressUpdateProgress& progress, int pauseMs)
                     const db::Value person = ps->Fields(QStringLiteral("PERSID")).value();
                     const QString values[] = {a.state, a.postal};
                     for (const char* f : forms)
-                        for (int i = 0; a.abroad && i < 2; ++i)
+                        for (int i = 0; a.laidOut && i < 2; ++i)
                             set(QStringLiteral("UPDATE [%1] SET R_%2 = ? WHERE COMPFEDID = ? AND PERSID = ?")
                                     .arg(QLatin1String(f), QLatin1String(columns[i])),
                                 {db::Value(values[i]), company, person});

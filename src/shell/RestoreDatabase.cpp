@@ -127,7 +127,7 @@ QString CheckBackupFileAt(const QString& backup, const QString& file, const QStr
         return QStringLiteral("The file ") + backup + QStringLiteral(" does not exist.");
     if (SameFile(file, database))
         return QStringLiteral("The file ") + backup + QStringLiteral(" is the database itself, not a backup of it.");
-    const QString forbidden = ReadPermissionCause(backup, file, QStringLiteral("Please ask that user to let you read it, or restore it as that user."));
+    const QString forbidden = os::ReadPermissionCause(backup, file, QStringLiteral("Please ask that user to let you read it, or restore it as that user."));
     if (!forbidden.isEmpty()) {
         Log(QStringLiteral("Restore refused ") + backup + QStringLiteral(": it cannot be read by this user"));
         return forbidden;

@@ -179,7 +179,7 @@ void frmOpen::OpenChosenDatabase(const QString& path)
     gDatabase().DatabaseName(path);
     if (gDatabase().OpenDB())
         SetDatabaseUiState(-1);
-    else if (const QString unreadable = ReadPermissionCause(path, os::FollowLinks(path), kAsThatUser); !unreadable.isEmpty())
+    else if (const QString unreadable = os::ReadPermissionCause(path, os::FollowLinks(path), kAsThatUser); !unreadable.isEmpty())
         ui::MsgBox(unreadable, ui::vbCritical, QString::fromLatin1(kProductTitle));
     else if (QFileInfo(path).isFile())
         // The user learns what is wrong with the file rather than nothing at all.
@@ -193,7 +193,7 @@ void frmOpen::RepairChosenDatabase(const QString& path)
     // Nothing is opened afterwards, whether the repair worked or not.
     const QString product = QString::fromLatin1(kProductTitle);
     // A file this user may not read is not known to be damaged, and no repair can reach it.
-    if (const QString unreadable = ReadPermissionCause(path, os::FollowLinks(path), kAsThatUser); !unreadable.isEmpty()) {
+    if (const QString unreadable = os::ReadPermissionCause(path, os::FollowLinks(path), kAsThatUser); !unreadable.isEmpty()) {
         ui::MsgBox(unreadable, ui::vbExclamation, product);
         return;
     }

@@ -157,31 +157,40 @@ TEST_F(EmployeeEntryBoxes, ACountryTypedIsStoredAsTheListHasItAndATerritoryAsASt
 
 // An employee stored in a territory as an address abroad (no state; the ZIP code kept as a postal
 // code, as the screen once stored it) opens as a United States address of the territory: the save
-// gives it the territory's state, and asks for the ZIP code its layout needs.
+// gives it the territory's state and, as every copy into a form and the e-file read it, the postal
+// code it was kept with as its ZIP code. Kept without one, the save asks for the ZIP code its
+// layout needs.
 TEST_F(EmployeeEntryBoxes, AnEmployeeStoredInATerritoryAsAbroadIsSavedAsAStateOfTheUnitedStates)
 {
     AddCompany(1, QStringLiteral("Acme"));
-    Person p;
-    p.state.clear();
-    p.zip.clear();
-    p.postal = QStringLiteral("00901");
-    p.countryCode = QStringLiteral("PR");
-    p.countryName = QStringLiteral("PUERTO RICO");
-    AddPerson(p);
-    EditFromManager(1, 1, [&](frmEmployees* f) {
-        EXPECT_EQ(f->cboCountry->Text(), QStringLiteral("PUERTO RICO    --  PR     "));
-        EXPECT_TRUE(f->cboState->Enabled());
-        EXPECT_EQ(f->txtZip->Top(), 2760);
-        dialogs.ExpectMsgBox(employee_rules::kZipMissing, ui::vbOK, kTitle);
-        Click(f->cmdSave);
+    for (const char* postal : {"00901", ""}) {
+        SCOPED_TRACE(postal);
+        Person p;
+        p.state.clear();
+        p.zip.clear();
+        p.postal = QLatin1String(postal);
+        p.countryCode = QStringLiteral("PR");
+        p.countryName = QStringLiteral("PUERTO RICO");
+        AddPerson(p);
+        EditFromManager(1, 1, [&](frmEmployees* f) {
+            EXPECT_EQ(f->cboCountry->Text(), QStringLiteral("PUERTO RICO    --  PR     "));
+            EXPECT_TRUE(f->cboState->Enabled());
+            EXPECT_EQ(f->txtZip->Top(), 2760);
+            EXPECT_EQ(f->txtZip->Text(), QString()) << "shown as stored";
+            if (!*postal) {
+                dialogs.ExpectMsgBox(employee_rules::kZipMissing, ui::vbOK, kTitle);
+                Click(f->cmdSave);
+                dialogs.VerifyAndClear();
+                EXPECT_EQ(f->cboState->Text(), QStringLiteral("PR"));
+                f->txtZip->SetText(QString());
+                Type(f->txtZip, QStringLiteral("00901"));
+            }
+            Click(f->cmdSave);
+        });
         dialogs.VerifyAndClear();
-        EXPECT_EQ(f->cboState->Text(), QStringLiteral("PR"));
-        f->txtZip->SetText(QString());
-        Type(f->txtZip, QStringLiteral("00901"));
-        Click(f->cmdSave);
-    });
-    dialogs.VerifyAndClear();
-    EXPECT_EQ(Text(kPersonRow), QStringLiteral("PR|PUERTO RICO|PR|00901|||Ann|Doe"));
+        EXPECT_EQ(Text(kPersonRow), QStringLiteral("PR|PUERTO RICO|PR|00901|||Ann|Doe"));
+        Db().Execute(QStringLiteral("DELETE FROM PERSON"));
+    }
 }
 
 // The telephone box reads its number when left, typed or pasted: one its reader takes shows in its

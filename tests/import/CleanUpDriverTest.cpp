@@ -304,6 +304,17 @@ TEST_F(CleanUpDriverTest, IssuerAndEmployerFromTheCompanyByOrigin)
     ASSERT_TRUE(FillIssuerFromCompany1095B(kCompany).ok);
     EXPECT_EQ(Cell("y151095B", rows[0], "P_POSTALCODE"), "K1A 0B1, CANADA");
     EXPECT_EQ(Cell("y151095B", rows[0], "P_STATE"), "ON");
+
+    // A company in a territory of the United States has a state (its code where it has none) and
+    // a ZIP code (the postal code it was kept with as an address abroad), in Part II and Part III.
+    Db().Execute("UPDATE COMPANY SET COUNTRYCODE = 'PR', COUNTRYNAME = 'PUERTO RICO', ZIP = '', STATE = '', "
+                 "PROVINCE = 'San Juan', POSTALCODE = '00901'");
+    Db().Execute("UPDATE y151095B SET EMPLOYERNAME = '' WHERE rowid = ?", {rows[0]});
+    ASSERT_TRUE(FillIssuerFromCompany1095B(kCompany).ok);
+    for (const char* column : {"EMPLOYER_STATE", "P_STATE"})
+        EXPECT_EQ(Cell("y151095B", rows[0], column), "PR") << column;
+    for (const char* column : {"EMPLOYER_POSTAL", "P_POSTALCODE"})
+        EXPECT_EQ(Cell("y151095B", rows[0], column), "00901") << column;
 }
 
 } // namespace

@@ -98,11 +98,14 @@ std::vector<ValueCase> Cases()
         {"NoStreet", kAddressRoutes, {{"R_ADDR", ""}}, "", kNoStreet},
         {"StreetOfBlanks", kAddressRoutes, {{"R_ADDR", "   "}}, "", kNoStreet},
         {"TheTestersPolicyHolder", k1095B, {{"R_STATE", "ZZ"}, {"R_ADDR", ""}, {"R_POSTALCODE", "4321"}}, "", kNoStreet + ";" + kBadState},
-        // ---- telephone (the employee list): ten digits, laid out as the phone box lays them out ----
+        // ---- telephone (the employee list): ten digits, laid out as the phone box lays them out; one
+        //      refused is listed with the reader's reason (as much as the list's note holds) ----
         {"PhoneOfTenDigits", {Route::EmployeeList}, {{"PHONE", "518.555.0100"}}, "1 Oak Rd|IL|62701|(518) 555-0100", ""},
-        {"PhoneOfSevenDigits", {Route::EmployeeList}, {{"PHONE", "555-0100"}}, "", "Please complete employee's telephone number."},
+        {"PhoneOfSevenDigits", {Route::EmployeeList}, {{"PHONE", "555-0100"}}, "",
+         "\"555-0100\" has 7 digits: a telephone number has ten digits, the area code f"},
         {"PhoneWithTheCountryCode", {Route::EmployeeList}, {{"PHONE", "1-518-555-0100"}}, "1 Oak Rd|IL|62701|(518) 555-0100", ""},
-        {"PhoneWithAnExtension", {Route::EmployeeList}, {{"PHONE", "6145550100 x123"}}, "", "Please complete employee's telephone number."},
+        {"PhoneWithAnExtension", {Route::EmployeeList}, {{"PHONE", "6145550100 x123"}}, "",
+         "\"6145550100 x123\" holds the extension \"x123\": ten digits alone are stored, "},
         // ---- a street is one line the e-file sends, at most 40 characters: the commit copies it
         //      into the employee's first line, so no form of it is stored longer ----
         {"StreetOfFortyCharacters", kAddressRoutes, {{"R_ADDR", "4100 North Meadowbrook Industrial Pkwy A"}},
@@ -115,7 +118,8 @@ std::vector<ValueCase> Cases()
          "1 Oak Rd|IL|62701|4100 North Meadowbrook Industrial Pkwy A", "", "EMPLOYER_ADDRESS"},
         // ---- a street keeps what is written, "#" included, on every route ----
         {"StreetWithANumberSign", kAddressRoutes, {{"R_ADDR", "12 Main St #4"}}, "12 Main St #4|IL|62701|", ""},
-        {"PhoneOfElevenDigits", {Route::EmployeeList}, {{"PHONE", "2-518-555-0100"}}, "", "Please complete employee's telephone number."},
+        {"PhoneOfElevenDigits", {Route::EmployeeList}, {{"PHONE", "2-518-555-0100"}}, "",
+         "\"2-518-555-0100\" has 11 digits: a telephone number has ten digits, the area"},
         // ---- dates of birth: a date alone ----
         {"HolderBirthDate", k1095B, {{"R_SSN", ""}, {"R_DOB", "1/15/2004"}}, "1 Oak Rd|IL|62701|01/15/2004", ""},
         // kept beside the SSN, as the 1095-B screen stores both
@@ -158,7 +162,8 @@ std::vector<ValueCase> Cases()
         {"EmployerNamedAloneUnderCodeA", k1095B, {{"POLICY_ORIGIN", "A"}, {"EMPLOYERNAME", "Their Employer"}}, "",
          "Code A on line 8 requires Part II: Employer Sponsored Coverage"},
         // ---- telephone: digits and the marks a number is written with, nothing else ----
-        {"PhoneWithWords", {Route::EmployeeList}, {{"PHONE", "Tel 5185550100"}}, "", "Please complete employee's telephone number."},
+        {"PhoneWithWords", {Route::EmployeeList}, {{"PHONE", "Tel 5185550100"}}, "",
+         "\"Tel 5185550100\" holds \"Tel\" beside the number: a telephone number is writt"},
     };
 }
 

@@ -1599,6 +1599,44 @@ TEST_F(AsNormalUser, ADatabaseTheUserMayNotReadIsToldByThatCauseAndNotOfferedARe
     }
 }
 
+// A database that another user's file takes the place of while the program runs (mode 0600,
+// through the link w2015.mdb): reopened from the File menu, it is named by that cause, whose it is
+// and its mode, never called damaged, and no repair is offered; the file is left as it was.
+TEST_F(AsNormalUser, ADatabaseTheUserMayNotReadIsToldByThatCauseWhenReopened)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the suite's own user owns the files it makes: no file of another user's can be laid";
+    QTemporaryDir others;
+    ASSERT_TRUE(QFile::setPermissions(others.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                         | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    const QString own = others.filePath("own.mdb");
+    const QString theirs = others.filePath("theirs.mdb");
+    MakeDatabase(own, 100, 5);
+    MakeDatabase(theirs, 200, 3);
+    LinkLiveTo(own);
+    user->Own(folder->path());
+    user->Own(own);
+    // The other file stays the test's user's (root's), open to no one else.
+    ASSERT_TRUE(QFile::setPermissions(theirs, QFile::ReadOwner | QFile::WriteOwner));
+    const QByteArray bytes = FileBytes(theirs);
+
+    const ProgramRun run = user->Start(folder->path(), {}, {}, {{"FILARION_SCRIPTED_ACTION", "reopen"}, {"FILARION_REOPEN_TO", theirs}});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.opened["companies"].toInt(), 1) << "the start opened the user's own database";
+    const QStringList texts = Texts(run);
+    EXPECT_TRUE(texts.contains("The file " + Live() + " (a link to " + theirs
+                               + ") cannot be read: it belongs to the user root, and its permissions (mode 0600) do not let you "
+                                 "read it."
+                               + kNewLine + "Please ask that user to let you read it, or open it as that user."))
+        << texts.join("\n").toStdString();
+    for (const QString& t : texts)
+        EXPECT_FALSE(t.contains("damaged") || t.contains("repair", Qt::CaseInsensitive)) << t.toStdString();
+    for (const QJsonObject& b : run.boxes)
+        EXPECT_NE(b["box"].toString(), "choices") << "a choice was offered: " << b["text"].toString().toStdString();
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(FileBytes(theirs), bytes);
+}
+
 void KilledRun::EndAndStartAgain(const std::vector<KillCase>& cases)
 {
     // A database of over a megabyte, its last company in its log alone, made once.

@@ -107,9 +107,11 @@ protected:
 };
 
 // The forms of an address abroad take its layout from the record: the province in the state
-// column, the country's name before the postal code. Every other column a form stores stays: the
-// city, and the whole address of a form in the United States (which the layout does not change),
-// whatever the record holds now.
+// column, the country's name before the postal code. Those of an address in a territory of the
+// United States take its state (the territory's code where the record has none) and its ZIP code
+// (the postal code it was kept with as an address abroad, where it has none). Every other column a
+// form stores stays: the city, and the whole address of a form elsewhere in the United States
+// (which the layout does not change), whatever the record holds now.
 TEST_F(AddressUpdate, FormsOfAnAddressAbroadTakeItsLayoutAndOtherFormsKeepWhatTheyStore)
 {
     Company(1, "Ottawa", "", "", "ON", "K1A 0B1", "CA", "CANADA");
@@ -118,10 +120,12 @@ TEST_F(AddressUpdate, FormsOfAnAddressAbroadTakeItsLayoutAndOtherFormsKeepWhatTh
     Company(4, "Tijuana", "", "", "", "22000", "MX", "");                     // empty country name: the list's
     Company(5, "Dallas", "TX", "75201", "", "99", "us", "UNITED STATES");     // a code in any letter case
     Company(6, "Perth", "WA", "", "", "6000", "AU", "AUSTRALIA");            // no province: the state
+    Company(7, "San Juan", "", "", "San Juan", "00901", "PR", "PUERTO RICO"); // a territory kept as abroad
     Person(1, 1, "Toronto", "", "", "ON", "M5V 2T6", "CA", "CANADA");
     Person(2, 1, "Dallas", "TX", "75201-1234", "", "", "US", "UNITED STATES"); // same PERSID, other company
     Person(4, 1, "Leeds", "", "", "", "LS1 4DY", "", "ENGLAND");               // a country the reader refuses is abroad
-    for (int c = 1; c <= 6; ++c)
+    Person(6, 1, "Hagatna", "", "96910", "", "", "GU", "GUAM");               // a territory without a state
+    for (int c = 1; c <= 7; ++c)
         AddForms(c, 1);
     SetSwitch("");
 
@@ -135,6 +139,8 @@ TEST_F(AddressUpdate, FormsOfAnAddressAbroadTakeItsLayoutAndOtherFormsKeepWhatTh
         EXPECT_EQ(Row(f, 4, 1, "P"), "old||MEXICO 22000");
         EXPECT_EQ(Row(f, 5, 1, "P"), "old|OS|99999");
         EXPECT_EQ(Row(f, 6, 1, "P"), "old|WA|AUSTRALIA 6000");
+        EXPECT_EQ(Row(f, 7, 1, "P"), "old|PR|00901");
+        EXPECT_EQ(Row(f, 6, 1, "R"), "old|GU|96910");
         EXPECT_EQ(Row(f, 1, 1, "R"), "old|ON|CANADA M5V 2T6");
         EXPECT_EQ(Row(f, 2, 1, "R"), "old|OS|99999");
         EXPECT_EQ(Row(f, 4, 1, "R"), "old||ENGLAND LS1 4DY");

@@ -2,6 +2,7 @@
 #include "forms/1094c/frm1094C.h"
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
+#include "data/ValueRules.h"
 #include "employees/OpenScreen.h"
 #include "employees/frmDataList.h"
 #include "employees/modDataList.h"
@@ -150,6 +151,25 @@ const QString kFill1094B = QStringLiteral(
 
 const QString kUpdateTemp1094C = QStringLiteral("Update Temp1094c");
 
+// The filer's state and postal columns of a work row (Temp1094C, Temp1094B) by the rule of every
+// copy of a company into a form (FormAddressOf): a filer in a territory of the United States gives
+// its state (the territory's code where none is stored) and its ZIP code; one abroad by the one
+// country reader, where `abroad` asks for it, its province and its country's name before its
+// postal code; any other its state and ZIP code as stored (the 1094-B's for every country).
+void SetFilerAddress(Steps& s, const QString& work, long long id, bool abroad)
+{
+    const auto column = [&](const char* name) {
+        const db::Value v = s.Scalar(QStringLiteral("SELECT %1 FROM COMPANY WHERE COMPANYID = ?;").arg(QLatin1String(name)), {id});
+        return v.isNull() ? QString() : v.toString();
+    };
+    const CountryReading country = ReadCountry(column("COUNTRYCODE"), QuoteToApostrophe(column("COUNTRYNAME")));
+    if (country.territoryState.isEmpty() && !(abroad && country.abroad()))
+        return;
+    const FormStateAndPostal at = FormAddressOf(country, column("STATE"), column("ZIP"), column("PROVINCE"), column("POSTALCODE"));
+    s.Run(QStringLiteral("UPDATE %1 SET P_STATE = ?, P_POSTALCODE = ?;").arg(work), {at.state, ApostropheToQuote(at.postal)},
+          QStringLiteral("Update ") + work);
+}
+
 // The first clean-up statements of a 1094-C work row: no column of the key or the scratch
 // columns stays without a value.
 // The filer's name of the work row, trimmed by the rule every stored name follows.
@@ -192,10 +212,7 @@ bool Build1094CKind(const QString& key, bool corrected)
     s.Run(Fill1094C(corrected), {mark, id}, QStringLiteral("Insert Temp1094c"));
     CleanNulls1094C(s);
     TrimName1094C(s);
-    // A filer outside the United States: province as state, country name and postal code as postal code.
-    s.Run("UPDATE Temp1094C SET P_STATE = GOV_CITY, P_POSTALCODE = GOV_STATE || ' ' || GOV_POSTALCODE "
-          "WHERE GOV_STATE <> 'UNITED STATES';",
-          {}, kUpdateTemp1094C);
+    SetFilerAddress(s, QStringLiteral("Temp1094C"), id, true);
     s.Run("UPDATE Temp1094C SET GOV_CITY = '';", {}, kUpdateTemp1094C);
     s.Run("UPDATE Temp1094C SET GOV_STATE = '';", {}, kUpdateTemp1094C);
     s.Run("UPDATE Temp1094C SET GOV_POSTALCODE = '';", {}, kUpdateTemp1094C);
@@ -270,6 +287,7 @@ bool Open1094CKind(bool corrected)
 void Fill1094B(Steps& s, long long id)
 {
     s.Run(kFill1094B, {id}, QStringLiteral("Insert Temp1094B"));
+    SetFilerAddress(s, QStringLiteral("Temp1094B"), id, false);
 }
 
 void ResetEmail(Steps& s)

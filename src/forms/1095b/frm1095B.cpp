@@ -938,13 +938,14 @@ void frm1095B::LoadPolicyHolder()
     }
     if (txt_Postal->Text().endsWith(QLatin1Char('-')))
         txt_Postal->SetText(txt_Postal->Text().chopped(1));
-    // Abroad by the one country reader: line 6 the province, line 7 the country and postal code as
-    // the employee screen copies them into the stored forms; a holder in the United States keeps
-    // state and ZIP.
-    if (country.abroad()) {
-        txt_State->SetText(province);
-        txt_Postal->SetText(ForeignPostalColumn(country.name, postal));
-    }
+    // By the one country reader, as the employee screen copies an address into the stored forms:
+    // abroad, line 6 the province and line 7 the country and postal code; in a territory of the
+    // United States, the territory's state and ZIP code; elsewhere the state and ZIP as stored.
+    const FormStateAndPostal at = FormAddressOf(country, txt_State->Text(), txt_Postal->Text(), province, postal);
+    if (at.state != txt_State->Text())
+        txt_State->SetText(at.state);
+    if (at.postal != txt_Postal->Text())
+        txt_Postal->SetText(at.postal);
     txt_Address->SetText(txt_Address->Text().trimmed());
     txt_Address->SetText((txt_Address->Text() + QLatin1Char(' ') + txt_Address2->Text()).trimmed());
     txt_Address2->SetText(QString());
@@ -1031,11 +1032,13 @@ void frm1095B::PopulatePayerInPartIII()
     txtIssuerContact->SetText(readPhone.taken ? readPhone.shown : phone);
     txtIssuerAddress->SetText(QuoteToApostrophe(joined(text("Address1"), text("Address2"))));
     txtIssuerCity->SetText(QuoteToApostrophe(text("City")));
-    // A filer abroad by the one country reader gives its province and its country with the postal code.
+    // A filer abroad by the one country reader gives its province and its country with the postal
+    // code; one in a territory of the United States the territory's state and its ZIP code.
     const CountryReading country = ReadCountry(text("COUNTRYCODE"), QuoteToApostrophe(text("COUNTRYNAME")));
-    const QString state = country.abroad() ? QuoteToApostrophe(text("PROVINCE")) : text("State");
-    txtIssuerState->SetText(QuoteToApostrophe(state));
-    txtIssuerPostal->SetText(country.abroad() ? ForeignPostalColumn(country.name, text("POSTALCODE")) : text("Zip"));
+    const FormStateAndPostal at =
+        FormAddressOf(country, text("State"), text("Zip"), QuoteToApostrophe(text("PROVINCE")), text("POSTALCODE"));
+    txtIssuerState->SetText(QuoteToApostrophe(at.state));
+    txtIssuerPostal->SetText(at.postal);
     gDatabase().CloseSnap(rs);
     ui::DoEvents();
 }

@@ -1261,6 +1261,18 @@ Region ReadRegion(const QString& sql, const std::vector<db::Value>& params, bool
     return r;
 }
 
+// The state and postal boxes of an address copied from its record (FormAddressOf); a box whose
+// text stays is not set again.
+void ShowFormAddress(const Region& r, ui::TextBox* state, ui::TextBox* postal)
+{
+    const FormStateAndPostal at =
+        FormAddressOf(r.country, state->Text(), postal->Text(), QuoteToApostrophe(r.province), r.postalCode);
+    if (at.state != state->Text())
+        state->SetText(at.state);
+    if (at.postal != postal->Text())
+        postal->SetText(at.postal);
+}
+
 } // namespace
 
 void frm1095C::SetInfo()
@@ -1315,12 +1327,10 @@ void frm1095C::LoadEmployeeHeader()
     // A ZIP code stored with a dash and no plus-four shows without it, as the 1095-B shows it.
     if (txt_Postal->Text().endsWith(QLatin1Char('-')))
         txt_Postal->SetText(txt_Postal->Text().chopped(1));
-    // Abroad by the one country reader: box 5 the province, box 6 the country and postal code as
-    // the employee screen copies them into the stored forms.
-    if (r.country.abroad()) {
-        txt_State->SetText(QuoteToApostrophe(r.province));
-        txt_Postal->SetText(ForeignPostalColumn(r.country.name, r.postalCode));
-    }
+    // By the one country reader, as the employee screen copies an address into the stored forms:
+    // abroad, box 5 the province and box 6 the country and postal code; in a territory of the
+    // United States, the territory's state and ZIP code.
+    ShowFormAddress(r, txt_State, txt_Postal);
     JoinStreetBoxes(txt_Address, txt_Address2);
     JoinStreetBoxes(txtCompAddress, txtCompAddress2); // Box 9 holds both of the employer's street lines
 
@@ -1373,11 +1383,10 @@ void frm1095C::LoadEmployerHeader()
     if (txtCompPostal->Text().endsWith(QLatin1Char('-')))
         txtCompPostal->SetText(txtCompPostal->Text().chopped(1));
     // A foreign company shows its province (or nothing) in box 12 and the country and postal code
-    // in box 13; a company in the United States keeps its state and ZIP.
-    if (found && r.country.abroad()) {
-        txtCompState->SetText(QuoteToApostrophe(r.province));
-        txtCompPostal->SetText(ForeignPostalColumn(r.country.name, r.postalCode));
-    }
+    // in box 13; one in a territory of the United States its state and ZIP code; a company
+    // elsewhere in the United States keeps its state and ZIP.
+    if (found)
+        ShowFormAddress(r, txtCompState, txtCompPostal);
 }
 
 // ---- clearing -----------------------------------------------------------------------------------

@@ -122,7 +122,9 @@ void LayOut(db::Database& db, const QString& table, const QString& keyColumns, c
             const QString value = stored.isNull() ? QString() : stored.toString();
             if ((j.where == Where::UnitedStates && country.abroad()) || (j.where == Where::Abroad && !country.abroad()))
                 continue;
-            const Outcome o = Judge(j, value);
+            // A territory of the United States given without a state has its code as the state.
+            const bool territoryState = j.kind == ValueKind::State && country.taken && !country.territoryState.isEmpty();
+            const Outcome o = Judge(j, territoryState ? country.StateOf(value) : value);
             const QString& now = o.now;
             if (o.refused) {
                 RefusedPriorValue v = whose(*rs);

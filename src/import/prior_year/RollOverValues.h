@@ -38,7 +38,8 @@ inline const QString kPriorYearList = QStringLiteral("Prior Year");
 
 // Lays out the values of the staged companies (v2014COMPANY) and of their employees (v2014Person)
 // and empties those refused, returning them in the order of the rows, companies first. A state and
-// ZIP code are read where the address is in the United States (country code US or none). Throws
+// ZIP code are read where the address is in the United States (country code US or none, or a
+// territory of the United States, whose code is the state where none is stored). Throws
 // db::Error when a statement is refused.
 std::vector<RefusedPriorValue> LayOutStagedValues(db::Database& db);
 

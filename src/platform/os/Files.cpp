@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -90,6 +91,38 @@ QString FollowLinks(const QString& path)
         at = fi.symLinkTarget(); // absolute, relative targets resolved against the link's folder
     }
     return QFileInfo(path).absoluteFilePath();
+}
+
+namespace {
+
+QString UserName(uid_t uid)
+{
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QStringLiteral("with the number %1").arg(qint64(uid));
+}
+
+} // namespace
+
+QString ReadPermissionCause(const QString& shown, const QString& file, const QString& remedy)
+{
+    const QByteArray native = QFile::encodeName(file);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return QString();
+    }
+    if (errno != EACCES && errno != EPERM)
+        return QString();
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return QStringLiteral("The file ") + shown + QStringLiteral(" cannot be read: you are not allowed to read it.");
+    return QStringLiteral("The file ") + shown + QStringLiteral(" cannot be read: it belongs to the user ") + UserName(st.st_uid)
+           + QStringLiteral(", and its permissions (mode %1) do not let you read it.").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'))
+           + QStringLiteral("\r\n") + remedy;
 }
 
 int FolderWriteError(const QString& folder, qint64 room)

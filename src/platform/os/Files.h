@@ -28,6 +28,14 @@ QString NotAFileText(const QString& path, PathKind kind, const QString& wanted);
 // the path itself when it is no link. A loop of links answers the path itself.
 QString FollowLinks(const QString& path);
 
+// Why this user may not read the file at `file` (named to the user as `shown`: the path chosen, a
+// link's name): "The file <shown> cannot be read: it belongs to the user <name>, and its
+// permissions (mode 0600) do not let you read it.", followed on a line of its own by `remedy`,
+// which may speak of "that user". Where whose it is cannot be looked up, that the user is not
+// allowed to read it, without the remedy. The empty text when the file can be opened for reading,
+// or when something else than permission keeps it from opening.
+QString ReadPermissionCause(const QString& shown, const QString& file, const QString& remedy);
+
 // 0 when a file can be made and written in folder and at least `room` bytes are free on its disk;
 // otherwise the system's error number (EROFS, EACCES, ENOSPC, ...). Leaves nothing behind.
 int FolderWriteError(const QString& folder, qint64 room);

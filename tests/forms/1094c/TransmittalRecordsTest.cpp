@@ -79,6 +79,42 @@ TEST_F(TransmittalRecords, DerivesEachRecordFromTheCompanyAndItsCountingForms)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Temp1094B"), 0);
 }
 
+// A filer in a territory of the United States is one in the United States: the 1094-C and the
+// 1094-B take its state (the territory's code where the company has none) and its ZIP code (the
+// postal code it was kept with as an address abroad, where it has none), never the foreign layout.
+TEST_F(TransmittalRecords, AFilerInATerritoryHasAStateAndAZipCode)
+{
+    const struct {
+        const char* country;
+        const char* state;
+        const char* zip;
+        const char* province;
+        const char* postal;
+        const char* filed;   // P_STATE|P_POSTALCODE of both transmittals
+    } cases[] = {
+        {"PUERTO RICO", "PR", "00901", "", "", "PR|00901"},
+        {"GUAM", "", "96910", "", "", "GU|96910"},
+        {"PUERTO RICO", "", "", "San Juan", "00901", "PR|00901"},
+    };
+    int id = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.country) + " " + c.state + " " + c.zip + " " + c.postal);
+        AddCompany(id, "ISLA", "", c.country, c.province, c.postal);
+        Db().Execute("UPDATE COMPANY SET STATE = ?, ZIP = ? WHERE COMPANYID = ?", {QString(c.state), QString(c.zip), id});
+        AddEmployee(id, 1, "333-44-0001", "A", "B");
+        AddForm("1095C", id, 1, true);
+        AddForm("1095B", id, 1, true);
+        ListWithKey(QString::number(id));
+        ASSERT_TRUE(Build1094C());
+        ASSERT_TRUE(Build1094B());
+        for (const char* table : {"[1094C]", "[1094B]"})
+            EXPECT_EQ(Scalar(QString("SELECT P_STATE || '|' || P_POSTALCODE FROM %1 WHERE COMPFEDID = ?").arg(table), {id}).toString(),
+                      c.filed)
+                << table;
+        ++id;
+    }
+}
+
 TEST_F(TransmittalRecords, ARefreshKeepsWhatTheUserTypedOnTheScreen)
 {
     ListWithKey("1");

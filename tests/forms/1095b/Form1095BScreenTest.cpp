@@ -694,7 +694,9 @@ TEST_F(Form1095BTest, AStoredFormStaysShownThroughEverySave)
 
 // A holder abroad, however the employee list or the roll-over stored the country ("UK", "ca", the
 // name alone): a new form shows the province and the country with the postal code, as the employee
-// screen copies them into the forms; opened again and saved unchanged, every column stays as it was.
+// screen copies them into the forms; one in a territory of the United States kept as an address
+// abroad shows the territory's state and its ZIP code, and is saved as a United States address.
+// Opened again and saved unchanged, every column stays as it was.
 TEST_F(Form1095BTest, AHolderAbroadIsShownByTheCountryReaderAndASecondSaveChangesNothing)
 {
     const struct {
@@ -711,6 +713,8 @@ TEST_F(Form1095BTest, AHolderAbroadIsShownByTheCountryReaderAndASecondSaveChange
         {"GB", "UNITED KINGDOM", "", "SW1A 1AA", "|UNITED KINGDOM SW1A 1AA"},
         {"MX", "MEXICO", "JA", "44100", "JA|MEXICO 44100"},
         {"", "", "", "", "NY|12180"},
+        {"PR", "PUERTO RICO", "San Juan", "00901", "PR|00901"},
+        {"", "GUAM", "", "96910", "GU|96910"},
     };
     int pers = 0;
     for (const auto& c : cases) {

@@ -495,6 +495,31 @@ TEST_F(Verify1095BTest, CodeERefusesEveryKeyInPartTwoWithItsNotice)
     EXPECT_EQ(dialogs.Shown().size(), 18u);
 }
 
+// A filer in a territory of the United States gives Part III its state and its ZIP code (the
+// territory's code where it has no state, the postal code it was kept with as an address abroad),
+// and Part III is judged as a United States address.
+TEST_F(Verify1095BTest, PartThreeOfAFilerInATerritoryTakesItsStateAndZipCode)
+{
+    Db().Execute("UPDATE COMPANY SET COUNTRYCODE = 'GU', COUNTRYNAME = 'GUAM', STATE = '', ZIP = '', PROVINCE = '', "
+                 "POSTALCODE = '96910'");
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    Open();
+    PickEmployee(kSsn1);
+    frm1095B* f = frm1095BForm();
+    EXPECT_EQ(f->txtIssuerState->Text(), "GU");
+    EXPECT_EQ(f->txtIssuerPostal->Text(), "96910");
+    f = Complete();
+    f->txtIssuerState->SetText("GU");
+    f->txtIssuerPostal->SetText("96910");
+    const size_t shown = dialogs.Shown().size();
+    EXPECT_TRUE(f->Verify1095B());
+    EXPECT_EQ(dialogs.Shown().size(), shown);
+    f->txtIssuerPostal->SetText("GUAM 96910");
+    dialogs.ExpectMsgBox(kIssuerZip.text, ui::vbOK, kIssuerZip.title);
+    EXPECT_FALSE(f->Verify1095B());
+    dialogs.VerifyAndClear();
+}
+
 // The issuer of Part III is the filing company: a filer outside the United States keeps its
 // province and its foreign postal code there, and the save takes them.
 TEST_F(Verify1095BTest, PartThreeOfAFilerOutsideTheUnitedStatesKeepsItsProvince)

@@ -1,6 +1,7 @@
 // The 1095-C screen itself: what a load shows, the header of a new form, the clears, the mark
 // boxes, the unsaved-data question, and a picture of a filled form beside the data list.
 #include "Form1095CFixture.h"
+#include "employees/EmployeeRules.h"
 #include "support/Screenshots.h"
 #include "support/ShellRecorder.h"
 #include <QDir>
@@ -149,6 +150,56 @@ TEST_F(Form1095CScreen, ANewFormShowsTheCompanyAndLaysOutAForeignOne)
     EXPECT_EQ(f->txtCompCity->Text(), "Toronto");
     EXPECT_EQ(f->txtCompState->Text(), "ON");
     EXPECT_EQ(f->txtCompPostal->Text(), "CANADA M5J 2N8") << "as the employee screen copies a foreign address";
+}
+
+// An employee or a company in a territory of the United States is an address in the United States:
+// a new form shows its state (the territory's code where the record has none) and its ZIP code (the
+// postal code it was kept with as an address abroad, where it has none), and Boxes 5 and 6 are
+// judged as a United States state and ZIP code.
+TEST_F(Form1095CScreen, ANewFormOfAnEmployeeOrCompanyInATerritoryShowsAStateAndAZipCode)
+{
+    namespace er = employee_rules;
+    AddEmployee(1, 15, "111-22-3315", "ROSA", "RIVERA");
+    Db().Execute("UPDATE PERSON SET ADDRESS1 = '1 Calle Sol', CITY = 'San Juan', STATE = '', ZIP = '', PROVINCE = 'San Juan', "
+                 "POSTALCODE = '00901', COUNTRYCODE = 'PR', COUNTRYNAME = 'PUERTO RICO' WHERE PERSID = 15");
+    AddEmployee(1, 16, "111-22-3316", "TINA", "CRUZ");
+    Db().Execute("UPDATE PERSON SET ADDRESS1 = '2 Marine Dr', CITY = 'Hagatna', STATE = 'GU', ZIP = '96910', "
+                 "COUNTRYCODE = 'GU', COUNTRYNAME = 'GUAM' WHERE PERSID = 16");
+    ChooseCompany(1);
+    frmDataList* list = frmDataListForm();
+
+    Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3315"));
+    EXPECT_EQ(f->txt_State->Text(), "PR");
+    EXPECT_EQ(f->txt_Postal->Text(), "00901");
+    EXPECT_EQ(f->bChange, 0);
+    // Judged as a United States address: a province or a foreign postal code is refused.
+    for (const auto& [box, text, message] : {std::tuple{f->txt_Postal, "PUERTO RICO 00901", er::kZipMissing},
+                                             std::tuple{f->txt_State, "ON", er::kStateUnknown}}) {
+        SCOPED_TRACE(text);
+        const QString before = box->Text();
+        testing_support::Focus(box);
+        box->SetText(QLatin1String(text));
+        dialogs.ExpectMsgBox(message, ui::vbOK, QString("1095-C"));
+        Leave(box, f->txt_City);
+        dialogs.VerifyAndClear();
+        EXPECT_TRUE(box->HasFocus());
+        box->SetText(before);
+        Leave(box, f->txt_City);
+    }
+    f->bChange = 0;
+
+    Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3316"));
+    EXPECT_EQ(f->txt_State->Text(), "GU");
+    EXPECT_EQ(f->txt_Postal->Text(), "96910");
+
+    // The company, kept as an address abroad in Guam.
+    Db().Execute("UPDATE COMPANY SET STATE = '', ZIP = '', PROVINCE = '', POSTALCODE = '96910', COUNTRYCODE = 'GU', "
+                 "COUNTRYNAME = 'GUAM' WHERE COMPANYID = 1");
+    f->Clear1095Cform();
+    CollectCompanyInfo();
+    f->SetCompInfo();
+    EXPECT_EQ(f->txtCompState->Text(), "GU");
+    EXPECT_EQ(f->txtCompPostal->Text(), "96910");
 }
 
 TEST_F(Form1095CScreen, TheClearsEmptyTheScreenAndKeepWhatTheyShould)

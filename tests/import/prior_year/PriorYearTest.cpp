@@ -445,7 +445,8 @@ TEST_F(PriorYear, LastYearsValuesAreLaidOutByThisYearsRulesOrBroughtOverEmptyAnd
 // Last year's employees abroad, or without a country, are read by the one country reader: the
 // list's code and name are brought over ("UK" as GB, the name CANADA alone as CA, none as the United
 // States); a province the e-file cannot take is brought over empty and listed, and a country off the
-// list is brought over as it was and listed, each with its reason.
+// list is brought over as it was and listed, each with its reason. An employee in a territory of the
+// United States is one in the United States: without a state, the territory's code is the state.
 TEST_F(PriorYear, LastYearsCountriesAreBroughtOverAsTheCountryReaderReadsThem)
 {
     LeaveNobodyBehind();
@@ -453,17 +454,22 @@ TEST_F(PriorYear, LastYearsCountriesAreBroughtOverAsTheCountryReaderReadsThem)
         const char* code;
         const char* name;
         const char* province;
-        const char* brought;   // COUNTRYCODE|COUNTRYNAME|PROVINCE this year
+        const char* brought;   // COUNTRYCODE|COUNTRYNAME|PROVINCE|STATE this year
         const char* listed;    // a part of the listed reason; empty: not listed
+        const char* state = "";   // last year's
     } cases[] = {
-        {"CA", "CANADA", "ON", "CA|CANADA|ON", ""},
-        {"", "CANADA", "ON", "CA|CANADA|ON", ""},
-        {"ca", "", "QC", "CA|CANADA|QC", ""},
-        {"UK", "", "", "GB|UNITED KINGDOM|", ""},
-        {"GB", "UNITED KINGDOM", "", "GB|UNITED KINGDOM|", ""},
-        {"", "", "", "US|UNITED STATES|", ""},
-        {"MX", "MEXICO", "JAL", "MX|MEXICO|", "\"JAL\" is 3 characters long, and the e-file takes at most 2"},
-        {"XX", "", "", "XX||", "\"XX\" is not a country code of the program's list"},
+        {"CA", "CANADA", "ON", "CA|CANADA|ON|", ""},
+        {"", "CANADA", "ON", "CA|CANADA|ON|", ""},
+        {"ca", "", "QC", "CA|CANADA|QC|", ""},
+        {"UK", "", "", "GB|UNITED KINGDOM||", ""},
+        {"GB", "UNITED KINGDOM", "", "GB|UNITED KINGDOM||", ""},
+        {"", "", "", "US|UNITED STATES||", ""},
+        {"MX", "MEXICO", "JAL", "MX|MEXICO||", "\"JAL\" is 3 characters long, and the e-file takes at most 2"},
+        {"XX", "", "", "XX|||", "\"XX\" is not a country code of the program's list"},
+        {"PR", "PUERTO RICO", "San Juan", "PR|PUERTO RICO|San Juan|PR", ""},
+        {"", "GUAM", "", "GU|GUAM||GU", ""},
+        {"VI", "", "", "VI|VIRGIN ISLANDS (U.S.)||VI", "", "ST"},
+        {"PR", "PUERTO RICO", "", "PR|PUERTO RICO||NY", "", "ny"},
     };
     {
         auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
@@ -472,9 +478,9 @@ TEST_F(PriorYear, LastYearsCountriesAreBroughtOverAsTheCountryReaderReadsThem)
             ++n;
             prior->Execute(QStringLiteral("INSERT INTO Person (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, CHKSSN, STATE, ZIP, PHONE, "
                                           "PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME) "
-                                          "VALUES (?, 4, ?, 'Case', 'Abroad', '', -1, '', '', '', ?, '1234', ?, ?)"),
-                           {200 + n, QStringLiteral("402-10-%1").arg(n, 4, 10, QLatin1Char('0')), QString::fromLatin1(c.province),
-                            QString::fromLatin1(c.code), QString::fromLatin1(c.name)});
+                                          "VALUES (?, 4, ?, 'Case', 'Abroad', '', -1, ?, '', '', ?, '1234', ?, ?)"),
+                           {200 + n, QStringLiteral("402-10-%1").arg(n, 4, 10, QLatin1Char('0')), QString::fromLatin1(c.state),
+                            QString::fromLatin1(c.province), QString::fromLatin1(c.code), QString::fromLatin1(c.name)});
         }
     }
     frmImport* screen = OpenScreenOn(priorPath);
@@ -490,7 +496,8 @@ TEST_F(PriorYear, LastYearsCountriesAreBroughtOverAsTheCountryReaderReadsThem)
     for (const auto& c : cases) {
         const QString ssn = QStringLiteral("402-10-%1").arg(++n, 4, 10, QLatin1Char('0'));
         SCOPED_TRACE(ssn.toStdString() + " " + c.code + "/" + c.name);
-        EXPECT_EQ(Rows(QStringLiteral("SELECT COUNTRYCODE || '|' || COUNTRYNAME || '|' || PROVINCE FROM PERSON WHERE SSN = '%1'").arg(ssn)),
+        EXPECT_EQ(Rows(QStringLiteral("SELECT COUNTRYCODE || '|' || COUNTRYNAME || '|' || PROVINCE || '|' || STATE FROM PERSON "
+                                      "WHERE SSN = '%1'").arg(ssn)),
                   QLatin1String(c.brought));
         const QString notes =
             Rows(QStringLiteral("SELECT NOTES || '|' || Notes2 FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' AND SSN = '%1'").arg(ssn));

@@ -8,7 +8,9 @@
 //
 // An answer that is not a number is a file, chosen in the next file dialog (none is chosen once
 // they are used up). FILARION_SCRIPTED_ACTION=backup or restore makes the run back up or restore
-// the database (Backup/Restore) once it opened, before it ends. FILARION_KILL_AT=<ending>:<KILL or
+// the database (Backup/Restore) once it opened, before it ends; reopen closes it (File, Close) and
+// opens it again (File, Open), w2015.mdb first made a link to FILARION_REOPEN_TO where that is set
+// (as another user may put another file in its place meanwhile). FILARION_KILL_AT=<ending>:<KILL or
 // TERM> ends the run with that signal at a fixed point: once the first piece of a file whose path
 // ends so is written, once a file is renamed to such a path, or, for the ending "started", once
 // the database has opened.
@@ -18,13 +20,17 @@
 #include "shell/Globals.h"
 #include "shell/RestoreDatabase.h"
 #include "shell/frmMain.h"
+#include "shell/modUtilityEntries.h"
+#include "app/RunState.h"
 #include "data/DBObj.h"
+#include "data/Services.h"
 #include "platform/db/Database.h"
 #include "platform/ui/AppFont.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
 #include <QApplication>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <csignal>
@@ -189,6 +195,16 @@ int main(int argc, char** argv)
         BackupDatabase();
     else if (action == QLatin1String("restore"))
         RestoreDatabase();
+    else if (action == QLatin1String("reopen")) {
+        if (frmMain* m = ui::Forms::Find<frmMain>())
+            m->mnuClose_Click();
+        if (const QString to = qEnvironmentVariable("FILARION_REOPEN_TO"); !to.isEmpty()) {
+            const QString live = AppPath() + QString::fromLatin1(kDatabaseFile);
+            QFile::remove(live);
+            QFile::link(to, live);
+        }
+        mnuOpen_Click();
+    }
     ui::DoEvents();
     // A backup or restore that went through has ended the run already.
     if (frmMain* m = ui::Forms::Find<frmMain>())
