@@ -137,9 +137,11 @@ public:
 // wherever it arrives (a box that is open, or the screen once the box has closed).
 // A message box (gated) also takes no key before a person could have read it: keys of a burst
 // that began before it came up or within kBoxReadMs after (keys less than kBurstGapMs apart)
-// are dropped too, until the box takes a key or closes. Enter, Esc, Space and the box's
-// accelerators typed after a pause act as usual, and so does every key typed after the box is
-// answered. A key whose typing time the window system does not give is never dropped.
+// are dropped too, until the box takes a key or closes, but no longer than kBoxReadMs +
+// kBurstGapMs after it came up: a key after that answers it, however fast the keys before it came.
+// Enter, Esc, Space and the box's accelerators typed after a pause act as usual, and so does every
+// key typed after the box is answered. A key whose typing time the window system does not give
+// is never dropped.
 inline constexpr int kBoxReadMs = 500;
 inline constexpr int kBurstGapMs = 400;
 void NoteMessageBoxShown(bool gated = false);
