@@ -534,6 +534,7 @@ void EnsureFocusTracking()
         return;
     connected = true;
     qApp->installEventFilter(new PressWatch(qApp));
+    KeepWindowsOnScreen();
     if (qobject_cast<QApplication*>(qApp))
         QApplication::setStyle(new FocusMarkStyle(QApplication::style()->name()));
     // The program waits for the user where the move of the cursor began: the press has come, or
