@@ -1,7 +1,12 @@
 // The data list opened from the main window's 1095-C entry, beside a stand-in 1095-C screen.
 #include "DataListMainWindowFixture.h"
+#include "forms/1095c/frm1095C.h"
 #include "shell/frmMain.h"
 #include "support/Screenshots.h"
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QScreen>
 
 using namespace datalist_test;
 
@@ -60,6 +65,43 @@ TEST_F(DataListInMainWindow, OpensAtTheTopLeftWithTheCompaniesAndShowsAPick)
     EXPECT_EQ(list->pnlCount2->Caption(), "2 of 7 employees");
     testing_support::SaveScreenshot(main, "datalist-1095c-main");
     testing_support::SaveScreenshot(list, "datalist-1095c");
+}
+
+// The main window opens inside the screen, large enough for the form screens: the data list and
+// the 1095-C beside it show whole in its area, every box and button in sight without scrolling, on
+// the users' 1280x720 screen.
+TEST_F(DataListInMainWindow, TheDataListAndThe1095CShowWholeInTheMainWindow)
+{
+    AddCompany(1, "ACME MANUFACTURING", "20-1234567", "0001");
+    gDatabase().CloseDB(); // the main window opens it
+    dialogs.SetLenient(true); // the main window's own notices are not under test here
+    frmMain* main = frmMainForm();
+    main->Show();
+    testing_support::Settle();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect window = main->MainWindow()->frameGeometry();
+    EXPECT_TRUE(screen.contains(window));
+    EXPECT_GE(window.width(), 1200);
+    EXPECT_GE(window.height(), 650);
+
+    frmDataListForm()->lblForm->SetCaption("1095C");
+    ShowDataList();
+    testing_support::Settle();
+    Show1095CBesideDataList();
+    ShowDataList();
+    testing_support::Settle();
+    dialogs.SetLenient(false);
+    ChooseCompany(1);
+
+    QWidget* area = main->MdiArea()->viewport();
+    for (ui::Form* f : {static_cast<ui::Form*>(frmDataListForm()), static_cast<ui::Form*>(ui::Forms::Find<frm1095C>())}) {
+        ASSERT_NE(f, nullptr);
+        SCOPED_TRACE(f->Name().toStdString());
+        ASSERT_TRUE(f->IsMdiChild());
+        const QRect at = testing_support::KitAccess::Window(*f)->geometry();
+        EXPECT_TRUE(area->rect().contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height() << " in "
+                                               << area->width() << "x" << area->height();
+    }
 }
 
 } // namespace

@@ -79,6 +79,19 @@ QWidget* MouseTarget(ui::Control* c)
     return c->Widget();
 }
 
+} // namespace
+
+void StampMouseNow()
+{
+    // QTest moves its clock on by each event's delay and a double-click interval after a click, so
+    // that clicks in a row never make a double click; it never runs back.
+    const quint64 now = ui::detail::InputClockNow();
+    if (quint64(QTest::lastMouseTimestamp) < now)
+        QTest::lastMouseTimestamp = int(now);
+}
+
+namespace {
+
 // A left click as the window system delivers it. A click on a window behind brings that window
 // forward first, and the press and the release wait in the window system's queue until the program
 // takes the user's input again. The press comes first, and Qt moves the cursor for it before the
@@ -92,6 +105,7 @@ void UserClick(QWidget* target, const QPoint& at)
     bool released = false;
     auto press = [&] {
         pressed = true;
+        StampMouseNow();
         if (w)
             QTest::mousePress(w.data(), Qt::LeftButton, Qt::NoModifier, at);
     };
@@ -355,6 +369,7 @@ void ClickInto(ui::Control* box)
     QWidget* edit = qobject_cast<QLineEdit*>(box->FocusWidget());
     QPointer<QWidget> w = edit ? edit : MouseTarget(box);
     const QPoint at = ClickPoint(w);
+    StampMouseNow();
     QTest::mousePress(w.data(), Qt::LeftButton, Qt::NoModifier, at);
     if (w)
         QTest::mouseRelease(w.data(), Qt::LeftButton, Qt::NoModifier, at);
@@ -368,6 +383,7 @@ void PasteByMenu(ui::Control* box, const QString& clipboardText)
     QApplication::clipboard()->setText(clipboardText);
     QPointer<QWidget> w = MouseTarget(box);
     const QPoint at = ClickPoint(w);
+    StampMouseNow();
     QTest::mousePress(w.data(), Qt::RightButton, Qt::NoModifier, at);
     if (!w)
         return;
@@ -389,6 +405,7 @@ void PasteByMenu(ui::Control* box, const QString& clipboardText)
                 break;
             }
             outcome->clear();
+            StampMouseNow();
             QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
             break;
         }

@@ -74,6 +74,9 @@ void Paste(ui::Control* control, const QString& clipboardText);
 // Puts text on the clipboard, right-clicks the box (which gives it the cursor) and chooses Paste
 // from its context menu; fails the test when the menu offers no enabled Paste.
 void PasteByMenu(ui::Control* box, const QString& clipboardText);
+// QTest's mouse events carry a clock of their own: this brings it up to the kit's input clock, so
+// that the kit reads the next QTest click as made now (the drivers call it before each).
+void StampMouseNow();
 // Clicks into the box with the left mouse button, as the user does: the press itself moves the
 // cursor there (LostFocus/Validate of the control left, then GotFocus), then the editor handles
 // the press and the release. Unlike Focus, what the press does to the box's selection shows.

@@ -236,6 +236,12 @@ BoxGate g_gate;
 // The outermost InputWait delivers what was typed during it; clicks made then are dropped.
 int g_waits = 0;
 bool g_replaying = false;
+// A click is aimed at what the screen showed when it was made: one made before the end of the
+// last wait (a save that moved on to the next record) was aimed at the screen before it, and
+// lands nowhere, whenever the window system hands it over.
+quint64 g_waitEndedAt = 0;         // when the last outermost wait ended (0: none yet)
+quint64 g_lastPressSeenAt = 0;     // when the last press that acted was delivered
+Qt::MouseButtons g_droppedButtons; // buttons whose press was dropped: their release goes too
 
 bool OwnClockStamps()
 {
@@ -263,7 +269,7 @@ void LearnInputClock(quint64 timestamp)
 const QWidget* g_focusInWidget = nullptr;
 Qt::FocusReason g_focusInReason = Qt::OtherFocusReason;
 
-// A key's time stamp on the input clock; 0 when it cannot be told.
+// An input event's time stamp (a key's, a click's) on the input clock; 0 when it cannot be told.
 quint64 OnInputClock(quint64 timestamp)
 {
     if (timestamp == 0)
@@ -274,6 +280,19 @@ quint64 OnInputClock(quint64 timestamp)
         return 0;
     const qint64 at = qint64(timestamp) + g_inputOffset;
     return at > 0 ? quint64(at) : 0;
+}
+
+// Whether a press (or the second press of a double click) was aimed at what the screen showed
+// before the last wait ended: made before that end, or the second half of a double click whose
+// first press came before it (the double click on Save that saved).
+bool AimedBeforeLastWait(const QMouseEvent* press)
+{
+    if (g_waitEndedAt == 0)
+        return false;
+    if (press->type() == QEvent::MouseButtonDblClick && g_lastPressSeenAt != 0 && g_lastPressSeenAt < g_waitEndedAt)
+        return true;
+    const quint64 at = OnInputClock(press->timestamp());
+    return at != 0 && at < g_waitEndedAt;
 }
 
 // Whether a press decided now is dropped: typed before the last box came up, or, for a message
@@ -290,7 +309,10 @@ bool DecidePress(quint64 at)
         return true;
     if (!g.gated || (g.readAt != 0 && at >= g.readAt))
         return false;
-    if (g.burstFrom <= g_lastBoxAt + quint64(kBoxReadMs))
+    // A burst holds the box until it has been up for the read time and one gap more: a key that
+    // comes later is meant for it, however fast the keys before it came (Enter pressed again and
+    // again until the box goes).
+    if (g.burstFrom <= g_lastBoxAt + quint64(kBoxReadMs) && at < g_lastBoxAt + quint64(kBoxReadMs + kBurstGapMs))
         return true;
     // Read: this key acts, and every key after it.
     if (g_modalDepth > 0 && g.readAt == 0)
@@ -346,10 +368,16 @@ public:
             event->accept();
             return true;
         }
-        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonRelease: {
+            const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+            if (g_droppedButtons & button) { // the release of a dropped press
+                g_droppedButtons &= ~button;
+                return true;
+            }
             if (g_replaying) // a click made while the program was busy
                 return true;
             break;
+        }
         case QEvent::MouseMove:
             LearnInputClock(static_cast<QInputEvent*>(event)->timestamp());
             break;
@@ -360,15 +388,22 @@ public:
             }
             break;
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (g_replaying)
+        case QEvent::MouseButtonDblClick: {
+            auto* press = static_cast<QMouseEvent*>(event);
+            // Seen first where the window system hands it to the window, then at its widget: the
+            // same decision both times.
+            if (g_replaying || AimedBeforeLastWait(press)) {
+                g_droppedButtons |= press->button();
                 return true;
-            LearnInputClock(static_cast<QInputEvent*>(event)->timestamp());
+            }
+            LearnInputClock(press->timestamp());
             if (watched->isWidgetType()) {
                 g_boxBeforePress = g_pressMove.pending && g_boxesShown != g_pressMove.boxesAtStart;
                 g_pressMove = PressMove{};
+                g_lastPressSeenAt = InputClockNow();
             }
             break;
+        }
         default:
             break;
         }
@@ -460,7 +495,11 @@ void BeginInputWait()
 void EndInputWait(bool replay)
 {
     g_holds.pop_back();
-    if (--g_waits > 0 || !replay || g_replaying || HoldsUserInput())
+    if (--g_waits > 0 || !replay)
+        return;
+    // Clicks the window system hands over from now on are judged by the moment they were made.
+    g_waitEndedAt = InputClockNow();
+    if (g_replaying || HoldsUserInput())
         return;
     // What the window system kept meanwhile, delivered now: keys where the cursor is, clicks dropped.
     g_replaying = true;
@@ -495,6 +534,7 @@ void EnsureFocusTracking()
         return;
     connected = true;
     qApp->installEventFilter(new PressWatch(qApp));
+    KeepWindowsOnScreen();
     if (qobject_cast<QApplication*>(qApp))
         QApplication::setStyle(new FocusMarkStyle(QApplication::style()->name()));
     // The program waits for the user where the move of the cursor began: the press has come, or
@@ -969,6 +1009,16 @@ void Control::SetAlign(int align)
     form_->LayoutAligned();
 }
 
+// A key with Alt (Ctrl not held: Ctrl+Alt is AltGr on some keyboards) that carries a character.
+static bool IsAltCharacter(const QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers();
+    if (!(m & Qt::AltModifier) || (m & Qt::ControlModifier))
+        return false;
+    const QString t = e->text();
+    return !t.isEmpty() && t.at(0).isPrint();
+}
+
 bool Control::HandleKeyPress(QKeyEvent* e)
 {
     if (bypassKeys_)
@@ -998,6 +1048,10 @@ bool Control::HandleKeyPress(QKeyEvent* e)
             return true;
     }
     const int original = detail::CharCodeOf(e);
+    // Alt with a letter or digit is an access key: where no enabled button or menu took it (its
+    // button greyed), it does nothing, and above all types no character into the box.
+    if (original == 0 && IsAltCharacter(e))
+        return true;
     if (original == 0)
         return HandleChar(0, false, e);
     int ch = original;

@@ -400,12 +400,16 @@ int Form::WindowState() const
 void Form::SetWindowState(int state)
 {
     QWidget* shell = ShellWidget();
-    if (state == vbMinimized)
+    if (state == vbMinimized) {
         shell->setWindowState(Qt::WindowMinimized);
-    else if (state == vbMaximized)
+    } else if (state == vbMaximized) {
+        // Where no window manager maximises the window, it gets the screen's area all the same.
+        if (shell->isWindow())
+            detail::GiveMaximisedArea(shell, detail::FrameOf(shell));
         shell->setWindowState(Qt::WindowMaximized);
-    else
+    } else {
         shell->setWindowState(Qt::WindowNoState);
+    }
 }
 
 void Form::SetBorderStyle(int style)
@@ -584,7 +588,10 @@ void Form::Show(int style)
     QWidget* shell = ShellWidget();
     if (!sub_ && !IsMdiMain() && client_->isWindow())
         client_->setWindowTitle(caption_);
+    const bool firstShow = !shownOnce_;
     shell->show();
+    if (firstShow)
+        PlaceInsideArea();
     RaiseWindow(shell);
     if (sub_) {
         if (MdiForm* main = Forms::Main())
@@ -597,6 +604,21 @@ void Form::Show(int style)
         shownOnce_ = true;
         FocusFirstControl();
     }
+}
+
+void Form::PlaceInsideArea()
+{
+    MdiForm* main = Forms::Main();
+    if (!sub_ || hasPos_ || !main)
+        return;
+    // The main window's area puts a screen where it overlaps the others least, which may be past
+    // the edge of what it shows once it scrolls (past a wide screen): such a screen is moved in.
+    const QRect shown = main->MdiArea()->viewport()->rect();
+    const QRect g = sub_->geometry();
+    auto fit = [](int pos, int size, int length) { return size > length ? 0 : std::clamp(pos, 0, length - size); };
+    const QPoint at(fit(g.x(), g.width(), shown.width()), fit(g.y(), g.height(), shown.height()));
+    if (at != g.topLeft())
+        sub_->move(at);
 }
 
 void Form::ShowTip()
@@ -631,7 +653,10 @@ void Form::ShowBeside()
     QMdiSubWindow* before = sub_ && main ? main->MdiArea()->activeSubWindow() : nullptr;
     QWidget* focusBefore = QApplication::focusWidget();
     showingBeside_ = true;
+    const bool firstShow = !shownOnce_;
     shell->show();
+    if (firstShow)
+        PlaceInsideArea();
     RaiseWindow(shell);
     if (before && before != sub_ && main->MdiArea()->activeSubWindow() != before)
         main->MdiArea()->setActiveSubWindow(before);
@@ -847,6 +872,13 @@ void Form::NotifyActivated()
 
 void Form::NotifyResized()
 {
+    const bool wasResizing = resizing_;
+    resizing_ = true;
+    struct Done {
+        bool& flag;
+        bool was;
+        ~Done() { flag = was; }
+    } done{resizing_, wasResizing};
     LayoutAligned();
     if (menuBar_)
         menuBar_->resize(client_->width(), menuBar_->height());
@@ -1138,12 +1170,39 @@ private:
 
 } // namespace
 
+namespace {
+// Runs an action when the watched widget changes its size.
+class ResizeWatch : public QObject {
+public:
+    ResizeWatch(QObject* parent, std::function<void()> resized) : QObject(parent), resized_(std::move(resized)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            resized_();
+        return false;
+    }
+
+private:
+    std::function<void()> resized_;
+};
+} // namespace
+
 MdiForm::MdiForm(const QString& name) : Form(name, true)
 {
     main_ = new MainShell(this);
     main_->setObjectName(name);
     main_->setCentralWidget(client_);
     mdiArea_ = new QMdiArea(client_);
+    // A screen larger than the window scrolls into view.
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Scroll bars coming or going change the area the screens have (ScaleWidth, ScaleHeight): the
+    // window's Resize runs, so that what covers the area (the picture behind the screens) keeps to
+    // it and keeps no scroll bar of its own making.
+    mdiArea_->viewport()->installEventFilter(new ResizeWatch(mdiArea_, [this] {
+        if (!resizing_)
+            NotifyResized();
+    }));
     mdiArea_->lower();
     mdiArea_->setGeometry(client_->rect());
     QObject::connect(mdiArea_, &QMdiArea::subWindowActivated, mdiArea_, [](QMdiSubWindow* sub) {

@@ -244,6 +244,9 @@ private:
     // Places a window of its own (a dialog) over the main window before it shows: centred on the
     // main window's area when no code placed it, and moved back inside that area where it runs past.
     void PlaceOverMainWindow();
+    // Moves a screen that no code placed, shown in the main window for the first time, inside the
+    // part of the main window's area that shows.
+    void PlaceInsideArea();
     // Shows a tip window where Left and Top put it over the main window's area.
     void ShowTip();
     // Shows a window that takes no activation (ShowsWithoutActivating).
@@ -282,6 +285,7 @@ private:
     bool inTransition_ = false;
     bool shownOnce_ = false;
     bool pinned_ = false; // minimum and maximum size held at the client area's size
+    bool resizing_ = false; // its Resize runs
     bool tip_ = false;
     bool showsWithoutActivating_ = false;
     bool workingScreen_ = true;

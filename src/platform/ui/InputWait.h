@@ -13,8 +13,10 @@ void AdvanceClock(int milliseconds);
 // The program is busy with what the user asked for (a save that moves on to the next record, the
 // load of that record): while one lives, DoEvents and Pause take no key or click. When the
 // outermost ends, the keys typed meanwhile reach the screen in the order typed, where the cursor
-// then is (the next record's first box), and clicks made meanwhile are dropped: they were aimed at
-// what the screen showed before. A message box shown meanwhile takes the user's input as usual.
+// then is (the next record's first box), and every click made before that end is dropped, by the
+// moment the window system says it was made, whether it was read meanwhile or is handed over
+// later: it was aimed at what the screen showed before (the second click of a double click on
+// Save too). A message box shown meanwhile takes the user's input as usual.
 class InputWait {
 public:
     InputWait();

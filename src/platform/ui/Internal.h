@@ -1,7 +1,10 @@
 // The kit's own plumbing, shared by its sources and the test drivers; screens do not use it.
 #pragma once
 #include <QLineEdit>
+#include <QMargins>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -93,6 +96,25 @@ std::vector<std::pair<QAbstractButton*, int>> PrepareMsgBox(QMessageBox& box, co
 std::vector<std::pair<QAbstractButton*, int>> PrepareMessageBoxEx(QMessageBox& box, const QString& prompt, const QString& title,
                                                                   const QStringList& captions, int icon, int defaultButton);
 
+// Where a window of its own opens (OnScreen.cpp): its client rectangle, moved so that it lies with
+// the frame the window system draws around it inside the screen's available area, and made
+// smaller where it is larger and its minimum size allows; a window larger still keeps its top left
+// corner (title bar, close box) in the area.
+QRect FitOnScreen(const QRect& client, const QMargins& frame, const QRect& available, const QSize& minimum,
+                  const QSize& maximum);
+// The client rectangle of a maximised window where no window manager maximises it: the whole
+// available area less its frame (none where there is no window manager to draw one).
+QRect MaximisedArea(const QRect& available, const QMargins& frame);
+// Gives a window the maximised area as its own size: a window manager maximises it all the same,
+// and without one the window fills the screen instead of keeping the size it had.
+void GiveMaximisedArea(QWidget* window, const QMargins& frame);
+// The frame the window system drew around a window (none before it is on the screen, or without a
+// window manager), and the available area of the screen it is on.
+QMargins FrameOf(const QWidget* window);
+QRect AvailableArea(const QWidget* window);
+// Installs the rule that keeps every window of its own inside the screen as it shows (once).
+void KeepWindowsOnScreen();
+
 // The control a widget belongs to (the widget itself or one of its parents), or null.
 Control* ControlOf(const QObject* object);
 void RegisterWidget(const QObject* object, Control* control);
@@ -137,9 +159,11 @@ public:
 // wherever it arrives (a box that is open, or the screen once the box has closed).
 // A message box (gated) also takes no key before a person could have read it: keys of a burst
 // that began before it came up or within kBoxReadMs after (keys less than kBurstGapMs apart)
-// are dropped too, until the box takes a key or closes. Enter, Esc, Space and the box's
-// accelerators typed after a pause act as usual, and so does every key typed after the box is
-// answered. A key whose typing time the window system does not give is never dropped.
+// are dropped too, until the box takes a key or closes, but no longer than kBoxReadMs +
+// kBurstGapMs after it came up: a key after that answers it, however fast the keys before it came.
+// Enter, Esc, Space and the box's accelerators typed after a pause act as usual, and so does every
+// key typed after the box is answered. A key whose typing time the window system does not give
+// is never dropped.
 inline constexpr int kBoxReadMs = 500;
 inline constexpr int kBurstGapMs = 400;
 void NoteMessageBoxShown(bool gated = false);

@@ -152,6 +152,79 @@ TEST_F(KeyboardTest, AMessageBoxTakesNoKeyOfTheBurstItCameUpInAndTheRefusedEntry
     ui::SetManualClock(false);
 }
 
+// Enter pressed again and again, less than a burst's gap apart, from before the message came up:
+// the Enters of the burst before a person could have read it are dropped, and the first Enter once
+// the box has been up for the read time and one gap more answers it, however fast they came. The
+// last Enter sent is that one: an Enter taken earlier would leave the later ones to press Save.
+TEST_F(KeyboardTest, EnterPressedAgainAndAgainAnswersTheMessageOnceItHasBeenUpForTheBurstsWait)
+{
+    for (const int gap : {100, 250, 390}) {
+        SCOPED_TRACE(QString("Enter every %1 ms").arg(gap).toStdString());
+        ui::SetManualClock(true);
+        ui::Dialogs* scripted = ui::SetDialogs(nullptr);
+        QTimer guard;
+        bool closedByGuard = false;
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            if (KeysTypedAheadWaiting() == 0)
+                if (QWidget* box = QApplication::activeModalWidget()) {
+                    closedByGuard = true;
+                    box->close();
+                }
+        });
+        guard.start(20);
+        form->saves = 0;
+        form->txtSsn->SetText(QString());
+        Focus(form->txtSsn);
+        // The box comes up on the Tab, in a burst that goes on with the Enters.
+        TypeAheadTimed("666331003\t", 20);
+        const int firstAfterBox = gap / 2;
+        int enters = 1;
+        while (firstAfterBox + (enters - 1) * gap < ui::detail::kBoxReadMs + ui::detail::kBurstGapMs)
+            ++enters;
+        TypeAheadTimed(QString(enters, QLatin1Char('\r')), gap, firstAfterBox);
+        Settle();
+        guard.stop();
+        EXPECT_FALSE(closedByGuard) << "the box was never answered";
+        EXPECT_EQ(form->saves, 0) << "an Enter before the last answered the box";
+        EXPECT_EQ(form->ActiveControl(), form->txtSsn);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        ui::SetDialogs(scripted);
+        ui::SetManualClock(false);
+    }
+}
+
+// An access key whose button is greyed does nothing: no character lands in the box with the
+// cursor. One whose button is enabled presses it, and a letter no button carries types nothing.
+TEST_F(KeyboardTest, AnAccessKeyOfAGreyedButtonTypesNothing)
+{
+    const struct {
+        const char* what;
+        bool saveEnabled;
+        Qt::Key key;
+        int saves;
+    } cases[] = {
+        {"Alt+S, Save greyed", false, Qt::Key_S, 0},
+        {"Alt+S, Save enabled", true, Qt::Key_S, 1},
+        {"Alt+Q, no such button", true, Qt::Key_Q, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->saves = 0;
+        form->cmdSave->SetEnabled(c.saveEnabled);
+        form->txtLast->SetText("Dayton");
+        Focus(form->txtLast);
+        form->txtLast->SetSelStart(6);
+        QTest::keyClick(form->txtLast->FocusWidget(), c.key, Qt::AltModifier);
+        Settle();
+        EXPECT_EQ(form->txtLast->Text(), "Dayton");
+        EXPECT_EQ(form->saves, c.saves);
+        // Plain keys still type.
+        Type(form->txtLast, "s");
+        EXPECT_EQ(form->txtLast->Text(), "Daytons");
+    }
+    form->cmdSave->SetEnabled(true);
+}
+
 // A save that moves on to the next record: the keys typed right after Enter (the next record's
 // SSN) wait until the next record is shown with the cursor in its first box, then land there in
 // order; the saved record gets none of them. Its access key clicks at once, so that no key typed

@@ -457,6 +457,7 @@ TEST_F(EntrySelectionTest, ADragFromTheEnteringPressSelectsWhatItCovers)
     form->txtSsn->SetText("345-67-8901");
     QWidget* w = form->txtSsn->Widget();
     const QPoint from(w->width() / 2, w->height() / 2);
+    StampMouseNow();
     QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, from);
     ASSERT_EQ(form->txtSsn->SelLength(), 11);
     // A tremor keeps the entry's selection.

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The 1095-C's Save double-clicked in a real X server at 1280x720: the form of the employee picked
+# is saved once, and the next employee's form, which the save moves on to, is left alone (no
+# message about it comes up). A developer's check; not part of ./test.
+# Usage: scripts/x_double_click_1095c_save.sh [PROGRAM_FOLDER] [MS_APART]   (default build/app, 30)
+#   NOWM=1 runs it without a window manager (the main window has no title bar then).
+# Needs: Xvfb, xdotool, sqlcipher (and openbox unless NOWM=1). Exits 0 when one form was saved and
+# no message window came up, 1 otherwise.
+set -u
+APP=$(cd "${1:-build/app}" && pwd)
+APART=${2:-30}
+T=$(mktemp -d)
+cp -a "$APP/." "$T/"
+cd "$T"
+DNUM=$((60 + RANDOM % 9))
+while [[ -e /tmp/.X11-unix/X$DNUM ]]; do DNUM=$((60 + RANDOM % 9)); done
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done
+  rm -rf "$T"
+}
+trap cleanup EXIT
+Xvfb ":$DNUM" -screen 0 1280x720x24 >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=":$DNUM"
+sleep 2
+# Without a window manager the main window has no title bar: everything lies 19 pixels higher.
+UP=19
+if [[ "${NOWM:-}" != 1 ]]; then
+  openbox >/dev/null 2>&1 &
+  pids+=($!)
+  UP=0
+fi
+# A first start lays out the database; one company and two employees go into it.
+FILARION_HOME="$T" QT_QPA_PLATFORM=offscreen timeout 20 ./filarion >/dev/null 2>&1 &
+P0=$!
+for _ in $(seq 1 80); do [[ -s w2015.mdb ]] && break; sleep 0.25; done
+sleep 2
+kill $P0 2>/dev/null
+wait $P0 2>/dev/null
+sqlcipher w2015.mdb >/dev/null <<'SQL'
+PRAGMA key = 'mzq7308';
+UPDATE LogFile SET Tutorials = '0';
+INSERT INTO COMPANY (COMPANYID, COMP_ID, E_SSN, NAME, NAME2, OFFICECODE, ADDRESS1, CITY, STATE, ZIP, TELEPHONE)
+  VALUES (1, '20-1234567', '', 'ACME', '', '0001', '1 MAIN ST', 'ALBANY', 'NY', '12207', '(518) 555-0100');
+INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, ADDRESS1, CITY, STATE, ZIP, COUNTRYCODE, COUNTRYNAME, CHKSSN)
+  VALUES (1, 1, '111-22-3331', 'ANN', 'SMITH', '', '5 ELM ST', 'ALBANY', 'NY', '12207', 'US', 'UNITED STATES', -1),
+         (2, 1, '111-22-3332', 'BOB', 'JONES', '', '5 ELM ST', 'ALBANY', 'NY', '12207', 'US', 'UNITED STATES', -1);
+UPDATE PERSON SET NAMELIST = SSN || ' :  ' || LNAME || ', ' || FNAME;
+SQL
+FILARION_HOME="$T" XDG_CONFIG_HOME="$T/config" ./filarion >run.out 2>&1 &
+APP_PID=$!
+pids+=($APP_PID)
+sleep 8
+forms() { printf "PRAGMA key='mzq7308';\nSELECT count(*) FROM [1095C] WHERE FINISHED <> 0;\n" | sqlcipher "$T/w2015.mdb" | grep -v '^ok$'; }
+windows() { xdotool search --onlyvisible --pid $APP_PID 2>/dev/null | while read -r w; do xdotool getwindowname "$w"; done | sort | tr '\n' '|'; }
+click() { xdotool mousemove "$1" $(($2 - UP)) click 1; sleep "${3:-1}"; }
+click 283 27; click 313 87 3                                                   # Forms > 1095-C
+click 260 91; xdotool key Return; sleep 2                                      # the company
+click 90 158 2                                                                 # Ann
+click 946 391; xdotool type --delay 80 "01"; sleep 0.5                         # plan start month
+click 480 452; xdotool key --delay 150 Down Return; sleep 0.8                  # line 14: 1A
+click 480 556; xdotool key --delay 150 Down Down Down Return; sleep 0.8        # line 16: 2C
+xdotool key Escape; sleep 0.5
+before=$(windows)
+xdotool mousemove 936 $((646 - UP)) click --repeat 2 --delay "$APART" 1; sleep 4 # Save, double-clicked
+saved=$(forms)
+after=$(windows)
+echo "after a double click ${APART} ms apart on Save: $saved form(s) saved; windows before: $before after: $after"
+[[ "$saved" == 1 && "$after" == "$before" ]]
