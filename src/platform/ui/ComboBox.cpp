@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QAbstractItemView>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace ui {

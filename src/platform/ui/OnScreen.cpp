@@ -7,10 +7,12 @@
 #include "platform/ui/Internal.h"
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <vector>
 
 namespace ui::detail {
 
@@ -86,7 +88,12 @@ void Fit(QWidget* window, const QMargins& frame)
         window->setGeometry(fitted);
 }
 
-const char* const kFitOnScreen = "ui_fitOnScreen"; // shown, not yet seen on the screen
+// The windows shown and not yet seen on the screen: the only ones an exposure is looked up for.
+std::vector<QPointer<QWidget>>& Pending()
+{
+    static std::vector<QPointer<QWidget>> pending;
+    return pending;
+}
 
 class OnScreenWatch : public QObject {
 public:
@@ -99,7 +106,8 @@ public:
                 auto* w = static_cast<QWidget*>(watched);
                 // Where it lies is told once it is on the screen: before, its position may still be
                 // its frame's or its client area's.
-                w->setProperty(kFitOnScreen, true);
+                if (std::find(Pending().begin(), Pending().end(), w) == Pending().end())
+                    Pending().emplace_back(w);
                 // Maximised before any frame was drawn around it (the window system's own
                 // maximising, where there is one, comes after).
                 if ((w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && FrameOf(w).isNull())
@@ -107,14 +115,20 @@ public:
             }
             break;
         case QEvent::Expose:
-            if (auto* window = qobject_cast<QWindow*>(watched); window && window->isExposed())
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w->windowHandle() == window && w->property(kFitOnScreen).toBool()) {
-                        w->setProperty(kFitOnScreen, false);
-                        if (Kept(w))
-                            Fit(w, FrameOf(w));
-                        break;
-                    }
+            if (Pending().empty())
+                break;
+            if (auto* window = qobject_cast<QWindow*>(watched); window && window->isExposed()) {
+                auto& pending = Pending();
+                pending.erase(std::remove(pending.begin(), pending.end(), nullptr), pending.end());
+                const auto it = std::find_if(pending.begin(), pending.end(),
+                                             [window](const QPointer<QWidget>& w) { return w->windowHandle() == window; });
+                if (it != pending.end()) {
+                    QWidget* w = *it;
+                    pending.erase(it);
+                    if (Kept(w))
+                        Fit(w, FrameOf(w));
+                }
+            }
             break;
         case QEvent::WindowStateChange:
             if (watched->isWidgetType() && Kept(static_cast<QWidget*>(watched))) {
