@@ -1,7 +1,9 @@
 // The e-file tables of the delivered database: the transfer tables of the forms come with the
-// file; their layouts sit beside the database object's creators, which make them on demand.
+// file; their layouts sit beside the database object's creators, which make them on demand. The
+// record of the runs' sendings (EfileSending.h) comes with it too.
 #include "data/TableCatalog.h"
 #include "data/TransferTables.h"
+#include "efile/EfileSending.h"
 
 namespace data {
 
@@ -12,6 +14,8 @@ void AddEfileTables(Catalog& c)
     for (db::TableLayout (*f)() : {IRS1095BLayout, IRS1095B2Layout, IRS1095CLayout,
                                    IRS1095C2Layout, IRS1094CLayout})
         c.push_back({"efile", f(), {}});
+    // What the e-file runs sent and never learnt the outcome of.
+    c.push_back({"efile", EfileSendingLayout(), {}});
 }
 
 } // namespace data

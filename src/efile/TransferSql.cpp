@@ -178,6 +178,12 @@ QString EligibleForms(const QString& alias, const IRSRecordInput& in, const Reci
     }
     // A flag may have been stored as -1 or as 1: finished is anything but 0.
     where += QStringLiteral(" AND %1CORRECTED = '' AND %1EFILE = 'N' AND %1FINISHED <> 0").arg(a);
+    if (in.leaveOutUnknownOutcome) {
+        where += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM EfileSending AS s WHERE s.FormLink = ? AND s.COMPANYID = %1COMPFEDID "
+                                "AND s.PERSID = %1PERSID AND s.ID_CLIENT = %1ID_CLIENT)")
+                     .arg(a);
+        params.emplace_back(in.formLink);
+    }
     return where;
 }
 

@@ -78,7 +78,8 @@ inline QString Literal(const QString& text) { return QLatin1Char('\'') + text + 
 
 // The eligible forms of the call, as a WHERE condition over a form table (alias a), with its
 // bound values appended to params: finished, not corrected, not yet e-filed, of the company, and
-// in single-company mode the one form.
+// in single-company mode the one form; without those an earlier run sent with the outcome not known
+// when the input leaves them out.
 QString EligibleForms(const QString& alias, const IRSRecordInput& in, const RecipientKey* one,
                       std::vector<db::Value>& params);
 

@@ -1,4 +1,5 @@
 #include "efile/frmTaxEfile.h"
+#include "efile/EfileSending.h"
 #include "efile/Globals.h"
 #include "efile/frmEfileGuide.h"
 #include "efile/frmEfileMsg.h"
@@ -87,6 +88,37 @@ bool UploadOutcomeUnknown(const os::ProcessResult& end)
            || end.end == os::ProcessEnd::Killed || end.end == os::ProcessEnd::TimedOut;
 }
 
+// Whether the upload log says what became of the upload: whole, with its result line.
+bool LogTellsOutcome()
+{
+    const std::optional<QString> result = ReadLine(UploadLog(), 6);
+    return result && result->startsWith(QLatin1String("Result = ")) && QFileInfo(UploadLog()).size() >= kFullLogSize;
+}
+
+// Whether the workbook may have gone out without the run learning what became of it: besides an
+// outcome not known, the program ended saying it uploaded and its log does not say so.
+bool UploadMayHaveGone(const os::ProcessResult& end)
+{
+    return UploadOutcomeUnknown(end) || (end.end == os::ProcessEnd::Finished && end.exitCode == 0 && !LogTellsOutcome());
+}
+
+// The forms of a sending whose outcome is not known stay recorded, and the next run asks first.
+QString CheckBeforeSendingAgain()
+{
+    return QStringLiteral("Please check whether they arrived (Check Status of E-filed Forms) or call Customer Service: ")
+           + QString::fromLatin1(efile::kSupportPhone) + QStringLiteral(" before you e-file them again.  The next e-file asks before it sends them.");
+}
+
+// The upload program may have sent the workbook, and its log, which would say what became of it,
+// could not be written or read.
+QString LogNotWrittenMessage()
+{
+    return QStringLiteral("Your data may have been uploaded, but the upload log %1 could not be written or read, so it is not known "
+                          "whether your forms were received.  They have not been marked as e-filed.")
+               .arg(QDir::toNativeSeparators(UploadLog()))
+           + kCrLf + kCrLf + CheckBeforeSendingAgain();
+}
+
 // What the service answered, as the upload program wrote it on lines 8 and 9 of its log; none
 // when the program did not end on its own or the log cannot be read.
 std::optional<efile::LoggedAnswer> LoggedUploadAnswer(const os::ProcessResult& end)
@@ -113,6 +145,16 @@ QString UploadUnknownMessage(const os::ProcessResult& end)
     return efile::OutcomeUnknownMessage(efile::SentRequest::Upload, answer && answer->kind == efile::LoggedAnswer::Kind::Unusable
                                                                         ? efile::Unanswered::AnswerNotRead
                                                                         : efile::Unanswered::NoAnswer);
+}
+
+// Whether the log says an answer came that leaves the outcome unknown (one that could not be used,
+// a server's or gateway's error), whatever the program's exit code.
+bool LoggedOutcomeUnknown(const os::ProcessResult& end)
+{
+    const std::optional<efile::LoggedAnswer> answer = LoggedUploadAnswer(end);
+    return answer
+           && (answer->kind == efile::LoggedAnswer::Kind::Unusable
+               || (answer->kind == efile::LoggedAnswer::Kind::Status && !efile::StatusRefusesUpload(answer->status)));
 }
 
 // What the service answered to an upload it did not take; empty when no answer came or the
@@ -1236,6 +1278,25 @@ void frmTaxEfile::cmdEfile_Click()
     if (link != QLatin1String("1095B") && link != QLatin1String("1095C"))
         return;
 
+    // Forms an earlier run sent without learning what became of them go again only on the user's word.
+    bool leaveOut = false;
+    {
+        std::vector<long long> companies;
+        for (int i = 0; i < lstCompanyID->ListCount(); ++i)
+            companies.push_back(lstCompanyID->ItemData(i));
+        const std::vector<FormKey> unknown = FormsOfUnknownOutcome(link, companies, recipients);
+        if (!unknown.empty()) {
+            const QString question = QStringLiteral("These forms were sent by an earlier e-file, and it is not known whether they "
+                                                    "were received:")
+                                     + kCrLf + kCrLf + SentFormNames(link, unknown).join(kCrLf) + kCrLf + kCrLf
+                                     + QStringLiteral("Please check whether they arrived (Check Status of E-filed Forms) before you "
+                                                      "send them again.")
+                                     + kCrLf + kCrLf
+                                     + QStringLiteral("Do you want to send them again?  No leaves them out of this e-file.");
+            leaveOut = ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, kTitle) != ui::vbYes;
+        }
+    }
+
     const QString step = QStringLiteral("Clear off Efile table");
     gDatabase().Execute(QStringLiteral("DELETE FROM IRS_") + link + QLatin1Char(';'), step);
     if (opt1095B->Value())
@@ -1267,6 +1328,7 @@ void frmTaxEfile::cmdEfile_Click()
         in.companyId = id;
         in.mode = single ? EfileMode::SingleCompany : EfileMode::MultipleCompanies;
         in.recipients = recipients;
+        in.leaveOutUnknownOutcome = leaveOut;
         in.showMessage = showMessage;
         if (!recipients.empty()) {
             txtSSN->SetText(QString::number(recipients.back().persId));
@@ -1301,6 +1363,11 @@ void frmTaxEfile::cmdEfile_Click()
         return;
     }
     ShowCaption(lblMsg, QString());
+    if (copied_.empty() && leaveOut) {
+        Say(QStringLiteral("Nothing has been sent: the forms chosen were left out."), ui::vbInformation);
+        EndOfRun();
+        return;
+    }
 
     // No workbook, no upload: the writer has said why.
     ExportStatus written = ExportStatus::Failed;
@@ -1312,23 +1379,47 @@ void frmTaxEfile::cmdEfile_Click()
         EndOfRun();
         return;
     }
+    // The forms are recorded as being sent before they go; no record, no upload.
+    QString notRecorded;
+    if (!RecordSending(link, copied_, &notRecorded)) {
+        Say(QStringLiteral("The forms could not be recorded as being sent: ") + notRecorded + QStringLiteral(".  Nothing has been sent."),
+            ui::vbCritical);
+        copied_.clear();
+        EndOfRun();
+        return;
+    }
 
     app::SetMainPointer(ui::vbArrowHourglass);
     cmdSend->SetValue(true);
     app::SetMainPointer(ui::vbDefault);
     ui::DoEvents();
 
+    // The outcome, once known and marked, takes the record's place; an outcome that cannot be learnt
+    // or marked leaves the forms recorded as sent, so that the next run asks before sending them.
     if (bUploadOK == -1) {
         QString why;
-        if (!MarkUploadedForms(link, copied_, &why))
-            Say(QStringLiteral("Your data was uploaded, but the forms could not be marked as e-filed: ") + why, ui::vbCritical);
-    } else if (UploadOutcomeUnknown(uploadEnd_)) {
-        Say(UploadUnknownMessage(uploadEnd_), ui::vbCritical);
-    } else if (const QString refusal = ServiceRefusal(uploadEnd_); !refusal.isEmpty()) {
-        // The service answered: its own reason, not the connection, is what the user needs.
-        Say(refusal, ui::vbCritical);
+        if (!MarkUploadedForms(link, copied_, &why)) {
+            SetOutcomeUnknown(link, copied_);
+            Say(QStringLiteral("Your data was uploaded, but the forms could not be marked as e-filed: ") + why + kCrLf + kCrLf
+                    + QStringLiteral("They stay recorded as sent.  ") + CheckBeforeSendingAgain(),
+                ui::vbCritical);
+        }
+    } else if (UploadMayHaveGone(uploadEnd_)) {
+        SetOutcomeUnknown(link, copied_);
+        Say(uploadEnd_.end == os::ProcessEnd::Finished && !LogTellsOutcome() ? LogNotWrittenMessage() : UploadUnknownMessage(uploadEnd_),
+            ui::vbCritical);
+    } else if (LoggedOutcomeUnknown(uploadEnd_)) {
+        SetOutcomeUnknown(link, copied_);
+        Say(ServiceRefusal(uploadEnd_), ui::vbCritical);
     } else {
-        Say(QStringLiteral("An error occurs while uploading your data. ") + kCrLf + EfileConnectionAdvice(), ui::vbCritical);
+        // Not taken, or never sent: nothing of it is left to ask about.
+        ForgetSending(link, copied_);
+        if (const QString refusal = ServiceRefusal(uploadEnd_); !refusal.isEmpty()) {
+            // The service answered: its own reason, not the connection, is what the user needs.
+            Say(refusal, ui::vbCritical);
+        } else {
+            Say(QStringLiteral("An error occurs while uploading your data. ") + kCrLf + EfileConnectionAdvice(), ui::vbCritical);
+        }
     }
     EndOfRun();
 }
@@ -1443,7 +1534,9 @@ void frmTaxEfile::cmdPartnerSite_Click()
     }();
     if (!failure.isEmpty()) {
         bUploadOK = 0;
-        Say(failure + kCrLf + kCrLf + EfileConnectionAdvice(), ui::vbCritical);
+        // A log that cannot be read after the workbook may have gone is the run's to tell.
+        if (!UploadMayHaveGone(uploadEnd_))
+            Say(failure + kCrLf + kCrLf + EfileConnectionAdvice(), ui::vbCritical);
     }
     ShowCaption(lblMsg, QString());
 }

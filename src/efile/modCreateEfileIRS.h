@@ -67,6 +67,9 @@ struct IRSRecordInput {
     long long companyId = 0;              // COMPANYID of the company (COMPFEDID of its forms)
     EfileMode mode = EfileMode::SingleCompany;
     std::vector<RecipientKey> recipients; // SingleCompany: the chosen forms; ignored otherwise
+    // Leaves out the forms an earlier run sent without learning the outcome (EfileSending.h), when
+    // the user chose not to send them again.
+    bool leaveOutUnknownOutcome = false;
     // Progress captions ("Collecting 1095-C data ..."), for the screen's message label; optional.
     std::function<void(const QString&)> showMessage;
 };

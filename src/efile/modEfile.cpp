@@ -1,4 +1,5 @@
 #include "efile/modEfile.h"
+#include "efile/EfileSending.h"
 #include "efile/frmTaxEfile.h"
 #include "app/Lists.h"
 #include "app/RunState.h"
@@ -215,7 +216,12 @@ bool MarkUploadedForms(const QString& formLink, const std::vector<FormKey>& form
             db::Transaction work(gDatabase().GetDBHandle());
             bool ok = true;
             std::vector<long long> companies;
+            db::Database* d = gDatabase().GetDBHandle();
+            const bool recorded = d && d->TableExists(QStringLiteral("EfileSending"));
             for (const FormKey& k : forms) {
+                // The record of the sending goes with the mark: one or the other stands.
+                if (recorded)
+                    ForgetSendingOf(*d, formLink, k);
                 const RecipientKey form{k.persId, k.idClient};
                 ok = ok && (formLink == QLatin1String("1095B") ? SetEfiled1095B(k.companyId, form) : SetEfiled1095C(k.companyId, form));
                 if (std::find(companies.begin(), companies.end(), k.companyId) == companies.end())

@@ -48,7 +48,8 @@ bool ResetRecipientEfileFlag(const QString& formLink, long long companyId,
                              const std::optional<RecipientKey>& form = std::nullopt);
 
 // After a successful upload, as one unit: EFILE 'Y' on exactly the forms given and Filed -1 for
-// their companies. False, with nothing changed, when a statement is refused.
+// their companies, and the record of their sending (EfileSending.h) removed. False, with nothing
+// changed, when a statement is refused.
 bool MarkUploadedForms(const QString& formLink, const std::vector<FormKey>& forms, QString* error = nullptr);
 
 // TempInfo rebuilt with one row per employee of the company that has the form (PERSON's yes/no

@@ -20,6 +20,7 @@
 #include "help/InstallHelpScreens.h"
 #include "help/frmQuickHelp.h"
 #include "help/frmTutorial.h"
+#include "efile/EfileSending.h"
 #include "efile/InstallEfileAccount.h"
 #include "efile/InstallEfileScreens.h"
 #include "import/frmDataImportPrep.h"
@@ -440,6 +441,8 @@ void frmMain::Form_Activate()
         FixCountryCodes();
         ui::DoEvents();
         FixPrintedYear();
+        ui::DoEvents();
+        UpgradeEfileSendingTable();
         ui::DoEvents();
     }
     upkeepRunning_ = false;

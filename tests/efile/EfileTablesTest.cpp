@@ -1,6 +1,7 @@
 // The e-file tables as the database object creates them, and the rebuild at each visit of the
 // e-file screen.
 #include "EfileFixture.h"
+#include "efile/EfileSending.h"
 #include "efile/Globals.h"
 
 using namespace efile_test;
@@ -157,6 +158,8 @@ TEST_F(RebuildTest, TablesHoldingRowsComeBackEmptyButTheStatusRowsAndTheTransmit
 {
     Exec(QStringLiteral("INSERT INTO EfileLog (CompanyID, PayerName, TaxForm, Filed) VALUES (7, 'Acme', '1095C', -1)"));
     Exec(QStringLiteral("INSERT INTO IRS_1094C (COMPFEDID) VALUES (7)"));
+    // What was sent with the outcome not known outlives every visit.
+    Exec(QStringLiteral("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT, State) VALUES ('1095C', 7, 1, '1', 'U')"));
     for (const char* t : {"IRS_1095B", "IRS_1095B2", "IRS_1095C", "IRS_1095C2"})
         Exec(QStringLiteral("INSERT INTO %1 (PersID, COMPFEDID) VALUES (1, 7)").arg(QLatin1String(t)));
     Exec(QStringLiteral("INSERT INTO IRS_Postal (Name, State, StateCode) VALUES ('Texas', 'TX', '48')"));
@@ -167,6 +170,8 @@ TEST_F(RebuildTest, TablesHoldingRowsComeBackEmptyButTheStatusRowsAndTheTransmit
     ExpectEmptyTransferTables();
     EXPECT_EQ(Rows(QStringLiteral("SELECT CompanyID, TaxForm, Filed FROM EfileLog")), QStringList{"7|1095C|-1"});
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1094C")), 1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT FormLink, COMPANYID, PERSID, ID_CLIENT, State FROM EfileSending")),
+              QStringList{"1095C|7|1|1|U"});
     EXPECT_EQ(PostalRows(), Expected());
 }
 
@@ -195,6 +200,26 @@ TEST_F(RebuildTest, AStatusTableThatCannotBeMadeUndoesThePassAndSaysSo)
     EXPECT_FALSE(RebuildEfileTables(&error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(PostalRows(), QStringList{"Texas|TX|48"});
+}
+
+// A database of an earlier build has no record of sendings: the start's upkeep makes it as the
+// delivered database has it, and a second start changes nothing, rows included.
+TEST_F(EfileTablesTest, TheUpkeepGivesADatabaseOfAnEarlierBuildTheRecordOfSendings)
+{
+    Exec(QStringLiteral("DROP TABLE EfileSending"));
+    UpgradeEfileSendingTable();
+    ASSERT_TRUE(gDatabase().TableExists(QStringLiteral("EfileSending")));
+    QStringList columns;
+    for (const db::FieldDef& f : Db().GetTableDef(QStringLiteral("EfileSending")).fields)
+        columns << f.name;
+    EXPECT_EQ(columns, (QStringList{"FormLink", "COMPANYID", "PERSID", "ID_CLIENT", "State", "SentAt"}));
+    Exec(QStringLiteral("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT) VALUES ('1095B', 3, 4, '1')"));
+    UpgradeEfileSendingTable();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT FormLink, COMPANYID, PERSID, ID_CLIENT, State FROM EfileSending")),
+              QStringList{"1095B|3|4|1|S"});
+    // One row a form: a second row of the same form is refused.
+    EXPECT_THROW(Exec(QStringLiteral("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT) VALUES ('1095B', 3, 4, '1')")),
+                 db::Error);
 }
 
 } // namespace

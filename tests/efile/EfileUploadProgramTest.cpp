@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTcpServer>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -486,3 +487,51 @@ TEST_F(EfileUploadProgramTest, TheServicesWordsStayOnOneLineOfTheLog)
 }
 
 } // namespace
+
+// Its log on a full disk (standard output into /dev/full, which refuses every write with ENOSPC):
+// once the workbook went out, what became of it cannot reach the run, so the program ends as an
+// outcome not known, whatever the service answered. A workbook that never went out is still told
+// as not sent.
+TEST_F(EfileUploadProgramTest, ALogThatCannotBeWrittenAfterTheWorkbookWentOutEndsAsAnOutcomeNotKnown)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full on this system";
+    struct Case {
+        const char* name;
+        std::optional<FakeEfileService::Answer> answer;   // none: the service cannot be reached
+        int exitCode;
+        size_t requests;
+    };
+    const Case cases[] = {
+        {"taken", FakeEfileService::UploadResult(true, kPartner), 3, 1},
+        {"refused", FakeEfileService::UploadResult(false, QString()), 3, 1},
+        {"a gateway's 503", FakeEfileService::Reply(503, "<html>Service Unavailable</html>"), 3, 1},
+        {"not reached", std::nullopt, 1, 0},
+    };
+    WriteWorkbook(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = service.Requests().size();
+        QStringList arguments = Arguments();
+        if (c.answer) {
+            service.SetAnswer(FakeEfileService::kUpload, *c.answer);
+        } else {
+            QTcpServer closed;
+            closed.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+            const quint16 port = closed.serverPort();
+            closed.close();
+            arguments = Arguments(QStringLiteral("http://127.0.0.1:%1/WebService/TaxFormImportService.svc").arg(port));
+        }
+        QProcess p;
+        p.setProgram(folder.file(QStringLiteral("EfileUpload")));
+        p.setArguments(arguments);
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start();
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), c.exitCode);
+        EXPECT_EQ(service.Requests().size() - before, c.requests);
+        if (c.requests > 0)
+            EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("The log could not be written")));
+    }
+}

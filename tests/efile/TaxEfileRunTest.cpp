@@ -168,15 +168,24 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
     const QString notWritten = QStringLiteral("The upload workbook of Form 1095-C could not be written:");
     const QByteArray noResultLine = Log("1").left(Log("1").indexOf("Result = "));
     ASSERT_GE(noResultLine.size(), 200);
+    // The program ended saying it uploaded, and its log does not say so: the upload may have gone.
+    const QString notLogged = QStringLiteral("Your data may have been uploaded, but the upload log ")
+                              + folder.file(QStringLiteral("E-file/Upload_Log.txt"))
+                              + QStringLiteral(" could not be written or read, so it is not known whether your forms were received.  "
+                                               "They have not been marked as e-filed.\r\n\r\nPlease check whether they arrived "
+                                               "(Check Status of E-filed Forms) or call Customer Service: ")
+                              + QString::fromLatin1(efile::kSupportPhone)
+                              + QStringLiteral(" before you e-file them again.  The next e-file asks before it sends them.");
     std::vector<Case> cases = {
         {"refused", "cat \"$(dirname \"$0\")/log.txt\"\n", Log("0"), {7, 8}, {kFailure}, true},
         {"missing", "", QByteArray(), {7, 8}, {notStarted, kFailure}, false},
         {"killed", "cat \"$(dirname \"$0\")/log.txt\"\nkill -9 $$\n", Log("1"), {7, 8}, {kUnknown}, true},
         {"timed out", "cat \"$(dirname \"$0\")/log.txt\"\nexec sleep 30\n", Log("1"), {7, 8}, {kUnknown}, true},
-        {"short log", "cat \"$(dirname \"$0\")/log.txt\"\n", "a\nb\nc\nd\ne\nResult = 1\nPartnerWebAddress = x\n", {7, 8}, {kFailure},
+        {"short log", "cat \"$(dirname \"$0\")/log.txt\"\n", "a\nb\nc\nd\ne\nResult = 1\nPartnerWebAddress = x\n", {7, 8}, {notLogged},
          true},
-        {"empty log", "true\n", QByteArray(), {7, 8}, {kFailure}, true},
-        {"long log without a result line", "cat \"$(dirname \"$0\")/log.txt\"\n", noResultLine, {7, 8}, {kFailure}, true},
+        {"empty log", "true\n", QByteArray(), {7, 8}, {notLogged}, true},
+        {"long log without a result line", "cat \"$(dirname \"$0\")/log.txt\"\n", noResultLine, {7, 8}, {notLogged}, true},
+        {"refused, short log", "exit 1\n", QByteArray(), {7, 8}, {kFailure}, true},
         {"no transfer rows", "cat \"$(dirname \"$0\")/log.txt\"\n", Log("1"), {9}, {"No 1095-C Record Found."}, false},
         {"workbook not written", "cat \"$(dirname \"$0\")/log.txt\"\n", Log("1"), {7, 8}, {notWritten}, false, true},
     };
@@ -282,6 +291,11 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
         EXPECT_EQ(Marks(5), (QStringList{"7=N", "8=N", "9=N", "10=N", "11=Y"}));
         EXPECT_EQ(Filed(5), 0);
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM EfileLog")), 2);
+        // Forms that may have gone stay recorded as sent; refused or never sent, they are not.
+        const bool mayHaveGone = c.messages.back().contains(QStringLiteral("it is not known whether your forms were received"));
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM EfileSending WHERE State = 'U'")), mayHaveGone ? 2 : 0);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM EfileSending WHERE State <> 'U'")), 0);
+        Exec(QStringLiteral("DELETE FROM EfileSending"));
         // No partner page: none opened, none stored, the menus as they were.
         EXPECT_EQ(shell.Opened().size(), opened);
         EXPECT_EQ(StoredPartner(), QString());
@@ -381,6 +395,7 @@ TEST_F(TaxEfileRun, TheRunSaysWhatBecameOfTheUploadWhateverTheConnectionAndTheAn
         SCOPED_TRACE(c.name);
         Exec(QStringLiteral("UPDATE [1095C] SET EFILE = 'N' WHERE PERSID IN (7, 8)"));
         Exec(QStringLiteral("UPDATE EfileLog SET Filed = 0 WHERE CompanyID = 5"));
+        Exec(QStringLiteral("DELETE FROM EfileSending"));
         FakeEfileService service(c.security);
         service.SetAnswer(FakeEfileService::kUpload, c.answer);
         service.WriteIni(folder.path());
@@ -853,6 +868,172 @@ TEST_F(TaxEfileUpload, AFullDiskDuringTheRunIsNamedAndChangesNothing)
     f->Unload();
     Settle();
     gDatabase().CloseDB();   // before the disk goes
+}
+
+// The record of a sending. The forms are recorded as being sent before the upload starts; where
+// what became of the upload cannot be learnt (the upload log on a full disk) or cannot be marked (the
+// marks refused after the service took it), they stay recorded, past a restart, and the next run
+// sends them again only when the user says so.
+namespace {
+
+const QString kPhone = QString::fromLatin1(efile::kSupportPhone);
+const QString kCheckFirst = QStringLiteral("Please check whether they arrived (Check Status of E-filed Forms) or call Customer Service: ")
+                            + kPhone + QStringLiteral(" before you e-file them again.  The next e-file asks before it sends them.");
+
+QString SendAgainQuestion(const QStringList& forms)
+{
+    return QStringLiteral("These forms were sent by an earlier e-file, and it is not known whether they were received:\r\n\r\n")
+           + forms.join(QStringLiteral("\r\n"))
+           + QStringLiteral("\r\n\r\nPlease check whether they arrived (Check Status of E-filed Forms) before you send them again.\r\n\r\n"
+                            "Do you want to send them again?  No leaves them out of this e-file.");
+}
+
+const QString kLeftOut = QStringLiteral("Nothing has been sent: the forms chosen were left out.");
+
+} // namespace
+
+class TaxEfileSending : public TaxEfileUpload {
+protected:
+    // The record, "COMPANYID|PERSID|ID_CLIENT|State" by employee.
+    static QStringList Record()
+    {
+        return Rows(QStringLiteral("SELECT COMPANYID, PERSID, ID_CLIENT, State FROM EfileSending WHERE FormLink = '1095C' ORDER BY PERSID"));
+    }
+    // The upload program as built, its output sent to a disk that is full (/dev/full refuses
+    // every write) by a stand-in that keeps its exit code; the upload log stays empty.
+    void LogOnAFullDisk()
+    {
+        ASSERT_TRUE(QFile::rename(folder.file(QStringLiteral("EfileUpload")), folder.file(QStringLiteral("EfileUpload.real"))));
+        StandIn("\"$(dirname \"$0\")/EfileUpload.real\" \"$@\" > /dev/full\nrc=$?\necho $rc > \"$(dirname \"$0\")/exit.txt\"\nexit $rc\n");
+    }
+    void LogWritableAgain()
+    {
+        ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("EfileUpload"))));
+        ASSERT_TRUE(QFile::rename(folder.file(QStringLiteral("EfileUpload.real")), folder.file(QStringLiteral("EfileUpload"))));
+    }
+    // A restart: the screen closed, the database closed and opened again.
+    void Restart(frmTaxEfile* f)
+    {
+        f->Unload();
+        Settle();
+        gDatabase().CloseDB();
+        ASSERT_TRUE(OpenProgramDatabase());
+    }
+};
+
+TEST_F(TaxEfileSending, AnUploadWhoseOutcomeWasNotLearntOrNotMarkedIsSentAgainOnlyOnTheUsersWord)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full on this system";
+    const QString log = folder.file(QStringLiteral("E-file/Upload_Log.txt"));
+    struct Fault {
+        const char* name;
+        std::function<void()> make;
+        std::function<void()> mend;
+        QString message;
+    };
+    const Fault faults[] = {
+        {"the upload log on a full disk", [&] { LogOnAFullDisk(); }, [&] { LogWritableAgain(); },
+         QStringLiteral("Your data may have been uploaded, but the upload log ") + log
+             + QStringLiteral(" could not be written or read, so it is not known whether your forms were received.  They have not been "
+                              "marked as e-filed.\r\n\r\n")
+             + kCheckFirst},
+        {"the marks refused after the upload",
+         [] {
+             Exec(QStringLiteral("CREATE TRIGGER refuse_mark BEFORE UPDATE OF EFILE ON [1095C] "
+                                 "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+         },
+         [] { Exec(QStringLiteral("DROP TRIGGER refuse_mark")); },
+         QStringLiteral("Your data was uploaded, but the forms could not be marked as e-filed: The e-filed marks could not be "
+                        "stored.\r\n\r\nThey stay recorded as sent.  ")
+             + kCheckFirst},
+    };
+    // In the order they were sent (by TIN).
+    const QString question = SendAgainQuestion({QStringLiteral("Bob Ray (Acme Tools)"), QStringLiteral("Ann Lee (Acme Tools)")});
+    for (const Fault& fault : faults) {
+        for (const int answer : {ui::vbNo, ui::vbYes}) {
+            SCOPED_TRACE(std::string(fault.name) + (answer == ui::vbYes ? ", sent again" : ", left out"));
+            Exec(QStringLiteral("UPDATE [1095C] SET EFILE = 'N' WHERE PERSID IN (7, 8)"));
+            Exec(QStringLiteral("UPDATE EfileLog SET Filed = 0 WHERE CompanyID = 5"));
+            Exec(QStringLiteral("DELETE FROM EfileSending"));
+            const size_t before = service.Requests().size();
+
+            fault.make();
+            frmTaxEfile* f = SingleRunOf({7, 8});
+            dialogs.ExpectMsgBox(fault.message, ui::vbOK, QStringLiteral("E-file My Forms"));
+            Click(f->cmdEfile);
+            dialogs.VerifyAndClear();
+            fault.mend();
+            EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+            EXPECT_EQ(service.Requests().size(), before + 1);
+            EXPECT_EQ(Marks(5), (QStringList{"7=N", "8=N", "9=N", "10=N", "11=Y"}));
+            EXPECT_EQ(Record(), (QStringList{"5|7|1|U", "5|8|1|U"}));
+            if (QFile::exists(folder.file(QStringLiteral("exit.txt")))) {
+                EXPECT_EQ(FileBytes(folder.file(QStringLiteral("exit.txt"))).trimmed(), "3");
+                EXPECT_EQ(QFileInfo(log).size(), 0);
+                QFile::remove(folder.file(QStringLiteral("exit.txt")));
+            }
+            Restart(f);
+
+            // The next run names the forms and asks; the same choice made again.
+            f = SingleRunOf({7, 8});
+            dialogs.ExpectMsgBox(question, answer, QStringLiteral("E-file My Forms"));
+            if (answer == ui::vbNo)
+                dialogs.ExpectMsgBox(kLeftOut, ui::vbOK, QStringLiteral("E-file My Forms"));
+            Click(f->cmdEfile);
+            dialogs.VerifyAndClear();
+            if (answer == ui::vbNo) {
+                EXPECT_EQ(service.Requests().size(), before + 1);
+                EXPECT_EQ(Marks(5), (QStringList{"7=N", "8=N", "9=N", "10=N", "11=Y"}));
+                EXPECT_EQ(Record(), (QStringList{"5|7|1|U", "5|8|1|U"}));
+            } else {
+                EXPECT_EQ(service.Requests().size(), before + 2);
+                EXPECT_EQ(UploadedRecords().size(), 2u);
+                EXPECT_EQ(Marks(5), (QStringList{"7=Y", "8=Y", "9=N", "10=N", "11=Y"}));
+                EXPECT_EQ(Filed(5), -1);
+                EXPECT_EQ(Record(), QStringList());
+            }
+            f->Unload();
+            Settle();
+        }
+    }
+}
+
+// Left out, the forms of an earlier sending stay behind while the company's other forms go. Only
+// forms the run would send are asked about: a recorded form since e-filed is not.
+TEST_F(TaxEfileSending, ForMultipleCompaniesTheFormsLeftOutStayBehindAndTheOthersGo)
+{
+    Exec(QStringLiteral("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT, State, SentAt) VALUES "
+                        "('1095C', 5, 7, '1', 'U', '2026-12-14 10:00:00'), ('1095C', 5, 11, '1', 'S', '2026-12-14 10:00:00'), "
+                        "('1095B', 5, 8, '1', 'U', '2026-12-14 10:00:00')"));
+    frmTaxEfile* f = OpenFor(true);
+    Pick(f->lstPayers, IndexOfCompany(f->lstPayers, 5));
+    dialogs.ExpectMsgBox(SendAgainQuestion({QStringLiteral("Ann Lee (Acme Tools)")}), ui::vbNo, QStringLiteral("E-file My Forms"));
+    Click(f->cmdEfile);
+    dialogs.VerifyAndClear();
+    ASSERT_EQ(service.Requests().size(), 1u);
+    EXPECT_EQ(UploadedRecords().size(), 1u);
+    EXPECT_EQ(Marks(5), (QStringList{"7=N", "8=Y", "9=N", "10=N", "11=Y"}));
+    EXPECT_EQ(Record(), (QStringList{"5|7|1|U", "5|11|1|S"}));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM EfileSending WHERE FormLink = '1095B'")), 1);
+}
+
+// No room to record the forms as being sent: nothing goes, the user is told the disk is full, and
+// nothing is left recorded or marked.
+TEST_F(TaxEfileSending, ASendingThatCannotBeRecordedSendsNothing)
+{
+    Exec(QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON EfileSending BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    frmTaxEfile* f = SingleRunOf({7, 8});
+    dialogs.ExpectMsgBox(QStringLiteral("The forms could not be recorded as being sent: the disk is full.  Nothing has been sent."), ui::vbOK,
+                         QStringLiteral("E-file My Forms"));
+    Click(f->cmdEfile);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+    EXPECT_TRUE(service.Requests().empty());
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("E-file/Upload_Log.txt"))));
+    EXPECT_EQ(Marks(5), (QStringList{"7=N", "8=N", "9=N", "10=N", "11=Y"}));
+    EXPECT_EQ(Record(), QStringList());
+    EXPECT_EQ(shell.Opened(), QStringList());
 }
 
 // The direct upload behind the hidden Upload button: nothing the user does shows or presses it;

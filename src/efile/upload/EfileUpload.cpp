@@ -27,7 +27,9 @@
 // in time, a hand-shake refused), 2 for a wrong command line
 // and 3 (efile::kUploadOutcomeUnknownExit) when the workbook went out and no answer came (the
 // connection reset, a TLS alert after the request), or one that could not be read or used, so
-// that whether the service took it is not known.
+// that whether the service took it is not known. It is 3 too when the workbook went out and the
+// log could not be written whole (its output on a full disk): the run learns the outcome from the
+// log alone, so for the run it is not known, whatever the service said.
 //
 // Which answers are refusals: only those that say the service did not act on the workbook. That
 // is the service's own refusal (status 200, UploadDataResult.Successful false), a redirect (never
@@ -54,8 +56,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,11 +78,32 @@ int UploadTimeLimit()
     return number && asked > 0 && asked < efile::kUploadTimeLimitMs ? asked : efile::kUploadTimeLimitMs;
 }
 
+// Why a line of the log could not be written; empty while every line went out whole.
+QString& LogFailure()
+{
+    static QString why;
+    return why;
+}
+
 void WriteLine(const QString& line, std::FILE* to = stdout)
 {
     const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
-    std::fflush(to);
+    errno = 0;
+    const bool whole = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to) == size_t(bytes.size());
+    const bool flushed = std::fflush(to) == 0;
+    if (to == stdout && (!whole || !flushed || std::ferror(to)) && LogFailure().isEmpty())
+        LogFailure() = QString::fromLocal8Bit(std::strerror(errno ? errno : EIO));
+}
+
+// The log's last check: a log in a file is on the disk before the program says it is whole (a
+// file system may refuse its blocks only then). A pipe or a terminal has nothing to sync.
+void SyncLog()
+{
+    struct stat st {};
+    if (!LogFailure().isEmpty() || ::fstat(STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    if (::fsync(STDOUT_FILENO) != 0 && errno != EINVAL && errno != EROFS)
+        LogFailure() = QString::fromLocal8Bit(std::strerror(errno));
 }
 
 struct Outcome {
@@ -84,6 +111,7 @@ struct Outcome {
     QString partnerAddress;
     QString message;
     bool unknown = false;   // sent, and no answer came that says what became of it
+    bool sent = false;      // the workbook went out (some or all of it)
     efile::LoggedAnswer answer;   // what the service answered, for lines 8 and 9
 };
 
@@ -170,6 +198,8 @@ Outcome ReadAnswer(const http::PostResult& r)
     return o;
 }
 
+Outcome Answered(const http::PostResult& r);
+
 Outcome Upload(const QStringList& args)
 {
     if (args.size() != 4)
@@ -204,6 +234,13 @@ Outcome Upload(const QStringList& args)
     options.timeoutMs = UploadTimeLimit();
     options.maxAnswerBytes = kMaxAnswerBytes;
     const http::PostResult r = http::PostJson(address, QJsonDocument(request).toJson(QJsonDocument::Compact), options);
+    Outcome o = Answered(r);
+    o.sent = r.ok || r.requestSent;
+    return o;
+}
+
+Outcome Answered(const http::PostResult& r)
+{
     if (r.ok)
         return ReadAnswer(r);
     // One pass: the failure's words may hold a "%" (a proxy's "%40", say).
@@ -241,9 +278,15 @@ int main(int argc, char** argv)
     WriteLine(QStringLiteral("PartnerWebAddress = ") + o.partnerAddress);
     WriteLine(efile::AnswerLineText(o.answer));
     WriteLine(efile::MessageLineText(o.answer));
+    SyncLog();
     WriteLine(o.message, stderr);
     if (args.size() != 4)
         return 2;
+    if (o.sent && !LogFailure().isEmpty()) {
+        WriteLine(QStringLiteral("The log could not be written (%1): what became of the workbook cannot be told.").arg(LogFailure()),
+                  stderr);
+        return efile::kUploadOutcomeUnknownExit;
+    }
     if (o.unknown)
         return efile::kUploadOutcomeUnknownExit;
     return o.uploaded ? 0 : 1;
