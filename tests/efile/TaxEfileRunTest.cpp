@@ -6,6 +6,7 @@
 #include "printing/modTaxPrint.h"
 #include "support/FakeEfileService.h"
 #include "support/FaultyFiles.h"
+#include "efile/EfileSending.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -1016,6 +1017,20 @@ TEST_F(TaxEfileSending, ForMultipleCompaniesTheFormsLeftOutStayBehindAndTheOther
     EXPECT_EQ(Marks(5), (QStringList{"7=N", "8=Y", "9=N", "10=N", "11=Y"}));
     EXPECT_EQ(Record(), (QStringList{"5|7|1|U", "5|11|1|S"}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM EfileSending WHERE FormLink = '1095B'")), 1);
+}
+
+// The question names each form by its employee as the lists show him and by its company, and
+// keeps to a box that fits on the screen however many forms a run of hundreds left unknown.
+TEST_F(TaxEfileSending, TheQuestionNamesTheFormsAndStopsAtTen)
+{
+    Exec(QStringLiteral("UPDATE COMPANY SET NAME = 'O\"Neil Tools' WHERE COMPANYID = 5"));
+    std::vector<FormKey> forms{{5, 7, QStringLiteral("1")}, {5, 8, QStringLiteral("1")}};
+    EXPECT_EQ(SentFormNames(QStringLiteral("1095C"), forms), (QStringList{"Ann Lee (O'Neil Tools)", "Bob Ray (O'Neil Tools)"}));
+    for (int i = 0; i < 10; ++i)
+        forms.push_back({5, 7, QStringLiteral("1")});
+    const QStringList names = SentFormNames(QStringLiteral("1095C"), forms);
+    ASSERT_EQ(names.size(), 11);
+    EXPECT_EQ(names.last(), QStringLiteral("and 2 more"));
 }
 
 // No room to record the forms as being sent: nothing goes, the user is told the disk is full, and
