@@ -662,6 +662,22 @@ TEST_F(TaxEfileUpload, ARowChosenWithSpaceIsEfiledAsAClickedOneIs)
     EXPECT_EQ(Text(QStringLiteral("SELECT EFILE FROM [1095C] WHERE COMPFEDID = 5 AND PERSID = ?"), {chosen}), QStringLiteral("Y"));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 5 AND EFILE = 'Y'")), 2)
         << "the form chosen and the one e-filed before";
+
+    // The e-filed list alike: Space chooses the row with the cursor, and Reset, reached by Tab,
+    // resets that form.
+    Focus(f->lstEfiled);
+    ASSERT_EQ(f->lstEfiled->SelCount(), 0);
+    const long long reset = f->lstEfiled->ItemData(0);
+    PressKeyAtCursor(ui::vbKeySpace);
+    EXPECT_EQ(f->lblEfiledRecipients->Caption(), QStringLiteral("1 E-filed employee(s) selected."));
+    for (int i = 0; i < 20 && f->ActiveControl() != f->cmdReset; ++i)
+        PressKeyAtCursor(ui::vbKeyTab);
+    ASSERT_EQ(f->ActiveControl(), f->cmdReset);
+    dialogs.ExpectMsgBox(Containing("Are you sure you want to reset the SELECTED employee(s)?"), ui::vbYes);
+    PressKeyAtCursor(ui::vbKeySpace);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text(QStringLiteral("SELECT EFILE FROM [1095C] WHERE COMPFEDID = 5 AND PERSID = ?"), {reset}), QStringLiteral("N"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 5 AND EFILE = 'Y'")), 1);
 }
 
 // Every value goes out without blanks at either end, in the transfer rows and in the workbook the
