@@ -5,11 +5,13 @@
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
 #include "app/Screens.h"
+#include "app/ValueBoxes.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
 #include <QRegularExpression>
+#include <algorithm>
 
 frmEfileAccount* frmEfileAccountForm() { return ui::Forms::Get<frmEfileAccount>(); }
 
@@ -76,6 +78,9 @@ void SelectAll(ui::TextBox* box)
 }
 
 // A failure of a check: message, critical icon, cursor to the box (when given).
+// A password as the confirmation shows it: one "*" a character, as its box does.
+QString Masked(const QString& password) { return QString(password.size(), QLatin1Char('*')); }
+
 bool Refuse(const QString& message, const QString& title, ui::Control* focus)
 {
     ui::MsgBox(message, ui::vbCritical, title);
@@ -129,6 +134,10 @@ frmEfileAccount::frmEfileAccount() : ui::Form(QStringLiteral("frmEfileAccount"))
 
     WireFieldRules();
     OnLoad = [this] { Form_Load(); };
+    OnActivate = [this] {
+        if (!cursorPlaced_)
+            cursorPlaced_ = FocusFirstBoxToFill();
+    };
     OnQueryUnload = [this](int& cancel, int mode) { Form_QueryUnload(cancel, mode); };
     cmdNext->OnClick = [this] { cmdNext_Click(); };
     cmdPrevious->OnClick = [this] { cmdPrevious_Click(); };
@@ -259,9 +268,10 @@ void frmEfileAccount::WireFieldRules()
     for (ui::TextBox* b : {txtEmail, txtPassword, txtConfirmPassword, txtFName, txtLName, txtCompany, txtAddress1, txtAddress2,
                            txtCity, txtZip, txtPhone, txtPhoneExt, txtFax})
         b->OnGotFocus = [b] { SelectAll(b); };
+    // A password is taken as typed or pasted, never through the entry step: every character of it counts.
     for (ui::TextBox* b : {txtPassword, txtConfirmPassword})
         b->OnKeyPress = [](int& k) {
-            if (!KeepsPasswordKey(k))
+            if (!KeepsPasswordKey(k) && !app::IsEditingKey(k))
                 k = 0;
         };
     const QString phoneKeys = QStringLiteral("0123456789() -");
@@ -270,15 +280,10 @@ void frmEfileAccount::WireFieldRules()
     // The stored account keeps ten characters of a ZIP code: the box keeps no more either.
     txtZip->OnKeyPress = [this](int& k) { TypeFormatted(txtZip, k, QStringLiteral("0123456789-"), FormatZip, 10); };
 
-    for (ui::TextBox* b : {txtPhone, txtFax})
-        b->OnLostFocus = [b] {
-            if (b->Text() == QLatin1String("("))
-                b->SetText(QString());
-        };
-    txtZip->OnLostFocus = [this] {
-        if (txtZip->Text().endsWith(QLatin1Char('-')))
-            txtZip->SetText(txtZip->Text().chopped(1));
-    };
+    // Every box goes through the entry step when left (and again at Next, which need not leave it).
+    for (ui::TextBox* b : {txtEmail, txtFName, txtLName, txtCompany, txtAddress1, txtAddress2, txtCity, txtZip, txtPhone,
+                           txtPhoneExt, txtFax})
+        b->OnLostFocus = [this, b] { EnterBox(b, true); };
     txtPassword->OnLostFocus = [this] {
         if (!txtPassword->Text().trimmed().isEmpty())
             cmdNext->SetEnabled(true);
@@ -295,13 +300,14 @@ void frmEfileAccount::WireFieldRules()
 void frmEfileAccount::TypeFormatted(ui::TextBox* box, int& keyAscii, const QString& accepted, QString (*format)(const QString&),
                                     int maxLength)
 {
-    if (keyAscii == 8)
-        return;   // Backspace deletes as usual, unformatted
-    if (keyAscii < 32 || keyAscii > 126 || !accepted.contains(QChar(keyAscii))) {
+    if (app::IsEditingKey(keyAscii))
+        return;   // Backspace deletes as usual, unformatted; a paste goes in whole, for the leave step to read
+    const QChar key = keyAscii > 0 && keyAscii <= 0xFFFF ? EnteredKey(QChar(keyAscii)) : QChar();
+    if (key.isNull() || !accepted.contains(key)) {
         keyAscii = 0;
         return;
     }
-    TypedText t = SpliceFormatted(box->Text(), box->SelStart(), box->SelLength(), QChar(keyAscii), format);
+    TypedText t = SpliceFormatted(box->Text(), box->SelStart(), box->SelLength(), key, format);
     if (maxLength > 0 && t.text.size() > maxLength) {
         t.text = t.text.left(maxLength);
         t.caret = std::min(t.caret, maxLength);
@@ -357,6 +363,61 @@ void frmEfileAccount::Form_Load()
 void frmEfileAccount::Form_QueryUnload(int& /*cancel*/, int /*unloadMode*/)
 {
     RunEntry(entryScreens().closeEfileGuide);
+}
+
+void frmEfileAccount::EnterBox(ui::TextBox* box, bool left)
+{
+    // Left, what its typing leaves of a telephone's or ZIP code's layout alone is no part of it.
+    if (left && (box == txtPhone || box == txtFax) && box->Text() == QLatin1String("("))
+        box->SetText(QString());
+    if (left && box == txtZip && txtZip->Text().endsWith(QLatin1Char('-')))
+        txtZip->SetText(txtZip->Text().chopped(1));
+    if (box == txtZip || box == txtPhone || box == txtFax) {
+        // The reader of the kind lays out what it takes; what it refuses is left for Next's checks.
+        // This screen asks for a ZIP code of five or nine digits: four are not read as one with its
+        // leading zero lost, but refused at Next.
+        const ValueKind kind = box == txtZip ? ValueKind::Zip : ValueKind::Phone;
+        const QString entered = EnteredText(box->Text(), kind);
+        const qsizetype digits = std::count_if(entered.begin(), entered.end(), [](QChar c) { return c.isDigit(); });
+        const ValueReading r = ReadValue(kind, entered);
+        const bool read = r.taken && !r.none && (kind != ValueKind::Zip || digits == 5 || digits == 9);
+        const QString shown = read ? r.shown : entered;
+        if (box->Text() != shown)
+            box->SetText(shown);
+        return;
+    }
+    app::EnterText(box);
+}
+
+void frmEfileAccount::EnterBoxes()
+{
+    for (ui::TextBox* b : {txtEmail, txtFName, txtLName, txtCompany, txtAddress1, txtAddress2, txtCity, txtZip, txtPhone,
+                           txtPhoneExt, txtFax})
+        EnterBox(b, false);
+    app::EnterText(cboState);
+}
+
+// The panel in sight opens with the cursor in its first box left to fill (the password once the
+// e-mail is known), or in its first box when all are filled.
+bool frmEfileAccount::FocusFirstBoxToFill()
+{
+    std::vector<ui::Control*> boxes;
+    std::vector<ui::Control*> toFill;
+    if (iStep == -1) {
+        boxes = {txtEmail, txtPassword, txtConfirmPassword};
+        toFill = boxes;
+    } else if (iStep == 0) {
+        boxes = {txtFName, txtLName, txtCompany, txtAddress1, txtAddress2, txtCity, cboState, txtZip, txtPhone, txtPhoneExt, txtFax};
+        toFill = {txtFName, txtLName, txtAddress1, txtCity, cboState, txtZip, txtPhone};
+    } else {
+        return false;
+    }
+    for (ui::Control* c : toFill) {
+        const QString text = c == cboState ? cboState->Text() : static_cast<ui::TextBox*>(c)->Text();
+        if (text.trimmed().isEmpty())
+            return c->TrySetFocus();
+    }
+    return boxes.front()->TrySetFocus();
 }
 
 // The stored account.
@@ -534,11 +595,11 @@ bool frmEfileAccount::CheckRequiredFields()
         return Refuse(QStringLiteral("Please select a proper state."), err, cboState);
     if (zip.isEmpty())
         return Refuse(QStringLiteral("Zip Code is required."), err, txtZip);
-    if (zip.size() < 5 || (zip.size() > 5 && zip.size() < 10))
+    if (zip.size() < 5 || (zip.size() > 5 && zip.size() < 10) || !ReadValue(ValueKind::Zip, zip).taken || ReadValue(ValueKind::Zip, zip).shown != zip)
         return Refuse(QStringLiteral("Please enter a valid Zip Code."), err, txtZip);
     if (phone.isEmpty())
         return Refuse(QStringLiteral("Phone is required."), err, txtPhone);
-    if (phone.size() < 14)
+    if (phone.size() < 14 || !ReadValue(ValueKind::Phone, phone).taken || ReadValue(ValueKind::Phone, phone).shown != phone)
         return Refuse(QStringLiteral("Please enter a valid Phone."), err, txtPhone);
     return true;
 }
@@ -559,6 +620,7 @@ void frmEfileAccount::cboState_Click()
 
 void frmEfileAccount::cboState_LostFocus()
 {
+    app::EnterText(cboState);
     if (cboState->Text().isEmpty())
         return;
     cboState->SetText(cboState->Text().toUpper());
@@ -607,7 +669,7 @@ QByteArray frmEfileAccount::BuildRequest(const QString& installId, bool create) 
     r.productName = lblProductName->Caption();
     r.installGuid = installId;
     r.email = lblEmail->Caption();
-    r.password = lblPassword->Caption();
+    r.password = txtPassword->Text();   // the confirmation shows it masked
     if (create)
         r.holder = efile::AccountHolder{lblFirstName->Caption(), lblLastName->Caption(), lblCompany->Caption(),
                                         lblAddress1->Caption(),  lblAddress2->Caption(), lblCity->Caption(),
@@ -640,6 +702,7 @@ void frmEfileAccount::NextFromEmailPanel(const QString& installId)
     const QString weak = QStringLiteral("The password entered does not meet the requirements.  ") + QStringLiteral("Please enter another password.");
     static const QRegularExpression password(QStringLiteral("^(?=.*[!@#$%^&*()-+\\/_?])(?=.*[a-z])(?=.*[0-9]).{8,}$"),
                                              QRegularExpression::CaseInsensitiveOption);
+    EnterBox(txtEmail, false);
     if (const QString problem = efile::AccountEmailProblem(txtEmail->Text()); !problem.isEmpty()) {
         Refuse(problem, emailTitle, txtEmail);
         return;
@@ -666,7 +729,7 @@ void frmEfileAccount::NextFromEmailPanel(const QString& installId)
     FillProductLabels();
     ui::DoEvents();
     lblEmail->SetCaption(txtEmail->Text());
-    lblPassword->SetCaption(txtPassword->Text());
+    lblPassword->SetCaption(Masked(txtPassword->Text()));
     lblAccount->SetText(QString::fromUtf8(BuildRequest(installId, false)));
     bAnswerUnusable = false;
     bPasswordRefused = false;
@@ -703,8 +766,10 @@ void frmEfileAccount::LeavePanel(const QString& installId)
         lblHeader->Refresh();
         lblUserEmail->SetCaption(txtEmail->Text());
         SetHeight(kHeightTall);
+        FocusFirstBoxToFill();
         break;
     case 0:
+        EnterBoxes();
         if (!CheckRequiredFields())
             return;
         FillProductLabels();
@@ -724,7 +789,7 @@ void frmEfileAccount::LeavePanel(const QString& installId)
         lblPhoneExt->SetCaption(txtPhoneExt->Text());
         lblFax->SetCaption(txtFax->Text());
         lblEmail->SetCaption(txtEmail->Text());
-        lblPassword->SetCaption(txtPassword->Text());
+        lblPassword->SetCaption(Masked(txtPassword->Text()));
         PicUserInfo[0]->SetVisible(false);
         iStep = 1;
         PicUserInfo[1]->SetVisible(true);
@@ -791,6 +856,7 @@ void frmEfileAccount::cmdPrevious_Click()
         SetHeight(kHeightShort);
         SetCaption(QStringLiteral("Create E-File Account"));
         iStep = -1;
+        FocusFirstBoxToFill();
         ui::DoEvents();
         SetMousePointer(ui::vbDefault);
     } else if (iStep == 1) {
@@ -801,6 +867,7 @@ void frmEfileAccount::cmdPrevious_Click()
         cmdNext->SetCaption(kNextCaption);
         lblHeader->SetCaption(QStringLiteral("Account Information"));
         SetCaption(QStringLiteral("Create Account Step 2"));
+        FocusFirstBoxToFill();
     }
     if (cmdPrevious->Caption() == QLatin1String("Close")) {
         Unload();

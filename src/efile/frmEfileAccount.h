@@ -128,8 +128,15 @@ private:
     // The stored account's columns that a value exceeds, as a message; empty when all fit.
     QString ColumnLengthProblem() const;
     bool StateIsListed(const QString& state) const;
+    // The entry step on a box (a ZIP code or telephone laid out by its kind's reader when it takes
+    // it), when left or at Next, and on every box of the wizard at Next.
+    void EnterBox(ui::TextBox* box, bool left);
+    void EnterBoxes();
+    // Puts the cursor into the first box left to fill of the panel in sight; false when it could not.
+    bool FocusFirstBoxToFill();
 
     QString installId_;   // the install id of the current press of Next
+    bool cursorPlaced_ = false;   // the window opened with the cursor in its first box left to fill
 };
 
 frmEfileAccount* frmEfileAccountForm();

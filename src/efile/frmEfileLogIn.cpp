@@ -6,6 +6,7 @@
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
 #include "app/Screens.h"
+#include "app/ValueBoxes.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
@@ -141,12 +142,14 @@ frmEfileLogIn::frmEfileLogIn() : ui::Form(QStringLiteral("frmEfileLogIn"))
     lblPartnerSite = Hidden(this, QStringLiteral("lblPartnerSite"), 3600);
 
     OnLoad = [this] { Form_Load(); };
+    OnActivate = [this] { Form_Activate(); };
     OnUnload = [this](int&) { Form_Unload(); };
     cmdLogIn->OnClick = [this] { cmdLogIn_Click(); };
     cmdSend->OnClick = [this] { cmdSend_Click(); };
     lblForgot->OnClick = [this] { OpenPasswordResetPage(); };
     lblForgotPassword->OnClick = [this] { OpenPasswordResetPage(); };
     txtEmail->OnGotFocus = [this] { SelectAll(txtEmail); };
+    app::EnterTextWhenLeft(txtEmail);
     txtPassword->OnGotFocus = [this] { SelectAll(txtPassword); };
 }
 
@@ -164,6 +167,16 @@ void frmEfileLogIn::Form_Load()
     LoadAccountUserId();
     ZOrder(0);
     // E-filing needs no spreadsheet program here: the upload workbook is written by the program.
+}
+
+void frmEfileLogIn::Form_Activate()
+{
+    // The window opens with the cursor in the first box left to fill: with the e-mail known, the
+    // password, so that what is typed first is never taken for the e-mail (and shown as such).
+    if (cursorPlaced_)
+        return;
+    ui::TextBox* first = txtEmail->Text().trimmed().isEmpty() ? txtEmail : txtPassword;
+    cursorPlaced_ = first->TrySetFocus();
 }
 
 void frmEfileLogIn::Form_Unload()
@@ -250,6 +263,7 @@ void frmEfileLogIn::LogIn()
     lblGuid->SetCaption(efile::CreateGUID().remove(QLatin1Char('{')).remove(QLatin1Char('}')));
 
     const QString emailTitle = QStringLiteral("Email Error");
+    app::EnterText(txtEmail);   // Enter logs in without leaving the box
     if (const QString problem = efile::AccountEmailProblem(txtEmail->Text()); !problem.isEmpty()) {
         Refuse(problem, emailTitle, txtEmail);
         return;

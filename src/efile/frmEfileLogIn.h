@@ -48,6 +48,7 @@ public:
 
 private:
     void Form_Load();
+    void Form_Activate();
     void Form_Unload();
     void cmdLogIn_Click();
     void LogIn();
@@ -59,6 +60,8 @@ private:
     // partner address (the log-in then ends at once, hidden).
     bool RunContinuations();
     void ClosePartnerLeg();
+
+    bool cursorPlaced_ = false;   // the cursor was put into the first box left to fill
 };
 
 frmEfileLogIn* frmEfileLogInForm();

@@ -53,6 +53,7 @@ frmEfilePassMsg::frmEfilePassMsg() : ui::Form(QStringLiteral("frmEfilePassMsg"))
     txtPassword = new ui::TextBox(this, QStringLiteral("txtPassword"));
     txtPassword->Move(kHidden, 400, 3000, 300);
     txtPassword->SetVisible(false);
+    txtPassword->SetPasswordChar(QStringLiteral("*"));   // hidden, and masked all the same
     txtEmail = new ui::TextBox(this, QStringLiteral("txtEmail"));
     txtEmail->Move(kHidden, 800, 3000, 300);
     txtEmail->SetVisible(false);

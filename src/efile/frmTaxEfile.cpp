@@ -762,29 +762,39 @@ void frmTaxEfile::cmdVideo_Click() { os::shell().Open(kVideoAddress); }
 
 // --- Selection --------------------------------------------------------------------------------
 
+// The two lists of one company share the E-File and Reset buttons: the list where a row is chosen
+// is the one they act on, and choosing there (a click, Space, an arrow key) clears the other. The
+// cursor passing through a list by Tab chooses nothing, and leaves the other list's rows chosen:
+// a user going from the list of employees to E-File by keys goes through the e-filed list.
 void frmTaxEfile::lstPayees_GotFocus()
 {
-    ++inSelectAll_;
-    SelectNone(lstEfiled);
-    --inSelectAll_;
-    ui::DoEvents();
-    bPayeesActive = -1;
-    bEfiledActive = 0;
+    if (CountSelected(lstPayees) > 0)
+        MakeRecipientListActive(lstPayees);
 }
 
 void frmTaxEfile::lstEfiled_GotFocus()
 {
+    if (CountSelected(lstEfiled) > 0)
+        MakeRecipientListActive(lstEfiled);
+}
+
+void frmTaxEfile::MakeRecipientListActive(ui::ListBox* list)
+{
+    const bool payees = list == lstPayees;
     ++inSelectAll_;
-    SelectNone(lstPayees);
+    SelectNone(payees ? lstEfiled : lstPayees);
     --inSelectAll_;
-    bEfiledActive = -1;
-    bPayeesActive = 0;
+    ui::DoEvents();
+    bPayeesActive = payees ? -1 : 0;
+    bEfiledActive = payees ? 0 : -1;
 }
 
 void frmTaxEfile::lstPayees_Click()
 {
     if (inSelectAll_)
         return;
+    if (CountSelected(lstPayees) > 0)
+        MakeRecipientListActive(lstPayees);
     bPayeesActive = -1;
     bPayersActive = bPayersEfiledActive = 0;
     const int n = CountSelected(lstPayees);
@@ -806,6 +816,8 @@ void frmTaxEfile::lstEfiled_Click()
 {
     if (inSelectAll_)
         return;
+    if (CountSelected(lstEfiled) > 0)
+        MakeRecipientListActive(lstEfiled);
     bEfiledActive = -1;
     bPayersActive = bPayersEfiledActive = 0;
     const int n = CountSelected(lstEfiled);

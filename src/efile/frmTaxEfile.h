@@ -132,6 +132,8 @@ private:
     void cmdVideo_Click();
 
     // Selection.
+    // The list of employees or of e-filed employees becomes the one E-File and Reset act on.
+    void MakeRecipientListActive(ui::ListBox* list);
     void lstPayees_GotFocus();
     void lstEfiled_GotFocus();
     void lstPayees_Click();

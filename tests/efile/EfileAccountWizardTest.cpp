@@ -91,7 +91,7 @@ TEST_F(EfileAccountTest, ANewUserCreatesTheAccount)
     EXPECT_EQ(f->Caption(), QStringLiteral("Create Account Step 3"));
     EXPECT_EQ(f->cmdNext->Caption(), QStringLiteral("Create Account"));
     EXPECT_EQ(f->lblLastName->Caption(), QStringLiteral("O'Neil"));
-    EXPECT_EQ(f->lblPassword->Caption(), QStringLiteral("Secret!9x"));
+    EXPECT_EQ(f->lblPassword->Caption(), QStringLiteral("*********"));   // masked, as its box shows it
     EXPECT_EQ(Stored(QStringLiteral("Efile_LASTNAME")), QStringLiteral("O\"Neil"));
     EXPECT_EQ(Stored(QStringLiteral("Efile_STATE")), QStringLiteral("NY"));
     EXPECT_EQ(Stored(QStringLiteral("Efile_PASSWORD")), QString());

@@ -6,6 +6,7 @@
 #include "efile/frmEfileLogIn.h"
 #include "efile/frmEfilePassMsg.h"
 #include "support/ShellRecorder.h"
+#include <QLineEdit>
 #include <QSslSocket>
 
 using testing_support::Click;
@@ -331,6 +332,66 @@ TEST_F(EfileLogInTest, InputChecksStopBeforeAnythingIsSent)
     f->txtPassword->SetText(QString());
     Type(f->txtPassword, QStringLiteral("abcdefghijklmnopq"));
     EXPECT_EQ(f->txtPassword->Text(), QStringLiteral("abcdefghijklmno"));
+}
+
+// The log-in opens with the cursor in the first box left to fill: the password when the e-mail is
+// stored, the e-mail otherwise. What the user types first lands there, and no box shows a password.
+TEST_F(EfileLogInTest, OpensInTheFirstBoxLeftToFillAndNeverShowsThePassword)
+{
+    InstallEfileAccountScreens();
+    struct Case {
+        const char* name;
+        QString stored;      // the stored e-mail
+        QString typed;       // typed as soon as the window is there
+        QString email, password;
+    };
+    const Case cases[] = {
+        {"e-mail stored", QStringLiteral("ann@example.com"), QStringLiteral("Secret!9x"), QStringLiteral("ann@example.com"),
+         QStringLiteral("Secret!9x")},
+        {"no e-mail stored", QString(), QStringLiteral("bob@example.com\tSecret!9x"), QStringLiteral("bob@example.com"),
+         QStringLiteral("Secret!9x")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db().Execute(QStringLiteral("UPDATE EfileAccount SET Efile_EMAIL = ?"), {db::Value(c.stored)});
+        gLoginForEfile = -1;
+        dialogs.ExpectModal(QStringLiteral("frmEfileLogIn"), [&c](ui::Form& form) {
+            auto& f = static_cast<frmEfileLogIn&>(form);
+            EXPECT_EQ(f.ActiveControl(), c.stored.isEmpty() ? static_cast<ui::Control*>(f.txtEmail) : f.txtPassword);
+            testing_support::Settle();   // the window is there, and then the user types
+            testing_support::TypeAhead(c.typed);
+            testing_support::Settle();
+            EXPECT_EQ(f.txtEmail->Text(), c.email);
+            EXPECT_EQ(f.txtPassword->Text(), c.password);
+            for (ui::TextBox* box : {f.txtEmail, f.txtPassword}) {
+                auto* edit = qobject_cast<QLineEdit*>(box->FocusWidget());
+                ASSERT_NE(edit, nullptr);
+                EXPECT_FALSE(edit->displayText().contains(QLatin1String("Secret"))) << box->Name().toStdString();
+            }
+        });
+        entryScreens().showEfileLogIn();
+        dialogs.VerifyAndClear();
+        EXPECT_TRUE(service.Requests().empty());
+    }
+    entryScreens().showEfileAccount = nullptr;
+    entryScreens().offerEfile = nullptr;
+}
+
+// The e-mail goes through the entry step: a copied address with a no-break space or a line break
+// after it logs in as the address.
+TEST_F(EfileLogInTest, ACopiedEmailLogsInAsTheAddress)
+{
+    service.SetAnswer(Service::kAccount, Service::AccountExists(Service::SampleUserId()));
+    for (const QString& copied : {QStringLiteral("bob@example.com\u00A0"), QStringLiteral("\u200Bbob@example.com\r\n")}) {
+        frmEfileLogIn* f = OpenLogIn();
+        testing_support::Paste(f->txtEmail, copied);
+        LogIn(f);
+        ASSERT_FALSE(service.Requests().empty());
+        EXPECT_EQ(service.Requests().back().Json().value(QStringLiteral("email")).toString(), QStringLiteral("bob@example.com"));
+        EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT Efile_EMAIL FROM EfileAccount")).toString(), QStringLiteral("bob@example.com"));
+        testing_support::Settle();
+        EXPECT_TRUE(dialogs.Shown().empty());
+    }
 }
 
 // Log In is the window's default button: Enter in either box logs in as a click does.

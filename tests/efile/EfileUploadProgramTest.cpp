@@ -411,11 +411,18 @@ TEST_F(EfileUploadProgramTest, AProxySettingItCannotReadIsNamedAndNothingIsSent)
         {"a port that is no number", {{"https_proxy", "http://proxy.invalid:31x8"}},
          cannot.arg("https_proxy", "its port is not a number (1 to 65535)")},
         {"no host", {{"https_proxy", "http://ann:s3cr3t@:3128"}}, cannot.arg("https_proxy", "it names no proxy host")},
+        {"a user and password without \"@host\"", {{"https_proxy", "http://ann:12cr3t"}},
+         cannot.arg("https_proxy", "it names no proxy host (a user name and password are written user:password@host:port)")},
+        {"a password of digits without \"@host\"", {{"https_proxy", "http://admin:12345678"}},
+         cannot.arg("https_proxy", "it names no proxy host (a user name and password are written user:password@host:port)")},
         {"https_proxy unreadable, http_proxy fine: nothing goes around it",
          {{"https_proxy", "http://" + at + "/proxy/path"}, {"http_proxy", "http://" + at}},
          cannot.arg("https_proxy", "it holds more than a host and a port")},
         // Read, and followed: the proxy is asked for the tunnel (and refuses it).
         {"user and password written with %40 and %2F", {{"https_proxy", "http://ann:s3%40cr%2F3t@" + at + "/"}},
+         QStringLiteral("The service could not be reached: The proxy server %1 refused to connect to efile.invalid:443 "
+                        "(502 Bad Gateway) (12029).").arg(QString::fromLatin1(at)), 1},
+        {"a \"%\" that begins no %XX", {{"https_proxy", "http://ann:50%offcr3t@" + at}},
          QStringLiteral("The service could not be reached: The proxy server %1 refused to connect to efile.invalid:443 "
                         "(502 Bad Gateway) (12029).").arg(QString::fromLatin1(at)), 1},
         {"a proxy that takes the connection and never answers", {{"https_proxy", "http://" + at}},
@@ -450,6 +457,10 @@ TEST_F(EfileUploadProgramTest, AProxySettingItCannotReadIsNamedAndNothingIsSent)
         EXPECT_EQ(proxy.RequestCount() - before, size_t(c.connects));
         if (c.connects) {
             EXPECT_EQ(proxy.Requests().back().method, QStringLiteral("CONNECT"));
+            // The log-in goes to the proxy as the setting wrote it ("%" and two hex digits decoded, any other "%" as it stands).
+            const QByteArray logIn = proxy.Requests().back().Header("proxy-authorization");
+            if (c.settings.front().second.contains("50%off"))
+                EXPECT_EQ(logIn, "Basic " + QByteArray("ann:50%offcr3t").toBase64());
         }
         EXPECT_EQ(service.RequestCount() - sentBefore, uploaded ? 1u : 0u);
         EXPECT_FALSE(QString::fromUtf8(r.output).contains(QLatin1String("cr3t"))) << "the password is never shown";

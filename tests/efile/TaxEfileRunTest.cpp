@@ -641,6 +641,61 @@ TEST_F(TaxEfileUpload, StreetLinesThatEachFitButJoinPastTheColumnAreUploadedInTh
               QStringList{box9 + QStringLiteral("|4500 Riverside Meadows Boulevard Apartment 1204")});
 }
 
+// A row chosen by keys is chosen for the run as a click chooses it. Space on a company's row in the
+// list of companies chooses it; Space on the first row of the employees to e-file chooses it, and
+// the user then goes by Tab to E-File, through the e-filed list, and presses it: that row's form
+// is sent and marked.
+TEST_F(TaxEfileUpload, ARowChosenWithSpaceIsEfiledAsAClickedOneIs)
+{
+    frmTaxEfile* f = OpenFor(true);
+    const int company = IndexOfCompany(f->lstPayers, 5);
+    ASSERT_GE(company, 0);
+    Focus(f->lstPayers);
+    f->lstPayers->SetListIndex(company);   // the cursor on the row, nothing chosen yet
+    ASSERT_EQ(f->lstPayers->SelCount(), 0);
+    PressKeyAtCursor(ui::vbKeySpace);
+    EXPECT_TRUE(f->lstPayers->Selected(company));
+    EXPECT_EQ(f->lblCount->Caption(), QStringLiteral("1 company(ies) selected."));
+    EXPECT_TRUE(f->cmdEfile->Enabled());
+
+    Click(f->optSingle);
+    dialogs.ExpectMsgBox(Containing("A 1094-C"), ui::vbOK);
+    Pick(f->cboTaxForms, QStringLiteral("1095-C"));
+    Pick(f->cboPayer, IndexOfCompany(f->cboPayer, 5));
+    Focus(f->lstPayees);
+    ASSERT_EQ(f->lstPayees->SelCount(), 0);
+    const long long chosen = f->lstPayees->ItemData(0);
+    PressKeyAtCursor(ui::vbKeySpace);
+    EXPECT_TRUE(f->lstPayees->Selected(0));
+    EXPECT_EQ(f->lblAvailRecipients->Caption(), QStringLiteral("1 employee(s) selected."));
+    for (int i = 0; i < 20 && f->ActiveControl() != f->cmdEfile; ++i)
+        PressKeyAtCursor(ui::vbKeyTab);
+    ASSERT_EQ(f->ActiveControl(), f->cmdEfile);
+    EXPECT_TRUE(f->lstPayees->Selected(0)) << "passing through the e-filed list keeps the row chosen";
+    PressKeyAtCursor(ui::vbKeySpace);
+    ASSERT_EQ(service.Requests().size(), 1u);
+    EXPECT_EQ(UploadedRecords().size(), 1u);
+    EXPECT_EQ(Text(QStringLiteral("SELECT EFILE FROM [1095C] WHERE COMPFEDID = 5 AND PERSID = ?"), {chosen}), QStringLiteral("Y"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 5 AND EFILE = 'Y'")), 2)
+        << "the form chosen and the one e-filed before";
+
+    // The e-filed list alike: Space chooses the row with the cursor, and Reset, reached by Tab,
+    // resets that form.
+    Focus(f->lstEfiled);
+    ASSERT_EQ(f->lstEfiled->SelCount(), 0);
+    const long long reset = f->lstEfiled->ItemData(0);
+    PressKeyAtCursor(ui::vbKeySpace);
+    EXPECT_EQ(f->lblEfiledRecipients->Caption(), QStringLiteral("1 E-filed employee(s) selected."));
+    for (int i = 0; i < 20 && f->ActiveControl() != f->cmdReset; ++i)
+        PressKeyAtCursor(ui::vbKeyTab);
+    ASSERT_EQ(f->ActiveControl(), f->cmdReset);
+    dialogs.ExpectMsgBox(Containing("Are you sure you want to reset the SELECTED employee(s)?"), ui::vbYes);
+    PressKeyAtCursor(ui::vbKeySpace);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text(QStringLiteral("SELECT EFILE FROM [1095C] WHERE COMPFEDID = 5 AND PERSID = ?"), {reset}), QStringLiteral("N"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 5 AND EFILE = 'Y'")), 1);
+}
+
 // Every value goes out without blanks at either end, in the transfer rows and in the workbook the
 // service receives: a filer's name stored with a trailing blank, a last name joined with an empty
 // suffix, names and a city with blanks, tabs or line breaks around them, on both pages.

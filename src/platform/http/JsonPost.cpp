@@ -13,6 +13,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <cctype>
 #include <memory>
 
 namespace http {
@@ -166,6 +167,25 @@ Setting FirstSet(std::initializer_list<const char*> names)
     return {};
 }
 
+// A user name or password of a proxy setting as the user meant it: a "%" and two hex digits stand
+// for that byte; any other "%" ("50%off", "100%") is the character itself, as users write it.
+QString ProxyCredential(const QString& written)
+{
+    const QByteArray bytes = written.toUtf8();
+    QByteArray meant;
+    meant.reserve(bytes.size());
+    const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '%' && i + 2 < bytes.size() && hex(bytes[i + 1]) && hex(bytes[i + 2])) {
+            meant += char(QByteArray::fromHex(bytes.mid(i + 1, 2)).at(0));
+            i += 2;
+        } else {
+            meant += bytes[i];
+        }
+    }
+    return QString::fromUtf8(meant);
+}
+
 // A proxy setting read: [scheme://][user[:password]@]host[:port][/]. What cannot be read is put
 // into problem, in words that never quote the user name or password.
 std::optional<QNetworkProxy> ReadProxySetting(const QString& setting, QString& problem)
@@ -195,6 +215,7 @@ std::optional<QNetworkProxy> ReadProxySetting(const QString& setting, QString& p
     // The user name and password end at the last "@". Before it, "@", "/", "?" and "#" would end
     // them or the address where the user meant them as characters: they are written %40 and so on.
     QString user, password;
+    const bool loggedIn = rest.contains(QLatin1Char('@'));
     if (const qsizetype at = rest.lastIndexOf(QLatin1Char('@')); at >= 0) {
         const QString who = rest.left(at);
         for (const char c : {'@', '/', '?', '#'}) {
@@ -205,8 +226,8 @@ std::optional<QNetworkProxy> ReadProxySetting(const QString& setting, QString& p
             }
         }
         const qsizetype colon = who.indexOf(QLatin1Char(':'));
-        user = QUrl::fromPercentEncoding(who.left(colon < 0 ? who.size() : colon).toUtf8());
-        password = colon < 0 ? QString() : QUrl::fromPercentEncoding(who.mid(colon + 1).toUtf8());
+        user = ProxyCredential(who.left(colon < 0 ? who.size() : colon));
+        password = colon < 0 ? QString() : ProxyCredential(who.mid(colon + 1));
         rest = rest.mid(at + 1);
     }
     if (rest.endsWith(QLatin1Char('/')))
@@ -242,14 +263,20 @@ std::optional<QNetworkProxy> ReadProxySetting(const QString& setting, QString& p
     }
     int port = type == QNetworkProxy::HttpProxy ? 80 : 1080;
     if (!portText.isEmpty()) {
-        // The port is quoted only where it is digits (a text there may be a password whose "@"
-        // and host were left out).
-        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+        // Where "@host" was left out, "user:password" reads as a host and a port: a name without a
+        // dot that is followed by no port number is taken for that, and named as a missing host.
+        // A port is quoted only where it could be one as typed (at most five digits); anything
+        // else there may be a password.
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
         const bool isNumber = digits.match(portText).hasMatch();
         const int number = isNumber ? portText.toInt() : 0;
         if (number < 1 || number > 65535) {
-            problem = isNumber ? QStringLiteral("the port %1 is not a port number (1 to 65535)").arg(portText)
-                               : QStringLiteral("its port is not a number (1 to 65535)");
+            const bool userName = !loggedIn && !host.contains(QLatin1Char('.')) && !host.contains(QLatin1Char(':'))
+                                  && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0;
+            problem = userName   ? QStringLiteral("it names no proxy host (a user name and password are written "
+                                                  "user:password@host:port)")
+                      : isNumber ? QStringLiteral("the port %1 is not a port number (1 to 65535)").arg(portText)
+                                 : QStringLiteral("its port is not a number (1 to 65535)");
             return std::nullopt;
         }
         port = number;

@@ -101,7 +101,7 @@ bool AddressAllowed(const QString& address);
 // - otherwise, for an https address, https_proxy (or HTTPS_PROXY), else http_proxy (or HTTP_PROXY);
 //   for an http address, http_proxy (or HTTP_PROXY). "http://host:port" (the scheme may be left
 //   out; "user:password@" may come before the host, with "@", "/", "?" and "#" in them written
-//   %40, %2F, %3F and %23; one "/" may end it) is reached with CONNECT, "socks5://host:port" (or
+//   %40, %2F, %3F and %23, and a "%" that begins no such code taken as it stands; one "/" may end it) is reached with CONNECT, "socks5://host:port" (or
 //   "socks5h://") as SOCKS 5;
 // - none when no_proxy (or NO_PROXY) names the host: a comma- or blank-separated list of host
 //   names, each naming that host and every host below it ("example.com", ".example.com" and
@@ -112,7 +112,8 @@ bool AddressAllowed(const QString& address);
 //   cannot be read (another kind of proxy, a port out of 1 to 65535, a user name or password
 //   holding "@", "/", "?" or "#" as it stands, no host): unreadable then says so, naming the
 //   variable and what is wrong ("The proxy address in https_proxy cannot be read: the port 99999 is
-//   not a port number (1 to 65535)"), and never quotes the user name or password.
+//   not a port number (1 to 65535)"), and never quotes the user name or password ("user:password"
+//   without "@host" is named as having no host).
 struct EnvironmentProxy {
     std::optional<QNetworkProxy> proxy;   // nullopt: the system's settings decide, or unreadable
     QString unreadable;

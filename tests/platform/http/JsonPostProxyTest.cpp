@@ -108,9 +108,29 @@ TEST(Proxy, TheEnvironmentNamesTheProxyOfEachScheme)
          "The proxy address in HTTP_PROXY cannot be read: its IPv6 address is not written as [address]:port"},
         {"a host name that cannot be read", {{"https_proxy", "http://pro xy.example:3128"}},
          "The proxy address in https_proxy cannot be read: its host name cannot be read", "system"},
-        // What stands where the port should might be a password whose "@" and host were left out.
-        {"a port that is no number", {{"https_proxy", "http://ann:s3cr3t"}},
+        // A "%" that begins no %XX is the character itself; %XX is the byte it codes.
+        {"a password with a \"%\" as written", {{"https_proxy", "http://admin:50%off@proxy.example:3128"}},
+         "http admin:50%off@proxy.example:3128", "system"},
+        {"a \"%\" at the end, before one digit, and written out", {{"https_proxy", "http://a%:b%4%25%zz@proxy.example:3128"}},
+         "http a%:b%4%%zz@proxy.example:3128", "system"},
+        {"a coded letter beyond ASCII", {{"https_proxy", "http://j%C3%BCrgen:pw@proxy.example:3128"}},
+         "http j\xC3\xBCrgen:pw@proxy.example:3128", "system"},
+        // What stands where the port should might be a password whose "@" and host were left out:
+        // named as the missing host, never quoted.
+        {"a user and password without their host", {{"https_proxy", "http://ann:s3cr3t"}},
+         "The proxy address in https_proxy cannot be read: it names no proxy host (a user name and password are written "
+         "user:password@host:port)",
+         "system"},
+        {"a user and a password of digits without their host", {{"https_proxy", "http://admin:12345678"}},
+         "The proxy address in https_proxy cannot be read: it names no proxy host (a user name and password are written "
+         "user:password@host:port)",
+         "system"},
+        {"a host with a port that is no number", {{"https_proxy", "http://proxy.example:31x8"}},
          "The proxy address in https_proxy cannot be read: its port is not a number (1 to 65535)", "system"},
+        {"a number longer than a port", {{"https_proxy", "http://ann@proxy.example:12345678"}},
+         "The proxy address in https_proxy cannot be read: its port is not a number (1 to 65535)", "system"},
+        {"a port out of range after a log-in", {{"https_proxy", "http://ann:pw@proxy:99999"}},
+         "The proxy address in https_proxy cannot be read: the port 99999 is not a port number (1 to 65535)", "system"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -363,6 +383,62 @@ TEST(Proxy, AProxyThatNeverAnswersIsNamedWhenTheTimeLimitRunsOut)
                                               "in 300 milliseconds").arg(QString::fromLatin1(at)));
         EXPECT_FALSE(r.requestSent);
         EXPECT_FALSE(r.answerArrived);
+    }
+    qputenv(http::kLoopbackGuardVariable, guard);
+}
+
+// A user name and password given with a "%" that begins no %XX reach the proxy as written, so
+// that its refusal is its own and not one of a mangled password.
+TEST(Proxy, APercentSignReachesTheProxyAsWritten)
+{
+    const QByteArray guard = qgetenv(http::kLoopbackGuardVariable);
+    qputenv(http::kLoopbackGuardVariable, "0");
+    struct Case {
+        const char* who;     // before "@127.0.0.1:port"
+        QByteArray logIn;    // what the proxy is given
+    };
+    const Case cases[] = {
+        {"admin:50%off", "admin:50%off"},
+        {"admin:100%", "admin:100%"},
+        {"admin:100%25", "admin:100%"},
+        {"ann%40office:%4g%40", "ann@office:%4g@"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        FakeEfileService proxy;
+        proxy.SetOtherAnswer(FakeEfileService::Raw("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n"));
+        Environment env({{"https_proxy", "http://" + QByteArray(c.who) + "@127.0.0.1:" + QByteArray::number(proxy.Port())}});
+        http::PostOptions options;
+        options.timeoutMs = 5000;
+        const http::PostResult r = http::PostJson(QStringLiteral("https://efile.invalid/WebService/json/UploadData"),
+                                                  R"({"userId":"x"})", options);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.errorText, QStringLiteral("The proxy server 127.0.0.1:%1 refused to connect to efile.invalid:443 (403 Forbidden)")
+                                   .arg(proxy.Port()));
+        ASSERT_EQ(proxy.RequestCount(), 1u);
+        EXPECT_EQ(proxy.Requests()[0].Header("proxy-authorization"), "Basic " + c.logIn.toBase64());
+    }
+    qputenv(http::kLoopbackGuardVariable, guard);
+}
+
+// A setting that cannot be read stops the exchange before any connection is made, and the
+// failure says which variable holds it and what is wrong, without its user name or password.
+TEST(Proxy, AnUnreadableSettingNeverShowsThePassword)
+{
+    const QByteArray guard = qgetenv(http::kLoopbackGuardVariable);
+    qputenv(http::kLoopbackGuardVariable, "0");
+    for (const char* setting : {"http://admin:12345678", "admin:12345678", "http://admin:50%off", "http://admin:s3cr3t/",
+                                "socks5://admin:12345678", "http://admin:12345678@", "http://ann@office.example:12345678"}) {
+        SCOPED_TRACE(setting);
+        Environment env({{"https_proxy", QByteArray(setting)}});
+        const http::PostResult r = http::PostJson(QStringLiteral("https://efile.invalid/WebService/json/UploadData"),
+                                                  R"({"userId":"x"})");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.errorNumber, http::kErrorProxySetting);
+        EXPECT_TRUE(r.errorText.startsWith(QLatin1String("The proxy address in https_proxy cannot be read: "))) << r.errorText.toStdString();
+        for (const char* secret : {"12345678", "50%off", "off", "s3cr3t"})
+            EXPECT_FALSE(r.errorText.contains(QLatin1String(secret))) << r.errorText.toStdString();
+        EXPECT_FALSE(r.requestSent);
     }
     qputenv(http::kLoopbackGuardVariable, guard);
 }
