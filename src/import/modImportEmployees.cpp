@@ -407,7 +407,10 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
             // and a postal code given without a ZIP code is its ZIP code, as on every other route;
             // a state other than the territory's stays as given, for the checks to list.
             const QString country = import_rules::LaidOut(::ValueKind::Country, field(15));
-            const CountryReading territory = ReadCountry(country, QString());
+            // A row of the United States whose state is a territory is in that territory.
+            const CountryReading read = ReadCountry(country, QString());
+            const bool territoryByState = read.taken && !read.abroad() && read.territoryState.isEmpty() && IsTerritoryCode(field(13));
+            const CountryReading territory = territoryByState ? ReadCountry(field(13).toUpper(), QString()) : read;
             const QString state = import_rules::LaidOut(::ValueKind::State, territory.StateOf(field(13)));
             const QString zip = import_rules::LaidOut(::ValueKind::Zip, territory.ZipOf(field(9), field(14)));
             // An employee without a TIN is stored as one who applied for it; any other text that is

@@ -466,10 +466,11 @@ std::vector<ListCase> ListCases()
         // given without a ZIP code is the ZIP code; another state beside the territory is listed.
         {"ATerritorysPostalCodeIsItsZipCode", 1,
          {Good({{"COUNTRYCODE", "PR"}, {"STATE", ""}, {"ZIP", ""}, {"POSTALCODE", "00901"}}),
-          Good({{"EE_SSN", "102-33-4444"}, {"COUNTRYCODE", "AS"}, {"STATE", "AS"}, {"ZIP", ""}, {"POSTALCODE", "96799"}})},
-         "1|102-33-4444|Ann||Lee|1 Oak Rd|Springfield|96799|-1|102-33-4444   Lee, Ann;2|301-22-3333|Ann||Lee|1 Oak Rd|Springfield|00901|-1|"
-         "301-22-3333   Lee, Ann",
-         "", "2/0/2"},
+          Good({{"EE_SSN", "102-33-4444"}, {"COUNTRYCODE", "AS"}, {"STATE", "AS"}, {"ZIP", ""}, {"POSTALCODE", "96799"}}),
+          Good({{"EE_SSN", "203-44-5555"}, {"STATE", "pr"}, {"ZIP", ""}, {"POSTALCODE", "00907"}})},
+         "1|102-33-4444|Ann||Lee|1 Oak Rd|Springfield|96799|-1|102-33-4444   Lee, Ann;2|203-44-5555|Ann||Lee|1 Oak Rd|Springfield|00907|-1|"
+         "203-44-5555   Lee, Ann;3|301-22-3333|Ann||Lee|1 Oak Rd|Springfield|00901|-1|301-22-3333   Lee, Ann",
+         "", "3/0/3"},
         {"ATerritoryWithAnotherState", 1, {Good({{"COUNTRYCODE", "MP"}, {"STATE", "NY"}, {"ZIP", "10001"}})}, {},
          Listed(Good({{"COUNTRYCODE", "MP"}, {"STATE", "NY"}, {"ZIP", "10001"}}),
                 "The state of an address in NORTHERN MARIANA ISLANDS is MP, not NY."),
