@@ -44,14 +44,17 @@ bool ReadValueBox(const ValueBox& vb, bool atSave)
     const ValueReading r = ReadValue(vb.kind, text);
     const bool missing = r.none && atSave && vb.required && vb.required();
     const bool emptied = vb.emptiedRefused && r.taken && !r.none && r.stored.isEmpty();
-    if (r.taken && !missing && !emptied) {
+    const QString beside = r.taken && !missing && !emptied && vb.refusedBeside ? vb.refusedBeside(r.stored) : QString();
+    if (r.taken && !missing && !emptied && beside.isEmpty()) {
         // Only a text the reader lays out otherwise is replaced: an unchanged box raises no Change,
         // and a box whose own text reads as none (a placeholder) keeps it.
         if (vb.box->Text() != r.shown && !(r.none && text.isEmpty()))
             vb.box->SetText(r.shown);
         return true;
     }
-    if (vb.refuse) {
+    if (!beside.isEmpty()) {
+        ui::MsgBox(beside, ui::vbOKOnly + (vb.icon ? vb.icon : int(ui::vbCritical)), vb.title);
+    } else if (vb.refuse) {
         vb.refuse(r);
     } else {
         const QString message = vb.withReason ? MessageWithReason(vb.message, r) : vb.message;

@@ -48,6 +48,10 @@ struct ValueBox {
     std::function<void(const ValueReading&)> refuse;
     // A text of no kind: the entry step alone, never refused (kind and the messages unused).
     bool entryOnly = false;
+    // A rule beside the kind's for a value its reader takes (a territory's address given another
+    // state): why the stored layout is refused, shown as the message with the box's title and
+    // icon; empty where it is taken. null: none.
+    std::function<QString(const QString& stored)> refusedBeside;
 };
 
 // The entry step on a box of text with no kind: the box shows EnteredText of its text where that

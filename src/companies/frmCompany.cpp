@@ -1106,6 +1106,9 @@ bool frmCompany::StoredCompanyChecks(bool isSave, bool& tinPresent)
     // The state and the ZIP code by the rule of every address the program stores.
     if (us && !IsValueOf(ValueKind::State, state))
         return Refuse(QStringLiteral("Please select a valid State.")), false;
+    // A territory's address has the territory as its state.
+    if (const QString why = ShownCountry().StateRefusal(state); !why.isEmpty())
+        return Refuse(why), false;
     if (us && !IsValueOf(ValueKind::Zip, zip))
         return Refuse(isSave ? QStringLiteral("Please enter a vaild zip code for the company.") : kFullAddress), false;
     if (canada && cboProvince->Text().isEmpty())
@@ -1272,6 +1275,9 @@ bool frmCompany::NewCompanyChecks(bool isSave)
         return Refuse(isSave ? QStringLiteral("Please enter a city for the company.") : kFullAddress), false;
     if (us && !IsValueOf(ValueKind::State, state))
         return Refuse(QStringLiteral("Please select a valid State.")), false;
+    // A territory's address has the territory as its state.
+    if (const QString why = ShownCountry().StateRefusal(state); !why.isEmpty())
+        return Refuse(why), false;
     if (us && !IsValueOf(ValueKind::Zip, zip))
         return Refuse(isSave ? QStringLiteral("Please enter valid zip code for the company.") : kFullAddress), false;
     if (canada && cboProvince->Text().isEmpty())

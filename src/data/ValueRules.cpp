@@ -467,6 +467,18 @@ QString CountryReading::ZipOf(const QString& given, const QString& postalCode) c
     return zip;
 }
 
+QString CountryReading::StateRefusal(const QString& given) const
+{
+    if (territoryState.isEmpty())
+        return QString();
+    const QString state = StateOf(given).toUpper();
+    if (state == territoryState)
+        return QString();
+    return QStringLiteral("The state of an address in %1 is %2, not %3.").arg(name, territoryState, TrimWhiteSpace(given));
+}
+
+bool IsTerritoryCode(const QString& code) { return IsUsTerritory(TrimWhiteSpace(code).toUpper()); }
+
 CountryReading ReadCountry(const QString& code, const QString& name)
 {
     CountryReading out;

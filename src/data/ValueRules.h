@@ -128,7 +128,15 @@ struct CountryReading {
     // (trimmed), or for a territory where none is given (an empty one or the placeholder "ZIP")
     // the postal code such an address was stored with while it was kept as one abroad.
     QString ZipOf(const QString& given, const QString& postalCode) const;
+    // Why a state given with this country is refused: a territory's address has the territory as
+    // its state, so another state (NY with the Northern Mariana Islands) names two places and is
+    // refused; a state the territory reads as its own (none, the placeholder "ST", its code in any
+    // letter case) is taken. Empty where the state is taken, and for every other country.
+    QString StateRefusal(const QString& given) const;
 };
+// Whether a code is one of the territories of the United States whose code is both a country code
+// of the list and a state code (PR, GU, VI, AS, MP), in any letter case.
+bool IsTerritoryCode(const QString& code);
 CountryReading ReadCountry(const QString& code, const QString& name);
 // Whether the stored country is one outside the United States, by ReadCountry alone.
 bool IsAbroad(const QString& code, const QString& name);

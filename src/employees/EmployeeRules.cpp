@@ -86,8 +86,15 @@ QStringList UsAddressProblems(const QString& street, const QString& city, const 
 QStringList AddressProblems(const QString& street, const QString& city, const QString& state, const QString& zip,
                             const QString& countryCode, const QString& postalCode)
 {
-    if (IsUnitedStates(countryCode))
-        return UsAddressProblems(street, city, state, zip);
+    if (IsUnitedStates(countryCode)) {
+        // A territory is the state of its address: none given is the territory, another refused;
+        // a postal code given without a ZIP code is the ZIP code.
+        const CountryReading country = ReadCountry(countryCode, QString());
+        QStringList problems = UsAddressProblems(street, city, country.StateOf(state), country.ZipOf(zip, postalCode));
+        if (const QString why = country.StateRefusal(state); !why.isEmpty())
+            problems << why;
+        return problems;
+    }
     QStringList problems;
     if (StreetMissing(street))
         problems << kStreetMissing;

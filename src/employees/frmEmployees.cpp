@@ -1113,6 +1113,10 @@ QString frmEmployees::CountryProblem(ui::Control*& focus) const
         focus = cboCountry;
         return QStringLiteral("Please choose the employee's country from the list: ") + country.reason + QLatin1Char('.');
     }
+    if (const QString why = country.StateRefusal(cboState->Text()); !why.isEmpty()) {
+        focus = cboState;
+        return why;
+    }
     if (!country.abroad())
         return QString();
     ui::TextBox* locale = txtLocale;

@@ -310,3 +310,21 @@ bool EmployeeInUnitedStates(const QString& companyId, const QString& persId)
     gDatabase().CloseSnap(snap);
     return !IsAbroad(code, name);
 }
+
+QString EmployeeStateRefusal(const QString& companyId, const QString& persId, const QString& state)
+{
+    bool companyOk = false, persOk = false;
+    const long long company = EmployeeIdFromText(companyId.trimmed(), &companyOk);
+    const long long pers = EmployeeIdFromText(persId.trimmed(), &persOk);
+    if (!companyOk || !persOk)
+        return QString();
+    RecordsetPtr snap;
+    if (!gDatabase().OpenSnap(snap, QStringLiteral("SELECT CountryCode, CountryName FROM Person WHERE CompanyID = ? AND PERSID = ?"),
+                              {db::Value(company), db::Value(pers)}))
+        return QString();
+    const bool found = !snap->Eof();
+    const QString code = found ? snap->Fields(0).toString() : QString();
+    const QString name = found ? QuoteToApostrophe(snap->Fields(1).toString()) : QString();
+    gDatabase().CloseSnap(snap);
+    return found ? ReadCountry(code, name).StateRefusal(state) : QString();
+}

@@ -34,6 +34,10 @@ bool IsDuplicateEmployee(const QString& tin, bool& ok);
 // judged as United States ones: a form of an employee stored abroad shows the province and the
 // country with its postal code there. An employee not on file counts as one in the United States.
 bool EmployeeInUnitedStates(const QString& companyId, const QString& persId);
+// Why a state given on a form of the employee is refused by the employee's stored country: a
+// territory's address has the territory as its state (CountryReading::StateRefusal); empty
+// otherwise, and for an employee the ids do not name.
+QString EmployeeStateRefusal(const QString& companyId, const QString& persId, const QString& state);
 // The same for the screen's own TIN, leaving out the shown employee (txtPersID) when there is one.
 bool IsDuplicateOtherEmployee(const QString& tin, bool& ok);
 // Deletes the employee's 1095-B, 1095-B continuation, 1095-C and 1095-C continuation rows of the

@@ -509,22 +509,22 @@ void FrmImportTextFile::PreviewTextFile(const QString& delimiter)
         txtFrom->SetText(QString());
         filling_ = false;
         ShowPage(1);
-        ui::MsgBox(QStringLiteral("Bad file name!"), ui::vbOKOnly + ui::vbInformation, QStringLiteral("Error:"));
+        ui::MsgBox(QStringLiteral("Bad file name!"), ui::vbOKOnly + ui::vbInformation, kWizardTitle);
         return;
     }
     text_import::LineReader reader(textPath_);
     QString why;
     QString first;
     if (!reader.Open(&why)) {
-        ui::MsgBox(why, ui::vbOKOnly + ui::vbInformation, QStringLiteral("Error:"));
+        ui::MsgBox(why, ui::vbOKOnly + ui::vbInformation, kWizardTitle);
         return;
     }
     if (!reader.Next(first)) {
-        ui::MsgBox(QStringLiteral("The file is empty."), ui::vbOKOnly + ui::vbInformation, QStringLiteral("Error:"));
+        ui::MsgBox(QStringLiteral("The file is empty."), ui::vbOKOnly + ui::vbInformation, kWizardTitle);
         return;
     }
     if (first.isEmpty()) {
-        ui::MsgBox(QStringLiteral("The first line of the file is empty."), ui::vbOKOnly + ui::vbInformation, QStringLiteral("Error:"));
+        ui::MsgBox(QStringLiteral("The first line of the file is empty."), ui::vbOKOnly + ui::vbInformation, kWizardTitle);
         return;
     }
     text_import::SplitRule headRule;
@@ -659,8 +659,15 @@ bool FrmImportTextFile::LoadTextFile()
         cmdNext->SetEnabled(true);
         cmdPrevious->SetEnabled(true);
         cmdFinish->SetEnabled(false);
+        // A load that stopped leaves no share of itself shown as done.
+        lblPercent->SetCaption(QString());
+        if (frmDataImportPrep* screen = ui::Forms::Find<frmDataImportPrep>()) {
+            const QString code = screen->txtFormList->Text();
+            screen->SSPanel->SetCaption(code == QLatin1String("1095B") || code == QLatin1String("1095C") ? TaxFileStatus(code, false)
+                                                                                                        : QString());
+        }
         BackToFieldPage();
-        ui::MsgBox(why, ui::vbOKOnly + ui::vbInformation, QStringLiteral("Error:"));
+        ui::MsgBox(why, ui::vbOKOnly + ui::vbInformation, kWizardTitle);
         return false;
     };
     if (!IsFile(dbPath_) || !IsFile(textPath_))

@@ -1,6 +1,7 @@
 #include "import/ImportCommit.h"
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
+#include "data/ValueRules.h"
 #include "forms/1095c/Form1095CTables.h"
 #include "import/ImportRules.h"
 #include "import/StagingPasses.h"
@@ -229,7 +230,9 @@ void Committer::cleanStagedRows()
     }
 }
 
-// One employee row for every distinct recipient; repeats of stored employees go again below.
+// One employee row for every distinct recipient the company does not have yet: an SSN the company
+// holds is that employee (the checks have listed a record that gives it another name), never a
+// second one. Recipients who applied for an SSN are told apart by name; their repeats go below.
 void Committer::insertEmployees()
 {
     highestPersIdBefore_ =
@@ -239,46 +242,80 @@ void Committer::insertEmployees()
                        "POSTALCODE, COUNTRYCODE, PHONE, ControlID, COMPANYID, COMP_ID) "
                        "SELECT DISTINCT 0, R_FNAME, R_MNAME, R_LNAME, R_SUFFIX, '', R_SSN, R_CITY, R_STATE, R_POSTALCODE, "
                        "'', '', '', '', '', ?, ? FROM ") +
-            t_.staging + QStringLiteral(" WHERE COMPFEDID = ?"),
-        {company(), in_.payerTin, company()}, QStringLiteral("Save to PERSON table"));
+            t_.staging +
+            QStringLiteral(" WHERE COMPFEDID = ? AND (R_SSN = 'APPLIED FOR' OR UPPER(R_SSN) NOT IN "
+                           "(SELECT UPPER(SSN) FROM PERSON WHERE COMPANYID = ? AND SSN IS NOT NULL))"),
+        {company(), in_.payerTin, company(), company()}, QStringLiteral("Save to PERSON table"));
     if (in_.form == TaxForm::Form1095B)
         run(QStringLiteral("UPDATE PERSON SET CHKSSN = 0 WHERE SSN = 'APPLIED FOR' AND COMPANYID = ?"), {company()},
             QStringLiteral("UPDATE CHKSSN OF PERSON"));
 }
 
-// Every employee of the company whose SSN is staged takes the staged street. "APPLIED FOR" names
-// nobody, so those employees match on their first and last name too; where several staged rows
-// match, the last one in the workbook gives the street.
+// Every employee of the company whose SSN is staged takes the staged address whole: street, city,
+// state, ZIP code and country together, never one part over another address's other parts. "APPLIED
+// FOR" names nobody, so those employees match on their first and last name too; where several
+// staged rows match, the last one in the file gives the address. A row that gives no address at all
+// leaves the employee's as it is. A form's address is one in the United States (a territory's
+// being one with the territory as its state): the employee's country stays where it agrees with
+// that, and is otherwise the United States; a province or postal code kept for an address abroad
+// goes with that address.
 void Committer::copyAddresses()
 {
     const QString label = QStringLiteral("Update Address field in PERSON table");
-    QHash<QString, QString> street;
+    struct Address {
+        QString street, city, state, zip;
+    };
+    QHash<QString, Address> address;
     auto key = [](const QString& ssn, const QString& first, const QString& last) {
         const QString s = ssn.toUpper();
         if (s != QLatin1String("APPLIED FOR"))
             return s;
         return s + QChar(0x1f) + first.toUpper() + QChar(0x1f) + last.toUpper();
     };
-    auto staged = read(QStringLiteral("SELECT R_SSN, R_FNAME, R_LNAME, R_ADDR FROM ") + t_.staging +
+    auto staged = read(QStringLiteral("SELECT R_SSN, R_FNAME, R_LNAME, R_ADDR, R_CITY, R_STATE, R_POSTALCODE FROM ") + t_.staging +
                            QStringLiteral(" WHERE COMPFEDID = ? ORDER BY rowid"),
                        {company()}, label);
-    for (; !staged->Eof(); staged->MoveNext())
-        street.insert(key(staged->Fields(0).toString(), staged->Fields(1).toString(), staged->Fields(2).toString()),
-                      staged->Fields(3).toString());
-    auto people = read(QStringLiteral("SELECT rowid, SSN, FNAME, LNAME FROM PERSON WHERE COMPANYID = ?"), {company()}, label);
-    import_staging::ColumnValues firstLines, secondLines;
+    for (; !staged->Eof(); staged->MoveNext()) {
+        const Address a{staged->Fields(3).toString().trimmed(), staged->Fields(4).toString(), staged->Fields(5).toString(),
+                        staged->Fields(6).toString()};
+        if (a.street.isEmpty() && TrimWhiteSpace(a.city).isEmpty() && TrimWhiteSpace(a.state).isEmpty() && TrimWhiteSpace(a.zip).isEmpty())
+            continue;
+        address.insert(key(staged->Fields(0).toString(), staged->Fields(1).toString(), staged->Fields(2).toString()), a);
+    }
+    auto people = read(QStringLiteral("SELECT rowid, SSN, FNAME, LNAME, COUNTRYCODE, COUNTRYNAME FROM PERSON WHERE COMPANYID = ?"),
+                       {company()}, label);
+    import_staging::ColumnValues streets, seconds, cities, states, zips, provinces, postalCodes, countryCodes, countryNames;
     for (; !people->Eof(); people->MoveNext()) {
-        const auto found = street.constFind(
+        const auto found = address.constFind(
             key(people->Fields(1).toString(), people->Fields(2).toString(), people->Fields(3).toString()));
-        if (found == street.constEnd())
+        if (found == address.constEnd())
             continue;
         const long long rowid = people->Fields(0).toLongLong();
-        firstLines.emplace_back(rowid, found.value().trimmed());
-        secondLines.emplace_back(rowid, QString());
+        const Address& a = found.value();
+        const CountryReading country =
+            ReadCountry(people->Fields(4).toString(), QuoteToApostrophe(people->Fields(5).toString()));
+        const bool keepCountry = country.taken && !country.abroad()
+                                 && (country.territoryState.isEmpty() ? !IsTerritoryCode(a.state)
+                                                                      : country.territoryState == TrimWhiteSpace(a.state).toUpper());
+        streets.emplace_back(rowid, a.street);
+        seconds.emplace_back(rowid, QString());
+        cities.emplace_back(rowid, a.city);
+        states.emplace_back(rowid, a.state);
+        zips.emplace_back(rowid, a.zip);
+        provinces.emplace_back(rowid, QString());
+        postalCodes.emplace_back(rowid, QString());
+        countryCodes.emplace_back(rowid, keepCountry ? people->Fields(4).toString() : QString());
+        countryNames.emplace_back(rowid, keepCountry ? people->Fields(5).toString() : QString());
     }
-    setColumn(QStringLiteral("PERSON"), QStringLiteral("ADDRESS1"), firstLines, label);
-    setColumn(QStringLiteral("PERSON"), QStringLiteral("ADDRESS2"), secondLines, label);
-    run(QStringLiteral("UPDATE PERSON SET ADDRESS1 = TRIM(ADDRESS1) WHERE COMPANYID = ? AND ADDRESS1 <> TRIM(ADDRESS1)"), {company()}, label);
+    setColumn(QStringLiteral("PERSON"), QStringLiteral("ADDRESS1"), streets, label);
+    setColumn(QStringLiteral("PERSON"), QStringLiteral("ADDRESS2"), seconds, label);
+    setColumn(QStringLiteral("PERSON"), QStringLiteral("CITY"), cities, label);
+    setColumn(QStringLiteral("PERSON"), QStringLiteral("STATE"), states, label);
+    setColumn(QStringLiteral("PERSON"), QStringLiteral("ZIP"), zips, label);
+    setColumn(QStringLiteral("PERSON"), QStringLiteral("PROVINCE"), provinces, label);
+    setColumn(QStringLiteral("PERSON"), QStringLiteral("POSTALCODE"), postalCodes, label);
+    setColumn(QStringLiteral("PERSON"), QStringLiteral("COUNTRYCODE"), countryCodes, label);
+    setColumn(QStringLiteral("PERSON"), QStringLiteral("COUNTRYNAME"), countryNames, label);
 }
 
 // New employees follow the company's highest PERSID, in the order of their SSNs.

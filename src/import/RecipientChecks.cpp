@@ -3,6 +3,7 @@
 #include "import/ImportRules.h"
 #include "import/StagingPasses.h"
 #include "platform/ui/Events.h"
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <map>
@@ -162,6 +163,49 @@ ImportStepResult CheckNoFinishedForm(ErrorList& list, const QString& formTable)
     const QString message =
         QStringLiteral("Already has a finished ") + list.FormType() + QStringLiteral("; import with Overwrite to replace it");
     return list.List(ErrorList::Notes::InListing, [&message](const QString&) { return message; });
+}
+
+ImportStepResult CheckStoredNames(ErrorList& list)
+{
+    ImportStepResult r = list.StartPass();
+    if (!r.ok)
+        return r;
+    // The names each SSN of the company is stored under (an employee who applied for one has none).
+    const auto nameOf = [](const QString& first, const QString& last) {
+        return import_rules::StoredName(first).toUpper() + QChar(0x1f) + import_rules::StoredName(last).toUpper();
+    };
+    QHash<QString, QSet<QString>> storedNames;
+    db::Database* handle = gDatabase().GetDBHandle();
+    if (!handle)
+        return ImportStepResult::Failed(QStringLiteral("The database is not open."));
+    try {
+        auto rs = handle->OpenRecordset(QStringLiteral("SELECT SSN, FNAME, LNAME FROM PERSON WHERE COMPANYID = ?"), {list.CompanyId()},
+                                        db::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QString key = import_rules::RecipientKey(rs->Fields(0).toString(), QString(), QString());
+            if (!key.startsWith(QLatin1String("APPLIED FOR")))
+                storedNames[key].insert(nameOf(rs->Fields(1).toString(), rs->Fields(2).toString()));
+        }
+        rs->Close();
+    } catch (const db::Error& e) {
+        return ImportStepResult::Failed(QStringLiteral("The company's employees could not be read: ") + e.text());
+    }
+    if (storedNames.isEmpty())
+        return list.List(ErrorList::Notes::InListing, [](const QString&) { return kOneSsnTwoNames; });
+    std::vector<StagedRow> rows;
+    QString error;
+    if (!ReadRecipients(list, {}, rows, &error))
+        return ImportStepResult::Failed(ReadFailed(error));
+    std::vector<const StagedRow*> clashing;
+    for (const StagedRow& row : rows) {
+        const auto found = storedNames.constFind(KeyOf(row));
+        if (found != storedNames.constEnd() && !found->contains(nameOf(row[1], row[2])))
+            clashing.push_back(&row);
+    }
+    if (r = RecordAll(list, clashing, QStringLiteral("OneSsnTwoNames"), QStringLiteral("Record Duplicate SSN")); !r.ok)
+        return r;
+    ui::DoEvents();
+    return list.List(ErrorList::Notes::InListing, [](const QString&) { return kOneSsnTwoNames; });
 }
 
 } // namespace import_checks

@@ -27,4 +27,10 @@ inline const QString kRepeatedRecord = QStringLiteral("The same record is in the
 // the stored form and the employee stay as they are.
 ImportStepResult CheckNoFinishedForm(ErrorList& list, const QString& formTable);
 
+// Records whose SSN an employee of the company already holds under another first or last name: one
+// SSN is one person, so such a record is listed and neither stored nor allowed to touch the
+// employee (no second employee with the SSN, nothing of the employee's address or name changed).
+ImportStepResult CheckStoredNames(ErrorList& list);
+inline const QString kOneSsnTwoNames = QStringLiteral("One SSN, two names: an employee of the company has this SSN");
+
 } // namespace import_checks

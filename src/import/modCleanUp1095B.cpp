@@ -205,6 +205,9 @@ ImportStepResult Run(ErrorList& list, ImportStatus& status, CleanUpResult& out, 
     // One finished form per policy holder: once in the file, and on Add none beside a finished one.
     if (r.ok)
         r = import_checks::CheckRecipientOnce(list);
+    // One SSN is one person: a record under a stored employee's SSN with another name is listed.
+    if (r.ok)
+        r = import_checks::CheckStoredNames(list);
     if (r.ok && append)
         r = import_checks::CheckNoFinishedForm(list, QStringLiteral("[1095B]"));
     if (r.ok)

@@ -87,6 +87,9 @@ ImportStepResult NotSaved(frmDataImportPrep& screen, db::Transaction& work, cons
 {
     work.Rollback();
     Status(screen, QString());
+    // Nothing was imported and nothing listed: the counts say so beside the records read.
+    screen.txtErrors->SetText(QStringLiteral("0"));
+    screen.txtTotal->SetText(QStringLiteral("0"));
     gDatabase().Run(QStringLiteral("DELETE FROM ImportPayees WHERE COMPANYID = ?"), {company}, QStringLiteral("Cleanup IMPORTPAYEES"));
     return ImportStepResult::Failed(QStringLiteral("The employee list could not be saved (") + steps.error() +
                                     QStringLiteral("). The company's employees are as they were."));
@@ -132,8 +135,10 @@ ImportStepResult Finish(frmDataImportPrep& screen, db::Transaction& work, Steps&
     return ImportStepResult::Done();
 }
 
-// Add: a row whose employee the company has already, by the TIN and name list by which the save
-// keeps its employees apart, would give way to the stored one there. It is listed instead.
+// Add: a row whose employee the company has already would give way to the stored one there. It is
+// listed instead, and the stored employee, address and all, is kept. An SSN is one person: a row
+// under a stored SSN with the same first and last name is that employee (another middle name
+// included); one that needs a name list to tell it is an employee who applied for an SSN.
 ImportStepResult CheckAlreadyEmployee(ErrorList& list, const db::Value& company)
 {
     ImportStepResult r = list.StartPass();
@@ -141,6 +146,9 @@ ImportStepResult CheckAlreadyEmployee(ErrorList& list, const db::Value& company)
         return r;
     const auto identity = [](db::Recordset& rs) {
         const auto text = [&rs](int i) { return rs.Fields(i).toString(); };
+        if (!import_rules::IsAppliedFor(text(1)))
+            return text(1).toUpper() + QChar(0x1f) + import_rules::StoredName(text(2)).toUpper() + QChar(0x1f)
+                   + import_rules::StoredName(text(4)).toUpper();
         return text(1) + QChar(0x1f) + import_commit::BuildNameList(text(1), text(2), text(3), text(4), text(5));
     };
     QSet<QString> stored;
@@ -392,14 +400,19 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
             // The ZIP code, the telephone, the suffix and the state as their readers lay them out
             // ("2134" → "02134", "+1 614 555 0100" → "(614) 555-0100", "Jr." → "Jr", "oh" → "OH");
             // a value a reader refuses stays as the file gives it, for the checks to list.
-            const QString zip = import_rules::LaidOut(::ValueKind::Zip, field(9));
             const QString phone = import_rules::LaidOut(::ValueKind::Phone, field(10));
             // The country code by the one country reader: "UK" is stored GB, "ca" CA, and the
             // name is then the list's (a code off the list stays as given, for the checks to list).
-            // A territory of the United States given without a state has its code as the state.
+            // A territory of the United States given without a state has its code as the state,
+            // and a postal code given without a ZIP code is its ZIP code, as on every other route;
+            // a state other than the territory's stays as given, for the checks to list.
             const QString country = import_rules::LaidOut(::ValueKind::Country, field(15));
-            const QString territory = ReadCountry(country, QString()).territoryState;
-            const QString state = import_rules::LaidOut(::ValueKind::State, field(13).isEmpty() ? territory : field(13));
+            // A row of the United States whose state is a territory is in that territory.
+            const CountryReading read = ReadCountry(country, QString());
+            const bool territoryByState = read.taken && !read.abroad() && read.territoryState.isEmpty() && IsTerritoryCode(field(13));
+            const CountryReading territory = territoryByState ? ReadCountry(field(13).toUpper(), QString()) : read;
+            const QString state = import_rules::LaidOut(::ValueKind::State, territory.StateOf(field(13)));
+            const QString zip = import_rules::LaidOut(::ValueKind::Zip, territory.ZipOf(field(9), field(14)));
             // An employee without a TIN is stored as one who applied for it; any other text that is
             // no number stays as the file gives it, so that the TIN rules list its row.
             QString tin = SlashToDash(field(1));
@@ -447,6 +460,9 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
     // Add keeps the company's employees: one of them given again is said, never dropped unseen.
     if (steps.ok() && append)
         steps.Take(CheckAlreadyEmployee(errors, company));
+    // ... and never gives one of their SSNs to a second person.
+    if (steps.ok() && append)
+        steps.Take(import_checks::CheckStoredNames(errors));
     // One TIN is one employee: the rule the tax-data imports keep, with a row given twice alike
     // taken once.
     QStringList wholeRecord;

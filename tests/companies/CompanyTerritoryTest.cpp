@@ -31,6 +31,8 @@ TEST_F(CompanyTest, ACompanyInATerritoryIsEnteredAsAUnitedStatesAddress)
         {"VIRGIN ISLANDS (U.S.)", "", "00802-1234", "", "", "VI|00802-1234|||VI|VIRGIN ISLANDS (U.S.)"},
         {"GUAM", "", "96910", "96910-12", QStringLiteral("Please enter valid zip code for the company."), ""},
         {"PUERTO RICO", "", "", "A1B 2C3", QStringLiteral("Please enter valid zip code for the company."), ""},
+        // A territory is the state of its address: another state beside it names two places.
+        {"NORTHERN MARIANA ISLANDS", "NY", "10001", "", QStringLiteral("The state of an address in NORTHERN MARIANA ISLANDS is MP, not NY."), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.country) + " " + c.zip + c.pastedZip);

@@ -149,6 +149,34 @@ TEST(ValueRules, ACountryTextIsACodeOrANameOfTheListAndATerritoryIsAState)
     EXPECT_EQ(ReadCountryText("xx").reason, "\"xx\" is not a country code of the program's list");
 }
 
+// A territory is the state of its address: none given, the placeholder, or its own code in any
+// case is taken; another state beside it names two places and is refused with both named. Every
+// other country takes any state (its own rules judge it).
+TEST(ValueRules, ATerritorysAddressTakesNoStateButItsOwn)
+{
+    const struct {
+        const char* country;
+        const char* state;
+        const char* refusal;
+    } cases[] = {
+        {"MP", "NY", "The state of an address in NORTHERN MARIANA ISLANDS is MP, not NY."},
+        {"PR", " fl ", "The state of an address in PUERTO RICO is PR, not fl."},
+        {"GU", "PR", "The state of an address in GUAM is GU, not PR."},
+        {"AS", "XX", "The state of an address in AMERICAN SAMOA is AS, not XX."},
+        {"MP", "MP", ""}, {"PR", "pr", ""}, {"VI", "", ""}, {"GU", " ST ", ""},
+        {"US", "PR", ""}, {"", "NY", ""}, {"CA", "ON", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.country) + "/" + c.state);
+        EXPECT_EQ(ReadCountry(QString::fromLatin1(c.country), QString()).StateRefusal(QString::fromLatin1(c.state)),
+                  QString::fromLatin1(c.refusal));
+    }
+    for (const char* code : {"PR", "gu", " VI ", "AS", "MP"})
+        EXPECT_TRUE(IsTerritoryCode(QString::fromLatin1(code))) << code;
+    for (const char* code : {"US", "NY", "FM", "CA", ""})
+        EXPECT_FALSE(IsTerritoryCode(QString::fromLatin1(code))) << code;
+}
+
 // A form keeps an address abroad as the paper prints it, the country before the postal code; the
 // e-file takes the postal code back out of any layout a form has held it in.
 TEST(ValueRules, TheFormsPostalColumnAbroadGivesBackItsPostalCode)

@@ -155,6 +155,31 @@ TEST_F(EmployeeEntryBoxes, ACountryTypedIsStoredAsTheListHasItAndATerritoryAsASt
     }
 }
 
+// A territory is the state of its address: another state typed beside it names two places, and the
+// save refuses it with both named, the cursor in the state box, nothing stored.
+TEST_F(EmployeeEntryBoxes, ATerritoryWithAnotherStateIsRefusedAtTheSave)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddPerson({});
+    const QString before = Text(kPersonRow);
+    EditFromManager(1, 1, [&](frmEmployees* f) {
+        Focus(f->cboCountry);
+        f->cboCountry->SetText(QString());
+        Type(f->cboCountry, QStringLiteral("Northern Mariana Islands"));
+        Focus(f->txtCity);
+        f->cboState->SetText(QString());
+        Type(f->cboState, QStringLiteral("NY"));
+        dialogs.ExpectMsgBox(QStringLiteral("The state of an address in NORTHERN MARIANA ISLANDS is MP, not NY."), ui::vbOK, kTitle);
+        Click(f->cmdSave);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(f->ActiveControl(), f->cboState);
+        dialogs.ExpectMsgBox(Containing(QStringLiteral("unsaved data")), ui::vbNo, kTitle);
+        Click(f->cmdClose);
+    });
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text(kPersonRow), before);
+}
+
 // An employee stored in a territory as an address abroad (no state; the ZIP code kept as a postal
 // code, as the screen once stored it) opens as a United States address of the territory: the save
 // gives it the territory's state and, as every copy into a form and the e-file read it, the postal

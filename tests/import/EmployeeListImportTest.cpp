@@ -6,6 +6,7 @@
 #include "ImportScreenFixture.h"
 #include "data/DBObj.h"
 #include "data/TableCatalog.h"
+#include "import/RecipientChecks.h"
 #include "import/StagingCopy.h"
 #include "import/frmDataImportPrep.h"
 #include "import/modImportEmployees.h"
@@ -148,9 +149,12 @@ TEST_F(EmployeeListImport, AddNumbersAfterTheHighestAndKeepsEachEmployeeOnce)
     Import(2, Workbook());
     ExpectErrorsFound();
     Click(screen->cmdImport);
-    // Ann came again with a middle initial: another name list, so both stay; the others follow 41.
+    // Ann came again with a middle initial: one SSN is one person, so she is listed and the stored
+    // Ann kept, never a second employee with her SSN; the others follow 41.
     EXPECT_EQ(Rows("SELECT PERSID, SSN FROM PERSON WHERE COMPANYID = 7 ORDER BY PERSID"),
-              "41|412-34-5678;42|10-2345678;43|412-34-5678;44|523-45-6789;45|APPLIED FOR");
+              "41|412-34-5678;42|10-2345678;43|523-45-6789;44|APPLIED FOR");
+    EXPECT_EQ(Rows("SELECT SSN, NOTES FROM TempPayeeErr WHERE CompanyID = 7 AND SSN = '412-34-5678'"),
+              "412-34-5678|Already an employee of the company; the stored employee is kept");
 }
 
 TEST_F(EmployeeListImport, ARepeatedRowIsKeptOnceAndTheRepeatListed)
@@ -187,6 +191,11 @@ TEST_F(EmployeeListImport, AFailureHalfwayLeavesTheEmployeesAsTheyWere)
     dialogs.ExpectMsgBox(testing_support::Containing("The company's employees are as they were."), ui::vbOK, "Import Data");
     Click(screen->cmdImport);
     EXPECT_EQ(Rows("SELECT COMPANYID, PERSID, SSN FROM PERSON ORDER BY rowid") + "#" + Rows("SELECT COMPFEDID FROM [1095C]"), before);
+    // The counts say that of the records read none was imported and none listed.
+    EXPECT_EQ(screen->txtOriginal->Text(), "5");
+    EXPECT_EQ(screen->txtErrors->Text(), "0");
+    EXPECT_EQ(screen->txtTotal->Text(), "0");
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM TempPayeeErr WHERE CompanyID = 7"), "0");
 }
 
 TEST_F(EmployeeListImport, AWorkbookWithoutTheSheetIsRefused)
@@ -435,6 +444,37 @@ std::vector<ListCase> ListCases()
          Listed(Good({{"EE_SSN", "412-34-5678"}, {"FIRSTNAME", "Kim"}, {"LASTNAME", "Park"}}),
                 "Already an employee of the company; the stored employee is kept"),
          "2/1/1"},
+        // Add: one SSN is one person. Kim's SSN under another name is listed and stores nothing:
+        // no second employee with the SSN, Kim's address untouched; Kim under another middle
+        // initial at another address is Kim, kept whole as stored.
+        {"AddGivesAStoredSsnUnderAnotherName", 2,
+         {Good({{"EE_SSN", "412-34-5678"}, {"FIRSTNAME", "Rosa"}, {"LASTNAME", "Pérez"}, {"ADDRESS1", "77 Shore Rd #5"}, {"CITY", "San Juan"},
+                {"STATE", "PR"}, {"ZIP", "00901"}}),
+          Good()},
+         "1|999-00-0001|Old||Timer||||-1|999-00-0001   Timer, Old;2|412-34-5678|Kim||Park|7 Elm St|||-1|412-34-5678   Park, Kim;"
+         "3|301-22-3333|Ann||Lee|1 Oak Rd|Springfield|62701|-1|301-22-3333   Lee, Ann",
+         Listed(Good({{"EE_SSN", "412-34-5678"}, {"FIRSTNAME", "Rosa"}, {"LASTNAME", "Pérez"}, {"ADDRESS1", "77 Shore Rd #5"},
+                      {"CITY", "San Juan"}, {"STATE", "PR"}, {"ZIP", "00901"}}),
+                import_checks::kOneSsnTwoNames),
+         "2/1/1"},
+        {"AddGivesAStoredEmployeeWithAnotherMiddleInitial", 2,
+         {Good({{"EE_SSN", "412-34-5678"}, {"FIRSTNAME", "KIM"}, {"MIDDLENAME", "J"}, {"LASTNAME", "Park"}})},
+         {}, Listed(Good({{"EE_SSN", "412-34-5678"}, {"FIRSTNAME", "KIM"}, {"MIDDLENAME", "J"}, {"LASTNAME", "Park"}}),
+                    "Already an employee of the company; the stored employee is kept"),
+         "1/1/0"},
+        // A territory is the state of its address, on this route as on every other: a postal code
+        // given without a ZIP code is the ZIP code; another state beside the territory is listed.
+        {"ATerritorysPostalCodeIsItsZipCode", 1,
+         {Good({{"COUNTRYCODE", "PR"}, {"STATE", ""}, {"ZIP", ""}, {"POSTALCODE", "00901"}}),
+          Good({{"EE_SSN", "102-33-4444"}, {"COUNTRYCODE", "AS"}, {"STATE", "AS"}, {"ZIP", ""}, {"POSTALCODE", "96799"}}),
+          Good({{"EE_SSN", "203-44-5555"}, {"STATE", "pr"}, {"ZIP", ""}, {"POSTALCODE", "00907"}})},
+         "1|102-33-4444|Ann||Lee|1 Oak Rd|Springfield|96799|-1|102-33-4444   Lee, Ann;2|203-44-5555|Ann||Lee|1 Oak Rd|Springfield|00907|-1|"
+         "203-44-5555   Lee, Ann;3|301-22-3333|Ann||Lee|1 Oak Rd|Springfield|00901|-1|301-22-3333   Lee, Ann",
+         "", "3/0/3"},
+        {"ATerritoryWithAnotherState", 1, {Good({{"COUNTRYCODE", "MP"}, {"STATE", "NY"}, {"ZIP", "10001"}})}, {},
+         Listed(Good({{"COUNTRYCODE", "MP"}, {"STATE", "NY"}, {"ZIP", "10001"}}),
+                "The state of an address in NORTHERN MARIANA ISLANDS is MP, not NY."),
+         "1/1/0"},
     };
 }
 

@@ -117,8 +117,9 @@ TEST_F(ImportCommit, AddTwiceNumbersAfterTheFirstAndKeepsEachEmployeeOnce)
     EXPECT_EQ(Rows("SELECT PERSID, SSN FROM PERSON WHERE COMPANYID = 7 ORDER BY PERSID"), "1|100-00-0000;2|300-00-0000");
     EXPECT_EQ(Rows("SELECT PERSID, ID_CLIENT FROM [1095C] WHERE COMPFEDID = 7 ORDER BY PERSID, ID_CLIENT"), "1|1;1|2;2|1;2|2");
     ExpectPagesPaired("[1095C]", "[1095C2]");
-    // The second import's duplicates were listed and removed; the stored employees stay.
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM PayeeCntErr WHERE Comp_ID = '7'"), 2);
+    // The second import's recipients are the stored employees of their SSNs: none was added again.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PayeeCntErr WHERE Comp_ID = '7'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE PERSID > 2"), 0);
     EXPECT_EQ(Rows("SELECT TaxForm FROM EfileLog WHERE CompanyID = 7"), "1095C");
 }
 

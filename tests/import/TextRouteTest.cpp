@@ -254,4 +254,45 @@ TEST_F(ImportScreen, TheEmployeeListSaysBeforeTheQuestionThatTextIsNotReadForIt)
     EXPECT_EQ(StoredTables(), before);
 }
 
+// A load that stops part way (the rows cannot be stored when the run ends) says why in a box titled
+// as the wizard's other boxes are, and leaves no share of the stopped run shown as done: the panel
+// says the file is not imported, and nothing is staged.
+TEST_F(ImportScreen, ALoadThatStopsShowsNoShareOfItAsDoneAndTitlesItsBoxAsTheWizard)
+{
+    // Every staged row adds a row that the end of the run cannot keep.
+    Db().Execute("PRAGMA foreign_keys = ON");
+    Db().Execute("CREATE TABLE Anchor (Id INTEGER PRIMARY KEY)");
+    Db().Execute("CREATE TABLE Tied (AnchorId INTEGER REFERENCES Anchor(Id) DEFERRABLE INITIALLY DEFERRED)");
+    Db().Execute("CREATE TRIGGER TieEveryRow AFTER INSERT ON y151095C BEGIN INSERT INTO Tied VALUES (1); END");
+    QByteArray text;
+    for (int i = 0; i < 40; ++i)
+        text += QuotedLine(import_staging::Columns1095C(),
+                           WithAddress({{"R_FNAME", "Ann"}, {"R_LNAME", "Lee"}, {"R_SSN", QStringLiteral("301-22-%1").arg(3000 + i)},
+                                        {"CODE_14_ALL", "1H"}}))
+                    .toUtf8() +
+                "\r\n";
+    Choose(CompanyEntry(0), "1095-C", "40");
+    Click(screen->optASCII);
+    dialogs.ExpectMessageBoxEx(testing_support::Containing("You are about to import a list of tax data of 1095-C"), 1);
+    dialogs.ExpectOpenFile(WriteText(QStringLiteral("forms.txt"), text));
+    dialogs.ExpectModal("FrmImportTextFile", [this](ui::Form& form) {
+        auto* w = static_cast<FrmImportTextFile*>(&form);
+        ToFieldPage(w);
+        Click(w->optDelimiter[2]);
+        testing_support::Pick(w->cboQualifier, "\"");
+        dialogs.ExpectMsgBox(testing_support::Containing("The rows could not be stored"), ui::vbOK, "Text Import Wizard");
+        Click(w->cmdFinish);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(w->CurrentPage(), 2);
+        EXPECT_EQ(w->lblPercent->Caption(), "");
+        EXPECT_EQ(screen->SSPanel->Caption(), "1095C tax file is not imported.");
+        dialogs.ExpectMsgBox("Would you like to cancel the Text Import Wizard?", ui::vbYes, "Text Import Wizard");
+        Click(w->cmdCancel);
+    });
+    Click(screen->cmdImport);
+    EXPECT_FALSE(screen->SSPanel->Caption().contains(QLatin1Char('%'))) << screen->SSPanel->Caption().toStdString();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C"), 0);
+    EXPECT_EQ(Rows("SELECT PERSID, SSN FROM PERSON WHERE COMPANYID = 7"), "1|999-00-0001");
+}
+
 } // namespace

@@ -638,6 +638,20 @@ void frm1095C::WireValueBoxes()
     add(txt_City, ValueKind::City, er::kCityMissing);
     const auto inUs = [this, named] { return named() && EmployeeInUnitedStates(txtCompanyID->Text(), txtPersID->Text()); };
     add(txt_State, ValueKind::State, er::kStateUnknown, false, inUs);
+    // The employee's territory is the state of the address: another state beside it is refused.
+    {
+        app::ValueBox territory;
+        territory.box = txt_State;
+        territory.kind = ValueKind::State;
+        territory.title = kTitle;
+        // A state the reader refuses is the box's own check's, above.
+        territory.judged = [this, inUs] { return inUs() && ReadValue(ValueKind::State, txt_State->Text()).taken; };
+        territory.showPage = firstPage;
+        territory.refusedBeside = [this](const QString& state) {
+            return EmployeeStateRefusal(txtCompanyID->Text(), txtPersID->Text(), state);
+        };
+        valueBoxes_.Add(std::move(territory));
+    }
     add(txt_Postal, ValueKind::Zip, er::kZipMissing, false, inUs);
     // Abroad, box 5 holds the province, which the e-file takes of at most two characters.
     add(txt_State, ValueKind::Province, er::kProvinceTooLong, false, [this, named] {

@@ -692,6 +692,29 @@ TEST_F(Form1095BTest, AStoredFormStaysShownThroughEverySave)
     EXPECT_TRUE(list->cmdDelete->Enabled());
 }
 
+// A holder in a territory of the United States: the territory is the state of the address, so
+// another state typed in line 6 is refused with both named, the cursor back in the box, and the
+// form is not stored until the state is the territory's.
+TEST_F(Form1095BTest, AHolderInATerritoryTakesNoOtherState)
+{
+    AddEmployee(1, "301-22-3331", "Ann", "Lee", "NORTHERN MARIANA ISLANDS");
+    Db().Execute("UPDATE PERSON SET COUNTRYCODE = 'MP', STATE = 'MP', ZIP = '96950' WHERE PERSID = 1");
+    frm1095B* f = Open();
+    PickEmployee("301-22-3331");
+    EXPECT_EQ(f->txt_State->Text(), "MP");
+    testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
+    CoverAllYear(f);
+    f->txt_State->SetText("NY");
+    dialogs.ExpectMsgBox("The state of an address in NORTHERN MARIANA ISLANDS is MP, not NY.", ui::vbOK, "1095-B");
+    Save();
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(f->txt_State->HasFocus());
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM [1095B] WHERE PERSID = 1"), "0");
+    f->txt_State->SetText("mp");
+    Save();
+    EXPECT_EQ(Text("SELECT R_STATE || '|' || R_POSTALCODE FROM [1095B] WHERE PERSID = 1"), "MP|96950");
+}
+
 // A holder abroad, however the employee list or the roll-over stored the country ("UK", "ca", the
 // name alone): a new form shows the province and the country with the postal code, as the employee
 // screen copies them into the forms; one in a territory of the United States kept as an address

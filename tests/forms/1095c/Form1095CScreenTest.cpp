@@ -174,7 +174,9 @@ TEST_F(Form1095CScreen, ANewFormOfAnEmployeeOrCompanyInATerritoryShowsAStateAndA
     EXPECT_EQ(f->bChange, 0);
     // Judged as a United States address: a province or a foreign postal code is refused.
     for (const auto& [box, text, message] : {std::tuple{f->txt_Postal, "PUERTO RICO 00901", er::kZipMissing},
-                                             std::tuple{f->txt_State, "ON", er::kStateUnknown}}) {
+                                             std::tuple{f->txt_State, "ON", er::kStateUnknown},
+                                             // The territory is the state: another state names two places.
+                                             std::tuple{f->txt_State, "NY", QStringLiteral("The state of an address in PUERTO RICO is PR, not NY.")}}) {
         SCOPED_TRACE(text);
         const QString before = box->Text();
         testing_support::Focus(box);
