@@ -509,22 +509,22 @@ void FrmImportTextFile::PreviewTextFile(const QString& delimiter)
         txtFrom->SetText(QString());
         filling_ = false;
         ShowPage(1);
-        ui::MsgBox(QStringLiteral("Bad file name!"), ui::vbOKOnly + ui::vbInformation, kWizardTitle);
+        ui::MsgBox(QStringLiteral("Bad file name!"), ui::vbOKOnly + ui::vbInformation, QStringLiteral("Error:"));
         return;
     }
     text_import::LineReader reader(textPath_);
     QString why;
     QString first;
     if (!reader.Open(&why)) {
-        ui::MsgBox(why, ui::vbOKOnly + ui::vbInformation, kWizardTitle);
+        ui::MsgBox(why, ui::vbOKOnly + ui::vbInformation, QStringLiteral("Error:"));
         return;
     }
     if (!reader.Next(first)) {
-        ui::MsgBox(QStringLiteral("The file is empty."), ui::vbOKOnly + ui::vbInformation, kWizardTitle);
+        ui::MsgBox(QStringLiteral("The file is empty."), ui::vbOKOnly + ui::vbInformation, QStringLiteral("Error:"));
         return;
     }
     if (first.isEmpty()) {
-        ui::MsgBox(QStringLiteral("The first line of the file is empty."), ui::vbOKOnly + ui::vbInformation, kWizardTitle);
+        ui::MsgBox(QStringLiteral("The first line of the file is empty."), ui::vbOKOnly + ui::vbInformation, QStringLiteral("Error:"));
         return;
     }
     text_import::SplitRule headRule;
@@ -667,7 +667,7 @@ bool FrmImportTextFile::LoadTextFile()
                                                                                                         : QString());
         }
         BackToFieldPage();
-        ui::MsgBox(why, ui::vbOKOnly + ui::vbInformation, kWizardTitle);
+        ui::MsgBox(why, ui::vbOKOnly + ui::vbInformation, QStringLiteral("Error:"));
         return false;
     };
     if (!IsFile(dbPath_) || !IsFile(textPath_))

@@ -204,7 +204,7 @@ TEST_P(TemplateText, StoresTheFormsAsTheFileShowsThemOrRefusesTheFileWhole)
             Click(w->cmdFinish);
             return;
         }
-        dialogs.ExpectMsgBox("The longest line of the file " + path + c.refusal, ui::vbOK, "Text Import Wizard");
+        dialogs.ExpectMsgBox("The longest line of the file " + path + c.refusal, ui::vbOK, "Error:");
         Click(w->cmdFinish);
         EXPECT_EQ(w->CurrentPage(), 2);
         EXPECT_TRUE(w->Visible());

@@ -232,7 +232,7 @@ TEST_F(TextWizard, PagesButtonsCancelAndAMissingFile)
     Click(w->cmdFrom);
     EXPECT_FALSE(w->cmdNext->Enabled());
     w->cmdNext->SetEnabled(true);   // as the box left it before the change
-    dialogs.ExpectMsgBox("Bad file name!", ui::vbOK, "Text Import Wizard");
+    dialogs.ExpectMsgBox("Bad file name!", ui::vbOK, "Error:");
     Click(w->cmdNext);
     EXPECT_EQ(w->CurrentPage(), 1);
     EXPECT_EQ(w->txtFrom->Text(), "");
@@ -381,10 +381,10 @@ TEST_F(TextWizard, WhatTheLoadCannotStoreWholeListsItsRowAndTheStatusCountsDropp
 TEST_F(TextWizard, AnEmptyFileIsSaidOncePerPreview)
 {
     FrmImportTextFile* w = Open(WriteText("empty.txt", QByteArray()));
-    dialogs.ExpectMsgBox("The file is empty.", ui::vbOK, "Text Import Wizard");
+    dialogs.ExpectMsgBox("The file is empty.", ui::vbOK, "Error:");
     ToFieldPage(w);
     dialogs.VerifyAndClear();
-    dialogs.ExpectMsgBox("The file is empty.", ui::vbOK, "Text Import Wizard");
+    dialogs.ExpectMsgBox("The file is empty.", ui::vbOK, "Error:");
     Click(w->optDelimiter[2]);
     dialogs.VerifyAndClear();
 }

@@ -257,7 +257,7 @@ TEST_F(ImportScreen, TheEmployeeListSaysBeforeTheQuestionThatTextIsNotReadForIt)
 // A load that stops part way (the rows cannot be stored when the run ends) says why in a box titled
 // as the wizard's other boxes are, and leaves no share of the stopped run shown as done: the panel
 // says the file is not imported, and nothing is staged.
-TEST_F(ImportScreen, ALoadThatStopsShowsNoShareOfItAsDoneAndTitlesItsBoxAsTheWizard)
+TEST_F(ImportScreen, ALoadThatStopsShowsNoShareOfItAsDone)
 {
     // Every staged row adds a row that the end of the run cannot keep.
     Db().Execute("PRAGMA foreign_keys = ON");
@@ -280,7 +280,7 @@ TEST_F(ImportScreen, ALoadThatStopsShowsNoShareOfItAsDoneAndTitlesItsBoxAsTheWiz
         ToFieldPage(w);
         Click(w->optDelimiter[2]);
         testing_support::Pick(w->cboQualifier, "\"");
-        dialogs.ExpectMsgBox(testing_support::Containing("The rows could not be stored"), ui::vbOK, "Text Import Wizard");
+        dialogs.ExpectMsgBox(testing_support::Containing("The rows could not be stored"), ui::vbOK, "Error:");
         Click(w->cmdFinish);
         dialogs.VerifyAndClear();
         EXPECT_EQ(w->CurrentPage(), 2);
