@@ -1042,17 +1042,22 @@ TEST_F(PriorYear, ATerritorysZipPlaceholderTakesItsPostalCode)
 }
 
 
-// Last year's file is only read: in a read-only folder, on a full disk, and with a log of its own
-// beside it in a read-only folder (read with it from a private copy), its companies are listed and
-// brought over, and not a byte beside it or in it changes.
+// Last year's file is only read: in a folder that can be written, in a read-only folder, on a full
+// disk, and with a log of its own beside it in a read-only folder (read with it from a private
+// copy), its companies are listed and brought over, and not a byte beside it or in it changes (no
+// log or index is made beside it).
 TEST_F(PriorYear, LastYearsFileIsOnlyReadWhereverItLies)
 {
     using testing_support::TestMount;
+    enum Place { Writable, ReadOnly, Full };
     const struct {
         const char* place;
-        bool full;
+        Place where;
         bool logBeside;
-    } cases[] = {{"read-only folder", false, false}, {"full disk", true, false}, {"read-only folder, log beside", false, true}};
+    } cases[] = {{"writable folder", Writable, false},
+                 {"read-only folder", ReadOnly, false},
+                 {"full disk", Full, false},
+                 {"read-only folder, log beside", ReadOnly, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.place);
         Db().Execute("DELETE FROM COMPANY");
@@ -1068,15 +1073,18 @@ TEST_F(PriorYear, LastYearsFileIsOnlyReadWhereverItLies)
             testing_support::LeaveLogBehind(path, [&] { prior.reset(); });
         }
         QString refused;
-        std::unique_ptr<TestMount> mount = c.full ? TestMount::SmallDisk(last, 4 * 1024 * 1024, &refused) : TestMount::ReadOnly(last, &refused);
-        if (!mount)
+        std::unique_ptr<TestMount> mount = c.where == Full       ? TestMount::SmallDisk(last, 4 * 1024 * 1024, &refused)
+                                           : c.where == ReadOnly ? TestMount::ReadOnly(last, &refused)
+                                                                 : nullptr;
+        if (c.where != Writable && !mount)
             GTEST_SKIP() << refused.toStdString();
-        if (c.full)
+        if (c.where == Full)
             testing_support::FillDisk(last);
         const auto before = testing_support::FolderFiles(last + "/");
 
         frmImport* screen = OpenScreenOn(path);
         EXPECT_EQ(screen->lstCompanies->ListCount(), c.logBeside ? 4 : 3);
+        EXPECT_EQ(testing_support::FolderFiles(last + "/"), before);   // while it is open too
         dialogs.ExpectMsgBox(testing_support::Containing("not brought over"), ui::vbOK, kTitle);
         Click(screen->cmdImport);
         dialogs.VerifyAndClear();
