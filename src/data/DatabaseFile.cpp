@@ -105,6 +105,11 @@ bool LogBeside(const QString& path)
 
 } // namespace
 
+QString NoPlaceToReadProblem(const QString& path, const QString& folder, int systemError)
+{
+    return NoPlaceVerdict(path, db::NoPlaceForCopy(folder, systemError, QString())).problem;
+}
+
 void UseProgramFolderForCopies() { db::Database::SetSpareCopyFolder(AppPath() + QStringLiteral("Work")); }
 
 DatabaseFileCheck CheckDatabaseFile(const QString& path, PageCheck pages, Reading reading)

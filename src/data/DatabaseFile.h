@@ -45,6 +45,11 @@ enum class Reading {
 // every column of their delivered layout (as the installed catalog holds it). Never throws.
 DatabaseFileCheck CheckDatabaseFile(const QString& path, PageCheck pages, Reading reading = Reading::Untouched);
 
+// Why a file to be read with the log or journal beside it cannot be read when no folder takes its
+// private copy (db::NoPlaceForCopy): the user's sentence, naming the temporary folder and what is
+// wrong with it, as CheckDatabaseFile words it.
+QString NoPlaceToReadProblem(const QString& path, const QString& folder, int systemError);
+
 // The program folder's own folder (Work) becomes the place of the engine's private copies where
 // the temporary folder cannot take one.
 void UseProgramFolderForCopies();

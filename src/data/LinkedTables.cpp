@@ -29,7 +29,7 @@ void AttachLinkedFile(db::Database& db, const QString& path, const QString& pass
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable())
         throw db::Error(db::errFileNotFound, db::ErrorText(db::errFileNotFound), path);
-    db.Attach(path, password, alias);
+    db.AttachReadOnly(path, password, alias);
 }
 
 void CreateLink(db::Database& db, const QString& alias, const TableLink& link)

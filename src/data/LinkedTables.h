@@ -19,8 +19,10 @@ struct TableLink {
     QString source;   // the table in the other file
 };
 
-// Attaches the file. Throws db::Error: 3024 when the file cannot be read (missing, or its drive
-// unavailable), 3031 when it is not a database of this format or the key does not open it.
+// Attaches the file for reading only: nothing is written in it or beside it (see
+// db::Database::AttachReadOnly). Throws db::Error: 3024 when the file cannot be read (missing, or
+// its drive unavailable), 3031 when it is not a database of this format or the key does not open
+// it, db::NoPlaceForCopy when a file with its log beside it finds no place for its private copy.
 void AttachLinkedFile(db::Database& db, const QString& path, const QString& password, const QString& alias);
 // Makes one link over a table of the attached file. Throws db::Error 3012 when a table, view or
 // link of that name exists, 3078 when the attached file has no such table.

@@ -11,7 +11,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
+#include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -123,6 +125,49 @@ Address AddressOf(db::Recordset& rs)
     return a;
 }
 
+// A form already e-filed or printed went out as it stands: the update leaves it whole, so that what
+// the service or the paper holds and what the database holds stay the same. A table of an older
+// shape without a mark's column has no form with that mark.
+QString NotSentOut(db::Database& h, const QString& form)
+{
+    static const std::pair<const char*, const char*> marks[] = {
+        {"PRINTED", "IFNULL(PRINTED, 0) = 0"}, {"YEAR", "IFNULL(YEAR, '') = ''"}, {"EFILE", "IFNULL(EFILE, 'N') IN ('N', '')"}};
+    QString clause;
+    try {
+        const db::TableDef td = h.GetTableDef(form);
+        for (const auto& [column, unmarked] : marks)
+            if (std::any_of(td.fields.begin(), td.fields.end(),
+                            [&](const db::FieldDef& f) { return f.name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0; }))
+                clause += QStringLiteral(" AND ") + QLatin1String(unmarked);
+    } catch (const db::Error&) {
+        // A missing table: its statements fail and are counted there.
+    }
+    return clause;
+}
+
+// Sets one column of the forms the where clause picks (its values in whereParams) to value. A
+// form's ZIP+4 is kept where the address's ZIP code is its first five digits: a layout never cuts
+// what a form holds.
+bool SetFormColumn(db::Database& h, const QString& form, const QString& column, const QString& value, const QString& where,
+                   const std::vector<db::Value>& whereParams, const QString& notSentOut)
+{
+    static const QRegularExpression fiveDigits(QStringLiteral("^[0-9]{5}$"));
+    std::vector<db::Value> params;
+    QString set = QStringLiteral("?");
+    if (column.endsWith(QLatin1String("POSTALCODE")) && fiveDigits.match(value).hasMatch()) {
+        set = QStringLiteral("CASE WHEN %1 GLOB ? THEN %1 ELSE ? END").arg(column);
+        params.emplace_back(value + QStringLiteral("-[0-9][0-9][0-9][0-9]"));
+    }
+    params.emplace_back(value);
+    params.insert(params.end(), whereParams.begin(), whereParams.end());
+    try {
+        h.Execute(QStringLiteral("UPDATE [%1] SET %2 = %3 WHERE %4%5").arg(form, column, set, where, notSentOut), params);
+        return true;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
 long CountRows(const QString& table)
 {
     DBObj& d = gDatabase();
@@ -163,12 +208,13 @@ bool RunAddressUpdate(const AddressUpdateProgress& progress, int pauseMs)
 
     bool allDone = true;
     // One statement of the update; a failure is remembered and the run goes on.
-    auto set = [&](const QString& sql, const std::vector<db::Value>& params) {
-        try {
-            h->Execute(sql, params);
-        } catch (const db::Error&) {
-            allDone = false;
-        }
+    QHash<QString, QString> notSentOut;
+    auto set = [&](const char* form, const QString& column, const QString& value, const QString& where,
+                   const std::vector<db::Value>& params) {
+        const QString f = QLatin1String(form);
+        if (!notSentOut.contains(f))
+            notSentOut.insert(f, NotSentOut(*h, f));
+        allDone = SetFormColumn(*h, f, column, value, where, params, notSentOut.value(f)) && allDone;
     };
     const char* const forms[] = {"1095B", "1095C"};
     const char* const columns[] = {"STATE", "POSTALCODE"};
@@ -186,8 +232,7 @@ bool RunAddressUpdate(const AddressUpdateProgress& progress, int pauseMs)
                 const QString values[] = {a.state, a.postal};
                 for (const char* f : forms)
                     for (int i = 0; a.laidOut && i < 2; ++i)
-                        set(QStringLiteral("UPDATE [%1] SET P_%2 = ? WHERE COMPFEDID = ?").arg(QLatin1String(f), QLatin1String(columns[i])),
-                            {db::Value(values[i]), id});
+                        set(f, QStringLiteral("P_") + QLatin1String(columns[i]), values[i], QStringLiteral("COMPFEDID = ?"), {id});
                 tell(++value, int(companies), QStringLiteral("Update Company file ..."));
                 rs->MoveNext();
                 Pause(pauseMs);
@@ -208,9 +253,8 @@ bool RunAddressUpdate(const AddressUpdateProgress& progress, int pauseMs)
                     const QString values[] = {a.state, a.postal};
                     for (const char* f : forms)
                         for (int i = 0; a.laidOut && i < 2; ++i)
-                            set(QStringLiteral("UPDATE [%1] SET R_%2 = ? WHERE COMPFEDID = ? AND PERSID = ?")
-                                    .arg(QLatin1String(f), QLatin1String(columns[i])),
-                                {db::Value(values[i]), company, person});
+                            set(f, QStringLiteral("R_") + QLatin1String(columns[i]), values[i], QStringLiteral("COMPFEDID = ? AND PERSID = ?"),
+                                {company, person});
                     tell(++value, int(employees), QStringLiteral("Update Employee file ..."));
                     ps->MoveNext();
                     Pause(pauseMs);

@@ -26,7 +26,9 @@ bool IsStrongEfilePassword(const QString& password);
 // The one-time address update of the stored 1095-B and 1095-C rows: the forms of a company or an
 // employee abroad take the layout of an address abroad in their state and postal code columns (the
 // province; the country's name before the postal code), from the company's or employee's record.
-// The forms of an address in the United States, and every form's city, stay as stored. Returns true when every
+// The forms of an address in the United States, and every form's city, stay as stored; so does
+// every form already e-filed or printed, whole, and a form's ZIP+4 whose first five digits are the
+// record's ZIP code. Returns true when every
 // statement succeeded, and only then records UpdateZipCode = "-1". A run started while one is
 // under way returns false at once and changes nothing. progress(value, maximum, message) is told
 // each step; it may be empty.

@@ -149,6 +149,51 @@ TEST_F(AddressUpdate, FormsOfAnAddressAbroadTakeItsLayoutAndOtherFormsKeepWhatTh
     EXPECT_EQ(ReadLogFileSwitch("UpdateZipCode"), "-1");
 }
 
+// No step rewrites a form behind the user's back: a form already e-filed (or being sent, or sent
+// with its outcome unknown) or printed keeps every column as it went out, and no form loses the
+// four digits of its ZIP+4 to a record that holds the five-digit ZIP code alone.
+TEST_F(AddressUpdate, FormsAlreadySentOutStayWholeAndNoZipPlus4IsCut)
+{
+    Person(1, 1, "San Juan", "", "00961", "", "", "PR", "PUERTO RICO");
+    Person(1, 2, "San Juan", "", "00961", "", "", "PR", "PUERTO RICO");
+    Person(1, 3, "Toronto", "", "", "ON", "M5V 2T6", "CA", "CANADA");
+    Company(1, "Ottawa", "", "", "ON", "K1A 0B1", "CA", "CANADA");
+    const struct {
+        const char* marks;    // PRINTED, YEAR, EFILE
+        const char* postal;   // the forms' R_POSTALCODE before
+        int person;
+        const char* after;    // R side after
+    } cases[] = {
+        {"0, '', 'N'", "00961-2345", 1, "old|PR|00961-2345"},   // not sent out: the state is laid out, the ZIP+4 kept
+        {"0, '', 'N'", "99999", 2, "old|PR|00961"},
+        {"-1, '', 'N'", "00961-2345", 1, "old|OS|00961-2345"},  // printed
+        {"0, '94', 'N'", "00961-2345", 1, "old|OS|00961-2345"}, // the IRS copy printed
+        {"0, '', 'Y'", "99999", 2, "old|OS|99999"},             // e-filed
+        {"0, '', 'S'", "99999", 3, "old|OS|99999"},             // any other e-file mark
+        {"0, '', ''", "99999", 3, "old|ON|CANADA M5V 2T6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.marks << " " << c.postal << " " << c.person);
+        Sql("DELETE FROM [1095B]");
+        Sql("DELETE FROM [1095C]");
+        for (const char* f : {"1095B", "1095C"})
+            Sql(QStringLiteral("INSERT INTO [%1] (COMPFEDID, PERSID, ID_CLIENT, P_CITY, P_STATE, P_POSTALCODE, R_CITY, R_STATE, "
+                               "R_POSTALCODE, PRINTED, YEAR, EFILE) VALUES (1, ?, '1', 'old', 'OS', '99999', 'old', 'OS', ?, %2)")
+                    .arg(f, c.marks),
+                {c.person, c.postal});
+        SetSwitch("");
+        ASSERT_TRUE(RunAddressUpdate(nullptr, 0));
+        const bool sentOut = QByteArray(c.after).contains("|OS|");
+        for (const char* f : {"1095B", "1095C"}) {
+            EXPECT_EQ(Row(f, 1, c.person, "R"), c.after) << f;
+            EXPECT_EQ(Row(f, 1, c.person, "P"), sentOut ? "old|OS|99999" : "old|ON|CANADA K1A 0B1") << f;
+            EXPECT_EQ(Text(QStringLiteral("SELECT PRINTED || '|' || YEAR || '|' || EFILE FROM [%1]").arg(f)),
+                      QString::fromLatin1(c.marks).remove(QLatin1Char('\'')).replace(QStringLiteral(", "), QStringLiteral("|")))
+                << f;
+        }
+    }
+}
+
 TEST_F(AddressUpdate, StoredTextReachesTheRowsUnchangedWhateverItHolds)
 {
     Company(1, "Ottawa", "", "", "O'N", "K1A 0B1", "CA", "CANADA");

@@ -1,4 +1,7 @@
 #include "import/prior_year/RollOverCopy.h"
+#include "data/LinkedTables.h"
+#include "data/TextRoutines.h"
+#include "platform/db/Error.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include <QHash>
@@ -20,6 +23,38 @@ QStringList ColumnsOf(db::Database& db, const QString& table)
     for (int i = 0; i < rs->FieldCount(); ++i)
         columns << rs->Fields(i).Name();
     return columns;
+}
+
+void LinkLaidOutAs(db::Database& db, const QString& alias, const QString& link, const QString& source, const QString& like)
+{
+    if (data::LinkExists(db, link))
+        throw db::Error(db::errObjectExists, db::ErrorText(db::errObjectExists), link);
+    QStringList has;
+    {
+        auto rs = db.OpenRecordset(QStringLiteral("PRAGMA %1.table_info(%2)").arg(Bracket(alias), Bracket(source)), db::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            has << rs->Fields(QStringLiteral("name")).toString();
+    }
+    if (has.isEmpty())
+        throw db::Error(db::errTableNotFound, db::ErrorText(db::errTableNotFound), source);
+    // Whether an employee's SSN is in the SSN layout, where last year's file does not say: read
+    // from the SSN itself, as the screens decide it.
+    static const QHash<QString, QPair<QString, QString>> follows{
+        {QStringLiteral("chkssn"),
+         {QStringLiteral("SSN"), QStringLiteral("CASE WHEN [SSN] GLOB '[0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9][0-9][0-9]' THEN -1 ELSE 0 END")}}};
+    QStringList added;
+    for (const db::FieldDef& field : db.GetTableDef(like).fields) {
+        if (Holds(has, field.name))
+            continue;
+        QString value = field.defaultValue.isEmpty() ? QStringLiteral("NULL") : field.defaultValue;
+        const auto it = follows.constFind(field.name.toLower());
+        if (it != follows.constEnd())
+            value = Holds(has, it->first) ? it->second : QStringLiteral("0");
+        added << value + QStringLiteral(" AS ") + Bracket(field.name);
+    }
+    db.Execute(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT *%2 FROM %3.%4")
+                   .arg(Bracket(link), added.isEmpty() ? QString() : QStringLiteral(", ") + added.join(QStringLiteral(", ")), Bracket(alias),
+                        Bracket(source)));
 }
 
 void CarryColumnsOf(db::Database& db, const QString& table, const QString& staging)
@@ -54,6 +89,55 @@ QString CopyStatement(db::Database& db, const Carry& carry)
     return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE %5")
                .arg(Bracket(carry.to), targets.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), Bracket(carry.from), carry.where) +
            (carry.order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + carry.order);
+}
+
+std::vector<TooLong> TooLongValues(db::Database& db, const Carry& carry, const QString& sizedLike, const QString& whose,
+                                   const std::vector<db::Value>& params)
+{
+    QHash<QString, int> sizes;
+    for (const db::FieldDef& f : db.GetTableDef(sizedLike).fields)
+        if (f.type == db::FieldType::Text && f.size > 0)
+            sizes.insert(f.name.toLower(), f.size);
+    QStringList set;
+    for (const auto& s : carry.set)
+        set << s.first;
+    QStringList lengths, over;
+    QStringList columns;
+    for (const QString& column : ColumnsOf(db, carry.from)) {
+        const auto size = sizes.constFind(column.toLower());
+        if (size == sizes.constEnd() || Holds(carry.unwritten, column) || Holds(set, column))
+            continue;
+        columns << column;
+        lengths << QStringLiteral("length(%1)").arg(Bracket(column));
+        over << QStringLiteral("length(%1) > %2").arg(Bracket(column)).arg(*size);
+    }
+    std::vector<TooLong> found;
+    if (columns.isEmpty())
+        return found;
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT %1, %2 FROM %3 WHERE (%4) AND (%5)")
+                                   .arg(whose, lengths.join(QStringLiteral(", ")), Bracket(carry.from), carry.where,
+                                        over.join(QStringLiteral(" OR "))),
+                               params, db::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        for (int i = 0; i < columns.size(); ++i) {
+            const int length = int(rs->Fields(i + 1).toLongLong());
+            const int size = sizes.value(columns[i].toLower());
+            if (length > size)
+                found.push_back({rs->Fields(0).toString(), columns[i], length, size});
+        }
+    }
+    return found;
+}
+
+QString TooLongText(const std::vector<TooLong>& values)
+{
+    QStringList lines;
+    for (const TooLong& v : values)
+        lines << QStringLiteral("%1: its %2 holds %3 characters, and this year's column takes %4")
+                     .arg(QuoteToApostrophe(v.record), v.column)
+                     .arg(v.length)
+                     .arg(v.size);
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 const QList<LeftOut>& CompanyFilters()

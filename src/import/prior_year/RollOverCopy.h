@@ -10,6 +10,9 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <vector>
+
+#include "platform/db/Value.h"
 
 namespace db {
 class Database;
@@ -19,6 +22,15 @@ namespace prior_year {
 
 // The columns of a table, a view or a link, in their order. Throws db::Error (3078 when missing).
 QStringList ColumnsOf(db::Database& db, const QString& table);
+
+// The link `link` over the table `source` of the file attached as `alias`, laid out as this year's
+// table `like`: every column last year's table has, and each column of this year's that it lacks
+// (a file of another layout) with the value a new row of this year's takes. So every filter, count
+// and copy of the roll-over reads one list, whatever last year's file holds; a column that follows
+// from another (whether an employee's SSN is in the SSN layout) is read from that one. Throws
+// db::Error: 3012 when a table, view or link of that name exists, 3078 when the file has no such
+// table.
+void LinkLaidOutAs(db::Database& db, const QString& alias, const QString& link, const QString& source, const QString& like);
 
 // Gives the staging table every column of this year's table that it lacks, laid out as there, so
 // that what this year's table holds can be staged. Throws db::Error.
@@ -37,6 +49,23 @@ struct Carry {
 // "INSERT INTO to (…) SELECT … FROM from WHERE … [ORDER BY …]": every column of the target that the source has
 // (letter case ignored), less those unwritten, plus those set. Throws db::Error.
 QString CopyStatement(db::Database& db, const Carry& carry);
+
+// A value of last year's longer than this year's column takes: whose it is, the column, its length
+// and the column's size.
+struct TooLong {
+    QString record;   // "the company Bravo's Bakery (11-1111111)", ...
+    QString column;
+    int length = 0;
+    int size = 0;
+};
+
+// The values the carry would copy into text columns of `sizedLike` (this year's table the target
+// is laid out as) that are longer than those columns take, in the source's order; `whose` is SQL
+// over the source row naming the record. Throws db::Error.
+std::vector<TooLong> TooLongValues(db::Database& db, const Carry& carry, const QString& sizedLike, const QString& whose,
+                                   const std::vector<db::Value>& params = {});
+// "The company … (…): its NAME holds 57 characters, and this year's column takes 50", one a line.
+QString TooLongText(const std::vector<TooLong>& values);
 
 // A condition that leaves a record of last year's behind, and its words.
 struct LeftOut {

@@ -73,6 +73,12 @@ Outcome Judge(const Judged& j, const QString& value)
     return {j.keepRefused ? value : QString(), true, r.reason};
 }
 
+QString Text(db::Recordset& rs, const QString& column)
+{
+    const db::Value v = rs.Fields(column).value();
+    return v.isNull() ? QString() : v.toString();
+}
+
 // Further columns a row's pass sets from the values as laid out (column → value).
 using AlsoSet = std::function<void(db::Recordset&, const QHash<QString, QString>& laidOut, QStringList& sets,
                                    std::vector<db::Value>& params)>;
@@ -88,7 +94,7 @@ void LayOut(db::Database& db, const QString& table, const QString& keyColumns, c
     QStringList columns;
     for (const Judged& j : judged)
         columns << QLatin1String(j.column);
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT rowid, COUNTRYCODE, COUNTRYNAME, %1, %2 FROM %3 WHERE %4 ORDER BY rowid")
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT rowid, COUNTRYCODE, COUNTRYNAME, %1, %2, POSTALCODE FROM %3 WHERE %4 ORDER BY rowid")
                                    .arg(columns.join(QStringLiteral(", ")), keyColumns, table, where),
                                db::dbOpenSnapshot);
     constexpr int kFirstJudged = 3;
@@ -122,14 +128,21 @@ void LayOut(db::Database& db, const QString& table, const QString& keyColumns, c
             const QString value = stored.isNull() ? QString() : stored.toString();
             if ((j.where == Where::UnitedStates && country.abroad()) || (j.where == Where::Abroad && !country.abroad()))
                 continue;
-            // A territory of the United States given without a state has its code as the state.
-            const bool territoryState = j.kind == ValueKind::State && country.taken && !country.territoryState.isEmpty();
-            const Outcome o = Judge(j, territoryState ? country.StateOf(value) : value);
+            // A territory of the United States given without a state has its code as the state, and
+            // one without a ZIP code (or with the "ZIP" an older version put there) has the postal
+            // code it was kept with, as every copy into a form reads it.
+            const bool territory = country.taken && !country.territoryState.isEmpty();
+            QString read = value;
+            if (territory && j.kind == ValueKind::State)
+                read = country.StateOf(value);
+            else if (territory && j.kind == ValueKind::Zip)
+                read = country.ZipOf(value, Text(*rs, QStringLiteral("POSTALCODE")));
+            const Outcome o = Judge(j, read);
             const QString& now = o.now;
             if (o.refused) {
                 RefusedPriorValue v = whose(*rs);
                 v.what = j.what ? QString::fromLatin1(j.what) : ValueKindName(j.kind);
-                v.value = value;
+                v.value = j.kind == ValueKind::Zip ? read : value;
                 v.reason = o.reason;
                 v.kept = j.keepRefused;
                 refused.push_back(v);

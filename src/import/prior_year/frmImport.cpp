@@ -2,6 +2,7 @@
 #include "app/MainWindowParts.h"
 #include "app/Screens.h"
 #include "data/Conversions.h"
+#include "data/DatabaseFile.h"
 #include "data/DBObj.h"
 #include "data/LinkedTables.h"
 #include "data/Services.h"
@@ -395,11 +396,23 @@ void frmImport::LinkPreviousData()
         data::AttachLinkedFile(*db, txtPath->Text(), QString::fromLatin1(kPriorYearPassword), kAlias);
         for (const data::TableLink& link : PriorLinks()) {
             try {
-                data::CreateLink(*db, kAlias, link);
+                // Laid out as this year's table, whatever columns last year's file has.
+                prior_year::LinkLaidOutAs(*db, kAlias, link.link, link.source, link.source);
             } catch (const db::Error& e) {
                 LogSkippedFailure(QStringLiteral("Link ") + link.link, e);   // that link stays missing
             }
         }
+    } catch (const db::NoPlaceForCopy& e) {
+        // A sound file that is read with its log from a copy no folder takes: named so, never
+        // called "not correct".
+        ShowMessage(QString());
+        ui::MsgBox(NoPlaceToReadProblem(txtPath->Text(), e.folder(), e.systemError()), ui::vbOKOnly + ui::vbExclamation, kTitle);
+        optAllCompanies->SetEnabled(false);
+        optSingleCompany->SetEnabled(false);
+        DeleteW2014Data();
+        txtPath->SetText(QString());
+        NarrowPath(true);
+        return;
     } catch (const db::Error& e) {
         if (e.number() == db::errFileNotFound) {
             ShowMessage(QString());
@@ -455,19 +468,27 @@ void frmImport::ClearCompanyLists()
 {
     lstCompany->Clear();
     lstCompanies->Clear();
-    gDatabase().Run(QStringLiteral("DELETE FROM TempInfo"), {}, QStringLiteral("Clear TempInfo"));
+    priorCompanies_.clear();
 }
 
+// Read from the link itself, whatever last year's columns hold (a name longer than this year's
+// columns take is listed, and named when it is imported).
 void frmImport::CollectW2014Companies()
 {
     SetMousePointer(ui::vbArrowHourglass);
     ShowMessage(QStringLiteral("Collecting companies ..."));
-    const QString sql = QStringLiteral("INSERT INTO TempInfo (Comp_ID, Name, E_NAME2, ADDRESS1, CompanyID) SELECT W2014COMPANY.Comp_ID, "
-                                       "W2014COMPANY.Name, W2014COMPANY.NAME2, W2014COMPANY.OFFICECODE, W2014COMPANY.CompanyID "
-                                       "FROM W2014COMPANY WHERE W2014COMPANY.COMP_ID <> ''");
+    priorCompanies_.clear();
+    const QString sql = QStringLiteral("SELECT Comp_ID, Name, NAME2, OFFICECODE, CompanyID, EXISTS (SELECT 1 FROM COMPANY WHERE "
+                                       "COMPANY.COMP_ID = W2014COMPANY.COMP_ID AND COMPANY.OFFICECODE = W2014COMPANY.OFFICECODE) "
+                                       "FROM W2014COMPANY WHERE W2014COMPANY.COMP_ID <> '' ORDER BY Name COLLATE NOCASE");
     try {
-        Db()->Execute(sql);
+        auto rs = Db()->OpenRecordset(sql, db::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const auto text = [&](int i) { return rs->Fields(i).value().isNull() ? QString() : rs->Fields(i).toString(); };
+            priorCompanies_.push_back({text(0), text(1), text(2), text(3), rs->Fields(4).toLongLong(), rs->Fields(5).toLongLong() != 0});
+        }
     } catch (const db::Error& e) {
+        priorCompanies_.clear();
         if (e.number() == db::errTableNotFound && !txtPath->Text().isEmpty())
             LinkPreviousData();   // the links were gone; the next step finds what this pass could not
         else
@@ -480,36 +501,30 @@ void frmImport::CollectW2014Companies()
 
 void frmImport::ListW2014Companies()
 {
-    const long long listed = CountOf(QStringLiteral("SELECT COUNT(*) FROM TempInfo"));
-    if (listed == 0) {
+    if (priorCompanies_.empty()) {
         ui::MsgBox(QStringLiteral("This database is not correct. Please select other W2014.mdb."), ui::vbOKOnly + ui::vbInformation, kTitle);
         optAllCompanies->SetEnabled(false);
         optSingleCompany->SetEnabled(false);
         NarrowPath(true);
         return;
     }
-    SetMousePointer(ui::vbArrowHourglass);
-    gDatabase().Run(QStringLiteral("DELETE FROM TempInfo WHERE EXISTS (SELECT 1 FROM COMPANY WHERE COMPANY.COMP_ID = TempInfo.Comp_ID "
-                                   "AND COMPANY.OFFICECODE = TempInfo.ADDRESS1)"),
-                    {}, QStringLiteral("Remove present companies"));
-    SetMousePointer(ui::vbDefault);
-    auto rs = Db()->OpenRecordset(QStringLiteral("SELECT Comp_ID, Name, E_Name2, ADDRESS1, CompanyID FROM TempInfo ORDER BY Name"), db::dbOpenSnapshot);
-    if (rs->Eof()) {
+    if (std::all_of(priorCompanies_.begin(), priorCompanies_.end(), [](const PriorCompany& c) { return c.present; })) {
         const QString all = QStringLiteral("All previous year data has already been imported.");
         lblDatabase->SetCaption(all);
         ui::MsgBox(all, ui::vbOKOnly + ui::vbInformation, kTitle);
         gDatabase().Execute(QStringLiteral("UPDATE PriorVersionLocation SET Status = 'Imported';"), QStringLiteral("Update Status"));
     } else {
         ui::ListBox* list = lstCompany->Visible() ? lstCompany : lstCompanies;
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const QString tin = rs->Fields(0).toString();
-            if (tin.size() != 10 && tin.size() != 11)
+        for (const PriorCompany& c : priorCompanies_) {
+            if (c.present)
+                continue;
+            if (c.tin.size() != 10 && c.tin.size() != 11)
                 continue;   // neither an EIN nor an SSN: nothing to roll over under it
-            const QString entry = tin + QString(tin.size() == 10 ? 9 : 8, QLatin1Char(' ')) + QuoteToApostrophe(rs->Fields(1).toString()) +
-                                  QStringLiteral("  ") + QuoteToApostrophe(rs->Fields(2).toString()) + QString(50, QLatin1Char(' ')) +
-                                  rs->Fields(3).toString() + QString(50, QLatin1Char(' ')) + rs->Fields(4).toString();
+            const QString entry = c.tin + QString(c.tin.size() == 10 ? 9 : 8, QLatin1Char(' ')) + QuoteToApostrophe(c.name) +
+                                  QStringLiteral("  ") + QuoteToApostrophe(c.name2) + QString(50, QLatin1Char(' ')) + c.office +
+                                  QString(50, QLatin1Char(' ')) + QString::number(c.id);
             list->AddItem(entry);
-            list->SetItemData(list->NewIndex(), rs->Fields(4).toLongLong());
+            list->SetItemData(list->NewIndex(), c.id);
         }
     }
     NarrowPath(true);
@@ -620,7 +635,7 @@ bool frmImport::ClearCompany_and_Employees(QString& error)
 {
     Steps steps(error);
     for (const char* table : {"v2014Company", "v2014Person", "v2014StateID", "v2014FormAlign", "v2014ControlID", "v2014Recipient", "Person",
-                              "Company", "Recipient", "RecipientTemp", "EfileAccount", "[1094B]", "[1094C]", "[1095B]", "[1095B2]", "[1095C]",
+                              "Company", "Recipient", "RecipientTemp", "[1094B]", "[1094C]", "[1095B]", "[1095B2]", "[1095C]",
                               "[1095C2]", "StateID", "TxtPayer", "TxtPayee", "TxtStateID", "TempPayer", "TempPayee", "TempPayerErr",
                               "TempPayeeErr", "PayeeCntErr", "ErrorCount"})
         steps.Run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
@@ -635,7 +650,7 @@ using prior_year::CopyStatement;
 // Last year's companies staged with every column the staging table shares with last year's, last
 // year's number kept as Comp_Num; their new numbers are given after. All companies: those with a
 // TIN; one company: the one picked, whatever it holds.
-QString CompanyStage(bool single)
+Carry CompanyStage(bool single)
 {
     Carry c{QStringLiteral("W2014Company"), QStringLiteral("v2014Company")};
     c.set = {{QStringLiteral("Comp_Num"), QStringLiteral("[W2014Company].[CompanyID]")}};
@@ -646,12 +661,12 @@ QString CompanyStage(bool single)
         c.unwritten << QStringLiteral("CompanyID");
         c.where = prior_year::Passes(prior_year::CompanyFilters());
     }
-    return CopyStatement(*Db(), c);
+    return c;
 }
 
 // Last year's employees (of the one company) that pass the filters, in last year's order, which
 // gives their new numbers; last year's numbers kept as CompNum and OldPersID.
-QString PersonStage(bool single)
+Carry PersonStage(bool single)
 {
     Carry c{QStringLiteral("W2014Person"), QStringLiteral("v2014Person")};
     c.set = {{QStringLiteral("CompNum"), QStringLiteral("[W2014Person].[CompanyID]")},
@@ -659,8 +674,25 @@ QString PersonStage(bool single)
     c.unwritten << QStringLiteral("COMPANYID") << QStringLiteral("PERSID");
     c.where = (single ? QStringLiteral("CompanyID = ? AND ") : QString()) + prior_year::Passes(prior_year::EmployeeFilters());
     c.order = QStringLiteral("CompanyID, PersID");
-    return CopyStatement(*Db(), c);
+    return c;
 }
+
+Carry PayeeStage()
+{
+    Carry payees{QStringLiteral("W2014Recipient"), QStringLiteral("v2014Recipient")};
+    payees.where = prior_year::Passes(prior_year::PayeeFilters());
+    return payees;
+}
+
+Carry AccountStage() { return {QStringLiteral("W2014EfileAccount"), QStringLiteral("v2014EfileAccount")}; }
+
+// Whose a record of last year's is, in the words of a refusal.
+const QString kCompanyWhose = QStringLiteral("'The company ' || IFNULL(NAME, '') || ' (' || IFNULL(COMP_ID, '') || ')'");
+const QString kPersonWhose =
+    QStringLiteral("'The employee ' || TRIM(IFNULL(FNAME, '') || ' ' || IFNULL(LNAME, '')) || ' (' || IFNULL(SSN, '') || ')'");
+const QString kPayeeWhose =
+    QStringLiteral("'The payee ' || TRIM(IFNULL(FirstName, '') || ' ' || IFNULL(LastName, '')) || ' (' || IFNULL(SSN, '') || ')'");
+const QString kAccountWhose = QStringLiteral("'Last year''s e-file account'");
 
 // Runs the statement a builder makes; a builder that cannot read a table's columns fails the step.
 void RunBuilt(Steps& steps, const std::function<QString()>& build, const std::vector<db::Value>& params = {})
@@ -677,19 +709,37 @@ void RunBuilt(Steps& steps, const std::function<QString()>& build, const std::ve
     steps.Run(sql, params);
 }
 
+// A value of last year's that this year's column cannot take stops the roll-over before anything
+// is staged: each is named with its record and column, and nothing is changed.
+void RefuseTooLong(Steps& steps, const Carry& carry, const QString& like, const QString& whose, const std::vector<db::Value>& params = {})
+{
+    if (!steps.ok())
+        return;
+    try {
+        const std::vector<prior_year::TooLong> found = prior_year::TooLongValues(*Db(), carry, like, whose, params);
+        if (!found.empty())
+            steps.Fail(prior_year::TooLongText(found));
+    } catch (const db::Error& e) {
+        steps.Fail(QStringLiteral("Read the lengths of last year's values: ") + e.text());
+    }
+}
+
+// Stages the rows a carry picks, once every value of theirs fits this year's columns.
+void Stage(Steps& steps, const Carry& carry, const QString& like, const QString& whose, const std::vector<db::Value>& params = {})
+{
+    RefuseTooLong(steps, carry, like, whose, params);
+    RunBuilt(steps, [&] { return CopyStatement(*Db(), carry); }, params);
+}
+
 bool StageAccountsAndRecipients(frmImport& screen, Steps& steps)
 {
     screen.lblMessage->SetCaption(QStringLiteral("Collecting Efile Account data..."));
     screen.lblMessage->Refresh();
-    RunBuilt(steps, [] { return CopyStatement(*Db(), {QStringLiteral("W2014EfileAccount"), QStringLiteral("v2014EfileAccount")}); });
+    Stage(steps, AccountStage(), QStringLiteral("EfileAccount"), kAccountWhose);
     ui::DoEvents();
     screen.lblMessage->SetCaption(QStringLiteral("Collecting Employee data..."));
     screen.lblMessage->Refresh();
-    RunBuilt(steps, [] {
-        Carry payees{QStringLiteral("W2014Recipient"), QStringLiteral("v2014Recipient")};
-        payees.where = prior_year::Passes(prior_year::PayeeFilters());
-        return CopyStatement(*Db(), payees);
-    });
+    Stage(steps, PayeeStage(), QStringLiteral("Recipient"), kPayeeWhose);
     ui::DoEvents();
     return steps.ok();
 }
@@ -714,10 +764,10 @@ bool frmImport::ImportW2014Data(QString& error)
 {
     Steps steps(error);
     ShowMessage(QStringLiteral("Collecting companies' data..."));
-    RunBuilt(steps, [] { return CompanyStage(false); });
+    Stage(steps, CompanyStage(false), QStringLiteral("COMPANY"), kCompanyWhose);
     ui::DoEvents();
     ShowMessage(QStringLiteral("Collecting employees' data..."));
-    RunBuilt(steps, [] { return PersonStage(false); });
+    Stage(steps, PersonStage(false), QStringLiteral("PERSON"), kPersonWhose);
     ui::DoEvents();
     return StageAccountsAndRecipients(*this, steps);
 }
@@ -727,10 +777,10 @@ bool frmImport::ImportW2014DataSingleComp(QString& error)
     Steps steps(error);
     const db::Value company(static_cast<long long>(Val(txtCompID->Text())));
     ShowMessage(QStringLiteral("Collecting companies' data..."));
-    RunBuilt(steps, [] { return CompanyStage(true); }, {company});
+    Stage(steps, CompanyStage(true), QStringLiteral("COMPANY"), kCompanyWhose, {company});
     ui::DoEvents();
     ShowMessage(QStringLiteral("Collecting employees' data..."));
-    RunBuilt(steps, [] { return PersonStage(true); }, {company});
+    Stage(steps, PersonStage(true), QStringLiteral("PERSON"), kPersonWhose, {company});
     ui::DoEvents();
     StageAccountsAndRecipients(*this, steps);
     ShowMessage(QString());
@@ -825,16 +875,18 @@ bool frmImport::RollForwardW2014Data(QString& error)
     ui::DoEvents();
     EmptyNulls(steps, QStringLiteral("PERSON"), {"PROVINCE", "POSTALCODE", "COUNTRYCODE", "COUNTRYNAME"});
     ui::DoEvents();
+    // The e-file account is the user's own setting, not last year's company data: an account this
+    // year holds stays as it is, whatever it holds; last year's is taken only where this year has none.
     if (steps.ok()) {
         try {
-            const QString key = Db()->Scalar(QStringLiteral("SELECT PRODUCTKEY FROM EfileAccount LIMIT 1")).toString();
-            if (key.isEmpty())
+            if (Db()->Scalar(QStringLiteral("SELECT COUNT(*) FROM EfileAccount")).toLongLong() == 0) {
                 RunBuilt(steps, [] { return CopyStatement(*Db(), {QStringLiteral("v2014EfileAccount"), QStringLiteral("EfileAccount")}); });
+                steps.Run(QStringLiteral("UPDATE EfileAccount SET PRODUCTNAME = 'ACA' WHERE PRODUCTKEY <> ''"));
+            }
         } catch (const db::Error& e) {
             steps.Fail(QStringLiteral("Roll forward the e-file account: ") + e.text());
         }
     }
-    steps.Run(QStringLiteral("UPDATE EfileAccount SET PRODUCTNAME = 'ACA' WHERE PRODUCTKEY <> ''"));
     ui::DoEvents();
     steps.Run(QStringLiteral("UPDATE PERSON SET SUFFIX = '' WHERE SUFFIX IS NULL"));
     steps.Run(QStringLiteral("UPDATE PERSON SET ControlID = '' WHERE ControlID IS NULL"));

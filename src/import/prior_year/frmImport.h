@@ -89,6 +89,14 @@ private:
     void EndScreen(bool writeStatus);
     bool LinkExists(const QString& path) const;
 
+    // Last year's companies with a TIN, as the link reads them, and whether each is here already
+    // (the same TIN and location code).
+    struct PriorCompany {
+        QString tin, name, name2, office;
+        long long id = 0;
+        bool present = false;
+    };
+    std::vector<PriorCompany> priorCompanies_;
     QString mSelectCompanyText;
     bool mRecipientsExist = false;
     bool mImportDone = false;

@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <openssl/evp.h>
 #include <atomic>
 #include <cctype>
@@ -265,7 +266,9 @@ sqlite3* openKeyed(const QString& path, const QString& password, int openFlags,
     const auto open = [&] {
         // One connection is used by one thread at a time: the engine's per-call locking is not needed.
         const QByteArray name = (openFlags & SQLITE_OPEN_URI) ? immutableUri(engine.name) : engine.name;
-        const int rc = sqlite3_open_v2(name.constData(), &h, openFlags | SQLITE_OPEN_NOMUTEX, nullptr);
+        // Names are given the engine whole (an absolute path, or a file: name made here), so that an
+        // attached file can be named as one to read as it lies (AttachReadOnly).
+        const int rc = sqlite3_open_v2(name.constData(), &h, openFlags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             Error e = engine.name.size() > engineMaxPath() ? pathTooLong(engine.name) : lastError(h, rc);
             sqlite3_close(h);
@@ -444,7 +447,8 @@ std::unique_ptr<Database> Database::Create(const QString& path, const QString& p
         throw Error(errDatabaseExists, ErrorText(errDatabaseExists));
     sqlite3* h = nullptr;
     EngineName engine = engineName(path);
-    int rc = sqlite3_open_v2(engine.name.constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(engine.name.constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc != SQLITE_OK) {
         Error e = engine.name.size() > engineMaxPath() ? pathTooLong(engine.name) : lastError(h, rc);
         sqlite3_close(h);
@@ -955,11 +959,67 @@ void Database::Attach(const QString& path, const QString& password, const QStrin
     }
 }
 
+void Database::AttachReadOnly(const QString& path, const QString& password, const QString& alias)
+{
+    sqlite3* h = require(d->conn);
+    d->conn->cache.clear();
+    if (!QFileInfo(path).isFile())
+        throw Error(errFileNotFound, fileNotFound(path));
+    // With no log or journal of its own beside it, the file holds all its pages and is read as it
+    // lies: without locks and without the log's index, so that nothing is made beside it.
+    QStringList logs;
+    for (const QString& ending : {QStringLiteral("-wal"), QStringLiteral("-journal")})
+        if (QFileInfo(path + ending).size() > 0)
+            logs << ending;
+    std::shared_ptr<PrivateCopy> copy;
+    QByteArray name;
+    if (logs.isEmpty()) {
+        EngineName engine = engineName(path);
+        d->folders.push_back(std::move(engine.folder));
+        name = immutableUri(engine.name);
+    } else {
+        // The log's pages (or the journal's) belong to the file: both are read from a copy, where
+        // the engine may keep the index and settle the journal.
+        copy = PrivateCopy::Make(path, logs);
+        if (logs.contains(QStringLiteral("-journal")))
+            OpenFile(copy->File(), password, SQLITE_OPEN_READWRITE, false)->Close();
+        name = "file:" + QFile::encodeName(copy->File()).toPercentEncoding("/") + "?mode=ro";
+    }
+    {
+        Statement st(h, QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(quoteIdent(alias)));
+        st.bind({Value(QString::fromUtf8(name)), Value(password)});
+        try {
+            st.step();
+        } catch (const Error& e) {
+            if (e.number() == errUnrecognizedFormat || e.number() == errCorrupt)
+                throw Error(errNotValidPassword, ErrorText(errNotValidPassword), e.detail());
+            throw;
+        }
+    }
+    const int rc = sqlite3_exec(h, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(quoteIdent(alias)).toUtf8().constData(),
+                                nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(h);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_exec(h, QStringLiteral("DETACH DATABASE %1").arg(quoteIdent(alias)).toUtf8().constData(), nullptr, nullptr, nullptr);
+        if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT)
+            throw Error(errNotValidPassword, ErrorText(errNotValidPassword), msg);
+        throw errorFromMessage(code, msg);
+    }
+    if (copy)
+        d->attachedCopies.emplace_back(alias, std::move(copy));
+}
+
 void Database::Detach(const QString& alias)
 {
     sqlite3* h = require(d->conn);
     d->conn->cache.clear();
     exec(h, QStringLiteral("DETACH DATABASE %1").arg(quoteIdent(alias)));
+    // The engine has let go of the file: its private copy goes.
+    auto& copies = d->attachedCopies;
+    copies.erase(std::remove_if(copies.begin(), copies.end(),
+                                [&](const auto& c) { return c.first.compare(alias, Qt::CaseInsensitive) == 0; }),
+                 copies.end());
 }
 
 void Database::Checkpoint()

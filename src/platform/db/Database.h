@@ -115,6 +115,12 @@ public:
 
     // A second database file under an alias ("prior.TABLE").
     void Attach(const QString& path, const QString& password, const QString& alias);
+    // The same for a file that is only read (last year's data): nothing is written in it or beside
+    // it, wherever it lies (a read-only or full folder). A file with a log or journal of its own
+    // beside it is read from a private copy of the two (as OpenWithoutTrace reads it), kept until
+    // the alias is detached; NoPlaceForCopy when no place takes the copy. Every change through the
+    // alias is refused.
+    void AttachReadOnly(const QString& path, const QString& password, const QString& alias);
     void Detach(const QString& alias);
 
     void Checkpoint();             // write the journal into the file before any copy

@@ -12,6 +12,9 @@ class PrivateCopy;
 struct Database::Impl {
     // A private copy the connection reads instead of the file (see OpenReadOnly); goes last.
     std::shared_ptr<PrivateCopy> copy;
+    // The private copies attached files are read from (AttachReadOnly), by alias; each goes when
+    // its alias is detached.
+    std::vector<std::pair<QString, std::shared_ptr<PrivateCopy>>> attachedCopies;
     // The folders the engine reaches by a short name (engine::EngineName), the main file's and
     // those of attached files: held while the connection may open journals in them.
     std::vector<std::shared_ptr<const engine::FolderHandle>> folders;

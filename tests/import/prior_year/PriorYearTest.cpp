@@ -10,10 +10,12 @@
 #include "import/prior_year/modRollOverData.h"
 #include "platform/os/Settings.h"
 #include "support/Drivers.h"
+#include "support/FaultyFiles.h"
 #include "support/ProgramFolder.h"
 #include "support/Screenshots.h"
 #include "support/TestDatabase.h"
 #include "support/ValueCases.h"
+#include <QDir>
 #include <QFile>
 #include <map>
 #include <QTemporaryDir>
@@ -931,6 +933,256 @@ TEST_F(PriorYear, ATypedPathThatNamesNoDataFileIsRefusedWithAWord)
         testing_support::Settle();
     }
     EXPECT_EQ(Count("SELECT COUNT(*) FROM COMPANY"), 0);
+}
+
+
+// The e-file account is the user's own: a roll-over by either road leaves this year's account as it
+// is, and takes last year's only where this year has none.
+TEST_F(PriorYear, ThisYearsEfileAccountStaysAsItIsOnBothRoads)
+{
+    const QString ours = "Pat|Lee|pat@example.com|KEY-15|ACA|user-15|-1";
+    const QString lastYears = "||ann@example.com|KEY1|ACA||0";
+    const struct {
+        bool single;
+        bool accountThisYear;
+        bool accountLastYear;
+        QString after;
+    } cases[] = {
+        {false, true, true, ours},      {false, true, false, ours},      {false, false, true, lastYears},
+        {false, false, false, ""},      {true, true, true, ours},        {true, false, true, lastYears},
+    };
+    const QString account = "SELECT Efile_FIRSTNAME, Efile_LASTNAME, Efile_EMAIL, PRODUCTKEY, PRODUCTNAME, UserID, AccountCreated FROM EfileAccount";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.single ? "single" : "all") << " this year " << c.accountThisYear << " last year "
+                                        << c.accountLastYear);
+        Db().Execute("DELETE FROM COMPANY");
+        Db().Execute("DELETE FROM PERSON");
+        Db().Execute("DELETE FROM Recipient");
+        Db().Execute("DELETE FROM EfileAccount");
+        Db().Execute("DELETE FROM PriorVersionLocation");
+        if (c.accountThisYear)
+            Db().Execute("INSERT INTO EfileAccount (Efile_FIRSTNAME, Efile_LASTNAME, Efile_EMAIL, PRODUCTKEY, PRODUCTNAME, UserID, AccountCreated) "
+                         "VALUES ('Pat', 'Lee', 'pat@example.com', 'KEY-15', 'ACA', 'user-15', '-1')");
+        if (c.single)   // a company this year: the one-company road
+            Db().Execute("INSERT INTO COMPANY (COMPANYID, COMP_ID, NAME, OFFICECODE) VALUES (1, '55-5555555', 'Own Co', '0001')");
+        ASSERT_TRUE(QFile::remove(priorPath));
+        ASSERT_TRUE(QFile::copy(SharedPriorYearFile(), priorPath));
+        LeaveNobodyBehind();
+        if (!c.accountLastYear) {
+            auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
+            prior->Execute("DELETE FROM EfileAccount");
+        }
+        frmImport* screen = OpenScreenOn(priorPath);
+        if (c.single) {
+            ASSERT_TRUE(screen->lstCompany->Visible());
+            testing_support::Pick(screen->lstCompany, 0);
+            dialogs.ExpectMsgBox(testing_support::Containing("has been imported."), ui::vbOK, kTitle);
+        }
+        Click(screen->cmdImport);
+        dialogs.VerifyAndClear();
+        ASSERT_TRUE(screen->ImportDone());
+        EXPECT_EQ(Rows(account), c.after);
+        if (!c.single) {
+            EXPECT_EQ(screen->lblHeader->Caption(), "All previous year data has been imported successfully.");
+        }
+        screen->Unload();
+        testing_support::Settle();
+    }
+}
+
+
+// An address in a territory of the United States kept by an older version with "ZIP" (or nothing)
+// in its ZIP code and the code in its postal code: the postal code is the ZIP code, as every copy
+// into a form reads it, and nobody is asked to mend what is there. A postal code the ZIP reader
+// refuses is listed under its own value; elsewhere in the United States "ZIP" is still no ZIP code.
+TEST_F(PriorYear, ATerritorysZipPlaceholderTakesItsPostalCode)
+{
+    LeaveNobodyBehind();
+    const struct {
+        const char* country;
+        const char* zip;
+        const char* postal;
+        const char* brought;   // ZIP this year
+        const char* listed;    // the listed value; empty: not listed
+    } cases[] = {
+        {"PR", "ZIP", "00961-2345", "00961-2345", ""},
+        {"PR", "", "00961", "00961", ""},
+        {"GU", "96910", "ZIP", "96910", ""},
+        {"VI", "ZIP", "ABC", "", "ABC"},
+        {"US", "ZIP", "00961", "", "ZIP"},
+    };
+    {
+        auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
+        int n = 0;
+        for (const auto& c : cases) {
+            ++n;
+            prior->Execute(QStringLiteral("INSERT INTO Person (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, CHKSSN, STATE, ZIP, POSTALCODE, "
+                                          "COUNTRYCODE) VALUES (?, 4, ?, 'Case', 'Isle', '', -1, '', ?, ?, ?)"),
+                           {300 + n, QStringLiteral("403-10-%1").arg(n, 4, 10, QLatin1Char('0')), QString::fromLatin1(c.zip),
+                            QString::fromLatin1(c.postal), QString::fromLatin1(c.country)});
+        }
+    }
+    frmImport* screen = OpenScreenOn(priorPath);
+    dialogs.ExpectMsgBox(testing_support::Containing("this year's rules refuse"), ui::vbOK, kTitle);
+    Click(screen->cmdImport);
+    dialogs.VerifyAndClear();
+    ASSERT_TRUE(screen->ImportDone());
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString ssn = QStringLiteral("403-10-%1").arg(++n, 4, 10, QLatin1Char('0'));
+        SCOPED_TRACE(ssn.toStdString() + " " + c.country + " " + c.zip + "/" + c.postal);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT ZIP FROM PERSON WHERE SSN = '%1'").arg(ssn)), QLatin1String(c.brought));
+        const QString listed =
+            Rows(QStringLiteral("SELECT NOTES || '|' || Notes2 FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' AND SSN = '%1'").arg(ssn));
+        if (QByteArray(c.listed).isEmpty())
+            EXPECT_EQ(listed, QString());
+        else
+            EXPECT_TRUE(listed.contains(QLatin1String(c.listed)) && listed.contains(QLatin1String("ZIP"))) << listed.toStdString();
+    }
+}
+
+
+// Last year's file is only read: in a folder that can be written, in a read-only folder, on a full
+// disk, and with a log of its own beside it in a read-only folder (read with it from a private
+// copy), its companies are listed and brought over, and not a byte beside it or in it changes (no
+// log or index is made beside it).
+TEST_F(PriorYear, LastYearsFileIsOnlyReadWhereverItLies)
+{
+    using testing_support::TestMount;
+    enum Place { Writable, ReadOnly, Full };
+    const struct {
+        const char* place;
+        Place where;
+        bool logBeside;
+    } cases[] = {{"writable folder", Writable, false},
+                 {"read-only folder", ReadOnly, false},
+                 {"full disk", Full, false},
+                 {"read-only folder, log beside", ReadOnly, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        Db().Execute("DELETE FROM COMPANY");
+        Db().Execute("DELETE FROM PERSON");
+        Db().Execute("DELETE FROM PriorVersionLocation");
+        const QString last = folder->file(QStringLiteral("last-%1").arg(&c - cases));
+        ASSERT_TRUE(QDir().mkpath(last));
+        const QString path = last + "/W2014.mdb";
+        ASSERT_TRUE(QFile::copy(SharedPriorYearFile(), path));
+        if (c.logBeside) {
+            auto prior = db::Database::Open(path, QString::fromLatin1(kPriorYearPassword));
+            prior->Execute("INSERT INTO Company (CompanyID, COMP_ID, NAME, OFFICECODE) VALUES (30, '44-4444444', 'Delta Logged', '0001')");
+            testing_support::LeaveLogBehind(path, [&] { prior.reset(); });
+        }
+        QString refused;
+        std::unique_ptr<TestMount> mount = c.where == Full       ? TestMount::SmallDisk(last, 4 * 1024 * 1024, &refused)
+                                           : c.where == ReadOnly ? TestMount::ReadOnly(last, &refused)
+                                                                 : nullptr;
+        if (c.where != Writable && !mount)
+            GTEST_SKIP() << refused.toStdString();
+        if (c.where == Full)
+            testing_support::FillDisk(last);
+        const auto before = testing_support::FolderFiles(last + "/");
+
+        frmImport* screen = OpenScreenOn(path);
+        EXPECT_EQ(screen->lstCompanies->ListCount(), c.logBeside ? 4 : 3);
+        EXPECT_EQ(testing_support::FolderFiles(last + "/"), before);   // while it is open too
+        dialogs.ExpectMsgBox(testing_support::Containing("not brought over"), ui::vbOK, kTitle);
+        Click(screen->cmdImport);
+        dialogs.VerifyAndClear();
+        EXPECT_TRUE(screen->ImportDone());
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM COMPANY"), c.logBeside ? 4 : 3);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM COMPANY WHERE NAME = 'Delta Logged'"), c.logBeside ? 1 : 0);
+        screen->Unload();
+        testing_support::Settle();
+        EXPECT_EQ(testing_support::FolderFiles(last + "/"), before);
+    }
+}
+
+// A file of another layout is read by the columns it has: a Person or Company table without some
+// columns is read as if they held what a new row of this year's holds (an employee's SSN layout
+// read from the SSN), so that the offer's counts and the roll-over read the same list; nothing is
+// said in the engine's words.
+TEST_F(PriorYear, AFileOfAnotherLayoutIsReadByTheColumnsItHas)
+{
+    LeaveNobodyBehind();
+    {
+        auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
+        prior->Execute("INSERT INTO Person (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, CHKSSN) VALUES (20, 9, '98-7654320', 'Biz', '', '', 0)");
+        // Last year's tables without the second name line, the SSN layout mark, the telephone and
+        // the country.
+        prior->Execute("CREATE TABLE Person2 AS SELECT PERSID, COMPANYID, SSN, FNAME, MNAME, LNAME, ADDRESS1, CITY, STATE, ZIP FROM Person");
+        prior->Execute("DROP TABLE Person");
+        prior->Execute("ALTER TABLE Person2 RENAME TO Person");
+        prior->Execute("CREATE TABLE Company2 AS SELECT CompanyID, COMP_ID, NAME, OFFICECODE, CITY FROM Company");
+        prior->Execute("DROP TABLE Company");
+        prior->Execute("ALTER TABLE Company2 RENAME TO Company");
+    }
+    frmImport* screen = OpenScreenOn(priorPath);
+    ASSERT_EQ(screen->lstCompanies->ListCount(), 3);
+    // The EIN holder stays behind, as one with the mark would.
+    EXPECT_EQ(screen->lblMessage->Caption(), "Total Companies:  3\r\nTotal Employees:  4");
+    dialogs.ExpectMsgBox(testing_support::Containing("Employee Biz (98-7654320) of Alpha Tools: SSN not in the SSN layout"), ui::vbOK, kTitle);
+    Click(screen->cmdImport);
+    dialogs.VerifyAndClear();
+    ASSERT_TRUE(screen->ImportDone());
+    EXPECT_EQ(Rows("SELECT COMPANYID, PERSID, SSN, NAME2, CHKSSN, COUNTRYCODE FROM PERSON ORDER BY COMPANYID, PERSID"),
+              "1|1|400-10-0002||-1|US;1|2|400-10-0001||-1|US;2|1|900-10-0001||-1|US;3|1|120-10-0001||-1|US");
+    EXPECT_EQ(Rows("SELECT CompanyID, NAME, OFFICECODE FROM COMPANY ORDER BY CompanyID"), "1|Bravo's Bakery|0001;2|Alpha Tools|0002;3|Charlie Co|0001");
+    EXPECT_EQ(screen->lblTotalPayees->Caption(), "4 (1 not brought over)");
+}
+
+// A value longer than this year's column takes (last year's file of another layout) is named with
+// its record and column, on either road, and nothing is changed; the company is listed all the same.
+TEST_F(PriorYear, AValueTooLongForThisYearsColumnIsNamedAndNothingChanges)
+{
+    LeaveNobodyBehind();
+    const QString longName = QString(57, QLatin1Char('L'));
+    {
+        auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
+        prior->Execute("CREATE TABLE Company2 (CompanyID INTEGER, COMP_ID TEXT(10), NAME TEXT(80), OFFICECODE TEXT(4), CITY TEXT(80))");
+        prior->Execute("INSERT INTO Company2 SELECT CompanyID, COMP_ID, NAME, OFFICECODE, CITY FROM Company");
+        prior->Execute("DROP TABLE Company");
+        prior->Execute("ALTER TABLE Company2 RENAME TO Company");
+        prior->Execute("UPDATE Company SET NAME = ? WHERE CompanyID = 9", {longName});
+        prior->Execute("CREATE TABLE Person2 (PERSID INTEGER, COMPANYID INTEGER, SSN TEXT(11), FNAME TEXT(40), LNAME TEXT(40), "
+                       "NAME2 TEXT(40), CHKSSN INTEGER, CITY TEXT(80))");
+        prior->Execute("INSERT INTO Person2 SELECT PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, CHKSSN, CITY FROM Person");
+        prior->Execute("DROP TABLE Person");
+        prior->Execute("ALTER TABLE Person2 RENAME TO Person");
+        prior->Execute("UPDATE Person SET CITY = ? WHERE SSN = '120-10-0001'", {QString(70, QLatin1Char('C'))});
+    }
+    frmImport* screen = OpenScreenOn(priorPath);
+    ASSERT_EQ(screen->lstCompanies->ListCount(), 3);
+    QStringList listed;
+    for (int i = 0; i < screen->lstCompanies->ListCount(); ++i)
+        listed << screen->lstCompanies->List(i);
+    EXPECT_TRUE(listed.join('\n').contains(longName));   // listed by its whole name
+    dialogs.ExpectMsgBox("The prior year data could not be imported (The company " + longName +
+                             " (22-2222222): its NAME holds 57 characters, and this year's column takes 50). Nothing was changed.",
+                         ui::vbOK, kTitle);
+    Click(screen->cmdImport);
+    dialogs.VerifyAndClear();
+    EXPECT_FALSE(screen->ImportDone());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM COMPANY"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON"), 0);
+
+    // One company at a time: the employee's city is named the same way.
+    Db().Execute("INSERT INTO COMPANY (COMPANYID, COMP_ID, NAME, OFFICECODE) VALUES (1, '55-5555555', 'Own Co', '0001')");
+    screen->Unload();
+    testing_support::Settle();
+    screen = OpenScreenOn(priorPath);
+    ASSERT_TRUE(screen->lstCompany->Visible());
+    int charlie = -1;
+    for (int i = 0; i < screen->lstCompany->ListCount(); ++i)
+        if (screen->lstCompany->List(i).contains("Charlie"))
+            charlie = i;
+    ASSERT_GE(charlie, 0);
+    testing_support::Pick(screen->lstCompany, charlie);
+    dialogs.ExpectMsgBox("The company could not be imported (The employee Ed Poe (120-10-0001): its CITY holds 70 characters, and this "
+                         "year's column takes 50). Nothing was changed.",
+                         ui::vbOK, kTitle);
+    Click(screen->cmdImport);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Rows("SELECT COMPANYID FROM COMPANY"), "1");
 }
 
 } // namespace
