@@ -226,6 +226,7 @@ Outcome Upload(const QStringList& args)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    os::UseProgramLocale();
     QStringList args = app.arguments();
     args.removeFirst();
     const auto arg = [&](int i) { return i < args.size() ? args[i] : QString(); };
