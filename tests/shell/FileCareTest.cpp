@@ -162,20 +162,25 @@ TEST_F(FileCare, ABackupNeverReplacesAnotherWithoutBeingAsked)
     Sql("INSERT INTO COMPANY (COMPANYID) VALUES (91)");
     const QString first = BackupPathAt(now);
     backUp(first, [&] { dialogs.ExpectMsgBox("ACA" + saved + first + "\r\nACA program is now closed. ", ui::vbOK); });
-    ASSERT_TRUE(OpenProgramDatabase());
+    // The program started again: the main window opens the database.
+    gBackupDone = 0;
+    Start();
+    ASSERT_TRUE(gDatabase().IsOpen());
     Sql("INSERT INTO COMPANY (COMPANYID) VALUES (92)");
-    const QString second = BackupPathAt(now.addSecs(20));
+    const QString second = BackupPathAt(now);
     EXPECT_EQ(second, first.left(first.size() - 4) + "-2.bkp");
     backUp(second, [&] { dialogs.ExpectMsgBox("ACA" + saved + second + "\r\nACA program is now closed. ", ui::vbOK); });
     EXPECT_EQ(CompaniesIn(first, 92), 0) << "the first backup keeps its own state";
     EXPECT_EQ(CompaniesIn(second, 92), 1);
 
     // The older backup chosen in the box: No brings the box back, and a cancel there changes nothing.
-    ASSERT_TRUE(OpenProgramDatabase());
+    // The program started again: the main window opens the database.
+    gBackupDone = 0;
+    Start();
+    ASSERT_TRUE(gDatabase().IsOpen());
     const QByteArray before = testing_support::FileBytes(first);
     const QString question = first + " already exists.\r\nDo you want to replace it?";
     ended = 0;
-    gBackupDone = 0;
     backUp(first, [&] {
         dialogs.ExpectMsgBox(question, ui::vbNo);
         dialogs.ExpectSaveFile("");
@@ -195,8 +200,11 @@ TEST_F(FileCare, ABackupNeverReplacesAnotherWithoutBeingAsked)
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(first).constData(), &st), 0);
     EXPECT_NE(st.st_ino, old);
-    EXPECT_EQ(QDir(folder->file("Backup")).entryList(QDir::Files),
-              QStringList({QFileInfo(first).fileName(), QFileInfo(second).fileName()}));
+    QStringList names = QDir(folder->file("Backup")).entryList(QDir::Files);
+    names.sort();
+    QStringList expected{QFileInfo(first).fileName(), QFileInfo(second).fileName()};
+    expected.sort();
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(FileCare, TheDialogSitsOverTheMainWindowAndClosesTheWorkingWindows)
