@@ -1,6 +1,6 @@
 // The e-file on a program folder that has turned read-only under the running program: the run
-// says in its own words that the upload workbook cannot be written, however the error log fares;
-// nothing is marked.
+// says in its own words, with the cause, that the upload workbook cannot be written, however the
+// error log fares; nothing is marked.
 #include "TaxEfileFixture.h"
 #include "support/FaultyFiles.h"
 #include <QFile>
@@ -28,6 +28,7 @@ TEST_F(TaxEfileTest, AReadOnlyProgramFolderIsNamedByTheRunNotByTheErrorLog)
     EXPECT_FALSE(said.join("\n").contains(QStringLiteral("error.log"))) << said.join("\n").toStdString();
     EXPECT_TRUE(said.join("\n").contains(QStringLiteral("The upload workbook of Form 1095-C could not be written:\n")))
         << said.join("\n").toStdString();
+    EXPECT_TRUE(said.join("\n").contains(QStringLiteral(" is on read-only media."))) << said.join("\n").toStdString();
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM [1095C] ORDER BY rowid")), forms);
     f->Unload();
     Settle();
