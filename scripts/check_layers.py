@@ -33,8 +33,9 @@ RANKS = {
 # The platform libraries that may use one another.
 PLATFORM_USES = {
     "platform/db": {"platform/os"},
-    "platform/report": {"platform/db", "platform/ui"},
+    "platform/report": {"platform/db", "platform/ui", "platform/os"},
     "platform/help": {"platform/ui"},
+    "platform/workbook": {"platform/os"},
 }
 # Test folders that are not a library's own: the harness links only the platform; its tools and the
 # catalog tests see the whole program.

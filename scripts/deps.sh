@@ -10,6 +10,7 @@ PKGS=(
   fonts-dejavu-core fonts-liberation python3
   poppler-utils
   libcups2-dev cups-daemon cups-client
+  locales-all
 )
 missing=()
 for p in "${PKGS[@]}"; do

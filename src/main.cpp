@@ -2,6 +2,7 @@
 // main window is gone.
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
+#include "platform/os/System.h"
 #include "platform/ui/AppFont.h"
 #include "platform/ui/Forms.h"
 #include <QApplication>
@@ -10,6 +11,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    os::UseProgramLocale();
     QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
     ui::InstallApplicationFont();
     Main();

@@ -1226,7 +1226,7 @@ void frmCompany::SaveStoredCompany(bool isSave)
         if (!SaveCompData() || !UpdateCompanyInForms())
             return;
         if (!work.Commit()) {
-            ui::MsgBox(QStringLiteral("The company could not be saved; nothing was changed."),
+            ui::MsgBox(QStringLiteral("The company could not be saved; nothing was changed.\r\n") + work.Error(),
                        ui::vbOKOnly + ui::vbCritical, kTitle);
             return;
         }

@@ -365,7 +365,7 @@ bool SaveCompData()
     db::Transaction work(gDatabase().GetDBHandle());
     QString error;
     if (!RunStep(sql, p, QStringLiteral("SaveCompData"), error) || !work.Commit()) {
-        ShowStoreFailure(QStringLiteral("The company could not be saved; nothing was changed."), error);
+        ShowStoreFailure(QStringLiteral("The company could not be saved; nothing was changed."), error.isEmpty() ? work.Error() : error);
         return false;
     }
     return true;
@@ -429,7 +429,7 @@ bool InsertCoRec()
     db::Transaction work(gDatabase().GetDBHandle());
     QString error;
     if (!RunStep(sql, p, QStringLiteral("InsertCoRec"), error) || !work.Commit()) {
-        ShowStoreFailure(QStringLiteral("The company could not be added; nothing was saved."), error);
+        ShowStoreFailure(QStringLiteral("The company could not be added; nothing was saved."), error.isEmpty() ? work.Error() : error);
         return false;
     }
     return true;
@@ -513,7 +513,8 @@ bool UpdateCompanyInForms()
                         QStringLiteral("Update %1 Company Info").arg(t), error);
     }
     if (!ok || !work.Commit()) {
-        ShowStoreFailure(QStringLiteral("The company's tax forms could not be updated; nothing was changed."), error);
+        ShowStoreFailure(QStringLiteral("The company's tax forms could not be updated; nothing was changed."),
+                         error.isEmpty() ? work.Error() : error);
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "data/DatabaseFile.h"
+#include "platform/os/System.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/TableCatalog.h"
@@ -86,7 +87,7 @@ DatabaseFileCheck NoPlaceVerdict(const QString& path, const db::NoPlaceForCopy& 
         remedy = QStringLiteral("make that folder");
         break;
     default:
-        why = QStringLiteral("the system reports of that folder: ") + QString::fromLocal8Bit(std::strerror(e.systemError()));
+        why = QStringLiteral("the system reports of that folder: ") + os::SystemErrorText(e.systemError());
         remedy = QStringLiteral("mend that folder");
     }
     return Verdict(DatabaseFileState::NoPlaceToRead,

@@ -9,6 +9,10 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString gAppHelpFile;
 
@@ -168,15 +172,40 @@ QString ErrorLogPath()
 
 bool WriteErrorLog(bool condition, const QString& message, const QString& /*unused1*/, const QString& /*unused2*/)
 {
-    if (!condition) {
-        QFile file(ErrorLogPath());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-            throw std::runtime_error(QStringLiteral("Cannot open %1: %2").arg(file.fileName(), file.errorString()).toStdString());
-        const QDateTime now = QDateTime::currentDateTime();
-        file.write((now.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char('\t') + now.toString(QStringLiteral("HH:mm:ss"))
-                    + QLatin1Char('\t') + message + QStringLiteral("\r\n"))
-                       .toUtf8());
+    if (condition)
+        return condition;
+    // The log is a help to whoever looks into a failure later, never a step of the action that
+    // writes it: a log that cannot be opened or takes only part of the line (a full or read-only
+    // disk) is passed over, and the action goes on to say what happened in its own words.
+    const int fd = ::open(QFile::encodeName(ErrorLogPath()).constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return condition;
+    struct stat st {};
+    const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+    QByteArray line;
+    // A line an earlier write left cut short gets its end, so that this entry starts a line of its own.
+    char last = '\n';
+    if (before > 0 && ::pread(fd, &last, 1, before - 1) == 1 && last != '\n')
+        line = "\r\n";
+    const QDateTime now = QDateTime::currentDateTime();
+    line += (now.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char('\t') + now.toString(QStringLiteral("HH:mm:ss"))
+             + QLatin1Char('\t') + message + QStringLiteral("\r\n"))
+                .toUtf8();
+    qsizetype done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd, line.constData() + done, size_t(line.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            break;
     }
+    // Whole or not at all: a part that did not fit is taken back.
+    if (done < line.size() && before >= 0 && ::ftruncate(fd, before) != 0) {
+        // The part stays; the next entry starts a line of its own all the same.
+    }
+    ::close(fd);
     return condition;
 }
 

@@ -48,8 +48,9 @@ int MessageBoxEx(const QString& text, const QString& title, int iconStyle, int d
 // media, in the folder of the user's own that stands in for it (os::StandInFolder).
 QString ErrorLogPath();
 
-// Appends "mm-dd-yyyy<tab>hh:mm:ss<tab>message" to the error log (ErrorLogPath) when condition is
-// false; returns condition.
+// Appends the line "mm-dd-yyyy<tab>hh:mm:ss<tab>message" to the error log (ErrorLogPath) when
+// condition is false; returns condition. Never throws: a log that cannot be written (a full or
+// read-only disk) is passed over, and a line that did not fit whole is taken back.
 bool WriteErrorLog(bool condition, const QString& message, const QString& unused1 = QString(),
                    const QString& unused2 = QString());
 

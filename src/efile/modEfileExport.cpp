@@ -5,13 +5,16 @@
 #include "data/Services.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/os/System.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QStringEncoder>
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <stdexcept>
 
 namespace {
@@ -146,8 +149,14 @@ bool SaveAsExcel(const QString& formText, QString* error, int* rows)
         return Fail(error, QStringLiteral("The database is not open."));
 
     const QString target = UploadWorkbookPath(formText);
-    if (!QDir().mkpath(AppPath() + QStringLiteral("E-file")))
-        return Fail(error, QStringLiteral("The folder %1 could not be created.").arg(AppPath() + QStringLiteral("E-file")));
+    const QString efileFolder = AppPath() + QStringLiteral("E-file");
+    if (!QDir().mkpath(efileFolder)) {
+        // The system's answer names the cause (a read-only or full disk).
+        const int cause = ::mkdir(QFile::encodeName(efileFolder).constData(), 0777) == 0 ? 0 : errno;
+        if (cause != 0)
+            return Fail(error, QStringLiteral("The folder %1 could not be created. ").arg(efileFolder)
+                                   + os::FileWriteErrorText(cause, efileFolder));
+    }
     const QString partial = target + QStringLiteral(".partial");
     QFile::remove(partial);
 

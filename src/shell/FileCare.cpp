@@ -7,6 +7,7 @@
 #include "data/Services.h"
 #include "platform/db/Database.h"
 #include "platform/os/Files.h"
+#include "platform/os/System.h"
 #include <memory>
 #include <vector>
 #include "platform/ui/Dialogs.h"
@@ -205,25 +206,7 @@ int RenameSynced(const QString& from, const QString& to)
     return fs.SyncFolder(QFileInfo(to).absolutePath());
 }
 
-QString FileErrorText(int error, const QString& path)
-{
-    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return QStringLiteral("The disk is full.");
-    case EROFS:
-        return QStringLiteral("The folder ") + folder + QStringLiteral(" is on read-only media.");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("The folder ") + folder + QStringLiteral(" cannot be written to.");
-    case ENOENT:
-        return QStringLiteral("The folder ") + folder + QStringLiteral(" does not exist.");
-    default:
-        return QStringLiteral("The system reports: ") + QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
-    }
-}
+QString FileErrorText(int error, const QString& path) { return os::FileWriteErrorText(error, path); }
 
 QString DatabaseFilePath() { return os::FollowLinks(LivePath()); }
 QString CompactionCopyPath() { return QFileInfo(DatabaseFilePath()).absolutePath() + QStringLiteral("/w20152.mdb"); }
@@ -543,7 +526,7 @@ void TellProgramFolderUnusable(int error)
 void TellNoLocks(int error)
 {
     const QString folder = QDir::toNativeSeparators(QDir::cleanPath(AppPath()));
-    Log(QStringLiteral("No lock can be held in ") + folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
+    Log(QStringLiteral("No lock can be held in ") + folder + QStringLiteral(": ") + os::SystemErrorText(error));
     ui::MsgBox(QStringLiteral("The file system of the folder ") + folder + QStringLiteral(" keeps no locks, so the program ")
                    + QStringLiteral("cannot keep a second copy from opening the same database.") + kNewLine
                    + QStringLiteral("Please make sure that only one copy of the program works with this folder at a time."),
@@ -667,7 +650,7 @@ ProgramFolderState TakeProgramFolder()
         // Another user's copy may hold it: this user cannot tell, so the file is left alone.
         TellCannotStart(QStringLiteral("it cannot open its lock file."),
                         QStringLiteral("The file ") + LockPath() + QStringLiteral(" cannot be opened by this user: ")
-                            + QString::fromLocal8Bit(std::strerror(lock->Error())) + QLatin1Char('.'),
+                            + os::SystemErrorText(lock->Error()) + QLatin1Char('.'),
                         QStringLiteral("If no copy of the program is running, please delete the file, or start the program ")
                             + QStringLiteral("as the user who owns it."));
         return ProgramFolderState::CannotUse;

@@ -271,14 +271,15 @@ QString BackupPathAt(const QDateTime& when)
 {
     const QString name = AppPath() + QStringLiteral("Backup/") + kACA + QStringLiteral("-Bkp_")
                          + when.toString(QStringLiteral("yyyy-MM-dd--HHmm"));
-    // The clock shows the same minute twice where it goes back (the autumn change): a backup made
-    // in another minute than `when` that has its name keeps it, and the next free name is
-    // proposed. A backup of the same minute has the name of this one, which may replace it.
-    const auto sameMinute = [&when](const QString& path) {
-        return QFileInfo(path).lastModified().toSecsSinceEpoch() / 60 == when.toSecsSinceEpoch() / 60;
+    // The name proposed is one no file has: a second backup in the same minute, a minute the clock
+    // shows twice (the autumn change) or a clock set back (a new year tried out ahead) gets the
+    // next free name, as the restore's kept copies do. A link at a name takes it too.
+    const auto taken = [](const QString& path) {
+        const QFileInfo info(path);
+        return info.exists() || info.isSymLink();
     };
     QString path = name + QStringLiteral(".bkp");
-    for (int n = 2; QFileInfo::exists(path) && !sameMinute(path); ++n)
+    for (int n = 2; taken(path); ++n)
         path = name + QStringLiteral("-%1.bkp").arg(n);
     return path;
 }

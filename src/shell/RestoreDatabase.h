@@ -27,8 +27,8 @@ bool RestoreDatabaseAtStart(const QString& database);
 QString ChooseBackupFile();
 
 // The backup file proposed at a given moment: Backup/ACA-Bkp_yyyy-mm-dd--hhmm.bkp in the
-// program folder. Where a backup of another moment has that name already (the clock went back an
-// hour), the first free name ACA-Bkp_yyyy-mm-dd--hhmm-<n>.bkp from n = 2.
+// program folder, or, where a file (a backup of the same minute, of a minute the clock showed
+// before) has that name already, the first free name ACA-Bkp_yyyy-mm-dd--hhmm-<n>.bkp from n = 2.
 QString BackupPathAt(const QDateTime& when);
 
 // Whether the database may be replaced by a backup: false, with the user told why, when it cannot

@@ -1,4 +1,5 @@
 #include "data/DBObj.h"
+#include "support/FaultyFiles.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include <gtest/gtest.h>
@@ -120,6 +121,45 @@ TEST(Services, WriteErrorLogAppendsOnlyWhenTheConditionIsFalse)
                                   "\\d\\d-\\d\\d-\\d{4}\\t\\d\\d:\\d\\d:\\d\\d\\tsecond\\r\\n$");
     EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
     EXPECT_TRUE(text.startsWith(QDate::currentDate().toString("MM-dd-yyyy")));
+}
+
+// The error log is a help, never a step of the action that writes it: a log that cannot be opened
+// is passed over without a word or an exception, a line that did not fit whole is taken back, and
+// a line an earlier run left cut short gets its end before the next entry.
+TEST(Services, TheErrorLogNeverStopsItsCallerAndKeepsWholeLines)
+{
+    using namespace testing_support;
+    const QRegularExpression stamp("\\d\\d-\\d\\d-\\d{4}\\t\\d\\d:\\d\\d:\\d\\d\\t");
+    {
+        SCOPED_TRACE("a log that cannot be opened");
+        ProgramFolder folder(false);
+        ASSERT_TRUE(QDir().mkpath(folder.file("error.log")));
+        bool returned = false;
+        EXPECT_NO_THROW(returned = WriteErrorLog(false, "lost"));
+        EXPECT_FALSE(returned);
+    }
+    {
+        SCOPED_TRACE("a line cut short by an earlier run");
+        ProgramFolder folder(false);
+        WriteFile(folder.file("error.log"), "04-01-2016\t10:00:00\tcut sh");
+        WriteErrorLog(false, "next");
+        const QString text = QString::fromUtf8(FileBytes(folder.file("error.log")));
+        EXPECT_TRUE(QRegularExpression("^04-01-2016\\t10:00:00\\tcut sh\\r\\n" + stamp.pattern() + "next\\r\\n$").match(text).hasMatch())
+            << text.toStdString();
+    }
+    {
+        SCOPED_TRACE("a disk with room for part of a line");
+        ProgramFolder folder(false);
+        QString refused;
+        auto disk = TestMount::SmallDisk(folder.path(), 64 * 1024, &refused);
+        if (!disk)
+            GTEST_SKIP() << refused.toStdString();
+        EXPECT_FALSE(WriteErrorLog(false, "before the disk filled"));
+        const QByteArray before = FileBytes(folder.file("error.log"));
+        FillDisk(folder.path(), 16);
+        EXPECT_NO_THROW(WriteErrorLog(false, QString(4096, QLatin1Char('x'))));
+        EXPECT_EQ(FileBytes(folder.file("error.log")), before) << "a part of the line was left";
+    }
 }
 
 TEST(Services, ShowWinHelpChecksTheHelpFileAndTheCommand)

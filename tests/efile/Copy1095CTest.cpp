@@ -6,10 +6,15 @@
 #include "data/TextRoutines.h"
 #include "efile/modCreateEfileIRS.h"
 #include "efile/modEfileExport.h"
+#include "platform/os/System.h"
 #include "platform/workbook/Workbook.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <clocale>
+#include <map>
+#include <string>
+#include <zip.h>
 
 using namespace efile_test;
 
@@ -693,6 +698,57 @@ TEST_F(Copy1095CTest, OtherFormCodesCopyNothing)
         EXPECT_TRUE(FinishIRSRecords(in.formLink));
     }
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095C")), 0);
+}
+
+// The upload workbook is the same bytes (its time of writing aside) in every locale: the numbers
+// the writer prints (widths, margins) keep a decimal point once the program's start has set its
+// locale, as a strict reader of the service's side wants them.
+TEST_F(Copy1095CTest, TheUploadWorkbookIsTheSameInEveryLocale)
+{
+    IRSRecordInput in = Input(EfileMode::MultipleCompanies);
+    ASSERT_EQ(CreateIRSRecord(in).status, IRSRecordStatus::Copied);
+    ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095C")));
+    const QString path = folder.file(QStringLiteral("E-file/1095-C.xlsx"));
+    const auto written = [&] {
+        std::map<std::string, QByteArray> entries;
+        EXPECT_EQ(CreateExcel1095C(), ExportStatus::Saved);
+        int error = 0;
+        zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+        if (!z)
+            return entries;
+        for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+            zip_stat_t st;
+            zip_stat_index(z, zip_uint64_t(i), 0, &st);
+            QByteArray bytes(qsizetype(st.size), '\0');
+            if (zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0)) {
+                zip_fread(f, bytes.data(), st.size);
+                zip_fclose(f);
+            }
+            entries[st.name] = bytes;
+        }
+        zip_discard(z);
+        entries.erase("docProps/core.xml");   // the time it was written
+        return entries;
+    };
+    const std::string kept = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "C");
+    const auto plain = written();
+    ASSERT_TRUE(plain.count("xl/worksheets/sheet1.xml"));
+    int tried = 0;
+    for (const char* locale : {"de_DE.UTF-8", "fr_FR.UTF-8", "tr_TR.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        if (!std::setlocale(LC_ALL, locale))
+            continue;
+        ++tried;
+        os::UseProgramLocale();
+        const auto local = written();
+        EXPECT_EQ(local.size(), plain.size());
+        for (const auto& [name, bytes] : plain)
+            EXPECT_EQ(local.count(name) ? local.at(name) : QByteArray(), bytes) << name;
+    }
+    std::setlocale(LC_ALL, kept.c_str());
+    if (tried == 0)
+        GTEST_SKIP() << "no decimal-comma locale on this system (Debian package locales-all)";
 }
 
 TEST_F(Copy1095CTest, TheWorkbookPutsEveryPageOneBesideItsOwnContinuationPage)

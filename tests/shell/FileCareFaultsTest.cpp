@@ -707,7 +707,10 @@ const FaultCase kCases[] = {
      },
      ChooseBackup,
      [](Faults& t) {
+         // The link at the chosen name is a file there: replaced on the user's word.
          return std::vector<ExpectedBox>{SaveFile(t.BackupFile()),
+                                         Message(t.BackupFile() + " already exists." + kNewLine + "Do you want to replace it?",
+                                                 "Back up ACA Database", ui::vbYes),
                                          Message("ACA database has been saved as: " + kNewLine + t.BackupFile() + kNewLine
                                                      + "ACA program is now closed. ",
                                                  "DAR eva 2015")};

@@ -99,39 +99,112 @@ TEST_F(FileCare, TheBackupNameFollowsTheClock)
     }
 }
 
-// Where the clock goes back an hour, the minutes of that hour come twice: the second backup of a
-// minute does not take the name of the first, an hour older, but the next free one; within the
-// same minute the name stays, as it always does.
-TEST_F(FileCare, ABackupInTheHourTheClockShowsTwiceGetsAFreeName)
+// The name the backup proposes is one no file has, whatever the clock did: a second backup in the
+// same minute, a minute the clock shows twice where it goes back an hour, and a clock set to the
+// new year ahead of time (the file written then carries the machine's own time) each get the next
+// free name, as the restore's kept copies do; a link at a name takes it too.
+TEST_F(FileCare, TheProposedBackupNameIsFreeWhateverTheClock)
 {
     const QTimeZone newYork("America/New_York");
     ASSERT_TRUE(newYork.isValid());
     // 1:30 in the morning of 6 November 2016, in summer time and again an hour later in winter time.
-    const QDateTime first = QDateTime::fromSecsSinceEpoch(QDateTime(QDate(2016, 11, 6), QTime(5, 30), Qt::UTC).toSecsSinceEpoch(), newYork);
-    const QDateTime second = first.addSecs(3600);
-    ASSERT_EQ(first.toString("hh:mm"), "01:30");
-    ASSERT_EQ(second.toString("hh:mm"), "01:30");
-    const QString name = folder->file("Backup/ACA-Bkp_2016-11-06--0130");
-    QDir().mkpath(folder->file("Backup"));
+    const QDateTime autumn = QDateTime::fromSecsSinceEpoch(QDateTime(QDate(2016, 11, 6), QTime(5, 30), Qt::UTC).toSecsSinceEpoch(), newYork);
+    ASSERT_EQ(autumn.addSecs(3600).toString("hh:mm"), "01:30");
+    const QDateTime newYear(QDate(2017, 1, 1), QTime(0, 0, 10));
     const auto backUpAt = [](const QString& path, const QDateTime& when) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("backup");
         f.flush();
-        ASSERT_TRUE(f.setFileTime(when.addSecs(20), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
     };
+    struct Case {
+        const char* name;
+        QDateTime first;    // the backup made, with the time its file carries
+        QDateTime second;   // the moment of the next backup
+        QString stem;
+    };
+    const std::vector<Case> cases = {
+        {"the same minute", QDateTime(QDate(2016, 3, 31), QTime(9, 5, 1)), QDateTime(QDate(2016, 3, 31), QTime(9, 5, 40)),
+         "ACA-Bkp_2016-03-31--0905"},
+        {"the hour the clock shows twice", autumn, autumn.addSecs(3600), "ACA-Bkp_2016-11-06--0130"},
+        {"the new year under a clock set ahead", QDateTime::currentDateTime(), newYear, "ACA-Bkp_2017-01-01--0000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = folder->file("Backup/" + c.stem);
+        EXPECT_EQ(BackupPathAt(c.second).toStdString(), (name + ".bkp").toStdString());
+        backUpAt(name + ".bkp", c.first);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(BackupPathAt(c.second).toStdString(), (name + "-2.bkp").toStdString());
+        backUpAt(name + "-2.bkp", c.second);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(QFile::link(folder->file("nowhere"), name + "-3.bkp"));
+        EXPECT_EQ(BackupPathAt(c.second.addSecs(5)).toStdString(), (name + "-4.bkp").toStdString());
+    }
+}
 
-    EXPECT_EQ(BackupPathAt(first).toStdString(), (name + ".bkp").toStdString());
-    backUpAt(name + ".bkp", first);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(BackupPathAt(first.addSecs(10)).toStdString(), (name + ".bkp").toStdString()) << "a second backup of the same minute";
-    EXPECT_EQ(BackupPathAt(second).toStdString(), (name + "-2.bkp").toStdString());
-    backUpAt(name + "-2.bkp", second);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(BackupPathAt(second.addSecs(10)).toStdString(), (name + "-2.bkp").toStdString());
-    // That minute a third time (the clock set to another zone): the next free name again.
-    EXPECT_EQ(BackupPathAt(QDateTime(QDate(2016, 11, 6), QTime(1, 30), QTimeZone(-7 * 3600))).toStdString(),
-              (name + "-3.bkp").toStdString());
+// Two backups in one minute under the names the box proposes are two files, each with its own
+// state; saving over an older backup chosen in the box asks first, and only a Yes replaces it (by
+// the rename of a new file, never by writing into the old one).
+TEST_F(FileCare, ABackupNeverReplacesAnotherWithoutBeingAsked)
+{
+    Start();
+    const QString saved = QStringLiteral(" database has been saved as: \r\n");
+    const auto backUp = [&](const QString& chosen, const std::function<void()>& answers) {
+        dialogs.ExpectSaveFile(chosen);
+        answers();
+        BackupDatabase();
+        ui::DoEvents();
+        dialogs.VerifyAndClear();
+    };
+    const QDateTime now = QDateTime::currentDateTime();
+    Sql("INSERT INTO COMPANY (COMPANYID) VALUES (91)");
+    const QString first = BackupPathAt(now);
+    backUp(first, [&] { dialogs.ExpectMsgBox("ACA" + saved + first + "\r\nACA program is now closed. ", ui::vbOK); });
+    // The program started again: the main window opens the database.
+    gBackupDone = 0;
+    Start();
+    ASSERT_TRUE(gDatabase().IsOpen());
+    Sql("INSERT INTO COMPANY (COMPANYID) VALUES (92)");
+    const QString second = BackupPathAt(now);
+    EXPECT_EQ(second, first.left(first.size() - 4) + "-2.bkp");
+    backUp(second, [&] { dialogs.ExpectMsgBox("ACA" + saved + second + "\r\nACA program is now closed. ", ui::vbOK); });
+    EXPECT_EQ(CompaniesIn(first, 92), 0) << "the first backup keeps its own state";
+    EXPECT_EQ(CompaniesIn(second, 92), 1);
+
+    // The older backup chosen in the box: No brings the box back, and a cancel there changes nothing.
+    // The program started again: the main window opens the database.
+    gBackupDone = 0;
+    Start();
+    ASSERT_TRUE(gDatabase().IsOpen());
+    const QByteArray before = testing_support::FileBytes(first);
+    const QString question = first + " already exists.\r\nDo you want to replace it?";
+    ended = 0;
+    backUp(first, [&] {
+        dialogs.ExpectMsgBox(question, ui::vbNo);
+        dialogs.ExpectSaveFile("");
+    });
+    EXPECT_EQ(testing_support::FileBytes(first), before);
+    EXPECT_TRUE(gDatabase().IsOpen());
+    EXPECT_EQ(gBackupDone, 0);
+    EXPECT_EQ(ended, 0);
+
+    // Yes: the backup takes the name, as a new file.
+    const ino_t old = [&] { struct stat st {}; return ::stat(QFile::encodeName(first).constData(), &st) == 0 ? st.st_ino : 0; }();
+    backUp(first, [&] {
+        dialogs.ExpectMsgBox(question, ui::vbYes);
+        dialogs.ExpectMsgBox("ACA" + saved + first + "\r\nACA program is now closed. ", ui::vbOK);
+    });
+    EXPECT_EQ(CompaniesIn(first, 92), 1);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(first).constData(), &st), 0);
+    EXPECT_NE(st.st_ino, old);
+    QStringList names = QDir(folder->file("Backup")).entryList(QDir::Files);
+    names.sort();
+    QStringList expected{QFileInfo(first).fileName(), QFileInfo(second).fileName()};
+    expected.sort();
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(FileCare, TheDialogSitsOverTheMainWindowAndClosesTheWorkingWindows)

@@ -263,6 +263,7 @@ Outcome Answered(const http::PostResult& r)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    os::UseProgramLocale();
     QStringList args = app.arguments();
     args.removeFirst();
     const auto arg = [&](int i) { return i < args.size() ? args[i] : QString(); };

@@ -1,6 +1,7 @@
 #include "PrivateCopy.h"
 #include "Database.h"
 #include "platform/os/Files.h"
+#include "platform/os/System.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,7 +105,7 @@ void removeSpareIfEmpty(const QString& place)
         ::rmdir(native(place).constData());
 }
 
-QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString systemText(int error) { return os::SystemErrorText(error); }
 
 } // namespace
 

@@ -59,7 +59,12 @@ bool Transaction::Commit()
     // savepoint is gone then, and so is the work.
     if (!nested_ && sqlite3_get_autocommit(h) != 0) {
         active_ = false;
-        error_ = QStringLiteral("The transaction was ended by the database engine.");
+        // The engine's words for the failure that ended it (a full disk, a read-only file) name the cause.
+        const int rc = sqlite3_errcode(h);
+        error_ = QStringLiteral("The transaction was ended by the database engine")
+                 + (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW ? QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(h))
+                                                                             : QString())
+                 + QLatin1Char('.');
         return false;
     }
     if (run(h, QStringLiteral("RELEASE ") + name_, &error_)) {

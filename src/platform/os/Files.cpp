@@ -1,4 +1,5 @@
 #include "platform/os/Files.h"
+#include "platform/os/System.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
@@ -193,10 +194,10 @@ QString UserTemporaryFolder(QString* refused)
         return QString();
     };
     if (::mkdir(Native(folder).constData(), 0700) != 0 && errno != EEXIST)
-        return refuse(QStringLiteral("cannot be made: ") + QString::fromLocal8Bit(std::strerror(errno)));
+        return refuse(QStringLiteral("cannot be made: ") + os::SystemErrorText(errno));
     struct stat st {};
     if (::lstat(Native(folder).constData(), &st) != 0)
-        return refuse(QStringLiteral("cannot be looked at: ") + QString::fromLocal8Bit(std::strerror(errno)));
+        return refuse(QStringLiteral("cannot be looked at: ") + os::SystemErrorText(errno));
     if (S_ISLNK(st.st_mode))
         return refuse(QStringLiteral("is a link, not a folder of your own"));
     if (!S_ISDIR(st.st_mode))
@@ -465,12 +466,12 @@ MarkRead ReadMarkAt(int folder)
     const int fd = ::openat(folder, Native(kMarkFile).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         r.missing = errno == ENOENT;
-        r.why = errno == ELOOP ? QStringLiteral("it is a link") : QString::fromLocal8Bit(std::strerror(errno));
+        r.why = errno == ELOOP ? QStringLiteral("it is a link") : os::SystemErrorText(errno);
         return r;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        r.why = QString::fromLocal8Bit(std::strerror(errno));
+        r.why = os::SystemErrorText(errno);
     else if (!S_ISREG(st.st_mode))
         r.why = QStringLiteral("it is no file");
     else if (st.st_uid != ::geteuid())
@@ -483,7 +484,7 @@ MarkRead ReadMarkAt(int folder)
         if (n == ssize_t(bytes.size()))
             r.bytes = bytes;
         else
-            r.why = n < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("it changed while it was read");
+            r.why = n < 0 ? os::SystemErrorText(errno) : QStringLiteral("it changed while it was read");
     }
     ::close(fd);
     return r;

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <QCursor>
 #include <QEventLoop>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -252,7 +254,8 @@ protected:
         }
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !o.overwritePrompt);
+        // The question before replacing a file is asked by GetSaveFileName, once, for every dialog.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         if (!o.defaultExt.isEmpty())
             dialog.setDefaultSuffix(o.defaultExt);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -437,10 +440,32 @@ QString Dialogs::GetOpenFileName(const FileDialogOptions& options)
 
 QString Dialogs::GetSaveFileName(const FileDialogOptions& options)
 {
-    ActivationBack back;
-    detail::BoxScope box;
-    detail::EventLoopScope loop;
-    return DoGetSaveFileName(options);
+    FileDialogOptions o = options;
+    for (;;) {
+        QString path;
+        {
+            ActivationBack back;
+            detail::BoxScope box;
+            detail::EventLoopScope loop;
+            path = DoGetSaveFileName(o);
+        }
+        if (path.isEmpty())
+            return path;
+        // A name typed without an extension gets the dialog's, as the name the file will have.
+        if (!o.defaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += QLatin1Char('.') + (o.defaultExt.startsWith(QLatin1Char('.')) ? o.defaultExt.mid(1) : o.defaultExt);
+        // Asked here rather than inside the dialog, so that every save box asks alike. A link at
+        // the name counts as a file there, whether or not it leads anywhere.
+        const QFileInfo at(path);
+        if (!o.overwritePrompt || (!at.exists() && !at.isSymLink()))
+            return path;
+        if (MsgBox(QDir::toNativeSeparators(path) + QStringLiteral(" already exists.\r\nDo you want to replace it?"),
+                   vbYesNo + vbExclamation + vbDefaultButton2, o.title)
+            == vbYes)
+            return path;
+        // Not replaced: the dialog comes back at that name for another choice.
+        o.fileName = path;
+    }
 }
 
 QString Dialogs::ChoosePrinter(const QString& currentPrinter)

@@ -32,7 +32,9 @@ struct FileDialogOptions {
     QString fileName;              // default name (may hold a folder)
     QString initialDir;
     QString defaultExt;
-    bool overwritePrompt = false;  // save: ask before replacing an existing file
+    // save: ask before replacing an existing file (or a link) at the chosen name; on No the
+    // dialog comes back for another choice. Every save box asks unless a caller says otherwise.
+    bool overwritePrompt = true;
     bool fileMustExist = false;    // open: only existing files
     bool pathMustExist = false;
     // open: the files listed with their names and dates whole, the newest first (by the time each
@@ -54,6 +56,7 @@ public:
     QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
     // The chosen path, or the empty text when cancelled.
     QString GetOpenFileName(const FileDialogOptions& options);
+    // A save dialog's path has the default extension when the name was given none.
     QString GetSaveFileName(const FileDialogOptions& options);
     // The chosen printer's name, or the empty text when cancelled.
     QString ChoosePrinter(const QString& currentPrinter = QString());

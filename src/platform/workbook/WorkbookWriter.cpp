@@ -1,8 +1,39 @@
 #include "platform/workbook/WorkbookWriter.h"
+#include "platform/os/System.h"
 #include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+#include <sys/statvfs.h>
 #include <xlsxwriter.h>
 
 namespace wb {
+
+namespace {
+
+// Why a workbook could not be written to the disk, in the user's words: the library names only its
+// own step ("Zip generic error ZIP_ERRNO"), so the cause is taken from the system's error number,
+// or else from the state of the disk that holds the file.
+QString WriteFailureCause(lxw_error rc, int error, const QString& path)
+{
+    switch (error) {
+    case ENOSPC: case EDQUOT: case EFBIG: case EROFS: case EACCES: case EPERM: case ENOENT:
+        return os::FileWriteErrorText(error, path);
+    default:
+        break;
+    }
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &disk) == 0) {
+        if (disk.f_flag & ST_RDONLY)
+            return os::FileWriteErrorText(EROFS, path);
+        if (disk.f_bavail == 0)
+            return os::FileWriteErrorText(ENOSPC, path);
+    }
+    if (error != 0 && error != EINVAL)
+        return os::FileWriteErrorText(error, path);
+    return QString::fromUtf8(lxw_strerror(rc));
+}
+
+} // namespace
 
 WorkbookWriter::WorkbookWriter(const QString& path, bool streaming) : path_(path)
 {
@@ -180,11 +211,13 @@ bool WorkbookWriter::Close(QString* error)
     if (!closed_) {
         closed_ = true;
         if (book_) {
+            errno = 0;
             const lxw_error rc = workbook_close(book_);  // frees the workbook whatever the outcome
+            const int error = errno;
             book_ = nullptr;
             if (rc != LXW_NO_ERROR && error_.isEmpty())
-                error_ = QStringLiteral("The workbook %1 could not be written: %2")
-                             .arg(QDir::toNativeSeparators(path_), QString::fromUtf8(lxw_strerror(rc)));
+                error_ = QStringLiteral("The workbook %1 could not be written. %2")
+                             .arg(QDir::toNativeSeparators(path_), WriteFailureCause(rc, error, path_));
         }
     }
     if (error)

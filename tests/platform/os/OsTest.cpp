@@ -5,6 +5,9 @@
 #include "platform/os/System.h"
 #include "support/ShellRecorder.h"
 #include <QCoreApplication>
+#include <cerrno>
+#include <clocale>
+#include <string>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
@@ -213,3 +216,22 @@ TEST(System, TicksGuidsAndVersion)
 }
 
 } // namespace
+
+// The system's words are quoted inside the program's English sentences: English in every locale.
+TEST(System, TheSystemsErrorWordsAreEnglishInEveryLocale)
+{
+    const std::string kept = std::setlocale(LC_ALL, nullptr);
+    int tried = 0;
+    for (const char* locale : {"C", "de_DE.UTF-8", "fr_FR.UTF-8", "tr_TR.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        if (!std::setlocale(LC_ALL, locale))
+            continue;
+        ++tried;
+        EXPECT_EQ(os::SystemErrorText(EIO), QStringLiteral("Input/output error"));
+        EXPECT_EQ(os::FileWriteErrorText(ENOSPC, QStringLiteral("/x/y.pdf")), QStringLiteral("The disk is full."));
+        EXPECT_EQ(os::FileWriteErrorText(EROFS, QStringLiteral("/x/y.pdf")), QStringLiteral("The folder /x is on read-only media."));
+        EXPECT_EQ(os::FileWriteErrorText(EIO, QStringLiteral("/x/y.pdf")), QStringLiteral("The system reports: Input/output error."));
+    }
+    std::setlocale(LC_ALL, kept.c_str());
+    EXPECT_GT(tried, 1) << "no other locale on this system (Debian package locales-all)";
+}

@@ -4,11 +4,13 @@
 #include "platform/db/Database.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportControl.h"
+#include "support/FaultyFiles.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Screenshots.h"
 #include "support/TestDatabase.h"
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPointer>
@@ -176,6 +178,68 @@ TEST_F(ControlTest, AFileThatCannotBeWrittenIsAFailure)
     rpt.SetDestination(crptToFile);
     rpt.SetPrintFileName(folder.file(QStringLiteral("no/such/folder/out.pdf")));
     EXPECT_EQ(rpt.PrintReport(), errOutputFailed);
+}
+
+// A preview saved as PDF where the file cannot be written whole (a full disk, a read-only
+// folder): the failure is said with its cause, and nothing is left under the chosen name; a file
+// that was there (the user said to replace it) stays as it was. Written whole, the PDF reads back.
+TEST_F(ControlTest, APdfThatCannotBeWrittenWholeIsSaidAndLeavesNoFile)
+{
+    testing_support::ScriptedDialogs dialogs;
+    rpt.SetDestination(crptToWindow);
+    ASSERT_EQ(rpt.PrintReport(), 0);
+    QPointer<PreviewWindow> preview = rpt.LastPreview();
+    ASSERT_TRUE(preview);
+    const QString place = folder.file(QStringLiteral("pdfs"));
+    ASSERT_TRUE(QDir().mkpath(place));
+    const QString fresh = place + QStringLiteral("/names.pdf");
+    const QString kept = place + QStringLiteral("/kept.pdf");
+    testing_support::WriteFile(kept, "an older PDF");
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<testing_support::TestMount>(QString*)> disk;
+        QString cause;
+    };
+    const std::vector<Case> cases = {
+        {"a full disk",
+         [&](QString* refused) {
+             auto disk = testing_support::TestMount::SmallDisk(place, 256 * 1024, refused);
+             if (disk)
+                 testing_support::FillDisk(place, 1024);
+             return disk;
+         },
+         QStringLiteral("The disk is full.")},
+        {"a read-only folder", [&](QString* refused) { return testing_support::TestMount::ReadOnly(place, refused); },
+         QStringLiteral("The folder ") + place + QStringLiteral(" is on read-only media.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString refused;
+        auto disk = c.disk(&refused);
+        if (!disk) {
+            ADD_FAILURE() << "no test disk: " << refused.toStdString();
+            continue;
+        }
+        for (const QString& chosen : {fresh, kept}) {
+            dialogs.ExpectSaveFile(chosen);
+            if (chosen == kept)
+                dialogs.ExpectMsgBox(kept + QStringLiteral(" already exists.\r\nDo you want to replace it?"), ui::vbYes);
+            dialogs.ExpectMsgBox(QStringLiteral("The PDF could not be saved as:\r\n") + chosen + QStringLiteral("\r\n") + c.cause,
+                                 ui::vbOK, QStringLiteral("Save as PDF"));
+            EXPECT_FALSE(preview->SaveAsPdf());
+            dialogs.VerifyAndClear();
+        }
+        EXPECT_FALSE(QFile::exists(fresh));
+        EXPECT_EQ(testing_support::FileBytes(kept), QByteArray("an older PDF"));
+        EXPECT_EQ(QDir(place).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("part")), QStringList());
+    }
+    dialogs.ExpectSaveFile(kept);
+    dialogs.ExpectMsgBox(kept + QStringLiteral(" already exists.\r\nDo you want to replace it?"), ui::vbYes);
+    EXPECT_TRUE(preview->SaveAsPdf());
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(report_testing::PdfPageText(kept, 2), QStringLiteral("Name 3"));
+    EXPECT_EQ(QDir(place).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("kept.pdf")}));
+    preview->close();
 }
 
 } // namespace

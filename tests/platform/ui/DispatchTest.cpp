@@ -3,6 +3,8 @@
 #include "support/Drivers.h"
 #include "support/ScriptedDialogs.h"
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
@@ -207,6 +209,73 @@ TEST(ScriptedDialogs, AnswersInOrderAndRecordsEveryBox)
     EXPECT_EQ(d.Shown()[2].captions, (QStringList{"All", "Selected"}));
     EXPECT_TRUE(d.Shown()[3].file.overwritePrompt);
     EXPECT_EQ(d.MessageTexts(), (QStringList{"Delete?", "Print which?"}));
+}
+
+// Every save box asks before its choice replaces a file (or a link) that is there; No brings the
+// box back at that name, and only a Yes or a free name comes back to the caller. A name typed
+// without an extension is checked, and returned, with the box's one.
+TEST(SaveFileDialog, AnExistingFileIsReplacedOnlyOnTheUsersWord)
+{
+    QTemporaryDir dir;
+    const QString taken = dir.filePath("taken.bkp");
+    const QString link = dir.filePath("link.bkp");
+    const QString free = dir.filePath("free.bkp");
+    {
+        QFile f(taken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), link));
+    const QString question = " already exists.\r\nDo you want to replace it?";
+    ui::FileDialogOptions o;
+    o.title = "Back up";
+    o.defaultExt = "bkp";
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedDialogs&)> script;
+        QString result;
+        int dialogs;   // times the save box was shown
+    };
+    const std::vector<Case> cases = {
+        {"a free name", [&](ScriptedDialogs& d) { d.ExpectSaveFile(free); }, free, 1},
+        {"a file, replaced", [&](ScriptedDialogs& d) {
+             d.ExpectSaveFile(taken);
+             d.ExpectMsgBox(taken + question, ui::vbYes, QString("Back up"));
+         }, taken, 1},
+        {"a file, not replaced, then a free name", [&](ScriptedDialogs& d) {
+             d.ExpectSaveFile(taken);
+             d.ExpectMsgBox(taken + question, ui::vbNo, QString("Back up"));
+             d.ExpectSaveFile(free);
+         }, free, 2},
+        {"a file, not replaced, then cancelled", [&](ScriptedDialogs& d) {
+             d.ExpectSaveFile(taken);
+             d.ExpectMsgBox(taken + question, ui::vbNo);
+             d.ExpectSaveFile("");
+         }, "", 2},
+        {"a link that leads nowhere", [&](ScriptedDialogs& d) {
+             d.ExpectSaveFile(link);
+             d.ExpectMsgBox(link + question, ui::vbNo);
+             d.ExpectSaveFile("");
+         }, "", 2},
+        {"a name without its extension", [&](ScriptedDialogs& d) {
+             d.ExpectSaveFile(dir.filePath("taken"));
+             d.ExpectMsgBox(taken + question, ui::vbYes);
+         }, taken, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogs d;
+        c.script(d);
+        EXPECT_EQ(ui::dialogs().GetSaveFileName(o), c.result);
+        d.VerifyAndClear();
+        int shown = 0;
+        for (const auto& b : d.Shown())
+            shown += b.kind == "SaveFile";
+        EXPECT_EQ(shown, c.dialogs);
+        // The box comes back at the name that was not replaced.
+        if (shown == 2) {
+            EXPECT_EQ(d.Shown().back().file.fileName, d.Shown()[1].text.left(d.Shown()[1].text.indexOf(" already exists.")));
+        }
+    }
 }
 
 TEST(ScriptedDialogs, LenientAnswersUnexpectedBoxesWithTheirDefaultButton)
