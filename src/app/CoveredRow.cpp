@@ -20,13 +20,6 @@ const QString kSsnOrBirthDate = QStringLiteral("Please enter the Date of birth i
 constexpr int kSsnLength = 11;
 constexpr int kDateLength = 10;
 
-// Punctuation and symbols of the ASCII range, which a name box refuses.
-bool IsRefusedInName(int code)
-{
-    return (code >= 33 && code <= 47) || (code >= 58 && code <= 64) || (code >= 91 && code <= 96)
-        || (code >= 123 && code <= 126);
-}
-
 // A cleaned SSN text that stands for a number: digits, with blanks around them at most.
 bool IsNumberText(const QString& text)
 {
@@ -65,8 +58,11 @@ CoveredRow::CoveredRow(ui::Container* page, CoveredRowOptions options) : options
             if (options_.edited)
                 options_.edited();
         };
-        box->OnKeyPress = [this, k](int& keyAscii) { KeyPress(k, keyAscii); };
         box->OnClick = [this, k] { Click(k); };
+        if (k >= 3)
+            MarkBoxKeys(box);
+        else
+            box->OnKeyPress = [this, k](int& keyAscii) { KeyPress(k, keyAscii); };
         box->OnGotFocus = [this, k] { GotFocus(k); };
         box->OnLostFocus = [this, k] { LostFocus(k); };
         boxes_[size_t(k)] = box;
@@ -112,39 +108,32 @@ bool CoveredRow::Active() const
 void CoveredRow::KeyPress(int index, int& keyAscii)
 {
     if (index == 0) {
-        if (IsRefusedInName(keyAscii) && !options_.nameKeeps.contains(QChar(keyAscii)))
+        if (!IsNameKey(keyAscii))
             keyAscii = 0;
         return;
     }
-    if (index < 0 || index > 15)
-        return;
+    if (index < 1 || index > 2)
+        return; // a mark box's keys run its click (MarkBoxKeys)
     if (options_.keysNeedName && boxes_[0]->Text().isEmpty())
         keyAscii = 0;
 
-    if (index == 1 || index == 2) {
-        // Backspace deletes; Ctrl+C, Ctrl+V and Ctrl+X copy, paste and cut as in every value box.
-        // The text is laid out again at the next key, on leaving the box, or at the save.
-        if (app::IsEditingKey(keyAscii))
-            return;
-        const QChar separator = index == 1 ? QLatin1Char('-') : QLatin1Char('/');
-        // A date's dash is its slash, as the date reader takes "1-2-1980".
-        if (index == 2 && keyAscii == '-')
-            keyAscii = '/';
-        if (keyAscii > 0 && keyAscii <= 0xFFFF && IsFormattedBoxKey(QChar(keyAscii), separator)) {
-            ui::TextBox* box = boxes_[size_t(index)];
-            const TypedText typed = index == 1
-                ? TypeIntoSsn(box->Text(), box->SelStart(), box->SelLength(), QChar(keyAscii))
-                : TypeIntoDate(box->Text(), box->SelStart(), box->SelLength(), QChar(keyAscii));
-            box->SetText(typed.text);
-            box->SetSelStart(typed.caret);
-            box->SetSelLength(0);
-        }
-        keyAscii = 0; // an accepted character reached the text above; any other is dropped
+    // Backspace deletes; Ctrl+C, Ctrl+V and Ctrl+X copy, paste and cut as in every value box.
+    // The text is laid out again at the next key, on leaving the box, or at the save.
+    if (app::IsEditingKey(keyAscii))
         return;
+    const QChar separator = index == 1 ? QLatin1Char('-') : QLatin1Char('/');
+    // A date's dash is its slash, as the date reader takes "1-2-1980".
+    if (index == 2 && keyAscii == '-')
+        keyAscii = '/';
+    if (keyAscii > 0 && keyAscii <= 0xFFFF && IsFormattedBoxKey(QChar(keyAscii), separator)) {
+        ui::TextBox* box = boxes_[size_t(index)];
+        const TypedText typed = index == 1 ? TypeIntoSsn(box->Text(), box->SelStart(), box->SelLength(), QChar(keyAscii))
+                                           : TypeIntoDate(box->Text(), box->SelStart(), box->SelLength(), QChar(keyAscii));
+        box->SetText(typed.text);
+        box->SetSelStart(typed.caret);
+        box->SetSelLength(0);
     }
-
-    // A mark box takes an X only, in capitals; Backspace cannot erase a mark (a click does).
-    keyAscii = (keyAscii == 'X' || keyAscii == 'x') ? int('X') : 0;
+    keyAscii = 0; // an accepted character reached the text above; any other is dropped
 }
 
 void CoveredRow::Click(int index)

@@ -1,8 +1,8 @@
 // One covered-individual line of a health-coverage form: sixteen boxes side by side (0 the name,
 // 1 the SSN, 2 the date of birth, 3 covered all 12 months, 4 to 15 the marks of January to
-// December), with the line's own rules: the typing filters and the as-you-type layout of the SSN
-// and the date of birth, the whole text selected on entry, the month marks set and cleared by a
-// click, and the checks of the SSN and the date of birth when their box is left. Backspace and the
+// December), with the line's own rules: the name rule's key filter (IsNameKey), the as-you-type
+// layout of the SSN and the date of birth, the whole text selected on entry, the month marks set
+// and cleared by a click or its keys (Space, a typed X: MarkBoxKeys), and the checks of the SSN and the date of birth when their box is left. Backspace and the
 // clipboard keys work in the SSN and date-of-birth boxes as in every value box: a pasted text goes
 // in whole, and its box's leave step, or the screen's save when it was never left, reads it.
 //
@@ -29,8 +29,8 @@ struct CoveredRowOptions {
     QString columnPrefix;             // "PART3_": the columns are PART3_17A ... PART3_17_DEC
     QString table;                    // the table that stores the line
     int nameLimit = 28;               // the name box's typing limit (0: none)
-    QString nameKeeps;                // signs the name box takes although it refuses punctuation ("',-.")
-    // While the name box is empty, boxes 1 to 15 take no key at all (Backspace included).
+    // While the name box is empty, boxes 1 and 2 take no key at all (Backspace included); the marks
+    // take none while the line has no name in any case, as their click does nothing then.
     bool keysNeedName = true;
     QString title;                    // title of the leave checks' messages
 
@@ -79,6 +79,7 @@ public:
     void Clear();
 
     // The rules, as the boxes' events run them (public for the screens that reach a line directly).
+    // KeyPress serves boxes 0 to 2; the marks' keys run Click.
     void KeyPress(int index, int& keyAscii);
     void Click(int index);
     void GotFocus(int index);

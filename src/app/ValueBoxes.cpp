@@ -41,7 +41,16 @@ bool ReadValueBox(const ValueBox& vb, bool atSave)
     if (!vb.box || (vb.judged && !vb.judged()))
         return true;
     const QString text = vb.text ? vb.text(vb.box->Text()) : vb.box->Text();
-    const ValueReading r = ReadValue(vb.kind, text);
+    ValueReading r = ReadValue(vb.kind, text);
+    if (r.taken && vb.most > 0 && r.stored.size() > vb.most) {
+        ValueReading tooLong;
+        tooLong.refusal = ValueRefusal::AboveRange;
+        tooLong.reason = QStringLiteral("The %1 is %2 characters long; the form has room for %3")
+                             .arg(ValueKindName(vb.kind))
+                             .arg(r.stored.size())
+                             .arg(vb.most);
+        r = tooLong;
+    }
     const bool missing = r.none && atSave && vb.required && vb.required();
     const bool emptied = vb.emptiedRefused && r.taken && !r.none && r.stored.isEmpty();
     const QString beside = r.taken && !missing && !emptied && vb.refusedBeside ? vb.refusedBeside(r.stored) : QString();
@@ -141,6 +150,28 @@ void PutTyped(ui::TextBox* box, const TypedText& t)
 }
 
 } // namespace
+
+void MarkBoxKeys(ui::TextBox* box)
+{
+    static const QString mark = QStringLiteral("X");
+    box->OnKeyPress = [box](int& keyAscii) {
+        const int typed = keyAscii;
+        if (typed == ui::kCharCopy)
+            return;
+        keyAscii = 0;
+        const bool space = typed == ' ';
+        const bool x = (typed == 'X' || typed == 'x') && box->Text().isEmpty();
+        if ((space || x) && box->OnClick)
+            box->OnClick();
+    };
+    box->OnKeyDown = [box](int& keyCode, int shift) {
+        if (keyCode != ui::vbKeyDelete || shift != 0)
+            return;
+        keyCode = 0;
+        if (box->Text() == mark && box->OnClick)
+            box->OnClick();
+    };
+}
 
 void TypePhoneKey(ui::TextBox* box, int& keyAscii)
 {

@@ -52,6 +52,10 @@ struct ValueBox {
     // state): why the stored layout is refused, shown as the message with the box's title and
     // icon; empty where it is taken. null: none.
     std::function<QString(const QString& stored)> refusedBeside;
+    // The most characters the box's value may hold as the reader lays it out, where the form has
+    // room for no more (a covered individual's name in its printed column); a longer one, loaded
+    // from a file or a stored row, is refused with the length in the reason. 0: the reader's own.
+    int most = 0;
 };
 
 // The entry step on a box of text with no kind: the box shows EnteredText of its text where that
@@ -89,6 +93,15 @@ void TypePhoneKey(ui::TextBox* box, int& keyAscii);
 // kind's layout (EIN "12-3456789", SSN "234-56-7890", ZIP "02134-1234"); every other key but an
 // editing key is dropped. Kind is Ein, Ssn or Zip.
 void TypeFormattedKey(ui::TextBox* box, int& keyAscii, ValueKind kind);
+
+// A mark box of a paper form: a one-character box that holds "X" or nothing, set and cleared by
+// its click, which also brings what depends on the mark (opens the lines it governs, clears the
+// boxes it excludes, shows its notice). The keyboard reaches that same click: Space runs it (a
+// mark put on or taken off, as a click does), a typed X runs it while the box is empty; Delete
+// takes a mark off through it too. Every other key is dropped, Backspace and a blank included, so
+// that no other character is ever stored in the box. Call it once the box's OnClick is set; a
+// box whose click does nothing now (a line not yet named, a part closed) takes nothing by keys.
+void MarkBoxKeys(ui::TextBox* box);
 
 class ValueBoxes {
 public:

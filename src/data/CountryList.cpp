@@ -2,6 +2,7 @@
 // code and the three-digit number that orders it. Three entries keep codes the standard has since
 // withdrawn (EAST TIMOR, FRANCE, METROPOLITAN and NETHERLANDS ANTILLES), because stored rows use them.
 #include "data/CountryList.h"
+#include <QHash>
 
 
 const std::vector<CountryRow>& CountryList()
@@ -260,28 +261,67 @@ QString CountryListName(const CountryRow& row)
     return QString::fromLatin1(row.name);
 }
 
+namespace {
+
+// The slot of a two-letter code of the Latin alphabet, any letter case, in the table of codes; -1
+// for any other text.
+int CodeSlot(const QString& code)
+{
+    if (code.size() != 2)
+        return -1;
+    int slot = 0;
+    for (const QChar c : code) {
+        const char16_t u = c.unicode();
+        const int letter = u >= 'A' && u <= 'Z' ? u - 'A' : u >= 'a' && u <= 'z' ? u - 'a' : -1;
+        if (letter < 0)
+            return -1;
+        slot = slot * 26 + letter;
+    }
+    return slot;
+}
+
+// The key a name is looked up by: letter case, apostrophes, the stored double quote and runs of
+// blanks aside ("Canada", "COTE D\"IVOIRE").
+QString NameKey(QString n)
+{
+    n.remove(QLatin1Char('\''));
+    n.remove(QLatin1Char('"'));
+    return n.simplified().toUpper();
+}
+
+} // namespace
+
+// Every row is found by its code in one step and by its name in a hash: the country of each row
+// of an employee list and of each form the e-file copies is read through here.
 const CountryRow* FindCountryByCode(const QString& code)
 {
-    for (const CountryRow& c : CountryList())
-        if (code.compare(QLatin1String(c.code), Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
+    static const std::vector<const CountryRow*> byCode = [] {
+        std::vector<const CountryRow*> slots(26 * 26, nullptr);
+        for (const CountryRow& c : CountryList())
+            if (const int slot = CodeSlot(QLatin1String(c.code)); slot >= 0 && !slots[size_t(slot)])
+                slots[size_t(slot)] = &c;
+        return slots;
+    }();
+    const int slot = CodeSlot(code);
+    return slot < 0 ? nullptr : byCode[size_t(slot)];
 }
 
 const CountryRow* FindCountryByName(const QString& name)
 {
-    // Letter case, apostrophes and the stored double quote aside: "Canada", "COTE D\"IVOIRE".
-    const auto key = [](QString n) {
-        n.remove(QLatin1Char('\''));
-        n.remove(QLatin1Char('"'));
-        return n.simplified().toUpper();
-    };
-    const QString wanted = key(name);
+    static const QHash<QString, const CountryRow*> byName = [] {
+        QHash<QString, const CountryRow*> names;
+        for (const CountryRow& c : CountryList()) {
+            const QString key = NameKey(QString::fromLatin1(c.name));
+            if (!names.contains(key))
+                names.insert(key, &c);
+        }
+        return names;
+    }();
+    const QString wanted = NameKey(name);
     if (wanted.isEmpty())
         return nullptr;
-    for (const CountryRow& c : CountryList())
-        if (key(QString::fromLatin1(c.name)) == wanted)
-            return &c;
+    if (const auto found = byName.constFind(wanted); found != byName.constEnd())
+        return found.value();
     // The few names a country is as well known by as by the list's, periods aside ("U.K."): the
     // list writes the United Kingdom and the Virgin Islands of the United States otherwise.
     static const struct {

@@ -320,8 +320,54 @@ bool IsNumberWithLayout(const QString& text)
     return digit;
 }
 
+// The marks that set the writing direction of the text around them: invisible, taking no room.
+bool IsDirectionMark(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+// The line and paragraph separators (U+2028, U+2029): a line break of a word processor.
+bool IsLineSeparator(QChar c)
+{
+    const auto cat = c.category();
+    return cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph;
+}
+
+// What goes from the ends of a text: white space of every kind, the characters that take no room
+// and the direction marks.
+bool TrimmedAtEnds(QChar c) { return c.isSpace() || IsZeroWidth(c) || IsDirectionMark(c); }
+
+// Whether the entry step changes a character of the text, where it stands inside. Of the ASCII
+// range it changes none (blanks and line ends at the ends aside): the fast path.
+bool EntryChanges(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return false;
+    if (u < 0x100)
+        return u == 0x00A0 || u == 0x00AD;
+    return IsZeroWidth(c) || (u >= 0xFF01 && u <= 0xFF5E) || IsLookAlikeApostrophe(c) || IsLookAlikeDash(c)
+        || c.category() == QChar::Separator_Space || IsLineSeparator(c);
+}
+
+// A text the entry step leaves as it is: nothing to trim at its ends, nothing to read inside.
+bool NothingToEnter(const QString& text)
+{
+    if (text.isEmpty())
+        return true;
+    if (TrimmedAtEnds(text.front()) || TrimmedAtEnds(text.back()))
+        return false;
+    for (const QChar c : text)
+        if (EntryChanges(c))
+            return false;
+    return true;
+}
+
 QString Entered(const QString& text, bool layout)
 {
+    if (NothingToEnter(text))
+        return text;
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -332,11 +378,16 @@ QString Entered(const QString& text, bool layout)
             read = QLatin1Char('\'');
         else if (layout && IsLookAlikeDash(read))
             read = QLatin1Char('-');
-        else if (read.category() == QChar::Separator_Space)
+        else if (read.category() == QChar::Separator_Space || IsLineSeparator(read))
             read = QLatin1Char(' ');
         out += read;
     }
-    out = TrimWhiteSpace(out);
+    qsizetype b = 0, e = out.size();
+    while (b < e && TrimmedAtEnds(out[b]))
+        ++b;
+    while (e > b && TrimmedAtEnds(out[e - 1]))
+        --e;
+    out = out.mid(b, e - b);
     if (!layout && IsNumberWithLayout(out))
         for (QChar& c : out)
             if (IsLookAlikeDash(c))
@@ -384,6 +435,15 @@ ValueReading ReadValue(ValueKind kind, const QString& text)
     case ValueKind::Province: return ReadProvince(t);
     }
     return Refused(QStringLiteral("Unknown kind of value"));
+}
+
+bool IsNameKey(int keyAscii)
+{
+    if (keyAscii < 33 || keyAscii > 126)
+        return true;
+    const QChar c{char16_t(keyAscii)};
+    return c.isLetterOrNumber() || c == QLatin1Char('\'') || c == QLatin1Char('-') || c == QLatin1Char('.')
+        || c == QLatin1Char(',');
 }
 
 QString ValueKindName(ValueKind kind)

@@ -41,6 +41,10 @@ enum class ValueKind {
 
 // The longest street line the e-file sends (its address fields take 40 characters).
 inline constexpr int kStreetLineMost = 40;
+// The longest name of a covered individual the forms take: what column (a) of the printed
+// 1095-C and 1095-B shows whole inside its box (two lines at its smallest size, the widest letters
+// counted). A longer one is refused where it enters, never printed into column (b).
+inline constexpr int kCoveredNameMost = 40;
 
 // Why a text is refused, for a box that has a message of its own for each: the text is not of the
 // kind at all, or it is of the kind but below or above its range (an amount below zero or above
@@ -64,10 +68,14 @@ ValueReading ReadValue(ValueKind kind, const QString& text);
 // routes, the employee list, the roll-over) is read through it; ReadValue begins with it, and a
 // text of no kind of its own (a company's name, a contact, the 1094-C government entity's name) is
 // stored as it gives it. The one rule:
-//  - white space of every kind and the characters that take no room (TrimWhiteSpace) go from both
-//    ends; a zero-width space or joiner, a word joiner, a soft hyphen or a byte-order mark goes
-//    from inside too;
-//  - a no-break space or another space of a word processor inside is a blank;
+//  - white space of every kind, the characters that take no room (TrimWhiteSpace) and the marks
+//    of the writing direction a copied name ends with (U+200E, U+200F, U+061C, the embeddings,
+//    overrides and isolates U+202A to U+202E and U+2066 to U+2069) go from both ends; a
+//    zero-width space or joiner, a word joiner, a soft hyphen or a byte-order mark goes from
+//    inside too. A direction mark inside is left for the reader of the kind to refuse by name, as
+//    every character that is not printed is: it may turn the text around it as shown;
+//  - a no-break space or another space of a word processor inside is a blank, and so is a line or
+//    paragraph separator (U+2028, U+2029): a one-line value never holds one;
 //  - a curly apostrophe or a look-alike of one (’ ‘ ‛ ʼ ′) is an apostrophe, which the database
 //    keeps as its double quote like any apostrophe;
 //  - the full-width forms of the ASCII signs, digits and letters ("１２-３４５６７８９", "ＯＨ") are
@@ -81,12 +89,21 @@ ValueReading ReadValue(ValueKind kind, const QString& text);
 //    stays as written;
 //  - tabs and line breaks inside are left for the reader of the kind to refuse (a one-line box
 //    never takes them from a paste: it takes the first cell).
+// A text with nothing of the above in it is given back as it is, at the cost of one look at each
+// character.
 QString EnteredText(const QString& text);
 // The entry step for a value of a kind (ReadValue's first step).
 QString EnteredText(const QString& text, ValueKind kind);
 // A key typed into a box of a kind with a layout, as the entry step reads it: a full-width digit
 // is the digit, a word processor's dash the dash; any other key as it is.
 QChar EnteredKey(QChar key);
+
+// A key typed into a name box (a person's first or last name, a covered individual's name), by
+// the name rule: letters (accented ones too), digits, the blank and the apostrophe, hyphen, period
+// and comma a name keeps are taken; the other signs of the keyboard, which the rule drops or
+// refuses, are not. Control keys (Backspace, the clipboard's keys) are left to the box. Every
+// name box's key filter is this one, so that a name typed is stored as the same name pasted.
+bool IsNameKey(int keyAscii);
 
 // The kind's name in a sentence ("state", "ZIP code", "telephone number", ...).
 QString ValueKindName(ValueKind kind);

@@ -333,9 +333,7 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
     // Keys.
     for (ui::TextBox* t : {txtFName, txtLName}) {
         t->OnKeyPress = [this, t](int& k) {
-            const bool refused = (k >= 33 && k <= 38) || (k >= 40 && k <= 43) || k == 47 || (k >= 58 && k <= 64)
-                || (k >= 91 && k <= 96) || (k >= 123 && k <= 126);
-            if (refused && (gOutsideMasterPayers == 0 || gOutsideDataList == 0))
+            if (!IsNameKey(k) && (gOutsideMasterPayers == 0 || gOutsideDataList == 0))
                 k = 0;
             StopBlink();
             t->SetBackColor(WindowColour());

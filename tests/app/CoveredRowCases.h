@@ -1,11 +1,12 @@
 // The typing and leave-check cases that every covered-individual line answers to, whichever form
 // it stands on. The 1095-C and the 1095-B screen tests run them on lines of their own, so both
 // forms are held to one table. Where the forms set the row up differently, the case says what
-// each setting gives and the row's own options choose: a name box that keeps the signs of a
-// written name (',-.) or refuses every sign, boxes 1 to 15 that wait for a name or not, and the
-// title of the line's messages.
+// each setting gives and the row's own options choose: boxes 1 and 2 that wait for a name or not,
+// and the title of the line's messages. The name box keeps the signs of a written name (',-.) on
+// every line of every form, typed as pasted: the one name rule.
 #pragma once
 #include "app/CoveredRow.h"
+#include "data/TextRoutines.h"
 #include "platform/ui/Ui.h"
 #include "support/Drivers.h"
 #include "support/ScriptedDialogs.h"
@@ -24,7 +25,6 @@ struct KeyCase {
     QString before;             // set by code first
     QString keys;               // typed one by one ("\b" is Backspace), or pasted whole
     QString after;
-    QString afterKeepingSigns{};  // on a name that keeps ',-.; null: as after
     bool emptyName = false;     // the line has no name while the keys arrive
     bool paste = false;
 };
@@ -32,12 +32,12 @@ struct KeyCase {
 inline const std::vector<KeyCase>& KeyCases()
 {
     static const std::vector<KeyCase> cases = {
-        {"name drops punctuation", 0, "", "Ann-Marie O'Neil, Jr.", "AnnMarie ONeil Jr", "Ann-Marie O'Neil, Jr."},
-        {"name drops the other signs", 0, "", "A&B#C(D)E@F/G!H;I_J", "ABCDEFGHIJ"},
+        {"name keeps the signs of a written name", 0, "", "Ann-Marie O'Neil, Jr.", "Ann-Marie O'Neil, Jr."},
+        {"name drops the other signs", 0, "", "A&B#C(D)E@F/G!H;I_J\"K", "ABCDEFGHIJK"},
         {"name keeps digits, blanks and accents", 0, "", QStringLiteral("Zo\u00eb 2"), QStringLiteral("Zo\u00eb 2")},
         {"name stops at 28", 0, "", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef", "ABCDEFGHIJKLMNOPQRSTUVWXYZab"},
         {"name backspace", 0, "", "Ann\b", "An"},
-        {"name pasted goes in whole, past the name's typing rule", 0, "", "O'Neil", "O'Neil", {}, false, true},
+        {"name pasted goes in whole, for its leave step to read", 0, "", "O'Neil (Bo)", "O'Neil (Bo)", false, true},
         {"ssn digits", 1, "", "123456789", "123-45-6789"},
         {"ssn tenth digit lost", 1, "", "1234567890", "123-45-6789"},
         {"ssn letters and blanks dropped", 1, "", "12a 3b", "123-"},
@@ -46,30 +46,30 @@ inline const std::vector<KeyCase>& KeyCases()
         {"ssn typed over the selection", 1, "123-45-6789", "5", "5"},
         {"ssn dash over the selection empties", 1, "123-45-6789", "-", ""},
         // A paste goes in whole, past the typing rule: its box's leave step or the save lays it out.
-        {"ssn pasted without dashes", 1, "", "987654321", "987654321", {}, false, true},
-        {"ssn pasted with blanks and dashes as written", 1, "", "987 65-4321", "987 65-4321", {}, false, true},
-        {"ssn pasted over the selection", 1, "123-45-6789", "987654321", "987654321", {}, false, true},
-        {"ssn pasted with a digit too many goes in whole, for the leave step to refuse", 1, "", "987-65-43210", "987-65-43210", {}, false, true},
-        {"ssn paste with no name", 1, "", "987654321", "987654321", {}, true, true},
+        {"ssn pasted without dashes", 1, "", "987654321", "987654321", false, true},
+        {"ssn pasted with blanks and dashes as written", 1, "", "987 65-4321", "987 65-4321", false, true},
+        {"ssn pasted over the selection", 1, "123-45-6789", "987654321", "987654321", false, true},
+        {"ssn pasted with a digit too many goes in whole, for the leave step to refuse", 1, "", "987-65-43210", "987-65-43210", false, true},
+        {"ssn paste with no name", 1, "", "987654321", "987654321", true, true},
         {"dob digits", 2, "", "12311990", "12/31/1990"},
         {"dob ninth digit lost", 2, "", "011520159", "01/15/2015"},
         {"dob slash and letters", 2, "", "1/2x", "01/2"},
         {"dob of one-digit month and day", 2, "", "1/2/1980", "01/02/1980"},
         {"dob backspace", 2, "", "12\b", "12"},
-        {"dob pasted as written", 2, "", "1/2/1980", "1/2/1980", {}, false, true},
-        {"dob pasted with dashes over the selection", 2, "12/31/1990", "1-2-1980", "1-2-1980", {}, false, true},
+        {"dob pasted as written", 2, "", "1/2/1980", "1/2/1980", false, true},
+        {"dob pasted with dashes over the selection", 2, "12/31/1990", "1-2-1980", "1-2-1980", false, true},
         {"dob typed with dashes: a dash ends the month and the day as a slash does", 2, "", "1-2-1980", "01/02/1980"},
-        {"dob paste with no name", 2, "", "1/2/1980", "1/2/1980", {}, true, true},
-        {"month x", 4, "", "x", "X"},
-        {"month other keys", 9, "", "a1- ", ""},
+        {"dob paste with no name", 2, "", "1/2/1980", "1/2/1980", true, true},
+        // Without a company a mark's click does nothing, and so do its keys (MarkKeyCases).
+        {"month x without a company", 4, "", "x", ""},
+        {"month other keys", 9, "", "a1-", ""},
         {"month backspace keeps the mark", 15, "X", "\b", "X"},
         {"month X over X", 15, "X", "X", "X"},
-        {"month paste takes nothing", 6, "", "X", "", {}, false, true},
-        {"all-12 x", 3, "", "x", "X"},
-        {"ssn with no name", 1, "", "123", "123-", {}, true},
-        {"dob with no name", 2, "", "0102", "01/02/", {}, true},
-        {"mark with no name", 5, "", "x", "X", {}, true},
-        {"dob backspace with no name", 2, "12/", "\b", "", {}, true},   // entering the box selected it all
+        {"month paste takes nothing", 6, "", "X", "", false, true},
+        {"all-12 space without a company", 3, "", " ", ""},
+        {"ssn with no name", 1, "", "123", "123-", true},
+        {"dob with no name", 2, "", "0102", "01/02/", true},
+        {"dob backspace with no name", 2, "12/", "\b", "", true},   // entering the box selected it all
     };
     return cases;
 }
@@ -99,8 +99,6 @@ inline void RunKeyCases(const std::function<app::CoveredRow&()>& row, short& fla
             testing_support::Type(r[c.box], c.keys);
 
         QString expected = c.after;
-        if (!c.afterKeepingSigns.isNull() && !r.Options().nameKeeps.isEmpty())
-            expected = c.afterKeepingSigns;
         if (c.emptyName && r.Options().keysNeedName)
             expected = c.before;   // no key reaches boxes 1 to 15 before the name, Backspace included
         EXPECT_EQ(r[c.box]->Text(), expected);
@@ -109,6 +107,54 @@ inline void RunKeyCases(const std::function<app::CoveredRow&()>& row, short& fla
             EXPECT_EQ(r[other]->Text(), "X");
         }
     }
+}
+
+// The marks of a named line of a chosen company, by keys: Space and a typed X act as the click
+// does, and with it the rule that the all-12-months mark and the month marks exclude each other.
+// Space takes a mark off again, and so does Delete; a typed X never does, Backspace, a blank
+// typed over a selection and every other key change nothing, and a line with no name takes no
+// mark by keys, as it takes none by the mouse. The line's page must be enabled.
+inline void RunMarkKeyCases(const std::function<app::CoveredRow&()>& row, short& flag)
+{
+    app::CoveredRow& r = row();
+    SCOPED_TRACE(QStringLiteral("line %1: marks by keys").arg(r.LineNumber()).toStdString());
+    const QString x = QStringLiteral("X");
+    testing_support::Focus(r[0]);
+    r.Clear();
+    r[0]->SetText(QStringLiteral("ANN"));
+    r[5]->SetText(x);
+    r[6]->SetText(x);
+    flag = 0;
+    testing_support::Type(r[3], QStringLiteral(" "));
+    EXPECT_EQ(r[3]->Text(), x) << "Space marks all 12 months";
+    EXPECT_EQ(r[5]->Text(), "") << "and takes the month marks away, as the click does";
+    EXPECT_EQ(r[6]->Text(), "");
+    EXPECT_EQ(flag, -1);
+    testing_support::Type(r[4], QStringLiteral("x"));
+    EXPECT_EQ(r[4]->Text(), x) << "a typed x marks January";
+    EXPECT_EQ(r[3]->Text(), "") << "and takes the all-12 mark away";
+    for (const QString& keys : {QStringLiteral("x"), QStringLiteral("X"), QStringLiteral("\b"), QStringLiteral("a1-.")}) {
+        testing_support::Type(r[4], keys);
+        EXPECT_EQ(r[4]->Text(), x) << "a mark stays under " << keys.toStdString();
+    }
+    testing_support::Type(r[4], QStringLiteral(" "));
+    EXPECT_EQ(r[4]->Text(), "") << "Space takes the mark off";
+    testing_support::Type(r[4], QStringLiteral("a1-.\b"));
+    EXPECT_EQ(r[4]->Text(), "") << "no other key goes in";
+    testing_support::Type(r[15], QStringLiteral("X"));
+    ASSERT_EQ(r[15]->Text(), x);
+    testing_support::PressKey(r[15], ui::vbKeyDelete);
+    EXPECT_EQ(r[15]->Text(), "") << "Delete takes the mark off";
+    testing_support::PressKey(r[15], ui::vbKeyDelete);
+    EXPECT_EQ(r[15]->Text(), "") << "and puts none on";
+
+    r.Clear();
+    testing_support::Type(r[3], QStringLiteral(" x"));
+    testing_support::Type(r[7], QStringLiteral("x "));
+    EXPECT_EQ(r[3]->Text(), "") << "no name, no mark";
+    EXPECT_EQ(r[7]->Text(), "");
+    testing_support::Focus(r[0]);
+    r.Clear();
 }
 
 // Ctrl+X and Ctrl+C in the SSN and the date-of-birth boxes cut and copy as in every value box:
@@ -246,7 +292,7 @@ struct Screen {
     std::function<QString(const QString& table, const QString& column)> stored;
     std::function<app::CoveredRow&(int line)> row;
     QString title;
-    QString saved = QStringLiteral("Tax form has been saved.");
+    QString saved = QStringLiteral("Tax form has been saved.");   // empty: a save that says nothing
 };
 
 // The message a covered line's box shows for a refused SSN or date of birth, and its title.
@@ -349,6 +395,58 @@ inline void RunValueCases(const Screen& s, testing_support::ScriptedDialogs& dia
                 }
             }
         }
+    }
+}
+
+// Names as people write them, typed key by key into a covered individual's name box, and what the
+// name rule stores of them (the database keeps an apostrophe as its double quote): typed, a name
+// keeps exactly what it keeps pasted.
+struct TypedName {
+    QString typed;
+    QString stored;
+};
+
+inline const std::vector<TypedName>& TypedNames()
+{
+    static const std::vector<TypedName> names = {
+        {QStringLiteral("Kid O'Brien"), QStringLiteral("Kid O\"Brien")},
+        {QStringLiteral("Mary-Kate Lee"), QStringLiteral("Mary-Kate Lee")},
+        {QStringLiteral("Ann St. John"), QStringLiteral("Ann St. John")},
+        {QStringLiteral("Lee, Ann Jr."), QStringLiteral("Lee, Ann Jr.")},
+        {QStringLiteral("Zo\u00eb D'Arcy-N\u00fa\u00f1ez"), QStringLiteral("Zo\u00eb D\"Arcy-N\u00fa\u00f1ez")},
+        // the signs no name holds are dropped as typed, as the rule drops them when pasted
+        {QStringLiteral("Bo (Jr) #2"), QStringLiteral("Bo Jr 2")},
+    };
+    return names;
+}
+
+// The names of TypedNames typed into the name boxes of the lines, one name a line in turn (so that
+// each name stands on every page the lines cover), each left, then one save: the box once left and
+// the stored column hold the name as the rule keeps it. The lines' pages must be enabled.
+inline void RunTypedNames(const Screen& s, testing_support::ScriptedDialogs& dialogs, const std::vector<int>& lines)
+{
+    const std::vector<TypedName>& names = TypedNames();
+    s.reload();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        app::CoveredRow& r = s.row(lines[i]);
+        const TypedName& n = names[i % names.size()];
+        // The line's date of birth and mark as a stored line holds them.
+        r.Clear();
+        r[2]->SetText(QStringLiteral("01/02/1980"));
+        r[3]->SetText(QStringLiteral("X"));
+        testing_support::Type(r[0], n.typed);
+        testing_support::Leave(r[0], r[3]);
+        EXPECT_EQ(r[0]->Text(), QuoteToApostrophe(n.stored)) << "line " << lines[i] << ": shown once left as stored";
+    }
+    if (!s.saved.isEmpty())
+        dialogs.ExpectMsgBox(s.saved, ui::vbOK, s.title);
+    s.save();
+    dialogs.VerifyAndClear();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const TypedName& n = names[i % names.size()];
+        SCOPED_TRACE(QStringLiteral("line %1: \"%2\" typed").arg(lines[i]).arg(n.typed).toStdString());
+        app::CoveredRow& r = s.row(lines[i]);
+        EXPECT_EQ(s.stored(r.Options().table, r.Column(0)), n.stored);
     }
 }
 

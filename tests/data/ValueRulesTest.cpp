@@ -2,6 +2,7 @@
 // with (support/ValueCases.h): what each text becomes (its stored layout) or that it is refused.
 #include "DataFixture.h"
 #include "data/DataTables.h"
+#include "data/TextRoutines.h"
 #include "data/ValueRules.h"
 #include "support/ValueCases.h"
 
@@ -242,4 +243,82 @@ TEST(ValueRules, TheEntryStepReadsACopiedTextAsTheUserSawIt)
     EXPECT_EQ(EnteredKey(QChar(0xFF17)), QLatin1Char('7'));
     EXPECT_EQ(EnteredKey(QChar(0x2013)), QLatin1Char('-'));
     EXPECT_EQ(EnteredKey(QLatin1Char('a')), QLatin1Char('a'));
+}
+
+// Every invisible or line-breaking character a copy may bring, at either end and inside, on every
+// character of the Basic Multilingual Plane: what the entry step gives back never holds a line or
+// paragraph separator, a space other than the blank, a character that takes no room, nor at its
+// ends a direction mark; a direction mark inside is left for the reader of a kind to refuse by
+// name. A text with nothing to read is given back as it is, which is what the entry step's quick
+// look must never get wrong: a character it lets by unread would be stored.
+TEST(ValueRules, TheEntryStepLeavesNoInvisibleOrLineBreakingCharacterInAOneLineValue)
+{
+    const auto isDirectionMark = [](char16_t u) {
+        return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+    };
+    const auto neverInside = [](QChar c) {
+        const auto cat = c.category();
+        return cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph
+            || (cat == QChar::Separator_Space && c != QLatin1Char(' ')) || IsZeroWidth(c);
+    };
+    for (char32_t u = 1; u <= 0xFFFF; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF)
+            continue;   // halves of a pair
+        const QChar ch{char16_t(u)};
+        for (const QString& text : {QStringLiteral("Ann") + ch + QStringLiteral("Lee"), ch + QStringLiteral("Ann"),
+                                    QStringLiteral("Ann") + ch}) {
+            const QString entered = EnteredText(text);
+            for (const QChar e : entered)
+                ASSERT_FALSE(neverInside(e)) << "U+" << std::hex << unsigned(u) << " in " << text.toStdString();
+            ASSERT_FALSE(entered.isEmpty());
+            ASSERT_FALSE(isDirectionMark(entered.front().unicode()) || isDirectionMark(entered.back().unicode()))
+                << "U+" << std::hex << unsigned(u);
+            ASSERT_FALSE(entered.front().isSpace() || entered.back().isSpace()) << "U+" << std::hex << unsigned(u);
+            ASSERT_EQ(EnteredText(entered), entered) << "read once is read for good: U+" << std::hex << unsigned(u);
+        }
+    }
+    const struct {
+        QString text;
+        QString entered;
+    } cases[] = {
+        {QStringLiteral("Ann\u200E"), "Ann"},
+        {QStringLiteral("\u200FAnn Lee\u202C"), "Ann Lee"},
+        {QStringLiteral("\u2066Ann\u2069 "), "Ann"},
+        {QStringLiteral("Ann\u2028"), "Ann"},
+        {QStringLiteral("12 Main St\u2029Apt 4"), "12 Main St Apt 4"},
+        {QStringLiteral("Winston\u2028Salem"), "Winston Salem"},
+        {QStringLiteral("Spring\u202Efield"), QStringLiteral("Spring\u202Efield")},   // for the reader to refuse
+        {QStringLiteral("Ann Lee"), "Ann Lee"},
+        {QStringLiteral("Jos\u00E9 N\u00FA\u00F1ez"), QStringLiteral("Jos\u00E9 N\u00FA\u00F1ez")},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(EnteredText(k.text), k.entered) << k.text.toStdString();
+    // A name copied with a direction mark after it is a name; one holding such a mark inside is
+    // refused by the name rule with its reason.
+    EXPECT_EQ(ReadValue(ValueKind::Name, QStringLiteral("Ann\u200E")).stored, "Ann");
+    EXPECT_FALSE(ReadValue(ValueKind::Name, QStringLiteral("An\u202En")).taken);
+}
+
+// The name boxes' key filter is the name rule's: every key it takes is one the rule keeps as
+// typed, the signs of a written name among them, and every sign it drops is one the rule drops
+// or refuses.
+TEST(ValueRules, ANameBoxTakesTheKeysTheNameRuleKeeps)
+{
+    for (int key = 33; key <= 126; ++key) {
+        const QString typed = QStringLiteral("Ann") + QChar(char16_t(key)) + QStringLiteral("Lee");
+        const ValueReading r = ReadValue(ValueKind::Name, typed);
+        if (IsNameKey(key)) {
+            EXPECT_TRUE(r.taken && r.stored == typed) << char(key);
+        } else if (key != '"') {   // the database's own sign of an apostrophe is never typed
+            EXPECT_TRUE(!r.taken || r.stored != typed) << char(key);
+        }
+    }
+    for (const char key : {'\'', '-', '.', ',', 'a', 'Z', '0', ' '})
+        EXPECT_TRUE(IsNameKey(key)) << key;
+    for (const char key : {'&', '/', '\\', '$', '#', '(', '"', '_'})
+        EXPECT_FALSE(IsNameKey(key)) << key;
+    // Backspace and Ctrl+V are the box's; an accented letter and a curly apostrophe are read by
+    // the entry step when the box is left.
+    for (const int key : {8, 22, 0x00E9, 0x2019})
+        EXPECT_TRUE(IsNameKey(key)) << key;
 }

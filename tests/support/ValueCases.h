@@ -163,6 +163,18 @@ inline std::vector<ReadCase> Cases()
         {K::Street, "12 Main St\tApt 4", kRefused, "", "12 Main St"},
         {K::StreetLine, QStringLiteral("\u200B12 Main St "), "12 Main St"},
         {K::Suffix, "Jr." + kNbsp, "Jr"},
+        // the invisible and line-breaking characters a copy brings: a direction mark at an end
+        // goes (inside it is no printed character, refused by name), a line or paragraph
+        // separator at an end goes and inside is a blank
+        {K::Name, QStringLiteral("Ann\u200E"), "Ann"}, {K::Name, QStringLiteral("\u202BO\u2019Brien\u202C"), "O'Brien"},
+        {K::Name, QStringLiteral("\u2067Lee\u2069"), "Lee"}, {K::Name, QStringLiteral("Mary\u2028Kate"), "Mary Kate"},
+        {K::Name, QStringLiteral("An\u200Fn"), kRefused, "not a name"},
+        {K::Street, QStringLiteral("12 Main St\u2029"), "12 Main St"},
+        {K::Street, QStringLiteral("12 Main St\u2028Apt 4"), "12 Main St Apt 4"},
+        {K::Street, QStringLiteral("\u200F1 Oak Rd\u200E"), "1 Oak Rd"},
+        {K::City, QStringLiteral("Winston\u2028Salem"), "Winston Salem"}, {K::City, QStringLiteral("Dayton\u200E"), "Dayton"},
+        {K::State, QStringLiteral("OH\u200E"), "OH"}, {K::Zip, QStringLiteral("\u202A02134\u202C"), "02134"},
+        {K::Ssn, QStringLiteral("123-45-6780\u200F"), "123-45-6780"},
     };
 }
 
@@ -251,6 +263,8 @@ inline std::vector<EnteredCase> EnteredCases()
         {QStringLiteral("O\u2019Brien & Sons"), "O'Brien & Sons"},
         {QStringLiteral("\uFF2A\uFF4F\uFF48\uFF4E \uFF2C\uFF45\uFF45"), "John Lee"},
         {"Ann\tLee\tBoston", "Ann\tLee\tBoston", "Ann"},
+        {QStringLiteral("Acme Tools\u200E"), "Acme Tools"},
+        {QStringLiteral("Acme\u2029Tools\u2028"), "Acme Tools"},
     };
 }
 

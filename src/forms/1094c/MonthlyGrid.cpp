@@ -1,5 +1,6 @@
 #include "forms/1094c/MonthlyGrid.h"
 #include "forms/1094c/frm1094C.h"
+#include "app/ValueBoxes.h"
 #include "platform/ui/Ui.h"
 #include <iterator>
 
@@ -28,11 +29,11 @@ QString NormalizedCount(const QString& text)
 // The columns in the screen's order: (a) yes, (a) no, (b), (c), (d), (e). Every box of a column
 // gets the same rules; line 23 and the month lines differ only inside the rules.
 const MonthlyGrid::ColumnRules MonthlyGrid::kRules[] = {
-    {&MonthlyGrid::CoverageKey, &MonthlyGrid::CoverageClick, nullptr},
-    {&MonthlyGrid::CoverageKey, &MonthlyGrid::CoverageClick, nullptr},
+    {nullptr, &MonthlyGrid::CoverageClick, nullptr},
+    {nullptr, &MonthlyGrid::CoverageClick, nullptr},
     {&MonthlyGrid::CountKey, nullptr, &MonthlyGrid::CountLeave},
     {&MonthlyGrid::CountKey, nullptr, &MonthlyGrid::CountLeave},
-    {&MonthlyGrid::GroupKey, &MonthlyGrid::GroupClick, &MonthlyGrid::GroupLeave},
+    {nullptr, &MonthlyGrid::GroupClick, &MonthlyGrid::GroupLeave},
     {&MonthlyGrid::ReliefKey, nullptr, &MonthlyGrid::ReliefLeave},
 };
 
@@ -49,8 +50,12 @@ MonthlyGrid::MonthlyGrid(frm1094C& screen) : screen_(screen)
             };
             if (rules.key)
                 box->OnKeyPress = [this, line, column, key = rules.key](int& k) { (this->*key)(line, column, k); };
-            if (rules.click)
+            if (rules.click) {
                 box->OnClick = [this, line, column, click = rules.click] { (this->*click)(line, column); };
+                // A mark's keys are its click: Space or a typed X marks it as the click does, and
+                // the click's rule (one of yes and no, nothing in a closed box) holds for keys too.
+                app::MarkBoxKeys(box);
+            }
             if (rules.leave)
                 box->OnLostFocus = [this, line, column, leave = rules.leave] { (this->*leave)(line, column); };
         }
@@ -107,13 +112,6 @@ void MonthlyGrid::ClearPair(int line)
     Box(line, frm1094C::ColNo)->SetText(QString());
 }
 
-void MonthlyGrid::CoverageKey(int line, int column, int& keyAscii)
-{
-    // Line 23 takes any character; a month takes none while line 23 is marked.
-    if (line != kFirst && Closed(line, column))
-        keyAscii = 0;
-}
-
 void MonthlyGrid::CoverageClick(int line, int column)
 {
     ui::TextBox* box = Box(line, column);
@@ -155,15 +153,6 @@ void MonthlyGrid::CountLeave(int line, int column)
 }
 
 // ---- (d) ----------------------------------------------------------------------------------------
-
-void MonthlyGrid::GroupKey(int line, int column, int& keyAscii)
-{
-    if (Closed(line, column) || (keyAscii != 'X' && keyAscii != 'x')) {
-        keyAscii = 0;
-        return;
-    }
-    keyAscii = 'X';
-}
 
 void MonthlyGrid::GroupClick(int line, int column)
 {

@@ -38,14 +38,12 @@ private:
     bool Closed(int line, int column) const;
 
     // (a) the offer-of-coverage pair.
-    void CoverageKey(int line, int column, int& keyAscii);
     void CoverageClick(int line, int column);
     void ClearPair(int line);
     // (b), (c) the employee counts.
     void CountKey(int line, int column, int& keyAscii);
     void CountLeave(int line, int column);
     // (d) the aggregated-group mark.
-    void GroupKey(int line, int column, int& keyAscii);
     void GroupClick(int line, int column);
     void GroupLeave(int line, int column);
     // (e) the relief code.

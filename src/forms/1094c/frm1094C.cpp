@@ -164,8 +164,6 @@ frm1094C::frm1094C() : ui::Form(QStringLiteral("frm1094C")), Screen1094C(this)
     txtEIN->OnKeyPress = [this](int& k) { txtEIN_KeyPress(k); };
     txt1095Ctotal->OnKeyPress = [this](int& k) { CountKeyPress(k); };
     txt20->OnKeyPress = [this](int& k) { CountKeyPress(k); };
-    txt21Yes->OnKeyPress = [this](int& k) { PairKeyPress(txt21No, k); };
-    txt21No->OnKeyPress = [this](int& k) { PairKeyPress(txt21Yes, k); };
     for (ui::TextBox* box : {txt21Yes, txt21No})
         box->OnLostFocus = [box] { box->SetText(box->Text().toUpper()); };
     for (ui::TextBox* box : {txt22A, txt22B, txt22C, txt22D}) {
@@ -178,6 +176,10 @@ frm1094C::frm1094C() : ui::Form(QStringLiteral("frm1094C")), Screen1094C(this)
     txt19->OnClick = [this] { txt19_Click(); };
     txt21Yes->OnClick = [this] { txt21Yes_Click(); };
     txt21No->OnClick = [this] { txt21No_Click(); };
+    // The marks take Space and a typed X as their click, and with it what the click opens,
+    // clears or says: line 19 opens Part II with its notice, line 21 picks Part IV.
+    for (ui::TextBox* box : {txtCorrected, txt19, txt21Yes, txt21No, txt22A, txt22B, txt22C, txt22D})
+        app::MarkBoxKeys(box);
     // Every box of Parts III and IV counts as an edit, as the boxes of Parts I and II do.
     for (auto& line : part3_)
         for (ui::TextBox* box : line)
@@ -611,13 +613,6 @@ void frm1094C::CountKeyPress(int& keyAscii)
         return;
     if (keyAscii != ui::kCharBack && keyAscii != ui::kCharTab && (keyAscii < '0' || keyAscii > '9'))
         keyAscii = 0;
-}
-
-void frm1094C::PairKeyPress(ui::TextBox* other, int& keyAscii)
-{
-    if (keyAscii != ui::kCharBack && keyAscii != 'X' && keyAscii != 'x')
-        keyAscii = 0;
-    other->SetText(gEmptyText);
 }
 
 void frm1094C::txtEIN_KeyPress(int& keyAscii)

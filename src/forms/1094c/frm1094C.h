@@ -122,7 +122,6 @@ private:
     void TrackTitleChange();
     void SelectAllOnFocus(ui::TextBox* box);
     void CountKeyPress(int& keyAscii);
-    void PairKeyPress(ui::TextBox* other, int& keyAscii);
     void txtEIN_KeyPress(int& keyAscii);
     void WireValueBoxes();
     void txt19_Click();

@@ -87,12 +87,14 @@ frm1095B::frm1095B() : ui::Form(QStringLiteral("frm1095B")), Screen1095B(this)
     txt_DOB->OnKeyPress = [this](int& k) { txt_DOB_KeyPress(k); };
     txt_DOB->OnChange = [this] { MarkEdited(); };
 
-    // Part II: typing only while the origin code is not E; names and addresses without punctuation.
+    // Part II: typing only while the origin code is not E; the name, state and postal code without
+    // punctuation. A street or city takes what the street rule keeps ("12 1/2 Main St", "#4").
     for (ui::TextBox* b : {txtCompName, txtCompAddress, txtCompCity, txtCompState, txtCompPostal}) {
         b->OnGotFocus = [b] { SelectAll(b); };
         b->OnChange = [this] { MarkEdited(); };
-        b->OnKeyPress = [this](int& k) {
-            if (BlockPart2ForCodeE() || f1095b::IsPunctuationKey(k))
+        const bool street = b == txtCompAddress || b == txtCompCity;
+        b->OnKeyPress = [this, street](int& k) {
+            if (BlockPart2ForCodeE() || (!street && f1095b::IsPunctuationKey(k)))
                 k = 0;
         };
     }
@@ -108,7 +110,7 @@ frm1095B::frm1095B() : ui::Form(QStringLiteral("frm1095B")), Screen1095B(this)
     txtCompEIN->OnLostFocus = [this] { txtCompEIN->SetMaxLength(11); };
 
     // Part III: the filer company, edited on the company screen.
-    for (ui::TextBox* b : {txtIssuerName, txtIssuerAddress, txtIssuerCity, txtIssuerState, txtIssuerPostal}) {
+    for (ui::TextBox* b : {txtIssuerName, txtIssuerState, txtIssuerPostal}) {
         b->OnKeyPress = [](int& k) {
             if (f1095b::IsPunctuationKey(k))
                 k = 0;
@@ -128,6 +130,8 @@ frm1095B::frm1095B() : ui::Form(QStringLiteral("frm1095B")), Screen1095B(this)
     txtCorrected->OnClick = [this] { txtCorrected_Click(); };
     txtCorrected->OnGotFocus = [this] { SelectAll(txtCorrected); };
     txtCorrected->OnChange = [this] { MarkEdited(); };
+    // A typed X marks these two alone: the void box's click asks to delete the form, the corrected
+    // box's wipes Parts II to IV, which no key does.
     for (ui::TextBox* b : {txtVoid, txtCorrected}) {
         b->OnKeyPress = [this](int& k) { MarkKeyPress(k); };
         b->OnLostFocus = [b] { b->SetText(b->Text().toUpper()); };
@@ -264,6 +268,8 @@ void frm1095B::WireValueBoxes()
         vb.judged = [named, box = vb.box] { return named() && !TrimWhiteSpace(box->Text()).isEmpty(); };
         vb.showPage = [this, line] { tab1095B->SetTab(line <= 28 ? 1 : 2); };
         vb.withReason = true;
+        // A name longer than the printed column holds (one a file brought) is refused, never cut.
+        vb.most = kCoveredNameMost;
         valueBoxes_.Add(std::move(vb));
     }
     // The texts of no kind of their own (the holder's, the employer's and the issuer's names, their
@@ -333,8 +339,8 @@ void frm1095B::BuildCoveredLines(ui::TabPage* page, int firstLine, int lastLine)
         o.line = line;
         o.columnPrefix = QStringLiteral("PART4_");
         o.table = line <= 28 ? QStringLiteral("1095B") : QStringLiteral("1095B2");
-        o.nameLimit = (line >= 37 && line <= 39) ? 0 : 28;   // lines 37 to 39 take a name of any length
-        o.nameKeeps = QStringLiteral("',-.");                 // names as people write them
+        o.nameLimit = (line >= 37 && line <= 39) ? 0 : 28;   // lines 37 to 39 take a longer name, to the
+                                                             // most the printed column holds (WireValueBoxes)
         o.keysNeedName = false;
         o.title = kTitle;
         o.top = top;

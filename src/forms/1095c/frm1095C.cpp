@@ -50,7 +50,6 @@ constexpr int kGridBoxWidth = 705;
 constexpr std::array<int, 16> kRowLeft = {360, 3180, 4365, 5520, 6200, 6740, 7260, 7780,
                                           8300, 8800, 9330, 9840, 10360, 10890, 11400, 11910};
 constexpr std::array<int, 16> kRowWidth = {2700, 1155, 1095, 495, 375, 375, 375, 375, 375, 375, 375, 375, 375, 375, 375, 375};
-constexpr int kNameLimit = 28;
 // What the amount box takes typed or pasted: more than the longest amount ("$9,999.99"), so that a
 // longer one reaches the rule whole and is refused, never cut to one it takes.
 constexpr int kAmountLimit = 12;
@@ -441,7 +440,7 @@ void frm1095C::BuildPartThree()
         o.line = line;
         o.columnPrefix = QStringLiteral("PART3_");
         o.table = first ? QStringLiteral("1095C") : QStringLiteral("1095C2");
-        o.nameLimit = kNameLimit; // every line, as the column and the printed form hold
+        o.nameLimit = 28; // every line, well inside the printed column (a)
         o.keysNeedName = line != 17;
         o.title = kTitle;
         o.top = top;
@@ -548,10 +547,10 @@ void frm1095C::WireEvents()
     for (ui::TextBox* b : {txt_FName, txtMI, txt_LName, txtSuffix, txt_SSN, txt_Address, txt_City, txt_State, txt_Postal})
         b->OnClick = [this] { EditEmployee1095C(); };
 
-    for (ui::TextBox* b : {txtVoid, txtCorrected, txt_FullTime}) {
-        b->OnKeyPress = [](int& keyAscii) { MarkKeyPress(keyAscii); };
+    for (ui::TextBox* b : {txtVoid, txtCorrected, txt_FullTime})
         b->OnLostFocus = [b] { b->SetText(b->Text().toUpper()); };
-    }
+    // The void mark is put on by its key alone: its click asks to delete the form.
+    txtVoid->OnKeyPress = [](int& keyAscii) { MarkKeyPress(keyAscii); };
     txtVoid->OnClick = [this] { txtVoid_Click(); };
     txtCorrected->OnClick = [this] { txtCorrected_Click(); };
     txtCorrected->OnChange = [this] { PartOneChange(); };
@@ -562,6 +561,10 @@ void frm1095C::WireEvents()
     txt_FullTime->OnClick = [this] { txt_FullTime_Click(); };
     txtSelfInsured->OnClick = [this] { txtSelfInsured_Click(); };
     txtSelfInsured->OnChange = [this] { PartThreeChange(); };
+    // The marks whose click brings more than the mark (the self-insured box opens lines 17 to 34)
+    // take Space and a typed X as that click.
+    for (ui::TextBox* b : {txtCorrected, txt_FullTime, txtSelfInsured})
+        app::MarkBoxKeys(b);
 
     cmdNew->OnClick = [] {
         if (frmDataList* list = DataList())
@@ -671,6 +674,8 @@ void frm1095C::WireValueBoxes()
         vb.judged = [named, box = vb.box] { return named() && !TrimWhiteSpace(box->Text()).isEmpty(); };
         vb.showPage = [this, line] { tab1095C->SetTab(line <= 22 ? 1 : 2); };
         vb.withReason = true;
+        // A name longer than the printed column holds (one a file brought) is refused, never cut.
+        vb.most = kCoveredNameMost;
         valueBoxes_.Add(std::move(vb));
     }
 

@@ -218,8 +218,10 @@ TEST_F(MemberGridTest, ApostrophesInPartIIISaveIntact)
     FillPartsIAndII();
     ClickPart2(s->txt21No);
     s->tab1094C->SetTab(2);
-    Type(s->Part3Box(23, Yes), "'");
-    Type(s->Part3Box(24, No), "'");
+    // No key but X and Space goes into a mark of column (a): an apostrophe there is one a stored
+    // row brought.
+    s->Part3Box(23, Yes)->SetText("'");
+    s->Part3Box(24, No)->SetText("'");
     Type(s->Part3Box(23, B), "5");
     Type(s->Part3Box(23, C), "6");
     dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1094-C"));

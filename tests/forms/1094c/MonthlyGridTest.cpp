@@ -96,13 +96,17 @@ TEST_F(MonthlyGridTest, CoverageColumnKeepsLine23AndTheMonthsApart)
     EXPECT_EQ(Box(28, Yes)->Text() + "|" + Box(28, No)->Text(), "|X");
     Click(Box(28, No));
     EXPECT_EQ(Box(28, No)->Text(), "X");
-    // A month mark refuses line 23; typed text is no mark and does not blank the partner.
+    // A month mark refuses line 23. A typed X or Space is the click: it marks the month and
+    // blanks its partner, and on line 23 it is refused as the click is; no other key goes in.
     Click(Box(23, Yes));
     EXPECT_EQ(Box(23, Yes)->Text(), "");
     Type(Box(28, Yes), "X");
-    EXPECT_EQ(Box(28, Yes)->Text() + "|" + Box(28, No)->Text(), "X|X");
-    Type(Box(23, Yes), "x");
-    EXPECT_EQ(Box(23, Yes)->Text(), "x") << "line 23 takes any character";
+    EXPECT_EQ(Box(28, Yes)->Text() + "|" + Box(28, No)->Text(), "X|");
+    Type(Box(29, No), " ");
+    EXPECT_EQ(Box(29, Yes)->Text() + "|" + Box(29, No)->Text(), "|X");
+    Type(Box(23, Yes), "x Y");
+    EXPECT_EQ(Box(23, Yes)->Text(), "") << "line 23 takes no key while a month is marked";
+    Box(23, Yes)->SetText("x");   // as a file stored it
     Click(Box(31, No));
     EXPECT_EQ(Box(31, No)->Text(), "X") << "a lower-case x on line 23 is no mark";
 
@@ -112,6 +116,8 @@ TEST_F(MonthlyGridTest, CoverageColumnKeepsLine23AndTheMonthsApart)
             Box(line, col)->SetText("");
     Box(23, Yes)->SetText("");
     Type(Box(30, Yes), "Y");
+    EXPECT_EQ(Box(30, Yes)->Text(), "") << "no key but X and Space goes in";
+    Box(30, Yes)->SetText("Y");
     Click(Box(23, Yes));
     EXPECT_EQ(Box(23, Yes)->Text() + "|" + Box(30, Yes)->Text(), "X|Y");
 }
@@ -196,8 +202,12 @@ TEST_F(MonthlyGridTest, AggregatedGroupColumnFollowsLine21)
     s->txt21No->SetText("");
     Type(Box(27, D), "x");
     EXPECT_EQ(Box(27, D)->Text(), "X");
-    Type(Box(27, D), "\b Q");
-    EXPECT_EQ(Box(27, D)->Text(), "X") << "Backspace, blanks and other letters leave the mark";
+    Type(Box(27, D), "\bQx");
+    EXPECT_EQ(Box(27, D)->Text(), "X") << "Backspace, other letters and X leave the mark";
+    Type(Box(27, D), " ");
+    EXPECT_EQ(Box(27, D)->Text(), "") << "Space takes it off, as a second click does";
+    Type(Box(27, D), " ");
+    EXPECT_EQ(Box(27, D)->Text(), "X");
     Click(Box(23, D));
     EXPECT_EQ(Box(23, D)->Text(), "X");
     Leave(Box(23, D), Box(23, E));

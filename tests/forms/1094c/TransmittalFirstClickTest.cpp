@@ -47,7 +47,7 @@ TEST_F(TransmittalFirstClick, SaveActsOnTheFirstClickFromALine22Box)
     Type(s->Part3Box(23, frm1094C::ColYes), "X");
     Type(s->Part3Box(23, frm1094C::ColC), "12");
     s->tab1094C->SetTab(1);
-    Type(s->txt22D, "y"); // the cursor stays in the box; leaving it makes the mark
+    Type(s->txt22D, "x"); // the cursor stays in the box, marked by the key as by a click
 
     dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1094-C"));
     Click(s->cmdSave);

@@ -366,7 +366,12 @@ TEST_F(TransmittalScreen, Line19AndLine21SwitchTheOtherParts)
 
     Type(s->txt21Yes, "a");
     EXPECT_EQ(s->txt21Yes->Text(), "");
-    EXPECT_EQ(s->txt21No->Text(), "") << "any key in one line-21 box blanks the other";
+    EXPECT_EQ(s->txt21No->Text(), "X") << "a key that is no click changes nothing";
+    Type(s->txt21Yes, " ");
+    EXPECT_EQ(s->txt21Yes->Text(), "X") << "Space is the click";
+    EXPECT_EQ(s->txt21No->Text(), "") << "which blanks the other line-21 box";
+    EXPECT_TRUE(s->Picture4->Enabled());
+    Type(s->txt21No, "x");
 
     Click(s->txt22C);
     s->tab1094C->SetTab(2);
@@ -380,6 +385,62 @@ TEST_F(TransmittalScreen, Line19AndLine21SwitchTheOtherParts)
     EXPECT_FALSE(s->txt20->Enabled());
     EXPECT_FALSE(s->Picture2->Enabled());
     EXPECT_FALSE(s->Picture4->Enabled());
+}
+
+// Line 19 by keys alone, Space or a typed X: the mark, its notice and Part II follow as they do
+// a click, lines 20 and 21 take the keys that the save then asks for, and the form is saved. A
+// blank or another key never goes into the box, nor into any other mark of Part II.
+TEST_F(TransmittalScreen, Line19AndItsPartsAnswerTheKeyboardAsTheMouse)
+{
+    frm1094C* s = OpenWithCompany();
+    TypeGovernmentEntity(s);
+    for (const QString& key : {QStringLiteral(" "), QStringLiteral("x")}) {
+        SCOPED_TRACE("key \"" + key.toStdString() + "\"");
+        s->tab1094C->SetTab(0);
+        for (const QString& other : {QStringLiteral("a"), QStringLiteral("-"), QStringLiteral("\b")}) {
+            Type(s->txt19, other);
+            EXPECT_EQ(s->txt19->Text(), "") << other.toStdString();
+        }
+        EXPECT_FALSE(s->txt20->Enabled());
+        dialogs.ExpectMsgBox(Containing("\"Authoritative Transmittal.\"  On Part II, Line 20"), ui::vbOK, kWarningTitle);
+        Type(s->txt19, key);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(s->txt19->Text(), "X");
+        ASSERT_TRUE(s->Picture2->Enabled());
+        ASSERT_TRUE(s->txt20->Enabled());
+        s->tab1094C->SetTab(1);
+        Type(s->txt20, "3");
+        Type(s->txt21No, key);
+        EXPECT_EQ(s->txt21No->Text(), "X");
+        Type(s->txt22A, " ");
+        Type(s->txt22B, "x -");
+        Type(s->txt22D, "X");
+        EXPECT_EQ(s->txt22A->Text(), "X");
+        EXPECT_EQ(s->txt22D->Text(), "X");
+        EXPECT_EQ(s->txt22B->Text(), "") << "x marks, Space then takes the mark off, - does nothing";
+        Type(s->txtTitle, "CFO");
+        s->tab1094C->SetTab(2);
+        Type(s->Part3Box(23, frm1094C::ColYes), key);
+        Type(s->Part3Box(24, frm1094C::ColNo), " ");
+        Type(s->Part3Box(23, frm1094C::ColC), "12");
+        EXPECT_EQ(s->Part3Box(23, frm1094C::ColYes)->Text(), "X");
+        EXPECT_EQ(s->Part3Box(24, frm1094C::ColNo)->Text(), "") << "line 23 marked closes the months, as for a click";
+        dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1094-C"));
+        Click(s->cmdSave);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Stored1("BOX19"), "X");
+        EXPECT_EQ(Stored(1, "", "BOX20").toLongLong(), 3);
+        EXPECT_EQ(Stored1("BOX21_NO") + "|" + Stored1("BOX21_YES"), "X|");
+        EXPECT_EQ(Stored1("BOX22_A") + "|" + Stored1("BOX22_B") + "|" + Stored1("BOX22_D"), "X||X");
+        EXPECT_EQ(Stored1("BOX23_YES"), "X");
+
+        s->tab1094C->SetTab(0);
+        Type(s->txt19, " ");
+        EXPECT_EQ(s->txt19->Text(), "") << "Space takes the mark off";
+        EXPECT_FALSE(s->txt20->Enabled());
+        EXPECT_FALSE(s->Picture2->Enabled());
+        EXPECT_EQ(s->txt20->Text(), "") << "and blanks what it closes, as the click does";
+    }
 }
 
 TEST_F(TransmittalScreen, ALoadWithLine19EmptyBlanksPartsIIIAndIV)

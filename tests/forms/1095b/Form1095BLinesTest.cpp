@@ -51,6 +51,80 @@ TEST_F(Form1095BLines, TypingTable)
     EXPECT_TRUE(dialogs.Shown().empty());
 }
 
+// The marks by keys, as the click sets them, on a line of each page.
+TEST_F(Form1095BLines, MarksTakeSpaceAndATypedXAsTheirClick)
+{
+    for (int line : {23, 40})
+        covered_row_cases::RunMarkKeyCases([this, line]() -> app::CoveredRow& { return Row(line); }, f->bChange);
+    EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+// The covered names typed key by key on every line of both pages keep what the name rule
+// keeps, as the 1095-C's do.
+TEST_F(Form1095BLines, CoveredNamesTypedKeepWhatTheNameRuleKeeps)
+{
+    f->cboCode->SetText("B. Employer-sponsored coverage");
+    covered_row_cases::Screen screen;
+    screen.reload = [] {};
+    screen.save = [] { Save(); };
+    screen.stored = [](const QString& table, const QString& column) {
+        return Text("SELECT " + column + " FROM [" + table + "]");
+    };
+    screen.row = [this](int line) -> app::CoveredRow& { return Row(line); };
+    screen.title = "1095-B";
+    screen.saved.clear();
+    std::vector<int> lines;
+    for (int line = 23; line <= 40; ++line)
+        lines.push_back(line);
+    covered_row_cases::RunTypedNames(screen, dialogs, lines);
+    EXPECT_EQ(gFormSaved, -1);
+}
+
+// A covered name fits column (a) of the printed form: typed or pasted on line 24 it stops at 28
+// characters; typed on line 38, which takes a longer name, or brought by a file, one longer than
+// the column shows whole is refused with its length when left and at the save, the cursor in its
+// box and nothing stored, instead of running into column (b).
+TEST_F(Form1095BLines, ACoveredNameLongerThanThePrintedColumnIsRefusedAtEntry)
+{
+    f->cboCode->SetText("B. Employer-sponsored coverage");
+    const auto refusal = [](int line, int length) {
+        return testing_support::Containing(QStringLiteral("Please correct the name of the covered individual on line %1.\n\n"
+                                                          "The name is %2 characters long; the form has room for 40.")
+                                               .arg(line)
+                                               .arg(length));
+    };
+    app::CoveredRow& row24 = Row(24);
+    Type(row24[0], QString(40, QLatin1Char('A')));
+    EXPECT_EQ(row24[0]->Text(), QString(28, QLatin1Char('A')));
+    row24[0]->SetText(QString());
+    PasteByMenu(row24[0], QString(100, QLatin1Char('B')));
+    EXPECT_EQ(row24[0]->Text(), QString(28, QLatin1Char('B')));
+    row24.Clear();
+
+    app::CoveredRow& row38 = Row(38);
+    Type(row38[0], QString(40, QLatin1Char('W')));
+    Leave(row38[0], row38[3]);
+    EXPECT_TRUE(dialogs.Shown().empty()) << "40 characters fit";
+    Type(row38[0], QString(41, QLatin1Char('W')));
+    dialogs.ExpectMsgBox(refusal(38, 41), ui::vbOK, QString("1095-B"));
+    Leave(row38[0], row38[3]);
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(row38[0]->HasFocus());
+    row38.Clear();
+
+    app::CoveredRow& row = Row(24);
+    row[0]->SetText(QString(100, QLatin1Char('N')));   // as a file stored it
+    row[2]->SetText("01/02/2001");
+    row[3]->SetText("X");
+    dialogs.ExpectMsgBox(refusal(24, 100), ui::vbOK, QString("1095-B"));
+    Save();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(gFormSaved, 0);
+    EXPECT_TRUE(row[0]->HasFocus());
+    EXPECT_EQ(row[0]->Text(), QString(100, QLatin1Char('N'))) << "refused, never cut";
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM [1095B]").toLongLong(), 0);
+}
+
 TEST_F(Form1095BLines, EditsCountOnlyWhileTheHolderHasAnSsnOrBirthDate)
 {
     for (int line : kLinesTried) {

@@ -265,6 +265,34 @@ TEST_F(Form1095BTest, PartTwoAndThreeStreetsLongerThanTheEfileLineAreRefusedUnle
     }
 }
 
+// Part II's employer street and city typed key by key keep what the street rule keeps: a house
+// number's fraction and unit and an apostrophe, stored as typed ("12 1/2 Main St #4" never becomes
+// "12 12 Main St 4"). The employer's name keeps the signs of a written name.
+TEST_F(Form1095BTest, PartTwoStreetAndCityTypedKeepWhatTheStreetRuleKeeps)
+{
+    frm1095B* f = OpenWithAStoredForm(kHolderSsn);
+    const auto stored = [](const char* column) { return Text(QString("SELECT %1 FROM [1095B] WHERE PERSID = 1").arg(column)); };
+    PickFinished(kHolderSsn);
+    f->tab1095B->SetTab(0);
+    const struct {
+        ui::TextBox* box;
+        const char* column;
+        QString typed;
+        QString kept;
+    } boxes[] = {{f->txtCompAddress, "EMPLOYER_ADDRESS", "12 1/2 Main St #4", "12 1/2 Main St #4"},
+                 {f->txtCompCity, "EMPLOYER_CITY", "Coeur d'Alene", "Coeur d\"Alene"},
+                 {f->txtCompName, "EMPLOYERNAME", "O'Day-Lee, Inc. #2", "O\"Day-Lee, Inc. 2"}};
+    for (const auto& b : boxes) {
+        b.box->SetText(QString());
+        Type(b.box, b.typed);
+    }
+    dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-B"));
+    Save();
+    dialogs.VerifyAndClear();
+    for (const auto& b : boxes)
+        EXPECT_EQ(stored(b.column), b.kept) << b.column;
+}
+
 // The covered individuals' SSN and date-of-birth boxes over the value table's SSN and date cases:
 // typed or pasted (Ctrl+V), left or saved without leaving, on line 24 of Part IV and on line 29 of
 // its continuation (stored in its own table).

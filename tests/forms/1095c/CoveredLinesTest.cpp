@@ -53,6 +53,71 @@ TEST_F(CoveredLines, TypingTableOnEveryKindOfLine)
         covered_row_cases::RunClipboardKeys([this, line]() -> app::CoveredRow& { return Row(line); }, f->bChange);
 }
 
+// The marks by keys, as the click sets them, on a line of the first page and of the continuation.
+TEST_F(CoveredLines, MarksTakeSpaceAndATypedXAsTheirClick)
+{
+    for (int line : {17, 27})
+        covered_row_cases::RunMarkKeyCases([this, line]() -> app::CoveredRow& { return Row(line); }, f->bChange);
+}
+
+// The self-insured box by keys alone: Space or a typed X opens lines 17 to 34 as the click does,
+// Tab then goes into line 17, whose boxes take a name, an SSN and a mark; Space takes the mark off
+// and wipes the lines. No blank or other key is ever stored in the box.
+TEST_F(CoveredLines, TheSelfInsuredBoxTakesSpaceAndATypedXAndOpensTheLines)
+{
+    for (const QString& key : {QStringLiteral(" "), QStringLiteral("x"), QStringLiteral("X")}) {
+        SCOPED_TRACE("key \"" + key.toStdString() + "\"");
+        f->tab1095C->SetTab(1);
+        Click(f->txtSelfInsured);   // off, from the fixture's or the last round's mark
+        ASSERT_EQ(f->txtSelfInsured->Text(), "");
+        ASSERT_FALSE(f->Picture2->Enabled());
+        for (const QString& other : {QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("\b"), QStringLiteral("-")}) {
+            Type(f->txtSelfInsured, other);
+            EXPECT_EQ(f->txtSelfInsured->Text(), "") << "no other key goes in: " << other.toStdString();
+        }
+        Type(f->txtSelfInsured, key);
+        EXPECT_EQ(f->txtSelfInsured->Text(), "X");
+        EXPECT_TRUE(f->Picture2->Enabled());
+        EXPECT_TRUE(f->Picture3->Enabled());
+        Tab(f->txtSelfInsured);
+        app::CoveredRow& row = f->Line(17);
+        ASSERT_TRUE(row[0]->HasFocus()) << "Tab goes into line 17";
+        Type(row[0], "Kid O'Brien");
+        Tab(row[0]);
+        Type(row[1], "987654321");
+        Tab(row[1]);
+        Tab(row[2]);
+        Type(row[3], " ");
+        EXPECT_EQ(row[0]->Text(), "Kid O'Brien");
+        EXPECT_EQ(row[1]->Text(), "987-65-4321");
+        EXPECT_EQ(row[3]->Text(), "X");
+        Type(f->txtSelfInsured, "x");
+        EXPECT_EQ(f->txtSelfInsured->Text(), "X") << "a typed X never takes the mark off";
+        EXPECT_EQ(row[0]->Text(), "Kid O'Brien");
+    }
+    Type(f->txtSelfInsured, " ");
+    EXPECT_EQ(f->txtSelfInsured->Text(), "") << "Space takes the mark off";
+    EXPECT_EQ(f->Line(17)[0]->Text(), "") << "and wipes the lines, as the click does";
+    EXPECT_FALSE(f->Picture2->Enabled());
+    Type(f->txtSelfInsured, "X");
+    testing_support::PressKey(f->txtSelfInsured, ui::vbKeyDelete);
+    EXPECT_EQ(f->txtSelfInsured->Text(), "") << "Delete takes it off too";
+    EXPECT_FALSE(f->Picture2->Enabled());
+}
+
+// The corrected mark by keys: Space or X put it on as its click does, and nothing else goes in.
+TEST_F(CoveredLines, TheCorrectedMarkTakesSpaceAndX)
+{
+    f->tab1095C->SetTab(0);
+    Type(f->txtCorrected, "-1a\b");
+    EXPECT_EQ(f->txtCorrected->Text(), "");
+    Type(f->txtCorrected, " ");
+    EXPECT_EQ(f->txtCorrected->Text(), "X");
+    f->txtCorrected->SetText("");
+    Type(f->txtCorrected, "x");
+    EXPECT_EQ(f->txtCorrected->Text(), "X");
+}
+
 // The shared table of leave checks (the SSN, the date of birth, the SSN-or-date rule), on the
 // same lines.
 TEST_F(CoveredLines, LeaveCheckTableOnEveryKindOfLine)

@@ -239,7 +239,7 @@ TEST_F(Form1095CScreen, MarkBoxesTakeOnlyX)
     LoadBothPages();
     f->tab1095C->SetTab(0);
     Type(f->txtCorrected, "a1x");
-    EXPECT_EQ(f->txtCorrected->Text(), "x");
+    EXPECT_EQ(f->txtCorrected->Text(), "X") << "x is the click, which sets the mark";
     Leave(f->txtCorrected, f->txtMI);
     EXPECT_EQ(f->txtCorrected->Text(), "X");
     Click(f->txtCorrected);

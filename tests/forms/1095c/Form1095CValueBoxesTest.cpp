@@ -331,6 +331,32 @@ TEST_F(Form1095CValueBoxes, CoveredSsnAndBirthDateTypedOrPastedAreReadByTheirRea
     covered_row_cases::RunValueCases(screen, dialogs, 23, false);
 }
 
+// The covered individuals' names typed key by key on every line of both pages keep their
+// apostrophes, hyphens, periods and commas, as pasted ones do: "Kid O'Brien" is stored so.
+TEST_F(Form1095CValueBoxes, CoveredNamesTypedKeepWhatTheNameRuleKeeps)
+{
+    Db().Execute("UPDATE [1095C] SET PART3_COVERAGE = 'X'");
+    frmDataList* list = frmDataListForm();
+    covered_row_cases::Screen screen;
+    screen.reload = [this] {
+        f->bChange = 0;
+        ChooseCompany(2);
+        ChooseCompany(1);
+        LoadForm();
+    };
+    screen.save = [list] { Click(list->cmdSave); };
+    screen.stored = [](const QString& table, const QString& column) { return Column(table, column, 1, 1, "1"); };
+    screen.row = [this](int line) -> app::CoveredRow& {
+        f->tab1095C->SetTab(line <= 22 ? 1 : 2);
+        return f->Line(line);
+    };
+    screen.title = "1095-C";
+    std::vector<int> lines;
+    for (int line = 17; line <= 34; ++line)
+        lines.push_back(line);
+    covered_row_cases::RunTypedNames(screen, dialogs, lines);
+}
+
 // A covered individual's date of birth typed "1/2/1980" is January 2, 1980, as every import reads
 // it; typed year first it is refused with a message that says the date is month first.
 TEST_F(Form1095CValueBoxes, CoveredDateOfBirthIsReadMonthFirst)
