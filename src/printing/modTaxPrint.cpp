@@ -3,7 +3,10 @@
 #include "app/RunState.h"
 #include "data/AddressRoutines.h"
 #include "data/DBObj.h"
+#include "printing/PrintRun.h"
 #include "printing/PrintingTables.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/report/ReportControl.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
@@ -20,9 +23,32 @@ namespace taxprint {
 
 namespace {
 
+// While a printed mark is being saved, its failure is caught here for the run's account.
+QStringList* gCaught = nullptr;
+
+// A failure of a print step: caught for a mark, held for the open run, or shown.
 void Say(const QString& text)
 {
+    if (gCaught) {
+        *gCaught << text;
+        return;
+    }
+    if (PrintRun::Hold(text))
+        return;
     ui::MsgBox(text, ui::vbOKOnly, QString::fromLatin1(kAppTitle));
+}
+
+// Runs a mark, its failure in *error instead of a box.
+bool Caught(const std::function<bool()>& mark, QString* error)
+{
+    QStringList caught;
+    QStringList* outer = gCaught;
+    gCaught = &caught;
+    const bool ok = mark();
+    gCaught = outer;
+    if (error)
+        *error = caught.join(QStringLiteral(" "));
+    return ok;
 }
 
 // The names of one form kind's tables and covered lines.
@@ -614,24 +640,62 @@ bool Prepare1095(TaxForm form, const FormKey& key, const Print1095Options& o, co
 
 } // namespace
 
+QString FormLabel(TaxForm form, const FormKey& key, bool continuation)
+{
+    const Kind& k = KindOf(form);
+    QString name;
+    long long persId = 0, companyId = 0;
+    if (ParseId(key.persId, &persId) && ParseId(key.companyId, &companyId)) {
+        try {
+            auto rs = gDatabase().GetDBHandle()->OpenRecordset(
+                QStringLiteral("SELECT R_FNAME, R_LNAME FROM [%1]").arg(k.stored) + KeyWhere(k.stored),
+                {db::Value(persId), key.idClient.trimmed(), db::Value(companyId)}, db::dbOpenSnapshot);
+            if (!rs->Eof())
+                name = QuoteToApostrophe(QStringLiteral("%1 %2").arg(rs->Fields(0).value().toString().trimmed(),
+                                                                      rs->Fields(1).value().toString().trimmed())
+                                             .trimmed());
+        } catch (const std::exception& e) {
+            LogSkippedFailure(QStringLiteral("The name of a printed form"), e);
+        }
+    }
+    if (name.isEmpty())
+        name = QStringLiteral("employee %1").arg(key.persId.trimmed());
+    const QString code = form == TaxForm::F1095B ? QStringLiteral("1095-B") : QStringLiteral("1095-C");
+    return QStringLiteral("Form %1%2, %3").arg(code, continuation ? QStringLiteral(" page 3") : QString(), name);
+}
+
 int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& options, const RunnerChoices& choices,
                   const QString& templateName, const BeforeRun& beforeRun)
 {
+    PrintRun run;
+    const QString label = FormLabel(form, key, options.continuation);
     Key checked;
-    if (!Checked(key, &checked) || !Prepare1095(form, key, options, choices) || (beforeRun && !beforeRun()))
+    if (!Checked(key, &checked) || !Prepare1095(form, key, options, choices) || (beforeRun && !beforeRun())) {
+        const QString held = run.TakeHeld();
+        run.NotPrinted(label, held.isEmpty() ? QStringLiteral("The form could not be made ready for printing.") : held);
         return -1;
+    }
     QString path = templateName;
-    const int failure = choices.laser ? RunLaserReport(path, choices) : RunPreprintedReport(path, choices);
-    // Marked printed only once it has printed; a database that can only be read keeps no mark
-    // (the run said so before it began).
-    if (failure == 0 && !gDatabase().IsReadOnly()) {
-        const bool marked = options.continuation     ? SetContinuationPrinted(form, key)
-                            : form == TaxForm::F1095B ? SetPrinted1095B(key)
-                                                      : SetPrinted1095C(key, options.irsCopy);
-        if (!marked) {
-            EmptyFormTables(form);
-            return -1;
-        }
+    RunnerChoices titled = choices;
+    titled.jobTitle = label;
+    const int failure = choices.laser ? RunLaserReport(path, titled) : RunPreprintedReport(path, titled);
+    if (failure == 0) {
+        // Marked printed once the job has printed; a database that can only be read keeps no
+        // mark (the run said so before it began).
+        std::function<bool(QString*)> mark;
+        if (!gDatabase().IsReadOnly())
+            mark = [form, key, options](QString* error) {
+                return Caught([&] {
+                    return options.continuation       ? SetContinuationPrinted(form, key)
+                           : form == TaxForm::F1095B ? SetPrinted1095B(key)
+                                                     : SetPrinted1095C(key, options.irsCopy);
+                }, error);
+            };
+        const int job = (choices.laser ? rptPrintLaser() : rptPrint()).LastJobId();
+        run.Sent(label, {job}, mark);
+    } else if (const QString held = run.TakeHeld(); !held.isEmpty() || failure != report::errCancelled) {
+        // A print the user stopped needs no word.
+        run.NotPrinted(label, held.isEmpty() ? QStringLiteral("Error # %1").arg(failure) : held);
     }
     EmptyFormTables(form);
     return failure;
@@ -677,23 +741,54 @@ bool PrepareTransmittal(TaxForm form, const QString& companyId, const std::vecto
 int PrintTransmittal(TaxForm form, const QString& companyId, const std::vector<FormKey>& keys, bool corrected,
                      const RunnerChoices& choices, const QStringList& templateNames, const BeforeRun& beforeRun)
 {
-    if (!PrepareTransmittal(form, companyId, keys, corrected) || (beforeRun && !beforeRun()))
+    PrintRun run;
+    QString label = form == TaxForm::F1095B ? QStringLiteral("Form 1094-B") : QStringLiteral("Form 1094-C");
+    long long id = 0;
+    if (ParseId(companyId, &id)) {
+        try {
+            const QString name = gDatabase().GetDBHandle()->Scalar(QStringLiteral("SELECT NAME FROM COMPANY WHERE COMPANYID = ?"), {id}).toString();
+            if (!name.trimmed().isEmpty())
+                label += QStringLiteral(", ") + QuoteToApostrophe(name.trimmed());
+        } catch (const std::exception& e) {
+            LogSkippedFailure(QStringLiteral("The name of a printed transmittal"), e);
+        }
+    }
+    const auto notPrinted = [&](const QString& otherwise) {
+        const QString held = run.TakeHeld();
+        run.NotPrinted(label, held.isEmpty() ? otherwise : held);
+    };
+    if (!PrepareTransmittal(form, companyId, keys, corrected) || (beforeRun && !beforeRun())) {
+        notPrinted(QStringLiteral("The transmittal could not be made ready for printing."));
         return -1;
+    }
     Pause(300);
+    RunnerChoices titled = choices;
+    titled.jobTitle = label;
+    std::vector<int> jobs;
     for (const QString& name : templateNames) {
         QString path = name;
-        if (const int failure = RunPreprintedReport(path, choices))
+        if (const int failure = RunPreprintedReport(path, titled)) {
+            if (const QString held = run.TakeHeld(); !held.isEmpty() || failure != report::errCancelled)
+                run.NotPrinted(label, held.isEmpty() ? QStringLiteral("Error # %1").arg(failure) : held);
             return failure;
+        }
+        jobs.push_back(rptPrint().LastJobId());
     }
-    // Every page printed: the forms are now covered by a printed transmittal (a database that
-    // can only be read keeps no mark; the run said so before it began).
-    if (gDatabase().IsReadOnly())
-        return 0;
-    db::Transaction work(gDatabase().GetDBHandle());
-    for (const FormKey& key : keys)
-        if (!(form == TaxForm::F1095B ? SetPrinted1094B(key) : SetPrinted1094C(key)))
-            return -1;
-    return Commit(work, QStringLiteral("The printed marks of the transmittal")) ? 0 : -1;
+    // Once every page has printed, the forms are covered by a printed transmittal (a database
+    // that can only be read keeps no mark; the run said so before it began).
+    std::function<bool(QString*)> mark;
+    if (!gDatabase().IsReadOnly())
+        mark = [form, keys](QString* error) {
+            return Caught([&] {
+                db::Transaction work(gDatabase().GetDBHandle());
+                for (const FormKey& key : keys)
+                    if (!(form == TaxForm::F1095B ? SetPrinted1094B(key) : SetPrinted1094C(key)))
+                        return false;
+                return Commit(work, QStringLiteral("The printed marks of the transmittal"));
+            }, error);
+        };
+    run.Sent(label, jobs, mark);
+    return 0;
 }
 
 int PreviewTransmittal(TaxForm form, const QString& companyId, const std::vector<FormKey>& keys, bool corrected,

@@ -17,13 +17,13 @@
 
 class HookedPrinters : public RecordingPrinters {
 public:
-    void Print(const report::Layout& layout, const QString& printerName, int copies, const QString& jobName) override
+    int Print(const report::Layout& layout, const QString& printerName, int copies, const QString& jobName) override
     {
         if (whilePrinting)
             whilePrinting(jobName);
         if (pages)
             pages(layout);
-        RecordingPrinters::Print(layout, printerName, copies, jobName);
+        return RecordingPrinters::Print(layout, printerName, copies, jobName);
     }
     std::function<void(const QString& jobName)> whilePrinting;
     std::function<void(const report::Layout& layout)> pages;
