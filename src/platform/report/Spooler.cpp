@@ -28,7 +28,7 @@ int RequestLimitMs()
 {
     bool ok = false;
     const int asked = qEnvironmentVariableIntValue("FILARION_PRINT_LIMIT_MS", &ok);
-    return ok && asked > 0 ? asked : 8000;
+    return ok && asked > 0 ? asked : 5000;
 }
 
 bool Ended(JobPhase phase) { return phase != JobPhase::Waiting && phase != JobPhase::Printing; }
