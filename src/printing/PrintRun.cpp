@@ -131,6 +131,13 @@ void PrintRun::NotPrinted(const QString& form, const QString& why)
     account_->notPrinted.emplace_back(form, why);
 }
 
+void PrintRun::SetHeldAside()
+{
+    for (const QString& text : account_->held)
+        account_->notPrinted.emplace_back(QString(), text);
+    account_->held.clear();
+}
+
 QString PrintRun::TakeHeld()
 {
     const QString text = account_->held.join(QStringLiteral("\r\n"));

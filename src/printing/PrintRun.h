@@ -29,6 +29,9 @@ public:
     void NotPrinted(const QString& form, const QString& why);
     // The messages held since the last call, joined (empty when none).
     QString TakeHeld();
+    // Messages held so far belong to no form: said with the run's account, apart from the next
+    // form's cause.
+    void SetHeldAside();
 
     // Holds a message of a print step for the open run; false when no run is open (then the
     // step shows it itself).

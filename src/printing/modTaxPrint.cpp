@@ -668,6 +668,7 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
                   const QString& templateName, const BeforeRun& beforeRun)
 {
     PrintRun run;
+    run.SetHeldAside();
     const QString label = FormLabel(form, key, options.continuation);
     Key checked;
     if (!Checked(key, &checked) || !Prepare1095(form, key, options, choices) || (beforeRun && !beforeRun())) {

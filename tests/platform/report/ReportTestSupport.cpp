@@ -61,6 +61,8 @@ report::QueueState StandInSpooler::State(const QString& queue)
     asked << queue;
     if (!silence.isEmpty())
         return {false, false, false, false, silence, {}};
+    if (stopsAfter >= 0 && static_cast<int>(jobs.size()) >= stopsAfter)
+        return Stopped(QStringLiteral("Paused"));
     return states.value(queue, report::QueueState{true, true, true, false, {}, {}});
 }
 

@@ -62,6 +62,7 @@ public:
     QString refuseSubmit;                  // the printing system's refusal of every job, when set
     QStringList asked;                     // the queues whose state was asked, in order
     std::vector<report::SpoolRequest> jobs;    // job n is jobs[n - 101]
+    int stopsAfter = -1;                   // from this many jobs on, the queue is stopped ("Paused")
     QString silence;                       // when set, the printing system answers nothing, for this reason
     // Where each job stands when asked (completed unless given); jobEnd, when set, gives it for
     // every job not listed.
