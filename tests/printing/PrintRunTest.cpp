@@ -4,10 +4,6 @@
 // system not answering is named so, apart from a printer that is not installed. Jobs are known in
 // the queue by the form and its recipient.
 #include "PrintScreenFixture.h"
-#include "platform/report/JobWatch.h"
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
 
 using report::JobPhase;
 using report_testing::StandInSpooler;
@@ -53,16 +49,6 @@ protected:
     {
         Click(f->cmdSelectAllTop);
         Click(f->cmdPrint);
-    }
-    // Lets the watch run until every job it follows has ended or been given up.
-    static void AwaitJobs()
-    {
-        const QDeadlineTimer deadline(30000);
-        while (report::FollowedJobSets() > 0 && !deadline.hasExpired()) {
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
-        testing_support::Settle();
     }
     static long long MarkedCount() { return Count("SELECT COUNT(*) FROM [1095C] WHERE PRINTED <> 0"); }
 };

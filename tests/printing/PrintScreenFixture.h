@@ -11,7 +11,11 @@
 #include "printing/frmTaxPrint.h"
 #include "printing/modReportRunners.h"
 #include "platform/ui/Forms.h"
+#include "platform/report/JobWatch.h"
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 #include <QXmlStreamReader>
 #include <functional>
 
@@ -140,6 +144,17 @@ protected:
                               xml.attributes().value(QLatin1String("height")).toDouble());
         ADD_FAILURE() << "no page in " << pdf.toStdString();
         return QSizeF();
+    }
+    // Lets the print jobs' watch run until every job it follows has ended or been given up (a
+    // real server prints in its own time), then lets the screen settle.
+    static void AwaitJobs()
+    {
+        const QDeadlineTimer deadline(60000);
+        while (report::FollowedJobSets() > 0 && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        testing_support::Settle();
     }
     static int EntryOf(ui::ListBox* list, long long persId, const QString& idClient)
     {
