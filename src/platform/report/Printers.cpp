@@ -20,6 +20,12 @@ bool PrinterProvider::Find(const QString& name, PrinterInfo* info)
     return false;
 }
 
+bool PrinterProvider::Listing(QList<PrinterInfo>* list, QString*)
+{
+    *list = Installed();
+    return true;
+}
+
 JobState PrinterProvider::Job(int)
 {
     JobState s;
@@ -50,6 +56,15 @@ public:
             if (p.isDefault)
                 return p.name;
         return QString();
+    }
+
+    bool Listing(QList<PrinterInfo>* printers, QString* why) override
+    {
+        const QueueList list = spooler().List();
+        *printers = list.queues;
+        if (why)
+            *why = list.why;
+        return list.answered;
     }
 
     PrinterInfo Require(const QString& name) override

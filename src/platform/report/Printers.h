@@ -31,6 +31,10 @@ public:
     // Where a job Print returned stands; a provider without jobs to follow says completed.
     virtual JobState Job(int jobId);
 
+    // The installed printers in one asking; false, with the reason in *why, when the printing
+    // system does not answer.
+    virtual bool Listing(QList<PrinterInfo>* printers, QString* why);
+
     // The installed printer of that name (letter case ignored), or none.
     bool Find(const QString& name, PrinterInfo* info = nullptr);
     // The installed printer of that name (letter case ignored); throws ReportError 91 when it is

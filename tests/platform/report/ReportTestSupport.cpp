@@ -49,6 +49,7 @@ StandInSpooler::~StandInSpooler()
 report::QueueList StandInSpooler::List()
 {
     report::QueueList out;
+    ++lists;
     if (!silence.isEmpty())
         return {{}, false, silence};
     for (const QString& q : listed)

@@ -61,6 +61,7 @@ public:
     QMap<QString, report::QueueState> states;
     QString refuseSubmit;                  // the printing system's refusal of every job, when set
     QStringList asked;                     // the queues whose state was asked, in order
+    int lists = 0;                         // how many times the queues were listed
     std::vector<report::SpoolRequest> jobs;    // job n is jobs[n - 101]
     int stopsAfter = -1;                   // from this many jobs on, the queue is stopped ("Paused")
     QString silence;                       // when set, the printing system answers nothing, for this reason
