@@ -38,6 +38,17 @@ void Say(const QString& text)
     ui::MsgBox(text, ui::vbOKOnly, QString::fromLatin1(kAppTitle));
 }
 
+// A job may end after its database was closed or another opened: its mark belongs to the file
+// it was printed from.
+bool SameDatabase(const QString& file, QString* error)
+{
+    if (gDatabase().IsOpen() && gDatabase().GetDBHandle() && gDatabase().GetDBName() == file)
+        return true;
+    if (error)
+        *error = QStringLiteral("the database %1 is no longer open.").arg(file);
+    return false;
+}
+
 // Runs a mark, its failure in *error instead of a box.
 bool Caught(const std::function<bool()>& mark, QString* error)
 {
@@ -685,7 +696,9 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
         // mark (the run said so before it began).
         std::function<bool(QString*)> mark;
         if (!gDatabase().IsReadOnly())
-            mark = [form, key, options](QString* error) {
+            mark = [form, key, options, file = gDatabase().GetDBName()](QString* error) {
+                if (!SameDatabase(file, error))
+                    return false;
                 return Caught([&] {
                     return options.continuation       ? SetContinuationPrinted(form, key)
                            : form == TaxForm::F1095B ? SetPrinted1095B(key)
@@ -779,7 +792,9 @@ int PrintTransmittal(TaxForm form, const QString& companyId, const std::vector<F
     // that can only be read keeps no mark; the run said so before it began).
     std::function<bool(QString*)> mark;
     if (!gDatabase().IsReadOnly())
-        mark = [form, keys](QString* error) {
+        mark = [form, keys, file = gDatabase().GetDBName()](QString* error) {
+            if (!SameDatabase(file, error))
+                return false;
             return Caught([&] {
                 db::Transaction work(gDatabase().GetDBHandle());
                 for (const FormKey& key : keys)
