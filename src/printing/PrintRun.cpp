@@ -61,8 +61,9 @@ QString RunAccountText(int forms, int printed, const std::vector<std::pair<QStri
     if (notPrinted.empty())
         return QString();
     const int missing = qMax(0, forms - printed);
-    QString text = forms == 1 ? QStringLiteral("The form did not print.")
-                              : QStringLiteral("%1 of %2 forms printed; %3 did not.").arg(printed).arg(forms).arg(missing);
+    QString text = forms == 1       ? (printed == 1 ? QStringLiteral("The form printed.") : QStringLiteral("The form did not print."))
+                   : missing == 0 ? QStringLiteral("%1 of %2 forms printed.").arg(printed).arg(forms)
+                                  : QStringLiteral("%1 of %2 forms printed; %3 did not.").arg(printed).arg(forms).arg(missing);
     // The causes in the order met, each with its forms.
     QStringList causes;
     QList<QStringList> formsOf;
@@ -113,10 +114,9 @@ void PrintRun::Sent(const QString& form, const std::vector<int>& jobs, std::func
     report::FollowJobs(jobs, [a, form, mark](const report::JobState& end) {
         --a->following;
         if (end.answered && end.found && end.phase == report::JobPhase::Completed) {
+            ++a->printed;
             QString error;
-            if (!mark || mark(&error))
-                ++a->printed;
-            else
+            if (mark && !mark(&error))
                 a->notPrinted.emplace_back(form, QStringLiteral("These forms printed, but could not be marked printed: ") + error);
         } else {
             a->notPrinted.emplace_back(form, QStringLiteral("Not printed: ") + report::JobOutcome(end) + QLatin1Char('.'));

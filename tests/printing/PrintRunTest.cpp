@@ -143,7 +143,7 @@ TEST_F(PrintRunAccount, AFailedRunGivesOneMessage)
          [](StandInSpooler&) {
              Exec("CREATE TRIGGER FullDisk BEFORE UPDATE OF PRINTED ON [1095C] BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
          },
-         0, "0 of 4 forms printed; 4 did not.", "These forms printed, but could not be marked printed:"},
+         0, "4 of 4 forms printed.", "These forms printed, but could not be marked printed:"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
