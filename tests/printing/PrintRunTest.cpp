@@ -110,6 +110,25 @@ TEST_F(PrintRunAccount, AJobWaitingAfterTheRunIsFollowedWithoutHoldingTheScreen)
     EXPECT_EQ(EntryOf(f->lstPrinted, 11, "1"), 0) << "the printed list shows it once marked";
 }
 
+// A printing system that stops answering while jobs are followed: after a few rounds without an
+// answer the watch gives up, the forms stay unmarked and the cause is said.
+TEST_F(PrintRunAccount, AWatchThePrintingSystemNoLongerAnswersEndsUnmarked)
+{
+    StandInSpooler spool;
+    AddForms(2);
+    spool.jobEnd = [](int) { return JobPhase::Waiting; };
+    frmTaxPrint* f = Ready();
+    PrintAll(f);
+    ASSERT_EQ(report::FollowedJobSets(), 2);
+    spool.silence = "Connection refused";
+    dialogs.ExpectMsgBox("0 of 2 forms printed; 2 did not.\r\n\r\nNot printed: the printing system does not answer "
+                         "(\"Connection refused\").\r\n    Form 1095-C, Emp10 O'Neil\r\n    Form 1095-C, Emp11 O'Neil",
+                         ui::vbOK, QString::fromLatin1(kAppTitle));
+    AwaitJobs();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(MarkedCount(), 0);
+}
+
 // A run that fails says so in one message, whatever the number of forms: a rejecting queue, a
 // queue that stops part-way, a printing system that does not answer, a disk that is full for the
 // print tables or for the marks. The marks stay right.

@@ -57,7 +57,7 @@ public:
             QObject::connect(timer_, &QTimer::timeout, [this] { Tick(); });
         }
         if (!timer_->isActive())
-            timer_->start(qMax(1, static_cast<int>(500 * ui::PauseScale())));
+            timer_->start(Interval(500));
     }
     int Count() const { return static_cast<int>(sets_.size()); }
 
@@ -76,8 +76,27 @@ public:
                 ++it;
             }
         }
+        // A printing system that does not answer holds each request for its limit: it is asked
+        // less often, and after a few rounds without an answer the watch gives up (the jobs then
+        // count as not printed).
+        silentRounds_ = silent ? silentRounds_ + 1 : 0;
+        if (silentRounds_ >= kSilentRounds) {
+            // Every set ends on the silence, the ones not asked in this round too.
+            JobState quiet;
+            for (const Followed& f : sets_)
+                if (!f.last.answered)
+                    quiet = f.last;
+            for (Followed& f : sets_) {
+                f.last = quiet;
+                finished.push_back(std::move(f));
+            }
+            sets_.clear();
+            silentRounds_ = 0;
+        }
         if (sets_.empty() && timer_)
             timer_->stop();
+        else if (timer_)
+            timer_->setInterval(Interval(silentRounds_ > 0 ? 4000 : 500));
         ticking_ = false;
         for (Followed& f : finished)
             f.done(f.last);
@@ -94,7 +113,11 @@ public:
     }
 
 private:
+    static constexpr int kSilentRounds = 3;
+    static int Interval(int ms) { return qMax(1, static_cast<int>(ms * ui::PauseScale())); }
+
     std::list<Followed> sets_;
+    int silentRounds_ = 0;
     QTimer* timer_ = nullptr;
     bool ticking_ = false;
 };

@@ -1,8 +1,9 @@
 // Following print jobs to their end. A job the printing system took has not yet printed: the
 // watch asks where each job stands, at once and then every half second from the event loop (so
 // that nothing holds the screen), until every job of a set has completed, one of them ended
-// without printing (held, stopped, cancelled, aborted), or none of them moved for the watch's
-// limit. The set's outcome goes to the caller's function, once.
+// without printing (held, stopped, cancelled, aborted), none of them moved for the watch's limit,
+// or the printing system did not answer three rounds running (asked every four seconds then).
+// The set's outcome goes to the caller's function, once.
 #pragma once
 #include "platform/report/Spooler.h"
 #include <functional>
