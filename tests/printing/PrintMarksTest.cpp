@@ -6,6 +6,8 @@
 #include "platform/report/PrivateCups.h"
 #include "printing/ReportPreview.h"
 #include "printing/modReportQueries.h"
+#include <QApplication>
+#include <QWidget>
 
 using report_testing::StandInSpooler;
 using testing_support::Click;
@@ -116,12 +118,21 @@ TEST_F(PrintMarks, ATransmittalAndAReportTheQueueRefusesMarkNothing)
     ASSERT_FALSE(reports::OpenReportPreviews().empty());
     report::PreviewWindow* preview = reports::OpenReportPreviews().back();
     spool.states["Front Desk"] = StandInSpooler::Stopped("Out of toner");
+    // The message box hands the focus back to the window behind it when it closes.
+    QWidget behind;
+    behind.show();
+    behind.activateWindow();
+    testing_support::Settle();
+    ASSERT_EQ(QApplication::activeWindow(), &behind);
     dialogs.ExpectPrinter("Front Desk");
     dialogs.ExpectMsgBox("The printer \"Front Desk\" did not take the job: it is stopped (\"Out of toner\"). Nothing was printed.",
                          ui::vbOK, "Print");
     EXPECT_FALSE(preview->PrintFromPreview());
     dialogs.VerifyAndClear();
     EXPECT_EQ(spool.jobs.size(), 1u);
+    // After the refusal the preview is in front again.
+    testing_support::Settle();
+    EXPECT_EQ(QApplication::activeWindow(), preview);
     preview->close();
     testing_support::Settle();
 }
