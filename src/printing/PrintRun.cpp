@@ -106,12 +106,13 @@ PrintRun::~PrintRun()
     TellWhenOver(account_);
 }
 
-void PrintRun::Sent(const QString& form, const std::vector<int>& jobs, std::function<bool(QString*)> mark)
+void PrintRun::Sent(const QString& form, const std::vector<int>& jobs, std::function<bool(QString*)> mark,
+                    std::function<void(const report::JobState&)> unprinted)
 {
     ++account_->forms;
     ++account_->following;
     std::shared_ptr<Account> a = account_;
-    report::FollowJobs(jobs, [a, form, mark](const report::JobState& end) {
+    report::FollowJobs(jobs, [a, form, mark, unprinted](const report::JobState& end) {
         --a->following;
         if (end.answered && end.found && end.phase == report::JobPhase::Completed) {
             ++a->printed;
@@ -119,6 +120,8 @@ void PrintRun::Sent(const QString& form, const std::vector<int>& jobs, std::func
             if (mark && !mark(&error))
                 a->notPrinted.emplace_back(form, QStringLiteral("These forms printed, but could not be marked printed: ") + error);
         } else {
+            if (unprinted)
+                unprinted(end);
             a->notPrinted.emplace_back(form, QStringLiteral("Not printed: ") + report::JobOutcome(end) + QLatin1Char('.'));
         }
         TellWhenOver(a);

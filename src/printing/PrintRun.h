@@ -11,6 +11,10 @@
 #include <memory>
 #include <vector>
 
+namespace report {
+struct JobState;
+}
+
 namespace taxprint {
 
 class PrintRun {
@@ -24,7 +28,9 @@ public:
 
     // A form the printing system took under `jobs`; `mark` marks it printed once they completed
     // (false, with the cause in *error, when the mark could not be saved); none marks nothing.
-    void Sent(const QString& form, const std::vector<int>& jobs, std::function<bool(QString* error)> mark);
+    // `unprinted`, when given, runs with the state of a job that did not complete.
+    void Sent(const QString& form, const std::vector<int>& jobs, std::function<bool(QString* error)> mark,
+              std::function<void(const report::JobState&)> unprinted = nullptr);
     // A form that did not print, and why.
     void NotPrinted(const QString& form, const QString& why);
     // The messages held since the last call, joined (empty when none).

@@ -575,6 +575,8 @@ void frmTaxPrint::Form_Load()
     try {
         // A database made before the continuation pages kept marks of their own gets them here.
         taxprint::EnsureContinuationMarks();
+        // Prints a program that ended meanwhile left without an outcome are followed again.
+        taxprint::ResumePrintJobs();
         FillPrintCompanyList();
         cboTaxForm->Clear();
         for (const char* f : {"1095-B", "1094-B", "1095-C", "1094-C"})

@@ -5,8 +5,11 @@
 #include "data/DBObj.h"
 #include "printing/PrintRun.h"
 #include "printing/PrintingTables.h"
+#include "printing/TaxFormPrinter.h"
+#include <set>
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportControl.h"
+#include "platform/report/Spooler.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
@@ -651,6 +654,95 @@ bool Prepare1095(TaxForm form, const FormKey& key, const Print1095Options& o, co
 
 } // namespace
 
+namespace {
+
+// The intents of this run of the program whose jobs are followed now (not to be resumed).
+std::set<long long>& InFlight()
+{
+    static std::set<long long> ids;
+    return ids;
+}
+
+// The page's intent recorded before its job goes: the row's id, or 0 with the cause in *error.
+long long RecordIntent(TaxForm form, const FormKey& key, bool continuation, bool irsCopy, QString* error)
+{
+    db::Database* d = gDatabase().GetDBHandle();
+    long long persId = 0, companyId = 0;
+    if (!d || !ParseId(key.persId, &persId) || !ParseId(key.companyId, &companyId)) {
+        *error = QStringLiteral("The database is not open.");
+        return 0;
+    }
+    try {
+        const db::TableLayout layout = data::PrintJobsLayout();
+        if (d->Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {layout.name}).toLongLong() == 0)
+            d->CreateTable(layout);
+        d->Execute(QStringLiteral("INSERT INTO PrintJobs (FORM, COMPFEDID, PERSID, ID_CLIENT, PAGE, IRSCOPY, QUEUE, JOB, SENT) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, 0, datetime('now', 'localtime'))"),
+                   {FormCode(form), companyId, persId, key.idClient.trimmed(), continuation ? 3 : 1, irsCopy ? -1 : 0,
+                    gTaxFormPrinter ? gTaxFormPrinter->DeviceName : QString()});
+        const long long id = d->Scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        InFlight().insert(id);
+        return id;
+    } catch (const db::Error& e) {
+        *error = e.text();
+        return 0;
+    }
+}
+
+void JobOfIntent(long long intent, int job)
+{
+    try {
+        gDatabase().GetDBHandle()->Execute(QStringLiteral("UPDATE PrintJobs SET JOB = ? WHERE rowid = ?"), {job, intent});
+    } catch (const db::Error& e) {
+        // The intent stands without its number: the next start names the form as not known.
+        WriteErrorLog(false, QStringLiteral("The job number of a print: ") + e.text());
+    }
+}
+
+void ForgetIntent(long long intent)
+{
+    InFlight().erase(intent);
+    db::Database* d = gDatabase().GetDBHandle();
+    if (!d)
+        return;
+    try {
+        d->Execute(QStringLiteral("DELETE FROM PrintJobs WHERE rowid = ?"), {intent});
+    } catch (const db::Error& e) {
+        WriteErrorLog(false, QStringLiteral("The end of a print: ") + e.text());
+    }
+}
+
+// A job that ended without printing lets its record go; one whose end is not known yet (still
+// waiting, held, stopped, or the printing system silent) keeps it, to be followed again when the
+// print screen next opens.
+void Unprinted(long long intent, const report::JobState& end)
+{
+    InFlight().erase(intent);
+    if (end.answered && (!end.found || end.phase == report::JobPhase::Cancelled || end.phase == report::JobPhase::Aborted))
+        ForgetIntent(intent);
+}
+
+// Marks the page printed and lets its intent go, in one unit of work; the cause in *error.
+std::function<bool(QString*)> MarkPrinted(TaxForm form, const FormKey& key, bool continuation, bool irsCopy, long long intent)
+{
+    return [=, file = gDatabase().GetDBName()](QString* error) {
+        InFlight().erase(intent);
+        if (!SameDatabase(file, error))
+            return false;
+        return Caught([&] {
+            db::Transaction work(gDatabase().GetDBHandle());
+            const bool marked = continuation              ? SetContinuationPrinted(form, key)
+                                : form == TaxForm::F1095B ? SetPrinted1095B(key)
+                                                          : SetPrinted1095C(key, irsCopy);
+            return marked
+                   && Step(QStringLiteral("DELETE FROM PrintJobs WHERE rowid = ?"), {intent}, QStringLiteral("Printed job"))
+                   && Commit(work, QStringLiteral("The printed mark of the form"));
+        }, error);
+    };
+}
+
+} // namespace
+
 QString FormLabel(TaxForm form, const FormKey& key, bool continuation)
 {
     const Kind& k = KindOf(form);
@@ -687,29 +779,40 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
         run.NotPrinted(label, held.isEmpty() ? QStringLiteral("The form could not be made ready for printing.") : held);
         return -1;
     }
+    // The page is recorded as going before its job goes; no room to record it, nothing goes. A
+    // database that can only be read keeps no record and no mark (the run said so before it began).
+    long long intent = 0;
+    if (!gDatabase().IsReadOnly()) {
+        QString error;
+        intent = RecordIntent(form, key, options.continuation, options.irsCopy, &error);
+        if (intent == 0) {
+            EmptyFormTables(form);
+            run.TakeHeld();
+            run.NotPrinted(label, QStringLiteral("The print could not be recorded before it went, so nothing was sent: ") + error);
+            return -1;
+        }
+    }
     QString path = templateName;
     RunnerChoices titled = choices;
     titled.jobTitle = label;
     const int failure = choices.laser ? RunLaserReport(path, titled) : RunPreprintedReport(path, titled);
     if (failure == 0) {
-        // Marked printed once the job has printed; a database that can only be read keeps no
-        // mark (the run said so before it began).
-        std::function<bool(QString*)> mark;
-        if (!gDatabase().IsReadOnly())
-            mark = [form, key, options, file = gDatabase().GetDBName()](QString* error) {
-                if (!SameDatabase(file, error))
-                    return false;
-                return Caught([&] {
-                    return options.continuation       ? SetContinuationPrinted(form, key)
-                           : form == TaxForm::F1095B ? SetPrinted1095B(key)
-                                                     : SetPrinted1095C(key, options.irsCopy);
-                }, error);
-            };
+        // Marked printed once the job has printed.
         const int job = (choices.laser ? rptPrintLaser() : rptPrint()).LastJobId();
-        run.Sent(label, {job}, mark);
-    } else if (const QString held = run.TakeHeld(); !held.isEmpty() || failure != report::errCancelled) {
+        if (intent) {
+            JobOfIntent(intent, job);
+            run.Sent(label, {job}, MarkPrinted(form, key, options.continuation, options.irsCopy, intent),
+                     [intent](const report::JobState& end) { Unprinted(intent, end); });
+        } else {
+            run.Sent(label, {job}, nullptr);
+        }
+    } else if (intent) {
+        ForgetIntent(intent);   // nothing went
+    }
+    if (failure != 0) {
         // A print the user stopped needs no word.
-        run.NotPrinted(label, held.isEmpty() ? QStringLiteral("Error # %1").arg(failure) : held);
+        if (const QString held = run.TakeHeld(); !held.isEmpty() || failure != report::errCancelled)
+            run.NotPrinted(label, held.isEmpty() ? QStringLiteral("Error # %1").arg(failure) : held);
     }
     EmptyFormTables(form);
     return failure;
@@ -815,6 +918,57 @@ int PreviewTransmittal(TaxForm form, const QString& companyId, const std::vector
     Pause(corrected ? 100 : 300);
     QString path = templateName;
     return PreviewTaxFormReport(path, choices);
+}
+
+void ResumePrintJobs()
+{
+    db::Database* d = gDatabase().GetDBHandle();
+    if (!d || gDatabase().IsReadOnly())
+        return;
+    struct Left {
+        long long id;
+        TaxForm form;
+        FormKey key;
+        bool continuation, irsCopy;
+        int job;
+    };
+    std::vector<Left> left;
+    try {
+        if (d->Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'PrintJobs'")).toLongLong() == 0)
+            return;
+        auto rs = d->OpenRecordset(QStringLiteral("SELECT rowid, FORM, COMPFEDID, PERSID, ID_CLIENT, PAGE, IRSCOPY, JOB FROM PrintJobs "
+                                                  "ORDER BY rowid"),
+                                   std::vector<db::Value>{}, db::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const long long id = rs->Fields(0).value().toString().toLongLong();
+            if (InFlight().count(id))
+                continue;   // followed now
+            const auto text = [&](int i) { return rs->Fields(i).value().toString().trimmed(); };
+            left.push_back({id, text(1) == QLatin1String("1095B") ? TaxForm::F1095B : TaxForm::F1095C,
+                            FormKey{text(3), text(4), text(2)}, text(5) == QLatin1String("3"),
+                            text(6).toLongLong() != 0, text(7).toInt()});
+        }
+    } catch (const db::Error& e) {
+        WriteErrorLog(false, QStringLiteral("ResumePrintJobs: ") + e.text());
+        return;
+    }
+    if (left.empty())
+        return;
+    PrintRun run;
+    for (const Left& l : left) {
+        const QString label = FormLabel(l.form, l.key, l.continuation);
+        if (l.job > 0) {
+            InFlight().insert(l.id);
+            const long long id = l.id;
+            run.Sent(label, {l.job}, MarkPrinted(l.form, l.key, l.continuation, l.irsCopy, id),
+                     [id](const report::JobState& end) { Unprinted(id, end); });
+        } else {
+            ForgetIntent(l.id);
+            run.NotPrinted(label, QStringLiteral("These forms were being sent to the printer when the program last ended, and whether "
+                                                 "they printed is not known. They are not marked printed; look at the printer's "
+                                                 "output before printing them again:"));
+        }
+    }
 }
 
 } // namespace taxprint

@@ -78,6 +78,10 @@ bool ContinuationPrinted(TaxForm form, const FormKey& key);
 // Gives a database made before the continuation marks their table and triggers (a temporary
 // table where the file can only be read, so that the lists can be read). False when refused (logged).
 bool EnsureContinuationMarks();
+// Follows again the print jobs a program that ended meanwhile left without an outcome (marking
+// each form whose job completed), and names the forms whose job was never numbered: whether they
+// printed is not known. The account is said once, when the jobs have ended.
+void ResumePrintJobs();
 // Empties Print1095B, Print1095C, Print1095B2 and Print1095C2.
 bool ClearPrintTables();
 

@@ -8,6 +8,7 @@
 using report::JobPhase;
 using report_testing::StandInSpooler;
 using testing_support::Click;
+using testing_support::Pick;
 
 namespace {
 
@@ -108,6 +109,8 @@ TEST_F(PrintRunAccount, AJobWaitingAfterTheRunIsFollowedWithoutHoldingTheScreen)
     EXPECT_EQ(Printed("1095C", 10, "1"), 0);
     EXPECT_EQ(Printed("1095C", 11, "1"), -1);
     EXPECT_EQ(EntryOf(f->lstPrinted, 11, "1"), 0) << "the printed list shows it once marked";
+    // The job given up keeps its record, to be followed again when the screen next opens.
+    EXPECT_EQ(Text("SELECT PERSID || ' ' || JOB FROM PrintJobs"), "10 101");
 }
 
 // A printing system that stops answering while jobs are followed: after a few rounds without an
@@ -129,6 +132,41 @@ TEST_F(PrintRunAccount, AWatchThePrintingSystemNoLongerAnswersEndsUnmarked)
     EXPECT_EQ(MarkedCount(), 0);
 }
 
+// Each page sent is recorded before its job goes and its record goes with the outcome. Records a
+// program that ended meanwhile left are taken up when the print screen opens: a job that has
+// completed marks its form; a record without a job number is named as not known.
+TEST_F(PrintRunAccount, APrintIsRecordedBeforeItGoesAndTakenUpAfterARestart)
+{
+    StandInSpooler spool;
+    AddForms(3);
+    spool.jobEnd = [](int) { return JobPhase::Waiting; };
+    frmTaxPrint* f = Ready();
+    Pick(f->lstPayees, EntryOf(f->lstPayees, 10, "1"));
+    Click(f->cmdPrint);
+    EXPECT_EQ(Text("SELECT FORM || ' ' || COMPFEDID || ' ' || PERSID || ' ' || ID_CLIENT || ' ' || PAGE || ' ' || QUEUE || ' ' || JOB "
+                   "FROM PrintJobs"),
+              "1095C 1 10 1 1 Office Laser 101");
+    spool.jobPhases[101] = JobPhase::Completed;
+    AwaitJobs();
+    EXPECT_EQ(Printed("1095C", 10, "1"), -1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintJobs"), 0);
+    f->Unload();
+
+    // What a program that ended while its jobs were followed leaves behind.
+    Exec("INSERT INTO PrintJobs (FORM, COMPFEDID, PERSID, ID_CLIENT, PAGE, IRSCOPY, QUEUE, JOB) VALUES "
+         "('1095C', 1, 11, '1', 1, 0, 'Office Laser', 555), ('1095C', 1, 12, '1', 1, 0, 'Office Laser', 0)");
+    spool.jobPhases[555] = JobPhase::Completed;
+    dialogs.ExpectMsgBox("1 of 2 forms printed; 1 did not.\r\n\r\nThese forms were being sent to the printer when the program last "
+                         "ended, and whether they printed is not known. They are not marked printed; look at the printer's output "
+                         "before printing them again:\r\n    Form 1095-C, Emp12 O'Neil",
+                         ui::vbOK, QString::fromLatin1(kAppTitle));
+    f = Open();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Printed("1095C", 11, "1"), -1);
+    EXPECT_EQ(Printed("1095C", 12, "1"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintJobs"), 0);
+}
+
 // A run that fails says so in one message, whatever the number of forms: a rejecting queue, a
 // queue that stops part-way, a printing system that does not answer, a disk that is full for the
 // print tables or for the marks. The marks stay right.
@@ -138,18 +176,19 @@ TEST_F(PrintRunAccount, AFailedRunGivesOneMessage)
         const char* what;
         int forms;
         std::function<void(StandInSpooler&)> arrange;
+        size_t sent;                // jobs the printing system took
         long long marked;
         const char* starts;         // the message's first words
         const char* holds;          // and a part of it
     } cases[] = {
-        {"rejecting queue", 100, [](StandInSpooler& s) { s.states["Office Laser"] = StandInSpooler::Rejecting("Rejecting Jobs"); }, 0,
+        {"rejecting queue", 100, [](StandInSpooler& s) { s.states["Office Laser"] = StandInSpooler::Rejecting("Rejecting Jobs"); }, 0, 0,
          "0 of 100 forms printed; 100 did not.",
          "Error # 20530 - The printer \"Office Laser\" did not take the job: it is not accepting jobs (\"Rejecting Jobs\"). Nothing "
          "was printed.\r\n    Form 1095-C, Emp10 O'Neil\r\n\r\nThe print stopped there; these forms were not sent to the printer:"
          "\r\n    Form 1095-C, Emp11 O'Neil"},
-        {"queue stopped after 2 of 8", 8, [](StandInSpooler& s) { s.stopsAfter = 2; }, 2, "2 of 8 forms printed; 6 did not.",
+        {"queue stopped after 2 of 8", 8, [](StandInSpooler& s) { s.stopsAfter = 2; }, 2, 2, "2 of 8 forms printed; 6 did not.",
          "it is stopped (\"Paused\")"},
-        {"printing system silent", 5, [](StandInSpooler& s) { s.silence = "Connection refused"; }, 0, "0 of 5 forms printed; 5 did not.",
+        {"printing system silent", 5, [](StandInSpooler& s) { s.silence = "Connection refused"; }, 0, 0, "0 of 5 forms printed; 5 did not.",
          "The printing system does not answer (\"Connection refused\"), so the printer \"Office Laser\" cannot be reached."},
         {"disk full for the print tables", 200,
          [](StandInSpooler&) {
@@ -157,12 +196,18 @@ TEST_F(PrintRunAccount, AFailedRunGivesOneMessage)
          },
          // The first form's tables were empty: it printed; emptying them after it failed, and
          // every form after it stopped there.
-         1, "1 of 200 forms printed; 199 did not.", "The print step \"Clear off\" failed:\r\nNot enough space on disk.\r\n    Form 1095-C, Emp11 O'Neil\r\n    Form 1095-C, Emp12"},
+         1, 1, "1 of 200 forms printed; 199 did not.", "The print step \"Clear off\" failed:\r\nNot enough space on disk.\r\n    Form 1095-C, Emp11 O'Neil\r\n    Form 1095-C, Emp12"},
         {"disk full for the marks", 4,
          [](StandInSpooler&) {
              Exec("CREATE TRIGGER FullDisk BEFORE UPDATE OF PRINTED ON [1095C] BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
          },
-         0, "4 of 4 forms printed.", "These forms printed, but could not be marked printed:"},
+         4, 0, "4 of 4 forms printed.", "These forms printed, but could not be marked printed:"},
+        // No room to record that a form goes to the printer: nothing goes.
+        {"disk full for the record of the print", 3,
+         [](StandInSpooler&) {
+             Exec("CREATE TRIGGER FullDisk BEFORE INSERT ON PrintJobs BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+         },
+         0, 0, "0 of 3 forms printed; 3 did not.", "The print could not be recorded before it went, so nothing was sent: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,6 +230,10 @@ TEST_F(PrintRunAccount, AFailedRunGivesOneMessage)
         EXPECT_TRUE(texts.back().contains(QString::fromLatin1(c.holds))) << texts.back().toStdString();
         EXPECT_FALSE(texts.back().contains("is not installed")) << texts.back().toStdString();
         EXPECT_EQ(MarkedCount(), c.marked);
+        EXPECT_EQ(spool.jobs.size(), c.sent);
+        // The record that a form went stays only where its printed mark could not be saved.
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintJobs"), static_cast<long long>(c.sent) - c.marked);
+        Exec("DELETE FROM PrintJobs");
         f->Unload();
     }
 }

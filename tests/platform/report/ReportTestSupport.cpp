@@ -86,7 +86,7 @@ report::JobState StandInSpooler::Job(int jobId)
         return s;
     }
     s.answered = true;
-    s.found = jobId > 100 && jobId <= 100 + static_cast<int>(jobs.size());
+    s.found = (jobId > 100 && jobId <= 100 + static_cast<int>(jobs.size())) || jobPhases.contains(jobId);
     s.phase = jobPhases.contains(jobId) ? jobPhases.value(jobId) : jobEnd ? jobEnd(jobId) : report::JobPhase::Completed;
     if (s.phase != report::JobPhase::Completed)
         s.message = jobMessage;
