@@ -136,7 +136,8 @@ QString FormLabel(TaxForm form, const FormKey& key, bool continuation);
 // template run (blank paper or pre-printed as the choices say), the page printed marked only when
 // the job it took has completed (the first page in the form's PRINTED, the continuation page in
 // its own mark; the job is followed by the open PrintRun, or a run of its own), the tables
-// emptied again. The job carries the form's label. Returns 0 when the printing system took the
+// emptied again. The page is recorded in PrintJobs before its job goes; no room for that record,
+// nothing goes. The job carries the form's label. Returns 0 when the printing system took the
 // job, the runner's failure number, or -1 when the copy failed; a failure is held for the run.
 int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& options,
                   const RunnerChoices& choices, const QString& templateName, const BeforeRun& beforeRun = nullptr);
