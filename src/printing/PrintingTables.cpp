@@ -85,6 +85,22 @@ db::TableLayout PrintedContinuationLayout()
     return t;
 }
 
+db::TableLayout PrintJobsLayout()
+{
+    db::TableLayout t;
+    t.name = "PrintJobs";
+    t.text("FORM", 5)                  // "1095B" or "1095C"
+        .longInt("COMPFEDID")
+        .longInt("PERSID")
+        .text("ID_CLIENT", 10)
+        .integer("PAGE")               // 1, or 3 for the continuation page
+        .boolean("IRSCOPY", "0")
+        .text("QUEUE", 255)
+        .longInt("JOB", "0")           // 0 until the printing system took the job
+        .date("SENT");
+    return t;
+}
+
 QStringList PrintedContinuationTriggers()
 {
     QStringList sql;
@@ -115,6 +131,7 @@ void AddPrintingTables(Catalog& c)
     c.push_back({"printing", tempPayer(), {}});
     // Its triggers come with the print screen (taxprint::EnsureContinuationMarks), before any mark.
     c.push_back({"printing", PrintedContinuationLayout(), {}});
+    c.push_back({"printing", PrintJobsLayout(), {}});
 }
 
 } // namespace data

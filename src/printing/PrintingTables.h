@@ -19,4 +19,11 @@ db::TableLayout PrintedContinuationLayout();
 // screen makes them when it opens, before it can set a mark.
 QStringList PrintedContinuationTriggers();
 
+// PrintJobs: one row for each form page handed to the printer whose outcome is not yet known,
+// written before the job goes (JOB 0) and given the printing system's job number once it took
+// it. The row goes when the job has ended: with the form's printed mark, in one unit of work,
+// when it completed. A row left by a program that ended meanwhile is followed again, or named
+// as not known, when the print screen opens.
+db::TableLayout PrintJobsLayout();
+
 } // namespace data

@@ -12,7 +12,7 @@ const QString kKey = QStringLiteral("Tax Form Printer");
 
 PrinterInfo FromReport(const report::PrinterInfo& p)
 {
-    return PrinterInfo{p.name, p.driver, p.port};
+    return PrinterInfo{p.name, p.driver, p.port, p.isDefault};
 }
 
 // The report engine's printers: the same list the engine prints on, so that a printer chosen
@@ -22,10 +22,15 @@ public:
     std::vector<PrinterInfo> Installed() override
     {
         std::vector<PrinterInfo> out;
-        for (const report::PrinterInfo& p : report::printers().Installed())
+        QList<report::PrinterInfo> listed;
+        unanswered_.clear();
+        if (!report::printers().Listing(&listed, &unanswered_))
+            return out;
+        for (const report::PrinterInfo& p : listed)
             out.push_back(FromReport(p));
         return out;
     }
+    QString Unanswered() override { return unanswered_; }
     std::optional<PrinterInfo> Default() override
     {
         const QString name = report::printers().DefaultPrinterName();
@@ -35,8 +40,11 @@ public:
         for (const report::PrinterInfo& p : report::printers().Installed())
             if (p.name == name)
                 found = FromReport(p);
-        return found ? found : std::optional<PrinterInfo>(PrinterInfo{name, QString(), QString()});
+        return found ? found : std::optional<PrinterInfo>(PrinterInfo{name, QString(), QString(), true});
     }
+
+private:
+    QString unanswered_;
 };
 
 PrinterList*& Current()

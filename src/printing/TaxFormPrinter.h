@@ -10,6 +10,7 @@ struct PrinterInfo {
     QString DeviceName;
     QString DriverName;
     QString Port;
+    bool IsDefault = false;      // the system's default printer, where the list tells it
 };
 
 class PrinterList {
@@ -19,6 +20,9 @@ public:
     virtual std::vector<PrinterInfo> Installed() = 0;
     // The default printer, none when there is none.
     virtual std::optional<PrinterInfo> Default() = 0;
+    // Why the print system could not be asked at the last Installed or Default (it does not
+    // answer); empty when it answered.
+    virtual QString Unanswered() { return QString(); }
 };
 
 // The list in use (the print system's unless another is installed).

@@ -1,4 +1,5 @@
 #include "printing/frmTaxPrint.h"
+#include "printing/PrintRun.h"
 #include "printing/PrintingTables.h"
 #include "printing/frmACAprintMsg.h"
 #include "printing/modApostropheSwap.h"
@@ -15,6 +16,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/Shell.h"
+#include "platform/report/ReportError.h"
 #include "platform/report/Template.h"
 #include <stdexcept>
 
@@ -565,9 +567,16 @@ void frmTaxPrint::FillPrintCompanyList()
 
 void frmTaxPrint::Form_Load()
 {
+    // Forms whose jobs end after the run move to the printed list as they are marked.
+    taxprint::OnPrintRunOver([this] {
+        if (!running_ && !IsUnloaded())
+            RefreshPrintLists();
+    });
     try {
         // A database made before the continuation pages kept marks of their own gets them here.
         taxprint::EnsureContinuationMarks();
+        // Prints a program that ended meanwhile left without an outcome are followed again.
+        taxprint::ResumePrintJobs();
         FillPrintCompanyList();
         cboTaxForm->Clear();
         for (const char* f : {"1095-B", "1094-B", "1095-C", "1094-C"})
@@ -675,6 +684,7 @@ void frmTaxPrint::Form_Activate()
 
 void frmTaxPrint::Form_Unload()
 {
+    taxprint::OnPrintRunOver(nullptr);
     gSelectedFormLink.clear();
     app::SetStatus(QString());
     app::SetPayerPanel(QString());
@@ -1655,9 +1665,10 @@ void frmTaxPrint::Run1095(bool preview, const std::vector<RecipientKey>& keys)
                                                                                : QStringLiteral("SELECT COUNT(*) FROM Print1095C"))
                 .toLongLong()
             == 0) {
-            Say(QStringLiteral("The form of employee %1 (form %2) is no longer stored; it is not printed.")
-                    .arg(txtSSN->Text(), txtIDClient->Text()),
-                ui::vbInformation, kPrintTitle);
+            const QString gone = QStringLiteral("The form of employee %1 (form %2) is no longer stored; it is not printed.")
+                                     .arg(txtSSN->Text(), txtIDClient->Text());
+            if (!taxprint::PrintRun::Hold(gone))
+                Say(gone, ui::vbInformation, kPrintTitle);
             return false;
         }
         return taxprint::CreatePrint1095Queries(tax);
@@ -1670,14 +1681,25 @@ void frmTaxPrint::Run1095(bool preview, const std::vector<RecipientKey>& keys)
         DropPrint1095Queries(tax);
         taxprint::ClearPrintTables();
     } else {
-        for (const RecipientKey& key : keys) {
-            KeyToScreen(key);
+        // One account for the run: a form is marked printed once its job has completed, and what
+        // did not print is said once, at the end.
+        taxprint::PrintRun run;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            KeyToScreen(keys[i]);
             Pause(300);
-            // The form is marked printed by the print step only once its report has printed.
-            taxprint::PrintForm1095(tax, FormKeyOf(key), options, RunnerChoice(), templateName, queries);
+            const int failure = taxprint::PrintForm1095(tax, FormKeyOf(keys[i]), options, RunnerChoice(), templateName, queries);
             DropPrint1095Queries(tax);
             lblProgress->SetCaption(QString());
             ui::DoEvents();
+            if (failure == report::errCancelled)
+                break;   // the user stopped the print
+            if (failure != 0 && failure != -1) {
+                // The printer refused: the forms after it are not sent.
+                for (size_t j = i + 1; j < keys.size(); ++j)
+                    run.NotPrinted(taxprint::FormLabel(tax, FormKeyOf(keys[j]), options.continuation),
+                                   QStringLiteral("The print stopped there; these forms were not sent to the printer:"));
+                break;
+            }
         }
     }
     RecordCount();

@@ -34,11 +34,26 @@ frmTaxPrinter::frmTaxPrinter() : ui::Form(QStringLiteral("frmTaxPrinter"))
 void frmTaxPrinter::Form_Load()
 {
     CenterInMainWindow(*this);
-    const std::optional<PrinterInfo> fallback = Printers().Default();
-    const QString wanted = HasStoredTaxFormPrinter() ? StoredTaxFormPrinter()
-                                                     : (fallback ? fallback->DeviceName : QString());
+    // The printing system is asked once: the list tells the default printer too.
+    const std::vector<PrinterInfo> installed = Printers().Installed();
+    if (const QString silence = Printers().Unanswered(); !silence.isEmpty()) {
+        ui::MsgBox(QStringLiteral("The printing system does not answer (\"%1\"), so no printer can be listed. Please make sure it "
+                                  "is running, then open this window again.")
+                       .arg(silence),
+                   ui::vbExclamation, QString::fromLatin1(kAppTitle));
+    }
+    QString wanted = StoredTaxFormPrinter();
+    if (!HasStoredTaxFormPrinter()) {
+        std::optional<PrinterInfo> fallback;
+        for (const PrinterInfo& p : installed)
+            if (p.IsDefault)
+                fallback = p;
+        if (!fallback && Printers().Unanswered().isEmpty())
+            fallback = Printers().Default();
+        wanted = fallback ? fallback->DeviceName : QString();
+    }
     // Every printer is listed; when several bear the stored name, the last one is taken.
-    for (const PrinterInfo& p : Printers().Installed()) {
+    for (const PrinterInfo& p : installed) {
         cboPrinters->AddItem(p.DeviceName);
         if (!wanted.isEmpty() && p.DeviceName == wanted) {
             gTaxFormPrinter = p;

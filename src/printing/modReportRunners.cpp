@@ -1,10 +1,12 @@
 #include "printing/modReportRunners.h"
+#include "printing/PrintRun.h"
 #include "printing/TaxFormPrinter.h"
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/report/Printers.h"
 #include "platform/report/ReportControl.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Dialogs.h"
@@ -26,8 +28,11 @@ struct Failure {
 // Member 112: ends the run; the last error stays readable.
 constexpr int memberReset = 112;
 
+// A failure: held for the open print run (which says it once), or shown.
 void Say(const QString& text)
 {
+    if (taxprint::PrintRun::Hold(text))
+        return;
     ui::MsgBox(text, ui::vbOKOnly, QString::fromLatin1(kAppTitle));
 }
 
@@ -48,6 +53,7 @@ void SetSource(report::ReportControl& rpt, const QString& path, const RunnerChoi
     rpt.SetConnection(gDatabase().GetDBHandle());
     rpt.SetPassword(QStringLiteral("\n") + QString::fromLatin1(kDatabasePassword));
     rpt.SetReportFileName(path);
+    rpt.SetJobTitle(c.jobTitle);
     // One layout serves several copies: the run names the copy it prints.
     rpt.ClearFormulas();
     if (!c.copyHeading.isEmpty())
@@ -94,7 +100,22 @@ bool ApplyAlignment(report::ReportControl& rpt, const RunnerChoices& c, Failure*
 bool SetPrinter(report::ReportControl& rpt, Failure* failure)
 {
     if (!gTaxFormPrinter) {
-        *failure = {report::errObjectNotSet, QStringLiteral("No printer is chosen for tax forms.")};
+        // Named with the reason: not installed, or the printing system does not answer.
+        const QString stored = StoredTaxFormPrinter();
+        QString why = stored.isEmpty() ? QStringLiteral("No printer is chosen for tax forms, and the system names no default printer.")
+                                       : QStringLiteral("The printer \"%1\" chosen for tax forms is not installed.").arg(stored);
+        int number = report::errObjectNotSet;
+        if (!stored.isEmpty()) {
+            try {
+                report::printers().Require(stored);
+            } catch (const report::ReportError& e) {
+                if (e.number() != report::errObjectNotSet) {
+                    why = e.text();
+                    number = e.number();
+                }
+            }
+        }
+        *failure = {number, why, number != report::errObjectNotSet};
         return false;
     }
     rpt.SetPrinterDriver(gTaxFormPrinter->DriverName);
@@ -111,8 +132,7 @@ void PrintFailure(report::ReportControl& rpt, const Failure& f, bool preprinted)
     if (f.number <= 0)
         return;
     if (f.number == report::errObjectNotSet)
-        Say(QStringLiteral("Please check your printer setup for ACA.")
-            + (f.engine && !f.text.isEmpty() ? QStringLiteral("\r\n\r\n") + f.text : QString()));
+        Say(QStringLiteral("Please check your printer setup for ACA.") + (!f.text.isEmpty() ? QStringLiteral("\r\n\r\n") + f.text : QString()));
     else if (f.number == report::errCancelled)
         ;
     else if (f.number == report::errSubscriptOutOfRange && preprinted)

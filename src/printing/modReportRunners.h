@@ -23,6 +23,8 @@ struct RunnerChoices {
     QString twipUpDown2;          // height of the first group footer
     QString twipLeftRight;        // left margin
     ui::Label* lblProgress = nullptr; // shows "Printing ..." while a pre-printed run prints
+    QString jobTitle;             // how the job is known in the printer's queue (the form and its
+                                  // recipient); empty: the template's file name
     QString copyHeading;          // the copy the form prints as ("Employee Copy", ...), its heading on
                                   // every layout; empty leaves the template's own
 };

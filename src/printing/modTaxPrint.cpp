@@ -3,7 +3,13 @@
 #include "app/RunState.h"
 #include "data/AddressRoutines.h"
 #include "data/DBObj.h"
+#include "printing/PrintRun.h"
 #include "printing/PrintingTables.h"
+#include "printing/TaxFormPrinter.h"
+#include <set>
+#include "platform/report/PreviewWindow.h"
+#include "platform/report/ReportControl.h"
+#include "platform/report/Spooler.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
@@ -20,9 +26,43 @@ namespace taxprint {
 
 namespace {
 
+// While a printed mark is being saved, its failure is caught here for the run's account.
+QStringList* gCaught = nullptr;
+
+// A failure of a print step: caught for a mark, held for the open run, or shown.
 void Say(const QString& text)
 {
+    if (gCaught) {
+        *gCaught << text;
+        return;
+    }
+    if (PrintRun::Hold(text))
+        return;
     ui::MsgBox(text, ui::vbOKOnly, QString::fromLatin1(kAppTitle));
+}
+
+// A job may end after its database was closed or another opened: its mark belongs to the file
+// it was printed from.
+bool SameDatabase(const QString& file, QString* error)
+{
+    if (gDatabase().IsOpen() && gDatabase().GetDBHandle() && gDatabase().GetDBName() == file)
+        return true;
+    if (error)
+        *error = QStringLiteral("the database %1 is no longer open.").arg(file);
+    return false;
+}
+
+// Runs a mark, its failure in *error instead of a box.
+bool Caught(const std::function<bool()>& mark, QString* error)
+{
+    QStringList caught;
+    QStringList* outer = gCaught;
+    gCaught = &caught;
+    const bool ok = mark();
+    gCaught = outer;
+    if (error)
+        *error = caught.join(QStringLiteral(" "));
+    return ok;
 }
 
 // The names of one form kind's tables and covered lines.
@@ -614,24 +654,165 @@ bool Prepare1095(TaxForm form, const FormKey& key, const Print1095Options& o, co
 
 } // namespace
 
+namespace {
+
+// The intents of this run of the program whose jobs are followed now (not to be resumed).
+std::set<long long>& InFlight()
+{
+    static std::set<long long> ids;
+    return ids;
+}
+
+// The page's intent recorded before its job goes: the row's id, or 0 with the cause in *error.
+long long RecordIntent(TaxForm form, const FormKey& key, bool continuation, bool irsCopy, QString* error)
+{
+    db::Database* d = gDatabase().GetDBHandle();
+    long long persId = 0, companyId = 0;
+    if (!d || !ParseId(key.persId, &persId) || !ParseId(key.companyId, &companyId)) {
+        *error = QStringLiteral("The database is not open.");
+        return 0;
+    }
+    try {
+        const db::TableLayout layout = data::PrintJobsLayout();
+        if (d->Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {layout.name}).toLongLong() == 0)
+            d->CreateTable(layout);
+        d->Execute(QStringLiteral("INSERT INTO PrintJobs (FORM, COMPFEDID, PERSID, ID_CLIENT, PAGE, IRSCOPY, QUEUE, JOB, SENT) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, 0, datetime('now', 'localtime'))"),
+                   {FormCode(form), companyId, persId, key.idClient.trimmed(), continuation ? 3 : 1, irsCopy ? -1 : 0,
+                    gTaxFormPrinter ? gTaxFormPrinter->DeviceName : QString()});
+        const long long id = d->Scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        InFlight().insert(id);
+        return id;
+    } catch (const db::Error& e) {
+        *error = e.text();
+        return 0;
+    }
+}
+
+void JobOfIntent(long long intent, int job)
+{
+    try {
+        gDatabase().GetDBHandle()->Execute(QStringLiteral("UPDATE PrintJobs SET JOB = ? WHERE rowid = ?"), {job, intent});
+    } catch (const db::Error& e) {
+        // The intent stands without its number: the next start names the form as not known.
+        WriteErrorLog(false, QStringLiteral("The job number of a print: ") + e.text());
+    }
+}
+
+void ForgetIntent(long long intent)
+{
+    InFlight().erase(intent);
+    db::Database* d = gDatabase().GetDBHandle();
+    if (!d)
+        return;
+    try {
+        d->Execute(QStringLiteral("DELETE FROM PrintJobs WHERE rowid = ?"), {intent});
+    } catch (const db::Error& e) {
+        WriteErrorLog(false, QStringLiteral("The end of a print: ") + e.text());
+    }
+}
+
+// A job that ended without printing lets its record go; one whose end is not known yet (still
+// waiting, held, stopped, or the printing system silent) keeps it, to be followed again when the
+// print screen next opens.
+void Unprinted(long long intent, const report::JobState& end)
+{
+    InFlight().erase(intent);
+    if (end.answered && (!end.found || end.phase == report::JobPhase::Cancelled || end.phase == report::JobPhase::Aborted))
+        ForgetIntent(intent);
+}
+
+// Marks the page printed and lets its intent go, in one unit of work; the cause in *error.
+std::function<bool(QString*)> MarkPrinted(TaxForm form, const FormKey& key, bool continuation, bool irsCopy, long long intent)
+{
+    return [=, file = gDatabase().GetDBName()](QString* error) {
+        InFlight().erase(intent);
+        if (!SameDatabase(file, error))
+            return false;
+        return Caught([&] {
+            db::Transaction work(gDatabase().GetDBHandle());
+            const bool marked = continuation              ? SetContinuationPrinted(form, key)
+                                : form == TaxForm::F1095B ? SetPrinted1095B(key)
+                                                          : SetPrinted1095C(key, irsCopy);
+            return marked
+                   && Step(QStringLiteral("DELETE FROM PrintJobs WHERE rowid = ?"), {intent}, QStringLiteral("Printed job"))
+                   && Commit(work, QStringLiteral("The printed mark of the form"));
+        }, error);
+    };
+}
+
+} // namespace
+
+QString FormLabel(TaxForm form, const FormKey& key, bool continuation)
+{
+    const Kind& k = KindOf(form);
+    QString name;
+    long long persId = 0, companyId = 0;
+    if (ParseId(key.persId, &persId) && ParseId(key.companyId, &companyId)) {
+        try {
+            auto rs = gDatabase().GetDBHandle()->OpenRecordset(
+                QStringLiteral("SELECT R_FNAME, R_LNAME FROM [%1]").arg(k.stored) + KeyWhere(k.stored),
+                {db::Value(persId), key.idClient.trimmed(), db::Value(companyId)}, db::dbOpenSnapshot);
+            if (!rs->Eof())
+                name = QuoteToApostrophe(QStringLiteral("%1 %2").arg(rs->Fields(0).value().toString().trimmed(),
+                                                                      rs->Fields(1).value().toString().trimmed())
+                                             .trimmed());
+        } catch (const std::exception& e) {
+            LogSkippedFailure(QStringLiteral("The name of a printed form"), e);
+        }
+    }
+    if (name.isEmpty())
+        name = QStringLiteral("employee %1").arg(key.persId.trimmed());
+    const QString code = form == TaxForm::F1095B ? QStringLiteral("1095-B") : QStringLiteral("1095-C");
+    return QStringLiteral("Form %1%2, %3").arg(code, continuation ? QStringLiteral(" page 3") : QString(), name);
+}
+
 int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& options, const RunnerChoices& choices,
                   const QString& templateName, const BeforeRun& beforeRun)
 {
+    PrintRun run;
+    run.SetHeldAside();
+    const QString label = FormLabel(form, key, options.continuation);
     Key checked;
-    if (!Checked(key, &checked) || !Prepare1095(form, key, options, choices) || (beforeRun && !beforeRun()))
+    if (!Checked(key, &checked) || !Prepare1095(form, key, options, choices) || (beforeRun && !beforeRun())) {
+        const QString held = run.TakeHeld();
+        run.NotPrinted(label, held.isEmpty() ? QStringLiteral("The form could not be made ready for printing.") : held);
         return -1;
-    QString path = templateName;
-    const int failure = choices.laser ? RunLaserReport(path, choices) : RunPreprintedReport(path, choices);
-    // Marked printed only once it has printed; a database that can only be read keeps no mark
-    // (the run said so before it began).
-    if (failure == 0 && !gDatabase().IsReadOnly()) {
-        const bool marked = options.continuation     ? SetContinuationPrinted(form, key)
-                            : form == TaxForm::F1095B ? SetPrinted1095B(key)
-                                                      : SetPrinted1095C(key, options.irsCopy);
-        if (!marked) {
+    }
+    // The page is recorded as going before its job goes; no room to record it, nothing goes. A
+    // database that can only be read keeps no record and no mark (the run said so before it began).
+    long long intent = 0;
+    if (!gDatabase().IsReadOnly()) {
+        QString error;
+        intent = RecordIntent(form, key, options.continuation, options.irsCopy, &error);
+        if (intent == 0) {
             EmptyFormTables(form);
+            run.TakeHeld();
+            run.NotPrinted(label, QStringLiteral("The print could not be recorded before it went, so nothing was sent: ") + error);
             return -1;
         }
+    }
+    QString path = templateName;
+    RunnerChoices titled = choices;
+    titled.jobTitle = label;
+    const int failure = choices.laser ? RunLaserReport(path, titled) : RunPreprintedReport(path, titled);
+    if (failure == 0) {
+        // Marked printed once the job has printed.
+        const int job = (choices.laser ? rptPrintLaser() : rptPrint()).LastJobId();
+        if (intent) {
+            JobOfIntent(intent, job);
+            run.Sent(label, {job}, MarkPrinted(form, key, options.continuation, options.irsCopy, intent),
+                     [intent](const report::JobState& end) { Unprinted(intent, end); });
+        } else {
+            run.Sent(label, {job}, nullptr);
+        }
+    } else if (intent) {
+        ForgetIntent(intent);   // nothing went
+    }
+    if (failure != 0) {
+        // A print the user stopped needs no word.
+        if (const QString held = run.TakeHeld(); !held.isEmpty() || failure != report::errCancelled)
+            run.NotPrinted(label, held.isEmpty() ? QStringLiteral("Error # %1").arg(failure) : held);
     }
     EmptyFormTables(form);
     return failure;
@@ -677,23 +858,56 @@ bool PrepareTransmittal(TaxForm form, const QString& companyId, const std::vecto
 int PrintTransmittal(TaxForm form, const QString& companyId, const std::vector<FormKey>& keys, bool corrected,
                      const RunnerChoices& choices, const QStringList& templateNames, const BeforeRun& beforeRun)
 {
-    if (!PrepareTransmittal(form, companyId, keys, corrected) || (beforeRun && !beforeRun()))
+    PrintRun run;
+    QString label = form == TaxForm::F1095B ? QStringLiteral("Form 1094-B") : QStringLiteral("Form 1094-C");
+    long long id = 0;
+    if (ParseId(companyId, &id)) {
+        try {
+            const QString name = gDatabase().GetDBHandle()->Scalar(QStringLiteral("SELECT NAME FROM COMPANY WHERE COMPANYID = ?"), {id}).toString();
+            if (!name.trimmed().isEmpty())
+                label += QStringLiteral(", ") + QuoteToApostrophe(name.trimmed());
+        } catch (const std::exception& e) {
+            LogSkippedFailure(QStringLiteral("The name of a printed transmittal"), e);
+        }
+    }
+    const auto notPrinted = [&](const QString& otherwise) {
+        const QString held = run.TakeHeld();
+        run.NotPrinted(label, held.isEmpty() ? otherwise : held);
+    };
+    if (!PrepareTransmittal(form, companyId, keys, corrected) || (beforeRun && !beforeRun())) {
+        notPrinted(QStringLiteral("The transmittal could not be made ready for printing."));
         return -1;
+    }
     Pause(300);
+    RunnerChoices titled = choices;
+    titled.jobTitle = label;
+    std::vector<int> jobs;
     for (const QString& name : templateNames) {
         QString path = name;
-        if (const int failure = RunPreprintedReport(path, choices))
+        if (const int failure = RunPreprintedReport(path, titled)) {
+            if (const QString held = run.TakeHeld(); !held.isEmpty() || failure != report::errCancelled)
+                run.NotPrinted(label, held.isEmpty() ? QStringLiteral("Error # %1").arg(failure) : held);
             return failure;
+        }
+        jobs.push_back(rptPrint().LastJobId());
     }
-    // Every page printed: the forms are now covered by a printed transmittal (a database that
-    // can only be read keeps no mark; the run said so before it began).
-    if (gDatabase().IsReadOnly())
-        return 0;
-    db::Transaction work(gDatabase().GetDBHandle());
-    for (const FormKey& key : keys)
-        if (!(form == TaxForm::F1095B ? SetPrinted1094B(key) : SetPrinted1094C(key)))
-            return -1;
-    return Commit(work, QStringLiteral("The printed marks of the transmittal")) ? 0 : -1;
+    // Once every page has printed, the forms are covered by a printed transmittal (a database
+    // that can only be read keeps no mark; the run said so before it began).
+    std::function<bool(QString*)> mark;
+    if (!gDatabase().IsReadOnly())
+        mark = [form, keys, file = gDatabase().GetDBName()](QString* error) {
+            if (!SameDatabase(file, error))
+                return false;
+            return Caught([&] {
+                db::Transaction work(gDatabase().GetDBHandle());
+                for (const FormKey& key : keys)
+                    if (!(form == TaxForm::F1095B ? SetPrinted1094B(key) : SetPrinted1094C(key)))
+                        return false;
+                return Commit(work, QStringLiteral("The printed marks of the transmittal"));
+            }, error);
+        };
+    run.Sent(label, jobs, mark);
+    return 0;
 }
 
 int PreviewTransmittal(TaxForm form, const QString& companyId, const std::vector<FormKey>& keys, bool corrected,
@@ -704,6 +918,57 @@ int PreviewTransmittal(TaxForm form, const QString& companyId, const std::vector
     Pause(corrected ? 100 : 300);
     QString path = templateName;
     return PreviewTaxFormReport(path, choices);
+}
+
+void ResumePrintJobs()
+{
+    db::Database* d = gDatabase().GetDBHandle();
+    if (!d || gDatabase().IsReadOnly())
+        return;
+    struct Left {
+        long long id;
+        TaxForm form;
+        FormKey key;
+        bool continuation, irsCopy;
+        int job;
+    };
+    std::vector<Left> left;
+    try {
+        if (d->Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'PrintJobs'")).toLongLong() == 0)
+            return;
+        auto rs = d->OpenRecordset(QStringLiteral("SELECT rowid, FORM, COMPFEDID, PERSID, ID_CLIENT, PAGE, IRSCOPY, JOB FROM PrintJobs "
+                                                  "ORDER BY rowid"),
+                                   std::vector<db::Value>{}, db::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const long long id = rs->Fields(0).value().toString().toLongLong();
+            if (InFlight().count(id))
+                continue;   // followed now
+            const auto text = [&](int i) { return rs->Fields(i).value().toString().trimmed(); };
+            left.push_back({id, text(1) == QLatin1String("1095B") ? TaxForm::F1095B : TaxForm::F1095C,
+                            FormKey{text(3), text(4), text(2)}, text(5) == QLatin1String("3"),
+                            text(6).toLongLong() != 0, text(7).toInt()});
+        }
+    } catch (const db::Error& e) {
+        WriteErrorLog(false, QStringLiteral("ResumePrintJobs: ") + e.text());
+        return;
+    }
+    if (left.empty())
+        return;
+    PrintRun run;
+    for (const Left& l : left) {
+        const QString label = FormLabel(l.form, l.key, l.continuation);
+        if (l.job > 0) {
+            InFlight().insert(l.id);
+            const long long id = l.id;
+            run.Sent(label, {l.job}, MarkPrinted(l.form, l.key, l.continuation, l.irsCopy, id),
+                     [id](const report::JobState& end) { Unprinted(id, end); });
+        } else {
+            ForgetIntent(l.id);
+            run.NotPrinted(label, QStringLiteral("These forms were being sent to the printer when the program last ended, and whether "
+                                                 "they printed is not known. They are not marked printed; look at the printer's "
+                                                 "output before printing them again:"));
+        }
+    }
 }
 
 } // namespace taxprint

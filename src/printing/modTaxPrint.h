@@ -78,6 +78,10 @@ bool ContinuationPrinted(TaxForm form, const FormKey& key);
 // Gives a database made before the continuation marks their table and triggers (a temporary
 // table where the file can only be read, so that the lists can be read). False when refused (logged).
 bool EnsureContinuationMarks();
+// Follows again the print jobs a program that ended meanwhile left without an outcome (marking
+// each form whose job completed), and names the forms whose job was never numbered: whether they
+// printed is not known. The account is said once, when the jobs have ended.
+void ResumePrintJobs();
 // Empties Print1095B, Print1095C, Print1095B2 and Print1095C2.
 bool ClearPrintTables();
 
@@ -123,12 +127,18 @@ struct Print1095Options {
     bool continuation = false;   // chkContinuation
 };
 
+// How a form is known in the printer's queue and in a run's account: "Form 1095-C, Ann O'Neil",
+// "Form 1095-B page 3, ..." (the recipient's name, never a TIN).
+QString FormLabel(TaxForm form, const FormKey& key, bool continuation);
+
 // One employee's Form 1095 on the tax-form printer: the two print tables emptied, the masked
 // copy made, the covered SSNs masked for the employee copy when the choices mask SSNs, the
 // template run (blank paper or pre-printed as the choices say), the page printed marked only when
-// the printing system took the job (the first page in the form's PRINTED, the continuation page
-// in its own mark), the tables emptied again. Returns 0 when printed, the runner's
-// failure number, or -1 when the copy failed.
+// the job it took has completed (the first page in the form's PRINTED, the continuation page in
+// its own mark; the job is followed by the open PrintRun, or a run of its own), the tables
+// emptied again. The page is recorded in PrintJobs before its job goes; no room for that record,
+// nothing goes. The job carries the form's label. Returns 0 when the printing system took the
+// job, the runner's failure number, or -1 when the copy failed; a failure is held for the run.
 int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& options,
                   const RunnerChoices& choices, const QString& templateName, const BeforeRun& beforeRun = nullptr);
 // The same copy of one employee, previewed; nothing is marked.
@@ -137,8 +147,8 @@ int PreviewForm1095(TaxForm form, const FormKey& key, const Print1095Options& op
 
 // A transmittal (1094-B for F1095B, 1094-C for F1095C) on pre-printed paper, or previewed: the
 // print tables emptied, the listed forms of the company copied, the transmittal print table
-// built, each template run; when printed, the forms are marked covered only when every template
-// printed. Returns 0, the first failure number, or -1 when the tables could not be prepared.
+// built, each template run; the forms are marked covered only when the job of every template
+// has completed. Returns 0, the first failure number, or -1 when the tables could not be prepared.
 int PrintTransmittal(TaxForm form, const QString& companyId, const std::vector<FormKey>& keys, bool corrected,
                      const RunnerChoices& choices, const QStringList& templateNames, const BeforeRun& beforeRun = nullptr);
 int PreviewTransmittal(TaxForm form, const QString& companyId, const std::vector<FormKey>& keys, bool corrected,

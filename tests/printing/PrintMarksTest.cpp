@@ -6,6 +6,8 @@
 #include "platform/report/PrivateCups.h"
 #include "printing/ReportPreview.h"
 #include "printing/modReportQueries.h"
+#include <QApplication>
+#include <QWidget>
 
 using report_testing::StandInSpooler;
 using testing_support::Click;
@@ -116,12 +118,21 @@ TEST_F(PrintMarks, ATransmittalAndAReportTheQueueRefusesMarkNothing)
     ASSERT_FALSE(reports::OpenReportPreviews().empty());
     report::PreviewWindow* preview = reports::OpenReportPreviews().back();
     spool.states["Front Desk"] = StandInSpooler::Stopped("Out of toner");
+    // The message box hands the focus back to the window behind it when it closes.
+    QWidget behind;
+    behind.show();
+    behind.activateWindow();
+    testing_support::Settle();
+    ASSERT_EQ(QApplication::activeWindow(), &behind);
     dialogs.ExpectPrinter("Front Desk");
     dialogs.ExpectMsgBox("The printer \"Front Desk\" did not take the job: it is stopped (\"Out of toner\"). Nothing was printed.",
                          ui::vbOK, "Print");
     EXPECT_FALSE(preview->PrintFromPreview());
     dialogs.VerifyAndClear();
     EXPECT_EQ(spool.jobs.size(), 1u);
+    // After the refusal the preview is in front again.
+    testing_support::Settle();
+    EXPECT_EQ(QApplication::activeWindow(), preview);
     preview->close();
     testing_support::Settle();
 }
@@ -167,10 +178,62 @@ TEST_F(PrintMarks, ACupsQueueThatRejectsOrIsStoppedLeavesTheFormUnprinted)
 
     ASSERT_TRUE(cups.Start("FrontDesk"));
     Print1095C(f);
+    AwaitJobs();
     EXPECT_EQ(Printed("1095C", 5, "1"), -1);
     ASSERT_EQ(cups.Jobs().size(), 1);
     const QString pdf = report_testing::WriteFile(folder.file("job.pdf"), cups.JobDocument(cups.Jobs().first()));
     EXPECT_TRUE(report_testing::PdfPageText(pdf, 0).contains("O'Neil"));
+}
+
+// A job the CUPS server took but did not print marks nothing: a queue that holds every job, and
+// one whose backend fails the job after taking it (abort-job). The user is told which form and
+// why. A queue that prints marks the form once its job has completed.
+TEST_F(PrintMarks, ACupsJobTakenButNotPrintedLeavesTheFormUnprinted)
+{
+    report_testing::PrivateCups cups;
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddHoldingQueue("Holding"));
+    ASSERT_TRUE(cups.AddFailingQueue("Jammed"));
+    ASSERT_TRUE(cups.AddQueue("FrontDesk"));
+    const std::unique_ptr<report::Spooler> server = report::MakeCupsSpooler(cups.Server());
+    report::Spooler* previousSpooler = report::SetSpooler(server.get());
+    report::PrinterProvider* previousPrinters = report::SetPrinters(nullptr);
+    struct Restore {
+        report::Spooler* spooler;
+        report::PrinterProvider* printers;
+        ~Restore()
+        {
+            report::SetSpooler(spooler);
+            report::SetPrinters(printers);
+        }
+    } restore{previousSpooler, previousPrinters};
+
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    ChooseLaserEmployeeLandscape(f);
+    const struct {
+        const char* queue;
+        const char* message;
+    } cases[] = {
+        {"Holding", "Not printed: the queue holds the job (\"job-hold-until-specified\")."},
+        {"Jammed", "Not printed: the printing system aborted the job (\"The paper path is jammed\")."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        gTaxFormPrinter = PrinterInfo{c.queue, "", ""};
+        dialogs.ExpectMsgBox(c.message, ui::vbOK, QString::fromLatin1(kAppTitle));
+        Print1095C(f);
+        AwaitJobs();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Printed("1095C", 5, "1"), 0);
+        EXPECT_EQ(EntryOf(f->lstPayees, 5, "1"), 0);
+    }
+
+    gTaxFormPrinter = PrinterInfo{"FrontDesk", "", ""};
+    Print1095C(f);
+    AwaitJobs();
+    EXPECT_EQ(Printed("1095C", 5, "1"), -1);
+    EXPECT_EQ(EntryOf(f->lstPrinted, 5, "1"), 0);
 }
 
 // Page 1 and page 3 of a 1095 are marked by their own prints, whichever comes first; a reset of

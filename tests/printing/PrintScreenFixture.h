@@ -11,19 +11,23 @@
 #include "printing/frmTaxPrint.h"
 #include "printing/modReportRunners.h"
 #include "platform/ui/Forms.h"
+#include "platform/report/JobWatch.h"
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 #include <QXmlStreamReader>
 #include <functional>
 
 class HookedPrinters : public RecordingPrinters {
 public:
-    void Print(const report::Layout& layout, const QString& printerName, int copies, const QString& jobName) override
+    int Print(const report::Layout& layout, const QString& printerName, int copies, const QString& jobName) override
     {
         if (whilePrinting)
             whilePrinting(jobName);
         if (pages)
             pages(layout);
-        RecordingPrinters::Print(layout, printerName, copies, jobName);
+        return RecordingPrinters::Print(layout, printerName, copies, jobName);
     }
     std::function<void(const QString& jobName)> whilePrinting;
     std::function<void(const report::Layout& layout)> pages;
@@ -140,6 +144,17 @@ protected:
                               xml.attributes().value(QLatin1String("height")).toDouble());
         ADD_FAILURE() << "no page in " << pdf.toStdString();
         return QSizeF();
+    }
+    // Lets the print jobs' watch run until every job it follows has ended or been given up (a
+    // real server prints in its own time), then lets the screen settle.
+    static void AwaitJobs()
+    {
+        const QDeadlineTimer deadline(60000);
+        while (report::FollowedJobSets() > 0 && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        testing_support::Settle();
     }
     static int EntryOf(ui::ListBox* list, long long persId, const QString& idClient)
     {

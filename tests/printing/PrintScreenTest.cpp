@@ -599,7 +599,10 @@ TEST_F(PrintScreen, CopyAWarnsOnceAnyChosenFormWasEfiled)
     dialogs.ExpectMsgBox("This Employee(s) was previously selected for e-file.  If e-filing has been completed and you print and mail "
                          "Copy A, this could result in duplicate filing.",
                          ui::vbOK, "Print Tax Form");
-    dialogs.ExpectMsgBox("The form of employee 6 (form 1) is no longer stored; it is not printed.", ui::vbOK, "Print Tax Form");
+    // Said once, in the run's account.
+    dialogs.ExpectMsgBox("1 of 2 forms printed; 1 did not.\r\n\r\nThe form of employee 6 (form 1) is no longer stored; it is not "
+                         "printed.\r\n    Form 1095-C, employee 6",
+                         ui::vbOK, QString::fromLatin1(kAppTitle));
     Click(f->cmdPrint);
     EXPECT_FALSE(offered);
     // The e-filed form prints after the warning; the vanished one cannot, and the user is told.

@@ -87,7 +87,9 @@ TEST_F(PrintRun, AFailedPrintLeavesTheFormsUnmarkedAndASuccessfulOneMarksThem)
     } cases[] = {
         {"cancelled", report::errCancelled, true, nullptr, report::errCancelled, "0/OLD"},
         {"refused", report::errOutputFailed, true, "Error # 20530 - The printer refused the job.", report::errOutputFailed, "0/OLD"},
-        {"no printer", 0, false, "Please check your printer setup for ACA.", report::errObjectNotSet, "0/OLD"},
+        {"no printer", 0, false,
+         "Please check your printer setup for ACA.\r\n\r\nNo printer is chosen for tax forms, and the system names no default printer.",
+         report::errObjectNotSet, "0/OLD"},
         {"printed", 0, true, nullptr, 0, "-1/94"},
     };
     taxprint::RunnerChoices choices;

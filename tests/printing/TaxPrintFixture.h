@@ -14,6 +14,8 @@
 #include "support/Drivers.h"
 #include "support/ProgramFolder.h"
 #include "support/TestDatabase.h"
+#include "platform/report/Renderer.h"
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 // Printers of the report engine: a fixed list; each job is recorded, or refused with a number.
@@ -29,15 +31,18 @@ public:
         return out;
     }
     QString DefaultPrinterName() override { return names.value(0); }
-    void Print(const report::Layout&, const QString& printerName, int, const QString& jobName) override
+    int Print(const report::Layout& layout, const QString& printerName, int, const QString& jobName) override
     {
         if (refuseWith)
             throw report::ReportError(refuseWith, QStringLiteral("The printer refused the job."));
-        jobs << printerName + QLatin1Char(':') + jobName;
+        jobs << printerName + QLatin1Char(':') + QFileInfo(layout.tmpl().path).fileName();
+        titles << jobName;
+        return 0;
     }
 
     QStringList names{QStringLiteral("Office Laser"), QStringLiteral("Front Desk")};
-    QStringList jobs;
+    QStringList jobs;                      // printer:template file name
+    QStringList titles;                    // the jobs' titles in the queue
     int refuseWith = 0;
 
 private:

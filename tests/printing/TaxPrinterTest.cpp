@@ -2,6 +2,7 @@
 // runners' set-up and messages, and the totals line and copy options of the print screen.
 #include "TaxPrintFixture.h"
 #include "printing/frmTaxPrinter.h"
+#include "platform/report/ReportTestSupport.h"
 #include "app/Screens.h"
 #include "data/Services.h"
 #include "platform/ui/CheckBox.h"
@@ -86,6 +87,33 @@ TEST_F(TaxPrintTest, TheDialogPreselectsTheStoredPrinterAndStoresOnlyAnInstalled
     });
     EXPECT_FALSE(gTaxFormPrinter.has_value());
     dialogs.VerifyAndClear();
+}
+
+// The dialog asks the printing system once for its printers and their default; one that does
+// not answer is said, not shown as an empty list.
+TEST_F(TaxPrintTest, TheDialogAsksThePrintingSystemOnceAndSaysWhenItDoesNotAnswer)
+{
+    report_testing::StandInSpooler spool;
+    gTaxFormPrinter.reset();
+    OpenDialog(dialogs, [](frmTaxPrinter& f) {
+        EXPECT_EQ(f.cboPrinters->Text(), "Office Laser");
+        EXPECT_EQ(f.cboPrinters->ListCount(), 2);
+        testing_support::Click(f.cmdCancel);
+    });
+    EXPECT_EQ(spool.lists, 1);
+
+    spool.lists = 0;
+    spool.silence = "Connection timed out";
+    gTaxFormPrinter.reset();
+    dialogs.ExpectMsgBox("The printing system does not answer (\"Connection timed out\"), so no printer can be listed. Please make "
+                         "sure it is running, then open this window again.",
+                         ui::vbOK, QString::fromLatin1(kAppTitle));
+    OpenDialog(dialogs, [](frmTaxPrinter& f) {
+        EXPECT_EQ(f.cboPrinters->ListCount(), 0);
+        testing_support::Click(f.cmdCancel);
+    });
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(spool.lists, 1);
 }
 
 TEST_F(TaxPrintTest, RunnersTakeTheTemplateFolderByMaskingAndApplyOnlyAlignmentAboveOne)

@@ -14,6 +14,7 @@
 #include "import/FrmImportTextFile.h"
 #include "import/frmDataImportPrep.h"
 #include "printing/frmTaxPrinter.h"
+#include "printing/TaxFormPrinter.h"
 #include "platform/ui/Internal.h"
 #include <QApplication>
 #include <functional>
@@ -89,7 +90,19 @@ const Dialog kDialogs[] = {
     {"frmEfileMsg", [] { ShowInvalidCombination("https://example.com/reset"); }, "cmdNo", "cmdNo", "AccountMessage"},
     {"frmACAmsg", [] { ShowAuthoritativeInfo(); }, "cmdClose", "cmdClose", "Info"},
     {"frmACAmsg", [] { ConfirmAuthoritativePrint(); }, "cmdPrint", "cmdPrint", "Print"},
-    {"frmTaxPrinter", [] { frmTaxPrinterForm()->Show(ui::vbModal); }, "cmdOK", "cmdCancel"},
+    {"frmTaxPrinter",
+     [] {
+         // A printer list of the test's own: the machine's printing system may not be running
+         // (the dialog would say so first).
+         struct NoPrinters : PrinterList {
+             std::vector<PrinterInfo> Installed() override { return {}; }
+             std::optional<PrinterInfo> Default() override { return std::nullopt; }
+         } none;
+         PrinterList* previous = SetPrinters(&none);
+         frmTaxPrinterForm()->Show(ui::vbModal);
+         SetPrinters(previous);
+     },
+     "cmdOK", "cmdCancel"},
     {"frmEfileLogIn", [] { ShowEfileLogIn(); }, "cmdLogIn", ""},
     {"frmEfilePassMsg", [] { ShowEfilePassMsg("old"); }, "cmdChangePassword", ""},
     {"frmEfileAccount", [] { ShowEfileAccount(); }, "cmdNext", "", "",

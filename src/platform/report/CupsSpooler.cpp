@@ -1,6 +1,8 @@
 // The spooler over libcups: one connection to the server per request, the queue's state read with
-// Get-Printer-Attributes, a job made with Create-Job and its PDF sent with Send-Document. A job
-// whose document the server did not take is cancelled, so that no half job waits in the queue.
+// Get-Printer-Attributes, a job made with Create-Job and its PDF sent with Send-Document, a job's
+// end read with Get-Job-Attributes. A job whose document the server did not take is cancelled, so
+// that no half job waits in the queue. Every connection and every answer waits at most
+// RequestLimitMs: a server that takes the connection and never answers counts as not answering.
 #include "platform/report/Spooler.h"
 #include <cups/cups.h>
 #include <memory>
@@ -21,18 +23,50 @@ using Response = std::unique_ptr<ipp_t, IppDelete>;
 
 QString LastError() { return QString::fromUtf8(cupsLastErrorString()); }
 
+// Called when an answer has not come within the limit: gives up the request.
+int GiveUp(http_t*, void*) { return 0; }
+
+// The request could not be asked or answered (as against a refusal the server gave).
+bool Unanswered(ipp_status_t status)
+{
+    return status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL
+           || status == IPP_STATUS_ERROR_TIMEOUT;
+}
+
+JobPhase PhaseOf(int state)
+{
+    switch (state) {
+    case IPP_JSTATE_HELD: return JobPhase::Held;
+    case IPP_JSTATE_PROCESSING: return JobPhase::Printing;
+    case IPP_JSTATE_STOPPED: return JobPhase::Stopped;
+    case IPP_JSTATE_CANCELED: return JobPhase::Cancelled;
+    case IPP_JSTATE_ABORTED: return JobPhase::Aborted;
+    case IPP_JSTATE_COMPLETED: return JobPhase::Completed;
+    default: return JobPhase::Waiting;
+    }
+}
+
 class CupsSpooler : public Spooler {
 public:
     explicit CupsSpooler(const QString& server) : server_(server) {}
 
-    QList<PrinterInfo> Queues() override
+    QueueList List() override
     {
-        QList<PrinterInfo> out;
+        QueueList list;
         Connection http = Connect();
-        if (!http)
-            return out;
+        if (!http) {
+            list.answered = false;
+            list.why = LastError();
+            return list;
+        }
+        QList<PrinterInfo>& out = list.queues;
         cups_dest_t* dests = nullptr;
         const int n = cupsGetDests2(http.get(), &dests);
+        // A server without queues says so (not found); one that does not answer fails the request.
+        if (n == 0 && Unanswered(cupsLastError())) {
+            list.answered = false;
+            list.why = LastError();
+        }
         for (int i = 0; i < n; ++i) {
             const cups_dest_t& d = dests[i];
             if (d.instance)
@@ -43,7 +77,7 @@ public:
             out.push_back({QString::fromUtf8(d.name), option("printer-make-and-model"), option("device-uri"), d.is_default != 0});
         }
         cupsFreeDests(n, dests);
-        return out;
+        return list;
     }
 
     QueueState State(const QString& queue) override
@@ -115,6 +149,44 @@ public:
         return {job, QString()};
     }
 
+    JobState Job(int jobId) override
+    {
+        JobState s;
+        Connection http = Connect();
+        if (!http) {
+            s.message = LastError();
+            return s;
+        }
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        static const char* const wanted[] = {"job-state", "job-state-reasons", "job-printer-state-message"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+        Response response(cupsDoRequest(http.get(), request, "/"));
+        const ipp_status_t status = cupsLastError();
+        if (status == IPP_STATUS_ERROR_NOT_FOUND) {
+            s.answered = true;
+            return s;
+        }
+        if (!response || status > IPP_STATUS_OK_CONFLICTING) {
+            s.message = LastError();
+            return s;
+        }
+        s.answered = true;
+        s.found = true;
+        if (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM))
+            s.phase = PhaseOf(ippGetInteger(a, 0));
+        if (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-printer-state-message", IPP_TAG_TEXT))
+            s.message = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
+        if (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-state-reasons", IPP_TAG_KEYWORD))
+            for (int i = 0; i < ippGetCount(a); ++i)
+                if (const QString r = QString::fromUtf8(ippGetString(a, i, nullptr)); r != QLatin1String("none"))
+                    s.reasons << r;
+        return s;
+    }
+
 private:
     Connection Connect() const
     {
@@ -130,7 +202,11 @@ private:
                 host.truncate(colon);
             }
         }
-        return Connection(httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1, 10000, nullptr));
+        const int limit = RequestLimitMs();
+        Connection http(httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1, limit, nullptr));
+        if (http)
+            httpSetTimeout(http.get(), limit / 1000.0, &GiveUp, nullptr);
+        return http;
     }
 
     static QByteArray QueueUri(const QString& queue)

@@ -1,5 +1,6 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Printers.h"
+#include <QApplication>
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportJob.h"
 #include "platform/report/Renderer.h"
@@ -216,6 +217,13 @@ bool PreviewWindow::PrintFromPreview()
         job_->Print(printer);
     } catch (const ReportError& e) {
         ui::MsgBox(e.text(), ui::vbCritical, QStringLiteral("Print"));
+        // The box hands the focus back to the main window, which would come up over the previews:
+        // they come back in front, this one on top.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* other = qobject_cast<PreviewWindow*>(w); other && other != this && other->isVisible())
+                other->raise();
+        raise();
+        activateWindow();
         return false;
     }
     return true;

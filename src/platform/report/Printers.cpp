@@ -20,6 +20,28 @@ bool PrinterProvider::Find(const QString& name, PrinterInfo* info)
     return false;
 }
 
+bool PrinterProvider::Listing(QList<PrinterInfo>* list, QString*)
+{
+    *list = Installed();
+    return true;
+}
+
+JobState PrinterProvider::Job(int)
+{
+    JobState s;
+    s.answered = s.found = true;
+    s.phase = JobPhase::Completed;
+    return s;
+}
+
+PrinterInfo PrinterProvider::Require(const QString& name)
+{
+    PrinterInfo info;
+    if (!Find(name, &info))
+        throw ReportError(errObjectNotSet, QStringLiteral("The printer \"%1\" is not installed.").arg(name));
+    return info;
+}
+
 namespace {
 
 // The machine's printers are the spooler's queues; a job counts as printed only when the spooler
@@ -36,11 +58,29 @@ public:
         return QString();
     }
 
-    void Print(const Layout& layout, const QString& printerName, int copies, const QString& jobName) override
+    bool Listing(QList<PrinterInfo>* printers, QString* why) override
     {
-        PrinterInfo info;
-        if (!Find(printerName, &info))
-            throw ReportError(errObjectNotSet, QStringLiteral("The printer \"%1\" is not installed.").arg(printerName));
+        const QueueList list = spooler().List();
+        *printers = list.queues;
+        if (why)
+            *why = list.why;
+        return list.answered;
+    }
+
+    PrinterInfo Require(const QString& name) override
+    {
+        const QueueList list = spooler().List();
+        if (!list.answered)
+            throw ReportError(errOutputFailed, SilenceOf(name, list.why));
+        for (const PrinterInfo& p : list.queues)
+            if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+                return p;
+        throw ReportError(errObjectNotSet, QStringLiteral("The printer \"%1\" is not installed.").arg(name));
+    }
+
+    int Print(const Layout& layout, const QString& printerName, int copies, const QString& jobName) override
+    {
+        const PrinterInfo info = Require(printerName);
         if (const QString refusal = RefusalOf(info.name, spooler().State(info.name)); !refusal.isEmpty())
             throw ReportError(errOutputFailed, refusal);
         const SpoolAnswer answer = spooler().Submit({info.name, jobName, PdfDocument(layout), qMax(1, copies)});
@@ -48,7 +88,10 @@ public:
             throw ReportError(errOutputFailed, QStringLiteral("The printer \"%1\" did not take the job: %2. Nothing was printed.")
                                                    .arg(info.name, answer.refusal.isEmpty() ? QStringLiteral("no job was made")
                                                                                             : answer.refusal));
+        return answer.jobId;
     }
+
+    JobState Job(int jobId) override { return spooler().Job(jobId); }
 };
 
 SpooledPrinters& machinePrinters()

@@ -8,6 +8,7 @@
 namespace report {
 
 class Layout;
+struct JobState;
 
 struct PrinterInfo {
     QString name;                          // the device name
@@ -21,14 +22,24 @@ public:
     virtual ~PrinterProvider() = default;
     virtual QList<PrinterInfo> Installed() = 0;
     virtual QString DefaultPrinterName() = 0;
-    // Prints every page of the layout; returns only when the printing system took the job. Throws
-    // ReportError 91 when the printer is not installed, 20530 when the printing system refused the
-    // job or its queue takes none (the text names the printer and why), 20533 when the user
-    // cancelled it.
-    virtual void Print(const Layout& layout, const QString& printerName, int copies, const QString& jobName) = 0;
+    // Prints every page of the layout; returns only when the printing system took the job, with
+    // the job's number there (0 when there is no job to follow: the pages are out). Throws
+    // ReportError 91 when the printer is not installed, 20530 when the printing system does not
+    // answer, refused the job or its queue takes none (the text names the printer and why), 20533
+    // when the user cancelled it.
+    virtual int Print(const Layout& layout, const QString& printerName, int copies, const QString& jobName) = 0;
+    // Where a job Print returned stands; a provider without jobs to follow says completed.
+    virtual JobState Job(int jobId);
+
+    // The installed printers in one asking; false, with the reason in *why, when the printing
+    // system does not answer.
+    virtual bool Listing(QList<PrinterInfo>* printers, QString* why);
 
     // The installed printer of that name (letter case ignored), or none.
     bool Find(const QString& name, PrinterInfo* info = nullptr);
+    // The installed printer of that name (letter case ignored); throws ReportError 91 when it is
+    // not installed, 20530 when the printing system does not answer (the text names the printer).
+    virtual PrinterInfo Require(const QString& name);
 };
 
 // The provider in use (the machine's printers unless another is installed).

@@ -57,6 +57,7 @@ int ReportControl::PrintReport()
     lastError_ = 0;
     lastErrorText_.clear();
     lastPages_ = 0;
+    lastJob_ = 0;
     try {
         RenderOptions options;
         for (auto it = sectionHeights_.begin(); it != sectionHeights_.end(); ++it) {
@@ -72,10 +73,11 @@ int ReportControl::PrintReport()
         options.vars = formulas_;
 
         // The printer is checked before any data is read, so that a missing one costs nothing.
-        if (destination_ == crptToPrinter && !printers().Find(printerName_))
-            throw ReportError(errObjectNotSet, printerName_.isEmpty()
-                                                   ? QStringLiteral("No printer is chosen for the report.")
-                                                   : QStringLiteral("The printer \"%1\" is not installed.").arg(printerName_));
+        if (destination_ == crptToPrinter) {
+            if (printerName_.isEmpty())
+                throw ReportError(errObjectNotSet, QStringLiteral("No printer is chosen for the report."));
+            printers().Require(printerName_);
+        }
 
         db::Database* database = connection_;
         const QString dataFile = dataFiles_.value(0);
@@ -94,7 +96,7 @@ int ReportControl::PrintReport()
             throw ReportError(errCancelled, QStringLiteral("The report was stopped: a text does not fit its box."));
         switch (destination_) {
         case crptToPrinter:
-            job->Print(printerName_, copies_);
+            lastJob_ = job->Print(printerName_, copies_, jobTitle_);
             break;
         case crptToFile:
             if (printFile_.isEmpty())

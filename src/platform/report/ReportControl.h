@@ -67,6 +67,9 @@ public:
     void SetPrinterPort(const QString& port) { printerPort_ = port; }
     QString PrinterName() const { return printerName_; }
     void SetCopiesToPrinter(int copies) { copies_ = copies; }
+    // How the job is known in the printer's queue; the template's file name when empty.
+    void SetJobTitle(const QString& title) { jobTitle_ = title; }
+    QString JobTitle() const { return jobTitle_; }
 
     // "GH1;780": the height of that section for the next runs, in twips. Index 0, 1, ...
     void SetSectionMinHeight(int index, const QString& text) { sectionHeights_[index] = text; }
@@ -98,6 +101,9 @@ public:
     void Reset();
 
     int LastPageCount() const { return lastPages_; }      // pages of the last run
+    // The printing system's number of the last run's job (0: none, or none to follow); it says
+    // only that the job was taken: printers().Job tells whether it printed. Kept over Reset.
+    int LastJobId() const { return lastJob_; }
     PreviewWindow* LastPreview() const { return preview_.data(); }
 
 private:
@@ -109,6 +115,8 @@ private:
     int destination_ = crptToWindow;
     QString printerDriver_, printerName_, printerPort_;
     int copies_ = 1;
+    QString jobTitle_;
+    int lastJob_ = 0;
     QMap<int, QString> sectionHeights_;
     int leftMargin_ = 0;
     bool hasLeftMargin_ = false;

@@ -30,9 +30,9 @@ void ReportJob::WritePdf(const QString& path) const { report::WritePdf(*layout_,
 
 QImage ReportJob::PageImage(int index, double dpi) const { return RenderPageImage(*layout_, index, dpi); }
 
-void ReportJob::Print(const QString& printerName, int copies) const
+int ReportJob::Print(const QString& printerName, int copies, const QString& title) const
 {
-    printers().Print(*layout_, printerName, copies, Name());
+    return printers().Print(*layout_, printerName, copies, title.isEmpty() ? Name() : title);
 }
 
 } // namespace report

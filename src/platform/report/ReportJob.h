@@ -31,7 +31,8 @@ public:
     std::vector<Page> Pages() const { return layout_->AllPages(); }
     void WritePdf(const QString& path) const;                 // throws ReportError 20530
     QImage PageImage(int index, double dpi) const;
-    void Print(const QString& printerName, int copies = 1) const; // through printers()
+    // Through printers(), titled `title` (the template's file name when empty); the job's number.
+    int Print(const QString& printerName, int copies = 1, const QString& title = QString()) const;
 
 private:
     std::shared_ptr<const Template> tmpl_;

@@ -36,13 +36,45 @@ struct SpoolAnswer {
     QString refusal;             // otherwise: why it did not
 };
 
+// The queues of the printing system, or why it could not be asked.
+struct QueueList {
+    QList<PrinterInfo> queues;
+    bool answered = true;
+    QString why;                 // when it did not answer
+};
+
+// Where a job stands. A job taken is not yet printed: only Completed means the paper came out;
+// Held, Stopped, Cancelled and Aborted end the watch without a print.
+enum class JobPhase { Waiting, Printing, Held, Stopped, Cancelled, Aborted, Completed };
+
+struct JobState {
+    bool answered = false;       // the printing system could be asked
+    bool found = false;          // it knows the job
+    JobPhase phase = JobPhase::Waiting;
+    QString message;             // the job's own words (job-printer-state-message), or why the
+                                 // printing system could not be asked
+    QStringList reasons;         // job-state-reasons, "none" left out
+};
+
+// True for a phase after which the job does not print by itself.
+bool Ended(JobPhase phase);
+// Why a job in that state did not print, in words for the user ("it was aborted by the
+// printing system ("Backend failed")"); empty for a completed job.
+QString JobOutcome(const JobState& state);
+
 class Spooler {
 public:
     virtual ~Spooler() = default;
-    virtual QList<PrinterInfo> Queues() = 0;
+    virtual QueueList List() = 0;
+    QList<PrinterInfo> Queues() { return List().queues; }
     virtual QueueState State(const QString& queue) = 0;
     virtual SpoolAnswer Submit(const SpoolRequest& request) = 0;
+    virtual JobState Job(int jobId) = 0;
 };
+
+// How long one request to the printing system may take before it counts as not answering, in
+// milliseconds: a few seconds, or FILARION_PRINT_LIMIT_MS where that is set.
+int RequestLimitMs();
 
 // The spooler in use (CUPS as the machine is set up for it, unless another is installed).
 Spooler& spooler();
@@ -56,5 +88,7 @@ std::unique_ptr<Spooler> MakeCupsSpooler(const QString& server = QString());
 // Why a queue in that state takes no job ("The printer "Office Laser" did not take the job: it is
 // not accepting jobs ("Out of paper"). Nothing was printed."), or empty when it takes jobs.
 QString RefusalOf(const QString& queue, const QueueState& state);
+// Why a printer cannot be reached because the printing system does not answer.
+QString SilenceOf(const QString& queue, const QString& why);
 
 } // namespace report

@@ -2,6 +2,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -57,8 +58,21 @@ PrivateCups::PrivateCups() : dir_(FolderTemplate())
     QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
                                     | QFile::ReadOther | QFile::ExeOther);
     QDir d(root);
-    for (const char* sub : {"conf", "spool", "cache", "state", "log"})
+    for (const char* sub : {"conf", "spool", "cache", "state", "log", "bin/backend"})
         d.mkpath(QString::fromLatin1(sub));
+    // The server's programs are the machine's, with one backend of the test's own: it takes a
+    // job and fails it.
+    for (const char* sub : {"daemon", "notifier", "filter", "cgi-bin", "driver", "monitor"})
+        if (QFileInfo::exists(QStringLiteral("/usr/lib/cups/") + QLatin1String(sub)))
+            QFile::link(QStringLiteral("/usr/lib/cups/") + QLatin1String(sub), root + QStringLiteral("/bin/") + QLatin1String(sub));
+    const QString failing = root + QStringLiteral("/bin/backend/fail");
+    Write(failing, "#!/bin/sh\n"
+                   "if [ $# -eq 0 ]; then echo 'direct fail \"Unknown\" \"Failing test printer\"'; exit 0; fi\n"
+                   "cat > /dev/null\n"
+                   "echo 'ERROR: The paper path is jammed' >&2\n"
+                   "exit 1\n");
+    QFile::setPermissions(failing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                       | QFile::ReadOther | QFile::ExeOther);
     const QByteArray r = root.toUtf8();
     const QByteArray conf =
         "Listen " + r + "/cups.sock\n"
@@ -79,7 +93,7 @@ PrivateCups::PrivateCups() : dir_(FolderTemplate())
                        "AccessLog " + r + "/log/access_log\n"
                        "PageLog " + r + "/log/page_log\n"
                        "DataDir /usr/share/cups\n"
-                       "ServerBin /usr/lib/cups\n"
+                       "ServerBin " + r + "/bin\n"
                        "FileDevice Yes\n";
     // Run as root, cupsd hands its helpers to an unprivileged user, as it insists.
     if (geteuid() == 0)
@@ -147,6 +161,18 @@ bool PrivateCups::AddQueue(const QString& name)
 {
     return Admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-v"), QStringLiteral("file:/dev/null"),
                                              QStringLiteral("-E")});
+}
+
+bool PrivateCups::AddHoldingQueue(const QString& name)
+{
+    return Admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-v"), QStringLiteral("file:/dev/null"),
+                                             QStringLiteral("-E"), QStringLiteral("-o"), QStringLiteral("job-hold-until-default=indefinite")});
+}
+
+bool PrivateCups::AddFailingQueue(const QString& name)
+{
+    return Admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-v"), QStringLiteral("fail:/jammed"),
+                                             QStringLiteral("-E"), QStringLiteral("-o"), QStringLiteral("printer-error-policy=abort-job")});
 }
 
 bool PrivateCups::RemoveQueue(const QString& name) { return Admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name}); }

@@ -27,6 +27,11 @@ public:
     // Administration through the CUPS programs, as a user would do it; false (with the
     // program's words in the test log) when the program fails.
     bool AddQueue(const QString& name);                // a raw queue printing to /dev/null, taking jobs
+    // A queue that takes every job and holds it (job-hold-until-default=indefinite).
+    bool AddHoldingQueue(const QString& name);
+    // A queue whose backend takes each job and then fails it ("The paper path is jammed"), the
+    // queue's policy aborting the job (printer-error-policy=abort-job).
+    bool AddFailingQueue(const QString& name);
     bool RemoveQueue(const QString& name);
     bool Reject(const QString& name, const QString& reason);   // cupsreject
     bool Accept(const QString& name);                  // cupsaccept

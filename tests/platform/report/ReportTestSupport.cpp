@@ -20,7 +20,7 @@ QList<report::PrinterInfo> FakePrinters::Installed()
     return out;
 }
 
-void FakePrinters::Print(const report::Layout& layout, const QString& printerName, int copies, const QString& jobName)
+int FakePrinters::Print(const report::Layout& layout, const QString& printerName, int copies, const QString& jobName)
 {
     if (!Find(printerName))
         throw report::ReportError(report::errObjectNotSet, QStringLiteral("not installed"));
@@ -35,6 +35,7 @@ void FakePrinters::Print(const report::Layout& layout, const QString& printerNam
                     job.firstPageTexts << item.text;
     });
     jobs.push_back(job);
+    return 0;
 }
 
 StandInSpooler::StandInSpooler() : previous_(report::SetSpooler(this)), previousPrinters_(report::SetPrinters(nullptr)) {}
@@ -45,26 +46,51 @@ StandInSpooler::~StandInSpooler()
     report::SetPrinters(previousPrinters_);
 }
 
-QList<report::PrinterInfo> StandInSpooler::Queues()
+report::QueueList StandInSpooler::List()
 {
-    QList<report::PrinterInfo> out;
+    report::QueueList out;
+    ++lists;
+    if (!silence.isEmpty())
+        return {{}, false, silence};
     for (const QString& q : listed)
-        out.push_back({q, QStringLiteral("Generic PDF"), QStringLiteral("ipp://printers/") + q, q == listed.value(0)});
+        out.queues.push_back({q, QStringLiteral("Generic PDF"), QStringLiteral("ipp://printers/") + q, q == listed.value(0)});
     return out;
 }
 
 report::QueueState StandInSpooler::State(const QString& queue)
 {
     asked << queue;
+    if (!silence.isEmpty())
+        return {false, false, false, false, silence, {}};
+    if (stopsAfter >= 0 && static_cast<int>(jobs.size()) >= stopsAfter)
+        return Stopped(QStringLiteral("Paused"));
     return states.value(queue, report::QueueState{true, true, true, false, {}, {}});
 }
 
 report::SpoolAnswer StandInSpooler::Submit(const report::SpoolRequest& request)
 {
+    if (!silence.isEmpty())
+        return {0, QStringLiteral("the printing system does not answer (%1)").arg(silence)};
     if (!refuseSubmit.isEmpty())
         return {0, refuseSubmit};
     jobs.push_back(request);
     return {static_cast<int>(jobs.size()) + 100, {}};
+}
+
+report::JobState StandInSpooler::Job(int jobId)
+{
+    jobsAsked << jobId;
+    report::JobState s;
+    if (!silence.isEmpty()) {
+        s.message = silence;
+        return s;
+    }
+    s.answered = true;
+    s.found = (jobId > 100 && jobId <= 100 + static_cast<int>(jobs.size())) || jobPhases.contains(jobId);
+    s.phase = jobPhases.contains(jobId) ? jobPhases.value(jobId) : jobEnd ? jobEnd(jobId) : report::JobPhase::Completed;
+    if (s.phase != report::JobPhase::Completed)
+        s.message = jobMessage;
+    return s;
 }
 
 report::QueueState StandInSpooler::Rejecting(const QString& message) { return {true, true, false, false, message, {}}; }

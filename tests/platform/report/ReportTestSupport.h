@@ -4,6 +4,7 @@
 #include "platform/report/Printers.h"
 #include "platform/report/Spooler.h"
 #include <QMap>
+#include <functional>
 #include "support/PdfText.h"
 #include <QRectF>
 #include <QString>
@@ -33,7 +34,7 @@ public:
 
     QList<report::PrinterInfo> Installed() override;
     QString DefaultPrinterName() override { return names_.value(0); }
-    void Print(const report::Layout& layout, const QString& printerName, int copies, const QString& jobName) override;
+    int Print(const report::Layout& layout, const QString& printerName, int copies, const QString& jobName) override;
 
     std::vector<Job> jobs;
     QString cancelOn;                      // a printer whose jobs are cancelled
@@ -51,15 +52,25 @@ public:
     StandInSpooler();
     ~StandInSpooler() override;
 
-    QList<report::PrinterInfo> Queues() override;
+    report::QueueList List() override;
     report::QueueState State(const QString& queue) override;
     report::SpoolAnswer Submit(const report::SpoolRequest& request) override;
+    report::JobState Job(int jobId) override;
 
     QStringList listed{QStringLiteral("Office Laser"), QStringLiteral("Front Desk")};   // the first is the default
     QMap<QString, report::QueueState> states;
     QString refuseSubmit;                  // the printing system's refusal of every job, when set
     QStringList asked;                     // the queues whose state was asked, in order
-    std::vector<report::SpoolRequest> jobs;
+    int lists = 0;                         // how many times the queues were listed
+    std::vector<report::SpoolRequest> jobs;    // job n is jobs[n - 101]
+    int stopsAfter = -1;                   // from this many jobs on, the queue is stopped ("Paused")
+    QString silence;                       // when set, the printing system answers nothing, for this reason
+    // Where each job stands when asked (completed unless given); jobEnd, when set, gives it for
+    // every job not listed.
+    QMap<int, report::JobPhase> jobPhases;
+    std::function<report::JobPhase(int jobId)> jobEnd;
+    QString jobMessage;                    // the words of a job that did not complete
+    QList<int> jobsAsked;
 
     static report::QueueState Rejecting(const QString& message);
     static report::QueueState Stopped(const QString& message);

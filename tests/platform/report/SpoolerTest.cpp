@@ -4,12 +4,19 @@
 #include "PrivateCups.h"
 #include "ReportTestSupport.h"
 #include "platform/db/Database.h"
+#include "platform/report/JobWatch.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/Spooler.h"
 #include "support/ProgramFolder.h"
 #include "support/TestDatabase.h"
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QTcpServer>
+#include <QThread>
+#include <optional>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -26,6 +33,29 @@ QString PdfText(const QByteArray& pdf, const ProgramFolder& folder, int page = 0
     const QString path = WriteFile(folder.file(QStringLiteral("spooled.pdf")), pdf);
     return report_testing::PdfPageText(path, page);
 }
+
+// Lets the watch run until every set of jobs it follows has its outcome (a real server prints in
+// its own time).
+void AwaitJobs()
+{
+    const QDeadlineTimer deadline(60000);
+    while (FollowedJobSets() > 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+
+// Sets an environment variable for the life of the object.
+struct Setting {
+    Setting(const char* name, const QByteArray& value) : name(name), old(qgetenv(name)), had(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value);
+    }
+    ~Setting() { had ? qputenv(name, old) : qunsetenv(name); }
+    const char* name;
+    QByteArray old;
+    bool had;
+};
 
 class SpoolerTest : public ::testing::Test {
 protected:
@@ -75,11 +105,16 @@ TEST_F(SpoolerTest, AReportIsPrintedOnlyWhenTheQueueTakesItsJob)
          "The printer \"Office Laser\" did not take the job: Unsupported document-format. Nothing was printed."},
         {"not a queue of the system", [&] { spool.listed.removeAll(QStringLiteral("Office Laser")); }, errObjectNotSet,
          "The printer \"Office Laser\" is not installed."},
+        // Not answering is not the same as a printer not installed.
+        {"printing system silent before the list", [&] { spool.silence = QStringLiteral("Connection refused"); }, errOutputFailed,
+         "The printing system does not answer (\"Connection refused\"), so the printer \"Office Laser\" cannot be reached. "
+         "Nothing was printed."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         spool.states.clear();
         spool.refuseSubmit.clear();
+        spool.silence.clear();
         spool.listed = QStringList{QStringLiteral("Office Laser"), QStringLiteral("Front Desk")};
         c.arrange();
         rpt.SetPrinterName(QStringLiteral("Office Laser"));
@@ -87,6 +122,7 @@ TEST_F(SpoolerTest, AReportIsPrintedOnlyWhenTheQueueTakesItsJob)
         EXPECT_EQ(rpt.LastErrorString(), QString::fromUtf8(c.text));
     }
     EXPECT_TRUE(spool.jobs.empty());
+    spool.silence.clear();
 
     // A queue that takes jobs gets the whole report as one PDF, with its copies and name; the
     // queue was asked before it.
@@ -99,9 +135,14 @@ TEST_F(SpoolerTest, AReportIsPrintedOnlyWhenTheQueueTakesItsJob)
     ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
     ASSERT_EQ(spool.jobs.size(), 1u);
     EXPECT_EQ(spool.asked, QStringList{QStringLiteral("Front Desk")});
-    const SpoolRequest& job = spool.jobs[0];
+    const SpoolRequest job = spool.jobs[0];
     EXPECT_EQ(job.queue, QStringLiteral("Front Desk"));
     EXPECT_EQ(job.title, QStringLiteral("names.rpt"));
+    EXPECT_EQ(rpt.LastJobId(), 101);
+    rpt.SetJobTitle(QStringLiteral("Form 1095-C, Ann O'Neil"));
+    ASSERT_EQ(rpt.PrintReport(), 0);
+    EXPECT_EQ(spool.jobs.back().title, QStringLiteral("Form 1095-C, Ann O'Neil"));
+    rpt.SetJobTitle(QString());
     EXPECT_EQ(job.copies, 3);
     ASSERT_TRUE(job.pdf.startsWith("%PDF"));
     EXPECT_EQ(PdfText(job.pdf, folder, 0), QStringLiteral("Name 1"));
@@ -181,6 +222,82 @@ TEST_F(SpoolerTest, ACupsServerTakesAJobOnlyFromAQueueThatTakesJobs)
     EXPECT_FALSE(silent.answered);
     EXPECT_TRUE(nowhere->Queues().isEmpty());
     EXPECT_EQ(nowhere->Submit({QStringLiteral("OfficeLaser"), QStringLiteral("x"), document, 1}).jobId, 0);
+}
+
+// A job the server took is followed to its end: a queue that prints completes it, one that holds
+// every job holds it, and one whose backend fails after taking the job aborts it. Only the first
+// counts as printed.
+TEST_F(SpoolerTest, ACupsJobCountsAsPrintedOnlyWhenItCompletes)
+{
+    report_testing::PrivateCups cups;
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Ready")));
+    ASSERT_TRUE(cups.AddHoldingQueue(QStringLiteral("Holding")));
+    ASSERT_TRUE(cups.AddFailingQueue(QStringLiteral("Jammed")));
+    const std::unique_ptr<Spooler> server = MakeCupsSpooler(cups.Server());
+    Spooler* previous = SetSpooler(server.get());
+    struct Restore {
+        Spooler* previous;
+        ~Restore() { SetSpooler(previous); }
+    } restore{previous};
+
+    const struct {
+        const char* queue;
+        JobPhase phase;
+        const char* outcome;
+    } cases[] = {
+        {"Ready", JobPhase::Completed, ""},
+        {"Holding", JobPhase::Held, "the queue holds the job (\"job-hold-until-specified\")"},
+        {"Jammed", JobPhase::Aborted, "the printing system aborted the job (\"The paper path is jammed\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        rpt.SetPrinterName(QString::fromLatin1(c.queue));
+        ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
+        const int job = rpt.LastJobId();
+        ASSERT_GT(job, 0);
+        std::optional<JobState> end;
+        FollowJobs({job}, [&](const JobState& s) { end = s; });
+        AwaitJobs();
+        ASSERT_TRUE(end.has_value());
+        EXPECT_TRUE(end->answered && end->found);
+        EXPECT_EQ(end->phase, c.phase);
+        EXPECT_EQ(JobOutcome(*end), QString::fromLatin1(c.outcome));
+    }
+}
+
+// A server that takes the connection and never answers: every request gives up after the limit
+// (shortened here) and says the printing system does not answer; the report engine names the
+// printer and that cause, not a printer that is not installed.
+TEST_F(SpoolerTest, APrintingSystemThatNeverAnswersIsNamedSoWithinTheLimit)
+{
+    Setting limit("FILARION_PRINT_LIMIT_MS", "100");
+    QTcpServer silent;   // the system takes the connections; nobody reads them
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const std::unique_ptr<Spooler> server = MakeCupsSpooler(QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()));
+    Spooler* previous = SetSpooler(server.get());
+    PrinterProvider* previousPrinters = SetPrinters(nullptr);
+    struct Restore {
+        Spooler* previous;
+        PrinterProvider* printers;
+        ~Restore()
+        {
+            SetSpooler(previous);
+            SetPrinters(printers);
+        }
+    } restore{previous, previousPrinters};
+
+    QElapsedTimer took;
+    took.start();
+    EXPECT_FALSE(server->Job(7).answered);
+    rpt.SetPrinterName(QStringLiteral("OfficeLaser"));
+    EXPECT_EQ(rpt.PrintReport(), errOutputFailed);
+    EXPECT_TRUE(rpt.LastErrorString().startsWith(QStringLiteral("The printing system does not answer")))
+        << rpt.LastErrorString().toStdString();
+    EXPECT_TRUE(rpt.LastErrorString().endsWith(QStringLiteral("so the printer \"OfficeLaser\" cannot be reached. Nothing was printed.")))
+        << rpt.LastErrorString().toStdString();
+    EXPECT_LT(took.elapsed(), 30000) << "a request waited past its limit";
 }
 
 } // namespace
