@@ -41,6 +41,11 @@ QString CompanyEntry(const QString& officeCode, const QString& name, const QStri
            + QString(std::max<qsizetype>(0, 120 - shownName.size()), QLatin1Char(' ')) + QString::number(companyId);
 }
 
+void KeyCompanyEntry(ui::ComboBox* combo, int index, const QString& officeCode, const QString& name)
+{
+    combo->SetItemKey(index, QuoteToApostrophe(officeCode), QuoteToApostrophe(name));
+}
+
 bool FillDistinctList(const QString& table, const QString& column, ui::ComboBox* combo)
 {
     const QString col = table + QLatin1Char('.') + column;
