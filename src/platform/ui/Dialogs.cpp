@@ -291,24 +291,39 @@ protected:
     }
 };
 
-// When a box or a modal window goes, the window that had the activation before gets it back.
-// A window manager does that by itself; without one (a kiosk or remote session) the window system
-// leaves no window active, and the next click on the window would only activate it: its cursor
-// move would come after the press, the press judged by the move before.
+// When a box or a modal window goes, the window that had the activation before gets it back, and
+// the keyboard with it. A window manager does that by itself; without one (a kiosk or remote
+// session) the window system leaves no window active and the keyboard nowhere: the next click on
+// the window would only activate it (its cursor move would come after the press, the press judged
+// by the move before), and no key would reach the program until then. Between two boxes (a
+// question, then the file dialog it leads to) no window has the activation yet: the window of the
+// screen the program works in gets it.
 class ActivationBack {
 public:
-    ActivationBack() : before_(QApplication::activeWindow()) {}
+    ActivationBack() : before_(WindowToGoBackTo()) {}
     ~ActivationBack()
     {
         QWidget* w = before_.data();
-        if (!w || !w->isVisible() || QApplication::activeWindow() == w)
+        if (!w || !w->isVisible())
             return;
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != w)
             return;
-        w->activateWindow();
+        if (QApplication::activeWindow() != w)
+            w->activateWindow();
+        detail::TakeBackKeyboard(w);
     }
     ActivationBack(const ActivationBack&) = delete;
     ActivationBack& operator=(const ActivationBack&) = delete;
+
+    static QWidget* WindowToGoBackTo()
+    {
+        if (QWidget* w = QApplication::activeWindow())
+            return w;
+        if (Form* f = ActiveForm(); f && !f->IsUnloaded())
+            if (QWidget* w = detail::KitAccess::Window(*f))
+                return w->window();
+        return Forms::Main() ? detail::KitAccess::Window(*Forms::Main())->window() : nullptr;
+    }
 
 private:
     QPointer<QWidget> before_;
@@ -469,8 +484,11 @@ void Dialogs::ShowModal(Form& form)
     // The window that was active before becomes active again, for the window system too.
     if (beforeTop && beforeTop != &form && !beforeTop->IsUnloaded() && beforeTop->Visible()) {
         QWidget* w = detail::KitAccess::Window(*beforeTop)->window();
-        if (QApplication::activeWindow() != w && (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == w))
-            w->activateWindow();
+        if (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == w) {
+            if (QApplication::activeWindow() != w)
+                w->activateWindow();
+            detail::TakeBackKeyboard(w);
+        }
         beforeTop->NotifyActivated();
     }
 }

@@ -114,6 +114,9 @@ QMargins FrameOf(const QWidget* window);
 QRect AvailableArea(const QWidget* window);
 // Installs the rule that keeps every window of its own inside the screen as it shows (once).
 void KeepWindowsOnScreen();
+// Gives the keyboard back to the window (shown, of its own) where the window system left it
+// nowhere (its root window) as a box or dialog went: without a window manager (KeyboardFocus.cpp).
+void TakeBackKeyboard(QWidget* window);
 
 // The control a widget belongs to (the widget itself or one of its parents), or null.
 Control* ControlOf(const QObject* object);
