@@ -488,6 +488,8 @@ void NoteMessageBoxShown(bool gated)
     g_gate.readAt = 0;
 }
 
+void NoteMessageBoxOnScreen() { g_lastBoxAt = InputClockNow(); }
+
 void NoteMessageBoxClosed()
 {
     if (g_gate.readAt == 0)

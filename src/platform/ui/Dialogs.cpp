@@ -186,12 +186,27 @@ void ListNewestFirstWhole(QFileDialog& dialog)
     QObject::connect(files, &QAbstractItemModel::dataChanged, &dialog, fit);
 }
 
+// Notes the moment a message box shows, built and laid out: the keys it takes count from then.
+class ShownWatch : public QObject {
+public:
+    explicit ShownWatch(QWidget* box) : QObject(box) { box->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            detail::NoteMessageBoxOnScreen();
+        }
+        return false;
+    }
+};
+
 class QtDialogs : public Dialogs {
 protected:
     int DoMsgBox(const QString& prompt, int style, const QString& title) override
     {
         QMessageBox box(DialogParent());
         const auto answers = detail::PrepareMsgBox(box, prompt, style, title);
+        new ShownWatch(&box);
         box.exec();
         for (const auto& [button, answer] : answers)
             if (box.clickedButton() == button)
@@ -207,6 +222,7 @@ protected:
     {
         QMessageBox box(DialogParent());
         const auto answers = detail::PrepareMessageBoxEx(box, prompt, title, captions, icon, defaultButton);
+        new ShownWatch(&box);
         box.exec();
         for (const auto& [button, answer] : answers)
             if (box.clickedButton() == button)

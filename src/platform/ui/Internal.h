@@ -170,6 +170,9 @@ public:
 inline constexpr int kBoxReadMs = 500;
 inline constexpr int kBurstGapMs = 400;
 void NoteMessageBoxShown(bool gated = false);
+// The box shows now: building and laying it out took time in which nobody could read it, and its
+// time to be read counts from here.
+void NoteMessageBoxOnScreen();
 void NoteMessageBoxClosed();
 // The clock of the user's input in milliseconds (never 0), in which keys are stamped: the window
 // system's time of each key is brought onto it (on the offscreen platform of the tests, the keys
