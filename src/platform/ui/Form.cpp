@@ -1067,15 +1067,33 @@ bool Form::PressDefaultOrCancel(bool isReturn, Control* from)
             return true;
         }
     }
+    const auto usable = [this](const CommandButton* b) {
+        return b && b->Widget() && b->Widget()->isVisibleTo(client_) && b->Widget()->isEnabled();
+    };
     CommandButton* target = isReturn ? default_ : cancel_;
-    if (!target || !target->Widget() || !target->Widget()->isVisibleTo(client_) || !target->Widget()->isEnabled()) {
-        // Esc in a dialog without a Cancel button closes it as its close box does.
-        if (!isReturn && !target && modal_ && !sub_ && !unloaded_) {
-            HandleCloseRequest();
-            return true;
+    if (!isReturn && !target) {
+        // Esc in a window without a Cancel button presses its Close button, so that the window's
+        // own closing steps run; a dialog without one (a modal window, or one with the dialog
+        // frame) closes as its close box closes it.
+        for (const auto& c : controls_) {
+            auto* button = dynamic_cast<CommandButton*>(c.get());
+            if (usable(button) && button->Caption().remove(QLatin1Char('&')).trimmed().compare(QLatin1String("Close"), Qt::CaseInsensitive) == 0) {
+                target = button;
+                break;
+            }
         }
-        return false;
+        if (!target) {
+            if ((modal_ && !sub_) || (borderStyle_ == vbFixedDialog && !IsMdiMain() && !tip_)) {
+                if (unloaded_)
+                    return false;
+                HandleCloseRequest();
+                return true;
+            }
+            return false;
+        }
     }
+    if (!usable(target))
+        return false;
     target->SetValue(true);
     return true;
 }
