@@ -572,6 +572,7 @@ void EnsureFocusTracking()
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
         if (!now)
             return;
+        ScrollIntoMainWindowArea(now);
         if (now == g_focusInWidget && g_focusInReason == Qt::MouseFocusReason)
             g_pressMove = PressMove{true, g_boxesShown, g_modalDepth};
         Control* c = ControlOf(now);

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
@@ -1315,6 +1316,34 @@ void SendTab(bool forward)
 } // namespace ui
 
 namespace ui::detail {
+
+void ScrollIntoMainWindowArea(QWidget* widget)
+{
+    QMdiSubWindow* sub = nullptr;
+    for (QWidget* p = widget ? widget->parentWidget() : nullptr; p && !sub; p = p->isWindow() ? nullptr : p->parentWidget())
+        sub = qobject_cast<QMdiSubWindow*>(p);
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area || !sub->isVisible())
+        return;
+    QWidget* view = area->viewport();
+    const QRect at(widget->mapTo(view, QPoint(0, 0)), widget->size());
+    const QRect shown = view->rect();
+    constexpr int kRoom = 4; // a little of what lies around the control shows too
+    // How far to scroll along one axis: the far edge into sight, then the near one (a control
+    // larger than the area shows its beginning).
+    const auto scroll = [](int from, int to, int shownFrom, int shownTo) {
+        int by = 0;
+        if (to > shownTo)
+            by = to - shownTo + kRoom;
+        if (from - by < shownFrom)
+            by = from - shownFrom - kRoom;
+        return by;
+    };
+    if (const int dx = scroll(at.left(), at.right(), shown.left(), shown.right()))
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->value() + dx);
+    if (const int dy = scroll(at.top(), at.bottom(), shown.top(), shown.bottom()))
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + dy);
+}
 
 QWidget* KitAccess::Window(const Form& f) { return f.Window(); }
 QWidget* KitAccess::ClientWidget(const Form& f) { return f.ClientWidget(); }
