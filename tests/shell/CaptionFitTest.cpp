@@ -45,7 +45,6 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScrollBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -338,10 +337,7 @@ private:
             AddNamed(screen, QStringLiteral("(window)"), QStringLiteral("window larger than the main window's area"),
                      Size(size.width(), size.height()), Size(room.width(), room.height()));
         else if (auto* sub = qobject_cast<QMdiSubWindow*>(window)) {
-            // Where it lies with the area unscrolled: the area scrolls to show the box with the
-            // cursor, which moves the screens but not where they were placed.
-            const QMdiArea* mdi = main->MdiArea();
-            const QRect g = sub->geometry().translated(mdi->horizontalScrollBar()->value(), mdi->verticalScrollBar()->value());
+            const QRect g = sub->geometry();
             if (!area->rect().contains(g))
                 AddNamed(screen, QStringLiteral("(window)"), QStringLiteral("window runs past the main window's area"),
                          QStringLiteral("%1 at %2,%3").arg(Size(g.width(), g.height())).arg(g.x()).arg(g.y()),

@@ -569,10 +569,10 @@ void EnsureFocusTracking()
             if (g_pressMove.modalDepth == g_modalDepth)
                 g_pressMove = PressMove{};
         });
-    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
         if (!now)
             return;
-        ScrollIntoMainWindowArea(now);
+        ScrollIntoMainWindowArea(old, now);
         if (now == g_focusInWidget && g_focusInReason == Qt::MouseFocusReason)
             g_pressMove = PressMove{true, g_boxesShown, g_modalDepth};
         Control* c = ControlOf(now);

@@ -1317,13 +1317,17 @@ void SendTab(bool forward)
 
 namespace ui::detail {
 
-void ScrollIntoMainWindowArea(QWidget* widget)
+void ScrollIntoMainWindowArea(QWidget* from, QWidget* widget)
 {
-    QMdiSubWindow* sub = nullptr;
-    for (QWidget* p = widget ? widget->parentWidget() : nullptr; p && !sub; p = p->isWindow() ? nullptr : p->parentWidget())
-        sub = qobject_cast<QMdiSubWindow*>(p);
+    const auto subOf = [](QWidget* w) {
+        QMdiSubWindow* sub = nullptr;
+        for (QWidget* p = w ? w->parentWidget() : nullptr; p && !sub; p = p->isWindow() ? nullptr : p->parentWidget())
+            sub = qobject_cast<QMdiSubWindow*>(p);
+        return sub;
+    };
+    QMdiSubWindow* sub = subOf(widget);
     QMdiArea* area = sub ? sub->mdiArea() : nullptr;
-    if (!area || !sub->isVisible())
+    if (!area || !sub->isVisible() || subOf(from) != sub)
         return;
     QWidget* view = area->viewport();
     const QRect at(widget->mapTo(view, QPoint(0, 0)), widget->size());

@@ -127,9 +127,10 @@ void EnsureFocusTracking();
 
 // Moves the cursor as the user would by clicking or tabbing (leave events of the control left).
 void UserFocus(Control* control);
-// Scrolls the main window's area so that the widget, in a screen there, is in sight: the control
-// that gets the cursor past the area's edge (a small screen without a window manager).
-void ScrollIntoMainWindowArea(QWidget* widget);
+// Scrolls the main window's area so that the widget, in a screen there, is in sight when the
+// cursor moves to it from another control of the same screen (Tab past the area's edge on a small
+// screen without a window manager); a screen coming up is placed, not scrolled to.
+void ScrollIntoMainWindowArea(QWidget* from, QWidget* to);
 
 // User input waits while the kit runs the handlers of a move of the cursor (Validate, LostFocus,
 // GotFocus) or of a window coming forward (Deactivate, Activate): a wait inside them (DoEvents, a
