@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Esc on the file dialogs of Backup/Restore in a real X server at 1280x720, by keys alone: after
-# each dialog closes, the X focus must be in one of the program's windows (never the root window),
-# after the restore's question answered by Esc and after the file dialogs closed by Esc. A
-# developer's check; not part of ./test.
+# Backup/Restore in a real X server at 1280x720, by keys alone: after the restore's question is
+# answered by Esc, and after Restore's file dialog and Backup's save box are closed by Esc, the X
+# focus must be in one of the program's windows (never the root window). A developer's check; not
+# part of ./test.
 # Usage: scripts/x_esc_dialog_focus.sh [PROGRAM_FOLDER]   (default build/app)
 #   NOWM=1 runs it without a window manager.
 # Needs: Xvfb, xdotool, x11-utils, sqlcipher (and openbox unless NOWM=1). Exits 0 when the focus
