@@ -43,7 +43,9 @@ QString CompanyEntry(const QString& officeCode, const QString& name, const QStri
 
 void KeyCompanyEntry(ui::ComboBox* combo, int index, const QString& officeCode, const QString& name)
 {
-    combo->SetItemKey(index, QuoteToApostrophe(officeCode), QuoteToApostrophe(name));
+    // A company with a code is picked by its code; one without, by the start of its name.
+    const QString code = QuoteToApostrophe(officeCode).trimmed();
+    combo->SetItemKey(index, code, code.isEmpty() ? QuoteToApostrophe(name) : QString());
 }
 
 bool FillDistinctList(const QString& table, const QString& column, ui::ComboBox* combo)

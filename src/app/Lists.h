@@ -35,7 +35,7 @@ QString CompanyEntry(const QString& officeCode, const QString& name, const QStri
 
 // Lets a company box (ui::PickBox) pick the entry at index by the company's office code and name
 // as stored: a typed code equal to the office code picks it before entries the code merely
-// begins, and the start of its name picks a company without a code.
+// begins, and the start of its name picks a company without a code (never one with a code).
 void KeyCompanyEntry(ui::ComboBox* combo, int index, const QString& officeCode, const QString& name);
 
 // The first entry that begins with the text (letter case ignored), or -1.

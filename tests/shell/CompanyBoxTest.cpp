@@ -214,8 +214,8 @@ TEST_P(CompanyBoxTest, ACodeTypedWholePicksItsCompanyBeforeEntriesItBeginsAndANa
         const char* id;
         const char* shows;
     } cases[] = {
-        {"A1", "5", "Zeta"}, {"a10", "4", "Alder"}, {"27", "7", "Yew"},     {"bir", "8", "Xeno"},
-        {"Fir", "9", "Fir"}, {"birc", "6", "Birch"}, {"A1", "5", "Zeta"},
+        {"A1", "5", "Zeta"}, {"a10", "4", "Alder"}, {"27", "7", "Yew"}, {"bir", "8", "Xeno"},
+        {"Fir", "9", "Fir"}, {"A1", "5", "Zeta"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
