@@ -1335,12 +1335,12 @@ void ScrollIntoMainWindowArea(QWidget* from, QWidget* widget)
     constexpr int kRoom = 4; // a little of what lies around the control shows too
     // How far to scroll along one axis: the far edge into sight, then the near one (a control
     // larger than the area shows its beginning).
-    const auto scroll = [](int from, int to, int shownFrom, int shownTo) {
+    const auto scroll = [](int first, int last, int shownFirst, int shownLast) {
         int by = 0;
-        if (to > shownTo)
-            by = to - shownTo + kRoom;
-        if (from - by < shownFrom)
-            by = from - shownFrom - kRoom;
+        if (last > shownLast)
+            by = last - shownLast + kRoom;
+        if (first - by < shownFirst)
+            by = first - shownFirst - kRoom;
         return by;
     };
     if (const int dx = scroll(at.left(), at.right(), shown.left(), shown.right()))
