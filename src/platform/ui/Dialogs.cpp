@@ -312,11 +312,11 @@ protected:
 // session) the window system leaves no window active and the keyboard nowhere: the next click on
 // the window would only activate it (its cursor move would come after the press, the press judged
 // by the move before), and no key would reach the program until then. Between two boxes (a
-// question, then the file dialog it leads to) no window has the activation yet: the window of the
-// screen the program works in gets it.
+// question, then the file dialog it leads to) the activation asked for as the first went has not
+// arrived yet: the window it went back to is the one the second gives it back to.
 class ActivationBack {
 public:
-    ActivationBack() : before_(WindowToGoBackTo()) {}
+    ActivationBack() : before_(QApplication::activeWindow() ? QApplication::activeWindow() : LastGivenBack().data()) {}
     ~ActivationBack()
     {
         QWidget* w = before_.data();
@@ -327,21 +327,17 @@ public:
         if (QApplication::activeWindow() != w)
             w->activateWindow();
         detail::TakeBackKeyboard(w);
+        LastGivenBack() = w;
     }
     ActivationBack(const ActivationBack&) = delete;
     ActivationBack& operator=(const ActivationBack&) = delete;
 
-    static QWidget* WindowToGoBackTo()
-    {
-        if (QWidget* w = QApplication::activeWindow())
-            return w;
-        if (Form* f = ActiveForm(); f && !f->IsUnloaded())
-            if (QWidget* w = detail::KitAccess::Window(*f))
-                return w->window();
-        return Forms::Main() ? detail::KitAccess::Window(*Forms::Main())->window() : nullptr;
-    }
-
 private:
+    static QPointer<QWidget>& LastGivenBack()
+    {
+        static QPointer<QWidget> last;
+        return last;
+    }
     QPointer<QWidget> before_;
 };
 
