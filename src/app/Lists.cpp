@@ -41,6 +41,13 @@ QString CompanyEntry(const QString& officeCode, const QString& name, const QStri
            + QString(std::max<qsizetype>(0, 120 - shownName.size()), QLatin1Char(' ')) + QString::number(companyId);
 }
 
+void KeyCompanyEntry(ui::ComboBox* combo, int index, const QString& officeCode, const QString& name)
+{
+    // A company with a code is picked by its code; one without, by the start of its name.
+    const QString code = QuoteToApostrophe(officeCode).trimmed();
+    combo->SetItemKey(index, code, code.isEmpty() ? QuoteToApostrophe(name) : QString());
+}
+
 bool FillDistinctList(const QString& table, const QString& column, ui::ComboBox* combo)
 {
     const QString col = table + QLatin1Char('.') + column;

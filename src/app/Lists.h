@@ -33,6 +33,11 @@ std::optional<Country> ParseCountryEntry(const QString& entry);
 // characters always hold. Stored double quotes show as apostrophes.
 QString CompanyEntry(const QString& officeCode, const QString& name, const QString& name2, long long companyId);
 
+// Lets a company box (ui::PickBox) pick the entry at index by the company's office code and name
+// as stored: a typed code equal to the office code picks it before entries the code merely
+// begins, and the start of its name picks a company without a code (never one with a code).
+void KeyCompanyEntry(ui::ComboBox* combo, int index, const QString& officeCode, const QString& name);
+
 // The first entry that begins with the text (letter case ignored), or -1.
 int FindEntryStartingWith(const ui::ComboBox* combo, const QString& text);
 

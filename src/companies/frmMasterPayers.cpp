@@ -257,8 +257,10 @@ void frmMasterPayers::PayerList()
         db->OpenRecordset(QStringLiteral("SELECT CompanyID, NAME, NAME2, OFFICECODE FROM COMPANY ORDER BY NAME, NAME2, COMPANYID;"),
                           db::dbOpenSnapshot);
     // Entries as the forms' company list shows them: the office code tells two branches apart.
-    for (; !rs->Eof(); rs->MoveNext())
+    for (; !rs->Eof(); rs->MoveNext()) {
         cboCompany->AddItem(app::CompanyEntry(FieldText(rs, 3), FieldText(rs, 1), FieldText(rs, 2), rs->Fields(0).value().toLongLong()));
+        app::KeyCompanyEntry(cboCompany, cboCompany->NewIndex(), FieldText(rs, 3), FieldText(rs, 1));
+    }
     rs->Close();
 }
 

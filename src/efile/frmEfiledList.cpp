@@ -1,4 +1,5 @@
 #include "efile/frmEfiledList.h"
+#include "app/Lists.h"
 #include "efile/frmTaxEfile.h"
 #include "efile/modEfile.h"
 #include "printing/ReportPreview.h"
@@ -81,6 +82,7 @@ void frmEfiledList::FillEfiledPayerList()
         cboPayer->AddItem((office.isEmpty() ? QString() : office + QStringLiteral("   "))
                           + (name.isNull() ? QString() : name.toString()) + QString(40, QLatin1Char(' ')) + QString::number(id));
         cboPayer->SetItemData(cboPayer->NewIndex(), id);
+        app::KeyCompanyEntry(cboPayer, cboPayer->NewIndex(), office, name.isNull() ? QString() : name.toString());
     }
     gDatabase().CloseSnap(rs);
 }

@@ -103,6 +103,7 @@ void LoadFormCompanies(frmTaxEfile& f)
         f.cboPayer->AddItem(app::CompanyEntry(Text(rs->Fields(3).value()), Text(rs->Fields(0).value()),
                                               Text(rs->Fields(1).value()), id));
         f.cboPayer->SetItemData(f.cboPayer->NewIndex(), id);
+        app::KeyCompanyEntry(f.cboPayer, f.cboPayer->NewIndex(), Text(rs->Fields(3).value()), Text(rs->Fields(0).value()));
     }
     gDatabase().CloseSnap(rs);
 }

@@ -1,4 +1,5 @@
 #include "employees/frmDataList.h"
+#include "app/Lists.h"
 #include "app/UnsavedEntries.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
@@ -713,6 +714,7 @@ void frmDataList::FillCompanyList()
     while (!rs->Eof()) {
         cboCompany->AddItem(CompanyEntry(rs->Fields(2).toString(), rs->Fields(1).toString(), rs->Fields(3).toString(),
                                          rs->Fields(0).toLongLong()));
+        app::KeyCompanyEntry(cboCompany, cboCompany->NewIndex(), rs->Fields(2).toString(), rs->Fields(1).toString());
         rs->MoveNext();
     }
     rs->Close();

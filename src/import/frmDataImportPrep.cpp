@@ -1,4 +1,5 @@
 #include "import/frmDataImportPrep.h"
+#include "app/Lists.h"
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
 #include "app/Screens.h"
@@ -272,7 +273,7 @@ void frmDataImportPrep::PayerList()
         cboCompany->AddItem(entry);
         cboCompany->SetItemData(cboCompany->NewIndex(), rs->Fields(0).toLongLong());
         // The entry begins with the name; a typed office code picks its company too.
-        cboCompany->SetItemKey(cboCompany->NewIndex(), rs->Fields(3).toString());
+        app::KeyCompanyEntry(cboCompany, cboCompany->NewIndex(), rs->Fields(3).toString(), rs->Fields(1).toString());
     }
 }
 

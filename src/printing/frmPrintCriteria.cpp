@@ -207,8 +207,8 @@ void frmPrintCriteria::FillPayerCombo()
         entry += QString::number(id);
         cboPayer->AddItem(entry);
         cboPayer->SetItemData(cboPayer->NewIndex(), id);
-        // The entry begins with the TIN; a typed office code picks its company too.
-        cboPayer->SetItemKey(cboPayer->NewIndex(), FieldText(rs, "OFFICECODE"));
+        // The entry begins with the TIN; a typed office code or name picks its company too.
+        app::KeyCompanyEntry(cboPayer, cboPayer->NewIndex(), FieldText(rs, "OFFICECODE"), FieldText(rs, "NAME"));
     }
 }
 

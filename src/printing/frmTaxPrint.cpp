@@ -562,6 +562,7 @@ void frmTaxPrint::FillPrintCompanyList()
         const long long id = rs->Fields(0).value().toLongLong();
         cboPayer->AddItem(app::CompanyEntry(rs->Fields(3).toString(), rs->Fields(1).toString(), rs->Fields(2).toString(), id));
         cboPayer->SetItemData(cboPayer->NewIndex(), id);
+        app::KeyCompanyEntry(cboPayer, cboPayer->NewIndex(), rs->Fields(3).toString(), rs->Fields(1).toString());
     }
 }
 

@@ -290,10 +290,12 @@ TEST_F(TaxEfileTest, TypedCompanyTextSelectsNothingAndReachesNoStatement)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM SQLErrors")), errors);
     EXPECT_EQ(Marks(5), (QStringList{"7=N", "8=N", "9=N", "10=N", "11=Y"}));
 
-    // Text that begins an entry is not a choice either until the entry is picked.
+    // The start of the name of a company without an office code picks it as the box is left:
+    // E-File then asks for the employees.
     Type(f->cboPayer, QStringLiteral("\b\b\b\b\b\b\b\bZeta"));
-    dialogs.ExpectMsgBox(QStringLiteral("Please select a company you want to e-file."), ui::vbOK);
+    dialogs.ExpectMsgBox(QStringLiteral("Please select employee(s) you want to e-file."), ui::vbOK);
     Click(f->cmdEfile);
+    EXPECT_EQ(f->txtCompID->Text(), QStringLiteral("123456"));
 }
 
 TEST_F(TaxEfileTest, TheEfiledListOfCompany123456ShowsItsRecipientsAndPrintsThem)

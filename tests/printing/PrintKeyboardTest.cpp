@@ -94,10 +94,12 @@ void CloseByEsc(Window* w)
     EXPECT_FALSE(ui::Forms::IsLoaded<Window>());
 }
 
-// Both small windows close by Esc as by their Close and Cancel buttons.
-TEST_F(PrintScreen, EscClosesTheReportCriteriaAndThePrinterChoice)
+// The print screen closes by Esc as by its close box, and both small windows as by their Close
+// and Cancel buttons.
+TEST_F(PrintScreen, EscClosesThePrintScreenTheReportCriteriaAndThePrinterChoice)
 {
     dialogs.SetLenient(true); // their opening notices are not under test
+    CloseByEsc(Open());
     CloseByEsc(frmPrintCriteriaForm());
     CloseByEsc(frmTaxPrinterForm());
 }

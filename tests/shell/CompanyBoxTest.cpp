@@ -1,6 +1,6 @@
-// The company box of every screen by keyboard alone, one table of screens: a typed office code
-// picks the first company it begins (letter case ignored) and Enter takes it with the cursor left
-// in the box; Up and Down choose the next and the one before, the cursor staying; a text that
+// The company box of every screen by keyboard alone, one table of screens: an office code typed
+// whole picks its company, a shorter text the first company it begins (letter case ignored), a
+// name's start a company without a code, and Enter takes it with the cursor left in the box; Up and Down choose the next and the one before, the cursor staying; a text that
 // begins no company chooses nothing and the company chosen shows again; Tab takes a typed code
 // and goes on. The box with the cursor shows itself, never a box laid over it.
 #include "employees/DataListFixture.h"
@@ -50,14 +50,19 @@ protected:
         if (!gDatabase().TableExists("EfileLog"))
             gDatabase().CreateEfileLog();
         Db().Execute("INSERT INTO EfileAccount (UserID, PartnerWebAddress, AccountCreated) VALUES ('U-42', '', '-1')");
-        for (const auto& c : companies) {
-            AddCompany(c.id, c.name, "20-123456" + QString::number(c.id), c.office);
-            AddEmployee(c.id, 1, QString("111-22-333%1").arg(c.id), "ANN", "SMITH");
-            AddForm("1095C", c.id, 1, "1", QString("111-22-333%1").arg(c.id), "ANN", "SMITH", true);
-            Db().Execute("INSERT INTO EfileLog (CompanyID, PayerName, TaxForm, FileIndicator, Agency, Pay_Year, Filed) "
-                         "VALUES (?, ?, '1095C', 'OO', 'IRS', '2015', -1)",
-                         {c.id, c.name});
-        }
+        for (const auto& c : companies)
+            AddListedCompany(c.id, c.name, "20-123456" + QString::number(c.id), c.office);
+    }
+
+    // A company every screen lists: a finished 1095-C, e-filed once.
+    static void AddListedCompany(int id, const QString& name, const QString& ein, const QString& office)
+    {
+        AddCompany(id, name, ein, office);
+        AddEmployee(id, 1, QString("111-22-33%1").arg(id, 2, 10, QChar('0')), "ANN", "SMITH");
+        AddForm("1095C", id, 1, "1", QString("111-22-33%1").arg(id, 2, 10, QChar('0')), "ANN", "SMITH", true);
+        Db().Execute("INSERT INTO EfileLog (CompanyID, PayerName, TaxForm, FileIndicator, Agency, Pay_Year, Filed) "
+                     "VALUES (?, ?, '1095C', 'OO', 'IRS', '2015', -1)",
+                     {id, name});
         Db().Execute("UPDATE [1095C] SET P_NAME = (SELECT NAME FROM COMPANY WHERE COMPANYID = COMPFEDID)");
     }
 
@@ -185,6 +190,47 @@ TEST_P(CompanyBoxTest, ATypedOfficeCodeEnterTabAndTheArrowKeysChooseTheCompanyWi
     EXPECT_TRUE(box->Text().contains("Cole")) << box->Text().toStdString();
     EXPECT_NE(AtCursor(), box);
     dialogs.SetLenient(true); // the screens' closing is not under test
+}
+
+// Codes that begin one another, a code that begins another company's EIN or name, and a company
+// without a code: the box picks what was typed, whatever its entries begin with (the office code
+// on most screens, the EIN on Reports, the name on Import Data).
+TEST_P(CompanyBoxTest, ACodeTypedWholePicksItsCompanyBeforeEntriesItBeginsAndANamePicksACompanyWithoutOne)
+{
+    // Listed by name: Alder (A10) before Zeta (A1); Birch, whose EIN begins 27, before Yew (27);
+    // Birch before Xeno (BIR); Fir has no office code.
+    AddListedCompany(4, "Alder Works", "20-1234564", "A10");
+    AddListedCompany(5, "Zeta Supply", "20-1234565", "A1");
+    AddListedCompany(6, "Birch Farms", "27-1234566", "HP03");
+    AddListedCompany(7, "Yew Mills", "20-1234567", "27");
+    AddListedCompany(8, "Xeno Labs", "20-1234568", "BIR");
+    AddListedCompany(9, "Fir Lane", "20-1234569", "");
+    const BoxScreen& screen = GetParam();
+    ui::PickBox* box = screen.open(*this);
+    ASSERT_NE(box, nullptr);
+    Settle();
+    const struct {
+        const char* typed;
+        const char* id;
+        const char* shows;
+    } cases[] = {
+        {"A1", "5", "Zeta"}, {"a10", "4", "Alder"}, {"27", "7", "Yew"}, {"bir", "8", "Xeno"},
+        {"Fir", "9", "Fir"}, {"A1", "5", "Zeta"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Focus(box);
+        Type(box, QString(c.typed) + "\r");
+        Settle();
+        EXPECT_EQ(screen.chosen(), c.id);
+        EXPECT_TRUE(box->Text().contains(c.shows)) << box->Text().toStdString();
+    }
+    // Left by Tab, a code typed whole is taken the same way.
+    Focus(box);
+    Type(box, "a1\t");
+    Settle();
+    EXPECT_EQ(screen.chosen(), "5");
+    dialogs.SetLenient(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CompanyBoxTest, ::testing::ValuesIn(kScreens),

@@ -338,6 +338,11 @@ TEST_F(FileCare, CancellingTheRestoreConfirmationOrTheFileChoiceKeepsTheDialogOp
     EXPECT_TRUE(ui::Forms::IsLoaded<frmArchive>());
     EXPECT_TRUE(gDatabase().IsOpen());
     EXPECT_EQ(gBackupDone, 0);
+
+    // Esc closes it as its Close button does.
+    testing_support::PressKey(ui::Forms::Find<frmArchive>()->cmdRestore, ui::vbKeyEscape);
+    testing_support::Settle();
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmArchive>());
 }
 
 TEST_F(FileCare, TheLiveDatabaseSurvivesARestoreFromABadChoice)

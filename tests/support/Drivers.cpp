@@ -137,31 +137,6 @@ void UserClick(QWidget* target, const QPoint& at)
     release();
 }
 
-// A key of a character as the user types it, stamped with the moment it was typed (0: now).
-void SendCharKey(QWidget* target, QChar c, quint64 typedAt = 0)
-{
-    int key = 0;
-    Qt::KeyboardModifiers mods;
-    QString text(c);
-    switch (c.unicode()) {
-    case '\b': key = Qt::Key_Backspace; break;
-    case '\r':
-    case '\n': key = Qt::Key_Return; text = QStringLiteral("\r"); break;
-    case '\t': key = Qt::Key_Tab; break;
-    case ' ': key = Qt::Key_Space; break;
-    default:
-        key = c.toUpper().unicode();
-        if (c.isLetter() && c.isUpper())
-            mods = Qt::ShiftModifier;
-        break;
-    }
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    press.setTimestamp(typedAt);
-    QCoreApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    release.setTimestamp(typedAt);
-    QCoreApplication::sendEvent(target, &release);
-}
 
 // The keys typed ahead, waiting in the "window system's" queue.
 struct TypedKey {
@@ -213,6 +188,31 @@ void SendMouse(QWidget* w, QEvent::Type type, const QPoint& at)
 }
 
 } // namespace
+
+void SendCharKey(QWidget* target, QChar c, quint64 typedAt)
+{
+    int key = 0;
+    Qt::KeyboardModifiers mods;
+    QString text(c);
+    switch (c.unicode()) {
+    case '\b': key = Qt::Key_Backspace; break;
+    case '\r':
+    case '\n': key = Qt::Key_Return; text = QStringLiteral("\r"); break;
+    case '\t': key = Qt::Key_Tab; break;
+    case ' ': key = Qt::Key_Space; break;
+    default:
+        key = c.toUpper().unicode();
+        if (c.isLetter() && c.isUpper())
+            mods = Qt::ShiftModifier;
+        break;
+    }
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    press.setTimestamp(typedAt);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    release.setTimestamp(typedAt);
+    QCoreApplication::sendEvent(target, &release);
+}
 
 void Settle()
 {

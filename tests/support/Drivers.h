@@ -64,6 +64,9 @@ void TypeAhead(const QString& keys);
 void TypeAheadTimed(const QString& keys, int msPerKey, int firstAfterMs = 0);
 // How many keys typed ahead are still waiting (Settle delivers them where the program lets it).
 int KeysTypedAheadWaiting();
+// Presses and releases the key of a character as the user types it ("\b" Backspace, "\r" Enter,
+// "\t" Tab) in the widget, stamped with the moment it was typed (0: now).
+void SendCharKey(QWidget* target, QChar c, quint64 typedAt = 0);
 // Presses and releases a key (a vbKey code, with vbShiftMask/vbCtrlMask/vbAltMask) in the control.
 void PressKey(ui::Control* control, int keyCode, int shift = 0);
 // Presses and releases a key where the cursor is now, as the window system delivers it (to the

@@ -72,4 +72,21 @@ void StampedClick(ui::Control* control, quint64 pressAt)
     Settle();
 }
 
+void StampedKeys(const QString& keys, quint64 firstAt, int msApart)
+{
+    quint64 at = firstAt;
+    for (const QChar c : keys) {
+        if (ui::detail::ManualClock() && at > ui::detail::InputClockNow())
+            ui::AdvanceClock(int(at - ui::detail::InputClockNow()));
+        QWidget* target = QApplication::focusWidget();
+        if (!target) {
+            ADD_FAILURE() << "StampedKeys: no widget has the cursor";
+            return;
+        }
+        SendCharKey(target, c, at);
+        at += quint64(std::max(0, msApart));
+    }
+    Settle();
+}
+
 } // namespace testing_support

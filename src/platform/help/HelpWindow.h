@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 
+class QKeyEvent;
 class QTextBrowser;
 class QToolButton;
 
@@ -54,6 +55,10 @@ public:
     std::function<void(const QUrl&)> OpenExternal;
     // A link to a topic that the folder does not hold goes here (topic file name as linked).
     std::function<void(const QString&)> MissingTopic;
+
+protected:
+    // Esc closes the window, as it closes the program's other windows.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void UpdateButtons();

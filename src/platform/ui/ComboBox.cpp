@@ -223,12 +223,14 @@ void ComboBox::SetItemData(int index, long long data)
 
 namespace {
 constexpr int kPickKeyRole = Qt::UserRole + 1;
+constexpr int kPickNameRole = Qt::UserRole + 2;
 }
 
-void ComboBox::SetItemKey(int index, const QString& key)
+void ComboBox::SetItemKey(int index, const QString& key, const QString& name)
 {
     CheckIndex(index);
-    combo_->setItemData(index, key, kPickKeyRole);
+    combo_->setItemData(index, key.trimmed(), kPickKeyRole);
+    combo_->setItemData(index, name.trimmed(), kPickNameRole);
 }
 
 QString ComboBox::Text() const
@@ -344,13 +346,23 @@ void ComboBox::TakeTyped()
 {
     typing_ = false;
     const QString typed = combo_->lineEdit()->text();
-    if (!typed.isEmpty()) {
-        for (int i = 0; i < combo_->count(); ++i) {
-            const QString key = combo_->itemData(i, kPickKeyRole).toString();
-            if (combo_->itemText(i).startsWith(typed, Qt::CaseInsensitive) ||
-                (!key.isEmpty() && key.startsWith(typed, Qt::CaseInsensitive))) {
-                ChooseByKey(i);
-                return;
+    if (!typed.trimmed().isEmpty()) {
+        const auto key = [this](int i) { return combo_->itemData(i, kPickKeyRole).toString(); };
+        const auto name = [this](int i) { return combo_->itemData(i, kPickNameRole).toString(); };
+        // A code typed whole is the user's choice, wherever its entry stands in the list.
+        const auto exactCode = [&](int i) { return key(i).compare(typed.trimmed(), Qt::CaseInsensitive) == 0; };
+        const auto beginsEntry = [&](int i) {
+            return combo_->itemText(i).startsWith(typed, Qt::CaseInsensitive) ||
+                   (!key(i).isEmpty() && key(i).startsWith(typed, Qt::CaseInsensitive));
+        };
+        const auto beginsName = [&](int i) { return !name(i).isEmpty() && name(i).startsWith(typed.trimmed(), Qt::CaseInsensitive); };
+        for (const auto& picks : {std::function<bool(int)>(exactCode), std::function<bool(int)>(beginsEntry),
+                                  std::function<bool(int)>(beginsName)}) {
+            for (int i = 0; i < combo_->count(); ++i) {
+                if (picks(i)) {
+                    ChooseByKey(i);
+                    return;
+                }
             }
         }
     }

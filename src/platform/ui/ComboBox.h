@@ -35,9 +35,10 @@ public:
     void SetListIndex(int index);
     long long ItemData(int index) const;
     void SetItemData(int index, long long data);
-    // A second text an entry is picked by in a PickBox (a company's office code where the entry
-    // itself begins with its TIN or name): a typed text that begins it chooses the entry too.
-    void SetItemKey(int index, const QString& key);
+    // What else an entry is picked by in a PickBox: its code (a company's office code), which a
+    // typed text equal to it picks before any entry the text merely begins, and its name, which
+    // a typed text that begins it picks where no entry or code begins with that text.
+    void SetItemKey(int index, const QString& key, const QString& name = QString());
     // The index of the entry added last.
     int NewIndex() const { return newIndex_; }
     // The edit text (drop-down combo) or the chosen entry's text (drop-down list). Setting the text
@@ -82,8 +83,9 @@ private:
     void IndexChanged(int index);
     void EditTextChanged();
     int SortedPosition(const QString& item) const;
-    // Takes the text typed: the first entry it begins is chosen; a text that begins none brings
-    // back what the box showed before.
+    // Takes the text typed: the entry whose code it equals, else the first entry or code it
+    // begins, else the first name it begins, is chosen; a text that picks none brings back what
+    // the box showed before.
     void TakeTyped();
     // Chooses an entry by the keys (Click raised, ChosenByKey true); the entry chosen already
     // shows its text again.
@@ -105,10 +107,12 @@ private:
 };
 
 // The company box of every screen: a drop-down combo whose closed box picks its entry by the
-// keys. A typed text (an office code, the beginning of an entry) replaces what the box shows,
-// and Enter, Tab or leaving the box chooses the first entry it begins, or whose key (SetItemKey)
-// it begins (letter case ignored); a
-// text that begins no entry brings back what the box showed, choosing nothing. Up and Down choose
+// keys. A typed text (an office code, the beginning of an entry or a name) replaces what the box
+// shows, and Enter, Tab or leaving the box chooses, letter case ignored: the entry whose code
+// (SetItemKey) equals it (A1 picks the company coded A1, not A10 listed before it); else the
+// first entry whose text or code begins with it; else the first whose name begins with it (a
+// company without a code); the entry chosen then shows in the box. A text that picks no entry
+// brings back what the box showed, choosing nothing. Up and Down choose
 // the entry after or before the one chosen, Page Up and Page Down a list's height further. Each
 // choice by the keys raises Click with ChosenByKey true and leaves the cursor in the box (Tab
 // then goes on). The open list works as in any combo.

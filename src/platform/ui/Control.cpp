@@ -242,6 +242,11 @@ bool g_replaying = false;
 quint64 g_waitEndedAt = 0;         // when the last outermost wait ended (0: none yet)
 quint64 g_lastPressSeenAt = 0;     // when the last press that acted was delivered
 Qt::MouseButtons g_droppedButtons; // buttons whose press was dropped: their release goes too
+// The keys typed after such a dropped click were aimed where the click was (the box clicked), not
+// at the next screen: they go too, up to the moment that screen showed (the end of the wait).
+// Keys typed through a wait with no click go on to the next screen as usual.
+quint64 g_clickDroppedAt = 0;   // when the last dropped click was made (0: none)
+quint64 g_keysDroppedUntil = 0; // the end of the wait it was aimed before
 
 bool OwnClockStamps()
 {
@@ -320,6 +325,22 @@ bool DecidePress(quint64 at)
     return false;
 }
 
+// Notes a click dropped because it was aimed at the screen before the last wait ended. The second
+// half of a double click belongs to the click that began the wait (Save double-clicked), and
+// keys after it are meant for the next screen.
+void NoteDroppedClick(const QMouseEvent* press)
+{
+    if (press->type() == QEvent::MouseButtonDblClick)
+        return;
+    const quint64 at = OnInputClock(press->timestamp());
+    if (at == 0 || at >= g_waitEndedAt)
+        return;
+    g_clickDroppedAt = at;
+    g_keysDroppedUntil = g_waitEndedAt;
+}
+
+bool TypedAfterDroppedClick(quint64 at) { return g_clickDroppedAt != 0 && at >= g_clickDroppedAt && at < g_keysDroppedUntil; }
+
 bool DropKey(const QKeyEvent* key)
 {
     const quint64 at = OnInputClock(key->timestamp());
@@ -338,7 +359,7 @@ bool DropKey(const QKeyEvent* key)
         return g.decidedDrop;
     if (key->isAutoRepeat() && key->type() == QEvent::KeyPress && key->key() == g.decidedKey)
         return g.decidedDrop;
-    const bool drop = DecidePress(at);
+    const bool drop = DecidePress(at) || TypedAfterDroppedClick(at);
     g.decidedKey = key->key();
     g.decidedAt = at;
     g.decidedDrop = drop;
@@ -393,6 +414,7 @@ public:
             // Seen first where the window system hands it to the window, then at its widget: the
             // same decision both times.
             if (g_replaying || AimedBeforeLastWait(press)) {
+                NoteDroppedClick(press);
                 g_droppedButtons |= press->button();
                 return true;
             }
@@ -465,6 +487,8 @@ void NoteMessageBoxShown(bool gated)
     g_gate.gated = gated;
     g_gate.readAt = 0;
 }
+
+void NoteMessageBoxOnScreen() { g_lastBoxAt = InputClockNow(); }
 
 void NoteMessageBoxClosed()
 {
@@ -545,9 +569,10 @@ void EnsureFocusTracking()
             if (g_pressMove.modalDepth == g_modalDepth)
                 g_pressMove = PressMove{};
         });
-    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
         if (!now)
             return;
+        ScrollIntoMainWindowArea(old, now);
         if (now == g_focusInWidget && g_focusInReason == Qt::MouseFocusReason)
             g_pressMove = PressMove{true, g_boxesShown, g_modalDepth};
         Control* c = ControlOf(now);

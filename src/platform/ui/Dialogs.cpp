@@ -188,12 +188,27 @@ void ListNewestFirstWhole(QFileDialog& dialog)
     QObject::connect(files, &QAbstractItemModel::dataChanged, &dialog, fit);
 }
 
+// Notes the moment a message box shows, built and laid out: the keys it takes count from then.
+class ShownWatch : public QObject {
+public:
+    explicit ShownWatch(QWidget* box) : QObject(box) { box->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            detail::NoteMessageBoxOnScreen();
+        }
+        return false;
+    }
+};
+
 class QtDialogs : public Dialogs {
 protected:
     int DoMsgBox(const QString& prompt, int style, const QString& title) override
     {
         QMessageBox box(DialogParent());
         const auto answers = detail::PrepareMsgBox(box, prompt, style, title);
+        new ShownWatch(&box);
         box.exec();
         for (const auto& [button, answer] : answers)
             if (box.clickedButton() == button)
@@ -209,6 +224,7 @@ protected:
     {
         QMessageBox box(DialogParent());
         const auto answers = detail::PrepareMessageBoxEx(box, prompt, title, captions, icon, defaultButton);
+        new ShownWatch(&box);
         box.exec();
         for (const auto& [button, answer] : answers)
             if (box.clickedButton() == button)
@@ -294,26 +310,37 @@ protected:
     }
 };
 
-// When a box or a modal window goes, the window that had the activation before gets it back.
-// A window manager does that by itself; without one (a kiosk or remote session) the window system
-// leaves no window active, and the next click on the window would only activate it: its cursor
-// move would come after the press, the press judged by the move before.
+// When a box or a modal window goes, the window that had the activation before gets it back, and
+// the keyboard with it. A window manager does that by itself; without one (a kiosk or remote
+// session) the window system leaves no window active and the keyboard nowhere: the next click on
+// the window would only activate it (its cursor move would come after the press, the press judged
+// by the move before), and no key would reach the program until then. Between two boxes (a
+// question, then the file dialog it leads to) the activation asked for as the first went has not
+// arrived yet: the window it went back to is the one the second gives it back to.
 class ActivationBack {
 public:
-    ActivationBack() : before_(QApplication::activeWindow()) {}
+    ActivationBack() : before_(QApplication::activeWindow() ? QApplication::activeWindow() : LastGivenBack().data()) {}
     ~ActivationBack()
     {
         QWidget* w = before_.data();
-        if (!w || !w->isVisible() || QApplication::activeWindow() == w)
+        if (!w || !w->isVisible())
             return;
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != w)
             return;
-        w->activateWindow();
+        if (QApplication::activeWindow() != w)
+            w->activateWindow();
+        detail::TakeBackKeyboard(w);
+        LastGivenBack() = w;
     }
     ActivationBack(const ActivationBack&) = delete;
     ActivationBack& operator=(const ActivationBack&) = delete;
 
 private:
+    static QPointer<QWidget>& LastGivenBack()
+    {
+        static QPointer<QWidget> last;
+        return last;
+    }
     QPointer<QWidget> before_;
 };
 
@@ -494,8 +521,11 @@ void Dialogs::ShowModal(Form& form)
     // The window that was active before becomes active again, for the window system too.
     if (beforeTop && beforeTop != &form && !beforeTop->IsUnloaded() && beforeTop->Visible()) {
         QWidget* w = detail::KitAccess::Window(*beforeTop)->window();
-        if (QApplication::activeWindow() != w && (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == w))
-            w->activateWindow();
+        if (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == w) {
+            if (QApplication::activeWindow() != w)
+                w->activateWindow();
+            detail::TakeBackKeyboard(w);
+        }
         beforeTop->NotifyActivated();
     }
 }

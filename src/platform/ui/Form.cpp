@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
@@ -1067,15 +1068,33 @@ bool Form::PressDefaultOrCancel(bool isReturn, Control* from)
             return true;
         }
     }
+    const auto usable = [this](const CommandButton* b) {
+        return b && b->Widget() && b->Widget()->isVisibleTo(client_) && b->Widget()->isEnabled();
+    };
     CommandButton* target = isReturn ? default_ : cancel_;
-    if (!target || !target->Widget() || !target->Widget()->isVisibleTo(client_) || !target->Widget()->isEnabled()) {
-        // Esc in a dialog without a Cancel button closes it as its close box does.
-        if (!isReturn && !target && modal_ && !sub_ && !unloaded_) {
-            HandleCloseRequest();
-            return true;
+    if (!isReturn && !target) {
+        // Esc in a window without a Cancel button presses its Close button, so that the window's
+        // own closing steps run; a dialog without one (a modal window, or one with the dialog
+        // frame) closes as its close box closes it.
+        for (const auto& c : controls_) {
+            auto* button = dynamic_cast<CommandButton*>(c.get());
+            if (usable(button) && button->Caption().remove(QLatin1Char('&')).trimmed().compare(QLatin1String("Close"), Qt::CaseInsensitive) == 0) {
+                target = button;
+                break;
+            }
         }
-        return false;
+        if (!target) {
+            if ((modal_ && !sub_) || (borderStyle_ == vbFixedDialog && !IsMdiMain() && !tip_)) {
+                if (unloaded_)
+                    return false;
+                HandleCloseRequest();
+                return true;
+            }
+            return false;
+        }
     }
+    if (!usable(target))
+        return false;
     target->SetValue(true);
     return true;
 }
@@ -1297,6 +1316,38 @@ void SendTab(bool forward)
 } // namespace ui
 
 namespace ui::detail {
+
+void ScrollIntoMainWindowArea(QWidget* from, QWidget* widget)
+{
+    const auto subOf = [](QWidget* w) {
+        QMdiSubWindow* sub = nullptr;
+        for (QWidget* p = w ? w->parentWidget() : nullptr; p && !sub; p = p->isWindow() ? nullptr : p->parentWidget())
+            sub = qobject_cast<QMdiSubWindow*>(p);
+        return sub;
+    };
+    QMdiSubWindow* sub = subOf(widget);
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area || !sub->isVisible() || subOf(from) != sub)
+        return;
+    QWidget* view = area->viewport();
+    const QRect at(widget->mapTo(view, QPoint(0, 0)), widget->size());
+    const QRect shown = view->rect();
+    constexpr int kRoom = 4; // a little of what lies around the control shows too
+    // How far to scroll along one axis: the far edge into sight, then the near one (a control
+    // larger than the area shows its beginning).
+    const auto scroll = [](int first, int last, int shownFirst, int shownLast) {
+        int by = 0;
+        if (last > shownLast)
+            by = last - shownLast + kRoom;
+        if (first - by < shownFirst)
+            by = first - shownFirst - kRoom;
+        return by;
+    };
+    if (const int dx = scroll(at.left(), at.right(), shown.left(), shown.right()))
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->value() + dx);
+    if (const int dy = scroll(at.top(), at.bottom(), shown.top(), shown.bottom()))
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + dy);
+}
 
 QWidget* KitAccess::Window(const Form& f) { return f.Window(); }
 QWidget* KitAccess::ClientWidget(const Form& f) { return f.ClientWidget(); }

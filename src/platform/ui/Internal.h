@@ -114,6 +114,9 @@ QMargins FrameOf(const QWidget* window);
 QRect AvailableArea(const QWidget* window);
 // Installs the rule that keeps every window of its own inside the screen as it shows (once).
 void KeepWindowsOnScreen();
+// Gives the keyboard back to the window (shown, of its own) where the window system left it
+// nowhere (its root window) as a box or dialog went: without a window manager (KeyboardFocus.cpp).
+void TakeBackKeyboard(QWidget* window);
 
 // The control a widget belongs to (the widget itself or one of its parents), or null.
 Control* ControlOf(const QObject* object);
@@ -124,6 +127,10 @@ void EnsureFocusTracking();
 
 // Moves the cursor as the user would by clicking or tabbing (leave events of the control left).
 void UserFocus(Control* control);
+// Scrolls the main window's area so that the widget, in a screen there, is in sight when the
+// cursor moves to it from another control of the same screen (Tab past the area's edge on a small
+// screen without a window manager); a screen coming up is placed, not scrolled to.
+void ScrollIntoMainWindowArea(QWidget* from, QWidget* to);
 
 // User input waits while the kit runs the handlers of a move of the cursor (Validate, LostFocus,
 // GotFocus) or of a window coming forward (Deactivate, Activate): a wait inside them (DoEvents, a
@@ -167,6 +174,9 @@ public:
 inline constexpr int kBoxReadMs = 500;
 inline constexpr int kBurstGapMs = 400;
 void NoteMessageBoxShown(bool gated = false);
+// The box shows now: building and laying it out took time in which nobody could read it, and its
+// time to be read counts from here.
+void NoteMessageBoxOnScreen();
 void NoteMessageBoxClosed();
 // The clock of the user's input in milliseconds (never 0), in which keys are stamped: the window
 // system's time of each key is brought onto it (on the offscreen platform of the tests, the keys

@@ -6,7 +6,9 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
 #include "support/Screenshots.h"
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -75,6 +77,22 @@ TEST(HelpWindow, LinksBackForwardAndContentsMoveBetweenTopics)
     // A click on a link of the contents page.
     Q_EMIT w.Browser()->anchorClicked(QUrl(QStringLiteral("Printing0.htm")));
     EXPECT_EQ(w.CurrentTopic(), QStringLiteral("Printing0.htm"));
+}
+
+// Esc where the cursor is (the topic's text, or a button of the bar) closes the window.
+TEST(HelpWindow, EscClosesTheWindow)
+{
+    for (const char* at : {"HelpBrowser", "Back"}) {
+        SCOPED_TRACE(at);
+        help::HelpWindow w;
+        ASSERT_TRUE(w.ShowTopic(HelpFolder(), QStringLiteral("Company0.htm")));
+        w.show();
+        QWidget* target = w.findChild<QWidget*>(QString::fromLatin1(at));
+        ASSERT_NE(target, nullptr);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        EXPECT_FALSE(w.isVisible());
+    }
 }
 
 TEST(HelpWindow, WebAndMailLinksGoToTheDesktopAndBrokenLinksAreReported)

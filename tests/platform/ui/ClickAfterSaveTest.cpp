@@ -128,4 +128,41 @@ TEST_F(ClickAfterSaveTest, ADoubleClickOnSaveSavesOnce)
     }
 }
 
+// Keys typed while the save runs: after a click that was dropped because the screen was moving
+// on, they were aimed at the box clicked and go with the click; typed with no click, or once the
+// next record shows, they reach the box with the cursor (the next record's first box).
+TEST_F(ClickAfterSaveTest, KeysTypedAfterADroppedClickGoWithItUntilTheNextRecordShows)
+{
+    const struct {
+        const char* what;
+        int clickAfterMs;  // the click into the other box, from the press on Save (0: none)
+        int keysAfterMs;   // the first of the two keys "07", 50 ms apart
+        const char* ssn;   // what the next record's first box then holds
+    } cases[] = {
+        {"a box clicked and typed into while the save ran", 100, 150, ""},
+        {"typed straight through the save, no click", 0, 100, "07"},
+        {"a box clicked while the save ran, typed once the next record showed", 100, 900, "07"},
+        {"clicked and typed once the next record showed", 900, 1000, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->stored.clear();
+        form->noteClicks = 0;
+        form->txtNote->SetText(QString());
+        form->txtSsn->SetText("123456789");
+        Focus(form->txtSsn);
+        const quint64 t0 = ui::detail::InputClockNow();
+        StampedClick(form->cmdSave, t0);
+        ASSERT_EQ(form->stored, QStringList{"123456789"});
+        if (c.clickAfterMs > 0)
+            StampedClick(form->txtNote, t0 + quint64(c.clickAfterMs));
+        StampedKeys("07", t0 + quint64(c.keysAfterMs), 50);
+        EXPECT_EQ(form->txtSsn->Text().toStdString(), c.ssn);
+        const bool clickActed = c.clickAfterMs > 310;
+        EXPECT_EQ(form->txtNote->Text().toStdString(), clickActed ? "07" : "") << "the box clicked";
+        EXPECT_EQ(form->stored.size(), 1);
+        ui::AdvanceClock(1000);
+    }
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <QImage>
+#include <QMessageBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -191,6 +192,95 @@ TEST_F(KeyboardTest, EnterPressedAgainAndAgainAnswersTheMessageOnceItHasBeenUpFo
         ui::SetDialogs(scripted);
         ui::SetManualClock(false);
     }
+}
+
+// A question that takes a while to come up (its box built and laid out on a busy machine): a Tab
+// typed 0.3 s after it shows, before anyone could read it, leaves the mark on the default answer,
+// and the Enter typed once it is read answers Yes. A Tab typed once it has been read moves the
+// mark as usual.
+TEST_F(KeyboardTest, AKeyTypedBeforeAQuestionCouldBeReadNeverMovesItsDefaultAnswer)
+{
+    const struct {
+        int tabAfterShownMs;
+        int answer;
+    } cases[] = {{300, ui::vbYes}, {1200, ui::vbNo}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tabAfterShownMs);
+        ui::SetManualClock(true);
+        ui::Dialogs* scripted = ui::SetDialogs(nullptr);
+        // The box shows 400 ms after the program began to put it up.
+        struct SlowToShow : QObject {
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
+                    ui::AdvanceClock(400);
+                return false;
+            }
+        } slow;
+        qApp->installEventFilter(&slow);
+        // Once the box has the cursor: Tab, then Enter 1.5 s later; a box still up after that is
+        // closed and the test fails.
+        int step = 0;
+        bool closedByDriver = false;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            QWidget* at = QApplication::focusWidget();
+            if (!box || !at || !box->isAncestorOf(at))
+                return;
+            if (step == 2) {
+                closedByDriver = true;
+                box->close();
+                return;
+            }
+            ui::AdvanceClock(step == 0 ? c.tabAfterShownMs : 1500);
+            SendCharKey(at, step == 0 ? QChar('\t') : QChar('\r'), ui::detail::InputClockNow());
+            ++step;
+        });
+        driver.start(0);
+        const int answer = ui::MsgBox("You have unsaved data.", ui::vbYesNo + ui::vbQuestion, "Keep?");
+        driver.stop();
+        qApp->removeEventFilter(&slow);
+        EXPECT_FALSE(closedByDriver) << "the box was never answered";
+        EXPECT_EQ(step, 2);
+        EXPECT_EQ(answer, c.answer);
+        ui::SetDialogs(scripted);
+        ui::SetManualClock(false);
+    }
+}
+
+// A question, then the file dialog it leads to, each closed by Esc: the window of the screen
+// gets the activation back, with the cursor in the box it was in, though no window had the
+// activation between the two.
+TEST_F(KeyboardTest, AfterAQuestionAndTheFileDialogItLeadsToTheCursorIsBackInTheScreen)
+{
+    ui::Dialogs* scripted = ui::SetDialogs(nullptr);
+    Focus(form->txtLast);
+    QWidget* screen = KitAccess::Window(*form)->window();
+    ASSERT_EQ(QApplication::activeWindow(), screen);
+    QStringList closed;
+    QTimer esc;
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible())
+            return;
+        closed << box->windowTitle();
+        box->close();
+        // As without a window manager: nothing is active once the box has gone.
+        QApplication::setActiveWindow(nullptr);
+    });
+    esc.start(0);
+    ui::FileDialogOptions open;
+    open.title = "Restore";
+    if (ui::MsgBox("Restoring the database", ui::vbOKCancel, "Restoring") == ui::vbCancel) {
+        EXPECT_TRUE(ui::dialogs().GetOpenFileName(open).isEmpty());
+    }
+    esc.stop();
+    Settle();
+    EXPECT_EQ(closed, (QStringList{"Restoring", "Restore"}));
+    EXPECT_EQ(QApplication::activeWindow(), screen);
+    EXPECT_EQ(ui::detail::ControlOf(QApplication::focusWidget()), form->txtLast);
+    ui::SetDialogs(scripted);
 }
 
 // An access key whose button is greyed does nothing: no character lands in the box with the
@@ -403,6 +493,122 @@ TEST_F(MainWindowKeys, CtrlTabAndCtrlF6ReachEveryScreenFromLeftToRight)
     EXPECT_EQ(ui::ActiveForm(), left);
     PressKeyAtCursor(ui::vbKeyF1 + 5, ui::vbCtrlMask);
     EXPECT_EQ(ui::ActiveForm(), middle) << "Ctrl+F6 as Ctrl+Tab";
+}
+
+
+// Windows in the main window, by what closes them: Esc presses the Close button of a window
+// without a Cancel button (its own closing steps run), closes a window with the dialog frame as
+// its close box does, and leaves a working screen (sizable, no Close button) alone.
+class frmEscWindow : public ui::Form {
+public:
+    frmEscWindow() : ui::Form("frmEscWindow")
+    {
+        SetClientSize(5000, 2000);
+        txtValue = new ui::TextBox(this, "txtValue");
+        txtValue->Move(120, 120, 2000, 315);
+        cmdOther = new ui::CommandButton(this, "cmdOther", "&Help");
+        cmdOther->Move(120, 1200, 1200, 375);
+        cmdOther->OnClick = [this] { pressed << "cmdOther"; };
+    }
+    // Sets the window up as a case asks: its frame, and the Close or Cancel button it has.
+    void Arrange(int border, const QString& closeCaption, bool closeIsCancel, bool closeEnabled)
+    {
+        SetBorderStyle(border);
+        if (closeCaption.isEmpty())
+            return;
+        cmdClose = new ui::CommandButton(this, "cmdClose", closeCaption);
+        cmdClose->Move(1500, 1200, 1200, 375);
+        cmdClose->SetCancel(closeIsCancel);
+        cmdClose->SetEnabled(closeEnabled);
+        cmdClose->OnClick = [this] {
+            pressed << "cmdClose";
+            Unload();
+        };
+    }
+    ui::TextBox* txtValue;
+    ui::CommandButton* cmdOther;
+    ui::CommandButton* cmdClose = nullptr;
+    QStringList pressed;
+};
+
+TEST_F(MainWindowKeys, EscClosesAWindowWithACloseButtonOrTheDialogFrameAndLeavesAWorkingScreen)
+{
+    const struct {
+        const char* what;
+        int border;
+        const char* close;  // the caption of its Close button ("": none)
+        bool isCancel;
+        bool enabled;
+        const char* pressed; // what Esc pressed
+        bool closes;
+    } cases[] = {
+        {"a Close button", ui::vbSizable, "&Close", false, true, "cmdClose", true},
+        {"a Close button that is the Cancel button", ui::vbSizable, "Close", true, true, "cmdClose", true},
+        {"the dialog frame, no Close button", ui::vbFixedDialog, "", false, true, "", true},
+        {"the dialog frame, its Close button greyed", ui::vbFixedDialog, "Close", false, false, "", true},
+        {"a working screen", ui::vbSizable, "", false, true, "", false},
+        {"a working screen, its Close button greyed", ui::vbSizable, "Close", false, false, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* w = ui::Forms::Get<frmEscWindow>();
+        w->Arrange(c.border, c.close, c.isCancel, c.enabled);
+        ShowForm(w);
+        ASSERT_TRUE(w->IsMdiChild());
+        Focus(w->txtValue);
+        QStringList* pressed = &w->pressed;
+        QStringList seen;
+        w->OnUnload = [&](int&) { seen = *pressed; };
+        PressKeyAtCursor(ui::vbKeyEscape);
+        Settle();
+        const bool closed = !ui::Forms::IsLoaded<frmEscWindow>();
+        EXPECT_EQ(closed, c.closes);
+        EXPECT_EQ((closed ? seen : w->pressed).join(" ").toStdString(), c.pressed);
+        if (!closed)
+            w->Unload();
+        Settle();
+    }
+}
+
+
+// A screen larger than the main window's area (a small screen without a window manager): the box
+// that gets the cursor by Tab past the area's edge scrolls into sight, and so does the first box
+// again when Tab comes round to it.
+class frmTall : public ui::Form {
+public:
+    frmTall() : ui::Form("frmTall")
+    {
+        SetClientSize(12000, 12000);
+        txtTop = new ui::TextBox(this, "txtTop");
+        txtTop->Move(120, 120, 2000, 315);
+        txtBottom = new ui::TextBox(this, "txtBottom");
+        txtBottom->Move(9000, 11400, 2000, 315);
+    }
+    ui::TextBox* txtTop;
+    ui::TextBox* txtBottom;
+};
+
+TEST_F(MainWindowKeys, TheBoxWithTheCursorIsScrolledIntoSight)
+{
+    KitAccess::Window(*ui::Forms::Main())->resize(640, 400);
+    auto* f = ui::Forms::Get<frmTall>();
+    f->Move(0, 0);
+    ShowForm(f);
+    const auto inSight = [](ui::Control* c) {
+        QWidget* w = c->Widget();
+        auto* area = KitAccess::Window(*ui::Forms::Main())->findChild<QMdiArea*>();
+        const QRect at(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+        return area->viewport()->rect().contains(at);
+    };
+    Focus(f->txtTop);
+    ASSERT_TRUE(inSight(f->txtTop));
+    ASSERT_FALSE(inSight(f->txtBottom)) << "the area is smaller than the screen";
+    PressKeyAtCursor(ui::vbKeyTab);
+    ASSERT_EQ(ui::detail::ControlOf(QApplication::focusWidget()), f->txtBottom);
+    EXPECT_TRUE(inSight(f->txtBottom));
+    PressKeyAtCursor(ui::vbKeyTab);
+    ASSERT_EQ(ui::detail::ControlOf(QApplication::focusWidget()), f->txtTop);
+    EXPECT_TRUE(inSight(f->txtTop));
 }
 
 } // namespace

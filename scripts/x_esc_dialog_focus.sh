@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Backup/Restore in a real X server at 1280x720, by keys alone: after the restore's question is
+# answered by Esc, and after Restore's file dialog and Backup's save box are closed by Esc, the X
+# focus must be in one of the program's windows (never the root window). A developer's check; not
+# part of ./test.
+# Usage: scripts/x_esc_dialog_focus.sh [PROGRAM_FOLDER]   (default build/app)
+#   NOWM=1 runs it without a window manager.
+# Needs: Xvfb, xdotool, x11-utils, sqlcipher (and openbox unless NOWM=1). Exits 0 when the focus
+# came back after every box and dialog, 1 otherwise.
+set -u
+APP=$(cd "${1:-build/app}" && pwd)
+T=$(mktemp -d)
+cp -a "$APP/." "$T/"
+cd "$T"
+DNUM=$((70 + RANDOM % 9))
+while [[ -e /tmp/.X11-unix/X$DNUM ]]; do DNUM=$((70 + RANDOM % 9)); done
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done
+  rm -rf "$T"
+}
+trap cleanup EXIT
+Xvfb ":$DNUM" -screen 0 1280x720x24 >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=":$DNUM"
+sleep 2
+if [[ "${NOWM:-}" != 1 ]]; then
+  openbox >/dev/null 2>&1 &
+  pids+=($!)
+fi
+# A first start lays out the database; the start after it is the one driven.
+FILARION_HOME="$T" QT_QPA_PLATFORM=offscreen timeout 20 ./filarion >/dev/null 2>&1 &
+P0=$!
+for _ in $(seq 1 80); do [[ -s w2015.mdb ]] && break; sleep 0.25; done
+sleep 2
+kill $P0 2>/dev/null
+wait $P0 2>/dev/null
+printf "PRAGMA key = 'mzq7308';\nUPDATE LogFile SET Tutorials = '0';\n" | sqlcipher w2015.mdb >/dev/null
+FILARION_HOME="$T" XDG_CONFIG_HOME="$T/config" ./filarion >run.out 2>&1 &
+APP_PID=$!
+pids+=($APP_PID)
+sleep 8
+ROOT=$(xwininfo -root | awk '/Window id:/ {print $4}')
+ours() { xdotool search --pid $APP_PID 2>/dev/null | while read -r w; do printf '0x%x\n' "$w"; done; }
+# Where the X focus is: "program", "root" or "elsewhere".
+focus() {
+  local f
+  f=$(xdotool getwindowfocus 2>/dev/null | xargs printf '0x%x' 2>/dev/null)
+  if [[ -z "$f" || "$f" == "$ROOT" || "$f" == 0x1 || "$f" == 0x0 ]]; then echo root; return; fi
+  # The focus window, or its parent (a window manager's frame holds the program's window).
+  if ours | grep -qix "$f"; then echo program; return; fi
+  for c in $(xwininfo -children -id "$f" 2>/dev/null | awk '/^ +0x/ {print $1}'); do
+    if ours | grep -qix "$c"; then echo program; return; fi
+  done
+  echo elsewhere
+}
+shown() { xdotool search --onlyvisible --pid $APP_PID 2>/dev/null | while read -r w; do xdotool getwindowname "$w"; done | sort | tr '\n' '|'; }
+rc=0
+check() { local f; f=$(focus); echo "$1: the focus is in: $f"; [[ $f == program ]] || rc=1; }
+xdotool key alt+u; sleep 1; xdotool key Return; sleep 3                        # Utilities > Backup/Restore Database
+xdotool key Tab Tab; sleep 0.5; xdotool key space; sleep 2                     # Restore
+echo "the restore's question: $(shown)"
+xdotool key Escape; sleep 2                                                     # ... Cancel
+check "after Esc on the restore's question"
+xdotool key space; sleep 2; xdotool key Return; sleep 3                         # Restore again, OK
+echo "restore's file dialog: $(shown)"
+xdotool key Escape; sleep 2
+check "after Esc on Restore's file dialog"
+xdotool key shift+Tab; sleep 0.5; xdotool key space; sleep 3                   # Back up
+echo "backup's save box: $(shown)"
+xdotool key Escape; sleep 2
+check "after Esc on Backup's save box"
+exit $rc
