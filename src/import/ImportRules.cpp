@@ -3,6 +3,7 @@
 #include "data/FormCodes.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
+#include "data/ValueRules.h"
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -264,6 +265,9 @@ std::vector<LineFinding> CoveredPersonFindings(const QString& name, const QStrin
 
     if (name.isEmpty() && (!ssn.isEmpty() || !dob.isEmpty()))
         out.push_back({QStringLiteral("InvalidName"), QStringLiteral("Record Invalid Name")});
+    // The screens refuse a name their printed column cannot show whole; a file brings it no further.
+    if (name.size() > kCoveredNameMost)
+        out.push_back({QStringLiteral("LongName"), QStringLiteral("Record Invalid Name")});
     else if (!name.isEmpty() && ssn.isEmpty() && dob.isEmpty())
         out.push_back({QStringLiteral("InvalidSSN"), QStringLiteral("Record Invalid Name")});
     // The SSN box's own rule: an SSN the IRS issues, laid out ddd-dd-dddd.
@@ -294,6 +298,8 @@ QString CoveredLineMessage(const QString& code, int line)
         return QStringLiteral("Line ") + n + QStringLiteral(" Covered Name is invalid");
     if (code == QLatin1String("InvalidSSN"))
         return QStringLiteral("Line ") + n + QStringLiteral(" Covered SSN is invalid");
+    if (code == QLatin1String("LongName"))
+        return QStringLiteral("Line ") + n + QStringLiteral(" Covered Name is longer than %1 characters").arg(kCoveredNameMost);
     if (code == QLatin1String("InvalidDOB"))
         return QStringLiteral("Line ") + n + QStringLiteral(" Covered DOB is invalid");
     if (code == QLatin1String("InvalidMonth"))

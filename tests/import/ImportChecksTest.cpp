@@ -50,6 +50,9 @@ const LineCase kLineCases[] = {
     {"Ann", "", "01/01/2016", "X", {}, {"Line %1 Covered DOB is invalid"}},
     {"Ann", "", "12/31/2015", "X", {"SEPT"},
      {"Line %1 cannot have both all 12 months and individuals months selected"}},
+    // More than the printed column shows whole: listed, as the screens refuse it.
+    {"Annabelle Maximiliana Featherstonehaughss", "234-56-7890", "", "X", {},
+     {"Line %1 Covered Name is longer than 40 characters"}},
 };
 
 TEST_F(ImportChecksTest, CoveredLineOfEitherFormListsEachFindingWithItsLine)

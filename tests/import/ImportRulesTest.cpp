@@ -183,6 +183,10 @@ TEST(ImportRulesTest, CoveredPersonAndMonths)
         {"Ann", "", "02/30/1990", {"InvalidDOB"}},
         {"Ann", "", "birthday", {"InvalidDOB"}},
         {"", "12", "01/01/2016", {"InvalidName", "InvalidSSN", "InvalidDOB"}},
+        // The longest name the printed column shows whole, and one letter more.
+        {"Annabelle Maximiliana Featherstonehaugh", "234-56-7890", "", {}},
+        {"Annabelle Maximiliana Featherstonehaughs", "234-56-7890", "", {}},
+        {"Annabelle Maximiliana Featherstonehaughss", "234-56-7890", "", {"LongName"}},
     };
     for (const Case& c : cases) {
         QStringList got;
@@ -201,6 +205,7 @@ TEST(ImportRulesTest, CoveredPersonAndMonths)
     EXPECT_EQ(CoveredMonthsFinding("", "", "", "X", may), "");   // a line not in use is not judged
 
     EXPECT_EQ(CoveredLineMessage("InvalidName", 23), "Line 23 Covered Name is invalid");
+    EXPECT_EQ(CoveredLineMessage("LongName", 24), "Line 24 Covered Name is longer than 40 characters");
     EXPECT_EQ(CoveredLineMessage("InvalidMonth", 17),
               "Line 17 cannot have both all 12 months and individuals months selected");
     EXPECT_EQ(CoveredLineMessage("NoMonth", 28), "Line 28 has neither all 12 months nor any individual month selected");
