@@ -2,6 +2,7 @@
 // company holding every kind of form.
 #include "EfileFixture.h"
 #include "support/ValueCases.h"
+#include "support/ZipEntries.h"
 #include "data/StreetLines.h"
 #include "data/TextRoutines.h"
 #include "efile/modCreateEfileIRS.h"
@@ -14,7 +15,6 @@
 #include <clocale>
 #include <map>
 #include <string>
-#include <zip.h>
 
 using namespace efile_test;
 
@@ -710,23 +710,8 @@ TEST_F(Copy1095CTest, TheUploadWorkbookIsTheSameInEveryLocale)
     ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095C")));
     const QString path = folder.file(QStringLiteral("E-file/1095-C.xlsx"));
     const auto written = [&] {
-        std::map<std::string, QByteArray> entries;
         EXPECT_EQ(CreateExcel1095C(), ExportStatus::Saved);
-        int error = 0;
-        zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-        if (!z)
-            return entries;
-        for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
-            zip_stat_t st;
-            zip_stat_index(z, zip_uint64_t(i), 0, &st);
-            QByteArray bytes(qsizetype(st.size), '\0');
-            if (zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0)) {
-                zip_fread(f, bytes.data(), st.size);
-                zip_fclose(f);
-            }
-            entries[st.name] = bytes;
-        }
-        zip_discard(z);
+        auto entries = testing_support::ZipEntries(path);
         entries.erase("docProps/core.xml");   // the time it was written
         return entries;
     };

@@ -928,17 +928,13 @@ QStringList Database::QueryDefNames()
 
 // ---- attached files, file care ---------------------------------------------------------------
 
-void Database::Attach(const QString& path, const QString& password, const QString& alias)
+// Attaches the file the engine knows as `name` under `alias` and reads its catalogue once, so that
+// a wrong password or a file that is no database is said here, by the program's own number.
+static void attachAs(sqlite3* h, const QString& name, const QString& password, const QString& alias)
 {
-    sqlite3* h = require(d->conn);
-    d->conn->cache.clear();   // a kept text may name a table the new file has too
-    if (!QFileInfo(path).isFile())
-        throw Error(errFileNotFound, fileNotFound(path));
     {
-        EngineName engine = engineName(path);
-        d->folders.push_back(std::move(engine.folder));
         Statement st(h, QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(quoteIdent(alias)));
-        st.bind({Value(QFile::decodeName(engine.name)), Value(password)});
+        st.bind({Value(name), Value(password)});
         try {
             st.step();
         } catch (const Error& e) {
@@ -957,6 +953,17 @@ void Database::Attach(const QString& path, const QString& password, const QStrin
             throw Error(errNotValidPassword, ErrorText(errNotValidPassword), msg);
         throw errorFromMessage(code, msg);
     }
+}
+
+void Database::Attach(const QString& path, const QString& password, const QString& alias)
+{
+    sqlite3* h = require(d->conn);
+    d->conn->cache.clear();   // a kept text may name a table the new file has too
+    if (!QFileInfo(path).isFile())
+        throw Error(errFileNotFound, fileNotFound(path));
+    EngineName engine = engineName(path);
+    d->folders.push_back(std::move(engine.folder));
+    attachAs(h, QFile::decodeName(engine.name), password, alias);
 }
 
 void Database::AttachReadOnly(const QString& path, const QString& password, const QString& alias)
@@ -985,27 +992,7 @@ void Database::AttachReadOnly(const QString& path, const QString& password, cons
             OpenFile(copy->File(), password, SQLITE_OPEN_READWRITE, false)->Close();
         name = "file:" + QFile::encodeName(copy->File()).toPercentEncoding("/") + "?mode=ro";
     }
-    {
-        Statement st(h, QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(quoteIdent(alias)));
-        st.bind({Value(QString::fromUtf8(name)), Value(password)});
-        try {
-            st.step();
-        } catch (const Error& e) {
-            if (e.number() == errUnrecognizedFormat || e.number() == errCorrupt)
-                throw Error(errNotValidPassword, ErrorText(errNotValidPassword), e.detail());
-            throw;
-        }
-    }
-    const int rc = sqlite3_exec(h, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(quoteIdent(alias)).toUtf8().constData(),
-                                nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        const int code = sqlite3_extended_errcode(h);
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
-        sqlite3_exec(h, QStringLiteral("DETACH DATABASE %1").arg(quoteIdent(alias)).toUtf8().constData(), nullptr, nullptr, nullptr);
-        if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT)
-            throw Error(errNotValidPassword, ErrorText(errNotValidPassword), msg);
-        throw errorFromMessage(code, msg);
-    }
+    attachAs(h, QString::fromUtf8(name), password, alias);
     if (copy)
         d->attachedCopies.emplace_back(alias, std::move(copy));
 }

@@ -3,36 +3,14 @@
 #include "platform/os/System.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "support/FaultyFiles.h"
+#include "support/ZipEntries.h"
 #include <QTemporaryDir>
 #include <clocale>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
-#include <zip.h>
 
 namespace {
-
-// Every entry of the zip file with its bytes.
-std::map<std::string, QByteArray> Entries(const QString& path)
-{
-    std::map<std::string, QByteArray> entries;
-    int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    if (!z)
-        return entries;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_index(z, zip_uint64_t(i), 0, &st);
-        QByteArray bytes(qsizetype(st.size), '\0');
-        if (zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0)) {
-            zip_fread(f, bytes.data(), st.size);
-            zip_fclose(f);
-        }
-        entries[st.name] = bytes;
-    }
-    zip_discard(z);
-    return entries;
-}
 
 // What the upload workbook and the import templates hold: widths, a number with decimals in a
 // format of its own and in General, text and the sheet's default margins.
@@ -49,7 +27,7 @@ std::map<std::string, QByteArray> Written(const QString& path, bool streaming)
         QString error;
         EXPECT_TRUE(out.Close(&error)) << error.toStdString();
     }
-    auto entries = Entries(path);
+    auto entries = testing_support::ZipEntries(path);
     entries.erase("docProps/core.xml");   // the time it was written
     return entries;
 }
