@@ -4,6 +4,7 @@
 // system not answering is named so, apart from a printer that is not installed. Jobs are known in
 // the queue by the form and its recipient.
 #include "PrintScreenFixture.h"
+#include "support/FaultyFiles.h"
 
 using report::JobPhase;
 using report_testing::StandInSpooler;
@@ -11,18 +12,6 @@ using testing_support::Click;
 using testing_support::Pick;
 
 namespace {
-
-// Sets an environment variable for the life of the object.
-struct Setting {
-    Setting(const char* name, const QByteArray& value) : name(name), old(qgetenv(name)), had(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~Setting() { had ? qputenv(name, old) : qunsetenv(name); }
-    const char* name;
-    QByteArray old;
-    bool had;
-};
 
 class PrintRunAccount : public PrintScreen {
 protected:
@@ -99,7 +88,7 @@ TEST_F(PrintRunAccount, AJobWaitingAfterTheRunIsFollowedWithoutHoldingTheScreen)
     spool.jobPhases[102] = JobPhase::Completed;
     {
         // Job 101 prints on past the (shortened) limit.
-        Setting limit("FILARION_PRINT_WATCH_MS", "20");
+        testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "20");
         dialogs.ExpectMsgBox("1 of 2 forms printed; 1 did not.\r\n\r\nNot printed: the job was still printing.\r\n"
                              "    Form 1095-C, Emp10 O'Neil",
                              ui::vbOK, QString::fromLatin1(kAppTitle));

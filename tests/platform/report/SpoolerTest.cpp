@@ -8,6 +8,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/Spooler.h"
+#include "support/FaultyFiles.h"
 #include "support/ProgramFolder.h"
 #include "support/TestDatabase.h"
 #include <QCoreApplication>
@@ -44,18 +45,6 @@ void AwaitJobs()
         QThread::msleep(10);
     }
 }
-
-// Sets an environment variable for the life of the object.
-struct Setting {
-    Setting(const char* name, const QByteArray& value) : name(name), old(qgetenv(name)), had(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~Setting() { had ? qputenv(name, old) : qunsetenv(name); }
-    const char* name;
-    QByteArray old;
-    bool had;
-};
 
 class SpoolerTest : public ::testing::Test {
 protected:
@@ -272,7 +261,7 @@ TEST_F(SpoolerTest, ACupsJobCountsAsPrintedOnlyWhenItCompletes)
 // printer and that cause, not a printer that is not installed.
 TEST_F(SpoolerTest, APrintingSystemThatNeverAnswersIsNamedSoWithinTheLimit)
 {
-    Setting limit("FILARION_PRINT_LIMIT_MS", "100");
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", "100");
     QTcpServer silent;   // the system takes the connections; nobody reads them
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     const std::unique_ptr<Spooler> server = MakeCupsSpooler(QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()));
