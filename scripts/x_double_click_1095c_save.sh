@@ -9,35 +9,9 @@
 set -u
 APP=$(cd "${1:-build/app}" && pwd)
 APART=${2:-30}
-T=$(mktemp -d)
-cp -a "$APP/." "$T/"
-cd "$T"
-DNUM=$((60 + RANDOM % 9))
-while [[ -e /tmp/.X11-unix/X$DNUM ]]; do DNUM=$((60 + RANDOM % 9)); done
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done
-  rm -rf "$T"
-}
-trap cleanup EXIT
-Xvfb ":$DNUM" -screen 0 1280x720x24 >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$DNUM"
-sleep 2
-# Without a window manager the main window has no title bar: everything lies 19 pixels higher.
-UP=19
-if [[ "${NOWM:-}" != 1 ]]; then
-  openbox >/dev/null 2>&1 &
-  pids+=($!)
-  UP=0
-fi
-# A first start lays out the database; one company and two employees go into it.
-FILARION_HOME="$T" QT_QPA_PLATFORM=offscreen timeout 20 ./filarion >/dev/null 2>&1 &
-P0=$!
-for _ in $(seq 1 80); do [[ -s w2015.mdb ]] && break; sleep 0.25; done
-sleep 2
-kill $P0 2>/dev/null
-wait $P0 2>/dev/null
+X_DISPLAY_BASE=60
+# Xvfb, openbox, and a first start that lays out the database.
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 sqlcipher w2015.mdb >/dev/null <<'SQL'
 PRAGMA key = 'mzq7308';
 UPDATE LogFile SET Tutorials = '0';

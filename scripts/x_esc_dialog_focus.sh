@@ -9,32 +9,9 @@
 # came back after every box and dialog, 1 otherwise.
 set -u
 APP=$(cd "${1:-build/app}" && pwd)
-T=$(mktemp -d)
-cp -a "$APP/." "$T/"
-cd "$T"
-DNUM=$((70 + RANDOM % 9))
-while [[ -e /tmp/.X11-unix/X$DNUM ]]; do DNUM=$((70 + RANDOM % 9)); done
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done
-  rm -rf "$T"
-}
-trap cleanup EXIT
-Xvfb ":$DNUM" -screen 0 1280x720x24 >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$DNUM"
-sleep 2
-if [[ "${NOWM:-}" != 1 ]]; then
-  openbox >/dev/null 2>&1 &
-  pids+=($!)
-fi
-# A first start lays out the database; the start after it is the one driven.
-FILARION_HOME="$T" QT_QPA_PLATFORM=offscreen timeout 20 ./filarion >/dev/null 2>&1 &
-P0=$!
-for _ in $(seq 1 80); do [[ -s w2015.mdb ]] && break; sleep 0.25; done
-sleep 2
-kill $P0 2>/dev/null
-wait $P0 2>/dev/null
+X_DISPLAY_BASE=70
+# Xvfb, openbox, and a first start that lays out the database.
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 printf "PRAGMA key = 'mzq7308';\nUPDATE LogFile SET Tutorials = '0';\n" | sqlcipher w2015.mdb >/dev/null
 FILARION_HOME="$T" XDG_CONFIG_HOME="$T/config" ./filarion >run.out 2>&1 &
 APP_PID=$!

@@ -1,0 +1,32 @@
+# Sourced by the real-X checks: a copy of the program folder APP in a temporary folder (the current
+# folder from here on, $T), an Xvfb at 1280x720 on a free display from X_DISPLAY_BASE, openbox
+# unless NOWM=1 (UP is then the 19 pixels the missing title bar moves everything up, else 0), and
+# a first start that lays out the database there. What it started goes in pids and is ended, with
+# the folder, when the script exits.
+T=$(mktemp -d)
+cp -a "$APP/." "$T/"
+cd "$T"
+DNUM=$((X_DISPLAY_BASE + RANDOM % 9))
+while [[ -e /tmp/.X11-unix/X$DNUM ]]; do DNUM=$((X_DISPLAY_BASE + RANDOM % 9)); done
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; wait "${pids[i]}" 2>/dev/null; done
+  rm -rf "$T"
+}
+trap cleanup EXIT
+Xvfb ":$DNUM" -screen 0 1280x720x24 >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=":$DNUM"
+sleep 2
+UP=19
+if [[ "${NOWM:-}" != 1 ]]; then
+  openbox >/dev/null 2>&1 &
+  pids+=($!)
+  UP=0
+fi
+FILARION_HOME="$T" QT_QPA_PLATFORM=offscreen timeout 20 ./filarion >/dev/null 2>&1 &
+P0=$!
+for _ in $(seq 1 80); do [[ -s w2015.mdb ]] && break; sleep 0.25; done
+sleep 2
+kill $P0 2>/dev/null
+wait $P0 2>/dev/null
