@@ -46,6 +46,26 @@ JobPhase PhaseOf(int state)
     }
 }
 
+// The keywords of a reasons attribute, less the "none" that stands for no reason.
+QStringList Reasons(ipp_t* response, const char* name)
+{
+    QStringList out;
+    if (ipp_attribute_t* a = ippFindAttribute(response, name, IPP_TAG_KEYWORD))
+        for (int i = 0; i < ippGetCount(a); ++i)
+            if (const QString r = QString::fromUtf8(ippGetString(a, i, nullptr)); r != QLatin1String("none"))
+                out << r;
+    return out;
+}
+
+// What the server said to a request for the attributes of a queue or a job: no answer (why says
+// why), an answer that it has none of that name, or the attributes.
+struct Answer {
+    bool answered = false;
+    bool found = false;
+    QString why;
+    Response response;
+};
+
 class CupsSpooler : public Spooler {
 public:
     explicit CupsSpooler(const QString& server) : server_(server) {}
@@ -83,11 +103,6 @@ public:
     QueueState State(const QString& queue) override
     {
         QueueState s;
-        Connection http = Connect();
-        if (!http) {
-            s.message = LastError();
-            return s;
-        }
         ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
         const QByteArray uri = QueueUri(queue);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
@@ -95,28 +110,20 @@ public:
         static const char* const wanted[] = {"printer-state", "printer-state-message", "printer-is-accepting-jobs",
                                              "printer-state-reasons"};
         ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
-        Response response(cupsDoRequest(http.get(), request, "/"));
-        const ipp_status_t status = cupsLastError();
-        if (status == IPP_STATUS_ERROR_NOT_FOUND) {
-            s.answered = true;
+        const Answer answer = Ask(request);
+        s.answered = answer.answered;
+        s.found = answer.found;
+        s.message = answer.why;
+        if (!answer.found)
             return s;
-        }
-        if (!response || status > IPP_STATUS_OK_CONFLICTING) {
-            s.message = LastError();
-            return s;
-        }
-        s.answered = true;
-        s.found = true;
+        const Response& response = answer.response;
         if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
             s.accepting = ippGetBoolean(a, 0) != 0;
         if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM))
             s.stopped = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
         if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT))
             s.message = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
-        if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state-reasons", IPP_TAG_KEYWORD))
-            for (int i = 0; i < ippGetCount(a); ++i)
-                if (const QString r = QString::fromUtf8(ippGetString(a, i, nullptr)); r != QLatin1String("none"))
-                    s.reasons << r;
+        s.reasons = Reasons(response.get(), "printer-state-reasons");
         return s;
     }
 
@@ -152,11 +159,6 @@ public:
     JobState Job(int jobId) override
     {
         JobState s;
-        Connection http = Connect();
-        if (!http) {
-            s.message = LastError();
-            return s;
-        }
         ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
         char uri[HTTP_MAX_URI];
         httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
@@ -164,30 +166,48 @@ public:
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
         static const char* const wanted[] = {"job-state", "job-state-reasons", "job-printer-state-message"};
         ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
-        Response response(cupsDoRequest(http.get(), request, "/"));
-        const ipp_status_t status = cupsLastError();
-        if (status == IPP_STATUS_ERROR_NOT_FOUND) {
-            s.answered = true;
+        const Answer answer = Ask(request);
+        s.answered = answer.answered;
+        s.found = answer.found;
+        s.message = answer.why;
+        if (!answer.found)
             return s;
-        }
-        if (!response || status > IPP_STATUS_OK_CONFLICTING) {
-            s.message = LastError();
-            return s;
-        }
-        s.answered = true;
-        s.found = true;
+        const Response& response = answer.response;
         if (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM))
             s.phase = PhaseOf(ippGetInteger(a, 0));
         if (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-printer-state-message", IPP_TAG_TEXT))
             s.message = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
-        if (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-state-reasons", IPP_TAG_KEYWORD))
-            for (int i = 0; i < ippGetCount(a); ++i)
-                if (const QString r = QString::fromUtf8(ippGetString(a, i, nullptr)); r != QLatin1String("none"))
-                    s.reasons << r;
+        s.reasons = Reasons(response.get(), "job-state-reasons");
         return s;
     }
 
 private:
+    // Sends the request (which it takes over) on a connection of its own and reads the answer.
+    Answer Ask(ipp_t* request) const
+    {
+        Answer answer;
+        Connection http = Connect();
+        if (!http) {
+            ippDelete(request);
+            answer.why = LastError();
+            return answer;
+        }
+        Response response(cupsDoRequest(http.get(), request, "/"));
+        const ipp_status_t status = cupsLastError();
+        if (status == IPP_STATUS_ERROR_NOT_FOUND) {
+            answer.answered = true;
+            return answer;
+        }
+        if (!response || status > IPP_STATUS_OK_CONFLICTING) {
+            answer.why = LastError();
+            return answer;
+        }
+        answer.answered = true;
+        answer.found = true;
+        answer.response = std::move(response);
+        return answer;
+    }
+
     Connection Connect() const
     {
         QByteArray host = server_.isEmpty() ? QByteArray(cupsServer()) : server_.toUtf8();
