@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <clocale>
 #include <map>
 #include <string>
@@ -713,6 +714,10 @@ TEST_F(Copy1095CTest, TheUploadWorkbookIsTheSameInEveryLocale)
         EXPECT_EQ(CreateExcel1095C(), ExportStatus::Saved);
         auto entries = testing_support::ZipEntries(path);
         entries.erase("docProps/core.xml");   // the time it was written
+        // The header's "Created" cell holds the time too: two writes a second apart differ there.
+        static const QRegularExpression stamp(QStringLiteral("\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}"));
+        for (auto& [name, bytes] : entries)
+            bytes = QString::fromUtf8(bytes).replace(stamp, QStringLiteral("TIME")).toUtf8();
         return entries;
     };
     const std::string kept = std::setlocale(LC_ALL, nullptr);
