@@ -168,8 +168,32 @@ void MarkBoxKeys(ui::TextBox* box)
         if (keyCode != ui::vbKeyDelete || shift != 0)
             return;
         keyCode = 0;
-        if (box->Text() == mark && box->OnClick)
+        if (box->Text() != mark)
+            return;
+        // A click that takes the mark off brings what goes with it; one that only sets the mark
+        // (CORRECTED, a line-21 answer, a month's yes or no) leaves it, and the key takes it off.
+        if (box->OnClick)
             box->OnClick();
+        if (box->Text() == mark)
+            box->SetText(QString());
+    };
+}
+
+void TypedMarkKeys(ui::TextBox* box)
+{
+    box->OnKeyPress = [box](int& keyAscii) {
+        const int typed = keyAscii;
+        if (typed == ui::kCharCopy)
+            return;
+        keyAscii = 0;
+        if ((typed == 'X' || typed == 'x') && box->Text().isEmpty())
+            box->SetText(QStringLiteral("X"));
+    };
+    box->OnKeyDown = [box](int& keyCode, int shift) {
+        if (keyCode != ui::vbKeyDelete || shift != 0)
+            return;
+        keyCode = 0;
+        box->SetText(QString());
     };
 }
 

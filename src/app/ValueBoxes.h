@@ -94,14 +94,22 @@ void TypePhoneKey(ui::TextBox* box, int& keyAscii);
 // editing key is dropped. Kind is Ein, Ssn or Zip.
 void TypeFormattedKey(ui::TextBox* box, int& keyAscii, ValueKind kind);
 
-// A mark box of a paper form: a one-character box that holds "X" or nothing, set and cleared by
-// its click, which also brings what depends on the mark (opens the lines it governs, clears the
-// boxes it excludes, shows its notice). The keyboard reaches that same click: Space runs it (a
-// mark put on or taken off, as a click does), a typed X runs it while the box is empty; Delete
-// takes a mark off through it too. Every other key is dropped, Backspace and a blank included, so
-// that no other character is ever stored in the box. Call it once the box's OnClick is set; a
-// box whose click does nothing now (a line not yet named, a part closed) takes nothing by keys.
+// A mark box of a paper form: a one-character box that holds "X" or nothing, set (and mostly
+// cleared) by its click, which also brings what depends on the mark (opens the lines it governs,
+// clears the boxes it excludes, shows its notice). The keyboard reaches that same click: Space
+// runs it (a mark put on or taken off, as a click does), a typed X runs it while the box is empty.
+// Delete takes a mark off: through the click where the click takes it off, else (a click that only
+// sets the mark: CORRECTED of the 1095-C, a line-21 answer) by emptying the box, so that no key
+// ever leaves a mark the user cannot remove. Every other key is dropped, Backspace and a blank
+// included, so that no other character is ever stored in the box. Call it once the box's OnClick
+// is set; a box whose click does nothing now (a line not yet named, a part closed) takes no mark
+// by keys.
 void MarkBoxKeys(ui::TextBox* box);
+
+// A mark box whose click does something else than mark it (VOID asks to delete the form, the
+// 1095-B's CORRECTED wipes Parts II to IV): a typed X puts the mark into the empty box without the
+// click, and Delete takes it off. Every other key is dropped.
+void TypedMarkKeys(ui::TextBox* box);
 
 class ValueBoxes {
 public:

@@ -32,15 +32,33 @@ void AttachLinkedFile(db::Database& db, const QString& path, const QString& pass
     db.AttachReadOnly(path, password, alias);
 }
 
-void CreateLink(db::Database& db, const QString& alias, const TableLink& link)
+QString AttachedKind(db::Database& db, const QString& alias, const QString& name)
+{
+    // A table's kind is asked first: a file may hold an index or trigger under a table's name too.
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT type FROM %1.sqlite_master WHERE name = ? COLLATE NOCASE "
+                                              "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'view' THEN 1 ELSE 2 END")
+                                   .arg(bracket(alias)),
+                               {name}, db::dbOpenSnapshot);
+    return rs->Eof() ? QString() : rs->Fields(0).toString().toLower();
+}
+
+QString NotATable(db::Database& db, const QString& alias, const QString& name, const QString& fileName)
+{
+    const QString kind = AttachedKind(db, alias, name);
+    if (kind.isEmpty() || kind == QLatin1String("table"))
+        return QString();
+    const QString article = kind.startsWith(QLatin1Char('i')) ? QStringLiteral("an") : QStringLiteral("a");
+    return QStringLiteral("The table %1 of %2 is %3 %4, not a table")
+        .arg(name, fileName.isEmpty() ? QStringLiteral("the file") : fileName, article, kind);
+}
+
+void CreateLink(db::Database& db, const QString& alias, const TableLink& link, const QString& fileName)
 {
     if (LinkExists(db, link.link))
         throw db::Error(db::errObjectExists, db::ErrorText(db::errObjectExists), link.link);
-    const bool found = db.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
-                                     .arg(bracket(alias)),
-                                 {link.source})
-                           .toLongLong() > 0;
-    if (!found)
+    if (const QString refusal = NotATable(db, alias, link.source, fileName); !refusal.isEmpty())
+        throw db::Error(db::errTableNotFound, refusal);
+    if (AttachedKind(db, alias, link.source).isEmpty())
         throw db::Error(db::errTableNotFound, db::ErrorText(db::errTableNotFound), link.source);
     db.Execute(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2.%3").arg(bracket(link.link), bracket(alias), bracket(link.source)));
 }

@@ -932,6 +932,8 @@ void frmEmployees::txtSSN_LostFocus()
         txtSSN->TrySetFocus();
         return;
     }
+    if (!CheckTinOfAnotherEmployee())
+        return;
     if (chkNewRec->Value() == 1 && LookupEmployeeBySSN(tin))
         cmdSave->SetEnabled(true);
 }
@@ -1239,7 +1241,7 @@ QString frmEmployees::NextEmployeePersID()
 namespace {
 
 // The save checks, in the order they run.
-enum Check : int { K1, K2, K3, K3b, K4, K5, K5b, K6, K7, K7b, K7c, K8, K9, K10, K11, K12, K13, K14, K15, K16, K17, K18, K19, K20 };
+enum Check : int { K1, K2, K3, K3b, K4, K5, K5b, K6, K7, K7b, K7c, K8, K9, K10, K11, K12, K13, K14, K15, K16, K17, K18, K19, K20, K21 };
 
 const QString kNameMessage = QStringLiteral("Invalid Employee Name.\r\n\r\nEmployee Name may only contain A-Z, numbers 0-9, \r\n"
                                             "hyphens, periods, and apostrophes.");
@@ -1272,6 +1274,68 @@ bool frmEmployees::DuplicateCheck(bool other, bool& duplicate)
     if (!ok)
         ShowEmployeeStoreFailure(QStringLiteral("The stored employees could not be checked for this TIN. Nothing was saved."));
     return ok;
+}
+
+bool frmEmployees::CheckTinOfAnotherEmployee()
+{
+    const QString tin = txtSSN->Text();
+    if (tin.trimmed().isEmpty() || tin == kAppliedFor)
+        return true;
+    bool ok = false;
+    const long long company = EmployeeIdFromText(txtCompanyID->Text(), &ok);
+    if (!ok)
+        return true; // no company chosen: the saves' own checks say so
+    QString sql = QStringLiteral("SELECT FNAME, MNAME, LNAME, NAME2 FROM PERSON WHERE SSN = ? AND COMPANYID = ?");
+    std::vector<db::Value> params{tin, company};
+    // The shown employee keeps its own TIN; an entry of the pick list (number 0) is not stored yet.
+    if (const QString pers = txtPersID->Text().trimmed(); !pers.isEmpty()) {
+        const long long id = EmployeeIdFromText(pers, &ok);
+        if (!ok) {
+            ShowEmployeeStoreFailure(QStringLiteral("The stored employees could not be checked for this TIN. Nothing was saved."));
+            return false;
+        }
+        sql += QStringLiteral(" AND PERSID <> ?");
+        params.push_back(id);
+    }
+    sql += QStringLiteral(" ORDER BY PERSID LIMIT 1");
+    RecordsetPtr rs;
+    if (!gDatabase().OpenSnap(rs, sql, params)) {
+        ShowEmployeeStoreFailure(QStringLiteral("The stored employees could not be checked for this TIN. Nothing was saved."));
+        return false;
+    }
+    if (rs->Eof()) {
+        gDatabase().CloseSnap(rs);
+        return true;
+    }
+    auto stored = [&rs](const char* column) { return rs->Fields(QString::fromLatin1(column)).value().toString().trimmed(); };
+    const QString first = QuoteToApostrophe(stored("FNAME")), middle = stored("MNAME"), last = QuoteToApostrophe(stored("LNAME")),
+                  name2 = QuoteToApostrophe(stored("NAME2"));
+    gDatabase().CloseSnap(rs);
+
+    auto same = [](const QString& a, const QString& b) { return a.compare(b.trimmed(), Qt::CaseInsensitive) == 0; };
+    const bool sameName = same(first, txtFName->Text()) && same(middle, txtMI->Text()) && same(last, txtLName->Text())
+                          && same(name2, txtName2->Text());
+    const bool nameTyped = !(txtFName->Text().trimmed().isEmpty() && txtLName->Text().trimmed().isEmpty()
+                             && txtName2->Text().trimmed().isEmpty());
+    QString message;
+    if (sameName) {
+        message = kDuplicate;
+    } else {
+        const QString kind = optEIN->Value() ? QStringLiteral("Federal ID") : QStringLiteral("SSN");
+        QString holder = last;
+        if (!first.isEmpty())
+            holder += (holder.isEmpty() ? QString() : QStringLiteral(", ")) + first;
+        if (holder.isEmpty())
+            holder = name2;
+        // Before a name is typed there are not two names yet, only the employee who has the TIN.
+        message = nameTyped ? QStringLiteral("One %1, two names: an employee of the company has this %1 (%2). "
+                                             "Please enter this employee's own %1.")
+                            : QStringLiteral("An employee of the company has this %1 (%2). Please enter this employee's own %1.");
+        message = message.arg(kind, holder);
+    }
+    ui::MsgBox(message, ui::vbOKOnly + ui::vbExclamation, kTitle);
+    txtSSN->TrySetFocus();
+    return false;
 }
 
 void frmEmployees::LayOutValues()
@@ -1429,6 +1493,9 @@ bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
             break;
         case K20:
             passed = duplicate(true);
+            break;
+        case K21:
+            passed = CheckTinOfAnotherEmployee();
             break;
         }
         if (!passed)
@@ -1699,7 +1766,7 @@ void frmEmployees::cmdSave_Click()
         ui::DoEvents();
         ComposeNameList();
         ui::DoEvents();
-        if (!RunChecks({K20}, false))
+        if (!RunChecks({K20, K21}, false))
             return;
         db::Transaction work(gDatabase().GetDBHandle());
         // An employee shown from the data list's pick list is not stored yet: it becomes a new row,
@@ -1731,7 +1798,7 @@ void frmEmployees::cmdSave_Click()
         }
         ui::DoEvents();
     } else if (added) {
-        if (!RunChecks({K1, K3, K7, K7b, K7c, K19}, false))
+        if (!RunChecks({K1, K3, K7, K7b, K21, K7c, K19}, false))
             return;
         if (!InsertEmployee())
             return;
@@ -1788,7 +1855,7 @@ void frmEmployees::cmdNew_Click()
             return;
         SetAddressPlaceholders();
         ComposeNameList();
-        if (!RunChecks({K20}, true))
+        if (!RunChecks({K20, K21}, true))
             return;
         db::Transaction work(gDatabase().GetDBHandle());
         bool ok = UpdateLine() == 0;
@@ -1809,7 +1876,7 @@ void frmEmployees::cmdNew_Click()
         chkNewRec->SetValue(1);
         BlankForNext();
     } else if (added) {
-        if (!RunChecks({K1, K2, K3b, K4, K7, K7b, K7c, K20}, true))
+        if (!RunChecks({K1, K2, K3b, K4, K7, K7b, K7c, K20, K21}, true))
             return;
         if (!InsertEmployee())
             return;

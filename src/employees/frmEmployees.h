@@ -181,6 +181,12 @@ private:
     bool RunChecks(const QList<int>& checks, bool newCmd);
     bool CheckNameCharacters(ui::TextBox* box, bool focusAfter);
     bool DuplicateCheck(bool other, bool& duplicate);
+    // One TIN is one person of a company: a TIN (not "APPLIED FOR") that another employee of the
+    // company holds is refused with a message naming that employee, the cursor in the TIN box.
+    // The same name is a second record of one person (kDuplicate's words); another name is one
+    // TIN with two names, as the imports call it. False when refused or when the employees could
+    // not be read (said too).
+    bool CheckTinOfAnotherEmployee();
     bool InsertEmployee();
     void TrimEditBoxes();
     void BlankForNext();

@@ -52,6 +52,11 @@ void SameAsStoredOther(frmEmployees* f)
     f->txtLName->SetText(QStringLiteral("Lin"));
 }
 
+// The TIN of that employee under the name on the screen.
+void OthersTin(frmEmployees* f) { f->txtSSN->SetText(QStringLiteral("456-78-9012")); }
+const QString kOthersTin = QStringLiteral("One SSN, two names: an employee of the company has this SSN (Lin, Cy). "
+                                          "Please enter this employee's own SSN.");
+
 const int kCritical = ui::vbCritical;
 const int kExclamation = ui::vbExclamation;
 
@@ -82,6 +87,8 @@ std::vector<Case> Cases()
         {"K5 save/edit", S, E, M, false, set(&frmEmployees::txtSSN, "234-56-789"), "Please enter correct TIN for this employee.", false, kCritical, nullptr},
         {"K5b save/edit", S, E, M, false, set(&frmEmployees::txtSSN, "123-45-6789"), kInvalidSsn, true, kCritical, nullptr},
         {"K6 save/edit", S, E, M, false, SameAsStoredOther, kDuplicate, false, kExclamation, "txtSSN"},
+        {"K21 save/edit", S, E, M, false, OthersTin, kOthersTin, false, kExclamation, "txtSSN"},
+        {"K21 save/edit from a form", S, E, T, false, OthersTin, kOthersTin, false, kExclamation, "txtSSN"},
         {"K8 save/edit", S, E, M, false, set(&frmEmployees::txtAddress1, ""), "Please complete employee's address.", false, kCritical, "txtAddress1"},
         {"K9 save/edit", S, E, M, false, set(&frmEmployees::txtCity, "CITY"), "Please complete employee's city.", false, kCritical, "txtCity"},
         {"K10 save/edit", S, E, M, false, [](frmEmployees* f) { f->cboState->SetText(QStringLiteral("ST")); }, "Please complete employee's state.", false, kCritical, nullptr},
@@ -110,6 +117,7 @@ std::vector<Case> Cases()
         {"K3 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtLName->SetText(QString()); }, "Please enter Full Name for this employee.", false, kCritical, nullptr},
         {"K7 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QStringLiteral("345-67-890")); }, "Please enter a correct SSN.", false, kExclamation, "txtSSN"},
         {"K7b save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); SameAsStoredOther(f); }, kDuplicate, false, kExclamation, "txtSSN"},
+        {"K21 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); OthersTin(f); }, kOthersTin, false, kExclamation, "txtSSN"},
         {"K7c save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QStringLiteral("123-45-6789")); }, kInvalidSsn, true, kCritical, nullptr},
         {"K19 save/new", S, N, T, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QStringLiteral("APPLIED FOR")); }, "Employee's SSN is required.", false, kCritical, nullptr},
         {"I1 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtPhone->SetText(QStringLiteral("(518) 555-010")); }, "Please correct employee's telephone number.\n\n\"(518) 555-010\" has 9 digits: a telephone number has ten digits, the area code first.", false, kCritical, "txtPhone"},
@@ -123,6 +131,7 @@ std::vector<Case> Cases()
         {"K4 new/edit", A, E, M, true, [](frmEmployees* f) { f->txtFName->SetText(QString()); f->txtLName->SetText(QString()); }, "Please enter Full Name and/or Company name for this employee.", false, kCritical, nullptr},
         {"K10 new/edit", A, E, M, false, [](frmEmployees* f) { f->cboState->SetText(QString()); }, "Please complete employee's state.", false, kCritical, nullptr},
         {"K20 new/edit", A, E, M, false, SameAsStoredOther, kDuplicate, false, kExclamation, "txtSSN"},
+        {"K21 new/edit", A, E, M, false, OthersTin, kOthersTin, false, kExclamation, "txtSSN"},
 
         // Save & Add Another, adding.
         {"K3b new/new", A, N, M, false, [](frmEmployees* f) { Valid(f); f->txtFName->SetText(QString()); f->txtLName->SetText(QString()); }, "Please enter Full Name for this employee.", false, kCritical, nullptr},
@@ -135,6 +144,7 @@ std::vector<Case> Cases()
              f->txtLName->SetText(QStringLiteral("Pending"));
          },
          kDuplicate, false, kExclamation, "txtSSN"},
+        {"K21 new/new", A, N, M, false, [](frmEmployees* f) { Valid(f); OthersTin(f); }, kOthersTin, false, kExclamation, "txtSSN"},
         {"I2 new/new", A, N, M, false, [](frmEmployees* f) { Valid(f); f->txtAddress1->SetText(QString()); }, "Please complete employee's address.", false, kCritical, "txtAddress1"},
     };
 }
@@ -223,14 +233,70 @@ TEST_F(EmployeeSaveChecksTest, AFailedDuplicateCountIsAnErrorAndNothingIsStored)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON")), 0);
 }
 
-TEST_F(EmployeeSaveChecksTest, TheSameTinWithAnotherNameIsAnotherEmployee)
+// One SSN is one person of a company: a second employee with an SSN the company has is refused,
+// typed or pasted, under another name or the same one, as the SSN box is left and at the save;
+// the cursor stays in the SSN box and nothing is stored. At another company the same SSN is an
+// employee of a second employer, and an employee re-saved keeps its own SSN.
+TEST_F(EmployeeSaveChecksTest, AnSsnOfAnotherEmployeeOfTheCompanyIsRefusedAndAtAnotherCompanyStored)
 {
     AddCompany(1, QStringLiteral("Acme"));
-    AddPerson(Person{});
+    AddCompany(2, QStringLiteral("Bolt"), QStringLiteral("30-7654321"));
+    AddPerson(Person{});   // Ann Doe, 234-56-7890, of Acme
+    const QString rows = QStringLiteral("SELECT group_concat(COMPANYID || PERSID || SSN || FNAME || LNAME, ',') FROM PERSON");
+    const QString before = Text(rows);
+
+    // Left: the SSN box names the employee who has it; saved: the check says it again; the same
+    // name is a second record of one person. The cursor stays in the SSN box each time.
     AddFromManager(1, [&](frmEmployees* f) {
+        Focus(f->txtSSN);
+        Type(f->txtSSN, QStringLiteral("234567890"));
+        dialogs.ExpectMsgBox(QStringLiteral("An employee of the company has this SSN (Doe, Ann). Please enter this "
+                                            "employee's own SSN."),
+                             ui::vbOK, QStringLiteral("Employee Data"));
+        Leave(f->txtSSN, f->txtLName);
+        dialogs.VerifyAndClear();
+        EXPECT_TRUE(f->txtSSN->HasFocus());
+        EXPECT_EQ(f->txtLName->Text(), QString()) << "the other employee's name is not filled in";
+
+        // A name of its own, the SSN put in by code (as a paste the box has not read yet).
+        Valid(f);
+        f->txtSSN->SetText(QStringLiteral("234-56-7890"));
+        dialogs.ExpectMsgBox(QStringLiteral("One SSN, two names: an employee of the company has this SSN (Doe, Ann). "
+                                            "Please enter this employee's own SSN."),
+                             ui::vbOK, QStringLiteral("Employee Data"));
+        Click(f->cmdSave);
+        dialogs.VerifyAndClear();
+        EXPECT_TRUE(f->txtSSN->HasFocus());
+
+        f->txtFName->SetText(QStringLiteral("ANN"));
+        f->txtLName->SetText(QStringLiteral("Doe"));
+        dialogs.ExpectMsgBox(kDuplicate, ui::vbOK, QStringLiteral("Employee Data"));
+        Click(f->cmdNew);
+        dialogs.VerifyAndClear();
+        EXPECT_TRUE(f->txtSSN->HasFocus());
+        f->txtSSN->SetText(QString());
+        Click(f->cmdClose);
+    });
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text(rows), before);
+
+    // Ann herself, re-saved with a new street: her own SSN is no one else's.
+    EditFromManager(1, 1, [&](frmEmployees* f) {
+        Focus(f->txtSSN);
+        Leave(f->txtSSN, f->txtAddress1);
+        f->txtAddress1->SetText(QStringLiteral("9 Oak St"));
+        Click(f->cmdSave);
+    });
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text(QStringLiteral("SELECT ADDRESS1 FROM PERSON WHERE PERSID = 1")), QStringLiteral("9 Oak St"));
+
+    // The same SSN at Bolt: another employer's employee, stored.
+    AddFromManager(2, [&](frmEmployees* f) {
         Valid(f);
         f->txtSSN->SetText(QStringLiteral("234-56-7890"));
         Click(f->cmdSave);
     });
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE SSN = '234-56-7890' AND COMPANYID = 2")), 1);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE SSN = '234-56-7890'")), 2);
 }

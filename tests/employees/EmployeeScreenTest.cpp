@@ -59,8 +59,11 @@ TEST_F(EmployeeScreenTest, AnEmployeeAddedFromTheManagerIsStoredAndTheSameTinAnd
 
     AddFromManager(1, [&](frmEmployees* f) {
         EXPECT_EQ(f->txtNewPersID->Text(), QStringLiteral("2"));
-        TypeUsEmployee(f, QStringLiteral("234567890"), QStringLiteral("Mary"), QStringLiteral("O'Brien"));
+        // Mary's SSN put in after the rest (as a paste the box has not read yet): the save names
+        // the second record of one person. (Leaving the SSN box says so first: EmployeeSaveChecksTest.)
+        TypeUsEmployee(f, QStringLiteral("345678901"), QStringLiteral("Mary"), QStringLiteral("O'Brien"));
         Type(f->txtMI, QStringLiteral("K"));
+        f->txtSSN->SetText(QStringLiteral("234-56-7890"));
         dialogs.ExpectMsgBox(kDuplicate, ui::vbOK, kTitle);
         Click(f->cmdSave);
         EXPECT_EQ(dialogs.Shown().back().icon, ui::vbExclamation);

@@ -131,9 +131,9 @@ frm1095B::frm1095B() : ui::Form(QStringLiteral("frm1095B")), Screen1095B(this)
     txtCorrected->OnGotFocus = [this] { SelectAll(txtCorrected); };
     txtCorrected->OnChange = [this] { MarkEdited(); };
     // A typed X marks these two alone: the void box's click asks to delete the form, the corrected
-    // box's wipes Parts II to IV, which no key does.
+    // box's wipes Parts II to IV, which no key does. Delete takes the mark off.
     for (ui::TextBox* b : {txtVoid, txtCorrected}) {
-        b->OnKeyPress = [this](int& k) { MarkKeyPress(k); };
+        app::TypedMarkKeys(b);
         b->OnLostFocus = [b] { b->SetText(b->Text().toUpper()); };
     }
     lblInstruction->OnClick = [this] { lblInstruction_Click(); };
@@ -686,12 +686,6 @@ bool frm1095B::ValidateBox11EIN()
 {
     txtCompEIN->SetMaxLength(11);
     return !app::ReadValueBox(*valueBoxes_.Find(txtCompEIN), true);
-}
-
-void frm1095B::MarkKeyPress(int& keyAscii)
-{
-    if (keyAscii != 'X' && keyAscii != 'x')
-        keyAscii = 0;
 }
 
 void frm1095B::txtVoid_Click()

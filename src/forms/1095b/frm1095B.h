@@ -118,7 +118,6 @@ private:
     void EinKeyPress(ui::TextBox* box, int& keyAscii);
     void txtVoid_Click();
     void txtCorrected_Click();
-    void MarkKeyPress(int& keyAscii);
     void EditPolicyHolder();
     void OpenPolicyHolderScreen();
     void EditIssuerCompany();

@@ -133,13 +133,6 @@ bool IsWholeNumber(const QString& text, long long& value)
     return ok;
 }
 
-// Marks hold "X" or nothing: only X passes the keyboard.
-void MarkKeyPress(int& keyAscii)
-{
-    if (keyAscii != 'X' && keyAscii != 'x')
-        keyAscii = 0;
-}
-
 } // namespace
 
 frm1095C* frm1095CForm() { return ui::Forms::Get<frm1095C>(); }
@@ -549,8 +542,8 @@ void frm1095C::WireEvents()
 
     for (ui::TextBox* b : {txtVoid, txtCorrected, txt_FullTime})
         b->OnLostFocus = [b] { b->SetText(b->Text().toUpper()); };
-    // The void mark is put on by its key alone: its click asks to delete the form.
-    txtVoid->OnKeyPress = [](int& keyAscii) { MarkKeyPress(keyAscii); };
+    // The void mark is put on by its key alone (its click asks to delete the form); Delete takes it off.
+    app::TypedMarkKeys(txtVoid);
     txtVoid->OnClick = [this] { txtVoid_Click(); };
     txtCorrected->OnClick = [this] { txtCorrected_Click(); };
     txtCorrected->OnChange = [this] { PartOneChange(); };

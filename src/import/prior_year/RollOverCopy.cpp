@@ -29,6 +29,9 @@ void LinkLaidOutAs(db::Database& db, const QString& alias, const QString& link, 
 {
     if (data::LinkExists(db, link))
         throw db::Error(db::errObjectExists, db::ErrorText(db::errObjectExists), link);
+    // Last year's data is read through its tables only: a view's statement could read this year's.
+    if (const QString refusal = data::NotATable(db, alias, source); !refusal.isEmpty())
+        throw db::Error(db::errTableNotFound, refusal);
     QStringList has;
     {
         auto rs = db.OpenRecordset(QStringLiteral("PRAGMA %1.table_info(%2)").arg(Bracket(alias), Bracket(source)), db::dbOpenSnapshot);

@@ -29,7 +29,7 @@ QStringList ColumnsOf(db::Database& db, const QString& table);
 // and copy of the roll-over reads one list, whatever last year's file holds; a column that follows
 // from another (whether an employee's SSN is in the SSN layout) is read from that one. Throws
 // db::Error: 3012 when a table, view or link of that name exists, 3078 when the file has no such
-// table.
+// table, or holds a view or an index under its name (data::NotATable's words).
 void LinkLaidOutAs(db::Database& db, const QString& alias, const QString& link, const QString& source, const QString& like);
 
 // Gives the staging table every column of this year's table that it lacks, laid out as there, so

@@ -394,6 +394,21 @@ void frmImport::LinkPreviousData()
         return;
     try {
         data::AttachLinkedFile(*db, txtPath->Text(), QString::fromLatin1(kPriorYearPassword), kAlias);
+        // A name the roll-over reads that the file holds as a view (or an index) refuses the whole
+        // file: a view's statement could read this year's tables as last year's.
+        for (const data::TableLink& link : PriorLinks()) {
+            const QString refusal = data::NotATable(*db, kAlias, link.source, QFileInfo(txtPath->Text()).fileName());
+            if (refusal.isEmpty())
+                continue;
+            ShowMessage(QString());
+            ui::MsgBox(refusal + QStringLiteral(": this file cannot be rolled over."), ui::vbOKOnly + ui::vbExclamation, kTitle);
+            optAllCompanies->SetEnabled(false);
+            optSingleCompany->SetEnabled(false);
+            DeleteW2014Data();
+            txtPath->SetText(QString());
+            NarrowPath(true);
+            return;
+        }
         for (const data::TableLink& link : PriorLinks()) {
             try {
                 // Laid out as this year's table, whatever columns last year's file has.

@@ -4,6 +4,7 @@
 #include "data/LinkedTables.h"
 #include "data/Services.h"
 #include "import/prior_year/RollOverCopy.h"
+#include <QFileInfo>
 #include <cmath>
 
 namespace {
@@ -175,7 +176,7 @@ void frmImportDemo::cmdProcess_Click()
     try {
         data::AttachLinkedFile(*db, txtPath->Text(), QString::fromLatin1(kDatabasePassword), kAlias);
         for (const DemoTable& t : kTables)
-            data::CreateLink(*db, kAlias, {LinkName(t), QLatin1String(t.source)});
+            data::CreateLink(*db, kAlias, {LinkName(t), QLatin1String(t.source)}, QFileInfo(txtPath->Text()).fileName());
     } catch (const db::Error& e) {
         if (e.number() == db::errObjectExists)
             ui::MsgBox(QStringLiteral("The table is already linked to the database."), ui::vbOKOnly);

@@ -96,6 +96,10 @@ TEST_F(MonthlyGridTest, CoverageColumnKeepsLine23AndTheMonthsApart)
     EXPECT_EQ(Box(28, Yes)->Text() + "|" + Box(28, No)->Text(), "|X");
     Click(Box(28, No));
     EXPECT_EQ(Box(28, No)->Text(), "X");
+    PressKey(Box(28, No), ui::vbKeyDelete);
+    EXPECT_EQ(Box(28, Yes)->Text() + "|" + Box(28, No)->Text(), "|") << "Delete takes off the mark no click removes";
+    Type(Box(28, No), " ");
+    EXPECT_EQ(Box(28, No)->Text(), "X");
     // A month mark refuses line 23. A typed X or Space is the click: it marks the month and
     // blanks its partner, and on line 23 it is refused as the click is; no other key goes in.
     Click(Box(23, Yes));

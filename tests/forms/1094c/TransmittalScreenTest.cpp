@@ -387,6 +387,55 @@ TEST_F(TransmittalScreen, Line19AndLine21SwitchTheOtherParts)
     EXPECT_FALSE(s->Picture4->Enabled());
 }
 
+// A line-21 answer comes off by Delete however it went on (Space, a typed X, a click), though its
+// click and Space only mark it. The save then sees line 21 unanswered and asks for it; the answer
+// given last is the one stored.
+TEST_F(TransmittalScreen, ALine21AnswerComesOffByDeleteAndTheSaveStoresWhatIsShown)
+{
+    frm1094C* s = OpenWithCompany();
+    TypeGovernmentEntity(s);
+    dialogs.ExpectMsgBox(Containing("Authoritative"), ui::vbOK, kWarningTitle);
+    Click(s->txt19);
+    dialogs.VerifyAndClear();
+    s->tab1094C->SetTab(1);
+    Type(s->txt20, "3");
+    Click(s->txt22D);
+    Type(s->txtTitle, "CFO");
+    s->tab1094C->SetTab(2);
+    Type(s->Part3Box(23, frm1094C::ColYes), "X");
+    Type(s->Part3Box(23, frm1094C::ColC), "12");
+    s->tab1094C->SetTab(1);
+
+    const std::pair<const char*, std::function<void(ui::TextBox*)>> ways[] = {
+        {"Space", [](ui::TextBox* box) { Type(box, " "); }},
+        {"a typed x", [](ui::TextBox* box) { Type(box, "x"); }},
+        {"a click", [](ui::TextBox* box) { Click(box); }},
+    };
+    for (ui::TextBox* box : {s->txt21Yes, s->txt21No})
+        for (const auto& [what, putOn] : ways) {
+            SCOPED_TRACE(std::string(what) + (box == s->txt21Yes ? " on Yes" : " on No"));
+            putOn(box);
+            ASSERT_EQ(box->Text(), "X");
+            Type(box, " ");
+            EXPECT_EQ(box->Text(), "X") << "Space does what the click does: it marks";
+            testing_support::PressKey(box, ui::vbKeyDelete);
+            EXPECT_EQ(s->txt21Yes->Text() + "|" + s->txt21No->Text(), "|");
+        }
+
+    dialogs.ExpectMsgBox(Containing("2. Complete Line 21"), ui::vbOK, kWarningTitle);
+    Click(s->cmdSave);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Stored1("BOX19"), "") << "nothing stored";
+
+    Click(s->txt21Yes);
+    testing_support::PressKey(s->txt21Yes, ui::vbKeyDelete);
+    Type(s->txt21No, "X");
+    dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1094-C"));
+    Click(s->cmdSave);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Stored1("BOX21_YES") + "|" + Stored1("BOX21_NO"), "|X");
+}
+
 // Line 19 by keys alone, Space or a typed X: the mark, its notice and Part II follow as they do
 // a click, lines 20 and 21 take the keys that the save then asks for, and the form is saved. A
 // blank or another key never goes into the box, nor into any other mark of Part II.

@@ -315,6 +315,24 @@ TEST_F(Form1095BTest, CorrectedMarkWipesPartsTwoToFourButKeepsTheHolder)
     EXPECT_TRUE(f->Covered(23, 0)->Text().isEmpty());
     EXPECT_EQ(f->txt_FName->Text(), "Ann");
     EXPECT_EQ(f->bChange, -1);   // the holder has an SSN: the wipe counts as an edit
+
+    // The click cannot take the mark off; Delete does, as it takes off the X typed into either mark.
+    testing_support::Click(f->txtCorrected);
+    EXPECT_EQ(f->txtCorrected->Text(), "X");
+    for (ui::TextBox* box : {f->txtCorrected, f->txtVoid}) {
+        if (box->Text().isEmpty())
+            testing_support::Type(box, "x");
+        ASSERT_EQ(box->Text(), "X");
+        testing_support::Type(box, " \bY");
+        EXPECT_EQ(box->Text(), "X") << "no other key goes in or takes the mark off";
+        testing_support::PressKey(box, ui::vbKeyDelete);
+        EXPECT_EQ(box->Text(), "");
+        testing_support::Type(box, "x");
+        EXPECT_EQ(box->Text(), "X") << "the typed X marks without the click";
+        testing_support::PressKey(box, ui::vbKeyDelete);
+        EXPECT_EQ(box->Text(), "");
+    }
+    EXPECT_EQ(f->txt_FName->Text(), "Ann") << "the void box's keys delete no form";
 }
 
 TEST_F(Form1095BTest, TypingInPartsTwoAndThreeAndTheOriginCode)

@@ -617,3 +617,52 @@ TEST_F(Form1095CSave, KeysTypedRightAfterAltSLandInTheNextFormFromItsFirstBox)
 }
 
 } // namespace
+
+// The CORRECTED mark comes off by Delete however it went on (Space, a typed X, a click), and Space
+// on a marked box does what its click does: it keeps the mark. A first-time form whose mark was
+// put on and taken off is saved as a first-time form: no corrected 1094-C is built for it, so the
+// transmittal counts it and the e-file offers it. The VOID box, marked by its X alone, loses the
+// mark by Delete too, and the save deletes nothing.
+TEST_F(Form1095CSave, TheCorrectedAndVoidMarksComeOffByDeleteAndAFirstFormStaysUncorrected)
+{
+    frm1095C* f = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3331"));
+    Type(f->txt_Address, "12 Elm St");
+    Type(f->txt_City, "Albany");
+    Type(f->txt_State, "NY");
+    Type(f->txt_Postal, "12207");
+    Type(f->txtMonthStart, "01");
+    Pick(f->cbo14_All, "1B");
+    Type(f->txtCostAll, "100");
+    Pick(f->cbo16_All, "2C");
+
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Space", [&] { Type(f->txtCorrected, " "); }},
+        {"a typed x", [&] { Type(f->txtCorrected, "x"); }},
+        {"a click", [&] { Click(f->txtCorrected); }},
+    };
+    for (const auto& [what, putOn] : ways) {
+        SCOPED_TRACE(what);
+        putOn();
+        ASSERT_EQ(f->txtCorrected->Text(), "X");
+        Type(f->txtCorrected, " ");
+        Click(f->txtCorrected);
+        EXPECT_EQ(f->txtCorrected->Text(), "X") << "Space does what the click does, and the click only marks";
+        testing_support::PressKey(f->txtCorrected, ui::vbKeyDelete);
+        EXPECT_EQ(f->txtCorrected->Text(), "");
+    }
+    Type(f->txtVoid, "x");
+    ASSERT_EQ(f->txtVoid->Text(), "X");
+    testing_support::PressKey(f->txtVoid, ui::vbKeyDelete);
+    EXPECT_EQ(f->txtVoid->Text(), "");
+
+    Click(f->cmdSave);
+    testing_support::Settle();
+    ASSERT_EQ(Rows("1095C", 1, 1, "1"), 1) << "saved, not voided";
+    EXPECT_EQ(Column("1095C", "CORRECTED", 1, 1, "1"), "");
+    EXPECT_EQ(Column("1095C", "VOID", 1, 1, "1"), "");
+    EXPECT_EQ(Column("1095C", "FINISHED", 1, 1, "1").toInt(), -1);
+    // What the 1094-C counts and the e-file offers: the company's finished first-time forms.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 1 AND FINISHED <> 0 AND ID_CLIENT = '1' AND CORRECTED = ''"), 1);
+}

@@ -7,6 +7,7 @@
 #include "data/TextRoutines.h"
 #include "import/frmPayeesErr.h"
 #include "import/prior_year/frmImport.h"
+#include "import/prior_year/RollOverCopy.h"
 #include "import/prior_year/modRollOverData.h"
 #include "platform/os/Settings.h"
 #include "support/Drivers.h"
@@ -17,6 +18,7 @@
 #include "support/ValueCases.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <map>
 #include <QTemporaryDir>
 #include <QRandomGenerator>
@@ -257,6 +259,80 @@ TEST_F(PriorYear, AFileThatIsNotLastYearsDatabaseChangesNothing)
         EXPECT_EQ(Rows("SELECT CompanyID, NAME FROM COMPANY"), "1|Kept");
         EXPECT_EQ(Rows("SELECT DirectoryName FROM PriorVersionLocation"), path);
     }
+}
+
+// Last year's file is read through its tables only. A file that holds a name the roll-over reads
+// as a view (whose statement the engine could bind to this year's tables) or as an index is named
+// and refused before anything is linked or changed; the user browses again. A sound file then opens.
+TEST_F(PriorYear, AViewOrAnIndexUnderATablesNameRefusesTheFile)
+{
+    struct Case {
+        const char* what;
+        QStringList craft;   // run in last year's file
+        QString message;
+    };
+    const QString cannot = QStringLiteral(": this file cannot be rolled over.");
+    const Case cases[] = {
+        {"Person a view",
+         {"ALTER TABLE Person RENAME TO PersonRows", "CREATE VIEW Person AS WITH p AS (SELECT * FROM PersonRows) SELECT * FROM p"},
+         "The table Person of W2014.mdb is a view, not a table" + cannot},
+        {"Company a view",
+         {"ALTER TABLE Company RENAME TO CompanyRows", "CREATE VIEW Company AS SELECT * FROM CompanyRows"},
+         "The table Company of W2014.mdb is a view, not a table" + cannot},
+        {"Recipient an index",
+         {"ALTER TABLE Recipient RENAME TO RecipientRows", "CREATE INDEX Recipient ON RecipientRows (SSN)"},
+         "The table Recipient of W2014.mdb is an index, not a table" + cannot},
+    };
+    Db().Execute("INSERT INTO COMPANY (COMPANYID, NAME) VALUES (1, 'Kept')");
+    Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2) VALUES (1, 1, '111-11-1111', 'Now', 'Here', '')");
+    const QString crafted = folder->file(QStringLiteral("crafted/W2014.mdb"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(crafted).path()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(crafted);
+        ASSERT_TRUE(QFile::copy(priorPath, crafted));
+        {
+            auto prior = db::Database::Open(crafted, QString::fromLatin1(kPriorYearPassword));
+            for (const QString& sql : c.craft)
+                prior->Execute(sql);
+        }
+        dialogs.ExpectMsgBox(c.message, ui::vbOK, kTitle);
+        frmImport* screen = OpenScreenOn(crafted);
+        dialogs.VerifyAndClear();
+        ASSERT_FALSE(dialogs.Shown().empty());
+        EXPECT_EQ(dialogs.Shown().back().icon, ui::vbExclamation);
+        EXPECT_EQ(screen->txtPath->Text(), "");
+        EXPECT_TRUE(screen->cmdBrowse->Visible());
+        EXPECT_FALSE(screen->optSingleCompany->Enabled());
+        EXPECT_FALSE(screen->optAllCompanies->Enabled());
+        EXPECT_FALSE(data::LinkExists(Db(), "W2014Person"));
+        EXPECT_FALSE(data::LinkExists(Db(), "W2014Company"));
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM PriorVersionLocation"), 0) << "the file is not recorded";
+        screen->Unload();
+        testing_support::Settle();
+        EXPECT_EQ(Rows("SELECT CompanyID, NAME FROM COMPANY"), "1|Kept");
+        EXPECT_EQ(Rows("SELECT COMPANYID, PERSID, SSN, FNAME FROM PERSON"), "1|1|111-11-1111|Now");
+    }
+
+    // A link is never made over a view or an index either, whoever asks for it.
+    {
+        auto prior = db::Database::Open(crafted, QString::fromLatin1(kPriorYearPassword));
+        prior->Execute("CREATE VIEW PersonView AS SELECT * FROM Person");
+    }
+    data::AttachLinkedFile(Db(), crafted, QString::fromLatin1(kPriorYearPassword), "w2014");
+    EXPECT_EQ(data::NotATable(Db(), "w2014", "personview", "W2014.mdb"), "The table personview of W2014.mdb is a view, not a table");
+    EXPECT_EQ(data::NotATable(Db(), "w2014", "Recipient"), "The table Recipient of the file is an index, not a table");
+    EXPECT_EQ(data::NotATable(Db(), "w2014", "Company"), "") << "a table";
+    EXPECT_EQ(data::NotATable(Db(), "w2014", "Missing"), "") << "missing is the caller's to judge";
+    EXPECT_THROW(data::CreateLink(Db(), "w2014", {"W2014PersonView", "PersonView"}), db::Error);
+    EXPECT_THROW(prior_year::LinkLaidOutAs(Db(), "w2014", "W2014Recipient", "Recipient", "Recipient"), db::Error);
+    EXPECT_FALSE(data::LinkExists(Db(), "W2014PersonView"));
+    EXPECT_FALSE(data::LinkExists(Db(), "W2014Recipient"));
+    data::DropLinks(Db(), "w2014", {});
+
+    // Last year's sound file opens and offers its companies.
+    frmImport* screen = OpenScreenOn(priorPath);
+    EXPECT_EQ(screen->lstCompany->ListCount() + screen->lstCompanies->ListCount(), 3);
 }
 
 // A path whose drive or file cannot be reached sends the user to Browse, with an empty path.

@@ -189,3 +189,23 @@ TEST_F(TestData, CancelEmptiesThePathAndProcessThenAsksForAFile)
 }
 
 } // namespace
+
+// The testing file is read through its tables only: a view under a table's name is named and
+// refused, and nothing is emptied.
+TEST_F(TestData, AViewUnderATablesNameIsNamedAndNothingChanges)
+{
+    {
+        auto testing = db::Database::Open(testPath, QString::fromLatin1(kDatabasePassword));
+        testing->Execute("ALTER TABLE [1095C] RENAME TO Forms1095C");
+        testing->Execute("CREATE VIEW [1095C] AS WITH f AS (SELECT * FROM Forms1095C) SELECT * FROM f");
+    }
+    const QStringList before = TenTables(Db());
+    frmImportDemo* demo = ChooseFile(testPath);
+    dialogs.ExpectMsgBox("The testing data could not be imported: The table 1095C of testing.mdb is a view, not a table. "
+                         "Nothing was changed.",
+                         ui::vbOK, "Import Testing Data");
+    Click(demo->cmdProcess);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(TenTables(Db()), before);
+    EXPECT_FALSE(data::LinkExists(Db(), "QMBCompany"));
+}
