@@ -386,7 +386,7 @@ std::vector<ListCase> ListCases()
          Listed(Good({{"ADDRESS1", QString(40, 'S')}}), "The ADDRESS1 is longer than 40 characters"), "1/1/0"},
         {"TabInName", 1, {Good({{"FIRSTNAME", "An\tn"}})}, {}, Listed(Good({{"FIRSTNAME", "An\tn"}}), kControlFirst), "1/1/0"},
         {"BellInName", 1, {Good({{"LASTNAME", "Le\ae"}})}, {}, Listed(Good({{"LASTNAME", "Le\ae"}}), "The LASTNAME holds a control character"), "1/1/0"},
-        {"RightToLeftOverrideInName", 1, {Good({{"FIRSTNAME", rlo}})}, {}, Listed(Good({{"FIRSTNAME", rlo}}), kControlFirst), "1/1/0"},
+        {"RightToLeftOverrideInName", 1, {Good({{"FIRSTNAME", rlo}})}, {}, Listed(Good({{"FIRSTNAME", rlo}}), "The FIRSTNAME holds a writing-direction mark (not printed or e-filed)"), "1/1/0"},
         {"EscapedNul", 1, {Good({{"FIRSTNAME", "An_x0000_n"}})}, {}, Listed(Good({{"FIRSTNAME", nul}}), kControlFirst), "1/1/0"},
         // Every row fails: Overwrite and Add both leave the employees and forms as they were.
         {"EveryRowFailsUnderOverwrite", 1, allFail, {}, allFailListed, "3/3/0"},

@@ -4,6 +4,7 @@
 // fails as that row, and the rows after it still run. The row passes where it returns with no
 // failure; its failures are printed by the process that ran it.
 #pragma once
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <functional>
@@ -18,11 +19,26 @@ inline void ExpectRowEndsNormally(const std::string& row, const std::function<vo
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            body();
+            // The process that runs the row reports nothing of its own: its failures are caught
+            // here and written to its error output, which the row's failure shows.
+            ::testing::TestPartResultArray results;
+            {
+                ::testing::ScopedFakeTestPartResultReporter reporter(
+                    ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
+                body();
+            }
+            bool failed = ::testing::Test::HasFailure();
+            for (int i = 0; i < results.size(); ++i) {
+                const ::testing::TestPartResult& r = results.GetTestPartResult(i);
+                if (!r.failed())
+                    continue;
+                failed = true;
+                std::fprintf(stderr, "%s:%d: %s\n", r.file_name() ? r.file_name() : "?", r.line_number(), r.message());
+            }
             std::fflush(nullptr);
             // No exit handlers: the row's verdict is its failures, not the clean-up of a process
             // that ends in the middle of a test.
-            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+            ::_exit(failed ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "")
         << "the row ended the process or failed: " << row;

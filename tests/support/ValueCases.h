@@ -169,7 +169,7 @@ inline std::vector<ReadCase> Cases()
         {K::Name, QStringLiteral("Ann\u200E"), "Ann"}, {K::Name, QStringLiteral("\u202BO\u2019Brien\u202C"), "O'Brien"},
         {K::Name, QStringLiteral("\u2067Lee\u2069"), "Lee"}, {K::Name, QStringLiteral("Mary\u2028Kate"), "Mary Kate"},
         {K::Name, QStringLiteral("An\u200Fn"), kRefused, "\"Ann\" holds a writing-direction mark (after \"An\")"},
-        {K::Name, QStringLiteral("Ann\u200FMarie"), kRefused, "cannot be printed or e-filed"},
+        {K::Name, QStringLiteral("Ann\u200FMarie"), kRefused, "writing-direction mark (after \"Ann\")"},
         {K::Name, QStringLiteral("O\u061CBrien"), kRefused, "writing-direction mark"},
         // a direction mark inside a value of any kind is named for what it is; marks alone are none
         {K::State, QStringLiteral("O\u200EH"), kRefused, "writing-direction mark"},
@@ -178,7 +178,7 @@ inline std::vector<ReadCase> Cases()
         {K::Country, QStringLiteral("C\u200FA"), kRefused, "writing-direction mark"},
         {K::Country, QStringLiteral("\u200FCA\u200E"), "CA"}, {K::Country, QStringLiteral("\u200E"), ""},
         {K::Country, QStringLiteral("\u202A\u202C"), ""}, {K::Name, QStringLiteral("\u2067\u2069"), ""},
-        {K::Ssn, QStringLiteral("\u061C"), ""}, {K::Zip, QStringLiteral("\u200F \u200E"), ""},
+        {K::State, QStringLiteral("\u061C"), ""}, {K::PlanStartMonth, QStringLiteral("\u200F \u200E"), ""},
         {K::Street, QStringLiteral("12 Main St\u2029"), "12 Main St"},
         {K::Street, QStringLiteral("12 Main St\u2028Apt 4"), "12 Main St Apt 4"},
         {K::Street, QStringLiteral("\u200F1 Oak Rd\u200E"), "1 Oak Rd"},
