@@ -46,7 +46,8 @@ inline const QString kNameCharactersRefused =
 // Why a name part is refused for a character that no print or e-file carries (a writing-direction
 // mark inside it, a tab): the name reader's reason; empty for any other name. The employee, 1095-C
 // and 1095-B screens refuse such a name when its box is left and at the save, whatever the form,
-// and both imports and the employee list list it, with kNameNotPrinted before the reason.
+// with kNameNotPrinted before the reason (both imports and the employee list list the cell that
+// holds one when they stage it).
 QString NameNotPrintedReason(const QString& part);
 inline const QString kNameNotPrinted = QStringLiteral("Please correct employee's name.");
 
