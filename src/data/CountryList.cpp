@@ -306,6 +306,17 @@ const CountryRow* FindCountryByCode(const QString& code)
     return slot < 0 ? nullptr : byCode[size_t(slot)];
 }
 
+const CountryRow& UnitedStatesRow()
+{
+    static const CountryRow& us = [] () -> const CountryRow& {
+        for (const CountryRow& c : CountryList())
+            if (qstrcmp(c.code, "US") == 0)
+                return c;
+        qFatal("The country list has no row of the United States");
+    }();
+    return us;
+}
+
 const CountryRow* FindCountryByName(const QString& name)
 {
     static const QHash<QString, const CountryRow*> byName = [] {

@@ -15,8 +15,11 @@ const std::vector<CountryRow>& CountryList();
 
 // The name as the screens show it from the table ("COTE D'IVOIRE" for row "053").
 QString CountryListName(const CountryRow& row);
-// The row of a code (any letter case), or null.
+// The row of a code (any letter case), or null: a code not on the list, an empty one, and one of
+// anything but two Latin letters are found nowhere. Every caller tests for null.
 const CountryRow* FindCountryByCode(const QString& code);
+// The row of the United States, the country of an address that names none.
+const CountryRow& UnitedStatesRow();
 // The row of a name (any letter case; an apostrophe, or the stored double quote, may stand in the
 // name or not), or of one of the few other names a country is well known by ("GREAT BRITAIN",
 // "U.K.", "USA", "VIRGIN ISLANDS" for those of the United States), or null.

@@ -81,9 +81,15 @@ bool IsZeroWidth(QChar c)
     }
 }
 
+bool IsDirectionMark(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
 QString TrimWhiteSpace(const QString& text)
 {
-    const auto blank = [](QChar c) { return c.isSpace() || IsZeroWidth(c); };
+    const auto blank = [](QChar c) { return c.isSpace() || IsZeroWidth(c) || IsDirectionMark(c); };
     qsizetype b = 0, e = text.size();
     while (b < e && blank(text[b]))
         ++b;

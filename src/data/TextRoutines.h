@@ -21,9 +21,16 @@ QString SlashToDash(const QString& text);
 // White space of every kind off both ends: blanks, tabs, line ends, and the non-breaking and other
 // Unicode spaces that a copy from a web page or a word processor leaves in a cell, and the
 // characters that take no room at all (zero-width spaces and joiners, the word joiner, a
-// byte-order mark). A text of those alone is empty. Every import stores names and addresses
-// trimmed by this one rule; the entry step of the value table (EnteredText) begins with it.
+// byte-order mark), and the marks of the writing direction (IsDirectionMark) a copied text ends
+// with. A text of those alone is empty: exactly the texts the entry step of the value table
+// (EnteredText) empties, so that a check "is anything given" never differs from what a reader
+// makes of the text. Every import stores names and addresses trimmed by this one rule.
 QString TrimWhiteSpace(const QString& text);
+// Whether a character is a mark of the writing direction: the left-to-right and right-to-left
+// marks (U+200E, U+200F), the Arabic letter mark (U+061C), the embeddings, overrides and their
+// end (U+202A to U+202E) and the isolates (U+2066 to U+2069). Invisible, taking no room, but they
+// turn the text around them as shown; neither a print nor the e-file can carry one.
+bool IsDirectionMark(QChar c);
 // Whether a character takes no room when shown: a zero-width space or joiner, the word joiner, a
 // byte-order mark (U+FEFF, the zero-width no-break space) or a soft hyphen.
 bool IsZeroWidth(QChar c);

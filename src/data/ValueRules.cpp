@@ -7,6 +7,7 @@
 #include "data/TinRoutines.h"
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -230,7 +231,11 @@ ValueReading ReadAmount(const QString& t)
 ValueReading ReadName(const QString& text)
 {
     const QString t = TrimWhiteSpace(StripSymbols(text));
-    if (HasControl(t) || t.contains(QLatin1Char('&')) || t.contains(QLatin1Char('/')) || t.contains(QLatin1Char('\\')))
+    if (HasControl(t))
+        return Refused(QStringLiteral("\"%1\" holds a character that is not printed (a tab, a line break or another "
+                                      "control character)")
+                           .arg(t));
+    if (t.contains(QLatin1Char('&')) || t.contains(QLatin1Char('/')) || t.contains(QLatin1Char('\\')))
         return Refused(QStringLiteral("\"%1\" is not a name as the program stores it: a name takes letters (accented "
                                       "ones too), digits, blanks, hyphens, periods and apostrophes, but no \"&\", \"/\" or \"\\\"")
                            .arg(t));
@@ -320,13 +325,6 @@ bool IsNumberWithLayout(const QString& text)
     return digit;
 }
 
-// The marks that set the writing direction of the text around them: invisible, taking no room.
-bool IsDirectionMark(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
-}
-
 // The line and paragraph separators (U+2028, U+2029): a line break of a word processor.
 bool IsLineSeparator(QChar c)
 {
@@ -335,7 +333,7 @@ bool IsLineSeparator(QChar c)
 }
 
 // What goes from the ends of a text: white space of every kind, the characters that take no room
-// and the direction marks.
+// and the direction marks, as TrimWhiteSpace trims them.
 bool TrimmedAtEnds(QChar c) { return c.isSpace() || IsZeroWidth(c) || IsDirectionMark(c); }
 
 // Whether the entry step changes a character of the text, where it stands inside. Of the ASCII
@@ -395,11 +393,36 @@ QString Entered(const QString& text, bool layout)
     return out;
 }
 
+// Why a text holding a direction mark is refused: the text as it reads without the marks, and
+// where the first one stands (after the characters before it), for the user to find an invisible
+// character. Empty for a text without one. The mark is shown nowhere: quoted, it would turn the
+// message's own words around.
+QString DirectionMarkReason(const QString& t)
+{
+    const auto at = std::find_if(t.cbegin(), t.cend(), IsDirectionMark);
+    if (at == t.cend())
+        return QString();
+    QString visible = t;
+    visible.removeIf(IsDirectionMark);
+    QString before = t.left(at - t.cbegin());
+    before.removeIf(IsDirectionMark);
+    // The mark and where it stands come first: an import's error list keeps the first words alone.
+    return QStringLiteral("\"%1\" holds a writing-direction mark (after \"%2\"), a character that cannot be printed "
+                          "or e-filed")
+        .arg(visible, before);
+}
+
 } // namespace
 
 QString EnteredText(const QString& text) { return Entered(text, false); }
 
 QString EnteredText(const QString& text, ValueKind kind) { return Entered(text, HasLayout(kind)); }
+
+bool HoldsUnprintedCharacter(const QString& text)
+{
+    const QString t = EnteredText(text);
+    return HasControl(t) || std::any_of(t.cbegin(), t.cend(), IsDirectionMark);
+}
 
 QChar EnteredKey(QChar key)
 {
@@ -415,6 +438,11 @@ ValueReading ReadValue(ValueKind kind, const QString& text)
         none.none = true;
         return none;
     }
+    // A direction mark the entry step left (one inside the text) is named for what it is, in a
+    // value of any kind: the text around it may be shown turned round, and no print or e-file
+    // carries it.
+    if (const QString why = DirectionMarkReason(t); !why.isEmpty())
+        return Refused(why);
     switch (kind) {
     case ValueKind::State: return ReadState(t);
     case ValueKind::Zip: return ReadZip(t);
@@ -544,21 +572,26 @@ CountryReading ReadCountry(const QString& code, const QString& name)
     CountryReading out;
     const QString givenCode = TrimWhiteSpace(code);
     const QString givenName = TrimWhiteSpace(name);
-    if (!givenCode.isEmpty()) {
-        const ValueReading r = ReadValue(ValueKind::Country, givenCode);
-        if (r.taken)
-            return TakenCountry(*FindCountryByCode(r.stored));
+    // A code the entry step leaves nothing of (blanks, direction marks alone) is no code: the
+    // country is then read off the name, as for an empty code.
+    const ValueReading r = ReadValue(ValueKind::Country, givenCode);
+    if (!r.none) {
+        const CountryRow* row = r.taken ? FindCountryByCode(r.stored) : nullptr;
+        if (row)
+            return TakenCountry(*row);
         out.code = givenCode;
         out.name = givenName;
-        out.reason = r.reason;
+        out.reason = r.taken ? QStringLiteral("\"%1\" is not a country code of the program's list").arg(givenCode) : r.reason;
         return out;
     }
     if (givenName.isEmpty())
-        return TakenCountry(*FindCountryByCode(QStringLiteral("US")));
+        return TakenCountry(UnitedStatesRow());
     if (const CountryRow* row = FindCountryByName(givenName))
         return TakenCountry(*row);
     out.name = givenName;
-    out.reason = QStringLiteral("\"%1\" is not a country of the program's list, and no country code is given").arg(givenName);
+    out.reason = DirectionMarkReason(givenName);
+    if (out.reason.isEmpty())
+        out.reason = QStringLiteral("\"%1\" is not a country of the program's list, and no country code is given").arg(givenName);
     return out;
 }
 
@@ -569,13 +602,18 @@ CountryReading ReadCountryText(const QString& text)
         return ReadCountry(QString(), QString());
     // A code first ("ca", "UK"), then a name: no name of the list is two letters long.
     const ValueReading code = ReadValue(ValueKind::Country, t);
-    if (code.taken)
+    if (code.taken && !code.none)
         return ReadCountry(code.stored, QString());
+    if (code.none)
+        return ReadCountry(QString(), QString());
     if (const CountryRow* row = FindCountryByName(t))
         return TakenCountry(*row);
     CountryReading out;
     out.code = t;
-    out.reason = t.size() == 2 ? code.reason : QStringLiteral("\"%1\" is not a country of the program's list").arg(t);
+    const QString marked = DirectionMarkReason(t);
+    out.reason = !marked.isEmpty() ? marked
+                 : t.size() == 2   ? code.reason
+                                   : QStringLiteral("\"%1\" is not a country of the program's list").arg(t);
     return out;
 }
 

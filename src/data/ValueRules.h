@@ -98,6 +98,13 @@ QString EnteredText(const QString& text, ValueKind kind);
 // is the digit, a word processor's dash the dash; any other key as it is.
 QChar EnteredKey(QChar key);
 
+// Whether a text holds, once through the entry step, a character that no print or e-file carries
+// and every reader refuses by name: a mark of the writing direction inside the text (at its ends
+// the entry step takes it away), or another control or format character (a tab, a line break). A
+// route with checks of its own before the reader (a name's symbols, a required value) asks this to
+// name such a character with the reader's reason rather than let it pass to the e-file.
+bool HoldsUnprintedCharacter(const QString& text);
+
 // A key typed into a name box (a person's first or last name, a covered individual's name), by
 // the name rule: letters (accented ones too), digits, the blank and the apostrophe, hyphen, period
 // and comma a name keeps are taken; the other signs of the keyboard, which the rule drops or

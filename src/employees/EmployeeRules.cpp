@@ -32,11 +32,27 @@ bool HasRefusedNameCharacter(const QString& name)
     return std::any_of(name.begin(), name.end(), [](QChar c) { return refused.contains(c); });
 }
 
-bool StreetMissing(const QString& street) { return street.trimmed().isEmpty(); }
+QString NameNotPrintedReason(const QString& part)
+{
+    if (!HoldsUnprintedCharacter(part))
+        return QString();
+    return ReadValue(ValueKind::Name, part).reason;
+}
 
-bool CityMissing(const QString& city) { return city.trimmed().isEmpty() || city.toUpper() == QLatin1String("CITY"); }
+// What the entry step empties (blanks, direction marks alone) is no value given.
+bool StreetMissing(const QString& street) { return TrimWhiteSpace(street).isEmpty(); }
 
-bool StateMissing(const QString& state) { return state.trimmed().isEmpty() || state == QLatin1String("ST"); }
+bool CityMissing(const QString& city)
+{
+    const QString c = TrimWhiteSpace(city);
+    return c.isEmpty() || c.toUpper() == QLatin1String("CITY");
+}
+
+bool StateMissing(const QString& state)
+{
+    const QString s = TrimWhiteSpace(state);
+    return s.isEmpty() || s == QLatin1String("ST");
+}
 
 bool IsKnownState(const QString& state)
 {
@@ -66,7 +82,7 @@ bool IsUnitedStates(const QString& countryCode, const QString& countryName)
 bool PostalCodeMissing(const QString& countryCode, const QString& postalCode)
 {
     const CountryReading country = ReadCountry(countryCode, QString());
-    return country.abroad() && country.code != QLatin1String("HK") && postalCode.trimmed().isEmpty();
+    return country.abroad() && country.code != QLatin1String("HK") && TrimWhiteSpace(postalCode).isEmpty();
 }
 
 QStringList UsAddressProblems(const QString& street, const QString& city, const QString& state, const QString& zip)

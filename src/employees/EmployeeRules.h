@@ -43,6 +43,14 @@ bool HasRefusedNameCharacter(const QString& name);
 inline const QString kNameCharactersRefused =
     QStringLiteral("A name takes letters (accented too), digits, blanks, - . ' but no & / or \\");
 
+// Why a name part is refused for a character that no print or e-file carries (a writing-direction
+// mark inside it, a tab): the name reader's reason; empty for any other name. The employee, 1095-C
+// and 1095-B screens refuse such a name when its box is left and at the save, whatever the form,
+// with kNameNotPrinted before the reason (both imports and the employee list list the cell that
+// holds one when they stage it).
+QString NameNotPrintedReason(const QString& part);
+inline const QString kNameNotPrinted = QStringLiteral("Please correct employee's name.");
+
 // A street of nothing but white space is none.
 bool StreetMissing(const QString& street);
 // An empty city (white space alone), or the box's placeholder "City".

@@ -872,10 +872,15 @@ bool frmEmployees::ReadPhoneBox()
 
 bool frmEmployees::ReadNameBox(ui::TextBox* box)
 {
-    if (!employee_rules::NameOfSymbolsAlone(box->Text()))
+    // A character no print or e-file carries (a writing-direction mark) is named, whatever the form.
+    if (const QString why = employee_rules::NameNotPrintedReason(box->Text()); !why.isEmpty())
+        ui::MsgBox(employee_rules::kNameNotPrinted + QStringLiteral("\n\n") + why + QLatin1Char('.'),
+                   ui::vbOKOnly + ui::vbCritical, kTitle);
+    else if (!employee_rules::NameOfSymbolsAlone(box->Text()))
         return true;
-    ui::MsgBox(box == txtFName ? employee_rules::kFirstNameMissing : employee_rules::kFullNameMissing,
-               ui::vbOKOnly + ui::vbCritical, kTitle);
+    else
+        ui::MsgBox(box == txtFName ? employee_rules::kFirstNameMissing : employee_rules::kFullNameMissing,
+                   ui::vbOKOnly + ui::vbCritical, kTitle);
     if (box->TrySetFocus())
         SelectAll(box);
     return false;

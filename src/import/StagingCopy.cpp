@@ -207,6 +207,8 @@ StagedCell StageCell(const StagingColumn& column, const QString& given)
         out.fault = QStringLiteral("Error ") + column.name + QLatin1Char(' ') + cell.trimmed().toUpper();
     else if (HasLineBreak(cell))
         out.fault = QStringLiteral("Break ") + column.name;
+    else if (std::any_of(cell.cbegin(), cell.cend(), IsDirectionMark))
+        out.fault = QStringLiteral("Direction ") + column.name;
     else if (import_rules::HasControlCharacter(cell))
         out.fault = QStringLiteral("Control ") + column.name;
     switch (column.rule) {
@@ -293,6 +295,8 @@ QString StagingFaultMessage(const std::vector<StagingColumn>& columns, const QSt
         return QStringLiteral("The ") + name.left(time) + QStringLiteral(" holds the time ") + name.mid(time + 1) +
                QStringLiteral(" after its date");
     }
+    if (kind == QLatin1String("Direction"))
+        return QStringLiteral("The ") + name + QStringLiteral(" holds a writing-direction mark (not printed or e-filed)");
     if (kind == QLatin1String("Control"))
         return QStringLiteral("The ") + name + QStringLiteral(" holds a control character");
     if (kind == QLatin1String("Break"))

@@ -4,6 +4,7 @@
 #include "data/DataTables.h"
 #include "data/TextRoutines.h"
 #include "data/ValueRules.h"
+#include "support/RunApart.h"
 #include "support/ValueCases.h"
 
 using data_tests::OpenDatabaseTest;
@@ -297,6 +298,66 @@ TEST(ValueRules, TheEntryStepLeavesNoInvisibleOrLineBreakingCharacterInAOneLineV
     // refused by the name rule with its reason.
     EXPECT_EQ(ReadValue(ValueKind::Name, QStringLiteral("Ann\u200E")).stored, "Ann");
     EXPECT_FALSE(ReadValue(ValueKind::Name, QStringLiteral("An\u202En")).taken);
+}
+
+// What the entry step empties is no value given, on every reader and every check of "anything
+// given": a text of one character is emptied by TrimWhiteSpace exactly when the entry step empties
+// it, and then every kind reads it as none.
+TEST(ValueRules, ATextTheEntryStepEmptiesIsNoneForEveryKindAndEveryTrim)
+{
+    for (char32_t u = 1; u <= 0xFFFF; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF)
+            continue;
+        const QString text(QChar{char16_t(u)});
+        const bool emptied = EnteredText(text).isEmpty();
+        ASSERT_EQ(TrimWhiteSpace(text).isEmpty(), emptied) << "U+" << std::hex << unsigned(u);
+        if (!emptied)
+            continue;
+        for (const ValueKind kind : AllValueKinds())
+            ASSERT_TRUE(ReadValue(kind, text + text).none) << ValueKindName(kind).toStdString() << " U+" << std::hex << unsigned(u);
+    }
+}
+
+// A country code of writing-direction marks alone (pasted from a page of mixed writing direction)
+// is no code on every reader of a country: the country of the name, the United States where there
+// is none, the name's refusal where the list does not know it. Each mark runs in a process of its
+// own, so that a mark that ends the program fails alone.
+TEST(ValueRules, ACountryCodeOfDirectionMarksAloneIsNoCode)
+{
+    for (const QChar mark : DirectionMarks()) {
+        testing_support::ExpectRowEndsNormally("U+" + QString::number(mark.unicode(), 16).toUpper().toStdString(), [mark] {
+            for (const QString& code : {QString(mark), QString(mark) + mark, QString(mark) + QStringLiteral(" ") + mark}) {
+                const CountryReading none = ReadCountry(code, QString());
+                EXPECT_TRUE(none.taken) << none.reason.toStdString();
+                EXPECT_EQ(none.code, "US");
+                EXPECT_EQ(none.name, "UNITED STATES");
+                EXPECT_FALSE(IsAbroad(code, QString()));
+                EXPECT_EQ(ReadCountry(code, QStringLiteral("CANADA")).code, "CA");
+                EXPECT_EQ(ReadCountry(code, QStringLiteral("PUERTO RICO")).territoryState, "PR");
+                const CountryReading unknown = ReadCountry(code, QStringLiteral("NARNIA"));
+                EXPECT_FALSE(unknown.taken);
+                EXPECT_TRUE(unknown.reason.contains("\"NARNIA\" is not a country")) << unknown.reason.toStdString();
+                EXPECT_EQ(ReadCountryText(code).code, "US");
+                EXPECT_TRUE(ReadValue(ValueKind::Country, code).none);
+                // Around a code, the marks go; inside, they are named.
+                EXPECT_EQ(ReadCountry(code + QStringLiteral("ca") + code, QString()).code, "CA");
+                const CountryReading inside = ReadCountry(QStringLiteral("C") + mark + QStringLiteral("A"), QString());
+                EXPECT_FALSE(inside.taken);
+                EXPECT_TRUE(inside.reason.contains("writing-direction mark")) << inside.reason.toStdString();
+            }
+            const ValueReading name = ReadValue(ValueKind::Name, QStringLiteral("Ann") + mark + QStringLiteral("Marie"));
+            EXPECT_FALSE(name.taken);
+            EXPECT_EQ(name.reason, "\"AnnMarie\" holds a writing-direction mark (after \"Ann\"), a character that cannot be "
+                                   "printed or e-filed");
+            EXPECT_TRUE(HoldsUnprintedCharacter(QStringLiteral("Ann") + mark + QStringLiteral("Marie")));
+            EXPECT_FALSE(HoldsUnprintedCharacter(mark + QStringLiteral("Ann") + mark));
+        });
+    }
+    // The other characters no print carries are named too; a name without one holds none.
+    EXPECT_TRUE(ReadValue(ValueKind::Name, "Ann\tLee").reason.contains("not printed"));
+    EXPECT_TRUE(HoldsUnprintedCharacter("Ann\tLee"));
+    EXPECT_FALSE(HoldsUnprintedCharacter("O'Brien-Lee & Co"));
+    EXPECT_TRUE(ReadValue(ValueKind::Name, "Lee & Co").reason.contains("no \"&\", \"/\" or \"\\\""));
 }
 
 // The name boxes' key filter is the name rule's: every key it takes is one the rule keeps as

@@ -1,6 +1,7 @@
 // The 1095-C copy into the transfer tables, its finishing pass and the upload workbook over one
 // company holding every kind of form.
 #include "EfileFixture.h"
+#include "support/RunApart.h"
 #include "support/ValueCases.h"
 #include "support/ZipEntries.h"
 #include "data/StreetLines.h"
@@ -489,6 +490,38 @@ TEST_F(Copy1095CTest, AnEmployeeAbroadIsSentWithTheProvincePostalCodeAndCountryE
         Exec(QStringLiteral("ROLLBACK TO abroad"));
         Exec(QStringLiteral("RELEASE abroad"));
     }
+}
+
+// A country code of writing-direction marks alone on the company and on the employee (pasted, in
+// earlier versions, from a page of mixed writing direction) is no code: the form goes as one of
+// the United States. Each mark runs in a process of its own, so that a mark that ends the program
+// fails alone.
+TEST_F(Copy1095CTest, ACountryCodeOfDirectionMarksAloneIsSentAsTheUnitedStates)
+{
+    for (const QChar mark : value_cases::DirectionMarks()) {
+        const QString code(mark);
+        testing_support::ExpectRowEndsNormally("U+" + QString::number(mark.unicode(), 16).toUpper().toStdString(), [&] {
+            Exec(QStringLiteral("UPDATE COMPANY SET COUNTRYCODE = ?, COUNTRYNAME = '' WHERE COMPANYID = 7"), {code});
+            Exec(QStringLiteral("UPDATE PERSON SET COUNTRYCODE = ?, COUNTRYNAME = '' WHERE COMPANYID = 7"), {code + code});
+            const IRSRecordResult r = CreateIRSRecord(Input(EfileMode::SingleCompany, {{1, "1"}, {5, "1"}, {5, "2"}}));
+            ASSERT_EQ(r.status, IRSRecordStatus::Copied) << r.error.toStdString();
+            EXPECT_EQ(Rows(QStringLiteral("SELECT DISTINCT rstate, rzip, rcountry FROM IRS_1095C")), QStringList{"NY|12207|US"});
+        });
+    }
+}
+
+// A writing-direction mark inside a name is named for what it is, never as a sign the name rule
+// refuses ("&", "/").
+TEST_F(Copy1095CTest, ADirectionMarkInsideANameIsRefusedByName)
+{
+    Exec(QStringLiteral("UPDATE [1095C] SET R_FNAME = ? WHERE COMPFEDID = 7 AND PERSID = 1"), {QStringLiteral("Ann\u200FMarie")});
+    const IRSRecordResult r = CreateIRSRecord(Input(EfileMode::SingleCompany, {{1, "1"}}));
+    ASSERT_EQ(r.status, IRSRecordStatus::Refused);
+    EXPECT_EQ(r.refused->column, "R_FNAME");
+    EXPECT_TRUE(r.error.contains("\"AnnMarie\" holds a writing-direction mark (after \"Ann\"), a character that cannot be "
+                                 "printed or e-filed"))
+        << r.error.toStdString();
+    EXPECT_FALSE(r.error.contains("&")) << r.error.toStdString();
 }
 
 // The plan start month goes with its two digits: one stored by an older save as typed ("7") goes

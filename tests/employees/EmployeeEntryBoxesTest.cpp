@@ -324,4 +324,59 @@ TEST_F(EmployeeEntryBoxes, ANameOfSymbolsAloneIsMissingWhenLeftAndAtTheSave)
     EXPECT_EQ(Text(kPersonRow), before);
 }
 
+// A writing-direction mark inside a first or last name (pasted or typed) is named for what it is,
+// whatever the form: left or saved, the message says so, the cursor stays and the text with it,
+// and nothing is stored. One at an end goes, as the entry step has it go.
+TEST_F(EmployeeEntryBoxes, ANameHoldingAWritingDirectionMarkIsRefusedByNameWhenLeftAndAtTheSave)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddPerson({});
+    const QString before = Text(kPersonRow);
+    const struct {
+        ui::TextBox* frmEmployees::*box;
+        QString text;
+        QString shown;
+        QString after;
+        bool typed;
+    } cases[] = {
+        {&frmEmployees::txtFName, QStringLiteral("Ann\u200FMarie"), "AnnMarie", "Ann", false},
+        {&frmEmployees::txtLName, QStringLiteral("O\u061CBrien"), "OBrien", "O", true},
+        {&frmEmployees::txtLName, QStringLiteral("Lee\u202E Ray\u202C"), "Lee Ray", "Lee", false},
+    };
+    EditFromManager(1, 1, [&](frmEmployees* f) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.shown.toStdString());
+            ui::TextBox* box = f->*c.box;
+            const QString name = box->Text();
+            box->SetText(QString());
+            if (c.typed) {
+                Focus(box);
+                Type(box, c.text);
+            } else {
+                Paste(box, c.text);
+            }
+            const QString message = employee_rules::kNameNotPrinted + "\n\n\"" + c.shown + "\" holds a writing-direction mark (after \""
+                                    + c.after + "\"), a character that cannot be printed or e-filed.";
+            dialogs.ExpectMsgBox(message, ui::vbOK, kTitle);
+            Focus(f->txtCity);
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(f->ActiveControl(), box);
+            // Saved without leaving the box.
+            dialogs.ExpectMsgBox(message, ui::vbOK, kTitle);
+            f->cmdSave->SetValue(true);
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(Text(kPersonRow), before);
+            box->SetText(name);
+        }
+        // A mark at the end of a pasted name goes; the name is the name.
+        f->txtFName->SetText(QString());
+        Paste(f->txtFName, QStringLiteral("\u200FAnn\u200E"));
+        Focus(f->txtCity);
+        EXPECT_EQ(f->txtFName->Text(), QStringLiteral("Ann"));
+        Click(f->cmdSave);
+    });
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text(kPersonRow), before);
+}
+
 } // namespace

@@ -661,6 +661,10 @@ TEST_F(EmployeeScreenTest, AStoredCountryIsShownAndSavedAsTheCountryReaderReadsI
         {"UK", "", "", "SW1A 1AA", "UNITED KINGDOM    --  GB     ", "", "UNITED KINGDOM SW1A 1AA"},
         {"MX", "MEXICO", "JA", "44100", "MEXICO    --  MX     ", "JA", "MEXICO 44100"},
         {"", "", "", "", "UNITED STATES    --  US     ", "NY", "12207"},
+        // a code of writing-direction marks alone (pasted from a page of mixed writing direction)
+        // is no code: the name's country, or the United States
+        {"\u200E", "", "", "", "UNITED STATES    --  US     ", "NY", "12207"},
+        {"\u2067\u2069", "CANADA", "ON", "M5V 2T6", "CANADA    --  CA     ", "ON", "CANADA M5V 2T6"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + "/" + c.name);
@@ -674,8 +678,8 @@ TEST_F(EmployeeScreenTest, AStoredCountryIsShownAndSavedAsTheCountryReaderReadsI
         p.zip = us ? QStringLiteral("12207") : QString();
         p.province = QLatin1String(c.province);
         p.postal = QLatin1String(c.postal);
-        p.countryCode = QLatin1String(c.code);
-        p.countryName = QLatin1String(c.name);
+        p.countryCode = QString::fromUtf8(c.code);
+        p.countryName = QString::fromUtf8(c.name);
         AddPerson(p);
         AddFormRows(1, 1);
         EditFromManager(1, 1, [&](frmEmployees* f) {

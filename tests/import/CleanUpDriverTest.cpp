@@ -4,6 +4,8 @@
 #include "CleanUpFixture.h"
 #include "import/modCleanUp1095B.h"
 #include "import/modCleanUp1095C.h"
+#include "support/RunApart.h"
+#include "support/ValueCases.h"
 
 using namespace cleanup_test;
 using import_staging::CleanUpResult;
@@ -255,6 +257,26 @@ TEST_F(CleanUpDriverTest, CompanyIdThatIsNoNumberStopsBeforeAnyWork)
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "Please choose the company whose forms you import.");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C WHERE R_SSN = '234567890'"), 1);
+}
+
+// A company whose stored country code is writing-direction marks alone (pasted, in earlier versions,
+// from a page of mixed writing direction) is a company in the United States: the 1095-B import
+// fills Part II and Part III from it. Each mark runs in a process of its own, so that a mark that
+// ends the program fails alone.
+TEST_F(CleanUpDriverTest, ACompanyWithACountryCodeOfDirectionMarksAloneFillsTheIssuer)
+{
+    for (const QChar mark : value_cases::DirectionMarks()) {
+        testing_support::ExpectRowEndsNormally("U+" + QString::number(mark.unicode(), 16).toUpper().toStdString(), [&] {
+            AddCompany("12207", "Care");
+            Db().Execute(QStringLiteral("UPDATE COMPANY SET COUNTRYCODE = ?, COUNTRYNAME = '' WHERE COMPANYID = ?"),
+                         {QString(mark), kCompany});
+            const long long row = StageForm("y151095B", {{"POLICY_ORIGIN", "A"}});
+            ASSERT_TRUE(FillIssuerFromCompany1095B(kCompany).ok);
+            EXPECT_EQ(Cell("y151095B", row, "EMPLOYER_STATE"), "NY");
+            EXPECT_EQ(Cell("y151095B", row, "EMPLOYER_POSTAL"), "12207");
+            EXPECT_EQ(Cell("y151095B", row, "P_NAME"), "Acme Care");
+        });
+    }
 }
 
 TEST_F(CleanUpDriverTest, IssuerAndEmployerFromTheCompanyByOrigin)

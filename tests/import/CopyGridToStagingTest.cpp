@@ -257,7 +257,7 @@ TEST(StagingColumns, ACellThatCannotBeStoredAsItStandsIsAFaultWithItsReason)
         {"R_LNAME", QString("Jos") + QChar(0xE9) + QChar(0xA0), QString("Jos") + QChar(0xE9), ""},
         {"R_ADDR", QString(950, 'S'), QString(50, 'S'), "The R_ADDR is longer than 50 characters"},
         {"R_FNAME", "An\tn", "An\tn", "The R_FNAME holds a control character"},
-        {"R_CITY", QString("Spring") + QChar(0x202E) + "field", QString("Spring") + QChar(0x202E) + "field", "The R_CITY holds a control character"},
+        {"R_CITY", QString("Spring") + QChar(0x202E) + "field", QString("Spring") + QChar(0x202E) + "field", "The R_CITY holds a writing-direction mark (not printed or e-filed)"},
         {"R_MNAME", "q", "Q", ""},
         {"AMT_15_ALL", "$1,234.50", "1234.50", ""},
         {"AMT_15_ALL", "12,50", "12,50", "Amount in Part II, Box 15 for All 12 Month is not a number"},

@@ -386,8 +386,12 @@ std::vector<ListCase> ListCases()
          Listed(Good({{"ADDRESS1", QString(40, 'S')}}), "The ADDRESS1 is longer than 40 characters"), "1/1/0"},
         {"TabInName", 1, {Good({{"FIRSTNAME", "An\tn"}})}, {}, Listed(Good({{"FIRSTNAME", "An\tn"}}), kControlFirst), "1/1/0"},
         {"BellInName", 1, {Good({{"LASTNAME", "Le\ae"}})}, {}, Listed(Good({{"LASTNAME", "Le\ae"}}), "The LASTNAME holds a control character"), "1/1/0"},
-        {"RightToLeftOverrideInName", 1, {Good({{"FIRSTNAME", rlo}})}, {}, Listed(Good({{"FIRSTNAME", rlo}}), kControlFirst), "1/1/0"},
+        {"RightToLeftOverrideInName", 1, {Good({{"FIRSTNAME", rlo}})}, {}, Listed(Good({{"FIRSTNAME", rlo}}), "The FIRSTNAME holds a writing-direction mark (not printed or e-filed)"), "1/1/0"},
         {"EscapedNul", 1, {Good({{"FIRSTNAME", "An_x0000_n"}})}, {}, Listed(Good({{"FIRSTNAME", nul}}), kControlFirst), "1/1/0"},
+        // A street of writing-direction marks alone (copied from a page of mixed writing direction)
+        // is no street: listed as missing, never stored as an address.
+        {"StreetOfDirectionMarksAlone", 1, {Good({{"ADDRESS1", QStringLiteral("\u200F\u2066\u2069\u200E")}})}, {},
+         Listed(Good({{"ADDRESS1", ""}}), "Please complete employee's address."), "1/1/0"},
         // Every row fails: Overwrite and Add both leave the employees and forms as they were.
         {"EveryRowFailsUnderOverwrite", 1, allFail, {}, allFailListed, "3/3/0"},
         {"EveryRowFailsUnderAdd", 2, allFail, {}, allFailListed, "3/3/0"},

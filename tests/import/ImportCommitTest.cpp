@@ -4,6 +4,9 @@
 #include "import/ImportCommit.h"
 #include "import/modAppend1095C.h"
 #include "platform/ui/Ui.h"
+#include "data/ValueRules.h"
+#include "support/RunApart.h"
+#include "support/ValueCases.h"
 #include <QStringList>
 #include <map>
 #include <gtest/gtest.h>
@@ -173,6 +176,30 @@ TEST_F(ImportCommit, AppliedForEmployeesTakeOnlyTheirOwnStreet)
     ASSERT_TRUE(out.ok) << out.message.toStdString();
     EXPECT_EQ(Rows("SELECT FNAME, ADDRESS1 FROM PERSON WHERE COMPANYID = 7 ORDER BY FNAME"), "Ann|Ann's street;Bob|9 New Rd");
     EXPECT_EQ(Rows("SELECT PERSID FROM [1095C] WHERE COMPFEDID = 7"), "2");
+}
+
+// An employee whose stored country code is writing-direction marks alone (pasted from a page of
+// mixed writing direction) is an employee in the United States: the import's address copy gives
+// the employee the form's address. Each mark runs in a process of its own, so that a mark that
+// ends the program fails alone.
+TEST_F(ImportCommit, AnEmployeeWithACountryCodeOfDirectionMarksAloneTakesTheFormsAddress)
+{
+    for (const QChar mark : value_cases::DirectionMarks()) {
+        const QString code(mark);
+        testing_support::ExpectRowEndsNormally("U+" + QString::number(mark.unicode(), 16).toUpper().toStdString(), [&] {
+            Db().Execute("UPDATE COMPANY SET COUNTRYCODE = ?, COUNTRYNAME = '' WHERE COMPANYID = 7", {code});
+            Insert("PERSON", {{"PERSID", "1"}, {"COMPANYID", "7"}, {"SSN", "234-56-7890"}, {"FNAME", "Ann"}, {"LNAME", "Lee"},
+                              {"NAMELIST", "234-56-7890   Lee, Ann"}, {"ADDRESS1", "Old St"}, {"COUNTRYCODE", code + code},
+                              {"COUNTRYNAME", ""}});
+            Stage1095C("Ann", "Lee", "234-56-7890");
+            const CommitOutcome out = Commit1095C(true);
+            ASSERT_TRUE(out.ok) << out.message.toStdString();
+            EXPECT_EQ(Rows("SELECT ADDRESS1, CITY, STATE, ZIP FROM PERSON WHERE COMPANYID = 7"), "5 Elm St|Peoria|IL|02134");
+            const QString stored = Rows("SELECT COUNTRYCODE FROM PERSON WHERE COMPANYID = 7");
+            EXPECT_EQ(ReadCountry(stored, QString()).code, "US");
+            EXPECT_EQ(Rows("SELECT R_STATE || '|' || R_POSTALCODE FROM [1095C] WHERE COMPFEDID = 7"), "IL|02134");
+        });
+    }
 }
 
 TEST_F(ImportCommit, AFailureHalfwayLeavesEveryTableAsItWas)

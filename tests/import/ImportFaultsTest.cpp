@@ -261,7 +261,8 @@ std::vector<FaultCase> Cases()
                          "301-22-3333|An\an|Lee|1 Oak Rd|" + kControl});
         cases.push_back({t ? "TextRightToLeftOverrideInName" : "WorkbookRightToLeftOverrideInName", route, 1,
                          file({{"R_FNAME", QString::fromUtf8("An\u202En")}}), {}, {}, {}, {},
-                         QString::fromUtf8("301-22-3333|An\u202En|Lee|1 Oak Rd|") + kControl});
+                         QString::fromUtf8("301-22-3333|An\u202En|Lee|1 Oak Rd|") +
+                             "The R_FNAME holds a writing-direction mark (not printed or e-filed)"});
         // Tick boxes: the template's "T" (either case) is stored as the form's "X"; any other
         // mark would be stored as no tick, so its row is listed, never stored without it.
         auto rows = [&](const std::vector<Fields>& r, bool formB = false) -> std::function<QString(ImportFaults&)> {

@@ -168,7 +168,17 @@ inline std::vector<ReadCase> Cases()
         // separator at an end goes and inside is a blank
         {K::Name, QStringLiteral("Ann\u200E"), "Ann"}, {K::Name, QStringLiteral("\u202BO\u2019Brien\u202C"), "O'Brien"},
         {K::Name, QStringLiteral("\u2067Lee\u2069"), "Lee"}, {K::Name, QStringLiteral("Mary\u2028Kate"), "Mary Kate"},
-        {K::Name, QStringLiteral("An\u200Fn"), kRefused, "not a name"},
+        {K::Name, QStringLiteral("An\u200Fn"), kRefused, "\"Ann\" holds a writing-direction mark (after \"An\")"},
+        {K::Name, QStringLiteral("Ann\u200FMarie"), kRefused, "writing-direction mark (after \"Ann\")"},
+        {K::Name, QStringLiteral("O\u061CBrien"), kRefused, "writing-direction mark"},
+        // a direction mark inside a value of any kind is named for what it is; marks alone are none
+        {K::State, QStringLiteral("O\u200EH"), kRefused, "writing-direction mark"},
+        {K::Zip, QStringLiteral("021\u202E34"), kRefused, "writing-direction mark"},
+        {K::Ssn, QStringLiteral("123-45\u2066-6780"), kRefused, "writing-direction mark"},
+        {K::Country, QStringLiteral("C\u200FA"), kRefused, "writing-direction mark"},
+        {K::Country, QStringLiteral("\u200FCA\u200E"), "CA"}, {K::Country, QStringLiteral("\u200E"), ""},
+        {K::Country, QStringLiteral("\u202A\u202C"), ""}, {K::Name, QStringLiteral("\u2067\u2069"), ""},
+        {K::State, QStringLiteral("\u061C"), ""}, {K::PlanStartMonth, QStringLiteral("\u200F \u200E"), ""},
         {K::Street, QStringLiteral("12 Main St\u2029"), "12 Main St"},
         {K::Street, QStringLiteral("12 Main St\u2028Apt 4"), "12 Main St Apt 4"},
         {K::Street, QStringLiteral("\u200F1 Oak Rd\u200E"), "1 Oak Rd"},
@@ -203,7 +213,24 @@ inline std::vector<CountryCase> CountryCases()
         {"CI", "COTE D\"IVOIRE", "CI", "COTE D'IVOIRE"},
         {"XX", "", kRefused},
         {"", "NARNIA", kRefused},
+        // a code of writing-direction marks alone (pasted from a page of mixed writing direction)
+        // is no code: the country of the name, or the United States
+        {QStringLiteral("\u200E"), "", "US", "UNITED STATES"},
+        {QStringLiteral("\u2067\u2069"), "CANADA", "CA", "CANADA"},
     };
+}
+
+// The marks of the writing direction (left-to-right, right-to-left, the Arabic letter mark, the
+// embeddings, overrides and their end, the isolates): a text copied from a page of mixed writing
+// direction brings them, invisible.
+inline std::vector<QChar> DirectionMarks()
+{
+    std::vector<QChar> marks = {QChar(0x200E), QChar(0x200F), QChar(0x061C)};
+    for (char16_t u = 0x202A; u <= 0x202E; ++u)
+        marks.emplace_back(u);
+    for (char16_t u = 0x2066; u <= 0x2069; ++u)
+        marks.emplace_back(u);
+    return marks;
 }
 
 // A country as one text gives it (a country box typed, a file's country column): a code or a name

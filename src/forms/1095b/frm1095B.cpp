@@ -177,6 +177,20 @@ void frm1095B::WireValueBoxes()
         vb.emptiedRefused = true;
         valueBoxes_.Add(std::move(vb));
     }
+    // A name holding a character no print or e-file carries (a writing-direction mark inside it) is
+    // refused with the reader's reason, when left and at the save.
+    for (ui::TextBox* box : {txt_FName, txt_LName}) {
+        app::ValueBox vb;
+        vb.box = box;
+        vb.kind = ValueKind::Name;
+        vb.message = er::kNameNotPrinted;
+        vb.title = kTitle;
+        vb.icon = ui::vbInformation;
+        vb.judged = [box] { return HoldsUnprintedCharacter(box->Text()); };
+        vb.showPage = firstPage;
+        vb.withReason = true;
+        valueBoxes_.Add(std::move(vb));
+    }
     // The holder: a date of birth month first (the message says so when it is not one).
     add(txt_DOB, ValueKind::BirthDate, f1095b::kHolderDobMissing, {}, true);
     // The holder's address.

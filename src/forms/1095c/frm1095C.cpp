@@ -610,6 +610,19 @@ void frm1095C::WireValueBoxes()
         vb.emptiedRefused = true;
         valueBoxes_.Add(std::move(vb));
     }
+    // A name holding a character no print or e-file carries (a writing-direction mark inside it) is
+    // refused with the reader's reason, when left and at the save.
+    for (ui::TextBox* box : {txt_FName, txt_LName}) {
+        app::ValueBox vb;
+        vb.box = box;
+        vb.kind = ValueKind::Name;
+        vb.message = er::kNameNotPrinted;
+        vb.title = kTitle;
+        vb.judged = [box] { return HoldsUnprintedCharacter(box->Text()); };
+        vb.showPage = firstPage;
+        vb.withReason = true;
+        valueBoxes_.Add(std::move(vb));
+    }
     // The employee's address; the state and ZIP code as United States ones unless the employee
     // screen stores the employee abroad (the boxes then show the province and the postal code).
     add(txt_Address, ValueKind::Street, er::kStreetMissing, true);

@@ -92,9 +92,10 @@ TEST_F(Form1095BTest, EachBoxOfAKindStoresTheTablesLayoutOrRefusesWithItsMessage
     }
 }
 
-// A holder's first or last name of symbols alone ("?", "$$") is no name: pasted and left, or saved,
-// the box's required message names it, the cursor stays with the text, and nothing is stored.
-TEST_F(Form1095BTest, AHoldersNameOfSymbolsAloneIsMissingWhenLeftAndAtTheSave)
+// A holder's first or last name of symbols alone ("?", "$$") is no name, and one holding a
+// writing-direction mark inside is named for it: pasted and left, or saved, the box's message says
+// so, the cursor stays with the text, and nothing is stored.
+TEST_F(Form1095BTest, AHoldersNameOfSymbolsAloneOrHoldingADirectionMarkIsRefusedWhenLeftAndAtTheSave)
 {
     namespace er = employee_rules;
     OpenWithAStoredForm(kHolderSsn);
@@ -104,23 +105,26 @@ TEST_F(Form1095BTest, AHoldersNameOfSymbolsAloneIsMissingWhenLeftAndAtTheSave)
     const QString before = stored();
     const struct {
         ui::TextBox* frm1095B::*box;
-        const char* text;
+        QString text;
         QString message;
     } cases[] = {
         {&frm1095B::txt_FName, "?", er::kFirstNameMissing},
         {&frm1095B::txt_LName, "$$", er::kFullNameMissing},
+        {&frm1095B::txt_FName, QStringLiteral("Ann\u200FMarie"),
+         er::kNameNotPrinted + "\n\n\"AnnMarie\" holds a writing-direction mark (after \"Ann\"), a character that cannot be "
+                                 "printed or e-filed."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.toStdString());
         ui::TextBox* box = f->*c.box;
         const QString name = box->Text();
         box->SetText(QString());
-        PasteByMenu(box, QLatin1String(c.text));
+        PasteByMenu(box, c.text);
         dialogs.ExpectMsgBox(c.message, ui::vbOK, QString("1095-B"));
         Leave(box, f->txt_SSN);
         dialogs.VerifyAndClear();
         EXPECT_TRUE(box->HasFocus());
-        EXPECT_EQ(box->Text(), QLatin1String(c.text));
+        EXPECT_EQ(box->Text(), c.text);
         dialogs.ExpectMsgBox(c.message, ui::vbOK, QString("1095-B"));
         Save();
         dialogs.VerifyAndClear();

@@ -117,34 +117,38 @@ TEST_F(Form1095CValueBoxes, EachBoxOfAKindStoresTheTablesLayoutOrRefusesWithItsM
     }
 }
 
-// An employee's first or last name of symbols alone ("?", "$$") is no name: pasted and left, or
-// saved, the box's required message names it, the cursor stays with the text, and nothing is stored.
-TEST_F(Form1095CValueBoxes, ANameOfSymbolsAloneIsMissingWhenLeftAndAtTheSave)
+// An employee's first or last name of symbols alone ("?", "$$") is no name, and one holding a
+// writing-direction mark inside is named for it: pasted and left, or saved, the box's message says
+// so, the cursor stays with the text, and nothing is stored.
+TEST_F(Form1095CValueBoxes, ANameOfSymbolsAloneOrHoldingADirectionMarkIsRefusedWhenLeftAndAtTheSave)
 {
     namespace er = employee_rules;
     frmDataList* list = frmDataListForm();
     const struct {
         ui::TextBox* frm1095C::*box;
         const char* column;
-        const char* text;
+        QString text;
         QString message;
     } cases[] = {
         {&frm1095C::txt_FName, "R_FNAME", "?", er::kFirstNameMissing},
         {&frm1095C::txt_FName, "R_FNAME", "$$", er::kFirstNameMissing},
         {&frm1095C::txt_LName, "R_LNAME", "#", er::kFullNameMissing},
+        {&frm1095C::txt_FName, "R_FNAME", QStringLiteral("Ann\u200FMarie"),
+         er::kNameNotPrinted + "\n\n\"AnnMarie\" holds a writing-direction mark (after \"Ann\"), a character that cannot be "
+                                 "printed or e-filed."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.toStdString());
         LoadForm();
         ui::TextBox* box = f->*c.box;
         const QString before = Stored(c.column);
         box->SetText(QString());
-        PasteByMenu(box, QLatin1String(c.text));
+        PasteByMenu(box, c.text);
         dialogs.ExpectMsgBox(c.message, ui::vbOK, QString("1095-C"));
         Leave(box, f->txtMonthStart);
         dialogs.VerifyAndClear();
         EXPECT_TRUE(box->HasFocus());
-        EXPECT_EQ(box->Text(), QLatin1String(c.text));
+        EXPECT_EQ(box->Text(), c.text);
         dialogs.ExpectMsgBox(c.message, ui::vbOK, QString("1095-C"));
         Click(list->cmdSave);
         dialogs.VerifyAndClear();

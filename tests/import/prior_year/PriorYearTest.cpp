@@ -15,6 +15,7 @@
 #include "support/ProgramFolder.h"
 #include "support/Screenshots.h"
 #include "support/TestDatabase.h"
+#include "support/RunApart.h"
 #include "support/ValueCases.h"
 #include <QDir>
 #include <QFile>
@@ -583,6 +584,32 @@ TEST_F(PriorYear, LastYearsCountriesAreBroughtOverAsTheCountryReaderReadsThem)
             EXPECT_EQ(notes, QString());
         else
             EXPECT_TRUE(notes.contains(QLatin1String(c.listed))) << notes.toStdString();
+    }
+}
+
+// A country code of writing-direction marks alone (pasted from a page of mixed writing direction)
+// is no code: a company's and an employee's country comes over as the name says, or as the United
+// States. Each mark runs in a process of its own, so that a mark that ends the program fails alone.
+TEST_F(PriorYear, ACountryCodeOfDirectionMarksAloneComesOverAsNoCode)
+{
+    LeaveNobodyBehind();
+    for (const QChar mark : value_cases::DirectionMarks()) {
+        const QString code(mark);
+        testing_support::ExpectRowEndsNormally("U+" + QString::number(mark.unicode(), 16).toUpper().toStdString(), [&] {
+            {
+                auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
+                prior->Execute("UPDATE Company SET COUNTRYCODE = ?, COUNTRYNAME = 'CANADA' WHERE CompanyID = 4", {code});
+                prior->Execute("UPDATE Person SET COUNTRYCODE = ?, COUNTRYNAME = '' WHERE PERSID = 7", {code + code});
+            }
+            frmImport* screen = OpenScreenOn(priorPath);
+            dialogs.SetLenient(true);
+            Click(screen->cmdImport);
+            dialogs.SetLenient(false);
+            EXPECT_TRUE(screen->ImportDone());
+            EXPECT_EQ(Rows("SELECT COUNTRYCODE || '|' || COUNTRYNAME FROM COMPANY WHERE COMP_ID = '11-1111111'"), "CA|CANADA");
+            EXPECT_EQ(Rows("SELECT COUNTRYCODE || '|' || COUNTRYNAME FROM PERSON WHERE SSN = '400-10-0001'"), "US|UNITED STATES");
+            EXPECT_EQ(Rows("SELECT NOTES FROM TempPayeeErr WHERE FILETYPE = 'Prior Year'"), "");
+        });
     }
 }
 
