@@ -67,6 +67,22 @@ TEST(ValueRules, ARefusalSaysWhetherTheTextIsOutOfRangeOrNotOfTheKind)
         EXPECT_EQ(ReadValue(c.kind, c.text).refusal, c.refusal) << c.text;
 }
 
+// A refusal quotes the text as it was given: a "%" and a digit in it are no placeholder of the
+// sentence around it.
+TEST(ValueRules, ARefusalQuotesATextHoldingAPercentSignAsGiven)
+{
+    const struct {
+        ValueKind kind;
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {ValueKind::Phone, "555-0%1-00", "\"555-0%1-00\" has 7 digits: a telephone number has ten digits, the area code first"},
+        {ValueKind::Province, "%1%2", "\"%1%2\" is 4 characters long, and the e-file takes at most 2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(ReadValue(c.kind, c.text).reason.startsWith(QString::fromLatin1(c.reason))) << ReadValue(c.kind, c.text).reason.toStdString();
+}
+
 // An EIN or SSN box with one message for a wrong count of digits and another for a number the IRS
 // never gives (the EIN prefixes are the database's) tells the two apart.
 TEST_F(OpenDatabaseTest, AnEinOrSsnTheIrsNeverGivesIsToldApartFromAWrongCount)
