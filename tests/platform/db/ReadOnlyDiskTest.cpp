@@ -22,18 +22,33 @@ TEST(ReadOnlyDisk, ChangesOnADiskTurnedReadOnlySaySo)
 {
     ProgramFolder folder;
     QDir().mkpath(folder.file("media"));
+    const QString path = folder.file("media/w2015.mdb");
     auto d = CreateEmptyDatabase(folder, "media/w2015.mdb");
     d->Execute("CREATE TABLE T (ID INTEGER PRIMARY KEY, A TEXT)");
     d->Execute("INSERT INTO T (A) VALUES ('kept')");
-    // Each change makes its journal beside the file: the first thing the read-only disk refuses.
+    // Each change makes its journal beside the file, and removes it as it ends.
     d->Execute("PRAGMA journal_mode=DELETE");
-    QString refused;
-    const std::unique_ptr<TestMount> media = TestMount::ReadOnly(folder.file("media"), &refused);
-    if (!media)
-        GTEST_SKIP() << refused.toStdString();
     const QString words = QStringLiteral("The folder ") + QDir::toNativeSeparators(folder.file("media"))
                           + QStringLiteral(" is on read-only media.");
 
+    // The disk turns read-only while a unit of work is open: its commit cannot end the change.
+    QString refused;
+    std::unique_ptr<TestMount> media;
+    QString error;
+    {
+        Transaction work(*d);
+        ASSERT_TRUE(work.Active());
+        d->Execute("INSERT INTO T (A) VALUES ('new')");
+        media = TestMount::ReadOnly(folder.file("media"), &refused);
+        if (!media)
+            GTEST_SKIP() << refused.toStdString();
+        EXPECT_FALSE(work.Commit());
+        error = work.Error();
+    }
+    EXPECT_TRUE(error.contains(words)) << error.toStdString();
+    EXPECT_FALSE(error.contains("I/O")) << error.toStdString();
+
+    // Every later change is refused in the same words, with a number the callers test.
     struct Case {
         const char* name;
         std::function<void()> change;
@@ -56,28 +71,13 @@ TEST(ReadOnlyDisk, ChangesOnADiskTurnedReadOnlySaySo)
         } catch (const Error& e) {
             EXPECT_TRUE(e.number() == errDiskError || e.number() == errReadOnly || e.number() == errInvalidPath) << e.number();
             EXPECT_EQ(e.text(), words);
-            EXPECT_FALSE(e.text().contains("I/O"));
         }
     }
-
-    // A unit of work says it in its own failure too.
-    QString error;
-    {
-        Transaction work(*d);
-        if (work.Active()) {
-            try {
-                d->Execute("INSERT INTO T (A) VALUES ('new')");
-            } catch (const Error&) {
-            }
-            EXPECT_FALSE(work.Commit());
-            error = work.Error();
-        } else {
-            error = work.Error();
-        }
-    }
-    EXPECT_TRUE(error.contains(words)) << error.toStdString();
-    EXPECT_EQ(d->Scalar("SELECT group_concat(A) FROM T").toString(), "kept");
     d->Close();
+
+    // Writable again, the file holds what it held before the change.
+    media.reset();
+    EXPECT_EQ(Database::Open(path, testing_support::TestDatabasePassword())->Scalar("SELECT group_concat(A) FROM T").toString(), "kept");
 }
 
 TEST(ReadOnlyDisk, AFullDiskKeepsTheEnginesWords)

@@ -415,8 +415,9 @@ TEST(Proxy, ALoneNameThatIsNotFoundIsNamedWithoutItsNumber)
         EXPECT_FALSE(r.ok);
         EXPECT_NE(r.errorNumber, http::kErrorProxySetting);   // read as a host and a port, and tried
         EXPECT_TRUE(r.errorText.startsWith(c.said)) << r.errorText.toStdString();
-        if (QByteArray(c.setting).contains("admin"))
+        if (QByteArray(c.setting).contains("admin")) {
             EXPECT_FALSE(r.errorText.contains(QLatin1String("4321"))) << r.errorText.toStdString();
+        }
         EXPECT_FALSE(r.requestSent);
     }
     qputenv(http::kLoopbackGuardVariable, guard);
