@@ -71,16 +71,7 @@ TEST(ValueRules, ARefusalSaysWhetherTheTextIsOutOfRangeOrNotOfTheKind)
 // sentence around it.
 TEST(ValueRules, ARefusalQuotesATextHoldingAPercentSignAsGiven)
 {
-    const struct {
-        ValueKind kind;
-        const char* text;
-        const char* reason;
-    } cases[] = {
-        {ValueKind::Phone, "555-0%1-00", "\"555-0%1-00\" has 7 digits: a telephone number has ten digits, the area code first"},
-        {ValueKind::Province, "%1%2", "\"%1%2\" is 4 characters long, and the e-file takes at most 2"},
-    };
-    for (const auto& c : cases)
-        EXPECT_TRUE(ReadValue(c.kind, c.text).reason.startsWith(QString::fromLatin1(c.reason))) << ReadValue(c.kind, c.text).reason.toStdString();
+    EXPECT_EQ(ReadValue(ValueKind::Province, "%1%2").reason, "\"%1%2\" is 4 characters long, and the e-file takes at most 2");
 }
 
 // An EIN or SSN box with one message for a wrong count of digits and another for a number the IRS

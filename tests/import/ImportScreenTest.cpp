@@ -30,8 +30,9 @@ TEST_F(ImportScreen, AWorkbookOf1095CFormsIsStoredOverTheCompanysFormsAndRebuild
         // Code 1E needs the employee's share: this row is listed and left out.
         WithAddress({{"R_FNAME", "Cy"}, {"R_LNAME", "Doe"}, {"R_SSN", "203-44-5555"}, {"CODE_14_ALL", "1E"}}),
     });
-    EXPECT_TRUE(CompanyEntry(0).startsWith("Acme Tools "));
-    EXPECT_TRUE(CompanyEntry(1).startsWith("Zeta 's Shop "));
+    // Listed as every company box lists them: the office code (none here), then the name.
+    EXPECT_TRUE(CompanyEntry(0).startsWith("   Acme Tools "));
+    EXPECT_TRUE(CompanyEntry(1).startsWith("   Zeta 's Shop "));
     Choose(CompanyEntry(0), "1095-C", "3");
     EXPECT_EQ(screen->txtCompID->Text(), "7");
     EXPECT_EQ(screen->txtFormList->Text(), "1095C");
