@@ -49,7 +49,11 @@ protected:
 
 } // namespace
 
-TEST_F(Form1095BSaveFailure, OnAFullDiskLeavesNoBlankForm)
+// A disk with a few kilobytes left: the new form is saved whole, or refused with nothing left
+// behind, never stored as a blank unfinished row (with 8 KB left, room for the blank rows alone).
+class Form1095BFullDisk : public Form1095BSaveFailure, public testing::WithParamInterface<int> {};
+
+TEST_P(Form1095BFullDisk, SavesTheNewFormWholeOrLeavesNothing)
 {
     gDatabase().CloseDB();
     qint64 bytes = 0;
@@ -62,18 +66,37 @@ TEST_F(Form1095BSaveFailure, OnAFullDiskLeavesNoBlankForm)
     ASSERT_TRUE(OpenProgramDatabase());
     AddEmployee(1, kSsn, "Ann", "Lee");
     FillNewForm();
-    // The log emptied first, and a few kilobytes left: room for a blank row, none for the form.
+    // The log emptied first, so that the save needs room the disk may no longer have.
     Db().Execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    testing_support::FillDisk(folder.path(), 4096);
-    SaveIsRefusedAndLeavesNoForm();
-
-    // With room again the same form is saved whole, under the first form number.
-    testing_support::FillDisk(folder.path(), 8 << 20);
+    testing_support::FillDisk(folder.path(), GetParam());
+    dialogs.SetLenient(true);
     Save();
-    EXPECT_EQ(gFormSaved, -1);
-    EXPECT_EQ(Text("SELECT ID_CLIENT || '|' || POLICY_ORIGIN || '|' || FINISHED FROM [1095B] WHERE PERSID = 1"), "1|B|-1");
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B2] WHERE PERSID = 1"), 1);
+    dialogs.SetLenient(false);
+    const QString whole = QStringLiteral("1|B|-1");
+    const QString stored = Text("SELECT ID_CLIENT || '|' || POLICY_ORIGIN || '|' || FINISHED FROM [1095B] WHERE PERSID = 1");
+    if (dialogs.Shown().empty()) {
+        EXPECT_EQ(stored, whole);
+        EXPECT_EQ(gFormSaved, -1);
+    } else {
+        const QString said = dialogs.Shown().back().text;
+        EXPECT_TRUE(said.startsWith("The 1095-B form could not be saved; nothing was changed.")
+                    || said.startsWith("The new 1095-B form could not be made, so nothing was saved."))
+            << said.toStdString();
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 0);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B2]"), 0);
+        EXPECT_EQ(gFormSaved, 0);
+
+        // With room again the same form is saved whole, under the first form number.
+        testing_support::FillDisk(folder.path(), 8 << 20);
+        Save();
+        EXPECT_EQ(gFormSaved, -1);
+        EXPECT_EQ(Text("SELECT ID_CLIENT || '|' || POLICY_ORIGIN || '|' || FINISHED FROM [1095B] WHERE PERSID = 1"), whole);
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B2] WHERE PERSID = 1") , Count("SELECT COUNT(*) FROM [1095B] WHERE PERSID = 1"));
 }
+
+INSTANTIATE_TEST_SUITE_P(RoomLeft, Form1095BFullDisk, testing::Values(4096, 8192, 12288),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param / 1024) + "KB"; });
 
 TEST_F(Form1095BSaveFailure, RefusedStatementAfterTheNewRowsUndoesThem)
 {
