@@ -138,8 +138,7 @@ ValueReading ReadPhone(const QString& t)
                            .arg(t));
     if (digits.size() != 10)
         return Refused(QStringLiteral("\"%1\" has %2 digits: a telephone number has ten digits, the area code first")
-                           .arg(t)
-                           .arg(digits.size()));
+                           .arg(t, QString::number(digits.size())));
     return Taken(FormatPhone(digits));
 }
 
@@ -179,7 +178,7 @@ ValueReading ReadBirthDate(const QString& t)
         return Refused(QStringLiteral("\"%1\" is not a date written month first (mm/dd/yyyy)").arg(t));
     }
     if (date.year() < kFirstBirthYear || date.year() > kLastBirthYear)
-        return Refused(QStringLiteral("\"%1\" is not a date of birth from %2 to %3").arg(t).arg(kFirstBirthYear).arg(kLastBirthYear),
+        return Refused(QStringLiteral("\"%1\" is not a date of birth from %2 to %3").arg(t, QString::number(kFirstBirthYear), QString::number(kLastBirthYear)),
                        date.year() < kFirstBirthYear ? ValueRefusal::BelowRange : ValueRefusal::AboveRange);
     return Taken(FormatDateMDY(date));
 }
@@ -268,8 +267,7 @@ ValueReading ReadProvince(const QString& t)
     // The e-file's column of the state or province holds two characters.
     if (t.size() > 2)
         return Refused(QStringLiteral("\"%1\" is %2 characters long, and the e-file takes at most 2")
-                           .arg(t)
-                           .arg(t.size()));
+                           .arg(t, QString::number(t.size())));
     return Taken(t);
 }
 

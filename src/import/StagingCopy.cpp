@@ -152,21 +152,23 @@ const std::vector<StagingColumn>& Columns1095B()
             {"R_STATE", 9, 50, true},
             {"R_POSTALCODE", 10, 50, true},
             {"POLICY_ORIGIN", 11, 1, false},
-            {"SHOP_ID", 0, 0, false},
+            // Columns no worksheet column fills take a text file's values at their table's size.
+            {"SHOP_ID", 0, 50, true},
             {"EMPLOYERNAME", 12, 75, true},
             {"EMPLOYER_EIN", 13, 11, false},
             {"EMPLOYER_ADDR", 14, 75, true},
             {"EMPLOYER_CITY", 15, 50, true},
             {"EMPLOYER_STATE", 16, 50, true},
             {"EMPLOYER_POSTAL", 17, 75, true},
-            // The issuer: filled from the company after the clean-up, never from the worksheet.
-            {"P_NAME", 0, 0, false},
-            {"FEDERALID", 0, 0, false},
-            {"P_PHONE", 0, 0, false},
-            {"P_ADDR", 0, 0, false},
-            {"P_CITY", 0, 0, false},
-            {"P_STATE", 0, 0, false},
-            {"P_POSTALCODE", 0, 0, false},
+            // The issuer: filled from the company after the clean-up, never from the worksheet. A text
+            // file of the table's columns may name it; it must then be the company's.
+            {"P_NAME", 0, 120, true},
+            {"FEDERALID", 0, 11, false},
+            {"P_PHONE", 0, 25, false},
+            {"P_ADDR", 0, 120, true},
+            {"P_CITY", 0, 50, true},
+            {"P_STATE", 0, 50, true},
+            {"P_POSTALCODE", 0, 120, true},
         };
         for (int line = 23; line <= 28; ++line)
             Line(c, "PART4_", line, 18 + 16 * (line - 23));

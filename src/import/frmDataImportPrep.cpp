@@ -266,13 +266,12 @@ void frmDataImportPrep::PayerList()
         return;
     auto rs = db->OpenRecordset(QStringLiteral("SELECT CompanyID, NAME, NAME2, OFFICECODE FROM COMPANY ORDER BY NAME, NAME2"),
                                 db::dbOpenSnapshot);
+    // Entries as every company list shows them: the office code tells two companies of one name
+    // apart, and a typed code picks its own company.
     for (; !rs->Eof(); rs->MoveNext()) {
-        const QString name = QuoteToApostrophe(rs->Fields(1).toString());
-        const QString entry = name + QLatin1Char(' ') + QuoteToApostrophe(rs->Fields(2).toString()) +
-                              QString(std::max<qsizetype>(0, 120 - name.size()), QLatin1Char(' ')) + rs->Fields(0).toString();
-        cboCompany->AddItem(entry);
+        cboCompany->AddItem(app::CompanyEntry(rs->Fields(3).toString(), rs->Fields(1).toString(), rs->Fields(2).toString(),
+                                              rs->Fields(0).toLongLong()));
         cboCompany->SetItemData(cboCompany->NewIndex(), rs->Fields(0).toLongLong());
-        // The entry begins with the name; a typed office code picks its company too.
         app::KeyCompanyEntry(cboCompany, cboCompany->NewIndex(), rs->Fields(3).toString(), rs->Fields(1).toString());
     }
 }
@@ -301,7 +300,10 @@ void frmDataImportPrep::cboCompany_Click()
 {
     const QString text = cboCompany->Text();
     int chosen = -1;
-    if (CompanyChosen()) {
+    // The entry chosen in the list is that company, whatever other entries its text begins.
+    if (CompanyChosen() && cboCompany->ListIndex() >= 0 && cboCompany->List(cboCompany->ListIndex()) == text)
+        chosen = cboCompany->ListIndex();
+    if (chosen < 0 && CompanyChosen()) {
         for (int i = 0; i < cboCompany->ListCount(); ++i) {
             if (cboCompany->List(i).left(text.size()).compare(text, Qt::CaseInsensitive) == 0) {
                 chosen = i;

@@ -181,9 +181,48 @@ ImportStepResult CheckOrigin(ErrorList& list, ImportStatus& status)
                      [](const QString&) { return QStringLiteral("Box 8 - Policy Origin - is required"); });
 }
 
+// An EIN as the messages show it: laid out dd-ddddddd where it has nine digits, else as given.
+QString ShownEin(const QString& text)
+{
+    const QString digits = DigitsOnly(text);
+    return digits.size() == 9 ? FormatEin(digits) : text.trimmed();
+}
+
+// A file that names its issuer (an export of the forms' table holds FEDERALID) names the company
+// whose forms it holds: forms of another issuer are refused whole, before the company's own issuer
+// columns are filled in over theirs.
+ImportStepResult CheckIssuer(long long companyId)
+{
+    db::Database* handle = gDatabase().GetDBHandle();
+    if (!handle)
+        return ImportStepResult::Failed(QStringLiteral("The database is not open."));
+    try {
+        const QString own = handle->Scalar(QStringLiteral("SELECT COMP_ID FROM COMPANY WHERE COMPANYID = ?"), {companyId})
+                                .toString()
+                                .trimmed();
+        auto rs = handle->OpenRecordset(QStringLiteral("SELECT FEDERALID FROM ") + kTable
+                                            + QStringLiteral(" WHERE TRIM(IFNULL(FEDERALID, '')) <> '' ORDER BY rowid"),
+                                        db::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QString given = rs->Fields(0).toString();
+            if (!own.isEmpty() && DigitsOnly(given) == DigitsOnly(own))
+                continue;
+            return ImportStepResult::Failed(QStringLiteral("This file holds Form 1095-B data of another issuer (EIN ") + ShownEin(given)
+                                            + QStringLiteral("); ")
+                                            + (own.isEmpty() ? QStringLiteral("the company chosen has no EIN.")
+                                                             : QStringLiteral("the company chosen is ") + ShownEin(own) + QLatin1Char('.')));
+        }
+    } catch (const db::Error& e) {
+        return ImportStepResult::Failed(QStringLiteral("The issuer of the forms could not be read: ") + e.text());
+    }
+    return ImportStepResult::Done();
+}
+
 ImportStepResult Run(ErrorList& list, ImportStatus& status, CleanUpResult& out, bool append)
 {
     ImportStepResult r = list.Begin();
+    if (r.ok)
+        r = CheckIssuer(list.CompanyId());
     if (r.ok)
         r = Normalise(status, out.original);
     if (r.ok)

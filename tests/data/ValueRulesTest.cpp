@@ -68,6 +68,13 @@ TEST(ValueRules, ARefusalSaysWhetherTheTextIsOutOfRangeOrNotOfTheKind)
         EXPECT_EQ(ReadValue(c.kind, c.text).refusal, c.refusal) << c.text;
 }
 
+// A refusal quotes the text as it was given: a "%" and a digit in it are no placeholder of the
+// sentence around it.
+TEST(ValueRules, ARefusalQuotesATextHoldingAPercentSignAsGiven)
+{
+    EXPECT_EQ(ReadValue(ValueKind::Province, "%1%2").reason, "\"%1%2\" is 4 characters long, and the e-file takes at most 2");
+}
+
 // An EIN or SSN box with one message for a wrong count of digits and another for a number the IRS
 // never gives (the EIN prefixes are the database's) tells the two apart.
 TEST_F(OpenDatabaseTest, AnEinOrSsnTheIrsNeverGivesIsToldApartFromAWrongCount)

@@ -30,8 +30,9 @@ TEST_F(ImportScreen, AWorkbookOf1095CFormsIsStoredOverTheCompanysFormsAndRebuild
         // Code 1E needs the employee's share: this row is listed and left out.
         WithAddress({{"R_FNAME", "Cy"}, {"R_LNAME", "Doe"}, {"R_SSN", "203-44-5555"}, {"CODE_14_ALL", "1E"}}),
     });
-    EXPECT_TRUE(CompanyEntry(0).startsWith("Acme Tools "));
-    EXPECT_TRUE(CompanyEntry(1).startsWith("Zeta 's Shop "));
+    // Listed as every company box lists them: the office code (none here), then the name.
+    EXPECT_TRUE(CompanyEntry(0).startsWith("   Acme Tools "));
+    EXPECT_TRUE(CompanyEntry(1).startsWith("   Zeta 's Shop "));
     Choose(CompanyEntry(0), "1095-C", "3");
     EXPECT_EQ(screen->txtCompID->Text(), "7");
     EXPECT_EQ(screen->txtFormList->Text(), "1095C");
@@ -212,6 +213,34 @@ TEST_F(ImportScreen, ACheckThatFailsSaysSoAndLeavesTheCompanysFormsUnchanged)
     const QString before = StoredState();
     ImportRefused(path, "The 1095-C data were not imported. The import stopped at the step \"Record Invalid Amount\"");
     EXPECT_EQ(StoredState(), before);
+}
+
+// Two companies of one name (offices A1 and A10) show apart in the list, each with its office code,
+// and the code typed whole, or the entry chosen, takes that company and no other.
+TEST_F(ImportScreen, TwoCompaniesOfOneNameAreToldApartByTheirOfficeCodes)
+{
+    Db().Execute("INSERT INTO COMPANY (COMPANYID, NAME, NAME2, COMP_ID, OFFICECODE) VALUES (8, 'Acme Tools', '', '11-1111111', 'A10')");
+    Db().Execute("INSERT INTO COMPANY (COMPANYID, NAME, NAME2, COMP_ID, OFFICECODE) VALUES (9, 'Acme Tools', '', '22-2222222', 'A1')");
+    screen->PayerList();
+    QStringList seen;
+    for (int i = 0; i < screen->cboCompany->ListCount(); ++i)
+        if (screen->cboCompany->List(i).contains("Acme Tools"))
+            seen << screen->cboCompany->List(i).left(16).trimmed();
+    seen.sort();
+    EXPECT_EQ(seen, QStringList({"A1   Acme Tools", "A10   Acme Tools", "Acme Tools"}));
+
+    for (const auto& [typed, id] : {std::pair{"A1", "9"}, std::pair{"a10", "8"}, std::pair{"A1", "9"}}) {
+        SCOPED_TRACE(typed);
+        testing_support::Focus(screen->cboCompany);
+        Type(screen->cboCompany, QString::fromLatin1(typed) + "\r");
+        EXPECT_EQ(screen->txtCompID->Text(), id);
+    }
+    for (int i = 0; i < screen->cboCompany->ListCount(); ++i) {
+        if (!screen->cboCompany->List(i).startsWith("A1   "))
+            continue;
+        Pick(screen->cboCompany, i);
+        EXPECT_EQ(screen->txtCompID->Text(), "9");
+    }
 }
 
 TEST_F(ImportScreen, ChecksBeforeTheQuestionComeInTheirOrder)

@@ -231,4 +231,60 @@ TEST_P(TemplateText, StoresTheFormsAsTheFileShowsThemOrRefusesTheFileWhole)
 INSTANTIATE_TEST_SUITE_P(LayoutsOfTheTemplates, TemplateText, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
+// A file in the staging table's order names its issuer (FEDERALID). The company's own, however
+// written, is taken; another issuer's forms are refused whole, naming both EINs, and the company's
+// finished forms stay as they were.
+class IssuerOfTheFile : public ImportScreen {
+protected:
+    void SetUp() override
+    {
+        ImportScreen::SetUp();
+        if (HasFatalFailure())
+            return;
+        Db().Execute("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, FINISHED) VALUES (7, 1, '1', -1)");
+        Db().Execute("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (7, 1, '1')");
+    }
+
+    // Imports Bob's and Ann's forms naming the issuer through the text route, answering the
+    // refusal when one is given.
+    void Import(const QString& issuer, const QString& refusal)
+    {
+        Fields bob = kBobB, ann = kAnnB;
+        bob["FEDERALID"] = issuer;
+        ann["FEDERALID"] = issuer;
+        const QString path = WriteText(QStringLiteral("issuer.csv"),
+                                       TableOrder().join(',').toUtf8() + "\n" + Line(TableOrder(), bob) + Line(TableOrder(), ann));
+        Choose(CompanyEntry(0), QStringLiteral("1095-B"), "2");
+        Click(screen->optASCII);
+        dialogs.ExpectMessageBoxEx(testing_support::Containing("You are about to import a list of tax data of 1095-B"), 1, "Import Data");
+        dialogs.ExpectOpenFile(path);
+        dialogs.ExpectModal("FrmImportTextFile", [](ui::Form& shown) {
+            auto* w = static_cast<FrmImportTextFile*>(&shown);
+            ToFieldPage(w);
+            Click(w->optDelimiter[2]);
+            testing_support::Pick(w->cboQualifier, "\"");
+            Click(w->cmdFinish);
+        });
+        if (!refusal.isEmpty())
+            dialogs.ExpectMsgBox(refusal, ui::vbOKOnly + ui::vbCritical, "Import Data");
+        Click(screen->cmdImport);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Rows(kErrors), "");
+    }
+};
+
+TEST_F(IssuerOfTheFile, AnotherIssuersFormsAreRefusedNamingBothEins)
+{
+    Import(QStringLiteral("555555555"), QStringLiteral("The 1095-B data were not imported. This file holds Form 1095-B data of "
+                                                       "another issuer (EIN 55-5555555); the company chosen is 12-3456789."));
+    EXPECT_EQ(Rows(kFormsB), kOldFormsB);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095B"), 0);
+}
+
+TEST_F(IssuerOfTheFile, TheCompanysOwnEinIsTakenHoweverWritten)
+{
+    Import(QStringLiteral("123456789"), QString());
+    EXPECT_EQ(Rows(kFormsB), kStoredFormsB);
+}
+
 } // namespace

@@ -194,7 +194,7 @@ TEST_P(CompanyBoxTest, ATypedOfficeCodeEnterTabAndTheArrowKeysChooseTheCompanyWi
 
 // Codes that begin one another, a code that begins another company's EIN or name, and a company
 // without a code: the box picks what was typed, whatever its entries begin with (the office code
-// on most screens, the EIN on Reports, the name on Import Data).
+// on most screens, the EIN on Reports).
 TEST_P(CompanyBoxTest, ACodeTypedWholePicksItsCompanyBeforeEntriesItBeginsAndANamePicksACompanyWithoutOne)
 {
     // Listed by name: Alder (A10) before Zeta (A1); Birch, whose EIN begins 27, before Yew (27);

@@ -142,7 +142,7 @@ std::optional<QString> WorkbookProblem(const QString& path)
     if (!info.exists() || !info.isFile())
         return QStringLiteral("The workbook %1 does not exist.").arg(path);
     if (info.size() > kMaxWorkbookBytes)
-        return QStringLiteral("The workbook %1 is larger than %2 bytes.").arg(path).arg(kMaxWorkbookBytes);
+        return QStringLiteral("The workbook %1 is larger than %2 bytes.").arg(path, QString::number(kMaxWorkbookBytes));
     wb::Status status;
     auto book = wb::Workbook::Open(path, &status);
     if (!book)
@@ -162,7 +162,7 @@ std::optional<QString> WorkbookProblem(const QString& path)
         return QStringLiteral("The workbook %1 holds no records.").arg(path);
     for (int row = kFirstRecordRow; row < kFirstRecordRow + records; ++row)
         if (sheet->Cell(row, 1) != form)
-            return QStringLiteral("The workbook %1 is damaged: row %2 is not a record of Form %3.").arg(path).arg(row).arg(form);
+            return QStringLiteral("The workbook %1 is damaged: row %2 is not a record of Form %3.").arg(path, QString::number(row), form);
     return std::nullopt;
 }
 

@@ -775,6 +775,7 @@ void frm1095B::lblInstruction_Click() { os::shell().Open(AppPath() + QStringLite
 
 void frm1095B::Clear1095Bform()
 {
+    newRows_.reset();   // rows of a new form never outlive the form on the screen
     for (ui::TextBox* b : {txtCorrected, txtVoid, txtPersID, txtCompanyID})
         b->SetText(QString());
     Clear1095B_Part1();
@@ -792,6 +793,7 @@ void frm1095B::Clear1095Bform()
 
 void frm1095B::Clear1095Bholder()
 {
+    newRows_.reset();
     // The holder goes first, so that blanking the marks does not count as an edit.
     Clear1095B_Part1();
     for (ui::TextBox* b : {txtCorrected, txtVoid, txtPersID})
@@ -858,6 +860,7 @@ QString frm1095B::ListKeyCondition() const
 
 void frm1095B::SetLineObj1095B()
 {
+    newRows_.reset();
     LineObj = std::make_unique<CForm>();
     std::vector<FieldRow> rows{
         {"CORRECTED", txtCorrected},   {"VOID", txtVoid},
@@ -1202,12 +1205,15 @@ bool frm1095B::HolderOnFile()
 
 bool frm1095B::Insert1095B()
 {
+    const QString previous = lblIDClient->Text();
     lblIDClient->SetText(QStringLiteral("1"));
-    db::Transaction work(gDatabase().GetDBHandle());
+    newRows_ = std::make_unique<db::Transaction>(gDatabase().GetDBHandle());
     QString error;
-    if (!f1095b::InsertForm1095B(*this, &error) || !work.Commit()) {
+    if (!newRows_->Active() || !f1095b::InsertForm1095B(*this, &error)) {
         if (error.isEmpty())
-            error = work.Error();
+            error = newRows_->Error();
+        newRows_.reset();
+        lblIDClient->SetText(previous);
         ui::MsgBox(QStringLiteral("The new 1095-B form could not be made, so nothing was saved.\n\n") + error, ui::vbCritical, kTitle);
         return false;
     }
@@ -1230,11 +1236,24 @@ void frm1095B::ShowSaved()
 void frm1095B::Update1095B()
 {
     gFormSaved = 0;
-    db::Transaction work(gDatabase().GetDBHandle());
+    // The rows of a new form are kept only with the boxes saved into them.
+    std::unique_ptr<db::Transaction> newRows = std::move(newRows_);
     QString error;
-    if (!f1095b::Store1095B(*this, &error) || !work.Commit()) {
-        if (error.isEmpty())
+    {
+        db::Transaction work(gDatabase().GetDBHandle());
+        bool ok = f1095b::Store1095B(*this, &error) && work.Commit();
+        if (!ok && error.isEmpty())
             error = work.Error();
+        if (ok && newRows && !newRows->Commit()) {
+            ok = false;
+            error = newRows->Error();
+        }
+        if (!ok) {
+            work.Rollback();
+            newRows.reset();
+        }
+    }
+    if (!error.isEmpty()) {
         ui::MsgBox(QStringLiteral("The 1095-B form could not be saved; nothing was changed.\n\n") + error, ui::vbCritical, kTitle);
         return;
     }

@@ -18,6 +18,10 @@
 #include <array>
 #include <memory>
 
+namespace db {
+class Transaction;
+}
+
 class frm1095B : public ui::Form, public Screen1095B {
 public:
     frm1095B();
@@ -147,6 +151,10 @@ private:
     std::unique_ptr<CForm> LineObj;
     std::unique_ptr<CForm> InfoObj;
     QString strSSNIn;
+    // The rows Insert1095B made for a new form, not yet kept: Update1095B keeps them together with
+    // the boxes saved into them, or undoes them with its own work, so a refused save leaves no
+    // blank form behind. Clearing the form or loading another undoes them too.
+    std::unique_ptr<db::Transaction> newRows_;
 };
 
 frm1095B* frm1095BForm();

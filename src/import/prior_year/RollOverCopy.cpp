@@ -137,9 +137,7 @@ QString TooLongText(const std::vector<TooLong>& values)
     QStringList lines;
     for (const TooLong& v : values)
         lines << QStringLiteral("%1: its %2 holds %3 characters, and this year's column takes %4")
-                     .arg(QuoteToApostrophe(v.record), v.column)
-                     .arg(v.length)
-                     .arg(v.size);
+                     .arg(QuoteToApostrophe(v.record), v.column, QString::number(v.length), QString::number(v.size));
     return lines.join(QStringLiteral("\r\n"));
 }
 

@@ -60,7 +60,7 @@ void exec(sqlite3* h, const QString& sql)
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);
-        throw errorFromMessage(sqlite3_extended_errcode(h), msg);
+        throw engineError(h, sqlite3_extended_errcode(h), msg);
     }
 }
 

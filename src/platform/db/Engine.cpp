@@ -1,7 +1,11 @@
 #include "Engine.h"
+#include "platform/os/Files.h"
+#include "platform/os/System.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,10 +187,45 @@ Error errorFromMessage(int rc, const QString& msg)
     return Error(errReserved, ErrorText(errReserved), msg);
 }
 
+QString readOnlyCause(sqlite3* h, int rc)
+{
+    const int kind = rc & 0xff;
+    if (!h || (kind != SQLITE_IOERR && kind != SQLITE_READONLY && kind != SQLITE_CANTOPEN))
+        return QString();
+    const char* name = sqlite3_db_filename(h, "main");
+    if (!name || !*name)
+        return QString();   // a database in memory
+    // A file named through its folder's handle (a long path) is told by the path the user knows.
+    QString path = QFile::decodeName(name);
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (!canonical.isEmpty())
+        path = canonical;
+    const int system = sqlite3_system_errno(h);
+    if (system == EROFS || os::OnReadOnlyMedia(path))
+        return os::FileWriteErrorText(EROFS, path);
+    // A disk that fails to write (not a refusal) is the engine's to tell.
+    if (kind == SQLITE_IOERR && system != EACCES && system != EPERM)
+        return QString();
+    if (QFileInfo::exists(path) && !writable(path))
+        return QStringLiteral("The file ") + QDir::toNativeSeparators(path) + QStringLiteral(" is read-only.");
+    const QString folder = QFileInfo(path).absolutePath();
+    if (kind != SQLITE_READONLY && ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return os::FileWriteErrorText(EACCES, path);
+    return QString();
+}
+
+Error engineError(sqlite3* h, int rc, const QString& message)
+{
+    Error e = errorFromMessage(rc, message);
+    const QString cause = readOnlyCause(h, rc);
+    // The number stays the one the callers test; the words say why the change could not be written.
+    return cause.isEmpty() ? e : Error(e.number(), cause, message);
+}
+
 Error lastError(sqlite3* h, int rc)
 {
     const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
-    return errorFromMessage(h ? sqlite3_extended_errcode(h) : rc, msg);
+    return h ? engineError(h, sqlite3_extended_errcode(h), msg) : errorFromMessage(rc, msg);
 }
 
 sqlite3* require(const ConnectionPtr& c)

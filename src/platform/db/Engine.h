@@ -87,6 +87,16 @@ bool writable(const QString& path);
 
 // The engine's failure of the last call on h, with the original's number and text.
 Error lastError(sqlite3* h, int rc);
+// The failure rc, with the engine's message, of a call on h: mapped as errorFromMessage maps it, and
+// where it comes from a file that cannot be written, told by that cause (see readOnlyCause).
+Error engineError(sqlite3* h, int rc, const QString& message);
+// Why the engine's failure rc (an I/O error, a read-only refusal, a file it could not open) on
+// the database of h is one of writing where nothing can be written, in the words the program's
+// file writers use: "The folder ... is on read-only media." for a disk or mount that is read-only
+// (the system's EROFS, or the file system's read-only flag), "The file ... is read-only." for the
+// file itself, "The folder ... cannot be written to." for the folder that holds its journal. The
+// empty text for any other failure.
+QString readOnlyCause(sqlite3* h, int rc);
 // Failure raised by text when no handle is at hand.
 Error errorFromMessage(int rc, const QString& message);
 sqlite3* require(const ConnectionPtr& c);   // throws 3420 when closed

@@ -1,5 +1,6 @@
 #include "Transaction.h"
 #include "Database.h"
+#include "Engine.h"
 #include <sqlite3.h>
 
 namespace db {
@@ -16,8 +17,11 @@ bool run(sqlite3* h, const QString& sql, QString* error)
     const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc == SQLITE_OK)
         return true;
-    if (error)
-        *error = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
+    if (error) {
+        // A change refused because nothing can be written there says so, as the file writers do.
+        const QString cause = engine::readOnlyCause(h, sqlite3_extended_errcode(h));
+        *error = !cause.isEmpty() ? cause : message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
+    }
     sqlite3_free(message);
     return false;
 }
@@ -61,10 +65,12 @@ bool Transaction::Commit()
         active_ = false;
         // The engine's words for the failure that ended it (a full disk, a read-only file) name the cause.
         const int rc = sqlite3_errcode(h);
-        error_ = QStringLiteral("The transaction was ended by the database engine")
-                 + (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW ? QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(h))
-                                                                             : QString())
-                 + QLatin1Char('.');
+        const QString cause = engine::readOnlyCause(h, sqlite3_extended_errcode(h));
+        error_ = !cause.isEmpty() ? QStringLiteral("The transaction was ended by the database engine: ") + cause
+                 : QStringLiteral("The transaction was ended by the database engine")
+                       + (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW ? QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(h))
+                                                                                   : QString())
+                       + QLatin1Char('.');
         return false;
     }
     if (run(h, QStringLiteral("RELEASE ") + name_, &error_)) {

@@ -188,7 +188,7 @@ QString ProxyCredential(const QString& written)
 
 // A proxy setting read: [scheme://][user[:password]@]host[:port][/]. What cannot be read is put
 // into problem, in words that never quote the user name or password.
-std::optional<QNetworkProxy> ReadProxySetting(const QString& setting, QString& problem)
+std::optional<QNetworkProxy> ReadProxySetting(const QString& setting, QString& problem, bool* loneName = nullptr)
 {
     QString rest = setting;
     QString scheme = QStringLiteral("http");
@@ -280,6 +280,11 @@ std::optional<QNetworkProxy> ReadProxySetting(const QString& setting, QString& p
             return std::nullopt;
         }
         port = number;
+        // "user:password" without "@host" reads as a host and a port where the password is a
+        // number: a lone name without a dot, an IP or localhost may be either.
+        if (loneName)
+            *loneName = !loggedIn && !rest.startsWith(QLatin1Char('[')) && !host.contains(QLatin1Char('.'))
+                        && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0;
     }
     return QNetworkProxy(type, check.host(), quint16(port), user, password);
 }
@@ -318,7 +323,7 @@ EnvironmentProxy ProxyFromEnvironment(const QUrl& url)
 {
     const QString host = url.host();
     if (IsLoopback(host))
-        return {QNetworkProxy(QNetworkProxy::NoProxy), {}};
+        return {QNetworkProxy(QNetworkProxy::NoProxy), {}, {}, false};
     const bool tls = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     const int port = url.port(tls ? 443 : 80);
     Setting setting = tls ? FirstSet({"https_proxy", "HTTPS_PROXY"}) : Setting{};
@@ -327,14 +332,16 @@ EnvironmentProxy ProxyFromEnvironment(const QUrl& url)
     if (!setting.name)
         return {};
     if (NoProxyNames(FirstSet({"no_proxy", "NO_PROXY"}).value, host, port))
-        return {QNetworkProxy(QNetworkProxy::NoProxy), {}};
+        return {QNetworkProxy(QNetworkProxy::NoProxy), {}, {}, false};
     // A setting that cannot be read is named, and nothing goes around it: not directly, nor as
     // the system's settings say.
     QString problem;
-    std::optional<QNetworkProxy> proxy = ReadProxySetting(QString::fromLocal8Bit(setting.value), problem);
+    bool loneName = false;
+    std::optional<QNetworkProxy> proxy = ReadProxySetting(QString::fromLocal8Bit(setting.value), problem, &loneName);
     if (!proxy)
-        return {std::nullopt, QStringLiteral("The proxy address in %1 cannot be read: %2").arg(QLatin1String(setting.name), problem)};
-    return {proxy, {}};
+        return {std::nullopt, QStringLiteral("The proxy address in %1 cannot be read: %2").arg(QLatin1String(setting.name), problem),
+                {}, false};
+    return {proxy, {}, QLatin1String(setting.name), loneName};
 }
 
 namespace {
@@ -377,6 +384,20 @@ bool AddressAllowed(const QString& address)
     const QUrl url(address, QUrl::StrictMode);
     return url.isValid() && url.host() == QLatin1String("127.0.0.1");
 }
+
+namespace {
+
+// A proxy named by a lone name and a number that could not be reached: the setting may be a user
+// name and password that lack their "@host". The number is never repeated: it may be the password.
+QString LoneNameUnreached(const EnvironmentProxy& chosen, bool notFound)
+{
+    return QStringLiteral("The proxy host \"%1\" named in %2 could %3 (a user name and password need \"@host\" after "
+                          "them: user:password@host:port)")
+        .arg(chosen.proxy->hostName(), chosen.variable,
+             notFound ? QStringLiteral("not be found") : QStringLiteral("not be reached"));
+}
+
+} // namespace
 
 PostResult PostJson(const QString& address, const QByteArray& body, const PostOptions& options)
 {
@@ -430,7 +451,7 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
     const bool viaProxy = proxy && proxy->type() != QNetworkProxy::NoProxy;
     if (proxy)
         socket->setProxy(tunnel ? QNetworkProxy(QNetworkProxy::NoProxy) : *proxy);
-    const QString proxyName = viaProxy ? QStringLiteral("%1:%2").arg(proxy->hostName()).arg(proxy->port()) : QString();
+    const QString proxyName = viaProxy ? QStringLiteral("%1:%2").arg(proxy->hostName(), QString::number(proxy->port())) : QString();
     const QString target = HostAndPort(url, tls);
     const bool credentials = tunnel && !proxy->user().isEmpty();
     // The socket keeps no more than this unread: each arrival is taken apart before the next.
@@ -540,7 +561,10 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
         const auto timedOut = [&] {
             if (viaProxy && !(tunnel ? tunnelOpen : socksConnected)) {
                 const QString limit = DurationWords(std::max(1, options.timeoutMs));
-                finishAtProxy(kErrorTimeout, tunnel && !tunnelAsked
+                // A lone name never reached (the SOCKS proxy's own hand-shake included) may be a
+                // user name and password: the number is not shown.
+                finishAtProxy(kErrorTimeout, chosen.loneName && !(tunnel && tunnelAsked) ? LoneNameUnreached(chosen, false)
+                                             : tunnel && !tunnelAsked
                                                  ? QStringLiteral("The proxy server %1 could not be reached in %2").arg(proxyName, limit)
                                                  : QStringLiteral("The proxy server %1 did not answer the request to connect to %2 in %3")
                                                        .arg(proxyName, target, limit));
@@ -627,8 +651,16 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
                 return;
             }
             int number = NumberOf(e);
+            if (chosen.loneName && viaProxy && !tunnel && !socksConnected
+                && (e == QAbstractSocket::ProxyNotFoundError || e == QAbstractSocket::ProxyConnectionRefusedError
+                    || e == QAbstractSocket::HostNotFoundError)) {
+                finishAtProxy(number, LoneNameUnreached(chosen, e != QAbstractSocket::ProxyConnectionRefusedError));
+                return;
+            }
             if (!tunnelOpen) {
-                finishAtProxy(number, QStringLiteral("The proxy server %1 could not be reached: %2").arg(proxyName, socket->errorString()));
+                finishAtProxy(number, chosen.loneName ? LoneNameUnreached(chosen, e == QAbstractSocket::HostNotFoundError)
+                                                      : QStringLiteral("The proxy server %1 could not be reached: %2")
+                                                            .arg(proxyName, socket->errorString()));
                 return;
             }
             // A connection that fails once the request is on its way was made, then lost.
@@ -676,8 +708,7 @@ PostResult PostJson(const QString& address, const QByteArray& body, const PostOp
             PostResult r = Failure(kErrorProxyLogIn, proxy.hostName().isEmpty()
                                                          ? QStringLiteral("407 Proxy Authentication Required")
                                                          : QStringLiteral("the proxy %1:%2 answered 407 Proxy Authentication Required")
-                                                               .arg(proxy.hostName())
-                                                               .arg(proxy.port()));
+                                                               .arg(proxy.hostName(), QString::number(proxy.port())));
             r.requestSent = false;
             return r;
         }

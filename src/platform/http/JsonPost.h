@@ -114,9 +114,16 @@ bool AddressAllowed(const QString& address);
 //   variable and what is wrong ("The proxy address in https_proxy cannot be read: the port 99999 is
 //   not a port number (1 to 65535)"), and never quotes the user name or password ("user:password"
 //   without "@host" is named as having no host).
+// A setting "http://name:digits" with a lone name (no dot, no IP, not localhost) and no "@" reads
+// as a host and its port, but may be a user name and a password of digits whose "@host" was left
+// out: loneName says so, and where such a proxy cannot be reached or found the exchange names the
+// host and the variable and says that a user name and password need "@host" after them, never
+// repeating the digits.
 struct EnvironmentProxy {
     std::optional<QNetworkProxy> proxy;   // nullopt: the system's settings decide, or unreadable
     QString unreadable;
+    QString variable;                     // the variable the proxy was read from, when one was
+    bool loneName = false;
 };
 EnvironmentProxy ProxyFromEnvironment(const QUrl& url);
 

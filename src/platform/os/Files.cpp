@@ -644,6 +644,52 @@ bool RemoveOwnFolder(const QString& path, const QStringList& files)
     return ::rmdir(Native(path).constData()) == 0;
 }
 
+QString WriteFileWhole(const QString& path, const QByteArray& bytes)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    // The part file's name is the program's own and short, whatever the chosen name: it fits in
+    // every folder the chosen name fits in.
+    const QString stem = folder + QStringLiteral("/.filarion-part-") + QString::number(qint64(::getpid())) + QLatin1Char('-');
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    int fd = -1;
+    QByteArray part;
+    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+        QString tail;
+        for (int i = 0; i < 6; ++i)
+            tail += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+        part = Native(stem + tail);
+        fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return FileWriteErrorText(errno, path);
+    int error = 0;
+    for (qint64 done = 0; done < bytes.size() && error == 0;) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n < 0 && errno != EINTR)
+            error = errno;
+        else if (n == 0)
+            error = EIO;
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    // What is on the disk is what was made: a file system that took less says so here.
+    if (error == 0 && QFileInfo(QFile::decodeName(part)).size() != bytes.size())
+        error = EIO;
+    if (error == 0 && std::rename(part.constData(), Native(path).constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(part.constData());
+        return FileWriteErrorText(error, path);
+    }
+    return QString();
+}
+
 int RenameNoReplace(const QString& from, const QString& to)
 {
     if (::renameat2(AT_FDCWD, Native(from).constData(), AT_FDCWD, Native(to).constData(), RENAME_NOREPLACE) == 0)

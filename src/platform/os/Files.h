@@ -161,6 +161,14 @@ QStringList AbandonedOwnFolders(const QString& place, const QString& prefix, std
 // that, and the answer is false.
 bool RemoveOwnFolder(const QString& folder, const QStringList& files);
 
+// Puts bytes at path whole or not at all: they are written to a part file of the program's own in
+// the same folder (".filarion-part-<process id>-XXXXXX", made new: never a file or link found
+// there, and as short whatever the chosen name, so it fits wherever that name fits), synced and
+// checked, and a rename then gives it the chosen name, replacing what was there in one step. A
+// failure removes the part and leaves the chosen name as it was. The empty text, or the sentence
+// that says why not (FileWriteErrorText).
+QString WriteFileWhole(const QString& path, const QByteArray& bytes);
+
 // Gives from the name to where nothing has that name yet (EEXIST otherwise): a file found at to is
 // never replaced. 0 or the system's error number.
 int RenameNoReplace(const QString& from, const QString& to);

@@ -4,6 +4,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportJob.h"
 #include "platform/report/Renderer.h"
+#include "platform/os/Files.h"
 #include "platform/os/System.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -29,55 +30,6 @@
 #include <unistd.h>
 
 namespace report {
-
-namespace {
-
-// Puts bytes at path whole or not at all: they are written to a part file of the program's own
-// beside it (made new, never a file or link found there), synced and checked, and the rename
-// then gives it the chosen name, replacing what was there in one step. A failure leaves the part
-// removed and the chosen name as it was. The empty text, or the sentence that says why not.
-QString WriteWhole(const QString& path, const QByteArray& bytes)
-{
-    const QFileInfo target(path);
-    const QString folder = target.absolutePath();
-    int fd = -1;
-    QByteArray part;
-    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-        part = QFile::encodeName(folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".filarion-part-")
-                                 + QString::number(QRandomGenerator::global()->generate(), 36));
-        fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
-        return os::FileWriteErrorText(errno, path);
-    int error = 0;
-    for (qint64 done = 0; done < bytes.size() && error == 0;) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n > 0)
-            done += n;
-        else if (n < 0 && errno != EINTR)
-            error = errno;
-        else if (n == 0)
-            error = EIO;
-    }
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    // What is on the disk is what was made: a file system that took less says so here.
-    if (error == 0 && QFileInfo(QFile::decodeName(part)).size() != bytes.size())
-        error = EIO;
-    if (error == 0 && std::rename(part.constData(), QFile::encodeName(path).constData()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(part.constData());
-        return os::FileWriteErrorText(error, path);
-    }
-    return QString();
-}
-
-} // namespace
 
 PreviewWindow::PreviewWindow(std::shared_ptr<const ReportJob> job, const Options& options, QWidget* parent)
     : QWidget(parent, Qt::Window), job_(std::move(job)), options_(options)
@@ -242,7 +194,7 @@ bool PreviewWindow::SaveAsPdf()
     const QString path = ui::dialogs().GetSaveFileName(o);
     if (path.isEmpty())
         return false;
-    const QString why = WriteWhole(path, PdfDocument(job_->layout()));
+    const QString why = os::WriteFileWhole(path, PdfDocument(job_->layout()));
     if (!why.isEmpty()) {
         ui::MsgBox(QStringLiteral("The PDF could not be saved as:\r\n") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + why,
                    ui::vbCritical, QStringLiteral("Save as PDF"));

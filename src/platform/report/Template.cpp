@@ -125,7 +125,7 @@ public:
         QJsonParseError err;
         const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
         if (err.error != QJsonParseError::NoError || !doc.isObject())
-            fail(QStringLiteral("%1 is not valid JSON (%2 at offset %3)").arg(name, err.errorString()).arg(err.offset));
+            fail(QStringLiteral("%1 is not valid JSON (%2 at offset %3)").arg(name, err.errorString(), QString::number(err.offset)));
         return doc.object();
     }
 
@@ -301,7 +301,7 @@ public:
             place(number(o, QStringLiteral("x"), ctx), number(o, QStringLiteral("y"), ctx),
                   number(o, QStringLiteral("w"), ctx), number(o, QStringLiteral("h"), ctx));
             if (item.w <= 0 || item.h <= 0)
-                fail(QStringLiteral("an item of type \"%1\" at %2,%3 has no size").arg(type).arg(item.x).arg(item.y));
+                fail(QStringLiteral("an item of type \"%1\" at %2,%3 has no size").arg(type, QString::number(item.x), QString::number(item.y)));
         }
         item.lineWidth = qRound(number(o, QStringLiteral("lineWidth"), ctx, type == QLatin1String("box") ? 0 : 15) * s);
         item.color = color(string(o, QStringLiteral("color"), ctx, QStringLiteral("black")), type, *this);

@@ -1235,10 +1235,11 @@ TEST_F(PriorYear, AFileOfAnotherLayoutIsReadByTheColumnsItHas)
 
 // A value longer than this year's column takes (last year's file of another layout) is named with
 // its record and column, on either road, and nothing is changed; the company is listed all the same.
+// The name is told as it is stored: a "%" followed by a digit in it is no placeholder.
 TEST_F(PriorYear, AValueTooLongForThisYearsColumnIsNamedAndNothingChanges)
 {
     LeaveNobodyBehind();
-    const QString longName = QString(57, QLatin1Char('L'));
+    const QString longName = QStringLiteral("Save 50%3 Co ") + QString(44, QLatin1Char('L'));
     {
         auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
         prior->Execute("CREATE TABLE Company2 (CompanyID INTEGER, COMP_ID TEXT(10), NAME TEXT(80), OFFICECODE TEXT(4), CITY TEXT(80))");

@@ -387,6 +387,42 @@ TEST(Proxy, AProxyThatNeverAnswersIsNamedWhenTheTimeLimitRunsOut)
     qputenv(http::kLoopbackGuardVariable, guard);
 }
 
+// "http://admin:4321" may be the host admin and its port, or a user name and a password of digits
+// without their "@host". Where no such host is found, the failure names the host and the variable
+// and says what a log-in needs, never the digits; a proxy named with a dot keeps its host and port.
+TEST(Proxy, ALoneNameThatIsNotFoundIsNamedWithoutItsNumber)
+{
+    const QByteArray guard = qgetenv(http::kLoopbackGuardVariable);
+    qputenv(http::kLoopbackGuardVariable, "0");
+    const QString lone = QStringLiteral("The proxy host \"admin\" named in %1 could not be found (a user name and password "
+                                        "need \"@host\" after them: user:password@host:port)");
+    struct Case {
+        const char* variable;
+        const char* setting;
+        QString said;   // how the failure begins
+    };
+    const Case cases[] = {
+        {"https_proxy", "http://admin:4321", lone.arg("https_proxy")},
+        {"HTTPS_PROXY", "admin:4321/", lone.arg("HTTPS_PROXY")},
+        {"https_proxy", "socks5://admin:4321", lone.arg("https_proxy")},
+        {"https_proxy", "http://proxy.invalid:4321", QStringLiteral("The proxy server proxy.invalid:4321 could not be reached: ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Environment env({{c.variable, QByteArray(c.setting)}});
+        const http::PostResult r = http::PostJson(QStringLiteral("https://efile.invalid/WebService/json/UploadData"),
+                                                  R"({"userId":"x"})");
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.errorNumber, http::kErrorProxySetting);   // read as a host and a port, and tried
+        EXPECT_TRUE(r.errorText.startsWith(c.said)) << r.errorText.toStdString();
+        if (QByteArray(c.setting).contains("admin")) {
+            EXPECT_FALSE(r.errorText.contains(QLatin1String("4321"))) << r.errorText.toStdString();
+        }
+        EXPECT_FALSE(r.requestSent);
+    }
+    qputenv(http::kLoopbackGuardVariable, guard);
+}
+
 // A user name and password given with a "%" that begins no %XX reach the proxy as written, so
 // that its refusal is its own and not one of a mangled password.
 TEST(Proxy, APercentSignReachesTheProxyAsWritten)

@@ -348,6 +348,51 @@ TEST_F(Files, ARenameWithoutReplacingLeavesWhatItFindsAsItIs)
 }
 
 // The machine the marks name: the first file that holds a machine id as the system writes it.
+// A file written whole goes through a part file of the program's own beside it, whose name is as
+// short whatever the chosen name: the longest name the file system takes (255 bytes) is written,
+// fresh and over a file that was there, and a link at the chosen name is replaced, never written
+// through. Nothing but the chosen name is left.
+TEST_F(Files, AFileWrittenWholeTakesTheLongestNameTheFolderTakes)
+{
+    const QString longest = At(QString(251, QLatin1Char('n')) + QStringLiteral(".pdf"));
+    ASSERT_EQ(QFile::encodeName(QFileInfo(longest).fileName()).size(), 255);
+    const QString outside = At("outside.txt");
+    {
+        QFile made(outside);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> before;
+    };
+    const Case cases[] = {
+        {"a new file", [](const QString&) {}},
+        {"over a file that was there", [](const QString& path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("an older file");
+         }},
+        {"over a link", [&](const QString& path) { ASSERT_TRUE(QFile::link(outside, path)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(longest);
+        c.before(longest);
+        EXPECT_EQ(os::WriteFileWhole(longest, "the new bytes"), QString());
+        EXPECT_EQ(FileBytes(longest), QByteArray("the new bytes"));
+        EXPECT_FALSE(QFileInfo(longest).isSymLink());
+        EXPECT_EQ(FileBytes(outside), QByteArray());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList({QFileInfo(longest).fileName(), QStringLiteral("outside.txt")}));
+    }
+
+    // Where the folder cannot take it, the cause is said and the chosen name stays as it was.
+    const QString missing = At("gone/" + QString(251, QLatin1Char('n')) + ".pdf");
+    EXPECT_EQ(os::WriteFileWhole(missing, "bytes"),
+              QStringLiteral("The folder ") + QDir::toNativeSeparators(At("gone")) + QStringLiteral(" does not exist."));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
 TEST_F(Files, ThisMachineIsNamedByTheFirstFileThatHoldsAMachineId)
 {
     testing_support::WriteFile(At("first-boot"), "uninitialized\n");

@@ -242,4 +242,24 @@ TEST_F(ControlTest, APdfThatCannotBeWrittenWholeIsSaidAndLeavesNoFile)
     preview->close();
 }
 
+// A PDF saved under the longest name the file system takes (255 bytes) is saved: the part file
+// it is written through has a short name of the program's own.
+TEST_F(ControlTest, APdfTakesTheLongestNameTheFolderTakes)
+{
+    testing_support::ScriptedDialogs dialogs;
+    rpt.SetDestination(crptToWindow);
+    ASSERT_EQ(rpt.PrintReport(), 0);
+    QPointer<PreviewWindow> preview = rpt.LastPreview();
+    ASSERT_TRUE(preview);
+    const QString place = folder.file(QStringLiteral("long"));
+    ASSERT_TRUE(QDir().mkpath(place));
+    const QString name = QString(251, QLatin1Char('n')) + QStringLiteral(".pdf");
+    dialogs.ExpectSaveFile(place + QLatin1Char('/') + name);
+    EXPECT_TRUE(preview->SaveAsPdf());
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(report_testing::PdfPageText(place + QLatin1Char('/') + name, 2), QStringLiteral("Name 3"));
+    EXPECT_EQ(QDir(place).entryList(QDir::Files | QDir::Hidden), QStringList({name}));
+    preview->close();
+}
+
 } // namespace
