@@ -459,8 +459,9 @@ TEST_F(EfileUploadProgramTest, AProxySettingItCannotReadIsNamedAndNothingIsSent)
             EXPECT_EQ(proxy.Requests().back().method, QStringLiteral("CONNECT"));
             // The log-in goes to the proxy as the setting wrote it ("%" and two hex digits decoded, any other "%" as it stands).
             const QByteArray logIn = proxy.Requests().back().Header("proxy-authorization");
-            if (c.settings.front().second.contains("50%off"))
+            if (c.settings.front().second.contains("50%off")) {
                 EXPECT_EQ(logIn, "Basic " + QByteArray("ann:50%offcr3t").toBase64());
+            }
         }
         EXPECT_EQ(service.RequestCount() - sentBefore, uploaded ? 1u : 0u);
         EXPECT_FALSE(QString::fromUtf8(r.output).contains(QLatin1String("cr3t"))) << "the password is never shown";
@@ -542,7 +543,8 @@ TEST_F(EfileUploadProgramTest, ALogThatCannotBeWrittenAfterTheWorkbookWentOutEnd
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), c.exitCode);
         EXPECT_EQ(service.Requests().size() - before, c.requests);
-        if (c.requests > 0)
+        if (c.requests > 0) {
             EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("The log could not be written")));
+        }
     }
 }
