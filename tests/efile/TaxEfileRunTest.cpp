@@ -9,6 +9,10 @@
 #include "efile/EfileSending.h"
 #include "data/Services.h"
 #include "platform/db/Transaction.h"
+#include "companies/frmMasterPayers.h"
+#include "employees/frmEmployees.h"
+#include "app/RunState.h"
+#include "app/Screens.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -1145,15 +1149,35 @@ TEST_F(TaxEfileSendingOwner, AnEmployeeDeletedTakesHisRecordAndTheNewHolderOfHis
 {
     SentWithOutcomeUnknown({{5, 7, QStringLiteral("1")}, {5, 8, QStringLiteral("1")}});
     EXPECT_EQ(Record(), (QStringList{"5|7|1|U", "5|8|1|U"}));
-    // Bob Ray deleted as the employee screen deletes him: forms, pages and employee in one unit of work.
-    {
-        db::Transaction work(Db());
-        for (const char* sql : {"DELETE FROM [1095B] WHERE PersID = 8 AND COMPFEDID = 5", "DELETE FROM [1095B2] WHERE PersID = 8 AND COMPFEDID = 5",
-                                "DELETE FROM [1095C] WHERE PersID = 8 AND COMPFEDID = 5", "DELETE FROM [1095C2] WHERE PersID = 8 AND COMPFEDID = 5",
-                                "DELETE FROM Person WHERE PersID = 8 AND COMPANYID = 5"})
-            Exec(QString::fromLatin1(sql));
-        ASSERT_TRUE(work.Commit());
-    }
+    // Bob Ray deleted on the employee screen, reached from Manage Companies and Employees.
+    Exec(QStringLiteral("UPDATE LogFile SET Tutorials = '0'"));
+    const short outsideDataList = gOutsideDataList, tutorialClosed = gTutorialClosed;
+    gOutsideMasterPayers = 0;
+    gOutsideDataList = -1;
+    gTutorialClosed = -1;
+    InstallEmployeeScreenOpeners();
+    frmMasterPayers* m = frmMasterPayersForm();
+    ShowForm(m);
+    for (int i = 0; i < m->cboCompany->ListCount(); ++i)
+        if (m->cboCompany->List(i).right(9).trimmed() == QLatin1String("5"))
+            Pick(m->cboCompany, i);
+    for (int i = 0; i < m->lstEmployee->ListCount(); ++i)
+        if (m->lstEmployee->List(i).right(9).trimmed() == QLatin1String("8"))
+            Pick(m->lstEmployee, i);
+    ASSERT_EQ(m->lblRecipientID->Caption(), QStringLiteral("8"));
+    dialogs.ExpectModal(QStringLiteral("frmEmployees"), [&](ui::Form& form) {
+        auto* e = static_cast<frmEmployees*>(&form);
+        dialogs.ExpectMsgBox(Containing(QStringLiteral("Are you sure to delete this employee?")), ui::vbOK);
+        Click(e->cmdDelete);
+    });
+    Click(m->cmdRecipientEdit);
+    dialogs.VerifyAndClear();
+    m->Unload();
+    Settle();
+    entryScreens().showEmployeeScreen = nullptr;
+    gOutsideDataList = outsideDataList;
+    gTutorialClosed = tutorialClosed;
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 5 AND PERSID = 8")), 0);
     EXPECT_EQ(Record(), QStringList{"5|7|1|U"});
     NewEmployee(8, QStringLiteral("234-56-7891"), QStringLiteral("Cal"), QStringLiteral("Nye"));
 
