@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include <QDateTime>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -29,6 +30,57 @@ QString Reason(const db::Error& e)
 }
 
 void Log(const QString& what, const QString& why) { WriteErrorLog(false, what + QStringLiteral(": ") + why); }
+
+// Who a form was about when it was sent.
+std::vector<db::FieldDef> IdentityColumns()
+{
+    db::TableLayout t;
+    t.text(QStringLiteral("RecipientTIN"), 11)
+        .text(QStringLiteral("RecipientFirst"), 50)
+        .text(QStringLiteral("RecipientLast"), 50)
+        .text(QStringLiteral("FilerTIN"), 11)
+        .text(QStringLiteral("FilerName"), 50);
+    return t.fields;
+}
+
+bool HasColumn(db::Database& d, const QString& column)
+{
+    for (const db::FieldDef& f : d.GetTableDef(kTable).fields)
+        if (f.name.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool HasIdentity(db::Database& d)
+{
+    for (const db::FieldDef& f : IdentityColumns())
+        if (!HasColumn(d, f.name))
+            return false;
+    return true;
+}
+
+// The form row a sending row (alias s) names, as a subquery.
+QString FormRowOf(const QString& formTable, const QString& s)
+{
+    return QStringLiteral("SELECT 1 FROM [%1] AS f WHERE f.COMPFEDID = %2.COMPANYID AND f.PERSID = %2.PERSID AND f.ID_CLIENT = %2.ID_CLIENT")
+        .arg(formTable, s);
+}
+
+// The filer's TIN as the e-file names the company: its EIN, or its SSN where it has none.
+QString FilerTinOf(const QString& c)
+{
+    return QStringLiteral("CASE WHEN trim(coalesce(%1.COMP_ID, '')) <> '' THEN %1.COMP_ID ELSE coalesce(%1.E_SSN, '') END").arg(c);
+}
+
+// A sending row (alias s) of known people whose form row (alias a) is now about someone else.
+QString StaleSql(const QString& a)
+{
+    return QStringLiteral("((s.RecipientTIN IS NOT NULL AND s.RecipientTIN <> coalesce(%1.R_SSN, '') "
+                          "AND (s.RecipientFirst <> coalesce(%1.R_FNAME, '') OR s.RecipientLast <> coalesce(%1.R_LNAME, ''))) "
+                          "OR (s.FilerTIN IS NOT NULL AND EXISTS (SELECT 1 FROM COMPANY AS c WHERE c.COMPANYID = s.COMPANYID "
+                          "AND s.FilerTIN <> %2 AND s.FilerName <> coalesce(c.NAME, ''))))")
+        .arg(a, FilerTinOf(QStringLiteral("c")));
+}
 
 // One statement over each form, in one unit of work.
 bool EachForm(const QString& formLink, const std::vector<FormKey>& forms, const QString& step,
@@ -60,6 +112,53 @@ bool EachForm(const QString& formLink, const std::vector<FormKey>& forms, const 
     return false;
 }
 
+// The trigger that removes a form's row when the form row is deleted, in the deleting statement's
+// unit of work. A second row of the same numbers (the form tables have no unique key) keeps it.
+QString TriggerOf(const QString& form)
+{
+    return QStringLiteral("CREATE TRIGGER IF NOT EXISTS [EfileSending_%1_Gone] AFTER DELETE ON [%1] BEGIN "
+                          "DELETE FROM EfileSending WHERE FormLink = '%1' AND COMPANYID = OLD.COMPFEDID AND PERSID = OLD.PERSID "
+                          "AND ID_CLIENT = OLD.ID_CLIENT AND NOT EXISTS (SELECT 1 FROM [%1] AS f WHERE f.COMPFEDID = OLD.COMPFEDID "
+                          "AND f.PERSID = OLD.PERSID AND f.ID_CLIENT = OLD.ID_CLIENT); END")
+        .arg(form);
+}
+
+// Drops the rows of the companies whose numbers now name someone else, in their own unit of work,
+// each one logged by its numbers. A failure is logged; the rows stay, and the readers pass over them.
+void DropStale(db::Database& d, const QString& formLink, const std::vector<long long>& companies)
+{
+    const QString where = QStringLiteral("FROM EfileSending AS s JOIN [%1] AS a ON a.COMPFEDID = s.COMPANYID AND a.PERSID = s.PERSID "
+                                         "AND a.ID_CLIENT = s.ID_CLIENT WHERE s.FormLink = ? AND s.COMPANYID = ? AND %2")
+                              .arg(FormTable(formLink), StaleSql(QStringLiteral("a")));
+    try {
+        db::Transaction work(d);
+        QStringList dropped;
+        for (long long company : companies) {
+            std::vector<db::Value> rows;
+            auto rs = d.OpenRecordset(QStringLiteral("SELECT DISTINCT s.rowid, s.COMPANYID, s.PERSID, s.ID_CLIENT ") + where,
+                                      {formLink, db::Value(company)}, db::dbOpenSnapshot);
+            for (; !rs->Eof(); rs->MoveNext()) {
+                rows.push_back(rs->Fields(0).value());
+                dropped << QStringLiteral("%1/%2/%3").arg(rs->Fields(1).toString(), rs->Fields(2).toString(), rs->Fields(3).toString());
+            }
+            rs.reset();
+            for (const db::Value& row : rows)
+                d.Execute(QStringLiteral("DELETE FROM EfileSending WHERE rowid = ?"), {row});
+        }
+        if (dropped.isEmpty())
+            return;
+        if (!work.Commit()) {
+            Log(QStringLiteral("FormsOfUnknownOutcome"), work.Error());
+            return;
+        }
+        Log(QStringLiteral("FormsOfUnknownOutcome"),
+            QStringLiteral("record(s) of %1 forms now held by someone else dropped (company/employee/form): %2")
+                .arg(formLink, dropped.join(QStringLiteral(", "))));
+    } catch (const std::exception& e) {
+        Log(QStringLiteral("FormsOfUnknownOutcome"), QString::fromUtf8(e.what()));
+    }
+}
+
 } // namespace
 
 db::TableLayout EfileSendingLayout()
@@ -72,16 +171,58 @@ db::TableLayout EfileSendingLayout()
         .text(QStringLiteral("ID_CLIENT"), 10, true)
         .text(QStringLiteral("State"), 1, true, false, QStringLiteral("'S'"))
         .date(QStringLiteral("SentAt"));
+    for (const db::FieldDef& f : IdentityColumns())
+        t.field(f);
     t.index(QStringLiteral("FormKey"), {QStringLiteral("FormLink"), QStringLiteral("COMPANYID"), QStringLiteral("PERSID"),
                                         QStringLiteral("ID_CLIENT")},
             false, true);
     return t;
 }
 
+QStringList EfileSendingTriggers()
+{
+    return {TriggerOf(QStringLiteral("1095C")), TriggerOf(QStringLiteral("1095B"))};
+}
+
 void EnsureEfileSendingTable(db::Database& d)
 {
-    if (!d.TableExists(kTable))
+    if (!d.TableExists(kTable)) {
         d.CreateTable(EfileSendingLayout());
+    } else if (!HasIdentity(d)) {
+        // A table of an earlier build: its rows keep asking (they do not say who they were about),
+        // except those whose form is gone, which that build left behind when it deleted the form.
+        db::Transaction work(d);
+        for (const db::FieldDef& f : IdentityColumns())
+            if (!HasColumn(d, f.name))
+                d.AddColumn(kTable, f);
+        for (const char* form : {"1095C", "1095B"}) {
+            const QString f = QString::fromLatin1(form);
+            if (!d.TableExists(f))
+                continue;
+            const long long gone =
+                d.Scalar(QStringLiteral("SELECT COUNT(*) FROM EfileSending AS s WHERE s.FormLink = ? AND NOT EXISTS (%1)")
+                             .arg(FormRowOf(f, QStringLiteral("s"))),
+                         {f})
+                    .toLongLong();
+            if (gone == 0)
+                continue;
+            d.Execute(QStringLiteral("DELETE FROM EfileSending WHERE FormLink = ? AND NOT EXISTS (%1)")
+                          .arg(FormRowOf(f, QStringLiteral("EfileSending"))),
+                      {f});
+            Log(QStringLiteral("EnsureEfileSendingTable"),
+                QStringLiteral("%1 record(s) of %2 forms deleted before this version dropped").arg(gone).arg(f));
+        }
+        if (!work.Commit())
+            throw db::Error(db::errInvalidOperation, work.Error());
+    }
+    // Made only where missing: a file that can only be read is read as it is.
+    for (const QString& form : {QStringLiteral("1095C"), QStringLiteral("1095B")})
+        if (d.TableExists(form)
+            && d.Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name = ?"),
+                        {QStringLiteral("EfileSending_%1_Gone").arg(form)})
+                       .toLongLong()
+                   == 0)
+            d.Execute(TriggerOf(form));
 }
 
 void UpgradeEfileSendingTable()
@@ -108,9 +249,19 @@ bool RecordSending(const QString& formLink, const std::vector<FormKey>& forms, Q
     return EachForm(formLink, forms, QStringLiteral("RecordSending"),
                     [&](db::Database& d, const FormKey& k) {
                         ForgetSendingOf(d, formLink, k);
-                        d.Execute(QStringLiteral("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT, State, SentAt) "
-                                                 "VALUES (?, ?, ?, ?, 'S', ?)"),
-                                  {formLink, db::Value(k.companyId), db::Value(k.persId), k.idClient, now});
+                        // Who the form is about as it goes; Null where its row or company is missing
+                        // (such a row is asked about whoever later holds the numbers).
+                        const QString form = QStringLiteral("(SELECT coalesce(%2, '') FROM [%1] WHERE COMPFEDID = ?1 AND PERSID = ?2 "
+                                                            "AND ID_CLIENT = ?3 LIMIT 1)")
+                                                 .arg(FormTable(formLink));
+                        const QString company = QStringLiteral("(SELECT %1 FROM COMPANY AS c WHERE c.COMPANYID = ?1 LIMIT 1)");
+                        d.Execute(QStringLiteral("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT, State, SentAt, "
+                                                 "RecipientTIN, RecipientFirst, RecipientLast, FilerTIN, FilerName) "
+                                                 "VALUES (?4, ?1, ?2, ?3, 'S', ?5, %1, %2, %3, %4, %5)")
+                                      .arg(form.arg(QStringLiteral("R_SSN")), form.arg(QStringLiteral("R_FNAME")),
+                                           form.arg(QStringLiteral("R_LNAME")), company.arg(FilerTinOf(QStringLiteral("c"))),
+                                           company.arg(QStringLiteral("coalesce(c.NAME, '')"))),
+                                  {db::Value(k.companyId), db::Value(k.persId), k.idClient, formLink, now});
                     },
                     why);
 }
@@ -132,6 +283,19 @@ bool ForgetSending(const QString& formLink, const std::vector<FormKey>& forms)
                     [&](db::Database& d, const FormKey& k) { ForgetSendingOf(d, formLink, k); }, nullptr);
 }
 
+QString UnknownOutcomeSql(db::Database& d, const QString& formLink, const QString& formAlias)
+{
+    if (!IsFormLink(formLink))
+        return QString();
+    QString sql = QStringLiteral("EXISTS (SELECT 1 FROM EfileSending AS s WHERE s.FormLink = '%1' AND s.COMPANYID = %2.COMPFEDID "
+                                 "AND s.PERSID = %2.PERSID AND s.ID_CLIENT = %2.ID_CLIENT")
+                      .arg(formLink, formAlias);
+    // A table that could not be brought to this layout knows no one: all its rows are asked about.
+    if (HasIdentity(d))
+        sql += QStringLiteral(" AND NOT ") + StaleSql(formAlias);
+    return sql + QLatin1Char(')');
+}
+
 std::vector<FormKey> FormsOfUnknownOutcome(const QString& formLink, const std::vector<long long>& companies,
                                            const std::vector<RecipientKey>& recipients)
 {
@@ -139,12 +303,20 @@ std::vector<FormKey> FormsOfUnknownOutcome(const QString& formLink, const std::v
     db::Database* d = gDatabase().GetDBHandle();
     if (!d || !IsFormLink(formLink) || companies.empty() || !d->TableExists(kTable))
         return found;
+    try {
+        EnsureEfileSendingTable(*d);
+    } catch (const std::exception& e) {
+        Log(QStringLiteral("FormsOfUnknownOutcome"), QString::fromUtf8(e.what()));
+    }
+    const QString table = FormTable(formLink);
+    if (HasIdentity(*d))
+        DropStale(*d, formLink, companies);
     // The forms the copy would take again: finished, uncorrected, not e-filed.
-    const QString sql = QStringLiteral("SELECT s.COMPANYID, s.PERSID, s.ID_CLIENT FROM EfileSending AS s "
-                                       "WHERE s.FormLink = ? AND s.COMPANYID = ? AND EXISTS (SELECT 1 FROM [%1] AS a "
-                                       "WHERE a.COMPFEDID = s.COMPANYID AND a.PERSID = s.PERSID AND a.ID_CLIENT = s.ID_CLIENT "
-                                       "AND a.CORRECTED = '' AND a.EFILE = 'N' AND a.FINISHED <> 0) ORDER BY s.rowid")
-                            .arg(FormTable(formLink));
+    const QString sql = QStringLiteral("SELECT a.COMPFEDID, a.PERSID, a.ID_CLIENT, (SELECT s.rowid FROM EfileSending AS s WHERE "
+                                       "s.FormLink = ? AND s.COMPANYID = a.COMPFEDID AND s.PERSID = a.PERSID AND s.ID_CLIENT = a.ID_CLIENT) "
+                                       "AS recorded FROM [%1] AS a WHERE a.COMPFEDID = ? AND a.CORRECTED = '' AND a.EFILE = 'N' "
+                                       "AND a.FINISHED <> 0 AND %2 ORDER BY recorded")
+                            .arg(table, UnknownOutcomeSql(*d, formLink, QStringLiteral("a")));
     for (long long company : companies) {
         auto rs = d->OpenRecordset(sql, {formLink, db::Value(company)}, db::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) {
@@ -153,7 +325,7 @@ std::vector<FormKey> FormsOfUnknownOutcome(const QString& formLink, const std::v
             bool chosen = recipients.empty();
             for (const RecipientKey& r : recipients)
                 chosen = chosen || (r.persId == k.persId && r.idClient == k.idClient);
-            if (chosen)
+            if (chosen && std::find(found.begin(), found.end(), k) == found.end())
                 found.push_back(k);
         }
     }

@@ -9,6 +9,12 @@
 //   ... upload ...
 //   refused: ForgetSending("1095C", forms);   unknown: SetOutcomeUnknown("1095C", forms);
 //   taken: MarkUploadedForms (modEfile.h) removes the rows with the marks.
+//
+// A row goes with its form: triggers on the form tables remove it in the unit of work that deletes
+// the form (a form voided, an employee or a company deleted, a data reset), on every path. A number
+// freed that way and taken by a new employee or form brings nothing with it. Beside the numbers, a
+// row keeps who the form was about when it was sent (the recipient's TIN and name, the filer's TIN
+// and name); a row whose numbers now name someone else is stale, and is dropped, never asked about.
 #pragma once
 #include "efile/modCreateEfileIRS.h"
 #include "platform/db/TableLayout.h"
@@ -21,11 +27,17 @@ class Database;
 }
 
 // The table's layout: FormLink ("1095C", "1095B"), COMPANYID, PERSID, ID_CLIENT (the form), State
-// ("S" being sent, "U" sent with the outcome not known) and SentAt (when the run recorded it).
+// ("S" being sent, "U" sent with the outcome not known), SentAt (when the run recorded it), and who
+// the form was about then: RecipientTIN, RecipientFirst, RecipientLast (the form's R_SSN, R_FNAME,
+// R_LNAME) and FilerTIN, FilerName (the company's EIN, or its SSN where it has none, and name).
+// The five are Null on a row of an earlier build, which did not keep them.
 db::TableLayout EfileSendingLayout();
+// The triggers that remove a form's rows when the form is deleted (one per form table).
+QStringList EfileSendingTriggers();
 
-// Makes the table where the database lacks it (a database of an earlier build); a second call
-// changes nothing. Throws db::Error when it cannot be made.
+// Makes the table where the database lacks it, adds the columns an earlier build's table lacks
+// (its rows whose form is gone go then, as the triggers would have taken them) and makes the
+// triggers; a second call changes nothing. Throws db::Error when it cannot be done.
 void EnsureEfileSendingTable(db::Database& d);
 // The start-up upkeep's call: the same on the open database, a failure logged (the run that needs
 // the table tries again and says why).
@@ -44,9 +56,18 @@ bool ForgetSending(const QString& formLink, const std::vector<FormKey>& forms);
 // The statement that removes the rows of one form, for a caller's own unit of work (the marks').
 void ForgetSendingOf(db::Database& d, const QString& formLink, const FormKey& form);
 
+// The condition, over the form row named by formAlias ("a"), that a row records the form as sent
+// with the outcome not known: the same numbers, and (where the row knows it) still about the same
+// people. Someone else is a recipient whose TIN and name both differ from those the form was sent
+// with, or a filer whose TIN and name both do: a corrected TIN or a changed name alone is the same
+// person, and is asked about. Empty for a link other than "1095C" and "1095B".
+QString UnknownOutcomeSql(db::Database& d, const QString& formLink, const QString& formAlias);
+
 // The forms a run would send that an earlier run recorded and never learnt the outcome of: of the
 // companies given, each of their forms (or, where recipients are given, only those), that is still
-// finished, uncorrected and not e-filed. In the order they were recorded.
+// finished, uncorrected and not e-filed, and still about the people it was sent about. In the
+// order they were recorded. Rows of those companies whose numbers now name someone else are
+// dropped first, in their own unit of work, each one logged.
 std::vector<FormKey> FormsOfUnknownOutcome(const QString& formLink, const std::vector<long long>& companies,
                                            const std::vector<RecipientKey>& recipients = {});
 // One line a form for the question that names them: "Ann Lee (Acme Tools)". At most `most` lines,

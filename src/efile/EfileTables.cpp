@@ -14,8 +14,9 @@ void AddEfileTables(Catalog& c)
     for (db::TableLayout (*f)() : {IRS1095BLayout, IRS1095B2Layout, IRS1095CLayout,
                                    IRS1095C2Layout, IRS1094CLayout})
         c.push_back({"efile", f(), {}});
-    // What the e-file runs sent and never learnt the outcome of.
-    c.push_back({"efile", EfileSendingLayout(), {}});
+    // What the e-file runs sent and never learnt the outcome of, and the triggers that remove a
+    // form's row with the form (the form tables come before it in the catalog).
+    c.push_back({"efile", EfileSendingLayout(), EfileSendingTriggers()});
 }
 
 } // namespace data

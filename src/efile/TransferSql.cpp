@@ -4,7 +4,9 @@
 #include "data/Services.h"
 #include "data/StreetLines.h"
 #include "data/TextRoutines.h"
+#include "efile/EfileSending.h"
 #include "employees/EmployeeRules.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include <QHash>
 #include <QRegularExpression>
@@ -178,11 +180,11 @@ QString EligibleForms(const QString& alias, const IRSRecordInput& in, const Reci
     }
     // A flag may have been stored as -1 or as 1: finished is anything but 0.
     where += QStringLiteral(" AND %1CORRECTED = '' AND %1EFILE = 'N' AND %1FINISHED <> 0").arg(a);
+    // Left out: the forms the question named (the same numbers, still about the same people).
     if (in.leaveOutUnknownOutcome) {
-        where += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM EfileSending AS s WHERE s.FormLink = ? AND s.COMPANYID = %1COMPFEDID "
-                                "AND s.PERSID = %1PERSID AND s.ID_CLIENT = %1ID_CLIENT)")
-                     .arg(a);
-        params.emplace_back(in.formLink);
+        if (db::Database* d = gDatabase().GetDBHandle(); d && d->TableExists(QStringLiteral("EfileSending")))
+            if (const QString recorded = UnknownOutcomeSql(*d, in.formLink, alias); !recorded.isEmpty())
+                where += QStringLiteral(" AND NOT ") + recorded;
     }
     return where;
 }

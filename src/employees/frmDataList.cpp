@@ -8,6 +8,7 @@
 #include "employees/OpenScreen.h"
 #include "employees/modDataList.h"
 #include "platform/db/Error.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
@@ -755,15 +756,22 @@ void frmDataList::UpdateTaxSwitch()
         }
     }
     if (unfinished) {
-        gDatabase().Execute(QStringLiteral("DELETE FROM %1 WHERE COMPFEDID = %3 AND EXISTS (SELECT 1 FROM %2 AS p WHERE "
+        // The forms and their pages go together or not at all (a refusal is logged, and the next
+        // pass tries again).
+        const QString label = QStringLiteral("Cleanup Tax table");
+        db::Transaction work(gDatabase().GetDBHandle());
+        const bool gone =
+            gDatabase().Run(QStringLiteral("DELETE FROM %1 WHERE COMPFEDID = %3 AND EXISTS (SELECT 1 FROM %2 AS p WHERE "
                                            "p.COMPFEDID = %1.COMPFEDID AND p.PERSID = %1.PERSID AND p.ID_CLIENT = %1.ID_CLIENT "
                                            "AND p.FINISHED = 0) AND NOT EXISTS (SELECT 1 FROM %2 AS f WHERE f.COMPFEDID = "
                                            "%1.COMPFEDID AND f.PERSID = %1.PERSID AND f.ID_CLIENT = %1.ID_CLIENT AND f.FINISHED <> 0);")
                                 .arg(pages, table, id),
-                            QStringLiteral("Cleanup Tax table"));
-        gDatabase().Execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE COMPFEDID = ") + id
-                                + QStringLiteral(" AND FINISHED = 0;"),
-                            QStringLiteral("Cleanup Tax table"));
+                            {}, label)
+            && gDatabase().Run(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE COMPFEDID = ") + id
+                                   + QStringLiteral(" AND FINISHED = 0;"),
+                               {}, label);
+        if (gone && !work.Commit())
+            WriteErrorLog(false, label + QStringLiteral(": ") + work.Error());
     }
     ui::DoEvents();
     // Each employee's switch: -1 with a form, 0 without, in one pass; only rows whose switch

@@ -158,7 +158,9 @@ private:
 
     db::Value company() const { return db::Value(static_cast<long long>(in_.companyId)); }
 
+    void holdSendings();
     void removeStoredForms();
+    void carrySendings();
     void cleanStagedRows();
     void insertEmployees();
     void copyAddresses();
@@ -181,6 +183,7 @@ private:
     CommitOutcome out_;
     long long highestPersIdBefore_ = 0;
     long long lastFormRowBefore_ = 0;
+    bool sendingsHeld_ = false;
     std::vector<db::Value> filer_;   // the 1095-C filer columns' values, in kFilerColumns' order; empty without a company row
 };
 
@@ -190,6 +193,45 @@ void Committer::removeStoredForms()
     const QString label = QStringLiteral("Reset ") + t_.code + QStringLiteral(" record");
     run(QStringLiteral("DELETE FROM ") + t_.forms + QStringLiteral(" WHERE COMPFEDID = ?"), {company()}, label);
     run(QStringLiteral("DELETE FROM ") + t_.pages + QStringLiteral(" WHERE COMPFEDID = ?"), {company()}, label);
+}
+
+// Overwrite replaces the company's forms with the workbook's, and the e-file's record of a form it
+// sent without learning the outcome goes with the old form (a trigger removes it). The employee's
+// new form is the user's new data, but the old one may be at the service already: sending the new
+// one as if nothing had gone could file twice. So the records are held across the replacement and
+// given back to the employees' new forms (an employee keeps his number through an import); the next
+// e-file names those forms and sends them only on the user's word, and passes over a record whose
+// form is now about someone else. A form that does not come back takes its record with it.
+void Committer::holdSendings()
+{
+    sendingsHeld_ = db_.TableExists(QStringLiteral("EfileSending"));
+    if (!sendingsHeld_)
+        return;
+    const QString label = QStringLiteral("Hold e-file sending records");
+    run(QStringLiteral("DROP TABLE IF EXISTS temp.ImportHeldSending"), {}, label);
+    run(QStringLiteral("CREATE TEMP TABLE ImportHeldSending AS SELECT * FROM EfileSending WHERE FormLink = ? AND COMPANYID = ?"),
+        {t_.code, company()}, label);
+}
+
+void Committer::carrySendings()
+{
+    if (!sendingsHeld_)
+        return;
+    const QString label = QStringLiteral("Carry e-file sending records");
+    // A form whose numbers did not come back: the employee's first new form takes the record.
+    run(QStringLiteral("UPDATE temp.ImportHeldSending SET ID_CLIENT = (SELECT f.ID_CLIENT FROM %1 AS f WHERE f.COMPFEDID = "
+                       "ImportHeldSending.COMPANYID AND f.PERSID = ImportHeldSending.PERSID ORDER BY CAST(f.ID_CLIENT AS INTEGER) LIMIT 1) "
+                       "WHERE NOT EXISTS (SELECT 1 FROM %1 AS f WHERE f.COMPFEDID = ImportHeldSending.COMPANYID AND f.PERSID = "
+                       "ImportHeldSending.PERSID AND f.ID_CLIENT = ImportHeldSending.ID_CLIENT) AND EXISTS (SELECT 1 FROM %1 AS f "
+                       "WHERE f.COMPFEDID = ImportHeldSending.COMPANYID AND f.PERSID = ImportHeldSending.PERSID)")
+            .arg(t_.forms),
+        {}, label);
+    // Two records may meet on one form: one is kept.
+    run(QStringLiteral("INSERT OR IGNORE INTO EfileSending SELECT * FROM temp.ImportHeldSending AS h WHERE EXISTS (SELECT 1 FROM %1 AS f "
+                       "WHERE f.COMPFEDID = h.COMPANYID AND f.PERSID = h.PERSID AND f.ID_CLIENT = h.ID_CLIENT) ORDER BY h.rowid")
+            .arg(t_.forms),
+        {}, label);
+    run(QStringLiteral("DROP TABLE temp.ImportHeldSending"), {}, label);
 }
 
 // The recipient columns as they are stored on the employee and the form: the symbols an import
@@ -545,8 +587,10 @@ CommitOutcome Committer::Run()
                                      .toLongLong();
         if (staged == 0)
             return out_;   // nothing to store: Overwrite deletes nothing either
-        if (!in_.append)
+        if (!in_.append) {
+            holdSendings();
             removeStoredForms();
+        }
         cleanStagedRows();
         insertEmployees();
         copyAddresses();
@@ -560,6 +604,8 @@ CommitOutcome Committer::Run()
         if (in_.form == TaxForm::Form1095C)
             refreshFiler();
         addPages();
+        if (!in_.append)
+            carrySendings();
         setSwitches();
         replaceEfileLog();
     } catch (const StepFailed& failed) {

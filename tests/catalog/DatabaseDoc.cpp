@@ -39,12 +39,27 @@ QString keyLine(const db::TableLayout& t)
     return parts.join("; ") + ".";
 }
 
-void describe(QString& out, const db::TableLayout& t, const QString& owner, int seedRows)
+void describe(QString& out, const db::TableLayout& t, const QString& owner, const QStringList& seedSql = {})
 {
     out += QString("### `%1`\n\n").arg(t.name);
     out += QString("Owner: %1. %2 columns. %3").arg(owner).arg(t.fields.size()).arg(keyLine(t));
+    // The statements made with a table insert its delivered rows or create the triggers that keep it.
+    int seedRows = 0;
+    QStringList triggers;
+    for (const QString& sql : seedSql) {
+        if (!sql.startsWith("CREATE TRIGGER", Qt::CaseInsensitive)) {
+            ++seedRows;
+            continue;
+        }
+        const QString name = sql.section('[', 1, 1).section(']', 0, 0);
+        const QString event = sql.section(']', 1).section(" BEGIN ", 0, 0).trimmed();   // AFTER DELETE ON [1095C]
+        const QString on = event.section('[', 1, 1).section(']', 0, 0);
+        triggers << QString("`%1` (%2`%3`)").arg(name, event.section('[', 0, 0).toLower(), on);
+    }
     if (seedRows > 0)
         out += QString(" Delivered with %1 rows.").arg(seedRows);
+    if (!triggers.isEmpty())
+        out += QString(" Triggers: %1.").arg(triggers.join(", "));
     out += "\n\n| # | Column | Type | Size | Required | Zero length | Default |\n|---|---|---|---|---|---|---|\n";
     int n = 0;
     for (const db::FieldDef& f : t.fields) {
@@ -78,7 +93,7 @@ QString DatabaseDocument()
         out += QString("| `%1` | %2 | %3 |\n").arg(t.layout.name, t.owner).arg(t.layout.fields.size());
     out += "\n";
     for (const data::CatalogTable& t : catalog)
-        describe(out, t.layout, t.owner, static_cast<int>(t.seedSql.size()));
+        describe(out, t.layout, t.owner, t.seedSql);
 
     out += "## Tables the database object makes on demand\n\n"
            "Not in the delivered file: the record tables of the information-return file format, which the\n"
@@ -87,7 +102,7 @@ QString DatabaseDocument()
                                    data::EfileIRSCLayout, data::IRSFLayout, data::EfileIRSFLayout,
                                    data::IRSKLayout, data::EfileIRSKLayout, data::IRSTLayout,
                                    data::EfileIRSTLayout})
-        describe(out, f(), "efile", 0);
+        describe(out, f(), "efile");
     return out;
 }
 

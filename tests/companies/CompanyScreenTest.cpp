@@ -449,6 +449,9 @@ protected:
                          {id});
             Db().Execute(QStringLiteral("INSERT INTO CompanyNotes (CompanyID, Notes) VALUES (?, 'note')"), {id});
             Db().Execute(QStringLiteral("INSERT INTO EfileLog (COMPANYID) VALUES (?)"), {id});
+            // The e-file's record that the company's 1095-C went out with the outcome not known.
+            Db().Execute(QStringLiteral("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT, State) VALUES ('1095C', ?, 1, '1', 'U')"),
+                         {id});
         }
         Db().Execute(QStringLiteral("INSERT INTO StateID (Comp_ID, CompName, State, StateID) VALUES "
                                     "('20-1234567', 'Acme', 'NY', '111'), ('', 'Nobody', 'NJ', '222')"));
@@ -464,7 +467,8 @@ protected:
                                 "SELECT COUNT(*) FROM [1094C] WHERE COMPFEDID = ?",
                                 "SELECT COUNT(*) FROM ControlID WHERE COMPANYID = ?",
                                 "SELECT COUNT(*) FROM CompanyNotes WHERE CompanyID = ?",
-                                "SELECT COUNT(*) FROM EfileLog WHERE COMPANYID = ?"})
+                                "SELECT COUNT(*) FROM EfileLog WHERE COMPANYID = ?",
+                                "SELECT COUNT(*) FROM EfileSending WHERE COMPANYID = ?"})
             n += Count(QString::fromLatin1(sql), {id});
         return n;
     }
@@ -480,7 +484,7 @@ TEST_F(CompanyDeleteTest, DeletingOneOfTwoCompaniesOfAnEinKeepsTheOthersRowsAndS
     EXPECT_EQ(dialogs.Shown().back().defaultButton, 1);
     EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());
     EXPECT_EQ(RowsOf(2), 0);
-    EXPECT_EQ(RowsOf(1), 8);
+    EXPECT_EQ(RowsOf(1), 9);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM StateID")), 2);
     EXPECT_EQ(Text(QStringLiteral("SELECT CompanyName || '/' || OfficeCode || '/' || CompanyID FROM LogDeleted")),
               QStringLiteral("Acme/0002/2"));
@@ -507,7 +511,7 @@ TEST_F(CompanyDeleteTest, AnsweringNoDeletesNothing)
     Click(f->cmdDelete);
     Settle();
     EXPECT_TRUE(ui::Forms::IsLoaded<frmCompany>());
-    EXPECT_EQ(RowsOf(2), 8);
+    EXPECT_EQ(RowsOf(2), 9);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM LogDeleted")), 0);
 }
 
@@ -519,7 +523,7 @@ TEST_F(CompanyDeleteTest, ARefusedStatementLeavesEveryRowInPlace)
     dialogs.ExpectMsgBox(Containing(QStringLiteral("nothing was deleted")), ui::vbOK, kTitle);
     Click(f->cmdDelete);
     Settle();
-    EXPECT_EQ(RowsOf(2), 8);
+    EXPECT_EQ(RowsOf(2), 9);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM LogDeleted")), 0);
     ASSERT_TRUE(ui::Forms::IsLoaded<frmCompany>());
     EXPECT_EQ(f->txtCoName->Text(), QStringLiteral("Acme"));

@@ -2,6 +2,8 @@
 // e-file screen.
 #include "EfileFixture.h"
 #include "efile/EfileSending.h"
+#include "platform/db/Transaction.h"
+#include <tuple>
 #include "efile/Globals.h"
 
 using namespace efile_test;
@@ -212,7 +214,8 @@ TEST_F(EfileTablesTest, TheUpkeepGivesADatabaseOfAnEarlierBuildTheRecordOfSendin
     QStringList columns;
     for (const db::FieldDef& f : Db().GetTableDef(QStringLiteral("EfileSending")).fields)
         columns << f.name;
-    EXPECT_EQ(columns, (QStringList{"FormLink", "COMPANYID", "PERSID", "ID_CLIENT", "State", "SentAt"}));
+    EXPECT_EQ(columns, (QStringList{"FormLink", "COMPANYID", "PERSID", "ID_CLIENT", "State", "SentAt", "RecipientTIN", "RecipientFirst",
+                                    "RecipientLast", "FilerTIN", "FilerName"}));
     Exec(QStringLiteral("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT) VALUES ('1095B', 3, 4, '1')"));
     UpgradeEfileSendingTable();
     EXPECT_EQ(Rows(QStringLiteral("SELECT FormLink, COMPANYID, PERSID, ID_CLIENT, State FROM EfileSending")),
@@ -220,6 +223,55 @@ TEST_F(EfileTablesTest, TheUpkeepGivesADatabaseOfAnEarlierBuildTheRecordOfSendin
     // One row a form: a second row of the same form is refused.
     EXPECT_THROW(Exec(QStringLiteral("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT) VALUES ('1095B', 3, 4, '1')")),
                  db::Error);
+}
+
+// A form's record goes with the form's row, whatever statement deletes it, in that statement's
+// unit of work: the other forms' records, a continuation page's delete and a second row of the
+// same numbers leave it.
+TEST_F(EfileTablesTest, AFormDeletedTakesItsRecordOfSendingAlong)
+{
+    const auto record = [] {
+        return Rows(QStringLiteral("SELECT FormLink || ':' || COMPANYID || '/' || PERSID || '/' || ID_CLIENT FROM EfileSending "
+                                   "ORDER BY FormLink, COMPANYID, PERSID, ID_CLIENT"));
+    };
+    for (const char* form : {"1095B", "1095C"})
+        for (const auto& [company, pers, client] : {std::tuple{3, 4, "1"}, std::tuple{3, 4, "2"}, std::tuple{3, 5, "1"}, std::tuple{6, 4, "1"}}) {
+            Exec(QStringLiteral("INSERT INTO [%1] (COMPFEDID, PERSID, ID_CLIENT) VALUES (?, ?, ?)").arg(QLatin1String(form)),
+                 {company, pers, QString::fromLatin1(client)});
+            Exec(QStringLiteral("INSERT INTO [%1] (COMPFEDID, PERSID, ID_CLIENT) VALUES (?, ?, ?)").arg(QLatin1String(form) + QLatin1Char('2')),
+                 {company, pers, QString::fromLatin1(client)});
+            Exec(QStringLiteral("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT, State) VALUES (?, ?, ?, ?, 'U')"),
+                 {QString::fromLatin1(form), company, pers, QString::fromLatin1(client)});
+        }
+    const QStringList all{"1095B:3/4/1", "1095B:3/4/2", "1095B:3/5/1", "1095B:6/4/1",
+                          "1095C:3/4/1", "1095C:3/4/2", "1095C:3/5/1", "1095C:6/4/1"};
+    ASSERT_EQ(record(), all);
+
+    // A continuation page alone is no form.
+    Exec(QStringLiteral("DELETE FROM [1095C2] WHERE COMPFEDID = 3"));
+    EXPECT_EQ(record(), all);
+    // A second row of the same numbers: the record stays while one of them does.
+    Exec(QStringLiteral("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT) VALUES (3, 4, '2')"));
+    Exec(QStringLiteral("DELETE FROM [1095C] WHERE rowid = (SELECT MIN(rowid) FROM [1095C] WHERE COMPFEDID = 3 AND PERSID = 4 AND ID_CLIENT = '2')"));
+    EXPECT_EQ(record(), all);
+    // A refused unit of work keeps both the form and its record.
+    {
+        db::Transaction work(Db());
+        Exec(QStringLiteral("DELETE FROM [1095C] WHERE COMPFEDID = 3 AND PERSID = 4"));
+        EXPECT_EQ(record().size(), 6);
+        work.Rollback();
+    }
+    EXPECT_EQ(record(), all);
+
+    // One form voided; one employee; one company.
+    Exec(QStringLiteral("DELETE FROM [1095C] WHERE COMPFEDID = 3 AND PERSID = 4 AND ID_CLIENT = '1'"));
+    EXPECT_EQ(record(), (QStringList{"1095B:3/4/1", "1095B:3/4/2", "1095B:3/5/1", "1095B:6/4/1", "1095C:3/4/2", "1095C:3/5/1", "1095C:6/4/1"}));
+    Exec(QStringLiteral("DELETE FROM [1095B] WHERE COMPFEDID = 3 AND PERSID = 4"));
+    Exec(QStringLiteral("DELETE FROM [1095C] WHERE COMPFEDID = 3 AND PERSID = 4"));
+    EXPECT_EQ(record(), (QStringList{"1095B:3/5/1", "1095B:6/4/1", "1095C:3/5/1", "1095C:6/4/1"}));
+    Exec(QStringLiteral("DELETE FROM [1095B] WHERE COMPFEDID = 3"));
+    Exec(QStringLiteral("DELETE FROM [1095C] WHERE COMPFEDID = 3"));
+    EXPECT_EQ(record(), (QStringList{"1095B:6/4/1", "1095C:6/4/1"}));
 }
 
 } // namespace

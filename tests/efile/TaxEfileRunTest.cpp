@@ -7,6 +7,12 @@
 #include "support/FakeEfileService.h"
 #include "support/FaultyFiles.h"
 #include "efile/EfileSending.h"
+#include "data/Services.h"
+#include "platform/db/Transaction.h"
+#include "companies/frmMasterPayers.h"
+#include "employees/frmEmployees.h"
+#include "app/RunState.h"
+#include "app/Screens.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -1104,6 +1110,204 @@ TEST_F(TaxEfileSending, ASendingThatCannotBeRecordedSendsNothing)
     EXPECT_EQ(Marks(5), (QStringList{"7=N", "8=N", "9=N", "10=N", "11=Y"}));
     EXPECT_EQ(Record(), QStringList());
     EXPECT_EQ(shell.Opened(), QStringList());
+}
+
+// A record goes with its form, and is matched to a form by more than its numbers: a form deleted
+// takes its record along, and a record whose numbers have come to name someone else is dropped,
+// never asked about and never the cause of a form left out.
+class TaxEfileSendingOwner : public TaxEfileSending {
+protected:
+    void SetUp() override
+    {
+        TaxEfileSending::SetUp();
+        // Each form names its own employee, as the screens store it.
+        Exec(QStringLiteral("UPDATE [1095C] SET R_SSN = (SELECT p.SSN FROM PERSON AS p WHERE p.COMPANYID = COMPFEDID AND p.PERSID = "
+                            "[1095C].PERSID), R_FNAME = (SELECT p.FNAME FROM PERSON AS p WHERE p.COMPANYID = COMPFEDID AND p.PERSID = "
+                            "[1095C].PERSID), R_LNAME = (SELECT p.LNAME FROM PERSON AS p WHERE p.COMPANYID = COMPFEDID AND p.PERSID = "
+                            "[1095C].PERSID)"));
+    }
+    // Forms 7 and 8 sent by an earlier run that never learnt what became of them.
+    static void SentWithOutcomeUnknown(const std::vector<FormKey>& forms)
+    {
+        ASSERT_TRUE(RecordSending(QStringLiteral("1095C"), forms));
+        ASSERT_TRUE(SetOutcomeUnknown(QStringLiteral("1095C"), forms));
+    }
+    // A new employee of company 5 given the number persId, with a finished 1095-C of his own.
+    static void NewEmployee(int persId, const QString& ssn, const QString& first, const QString& last)
+    {
+        Exec(QStringLiteral("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, NAMELIST, COUNTRYCODE, [1095C]) "
+                            "VALUES (?, 5, ?, ?, ?, '', ?, 'US', -1)"),
+             {persId, ssn, first, last, ssn + QStringLiteral("   ") + last + QStringLiteral(", ") + first});
+        Add1095C(5, persId, QStringLiteral("1"));
+        Exec(QStringLiteral("UPDATE [1095C] SET R_SSN = ?, R_FNAME = ?, R_LNAME = ?, P_NAME = 'Acme Tools' WHERE COMPFEDID = 5 AND PERSID = ?"),
+             {ssn, first, last, persId});
+    }
+    QString ErrorLog() const { return QString::fromUtf8(FileBytes(ErrorLogPath())); }
+};
+
+TEST_F(TaxEfileSendingOwner, AnEmployeeDeletedTakesHisRecordAndTheNewHolderOfHisNumberIsSentWithoutAQuestion)
+{
+    SentWithOutcomeUnknown({{5, 7, QStringLiteral("1")}, {5, 8, QStringLiteral("1")}});
+    EXPECT_EQ(Record(), (QStringList{"5|7|1|U", "5|8|1|U"}));
+    // Bob Ray deleted on the employee screen, reached from Manage Companies and Employees.
+    Exec(QStringLiteral("UPDATE LogFile SET Tutorials = '0'"));
+    const short outsideDataList = gOutsideDataList, tutorialClosed = gTutorialClosed;
+    gOutsideMasterPayers = 0;
+    gOutsideDataList = -1;
+    gTutorialClosed = -1;
+    InstallEmployeeScreenOpeners();
+    frmMasterPayers* m = frmMasterPayersForm();
+    ShowForm(m);
+    for (int i = 0; i < m->cboCompany->ListCount(); ++i)
+        if (m->cboCompany->List(i).right(9).trimmed() == QLatin1String("5"))
+            Pick(m->cboCompany, i);
+    for (int i = 0; i < m->lstEmployee->ListCount(); ++i)
+        if (m->lstEmployee->List(i).right(9).trimmed() == QLatin1String("8"))
+            Pick(m->lstEmployee, i);
+    ASSERT_EQ(m->lblRecipientID->Caption(), QStringLiteral("8"));
+    dialogs.ExpectModal(QStringLiteral("frmEmployees"), [&](ui::Form& form) {
+        auto* e = static_cast<frmEmployees*>(&form);
+        dialogs.ExpectMsgBox(Containing(QStringLiteral("Are you sure to delete this employee?")), ui::vbOK);
+        Click(e->cmdDelete);
+    });
+    Click(m->cmdRecipientEdit);
+    dialogs.VerifyAndClear();
+    m->Unload();
+    Settle();
+    entryScreens().showEmployeeScreen = nullptr;
+    gOutsideDataList = outsideDataList;
+    gTutorialClosed = tutorialClosed;
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 5 AND PERSID = 8")), 0);
+    EXPECT_EQ(Record(), QStringList{"5|7|1|U"});
+    NewEmployee(8, QStringLiteral("234-56-7891"), QStringLiteral("Cal"), QStringLiteral("Nye"));
+
+    // Cal Nye's form goes as any unsent form: nothing is asked about it.
+    frmTaxEfile* f = SingleRunOf({8});
+    Click(f->cmdEfile);
+    dialogs.VerifyAndClear();
+    ASSERT_EQ(service.Requests().size(), 1u);
+    ASSERT_EQ(UploadedRecords().size(), 1u);
+    EXPECT_EQ(Marks(5), (QStringList{"7=N", "8=Y", "9=N", "10=N", "11=Y"}));
+    EXPECT_EQ(Record(), QStringList{"5|7|1|U"});
+}
+
+// The people a record names against those its form names now: only a form about someone else
+// (neither the TIN nor the name the form was sent with) is passed over, and its record is dropped
+// and logged. A TIN corrected or a name changed is the same person, and is asked about; so is a
+// row of an earlier build, which does not say whom it was about.
+TEST_F(TaxEfileSendingOwner, ARecordIsAskedAboutWhileItsFormIsAboutThePeopleItWasSentAbout)
+{
+    struct Case {
+        const char* name;
+        const char* change;   // applied to form 8 (or its company) after the sending
+        bool asked;
+    };
+    const Case cases[] = {
+        {"nothing changed", "", true},
+        {"the TIN corrected", "UPDATE [1095C] SET R_SSN = '111-22-3334' WHERE PERSID = 8", true},
+        {"the last name changed", "UPDATE [1095C] SET R_LNAME = 'Roe' WHERE PERSID = 8", true},
+        {"the name typed again in capitals", "UPDATE [1095C] SET R_FNAME = 'BOB', R_LNAME = 'RAY', R_SSN = '999-88-7777' WHERE PERSID = 8",
+         true},
+        {"someone else", "UPDATE [1095C] SET R_SSN = '234-56-7891', R_FNAME = 'Cal', R_LNAME = 'Nye' WHERE PERSID = 8", false},
+        {"another first name and TIN", "UPDATE [1095C] SET R_SSN = '234-56-7891', R_FNAME = 'Bea' WHERE PERSID = 8", false},
+        {"the company's EIN corrected", "UPDATE COMPANY SET COMP_ID = '20-7654321' WHERE COMPANYID = 5", true},
+        {"another company", "UPDATE COMPANY SET COMP_ID = '30-1111111', NAME = 'Bolt Works' WHERE COMPANYID = 5", false},
+        {"a row of an earlier build",
+         "UPDATE EfileSending SET RecipientTIN = NULL, RecipientFirst = NULL, RecipientLast = NULL, FilerTIN = NULL, FilerName = NULL; "
+         "UPDATE [1095C] SET R_SSN = '234-56-7891', R_FNAME = 'Cal', R_LNAME = 'Nye' WHERE PERSID = 8; "
+         "UPDATE COMPANY SET COMP_ID = '30-1111111', NAME = 'Bolt Works' WHERE COMPANYID = 5",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("DELETE FROM EfileSending"));
+        Exec(QStringLiteral("UPDATE [1095C] SET R_SSN = '111-22-3333', R_FNAME = 'Bob', R_LNAME = 'Ray' WHERE PERSID = 8"));
+        Exec(QStringLiteral("UPDATE COMPANY SET COMP_ID = '20-1234567', NAME = 'Acme Tools' WHERE COMPANYID = 5"));
+        SentWithOutcomeUnknown({{5, 8, QStringLiteral("1")}});
+        EXPECT_EQ(Rows(QStringLiteral("SELECT RecipientTIN, RecipientFirst, RecipientLast, FilerTIN, FilerName FROM EfileSending")),
+                  QStringList{"111-22-3333|Bob|Ray|20-1234567|Acme Tools"});
+        for (const QString& sql : QString::fromLatin1(c.change).split(QStringLiteral("; "), Qt::SkipEmptyParts))
+            Exec(sql);
+        const qint64 logged = ErrorLog().size();
+        const std::vector<FormKey> asked = FormsOfUnknownOutcome(QStringLiteral("1095C"), {5, 123456});
+        const std::vector<FormKey> expected = c.asked ? std::vector<FormKey>{FormKey{5, 8, QStringLiteral("1")}} : std::vector<FormKey>{};
+        EXPECT_EQ(asked, expected);
+        EXPECT_EQ(Record(), c.asked ? QStringList{"5|8|1|U"} : QStringList{});
+        const QString log = ErrorLog().mid(logged);
+        EXPECT_EQ(log.contains(QStringLiteral("now held by someone else dropped (company/employee/form): 5/8/1")), !c.asked) << log.toStdString();
+    }
+}
+
+// The copy that leaves out the forms the user chose not to send again passes over a stale record
+// the database would not let go: only the forms the question named stay behind.
+TEST_F(TaxEfileSendingOwner, AStaleRecordLeftBehindKeepsNoFormOutOfTheCopy)
+{
+    SentWithOutcomeUnknown({{5, 7, QStringLiteral("1")}, {5, 8, QStringLiteral("1")}});
+    Exec(QStringLiteral("UPDATE [1095C] SET R_SSN = '234-56-7891', R_FNAME = 'Cal', R_LNAME = 'Nye' WHERE PERSID = 8"));
+    IRSRecordInput in;
+    in.formLink = QStringLiteral("1095C");
+    in.companyId = 5;
+    in.mode = EfileMode::SingleCompany;
+    in.recipients = {{7, QStringLiteral("1")}, {8, QStringLiteral("1")}};
+    in.leaveOutUnknownOutcome = true;
+    const IRSRecordResult r = CreateIRSRecord(in);
+    ASSERT_EQ(r.status, IRSRecordStatus::Copied) << r.error.toStdString();
+    EXPECT_EQ(r.copied, (std::vector<FormKey>{FormKey{5, 8, QStringLiteral("1")}}));
+    EXPECT_EQ(Record(), (QStringList{"5|7|1|U", "5|8|1|U"}));
+}
+
+// A database whose record of sendings an earlier build made: the upkeep adds the columns and the
+// triggers, drops the rows whose form that build deleted, and keeps asking about the others
+// (they do not say whom they were about, so a changed form is asked about too).
+TEST_F(TaxEfileSendingOwner, AnEarlierBuildsRecordIsUpgradedAndItsRowsStillAskedAbout)
+{
+    Exec(QStringLiteral("DROP TABLE EfileSending"));
+    for (const char* form : {"1095C", "1095B"})
+        Exec(QStringLiteral("DROP TRIGGER [EfileSending_%1_Gone]").arg(QLatin1String(form)));
+    db::TableLayout old;
+    old.name = QStringLiteral("EfileSending");
+    old.text(QStringLiteral("FormLink"), 5, true, false)
+        .longInt(QStringLiteral("COMPANYID"), QString(), true)
+        .longInt(QStringLiteral("PERSID"), QString(), true)
+        .text(QStringLiteral("ID_CLIENT"), 10, true)
+        .text(QStringLiteral("State"), 1, true, false, QStringLiteral("'S'"))
+        .date(QStringLiteral("SentAt"));
+    old.index(QStringLiteral("FormKey"), {QStringLiteral("FormLink"), QStringLiteral("COMPANYID"), QStringLiteral("PERSID"),
+                                          QStringLiteral("ID_CLIENT")},
+              false, true);
+    Db().CreateTable(old);
+    // Bob Ray's form since deleted (that build left the row) and another employee's in its place.
+    Exec(QStringLiteral("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT, State, SentAt) VALUES "
+                        "('1095C', 5, 8, '1', 'U', '2026-12-14 10:00:00'), ('1095C', 5, 7, '1', 'U', '2026-12-14 10:00:00'), "
+                        "('1095C', 5, 12, '1', 'U', '2026-12-14 10:00:00'), ('1095B', 5, 7, '1', 'U', '2026-12-14 10:00:00')"));
+    Exec(QStringLiteral("UPDATE [1095C] SET R_SSN = '234-56-7891', R_FNAME = 'Cal', R_LNAME = 'Nye' WHERE PERSID = 8"));
+    Exec(QStringLiteral("UPDATE PERSON SET SSN = '234-56-7891', FNAME = 'Cal', LNAME = 'Nye' WHERE PERSID = 8"));
+
+    UpgradeEfileSendingTable();
+    QStringList columns;
+    for (const db::FieldDef& c : Db().GetTableDef(QStringLiteral("EfileSending")).fields)
+        columns << c.name;
+    EXPECT_EQ(columns, (QStringList{"FormLink", "COMPANYID", "PERSID", "ID_CLIENT", "State", "SentAt", "RecipientTIN", "RecipientFirst",
+                                    "RecipientLast", "FilerTIN", "FilerName"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT FormLink, COMPANYID, PERSID, ID_CLIENT, State, RecipientTIN, FilerTIN FROM EfileSending ORDER BY rowid")),
+              (QStringList{"1095C|5|8|1|U|<null>|<null>", "1095C|5|7|1|U|<null>|<null>"}));
+    EXPECT_TRUE(ErrorLog().contains(QStringLiteral("1 record(s) of 1095C forms deleted before this version dropped")));
+    EXPECT_TRUE(ErrorLog().contains(QStringLiteral("1 record(s) of 1095B forms deleted before this version dropped")));
+    UpgradeEfileSendingTable();
+    EXPECT_EQ(Record(), (QStringList{"5|7|1|U", "5|8|1|U"}));
+
+    // Both still asked about; sent again on the user's word, they are marked and their rows go.
+    frmTaxEfile* f = SingleRunOf({7, 8});
+    dialogs.ExpectMsgBox(SendAgainQuestion({QStringLiteral("Cal Nye (Acme Tools)"), QStringLiteral("Ann Lee (Acme Tools)")}), ui::vbYes,
+                         QStringLiteral("E-file My Forms"));
+    Click(f->cmdEfile);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Marks(5), (QStringList{"7=Y", "8=Y", "9=N", "10=N", "11=Y"}));
+    EXPECT_EQ(Record(), QStringList());
+    // The triggers came with the upgrade: a form deleted now takes its row.
+    SentWithOutcomeUnknown({{5, 9, QStringLiteral("1")}});
+    Exec(QStringLiteral("DELETE FROM [1095C] WHERE PERSID = 9"));
+    EXPECT_EQ(Record(), QStringList());
 }
 
 // The direct upload behind the hidden Upload button: nothing the user does shows or presses it;

@@ -132,6 +132,33 @@ TEST_F(DataListSelection, CompanyChoiceDropsUnfinishedFormsWithTheirContinuation
     EXPECT_EQ(Count("SELECT [1095C] FROM PERSON WHERE PERSID = 3"), 0) << "a flag without a form is cleared";
 }
 
+// The unfinished forms and their continuation pages go in one unit of work: a form the engine
+// will not let go keeps its page too (and, with it, whatever the e-file recorded of it).
+TEST_F(DataListSelection, AnUnfinishedFormThatCannotGoKeepsItsContinuationPage)
+{
+    AddCompany(1, "ACME");
+    AddCompany(2, "BETA CO");
+    AddEmployee(1, 1, "111-22-3331", "A", "B");
+    AddForm("1095C", 1, 1, "1", "111-22-3331", "A", "B", false);
+    Db().Execute("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT, State) VALUES ('1095C', 1, 1, '1', 'U')");
+    Db().Execute("CREATE TRIGGER refuse_form BEFORE DELETE ON [1095C] BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    Open<Test1095C>("1095C");
+    ChooseCompany(1);
+
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 1 AND PERSID = 1"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C2] WHERE COMPFEDID = 1 AND PERSID = 1"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EfileSending"), 1);
+
+    // Let go, both go, and the record with them.
+    Db().Execute("DROP TRIGGER refuse_form");
+    ChooseCompany(2);
+    ChooseCompany(1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 1 AND PERSID = 1"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C2] WHERE COMPFEDID = 1 AND PERSID = 1"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EfileSending"), 0);
+}
+
 TEST_F(DataListSelection, TheTopListOffersQualifyingEmployeesAndMasterListPayees)
 {
     AddCompany(1, "ACME");

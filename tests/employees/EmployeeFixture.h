@@ -104,6 +104,18 @@ protected:
         }
     }
 
+    // The e-file's record that the employee's 1095-B and 1095-C went out with the outcome not known.
+    static void AddSendingRecords(long long company, long long pers, const QString& client = QStringLiteral("1"))
+    {
+        for (const char* form : {"1095B", "1095C"})
+            Db().Execute(QStringLiteral("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT, State) VALUES (?, ?, ?, ?, 'U')"),
+                         {QString::fromLatin1(form), company, pers, client});
+    }
+    static long long SendingRecords(long long company, long long pers)
+    {
+        return Count(QStringLiteral("SELECT COUNT(*) FROM EfileSending WHERE COMPANYID = ? AND PERSID = ?"), {company, pers});
+    }
+
     static long long FormRows(long long company, long long pers)
     {
         long long n = 0;

@@ -366,6 +366,7 @@ TEST_F(EmployeeScreenTest, DeletingRemovesTheEmployeesFormsOfThatCompanyOnlyAndC
         p.pers = 3;
         AddPerson(p);
         AddFormRows(company, 3);
+        AddSendingRecords(company, 3);
     }
     const QString question = QStringLiteral("Are you sure to delete this employee?\rThis action will also delete ALL tax forms "
                                             "for this employee. ");
@@ -386,8 +387,32 @@ TEST_F(EmployeeScreenTest, DeletingRemovesTheEmployeesFormsOfThatCompanyOnlyAndC
     });
     EXPECT_EQ(FormRows(1, 3), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 1")), 0);
+    EXPECT_EQ(SendingRecords(1, 3), 0) << "the e-file's record of his forms goes with them";
     EXPECT_EQ(FormRows(2, 3), 4);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 2")), 1);
+    EXPECT_EQ(SendingRecords(2, 3), 2);
+}
+
+// The employee, his forms, their pages and the e-file's record of them go in one unit of work: a
+// statement refused at the end (the employee's own row) leaves every one of them.
+TEST_F(EmployeeScreenTest, AnEmployeeWhoseDeleteIsRefusedKeepsHisFormsAndTheirRecords)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    Person p;
+    p.pers = 3;
+    AddPerson(p);
+    AddFormRows(1, 3);
+    AddSendingRecords(1, 3);
+    Db().Execute(QStringLiteral("CREATE TRIGGER refuse_person BEFORE DELETE ON PERSON BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    EditFromManager(1, 3, [&](frmEmployees* f) {
+        dialogs.ExpectMsgBox(Containing(QStringLiteral("Are you sure to delete this employee?")), ui::vbOK, kTitle);
+        dialogs.ExpectMsgBox(Containing(QStringLiteral("The employee could not be deleted. Nothing was deleted.")), ui::vbOK);
+        Click(f->cmdDelete);
+    });
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(FormRows(1, 3), 4);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 1")), 1);
+    EXPECT_EQ(SendingRecords(1, 3), 2);
 }
 
 TEST_F(EmployeeScreenTest, AnEmployeeFromThePickListIsAddedAndOtherUnnumberedFormRowsAreLeftAlone)

@@ -9,6 +9,7 @@
 #include "support/ValueCases.h"
 #include <QStringList>
 #include <map>
+#include <tuple>
 #include <gtest/gtest.h>
 
 using namespace import_commit;
@@ -106,6 +107,46 @@ TEST_F(ImportCommit, OverwriteStoresEmployeesFormsAndPagesAndReplacesTheStoredFo
     EXPECT_EQ(Rows("SELECT PERSID, [1095C] FROM PERSON WHERE COMPANYID = 7 ORDER BY PERSID"), "41|0;42|-1;43|-1;44|-1");
     EXPECT_EQ(Rows("SELECT PayerName, Pay_Year, FileIndicator, Agency FROM EfileLog WHERE CompanyID = 7 AND TaxForm = '1095C'"),
               "Acme\"s Tools|2015|OO|IRS");
+}
+
+// Overwrite replaces the company's forms with the workbook's. A form the e-file sent without
+// learning the outcome may be at the service: its record follows the employee to his new form, so
+// that the next e-file asks before sending it; a form that does not come back takes its record
+// along. Another company's and the other form type's records stay.
+TEST_F(ImportCommit, OverwriteGivesAnEmployeesRecordOfSendingToHisNewFormAndDropsTheRest)
+{
+    for (const auto& [pers, ssn, first, last] : {std::tuple{"5", "300-00-0000", "Ann", "Lee"}, std::tuple{"6", "100-00-0000", "Bob", "Ray"}})
+        Insert("PERSON", {{"PERSID", pers}, {"COMPANYID", "7"}, {"SSN", ssn}, {"FNAME", first}, {"LNAME", last},
+                          {"NAMELIST", QString(ssn) + "   " + last + ", " + first}});
+    for (const auto& [company, pers, client, ssn] : {std::tuple{"7", "5", "2", "300-00-0000"}, std::tuple{"7", "6", "1", "100-00-0000"},
+                                                     std::tuple{"8", "5", "1", "300-00-0000"}}) {
+        Insert("[1095C]", {{"COMPFEDID", company}, {"PERSID", pers}, {"ID_CLIENT", client}, {"R_SSN", ssn}, {"FINISHED", "-1"}});
+        Insert("[1095C2]", {{"COMPFEDID", company}, {"PERSID", pers}, {"ID_CLIENT", client}});
+    }
+    Db().Execute("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT, State, SentAt, RecipientTIN, RecipientFirst, "
+                 "RecipientLast, FilerTIN, FilerName) VALUES "
+                 "('1095C', 7, 5, '2', 'U', '2026-12-14 10:00:00', '300-00-0000', 'Ann', 'Lee', '12-3456789', 'Acme Tools'), "
+                 "('1095C', 7, 6, '1', 'S', '2026-12-14 10:00:00', '100-00-0000', 'Bob', 'Ray', '12-3456789', 'Acme Tools'), "
+                 "('1095C', 8, 5, '1', 'U', '2026-12-14 10:00:00', '300-00-0000', 'Ann', 'Lee', '98-7654321', 'Other Co'), "
+                 "('1095B', 7, 5, '1', 'U', '2026-12-14 10:00:00', NULL, NULL, NULL, NULL, NULL)");
+    const QString all = "SELECT FormLink, COMPANYID, PERSID, ID_CLIENT, State, CAST(SentAt AS TEXT), RecipientTIN, FilerTIN FROM EfileSending "
+                        "ORDER BY FormLink, COMPANYID, PERSID, ID_CLIENT";
+
+    Stage1095C("Ann", "Lee", "300-00-0000");
+    // Refused at its last step, the import leaves every record as it was.
+    const QString before = Rows(all);
+    Db().Execute("CREATE TRIGGER refuse_log BEFORE INSERT ON EfileLog BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    EXPECT_FALSE(Commit1095C(false).ok);
+    EXPECT_EQ(Rows(all), before);
+    Db().Execute("DROP TRIGGER refuse_log");
+
+    const CommitOutcome out = Commit1095C(false);
+    ASSERT_TRUE(out.ok) << out.message.toStdString();
+    EXPECT_EQ(Rows("SELECT PERSID, ID_CLIENT FROM [1095C] WHERE COMPFEDID = 7"), "5|1");
+    // Ann Lee's new form (number 1 now) carries the record as it was; Bob Ray's form is gone, and so is its record.
+    EXPECT_EQ(Rows(all), "1095B|7|5|1|U|2026-12-14 10:00:00||"
+                         ";1095C|7|5|1|U|2026-12-14 10:00:00|300-00-0000|12-3456789"
+                         ";1095C|8|5|1|U|2026-12-14 10:00:00|300-00-0000|98-7654321");
 }
 
 TEST_F(ImportCommit, AddTwiceNumbersAfterTheFirstAndKeepsEachEmployeeOnce)

@@ -273,6 +273,10 @@ TEST_F(ImportScreen, ResetDatabaseDeletesOneCompanysFormsWithTheirPages)
     Db().Execute("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (7, 1, '1')");
     Db().Execute("INSERT INTO [1094B] (COMPFEDID) VALUES (7)");
     Db().Execute("INSERT INTO ControlID (COMPANYID, PERSID, TaxForm) VALUES (7, 1, '1095B')");
+    // Every form recorded by the e-file as sent with the outcome not known.
+    Db().Execute("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT, State) "
+                 "SELECT '1095C', COMPFEDID, PERSID, ID_CLIENT, 'U' FROM [1095C] UNION ALL "
+                 "SELECT '1095B', COMPFEDID, PERSID, ID_CLIENT, 'U' FROM [1095B]");
     dialogs.ExpectMsgBox(QStringLiteral("Are you sure you want to delete all 1095-Cs for this company?\r\nThis action cannot be undone."), ui::vbNo,
                          "Delete Data");
     Click(screen->cmdDBReset);
@@ -286,6 +290,8 @@ TEST_F(ImportScreen, ResetDatabaseDeletesOneCompanysFormsWithTheirPages)
     EXPECT_EQ(Rows("SELECT COMPFEDID FROM [1095B]") + "#" + Rows("SELECT COMPFEDID FROM [1095B2]") + "#" + Rows("SELECT COMPFEDID FROM [1094B]"),
               "7#7#7");
     EXPECT_EQ(Rows("SELECT COMPANYID, [1095C], [1095B] FROM PERSON ORDER BY COMPANYID"), "7|0|-1;123456|-1|-1");
+    EXPECT_EQ(Rows("SELECT FormLink, COMPANYID FROM EfileSending ORDER BY FormLink, COMPANYID"), "1095B|7;1095C|123456")
+        << "the deleted forms' e-file records go with them";
 }
 
 TEST_F(ImportScreen, GetTemplateWritesAWorkbookOurReaderReadsBack)

@@ -122,6 +122,9 @@ TEST_F(Form1095CSave, NewFormIsMadeLoadedChangedAndVoidedThroughTheDataList)
     AddForm("1095C", 1, 1, "2", "111-22-3331", "ANN", "SMITH", true);
     AddForm("1095C", 2, 1, "1", "222-33-4441", "ZED", "OTHER", true);
     Db().Execute("UPDATE [1095C] SET VOID = 'X' WHERE COMPFEDID = 2");
+    // Each form recorded by the e-file as sent with the outcome not known.
+    Db().Execute("INSERT INTO EfileSending (FormLink, COMPANYID, PERSID, ID_CLIENT, State) VALUES "
+                 "('1095C', 1, 1, '1', 'U'), ('1095C', 1, 1, '2', 'U'), ('1095C', 2, 1, '1', 'U'), ('1095B', 1, 1, '1', 'U')");
     ChooseCompany(1);
 
     // VOID: only this form's rows go.
@@ -136,6 +139,10 @@ TEST_F(Form1095CSave, NewFormIsMadeLoadedChangedAndVoidedThroughTheDataList)
     EXPECT_EQ(Rows("1095C2", 2, 1, "1"), 1);
     EXPECT_EQ(Count("SELECT [1095C] FROM PERSON WHERE COMPANYID = 1 AND PERSID = 1"), -1)
         << "the employee still has a form";
+    EXPECT_EQ(Text("SELECT group_concat(FormLink || ':' || COMPANYID || '/' || PERSID || '/' || ID_CLIENT, ' ') FROM "
+                   "(SELECT * FROM EfileSending ORDER BY FormLink, COMPANYID, ID_CLIENT)"),
+              "1095B:1/1/1 1095C:1/1/2 1095C:2/1/1")
+        << "the voided form's e-file record goes with it, and only that one";
 }
 
 TEST_F(Form1095CSave, VoidOfTheOnlyFormClearsTheEmployeesSwitch)
