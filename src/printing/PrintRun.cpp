@@ -47,9 +47,13 @@ void TellWhenOver(const std::shared_ptr<PrintRun::Account>& a)
         return;
     QString text;
     // A run of one form says its cause as it is.
-    if (a->forms <= 1 && a->notPrinted.size() == 1 && a->printed == 0)
-        text = a->notPrinted.front().second;
-    else
+    if (a->forms <= 1 && a->notPrinted.size() == 1 && a->printed == 0) {
+        const auto& [form, why] = a->notPrinted.front();
+        text = why;
+        // A cause that lists its forms names the one it is about.
+        if (why.endsWith(QLatin1Char(':')) && !form.isEmpty())
+            text += QStringLiteral("\r\n    ") + form;
+    } else
         text = RunAccountText(a->forms, a->printed, a->notPrinted);
     ui::MsgBox(text, ui::vbOKOnly, QString::fromLatin1(kAppTitle));
 }
@@ -106,7 +110,13 @@ PrintRun::~PrintRun()
     TellWhenOver(account_);
 }
 
-void PrintRun::Sent(const QString& form, const std::vector<int>& jobs, std::function<bool(QString*)> mark,
+QString ChangedAfterSendingText()
+{
+    return QStringLiteral("These forms printed, but they were changed after they were sent to the printer: the printed copy "
+                          "holds the earlier values. They are not marked printed; print them again to print what is stored now:");
+}
+
+void PrintRun::Sent(const QString& form, const std::vector<int>& jobs, MarkFn mark,
                     std::function<void(const report::JobState&)> unprinted)
 {
     ++account_->forms;
@@ -117,8 +127,14 @@ void PrintRun::Sent(const QString& form, const std::vector<int>& jobs, std::func
         if (end.answered && end.found && end.phase == report::JobPhase::Completed) {
             ++a->printed;
             QString error;
-            if (mark && !mark(&error))
+            switch (mark ? mark(&error) : MarkOutcome::Marked) {
+            case MarkOutcome::Marked:
+            case MarkOutcome::Gone: break;
+            case MarkOutcome::Failed:
                 a->notPrinted.emplace_back(form, QStringLiteral("These forms printed, but could not be marked printed: ") + error);
+                break;
+            case MarkOutcome::Changed: a->notPrinted.emplace_back(form, ChangedAfterSendingText()); break;
+            }
         } else {
             if (unprinted)
                 unprinted(end);

@@ -17,6 +17,18 @@ struct JobState;
 
 namespace taxprint {
 
+// What came of marking a form whose job completed.
+enum class MarkOutcome {
+    Marked,
+    Failed,    // the mark could not be saved; the cause in *error
+    Changed,   // the form was changed after its page was made: the paper holds the earlier values
+    Gone,      // the form (or its employee, or its company) was deleted meanwhile: nothing to mark
+};
+using MarkFn = std::function<MarkOutcome(QString* error)>;
+
+// The cause under which the forms printed from values since changed are named.
+QString ChangedAfterSendingText();
+
 class PrintRun {
 public:
     // Opens a run, or joins the run already open (a step of a larger run).
@@ -27,9 +39,9 @@ public:
     PrintRun& operator=(const PrintRun&) = delete;
 
     // A form the printing system took under `jobs`; `mark` marks it printed once they completed
-    // (false, with the cause in *error, when the mark could not be saved); none marks nothing.
-    // `unprinted`, when given, runs with the state of a job that did not complete.
-    void Sent(const QString& form, const std::vector<int>& jobs, std::function<bool(QString* error)> mark,
+    // (its outcome says whether it could); none marks nothing. `unprinted`, when given, runs with
+    // the state of a job that did not complete.
+    void Sent(const QString& form, const std::vector<int>& jobs, MarkFn mark,
               std::function<void(const report::JobState&)> unprinted = nullptr);
     // A form that did not print, and why.
     void NotPrinted(const QString& form, const QString& why);

@@ -3,6 +3,7 @@
 #include "app/RunState.h"
 #include "data/AddressRoutines.h"
 #include "data/DBObj.h"
+#include "printing/PrintRecords.h"
 #include "printing/PrintRun.h"
 #include "printing/PrintingTables.h"
 #include "printing/TaxFormPrinter.h"
@@ -371,6 +372,7 @@ bool EnsureContinuationMarks()
             d->CreateTable(layout);
         for (const QString& sql : data::PrintedContinuationTriggers())
             d->Execute(sql);
+        MakePrintRecordsReady(*d);
         if (work.Commit())
             return true;
         WriteErrorLog(false, QStringLiteral("EnsureContinuationMarks: ") + work.Error());
@@ -663,23 +665,33 @@ std::set<long long>& InFlight()
     return ids;
 }
 
-// The page's intent recorded before its job goes: the row's id, or 0 with the cause in *error.
-long long RecordIntent(TaxForm form, const FormKey& key, bool continuation, bool irsCopy, QString* error)
+// The job and the form as they go, recorded before the job goes.
+struct Intent {
+    QString formCode;          // "1095B", "1095C", "1094B", "1094C"
+    FormKey key;
+    int page = 1;              // 3 for the continuation page; a transmittal's template, from 1
+    bool irsCopy = false;
+    QString queue;
+    QString title;
+    QString send;
+    QString fingerprint;
+};
+
+// The record of a job before it goes: the row's id, or 0 with the cause in *error.
+long long RecordIntent(const Intent& i, QString* error)
 {
     db::Database* d = gDatabase().GetDBHandle();
     long long persId = 0, companyId = 0;
-    if (!d || !ParseId(key.persId, &persId) || !ParseId(key.companyId, &companyId)) {
+    if (!d || !ParseId(i.key.persId, &persId) || !ParseId(i.key.companyId, &companyId)) {
         *error = QStringLiteral("The database is not open.");
         return 0;
     }
     try {
-        const db::TableLayout layout = data::PrintJobsLayout();
-        if (d->Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {layout.name}).toLongLong() == 0)
-            d->CreateTable(layout);
-        d->Execute(QStringLiteral("INSERT INTO PrintJobs (FORM, COMPFEDID, PERSID, ID_CLIENT, PAGE, IRSCOPY, QUEUE, JOB, SENT) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, 0, datetime('now', 'localtime'))"),
-                   {FormCode(form), companyId, persId, key.idClient.trimmed(), continuation ? 3 : 1, irsCopy ? -1 : 0,
-                    gTaxFormPrinter ? gTaxFormPrinter->DeviceName : QString()});
+        MakePrintRecordsReady(*d);
+        d->Execute(QStringLiteral("INSERT INTO PrintJobs (FORM, COMPFEDID, PERSID, ID_CLIENT, PAGE, IRSCOPY, QUEUE, JOB, SENT, TITLE, "
+                                  "SEND, FINGERPRINT) VALUES (?, ?, ?, ?, ?, ?, ?, 0, datetime('now', 'localtime'), ?, ?, ?)"),
+                   {i.formCode, companyId, persId, i.key.idClient.trimmed(), i.page, i.irsCopy ? -1 : 0, i.queue, i.title, i.send,
+                    i.fingerprint});
         const long long id = d->Scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
         InFlight().insert(id);
         return id;
@@ -722,22 +734,51 @@ void Unprinted(long long intent, const report::JobState& end)
         ForgetIntent(intent);
 }
 
-// Marks the page printed and lets its intent go, in one unit of work; the cause in *error.
-std::function<bool(QString*)> MarkPrinted(TaxForm form, const FormKey& key, bool continuation, bool irsCopy, long long intent)
+// Whether the record of a job still stands as it was written, and the form is still the one it
+// went as: the record goes with its form, employee or company (then there is nothing to mark),
+// and a form changed since its page was made is not the one the paper holds. A record of an
+// earlier build has no fingerprint: it is taken as it is. Throws db::Error.
+MarkOutcome StillTheFormSent(long long intent, const QString& title, const QString& formCode, const FormKey& key)
+{
+    auto rs = gDatabase().GetDBHandle()->OpenRecordset(QStringLiteral("SELECT IFNULL(TITLE, ''), IFNULL(FINGERPRINT, '') FROM PrintJobs "
+                                                                      "WHERE rowid = ?"),
+                                                       {intent}, db::dbOpenSnapshot);
+    // A record made anew under the same number is another send's.
+    if (rs->Eof() || rs->Fields(0).value().toString() != title)
+        return MarkOutcome::Gone;
+    const QString sent = rs->Fields(1).value().toString();
+    return sent.isEmpty() || sent == FormFingerprint(formCode, key) ? MarkOutcome::Marked : MarkOutcome::Changed;
+}
+
+// Marks the page printed and lets its record go, in one unit of work; the cause in *error. A form
+// deleted or changed since it went is not marked.
+MarkFn MarkPrinted(TaxForm form, const FormKey& key, bool continuation, bool irsCopy, long long intent, const QString& title)
 {
     return [=, file = gDatabase().GetDBName()](QString* error) {
         InFlight().erase(intent);
         if (!SameDatabase(file, error))
-            return false;
-        return Caught([&] {
+            return MarkOutcome::Failed;
+        MarkOutcome outcome = MarkOutcome::Failed;
+        const bool ok = Caught([&] {
             db::Transaction work(gDatabase().GetDBHandle());
-            const bool marked = continuation              ? SetContinuationPrinted(form, key)
-                                : form == TaxForm::F1095B ? SetPrinted1095B(key)
-                                                          : SetPrinted1095C(key, irsCopy);
+            try {
+                outcome = StillTheFormSent(intent, title, FormCode(form), key);
+            } catch (const db::Error& e) {
+                Say(QStringLiteral("The record of the print could not be read:\r\n") + e.text());
+                outcome = MarkOutcome::Failed;
+                return false;
+            }
+            if (outcome == MarkOutcome::Gone)
+                return true;
+            const bool marked = outcome != MarkOutcome::Marked  ? true
+                                : continuation                  ? SetContinuationPrinted(form, key)
+                                : form == TaxForm::F1095B       ? SetPrinted1095B(key)
+                                                                : SetPrinted1095C(key, irsCopy);
             return marked
                    && Step(QStringLiteral("DELETE FROM PrintJobs WHERE rowid = ?"), {intent}, QStringLiteral("Printed job"))
                    && Commit(work, QStringLiteral("The printed mark of the form"));
         }, error);
+        return ok ? outcome : MarkOutcome::Failed;
     };
 }
 
@@ -773,6 +814,9 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
     PrintRun run;
     run.SetHeldAside();
     const QString label = FormLabel(form, key, options.continuation);
+    // The form as it goes: taken before its copy is made, so that a change made meanwhile cannot
+    // pass for what the paper holds.
+    const QString fingerprint = FormFingerprint(FormCode(form), key);
     Key checked;
     if (!Checked(key, &checked) || !Prepare1095(form, key, options, choices) || (beforeRun && !beforeRun())) {
         const QString held = run.TakeHeld();
@@ -782,9 +826,12 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
     // The page is recorded as going before its job goes; no room to record it, nothing goes. A
     // database that can only be read keeps no record and no mark (the run said so before it began).
     long long intent = 0;
+    const QString title = PrintJobTitle(label, FormCode(form), key, NewSendStamp());
     if (!gDatabase().IsReadOnly()) {
         QString error;
-        intent = RecordIntent(form, key, options.continuation, options.irsCopy, &error);
+        Intent i{FormCode(form), key, options.continuation ? 3 : 1, options.irsCopy,
+                 gTaxFormPrinter ? gTaxFormPrinter->DeviceName : QString(), title, title, fingerprint};
+        intent = RecordIntent(i, &error);
         if (intent == 0) {
             EmptyFormTables(form);
             run.TakeHeld();
@@ -794,14 +841,14 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
     }
     QString path = templateName;
     RunnerChoices titled = choices;
-    titled.jobTitle = label;
+    titled.jobTitle = title;
     const int failure = choices.laser ? RunLaserReport(path, titled) : RunPreprintedReport(path, titled);
     if (failure == 0) {
         // Marked printed once the job has printed.
         const int job = (choices.laser ? rptPrintLaser() : rptPrint()).LastJobId();
         if (intent) {
             JobOfIntent(intent, job);
-            run.Sent(label, {job}, MarkPrinted(form, key, options.continuation, options.irsCopy, intent),
+            run.Sent(label, {job}, MarkPrinted(form, key, options.continuation, options.irsCopy, intent, title),
                      [intent](const report::JobState& end) { Unprinted(intent, end); });
         } else {
             run.Sent(label, {job}, nullptr);
@@ -893,18 +940,18 @@ int PrintTransmittal(TaxForm form, const QString& companyId, const std::vector<F
     }
     // Once every page has printed, the forms are covered by a printed transmittal (a database
     // that can only be read keeps no mark; the run said so before it began).
-    std::function<bool(QString*)> mark;
+    MarkFn mark;
     if (!gDatabase().IsReadOnly())
         mark = [form, keys, file = gDatabase().GetDBName()](QString* error) {
             if (!SameDatabase(file, error))
-                return false;
+                return MarkOutcome::Failed;
             return Caught([&] {
                 db::Transaction work(gDatabase().GetDBHandle());
                 for (const FormKey& key : keys)
                     if (!(form == TaxForm::F1095B ? SetPrinted1094B(key) : SetPrinted1094C(key)))
                         return false;
                 return Commit(work, QStringLiteral("The printed marks of the transmittal"));
-            }, error);
+            }, error) ? MarkOutcome::Marked : MarkOutcome::Failed;
         };
     run.Sent(label, jobs, mark);
     return 0;
@@ -931,13 +978,29 @@ void ResumePrintJobs()
         FormKey key;
         bool continuation, irsCopy;
         int job;
+        QString title;
     };
     std::vector<Left> left;
     try {
-        if (d->Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'PrintJobs'")).toLongLong() == 0)
+        if (!d->TableExists(QStringLiteral("PrintJobs")))
             return;
-        auto rs = d->OpenRecordset(QStringLiteral("SELECT rowid, FORM, COMPFEDID, PERSID, ID_CLIENT, PAGE, IRSCOPY, JOB FROM PrintJobs "
-                                                  "ORDER BY rowid"),
+        {
+            // The triggers and columns first: a database of an earlier build may hold records whose
+            // form went before its records could go with it. Those name nothing any more.
+            db::Transaction work(d);
+            MakePrintRecordsReady(*d);
+            for (const char* form : {"1095B", "1095C"})
+                d->Execute(QStringLiteral("DELETE FROM PrintJobs WHERE FORM IN ('%1', '%2') AND NOT EXISTS (SELECT 1 FROM [%1] "
+                                          "WHERE [%1].COMPFEDID = PrintJobs.COMPFEDID AND [%1].PERSID = PrintJobs.PERSID AND "
+                                          "[%1].ID_CLIENT = PrintJobs.ID_CLIENT)")
+                               .arg(QLatin1String(form), QString::fromLatin1(form).replace(QLatin1String("1095"), QLatin1String("1094"))));
+            if (!work.Commit()) {
+                WriteErrorLog(false, QStringLiteral("ResumePrintJobs: ") + work.Error());
+                return;
+            }
+        }
+        auto rs = d->OpenRecordset(QStringLiteral("SELECT rowid, FORM, COMPFEDID, PERSID, ID_CLIENT, PAGE, IRSCOPY, JOB, IFNULL(TITLE, '') "
+                                                  "FROM PrintJobs WHERE FORM IN ('1095B', '1095C') ORDER BY rowid"),
                                    std::vector<db::Value>{}, db::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) {
             const long long id = rs->Fields(0).value().toString().toLongLong();
@@ -946,7 +1009,7 @@ void ResumePrintJobs()
             const auto text = [&](int i) { return rs->Fields(i).value().toString().trimmed(); };
             left.push_back({id, text(1) == QLatin1String("1095B") ? TaxForm::F1095B : TaxForm::F1095C,
                             FormKey{text(3), text(4), text(2)}, text(5) == QLatin1String("3"),
-                            text(6).toLongLong() != 0, text(7).toInt()});
+                            text(6).toLongLong() != 0, text(7).toInt(), rs->Fields(8).value().toString()});
         }
     } catch (const db::Error& e) {
         WriteErrorLog(false, QStringLiteral("ResumePrintJobs: ") + e.text());
@@ -960,7 +1023,7 @@ void ResumePrintJobs()
         if (l.job > 0) {
             InFlight().insert(l.id);
             const long long id = l.id;
-            run.Sent(label, {l.job}, MarkPrinted(l.form, l.key, l.continuation, l.irsCopy, id),
+            run.Sent(label, {l.job}, MarkPrinted(l.form, l.key, l.continuation, l.irsCopy, id, l.title),
                      [id](const report::JobState& end) { Unprinted(id, end); });
         } else {
             ForgetIntent(l.id);

@@ -76,7 +76,10 @@ bool SetContinuationPrinted(TaxForm form, const FormKey& key);
 bool ResetContinuationPrinted(TaxForm form, const FormKey& key);
 bool ContinuationPrinted(TaxForm form, const FormKey& key);
 // Gives a database made before the continuation marks their table and triggers (a temporary
-// table where the file can only be read, so that the lists can be read). False when refused (logged).
+// table where the file can only be read, so that the lists can be read), and the print records
+// every column and the triggers that delete a record with the form, employee or company it names.
+// The start's upkeep and the print screen run it before any record is read or written. False when
+// refused (logged).
 bool EnsureContinuationMarks();
 // Follows again the print jobs a program that ended meanwhile left without an outcome (marking
 // each form whose job completed), and names the forms whose job was never numbered: whether they

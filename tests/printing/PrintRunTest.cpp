@@ -66,7 +66,7 @@ TEST_F(PrintRunAccount, OnlyACompletedJobMarksItsFormAndTheOthersAreSaidOnce)
     EXPECT_EQ(EntryOf(f->lstPayees, 11, "1"), 0);
     EXPECT_EQ(EntryOf(f->lstPayees, 12, "1"), 1);
     ASSERT_EQ(spool.jobs.size(), 3u);
-    EXPECT_EQ(spool.jobs[0].title, "Form 1095-C, Emp10 O'Neil");
+    EXPECT_TRUE(spool.jobs[0].title.startsWith("Form 1095-C, Emp10 O'Neil [1095C 1-10-1 ")) << spool.jobs[0].title.toStdString();
     for (const auto& job : spool.jobs)
         EXPECT_FALSE(job.title.contains("234-56")) << job.title.toStdString();
 }
