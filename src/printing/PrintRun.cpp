@@ -106,14 +106,23 @@ PrintRun::~PrintRun()
     TellWhenOver(account_);
 }
 
-void PrintRun::Sent(const QString& form, const std::vector<int>& jobs, std::function<bool(QString*)> mark,
+void PrintRun::Sent(const QString& form, const std::vector<report::WatchedJob>& jobs, std::function<bool(QString*)> mark,
                     std::function<void(const report::JobState&)> unprinted)
 {
     ++account_->forms;
     ++account_->following;
     std::shared_ptr<Account> a = account_;
-    report::FollowJobs(jobs, [a, form, mark, unprinted](const report::JobState& end) {
+    report::FollowJobs(jobs, [a, form, mark, unprinted](const std::vector<report::JobResult>& results) {
         --a->following;
+        // The form printed when every job did; otherwise the first that did not says why.
+        report::JobState end;
+        end.answered = end.found = true;
+        end.phase = report::JobPhase::Completed;
+        for (const report::JobResult& r : results)
+            if (r.end != report::JobEnd::Printed) {
+                end = r.state;
+                break;
+            }
         if (end.answered && end.found && end.phase == report::JobPhase::Completed) {
             ++a->printed;
             QString error;

@@ -13,6 +13,7 @@
 
 namespace report {
 struct JobState;
+struct WatchedJob;
 }
 
 namespace taxprint {
@@ -29,7 +30,7 @@ public:
     // A form the printing system took under `jobs`; `mark` marks it printed once they completed
     // (false, with the cause in *error, when the mark could not be saved); none marks nothing.
     // `unprinted`, when given, runs with the state of a job that did not complete.
-    void Sent(const QString& form, const std::vector<int>& jobs, std::function<bool(QString* error)> mark,
+    void Sent(const QString& form, const std::vector<report::WatchedJob>& jobs, std::function<bool(QString* error)> mark,
               std::function<void(const report::JobState&)> unprinted = nullptr);
     // A form that did not print, and why.
     void NotPrinted(const QString& form, const QString& why);

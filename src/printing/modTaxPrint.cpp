@@ -798,9 +798,9 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
     const int failure = choices.laser ? RunLaserReport(path, titled) : RunPreprintedReport(path, titled);
     if (failure == 0) {
         // Marked printed once the job has printed.
-        const int job = (choices.laser ? rptPrintLaser() : rptPrint()).LastJobId();
+        const report::WatchedJob job = (choices.laser ? rptPrintLaser() : rptPrint()).LastJob();
         if (intent) {
-            JobOfIntent(intent, job);
+            JobOfIntent(intent, job.id);
             run.Sent(label, {job}, MarkPrinted(form, key, options.continuation, options.irsCopy, intent),
                      [intent](const report::JobState& end) { Unprinted(intent, end); });
         } else {
@@ -881,7 +881,7 @@ int PrintTransmittal(TaxForm form, const QString& companyId, const std::vector<F
     Pause(300);
     RunnerChoices titled = choices;
     titled.jobTitle = label;
-    std::vector<int> jobs;
+    std::vector<report::WatchedJob> jobs;
     for (const QString& name : templateNames) {
         QString path = name;
         if (const int failure = RunPreprintedReport(path, titled)) {
@@ -889,7 +889,7 @@ int PrintTransmittal(TaxForm form, const QString& companyId, const std::vector<F
                 run.NotPrinted(label, held.isEmpty() ? QStringLiteral("Error # %1").arg(failure) : held);
             return failure;
         }
-        jobs.push_back(rptPrint().LastJobId());
+        jobs.push_back(rptPrint().LastJob());
     }
     // Once every page has printed, the forms are covered by a printed transmittal (a database
     // that can only be read keeps no mark; the run said so before it began).
@@ -960,7 +960,8 @@ void ResumePrintJobs()
         if (l.job > 0) {
             InFlight().insert(l.id);
             const long long id = l.id;
-            run.Sent(label, {l.job}, MarkPrinted(l.form, l.key, l.continuation, l.irsCopy, id),
+            // The record keeps the number alone: the job is matched on it.
+            run.Sent(label, {report::WatchedJob{l.job, {}, {}}}, MarkPrinted(l.form, l.key, l.continuation, l.irsCopy, id),
                      [id](const report::JobState& end) { Unprinted(id, end); });
         } else {
             ForgetIntent(l.id);

@@ -4,6 +4,7 @@
 // and the continuation page carries the employee's name and SSN to be matched to its page 1.
 #include "PrintScreenFixture.h"
 #include "platform/report/PrivateCups.h"
+#include "support/FaultyFiles.h"
 #include "printing/ReportPreview.h"
 #include "printing/modReportQueries.h"
 #include <QApplication>
@@ -211,6 +212,8 @@ TEST_F(PrintMarks, ACupsJobTakenButNotPrintedLeavesTheFormUnprinted)
 
     frmTaxPrint* f = OpenWith("Acme", "1095-C");
     ChooseLaserEmployeeLandscape(f);
+    // A held job is no end: the watch stops after its (shortened) limit without progress.
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "1500");
     const struct {
         const char* queue;
         const char* message;

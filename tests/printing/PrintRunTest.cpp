@@ -57,7 +57,12 @@ TEST_F(PrintRunAccount, OnlyACompletedJobMarksItsFormAndTheOthersAreSaidOnce)
                          "Not printed: the printing system aborted the job (\"Jammed\").\r\n    Form 1095-C, Emp11 O'Neil\r\n\r\n"
                          "Not printed: the queue holds the job (\"Jammed\").\r\n    Form 1095-C, Emp12 O'Neil",
                          ui::vbOK, QString::fromLatin1(kAppTitle));
-    PrintAll(f);
+    {
+        // A held job is no end: the watch stops after its (shortened) limit without progress.
+        testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "20");
+        PrintAll(f);
+        AwaitJobs();
+    }
     dialogs.VerifyAndClear();
     EXPECT_EQ(Printed("1095C", 10, "1"), -1);
     EXPECT_EQ(Printed("1095C", 11, "1"), 0);
