@@ -638,6 +638,10 @@ void frmTaxPrint::Form_Activate()
 {
     if (running_)
         return;
+    // Jobs an earlier watch left while the printing system still had them are looked at again.
+    taxprint::LookAgainAtPrintJobs();
+    if (IsUnloaded())
+        return;
     if (auto f = ChosenForm()) {
         static const char* const codes[] = {"1095B", "1095C", "1094B", "1094C"};
         static const char* const names[] = {"1095-B", "1095-C", "1094-B", "1094-C"};
@@ -1486,6 +1490,35 @@ bool frmTaxPrint::Guards(bool preview, const std::vector<RecipientKey>& keys)
     return true;
 }
 
+bool frmTaxPrint::NotPrintingTwice(const std::vector<RecipientKey>& keys)
+{
+    const auto form = ChosenForm();
+    if (!form)
+        return true;
+    const bool transmittal = !Is1095(*form);
+    const bool continuation = !transmittal && chkContinuation->Value() == ui::vbChecked;
+    const taxprint::TaxForm tax = TaxFormOf(*form);
+    QStringList labels;
+    for (const RecipientKey& key : keys)
+        if (taxprint::StillWithThePrinter(tax, transmittal, continuation, FormKeyOf(key)))
+            labels << taxprint::FormLabel(tax, FormKeyOf(key), continuation);
+    if (labels.isEmpty())
+        return true;
+    constexpr int kListed = 12;
+    QString list;
+    for (int n = 0; n < labels.size() && n < kListed; ++n)
+        list += QStringLiteral("\r\n    ") + labels[n];
+    if (labels.size() > kListed)
+        list += QStringLiteral("\r\n    ... and %1 more.").arg(labels.size() - kListed);
+    const QString what = transmittal ? QStringLiteral("A transmittal covering these forms") : QStringLiteral("These forms");
+    return Say(what + QStringLiteral(" went to the printer earlier and the printing system may still have the job: it is marked "
+                                     "printed when it comes out.") + list + kCrLf + kCrLf
+                   + QStringLiteral("Print them again anyway? Unless the job was cancelled in the printing system, they will "
+                                    "print twice."),
+               ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kPrintTitle)
+           == ui::vbYes;
+}
+
 void frmTaxPrint::CheckEfiled(const RecipientKey& key)
 {
     if (!optA->Value())
@@ -1621,7 +1654,7 @@ void frmTaxPrint::Run(bool preview)
     if (!preview && keys.size() > 1)
         fraProgress->SetVisible(true);
     ui::DoEvents();
-    if (!Guards(preview, keys))
+    if (!Guards(preview, keys) || (!preview && !NotPrintingTwice(keys)))
         return;
     const auto form = ChosenForm();
     if (form && Is1095(*form)) {

@@ -157,8 +157,13 @@ TEST_F(PrintRecords, EachSendIsTitledWithTheFormItsKeyAndTheSend)
     frmTaxPrint* f = SendForm(spool);
     report::EndJobWatch();
     testing_support::Settle();
+    // The first job is still with the printing system: printing the form again is asked.
+    dialogs.SetLenient(false);
+    dialogs.ExpectMsgBox(testing_support::Containing("printing system may still have the job"), ui::vbYes, "Print Tax Form");
     Pick(f->lstPayees, EntryOf(f->lstPayees, 10, "1"));
     Click(f->cmdPrint);
+    dialogs.VerifyAndClear();
+    dialogs.SetLenient(true);
     report::EndJobWatch();
     testing_support::Settle();
     ASSERT_EQ(spool.jobs.size(), 2u);
@@ -173,21 +178,27 @@ TEST_F(PrintRecords, EachSendIsTitledWithTheFormItsKeyAndTheSend)
 
 // A database of an earlier build: its record table lacks the new columns and the triggers, and may
 // hold a record of a form deleted meanwhile. The start's upkeep (or the print screen) adds the
-// columns and triggers; the record of the deleted form is dropped without a word, and an old
-// record of a form still stored is followed as before.
-TEST_F(PrintRecords, ADatabaseOfAnEarlierBuildGetsItsColumnsAndTriggersAndLosesOrphanRecords)
+// columns and triggers; the record of the deleted form is dropped without a word. An old record
+// keeps the job's number and queue alone: its job is matched by the title it went under (the form
+// and its recipient), so a key that now names another person is not marked, and said as not known.
+TEST_F(PrintRecords, ARecordOfAnEarlierBuildIsMatchedByTheTitleItsJobWentUnder)
 {
     Exec("DROP TABLE PrintJobs");
     Exec("CREATE TABLE PrintJobs (FORM TEXT, COMPFEDID INTEGER, PERSID INTEGER, ID_CLIENT TEXT, PAGE INTEGER, IRSCOPY INTEGER, "
          "QUEUE TEXT, JOB INTEGER, SENT TEXT)");
-    AddEmployee(11, 1, "Cy", "Day", "234-56-7011");
-    AddFinished("1095C", 1, 11, "1");
-    // Employee 12's form was deleted before records went with their rows.
-    Exec("INSERT INTO PrintJobs VALUES ('1095C', 1, 11, '1', 1, 0, 'Office Laser', 555, NULL), "
-         "('1095C', 1, 12, '1', 1, 0, 'Office Laser', 556, NULL)");
+    for (int persId : {11, 13}) {
+        AddEmployee(persId, 1, "Cy", "Day", QStringLiteral("234-56-70%1").arg(persId));
+        AddFinished("1095C", 1, persId, "1");
+    }
+    Exec("UPDATE [1095C] SET R_FNAME = 'Cy' WHERE PERSID = 11");
+    Exec("UPDATE [1095C] SET R_FNAME = 'Eve' WHERE PERSID = 13");
     StandInSpooler spool;
-    spool.jobPhases[555] = JobPhase::Completed;
-    spool.jobPhases[556] = JobPhase::Completed;
+    // The jobs as the earlier build sent them: employee 13's number then named Dee.
+    for (const char* title : {"Form 1095-C, Cy O'Neil", "Form 1095-C, Dee O'Neil", "Form 1095-C, Al O'Neil"})
+        ASSERT_GT(spool.Submit({"Office Laser", QString::fromLatin1(title), QByteArray("%PDF"), 1}).jobId, 0);
+    // Employee 12's form was deleted before records went with their rows.
+    Exec("INSERT INTO PrintJobs VALUES ('1095C', 1, 11, '1', 1, 0, 'Office Laser', 101, NULL), "
+         "('1095C', 1, 13, '1', 1, 0, 'Office Laser', 102, NULL), ('1095C', 1, 12, '1', 1, 0, 'Office Laser', 103, NULL)");
     ASSERT_TRUE(taxprint::EnsureContinuationMarks());
     QStringList columns;
     for (const db::FieldDef& field : Db().GetTableDef("PrintJobs").fields)
@@ -195,12 +206,15 @@ TEST_F(PrintRecords, ADatabaseOfAnEarlierBuildGetsItsColumnsAndTriggersAndLosesO
     for (const char* column : {"TITLE", "SEND", "FINGERPRINT", "DONE"})
         EXPECT_TRUE(columns.contains(QLatin1String(column), Qt::CaseInsensitive)) << column;
     EXPECT_EQ(Count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'PrintJobs_%'"), 4);
+    dialogs.ExpectMsgBox("1 of 2 forms printed; for 1 it is not known.\r\n\r\n"
+                             + taxprint::NotKnownText("the printing system no longer knows the job") + "\r\n    Form 1095-C, Eve O'Neil",
+                         ui::vbOK, QString::fromLatin1(kAppTitle));
     frmTaxPrint* f = Open();
     AwaitJobs();
     dialogs.VerifyAndClear();
     EXPECT_EQ(Printed("1095C", 11, "1"), -1);
+    EXPECT_EQ(Printed("1095C", 13, "1"), 0);
     EXPECT_EQ(Records(), 0);
-    EXPECT_EQ(spool.jobsAsked.count(556), 0) << "the orphan's job is not followed";
     f->Unload();
 }
 

@@ -156,29 +156,59 @@ public:
         return {job, QString()};
     }
 
-    JobState Job(int jobId) override
+    QueueJobs Jobs(const QString& queue) override
     {
-        JobState s;
-        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-        char uri[HTTP_MAX_URI];
-        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+        QueueJobs out;
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+        const QByteArray uri = queue.isEmpty() ? QByteArray("ipp://localhost/") : QueueUri(queue);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-        static const char* const wanted[] = {"job-state", "job-state-reasons", "job-printer-state-message"};
-        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
-        const Answer answer = Ask(request);
-        s.answered = answer.answered;
-        s.found = answer.found;
-        s.message = answer.why;
+        // Completed jobs too: one that completed between two looks is seen completed, not gone.
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+        ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+        static const char* const wanted[] = {"job-id", "job-state", "job-name", "job-printer-uri", "job-state-reasons",
+                                             "job-printer-state-message"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 6, nullptr, wanted);
+        Answer answer = Ask(request);
+        out.answered = answer.answered;
+        out.why = answer.why;
         if (!answer.found)
-            return s;
-        const Response& response = answer.response;
-        if (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM))
-            s.phase = PhaseOf(ippGetInteger(a, 0));
-        if (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-printer-state-message", IPP_TAG_TEXT))
-            s.message = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
-        s.reasons = Reasons(response.get(), "job-state-reasons");
-        return s;
+            return out;   // no such queue: it has no jobs
+        ipp_t* response = answer.response.get();
+        ipp_attribute_t* a = ippFirstAttribute(response);
+        while (a) {
+            while (a && ippGetGroupTag(a) != IPP_TAG_JOB)
+                a = ippNextAttribute(response);
+            if (!a)
+                break;
+            JobState job;
+            job.answered = job.found = true;
+            QStringList reasons;
+            for (; a && ippGetGroupTag(a) == IPP_TAG_JOB; a = ippNextAttribute(response)) {
+                const char* name = ippGetName(a);
+                if (!name)
+                    continue;
+                const QByteArray n(name);
+                if (n == "job-id" && ippGetValueTag(a) == IPP_TAG_INTEGER)
+                    job.id = ippGetInteger(a, 0);
+                else if (n == "job-state" && ippGetValueTag(a) == IPP_TAG_ENUM)
+                    job.phase = PhaseOf(ippGetInteger(a, 0));
+                else if (n == "job-name")
+                    job.title = QString::fromUtf8(ippGetString(a, 0, nullptr));
+                else if (n == "job-printer-uri")
+                    job.queue = QueueOfUri(ippGetString(a, 0, nullptr));
+                else if (n == "job-printer-state-message")
+                    job.message = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
+                else if (n == "job-state-reasons")
+                    for (int i = 0; i < ippGetCount(a); ++i)
+                        if (const QString r = QString::fromUtf8(ippGetString(a, i, nullptr)); r != QLatin1String("none"))
+                            reasons << r;
+            }
+            job.reasons = reasons;
+            if (job.id > 0)
+                out.jobs.push_back(std::move(job));
+        }
+        return out;
     }
 
 private:
@@ -227,6 +257,13 @@ private:
         if (http)
             httpSetTimeout(http.get(), limit / 1000.0, &GiveUp, nullptr);
         return http;
+    }
+
+    // The queue a printer URI names (its last step: ".../printers/Office%20Laser").
+    static QString QueueOfUri(const char* uri)
+    {
+        const QByteArray u(uri ? uri : "");
+        return QString::fromUtf8(QByteArray::fromPercentEncoding(u.mid(u.lastIndexOf('/') + 1)));
     }
 
     static QByteArray QueueUri(const QString& queue)

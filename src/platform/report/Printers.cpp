@@ -3,6 +3,7 @@
 #include "platform/report/Renderer.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/Spooler.h"
+#include "platform/report/SpoolerThread.h"
 
 namespace report {
 
@@ -26,12 +27,11 @@ bool PrinterProvider::Listing(QList<PrinterInfo>* list, QString*)
     return true;
 }
 
-JobState PrinterProvider::Job(int)
+QueueJobs PrinterProvider::Jobs(const QString&)
 {
-    JobState s;
-    s.answered = s.found = true;
-    s.phase = JobPhase::Completed;
-    return s;
+    QueueJobs none;
+    none.answered = true;
+    return none;
 }
 
 PrinterInfo PrinterProvider::Require(const QString& name)
@@ -91,7 +91,8 @@ public:
         return answer.jobId;
     }
 
-    JobState Job(int jobId) override { return spooler().Job(jobId); }
+    QueueJobs Jobs(const QString& queue) override { return spooler().Jobs(queue); }
+    bool AnswersAtOnce() override { return spooler().AnswersAtOnce(); }
 };
 
 SpooledPrinters& machinePrinters()
@@ -103,6 +104,21 @@ SpooledPrinters& machinePrinters()
 PrinterProvider* gInstalled = nullptr;
 
 } // namespace
+
+bool SpoolerAnswersAtOnce() { return printers().AnswersAtOnce(); }
+
+// For now the requests run where they are made.
+void RunOnSpoolerThread(std::function<void()> work, std::function<void()> then)
+{
+    work();
+    then();
+}
+
+bool WaitOnSpoolerThread(std::function<void()> work)
+{
+    work();
+    return true;
+}
 
 PrinterProvider& printers() { return gInstalled ? *gInstalled : machinePrinters(); }
 

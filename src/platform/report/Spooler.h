@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace report {
 
@@ -50,10 +51,21 @@ enum class JobPhase { Waiting, Printing, Held, Stopped, Cancelled, Aborted, Comp
 struct JobState {
     bool answered = false;       // the printing system could be asked
     bool found = false;          // it knows the job
+    int id = 0;                  // the job's number, queue and title as the printing system has them
+    QString queue;
+    QString title;
     JobPhase phase = JobPhase::Waiting;
     QString message;             // the job's own words (job-printer-state-message), or why the
                                  // printing system could not be asked
     QStringList reasons;         // job-state-reasons, "none" left out
+};
+
+// The jobs of a queue as the printing system has them, those it completed and still keeps
+// included; or why it could not be asked.
+struct QueueJobs {
+    bool answered = false;
+    QString why;                 // when it did not answer
+    std::vector<JobState> jobs;  // each found, with its number, queue and title
 };
 
 // True for a phase after which the job does not print by itself.
@@ -69,7 +81,12 @@ public:
     QList<PrinterInfo> Queues() { return List().queues; }
     virtual QueueState State(const QString& queue) = 0;
     virtual SpoolAnswer Submit(const SpoolRequest& request) = 0;
-    virtual JobState Job(int jobId) = 0;
+    // The jobs of the queue (every queue's where the name is empty), completed ones included, in
+    // one request.
+    virtual QueueJobs Jobs(const QString& queue) = 0;
+    // False for a printing system that may keep a request waiting (a server): its requests then
+    // run off the screen's thread. A stand-in answers at once.
+    virtual bool AnswersAtOnce() const { return true; }
 };
 
 // How long one request to the printing system may take before it counts as not answering, in

@@ -231,28 +231,35 @@ TEST_F(SpoolerTest, ACupsJobCountsAsPrintedOnlyWhenItCompletes)
         ~Restore() { SetSpooler(previous); }
     } restore{previous};
 
+    // A held job makes no progress: the watch stops after its (shortened) limit with the job
+    // still queued, not as one that did not print.
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "1500");
     const struct {
         const char* queue;
+        JobEnd end;
         JobPhase phase;
         const char* outcome;
     } cases[] = {
-        {"Ready", JobPhase::Completed, ""},
-        {"Holding", JobPhase::Held, "the queue holds the job (\"job-hold-until-specified\")"},
-        {"Jammed", JobPhase::Aborted, "the printing system aborted the job (\"The paper path is jammed\")"},
+        {"Ready", JobEnd::Printed, JobPhase::Completed, ""},
+        {"Holding", JobEnd::StillQueued, JobPhase::Held, "the queue holds the job (\"job-hold-until-specified\")"},
+        {"Jammed", JobEnd::NotPrinted, JobPhase::Aborted, "the printing system aborted the job (\"The paper path is jammed\")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
         rpt.SetPrinterName(QString::fromLatin1(c.queue));
+        rpt.SetJobTitle(QStringLiteral("Form 1095-C, Ann O'Neil"));
         ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
-        const int job = rpt.LastJobId();
-        ASSERT_GT(job, 0);
-        std::optional<JobState> end;
-        FollowJobs({job}, [&](const JobState& s) { end = s; });
+        const WatchedJob job = rpt.LastJob();
+        ASSERT_GT(job.id, 0);
+        EXPECT_EQ(job.queue, QString::fromLatin1(c.queue));
+        std::optional<JobResult> end;
+        FollowJobs({job}, [&](const std::vector<JobResult>& r) { end = r.at(0); });
         AwaitJobs();
         ASSERT_TRUE(end.has_value());
-        EXPECT_TRUE(end->answered && end->found);
-        EXPECT_EQ(end->phase, c.phase);
-        EXPECT_EQ(JobOutcome(*end), QString::fromLatin1(c.outcome));
+        EXPECT_EQ(end->end, c.end);
+        EXPECT_TRUE(end->state.answered && end->state.found);
+        EXPECT_EQ(end->state.phase, c.phase);
+        EXPECT_EQ(JobOutcome(end->state), QString::fromLatin1(c.outcome));
     }
 }
 
@@ -279,7 +286,7 @@ TEST_F(SpoolerTest, APrintingSystemThatNeverAnswersIsNamedSoWithinTheLimit)
 
     QElapsedTimer took;
     took.start();
-    EXPECT_FALSE(server->Job(7).answered);
+    EXPECT_FALSE(server->Jobs(QStringLiteral("OfficeLaser")).answered);
     rpt.SetPrinterName(QStringLiteral("OfficeLaser"));
     EXPECT_EQ(rpt.PrintReport(), errOutputFailed);
     EXPECT_TRUE(rpt.LastErrorString().startsWith(QStringLiteral("The printing system does not answer")))
