@@ -218,4 +218,141 @@ TEST_F(PrintRecords, ARecordOfAnEarlierBuildIsMatchedByTheTitleItsJobWentUnder)
     f->Unload();
 }
 
+// Forty forms to a queue that prints one job after another. A watch that stops while the queue
+// still holds some of them (here: ended after 28 came out) says those as not yet printed, never as
+// not printed; the screen marks them on a later look once they have come out, each form once,
+// without another word.
+TEST_F(PrintRecords, ALongQueueIsMarkedAsItPrintsAndWhatItStillHoldsIsNotCalledNotPrinted)
+{
+    Exec("DELETE FROM [1095C]");
+    Exec("DELETE FROM [1095C2]");
+    for (int i = 0; i < 40; ++i) {
+        AddEmployee(20 + i, 1, "Emp", "Lee", QStringLiteral("234-56-%1").arg(7100 + i));
+        AddFinished("1095C", 1, 20 + i, "1");
+    }
+    Exec("UPDATE [1095C] SET R_SSN = '234-56-' || (7080 + PERSID)");
+    // Each mark counted as it is set.
+    Exec("CREATE TEMP TABLE Marks (PERSID INTEGER)");
+    Exec("CREATE TEMP TRIGGER CountMarks AFTER UPDATE OF PRINTED ON [1095C] WHEN NEW.PRINTED <> 0 "
+         "BEGIN INSERT INTO Marks VALUES (NEW.PERSID); END");
+    StandInSpooler spool;
+    int printedUpTo = 100;   // the jobs up to this number have come out
+    spool.jobEnd = [&](int job) { return job <= printedUpTo ? JobPhase::Completed : JobPhase::Waiting; };
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    ChooseLaserEmployeeLandscape(f);
+    dialogs.VerifyAndClear();
+    Click(f->cmdSelectAllTop);
+    Click(f->cmdPrint);
+    ASSERT_EQ(spool.jobs.size(), 40u);
+    // 28 come out; the watch looks at the queue once more, then stops.
+    printedUpTo = 128;
+    const qsizetype looked = spool.looks.size();
+    const QDeadlineTimer deadline(60000);
+    while (spool.looks.size() == looked && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    dialogs.SetLenient(true);
+    const size_t before = dialogs.Shown().size();
+    report::EndJobWatch();
+    testing_support::Settle();
+    dialogs.SetLenient(false);
+    ASSERT_EQ(dialogs.Shown().size() - before, 1u);
+    const QString told = dialogs.MessageTexts().back();
+    EXPECT_TRUE(told.startsWith("28 of 40 forms printed; 12 have not printed yet.\r\n\r\n"
+                                + taxprint::StillQueuedText("the job is still waiting in the queue")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains("Not printed")) << told.toStdString();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Marks"), 28);
+    EXPECT_EQ(Records(), 12);
+    // The rest come out; the screen, activated again, marks them.
+    printedUpTo = 140;
+    f->OnActivate();
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Marks"), 40);
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT PERSID) FROM Marks"), 40) << "each form marked once";
+    EXPECT_EQ(Records(), 0);
+    EXPECT_EQ(f->lstPayees->ListCount(), 0);
+    EXPECT_EQ(f->lstPrinted->ListCount(), 40);
+}
+
+// A job the printing system no longer knows when the screen looks again: the message says that
+// whether it printed is not known and names the form, also when it is the only one.
+TEST_F(PrintRecords, AJobThePrintingSystemNoLongerKnowsIsNamedAsNotKnown)
+{
+    StandInSpooler spool;
+    frmTaxPrint* f = SendForm(spool);
+    dialogs.SetLenient(true);
+    report::EndJobWatch();
+    testing_support::Settle();
+    dialogs.SetLenient(false);
+    // The printing system lost its history: the number is another program's job now.
+    spool.jobs.clear();
+    spool.jobPhases[101] = JobPhase::Completed;
+    dialogs.ExpectMsgBox(taxprint::NotKnownText("the printing system no longer knows the job") + "\r\n    Form 1095-C, Ann O'Neil", ui::vbOK,
+                         QString::fromLatin1(kAppTitle));
+    f->OnActivate();
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Printed("1095C", 10, "1"), 0);
+    EXPECT_EQ(Records(), 0);
+}
+
+// A 1094-C sent to a queue that holds it marks nothing and says it is not yet printed; printing it
+// again is asked. Once released and printed, the forms it covers are marked: at a later look
+// without closing the screen, or at the next opening.
+TEST_F(PrintRecords, ATransmittalHeldByItsQueueIsMarkedOnceReleasedAndPrinted)
+{
+    for (bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen ? "at the next opening" : "at a later look");
+        Exec("DELETE FROM [1095C]");
+        Exec("DELETE FROM [1095C2]");
+        Exec("DELETE FROM [1094C]");
+        Exec("DELETE FROM PERSON");
+        AddTwoPrinted1095C(QStringLiteral("94"));
+        Exec("INSERT INTO [1094C] (COMPFEDID, CORRECTED, FEDERALID, P_NAME) VALUES (1, '', '20-1234567', 'Acme')");
+        entryScreens().confirmAuthoritativePrint = [] { return true; };
+        StandInSpooler spool;
+        spool.jobEnd = [](int) { return JobPhase::Held; };
+        frmTaxPrint* f = OpenWith("Acme", "1094-C");
+        Click(f->cmdSelectAllTop);
+        Click(f->optA);
+        const QString question = "Would you like to print 1094-C form for 2 employee(s) only?\r\nClick YES to print 1094-C form for "
+                                 "those employees.\r\nClick NO to terminate this process.";
+        dialogs.ExpectMsgBox(question, ui::vbYes, "Print Tax Form");
+        dialogs.ExpectMsgBox(taxprint::StillQueuedText("the queue holds the job") + "\r\n    Form 1094-C, Acme's Bakery", ui::vbOK,
+                             QString::fromLatin1(kAppTitle));
+        {
+            testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "20");
+            Click(f->cmdPrint);
+            AwaitJobs();
+        }
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE YEAR = 'C94'"), 0);
+        EXPECT_EQ(Records(), 2) << "a record for each form it covers";
+        EXPECT_EQ(f->lstPayees->ListCount(), 2);
+        // Another 1094-C for them is asked before it goes.
+        Click(f->cmdSelectAllTop);
+        dialogs.ExpectMsgBox(testing_support::Containing("A transmittal covering these forms went to the printer earlier"), ui::vbNo,
+                             "Print Tax Form");
+        Click(f->cmdPrint);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(spool.jobs.size(), 1u);
+        // Released, it prints.
+        spool.jobEnd = nullptr;
+        if (reopen) {
+            f->Unload();
+            f = OpenWith("Acme", "1094-C");
+            AwaitJobs();
+        } else {
+            f->OnActivate();
+            testing_support::Settle();
+        }
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE YEAR = 'C94'"), 2);
+        EXPECT_EQ(Records(), 0);
+        EXPECT_EQ(f->lstPayees->ListCount(), 0);
+        f->Unload();
+    }
+}
+
 } // namespace
