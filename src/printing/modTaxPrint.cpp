@@ -1178,11 +1178,17 @@ void ResumePrintJobs()
 
 void LookAgainAtPrintJobs()
 {
-    if (PrintRun::Open())
+    // The look lets the screen answer while it asks: an activation meanwhile does not look again.
+    static bool looking = false;
+    if (looking || PrintRun::Open())
         return;
     const std::vector<LeftSend> left = LeftSends();
     if (left.empty())
         return;
+    looking = true;
+    struct Done {
+        ~Done() { looking = false; }
+    } done;
     std::vector<report::WatchedJob> jobs;
     for (const LeftSend& l : left)
         jobs.insert(jobs.end(), l.jobs.begin(), l.jobs.end());
