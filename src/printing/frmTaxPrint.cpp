@@ -1510,9 +1510,11 @@ bool frmTaxPrint::NotPrintingTwice(const std::vector<RecipientKey>& keys)
         list += QStringLiteral("\r\n    ") + labels[n];
     if (labels.size() > kListed)
         list += QStringLiteral("\r\n    ... and %1 more.").arg(labels.size() - kListed);
-    const QString what = transmittal ? QStringLiteral("A transmittal covering these forms") : QStringLiteral("These forms");
-    return Say(what + QStringLiteral(" went to the printer earlier and the printing system may still have the job: it is marked "
-                                     "printed when it comes out.") + list + kCrLf + kCrLf
+    const QString what = transmittal ? QStringLiteral("A transmittal covering these forms went to the printer earlier, and the printing "
+                                                      "system may still have its job: the forms are marked when it comes out.")
+                                     : QStringLiteral("These forms went to the printer earlier, and the printing system may still have "
+                                                      "their jobs: each is marked printed when its job comes out.");
+    return Say(what + list + kCrLf + kCrLf
                    + QStringLiteral("Print them again anyway? Unless the job was cancelled in the printing system, they will "
                                     "print twice."),
                ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kPrintTitle)

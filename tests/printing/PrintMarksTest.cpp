@@ -214,7 +214,7 @@ TEST_F(PrintMarks, ACupsJobTakenButNotPrintedLeavesTheFormUnprinted)
     frmTaxPrint* f = OpenWith("Acme", "1095-C");
     ChooseLaserEmployeeLandscape(f);
     // A held job may still print: it is not yet printed, and a print of the form again is asked.
-    const QString again = "These forms went to the printer earlier and the printing system may still have the job";
+    const QString again = "These forms went to the printer earlier, and the printing system may still have their jobs";
     const struct {
         const char* queue;
         QString message;

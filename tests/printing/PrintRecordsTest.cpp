@@ -159,7 +159,7 @@ TEST_F(PrintRecords, EachSendIsTitledWithTheFormItsKeyAndTheSend)
     testing_support::Settle();
     // The first job is still with the printing system: printing the form again is asked.
     dialogs.SetLenient(false);
-    dialogs.ExpectMsgBox(testing_support::Containing("printing system may still have the job"), ui::vbYes, "Print Tax Form");
+    dialogs.ExpectMsgBox(testing_support::Containing("printing system may still have their jobs"), ui::vbYes, "Print Tax Form");
     Pick(f->lstPayees, EntryOf(f->lstPayees, 10, "1"));
     Click(f->cmdPrint);
     dialogs.VerifyAndClear();
