@@ -1,11 +1,15 @@
-// The spooler over libcups: one connection to the server per request, the queue's state read with
-// Get-Printer-Attributes, a job made with Create-Job and its PDF sent with Send-Document, a job's
-// end read with Get-Job-Attributes. A job whose document the server did not take is cancelled, so
-// that no half job waits in the queue. Every connection and every answer waits at most
-// RequestLimitMs: a server that takes the connection and never answers counts as not answering.
+// The spooler over libcups: one connection to the server kept for the run (made again when it
+// drops), the queue's state read with Get-Printer-Attributes, a job made with Create-Job and its
+// PDF sent with Send-Document, the jobs of a queue read with one Get-Jobs. A job whose document the
+// server did not take is cancelled, so that no half job waits in the queue. Every connection and
+// every answer waits at most RequestLimitMs, set once on the connection: a server that takes the
+// connection and never answers counts as not answering, in those words. Requests come one at a
+// time (the printing system's thread, SpoolerThread.h); a lock keeps the connection to one.
 #include "platform/report/Spooler.h"
 #include <cups/cups.h>
+#include <QElapsedTimer>
 #include <memory>
+#include <mutex>
 
 namespace report {
 
@@ -14,7 +18,7 @@ namespace {
 struct HttpClose {
     void operator()(http_t* h) const { httpClose(h); }
 };
-using Connection = std::unique_ptr<http_t, HttpClose>;
+using HttpConnection = std::unique_ptr<http_t, HttpClose>;
 
 struct IppDelete {
     void operator()(ipp_t* r) const { ippDelete(r); }
@@ -23,8 +27,13 @@ using Response = std::unique_ptr<ipp_t, IppDelete>;
 
 QString LastError() { return QString::fromUtf8(cupsLastErrorString()); }
 
-// Called when an answer has not come within the limit: gives up the request.
-int GiveUp(http_t*, void*) { return 0; }
+// Called when an answer has not come within the limit: gives up the request, and notes it (the
+// library's own words for it would be the empty error, "Success").
+int GiveUp(http_t*, void* timedOut)
+{
+    *static_cast<bool*>(timedOut) = true;
+    return 0;
+}
 
 // The request could not be asked or answered (as against a refusal the server gave).
 bool Unanswered(ipp_status_t status)
@@ -70,22 +79,27 @@ class CupsSpooler : public Spooler {
 public:
     explicit CupsSpooler(const QString& server) : server_(server) {}
 
+    bool AnswersAtOnce() const override { return false; }
+
     QueueList List() override
     {
         QueueList list;
-        Connection http = Connect();
+        const std::lock_guard<std::mutex> lock(mutex_);
+        http_t* http = Connection();
         if (!http) {
             list.answered = false;
-            list.why = LastError();
+            list.why = Why();
             return list;
         }
         QList<PrinterInfo>& out = list.queues;
         cups_dest_t* dests = nullptr;
-        const int n = cupsGetDests2(http.get(), &dests);
+        CountSpoolerRequests(1);
+        const int n = cupsGetDests2(http, &dests);
         // A server without queues says so (not found); one that does not answer fails the request.
         if (n == 0 && Unanswered(cupsLastError())) {
             list.answered = false;
-            list.why = LastError();
+            list.why = Why();
+            Drop();
         }
         for (int i = 0; i < n; ++i) {
             const cups_dest_t& d = dests[i];
@@ -129,28 +143,40 @@ public:
 
     SpoolAnswer Submit(const SpoolRequest& r) override
     {
-        Connection http = Connect();
+        const std::lock_guard<std::mutex> lock(mutex_);
+        http_t* http = Connection();
         if (!http)
-            return {0, QStringLiteral("the printing system does not answer (%1)").arg(LastError())};
+            return {0, SilenceIn(Why())};
         const QByteArray queue = r.queue.toUtf8(), title = r.title.toUtf8();
         cups_option_t* options = nullptr;
         int count = cupsAddOption("copies", QByteArray::number(qMax(1, r.copies)).constData(), 0, &options);
         // The forms are laid out on US Letter, as they were printed before.
         count = cupsAddOption("media", "na_letter_8.5x11in", count, &options);
-        const int job = cupsCreateJob(http.get(), queue.constData(), title.constData(), count, options);
+        CountSpoolerRequests(2);   // the job, then its document
+        const int job = cupsCreateJob(http, queue.constData(), title.constData(), count, options);
         cupsFreeOptions(count, options);
-        if (job <= 0)
-            return {0, LastError()};
+        if (job <= 0) {
+            const QString why = timedOut_ ? SilenceIn(Why()) : LastError();
+            if (timedOut_ || Unanswered(cupsLastError()))
+                Drop();
+            return {0, why};
+        }
         QString failure;
-        if (cupsStartDocument(http.get(), queue.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE
-            || cupsWriteRequestData(http.get(), r.pdf.constData(), static_cast<size_t>(r.pdf.size())) != HTTP_STATUS_CONTINUE) {
-            failure = LastError();
-            cupsFinishDocument(http.get(), queue.constData());
-        } else if (cupsFinishDocument(http.get(), queue.constData()) > IPP_STATUS_OK_CONFLICTING) {
-            failure = LastError();
+        if (cupsStartDocument(http, queue.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE
+            || cupsWriteRequestData(http, r.pdf.constData(), static_cast<size_t>(r.pdf.size())) != HTTP_STATUS_CONTINUE) {
+            failure = Why();
+            cupsFinishDocument(http, queue.constData());
+        } else if (cupsFinishDocument(http, queue.constData()) > IPP_STATUS_OK_CONFLICTING) {
+            failure = Why();
         }
         if (!failure.isEmpty()) {
-            cupsCancelJob2(http.get(), queue.constData(), job, 0);
+            if (timedOut_) {
+                // The connection is in the middle of a request: the cancel goes on a new one.
+                Drop();
+                http = Connection();
+            }
+            if (http)
+                cupsCancelJob2(http, queue.constData(), job, 0);
             return {0, failure};
         }
         return {job, QString()};
@@ -213,23 +239,29 @@ public:
 
 private:
     // Sends the request (which it takes over) on a connection of its own and reads the answer.
-    Answer Ask(ipp_t* request) const
+    Answer Ask(ipp_t* request)
     {
         Answer answer;
-        Connection http = Connect();
+        const std::lock_guard<std::mutex> lock(mutex_);
+        http_t* http = Connection();
         if (!http) {
             ippDelete(request);
-            answer.why = LastError();
+            answer.why = Why();
             return answer;
         }
-        Response response(cupsDoRequest(http.get(), request, "/"));
+        CountSpoolerRequests(1);
+        Response response(cupsDoRequest(http, request, "/"));
         const ipp_status_t status = cupsLastError();
         if (status == IPP_STATUS_ERROR_NOT_FOUND) {
             answer.answered = true;
             return answer;
         }
         if (!response || status > IPP_STATUS_OK_CONFLICTING) {
-            answer.why = LastError();
+            answer.why = Why();
+            // A request the server did not answer leaves the connection in doubt: the next one
+            // connects again.
+            if (timedOut_ || !response || Unanswered(status))
+                Drop();
             return answer;
         }
         answer.answered = true;
@@ -238,7 +270,36 @@ private:
         return answer;
     }
 
-    Connection Connect() const
+    // The connection kept for the run, made when there is none; null when the server cannot be
+    // reached (Why says why). Called with the lock held.
+    http_t* Connection()
+    {
+        timedOut_ = false;
+        // A server closes a connection left idle a while: one idle that long is made anew rather
+        // than found closed by the next request.
+        if (http_ && idle_.isValid() && idle_.elapsed() > kIdleMs)
+            Drop();
+        idle_.start();
+        if (http_)
+            return http_.get();
+        http_ = Connect();
+        return http_.get();
+    }
+
+    void Drop() { http_.reset(); }
+
+    // Why the last request failed: the library's words, or that the server did not answer within
+    // the limit.
+    QString Why() const
+    {
+        if (timedOut_ || cupsLastError() == IPP_STATUS_ERROR_TIMEOUT)
+            return NoAnswerWithin(RequestLimitMs());
+        const QString words = LastError();
+        // An error without words ("Success") after a failed request is a connection that broke.
+        return words.isEmpty() || words == QLatin1String("Success") ? QStringLiteral("the connection broke off") : words;
+    }
+
+    HttpConnection Connect()
     {
         QByteArray host = server_.isEmpty() ? QByteArray(cupsServer()) : server_.toUtf8();
         int port = ippPort();
@@ -253,9 +314,10 @@ private:
             }
         }
         const int limit = RequestLimitMs();
-        Connection http(httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1, limit, nullptr));
+        HttpConnection http(httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1, limit, nullptr));
+        // The limit is set once, for every request on the connection.
         if (http)
-            httpSetTimeout(http.get(), limit / 1000.0, &GiveUp, nullptr);
+            httpSetTimeout(http.get(), limit / 1000.0, &GiveUp, &timedOut_);
         return http;
     }
 
@@ -275,6 +337,11 @@ private:
     }
 
     QString server_;
+    std::mutex mutex_;
+    HttpConnection http_;
+    bool timedOut_ = false;
+    QElapsedTimer idle_;
+    static constexpr int kIdleMs = 10000;
 };
 
 } // namespace

@@ -89,6 +89,16 @@ public:
     virtual bool AnswersAtOnce() const { return true; }
 };
 
+// The words for a server that did not answer within the limit: "did not answer in 5 s".
+QString NoAnswerWithin(int milliseconds);
+// The printing system's silence in words: "the printing system did not answer in 5 s" where it
+// did not answer within the limit, else "the printing system does not answer ("Connection
+// refused")" with the system's own words.
+QString SilenceIn(const QString& why);
+// Requests sent to a CUPS server since the program started (for the benchmarks and the tests).
+long long SpoolerRequests();
+void CountSpoolerRequests(int count);
+
 // How long one request to the printing system may take before it counts as not answering, in
 // milliseconds: a few seconds, or FILARION_PRINT_LIMIT_MS where that is set.
 int RequestLimitMs();
