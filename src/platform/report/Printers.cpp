@@ -4,6 +4,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/Spooler.h"
 #include "platform/report/SpoolerThread.h"
+#include <QElapsedTimer>
 #include <optional>
 
 namespace report {
@@ -80,14 +81,17 @@ public:
         if (!list.answered)
             throw ReportError(errOutputFailed, SilenceOf(name, list.why));
         for (const PrinterInfo& p : list.queues)
-            if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+            if (p.name.compare(name, Qt::CaseInsensitive) == 0) {
+                recent_ = {name.toCaseFolded(), p, SpoolerGeneration(), {}};
+                recent_.age.start();
                 return p;
+            }
         throw ReportError(errObjectNotSet, QStringLiteral("The printer \"%1\" is not installed.").arg(name));
     }
 
     int Print(const Layout& layout, const QString& printerName, int copies, const QString& jobName) override
     {
-        const PrinterInfo info = Require(printerName);
+        const PrinterInfo info = RequiredJustNow(printerName);
         const QString queue = info.name;
         const std::optional<QueueState> state = WaitForSpooler([queue] { return spooler().State(queue); });
         if (!state)
@@ -114,6 +118,24 @@ public:
     bool AnswersAtOnce() override { return spooler().AnswersAtOnce(); }
 
 private:
+    // The printer a report's run required a moment ago (before it read its data), without listing
+    // every queue again: the queue's state, asked next, still says whether it has gone.
+    PrinterInfo RequiredJustNow(const QString& name)
+    {
+        if (recent_.age.isValid() && recent_.age.elapsed() < kRecentMs && recent_.key == name.toCaseFolded()
+            && recent_.generation == SpoolerGeneration())
+            return recent_.info;
+        return Require(name);
+    }
+
+    static constexpr int kRecentMs = 2000;
+    struct {
+        QString key;
+        PrinterInfo info;
+        quint64 generation = 0;
+        QElapsedTimer age;
+    } recent_;
+
     static QueueList List()
     {
         if (std::optional<QueueList> list = WaitForSpooler([] { return spooler().List(); }))

@@ -9,6 +9,7 @@ namespace {
 
 Spooler* gInstalled = nullptr;
 std::atomic<long long> gRequests{0};
+quint64 gGeneration = 0;
 
 Spooler& machineSpooler()
 {
@@ -26,6 +27,7 @@ Spooler* SetSpooler(Spooler* s)
     DrainSpoolerThread();
     Spooler* old = gInstalled;
     gInstalled = s;
+    ++gGeneration;
     return old;
 }
 
@@ -35,6 +37,8 @@ int RequestLimitMs()
     const int asked = qEnvironmentVariableIntValue("FILARION_PRINT_LIMIT_MS", &ok);
     return ok && asked > 0 ? asked : 5000;
 }
+
+quint64 SpoolerGeneration() { return gGeneration; }
 
 long long SpoolerRequests() { return gRequests; }
 void CountSpoolerRequests(int count) { gRequests += count; }

@@ -107,6 +107,8 @@ int RequestLimitMs();
 Spooler& spooler();
 // Installs another spooler (not owned); null restores the machine's. Returns the previous one.
 Spooler* SetSpooler(Spooler* spooler);
+// Changes each time a spooler is installed (what was learnt of the one before no longer holds).
+quint64 SpoolerGeneration();
 
 // A spooler speaking to the CUPS server at `server` (a socket path, or a host with an optional
 // ":port"); an empty server is the one the machine's CUPS settings name.

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <cmath>
 
 namespace ui {
@@ -43,17 +44,25 @@ protected:
         case QEvent::ContextMenu:
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
-        case QEvent::TouchEnd: {
-            auto* w = qobject_cast<QWidget*>(watched);
-            if (!window_ || !w || (w != window_ && !window_->isAncestorOf(w)))
-                return true;
-            return false;
-        }
+        case QEvent::TouchEnd:
+            return !Ours(watched);
         default: return false;
         }
     }
 
 private:
+    // The wait's window, its widgets, or the window system's window under it.
+    bool Ours(QObject* o) const
+    {
+        if (!window_)
+            return false;
+        if (auto* w = qobject_cast<QWidget*>(o))
+            return w == window_ || window_->isAncestorOf(w);
+        if (auto* win = qobject_cast<QWindow*>(o))
+            return win == window_->windowHandle();
+        return false;
+    }
+
     const QPointer<QWidget>& window_;
 };
 

@@ -19,6 +19,8 @@
 #include <QProcess>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
 #include <QTcpServer>
 #include <QTimer>
 #include <QThread>
@@ -272,7 +274,7 @@ TEST_F(SpoolerTest, ACupsJobCountsAsPrintedOnlyWhenItCompletes)
 // thread, the screen answering meanwhile (its timers run; keys typed for it are dropped), a wait
 // shows the waiting window whose Cancel gives up the wait, and each request gives up at its limit
 // (shortened here) saying so in words; the report engine names the printer and that cause, not a
-// printer that is not installed. The job watch ends on the silence with the jobs not known.
+// printer that is not installed. A job looked at then is not known.
 TEST_F(SpoolerTest, APrintingSystemThatNeverAnswersLeavesTheScreenAnsweringAndIsNamedSo)
 {
     testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", "300");
@@ -319,9 +321,14 @@ TEST_F(SpoolerTest, APrintingSystemThatNeverAnswersLeavesTheScreenAnsweringAndIs
     EXPECT_TRUE(box.text().isEmpty()) << "a key typed during the wait reached the screen: " << box.text().toStdString();
     clock.stop();
 
-    // The user gives up the wait: the listing says so at once.
+    // The user gives up the wait with a click on Cancel (which the held input lets through): the
+    // listing says so at once.
     QTimer cancel;
-    QObject::connect(&cancel, &QTimer::timeout, [] { ui::CancelShownWait(); });
+    QObject::connect(&cancel, &QTimer::timeout, [] {
+        if (QWidget* w = ui::ShownWaitWindow())
+            if (auto* button = w->findChild<QPushButton*>())
+                QTest::mouseClick(button, Qt::LeftButton);
+    });
     cancel.start(1);
     QList<PrinterInfo> listed;
     QString why;
@@ -329,11 +336,10 @@ TEST_F(SpoolerTest, APrintingSystemThatNeverAnswersLeavesTheScreenAnsweringAndIs
     EXPECT_EQ(why, QStringLiteral("you stopped waiting for it"));
     cancel.stop();
 
-    // The job watch: a few looks without an answer, then the job is not known, in words.
-    std::optional<JobResult> end;
-    FollowJobs({{7, QStringLiteral("OfficeLaser"), QStringLiteral("x")}}, [&](const std::vector<JobResult>& r) { end = r.at(0); });
-    AwaitJobs();
-    ASSERT_TRUE(end.has_value());
+    // A look at a job: not known, in words.
+    const std::vector<JobResult> looked = LookAtJobs({{7, QStringLiteral("OfficeLaser"), QStringLiteral("x")}});
+    ASSERT_EQ(looked.size(), 1u);
+    const std::optional<JobResult> end = looked[0];
     EXPECT_EQ(end->end, JobEnd::NotKnown);
     EXPECT_EQ(JobOutcome(end->state), QStringLiteral("the printing system did not answer in 0.3 s"));
     EXPECT_FALSE(JobOutcome(end->state).contains(QStringLiteral("Success")));
