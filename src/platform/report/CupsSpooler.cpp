@@ -85,7 +85,7 @@ public:
     {
         QueueList list;
         const std::lock_guard<std::mutex> lock(mutex_);
-        http_t* http = Connection();
+        http_t* http = Connection(kLimited);
         if (!http) {
             list.answered = false;
             list.why = Why();
@@ -99,7 +99,7 @@ public:
         if (n == 0 && Unanswered(cupsLastError())) {
             list.answered = false;
             list.why = Why();
-            Drop();
+            Drop(kLimited);
         }
         for (int i = 0; i < n; ++i) {
             const cups_dest_t& d = dests[i];
@@ -111,6 +111,47 @@ public:
             out.push_back({QString::fromUtf8(d.name), option("printer-make-and-model"), option("device-uri"), d.is_default != 0});
         }
         cupsFreeDests(n, dests);
+        return list;
+    }
+
+    // One CUPS-Get-Printers asking for the three attributes alone: the whole description of each
+    // queue that List's request brings costs a print most of its CPU.
+    QueueList Names() override
+    {
+        QueueList list;
+        ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        static const char* const wanted[] = {"printer-name", "printer-make-and-model", "device-uri"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+        const Answer answer = Ask(request);
+        list.answered = answer.answered;
+        list.why = answer.why;
+        if (!answer.found)
+            return list;   // a server without queues
+        ipp_t* response = answer.response.get();
+        ipp_attribute_t* a = ippFirstAttribute(response);
+        while (a) {
+            while (a && ippGetGroupTag(a) != IPP_TAG_PRINTER)
+                a = ippNextAttribute(response);
+            if (!a)
+                break;
+            PrinterInfo p;
+            for (; a && ippGetGroupTag(a) == IPP_TAG_PRINTER; a = ippNextAttribute(response)) {
+                const char* name = ippGetName(a);
+                if (!name)
+                    continue;
+                const QByteArray n(name);
+                const QString value = QString::fromUtf8(ippGetString(a, 0, nullptr));
+                if (n == "printer-name")
+                    p.name = value;
+                else if (n == "printer-make-and-model")
+                    p.driver = value;
+                else if (n == "device-uri")
+                    p.port = value;
+            }
+            if (!p.name.isEmpty())
+                list.queues.push_back(p);
+        }
         return list;
     }
 
@@ -144,36 +185,54 @@ public:
     SpoolAnswer Submit(const SpoolRequest& r) override
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        http_t* http = Connection();
+        const QByteArray queue = r.queue.toUtf8(), title = r.title.toUtf8();
+        // The job is made with a Create-Job of our own on the quick connection (the library's call
+        // would first fetch the queue's whole description); its document goes on the limited one.
+        int job = 0;
+        {
+            http_t* quick = Connection(kQuick);
+            if (!quick)
+                return {0, SilenceIn(Why())};
+            ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
+            const QByteArray uri = QueueUri(r.queue);
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+            ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", qMax(1, r.copies));
+            // The forms are laid out on US Letter, as they were printed before.
+            ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "media", nullptr, "na_letter_8.5x11in");
+            CountSpoolerRequests(1);
+            const Response response(Exchange(quick, request));
+            const ipp_status_t status = cupsLastError();
+            if (!response || status > IPP_STATUS_OK_CONFLICTING) {
+                const bool silent = timedOut_ || !response || Unanswered(status);
+                const QString why = silent ? SilenceIn(Why()) : LastError();
+                if (silent)
+                    Drop(kQuick);
+                return {0, why};
+            }
+            if (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER))
+                job = ippGetInteger(a, 0);
+            if (job <= 0)
+                return {0, QString()};
+        }
+        http_t* http = Connection(kLimited);
         if (!http)
             return {0, SilenceIn(Why())};
-        const QByteArray queue = r.queue.toUtf8(), title = r.title.toUtf8();
-        cups_option_t* options = nullptr;
-        int count = cupsAddOption("copies", QByteArray::number(qMax(1, r.copies)).constData(), 0, &options);
-        // The forms are laid out on US Letter, as they were printed before.
-        count = cupsAddOption("media", "na_letter_8.5x11in", count, &options);
-        CountSpoolerRequests(2);   // the job, then its document
-        const int job = cupsCreateJob(http, queue.constData(), title.constData(), count, options);
-        cupsFreeOptions(count, options);
-        if (job <= 0) {
-            const QString why = timedOut_ ? SilenceIn(Why()) : LastError();
-            if (timedOut_ || Unanswered(cupsLastError()))
-                Drop();
-            return {0, why};
-        }
+        CountSpoolerRequests(1);
         QString failure;
         if (cupsStartDocument(http, queue.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE
             || cupsWriteRequestData(http, r.pdf.constData(), static_cast<size_t>(r.pdf.size())) != HTTP_STATUS_CONTINUE) {
-            failure = Why();
+            failure = timedOut_ ? SilenceIn(Why()) : Why();
             cupsFinishDocument(http, queue.constData());
         } else if (cupsFinishDocument(http, queue.constData()) > IPP_STATUS_OK_CONFLICTING) {
-            failure = Why();
+            failure = timedOut_ ? SilenceIn(Why()) : Why();
         }
         if (!failure.isEmpty()) {
             if (timedOut_) {
                 // The connection is in the middle of a request: the cancel goes on a new one.
-                Drop();
-                http = Connection();
+                Drop(kLimited);
+                http = Connection(kLimited);
             }
             if (http)
                 cupsCancelJob2(http, queue.constData(), job, 0);
@@ -243,14 +302,14 @@ private:
     {
         Answer answer;
         const std::lock_guard<std::mutex> lock(mutex_);
-        http_t* http = Connection();
+        http_t* http = Connection(kQuick);
         if (!http) {
             ippDelete(request);
             answer.why = Why();
             return answer;
         }
         CountSpoolerRequests(1);
-        Response response(cupsDoRequest(http, request, "/"));
+        Response response(Exchange(http, request));
         const ipp_status_t status = cupsLastError();
         if (status == IPP_STATUS_ERROR_NOT_FOUND) {
             answer.answered = true;
@@ -261,7 +320,7 @@ private:
             // A request the server did not answer leaves the connection in doubt: the next one
             // connects again.
             if (timedOut_ || !response || Unanswered(status))
-                Drop();
+                Drop(kQuick);
             return answer;
         }
         answer.answered = true;
@@ -270,23 +329,45 @@ private:
         return answer;
     }
 
-    // The connection kept for the run, made when there is none; null when the server cannot be
-    // reached (Why says why). Called with the lock held.
-    http_t* Connection()
+    // Sends the request (which it takes over) on the quick connection and reads the answer: the
+    // answer is awaited for the limit, then read as it comes.
+    ipp_t* Exchange(http_t* http, ipp_t* request)
     {
+        const http_status_t sent = cupsSendRequest(http, request, "/", 0);
+        ippDelete(request);
+        if (sent != HTTP_STATUS_CONTINUE && sent != HTTP_STATUS_OK)
+            return nullptr;
+        if (!httpWait(http, RequestLimitMs())) {
+            timedOut_ = true;
+            return nullptr;
+        }
+        return cupsGetResponse(http, "/");
+    }
+
+    // Two connections are kept for the run. The quick one carries the requests whose answer is
+    // awaited here (Ask): it has no time limit of the library's, which would wait on the connection
+    // before every piece of an answer it reads (a system call each, most of the CPU a print spent).
+    // The limited one carries what the library sends and reads by itself (the list of queues with
+    // their default, a job and its document): its limit is set once, when it is made.
+    enum Kind { kQuick, kLimited };
+
+    // The connection of that kind, made when there is none; null when the server cannot be
+    // reached (Why says why). Called with the lock held.
+    http_t* Connection(Kind kind)
+    {
+        Kept& k = kept_[kind];
         timedOut_ = false;
         // A server closes a connection left idle a while: one idle that long is made anew rather
         // than found closed by the next request.
-        if (http_ && idle_.isValid() && idle_.elapsed() > kIdleMs)
-            Drop();
-        idle_.start();
-        if (http_)
-            return http_.get();
-        http_ = Connect();
-        return http_.get();
+        if (k.http && k.idle.isValid() && k.idle.elapsed() > kIdleMs)
+            k.http.reset();
+        k.idle.start();
+        if (!k.http)
+            k.http = Connect(kind == kLimited);
+        return k.http.get();
     }
 
-    void Drop() { http_.reset(); }
+    void Drop(Kind kind) { kept_[kind].http.reset(); }
 
     // Why the last request failed: the library's words, or that the server did not answer within
     // the limit.
@@ -299,7 +380,7 @@ private:
         return words.isEmpty() || words == QLatin1String("Success") ? QStringLiteral("the connection broke off") : words;
     }
 
-    HttpConnection Connect()
+    HttpConnection Connect(bool limited)
     {
         QByteArray host = server_.isEmpty() ? QByteArray(cupsServer()) : server_.toUtf8();
         int port = ippPort();
@@ -316,7 +397,7 @@ private:
         const int limit = RequestLimitMs();
         HttpConnection http(httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1, limit, nullptr));
         // The limit is set once, for every request on the connection.
-        if (http)
+        if (http && limited)
             httpSetTimeout(http.get(), limit / 1000.0, &GiveUp, &timedOut_);
         return http;
     }
@@ -338,9 +419,12 @@ private:
 
     QString server_;
     std::mutex mutex_;
-    HttpConnection http_;
+    struct Kept {
+        HttpConnection http;
+        QElapsedTimer idle;
+    };
+    Kept kept_[2];
     bool timedOut_ = false;
-    QElapsedTimer idle_;
     static constexpr int kIdleMs = 10000;
 };
 

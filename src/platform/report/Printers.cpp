@@ -75,7 +75,7 @@ public:
 
     PrinterInfo Require(const QString& name) override
     {
-        const QueueList list = List();
+        const QueueList list = List(true);
         if (list.why == kStoppedWaiting)
             throw ReportError(errCancelled, QStringLiteral("You stopped waiting for the printing system. Nothing was printed."));
         if (!list.answered)
@@ -136,9 +136,10 @@ private:
         QElapsedTimer age;
     } recent_;
 
-    static QueueList List()
+    // Every queue; `names`: without the default, as cheaply as the printing system can.
+    static QueueList List(bool names = false)
     {
-        if (std::optional<QueueList> list = WaitForSpooler([] { return spooler().List(); }))
+        if (std::optional<QueueList> list = WaitForSpooler([names] { return names ? spooler().Names() : spooler().List(); }))
             return *list;
         QueueList none;
         none.answered = false;

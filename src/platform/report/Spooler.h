@@ -78,6 +78,9 @@ class Spooler {
 public:
     virtual ~Spooler() = default;
     virtual QueueList List() = 0;
+    // The queues with their names, makes and ports but not which is the default, where the
+    // printing system can tell them more cheaply than List (a print's check of its queue).
+    virtual QueueList Names() { return List(); }
     QList<PrinterInfo> Queues() { return List().queues; }
     virtual QueueState State(const QString& queue) = 0;
     virtual SpoolAnswer Submit(const SpoolRequest& request) = 0;
