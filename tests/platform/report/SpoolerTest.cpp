@@ -270,6 +270,38 @@ TEST_F(SpoolerTest, ACupsJobCountsAsPrintedOnlyWhenItCompletes)
     }
 }
 
+// Forms printed one job each to a CUPS queue: every job is followed to its end as printed, a
+// print costs the printing system four requests at most (the queue, its state, the job, its
+// document) and the watch one request a look for all the jobs of the queue.
+TEST_F(SpoolerTest, ACupsQueueIsLookedAtOnceALookForAllItsJobs)
+{
+    report_testing::PrivateCups cups;
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Ready")));
+    const std::unique_ptr<Spooler> server = MakeCupsSpooler(cups.Server());
+    Spooler* previous = SetSpooler(server.get());
+    struct Restore {
+        Spooler* previous;
+        ~Restore() { SetSpooler(previous); }
+    } restore{previous};
+
+    constexpr int kForms = 12;
+    const long long requests = SpoolerRequests(), looks = JobWatchLooks();
+    rpt.SetPrinterName(QStringLiteral("Ready"));
+    std::vector<JobEnd> ends;
+    for (int i = 0; i < kForms; ++i) {
+        rpt.SetJobTitle(QStringLiteral("Form 1095-C, Employee %1").arg(i));
+        ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
+        FollowJobs({rpt.LastJob()}, [&](const std::vector<JobResult>& r) { ends.push_back(r.at(0).end); });
+    }
+    AwaitJobs();
+    EXPECT_EQ(ends, std::vector<JobEnd>(kForms, JobEnd::Printed));
+    const long long watched = JobWatchLooks() - looks;
+    EXPECT_GE(watched, 1);
+    EXPECT_LE(SpoolerRequests() - requests, 4 * kForms + watched);
+}
+
 // A server that takes the connection and never answers: the requests run off the screen's
 // thread, the screen answering meanwhile (its timers run; keys typed for it are dropped), a wait
 // shows the waiting window whose Cancel gives up the wait, and each request gives up at its limit
