@@ -1,4 +1,5 @@
 #include "printing/frmTaxPrint.h"
+#include <utility>
 #include "printing/PrintRun.h"
 #include "printing/PrintingTables.h"
 #include "printing/frmACAprintMsg.h"
@@ -24,6 +25,13 @@ using taxprint::ListForm;
 using taxprint::RecipientKey;
 
 namespace {
+
+// A refresh of the print lists asked for while a run went, made when it ends.
+bool& RefreshAfterRun()
+{
+    static bool asked = false;
+    return asked;
+}
 
 const QString kSelectCompany = QStringLiteral("Select Company");
 const QString kSelectForm = QStringLiteral("Select Form");
@@ -570,7 +578,10 @@ void frmTaxPrint::Form_Load()
 {
     // Forms whose jobs end after the run move to the printed list as they are marked.
     taxprint::OnPrintRunOver([this] {
-        if (!running_ && !IsUnloaded())
+        // Jobs that end while a run still goes (its last events) are shown when it ends.
+        if (running_)
+            RefreshAfterRun() = true;
+        else if (!IsUnloaded())
             RefreshPrintLists();
     });
     try {
@@ -1608,6 +1619,8 @@ void frmTaxPrint::Run(bool preview)
             f->SetEnabled(true);
             if (f->IsUnloaded())
                 return;
+            if (std::exchange(RefreshAfterRun(), false))
+                f->RefreshPrintLists();
             std::vector<ui::Control*> places;
             places.swap(f->refusedAt_);
             places.push_back(from);

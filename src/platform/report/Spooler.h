@@ -78,6 +78,9 @@ class Spooler {
 public:
     virtual ~Spooler() = default;
     virtual QueueList List() = 0;
+    // The queues with their names, makes and ports but not which is the default, where the
+    // printing system can tell them more cheaply than List (a print's check of its queue).
+    virtual QueueList Names() { return List(); }
     QList<PrinterInfo> Queues() { return List().queues; }
     virtual QueueState State(const QString& queue) = 0;
     virtual SpoolAnswer Submit(const SpoolRequest& request) = 0;
@@ -89,6 +92,16 @@ public:
     virtual bool AnswersAtOnce() const { return true; }
 };
 
+// The words for a server that did not answer within the limit: "did not answer in 5 s".
+QString NoAnswerWithin(int milliseconds);
+// The printing system's silence in words: "the printing system did not answer in 5 s" where it
+// did not answer within the limit, else "the printing system does not answer ("Connection
+// refused")" with the system's own words.
+QString SilenceIn(const QString& why);
+// Requests sent to a CUPS server since the program started (for the benchmarks and the tests).
+long long SpoolerRequests();
+void CountSpoolerRequests(int count);
+
 // How long one request to the printing system may take before it counts as not answering, in
 // milliseconds: a few seconds, or FILARION_PRINT_LIMIT_MS where that is set.
 int RequestLimitMs();
@@ -97,6 +110,8 @@ int RequestLimitMs();
 Spooler& spooler();
 // Installs another spooler (not owned); null restores the machine's. Returns the previous one.
 Spooler* SetSpooler(Spooler* spooler);
+// Changes each time a spooler is installed (what was learnt of the one before no longer holds).
+quint64 SpoolerGeneration();
 
 // A spooler speaking to the CUPS server at `server` (a socket path, or a host with an optional
 // ":port"); an empty server is the one the machine's CUPS settings name.

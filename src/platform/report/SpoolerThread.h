@@ -16,6 +16,9 @@ bool SpoolerAnswersAtOnce();
 // then `then` on the screen's thread, from its event loop.
 void RunOnSpoolerThread(std::function<void()> work, std::function<void()> then);
 
+// Returns once the requests posted so far have ended (before a spooler goes away).
+void DrainSpoolerThread();
+
 // Runs `work` on the printing system's thread while the screen's event loop keeps running (input
 // meant for the screens is held off); a wait beyond a second shows a small "Waiting for the
 // printing system" window with Cancel. False when the user cancelled the wait (the work still

@@ -80,6 +80,8 @@ report::SpoolAnswer StandInSpooler::Submit(const report::SpoolRequest& request)
 report::QueueJobs StandInSpooler::Jobs(const QString& queue)
 {
     looks << queue;
+    if (onLook)
+        onLook();
     report::QueueJobs out;
     if (!silence.isEmpty()) {
         out.why = silence;

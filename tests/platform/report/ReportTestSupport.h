@@ -72,6 +72,7 @@ public:
     std::function<report::JobPhase(int jobId)> jobEnd;
     QString jobMessage;                    // the words of a job that did not complete
     QStringList looks;                     // the queues whose jobs were asked for, in order
+    std::function<void()> onLook;          // runs at each such request, before it is answered
 
     static report::QueueState Rejecting(const QString& message);
     static report::QueueState Stopped(const QString& message);
