@@ -297,6 +297,23 @@ TEST_F(PrintRecords, AJobThePrintingSystemNoLongerKnowsIsNamedAsNotKnown)
     EXPECT_EQ(Records(), 0);
 }
 
+// A single form whose job had no number yet when the program ended: the opening names it (a
+// message about one form still lists the form).
+TEST_F(PrintRecords, TheOneFormWhosePrintIsNotKnownIsNamed)
+{
+    Exec("INSERT INTO PrintJobs (FORM, COMPFEDID, PERSID, ID_CLIENT, PAGE, IRSCOPY, QUEUE, JOB, TITLE, SEND) VALUES "
+         "('1095C', 1, 10, '1', 1, 0, 'Office Laser', 0, 'Form 1095-C, Ann O''Neil [1095C 1-10-1 y]', 'y')");
+    StandInSpooler spool;
+    dialogs.ExpectMsgBox(testing_support::Containing("whether they printed is not known. They are not marked printed; look at the "
+                                                     "printer's output before printing them again:\r\n    Form 1095-C, Ann O'Neil"),
+                         ui::vbOK, QString::fromLatin1(kAppTitle));
+    frmTaxPrint* f = Open();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Printed("1095C", 10, "1"), 0);
+    EXPECT_EQ(Records(), 0);
+    f->Unload();
+}
+
 // A 1094-C sent to a queue that holds it marks nothing and says it is not yet printed; printing it
 // again is asked. Once released and printed, the forms it covers are marked: at a later look
 // without closing the screen, or at the next opening.
