@@ -1,16 +1,30 @@
 #include "printing/PrintRun.h"
 #include "app/RunState.h"
-#include "platform/report/JobWatch.h"
 #include "platform/ui/Dialogs.h"
 
 namespace taxprint {
 
+namespace {
+
+// One form of the run: its jobs and what to do at their end.
+struct SentForm {
+    QString form;
+    std::vector<report::WatchedJob> jobs;
+    MarkFn mark;
+    EndedFn ended;
+};
+
+} // namespace
+
 struct PrintRun::Account {
     int forms = 0;
     int printed = 0;
-    int following = 0;                                    // forms whose jobs are still watched
+    int notYet = 0;                                       // the printing system still has their jobs
+    int notKnown = 0;                                     // whether they printed is not known
+    bool following = false;                               // the run's jobs are watched
     bool closed = false;
     bool told = false;
+    std::vector<SentForm> sent;                           // until the run closes and follows them
     std::vector<std::pair<QString, QString>> notPrinted;  // form, why
     QStringList held;
 };
@@ -32,9 +46,14 @@ std::function<void()>& Refresh()
 // Forms listed under one cause before the rest are only counted.
 constexpr int kListed = 12;
 
+QString Clause(const QString& outcome)
+{
+    return outcome.isEmpty() ? QString() : QStringLiteral("; ") + outcome;
+}
+
 void TellWhenOver(const std::shared_ptr<PrintRun::Account>& a)
 {
-    if (!a->closed || a->following > 0 || a->told)
+    if (!a->closed || a->following || a->told)
         return;
     a->told = true;
     // Held messages no form claimed are failures of the run as well.
@@ -47,23 +66,162 @@ void TellWhenOver(const std::shared_ptr<PrintRun::Account>& a)
         return;
     QString text;
     // A run of one form says its cause as it is.
-    if (a->forms <= 1 && a->notPrinted.size() == 1 && a->printed == 0)
-        text = a->notPrinted.front().second;
-    else
-        text = RunAccountText(a->forms, a->printed, a->notPrinted);
+    if (a->forms <= 1 && a->notPrinted.size() == 1 && a->printed == 0) {
+        const auto& [form, why] = a->notPrinted.front();
+        text = why;
+        // A cause that lists its forms names the one it is about.
+        if (why.endsWith(QLatin1Char(':')) && !form.isEmpty())
+            text += QStringLiteral("\r\n    ") + form;
+    } else {
+        text = RunAccountText(a->forms, a->printed, a->notPrinted, a->notYet, a->notKnown);
+    }
     ui::MsgBox(text, ui::vbOKOnly, QString::fromLatin1(kAppTitle));
+}
+
+// Counts and says one form's end; marks it when its jobs printed.
+void Settle(PrintRun::Account& a, const SentForm& s, const std::vector<report::JobResult>& results)
+{
+    const report::JobResult* decisive = nullptr;
+    const report::JobEnd end = EndOfJobs(results, &decisive);
+    const QString outcome = decisive ? report::JobOutcome(decisive->state) : QString();
+    if (s.ended)
+        s.ended(end, results);
+    switch (end) {
+    case report::JobEnd::Printed: {
+        ++a.printed;
+        QString error;
+        switch (s.mark ? s.mark(&error) : MarkOutcome::Marked) {
+        case MarkOutcome::Marked:
+        case MarkOutcome::Gone: break;
+        case MarkOutcome::Failed:
+            a.notPrinted.emplace_back(s.form, QStringLiteral("These forms printed, but could not be marked printed: ") + error);
+            break;
+        case MarkOutcome::Changed: a.notPrinted.emplace_back(s.form, ChangedAfterSendingText()); break;
+        }
+        break;
+    }
+    case report::JobEnd::NotPrinted:
+        a.notPrinted.emplace_back(s.form, QStringLiteral("Not printed: ") + outcome + QLatin1Char('.'));
+        break;
+    case report::JobEnd::StillQueued:
+        ++a.notYet;
+        a.notPrinted.emplace_back(s.form, StillQueuedText(outcome));
+        break;
+    case report::JobEnd::NotKnown:
+        ++a.notKnown;
+        a.notPrinted.emplace_back(s.form, NotKnownText(outcome));
+        break;
+    }
+}
+
+// Follows the jobs of every form sent in the run as one set.
+void Follow(const std::shared_ptr<PrintRun::Account>& a)
+{
+    std::vector<SentForm> sent;
+    sent.swap(a->sent);
+    // A job without a number went through a printer that prints at once and numbers nothing: it
+    // has printed when the print returned.
+    std::vector<report::WatchedJob> jobs;
+    for (const SentForm& s : sent)
+        for (const report::WatchedJob& j : s.jobs)
+            if (j.id > 0)
+                jobs.push_back(j);
+    const auto settleAll = [a, sent](const std::vector<report::JobResult>& results) {
+        size_t at = 0;
+        for (const SentForm& s : sent) {
+            std::vector<report::JobResult> own;
+            for (const report::WatchedJob& j : s.jobs) {
+                if (j.id <= 0) {
+                    report::JobState out;
+                    out.answered = out.found = true;
+                    out.phase = report::JobPhase::Completed;
+                    own.push_back({j, report::JobEnd::Printed, out});
+                } else {
+                    own.push_back(at < results.size() ? results[at++] : report::JobResult{j, report::JobEnd::NotKnown, {}});
+                }
+            }
+            Settle(*a, s, own);
+        }
+        a->following = false;
+        TellWhenOver(a);
+    };
+    if (sent.empty())
+        return;
+    a->following = true;
+    if (jobs.empty())
+        settleAll({});
+    else
+        report::FollowJobs(jobs, settleAll);
 }
 
 } // namespace
 
-QString RunAccountText(int forms, int printed, const std::vector<std::pair<QString, QString>>& notPrinted)
+QString ChangedAfterSendingText()
+{
+    return QStringLiteral("These forms printed, but they were changed after they were sent to the printer: the printed copy "
+                          "holds the earlier values. They are not marked printed; print them again to print what is stored now:");
+}
+
+QString StillQueuedText(const QString& outcome)
+{
+    return QStringLiteral("Not yet printed: the printing system still has them%1. Each is marked printed when it comes out; do "
+                          "not print them again unless they are cancelled in the printing system:")
+        .arg(Clause(outcome));
+}
+
+QString NotKnownText(const QString& outcome)
+{
+    return QStringLiteral("Not known whether they printed%1. They are not marked printed; look at the printer's output before "
+                          "printing them again:")
+        .arg(outcome.isEmpty() ? QString() : QStringLiteral(": ") + outcome);
+}
+
+report::JobEnd EndOfJobs(const std::vector<report::JobResult>& results, const report::JobResult** decisive)
+{
+    const report::JobResult* found = nullptr;
+    report::JobEnd end = report::JobEnd::Printed;
+    // A job that will not print decides; then one still held; then one not known.
+    for (report::JobEnd e : {report::JobEnd::NotPrinted, report::JobEnd::StillQueued, report::JobEnd::NotKnown}) {
+        for (const report::JobResult& r : results)
+            if (r.end == e) {
+                found = &r;
+                break;
+            }
+        if (found) {
+            end = e;
+            break;
+        }
+    }
+    if (results.empty())
+        end = report::JobEnd::NotKnown;
+    if (decisive)
+        *decisive = found;
+    return end;
+}
+
+QString RunAccountText(int forms, int printed, const std::vector<std::pair<QString, QString>>& notPrinted, int notYet, int notKnown)
 {
     if (notPrinted.empty())
         return QString();
     const int missing = qMax(0, forms - printed);
-    QString text = forms == 1       ? (printed == 1 ? QStringLiteral("The form printed.") : QStringLiteral("The form did not print."))
-                   : missing == 0 ? QStringLiteral("%1 of %2 forms printed.").arg(printed).arg(forms)
-                                  : QStringLiteral("%1 of %2 forms printed; %3 did not.").arg(printed).arg(forms).arg(missing);
+    const int didNot = qMax(0, missing - notYet - notKnown);
+    QString text;
+    if (forms == 1) {
+        text = printed == 1 ? QStringLiteral("The form printed.")
+               : notYet     ? QStringLiteral("The form has not printed yet.")
+               : notKnown   ? QStringLiteral("Whether the form printed is not known.")
+                            : QStringLiteral("The form did not print.");
+    } else {
+        QStringList parts;
+        if (didNot > 0)
+            parts << QStringLiteral("%1 did not").arg(didNot);
+        if (notYet > 0)
+            parts << (notYet == 1 ? QStringLiteral("1 has not printed yet") : QStringLiteral("%1 have not printed yet").arg(notYet));
+        if (notKnown > 0)
+            parts << QStringLiteral("for %1 it is not known").arg(notKnown);
+        text = QStringLiteral("%1 of %2 forms printed").arg(printed).arg(forms);
+        text += parts.isEmpty() ? QStringLiteral(".") : QStringLiteral("; ") + parts.join(QStringLiteral("; ")) + QLatin1Char('.');
+    }
     // The causes in the order met, each with its forms.
     QStringList causes;
     QList<QStringList> formsOf;
@@ -103,34 +261,35 @@ PrintRun::~PrintRun()
         return;
     Current().reset();
     account_->closed = true;
+    Follow(account_);
     TellWhenOver(account_);
 }
 
-void PrintRun::Sent(const QString& form, const std::vector<int>& jobs, std::function<bool(QString*)> mark,
-                    std::function<void(const report::JobState&)> unprinted)
+void PrintRun::Sent(const QString& form, const std::vector<report::WatchedJob>& jobs, MarkFn mark, EndedFn ended)
 {
     ++account_->forms;
-    ++account_->following;
-    std::shared_ptr<Account> a = account_;
-    report::FollowJobs(jobs, [a, form, mark, unprinted](const report::JobState& end) {
-        --a->following;
-        if (end.answered && end.found && end.phase == report::JobPhase::Completed) {
-            ++a->printed;
-            QString error;
-            if (mark && !mark(&error))
-                a->notPrinted.emplace_back(form, QStringLiteral("These forms printed, but could not be marked printed: ") + error);
-        } else {
-            if (unprinted)
-                unprinted(end);
-            a->notPrinted.emplace_back(form, QStringLiteral("Not printed: ") + report::JobOutcome(end) + QLatin1Char('.'));
-        }
-        TellWhenOver(a);
-    });
+    account_->sent.push_back({form, jobs, std::move(mark), std::move(ended)});
+}
+
+void PrintRun::Looked(const QString& form, const std::vector<report::JobResult>& results, MarkFn mark, EndedFn ended)
+{
+    ++account_->forms;
+    std::vector<report::WatchedJob> jobs;
+    for (const report::JobResult& r : results)
+        jobs.push_back(r.job);
+    Settle(*account_, {form, jobs, std::move(mark), std::move(ended)}, results);
 }
 
 void PrintRun::NotPrinted(const QString& form, const QString& why)
 {
     ++account_->forms;
+    account_->notPrinted.emplace_back(form, why);
+}
+
+void PrintRun::NotKnown(const QString& form, const QString& why)
+{
+    ++account_->forms;
+    ++account_->notKnown;
     account_->notPrinted.emplace_back(form, why);
 }
 

@@ -1,38 +1,62 @@
 // One print run's account: which forms the printing system took, which it did not and why. A
 // form is marked printed only when every job that carries it has completed in the printing
-// system; a job held, stopped, cancelled, aborted or still waiting when the watch gives up marks
-// nothing. The run says its failures once, when it is over and its jobs have ended: one message
-// for the run, not one per form. While a run is open, the print steps below it hold their
+// system. The run follows its jobs as one set once it closes (a queue printing forty forms one
+// after another keeps the watch going as long as any of them moves), and says its failures once,
+// when its jobs have ended or the watch stopped: one message for the run, not one per form. A
+// job the printing system still has when the watch stops is "not yet printed" and stays followed;
+// one it no longer knows is "not known". While a run is open, the print steps below it hold their
 // messages for it instead of showing a box each.
 #pragma once
+#include "platform/report/JobWatch.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
 
-namespace report {
-struct JobState;
-}
-
 namespace taxprint {
+
+// What came of marking a form whose jobs completed.
+enum class MarkOutcome {
+    Marked,
+    Failed,    // the mark could not be saved; the cause in *error
+    Changed,   // the form was changed after its page was made: the paper holds the earlier values
+    Gone,      // the form (or its employee, or its company) was deleted meanwhile: nothing to mark
+};
+using MarkFn = std::function<MarkOutcome(QString* error)>;
+// What a form's jobs came to, with the state of the job that decided it.
+using EndedFn = std::function<void(report::JobEnd end, const std::vector<report::JobResult>& results)>;
+
+// The causes under which forms are named.
+QString ChangedAfterSendingText();
+QString StillQueuedText(const QString& outcome);
+QString NotKnownText(const QString& outcome);
+
+// The end of a form from the results of its jobs: Printed when every job printed, NotPrinted when
+// one did not print, StillQueued when one is still held, otherwise NotKnown; *decisive, when
+// given, is the result that decided it.
+report::JobEnd EndOfJobs(const std::vector<report::JobResult>& results, const report::JobResult** decisive = nullptr);
 
 class PrintRun {
 public:
     // Opens a run, or joins the run already open (a step of a larger run).
     PrintRun();
-    // The run that opened closes: its account is given once its jobs have ended.
+    // The run that opened closes: its jobs are followed, its account given once they have ended.
     ~PrintRun();
     PrintRun(const PrintRun&) = delete;
     PrintRun& operator=(const PrintRun&) = delete;
 
     // A form the printing system took under `jobs`; `mark` marks it printed once they completed
-    // (false, with the cause in *error, when the mark could not be saved); none marks nothing.
-    // `unprinted`, when given, runs with the state of a job that did not complete.
-    void Sent(const QString& form, const std::vector<int>& jobs, std::function<bool(QString* error)> mark,
-              std::function<void(const report::JobState&)> unprinted = nullptr);
+    // (its outcome says whether it could); none marks nothing. `ended`, when given, runs with
+    // every end before the account is given (the record kept or let go).
+    void Sent(const QString& form, const std::vector<report::WatchedJob>& jobs, MarkFn mark, EndedFn ended = nullptr);
+    // Forms a single look found ended (the follow-up of jobs left by an earlier watch): counted
+    // and said as Sent's are, without a watch.
+    void Looked(const QString& form, const std::vector<report::JobResult>& results, MarkFn mark, EndedFn ended = nullptr);
     // A form that did not print, and why.
     void NotPrinted(const QString& form, const QString& why);
+    // A form of which it is not known whether it printed, and why.
+    void NotKnown(const QString& form, const QString& why);
     // The messages held since the last call, joined (empty when none).
     QString TakeHeld();
     // Messages held so far belong to no form: said with the run's account, apart from the next
@@ -55,8 +79,10 @@ private:
 // again); one function at a time, none to remove it.
 void OnPrintRunOver(std::function<void()> refresh);
 
-// What the user reads of a run with failures: how many of its forms printed, then each cause
-// with the forms it kept from printing. Empty when every form printed.
-QString RunAccountText(int forms, int printed, const std::vector<std::pair<QString, QString>>& notPrinted);
+// What the user reads of a run with failures: how many of its forms printed (and of the others, how
+// many the printing system still has and for how many it is not known), then each cause with the
+// forms it kept from printing. Empty when every form printed.
+QString RunAccountText(int forms, int printed, const std::vector<std::pair<QString, QString>>& notPrinted, int notYet = 0,
+                       int notKnown = 0);
 
 } // namespace taxprint

@@ -89,16 +89,49 @@ db::TableLayout PrintJobsLayout()
 {
     db::TableLayout t;
     t.name = "PrintJobs";
-    t.text("FORM", 5)                  // "1095B" or "1095C"
-        .longInt("COMPFEDID")
+    t.text("FORM", 5)                  // "1095B" or "1095C", or "1094B" / "1094C" for a transmittal
+        .longInt("COMPFEDID")          // the form's key; a transmittal's row carries a form it covers
         .longInt("PERSID")
         .text("ID_CLIENT", 10)
-        .integer("PAGE")               // 1, or 3 for the continuation page
+        .integer("PAGE")               // 1, or 3 for the continuation page; a transmittal's template, from 1
         .boolean("IRSCOPY", "0")
         .text("QUEUE", 255)
         .longInt("JOB", "0")           // 0 until the printing system took the job
         .date("SENT");
+    for (const db::FieldDef& f : PrintJobsSendColumns())
+        t.field(f);
     return t;
+}
+
+std::vector<db::FieldDef> PrintJobsSendColumns()
+{
+    db::TableLayout t;
+    t.text("TITLE", 255)               // the job's title in the queue, unique to the form and the send
+        .text("SEND", 255)             // the send the jobs of one send share (a form's: its job's title)
+        .text("FINGERPRINT", 40)       // the form's stored rows when its page was made
+        .boolean("DONE", "0");         // this job completed; its send waits for its other jobs
+    return t.fields;
+}
+
+QStringList PrintJobsTriggers()
+{
+    // A record goes with the row it names, in the statement that deletes the row, on every route
+    // (a screen, an import, a company's removal): a new employee or form given the freed number
+    // later inherits no record. A transmittal's rows carry the key of a form it covers.
+    const QString gone = QStringLiteral("CREATE TRIGGER IF NOT EXISTS [PrintJobs_%1_Gone] AFTER DELETE ON [%1] BEGIN "
+                                        "DELETE FROM PrintJobs WHERE %2; END");
+    QStringList sql;
+    for (const char* form : {"1095B", "1095C"}) {
+        const QString f = QString::fromLatin1(form);
+        QString transmittal = f;
+        transmittal.replace(QStringLiteral("1095"), QStringLiteral("1094"));
+        sql << gone.arg(f, QStringLiteral("FORM IN ('%1', '%2') AND COMPFEDID = OLD.COMPFEDID AND PERSID = OLD.PERSID "
+                                          "AND ID_CLIENT = OLD.ID_CLIENT")
+                               .arg(f, transmittal));
+    }
+    sql << gone.arg(QStringLiteral("PERSON"), QStringLiteral("COMPFEDID = OLD.COMPANYID AND PERSID = OLD.PERSID"))
+        << gone.arg(QStringLiteral("COMPANY"), QStringLiteral("COMPFEDID = OLD.COMPANYID"));
+    return sql;
 }
 
 QStringList PrintedContinuationTriggers()

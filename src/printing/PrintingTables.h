@@ -19,11 +19,16 @@ db::TableLayout PrintedContinuationLayout();
 // screen makes them when it opens, before it can set a mark.
 QStringList PrintedContinuationTriggers();
 
-// PrintJobs: one row for each form page handed to the printer whose outcome is not yet known,
-// written before the job goes (JOB 0) and given the printing system's job number once it took
-// it. The row goes when the job has ended: with the form's printed mark, in one unit of work,
-// when it completed. A row left by a program that ended meanwhile is followed again, or named
-// as not known, when the print screen opens.
+// PrintJobs: one row for each job handed to the printer whose outcome is not yet known, written
+// before the job goes (JOB 0) and given the printing system's job number once it took it. A row
+// holds the job as sent (number, queue, title) and the form as sent (a fingerprint of its stored
+// rows when its page was made). The row goes when the job has ended: with the form's printed mark,
+// in one unit of work, when it completed. A row left by a program that ended meanwhile, or by a
+// watch that stopped while the printing system still had the job, is followed again.
 db::TableLayout PrintJobsLayout();
+// The columns a database of an earlier build lacks (added when the print records are made ready).
+std::vector<db::FieldDef> PrintJobsSendColumns();
+// The triggers that delete a print record with the form, employee or company it names.
+QStringList PrintJobsTriggers();
 
 } // namespace data

@@ -1,4 +1,5 @@
 #include "printing/frmTaxPrint.h"
+#include <utility>
 #include "printing/PrintRun.h"
 #include "printing/PrintingTables.h"
 #include "printing/frmACAprintMsg.h"
@@ -24,6 +25,13 @@ using taxprint::ListForm;
 using taxprint::RecipientKey;
 
 namespace {
+
+// A refresh of the print lists asked for while a run went, made when it ends.
+bool& RefreshAfterRun()
+{
+    static bool asked = false;
+    return asked;
+}
 
 const QString kSelectCompany = QStringLiteral("Select Company");
 const QString kSelectForm = QStringLiteral("Select Form");
@@ -570,7 +578,10 @@ void frmTaxPrint::Form_Load()
 {
     // Forms whose jobs end after the run move to the printed list as they are marked.
     taxprint::OnPrintRunOver([this] {
-        if (!running_ && !IsUnloaded())
+        // Jobs that end while a run still goes (its last events) are shown when it ends.
+        if (running_)
+            RefreshAfterRun() = true;
+        else if (!IsUnloaded())
             RefreshPrintLists();
     });
     try {
@@ -637,6 +648,10 @@ void frmTaxPrint::Form_Load()
 void frmTaxPrint::Form_Activate()
 {
     if (running_)
+        return;
+    // Jobs an earlier watch left while the printing system still had them are looked at again.
+    taxprint::LookAgainAtPrintJobs();
+    if (IsUnloaded())
         return;
     if (auto f = ChosenForm()) {
         static const char* const codes[] = {"1095B", "1095C", "1094B", "1094C"};
@@ -1486,6 +1501,37 @@ bool frmTaxPrint::Guards(bool preview, const std::vector<RecipientKey>& keys)
     return true;
 }
 
+bool frmTaxPrint::NotPrintingTwice(const std::vector<RecipientKey>& keys)
+{
+    const auto form = ChosenForm();
+    if (!form)
+        return true;
+    const bool transmittal = !Is1095(*form);
+    const bool continuation = !transmittal && chkContinuation->Value() == ui::vbChecked;
+    const taxprint::TaxForm tax = TaxFormOf(*form);
+    QStringList labels;
+    for (const RecipientKey& key : keys)
+        if (taxprint::StillWithThePrinter(tax, transmittal, continuation, FormKeyOf(key)))
+            labels << taxprint::FormLabel(tax, FormKeyOf(key), continuation);
+    if (labels.isEmpty())
+        return true;
+    constexpr int kListed = 12;
+    QString list;
+    for (int n = 0; n < labels.size() && n < kListed; ++n)
+        list += QStringLiteral("\r\n    ") + labels[n];
+    if (labels.size() > kListed)
+        list += QStringLiteral("\r\n    ... and %1 more.").arg(labels.size() - kListed);
+    const QString what = transmittal ? QStringLiteral("A transmittal covering these forms went to the printer earlier, and the printing "
+                                                      "system may still have its job: the forms are marked when it comes out.")
+                                     : QStringLiteral("These forms went to the printer earlier, and the printing system may still have "
+                                                      "their jobs: each is marked printed when its job comes out.");
+    return Say(what + list + kCrLf + kCrLf
+                   + QStringLiteral("Print them again anyway? Unless the job was cancelled in the printing system, they will "
+                                    "print twice."),
+               ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kPrintTitle)
+           == ui::vbYes;
+}
+
 void frmTaxPrint::CheckEfiled(const RecipientKey& key)
 {
     if (!optA->Value())
@@ -1573,6 +1619,8 @@ void frmTaxPrint::Run(bool preview)
             f->SetEnabled(true);
             if (f->IsUnloaded())
                 return;
+            if (std::exchange(RefreshAfterRun(), false))
+                f->RefreshPrintLists();
             std::vector<ui::Control*> places;
             places.swap(f->refusedAt_);
             places.push_back(from);
@@ -1621,7 +1669,7 @@ void frmTaxPrint::Run(bool preview)
     if (!preview && keys.size() > 1)
         fraProgress->SetVisible(true);
     ui::DoEvents();
-    if (!Guards(preview, keys))
+    if (!Guards(preview, keys) || (!preview && !NotPrintingTwice(keys)))
         return;
     const auto form = ChosenForm();
     if (form && Is1095(*form)) {

@@ -201,6 +201,8 @@ private:
     void cmdPreview_Click();
     void Run(bool preview);
     std::vector<taxprint::RecipientKey> CollectSelection();
+    // Asks before printing again forms whose earlier job the printing system may still print.
+    bool NotPrintingTwice(const std::vector<taxprint::RecipientKey>& keys);
     bool Guards(bool preview, const std::vector<taxprint::RecipientKey>& keys);
     bool EfileCheck(const std::vector<taxprint::RecipientKey>& keys);
     void CheckEfiled(const taxprint::RecipientKey& key);

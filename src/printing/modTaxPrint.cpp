@@ -3,6 +3,7 @@
 #include "app/RunState.h"
 #include "data/AddressRoutines.h"
 #include "data/DBObj.h"
+#include "printing/PrintRecords.h"
 #include "printing/PrintRun.h"
 #include "printing/PrintingTables.h"
 #include "printing/TaxFormPrinter.h"
@@ -371,6 +372,7 @@ bool EnsureContinuationMarks()
             d->CreateTable(layout);
         for (const QString& sql : data::PrintedContinuationTriggers())
             d->Execute(sql);
+        MakePrintRecordsReady(*d);
         if (work.Commit())
             return true;
         WriteErrorLog(false, QStringLiteral("EnsureContinuationMarks: ") + work.Error());
@@ -656,89 +658,196 @@ bool Prepare1095(TaxForm form, const FormKey& key, const Print1095Options& o, co
 
 namespace {
 
-// The intents of this run of the program whose jobs are followed now (not to be resumed).
-std::set<long long>& InFlight()
+// The sends of this run of the program whose jobs are followed now (not to be taken up again).
+// A send is known by its stamp (a record of an earlier build by its row, "#rowid").
+std::set<QString>& InFlight()
 {
-    static std::set<long long> ids;
-    return ids;
+    static std::set<QString> sends;
+    return sends;
 }
 
-// The page's intent recorded before its job goes: the row's id, or 0 with the cause in *error.
-long long RecordIntent(TaxForm form, const FormKey& key, bool continuation, bool irsCopy, QString* error)
+// The job and the form as they go, recorded before the job goes.
+struct Intent {
+    QString formCode;          // "1095B", "1095C", "1094B", "1094C"
+    FormKey key;
+    int page = 1;              // 3 for the continuation page; a transmittal's template, from 1
+    bool irsCopy = false;
+    QString queue;
+    QString title;
+    QString send;
+    QString fingerprint;
+};
+
+QString TransmittalCode(TaxForm form) { return form == TaxForm::F1095B ? QStringLiteral("1094B") : QStringLiteral("1094C"); }
+
+// The record of a job before it goes: the row's id, or 0 with the cause in *error. Not a unit of
+// work of its own: a transmittal's rows go in one.
+long long RecordIntent(const Intent& i, QString* error)
 {
     db::Database* d = gDatabase().GetDBHandle();
     long long persId = 0, companyId = 0;
-    if (!d || !ParseId(key.persId, &persId) || !ParseId(key.companyId, &companyId)) {
+    if (!d || !ParseId(i.key.persId, &persId) || !ParseId(i.key.companyId, &companyId)) {
         *error = QStringLiteral("The database is not open.");
         return 0;
     }
     try {
-        const db::TableLayout layout = data::PrintJobsLayout();
-        if (d->Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {layout.name}).toLongLong() == 0)
-            d->CreateTable(layout);
-        d->Execute(QStringLiteral("INSERT INTO PrintJobs (FORM, COMPFEDID, PERSID, ID_CLIENT, PAGE, IRSCOPY, QUEUE, JOB, SENT) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, 0, datetime('now', 'localtime'))"),
-                   {FormCode(form), companyId, persId, key.idClient.trimmed(), continuation ? 3 : 1, irsCopy ? -1 : 0,
-                    gTaxFormPrinter ? gTaxFormPrinter->DeviceName : QString()});
-        const long long id = d->Scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
-        InFlight().insert(id);
-        return id;
+        MakePrintRecordsReady(*d);
+        d->Execute(QStringLiteral("INSERT INTO PrintJobs (FORM, COMPFEDID, PERSID, ID_CLIENT, PAGE, IRSCOPY, QUEUE, JOB, SENT, TITLE, "
+                                  "SEND, FINGERPRINT, DONE) VALUES (?, ?, ?, ?, ?, ?, ?, 0, datetime('now', 'localtime'), ?, ?, ?, 0)"),
+                   {i.formCode, companyId, persId, i.key.idClient.trimmed(), i.page, i.irsCopy ? -1 : 0, i.queue, i.title, i.send,
+                    i.fingerprint});
+        InFlight().insert(i.send);
+        return d->Scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
     } catch (const db::Error& e) {
         *error = e.text();
         return 0;
     }
 }
 
-void JobOfIntent(long long intent, int job)
+// The job as the printing system took it (its number, and the queue and title it went under),
+// for the records written under `title`. Returns the job as it is followed.
+report::WatchedJob JobOfTitle(const QString& title, report::WatchedJob job)
 {
+    if (job.title.isEmpty())
+        job.title = title;
     try {
-        gDatabase().GetDBHandle()->Execute(QStringLiteral("UPDATE PrintJobs SET JOB = ? WHERE rowid = ?"), {job, intent});
+        gDatabase().GetDBHandle()->Execute(QStringLiteral("UPDATE PrintJobs SET JOB = ?, QUEUE = IFNULL(NULLIF(?, ''), QUEUE), TITLE = ? "
+                                                          "WHERE TITLE = ?"),
+                                           {job.id, job.queue, job.title, title});
     } catch (const db::Error& e) {
-        // The intent stands without its number: the next start names the form as not known.
+        // The record stands without its number: the next look names the form as not known.
         WriteErrorLog(false, QStringLiteral("The job number of a print: ") + e.text());
     }
+    return job;
 }
 
-void ForgetIntent(long long intent)
+// The statement's condition on the rows of a send.
+QString SendWhere(const QString& send)
 {
-    InFlight().erase(intent);
+    return send.startsWith(QLatin1Char('#')) ? QStringLiteral("rowid = ?") : QStringLiteral("SEND = ?");
+}
+db::Value SendValue(const QString& send)
+{
+    return send.startsWith(QLatin1Char('#')) ? db::Value(send.mid(1).toLongLong()) : db::Value(send);
+}
+
+void ForgetSend(const QString& send)
+{
+    InFlight().erase(send);
     db::Database* d = gDatabase().GetDBHandle();
     if (!d)
         return;
     try {
-        d->Execute(QStringLiteral("DELETE FROM PrintJobs WHERE rowid = ?"), {intent});
+        d->Execute(QStringLiteral("DELETE FROM PrintJobs WHERE ") + SendWhere(send), {SendValue(send)});
     } catch (const db::Error& e) {
         WriteErrorLog(false, QStringLiteral("The end of a print: ") + e.text());
     }
 }
 
-// A job that ended without printing lets its record go; one whose end is not known yet (still
-// waiting, held, stopped, or the printing system silent) keeps it, to be followed again when the
-// print screen next opens.
-void Unprinted(long long intent, const report::JobState& end)
+// A send that ended without printing lets its records go when nothing more can come of it (a job
+// will not print, or the printing system no longer knows it); one the printing system still has,
+// or that could not be asked about, stays to be looked at again. Jobs of it that completed are
+// noted, so that a later look waits only for the others.
+void Unprinted(const QString& send, report::JobEnd end, const std::vector<report::JobResult>& results)
 {
-    InFlight().erase(intent);
-    if (end.answered && (!end.found || end.phase == report::JobPhase::Cancelled || end.phase == report::JobPhase::Aborted))
-        ForgetIntent(intent);
+    InFlight().erase(send);
+    bool answered = true;
+    for (const report::JobResult& r : results)
+        if (r.end == end && !r.state.answered)
+            answered = false;
+    if (end == report::JobEnd::NotPrinted || (end == report::JobEnd::NotKnown && answered)) {
+        ForgetSend(send);
+        return;
+    }
+    for (const report::JobResult& r : results)
+        if (r.end == report::JobEnd::Printed && !send.startsWith(QLatin1Char('#'))) {
+            try {
+                gDatabase().GetDBHandle()->Execute(QStringLiteral("UPDATE PrintJobs SET DONE = -1 WHERE SEND = ? AND TITLE = ?"),
+                                                   {send, r.job.title});
+            } catch (const db::Error& e) {
+                WriteErrorLog(false, QStringLiteral("The end of a print: ") + e.text());
+            }
+        }
 }
 
-// Marks the page printed and lets its intent go, in one unit of work; the cause in *error.
-std::function<bool(QString*)> MarkPrinted(TaxForm form, const FormKey& key, bool continuation, bool irsCopy, long long intent)
+EndedFn Ended(const QString& send)
+{
+    return [send](report::JobEnd end, const std::vector<report::JobResult>& results) {
+        if (end != report::JobEnd::Printed)
+            Unprinted(send, end, results);
+    };
+}
+
+// The rows of a send as they stand now: the keys they name and the fingerprint they went with
+// (empty for a record of an earlier build). Throws db::Error.
+struct SendRows {
+    std::vector<FormKey> keys;
+    QString fingerprint;
+};
+SendRows RowsOf(const QString& send)
+{
+    SendRows rows;
+    auto rs = gDatabase().GetDBHandle()->OpenRecordset(QStringLiteral("SELECT DISTINCT COMPFEDID, PERSID, ID_CLIENT, IFNULL(FINGERPRINT, '') "
+                                                                      "FROM PrintJobs WHERE ") + SendWhere(send),
+                                                       {SendValue(send)}, db::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        rows.keys.push_back({rs->Fields(1).value().toString(), rs->Fields(2).value().toString(), rs->Fields(0).value().toString()});
+        rows.fingerprint = rs->Fields(3).value().toString();
+    }
+    return rows;
+}
+
+// Marks what a send printed once all its jobs completed, and lets its records go, in one unit of
+// work; the cause in *error. Its records go with their rows: a form, employee or company deleted
+// meanwhile has nothing to mark (a new one under the freed number is not the one sent), and a
+// form or transmittal changed since it went is not what the paper holds. A record of an earlier
+// build has no fingerprint: it is taken as it is (its job was matched by the title it went under).
+// `mark` sets the mark of one key.
+MarkFn MarkSend(const QString& send, const QString& formCode, std::function<bool(const FormKey&)> mark)
 {
     return [=, file = gDatabase().GetDBName()](QString* error) {
-        InFlight().erase(intent);
+        InFlight().erase(send);
         if (!SameDatabase(file, error))
-            return false;
-        return Caught([&] {
+            return MarkOutcome::Failed;
+        MarkOutcome outcome = MarkOutcome::Failed;
+        const bool ok = Caught([&] {
             db::Transaction work(gDatabase().GetDBHandle());
-            const bool marked = continuation              ? SetContinuationPrinted(form, key)
-                                : form == TaxForm::F1095B ? SetPrinted1095B(key)
-                                                          : SetPrinted1095C(key, irsCopy);
-            return marked
-                   && Step(QStringLiteral("DELETE FROM PrintJobs WHERE rowid = ?"), {intent}, QStringLiteral("Printed job"))
+            SendRows rows;
+            try {
+                rows = RowsOf(send);
+            } catch (const db::Error& e) {
+                Say(QStringLiteral("The record of the print could not be read:\r\n") + e.text());
+                return false;
+            }
+            if (rows.keys.empty()) {
+                outcome = MarkOutcome::Gone;
+                return true;
+            }
+            outcome = rows.fingerprint.isEmpty() || rows.fingerprint == FormFingerprint(formCode, rows.keys.front())
+                          ? MarkOutcome::Marked
+                          : MarkOutcome::Changed;
+            if (outcome == MarkOutcome::Marked)
+                for (const FormKey& key : rows.keys)
+                    if (!mark(key))
+                        return false;
+            return Step(QStringLiteral("DELETE FROM PrintJobs WHERE ") + SendWhere(send), {SendValue(send)}, QStringLiteral("Printed job"))
                    && Commit(work, QStringLiteral("The printed mark of the form"));
         }, error);
+        return ok ? outcome : MarkOutcome::Failed;
     };
+}
+
+MarkFn MarkPage(const QString& send, TaxForm form, bool continuation, bool irsCopy)
+{
+    return MarkSend(send, FormCode(form), [=](const FormKey& key) {
+        return continuation ? SetContinuationPrinted(form, key) : form == TaxForm::F1095B ? SetPrinted1095B(key) : SetPrinted1095C(key, irsCopy);
+    });
+}
+
+MarkFn MarkTransmittal(const QString& send, TaxForm form)
+{
+    return MarkSend(send, TransmittalCode(form),
+                    [form](const FormKey& key) { return form == TaxForm::F1095B ? SetPrinted1094B(key) : SetPrinted1094C(key); });
 }
 
 } // namespace
@@ -773,6 +882,9 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
     PrintRun run;
     run.SetHeldAside();
     const QString label = FormLabel(form, key, options.continuation);
+    // The form as it goes: taken before its copy is made, so that a change made meanwhile cannot
+    // pass for what the paper holds.
+    const QString fingerprint = FormFingerprint(FormCode(form), key);
     Key checked;
     if (!Checked(key, &checked) || !Prepare1095(form, key, options, choices) || (beforeRun && !beforeRun())) {
         const QString held = run.TakeHeld();
@@ -781,11 +893,12 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
     }
     // The page is recorded as going before its job goes; no room to record it, nothing goes. A
     // database that can only be read keeps no record and no mark (the run said so before it began).
-    long long intent = 0;
-    if (!gDatabase().IsReadOnly()) {
+    const QString title = PrintJobTitle(label, FormCode(form), key, NewSendStamp());
+    const QString queue = gTaxFormPrinter ? gTaxFormPrinter->DeviceName : QString();
+    const bool recorded = !gDatabase().IsReadOnly();
+    if (recorded) {
         QString error;
-        intent = RecordIntent(form, key, options.continuation, options.irsCopy, &error);
-        if (intent == 0) {
+        if (RecordIntent({FormCode(form), key, options.continuation ? 3 : 1, options.irsCopy, queue, title, title, fingerprint}, &error) == 0) {
             EmptyFormTables(form);
             run.TakeHeld();
             run.NotPrinted(label, QStringLiteral("The print could not be recorded before it went, so nothing was sent: ") + error);
@@ -794,20 +907,19 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
     }
     QString path = templateName;
     RunnerChoices titled = choices;
-    titled.jobTitle = label;
+    titled.jobTitle = title;
     const int failure = choices.laser ? RunLaserReport(path, titled) : RunPreprintedReport(path, titled);
     if (failure == 0) {
         // Marked printed once the job has printed.
-        const int job = (choices.laser ? rptPrintLaser() : rptPrint()).LastJobId();
-        if (intent) {
-            JobOfIntent(intent, job);
-            run.Sent(label, {job}, MarkPrinted(form, key, options.continuation, options.irsCopy, intent),
-                     [intent](const report::JobState& end) { Unprinted(intent, end); });
+        report::WatchedJob sent = (choices.laser ? rptPrintLaser() : rptPrint()).LastJob();
+        if (recorded) {
+            sent = JobOfTitle(title, sent);
+            run.Sent(label, {sent}, MarkPage(title, form, options.continuation, options.irsCopy), Ended(title));
         } else {
-            run.Sent(label, {job}, nullptr);
+            run.Sent(label, {sent}, nullptr);
         }
-    } else if (intent) {
-        ForgetIntent(intent);   // nothing went
+    } else if (recorded) {
+        ForgetSend(title);   // nothing went
     }
     if (failure != 0) {
         // A print the user stopped needs no word.
@@ -855,10 +967,8 @@ bool PrepareTransmittal(TaxForm form, const QString& companyId, const std::vecto
 
 } // namespace
 
-int PrintTransmittal(TaxForm form, const QString& companyId, const std::vector<FormKey>& keys, bool corrected,
-                     const RunnerChoices& choices, const QStringList& templateNames, const BeforeRun& beforeRun)
+QString TransmittalLabel(TaxForm form, const QString& companyId)
 {
-    PrintRun run;
     QString label = form == TaxForm::F1095B ? QStringLiteral("Form 1094-B") : QStringLiteral("Form 1094-C");
     long long id = 0;
     if (ParseId(companyId, &id)) {
@@ -870,43 +980,75 @@ int PrintTransmittal(TaxForm form, const QString& companyId, const std::vector<F
             LogSkippedFailure(QStringLiteral("The name of a printed transmittal"), e);
         }
     }
+    return label;
+}
+
+int PrintTransmittal(TaxForm form, const QString& companyId, const std::vector<FormKey>& keys, bool corrected,
+                     const RunnerChoices& choices, const QStringList& templateNames, const BeforeRun& beforeRun)
+{
+    PrintRun run;
+    const QString label = TransmittalLabel(form, companyId);
     const auto notPrinted = [&](const QString& otherwise) {
         const QString held = run.TakeHeld();
         run.NotPrinted(label, held.isEmpty() ? otherwise : held);
     };
+    const QString code = TransmittalCode(form);
+    // The transmittal as it goes: taken before its print rows are made.
+    const QString fingerprint = FormFingerprint(code, FormKey{QString(), QString(), companyId});
     if (!PrepareTransmittal(form, companyId, keys, corrected) || (beforeRun && !beforeRun())) {
         notPrinted(QStringLiteral("The transmittal could not be made ready for printing."));
         return -1;
     }
     Pause(300);
-    RunnerChoices titled = choices;
-    titled.jobTitle = label;
-    std::vector<int> jobs;
+    // Each template's job is recorded before it goes, with a row for every form it covers (a form
+    // deleted meanwhile takes its row along); the send is marked once all its jobs completed. A
+    // database that can only be read keeps no record and no mark (the run said so before it began).
+    const bool recorded = !gDatabase().IsReadOnly();
+    const QString send = NewSendStamp();
+    const QString queue = gTaxFormPrinter ? gTaxFormPrinter->DeviceName : QString();
+    const FormKey companyKey{QStringLiteral("0"), QString(), companyId};
+    std::vector<report::WatchedJob> jobs;
+    int part = 0;
     for (const QString& name : templateNames) {
+        const QString title = PrintJobTitle(label, code, companyKey, send, ++part);
+        if (recorded) {
+            QString error;
+            db::Transaction work(gDatabase().GetDBHandle());
+            bool ok = true;
+            for (const FormKey& key : keys)
+                if (ok && RecordIntent({code, {key.persId, key.idClient, companyId}, part, false, queue, title, send, fingerprint}, &error) == 0)
+                    ok = false;
+            if (ok && !work.Commit()) {
+                error = work.Error();
+                ok = false;
+            }
+            if (!ok) {
+                // A transmittal in part is no transmittal: the jobs that went mark nothing.
+                ForgetSend(send);
+                run.TakeHeld();
+                run.NotPrinted(label, QStringLiteral("The print could not be recorded before it went, so nothing was sent: ") + error);
+                return -1;
+            }
+        }
         QString path = name;
+        RunnerChoices titled = choices;
+        titled.jobTitle = title;
         if (const int failure = RunPreprintedReport(path, titled)) {
+            if (recorded)
+                ForgetSend(send);
             if (const QString held = run.TakeHeld(); !held.isEmpty() || failure != report::errCancelled)
                 run.NotPrinted(label, held.isEmpty() ? QStringLiteral("Error # %1").arg(failure) : held);
             return failure;
         }
-        jobs.push_back(rptPrint().LastJobId());
+        report::WatchedJob job = rptPrint().LastJob();
+        if (recorded)
+            job = JobOfTitle(title, job);
+        jobs.push_back(job);
     }
-    // Once every page has printed, the forms are covered by a printed transmittal (a database
-    // that can only be read keeps no mark; the run said so before it began).
-    std::function<bool(QString*)> mark;
-    if (!gDatabase().IsReadOnly())
-        mark = [form, keys, file = gDatabase().GetDBName()](QString* error) {
-            if (!SameDatabase(file, error))
-                return false;
-            return Caught([&] {
-                db::Transaction work(gDatabase().GetDBHandle());
-                for (const FormKey& key : keys)
-                    if (!(form == TaxForm::F1095B ? SetPrinted1094B(key) : SetPrinted1094C(key)))
-                        return false;
-                return Commit(work, QStringLiteral("The printed marks of the transmittal"));
-            }, error);
-        };
-    run.Sent(label, jobs, mark);
+    if (recorded)
+        run.Sent(label, jobs, MarkTransmittal(send, form), Ended(send));
+    else
+        run.Sent(label, jobs, nullptr);
     return 0;
 }
 
@@ -920,54 +1062,175 @@ int PreviewTransmittal(TaxForm form, const QString& companyId, const std::vector
     return PreviewTaxFormReport(path, choices);
 }
 
-void ResumePrintJobs()
+namespace {
+
+// A send an earlier watch or an earlier run of the program left without an outcome.
+struct LeftSend {
+    QString send;
+    QString formCode;
+    TaxForm form = TaxForm::F1095C;
+    bool transmittal = false;
+    FormKey key;                               // the form's, or for a transmittal the first covered
+    bool continuation = false, irsCopy = false;
+    bool unnumbered = false;                   // a job went (or was going) without its number kept
+    std::vector<report::WatchedJob> jobs;      // those not yet completed
+};
+
+QString LabelOf(const LeftSend& l)
 {
+    return l.transmittal ? TransmittalLabel(l.form, l.key.companyId) : FormLabel(l.form, l.key, l.continuation);
+}
+
+// The sends left in the records, not followed now. A record of an earlier build has no title: its
+// job is matched by the one it went under (the form's label), so that a key that now names
+// another person is not taken for it. Records whose form went before they could go with it (a
+// database of an earlier build) are dropped first.
+std::vector<LeftSend> LeftSends()
+{
+    std::vector<LeftSend> left;
     db::Database* d = gDatabase().GetDBHandle();
     if (!d || gDatabase().IsReadOnly())
-        return;
-    struct Left {
-        long long id;
-        TaxForm form;
-        FormKey key;
-        bool continuation, irsCopy;
-        int job;
-    };
-    std::vector<Left> left;
+        return left;
     try {
-        if (d->Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'PrintJobs'")).toLongLong() == 0)
-            return;
-        auto rs = d->OpenRecordset(QStringLiteral("SELECT rowid, FORM, COMPFEDID, PERSID, ID_CLIENT, PAGE, IRSCOPY, JOB FROM PrintJobs "
-                                                  "ORDER BY rowid"),
+        if (!d->TableExists(QStringLiteral("PrintJobs")))
+            return left;
+        {
+            db::Transaction work(d);
+            MakePrintRecordsReady(*d);
+            for (const char* form : {"1095B", "1095C"})
+                d->Execute(QStringLiteral("DELETE FROM PrintJobs WHERE FORM IN ('%1', '%2') AND NOT EXISTS (SELECT 1 FROM [%1] "
+                                          "WHERE [%1].COMPFEDID = PrintJobs.COMPFEDID AND [%1].PERSID = PrintJobs.PERSID AND "
+                                          "[%1].ID_CLIENT = PrintJobs.ID_CLIENT)")
+                               .arg(QLatin1String(form), QString::fromLatin1(form).replace(QLatin1String("1095"), QLatin1String("1094"))));
+            if (!work.Commit()) {
+                WriteErrorLog(false, QStringLiteral("The print records: ") + work.Error());
+                return left;
+            }
+        }
+        auto rs = d->OpenRecordset(QStringLiteral("SELECT rowid, FORM, COMPFEDID, PERSID, ID_CLIENT, PAGE, IRSCOPY, QUEUE, JOB, "
+                                                  "IFNULL(TITLE, ''), IFNULL(SEND, ''), IFNULL(DONE, 0) FROM PrintJobs ORDER BY rowid"),
                                    std::vector<db::Value>{}, db::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) {
-            const long long id = rs->Fields(0).value().toString().toLongLong();
-            if (InFlight().count(id))
-                continue;   // followed now
             const auto text = [&](int i) { return rs->Fields(i).value().toString().trimmed(); };
-            left.push_back({id, text(1) == QLatin1String("1095B") ? TaxForm::F1095B : TaxForm::F1095C,
-                            FormKey{text(3), text(4), text(2)}, text(5) == QLatin1String("3"),
-                            text(6).toLongLong() != 0, text(7).toInt()});
+            const QString send = text(10).isEmpty() ? QStringLiteral("#") + text(0) : text(10);
+            if (InFlight().count(send))
+                continue;   // followed now
+            auto at = std::find_if(left.begin(), left.end(), [&](const LeftSend& l) { return l.send == send; });
+            if (at == left.end()) {
+                LeftSend l;
+                l.send = send;
+                l.formCode = text(1);
+                l.transmittal = l.formCode.startsWith(QLatin1String("1094"));
+                l.form = l.formCode.endsWith(QLatin1Char('B')) ? TaxForm::F1095B : TaxForm::F1095C;
+                l.key = FormKey{text(3), text(4), text(2)};
+                l.continuation = !l.transmittal && text(5) == QLatin1String("3");
+                l.irsCopy = text(6).toLongLong() != 0;
+                left.push_back(l);
+                at = left.end() - 1;
+            }
+            if (rs->Fields(11).value().toLongLong() != 0)
+                continue;   // this job completed; the send waits for its others
+            const int job = text(8).toInt();
+            QString title = rs->Fields(9).value().toString();
+            if (title.isEmpty())
+                title = LabelOf(*at);
+            if (job <= 0)
+                at->unnumbered = true;
+            else if (std::none_of(at->jobs.begin(), at->jobs.end(), [&](const report::WatchedJob& j) { return j.title == title; }))
+                at->jobs.push_back({job, text(7), title});
         }
     } catch (const db::Error& e) {
-        WriteErrorLog(false, QStringLiteral("ResumePrintJobs: ") + e.text());
-        return;
+        WriteErrorLog(false, QStringLiteral("The print records: ") + e.text());
+        left.clear();
     }
+    return left;
+}
+
+MarkFn MarkOf(const LeftSend& l)
+{
+    return l.transmittal ? MarkTransmittal(l.send, l.form) : MarkPage(l.send, l.form, l.continuation, l.irsCopy);
+}
+
+QString UnnumberedText()
+{
+    return QStringLiteral("These forms were being sent to the printer when the program last ended, and whether they printed is "
+                          "not known. They are not marked printed; look at the printer's output before printing them again:");
+}
+
+} // namespace
+
+void ResumePrintJobs()
+{
+    const std::vector<LeftSend> left = LeftSends();
     if (left.empty())
         return;
     PrintRun run;
-    for (const Left& l : left) {
-        const QString label = FormLabel(l.form, l.key, l.continuation);
-        if (l.job > 0) {
-            InFlight().insert(l.id);
-            const long long id = l.id;
-            run.Sent(label, {l.job}, MarkPrinted(l.form, l.key, l.continuation, l.irsCopy, id),
-                     [id](const report::JobState& end) { Unprinted(id, end); });
+    for (const LeftSend& l : left) {
+        if (l.unnumbered) {
+            ForgetSend(l.send);
+            run.NotKnown(LabelOf(l), UnnumberedText());
         } else {
-            ForgetIntent(l.id);
-            run.NotPrinted(label, QStringLiteral("These forms were being sent to the printer when the program last ended, and whether "
-                                                 "they printed is not known. They are not marked printed; look at the printer's "
-                                                 "output before printing them again:"));
+            InFlight().insert(l.send);
+            run.Sent(LabelOf(l), l.jobs, MarkOf(l), Ended(l.send));
         }
+    }
+}
+
+void LookAgainAtPrintJobs()
+{
+    // The look lets the screen answer while it asks: an activation meanwhile does not look again.
+    static bool looking = false;
+    if (looking || PrintRun::Open())
+        return;
+    const std::vector<LeftSend> left = LeftSends();
+    if (left.empty())
+        return;
+    looking = true;
+    struct Done {
+        ~Done() { looking = false; }
+    } done;
+    std::vector<report::WatchedJob> jobs;
+    for (const LeftSend& l : left)
+        jobs.insert(jobs.end(), l.jobs.begin(), l.jobs.end());
+    const std::vector<report::JobResult> results = jobs.empty() ? std::vector<report::JobResult>{} : report::LookAtJobs(jobs);
+    PrintRun run;
+    size_t at = 0;
+    for (const LeftSend& l : left) {
+        std::vector<report::JobResult> own;
+        for (size_t n = 0; n < l.jobs.size(); ++n, ++at)
+            own.push_back(at < results.size() ? results[at] : report::JobResult{l.jobs[n], report::JobEnd::NotKnown, {}});
+        if (l.unnumbered) {
+            ForgetSend(l.send);
+            run.NotKnown(LabelOf(l), UnnumberedText());
+            continue;
+        }
+        // A job the printing system still has was said so when its watch stopped: it is looked at
+        // again later, without a word meanwhile.
+        if (EndOfJobs(own) == report::JobEnd::StillQueued) {
+            Ended(l.send)(report::JobEnd::StillQueued, own);
+            continue;
+        }
+        run.Looked(LabelOf(l), own, MarkOf(l), Ended(l.send));
+    }
+}
+
+bool StillWithThePrinter(TaxForm form, bool transmittal, bool continuation, const FormKey& key)
+{
+    long long persId = 0, companyId = 0;
+    db::Database* d = gDatabase().GetDBHandle();
+    if (!d || !ParseId(key.persId, &persId) || !ParseId(key.companyId, &companyId))
+        return false;
+    try {
+        return d->TableExists(QStringLiteral("PrintJobs"))
+               && d->Scalar(QStringLiteral("SELECT COUNT(*) FROM PrintJobs WHERE FORM = ? AND COMPFEDID = ? AND PERSID = ? AND ID_CLIENT = ? "
+                                           "AND (? OR PAGE = ?)"),
+                            {transmittal ? TransmittalCode(form) : FormCode(form), companyId, persId, key.idClient.trimmed(),
+                             transmittal ? 1 : 0, continuation ? 3 : 1})
+                          .toLongLong()
+                      > 0;
+    } catch (const db::Error& e) {
+        WriteErrorLog(false, QStringLiteral("The print records: ") + e.text());
+        return false;
     }
 }
 

@@ -76,12 +76,23 @@ bool SetContinuationPrinted(TaxForm form, const FormKey& key);
 bool ResetContinuationPrinted(TaxForm form, const FormKey& key);
 bool ContinuationPrinted(TaxForm form, const FormKey& key);
 // Gives a database made before the continuation marks their table and triggers (a temporary
-// table where the file can only be read, so that the lists can be read). False when refused (logged).
+// table where the file can only be read, so that the lists can be read), and the print records
+// every column and the triggers that delete a record with the form, employee or company it names.
+// The start's upkeep and the print screen run it before any record is read or written. False when
+// refused (logged).
 bool EnsureContinuationMarks();
-// Follows again the print jobs a program that ended meanwhile left without an outcome (marking
-// each form whose job completed), and names the forms whose job was never numbered: whether they
-// printed is not known. The account is said once, when the jobs have ended.
+// Follows again the print jobs a program that ended meanwhile (or a watch that stopped while the
+// printing system still had them) left without an outcome, marking each form or transmittal whose
+// jobs completed, and names the forms whose job was never numbered: whether they printed is not
+// known. The account is said once, when the jobs have ended. The print screen runs it as it opens.
 void ResumePrintJobs();
+// One look, without a watch, at the jobs left so: those completed mark their forms, those that
+// will not print or that the printing system no longer knows are said; those it still has stay,
+// without a word. The print screen runs it when it is activated again and before a print.
+void LookAgainAtPrintJobs();
+// Whether a job of the form's page (or of a transmittal covering it) is recorded and not ended:
+// the printing system may still print it.
+bool StillWithThePrinter(TaxForm form, bool transmittal, bool continuation, const FormKey& key);
 // Empties Print1095B, Print1095C, Print1095B2 and Print1095C2.
 bool ClearPrintTables();
 
@@ -130,6 +141,8 @@ struct Print1095Options {
 // How a form is known in the printer's queue and in a run's account: "Form 1095-C, Ann O'Neil",
 // "Form 1095-B page 3, ..." (the recipient's name, never a TIN).
 QString FormLabel(TaxForm form, const FormKey& key, bool continuation);
+// A transmittal as it is known in the queue and in a run's account: "Form 1094-C, Acme".
+QString TransmittalLabel(TaxForm form, const QString& companyId);
 
 // One employee's Form 1095 on the tax-form printer: the two print tables emptied, the masked
 // copy made, the covered SSNs masked for the employee copy when the choices mask SSNs, the

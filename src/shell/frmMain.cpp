@@ -28,6 +28,7 @@
 #include "printing/frmPrintCriteria.h"
 #include "printing/frmTaxPrinter.h"
 #include "printing/frmTaxPrint.h"
+#include "printing/modTaxPrint.h"
 #include "shell/modTransmittalNotice.h"
 #include "shell/modUtilityEntries.h"
 #include "data/DBObj.h"
@@ -443,6 +444,9 @@ void frmMain::Form_Activate()
         FixPrintedYear();
         ui::DoEvents();
         UpgradeEfileSendingTable();
+        ui::DoEvents();
+        // Print records go with their rows from the first delete on, not from the first print.
+        taxprint::EnsureContinuationMarks();
         ui::DoEvents();
     }
     upkeepRunning_ = false;

@@ -4,7 +4,9 @@
 // and the continuation page carries the employee's name and SSN to be matched to its page 1.
 #include "PrintScreenFixture.h"
 #include "platform/report/PrivateCups.h"
+#include "printing/PrintRun.h"
 #include "printing/ReportPreview.h"
+#include "support/FaultyFiles.h"
 #include "printing/modReportQueries.h"
 #include <QApplication>
 #include <QWidget>
@@ -211,16 +213,23 @@ TEST_F(PrintMarks, ACupsJobTakenButNotPrintedLeavesTheFormUnprinted)
 
     frmTaxPrint* f = OpenWith("Acme", "1095-C");
     ChooseLaserEmployeeLandscape(f);
+    // A held job may still print: it is not yet printed, and a print of the form again is asked.
+    const QString again = "These forms went to the printer earlier, and the printing system may still have their jobs";
     const struct {
         const char* queue;
-        const char* message;
+        QString message;
+        bool asked;
     } cases[] = {
-        {"Holding", "Not printed: the queue holds the job (\"job-hold-until-specified\")."},
-        {"Jammed", "Not printed: the printing system aborted the job (\"The paper path is jammed\")."},
+        {"Holding", taxprint::StillQueuedText("the queue holds the job (\"job-hold-until-specified\")") + "\r\n    Form 1095-C, Ann O'Neil",
+         false},
+        {"Jammed", "Not printed: the printing system aborted the job (\"The paper path is jammed\").", true},
     };
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "300");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
         gTaxFormPrinter = PrinterInfo{c.queue, "", ""};
+        if (c.asked)
+            dialogs.ExpectMsgBox(Containing(again), ui::vbYes, "Print Tax Form");
         dialogs.ExpectMsgBox(c.message, ui::vbOK, QString::fromLatin1(kAppTitle));
         Print1095C(f);
         AwaitJobs();
@@ -230,6 +239,7 @@ TEST_F(PrintMarks, ACupsJobTakenButNotPrintedLeavesTheFormUnprinted)
     }
 
     gTaxFormPrinter = PrinterInfo{"FrontDesk", "", ""};
+    dialogs.ExpectMsgBox(Containing(again), ui::vbYes, "Print Tax Form");
     Print1095C(f);
     AwaitJobs();
     EXPECT_EQ(Printed("1095C", 5, "1"), -1);

@@ -5,6 +5,7 @@
 // the queue by the form and its recipient.
 #include "PrintScreenFixture.h"
 #include "support/FaultyFiles.h"
+#include "printing/PrintRun.h"
 
 using report::JobPhase;
 using report_testing::StandInSpooler;
@@ -53,11 +54,16 @@ TEST_F(PrintRunAccount, OnlyACompletedJobMarksItsFormAndTheOthersAreSaidOnce)
     spool.jobPhases[103] = JobPhase::Held;
     spool.jobMessage = "Jammed";
     frmTaxPrint* f = Ready();
-    dialogs.ExpectMsgBox("1 of 3 forms printed; 2 did not.\r\n\r\n"
+    // The held job may print once released: it is not yet printed, not "not printed".
+    dialogs.ExpectMsgBox("1 of 3 forms printed; 1 did not; 1 has not printed yet.\r\n\r\n"
                          "Not printed: the printing system aborted the job (\"Jammed\").\r\n    Form 1095-C, Emp11 O'Neil\r\n\r\n"
-                         "Not printed: the queue holds the job (\"Jammed\").\r\n    Form 1095-C, Emp12 O'Neil",
+                         + taxprint::StillQueuedText("the queue holds the job (\"Jammed\")") + "\r\n    Form 1095-C, Emp12 O'Neil",
                          ui::vbOK, QString::fromLatin1(kAppTitle));
-    PrintAll(f);
+    {
+        testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "20");
+        PrintAll(f);
+        AwaitJobs();
+    }
     dialogs.VerifyAndClear();
     EXPECT_EQ(Printed("1095C", 10, "1"), -1);
     EXPECT_EQ(Printed("1095C", 11, "1"), 0);
@@ -66,13 +72,15 @@ TEST_F(PrintRunAccount, OnlyACompletedJobMarksItsFormAndTheOthersAreSaidOnce)
     EXPECT_EQ(EntryOf(f->lstPayees, 11, "1"), 0);
     EXPECT_EQ(EntryOf(f->lstPayees, 12, "1"), 1);
     ASSERT_EQ(spool.jobs.size(), 3u);
-    EXPECT_EQ(spool.jobs[0].title, "Form 1095-C, Emp10 O'Neil");
+    EXPECT_TRUE(spool.jobs[0].title.startsWith("Form 1095-C, Emp10 O'Neil [1095C 1-10-1 ")) << spool.jobs[0].title.toStdString();
     for (const auto& job : spool.jobs)
         EXPECT_FALSE(job.title.contains("234-56")) << job.title.toStdString();
 }
 
 // A job still waiting when the run ends is followed without holding the screen: it is marked when
-// it completes. One that waits past the watch's limit marks nothing and is said.
+// it completes. One still printing when the watch stops (nothing moved for its limit) is not yet
+// printed: it keeps its record and is marked on a later look (the screen activated again)
+// once it has completed, without a word.
 TEST_F(PrintRunAccount, AJobWaitingAfterTheRunIsFollowedWithoutHoldingTheScreen)
 {
     StandInSpooler spool;
@@ -83,14 +91,14 @@ TEST_F(PrintRunAccount, AJobWaitingAfterTheRunIsFollowedWithoutHoldingTheScreen)
     EXPECT_TRUE(dialogs.MessageTexts().filter("forms printed").isEmpty());
     EXPECT_EQ(MarkedCount(), 0) << "taken, not yet printed";
     EXPECT_TRUE(f->cmdPrint->Enabled()) << "the screen is not held while the jobs are followed";
-    EXPECT_EQ(report::FollowedJobSets(), 2);
+    EXPECT_EQ(report::FollowedJobSets(), 1) << "the run's jobs are followed together";
     spool.jobPhases[101] = JobPhase::Printing;
     spool.jobPhases[102] = JobPhase::Completed;
     {
         // Job 101 prints on past the (shortened) limit.
         testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "20");
-        dialogs.ExpectMsgBox("1 of 2 forms printed; 1 did not.\r\n\r\nNot printed: the job was still printing.\r\n"
-                             "    Form 1095-C, Emp10 O'Neil",
+        dialogs.ExpectMsgBox("1 of 2 forms printed; 1 has not printed yet.\r\n\r\n" + taxprint::StillQueuedText("the job was still printing")
+                                 + "\r\n    Form 1095-C, Emp10 O'Neil",
                              ui::vbOK, QString::fromLatin1(kAppTitle));
         AwaitJobs();
     }
@@ -98,8 +106,20 @@ TEST_F(PrintRunAccount, AJobWaitingAfterTheRunIsFollowedWithoutHoldingTheScreen)
     EXPECT_EQ(Printed("1095C", 10, "1"), 0);
     EXPECT_EQ(Printed("1095C", 11, "1"), -1);
     EXPECT_EQ(EntryOf(f->lstPrinted, 11, "1"), 0) << "the printed list shows it once marked";
-    // The job given up keeps its record, to be followed again when the screen next opens.
     EXPECT_EQ(Text("SELECT PERSID || ' ' || JOB FROM PrintJobs"), "10 101");
+    // Still printing at the next look: nothing said, the record kept.
+    f->OnActivate();
+    testing_support::Settle();
+    EXPECT_EQ(Printed("1095C", 10, "1"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintJobs"), 1);
+    // Then it comes out.
+    spool.jobPhases[101] = JobPhase::Completed;
+    f->OnActivate();
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Printed("1095C", 10, "1"), -1);
+    EXPECT_EQ(EntryOf(f->lstPrinted, 10, "1"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintJobs"), 0);
 }
 
 // A printing system that stops answering while jobs are followed: after a few rounds without an
@@ -111,12 +131,20 @@ TEST_F(PrintRunAccount, AWatchThePrintingSystemNoLongerAnswersEndsUnmarked)
     spool.jobEnd = [](int) { return JobPhase::Waiting; };
     frmTaxPrint* f = Ready();
     PrintAll(f);
-    ASSERT_EQ(report::FollowedJobSets(), 2);
+    ASSERT_EQ(report::FollowedJobSets(), 1);
     spool.silence = "Connection refused";
-    dialogs.ExpectMsgBox("0 of 2 forms printed; 2 did not.\r\n\r\nNot printed: the printing system does not answer "
-                         "(\"Connection refused\").\r\n    Form 1095-C, Emp10 O'Neil\r\n    Form 1095-C, Emp11 O'Neil",
-                         ui::vbOK, QString::fromLatin1(kAppTitle));
+    dialogs.SetLenient(true);
+    const size_t before = dialogs.Shown().size();
     AwaitJobs();
+    dialogs.SetLenient(false);
+    const QStringList texts = dialogs.MessageTexts();
+    ASSERT_EQ(dialogs.Shown().size() - before, 1u);
+    // Whether they printed cannot be known while the printing system is silent: nothing is said to
+    // have failed, and both are followed again later.
+    EXPECT_TRUE(texts.back().startsWith("0 of 2 forms printed; ")) << texts.back().toStdString();
+    EXPECT_FALSE(texts.back().contains("did not")) << texts.back().toStdString();
+    EXPECT_TRUE(texts.back().contains("Form 1095-C, Emp10 O'Neil\r\n    Form 1095-C, Emp11 O'Neil")) << texts.back().toStdString();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintJobs"), 2);
     dialogs.VerifyAndClear();
     EXPECT_EQ(MarkedCount(), 0);
 }
@@ -141,13 +169,17 @@ TEST_F(PrintRunAccount, APrintIsRecordedBeforeItGoesAndTakenUpAfterARestart)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintJobs"), 0);
     f->Unload();
 
-    // What a program that ended while its jobs were followed leaves behind.
-    Exec("INSERT INTO PrintJobs (FORM, COMPFEDID, PERSID, ID_CLIENT, PAGE, IRSCOPY, QUEUE, JOB) VALUES "
-         "('1095C', 1, 11, '1', 1, 0, 'Office Laser', 555), ('1095C', 1, 12, '1', 1, 0, 'Office Laser', 0)");
-    spool.jobPhases[555] = JobPhase::Completed;
-    dialogs.ExpectMsgBox("1 of 2 forms printed; 1 did not.\r\n\r\nThese forms were being sent to the printer when the program last "
-                         "ended, and whether they printed is not known. They are not marked printed; look at the printer's output "
-                         "before printing them again:\r\n    Form 1095-C, Emp12 O'Neil",
+    // What a program that ended while its jobs were followed leaves behind: a job taken (its
+    // title as it went) and one going without its number yet.
+    const int taken = spool.Submit({"Office Laser", "Form 1095-C, Emp11 O'Neil [1095C 1-11-1 x]", QByteArray("%PDF"), 1}).jobId;
+    Exec("INSERT INTO PrintJobs (FORM, COMPFEDID, PERSID, ID_CLIENT, PAGE, IRSCOPY, QUEUE, JOB, TITLE, SEND) VALUES "
+         "('1095C', 1, 11, '1', 1, 0, 'Office Laser', ?, 'Form 1095-C, Emp11 O''Neil [1095C 1-11-1 x]', 'x'), "
+         "('1095C', 1, 12, '1', 1, 0, 'Office Laser', 0, 'Form 1095-C, Emp12 O''Neil [1095C 1-12-1 y]', 'y')",
+         {taken});
+    spool.jobPhases[taken] = JobPhase::Completed;
+    dialogs.ExpectMsgBox("1 of 2 forms printed; for 1 it is not known.\r\n\r\nThese forms were being sent to the printer when the "
+                         "program last ended, and whether they printed is not known. They are not marked printed; look at the "
+                         "printer's output before printing them again:\r\n    Form 1095-C, Emp12 O'Neil",
                          ui::vbOK, QString::fromLatin1(kAppTitle));
     f = Open();
     dialogs.VerifyAndClear();

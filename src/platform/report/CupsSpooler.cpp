@@ -1,11 +1,15 @@
-// The spooler over libcups: one connection to the server per request, the queue's state read with
-// Get-Printer-Attributes, a job made with Create-Job and its PDF sent with Send-Document, a job's
-// end read with Get-Job-Attributes. A job whose document the server did not take is cancelled, so
-// that no half job waits in the queue. Every connection and every answer waits at most
-// RequestLimitMs: a server that takes the connection and never answers counts as not answering.
+// The spooler over libcups: one connection to the server kept for the run (made again when it
+// drops), the queue's state read with Get-Printer-Attributes, a job made with Create-Job and its
+// PDF sent with Send-Document, the jobs of a queue read with one Get-Jobs. A job whose document the
+// server did not take is cancelled, so that no half job waits in the queue. Every connection and
+// every answer waits at most RequestLimitMs, set once on the connection: a server that takes the
+// connection and never answers counts as not answering, in those words. Requests come one at a
+// time (the printing system's thread, SpoolerThread.h); a lock keeps the connection to one.
 #include "platform/report/Spooler.h"
 #include <cups/cups.h>
+#include <QElapsedTimer>
 #include <memory>
+#include <mutex>
 
 namespace report {
 
@@ -14,7 +18,7 @@ namespace {
 struct HttpClose {
     void operator()(http_t* h) const { httpClose(h); }
 };
-using Connection = std::unique_ptr<http_t, HttpClose>;
+using HttpConnection = std::unique_ptr<http_t, HttpClose>;
 
 struct IppDelete {
     void operator()(ipp_t* r) const { ippDelete(r); }
@@ -23,8 +27,13 @@ using Response = std::unique_ptr<ipp_t, IppDelete>;
 
 QString LastError() { return QString::fromUtf8(cupsLastErrorString()); }
 
-// Called when an answer has not come within the limit: gives up the request.
-int GiveUp(http_t*, void*) { return 0; }
+// Called when an answer has not come within the limit: gives up the request, and notes it (the
+// library's own words for it would be the empty error, "Success").
+int GiveUp(http_t*, void* timedOut)
+{
+    *static_cast<bool*>(timedOut) = true;
+    return 0;
+}
 
 // The request could not be asked or answered (as against a refusal the server gave).
 bool Unanswered(ipp_status_t status)
@@ -70,22 +79,27 @@ class CupsSpooler : public Spooler {
 public:
     explicit CupsSpooler(const QString& server) : server_(server) {}
 
+    bool AnswersAtOnce() const override { return false; }
+
     QueueList List() override
     {
         QueueList list;
-        Connection http = Connect();
+        const std::lock_guard<std::mutex> lock(mutex_);
+        http_t* http = Connection(kLimited);
         if (!http) {
             list.answered = false;
-            list.why = LastError();
+            list.why = Why();
             return list;
         }
         QList<PrinterInfo>& out = list.queues;
         cups_dest_t* dests = nullptr;
-        const int n = cupsGetDests2(http.get(), &dests);
+        CountSpoolerRequests(1);
+        const int n = cupsGetDests2(http, &dests);
         // A server without queues says so (not found); one that does not answer fails the request.
         if (n == 0 && Unanswered(cupsLastError())) {
             list.answered = false;
-            list.why = LastError();
+            list.why = Why();
+            Drop(kLimited);
         }
         for (int i = 0; i < n; ++i) {
             const cups_dest_t& d = dests[i];
@@ -97,6 +111,47 @@ public:
             out.push_back({QString::fromUtf8(d.name), option("printer-make-and-model"), option("device-uri"), d.is_default != 0});
         }
         cupsFreeDests(n, dests);
+        return list;
+    }
+
+    // One CUPS-Get-Printers asking for the three attributes alone: the whole description of each
+    // queue that List's request brings costs a print most of its CPU.
+    QueueList Names() override
+    {
+        QueueList list;
+        ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        static const char* const wanted[] = {"printer-name", "printer-make-and-model", "device-uri"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+        const Answer answer = Ask(request);
+        list.answered = answer.answered;
+        list.why = answer.why;
+        if (!answer.found)
+            return list;   // a server without queues
+        ipp_t* response = answer.response.get();
+        ipp_attribute_t* a = ippFirstAttribute(response);
+        while (a) {
+            while (a && ippGetGroupTag(a) != IPP_TAG_PRINTER)
+                a = ippNextAttribute(response);
+            if (!a)
+                break;
+            PrinterInfo p;
+            for (; a && ippGetGroupTag(a) == IPP_TAG_PRINTER; a = ippNextAttribute(response)) {
+                const char* name = ippGetName(a);
+                if (!name)
+                    continue;
+                const QByteArray n(name);
+                const QString value = QString::fromUtf8(ippGetString(a, 0, nullptr));
+                if (n == "printer-name")
+                    p.name = value;
+                else if (n == "printer-make-and-model")
+                    p.driver = value;
+                else if (n == "device-uri")
+                    p.port = value;
+            }
+            if (!p.name.isEmpty())
+                list.queues.push_back(p);
+        }
         return list;
     }
 
@@ -129,77 +184,143 @@ public:
 
     SpoolAnswer Submit(const SpoolRequest& r) override
     {
-        Connection http = Connect();
-        if (!http)
-            return {0, QStringLiteral("the printing system does not answer (%1)").arg(LastError())};
+        const std::lock_guard<std::mutex> lock(mutex_);
         const QByteArray queue = r.queue.toUtf8(), title = r.title.toUtf8();
-        cups_option_t* options = nullptr;
-        int count = cupsAddOption("copies", QByteArray::number(qMax(1, r.copies)).constData(), 0, &options);
-        // The forms are laid out on US Letter, as they were printed before.
-        count = cupsAddOption("media", "na_letter_8.5x11in", count, &options);
-        const int job = cupsCreateJob(http.get(), queue.constData(), title.constData(), count, options);
-        cupsFreeOptions(count, options);
-        if (job <= 0)
-            return {0, LastError()};
+        // The job is made with a Create-Job of our own on the quick connection (the library's call
+        // would first fetch the queue's whole description); its document goes on the limited one.
+        int job = 0;
+        {
+            http_t* quick = Connection(kQuick);
+            if (!quick)
+                return {0, SilenceIn(Why())};
+            ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
+            const QByteArray uri = QueueUri(r.queue);
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+            ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", qMax(1, r.copies));
+            // The forms are laid out on US Letter, as they were printed before.
+            ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "media", nullptr, "na_letter_8.5x11in");
+            CountSpoolerRequests(1);
+            const Response response(Exchange(quick, request));
+            const ipp_status_t status = cupsLastError();
+            if (!response || status > IPP_STATUS_OK_CONFLICTING) {
+                const bool silent = timedOut_ || !response || Unanswered(status);
+                const QString why = silent ? SilenceIn(Why()) : LastError();
+                if (silent)
+                    Drop(kQuick);
+                return {0, why};
+            }
+            if (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER))
+                job = ippGetInteger(a, 0);
+            if (job <= 0)
+                return {0, QString()};
+        }
+        http_t* http = Connection(kLimited);
+        if (!http)
+            return {0, SilenceIn(Why())};
+        CountSpoolerRequests(1);
         QString failure;
-        if (cupsStartDocument(http.get(), queue.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE
-            || cupsWriteRequestData(http.get(), r.pdf.constData(), static_cast<size_t>(r.pdf.size())) != HTTP_STATUS_CONTINUE) {
-            failure = LastError();
-            cupsFinishDocument(http.get(), queue.constData());
-        } else if (cupsFinishDocument(http.get(), queue.constData()) > IPP_STATUS_OK_CONFLICTING) {
-            failure = LastError();
+        if (cupsStartDocument(http, queue.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE
+            || cupsWriteRequestData(http, r.pdf.constData(), static_cast<size_t>(r.pdf.size())) != HTTP_STATUS_CONTINUE) {
+            failure = timedOut_ ? SilenceIn(Why()) : Why();
+            cupsFinishDocument(http, queue.constData());
+        } else if (cupsFinishDocument(http, queue.constData()) > IPP_STATUS_OK_CONFLICTING) {
+            failure = timedOut_ ? SilenceIn(Why()) : Why();
         }
         if (!failure.isEmpty()) {
-            cupsCancelJob2(http.get(), queue.constData(), job, 0);
+            if (timedOut_) {
+                // The connection is in the middle of a request: the cancel goes on a new one.
+                Drop(kLimited);
+                http = Connection(kLimited);
+            }
+            if (http)
+                cupsCancelJob2(http, queue.constData(), job, 0);
             return {0, failure};
         }
         return {job, QString()};
     }
 
-    JobState Job(int jobId) override
+    QueueJobs Jobs(const QString& queue) override
     {
-        JobState s;
-        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-        char uri[HTTP_MAX_URI];
-        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+        QueueJobs out;
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+        const QByteArray uri = queue.isEmpty() ? QByteArray("ipp://localhost/") : QueueUri(queue);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-        static const char* const wanted[] = {"job-state", "job-state-reasons", "job-printer-state-message"};
-        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
-        const Answer answer = Ask(request);
-        s.answered = answer.answered;
-        s.found = answer.found;
-        s.message = answer.why;
+        // Completed jobs too: one that completed between two looks is seen completed, not gone.
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+        ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+        static const char* const wanted[] = {"job-id", "job-state", "job-name", "job-printer-uri", "job-state-reasons",
+                                             "job-printer-state-message"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 6, nullptr, wanted);
+        Answer answer = Ask(request);
+        out.answered = answer.answered;
+        out.why = answer.why;
         if (!answer.found)
-            return s;
-        const Response& response = answer.response;
-        if (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM))
-            s.phase = PhaseOf(ippGetInteger(a, 0));
-        if (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-printer-state-message", IPP_TAG_TEXT))
-            s.message = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
-        s.reasons = Reasons(response.get(), "job-state-reasons");
-        return s;
+            return out;   // no such queue: it has no jobs
+        ipp_t* response = answer.response.get();
+        ipp_attribute_t* a = ippFirstAttribute(response);
+        while (a) {
+            while (a && ippGetGroupTag(a) != IPP_TAG_JOB)
+                a = ippNextAttribute(response);
+            if (!a)
+                break;
+            JobState job;
+            job.answered = job.found = true;
+            QStringList reasons;
+            for (; a && ippGetGroupTag(a) == IPP_TAG_JOB; a = ippNextAttribute(response)) {
+                const char* name = ippGetName(a);
+                if (!name)
+                    continue;
+                const QByteArray n(name);
+                if (n == "job-id" && ippGetValueTag(a) == IPP_TAG_INTEGER)
+                    job.id = ippGetInteger(a, 0);
+                else if (n == "job-state" && ippGetValueTag(a) == IPP_TAG_ENUM)
+                    job.phase = PhaseOf(ippGetInteger(a, 0));
+                else if (n == "job-name")
+                    job.title = QString::fromUtf8(ippGetString(a, 0, nullptr));
+                else if (n == "job-printer-uri")
+                    job.queue = QueueOfUri(ippGetString(a, 0, nullptr));
+                else if (n == "job-printer-state-message")
+                    job.message = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
+                else if (n == "job-state-reasons")
+                    for (int i = 0; i < ippGetCount(a); ++i)
+                        if (const QString r = QString::fromUtf8(ippGetString(a, i, nullptr)); r != QLatin1String("none"))
+                            reasons << r;
+            }
+            job.reasons = reasons;
+            if (job.id > 0)
+                out.jobs.push_back(std::move(job));
+        }
+        return out;
     }
 
 private:
     // Sends the request (which it takes over) on a connection of its own and reads the answer.
-    Answer Ask(ipp_t* request) const
+    Answer Ask(ipp_t* request)
     {
         Answer answer;
-        Connection http = Connect();
+        const std::lock_guard<std::mutex> lock(mutex_);
+        http_t* http = Connection(kQuick);
         if (!http) {
             ippDelete(request);
-            answer.why = LastError();
+            answer.why = Why();
             return answer;
         }
-        Response response(cupsDoRequest(http.get(), request, "/"));
+        CountSpoolerRequests(1);
+        Response response(Exchange(http, request));
         const ipp_status_t status = cupsLastError();
         if (status == IPP_STATUS_ERROR_NOT_FOUND) {
             answer.answered = true;
             return answer;
         }
         if (!response || status > IPP_STATUS_OK_CONFLICTING) {
-            answer.why = LastError();
+            answer.why = Why();
+            // A request the server did not answer leaves the connection in doubt: the next one
+            // connects again.
+            if (timedOut_ || !response || Unanswered(status))
+                Drop(kQuick);
             return answer;
         }
         answer.answered = true;
@@ -208,7 +329,58 @@ private:
         return answer;
     }
 
-    Connection Connect() const
+    // Sends the request (which it takes over) on the quick connection and reads the answer: the
+    // answer is awaited for the limit, then read as it comes.
+    ipp_t* Exchange(http_t* http, ipp_t* request)
+    {
+        const http_status_t sent = cupsSendRequest(http, request, "/", 0);
+        ippDelete(request);
+        if (sent != HTTP_STATUS_CONTINUE && sent != HTTP_STATUS_OK)
+            return nullptr;
+        if (!httpWait(http, RequestLimitMs())) {
+            timedOut_ = true;
+            return nullptr;
+        }
+        return cupsGetResponse(http, "/");
+    }
+
+    // Two connections are kept for the run. The quick one carries the requests whose answer is
+    // awaited here (Ask): it has no time limit of the library's, which would wait on the connection
+    // before every piece of an answer it reads (a system call each, most of the CPU a print spent).
+    // The limited one carries what the library sends and reads by itself (the list of queues with
+    // their default, a job and its document): its limit is set once, when it is made.
+    enum Kind { kQuick, kLimited };
+
+    // The connection of that kind, made when there is none; null when the server cannot be
+    // reached (Why says why). Called with the lock held.
+    http_t* Connection(Kind kind)
+    {
+        Kept& k = kept_[kind];
+        timedOut_ = false;
+        // A server closes a connection left idle a while: one idle that long is made anew rather
+        // than found closed by the next request.
+        if (k.http && k.idle.isValid() && k.idle.elapsed() > kIdleMs)
+            k.http.reset();
+        k.idle.start();
+        if (!k.http)
+            k.http = Connect(kind == kLimited);
+        return k.http.get();
+    }
+
+    void Drop(Kind kind) { kept_[kind].http.reset(); }
+
+    // Why the last request failed: the library's words, or that the server did not answer within
+    // the limit.
+    QString Why() const
+    {
+        if (timedOut_ || cupsLastError() == IPP_STATUS_ERROR_TIMEOUT)
+            return NoAnswerWithin(RequestLimitMs());
+        const QString words = LastError();
+        // An error without words ("Success") after a failed request is a connection that broke.
+        return words.isEmpty() || words == QLatin1String("Success") ? QStringLiteral("the connection broke off") : words;
+    }
+
+    HttpConnection Connect(bool limited)
     {
         QByteArray host = server_.isEmpty() ? QByteArray(cupsServer()) : server_.toUtf8();
         int port = ippPort();
@@ -223,10 +395,18 @@ private:
             }
         }
         const int limit = RequestLimitMs();
-        Connection http(httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1, limit, nullptr));
-        if (http)
-            httpSetTimeout(http.get(), limit / 1000.0, &GiveUp, nullptr);
+        HttpConnection http(httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1, limit, nullptr));
+        // The limit is set once, for every request on the connection.
+        if (http && limited)
+            httpSetTimeout(http.get(), limit / 1000.0, &GiveUp, &timedOut_);
         return http;
+    }
+
+    // The queue a printer URI names (its last step: ".../printers/Office%20Laser").
+    static QString QueueOfUri(const char* uri)
+    {
+        const QByteArray u(uri ? uri : "");
+        return QString::fromUtf8(QByteArray::fromPercentEncoding(u.mid(u.lastIndexOf('/') + 1)));
     }
 
     static QByteArray QueueUri(const QString& queue)
@@ -238,6 +418,14 @@ private:
     }
 
     QString server_;
+    std::mutex mutex_;
+    struct Kept {
+        HttpConnection http;
+        QElapsedTimer idle;
+    };
+    Kept kept_[2];
+    bool timedOut_ = false;
+    static constexpr int kIdleMs = 10000;
 };
 
 } // namespace

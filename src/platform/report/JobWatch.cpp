@@ -1,125 +1,288 @@
 #include "platform/report/JobWatch.h"
 #include "platform/report/Printers.h"
+#include "platform/report/SpoolerThread.h"
 #include "platform/ui/Events.h"
 #include <QDeadlineTimer>
+#include <QHash>
+#include <QPointer>
 #include <QTimer>
+#include <atomic>
 #include <list>
+#include <map>
+#include <memory>
 
 namespace report {
 
 namespace {
 
-struct Followed {
-    std::vector<int> jobs;                 // not yet completed
-    JobsDone done;
-    JobState last;                         // the last state seen of a job not completed
-    QDeadlineTimer quiet;                  // when the set counts as stuck
+std::atomic<long long> gLooks{0};
+
+// The watch looks at once a queue moved, and less often the longer nothing moves.
+constexpr int kQuickMs = 500;
+constexpr int kSlowMs = 4000;
+// Looks without an answer before the watch gives up on a silent printing system.
+constexpr int kSilentLooks = 3;
+
+QString KeyOf(const QString& queue) { return queue.toCaseFolded(); }
+
+// What the printing system answered for each queue looked at, by KeyOf.
+using Answers = std::map<QString, QueueJobs>;
+
+// One request a queue; the queue's own name is the one sent.
+Answers Ask(const std::map<QString, QString>& queues)
+{
+    Answers out;
+    for (const auto& [key, name] : queues) {
+        ++gLooks;
+        out[key] = printers().Jobs(name);
+        // A silent printing system holds each request for its limit: the others are not asked.
+        if (!out[key].answered)
+            break;
+    }
+    return out;
+}
+
+struct Entry {
+    JobResult result;
+    bool ended = false;
+    bool seen = false;      // the printing system answered for it at least once
 };
 
-// Asks for the jobs of a set once; true when the set has its outcome. Once the printing system
-// has not answered, it is not asked again in the same round (each unanswered request waits for
-// its limit).
-bool Ask(Followed& f, bool& silent)
+// Judges a job on its queue's answer; true when that ended it. A job found under another queue or
+// title is not the one sent.
+bool Judge(Entry& e, const QueueJobs& answer)
 {
-    for (auto it = f.jobs.begin(); it != f.jobs.end();) {
-        if (silent)
+    const WatchedJob& w = e.result.job;
+    if (!answer.answered) {
+        e.result.state = JobState{};
+        e.result.state.id = w.id;
+        e.result.state.message = answer.why;
+        return false;
+    }
+    e.seen = true;
+    const JobState* found = nullptr;
+    for (const JobState& j : answer.jobs)
+        if (j.id == w.id) {
+            found = &j;
             break;
-        const JobState s = printers().Job(*it);
-        silent = !s.answered;
-        if (s.answered && s.found && s.phase == JobPhase::Completed) {
-            it = f.jobs.erase(it);
-            f.quiet.setRemainingTime(JobWatchLimitMs());
-            continue;
         }
-        if (s.answered && (!s.found || Ended(s.phase))) {
-            f.last = s;
-            return true;
+    const bool same = found && (w.queue.isEmpty() || KeyOf(found->queue) == KeyOf(w.queue))
+                      && (w.title.isEmpty() || found->title == w.title);
+    if (!same) {
+        e.result.state = JobState{true, false, w.id, w.queue, w.title, JobPhase::Waiting, {}, {}};
+        e.result.end = JobEnd::NotKnown;
+        return e.ended = true;
+    }
+    e.result.state = *found;
+    switch (found->phase) {
+    case JobPhase::Completed: e.result.end = JobEnd::Printed; return e.ended = true;
+    case JobPhase::Cancelled:
+    case JobPhase::Aborted: e.result.end = JobEnd::NotPrinted; return e.ended = true;
+    default: e.result.end = JobEnd::StillQueued; return false;
+    }
+}
+
+// What the watch tells of a job it stops following without an end: still queued where the
+// printing system had it, not known where it never answered.
+void Unended(Entry& e)
+{
+    if (!e.ended)
+        e.result.end = e.seen ? JobEnd::StillQueued : JobEnd::NotKnown;
+}
+
+std::vector<JobResult> Results(std::vector<Entry>& entries)
+{
+    std::vector<JobResult> out;
+    out.reserve(entries.size());
+    for (Entry& e : entries) {
+        Unended(e);
+        out.push_back(e.result);
+    }
+    return out;
+}
+
+std::vector<Entry> EntriesOf(const std::vector<WatchedJob>& jobs)
+{
+    std::vector<Entry> out;
+    out.reserve(jobs.size());
+    for (const WatchedJob& j : jobs) {
+        Entry e;
+        e.result.job = j;
+        e.result.state.id = j.id;
+        if (j.id <= 0) {
+            // Nothing to follow: the pages are out.
+            e.result.end = JobEnd::Printed;
+            e.result.state = JobState{true, true, 0, j.queue, j.title, JobPhase::Completed, {}, {}};
+            e.ended = e.seen = true;
         }
-        if (s.answered && (s.phase != f.last.phase || !f.last.answered))
-            f.quiet.setRemainingTime(JobWatchLimitMs());
-        f.last = s;
-        ++it;
+        out.push_back(std::move(e));
     }
-    if (f.jobs.empty()) {
-        f.last = JobState{true, true, JobPhase::Completed, {}, {}};
-        return true;
-    }
-    return f.quiet.hasExpired();
+    return out;
+}
+
+struct Followed {
+    std::vector<Entry> jobs;
+    JobsDone done;
+    QDeadlineTimer quiet;   // when the set counts as making no progress
+};
+
+// A job's signature in its queue: a change of any is progress.
+QString Signature(const JobState& j)
+{
+    return QStringLiteral("%1|%2|%3").arg(static_cast<int>(j.phase)).arg(j.message, j.reasons.join(QLatin1Char(',')));
 }
 
 class Watch {
 public:
     void Add(Followed f)
     {
+        f.quiet.setRemainingTime(JobWatchLimitMs());
         sets_.push_back(std::move(f));
-        if (!timer_) {
-            timer_ = new QTimer();
-            QObject::connect(timer_, &QTimer::timeout, [this] { Tick(); });
+        EnsureTimer();
+        if (!timer_->isActive() && !asking_) {
+            interval_ = kQuickMs;
+            timer_->start(Scaled(interval_));
         }
-        if (!timer_->isActive())
-            timer_->start(Interval(500));
     }
     int Count() const { return static_cast<int>(sets_.size()); }
 
     void Tick()
     {
-        if (ticking_)
+        if (asking_)
             return;
-        ticking_ = true;
+        std::map<QString, QString> queues;
+        for (const Followed& f : sets_)
+            for (const Entry& e : f.jobs)
+                if (!e.ended)
+                    queues.emplace(KeyOf(e.result.job.queue), e.result.job.queue);
+        if (queues.empty()) {
+            Finish({});
+            return;
+        }
+        asking_ = true;
+        timer_->stop();
+        const quint64 generation = generation_;
+        AskSpooler([queues] { return Ask(queues); }, [this, generation](const Answers& answers) {
+            asking_ = false;
+            if (generation == generation_)
+                Apply(answers);
+            else
+                Resume();
+        });
+    }
+
+    void EndAll()
+    {
+        ++generation_;   // a look in flight no longer counts
+        std::list<Followed> all;
+        all.swap(sets_);
+        if (timer_)
+            timer_->stop();
+        silentLooks_ = 0;
+        for (Followed& f : all)
+            f.done(Results(f.jobs));
+    }
+
+private:
+    static int Scaled(int ms) { return qMax(1, static_cast<int>(ms * ui::PauseScale())); }
+
+    void EnsureTimer()
+    {
+        if (!timer_) {
+            timer_ = new QTimer();
+            timer_->setSingleShot(true);
+            QObject::connect(timer_, &QTimer::timeout, [this] { Tick(); });
+        }
+    }
+
+    void Resume()
+    {
+        if (!sets_.empty() && !timer_->isActive())
+            timer_->start(Scaled(interval_));
+    }
+
+    void Apply(const Answers& answers)
+    {
+        bool silent = false, anyMoved = false;
+        QString why;
+        std::map<QString, bool> moved;
+        for (const auto& [key, answer] : answers) {
+            if (!answer.answered) {
+                silent = true;
+                why = answer.why;
+                continue;
+            }
+            QHash<int, QString> now;
+            for (const JobState& j : answer.jobs)
+                now.insert(j.id, Signature(j));
+            auto& before = seen_[key];
+            moved[key] = before != now;
+            anyMoved = anyMoved || moved[key];
+            before = std::move(now);
+        }
+        silentLooks_ = silent ? silentLooks_ + 1 : 0;
+
         std::vector<Followed> finished;
-        bool silent = false;
         for (auto it = sets_.begin(); it != sets_.end();) {
-            if (Ask(*it, silent)) {
-                finished.push_back(std::move(*it));
+            Followed& f = *it;
+            bool progress = false, open = false;
+            for (Entry& e : f.jobs) {
+                if (e.ended)
+                    continue;
+                const QString key = KeyOf(e.result.job.queue);
+                const auto a = answers.find(key);
+                if (a != answers.end()) {
+                    const bool wasSeen = e.seen;
+                    if (Judge(e, a->second) || (a->second.answered && !wasSeen))
+                        progress = true;
+                    if (a->second.answered && moved[key])
+                        progress = true;
+                }
+                open = open || !e.ended;
+            }
+            if (progress)
+                f.quiet.setRemainingTime(JobWatchLimitMs());
+            if (!open || f.quiet.hasExpired() || silentLooks_ >= kSilentLooks) {
+                if (silentLooks_ >= kSilentLooks)
+                    for (Entry& e : f.jobs)
+                        if (!e.ended) {
+                            e.result.state = JobState{};
+                            e.result.state.id = e.result.job.id;
+                            e.result.state.message = why;
+                        }
+                finished.push_back(std::move(f));
                 it = sets_.erase(it);
             } else {
                 ++it;
             }
         }
-        // A printing system that does not answer holds each request for its limit: it is asked
-        // less often, and after a few rounds without an answer the watch gives up (the jobs then
-        // count as not printed).
-        silentRounds_ = silent ? silentRounds_ + 1 : 0;
-        if (silentRounds_ >= kSilentRounds) {
-            // Every set ends on the silence, the ones not asked in this round too.
-            JobState quiet;
-            for (const Followed& f : sets_)
-                if (!f.last.answered)
-                    quiet = f.last;
-            for (Followed& f : sets_) {
-                f.last = quiet;
-                finished.push_back(std::move(f));
-            }
-            sets_.clear();
-            silentRounds_ = 0;
-        }
-        if (sets_.empty() && timer_)
-            timer_->stop();
-        else if (timer_)
-            timer_->setInterval(Interval(silentRounds_ > 0 ? 4000 : 500));
-        ticking_ = false;
-        for (Followed& f : finished)
-            f.done(f.last);
+        if (silentLooks_ >= kSilentLooks)
+            silentLooks_ = 0;
+        if (silent)
+            interval_ = kSlowMs;
+        else if (anyMoved)
+            interval_ = qMax(kQuickMs, interval_ / 2);
+        else
+            interval_ = qMin(kSlowMs, interval_ * 3 / 2);
+        if (sets_.empty())
+            seen_.clear();
+        Resume();
+        Finish(std::move(finished));
     }
 
-    void EndAll()
+    static void Finish(std::vector<Followed> finished)
     {
-        std::list<Followed> all;
-        all.swap(sets_);
-        if (timer_)
-            timer_->stop();
-        for (Followed& f : all)
-            f.done(f.last);
+        for (Followed& f : finished)
+            f.done(Results(f.jobs));
     }
-
-private:
-    static constexpr int kSilentRounds = 3;
-    static int Interval(int ms) { return qMax(1, static_cast<int>(ms * ui::PauseScale())); }
 
     std::list<Followed> sets_;
-    int silentRounds_ = 0;
+    std::map<QString, QHash<int, QString>> seen_;   // each queue's jobs as last seen
+    int silentLooks_ = 0;
+    int interval_ = kQuickMs;
+    bool asking_ = false;
+    quint64 generation_ = 0;
     QTimer* timer_ = nullptr;
-    bool ticking_ = false;
 };
 
 Watch& watch()
@@ -128,26 +291,52 @@ Watch& watch()
     return w;
 }
 
+std::map<QString, QString> QueuesOf(const std::vector<Entry>& entries)
+{
+    std::map<QString, QString> queues;
+    for (const Entry& e : entries)
+        if (!e.ended)
+            queues.emplace(KeyOf(e.result.job.queue), e.result.job.queue);
+    return queues;
+}
+
+void JudgeAll(std::vector<Entry>& entries, const Answers& answers)
+{
+    for (Entry& e : entries)
+        if (!e.ended)
+            if (const auto a = answers.find(KeyOf(e.result.job.queue)); a != answers.end())
+                Judge(e, a->second);
+}
+
 } // namespace
 
 int JobWatchLimitMs()
 {
     bool ok = false;
     const int asked = qEnvironmentVariableIntValue("FILARION_PRINT_WATCH_MS", &ok);
-    return ok && asked > 0 ? asked : 120000;
+    return ok && asked > 0 ? asked : 300000;
 }
 
-void FollowJobs(std::vector<int> jobs, JobsDone done)
+long long JobWatchLooks() { return gLooks; }
+
+void FollowJobs(std::vector<WatchedJob> jobs, JobsDone done)
 {
     Followed f;
-    for (int j : jobs)
-        if (j > 0)
-            f.jobs.push_back(j);
+    f.jobs = EntriesOf(jobs);
     f.done = std::move(done);
-    f.quiet.setRemainingTime(JobWatchLimitMs());
-    bool silent = false;
-    if (Ask(f, silent)) {
-        f.done(f.last);
+    const std::map<QString, QString> queues = QueuesOf(f.jobs);
+    // A printing system that answers at once (a stand-in) is looked at now; a real one with the
+    // watch's next look, shared by the sets sent meanwhile.
+    if (!queues.empty() && SpoolerAnswersAtOnce()) {
+        const Answers answers = Ask(queues);
+        JudgeAll(f.jobs, answers);
+        // A silent first answer is left to the watch, which gives up after a few.
+    }
+    bool open = false;
+    for (const Entry& e : f.jobs)
+        open = open || !e.ended;
+    if (!open) {
+        f.done(Results(f.jobs));
         return;
     }
     watch().Add(std::move(f));
@@ -156,5 +345,15 @@ void FollowJobs(std::vector<int> jobs, JobsDone done)
 int FollowedJobSets() { return watch().Count(); }
 
 void EndJobWatch() { watch().EndAll(); }
+
+std::vector<JobResult> LookAtJobs(const std::vector<WatchedJob>& jobs)
+{
+    std::vector<Entry> entries = EntriesOf(jobs);
+    const std::map<QString, QString> queues = QueuesOf(entries);
+    if (!queues.empty())
+        if (const std::optional<Answers> answers = WaitForSpooler([queues] { return Ask(queues); }))
+            JudgeAll(entries, *answers);
+    return Results(entries);
+}
 
 } // namespace report

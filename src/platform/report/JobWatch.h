@@ -1,30 +1,66 @@
 // Following print jobs to their end. A job the printing system took has not yet printed: the
-// watch asks where each job stands, at once and then every half second from the event loop (so
-// that nothing holds the screen), until every job of a set has completed, one of them ended
-// without printing (held, stopped, cancelled, aborted), none of them moved for the watch's limit,
-// or the printing system did not answer three rounds running (asked every four seconds then).
-// The set's outcome goes to the caller's function, once.
+// watch looks at the jobs of their queues (one request a queue a look), at once and then at a pace
+// that slows while nothing moves, from the event loop, so that nothing holds the screen. It waits
+// as long as the queues make progress; it stops when every job of a set has ended, when nothing in
+// their queues moved for JobWatchLimitMs(), or when the printing system stopped answering. It says
+// only what it knows: a job still in the queue then is StillQueued, not "not printed".
 #pragma once
 #include "platform/report/Spooler.h"
+#include <QString>
 #include <functional>
 #include <vector>
 
 namespace report {
 
-// The outcome of a set: Completed when every job completed; otherwise the state of the job that
-// did not (still Waiting or Printing when the limit passed).
-using JobsDone = std::function<void(const JobState& outcome)>;
+// A job as it was sent: the printing system's number, the queue it went to and its title. A job
+// is the one sent only when all three match: a number alone can be reused (another queue, a
+// printing system that lost its history). An empty queue or title is not compared (a job recorded
+// before its queue and title were kept); the queue is compared without regard to letter case, as
+// the printing system names its queues.
+struct WatchedJob {
+    int id = 0;
+    QString queue;
+    QString title;
+};
 
-// Follows the jobs through printers(); a set without jobs (0 entries are left out) is done at
-// once. `done` may run before Follow returns.
-void FollowJobs(std::vector<int> jobs, JobsDone done);
+enum class JobEnd {
+    Printed,      // the printing system completed this job (id, queue and title matched)
+    NotPrinted,   // cancelled or aborted: it will not print by itself; state says why
+    StillQueued,  // still waiting, held, stopped or printing when the watch stopped: the printing
+                  // system still has it, and it may print later
+    NotKnown      // the printing system no longer knows the job (or knows that number only under
+                  // another queue or title), or did not answer: whether it printed is not known
+};
+
+// The state is the job's as last seen; for a job whose end came from the printing system's
+// silence, the silence (answered false, message saying why).
+struct JobResult {
+    WatchedJob job;
+    JobEnd end = JobEnd::NotKnown;
+    JobState state;
+};
+
+// One result a job, in the order given.
+using JobsDone = std::function<void(const std::vector<JobResult>& results)>;
+
+// Follows the jobs from the event loop (nothing holds the screen). `done` runs once: when every job
+// has ended (Printed, NotPrinted, NotKnown), or when the jobs still held make no progress (nothing
+// in their queues moved or ended) for JobWatchLimitMs(), or the printing system stopped answering;
+// jobs not ended then are StillQueued (NotKnown if never answered). A job numbered 0 (nothing to
+// follow: the pages are out) is Printed. `done` may run before FollowJobs returns.
+void FollowJobs(std::vector<WatchedJob> jobs, JobsDone done);
 // Sets still followed.
 int FollowedJobSets();
-// Gives up the watch of every set now, each ended with the state its jobs were last seen in.
+// Ends every watch now; their `done` runs with what was last seen (unended jobs StillQueued).
 void EndJobWatch();
-
-// How long the watch waits for a set whose jobs do not move, in milliseconds: two minutes, or
-// FILARION_PRINT_WATCH_MS where that is set.
+// One look at the jobs now, without a watch (the print screen's follow-up of jobs an earlier run
+// or an earlier watch left): one result a job, as above, StillQueued for one not ended. Runs its
+// requests off the screen's thread; the screen keeps answering meanwhile.
+std::vector<JobResult> LookAtJobs(const std::vector<WatchedJob>& jobs);
+// "No progress for a while", in milliseconds: five minutes, or FILARION_PRINT_WATCH_MS where set.
 int JobWatchLimitMs();
+// Looks at queues the watch made since the program started (one request to the printing system
+// each); for the figures of the benchmarks and the tests.
+long long JobWatchLooks();
 
 } // namespace report

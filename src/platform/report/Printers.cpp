@@ -3,6 +3,9 @@
 #include "platform/report/Renderer.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/Spooler.h"
+#include "platform/report/SpoolerThread.h"
+#include <QElapsedTimer>
+#include <optional>
 
 namespace report {
 
@@ -26,12 +29,11 @@ bool PrinterProvider::Listing(QList<PrinterInfo>* list, QString*)
     return true;
 }
 
-JobState PrinterProvider::Job(int)
+QueueJobs PrinterProvider::Jobs(const QString&)
 {
-    JobState s;
-    s.answered = s.found = true;
-    s.phase = JobPhase::Completed;
-    return s;
+    QueueJobs none;
+    none.answered = true;
+    return none;
 }
 
 PrinterInfo PrinterProvider::Require(const QString& name)
@@ -44,15 +46,19 @@ PrinterInfo PrinterProvider::Require(const QString& name)
 
 namespace {
 
+// The words for a wait the user gave up before anything was sent.
+const QString kStoppedWaiting = QStringLiteral("you stopped waiting for it");
+
 // The machine's printers are the spooler's queues; a job counts as printed only when the spooler
 // took it: the queue is asked first whether it takes jobs, and the job must come back with a number.
+// Every request runs off the screen's thread (SpoolerThread.h), the screen answering meanwhile.
 class SpooledPrinters : public PrinterProvider {
 public:
-    QList<PrinterInfo> Installed() override { return spooler().Queues(); }
+    QList<PrinterInfo> Installed() override { return List().queues; }
 
     QString DefaultPrinterName() override
     {
-        for (const PrinterInfo& p : spooler().Queues())
+        for (const PrinterInfo& p : List().queues)
             if (p.isDefault)
                 return p.name;
         return QString();
@@ -60,7 +66,7 @@ public:
 
     bool Listing(QList<PrinterInfo>* printers, QString* why) override
     {
-        const QueueList list = spooler().List();
+        const QueueList list = List();
         *printers = list.queues;
         if (why)
             *why = list.why;
@@ -69,29 +75,77 @@ public:
 
     PrinterInfo Require(const QString& name) override
     {
-        const QueueList list = spooler().List();
+        const QueueList list = List(true);
+        if (list.why == kStoppedWaiting)
+            throw ReportError(errCancelled, QStringLiteral("You stopped waiting for the printing system. Nothing was printed."));
         if (!list.answered)
             throw ReportError(errOutputFailed, SilenceOf(name, list.why));
         for (const PrinterInfo& p : list.queues)
-            if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+            if (p.name.compare(name, Qt::CaseInsensitive) == 0) {
+                recent_ = {name.toCaseFolded(), p, SpoolerGeneration(), {}};
+                recent_.age.start();
                 return p;
+            }
         throw ReportError(errObjectNotSet, QStringLiteral("The printer \"%1\" is not installed.").arg(name));
     }
 
     int Print(const Layout& layout, const QString& printerName, int copies, const QString& jobName) override
     {
-        const PrinterInfo info = Require(printerName);
-        if (const QString refusal = RefusalOf(info.name, spooler().State(info.name)); !refusal.isEmpty())
+        const PrinterInfo info = RequiredJustNow(printerName);
+        const QString queue = info.name;
+        const std::optional<QueueState> state = WaitForSpooler([queue] { return spooler().State(queue); });
+        if (!state)
+            throw ReportError(errCancelled, QStringLiteral("You stopped waiting for the printing system. Nothing was printed."));
+        if (const QString refusal = RefusalOf(info.name, *state); !refusal.isEmpty())
             throw ReportError(errOutputFailed, refusal);
-        const SpoolAnswer answer = spooler().Submit({info.name, jobName, PdfDocument(layout), qMax(1, copies)});
-        if (answer.jobId <= 0)
+        const SpoolRequest request{info.name, jobName, PdfDocument(layout), qMax(1, copies)};
+        const std::optional<SpoolAnswer> answer = WaitForSpooler([request] { return spooler().Submit(request); });
+        // The job was on its way: the printing system may have taken it, and it may print.
+        if (!answer)
+            throw ReportError(errJobInDoubt, QStringLiteral("You stopped waiting while the printing system was taking the job for the "
+                                                            "printer \"%1\": it may have taken the job, and the job may print. Look at "
+                                                            "the printer's queue and output before printing it again.")
+                                                 .arg(info.name));
+        if (answer->jobId <= 0)
             throw ReportError(errOutputFailed, QStringLiteral("The printer \"%1\" did not take the job: %2. Nothing was printed.")
-                                                   .arg(info.name, answer.refusal.isEmpty() ? QStringLiteral("no job was made")
-                                                                                            : answer.refusal));
-        return answer.jobId;
+                                                   .arg(info.name, answer->refusal.isEmpty() ? QStringLiteral("no job was made")
+                                                                                             : answer->refusal));
+        return answer->jobId;
     }
 
-    JobState Job(int jobId) override { return spooler().Job(jobId); }
+    // Runs on the printing system's thread already (the job watch puts it there).
+    QueueJobs Jobs(const QString& queue) override { return spooler().Jobs(queue); }
+    bool AnswersAtOnce() override { return spooler().AnswersAtOnce(); }
+
+private:
+    // The printer a report's run required a moment ago (before it read its data), without listing
+    // every queue again: the queue's state, asked next, still says whether it has gone.
+    PrinterInfo RequiredJustNow(const QString& name)
+    {
+        if (recent_.age.isValid() && recent_.age.elapsed() < kRecentMs && recent_.key == name.toCaseFolded()
+            && recent_.generation == SpoolerGeneration())
+            return recent_.info;
+        return Require(name);
+    }
+
+    static constexpr int kRecentMs = 2000;
+    struct {
+        QString key;
+        PrinterInfo info;
+        quint64 generation = 0;
+        QElapsedTimer age;
+    } recent_;
+
+    // Every queue; `names`: without the default, as cheaply as the printing system can.
+    static QueueList List(bool names = false)
+    {
+        if (std::optional<QueueList> list = WaitForSpooler([names] { return names ? spooler().Names() : spooler().List(); }))
+            return *list;
+        QueueList none;
+        none.answered = false;
+        none.why = kStoppedWaiting;
+        return none;
+    }
 };
 
 SpooledPrinters& machinePrinters()
@@ -108,6 +162,8 @@ PrinterProvider& printers() { return gInstalled ? *gInstalled : machinePrinters(
 
 PrinterProvider* SetPrinters(PrinterProvider* provider)
 {
+    // The provider that goes may still be asked on the printing system's thread.
+    DrainSpoolerThread();
     PrinterProvider* old = gInstalled;
     gInstalled = provider;
     return old;

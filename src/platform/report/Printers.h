@@ -8,7 +8,7 @@
 namespace report {
 
 class Layout;
-struct JobState;
+struct QueueJobs;
 
 struct PrinterInfo {
     QString name;                          // the device name
@@ -28,8 +28,12 @@ public:
     // answer, refused the job or its queue takes none (the text names the printer and why), 20533
     // when the user cancelled it.
     virtual int Print(const Layout& layout, const QString& printerName, int copies, const QString& jobName) = 0;
-    // Where a job Print returned stands; a provider without jobs to follow says completed.
-    virtual JobState Job(int jobId);
+    // The jobs of a queue (every queue's where the name is empty) as the printing system has them;
+    // a provider without jobs to follow (Print returns 0) answers with none.
+    virtual QueueJobs Jobs(const QString& queue);
+    // False where the provider's requests may wait on a server (they then run off the screen's
+    // thread); a provider of the test's own answers at once.
+    virtual bool AnswersAtOnce() { return true; }
 
     // The installed printers in one asking; false, with the reason in *why, when the printing
     // system does not answer.

@@ -57,7 +57,7 @@ int ReportControl::PrintReport()
     lastError_ = 0;
     lastErrorText_.clear();
     lastPages_ = 0;
-    lastJob_ = 0;
+    lastJob_ = WatchedJob{};
     try {
         RenderOptions options;
         for (auto it = sectionHeights_.begin(); it != sectionHeights_.end(); ++it) {
@@ -72,11 +72,12 @@ int ReportControl::PrintReport()
             options.leftMargin = leftMargin_;
         options.vars = formulas_;
 
+        QString queue;
         // The printer is checked before any data is read, so that a missing one costs nothing.
         if (destination_ == crptToPrinter) {
             if (printerName_.isEmpty())
                 throw ReportError(errObjectNotSet, QStringLiteral("No printer is chosen for the report."));
-            printers().Require(printerName_);
+            queue = printers().Require(printerName_).name;
         }
 
         db::Database* database = connection_;
@@ -96,7 +97,9 @@ int ReportControl::PrintReport()
             throw ReportError(errCancelled, QStringLiteral("The report was stopped: a text does not fit its box."));
         switch (destination_) {
         case crptToPrinter:
-            lastJob_ = job->Print(printerName_, copies_, jobTitle_);
+            lastJob_.id = job->Print(printerName_, copies_, jobTitle_);
+            lastJob_.queue = queue;
+            lastJob_.title = jobTitle_.isEmpty() ? job->Name() : jobTitle_;
             break;
         case crptToFile:
             if (printFile_.isEmpty())

@@ -10,6 +10,7 @@
 //   rpt.SetPrinterName(printer);
 //   if (int failure = rpt.PrintReport()) ...   // 9, 91, 20533, ...
 #pragma once
+#include "platform/report/JobWatch.h"
 #include "platform/report/ReportError.h"
 #include <QHash>
 #include <QMap>
@@ -102,8 +103,11 @@ public:
 
     int LastPageCount() const { return lastPages_; }      // pages of the last run
     // The printing system's number of the last run's job (0: none, or none to follow); it says
-    // only that the job was taken: printers().Job tells whether it printed. Kept over Reset.
-    int LastJobId() const { return lastJob_; }
+    // only that the job was taken: the job watch (JobWatch.h) tells whether it printed. Kept over
+    // Reset.
+    int LastJobId() const { return lastJob_.id; }
+    // That job with the queue and the title it went under, as the job watch follows it.
+    WatchedJob LastJob() const { return lastJob_; }
     PreviewWindow* LastPreview() const { return preview_.data(); }
 
 private:
@@ -116,7 +120,7 @@ private:
     QString printerDriver_, printerName_, printerPort_;
     int copies_ = 1;
     QString jobTitle_;
-    int lastJob_ = 0;
+    WatchedJob lastJob_;
     QMap<int, QString> sectionHeights_;
     int leftMargin_ = 0;
     bool hasLeftMargin_ = false;

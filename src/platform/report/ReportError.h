@@ -15,6 +15,8 @@ enum ReportErrorNumber : int {
     errNoData = 20599,             // the data of a template cannot be read (query or view missing)
     errCancelled = 20533,          // the print was cancelled, or the engine could not complete it
     errOutputFailed = 20530,       // the output file or the printer could not be written
+    errJobInDoubt = 20534,         // the user stopped waiting while the printing system took the
+                                   // job: it may have been taken, and may print
 };
 
 class ReportError : public std::runtime_error {

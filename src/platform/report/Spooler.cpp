@@ -1,11 +1,15 @@
 #include "platform/report/Spooler.h"
+#include "platform/report/SpoolerThread.h"
 #include <QtGlobal>
+#include <atomic>
 
 namespace report {
 
 namespace {
 
 Spooler* gInstalled = nullptr;
+std::atomic<long long> gRequests{0};
+quint64 gGeneration = 0;
 
 Spooler& machineSpooler()
 {
@@ -19,8 +23,11 @@ Spooler& spooler() { return gInstalled ? *gInstalled : machineSpooler(); }
 
 Spooler* SetSpooler(Spooler* s)
 {
+    // The spooler that goes may still be asked on the printing system's thread.
+    DrainSpoolerThread();
     Spooler* old = gInstalled;
     gInstalled = s;
+    ++gGeneration;
     return old;
 }
 
@@ -29,6 +36,17 @@ int RequestLimitMs()
     bool ok = false;
     const int asked = qEnvironmentVariableIntValue("FILARION_PRINT_LIMIT_MS", &ok);
     return ok && asked > 0 ? asked : 5000;
+}
+
+quint64 SpoolerGeneration() { return gGeneration; }
+
+long long SpoolerRequests() { return gRequests; }
+void CountSpoolerRequests(int count) { gRequests += count; }
+
+QString NoAnswerWithin(int ms)
+{
+    return ms % 1000 == 0 ? QStringLiteral("did not answer in %1 s").arg(ms / 1000)
+                          : QStringLiteral("did not answer in %1 s").arg(QString::number(ms / 1000.0, 'g', 3));
 }
 
 bool Ended(JobPhase phase) { return phase != JobPhase::Waiting && phase != JobPhase::Printing; }
@@ -44,10 +62,17 @@ QString Words(const QString& message, const QStringList& reasons)
 
 } // namespace
 
+QString SilenceIn(const QString& why)
+{
+    if (why.startsWith(QLatin1String("did not answer in ")))
+        return QStringLiteral("the printing system ") + why;
+    return QStringLiteral("the printing system does not answer") + Words(why, {});
+}
+
 QString JobOutcome(const JobState& s)
 {
     if (!s.answered)
-        return QStringLiteral("the printing system does not answer") + Words(s.message, {});
+        return SilenceIn(s.message);
     if (!s.found)
         return QStringLiteral("the printing system no longer knows the job");
     QString what;
@@ -65,8 +90,9 @@ QString JobOutcome(const JobState& s)
 
 QString SilenceOf(const QString& queue, const QString& why)
 {
-    return QStringLiteral("The printing system does not answer%1, so the printer \"%2\" cannot be reached. Nothing was printed.")
-        .arg(Words(why, {}), queue);
+    QString silence = SilenceIn(why);
+    silence[0] = silence[0].toUpper();
+    return QStringLiteral("%1, so the printer \"%2\" cannot be reached. Nothing was printed.").arg(silence, queue);
 }
 
 QString RefusalOf(const QString& queue, const QueueState& s)
@@ -76,8 +102,8 @@ QString RefusalOf(const QString& queue, const QueueState& s)
     const QString why = words.isEmpty() ? QString() : QStringLiteral(" (\"%1\")").arg(words);
     QString what;
     if (!s.answered)
-        what = QStringLiteral("the printing system does not answer");
-    else if (!s.found)
+        return QStringLiteral("The printer \"%1\" did not take the job: %2. Nothing was printed.").arg(queue, SilenceIn(s.message));
+    if (!s.found)
         what = QStringLiteral("it is no longer installed");
     else if (!s.accepting)
         what = QStringLiteral("it is not accepting jobs");
@@ -86,7 +112,7 @@ QString RefusalOf(const QString& queue, const QueueState& s)
     else
         return QString();
     return QStringLiteral("The printer \"%1\" did not take the job: %2%3. Nothing was printed.")
-        .arg(queue, what, s.found || !s.answered ? why : QString());
+        .arg(queue, what, s.found ? why : QString());
 }
 
 } // namespace report

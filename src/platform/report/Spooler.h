@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace report {
 
@@ -50,10 +51,21 @@ enum class JobPhase { Waiting, Printing, Held, Stopped, Cancelled, Aborted, Comp
 struct JobState {
     bool answered = false;       // the printing system could be asked
     bool found = false;          // it knows the job
+    int id = 0;                  // the job's number, queue and title as the printing system has them
+    QString queue;
+    QString title;
     JobPhase phase = JobPhase::Waiting;
     QString message;             // the job's own words (job-printer-state-message), or why the
                                  // printing system could not be asked
     QStringList reasons;         // job-state-reasons, "none" left out
+};
+
+// The jobs of a queue as the printing system has them, those it completed and still keeps
+// included; or why it could not be asked.
+struct QueueJobs {
+    bool answered = false;
+    QString why;                 // when it did not answer
+    std::vector<JobState> jobs;  // each found, with its number, queue and title
 };
 
 // True for a phase after which the job does not print by itself.
@@ -66,11 +78,29 @@ class Spooler {
 public:
     virtual ~Spooler() = default;
     virtual QueueList List() = 0;
+    // The queues with their names, makes and ports but not which is the default, where the
+    // printing system can tell them more cheaply than List (a print's check of its queue).
+    virtual QueueList Names() { return List(); }
     QList<PrinterInfo> Queues() { return List().queues; }
     virtual QueueState State(const QString& queue) = 0;
     virtual SpoolAnswer Submit(const SpoolRequest& request) = 0;
-    virtual JobState Job(int jobId) = 0;
+    // The jobs of the queue (every queue's where the name is empty), completed ones included, in
+    // one request.
+    virtual QueueJobs Jobs(const QString& queue) = 0;
+    // False for a printing system that may keep a request waiting (a server): its requests then
+    // run off the screen's thread. A stand-in answers at once.
+    virtual bool AnswersAtOnce() const { return true; }
 };
+
+// The words for a server that did not answer within the limit: "did not answer in 5 s".
+QString NoAnswerWithin(int milliseconds);
+// The printing system's silence in words: "the printing system did not answer in 5 s" where it
+// did not answer within the limit, else "the printing system does not answer ("Connection
+// refused")" with the system's own words.
+QString SilenceIn(const QString& why);
+// Requests sent to a CUPS server since the program started (for the benchmarks and the tests).
+long long SpoolerRequests();
+void CountSpoolerRequests(int count);
 
 // How long one request to the printing system may take before it counts as not answering, in
 // milliseconds: a few seconds, or FILARION_PRINT_LIMIT_MS where that is set.
@@ -80,6 +110,8 @@ int RequestLimitMs();
 Spooler& spooler();
 // Installs another spooler (not owned); null restores the machine's. Returns the previous one.
 Spooler* SetSpooler(Spooler* spooler);
+// Changes each time a spooler is installed (what was learnt of the one before no longer holds).
+quint64 SpoolerGeneration();
 
 // A spooler speaking to the CUPS server at `server` (a socket path, or a host with an optional
 // ":port"); an empty server is the one the machine's CUPS settings name.

@@ -77,20 +77,36 @@ report::SpoolAnswer StandInSpooler::Submit(const report::SpoolRequest& request)
     return {static_cast<int>(jobs.size()) + 100, {}};
 }
 
-report::JobState StandInSpooler::Job(int jobId)
+report::QueueJobs StandInSpooler::Jobs(const QString& queue)
 {
-    jobsAsked << jobId;
-    report::JobState s;
+    looks << queue;
+    if (onLook)
+        onLook();
+    report::QueueJobs out;
     if (!silence.isEmpty()) {
-        s.message = silence;
-        return s;
+        out.why = silence;
+        return out;
     }
-    s.answered = true;
-    s.found = (jobId > 100 && jobId <= 100 + static_cast<int>(jobs.size())) || jobPhases.contains(jobId);
-    s.phase = jobPhases.contains(jobId) ? jobPhases.value(jobId) : jobEnd ? jobEnd(jobId) : report::JobPhase::Completed;
-    if (s.phase != report::JobPhase::Completed)
-        s.message = jobMessage;
-    return s;
+    out.answered = true;
+    const auto add = [&](int id, const QString& on, const QString& title) {
+        if (!queue.isEmpty() && on.compare(queue, Qt::CaseInsensitive) != 0)
+            return;
+        report::JobState s;
+        s.answered = s.found = true;
+        s.id = id;
+        s.queue = on;
+        s.title = title;
+        s.phase = jobPhases.contains(id) ? jobPhases.value(id) : jobEnd ? jobEnd(id) : report::JobPhase::Completed;
+        if (s.phase != report::JobPhase::Completed)
+            s.message = jobMessage;
+        out.jobs.push_back(s);
+    };
+    for (size_t i = 0; i < jobs.size(); ++i)
+        add(static_cast<int>(i) + 101, jobs[i].queue, jobs[i].title);
+    for (auto it = jobPhases.begin(); it != jobPhases.end(); ++it)
+        if (it.key() <= 100 || it.key() > 100 + static_cast<int>(jobs.size()))
+            add(it.key(), listed.value(0), QStringLiteral("other"));
+    return out;
 }
 
 report::QueueState StandInSpooler::Rejecting(const QString& message) { return {true, true, false, false, message, {}}; }

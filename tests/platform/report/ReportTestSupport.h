@@ -55,7 +55,7 @@ public:
     report::QueueList List() override;
     report::QueueState State(const QString& queue) override;
     report::SpoolAnswer Submit(const report::SpoolRequest& request) override;
-    report::JobState Job(int jobId) override;
+    report::QueueJobs Jobs(const QString& queue) override;
 
     QStringList listed{QStringLiteral("Office Laser"), QStringLiteral("Front Desk")};   // the first is the default
     QMap<QString, report::QueueState> states;
@@ -65,12 +65,14 @@ public:
     std::vector<report::SpoolRequest> jobs;    // job n is jobs[n - 101]
     int stopsAfter = -1;                   // from this many jobs on, the queue is stopped ("Paused")
     QString silence;                       // when set, the printing system answers nothing, for this reason
-    // Where each job stands when asked (completed unless given); jobEnd, when set, gives it for
-    // every job not listed.
+    // Where each job it took stands when asked (completed unless given); jobEnd, when set, gives
+    // it for every job not listed. A number listed here that it did not take is a job of its own
+    // (another program's), on the first queue under the title "other".
     QMap<int, report::JobPhase> jobPhases;
     std::function<report::JobPhase(int jobId)> jobEnd;
     QString jobMessage;                    // the words of a job that did not complete
-    QList<int> jobsAsked;
+    QStringList looks;                     // the queues whose jobs were asked for, in order
+    std::function<void()> onLook;          // runs at each such request, before it is answered
 
     static report::QueueState Rejecting(const QString& message);
     static report::QueueState Stopped(const QString& message);

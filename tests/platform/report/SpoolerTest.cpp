@@ -8,6 +8,8 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/Spooler.h"
+#include "platform/ui/Events.h"
+#include "platform/ui/WaitWindow.h"
 #include "support/FaultyFiles.h"
 #include "support/ProgramFolder.h"
 #include "support/TestDatabase.h"
@@ -15,7 +17,12 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
 #include <QTcpServer>
+#include <QTimer>
 #include <QThread>
 #include <optional>
 #include <QRegularExpression>
@@ -231,37 +238,82 @@ TEST_F(SpoolerTest, ACupsJobCountsAsPrintedOnlyWhenItCompletes)
         ~Restore() { SetSpooler(previous); }
     } restore{previous};
 
+    // A held job makes no progress: the watch stops after its (shortened) limit with the job
+    // still queued, not as one that did not print.
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "1500");
     const struct {
         const char* queue;
+        JobEnd end;
         JobPhase phase;
         const char* outcome;
     } cases[] = {
-        {"Ready", JobPhase::Completed, ""},
-        {"Holding", JobPhase::Held, "the queue holds the job (\"job-hold-until-specified\")"},
-        {"Jammed", JobPhase::Aborted, "the printing system aborted the job (\"The paper path is jammed\")"},
+        {"Ready", JobEnd::Printed, JobPhase::Completed, ""},
+        {"Holding", JobEnd::StillQueued, JobPhase::Held, "the queue holds the job (\"job-hold-until-specified\")"},
+        {"Jammed", JobEnd::NotPrinted, JobPhase::Aborted, "the printing system aborted the job (\"The paper path is jammed\")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
         rpt.SetPrinterName(QString::fromLatin1(c.queue));
+        rpt.SetJobTitle(QStringLiteral("Form 1095-C, Ann O'Neil"));
         ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
-        const int job = rpt.LastJobId();
-        ASSERT_GT(job, 0);
-        std::optional<JobState> end;
-        FollowJobs({job}, [&](const JobState& s) { end = s; });
+        const WatchedJob job = rpt.LastJob();
+        ASSERT_GT(job.id, 0);
+        EXPECT_EQ(job.queue, QString::fromLatin1(c.queue));
+        std::optional<JobResult> end;
+        FollowJobs({job}, [&](const std::vector<JobResult>& r) { end = r.at(0); });
         AwaitJobs();
         ASSERT_TRUE(end.has_value());
-        EXPECT_TRUE(end->answered && end->found);
-        EXPECT_EQ(end->phase, c.phase);
-        EXPECT_EQ(JobOutcome(*end), QString::fromLatin1(c.outcome));
+        EXPECT_EQ(end->end, c.end);
+        EXPECT_TRUE(end->state.answered && end->state.found);
+        EXPECT_EQ(end->state.phase, c.phase);
+        EXPECT_EQ(JobOutcome(end->state), QString::fromLatin1(c.outcome));
     }
 }
 
-// A server that takes the connection and never answers: every request gives up after the limit
-// (shortened here) and says the printing system does not answer; the report engine names the
-// printer and that cause, not a printer that is not installed.
-TEST_F(SpoolerTest, APrintingSystemThatNeverAnswersIsNamedSoWithinTheLimit)
+// Forms printed one job each to a CUPS queue: every job is followed to its end as printed, a
+// print costs the printing system four requests at most (the queue, its state, the job, its
+// document) and the watch one request a look for all the jobs of the queue.
+TEST_F(SpoolerTest, ACupsQueueIsLookedAtOnceALookForAllItsJobs)
 {
-    testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", "100");
+    report_testing::PrivateCups cups;
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Ready")));
+    const std::unique_ptr<Spooler> server = MakeCupsSpooler(cups.Server());
+    Spooler* previous = SetSpooler(server.get());
+    struct Restore {
+        Spooler* previous;
+        ~Restore() { SetSpooler(previous); }
+    } restore{previous};
+
+    constexpr int kForms = 12;
+    const long long requests = SpoolerRequests(), looks = JobWatchLooks();
+    rpt.SetPrinterName(QStringLiteral("Ready"));
+    std::vector<JobEnd> ends;
+    for (int i = 0; i < kForms; ++i) {
+        rpt.SetJobTitle(QStringLiteral("Form 1095-C, Employee %1").arg(i));
+        ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
+        FollowJobs({rpt.LastJob()}, [&](const std::vector<JobResult>& r) { ends.push_back(r.at(0).end); });
+    }
+    AwaitJobs();
+    EXPECT_EQ(ends, std::vector<JobEnd>(kForms, JobEnd::Printed));
+    const long long watched = JobWatchLooks() - looks;
+    EXPECT_GE(watched, 1);
+    EXPECT_LE(SpoolerRequests() - requests, 4 * kForms + watched);
+}
+
+// A server that takes the connection and never answers: the requests run off the screen's
+// thread, the screen answering meanwhile (its timers run; keys typed for it are dropped), a wait
+// shows the waiting window whose Cancel gives up the wait, and each request gives up at its limit
+// (shortened here) saying so in words; the report engine names the printer and that cause, not a
+// printer that is not installed. A job looked at then is not known.
+TEST_F(SpoolerTest, APrintingSystemThatNeverAnswersLeavesTheScreenAnsweringAndIsNamedSo)
+{
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", "300");
+    ui::SetPauseScale(0.01);   // the waiting window shows after 10 ms, the watch looks every few ms
+    struct Scale {
+        ~Scale() { ui::SetPauseScale(1); }
+    } scale;
     QTcpServer silent;   // the system takes the connections; nobody reads them
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     const std::unique_ptr<Spooler> server = MakeCupsSpooler(QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()));
@@ -277,16 +329,52 @@ TEST_F(SpoolerTest, APrintingSystemThatNeverAnswersIsNamedSoWithinTheLimit)
         }
     } restore{previous, previousPrinters};
 
-    QElapsedTimer took;
-    took.start();
-    EXPECT_FALSE(server->Job(7).answered);
+    // The screen: a box the user types into while the program waits, and a clock of its own.
+    QLineEdit box;
+    box.show();
+    int ticks = 0;
+    bool windowShown = false;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] {
+        ++ticks;
+        windowShown = windowShown || ui::ShownWaitWindow();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(&box, &key);
+    });
+    clock.start(5);
+
     rpt.SetPrinterName(QStringLiteral("OfficeLaser"));
     EXPECT_EQ(rpt.PrintReport(), errOutputFailed);
-    EXPECT_TRUE(rpt.LastErrorString().startsWith(QStringLiteral("The printing system does not answer")))
-        << rpt.LastErrorString().toStdString();
-    EXPECT_TRUE(rpt.LastErrorString().endsWith(QStringLiteral("so the printer \"OfficeLaser\" cannot be reached. Nothing was printed.")))
-        << rpt.LastErrorString().toStdString();
-    EXPECT_LT(took.elapsed(), 30000) << "a request waited past its limit";
+    EXPECT_EQ(rpt.LastErrorString(),
+              QStringLiteral("The printing system did not answer in 0.3 s, so the printer \"OfficeLaser\" cannot be reached. Nothing was "
+                             "printed."));
+    EXPECT_GT(ticks, 0) << "the screen's event loop ran during the wait";
+    EXPECT_TRUE(windowShown);
+    EXPECT_TRUE(box.text().isEmpty()) << "a key typed during the wait reached the screen: " << box.text().toStdString();
+    clock.stop();
+
+    // The user gives up the wait with a click on Cancel (which the held input lets through): the
+    // listing says so at once.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [] {
+        if (QWidget* w = ui::ShownWaitWindow())
+            if (auto* button = w->findChild<QPushButton*>())
+                QTest::mouseClick(button, Qt::LeftButton);
+    });
+    cancel.start(1);
+    QList<PrinterInfo> listed;
+    QString why;
+    EXPECT_FALSE(printers().Listing(&listed, &why));
+    EXPECT_EQ(why, QStringLiteral("you stopped waiting for it"));
+    cancel.stop();
+
+    // A look at a job: not known, in words.
+    const std::vector<JobResult> looked = LookAtJobs({{7, QStringLiteral("OfficeLaser"), QStringLiteral("x")}});
+    ASSERT_EQ(looked.size(), 1u);
+    const std::optional<JobResult> end = looked[0];
+    EXPECT_EQ(end->end, JobEnd::NotKnown);
+    EXPECT_EQ(JobOutcome(end->state), QStringLiteral("the printing system did not answer in 0.3 s"));
+    EXPECT_FALSE(JobOutcome(end->state).contains(QStringLiteral("Success")));
 }
 
 } // namespace

@@ -1,0 +1,146 @@
+// What a print of one job a form costs against a CUPS server: the program's CPU per form (all its
+// threads) and the requests it sends (counted by the server in its access log), for the prints
+// and the watch of their jobs until every job has ended. The server is the bench's own cupsd in a
+// private folder with one raw queue printing to /dev/null. Forms: 40 and 1,000.
+#include "platform/db/Database.h"
+#include "platform/report/JobWatch.h"
+#include "platform/report/Printers.h"
+#include "platform/report/ReportJob.h"
+#include "platform/report/Spooler.h"
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+bool Write(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+}
+
+// A cupsd of the bench's own, logging every request.
+class Server {
+public:
+    Server() : dir_(QStringLiteral("/tmp/fbench-XXXXXX"))
+    {
+        const QString root = dir_.path();
+        QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                        | QFile::ReadOther | QFile::ExeOther);
+        QDir d(root);
+        for (const char* sub : {"conf", "spool", "cache", "state", "log", "bin"})
+            d.mkpath(QString::fromLatin1(sub));
+        for (const char* sub : {"daemon", "notifier", "filter", "cgi-bin", "driver", "monitor", "backend"})
+            QFile::link(QStringLiteral("/usr/lib/cups/") + QLatin1String(sub), root + QStringLiteral("/bin/") + QLatin1String(sub));
+        const QByteArray r = root.toUtf8();
+        Write(root + "/conf/cupsd.conf", "Listen " + r + "/cups.sock\nLogLevel warn\nAccessLogLevel all\nBrowsing No\n"
+                                         "WebInterface No\nDefaultAuthType None\nMaxJobs 0\n"
+                                         "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                         "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+        QByteArray files = "ServerRoot " + r + "/conf\nRequestRoot " + r + "/spool\nTempDir " + r + "/spool\nCacheDir " + r
+                           + "/cache\nStateDir " + r + "/state\nErrorLog " + r + "/log/error_log\nAccessLog " + r
+                           + "/log/access_log\nPageLog " + r + "/log/page_log\nDataDir /usr/share/cups\nServerBin " + r
+                           + "/bin\nFileDevice Yes\n";
+        if (geteuid() == 0)
+            files += "User nobody\nGroup nogroup\nSystemGroup root\n";
+        Write(root + "/conf/cups-files.conf", files);
+        cupsd_.start(QStringLiteral("/usr/sbin/cupsd"), {"-f", "-c", root + "/conf/cupsd.conf", "-s", root + "/conf/cups-files.conf"});
+        const QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired()) {
+            QLocalSocket probe;
+            probe.connectToServer(Socket());
+            if (probe.waitForConnected(200))
+                break;
+            QThread::msleep(20);
+        }
+        QProcess::execute(QStringLiteral("lpadmin"), {"-h", Socket(), "-p", "Bench", "-v", "file:/dev/null", "-E"});
+    }
+    ~Server()
+    {
+        cupsd_.terminate();
+        cupsd_.waitForFinished(10000);
+    }
+    QString Socket() const { return dir_.path() + QStringLiteral("/cups.sock"); }
+    // Requests the server took so far.
+    long Requests() const
+    {
+        QFile log(dir_.path() + QStringLiteral("/log/access_log"));
+        if (!log.open(QIODevice::ReadOnly))
+            return 0;
+        return log.readAll().count("\"POST ");
+    }
+
+private:
+    QTemporaryDir dir_;
+    QProcess cupsd_;
+};
+
+double CpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void BM_PrintOneJobAForm(benchmark::State& state)
+{
+    const int forms = static_cast<int>(state.range(0));
+    Server server;
+    const std::unique_ptr<report::Spooler> spooler = report::MakeCupsSpooler(server.Socket());
+    report::SetSpooler(spooler.get());
+    QTemporaryDir dir;
+    auto database = db::Database::Create(dir.filePath("bench.mdb"), "bench-password");
+    database->Execute("CREATE TABLE Names (NAME TEXT)");
+    database->Execute("INSERT INTO Names VALUES ('Ann O''Neil')");
+    Write(dir.filePath("form.rpt"), R"({"format": 1, "page": {"size": "Letter"}, "data": {"source": "Names"},
+        "sections": [{"name": "detail", "height": 400, "items": [{"type": "field", "field": "NAME", "x": 0, "y": 0, "w": 3000, "h": 300}]}]})");
+    report::ReportJob job(database.get(), dir.filePath("form.rpt"));
+    int ended = 0;
+    for (auto _ : state) {
+        const long before = server.Requests();
+        const double cpu = CpuSeconds();
+        for (int i = 0; i < forms; ++i) {
+            const QString title = QStringLiteral("Form 1095-C, Employee %1").arg(i);
+            const int id = job.Print(QStringLiteral("Bench"), 1, title);
+#if __has_include("platform/report/SpoolerThread.h")
+            report::FollowJobs({{id, QStringLiteral("Bench"), title}}, [&](const std::vector<report::JobResult>&) { ++ended; });
+#else
+            report::FollowJobs({id}, [&](const report::JobState&) { ++ended; });
+#endif
+            QCoreApplication::processEvents();
+        }
+        while (report::FollowedJobSets() > 0) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        state.counters["cpu ms/form"] = (CpuSeconds() - cpu) * 1000.0 / forms;
+        // The server logs a request once answered; give it a moment to write the last lines.
+        QThread::msleep(300);
+        state.counters["requests/form"] = static_cast<double>(server.Requests() - before) / forms;
+        state.counters["requests"] = static_cast<double>(server.Requests() - before);
+    }
+    state.counters["forms"] = forms;
+    report::SetSpooler(nullptr);
+    benchmark::DoNotOptimize(ended);
+}
+BENCHMARK(BM_PrintOneJobAForm)->Arg(40)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

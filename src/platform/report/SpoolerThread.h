@@ -1,0 +1,55 @@
+// Requests to the printing system away from the screen's thread. A request can wait seconds for a
+// server that is slow or silent; the screen keeps answering meanwhile. A spooler that answers at
+// once (a stand-in) is asked where the request is made.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace report {
+
+// True when the spooler in use answers at once: its requests run where they are made.
+bool SpoolerAnswersAtOnce();
+
+// Runs `work` on the printing system's thread (requests one after the other, in the order made),
+// then `then` on the screen's thread, from its event loop.
+void RunOnSpoolerThread(std::function<void()> work, std::function<void()> then);
+
+// Returns once the requests posted so far have ended (before a spooler goes away).
+void DrainSpoolerThread();
+
+// Runs `work` on the printing system's thread while the screen's event loop keeps running (input
+// meant for the screens is held off); a wait beyond a second shows a small "Waiting for the
+// printing system" window with Cancel. False when the user cancelled the wait (the work still
+// ends on its own, its result unused).
+bool WaitOnSpoolerThread(std::function<void()> work);
+
+// `work` returns the answer; `then` takes it.
+template <class Work, class Then>
+void AskSpooler(Work work, Then then)
+{
+    if (SpoolerAnswersAtOnce()) {
+        then(work());
+        return;
+    }
+    using R = decltype(work());
+    auto result = std::make_shared<std::optional<R>>();
+    RunOnSpoolerThread([result, work = std::move(work)] { result->emplace(work()); },
+                       [result, then = std::move(then)] { then(**result); });
+}
+
+// The answer of `work`, or none when the user cancelled the wait.
+template <class Work>
+auto WaitForSpooler(Work work) -> std::optional<decltype(work())>
+{
+    if (SpoolerAnswersAtOnce())
+        return work();
+    using R = decltype(work());
+    auto result = std::make_shared<std::optional<R>>();
+    if (!WaitOnSpoolerThread([result, work = std::move(work)] { result->emplace(work()); }))
+        return std::nullopt;
+    return std::move(*result);
+}
+
+} // namespace report

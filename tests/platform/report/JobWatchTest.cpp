@@ -1,0 +1,207 @@
+// Following print jobs: a job is the one sent only when its number, queue and title match; held
+// and stopped jobs are no end; the watch waits while the queue moves, stops when nothing moved for
+// its limit and then says the jobs are still queued; it looks at a queue once a look, whatever
+// the number of jobs followed. Against a stand-in printing system whose queue moves on the
+// test's word.
+#include "ReportTestSupport.h"
+#include "platform/report/JobWatch.h"
+#include "platform/ui/Events.h"
+#include "support/FaultyFiles.h"
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace report;
+using report_testing::StandInSpooler;
+
+namespace {
+
+class JobWatchTest : public ::testing::Test {
+protected:
+    void SetUp() override { ui::SetPauseScale(0); }   // the watch looks again at once
+    void TearDown() override
+    {
+        EndJobWatch();
+        ui::SetPauseScale(1);
+    }
+
+    // Jobs the stand-in took on a queue, under their titles; their numbers are 101, 102, ...
+    void Take(const QString& queue, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            spool.jobs.push_back({queue, QStringLiteral("Form %1").arg(spool.jobs.size() + 1), {}, 1});
+    }
+    WatchedJob Sent(int id) const
+    {
+        const SpoolRequest& r = spool.jobs.at(static_cast<size_t>(id - 101));
+        return {id, r.queue, r.title};
+    }
+    static void Await()
+    {
+        const QDeadlineTimer deadline(60000);
+        while (FollowedJobSets() > 0 && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        ASSERT_EQ(FollowedJobSets(), 0) << "the watch did not end";
+    }
+
+    StandInSpooler spool;
+};
+
+// One look at a job: what the printing system says of it, and whether it is the job sent.
+TEST_F(JobWatchTest, AJobIsKnownByItsNumberQueueAndTitle)
+{
+    Take(QStringLiteral("Office Laser"), 1);
+    const WatchedJob sent = Sent(101);
+    const struct {
+        const char* what;
+        WatchedJob job;
+        std::optional<JobPhase> phase;   // the stand-in's job 101, unless none
+        JobEnd end;
+        bool found;
+    } cases[] = {
+        {"completed", sent, JobPhase::Completed, JobEnd::Printed, true},
+        {"queue named in other letter case", {101, QStringLiteral("office laser"), sent.title}, JobPhase::Completed, JobEnd::Printed, true},
+        {"aborted", sent, JobPhase::Aborted, JobEnd::NotPrinted, true},
+        {"cancelled", sent, JobPhase::Cancelled, JobEnd::NotPrinted, true},
+        {"held", sent, JobPhase::Held, JobEnd::StillQueued, true},
+        {"stopped", sent, JobPhase::Stopped, JobEnd::StillQueued, true},
+        {"waiting", sent, JobPhase::Waiting, JobEnd::StillQueued, true},
+        {"printing", sent, JobPhase::Printing, JobEnd::StillQueued, true},
+        // The number reused by a job on another queue, or of another title: not the job sent.
+        {"same number, other queue", {101, QStringLiteral("Front Desk"), sent.title}, JobPhase::Completed, JobEnd::NotKnown, false},
+        {"same number, other title", {101, sent.queue, QStringLiteral("Form 9")}, JobPhase::Completed, JobEnd::NotKnown, false},
+        {"a number the system does not know", {555, sent.queue, sent.title}, std::nullopt, JobEnd::NotKnown, false},
+        // A record that kept the number alone is matched on it.
+        {"number alone", {101, {}, {}}, JobPhase::Completed, JobEnd::Printed, true},
+        {"nothing to follow", {0, sent.queue, sent.title}, std::nullopt, JobEnd::Printed, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        spool.jobPhases.clear();
+        if (c.phase)
+            spool.jobPhases[101] = *c.phase;
+        const std::vector<JobResult> looked = LookAtJobs({c.job});
+        ASSERT_EQ(looked.size(), 1u);
+        EXPECT_EQ(looked[0].end, c.end);
+        EXPECT_EQ(looked[0].state.found, c.found);
+        EXPECT_EQ(looked[0].job.id, c.job.id);
+
+        std::optional<std::vector<JobResult>> followed;
+        FollowJobs({c.job}, [&](const std::vector<JobResult>& r) {
+            EXPECT_FALSE(followed.has_value()) << "done ran twice";
+            followed = r;
+        });
+        // A job still queued is followed on; the watch is ended here to see what it holds.
+        EndJobWatch();
+        ASSERT_TRUE(followed.has_value());
+        EXPECT_EQ(followed->at(0).end, c.end);
+    }
+}
+
+// A queue printing one job every few looks, 40 forms of one job each: the watch follows them all
+// until each has printed, every form's `done` runs once, and each look asks the queue once
+// however many forms wait in it.
+TEST_F(JobWatchTest, FortyFormsInAMovingQueueArePrintedEachOnceWithOneRequestALook)
+{
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "60000");
+    Take(QStringLiteral("Office Laser"), 40);
+    int printed = 0, looks = 0;
+    spool.jobEnd = [&](int id) {
+        return id - 101 < printed ? JobPhase::Completed : id - 101 == printed ? JobPhase::Printing : JobPhase::Waiting;
+    };
+    // Each look at the queue moves it on by a job every third look.
+    spool.onLook = [&] {
+        if (++looks % 3 == 0)
+            ++printed;
+    };
+    std::vector<int> done(40, 0);
+    std::vector<JobEnd> ends(40, JobEnd::NotKnown);
+    for (int i = 0; i < 40; ++i)
+        FollowJobs({Sent(101 + i)}, [&, i](const std::vector<JobResult>& r) {
+            ++done[i];
+            ends[i] = r.at(0).end;
+        });
+    Await();
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(done[i], 1) << "form " << i;
+        EXPECT_EQ(ends[i], JobEnd::Printed) << "form " << i;
+    }
+    // 40 looks at once as the forms were sent (a stand-in is asked at once), then one a look:
+    // about three a job printed, not one a job a look.
+    EXPECT_LE(spool.looks.size(), 40u + 3u * 40u + 3u);
+    EXPECT_EQ(spool.looks.size(), static_cast<size_t>(looks));
+}
+
+// The limit counts from the last move in the queue: a form whose own job waits while the jobs
+// before it print is followed on past the limit; a queue that stops moving ends the watch after
+// the limit with the job still queued, as it was last seen.
+TEST_F(JobWatchTest, TheWatchWaitsWhileTheQueueMovesAndStopsWhenItDoesNot)
+{
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "300");
+    Take(QStringLiteral("Office Laser"), 30);
+    int printed = 0;
+    spool.jobEnd = [&](int id) { return id - 101 < printed ? JobPhase::Completed : JobPhase::Waiting; };
+    // Every look takes 20 ms and moves the queue on by one job: 30 jobs take 600 ms, twice the
+    // limit, and no stretch without a move comes near it.
+    spool.onLook = [&] {
+        QThread::msleep(20);
+        if (printed < 29)
+            ++printed;
+    };
+    std::optional<JobResult> last;
+    FollowJobs({Sent(130)}, [&](const std::vector<JobResult>& r) { last = r.at(0); });
+    Await();
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->end, JobEnd::StillQueued) << "the queue stopped with job 130 waiting";
+    EXPECT_EQ(last->state.phase, JobPhase::Waiting);
+    EXPECT_EQ(printed, 29) << "followed while the queue moved";
+    EXPECT_EQ(JobOutcome(last->state), QStringLiteral("the job is still waiting in the queue"));
+}
+
+// A printing system that stops answering: after a few looks without an answer the watch ends; a
+// job seen before is still queued, one never seen not known, and the state says the silence.
+TEST_F(JobWatchTest, ASilentPrintingSystemEndsTheWatchWithWhatIsKnown)
+{
+    Take(QStringLiteral("Office Laser"), 2);
+    spool.jobEnd = [](int) { return JobPhase::Waiting; };
+    std::optional<std::vector<JobResult>> seenFirst, neverSeen;
+    FollowJobs({Sent(101), Sent(102)}, [&](const std::vector<JobResult>& r) { seenFirst = r; });
+    spool.silence = QStringLiteral("Connection refused");
+    FollowJobs({Sent(101)}, [&](const std::vector<JobResult>& r) { neverSeen = r; });
+    Await();
+    ASSERT_TRUE(seenFirst && neverSeen);
+    ASSERT_EQ(seenFirst->size(), 2u);
+    for (const JobResult& r : *seenFirst) {
+        EXPECT_EQ(r.end, JobEnd::StillQueued);
+        EXPECT_FALSE(r.state.answered);
+        EXPECT_EQ(JobOutcome(r.state), QStringLiteral("the printing system does not answer (\"Connection refused\")"));
+    }
+    EXPECT_EQ(neverSeen->at(0).end, JobEnd::NotKnown);
+    EXPECT_EQ(seenFirst->at(1).job.id, 102) << "one result a job, in the order given";
+}
+
+// A set of jobs on two queues: the set ends when both ended, with one result a job in the order
+// given; a look asks only the queues that still hold a job followed.
+TEST_F(JobWatchTest, ASetOnTwoQueuesEndsWhenEveryJobEnded)
+{
+    Take(QStringLiteral("Office Laser"), 1);
+    Take(QStringLiteral("Front Desk"), 1);
+    spool.jobPhases[101] = JobPhase::Waiting;
+    spool.jobPhases[102] = JobPhase::Aborted;
+    std::optional<std::vector<JobResult>> end;
+    FollowJobs({Sent(101), Sent(102)}, [&](const std::vector<JobResult>& r) { end = r; });
+    EXPECT_FALSE(end.has_value()) << "an aborted job does not end a set whose other job waits";
+    spool.looks.clear();
+    spool.jobPhases[101] = JobPhase::Completed;
+    Await();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->at(0).end, JobEnd::Printed);
+    EXPECT_EQ(end->at(1).end, JobEnd::NotPrinted);
+    EXPECT_EQ(spool.looks, QStringList{QStringLiteral("Office Laser")});
+}
+
+} // namespace
