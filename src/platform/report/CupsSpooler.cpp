@@ -333,9 +333,16 @@ private:
     // answer is awaited for the limit, then read as it comes.
     ipp_t* Exchange(http_t* http, ipp_t* request)
     {
-        const http_status_t sent = cupsSendRequest(http, request, "/", 0);
+        http_status_t sent = cupsSendRequest(http, request, "/", 0);
+        if (sent != HTTP_STATUS_CONTINUE && sent != HTTP_STATUS_OK && !timedOut_) {
+            // A kept connection the server closed meanwhile: the request did not go, and goes once
+            // more on a new connection.
+            Drop(kQuick);
+            if ((http = Connection(kQuick)))
+                sent = cupsSendRequest(http, request, "/", 0);
+        }
         ippDelete(request);
-        if (sent != HTTP_STATUS_CONTINUE && sent != HTTP_STATUS_OK)
+        if (!http || (sent != HTTP_STATUS_CONTINUE && sent != HTTP_STATUS_OK))
             return nullptr;
         if (!httpWait(http, RequestLimitMs())) {
             timedOut_ = true;
