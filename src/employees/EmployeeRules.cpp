@@ -2,6 +2,8 @@
 #include "data/ValueRules.h"
 #include "data/AddressRoutines.h"
 #include "data/TextRoutines.h"
+#include "app/ValueBoxes.h"
+#include "platform/ui/TextBox.h"
 #include <algorithm>
 
 namespace employee_rules {
@@ -119,6 +121,35 @@ QStringList AddressProblems(const QString& street, const QString& city, const QS
     if (PostalCodeMissing(countryCode, postalCode))
         problems << kPostalCodeMissing;
     return problems;
+}
+
+void AddNameBoxChecks(app::ValueBoxes& boxes, ui::TextBox* first, ui::TextBox* last, const QString& title, int icon,
+                      const std::function<void()>& showPage)
+{
+    for (const auto& [box, message] : {std::pair{first, kFirstNameMissing}, std::pair{last, kFullNameMissing}}) {
+        app::ValueBox vb;
+        vb.box = box;
+        vb.kind = ValueKind::Name;
+        vb.message = message;
+        vb.title = title;
+        vb.icon = icon;
+        vb.judged = [box] { return NameOfSymbolsAlone(box->Text()); };
+        vb.showPage = showPage;
+        vb.emptiedRefused = true;
+        boxes.Add(std::move(vb));
+    }
+    for (ui::TextBox* box : {first, last}) {
+        app::ValueBox vb;
+        vb.box = box;
+        vb.kind = ValueKind::Name;
+        vb.message = kNameNotPrinted;
+        vb.title = title;
+        vb.icon = icon;
+        vb.judged = [box] { return HoldsUnprintedCharacter(box->Text()); };
+        vb.showPage = showPage;
+        vb.withReason = true;
+        boxes.Add(std::move(vb));
+    }
 }
 
 } // namespace employee_rules

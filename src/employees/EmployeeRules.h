@@ -5,6 +5,14 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+namespace app {
+class ValueBoxes;
+}
+namespace ui {
+class TextBox;
+}
 
 namespace employee_rules {
 
@@ -50,6 +58,13 @@ inline const QString kNameCharactersRefused =
 // holds one when they stage it).
 QString NameNotPrintedReason(const QString& part);
 inline const QString kNameNotPrinted = QStringLiteral("Please correct employee's name.");
+
+// The name checks of a form screen's first and last name boxes, when left and at the save: a name
+// the name rule leaves empty (symbols alone: "?", "$$") is missing, as an empty one is, with the
+// box's missing-name message; one holding a character no print or e-file carries is refused with
+// kNameNotPrinted and the reason. Any other name is left as the employee record gives it.
+void AddNameBoxChecks(app::ValueBoxes& boxes, ui::TextBox* first, ui::TextBox* last, const QString& title, int icon,
+                      const std::function<void()>& showPage);
 
 // A street of nothing but white space is none.
 bool StreetMissing(const QString& street);

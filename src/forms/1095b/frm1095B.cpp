@@ -163,34 +163,7 @@ void frm1095B::WireValueBoxes()
             vb.required = [] { return true; };
         valueBoxes_.Add(std::move(vb));
     };
-    // The holder's names: one the name rule leaves empty (symbols alone: "?", "$$") is missing, as
-    // an empty one is; any other is left as the employee record gives it.
-    for (const auto& [box, message] : {std::pair{txt_FName, er::kFirstNameMissing}, std::pair{txt_LName, er::kFullNameMissing}}) {
-        app::ValueBox vb;
-        vb.box = box;
-        vb.kind = ValueKind::Name;
-        vb.message = message;
-        vb.title = kTitle;
-        vb.icon = ui::vbInformation;
-        vb.judged = [box] { return er::NameOfSymbolsAlone(box->Text()); };
-        vb.showPage = firstPage;
-        vb.emptiedRefused = true;
-        valueBoxes_.Add(std::move(vb));
-    }
-    // A name holding a character no print or e-file carries (a writing-direction mark inside it) is
-    // refused with the reader's reason, when left and at the save.
-    for (ui::TextBox* box : {txt_FName, txt_LName}) {
-        app::ValueBox vb;
-        vb.box = box;
-        vb.kind = ValueKind::Name;
-        vb.message = er::kNameNotPrinted;
-        vb.title = kTitle;
-        vb.icon = ui::vbInformation;
-        vb.judged = [box] { return HoldsUnprintedCharacter(box->Text()); };
-        vb.showPage = firstPage;
-        vb.withReason = true;
-        valueBoxes_.Add(std::move(vb));
-    }
+    er::AddNameBoxChecks(valueBoxes_, txt_FName, txt_LName, kTitle, ui::vbInformation, firstPage);
     // The holder: a date of birth month first (the message says so when it is not one).
     add(txt_DOB, ValueKind::BirthDate, f1095b::kHolderDobMissing, {}, true);
     // The holder's address.

@@ -597,32 +597,7 @@ void frm1095C::WireValueBoxes()
             vb.required = [] { return true; };
         valueBoxes_.Add(std::move(vb));
     };
-    // A name the name rule leaves empty (symbols alone: "?", "$$") is missing, as an empty one is;
-    // any other name is left as the employee record gives it.
-    for (const auto& [box, message] : {std::pair{txt_FName, er::kFirstNameMissing}, std::pair{txt_LName, er::kFullNameMissing}}) {
-        app::ValueBox vb;
-        vb.box = box;
-        vb.kind = ValueKind::Name;
-        vb.message = message;
-        vb.title = kTitle;
-        vb.judged = [box] { return er::NameOfSymbolsAlone(box->Text()); };
-        vb.showPage = firstPage;
-        vb.emptiedRefused = true;
-        valueBoxes_.Add(std::move(vb));
-    }
-    // A name holding a character no print or e-file carries (a writing-direction mark inside it) is
-    // refused with the reader's reason, when left and at the save.
-    for (ui::TextBox* box : {txt_FName, txt_LName}) {
-        app::ValueBox vb;
-        vb.box = box;
-        vb.kind = ValueKind::Name;
-        vb.message = er::kNameNotPrinted;
-        vb.title = kTitle;
-        vb.judged = [box] { return HoldsUnprintedCharacter(box->Text()); };
-        vb.showPage = firstPage;
-        vb.withReason = true;
-        valueBoxes_.Add(std::move(vb));
-    }
+    er::AddNameBoxChecks(valueBoxes_, txt_FName, txt_LName, kTitle, 0, firstPage);
     // The employee's address; the state and ZIP code as United States ones unless the employee
     // screen stores the employee abroad (the boxes then show the province and the postal code).
     add(txt_Address, ValueKind::Street, er::kStreetMissing, true);

@@ -392,6 +392,16 @@ void frmImport::LinkPreviousData()
     db::Database* db = Db();
     if (!db)
         return;
+    // A file refused after it was attached: said, let go, and the path cleared for another choice.
+    const auto refuseFile = [this](const QString& why) {
+        ShowMessage(QString());
+        ui::MsgBox(why, ui::vbOKOnly + ui::vbExclamation, kTitle);
+        optAllCompanies->SetEnabled(false);
+        optSingleCompany->SetEnabled(false);
+        DeleteW2014Data();
+        txtPath->SetText(QString());
+        NarrowPath(true);
+    };
     try {
         data::AttachLinkedFile(*db, txtPath->Text(), QString::fromLatin1(kPriorYearPassword), kAlias);
         // A name the roll-over reads that the file holds as a view (or an index) refuses the whole
@@ -400,13 +410,7 @@ void frmImport::LinkPreviousData()
             const QString refusal = data::NotATable(*db, kAlias, link.source, QFileInfo(txtPath->Text()).fileName());
             if (refusal.isEmpty())
                 continue;
-            ShowMessage(QString());
-            ui::MsgBox(refusal + QStringLiteral(": this file cannot be rolled over."), ui::vbOKOnly + ui::vbExclamation, kTitle);
-            optAllCompanies->SetEnabled(false);
-            optSingleCompany->SetEnabled(false);
-            DeleteW2014Data();
-            txtPath->SetText(QString());
-            NarrowPath(true);
+            refuseFile(refusal + QStringLiteral(": this file cannot be rolled over."));
             return;
         }
         for (const data::TableLink& link : PriorLinks()) {
@@ -420,13 +424,7 @@ void frmImport::LinkPreviousData()
     } catch (const db::NoPlaceForCopy& e) {
         // A sound file that is read with its log from a copy no folder takes: named so, never
         // called "not correct".
-        ShowMessage(QString());
-        ui::MsgBox(NoPlaceToReadProblem(txtPath->Text(), e.folder(), e.systemError()), ui::vbOKOnly + ui::vbExclamation, kTitle);
-        optAllCompanies->SetEnabled(false);
-        optSingleCompany->SetEnabled(false);
-        DeleteW2014Data();
-        txtPath->SetText(QString());
-        NarrowPath(true);
+        refuseFile(NoPlaceToReadProblem(txtPath->Text(), e.folder(), e.systemError()));
         return;
     } catch (const db::Error& e) {
         if (e.number() == db::errFileNotFound) {
