@@ -1,0 +1,127 @@
+// The Backup save box as the user meets it (the program's own file dialog, not a scripted one): a
+// name typed into it the moment it shows, with or without its extension or folder, is where the
+// backup goes, and the user is told so; nothing says the Backup folder is missing.
+#include "ShellTest.h"
+#include "shell/FileCare.h"
+#include "shell/Globals.h"
+#include "shell/Printers.h"
+#include "shell/frmMain.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Events.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest/QTest>
+
+using namespace shell_test;
+
+namespace {
+
+class NoPrinters : public PrinterList {
+public:
+    std::vector<PrinterInfo> Installed() override { return {}; }
+    std::optional<PrinterInfo> Default() override { return std::nullopt; }
+};
+
+class BackupDialog : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        previousPrinters = SetPrinters(&printers);
+        SetEndProgramHook([this] { ++ended; });
+        QDir(folder->path()).mkpath(QStringLiteral("Backup"));
+    }
+    void TearDown() override
+    {
+        gBackupDone = -1;
+        ShellTest::TearDown();
+        gBackupDone = 0;
+        SetEndProgramHook(nullptr);
+        SetPrinters(previousPrinters);
+    }
+
+    // What the program said after the name was typed into its own save box and Enter pressed.
+    struct Outcome {
+        QStringList boxes; // the texts of the message boxes shown, in order
+        bool typed = false;
+    };
+    Outcome BackUpTyping(const QString& name)
+    {
+        gBackupDone = 0;
+        frmMainForm()->Show();
+        ui::DoEvents();
+        Outcome out;
+        ui::Dialogs* scripted = ui::SetDialogs(nullptr);
+        QTimer look;
+        look.setInterval(1);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible())
+                    continue;
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && !out.typed) {
+                    // At once, as a user who knows the name types it: the list of the folder may
+                    // not be read yet.
+                    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    if (!edit)
+                        return;
+                    out.typed = true;
+                    edit->setFocus();
+                    edit->selectAll();
+                    QTest::keyClicks(edit, name);
+                    QTest::keyClick(edit, Qt::Key_Return);
+                    return;
+                }
+                if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                    out.boxes << box->text();
+                    if (QAbstractButton* b = box->escapeButton() ? box->escapeButton() : box->defaultButton())
+                        b->click();
+                    else
+                        box->reject();
+                    return;
+                }
+            }
+        });
+        look.start();
+        BackupDatabase();
+        ui::DoEvents();
+        look.stop();
+        ui::SetDialogs(scripted);
+        return out;
+    }
+
+    NoPrinters printers;
+    PrinterList* previousPrinters = nullptr;
+    int ended = 0;
+};
+
+TEST_F(BackupDialog, ANameTypedIntoTheBoxIsWhereTheBackupGoes)
+{
+    const QString backup = QDir::cleanPath(folder->file("Backup"));
+    const struct {
+        const char* what;
+        QString typed;
+        QString file; // in the Backup folder
+    } cases[] = {
+        {"a name alone", "mine", "mine.bkp"},
+        {"a name with the extension", "mine-2.bkp", "mine-2.bkp"},
+        {"a name with blanks", "year end", "year end.bkp"},
+        {"the whole path", backup + "/whole.bkp", "whole.bkp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome out = BackUpTyping(c.typed);
+        ASSERT_TRUE(out.typed) << "the save box came up";
+        const QString target = backup + "/" + c.file;
+        EXPECT_EQ(out.boxes, QStringList{"ACA database has been saved as: \r\n" + target + "\r\nACA program is now closed. "});
+        EXPECT_TRUE(QFileInfo(target).isFile());
+        EXPECT_EQ(gBackupDone, -1);
+    }
+    EXPECT_EQ(ended, 4);
+}
+
+} // namespace
