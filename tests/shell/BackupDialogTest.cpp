@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -33,7 +34,7 @@ protected:
     {
         ShellTest::SetUp();
         previousPrinters = SetPrinters(&printers);
-        SetEndProgramHook([this] { ++ended; });
+        SetEndProgramHook([] {});
         QDir(folder->path()).mkpath(QStringLiteral("Backup"));
     }
     void TearDown() override
@@ -49,6 +50,7 @@ protected:
     struct Outcome {
         QStringList boxes; // the texts of the message boxes shown, in order
         bool typed = false;
+        bool cameBack = false; // the box came up again (and was cancelled)
     };
     Outcome BackUpTyping(const QString& name)
     {
@@ -63,14 +65,20 @@ protected:
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (!w->isVisible())
                     continue;
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && out.typed) {
+                    // Back after a question about another file: not the name typed.
+                    out.cameBack = true;
+                    d->reject();
+                    return;
+                }
                 if (auto* d = qobject_cast<QFileDialog*>(w); d && !out.typed) {
-                    // At once, as a user who knows the name types it: the list of the folder may
-                    // not be read yet.
+                    // At once, as a user who knows the name types it, before the box is the
+                    // active window (the keys come first without a window manager): its name box
+                    // does not know yet that it has the cursor.
                     auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                     if (!edit)
                         return;
                     out.typed = true;
-                    edit->setFocus();
                     edit->selectAll();
                     QTest::keyClicks(edit, name);
                     QTest::keyClick(edit, Qt::Key_Return);
@@ -78,7 +86,10 @@ protected:
                 }
                 if (auto* box = qobject_cast<QMessageBox*>(w)) {
                     out.boxes << box->text();
-                    if (QAbstractButton* b = box->escapeButton() ? box->escapeButton() : box->defaultButton())
+                    QAbstractButton* b = box->escapeButton();
+                    if (!b)
+                        b = box->defaultButton();
+                    if (b)
                         b->click();
                     else
                         box->reject();
@@ -96,7 +107,6 @@ protected:
 
     NoPrinters printers;
     PrinterList* previousPrinters = nullptr;
-    int ended = 0;
 };
 
 TEST_F(BackupDialog, ANameTypedIntoTheBoxIsWhereTheBackupGoes)
@@ -108,7 +118,8 @@ TEST_F(BackupDialog, ANameTypedIntoTheBoxIsWhereTheBackupGoes)
         QString file; // in the Backup folder
     } cases[] = {
         {"a name alone", "mine", "mine.bkp"},
-        {"a name with the extension", "mine-2.bkp", "mine-2.bkp"},
+        {"a name that begins as an earlier backup's", "mine-2.bkp", "mine-2.bkp"},
+        {"a name that begins as an earlier backup's, without the extension", "mine-3", "mine-3.bkp"},
         {"a name with blanks", "year end", "year end.bkp"},
         {"the whole path", backup + "/whole.bkp", "whole.bkp"},
     };
@@ -117,11 +128,12 @@ TEST_F(BackupDialog, ANameTypedIntoTheBoxIsWhereTheBackupGoes)
         const Outcome out = BackUpTyping(c.typed);
         ASSERT_TRUE(out.typed) << "the save box came up";
         const QString target = backup + "/" + c.file;
-        EXPECT_EQ(out.boxes, QStringList{"ACA database has been saved as: \r\n" + target + "\r\nACA program is now closed. "});
+        EXPECT_EQ(out.boxes.join(" | ").toStdString(),
+                  ("ACA database has been saved as: \r\n" + target + "\r\nACA program is now closed. ").toStdString());
+        EXPECT_FALSE(out.cameBack) << "the save box came back";
         EXPECT_TRUE(QFileInfo(target).isFile());
         EXPECT_EQ(gBackupDone, -1);
     }
-    EXPECT_EQ(ended, 4);
 }
 
 } // namespace

@@ -126,6 +126,10 @@ void GiveKeyboard(QWidget* window);
 // window where that one has gone): a window manager does both; without one the keyboard would
 // stay in the window behind, and go nowhere once the window in front has gone.
 void KeepKeyboardWithFrontWindow();
+// Gives the keyboard to a window about to show (a file dialog), with the cursor in its child named
+// focus, once it is on the screen: keys typed into it before it is the active window would reach a
+// box that does not know it has them (a file dialog then writes over the typed name).
+void GiveKeyboardOnceShown(QWidget* window, const QString& focus);
 
 // The control a widget belongs to (the widget itself or one of its parents), or null.
 Control* ControlOf(const QObject* object);

@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -149,10 +150,15 @@ public:
             }
             break;
         case QEvent::Expose:
-            if (auto* handle = qobject_cast<QWindow*>(watched); handle && handle->isExposed())
-                for (auto& [key, s] : shown_)
-                    if (s.pending && s.window && s.window->windowHandle() == handle)
-                        Take(s);
+            if (auto* handle = qobject_cast<QWindow*>(watched); handle && handle->isExposed()) {
+                // Taken one by one, as found: taking the keyboard delivers events that may show
+                // other windows.
+                const auto it = std::find_if(shown_.begin(), shown_.end(), [handle](const auto& entry) {
+                    return entry.second.pending && entry.second.window && entry.second.window->windowHandle() == handle;
+                });
+                if (it != shown_.end())
+                    Take(it->second);
+            }
             break;
         case QEvent::Hide:
             if (watched->isWidgetType()) {
@@ -205,6 +211,40 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// Gives the keyboard to its window once the window is on the screen, once.
+class KeyboardOnceShown : public QObject {
+public:
+    KeyboardOnceShown(QWidget* window, const QString& focus) : QObject(window), window_(window), focus_(focus)
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && window_ && watched == window_->windowHandle() && window_->windowHandle()->isExposed()) {
+            qApp->removeEventFilter(this);
+            GiveKeyboard(window_);
+            if (auto* focus = window_->findChild<QWidget*>(focus_); focus && focus->isVisible() && !focus->hasFocus())
+                focus->setFocus(Qt::ActiveWindowFocusReason);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QString focus_;
+};
+
+} // namespace
+
+void GiveKeyboardOnceShown(QWidget* window, const QString& focus)
+{
+    if (window && qApp)
+        new KeyboardOnceShown(window, focus);
+}
 
 void KeepKeyboardWithFrontWindow()
 {
