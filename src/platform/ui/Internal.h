@@ -122,9 +122,10 @@ void TakeBackKeyboard(QWidget* window);
 void GiveKeyboard(QWidget* window);
 // Installs the rule (once) by which a window of its own that the program opens in front, other
 // than its forms and dialogs (a report's preview, the help window), takes the keyboard once it is
-// on the screen, and the window that had it as it showed gets it back when it hides (the main
-// window where that one has gone): a window manager does both; without one the keyboard would
-// stay in the window behind, and go nowhere once the window in front has gone.
+// on the screen, and when it hides the keyboard goes to the window in front after it: the last
+// other such window shown and still open (two previews opened at once), else the window that had
+// it as it showed (the main window where that one has gone). A window manager does both; without
+// one the keyboard would stay in the window behind, and go nowhere once the window in front has gone.
 void KeepKeyboardWithFrontWindow();
 // Gives the keyboard to a window about to show (a file dialog), with the cursor in its child named
 // focus, once it is on the screen: keys typed into it before it is the active window would reach a

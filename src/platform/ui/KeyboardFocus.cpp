@@ -145,6 +145,7 @@ public:
                 if (QWidget* active = QApplication::activeWindow(); active && active != w)
                     s.opener = active;
                 s.pending = true;
+                s.order = ++shows_;
                 if (w->windowHandle() && w->windowHandle()->isExposed())
                     Take(s);
             }
@@ -181,6 +182,7 @@ private:
         QPointer<QWidget> window;
         QPointer<QWidget> opener; // the window active as it showed
         bool pending = false;     // not on the screen yet
+        quint64 order = 0;        // the how-manieth shown
     };
     static void Take(Shown& s)
     {
@@ -188,9 +190,19 @@ private:
         if (s.window && s.window->isVisible())
             GiveKeyboard(s.window);
     }
-    static void GiveBack(const Shown& s)
+    void GiveBack(const Shown& s) const
     {
-        QWidget* back = s.opener.data();
+        // The window in front after it: the last other such window shown and still open (two
+        // previews opened at once), else the window that had the keys as it showed.
+        QWidget* back = nullptr;
+        quint64 latest = 0;
+        for (const auto& [key, other] : shown_)
+            if (other.window && other.window != s.window && other.window->isVisible() && other.order > latest) {
+                back = other.window;
+                latest = other.order;
+            }
+        if (!back)
+            back = s.opener.data();
         if (!back || !back->isVisible()) {
             Form* main = Forms::Main();
             back = main && main->Visible() ? KitAccess::Window(*main)->window() : nullptr;
@@ -208,6 +220,7 @@ private:
     }
 
     std::map<const QObject*, Shown> shown_;
+    quint64 shows_ = 0;
 };
 
 } // namespace

@@ -128,27 +128,33 @@ TEST_F(FrontWindowKeysTest, AWindowOpenedInFrontTakesTheKeysAndGivesThemBackWhen
     }
 }
 
-// A window in front that opens another: each gives the keys back to the one it came up over.
+// Two windows in front, the second shown once the first had the keys or at once after it (two
+// previews of one run): each one closed gives the keys to the one shown before it, then to the
+// window that opened them.
 TEST_F(FrontWindowKeysTest, TwoWindowsInFrontGiveTheKeysBackInTurn)
 {
     QWidget* main = ui::Forms::Main()->MainWindow();
-    auto* first = new QWidget(nullptr, Qt::Window);
-    first->resize(400, 300);
-    first->show();
-    Settle();
-    auto* second = new QWidget(nullptr, Qt::Window);
-    second->resize(400, 300);
-    second->show();
-    Settle();
-    EXPECT_EQ(QApplication::activeWindow(), second);
-    second->close();
-    Settle();
-    EXPECT_EQ(QApplication::activeWindow(), first);
-    first->close();
-    Settle();
-    EXPECT_EQ(QApplication::activeWindow(), main);
-    delete second;
-    delete first;
+    for (const bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "shown at once" : "the second shown once the first had the keys");
+        auto* first = new QWidget(nullptr, Qt::Window);
+        first->resize(400, 300);
+        first->show();
+        if (!atOnce)
+            Settle();
+        auto* second = new QWidget(nullptr, Qt::Window);
+        second->resize(400, 300);
+        second->show();
+        Settle();
+        EXPECT_EQ(QApplication::activeWindow(), second);
+        second->close();
+        Settle();
+        EXPECT_EQ(QApplication::activeWindow(), first);
+        first->close();
+        Settle();
+        EXPECT_EQ(QApplication::activeWindow(), main);
+        delete second;
+        delete first;
+    }
 }
 
 } // namespace
