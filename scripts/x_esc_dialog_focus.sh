@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Backup/Restore in a real X server at 1280x720, by keys alone: after the restore's question is
 # answered by Esc, and after Restore's file dialog and Backup's save box are closed by Esc, the X
-# focus must be in one of the program's windows (never the root window). A developer's check; not
+# focus must be in one of the program's windows (never the root window); a name then typed into
+# Backup's save box is where the backup goes. A developer's check; not
 # part of ./test.
 # Usage: scripts/x_esc_dialog_focus.sh [PROGRAM_FOLDER]   (default build/app)
 #   NOWM=1 runs it without a window manager.
@@ -47,4 +48,11 @@ xdotool key shift+Tab; sleep 0.5; xdotool key space; sleep 3                   #
 echo "backup's save box: $(shown)"
 xdotool key Escape; sleep 2
 check "after Esc on Backup's save box"
+# Backup/Restore went with the save box. Back up again, a name typed at once into the save box: the backup goes there, as in the other
+# save boxes, and the program says so.
+xdotool key alt+u; sleep 1; xdotool key Return; sleep 3                        # Backup/Restore again
+xdotool key Tab; sleep 0.5; xdotool key space; sleep 3                          # Back up
+xdotool type --delay 20 "typed name"; xdotool key Return; sleep 6
+echo "after a typed name in Backup's save box: $(shown) Backup holds: $(ls Backup | tr '\n' ' ')"
+[[ -f "Backup/typed name.bkp" ]] || { echo "the typed name was not taken"; rc=1; }
 exit $rc

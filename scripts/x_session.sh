@@ -1,5 +1,5 @@
 # Sourced by the real-X checks: a copy of the program folder APP in a temporary folder (the current
-# folder from here on, $T), an Xvfb at 1280x720 on a free display from X_DISPLAY_BASE, openbox
+# folder from here on, $T), an Xvfb at X_SCREEN (1280x720 unless set) on a free display from X_DISPLAY_BASE, openbox
 # unless NOWM=1 (UP is then the 19 pixels the missing title bar moves everything up, else 0), and
 # a first start that lays out the database there. What it started goes in pids and is ended, with
 # the folder, when the script exits.
@@ -14,7 +14,7 @@ cleanup() {
   rm -rf "$T"
 }
 trap cleanup EXIT
-Xvfb ":$DNUM" -screen 0 1280x720x24 >/dev/null 2>&1 &
+Xvfb ":$DNUM" -screen 0 "${X_SCREEN:-1280x720}x24" >/dev/null 2>&1 &
 pids+=($!)
 export DISPLAY=":$DNUM"
 sleep 2

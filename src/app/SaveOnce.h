@@ -2,7 +2,8 @@
 // stored rows settle and the lists refresh; a further click on a Save of the same screen during
 // that time is ignored instead of running the save a second time over what was just stored.
 // Keys typed while the save runs (and moves on to the next record) wait until it has ended, then
-// reach the screen as the save left it, where the cursor is; clicks made meanwhile are dropped.
+// reach the screen as the save left it, where the cursor is; clicks made meanwhile are dropped,
+// and the keys typed after such a click with them (until the user clicks again or pauses).
 #pragma once
 #include <functional>
 

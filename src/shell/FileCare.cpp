@@ -164,17 +164,32 @@ int CopyDatabaseSynced(const QString& chosen, const QString& to)
     // the engine reads them, not beside the link's name.
     const QString from = os::FollowLinks(chosen);
     QStringList logs;
-    for (const QString& ending : {QStringLiteral("-wal"), QStringLiteral("-journal")})
-        if (QFileInfo(from + ending).size() > 0)
-            logs << ending;
-    if (logs.isEmpty())
-        return CopyFileSynced(from, to);
-    // The file and its log or journal are copied side by side, and the engine settles the copy
-    // where it lies: nothing is written beside from, and no other folder is needed.
-    int rc = CopyFileSynced(from, to);
-    for (const QString& ending : logs)
-        if (rc == 0)
+    int rc = 0;
+    // A log or journal that goes while it is copied (another connection to the file ended, and
+    // its changes went into the file) leaves a copy of the file from before: it is copied again,
+    // as it now is.
+    for (int attempt = 0;; ++attempt) {
+        logs.clear();
+        for (const QString& ending : {QStringLiteral("-wal"), QStringLiteral("-journal")})
+            if (QFileInfo(from + ending).size() > 0)
+                logs << ending;
+        if (logs.isEmpty())
+            return CopyFileSynced(from, to);
+        // The file and its log or journal are copied side by side, and the engine settles the
+        // copy where it lies: nothing is written beside from, and no other folder is needed.
+        rc = CopyFileSynced(from, to);
+        QString gone;
+        for (const QString& ending : logs) {
+            if (rc != 0)
+                break;
             rc = CopyFileSynced(from + ending, to + ending);
+            if (rc == ENOENT && QFileInfo::exists(from))
+                gone = ending;
+        }
+        if (gone.isEmpty() || attempt == 2)
+            break;
+        RemoveOwnCopy(to);
+    }
     if (rc == 0) {
         try {
             db::Database::SettleCopy(to, Password());
@@ -829,6 +844,9 @@ QString WriteBackup(const QString& source, const QString& target)
     rc = CopyDatabaseSynced(source, part);
     if (rc == EIO)
         return QStringLiteral("The copy could not be made whole.");
+    // The database gone from its place is no fault of the folder chosen, which is there.
+    if (rc == ENOENT && !QFileInfo::exists(os::FollowLinks(source)))
+        return QStringLiteral("The database ") + QDir::toNativeSeparators(source) + QStringLiteral(" is not there any more.");
     if (rc != 0)
         return FileErrorText(rc, target);
     try {

@@ -531,6 +531,28 @@ TEST_F(FileCare, AFreshProgramFolderGetsItsBackupFolderAndTheFirstBackupOpensRea
     EXPECT_EQ(QDir(folder->file("Backup")).entryList(QDir::Files), QStringList({QFileInfo(target).fileName()}));
 }
 
+// The database gone from its place while the program runs (the open engine kept it readable): the
+// backup says so, never that the Backup folder, which is there, does not exist.
+TEST_F(FileCare, ABackupOfADatabaseGoneFromItsPlaceNamesTheDatabaseNotTheFolder)
+{
+    Start();
+    ASSERT_TRUE(gDatabase().IsOpen());
+    const QString live = gDatabase().GetDBName();
+    ASSERT_TRUE(QFile::remove(live));
+    const QString target = DefaultBackupPath();
+    dialogs.SetLenient(true);
+    dialogs.ExpectSaveFile(target);
+    BackupDatabase();
+    ui::DoEvents();
+    const QString said = dialogs.MessageTexts().join(" | ");
+    EXPECT_TRUE(said.contains("The database could not be saved as: \r\n" + target + "\r\nThe database "
+                              + QDir::toNativeSeparators(live) + " is not there any more."))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("does not exist")) << said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(gBackupDone, 0);
+}
+
 // The inode of a file: a compaction puts a new file in the database's place.
 ino_t InodeOf(const QString& path)
 {

@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <QPen>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -243,10 +245,13 @@ quint64 g_waitEndedAt = 0;         // when the last outermost wait ended (0: non
 quint64 g_lastPressSeenAt = 0;     // when the last press that acted was delivered
 Qt::MouseButtons g_droppedButtons; // buttons whose press was dropped: their release goes too
 // The keys typed after such a dropped click were aimed where the click was (the box clicked), not
-// at the next screen: they go too, up to the moment that screen showed (the end of the wait).
-// Keys typed through a wait with no click go on to the next screen as usual.
-quint64 g_clickDroppedAt = 0;   // when the last dropped click was made (0: none)
+// at the next screen: they go too, through the wait and after it, until the user clicks again or
+// stops typing for kQuietAfterDroppedClickMs once the wait has ended (a person types after a click,
+// not before the screen moves on, and may go on typing after it has). Keys typed through a wait
+// with no click go on to the next screen as usual.
+quint64 g_clickDroppedAt = 0;   // when the last dropped click was made (0: none, or clicked again since)
 quint64 g_keysDroppedUntil = 0; // the end of the wait it was aimed before
+quint64 g_lastKeyDroppedAt = 0; // the last key dropped with it
 
 bool OwnClockStamps()
 {
@@ -337,9 +342,18 @@ void NoteDroppedClick(const QMouseEvent* press)
         return;
     g_clickDroppedAt = at;
     g_keysDroppedUntil = g_waitEndedAt;
+    g_lastKeyDroppedAt = 0;
 }
 
-bool TypedAfterDroppedClick(quint64 at) { return g_clickDroppedAt != 0 && at >= g_clickDroppedAt && at < g_keysDroppedUntil; }
+// Whether a key typed at this moment goes with the last dropped click: typed after it, and before
+// the user paused (from the end of the wait, and from the last key dropped with it).
+bool TypedAfterDroppedClick(quint64 at)
+{
+    if (g_clickDroppedAt == 0 || at < g_clickDroppedAt)
+        return false;
+    const quint64 quietFrom = std::max(g_keysDroppedUntil, g_lastKeyDroppedAt);
+    return at < quietFrom + quint64(kQuietAfterDroppedClickMs);
+}
 
 bool DropKey(const QKeyEvent* key)
 {
@@ -359,7 +373,10 @@ bool DropKey(const QKeyEvent* key)
         return g.decidedDrop;
     if (key->isAutoRepeat() && key->type() == QEvent::KeyPress && key->key() == g.decidedKey)
         return g.decidedDrop;
-    const bool drop = DecidePress(at) || TypedAfterDroppedClick(at);
+    const bool afterClick = TypedAfterDroppedClick(at);
+    if (afterClick)
+        g_lastKeyDroppedAt = std::max(g_lastKeyDroppedAt, at);
+    const bool drop = DecidePress(at) || afterClick;
     g.decidedKey = key->key();
     g.decidedAt = at;
     g.decidedDrop = drop;
@@ -367,6 +384,33 @@ bool DropKey(const QKeyEvent* key)
         && std::find(g.droppedPresses.begin(), g.droppedPresses.end(), key->key()) == g.droppedPresses.end())
         g.droppedPresses.push_back(key->key());
     return drop;
+}
+
+// A key of the window system reaches only the window in front: one that arrives at a screen of the
+// main window's area behind the active one (the instructions beside the print screen, where the
+// cursor was left) is handed to the control with the cursor in the active screen instead, and the
+// cursor goes there. True when it was handed on.
+bool ToWindowInFront(QObject* receiver, QKeyEvent* key)
+{
+    if (!receiver->isWidgetType())
+        return false;
+    QMdiSubWindow* sub = nullptr;
+    for (QWidget* w = static_cast<QWidget*>(receiver); w && !sub; w = w->isWindow() ? nullptr : w->parentWidget())
+        sub = qobject_cast<QMdiSubWindow*>(w);
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    QMdiSubWindow* front = area ? area->activeSubWindow() : nullptr;
+    if (!front || front == sub || !front->widget())
+        return false;
+    QWidget* target = front->widget()->focusWidget();
+    if (!target || !target->isVisible() || !target->isEnabled())
+        target = front->widget();
+    if (QApplication::focusWidget() != target)
+        target->setFocus(Qt::OtherFocusReason);
+    QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                   key->nativeModifiers(), key->text(), key->isAutoRepeat(), quint16(key->count()), key->device());
+    copy.setTimestamp(key->timestamp());
+    QCoreApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : target, &copy);
+    return true;
 }
 
 // Sees every event before its receiver does: which focus arrived by a mouse press, and when the
@@ -383,6 +427,8 @@ public:
             auto* key = static_cast<QKeyEvent*>(event);
             if (!DropKey(key)) {
                 LearnInputClock(key->timestamp());
+                if (event->spontaneous() && event->type() != QEvent::ShortcutOverride && ToWindowInFront(watched, key))
+                    return true;
                 break;
             }
             // A shortcut taken over does not fire, and the key that follows is dropped here too.
@@ -419,6 +465,8 @@ public:
                 return true;
             }
             LearnInputClock(press->timestamp());
+            // Clicked again: the keys from now on are aimed where this click went.
+            g_clickDroppedAt = 0;
             if (watched->isWidgetType()) {
                 g_boxBeforePress = g_pressMove.pending && g_boxesShown != g_pressMove.boxesAtStart;
                 g_pressMove = PressMove{};
@@ -559,6 +607,7 @@ void EnsureFocusTracking()
     connected = true;
     qApp->installEventFilter(new PressWatch(qApp));
     KeepWindowsOnScreen();
+    KeepKeyboardWithFrontWindow();
     if (qobject_cast<QApplication*>(qApp))
         QApplication::setStyle(new FocusMarkStyle(QApplication::style()->name()));
     // The program waits for the user where the move of the cursor began: the press has come, or

@@ -22,6 +22,11 @@
 #include <QTreeView>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -202,6 +207,43 @@ public:
     }
 };
 
+// Keeps the name the user types into a file dialog's name box as typed: the dialog selects, as each
+// key comes, the file of the folder whose name the text begins (and a folder typed in a path), and
+// writes the selection over the name box where that box does not know it has the cursor (keys that
+// came before the dialog was the active window). A key typed there clears the selection instead,
+// without a word to the dialog, which then takes the name as typed.
+class TypedNameKeeper : public QObject {
+public:
+    TypedNameKeeper(QItemSelectionModel* selection, QObject* parent) : QObject(parent), selection_(selection) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!selection_ || !Edits(event))
+            return false;
+        const QSignalBlocker quiet(selection_.data());
+        static_cast<QLineEdit*>(watched)->QLineEdit::event(event);
+        selection_->clearSelection();
+        return true;
+    }
+
+    // A key that writes into the name box (a character, Backspace, Delete), or text from an input
+    // method; Enter, Esc, Tab and the arrows go on as they came.
+    static bool Edits(const QEvent* event)
+    {
+        if (event->type() == QEvent::InputMethod)
+            return true;
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+            return true;
+        const QString text = key->text();
+        return !text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    }
+
+private:
+    QPointer<QItemSelectionModel> selection_;
+};
+
 class QtDialogs : public Dialogs {
 protected:
     int DoMsgBox(const QString& prompt, int style, const QString& title) override
@@ -254,9 +296,23 @@ protected:
             ListNewestFirstWhole(dialog);
         if (!o.defaultExt.isEmpty())
             dialog.setDefaultSuffix(o.defaultExt);
+        TakeKeyboardAsShown(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().first();
+    }
+
+    // A file dialog takes the keyboard as it shows, its name box the cursor: a name typed while
+    // the box did not know it had the cursor is written over by the file of the folder that the
+    // dialog selects as the name is typed ("mine" and then "mine.bkp-2" where "mine.bkp" is there;
+    // a folder typed in the path, and the name then lands in a folder below it that is not there).
+    static void TakeKeyboardAsShown(QFileDialog& dialog)
+    {
+        detail::GiveKeyboardOnceShown(&dialog, QStringLiteral("fileNameEdit"));
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        if (edit && list && list->selectionModel())
+            edit->installEventFilter(new TypedNameKeeper(list->selectionModel(), edit));
     }
 
     QString DoGetSaveFileName(const FileDialogOptions& o) override
@@ -274,9 +330,33 @@ protected:
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         if (!o.defaultExt.isEmpty())
             dialog.setDefaultSuffix(o.defaultExt);
+        TakeKeyboardAsShown(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
-        return dialog.selectedFiles().first();
+        return TypedOrSelected(dialog);
+    }
+
+    // The name the user typed into the box, in the folder shown: the dialog's own answer is the
+    // file its list had selected as the name was typed (an earlier backup "mine.bkp" for "mine-2"),
+    // while the window was not the active one (the keys came before it was, without a window
+    // manager), and only else what was typed.
+    static QString TypedOrSelected(const QFileDialog& dialog)
+    {
+        const QString selected = dialog.selectedFiles().first();
+        const auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QString typed = edit ? edit->text() : QString();
+        if (typed.isEmpty() || typed.contains(QLatin1Char('"')))
+            return selected;
+        if (typed == QLatin1String("~") || typed.startsWith(QStringLiteral("~/")))
+            typed = QDir::homePath() + typed.mid(1);
+        QString path = QDir::cleanPath(QDir::isAbsolutePath(typed) ? typed : dialog.directory().absoluteFilePath(typed));
+        const QFileInfo at(path);
+        if (at.isDir())
+            return selected;
+        const QString suffix = dialog.defaultSuffix();
+        if (!suffix.isEmpty() && !at.fileName().contains(QLatin1Char('.')))
+            path += QLatin1Char('.') + suffix;
+        return path;
     }
 
     QString DoChoosePrinter(const QString& currentPrinter) override

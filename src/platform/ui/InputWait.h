@@ -16,8 +16,9 @@ void AdvanceClock(int milliseconds);
 // then is (the next record's first box), and every click made before that end is dropped, by the
 // moment the window system says it was made, whether it was read meanwhile or is handed over
 // later: it was aimed at what the screen showed before (the second click of a double click on
-// Save too). The keys typed after such a click, up to that end, were aimed at the box clicked and
-// are dropped with it; keys typed with no click go on to the next screen. A message box shown
+// Save too). The keys typed after such a click were aimed at the box clicked and are dropped with
+// it, through the wait and after it, until the user clicks again or pauses about a second after
+// the wait ended; keys typed with no click go on to the next screen. A message box shown
 // meanwhile takes the user's input as usual.
 class InputWait {
 public:

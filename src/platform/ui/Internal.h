@@ -117,6 +117,20 @@ void KeepWindowsOnScreen();
 // Gives the keyboard back to the window (shown, of its own) where the window system left it
 // nowhere (its root window) as a box or dialog went: without a window manager (KeyboardFocus.cpp).
 void TakeBackKeyboard(QWidget* window);
+// Makes the window (shown, of its own) the active window, with the keyboard: without a window
+// manager the window system is told at once, wherever the keyboard was.
+void GiveKeyboard(QWidget* window);
+// Installs the rule (once) by which a window of its own that the program opens in front, other
+// than its forms and dialogs (a report's preview, the help window), takes the keyboard once it is
+// on the screen, and when it hides the keyboard goes to the window in front after it: the last
+// other such window shown and still open (two previews opened at once), else the window that had
+// it as it showed (the main window where that one has gone). A window manager does both; without
+// one the keyboard would stay in the window behind, and go nowhere once the window in front has gone.
+void KeepKeyboardWithFrontWindow();
+// Gives the keyboard to a window about to show (a file dialog), with the cursor in its child named
+// focus, once it is on the screen: keys typed into it before it is the active window would reach a
+// box that does not know it has them (a file dialog then writes over the typed name).
+void GiveKeyboardOnceShown(QWidget* window, const QString& focus);
 
 // The control a widget belongs to (the widget itself or one of its parents), or null.
 Control* ControlOf(const QObject* object);
@@ -173,6 +187,10 @@ public:
 // is never dropped.
 inline constexpr int kBoxReadMs = 500;
 inline constexpr int kBurstGapMs = 400;
+// Keys typed after a click that was dropped because it was aimed at the screen before a wait
+// ended (InputWait) go with that click until the user clicks again or pauses this long, counted
+// from the end of the wait and from the last key dropped with it.
+inline constexpr int kQuietAfterDroppedClickMs = 1000;
 void NoteMessageBoxShown(bool gated = false);
 // The box shows now: building and laying it out took time in which nobody could read it, and its
 // time to be read counts from here.

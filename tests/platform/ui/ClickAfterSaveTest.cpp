@@ -8,6 +8,7 @@
 #include "support/Drivers.h"
 #include "support/StampedClicks.h"
 #include <QStringList>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -128,24 +129,38 @@ TEST_F(ClickAfterSaveTest, ADoubleClickOnSaveSavesOnce)
     }
 }
 
-// Keys typed while the save runs: after a click that was dropped because the screen was moving
-// on, they were aimed at the box clicked and go with the click; typed with no click, or once the
-// next record shows, they reach the box with the cursor (the next record's first box).
-TEST_F(ClickAfterSaveTest, KeysTypedAfterADroppedClickGoWithItUntilTheNextRecordShows)
+// Keys typed after a click that was dropped because the screen was moving on were aimed at the box
+// clicked: they go with the click, typed during the save or after it, until the user clicks again
+// or pauses about a second. Typed with no click, they reach the box with the cursor (the next
+// record's first box). The save is clicked at t0 and ends 310 ms later (its release and pause).
+TEST_F(ClickAfterSaveTest, KeysTypedAfterADroppedClickGoWithItUntilAClickOrAPause)
 {
+    struct Burst {
+        int afterEndMs;    // the first key, from the end of the save (negative: while it ran)
+        const char* keys;  // 50 ms apart, or apartMs
+        int apartMs = 50;
+    };
     const struct {
         const char* what;
-        int clickAfterMs;  // the click into the other box, from the press on Save (0: none)
-        int keysAfterMs;   // the first of the two keys "07", 50 ms apart
-        const char* ssn;   // what the next record's first box then holds
+        int clickAfterMs;          // the click into the other box, from the press on Save (0: none)
+        std::vector<Burst> bursts; // in the order typed
+        const char* ssn;           // what the next record's first box then holds
+        const char* note;          // and the other box
     } cases[] = {
-        {"a box clicked and typed into while the save ran", 100, 150, ""},
-        {"typed straight through the save, no click", 0, 100, "07"},
-        {"a box clicked while the save ran, typed once the next record showed", 100, 900, "07"},
-        {"clicked and typed once the next record showed", 900, 1000, ""},
+        {"typed straight through the save, no click", 0, {{-210, "07"}}, "07", ""},
+        {"typed just after the save, no click", 0, {{100, "07"}}, "07", ""},
+        {"a box clicked and typed into while the save ran", 100, {{-160, "07"}}, "", ""},
+        {"a box clicked while the save ran, typed 100 ms after it", 100, {{100, "07"}}, "", ""},
+        {"a box clicked while the save ran, typed 300 ms after it", 100, {{300, "07"}}, "", ""},
+        {"a box clicked while the save ran, typed 800 ms after it", 100, {{800, "07"}}, "", ""},
+        {"typed through the save and on after it without a pause", 100, {{-160, "07Emp02", 300}}, "", ""},
+        {"a pause of more than a second after the save, then typed", 100, {{1100, "07"}}, "07", ""},
+        {"typed after the save, a pause, typed again", 100, {{800, "07"}, {2000, "12"}}, "12", ""},
+        {"clicked and typed once the next record showed", 900, {{700, "07"}}, "", "07"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        ui::AdvanceClock(5000); // nothing of the case before is still held
         form->stored.clear();
         form->noteClicks = 0;
         form->txtNote->SetText(QString());
@@ -154,14 +169,38 @@ TEST_F(ClickAfterSaveTest, KeysTypedAfterADroppedClickGoWithItUntilTheNextRecord
         const quint64 t0 = ui::detail::InputClockNow();
         StampedClick(form->cmdSave, t0);
         ASSERT_EQ(form->stored, QStringList{"123456789"});
+        const quint64 end = t0 + 310;
+        ASSERT_EQ(ui::detail::InputClockNow(), end) << "the save ended 300 ms after the release";
         if (c.clickAfterMs > 0)
             StampedClick(form->txtNote, t0 + quint64(c.clickAfterMs));
-        StampedKeys("07", t0 + quint64(c.keysAfterMs), 50);
-        EXPECT_EQ(form->txtSsn->Text().toStdString(), c.ssn);
-        const bool clickActed = c.clickAfterMs > 310;
-        EXPECT_EQ(form->txtNote->Text().toStdString(), clickActed ? "07" : "") << "the box clicked";
+        for (const Burst& b : c.bursts)
+            StampedKeys(QString::fromLatin1(b.keys), quint64(qint64(end) + b.afterEndMs), b.apartMs);
+        EXPECT_EQ(form->txtSsn->Text().toStdString(), c.ssn) << "the next record's first box";
+        EXPECT_EQ(form->txtNote->Text().toStdString(), c.note) << "the box clicked";
         EXPECT_EQ(form->stored.size(), 1);
-        ui::AdvanceClock(1000);
+    }
+}
+
+// A second click after the dropped one is the user's: the keys typed after it go where it went,
+// however soon after the save.
+TEST_F(ClickAfterSaveTest, AClickAfterTheSaveEndsTheDroppingOfKeys)
+{
+    for (const bool intoFirstBox : {true, false}) {
+        SCOPED_TRACE(intoFirstBox ? "the first box clicked" : "the other box clicked");
+        ui::AdvanceClock(5000);
+        form->stored.clear();
+        form->txtNote->SetText(QString());
+        form->txtSsn->SetText("123456789");
+        Focus(form->txtSsn);
+        const quint64 t0 = ui::detail::InputClockNow();
+        StampedClick(form->cmdSave, t0);
+        const quint64 end = t0 + 310;
+        StampedClick(form->txtNote, t0 + 100);  // dropped
+        StampedKeys("9", end + 50, 50);         // dropped with it
+        StampedClick(intoFirstBox ? static_cast<ui::Control*>(form->txtSsn) : form->txtNote, end + 200);
+        StampedKeys("07", end + 300, 50);
+        EXPECT_EQ(form->txtSsn->Text().toStdString(), intoFirstBox ? "07" : "");
+        EXPECT_EQ(form->txtNote->Text().toStdString(), intoFirstBox ? "" : "07");
     }
 }
 
