@@ -221,9 +221,9 @@ public:
             return {0, SilenceIn(Why())};
         CountSpoolerRequests(1);
         QString failure;
-        bool started = false;   // the document's data began to go
-        if (cupsStartDocument(http, queue.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE
-            || (started = true, cupsWriteRequestData(http, r.pdf.constData(), static_cast<size_t>(r.pdf.size())) != HTTP_STATUS_CONTINUE)) {
+        // Once the document has begun to go, the server may print what it took.
+        const bool started = cupsStartDocument(http, queue.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
+        if (!started || cupsWriteRequestData(http, r.pdf.constData(), static_cast<size_t>(r.pdf.size())) != HTTP_STATUS_CONTINUE) {
             failure = timedOut_ ? SilenceIn(Why()) : Why();
             cupsFinishDocument(http, queue.constData());
         } else if (cupsFinishDocument(http, queue.constData()) > IPP_STATUS_OK_CONFLICTING) {
