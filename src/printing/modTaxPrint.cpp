@@ -930,7 +930,10 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
     }
     if (failure != 0 && !(recorded && failure == report::errJobInDoubt)) {
         // A print the user stopped needs no word.
-        if (const QString held = run.TakeHeld(); !held.isEmpty() || failure != report::errCancelled)
+        // Without a record a job in doubt cannot be followed: it is counted as not known.
+        if (const QString held = run.TakeHeld(); failure == report::errJobInDoubt)
+            run.NotKnown(label, held.isEmpty() ? QStringLiteral("Error # %1").arg(failure) : held);
+        else if (!held.isEmpty() || failure != report::errCancelled)
             run.NotPrinted(label, held.isEmpty() ? QStringLiteral("Error # %1").arg(failure) : held);
     }
     EmptyFormTables(form);
