@@ -929,8 +929,8 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
         ForgetSend(title);   // nothing went
     }
     if (failure != 0 && !(recorded && failure == report::errJobInDoubt)) {
-        // A print the user stopped needs no word.
-        // Without a record a job in doubt cannot be followed: it is counted as not known.
+        // Without a record a job in doubt cannot be followed: it is counted as not known. A print
+        // the user stopped needs no word.
         if (const QString held = run.TakeHeld(); failure == report::errJobInDoubt)
             run.NotKnown(label, held.isEmpty() ? QStringLiteral("Error # %1").arg(failure) : held);
         else if (!held.isEmpty() || failure != report::errCancelled)
