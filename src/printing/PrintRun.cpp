@@ -124,14 +124,14 @@ void Follow(const std::shared_ptr<PrintRun::Account>& a)
     std::vector<report::WatchedJob> jobs;
     for (const SentForm& s : sent)
         for (const report::WatchedJob& j : s.jobs)
-            if (j.id > 0)
+            if (j.id != 0)
                 jobs.push_back(j);
     const auto settleAll = [a, sent](const std::vector<report::JobResult>& results) {
         size_t at = 0;
         for (const SentForm& s : sent) {
             std::vector<report::JobResult> own;
             for (const report::WatchedJob& j : s.jobs) {
-                if (j.id <= 0) {
+                if (j.id == 0) {
                     report::JobState out;
                     out.answered = out.found = true;
                     out.phase = report::JobPhase::Completed;

@@ -3,6 +3,7 @@
 #include "app/RunState.h"
 #include "app/Screens.h"
 #include "data/Services.h"
+#include "platform/report/Spooler.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 
@@ -36,11 +37,17 @@ void frmTaxPrinter::Form_Load()
     CenterInMainWindow(*this);
     // The printing system is asked once: the list tells the default printer too.
     const std::vector<PrinterInfo> installed = Printers().Installed();
-    if (const QString silence = Printers().Unanswered(); !silence.isEmpty()) {
-        ui::MsgBox(QStringLiteral("The printing system does not answer (\"%1\"), so no printer can be listed. Please make sure it "
-                                  "is running, then open this window again.")
-                       .arg(silence),
-                   ui::vbExclamation, QString::fromLatin1(kAppTitle));
+    if (const QString why = Printers().Unanswered(); !why.isEmpty()) {
+        QString text;
+        if (report::StoppedWaiting(why)) {
+            text = QStringLiteral("You stopped waiting for the printing system, so no printer can be listed. Open this window again "
+                                  "to ask it once more.");
+        } else {
+            text = report::SilenceIn(why);
+            text[0] = text[0].toUpper();
+            text += QStringLiteral(", so no printer can be listed. Please make sure it is running, then open this window again.");
+        }
+        ui::MsgBox(text, ui::vbExclamation, QString::fromLatin1(kAppTitle));
     }
     QString wanted = StoredTaxFormPrinter();
     if (!HasStoredTaxFormPrinter()) {

@@ -918,12 +918,22 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
         } else {
             run.Sent(label, {sent}, nullptr);
         }
+    } else if (recorded && failure == report::errJobInDoubt) {
+        // The printing system may have taken the job without its number reaching us: the record
+        // stays, and the job is followed by its title, so that a print that comes out is marked
+        // and one that does not is said as not known.
+        run.TakeHeld();
+        run.Sent(label, {JobOfTitle(title, {report::kJobNumberNotKnown, queue, title})},
+                 MarkPage(title, form, options.continuation, options.irsCopy), Ended(title));
     } else if (recorded) {
         ForgetSend(title);   // nothing went
     }
-    if (failure != 0) {
-        // A print the user stopped needs no word.
-        if (const QString held = run.TakeHeld(); !held.isEmpty() || failure != report::errCancelled)
+    if (failure != 0 && !(recorded && failure == report::errJobInDoubt)) {
+        // Without a record a job in doubt cannot be followed: it is counted as not known. A print
+        // the user stopped needs no word.
+        if (const QString held = run.TakeHeld(); failure == report::errJobInDoubt)
+            run.NotKnown(label, held.isEmpty() ? QStringLiteral("Error # %1").arg(failure) : held);
+        else if (!held.isEmpty() || failure != report::errCancelled)
             run.NotPrinted(label, held.isEmpty() ? QStringLiteral("Error # %1").arg(failure) : held);
     }
     EmptyFormTables(form);
@@ -1034,6 +1044,15 @@ int PrintTransmittal(TaxForm form, const QString& companyId, const std::vector<F
         RunnerChoices titled = choices;
         titled.jobTitle = title;
         if (const int failure = RunPreprintedReport(path, titled)) {
+            // The last part may have been taken without its number reaching us: the transmittal may
+            // then be whole, and is followed as a print (its part by title). A part before the
+            // last leaves it in part whatever became of that part: it marks nothing.
+            if (recorded && failure == report::errJobInDoubt && part == static_cast<int>(templateNames.size())) {
+                run.TakeHeld();
+                jobs.push_back(JobOfTitle(title, {report::kJobNumberNotKnown, queue, title}));
+                run.Sent(label, jobs, MarkTransmittal(send, form), Ended(send));
+                return failure;
+            }
             if (recorded)
                 ForgetSend(send);
             if (const QString held = run.TakeHeld(); !held.isEmpty() || failure != report::errCancelled)
@@ -1134,7 +1153,7 @@ std::vector<LeftSend> LeftSends()
             QString title = rs->Fields(9).value().toString();
             if (title.isEmpty())
                 title = LabelOf(*at);
-            if (job <= 0)
+            if (job == 0 || job < report::kJobNumberNotKnown)
                 at->unnumbered = true;
             else if (std::none_of(at->jobs.begin(), at->jobs.end(), [&](const report::WatchedJob& j) { return j.title == title; }))
                 at->jobs.push_back({job, text(7), title});

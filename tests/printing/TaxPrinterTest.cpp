@@ -8,6 +8,11 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Label.h"
+#include "platform/report/SpoolerThread.h"
+#include "platform/ui/Events.h"
+#include "platform/ui/WaitWindow.h"
+#include <QSemaphore>
+#include <QTimer>
 
 namespace {
 
@@ -89,31 +94,83 @@ TEST_F(TaxPrintTest, TheDialogPreselectsTheStoredPrinterAndStoresOnlyAnInstalled
     dialogs.VerifyAndClear();
 }
 
+// A printing system that keeps its list of queues until the test lets it go, asked off the
+// screen's thread as a server is: the user can stop waiting for it.
+class ListingHeld : public report_testing::StandInSpooler {
+public:
+    report::QueueList List() override
+    {
+        go.acquire();
+        return StandInSpooler::List();
+    }
+    bool AnswersAtOnce() const override { return false; }
+    QSemaphore go;
+};
+
 // The dialog asks the printing system once for its printers and their default; one that does
-// not answer is said, not shown as an empty list.
+// not answer is said in a sentence (in its own words, or the limit it did not answer within), not
+// shown as an empty list, and so is a wait the user gave up.
 TEST_F(TaxPrintTest, TheDialogAsksThePrintingSystemOnceAndSaysWhenItDoesNotAnswer)
 {
-    report_testing::StandInSpooler spool;
-    gTaxFormPrinter.reset();
-    OpenDialog(dialogs, [](frmTaxPrinter& f) {
-        EXPECT_EQ(f.cboPrinters->Text(), "Office Laser");
-        EXPECT_EQ(f.cboPrinters->ListCount(), 2);
-        testing_support::Click(f.cmdCancel);
-    });
-    EXPECT_EQ(spool.lists, 1);
+    {
+        report_testing::StandInSpooler spool;
+        gTaxFormPrinter.reset();
+        OpenDialog(dialogs, [](frmTaxPrinter& f) {
+            EXPECT_EQ(f.cboPrinters->Text(), "Office Laser");
+            EXPECT_EQ(f.cboPrinters->ListCount(), 2);
+            testing_support::Click(f.cmdCancel);
+        });
+        EXPECT_EQ(spool.lists, 1);
+    }
 
-    spool.lists = 0;
-    spool.silence = "Connection timed out";
+    const QString then = ", so no printer can be listed. Please make sure it is running, then open this window again.";
+    const struct {
+        const char* what;
+        QString silence;
+        QString told;
+    } silences[] = {
+        {"its own words", "Connection timed out", "The printing system does not answer (\"Connection timed out\")" + then},
+        {"the limit", report::NoAnswerWithin(5000), "The printing system did not answer in 5 s" + then},
+    };
+    for (const auto& s : silences) {
+        SCOPED_TRACE(s.what);
+        report_testing::StandInSpooler spool;
+        spool.silence = s.silence;
+        gTaxFormPrinter.reset();
+        dialogs.ExpectMsgBox(s.told, ui::vbOK, QString::fromLatin1(kAppTitle));
+        OpenDialog(dialogs, [](frmTaxPrinter& f) {
+            EXPECT_EQ(f.cboPrinters->ListCount(), 0);
+            testing_support::Click(f.cmdCancel);
+        });
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(spool.lists, 1);
+    }
+
+    // The user gives up the wait: the box says so, with nothing quoted.
+    ui::SetPauseScale(0.01);   // the waiting window shows after 10 ms
+    struct Scale {
+        ~Scale() { ui::SetPauseScale(1); }
+    } scale;
+    ListingHeld held;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [] {
+        if (ui::ShownWaitWindow())
+            ui::CancelShownWait();
+    });
+    cancel.start(1);
     gTaxFormPrinter.reset();
-    dialogs.ExpectMsgBox("The printing system does not answer (\"Connection timed out\"), so no printer can be listed. Please make "
-                         "sure it is running, then open this window again.",
+    dialogs.ExpectMsgBox("You stopped waiting for the printing system, so no printer can be listed. Open this window again to ask it "
+                         "once more.",
                          ui::vbOK, QString::fromLatin1(kAppTitle));
     OpenDialog(dialogs, [](frmTaxPrinter& f) {
         EXPECT_EQ(f.cboPrinters->ListCount(), 0);
         testing_support::Click(f.cmdCancel);
     });
+    cancel.stop();
     dialogs.VerifyAndClear();
-    EXPECT_EQ(spool.lists, 1);
+    held.go.release();
+    report::DrainSpoolerThread();
+    EXPECT_FALSE(gTaxFormPrinter.has_value());
 }
 
 TEST_F(TaxPrintTest, RunnersTakeTheTemplateFolderByMaskingAndApplyOnlyAlignmentAboveOne)

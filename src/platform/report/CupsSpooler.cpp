@@ -221,22 +221,25 @@ public:
             return {0, SilenceIn(Why())};
         CountSpoolerRequests(1);
         QString failure;
-        if (cupsStartDocument(http, queue.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE
-            || cupsWriteRequestData(http, r.pdf.constData(), static_cast<size_t>(r.pdf.size())) != HTTP_STATUS_CONTINUE) {
+        // Once the document has begun to go, the server may print what it took.
+        const bool started = cupsStartDocument(http, queue.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
+        if (!started || cupsWriteRequestData(http, r.pdf.constData(), static_cast<size_t>(r.pdf.size())) != HTTP_STATUS_CONTINUE) {
             failure = timedOut_ ? SilenceIn(Why()) : Why();
             cupsFinishDocument(http, queue.constData());
         } else if (cupsFinishDocument(http, queue.constData()) > IPP_STATUS_OK_CONFLICTING) {
             failure = timedOut_ ? SilenceIn(Why()) : Why();
         }
         if (!failure.isEmpty()) {
-            if (timedOut_) {
+            const bool silent = timedOut_;
+            if (silent) {
                 // The connection is in the middle of a request: the cancel goes on a new one.
                 Drop(kLimited);
                 http = Connection(kLimited);
             }
-            if (http)
-                cupsCancelJob2(http, queue.constData(), job, 0);
-            return {0, failure};
+            const bool cancelled = http && cupsCancelJob2(http, queue.constData(), job, 0) == IPP_STATUS_OK;
+            // A server that fell silent while it took the document, and that could not be made to
+            // cancel the job, may yet print it: that is not "nothing was printed".
+            return {0, failure, silent && started && !cancelled};
         }
         return {job, QString()};
     }

@@ -61,8 +61,9 @@ bool Judge(Entry& e, const QueueJobs& answer)
     }
     e.seen = true;
     const JobState* found = nullptr;
+    const bool byTitle = w.id == kJobNumberNotKnown;
     for (const JobState& j : answer.jobs)
-        if (j.id == w.id) {
+        if (byTitle ? j.title == w.title && (w.queue.isEmpty() || KeyOf(j.queue) == KeyOf(w.queue)) : j.id == w.id) {
             found = &j;
             break;
         }
@@ -109,7 +110,12 @@ std::vector<Entry> EntriesOf(const std::vector<WatchedJob>& jobs)
         Entry e;
         e.result.job = j;
         e.result.state.id = j.id;
-        if (j.id <= 0) {
+        if (j.id == kJobNumberNotKnown && j.title.isEmpty()) {
+            // Nothing to look for it by.
+            e.result.end = JobEnd::NotKnown;
+            e.result.state = JobState{true, false, j.id, j.queue, j.title, JobPhase::Waiting, {}, {}};
+            e.ended = e.seen = true;
+        } else if (j.id <= 0 && j.id != kJobNumberNotKnown) {
             // Nothing to follow: the pages are out.
             e.result.end = JobEnd::Printed;
             e.result.state = JobState{true, true, 0, j.queue, j.title, JobPhase::Completed, {}, {}};

@@ -18,10 +18,15 @@ namespace report {
 // before its queue and title were kept); the queue is compared without regard to letter case, as
 // the printing system names its queues.
 struct WatchedJob {
-    int id = 0;
+    int id = 0;   // kJobNumberNotKnown: looked for by its queue and title
     QString queue;
     QString title;
 };
+
+// The number of a job the printing system may have taken without its number coming back (the user
+// stopped waiting, or the printing system fell silent, while it took the job): the job is looked
+// for by its title among its queue's jobs, and is NotKnown where it has no title.
+constexpr int kJobNumberNotKnown = -1;
 
 enum class JobEnd {
     Printed,      // the printing system completed this job (id, queue and title matched)

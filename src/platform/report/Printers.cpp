@@ -106,6 +106,11 @@ public:
                                                             "printer \"%1\": it may have taken the job, and the job may print. Look at "
                                                             "the printer's queue and output before printing it again.")
                                                  .arg(info.name));
+        if (answer->jobId <= 0 && answer->inDoubt)
+            throw ReportError(errJobInDoubt, QStringLiteral("The printing system stopped answering while it was taking the job for the "
+                                                            "printer \"%1\": it may have taken the job, and the job may print. Look at "
+                                                            "the printer's queue and output before printing it again.")
+                                                 .arg(info.name));
         if (answer->jobId <= 0)
             throw ReportError(errOutputFailed, QStringLiteral("The printer \"%1\" did not take the job: %2. Nothing was printed.")
                                                    .arg(info.name, answer->refusal.isEmpty() ? QStringLiteral("no job was made")
@@ -157,6 +162,8 @@ SpooledPrinters& machinePrinters()
 PrinterProvider* gInstalled = nullptr;
 
 } // namespace
+
+bool StoppedWaiting(const QString& why) { return why == kStoppedWaiting; }
 
 PrinterProvider& printers() { return gInstalled ? *gInstalled : machinePrinters(); }
 

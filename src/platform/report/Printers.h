@@ -26,7 +26,8 @@ public:
     // the job's number there (0 when there is no job to follow: the pages are out). Throws
     // ReportError 91 when the printer is not installed, 20530 when the printing system does not
     // answer, refused the job or its queue takes none (the text names the printer and why), 20533
-    // when the user cancelled it.
+    // when the user cancelled it, 20534 when the job was on its way and may print (the user
+    // stopped waiting, or the printing system fell silent, while it took the job).
     virtual int Print(const Layout& layout, const QString& printerName, int copies, const QString& jobName) = 0;
     // The jobs of a queue (every queue's where the name is empty) as the printing system has them;
     // a provider without jobs to follow (Print returns 0) answers with none.
@@ -45,6 +46,9 @@ public:
     // not installed, 20530 when the printing system does not answer (the text names the printer).
     virtual PrinterInfo Require(const QString& name);
 };
+
+// True for the reason Listing gives when the user stopped waiting for the printing system.
+bool StoppedWaiting(const QString& why);
 
 // The provider in use (the machine's printers unless another is installed).
 PrinterProvider& printers();

@@ -35,6 +35,8 @@ struct SpoolRequest {
 struct SpoolAnswer {
     int jobId = 0;               // above 0: the printing system took the job under this number
     QString refusal;             // otherwise: why it did not
+    bool inDoubt = false;        // with the refusal: the document had gone when the printing system
+                                 // fell silent, and the job could not be cancelled; it may print
 };
 
 // The queues of the printing system, or why it could not be asked.
