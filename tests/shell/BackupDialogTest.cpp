@@ -22,12 +22,6 @@ using namespace shell_test;
 
 namespace {
 
-class NoPrinters : public PrinterList {
-public:
-    std::vector<PrinterInfo> Installed() override { return {}; }
-    std::optional<PrinterInfo> Default() override { return std::nullopt; }
-};
-
 class BackupDialog : public ShellTest {
 protected:
     void SetUp() override

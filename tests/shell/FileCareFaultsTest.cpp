@@ -42,12 +42,6 @@ using namespace testing_support;
 
 namespace {
 
-class NoPrinters : public PrinterList {
-public:
-    std::vector<PrinterInfo> Installed() override { return {}; }
-    std::optional<PrinterInfo> Default() override { return std::nullopt; }
-};
-
 // The disk as a bad day has it: a folder on read-only media, or only so many bytes of room.
 class FaultyFileSystem : public FileSystem {
 public:

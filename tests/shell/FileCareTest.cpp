@@ -27,12 +27,6 @@ using testing_support::Containing;
 
 namespace {
 
-class NoPrinters : public PrinterList {
-public:
-    std::vector<PrinterInfo> Installed() override { return {}; }
-    std::optional<PrinterInfo> Default() override { return std::nullopt; }
-};
-
 class FileCare : public ShellTest {
 protected:
     void SetUp() override

@@ -2,6 +2,7 @@
 // message boxes that must be expected, pauses that take no time, and helpers to read tables.
 #pragma once
 #include "data/DBObj.h"
+#include "printing/TaxFormPrinter.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include <QString>
@@ -10,6 +11,13 @@
 #include <memory>
 
 namespace shell_test {
+
+// A machine with no printer installed, for the screens that list printers as they open.
+class NoPrinters : public PrinterList {
+public:
+    std::vector<PrinterInfo> Installed() override { return {}; }
+    std::optional<PrinterInfo> Default() override { return std::nullopt; }
+};
 
 class ShellTest : public ::testing::Test {
 protected:

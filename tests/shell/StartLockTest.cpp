@@ -33,12 +33,6 @@ namespace {
 const QString kNewLine = QStringLiteral("\r\n");
 const QString kProduct = QStringLiteral("2015 Filarion by Quorvane");
 
-class NoPrinters : public PrinterList {
-public:
-    std::vector<PrinterInfo> Installed() override { return {}; }
-    std::optional<PrinterInfo> Default() override { return std::nullopt; }
-};
-
 class StartLock : public ShellTest {
 protected:
     void SetUp() override

@@ -17,12 +17,6 @@ using testing_support::Containing;
 
 namespace {
 
-class NoPrinters : public PrinterList {
-public:
-    std::vector<PrinterInfo> Installed() override { return {}; }
-    std::optional<PrinterInfo> Default() override { return std::nullopt; }
-};
-
 class Entries : public ShellTest {
 protected:
     void SetUp() override
