@@ -148,18 +148,7 @@ TEST_F(PrintMarks, ACupsQueueThatRejectsOrIsStoppedLeavesTheFormUnprinted)
     if (!cups.Running())
         GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
     ASSERT_TRUE(cups.AddQueue("FrontDesk"));
-    const std::unique_ptr<report::Spooler> server = report::MakeCupsSpooler(cups.Server());
-    report::Spooler* previousSpooler = report::SetSpooler(server.get());
-    report::PrinterProvider* previousPrinters = report::SetPrinters(nullptr);
-    struct Restore {
-        report::Spooler* spooler;
-        report::PrinterProvider* printers;
-        ~Restore()
-        {
-            report::SetSpooler(spooler);
-            report::SetPrinters(printers);
-        }
-    } restore{previousSpooler, previousPrinters};
+    const report_testing::ServerInUse server(cups.Server(), true);
     gTaxFormPrinter = PrinterInfo{"FrontDesk", "Local Raw Printer", "file:/dev/null"};
 
     frmTaxPrint* f = OpenWith("Acme", "1095-C");
@@ -198,18 +187,7 @@ TEST_F(PrintMarks, ACupsJobTakenButNotPrintedLeavesTheFormUnprinted)
     ASSERT_TRUE(cups.AddHoldingQueue("Holding"));
     ASSERT_TRUE(cups.AddFailingQueue("Jammed"));
     ASSERT_TRUE(cups.AddQueue("FrontDesk"));
-    const std::unique_ptr<report::Spooler> server = report::MakeCupsSpooler(cups.Server());
-    report::Spooler* previousSpooler = report::SetSpooler(server.get());
-    report::PrinterProvider* previousPrinters = report::SetPrinters(nullptr);
-    struct Restore {
-        report::Spooler* spooler;
-        report::PrinterProvider* printers;
-        ~Restore()
-        {
-            report::SetSpooler(spooler);
-            report::SetPrinters(printers);
-        }
-    } restore{previousSpooler, previousPrinters};
+    const report_testing::ServerInUse server(cups.Server(), true);
 
     frmTaxPrint* f = OpenWith("Acme", "1095-C");
     ChooseLaserEmployeeLandscape(f);

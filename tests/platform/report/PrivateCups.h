@@ -4,6 +4,8 @@
 // the CUPS administration programs are missing, or the server does not come up, it says why and
 // the test skips.
 #pragma once
+#include "platform/report/Printers.h"
+#include "platform/report/Spooler.h"
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -49,6 +51,35 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<QProcess> cupsd_;
     QString failure_;
+};
+
+// The printing system at `server` (a private CUPS server, or any address) in use while the object
+// lives, with the machine's printers where `machinePrinters` says so (the printer list then asks
+// that server too); what was in use before comes back when it goes.
+class ServerInUse {
+public:
+    explicit ServerInUse(const QString& server, bool machinePrinters = false)
+        : spooler_(report::MakeCupsSpooler(server)), previousSpooler_(report::SetSpooler(spooler_.get()))
+    {
+        if (machinePrinters)
+            previousPrinters_ = report::SetPrinters(nullptr);
+        restorePrinters_ = machinePrinters;
+    }
+    ~ServerInUse()
+    {
+        report::SetSpooler(previousSpooler_);
+        if (restorePrinters_)
+            report::SetPrinters(previousPrinters_);
+    }
+    report::Spooler* operator->() const { return spooler_.get(); }
+    ServerInUse(const ServerInUse&) = delete;
+    ServerInUse& operator=(const ServerInUse&) = delete;
+
+private:
+    std::unique_ptr<report::Spooler> spooler_;
+    report::Spooler* previousSpooler_ = nullptr;
+    report::PrinterProvider* previousPrinters_ = nullptr;
+    bool restorePrinters_ = false;
 };
 
 } // namespace report_testing

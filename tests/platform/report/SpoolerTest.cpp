@@ -171,12 +171,7 @@ TEST_F(SpoolerTest, ACupsServerTakesAJobOnlyFromAQueueThatTakesJobs)
     if (!cups.Running())
         GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
     ASSERT_TRUE(cups.AddQueue(QStringLiteral("OfficeLaser")));
-    const std::unique_ptr<Spooler> server = MakeCupsSpooler(cups.Server());
-    Spooler* previous = SetSpooler(server.get());
-    struct Restore {
-        Spooler* previous;
-        ~Restore() { SetSpooler(previous); }
-    } restore{previous};
+    const report_testing::ServerInUse server(cups.Server());
 
     PrinterInfo info;
     ASSERT_TRUE(printers().Find(QStringLiteral("OfficeLaser"), &info));
@@ -231,12 +226,7 @@ TEST_F(SpoolerTest, ACupsJobCountsAsPrintedOnlyWhenItCompletes)
     ASSERT_TRUE(cups.AddQueue(QStringLiteral("Ready")));
     ASSERT_TRUE(cups.AddHoldingQueue(QStringLiteral("Holding")));
     ASSERT_TRUE(cups.AddFailingQueue(QStringLiteral("Jammed")));
-    const std::unique_ptr<Spooler> server = MakeCupsSpooler(cups.Server());
-    Spooler* previous = SetSpooler(server.get());
-    struct Restore {
-        Spooler* previous;
-        ~Restore() { SetSpooler(previous); }
-    } restore{previous};
+    const report_testing::ServerInUse server(cups.Server());
 
     // A held job makes no progress: the watch stops after its (shortened) limit with the job
     // still queued, not as one that did not print.
@@ -279,12 +269,7 @@ TEST_F(SpoolerTest, ACupsQueueIsLookedAtOnceALookForAllItsJobs)
     if (!cups.Running())
         GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
     ASSERT_TRUE(cups.AddQueue(QStringLiteral("Ready")));
-    const std::unique_ptr<Spooler> server = MakeCupsSpooler(cups.Server());
-    Spooler* previous = SetSpooler(server.get());
-    struct Restore {
-        Spooler* previous;
-        ~Restore() { SetSpooler(previous); }
-    } restore{previous};
+    const report_testing::ServerInUse server(cups.Server());
 
     constexpr int kForms = 12;
     const long long requests = SpoolerRequests(), looks = JobWatchLooks();
@@ -316,18 +301,7 @@ TEST_F(SpoolerTest, APrintingSystemThatNeverAnswersLeavesTheScreenAnsweringAndIs
     } scale;
     QTcpServer silent;   // the system takes the connections; nobody reads them
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    const std::unique_ptr<Spooler> server = MakeCupsSpooler(QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()));
-    Spooler* previous = SetSpooler(server.get());
-    PrinterProvider* previousPrinters = SetPrinters(nullptr);
-    struct Restore {
-        Spooler* previous;
-        PrinterProvider* printers;
-        ~Restore()
-        {
-            SetSpooler(previous);
-            SetPrinters(printers);
-        }
-    } restore{previous, previousPrinters};
+    const report_testing::ServerInUse server(QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()), true);
 
     // The screen: a box the user types into while the program waits, and a clock of its own.
     QLineEdit box;
