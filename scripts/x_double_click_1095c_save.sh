@@ -22,10 +22,7 @@ INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, ADDRESS1, CITY,
          (2, 1, '111-22-3332', 'BOB', 'JONES', '', '5 ELM ST', 'ALBANY', 'NY', '12207', 'US', 'UNITED STATES', -1);
 UPDATE PERSON SET NAMELIST = SSN || ' :  ' || LNAME || ', ' || FNAME;
 SQL
-FILARION_HOME="$T" XDG_CONFIG_HOME="$T/config" ./filarion >run.out 2>&1 &
-APP_PID=$!
-pids+=($APP_PID)
-sleep 8
+start_program
 forms() { printf "PRAGMA key='mzq7308';\nSELECT count(*) FROM [1095C] WHERE FINISHED <> 0;\n" | sqlcipher "$T/w2015.mdb" | grep -v '^ok$'; }
 windows() { xdotool search --onlyvisible --pid $APP_PID 2>/dev/null | while read -r w; do xdotool getwindowname "$w"; done | sort | tr '\n' '|'; }
 click() { xdotool mousemove "$1" $(($2 - UP)) click 1; sleep "${3:-1}"; }

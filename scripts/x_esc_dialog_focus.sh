@@ -14,12 +14,7 @@ X_DISPLAY_BASE=70
 # Xvfb, openbox, and a first start that lays out the database.
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 printf "PRAGMA key = 'mzq7308';\nUPDATE LogFile SET Tutorials = '0';\n" | sqlcipher w2015.mdb >/dev/null
-FILARION_HOME="$T" XDG_CONFIG_HOME="$T/config" ./filarion >run.out 2>&1 &
-APP_PID=$!
-pids+=($APP_PID)
-sleep 8
-ROOT=$(xwininfo -root | awk '/Window id:/ {print $4}')
-ours() { xdotool search --pid $APP_PID 2>/dev/null | while read -r w; do printf '0x%x\n' "$w"; done; }
+start_program
 # Where the X focus is: "program", "root" or "elsewhere".
 focus() {
   local f

@@ -20,12 +20,7 @@ UPDATE LogFile SET Tutorials = '0';
 INSERT INTO COMPANY (COMPANYID, COMP_ID, E_SSN, NAME, NAME2, OFFICECODE, ADDRESS1, CITY, STATE, ZIP, TELEPHONE)
   VALUES (1, '20-1234567', '', 'ACME', '', '0001', '1 MAIN ST', 'ALBANY', 'NY', '12207', '(518) 555-0100');
 SQL
-FILARION_HOME="$T" XDG_CONFIG_HOME="$T/config" ./filarion >run.out 2>&1 &
-APP_PID=$!
-pids+=($APP_PID)
-sleep 8
-ROOT=$(xwininfo -root | awk '/Window id:/ {print $4}')
-ours() { xdotool search --pid $APP_PID 2>/dev/null | while read -r w; do printf '0x%x\n' "$w"; done; }
+start_program
 # The title of the program's window with the X focus (a window manager's frame holds it), or
 # "root" / "elsewhere".
 focused() {

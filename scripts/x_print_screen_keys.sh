@@ -23,10 +23,7 @@ INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, ADDRESS1, CITY,
 UPDATE PERSON SET NAMELIST = SSN || ' :  ' || LNAME || ', ' || FNAME;
 SQL
 tutorials() { printf "PRAGMA key='mzq7308';\nSELECT Tutorials FROM LogFile;\n" | sqlcipher "$T/w2015.mdb" | grep -v '^ok$'; }
-FILARION_HOME="$T" XDG_CONFIG_HOME="$T/config" ./filarion >run.out 2>&1 &
-APP_PID=$!
-pids+=($APP_PID)
-sleep 8
+start_program
 shown() { xdotool search --onlyvisible --pid $APP_PID 2>/dev/null | while read -r w; do xdotool getwindowname "$w"; done | sort | tr '\n' '|'; }
 rc=0
 xdotool key alt+u; sleep 1; xdotool key Left Left Left; sleep 0.5; xdotool key Return; sleep 4 # Print Forms

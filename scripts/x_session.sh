@@ -1,8 +1,8 @@
 # Sourced by the real-X checks: a copy of the program folder APP in a temporary folder (the current
 # folder from here on, $T), an Xvfb at X_SCREEN (1280x720 unless set) on a free display from X_DISPLAY_BASE, openbox
 # unless NOWM=1 (UP is then the 19 pixels the missing title bar moves everything up, else 0), and
-# a first start that lays out the database there. What it started goes in pids and is ended, with
-# the folder, when the script exits.
+# a first start that lays out the database there; start_program then starts the program itself.
+# What it started goes in pids and is ended, with the folder, when the script exits.
 T=$(mktemp -d)
 cp -a "$APP/." "$T/"
 cd "$T"
@@ -30,3 +30,13 @@ for _ in $(seq 1 80); do [[ -s w2015.mdb ]] && break; sleep 0.25; done
 sleep 2
 kill $P0 2>/dev/null
 wait $P0 2>/dev/null
+# Starts the program on the X server (once the script has set up its database) and waits for its
+# window: APP_PID is its process, ROOT the root window, ours lists the program's windows.
+start_program() {
+  FILARION_HOME="$T" XDG_CONFIG_HOME="$T/config" ./filarion >run.out 2>&1 &
+  APP_PID=$!
+  pids+=($APP_PID)
+  sleep 8
+  ROOT=$(xwininfo -root | awk '/Window id:/ {print $4}')
+}
+ours() { xdotool search --pid $APP_PID 2>/dev/null | while read -r w; do printf '0x%x\n' "$w"; done; }
