@@ -8,6 +8,7 @@
 // messages for it instead of showing a box each.
 #pragma once
 #include "platform/report/JobWatch.h"
+#include "platform/report/Printers.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -73,6 +74,7 @@ public:
 private:
     std::shared_ptr<Account> account_;
     bool owner_ = false;
+    report::PrinterListForRun printerList_;   // the printers are listed once a run
 };
 
 // Called when a run's forms have all been marked or given up (the print screen fills its lists

@@ -49,6 +49,20 @@ namespace {
 // The words for a wait the user gave up before anything was sent.
 const QString kStoppedWaiting = QStringLiteral("you stopped waiting for it");
 
+// The queues as the open print run's first check listed them (PrinterListForRun).
+struct RunList {
+    int depth = 0;               // runs open
+    bool listed = false;
+    QList<PrinterInfo> queues;
+    quint64 generation = 0;      // of the spooler that listed them
+};
+
+RunList& runList()
+{
+    static RunList list;
+    return list;
+}
+
 // The machine's printers are the spooler's queues; a job counts as printed only when the spooler
 // took it: the queue is asked first whether it takes jobs, and the job must come back with a number.
 // Every request runs off the screen's thread (SpoolerThread.h), the screen answering meanwhile.
@@ -75,15 +89,23 @@ public:
 
     PrinterInfo Require(const QString& name) override
     {
+        RunList& run = runList();
+        if (run.depth > 0 && run.listed && run.generation == SpoolerGeneration())
+            for (const PrinterInfo& p : run.queues)
+                if (p.name.compare(name, Qt::CaseInsensitive) == 0) {
+                    Remember(name, p);
+                    return p;
+                }
         const QueueList list = List(true);
+        if (list.answered && run.depth > 0)
+            run = {run.depth, true, list.queues, SpoolerGeneration()};
         if (list.why == kStoppedWaiting)
             throw ReportError(errCancelled, QStringLiteral("You stopped waiting for the printing system. Nothing was printed."));
         if (!list.answered)
             throw ReportError(errOutputFailed, SilenceOf(name, list.why));
         for (const PrinterInfo& p : list.queues)
             if (p.name.compare(name, Qt::CaseInsensitive) == 0) {
-                recent_ = {name.toCaseFolded(), p, SpoolerGeneration(), {}};
-                recent_.age.start();
+                Remember(name, p);
                 return p;
             }
         throw ReportError(errObjectNotSet, QStringLiteral("The printer \"%1\" is not installed.").arg(name));
@@ -96,6 +118,13 @@ public:
         const std::optional<QueueState> state = WaitForSpooler([queue] { return spooler().State(queue); });
         if (!state)
             throw ReportError(errCancelled, QStringLiteral("You stopped waiting for the printing system. Nothing was printed."));
+        // A printer the run's list still holds and the printing system no longer knows: a new list
+        // says whether it is installed at all.
+        if (state->answered && !state->found && runList().listed) {
+            runList().listed = false;
+            recent_ = {};
+            Require(printerName);
+        }
         if (const QString refusal = RefusalOf(info.name, *state); !refusal.isEmpty())
             throw ReportError(errOutputFailed, refusal);
         const SpoolRequest request{info.name, jobName, PdfDocument(layout), qMax(1, copies)};
@@ -123,6 +152,14 @@ public:
     bool AnswersAtOnce() override { return spooler().AnswersAtOnce(); }
 
 private:
+    void Remember(const QString& name, const PrinterInfo& p)
+    {
+        recent_.key = name.toCaseFolded();
+        recent_.info = p;
+        recent_.generation = SpoolerGeneration();
+        recent_.age.start();
+    }
+
     // The printer a report's run required a moment ago (before it read its data), without listing
     // every queue again: the queue's state, asked next, still says whether it has gone.
     PrinterInfo RequiredJustNow(const QString& name)
@@ -162,6 +199,14 @@ SpooledPrinters& machinePrinters()
 PrinterProvider* gInstalled = nullptr;
 
 } // namespace
+
+PrinterListForRun::PrinterListForRun() { ++runList().depth; }
+
+PrinterListForRun::~PrinterListForRun()
+{
+    if (--runList().depth == 0)
+        runList() = {};
+}
 
 bool StoppedWaiting(const QString& why) { return why == kStoppedWaiting; }
 

@@ -47,6 +47,18 @@ public:
     virtual PrinterInfo Require(const QString& name);
 };
 
+// A print run of many forms: while one is open, the check of a print's printer asks the printing
+// system for its queues once (at the first form), and the later forms find their printer in that
+// list; the queue's state, asked before each job, still tells a printer that has gone, which is then
+// looked for in a new list. Runs nest: the outermost one ends the list.
+class PrinterListForRun {
+public:
+    PrinterListForRun();
+    ~PrinterListForRun();
+    PrinterListForRun(const PrinterListForRun&) = delete;
+    PrinterListForRun& operator=(const PrinterListForRun&) = delete;
+};
+
 // True for the reason Listing gives when the user stopped waiting for the printing system.
 bool StoppedWaiting(const QString& why);
 

@@ -8,12 +8,14 @@ namespace report {
 namespace {
 
 Spooler* gInstalled = nullptr;
-std::atomic<long long> gRequests{0};
+std::atomic<long long> gCounts[3] = {0, 0, 0};
 quint64 gGeneration = 0;
 
 Spooler& machineSpooler()
 {
-    static const std::unique_ptr<Spooler> cups = MakeCupsSpooler();
+    // Kept to the end of the process: a request abandoned at the close may still be returning on
+    // the printing system's thread.
+    static Spooler* const cups = MakeCupsSpooler().release();
     return *cups;
 }
 
@@ -40,8 +42,10 @@ int RequestLimitMs()
 
 quint64 SpoolerGeneration() { return gGeneration; }
 
-long long SpoolerRequests() { return gRequests; }
-void CountSpoolerRequests(int count) { gRequests += count; }
+long long SpoolerRequests() { return gCounts[static_cast<int>(SpoolerCount::Request)]; }
+long long SpoolerLooks() { return gCounts[static_cast<int>(SpoolerCount::Look)]; }
+long long SpoolerConnections() { return gCounts[static_cast<int>(SpoolerCount::Connection)]; }
+void CountSpooler(SpoolerCount what) { ++gCounts[static_cast<int>(what)]; }
 
 QString NoAnswerWithin(int ms)
 {

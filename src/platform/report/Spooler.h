@@ -92,6 +92,9 @@ public:
     // False for a printing system that may keep a request waiting (a server): its requests then
     // run off the screen's thread. A stand-in answers at once.
     virtual bool AnswersAtOnce() const { return true; }
+    // The program is closing: a request in flight ends now (its connection shut), and later ones
+    // fail at once ("the program is closing") instead of going to the printing system.
+    virtual void Abandon() {}
 };
 
 // The words for a server that did not answer within the limit: "did not answer in 5 s".
@@ -100,9 +103,15 @@ QString NoAnswerWithin(int milliseconds);
 // did not answer within the limit, else "the printing system does not answer ("Connection
 // refused")" with the system's own words.
 QString SilenceIn(const QString& why);
-// Requests sent to a CUPS server since the program started (for the benchmarks and the tests).
+// What was sent to a CUPS server since the program started (for the benchmarks and the tests):
+// the requests a print makes (queue lists, queue states, jobs, documents, cancels), the looks at
+// a queue's jobs (Get-Jobs, the job watch's), and the connections made (the first ones, and those
+// made anew after a server closed or a request was cut short).
+enum class SpoolerCount { Request, Look, Connection };
 long long SpoolerRequests();
-void CountSpoolerRequests(int count);
+long long SpoolerLooks();
+long long SpoolerConnections();
+void CountSpooler(SpoolerCount what);
 
 // How long one request to the printing system may take before it counts as not answering, in
 // milliseconds: a few seconds, or FILARION_PRINT_LIMIT_MS where that is set.

@@ -1,17 +1,24 @@
 #include "platform/report/SpoolerThread.h"
 #include "platform/report/Printers.h"
+#include "platform/report/Spooler.h"
 #include "platform/ui/WaitWindow.h"
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSemaphore>
 #include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <vector>
 
 namespace report {
 
 namespace {
 
+// Requests posted before the program began to close are not sent once it has.
+std::atomic<int> gEra{0};
+
 // The printing system's thread: requests run there one after the other. It stops with the
-// application (a request in flight ends at its limit).
+// application; a request in flight then is abandoned, and the thread is waited for a moment only.
 class SpoolerThread {
 public:
     static bool Running() { return thread_ != nullptr; }
@@ -25,27 +32,74 @@ public:
             worker_ = new QObject();
             worker_->moveToThread(thread_);
             thread_->start();
-            qAddPostRoutine(&Stop);
+            static const bool stopAtExit = (qAddPostRoutine(&Stop), true);
+            Q_UNUSED(stopAtExit);
         }
         QMetaObject::invokeMethod(worker_, std::move(work), Qt::QueuedConnection);
     }
 
+    // Asks the thread to stop after the work in hand; waits at most `waitMs` (in a wait window
+    // where `window` says so). True when it ended; one that did not is left running, not destroyed
+    // under its work.
+    static bool End(int waitMs, bool window)
+    {
+        if (!thread_)
+            return true;
+        QThread* thread = thread_;
+        thread->quit();
+        bool ended = thread->wait(window ? 50 : waitMs);
+        if (!ended && window && QCoreApplication::instance()) {
+            auto wait = std::make_shared<ui::WaitWindow>(QStringLiteral("Closing: waiting for the printing system to let go\u2026"), 300);
+            std::weak_ptr<ui::WaitWindow> weak = wait;
+            const auto finish = [weak] {
+                if (const auto w = weak.lock())
+                    w->Finish();
+            };
+            QObject guard;
+            QObject::connect(thread, &QThread::finished, &guard, finish, Qt::QueuedConnection);
+            QTimer::singleShot(qMax(0, waitMs - 50), &guard, finish);
+            if (!thread->isFinished())
+                wait->Run();
+            ended = thread->wait(0);
+        }
+        if (ended) {
+            delete worker_;
+            delete thread;
+        } else {
+            Left().push_back(thread);   // still reachable: it ends with the process
+        }
+        worker_ = nullptr;
+        thread_ = nullptr;
+        return ended;
+    }
+
 private:
+    // The application is going: a request still running is abandoned, as at the program's close.
     static void Stop()
     {
         if (!thread_)
             return;
-        thread_->quit();
-        thread_->wait();
-        delete worker_;
-        delete thread_;
-        worker_ = nullptr;
-        thread_ = nullptr;
+        ++gEra;
+        spooler().Abandon();
+        End(1000, false);
+    }
+
+    static std::vector<QThread*>& Left()
+    {
+        static std::vector<QThread*> left;
+        return left;
     }
 
     static inline QThread* thread_ = nullptr;
     static inline QObject* worker_ = nullptr;
 };
+
+// The waits on the printing system now running on the screen's thread (ended when it closes).
+std::vector<std::weak_ptr<ui::WaitWindow>>& OpenWaits()
+{
+    static std::vector<std::weak_ptr<ui::WaitWindow>> waits;
+    return waits;
+}
 
 } // namespace
 
@@ -54,7 +108,10 @@ bool SpoolerAnswersAtOnce() { return printers().AnswersAtOnce(); }
 void RunOnSpoolerThread(std::function<void()> work, std::function<void()> then)
 {
     QPointer<QCoreApplication> app = QCoreApplication::instance();
-    SpoolerThread::Post([work = std::move(work), then = std::move(then), app]() mutable {
+    const int era = gEra;
+    SpoolerThread::Post([work = std::move(work), then = std::move(then), app, era]() mutable {
+        if (era != gEra)
+            return;   // the program closed meanwhile: not sent
         work();
         if (app)
             QMetaObject::invokeMethod(app.data(), std::move(then), Qt::QueuedConnection);
@@ -74,11 +131,30 @@ bool WaitOnSpoolerThread(std::function<void()> work)
 {
     auto wait = std::make_shared<ui::WaitWindow>(QStringLiteral("Waiting for the printing system\u2026"));
     std::weak_ptr<ui::WaitWindow> weak = wait;
-    RunOnSpoolerThread(std::move(work), [weak] {
+    auto done = std::make_shared<bool>(false);
+    RunOnSpoolerThread(std::move(work), [weak, done] {
+        *done = true;
         if (const auto w = weak.lock())
             w->Finish();
     });
-    return wait->Run();
+    OpenWaits().push_back(weak);
+    const bool finished = wait->Run();
+    std::erase_if(OpenWaits(), [&wait](const std::weak_ptr<ui::WaitWindow>& w) {
+        const auto open = w.lock();
+        return !open || open == wait;
+    });
+    // A wait the program's closing ended has no answer: as if the user gave it up.
+    return finished && *done;
+}
+
+bool ClosePrintingSystem(int waitMs)
+{
+    ++gEra;
+    spooler().Abandon();
+    for (const std::weak_ptr<ui::WaitWindow>& w : OpenWaits())
+        if (const auto open = w.lock())
+            open->Finish();
+    return SpoolerThread::End(waitMs, true);
 }
 
 } // namespace report

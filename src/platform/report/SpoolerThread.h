@@ -19,6 +19,13 @@ void RunOnSpoolerThread(std::function<void()> work, std::function<void()> then);
 // Returns once the requests posted so far have ended (before a spooler goes away).
 void DrainSpoolerThread();
 
+// The program is closing: the request in flight is abandoned (its connection shut, Spooler::
+// Abandon), the requests queued behind it do not go, a wait on the printing system ends as given
+// up, and the printing system's thread is given at most `waitMs` to end; a wait that lasts says so
+// in a small window. Jobs the printing system took keep their records, followed at the next
+// start. True when the thread ended in time (a thread that did not is left to end by itself).
+bool ClosePrintingSystem(int waitMs = 3000);
+
 // Runs `work` on the printing system's thread while the screen's event loop keeps running (input
 // meant for the screens is held off); a wait beyond a second shows a small "Waiting for the
 // printing system" window with Cancel. False when the user cancelled the wait (the work still
