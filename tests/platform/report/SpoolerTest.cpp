@@ -150,6 +150,37 @@ TEST_F(SpoolerTest, AReportIsPrintedOnlyWhenTheQueueTakesItsJob)
     EXPECT_TRUE(QString::fromLatin1(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Page size:\\s+792 x 612 pts"))));
 }
 
+// A run of many forms lists the printers once: each form asks only its queue's state before its
+// job. A printer removed in the middle of the run is found gone by that state and looked for in a
+// new list, so the form says it is not installed, as outside a run; after the run, each print
+// lists the printers again.
+TEST_F(SpoolerTest, ARunListsThePrintersOnceAndStillFindsAPrinterGone)
+{
+    StandInSpooler spool;
+    rpt.SetPrinterName(QStringLiteral("Front Desk"));
+    {
+        const PrinterListForRun run;
+        const PrinterListForRun step;   // a step of the run opens its own: the run's list holds
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
+        EXPECT_EQ(spool.lists, 1);
+        EXPECT_EQ(spool.asked, QStringList(3, QStringLiteral("Front Desk")));
+
+        spool.listed.removeAll(QStringLiteral("Front Desk"));
+        spool.states[QStringLiteral("Front Desk")] = QueueState{true, false, false, false, {}, {}};
+        EXPECT_EQ(rpt.PrintReport(), errObjectNotSet);
+        EXPECT_EQ(rpt.LastErrorString(), QStringLiteral("The printer \"Front Desk\" is not installed."));
+        EXPECT_EQ(spool.lists, 2);
+        EXPECT_EQ(spool.jobs.size(), 3u);
+    }
+    spool.listed << QStringLiteral("Front Desk");
+    spool.states.clear();
+    const int lists = spool.lists;
+    ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
+    ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
+    EXPECT_EQ(spool.lists, lists + 2);
+}
+
 TEST_F(SpoolerTest, TheMachinesPrintersAreTheSpoolersQueues)
 {
     StandInSpooler spool;
@@ -260,9 +291,11 @@ TEST_F(SpoolerTest, ACupsJobCountsAsPrintedOnlyWhenItCompletes)
     }
 }
 
-// Forms printed one job each to a CUPS queue: every job is followed to its end as printed, a
-// print costs the printing system four requests at most (the queue, its state, the job, its
-// document) and the watch one request a look for all the jobs of the queue.
+// Forms printed one job each to a CUPS queue in one run: every job is followed to its end as
+// printed; the run lists the printers once, and each form then costs the printing system three
+// requests at most (the queue's state, the job, its document); the watch makes one request a look
+// for all the jobs of the queue. Looks and connections are counted apart, so that a look more or a
+// connection made anew on a busy machine does not count against the forms.
 TEST_F(SpoolerTest, ACupsQueueIsLookedAtOnceALookForAllItsJobs)
 {
     report_testing::PrivateCups cups;
@@ -272,19 +305,25 @@ TEST_F(SpoolerTest, ACupsQueueIsLookedAtOnceALookForAllItsJobs)
     const report_testing::ServerInUse server(cups.Server());
 
     constexpr int kForms = 12;
-    const long long requests = SpoolerRequests(), looks = JobWatchLooks();
+    const long long requests = SpoolerRequests(), looks = SpoolerLooks(), watchLooks = JobWatchLooks();
     rpt.SetPrinterName(QStringLiteral("Ready"));
     std::vector<JobEnd> ends;
-    for (int i = 0; i < kForms; ++i) {
-        rpt.SetJobTitle(QStringLiteral("Form 1095-C, Employee %1").arg(i));
-        ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
-        FollowJobs({rpt.LastJob()}, [&](const std::vector<JobResult>& r) { ends.push_back(r.at(0).end); });
+    {
+        const PrinterListForRun run;
+        for (int i = 0; i < kForms; ++i) {
+            rpt.SetJobTitle(QStringLiteral("Form 1095-C, Employee %1").arg(i));
+            ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
+            FollowJobs({rpt.LastJob()}, [&](const std::vector<JobResult>& r) { ends.push_back(r.at(0).end); });
+        }
     }
+    const long long printed = SpoolerRequests() - requests;
     AwaitJobs();
     EXPECT_EQ(ends, std::vector<JobEnd>(kForms, JobEnd::Printed));
-    const long long watched = JobWatchLooks() - looks;
+    EXPECT_LE(printed, 3 * kForms + 1);
+    EXPECT_EQ(SpoolerRequests() - requests, printed) << "the watch's looks count as looks";
+    const long long watched = JobWatchLooks() - watchLooks;
     EXPECT_GE(watched, 1);
-    EXPECT_LE(SpoolerRequests() - requests, 4 * kForms + watched);
+    EXPECT_EQ(SpoolerLooks() - looks, watched);
 }
 
 // A server that takes the connection and never answers: the requests run off the screen's
