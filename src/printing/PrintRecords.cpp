@@ -7,6 +7,7 @@
 #include "printing/modTaxPrint.h"
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace taxprint {
@@ -18,13 +19,41 @@ QString NewSendStamp()
            + QString::number(++counter);
 }
 
+namespace {
+
+// The longest text, in UTF-8 bytes, fitting `bytes`: cut between two characters as the reader
+// sees them (never inside a code point, a surrogate pair, or a letter and its combining marks),
+// blanks at the cut dropped.
+QString CutToBytes(const QString& text, qsizetype bytes)
+{
+    if (text.toUtf8().size() <= bytes)
+        return text;
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype fits = 0, used = 0;
+    for (qsizetype at = letters.toNextBoundary(), from = 0; at > 0; from = at, at = letters.toNextBoundary()) {
+        used += QStringView(text).mid(from, at - from).toUtf8().size();
+        if (used > bytes)
+            break;
+        fits = at;
+    }
+    QString cut = text.left(fits);
+    while (!cut.isEmpty() && cut.back().isSpace())
+        cut.chop(1);
+    return cut;
+}
+
+} // namespace
+
 QString PrintJobTitle(const QString& label, const QString& formCode, const FormKey& key, const QString& send, int part)
 {
-    QString title = QStringLiteral("%1 [%2 %3-%4-%5 %6").arg(label, formCode, key.companyId.trimmed(), key.persId.trimmed(),
-                                                              key.idClient.trimmed(), send);
+    QString tail = QStringLiteral(" [%1 %2-%3-%4 %5").arg(formCode, key.companyId.trimmed(), key.persId.trimmed(), key.idClient.trimmed(), send);
     if (part > 0)
-        title += QStringLiteral("/%1").arg(part);
-    return title + QLatin1Char(']');
+        tail += QStringLiteral("/%1").arg(part);
+    tail += QLatin1Char(']');
+    // The title as the printing system hands it back: a lone surrogate (which no UTF-8 text can
+    // carry) already as the replacement character it becomes there.
+    const QString name = QString::fromUtf8(label.toUtf8());
+    return CutToBytes(name, qMax<qsizetype>(0, kJobTitleBytes - tail.toUtf8().size())) + tail;
 }
 
 namespace {

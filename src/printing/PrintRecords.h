@@ -17,9 +17,14 @@ struct FormKey;
 // A stamp shared by the jobs of one send, unique to it: the moment it went and a counter.
 QString NewSendStamp();
 
+// The most a printing system keeps of a job's title, in UTF-8 bytes (CUPS keeps 255): a longer
+// title comes back cut, and its job would not be found under the title it went with.
+constexpr int kJobTitleBytes = 255;
+
 // The title a job goes under: the form's label as the user knows it, then the form's code, key and
 // the send ("Form 1095-C, Ann O'Neil [1095C 1-10-1 20261214T233507123-4]"; never a TIN). `part`
-// tells a transmittal's templates apart (0 for a form's single job).
+// tells a transmittal's templates apart (0 for a form's single job). The label is cut, between two
+// letters, where the whole would exceed kJobTitleBytes; the key and the send stay whole.
 QString PrintJobTitle(const QString& label, const QString& formCode, const FormKey& key, const QString& send, int part = 0);
 
 // A hash over every column of the stored rows a print is made from, read from the tables as they

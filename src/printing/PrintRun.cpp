@@ -1,6 +1,8 @@
 #include "printing/PrintRun.h"
 #include "app/RunState.h"
 #include "platform/ui/Dialogs.h"
+#include <algorithm>
+#include <optional>
 
 namespace taxprint {
 
@@ -12,6 +14,8 @@ struct SentForm {
     std::vector<report::WatchedJob> jobs;
     MarkFn mark;
     EndedFn ended;
+    // The end of each job as a look during the run found it (none while it had not ended).
+    std::vector<std::optional<report::JobResult>> ends = std::vector<std::optional<report::JobResult>>(jobs.size());
 };
 
 } // namespace
@@ -24,7 +28,8 @@ struct PrintRun::Account {
     bool following = false;                               // the run's jobs are watched
     bool closed = false;
     bool told = false;
-    std::vector<SentForm> sent;                           // until the run closes and follows them
+    std::vector<SentForm> sent;                           // until their jobs end or the run follows them
+    report::LooksWhileSending looks;                      // the run's looks at its jobs as it sends
     std::vector<std::pair<QString, QString>> notPrinted;  // form, why
     QStringList held;
 };
@@ -97,6 +102,7 @@ void Settle(PrintRun::Account& a, const SentForm& s, const std::vector<report::J
             a.notPrinted.emplace_back(s.form, QStringLiteral("These forms printed, but could not be marked printed: ") + error);
             break;
         case MarkOutcome::Changed: a.notPrinted.emplace_back(s.form, ChangedAfterSendingText()); break;
+        case MarkOutcome::MarkedBy: a.notPrinted.emplace_back(s.form, ChangedButMarkedText()); break;
         }
         break;
     }
@@ -114,34 +120,88 @@ void Settle(PrintRun::Account& a, const SentForm& s, const std::vector<report::J
     }
 }
 
-// Follows the jobs of every form sent in the run as one set.
+// A job without a number went through a printer that prints at once and numbers nothing: it has
+// printed when the print returned.
+bool Numbered(const report::WatchedJob& j) { return j.id != 0; }
+
+report::JobResult PrintedAtOnce(const report::WatchedJob& j)
+{
+    report::JobState out;
+    out.answered = out.found = true;
+    out.phase = report::JobPhase::Completed;
+    return {j, report::JobEnd::Printed, out};
+}
+
+// The jobs of the run's forms that no look has yet found ended, in order.
+std::vector<report::WatchedJob> Unended(const std::vector<SentForm>& sent)
+{
+    std::vector<report::WatchedJob> jobs;
+    for (const SentForm& s : sent)
+        for (size_t k = 0; k < s.jobs.size(); ++k)
+            if (Numbered(s.jobs[k]) && !s.ends[k])
+                jobs.push_back(s.jobs[k]);
+    return jobs;
+}
+
+// The results of a form's jobs: what the looks during the run found, then the watch's results
+// (taken in order from *at) for the others.
+std::vector<report::JobResult> ResultsOf(const SentForm& s, const std::vector<report::JobResult>& watched, size_t* at)
+{
+    std::vector<report::JobResult> own;
+    for (size_t k = 0; k < s.jobs.size(); ++k) {
+        const report::WatchedJob& j = s.jobs[k];
+        if (!Numbered(j))
+            own.push_back(PrintedAtOnce(j));
+        else if (s.ends[k])
+            own.push_back(*s.ends[k]);
+        else
+            own.push_back(*at < watched.size() ? watched[(*at)++] : report::JobResult{j, report::JobEnd::NotKnown, {}});
+    }
+    return own;
+}
+
+// A look at the run's jobs while it sends: a job that completed (or will not print) is noted
+// before the printing system forgets it, and a form whose jobs have all ended is settled now. A
+// job still waiting, or one the look did not find, is left to the watch that follows the run.
+void LookWhileSending(PrintRun::Account& a)
+{
+    const std::vector<report::WatchedJob> jobs = Unended(a.sent);
+    if (jobs.empty())
+        return;
+    const std::vector<report::JobResult> results = a.looks.Look(jobs);
+    size_t at = 0;
+    for (SentForm& s : a.sent)
+        for (size_t k = 0; k < s.jobs.size(); ++k)
+            if (Numbered(s.jobs[k]) && !s.ends[k] && at < results.size()) {
+                const report::JobResult& r = results[at++];
+                if (r.end == report::JobEnd::Printed || r.end == report::JobEnd::NotPrinted)
+                    s.ends[k] = r;
+            }
+    std::vector<SentForm> open;
+    for (SentForm& s : a.sent) {
+        bool ended = true;
+        for (size_t k = 0; k < s.jobs.size(); ++k)
+            ended = ended && (!Numbered(s.jobs[k]) || s.ends[k]);
+        if (ended) {
+            size_t none = 0;
+            Settle(a, s, ResultsOf(s, {}, &none));
+        } else {
+            open.push_back(std::move(s));
+        }
+    }
+    a.sent.swap(open);
+}
+
+// Follows the jobs of every form of the run not yet settled as one set.
 void Follow(const std::shared_ptr<PrintRun::Account>& a)
 {
     std::vector<SentForm> sent;
     sent.swap(a->sent);
-    // A job without a number went through a printer that prints at once and numbers nothing: it
-    // has printed when the print returned.
-    std::vector<report::WatchedJob> jobs;
-    for (const SentForm& s : sent)
-        for (const report::WatchedJob& j : s.jobs)
-            if (j.id != 0)
-                jobs.push_back(j);
+    const std::vector<report::WatchedJob> jobs = Unended(sent);
     const auto settleAll = [a, sent](const std::vector<report::JobResult>& results) {
         size_t at = 0;
-        for (const SentForm& s : sent) {
-            std::vector<report::JobResult> own;
-            for (const report::WatchedJob& j : s.jobs) {
-                if (j.id == 0) {
-                    report::JobState out;
-                    out.answered = out.found = true;
-                    out.phase = report::JobPhase::Completed;
-                    own.push_back({j, report::JobEnd::Printed, out});
-                } else {
-                    own.push_back(at < results.size() ? results[at++] : report::JobResult{j, report::JobEnd::NotKnown, {}});
-                }
-            }
-            Settle(*a, s, own);
-        }
+        for (const SentForm& s : sent)
+            Settle(*a, s, ResultsOf(s, results, &at));
         a->following = false;
         TellWhenOver(a);
     };
@@ -160,6 +220,12 @@ QString ChangedAfterSendingText()
 {
     return QStringLiteral("These forms printed, but they were changed after they were sent to the printer: the printed copy "
                           "holds the earlier values. They are not marked printed; print them again to print what is stored now:");
+}
+
+QString ChangedButMarkedText()
+{
+    return QStringLiteral("These forms printed from a job sent before they were last changed: that copy holds the earlier values. "
+                          "They are already marked printed by another print; set the earlier copy aside:");
 }
 
 QString StillQueuedText(const QString& outcome)
@@ -266,6 +332,15 @@ PrintRun::~PrintRun()
 }
 
 void PrintRun::Sent(const QString& form, const std::vector<report::WatchedJob>& jobs, MarkFn mark, EndedFn ended)
+{
+    ++account_->forms;
+    account_->sent.push_back({form, jobs, std::move(mark), std::move(ended)});
+    const auto numbered = std::count_if(jobs.begin(), jobs.end(), Numbered);
+    if (numbered > 0 && account_->looks.Sent(static_cast<int>(numbered)))
+        LookWhileSending(*account_);
+}
+
+void PrintRun::TakenUp(const QString& form, const std::vector<report::WatchedJob>& jobs, MarkFn mark, EndedFn ended)
 {
     ++account_->forms;
     account_->sent.push_back({form, jobs, std::move(mark), std::move(ended)});

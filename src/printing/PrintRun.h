@@ -1,11 +1,12 @@
 // One print run's account: which forms the printing system took, which it did not and why. A
 // form is marked printed only when every job that carries it has completed in the printing
-// system. The run follows its jobs as one set once it closes (a queue printing forty forms one
-// after another keeps the watch going as long as any of them moves), and says its failures once,
-// when its jobs have ended or the watch stopped: one message for the run, not one per form. A
-// job the printing system still has when the watch stops is "not yet printed" and stays followed;
-// one it no longer knows is "not known". While a run is open, the print steps below it hold their
-// messages for it instead of showing a box each.
+// system. The run looks at its jobs every few jobs it sends, so that a form whose job completed is
+// marked before the printing system forgets the job, and follows the rest as one set once it
+// closes (a queue printing forty forms one after another keeps the watch going as long as any of
+// them moves). It says its failures once, when its jobs have ended or the watch stopped: one
+// message for the run, not one per form. A job the printing system still has when the watch stops
+// is "not yet printed" and stays followed; one it no longer knows is "not known". While a run is
+// open, the print steps below it hold their messages for it instead of showing a box each.
 #pragma once
 #include "platform/report/JobWatch.h"
 #include "platform/report/Printers.h"
@@ -23,6 +24,8 @@ enum class MarkOutcome {
     Failed,    // the mark could not be saved; the cause in *error
     Changed,   // the form was changed after its page was made: the paper holds the earlier values
     Gone,      // the form (or its employee, or its company) was deleted meanwhile: nothing to mark
+    MarkedBy,  // changed after its page was made, as Changed, but already marked printed by another
+               // print (the one made after the change): nothing to print again
 };
 using MarkFn = std::function<MarkOutcome(QString* error)>;
 // What a form's jobs came to, with the state of the job that decided it.
@@ -30,6 +33,7 @@ using EndedFn = std::function<void(report::JobEnd end, const std::vector<report:
 
 // The causes under which forms are named.
 QString ChangedAfterSendingText();
+QString ChangedButMarkedText();
 QString StillQueuedText(const QString& outcome);
 QString NotKnownText(const QString& outcome);
 
@@ -51,6 +55,9 @@ public:
     // (its outcome says whether it could); none marks nothing. `ended`, when given, runs with
     // every end before the account is given (the record kept or let go).
     void Sent(const QString& form, const std::vector<report::WatchedJob>& jobs, MarkFn mark, EndedFn ended = nullptr);
+    // A form an earlier run left with its jobs unended, taken up again: followed as Sent's are,
+    // without the looks of a run that sends (nothing goes meanwhile).
+    void TakenUp(const QString& form, const std::vector<report::WatchedJob>& jobs, MarkFn mark, EndedFn ended);
     // Forms a single look found ended (the follow-up of jobs left by an earlier watch): counted
     // and said as Sent's are, without a watch.
     void Looked(const QString& form, const std::vector<report::JobResult>& results, MarkFn mark, EndedFn ended = nullptr);

@@ -240,6 +240,19 @@ bool Mark(const QString& table, const QString& set, const FormKey& formKey, cons
            Step(QStringLiteral("UPDATE [%1] SET %2").arg(table, set) + KeyWhere(table), Params(key), label);
 }
 
+// Whether the stored form of the key holds the mark `condition` tests ("PRINTED <> 0"). Throws
+// db::Error.
+bool HasMark(const QString& table, const QString& condition, const FormKey& formKey)
+{
+    Key key;
+    return Checked(formKey, &key)
+           && gDatabase().GetDBHandle()->Scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table) + KeyWhere(table)
+                                                    + QStringLiteral(" AND ") + condition,
+                                                Params(key))
+                      .toLongLong()
+                  > 0;
+}
+
 } // namespace
 
 bool ParseId(const QString& text, long long* id)
@@ -802,8 +815,11 @@ SendRows RowsOf(const QString& send)
 // meanwhile has nothing to mark (a new one under the freed number is not the one sent), and a
 // form or transmittal changed since it went is not what the paper holds. A record of an earlier
 // build has no fingerprint: it is taken as it is (its job was matched by the title it went under).
-// `mark` sets the mark of one key.
-MarkFn MarkSend(const QString& send, const QString& formCode, std::function<bool(const FormKey&)> mark)
+// A changed form that another print has marked meanwhile (the one made after the change) is not
+// to be printed again: its record is let go, and the earlier copy named as holding earlier values.
+// `mark` sets the mark of one key; `marked` tells whether a key holds it now (throws db::Error).
+MarkFn MarkSend(const QString& send, const QString& formCode, std::function<bool(const FormKey&)> mark,
+                std::function<bool(const FormKey&)> marked)
 {
     return [=, file = gDatabase().GetDBName()](QString* error) {
         InFlight().erase(send);
@@ -830,6 +846,14 @@ MarkFn MarkSend(const QString& send, const QString& formCode, std::function<bool
                 for (const FormKey& key : rows.keys)
                     if (!mark(key))
                         return false;
+            if (outcome == MarkOutcome::Changed) {
+                try {
+                    if (std::all_of(rows.keys.begin(), rows.keys.end(), marked))
+                        outcome = MarkOutcome::MarkedBy;
+                } catch (const db::Error& e) {
+                    LogSkippedFailure(QStringLiteral("The printed mark of a changed form"), e);
+                }
+            }
             return Step(QStringLiteral("DELETE FROM PrintJobs WHERE ") + SendWhere(send), {SendValue(send)}, QStringLiteral("Printed job"))
                    && Commit(work, QStringLiteral("The printed mark of the form"));
         }, error);
@@ -839,15 +863,23 @@ MarkFn MarkSend(const QString& send, const QString& formCode, std::function<bool
 
 MarkFn MarkPage(const QString& send, TaxForm form, bool continuation, bool irsCopy)
 {
-    return MarkSend(send, FormCode(form), [=](const FormKey& key) {
-        return continuation ? SetContinuationPrinted(form, key) : form == TaxForm::F1095B ? SetPrinted1095B(key) : SetPrinted1095C(key, irsCopy);
-    });
+    return MarkSend(
+        send, FormCode(form),
+        [=](const FormKey& key) {
+            return continuation ? SetContinuationPrinted(form, key) : form == TaxForm::F1095B ? SetPrinted1095B(key) : SetPrinted1095C(key, irsCopy);
+        },
+        [=](const FormKey& key) {
+            return continuation ? ContinuationPrinted(form, key) : HasMark(FormCode(form), QStringLiteral("PRINTED <> 0"), key);
+        });
 }
 
 MarkFn MarkTransmittal(const QString& send, TaxForm form)
 {
-    return MarkSend(send, TransmittalCode(form),
-                    [form](const FormKey& key) { return form == TaxForm::F1095B ? SetPrinted1094B(key) : SetPrinted1094C(key); });
+    const QString table = FormCode(form), mark = form == TaxForm::F1095B ? QStringLiteral("B94") : QStringLiteral("C94");
+    return MarkSend(
+        send, TransmittalCode(form),
+        [form](const FormKey& key) { return form == TaxForm::F1095B ? SetPrinted1094B(key) : SetPrinted1094C(key); },
+        [=](const FormKey& key) { return HasMark(table, QStringLiteral("YEAR = '%1'").arg(mark), key); });
 }
 
 } // namespace
@@ -1190,7 +1222,7 @@ void ResumePrintJobs()
             run.NotKnown(LabelOf(l), UnnumberedText());
         } else {
             InFlight().insert(l.send);
-            run.Sent(LabelOf(l), l.jobs, MarkOf(l), Ended(l.send));
+            run.TakenUp(LabelOf(l), l.jobs, MarkOf(l), Ended(l.send));
         }
     }
 }

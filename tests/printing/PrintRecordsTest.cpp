@@ -6,7 +6,10 @@
 #include "printing/PrintRecords.h"
 #include "printing/PrintRun.h"
 #include "printing/PrintingTables.h"
+#include "platform/report/PrivateCups.h"
 #include "support/FaultyFiles.h"
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 using report::JobPhase;
 using report_testing::StandInSpooler;
@@ -174,6 +177,140 @@ TEST_F(PrintRecords, EachSendIsTitledWithTheFormItsKeyAndTheSend)
     // The record holds the job as it went.
     EXPECT_EQ(Text("SELECT QUEUE || '|' || JOB || '|' || TITLE FROM PrintJobs ORDER BY rowid LIMIT 1"), "Office Laser|101|" + first);
     EXPECT_EQ(Text("SELECT length(FINGERPRINT) FROM PrintJobs ORDER BY rowid LIMIT 1"), "40");
+}
+
+// A printing system keeps 255 bytes of a job's title: a long name (accented letters, letters with
+// combining marks, CJK, letters beyond the 16-bit range) is cut, between two letters, so that the
+// whole title fits; the form's key and the send stay whole, and a short name is left as it is.
+TEST_F(PrintRecords, ATitleFitsWhatThePrintingSystemKeepsWithTheKeyAndTheSendWhole)
+{
+    const taxprint::FormKey key{"10", "1", "1"};
+    const QString send = "20261215T053738123-12";
+    const QString tail = " [1095C 1-10-1 " + send + "]";
+    const struct {
+        const char* what;
+        QString name;
+    } names[] = {
+        {"120 accented letters", QString(120, QChar(0xE9))},
+        {"120 letters with a combining accent", QString("e\u0301").repeated(120)},
+        {"120 CJK letters", QString::fromUtf8("\xE5\xB1\xB1\xE7\x94\xB0").repeated(60)},
+        {"70 letters beyond the 16-bit range", QString::fromUtf8("\xF0\x9D\x90\x80").repeated(70)},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.what);
+        const QString label = "Form 1095-C, " + n.name;
+        const QString title = taxprint::PrintJobTitle(label, "1095C", key, send);
+        const QByteArray bytes = title.toUtf8();
+        EXPECT_LE(bytes.size(), 255);
+        EXPECT_GT(bytes.size(), 250) << "cut where it must, not before";
+        EXPECT_EQ(QString::fromUtf8(bytes), title) << "valid UTF-8, no broken letter";
+        ASSERT_TRUE(title.endsWith(tail)) << title.toStdString();
+        const QString kept = title.chopped(tail.size());
+        // What stays of the name ends between two letters as the reader sees them.
+        const QString whole = QString::fromUtf8(label.toUtf8());
+        ASSERT_TRUE(whole.startsWith(kept));
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, whole);
+        letters.setPosition(kept.size());
+        EXPECT_TRUE(letters.isAtBoundary()) << kept.size();
+    }
+    EXPECT_EQ(taxprint::PrintJobTitle("Form 1095-C, Ann O'Neil", "1095C", key, send), "Form 1095-C, Ann O'Neil" + tail);
+    // A lone surrogate goes as the printing system will hand it back.
+    const QString odd = taxprint::PrintJobTitle("Form 1095-C, Ann" + QString(QChar(0xD800)), "1095C", key, send);
+    EXPECT_EQ(QString::fromUtf8(odd.toUtf8()), odd);
+    EXPECT_EQ(taxprint::PrintJobTitle("Form 1094-C, Acme", "1094C", {"0", "", "1"}, send, 2), "Form 1094-C, Acme [1094C 1-0- " + send + "/2]");
+}
+
+// The same names printed to a CUPS server of the test's own: the job is found under the title it
+// went with, and the form is marked once its job completed.
+TEST_F(PrintRecords, AFormWithALongNameIsMarkedWhenItsCupsJobCompletes)
+{
+    report_testing::PrivateCups cups;
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddQueue("FrontDesk"));
+    const report_testing::ServerInUse server(cups.Server(), true);
+    gTaxFormPrinter = PrinterInfo{"FrontDesk", "Local Raw Printer", "file:/dev/null"};
+    const struct {
+        const char* what;
+        QString first, last;
+        bool tooWide;   // the name runs past its box on the page: the user goes on
+    } names[] = {
+        {"accented", QString(50, QChar(0x1EC7)), QString(50, QChar(0xE9)), false},
+        {"CJK", QString(50, QChar(0x5C71)), QString(50, QChar(0x7530)), true},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.what);
+        Exec("UPDATE [1095C] SET PRINTED = 0, R_FNAME = ?, R_LNAME = ?", {n.first, n.last});
+        frmTaxPrint* f = OpenWith("Acme", "1095-C");
+        ChooseLaserEmployeeLandscape(f);
+        dialogs.VerifyAndClear();
+        if (n.tooWide)
+            dialogs.ExpectMsgBox(testing_support::Containing("does not fit its box"), ui::vbOK);
+        Pick(f->lstPayees, EntryOf(f->lstPayees, 10, "1"));
+        Click(f->cmdPrint);
+        AwaitJobs();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Printed("1095C", 10, "1"), -1);
+        EXPECT_EQ(Records(), 0);
+        f->Unload();
+    }
+}
+
+// A form sent to a queue that holds its job, then edited and printed again (the user answering
+// Yes to printing it again): the second print marks it. When the held job is released and
+// completes, the form is not said to need printing again: the earlier copy is named as holding the
+// earlier values, the form stays marked, and the record goes. At a later look, or at the next
+// opening.
+TEST_F(PrintRecords, AHeldJobReleasedAfterALaterPrintMarkedTheFormAsksNoReprint)
+{
+    const QString told = "The form printed.\r\n\r\n" + taxprint::ChangedButMarkedText() + "\r\n    Form 1095-C, Ann O'Neil";
+    ASSERT_FALSE(told.contains("print them again"));
+    for (bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen ? "at the next opening" : "at a later look");
+        Exec("UPDATE [1095C] SET PRINTED = 0, R_ADDR = '1 Elm St'");
+        StandInSpooler spool;
+        spool.jobPhases[101] = JobPhase::Held;
+        frmTaxPrint* f = OpenWith("Acme", "1095-C");
+        ChooseLaserEmployeeLandscape(f);
+        dialogs.VerifyAndClear();
+        dialogs.ExpectMsgBox(taxprint::StillQueuedText("the queue holds the job") + "\r\n    Form 1095-C, Ann O'Neil", ui::vbOK,
+                             QString::fromLatin1(kAppTitle));
+        {
+            testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "20");
+            Pick(f->lstPayees, EntryOf(f->lstPayees, 10, "1"));
+            Click(f->cmdPrint);
+            AwaitJobs();
+        }
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Printed("1095C", 10, "1"), 0);
+
+        Exec("UPDATE [1095C] SET R_ADDR = '2 Elm St'");
+        dialogs.ExpectMsgBox(testing_support::Containing("printing system may still have their jobs"), ui::vbYes, "Print Tax Form");
+        Pick(f->lstPayees, EntryOf(f->lstPayees, 10, "1"));
+        Click(f->cmdPrint);
+        AwaitJobs();
+        dialogs.VerifyAndClear();
+        ASSERT_EQ(spool.jobs.size(), 2u);
+        EXPECT_EQ(Printed("1095C", 10, "1"), -1) << "marked by the second print";
+        EXPECT_EQ(Records(), 1) << "the held job's record";
+
+        // Released, the first job comes out.
+        spool.jobPhases[101] = JobPhase::Completed;
+        dialogs.ExpectMsgBox(told, ui::vbOK, QString::fromLatin1(kAppTitle));
+        if (reopen) {
+            f->Unload();
+            f = OpenWith("Acme", "1095-C");
+            AwaitJobs();
+        } else {
+            f->OnActivate();
+            testing_support::Settle();
+        }
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Printed("1095C", 10, "1"), -1);
+        EXPECT_EQ(Records(), 0);
+        EXPECT_EQ(EntryOf(f->lstPrinted, 10, "1"), 0);
+        f->Unload();
+    }
 }
 
 // A database of an earlier build: its record table lacks the new columns and the triggers, and may

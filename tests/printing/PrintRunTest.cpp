@@ -4,6 +4,7 @@
 // system not answering is named so, apart from a printer that is not installed. Jobs are known in
 // the queue by the form and its recipient.
 #include "PrintScreenFixture.h"
+#include "platform/report/PrivateCups.h"
 #include "support/FaultyFiles.h"
 #include "printing/PrintRun.h"
 
@@ -186,6 +187,65 @@ TEST_F(PrintRunAccount, APrintIsRecordedBeforeItGoesAndTakenUpAfterARestart)
     EXPECT_EQ(Printed("1095C", 11, "1"), -1);
     EXPECT_EQ(Printed("1095C", 12, "1"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintJobs"), 0);
+}
+
+// A run longer than the printing system's memory of jobs: it looks at its jobs while it sends them,
+// so that each form is marked once its job completed, before the job is forgotten. Thirty forms
+// to a printing system keeping ten jobs: every one marked, nothing said. A job forgotten before
+// any look saw it is still named as not known, never taken as printed.
+TEST_F(PrintRunAccount, ARunLongerThanThePrintingSystemKeepsJobsMarksEveryForm)
+{
+    StandInSpooler spool;
+    spool.keeps = 10;   // as a server keeps its last jobs (CUPS 500 unless told otherwise)
+    AddForms(30);
+    frmTaxPrint* f = Ready();
+    PrintAll(f);
+    AwaitJobs();
+    dialogs.VerifyAndClear();
+    ASSERT_EQ(spool.jobs.size(), 30u);
+    EXPECT_EQ(MarkedCount(), 30);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintJobs"), 0);
+    EXPECT_EQ(f->lstPrinted->ListCount(), 30);
+    EXPECT_EQ(f->lstPayees->ListCount(), 0);
+    f->Unload();
+
+    // Job 101 completes as the eleventh job goes, and the printing system forgets it then.
+    Exec("UPDATE [1095C] SET PRINTED = 0");
+    Exec("DELETE FROM [1095C] WHERE PERSID > 21");
+    StandInSpooler forgets;
+    forgets.keeps = 10;
+    forgets.jobEnd = [&](int job) {
+        return job != 101 || forgets.jobs.size() > 10 ? JobPhase::Completed : JobPhase::Printing;
+    };
+    f = Ready();
+    dialogs.ExpectMsgBox("11 of 12 forms printed; for 1 it is not known.\r\n\r\n"
+                             + taxprint::NotKnownText("the printing system no longer knows the job") + "\r\n    Form 1095-C, Emp10 O'Neil",
+                         ui::vbOK, QString::fromLatin1(kAppTitle));
+    PrintAll(f);
+    AwaitJobs();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(MarkedCount(), 11);
+    EXPECT_EQ(Printed("1095C", 10, "1"), 0);
+}
+
+// The same against a CUPS server of the test's own that keeps ten jobs (MaxJobs 10): thirty forms
+// in one run, each marked once its job completed.
+TEST_F(PrintRunAccount, ARunLongerThanACupsServerKeepsJobsMarksEveryForm)
+{
+    report_testing::PrivateCups cups("MaxJobs 10\n");
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddQueue("FrontDesk"));
+    const report_testing::ServerInUse server(cups.Server(), true);
+    gTaxFormPrinter = PrinterInfo{"FrontDesk", "Local Raw Printer", "file:/dev/null"};
+    AddForms(30);
+    frmTaxPrint* f = Ready();
+    PrintAll(f);
+    AwaitJobs();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(MarkedCount(), 30);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintJobs"), 0);
+    EXPECT_LE(cups.Jobs().size(), 10) << "the server forgot the earlier jobs";
 }
 
 // A run that fails says so in one message, whatever the number of forms: a rejecting queue, a

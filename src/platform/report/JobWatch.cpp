@@ -352,14 +352,47 @@ int FollowedJobSets() { return watch().Count(); }
 
 void EndJobWatch() { watch().EndAll(); }
 
-std::vector<JobResult> LookAtJobs(const std::vector<WatchedJob>& jobs)
+namespace {
+
+// One look at the jobs; *kept, when given, the fewest jobs an asked queue answered with (-1 when
+// none answered).
+std::vector<JobResult> LookOnce(const std::vector<WatchedJob>& jobs, int* kept)
 {
     std::vector<Entry> entries = EntriesOf(jobs);
     const std::map<QString, QString> queues = QueuesOf(entries);
+    if (kept)
+        *kept = -1;
     if (!queues.empty())
-        if (const std::optional<Answers> answers = WaitForSpooler([queues] { return Ask(queues); }))
+        if (const std::optional<Answers> answers = WaitForSpooler([queues] { return Ask(queues); })) {
             JudgeAll(entries, *answers);
+            if (kept)
+                for (const auto& [key, answer] : *answers)
+                    if (answer.answered && (*kept < 0 || static_cast<int>(answer.jobs.size()) < *kept))
+                        *kept = static_cast<int>(answer.jobs.size());
+        }
     return Results(entries);
+}
+
+} // namespace
+
+std::vector<JobResult> LookAtJobs(const std::vector<WatchedJob>& jobs) { return LookOnce(jobs, nullptr); }
+
+bool LooksWhileSending::Sent(int jobs)
+{
+    sinceLook_ += qMax(0, jobs);
+    return sinceLook_ >= every_;
+}
+
+std::vector<JobResult> LooksWhileSending::Look(const std::vector<WatchedJob>& jobs)
+{
+    sinceLook_ = 0;
+    int kept = -1;
+    std::vector<JobResult> results = LookOnce(jobs, &kept);
+    // A queue seen keeping n jobs keeps at least n: a quarter of them sent before the next look
+    // leaves room for the jobs still waiting and for other programs' jobs meanwhile. A printing
+    // system that did not answer is asked less often: each silent look waits for its limit.
+    every_ = kept >= 0 ? qBound(1, kept / 4, kMostJobsBetweenLooks) : qMin(kMostJobsBetweenLooks, every_ * 2);
+    return results;
 }
 
 } // namespace report

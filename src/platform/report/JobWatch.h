@@ -62,6 +62,28 @@ void EndJobWatch();
 // or an earlier watch left): one result a job, as above, StillQueued for one not ended. Runs its
 // requests off the screen's thread; the screen keeps answering meanwhile.
 std::vector<JobResult> LookAtJobs(const std::vector<WatchedJob>& jobs);
+
+// The looks of a run at its jobs while it sends them. A printing system keeps only its last so
+// many jobs, completed ones included (a CUPS server 500 by default): in a long run, a job that
+// completed early is forgotten before a watch that starts once the last form has gone could see
+// it. The run is looked at every few jobs sent, so that every job is still kept when it is looked
+// at: the pace follows how many jobs the queue is seen to keep, a look at least every quarter of
+// them (a server that keeps few is looked at after each job), and never fewer than one look every
+// kMostJobsBetweenLooks jobs.
+class LooksWhileSending {
+public:
+    static constexpr int kMostJobsBetweenLooks = 64;
+    // Counts jobs the printing system took; true when a look is due.
+    bool Sent(int jobs);
+    // One look at the jobs (as LookAtJobs), which sets the pace of the next.
+    std::vector<JobResult> Look(const std::vector<WatchedJob>& jobs);
+    // Jobs to send before the next look.
+    int JobsBetweenLooks() const { return every_; }
+
+private:
+    int sinceLook_ = 0;
+    int every_ = 1;   // nothing is known of the queue yet: the first job is looked at
+};
 // "No progress for a while", in milliseconds: five minutes, or FILARION_PRINT_WATCH_MS where set.
 int JobWatchLimitMs();
 // Looks at queues the watch made since the program started (one request to the printing system

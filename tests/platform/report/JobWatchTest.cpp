@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 
 using namespace report;
@@ -202,6 +203,41 @@ TEST_F(JobWatchTest, ASetOnTwoQueuesEndsWhenEveryJobEnded)
     EXPECT_EQ(end->at(0).end, JobEnd::Printed);
     EXPECT_EQ(end->at(1).end, JobEnd::NotPrinted);
     EXPECT_EQ(spool.looks, QStringList{QStringLiteral("Office Laser")});
+}
+
+// A run's looks while it sends keep up with a printing system that keeps only its last few jobs
+// (completed ones included): 200 jobs sent one after another, each completing at once, each seen
+// completed by a look before it was forgotten, whether the queue keeps one job, ten or five
+// hundred.
+TEST_F(JobWatchTest, LooksWhileSendingSeeEveryJobOfAQueueThatKeepsFew)
+{
+    for (const int keep : {1, 3, 10, 500}) {
+        SCOPED_TRACE(keep);
+        spool.jobs.clear();
+        spool.keeps = keep;
+        LooksWhileSending looks;
+        std::vector<WatchedJob> open;
+        std::map<int, JobEnd> seen;
+        const auto look = [&] {
+            std::vector<WatchedJob> still;
+            for (const JobResult& j : looks.Look(open))
+                if (j.end == JobEnd::StillQueued)
+                    still.push_back(j.job);
+                else
+                    seen[j.job.id] = j.end;
+            open.swap(still);
+        };
+        for (int n = 0; n < 200; ++n) {
+            const SpoolRequest r{QStringLiteral("Office Laser"), QStringLiteral("Form %1").arg(n), {}, 1};
+            open.push_back({spool.Submit(r).jobId, r.queue, r.title});
+            if (looks.Sent(1))
+                look();
+        }
+        look();
+        ASSERT_EQ(seen.size(), 200u);
+        for (const auto& [id, end] : seen)
+            EXPECT_EQ(end, JobEnd::Printed) << "job " << id;
+    }
 }
 
 } // namespace

@@ -38,7 +38,7 @@ QString FolderTemplate()
 
 } // namespace
 
-PrivateCups::PrivateCups() : dir_(FolderTemplate())
+PrivateCups::PrivateCups(const QByteArray& settings) : dir_(FolderTemplate())
 {
     const QString cupsd = Program(QStringLiteral("cupsd"));
     if (cupsd.isEmpty()) {
@@ -83,7 +83,8 @@ PrivateCups::PrivateCups() : dir_(FolderTemplate())
         // Every job's document stays in the spool folder for the test to read.
         "PreserveJobFiles Yes\n"
         "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-        "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+        "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
+        + settings;
     QByteArray files = "ServerRoot " + r + "/conf\n"
                        "RequestRoot " + r + "/spool\n"
                        "TempDir " + r + "/spool\n"

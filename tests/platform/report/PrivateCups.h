@@ -17,7 +17,8 @@ namespace report_testing {
 
 class PrivateCups {
 public:
-    PrivateCups();
+    // `settings`: lines added to the server's cupsd.conf ("MaxJobs 10\n").
+    explicit PrivateCups(const QByteArray& settings = {});
     ~PrivateCups();
     PrivateCups(const PrivateCups&) = delete;
     PrivateCups& operator=(const PrivateCups&) = delete;

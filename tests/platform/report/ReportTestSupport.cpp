@@ -101,7 +101,9 @@ report::QueueJobs StandInSpooler::Jobs(const QString& queue)
             s.message = jobMessage;
         out.jobs.push_back(s);
     };
-    for (size_t i = 0; i < jobs.size(); ++i)
+    // A printing system keeping its last `keeps` jobs has forgotten the ones before.
+    const size_t first = keeps >= 0 && jobs.size() > static_cast<size_t>(keeps) ? jobs.size() - static_cast<size_t>(keeps) : 0;
+    for (size_t i = first; i < jobs.size(); ++i)
         add(static_cast<int>(i) + 101, jobs[i].queue, jobs[i].title);
     for (auto it = jobPhases.begin(); it != jobPhases.end(); ++it)
         if (it.key() <= 100 || it.key() > 100 + static_cast<int>(jobs.size()))

@@ -71,6 +71,7 @@ public:
     QMap<int, report::JobPhase> jobPhases;
     std::function<report::JobPhase(int jobId)> jobEnd;
     QString jobMessage;                    // the words of a job that did not complete
+    int keeps = -1;                        // when set, only the last `keeps` jobs it took are known
     QStringList looks;                     // the queues whose jobs were asked for, in order
     std::function<void()> onLook;          // runs at each such request, before it is answered
 
