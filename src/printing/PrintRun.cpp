@@ -1,6 +1,7 @@
 #include "printing/PrintRun.h"
 #include "app/RunState.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WaitWindow.h"
 
 namespace taxprint {
 
@@ -27,6 +28,7 @@ struct PrintRun::Account {
     std::vector<SentForm> sent;                           // until the run closes and follows them
     std::vector<std::pair<QString, QString>> notPrinted;  // form, why
     QStringList held;
+    int waitsCancelled = 0;                               // the waits the user had given up as it opened
 };
 
 namespace {
@@ -62,6 +64,11 @@ void TellWhenOver(const std::shared_ptr<PrintRun::Account>& a)
     a->held.clear();
     if (Refresh())
         Refresh()();
+    // A run the user ended by giving up a wait for the printing system, before any form went.
+    if (a->notPrinted.empty() && a->forms == 0 && ui::CancelledWaits() > a->waitsCancelled) {
+        ui::MsgBox(StoppedWaitingText(), ui::vbOKOnly, QString::fromLatin1(kAppTitle));
+        return;
+    }
     if (a->notPrinted.empty())
         return;
     QString text;
@@ -162,6 +169,8 @@ QString ChangedAfterSendingText()
                           "holds the earlier values. They are not marked printed; print them again to print what is stored now:");
 }
 
+QString StoppedWaitingText() { return QStringLiteral("Nothing was printed: you stopped waiting for the printing system"); }
+
 QString StillQueuedText(const QString& outcome)
 {
     return QStringLiteral("Not yet printed: the printing system still has them%1. Each is marked printed when it comes out; do "
@@ -250,6 +259,7 @@ PrintRun::PrintRun()
 {
     if (!Current()) {
         Current() = std::make_shared<Account>();
+        Current()->waitsCancelled = ui::CancelledWaits();
         owner_ = true;
     }
     account_ = Current();
