@@ -197,6 +197,9 @@ void ShowTestPrintNotice(int left)
         // The how-to only informs: it shows beside the print screen, whose cursor stays where it is.
         f->SetShowsWithoutActivating(true);
         f->Show();
+        // Beside the print screen where the main window has room; on a small screen moved back
+        // inside, its Close in reach.
+        FitInMainWindow(*f);
     } catch (const db::Error& e) {
         LogSkippedFailure(QStringLiteral("ShowTestPrintNotice"), e);
     }

@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 #include <algorithm>
 #include <optional>
+#include "platform/ui/WaitWindow.h"
 
 namespace taxprint {
 
@@ -32,6 +33,7 @@ struct PrintRun::Account {
     report::LooksWhileSending looks;                      // the run's looks at its jobs as it sends
     std::vector<std::pair<QString, QString>> notPrinted;  // form, why
     QStringList held;
+    int waitsCancelled = 0;                               // the waits the user had given up as it opened
 };
 
 namespace {
@@ -67,6 +69,11 @@ void TellWhenOver(const std::shared_ptr<PrintRun::Account>& a)
     a->held.clear();
     if (Refresh())
         Refresh()();
+    // A run the user ended by giving up a wait for the printing system, before any form went.
+    if (a->notPrinted.empty() && a->forms == 0 && ui::CancelledWaits() > a->waitsCancelled) {
+        ui::MsgBox(StoppedWaitingText(), ui::vbOKOnly, QString::fromLatin1(kAppTitle));
+        return;
+    }
     if (a->notPrinted.empty())
         return;
     QString text;
@@ -227,6 +234,7 @@ QString ChangedButMarkedText()
     return QStringLiteral("These forms printed from a job sent before they were last changed: that copy holds the earlier values. "
                           "They are already marked printed by another print; set the earlier copy aside:");
 }
+QString StoppedWaitingText() { return QStringLiteral("Nothing was printed: you stopped waiting for the printing system"); }
 
 QString StillQueuedText(const QString& outcome)
 {
@@ -316,6 +324,7 @@ PrintRun::PrintRun()
 {
     if (!Current()) {
         Current() = std::make_shared<Account>();
+        Current()->waitsCancelled = ui::CancelledWaits();
         owner_ = true;
     }
     account_ = Current();

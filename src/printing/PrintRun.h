@@ -34,6 +34,8 @@ using EndedFn = std::function<void(report::JobEnd end, const std::vector<report:
 // The causes under which forms are named.
 QString ChangedAfterSendingText();
 QString ChangedButMarkedText();
+// The one message of a run that the user stopped by giving up a wait before any form went.
+QString StoppedWaitingText();
 QString StillQueuedText(const QString& outcome);
 QString NotKnownText(const QString& outcome);
 

@@ -19,6 +19,7 @@
 #include "platform/os/Shell.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/Template.h"
+#include "platform/ui/WaitWindow.h"
 #include <stdexcept>
 
 using taxprint::ListForm;
@@ -1685,6 +1686,9 @@ void frmTaxPrint::Run(bool preview)
     if (IsUnloaded())
         return;
     fraProgress->SetVisible(false);
+    // A preview marks nothing: the lists stay as they are, with the employees chosen for printing.
+    if (preview)
+        return;
     RefreshPrintLists();
     ui::DoEvents();
     cmdSelectAllTop->SetCaption(kSelectAll);
@@ -1733,6 +1737,7 @@ void frmTaxPrint::Run1095(bool preview, const std::vector<RecipientKey>& keys)
         // One account for the run: a form is marked printed once its job has completed, and what
         // did not print is said once, at the end.
         taxprint::PrintRun run;
+        const int waitsCancelled = ui::CancelledWaits();
         for (size_t i = 0; i < keys.size(); ++i) {
             KeyToScreen(keys[i]);
             Pause(300);
@@ -1740,8 +1745,16 @@ void frmTaxPrint::Run1095(bool preview, const std::vector<RecipientKey>& keys)
             DropPrint1095Queries(tax);
             lblProgress->SetCaption(QString());
             ui::DoEvents();
-            if (failure == report::errCancelled)
+            if (failure == report::errCancelled) {
+                // The user stopped waiting for the printing system: this form and those after it
+                // were not sent. Where none went before, the run says so in its one message.
+                if (i > 0 && ui::CancelledWaits() > waitsCancelled)
+                    for (size_t j = i; j < keys.size(); ++j)
+                        run.NotPrinted(taxprint::FormLabel(tax, FormKeyOf(keys[j]), options.continuation),
+                                       QStringLiteral("You stopped waiting for the printing system; these forms were not sent "
+                                                      "to the printer:"));
                 break;   // the user stopped the print
+            }
             if (failure != 0 && failure != -1) {
                 // The printer refused: the forms after it are not sent.
                 for (size_t j = i + 1; j < keys.size(); ++j)

@@ -1,6 +1,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Internal.h"
+#include "platform/ui/Label.h"
 #include <QAction>
 #include <QMenu>
 
@@ -78,7 +79,11 @@ void MenuItem::UpdateAction()
     action_->setSeparator(IsSeparator());
     // A separator's caption "-" stays readable through Caption() but is not drawn: Qt would
     // show it as a section title beside the line.
-    action_->setText(IsSeparator() ? QString() : caption_);
+    // A hidden menu takes no access key: the menu bar would claim its Alt key all the same, and a
+    // button of a screen bearing the same letter would only take the cursor instead of being pressed.
+    action_->setText(IsSeparator() ? QString()
+                     : visible_    ? caption_
+                                   : StripAccessKeys(caption_).replace(QLatin1Char('&'), QStringLiteral("&&")));
     action_->setEnabled(enabled_);
     action_->setVisible(visible_);
     action_->setCheckable(checked_ || action_->isCheckable());

@@ -1,7 +1,10 @@
 #include "platform/ui/WaitWindow.h"
 #include "platform/ui/Events.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Internal.h"
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QLabel>
@@ -66,6 +69,22 @@ private:
     const QPointer<QWidget>& window_;
 };
 
+// The window that waits: the one with the keyboard, else the main window.
+QWidget* WaitingWindow()
+{
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    if (Form* main = Forms::Main(); main && main->Visible())
+        return detail::KitAccess::Window(*main)->window();
+    return nullptr;
+}
+
+int& Cancelled()
+{
+    static int cancelled = 0;
+    return cancelled;
+}
+
 } // namespace
 
 struct WaitWindow::State {
@@ -75,6 +94,7 @@ struct WaitWindow::State {
     bool cancelled = false;
     QEventLoop* loop = nullptr;
     QPointer<QWidget> window;
+    QPointer<QWidget> waiting; // the window that had the keyboard as the wait began
 };
 
 WaitWindow::WaitWindow(const QString& text, int showAfterMs) : s_(std::make_unique<State>())
@@ -100,27 +120,36 @@ bool WaitWindow::Run()
     if (s_->finished)
         return true;
     State* s = s_.get();
+    s->waiting = WaitingWindow();
     QEventLoop loop;
     s->loop = &loop;
     HoldInput hold(s->window);
     QTimer show;
     show.setSingleShot(true);
     QObject::connect(&show, &QTimer::timeout, [s] {
-        auto* w = new QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        // A dialog of the waiting window opens centred on it, with or without a window manager.
+        QWidget* over = s->waiting && s->waiting->isVisible() ? s->waiting.data() : nullptr;
+        auto* w = new QDialog(over, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         w->setObjectName(QStringLiteral("waitWindow"));
         w->setWindowTitle(QApplication::applicationDisplayName());
         w->setWindowModality(Qt::ApplicationModal);
         auto* layout = new QVBoxLayout(w);
         layout->addWidget(new QLabel(s->text, w));
         auto* cancel = new QPushButton(QStringLiteral("Cancel"), w);
+        cancel->setObjectName(QStringLiteral("cancel"));
+        // Cancel is the only answer: Enter presses it as the default button, Esc as the window's
+        // rejection, as on every other window of the program.
+        cancel->setDefault(true);
         layout->addWidget(cancel, 0, Qt::AlignHCenter);
-        QObject::connect(cancel, &QPushButton::clicked, [s] {
+        QObject::connect(cancel, &QPushButton::clicked, w, &QDialog::reject);
+        QObject::connect(w, &QDialog::rejected, [s] {
             s->cancelled = true;
             if (s->loop)
                 s->loop->quit();
         });
         s->window = w;
         Shown() = w;
+        detail::GiveKeyboardOnceShown(w, QStringLiteral("cancel"));
         w->show();
     });
     show.start(static_cast<int>(std::lround(std::max(0, s->showAfterMs) * PauseScale())));
@@ -129,12 +158,26 @@ bool WaitWindow::Run()
         loop.exec();
     }
     s->loop = nullptr;
+    const bool shown = s->window != nullptr;
     if (s->window) {
         s->window->hide();
         s->window->deleteLater();
     }
+    if (s->cancelled)
+        ++Cancelled();
+    // The keyboard goes back to the window that had it: without a window manager the window
+    // system would leave it on its root window, and no key would reach the program.
+    if (QWidget* back = s->waiting.data(); shown && back && back->isVisible()) {
+        if (QWidget* modal = QApplication::activeModalWidget(); !modal || modal == back) {
+            if (QApplication::activeWindow() != back)
+                back->activateWindow();
+            detail::TakeBackKeyboard(back);
+        }
+    }
     return s->finished && !s->cancelled;
 }
+
+int CancelledWaits() { return Cancelled(); }
 
 QWidget* ShownWaitWindow() { return Shown().data(); }
 

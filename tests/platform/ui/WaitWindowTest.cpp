@@ -1,0 +1,146 @@
+// The window of a wait the user can give up is a window of the program like the others: it opens
+// centred on the window that waits and takes the keyboard; Esc, Enter and its Cancel each end the
+// wait; keys typed for the screen behind meanwhile never reach it; and the keyboard goes back to
+// the box that had it. An access key of a screen's button is not taken by a hidden menu of the
+// main window bearing the same letter.
+#include "platform/ui/Ui.h"
+#include "platform/ui/WaitWindow.h"
+#include "support/Drivers.h"
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+class frmWaiting : public ui::Form {
+public:
+    frmWaiting() : ui::Form("frmWaiting")
+    {
+        SetCaption("Printing");
+        SetClientSize(5000, 2000);
+        txtName = new ui::TextBox(this, "txtName");
+        txtName->Move(120, 120, 2000, 315);
+        cmdView = new ui::CommandButton(this, "cmdView", "&View");
+        cmdView->Move(120, 600, 1200, 375);
+        cmdView->OnClick = [this] { ++views; };
+    }
+    ui::TextBox* txtName;
+    ui::CommandButton* cmdView;
+    int views = 0;
+};
+
+class WaitWindowTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ShowMainWindowHost();
+        screen = ui::Forms::Get<frmWaiting>();
+        ShowForm(screen);
+        Focus(screen->txtName);
+        ui::SetPauseScale(0.01); // the window shows after 10 ms
+    }
+    void TearDown() override
+    {
+        ui::SetPauseScale(1);
+        ScreenTest::TearDown();
+    }
+    frmWaiting* screen = nullptr;
+};
+
+TEST_F(WaitWindowTest, EscEnterAndCancelEachEndTheWaitAndTheKeyboardGoesBackToTheBox)
+{
+    QWidget* main = ui::Forms::Main()->MainWindow();
+    ASSERT_EQ(QApplication::activeWindow(), main);
+    const struct {
+        const char* what;
+        std::function<void(QWidget* window)> answer;
+    } cases[] = {
+        {"Esc", [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"Enter", [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+        {"a click on Cancel", [](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(), Qt::LeftButton); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int cancelledBefore = ui::CancelledWaits();
+        ui::WaitWindow wait(QStringLiteral("Waiting for the printing system\u2026"));
+        QWidget* shown = nullptr;
+        QWidget* keyboardAt = nullptr;
+        QRect at;
+        int ticks = 0;
+        QTimer act;
+        QObject::connect(&act, &QTimer::timeout, [&] {
+            ++ticks;
+            // Keys and clicks meant for the screen behind, made while it waits, as the window
+            // system hands them over.
+            if (ticks == 1) {
+                QWidget* view = screen->cmdView->Widget();
+                QTest::keyClick(main->windowHandle(), Qt::Key_X);
+                QTest::mouseClick(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, view->mapTo(main, view->rect().center()));
+            }
+            QWidget* w = ui::ShownWaitWindow();
+            if (w && w->isVisible() && QApplication::activeWindow() == w && QApplication::focusWidget()) {
+                act.stop();
+                shown = w;
+                keyboardAt = QApplication::focusWidget();
+                at = w->frameGeometry();
+                c.answer(w);
+            } else if (ticks > 3000) {
+                act.stop();   // never took the keyboard: given up, so that the test ends
+                ui::CancelShownWait();
+            }
+        });
+        act.start(1);
+        EXPECT_FALSE(wait.Run()) << "the user gave up the wait";
+        act.stop();
+        Settle();
+        ASSERT_NE(shown, nullptr) << "the window never took the keyboard";
+        EXPECT_EQ(keyboardAt, shown->findChild<QPushButton*>()) << "the cursor on Cancel";
+        EXPECT_EQ(ui::CancelledWaits(), cancelledBefore + 1);
+        // Centred on the window that waits, not at the corner of the screen.
+        const QPoint off = at.center() - main->frameGeometry().center();
+        EXPECT_LE(off.manhattanLength(), 4) << "at " << at.x() << "," << at.y();
+        // Nothing typed or clicked meanwhile reached the screen; the keyboard is back in its box.
+        EXPECT_EQ(screen->txtName->Text(), "");
+        EXPECT_EQ(screen->views, 0);
+        EXPECT_EQ(QApplication::activeWindow(), main);
+        EXPECT_EQ(QApplication::focusWidget(), screen->txtName->FocusWidget());
+        EXPECT_EQ(ui::ShownWaitWindow() ? ui::ShownWaitWindow()->isVisible() : false, false);
+    }
+}
+
+// A wait that ends before a second has passed shows no window, and leaves the keyboard alone.
+TEST_F(WaitWindowTest, AShortWaitShowsNoWindowAndEndsFinished)
+{
+    ui::SetPauseScale(1);
+    ui::WaitWindow wait(QStringLiteral("Waiting for the printing system\u2026"));
+    QTimer::singleShot(5, [&] { wait.Finish(); });
+    EXPECT_TRUE(wait.Run());
+    Settle();
+    EXPECT_EQ(QApplication::activeWindow(), ui::Forms::Main()->MainWindow());
+    EXPECT_EQ(QApplication::focusWidget(), screen->txtName->FocusWidget());
+}
+
+// A hidden menu of the main window named with the same letter takes no Alt key from a screen's
+// button: Alt+V presses View, as every other Alt key presses its button.
+TEST_F(WaitWindowTest, AHiddenMenuOfTheMainWindowLeavesItsAltKeyToTheScreensButton)
+{
+    ui::MenuItem* view = ui::Forms::Main()->AddMenu("mnuView", "&View");
+    view->SetVisible(false);
+    Settle();
+    QTest::keyClick(screen->txtName->FocusWidget(), Qt::Key_V, Qt::AltModifier);
+    Settle();
+    EXPECT_EQ(screen->views, 1);
+    EXPECT_EQ(screen->txtName->Text(), "");
+    // Shown again, the menu has its access key back.
+    view->SetVisible(true);
+    EXPECT_EQ(view->Action()->text(), "&View");
+}
+
+} // namespace
