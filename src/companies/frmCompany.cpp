@@ -505,14 +505,15 @@ void frmCompany::SetupCompanyScreen()
         lblPayerName->SetCaption(txtCoName->Text());
         const bool us = kind == app::AddressKind::US;
         const bool canada = kind == app::AddressKind::Canada;
-        const bool incomplete = txtAddress1->Text().isEmpty() || txtCity->Text().isEmpty()
+        // A value the entry step reads as none (blanks, direction marks alone) is none here too.
+        const auto none = [](ui::TextBox* box) { return EnteredText(box->Text()).isEmpty(); };
+        const bool incomplete = none(txtAddress1) || none(txtCity)
                                 || (country.StateOf(cboState->Text()).isEmpty() && us)
                                 || (country.ZipOf(txtZip->Text(), txtPostal->Text()).isEmpty() && us)
                                 || (cboProvince->Text().isEmpty() && canada)
                                 || (txtPostal->Text().isEmpty() && canada)
                                 || (txtPostal->Text().isEmpty() && country.code != QLatin1String("HK") && !us)
-                                || txtPhone->Text().isEmpty() || (txtTIN->Text().isEmpty() && txtSSN->Text().isEmpty())
-                                || txtContactName->Text().isEmpty();
+                                || none(txtPhone) || (none(txtTIN) && none(txtSSN)) || none(txtContactName);
         if (incomplete) {
             ui::MsgBox(QStringLiteral("Incomplete Information."), ui::vbOKOnly + ui::vbCritical, kTitle);
             Timer1->SetEnabled(true);
@@ -909,7 +910,10 @@ bool frmCompany::ReadTin(const std::function<void(const ValueReading&)>& einRefu
     // A text without a digit ("applied") says the TIN is applied for. One with a digit of any
     // script is a TIN typed, read by the reader of the kind chosen, so that a mistyped one is
     // never stored as "APPLIED FOR" or as it stands.
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })) {
+    // Digits are looked for by whole characters: a digit outside the first plane (the bold digits
+    // of a mathematical font, "𝟏𝟐-𝟑𝟒𝟓𝟔𝟕𝟖𝟗") is stored as two halves, neither of which is a digit.
+    const QList<uint> characters = text.toUcs4();
+    if (std::none_of(characters.begin(), characters.end(), [](uint c) { return QChar::isDigit(char32_t(c)); })) {
         if (text != kAppliedFor)
             txtTIN->SetText(kAppliedFor);
         if (!txtSSN->Text().isEmpty())
@@ -1119,7 +1123,8 @@ bool frmCompany::StoredCompanyChecks(bool isSave, bool& tinPresent)
         return Refuse(kFullAddress), false;
     if (txtPhone->Text().isEmpty())
         return Refuse(QStringLiteral("Please enter a valid phone number.")), false;
-    if (txtTIN->Text().isEmpty()) {
+    // A TIN the entry step reads as none (blanks, direction marks alone) is no TIN given.
+    if (EnteredText(txtTIN->Text()).isEmpty()) {
         Timer1->SetEnabled(true);
         tinPresent = false;
     }
@@ -1296,7 +1301,7 @@ void frmCompany::SaveNewCompany(bool isSave)
     StateInCapitals();
     if (txtOfficeCode->Text().isEmpty())
         txtOfficeCode->SetText(NextOfficeCode());
-    if (txtTIN->Text().isEmpty()) {
+    if (EnteredText(txtTIN->Text()).isEmpty()) {
         Timer1->SetEnabled(true);
         return;
     }

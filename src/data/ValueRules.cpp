@@ -229,7 +229,10 @@ ValueReading ReadAmount(const QString& t)
 // for they join two names into one.
 ValueReading ReadName(const QString& text)
 {
-    const QString t = TrimWhiteSpace(StripSymbols(text));
+    // The entry step runs again once the symbols are out: what they stood between may now read
+    // differently ("0–12(]35" is the number "0–1235", whose dash is a dash), so that the name
+    // stored, entered again, is the same name.
+    const QString t = EnteredText(StripSymbols(text));
     if (HasControl(t))
         return Refused(QStringLiteral("\"%1\" holds a character that is not printed (a tab, a line break or another "
                                       "control character)")

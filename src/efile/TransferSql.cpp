@@ -334,8 +334,10 @@ ValueReading ReadForCopy(ValueKind kind, const QString& value)
 std::optional<Refusal> RefusalOf(const ValueReading& r, const QString& column, const QString& value,
                                  const QString& words, bool required)
 {
+    // A value the entry step reads as none (blanks, direction marks alone) is not given: refused
+    // as an empty one is, without quoting what would show as nothing.
     if (r.none && required)
-        return Refusal{column, value, words + QStringLiteral(" is empty")};
+        return Refusal{column, QString(), words + QStringLiteral(" is empty")};
     if (!r.taken) {
         // The reader's reason quotes the value ("\"ZZ\" is not a state code ..."); one that does
         // not is followed by the value in the message.
@@ -478,12 +480,12 @@ std::optional<Refusal> AddressRefusal(const QString& who, const QString& street,
 
 std::optional<Refusal> GivenStateZipRefusal(const QString& who, const QString& stateColumn, const QString& state,
                                             const QString& zipColumn, const QString& zip, SentValues& sent,
-                                            const QString& stateTarget, const QString& zipTarget)
+                                            const QString& stateTarget, const QString& zipTarget, bool required)
 {
     const QString whose = QStringLiteral("the ") + who + QStringLiteral("'s ");
-    if (auto r = ReadStored(ValueKind::State, stateColumn, state, whose + QStringLiteral("state"), false, sent, stateTarget))
+    if (auto r = ReadStored(ValueKind::State, stateColumn, state, whose + QStringLiteral("state"), required, sent, stateTarget))
         return r;
-    return ReadStored(ValueKind::Zip, zipColumn, zip, whose + QStringLiteral("ZIP code"), false, sent, zipTarget);
+    return ReadStored(ValueKind::Zip, zipColumn, zip, whose + QStringLiteral("ZIP code"), required, sent, zipTarget);
 }
 
 UsStateAndZip TerritoryStateAndZip(const CountryReading& country, const QString& state, const QString& zip)

@@ -179,10 +179,11 @@ std::optional<Refusal> ForeignAddressRefusal(const QString& who, const QString& 
                                              SentValues& sent, const QString& stateTarget, const QString& zipTarget);
 // The state and ZIP code of a United States address, each read by its reader when given and laid
 // out into the transfer columns stateTarget and zipTarget; the refusal names the form's column and
-// whose address it is ("employer").
+// whose address it is ("employer"). With required, a state or ZIP code the entry step reads as none
+// is refused as empty.
 std::optional<Refusal> GivenStateZipRefusal(const QString& who, const QString& stateColumn, const QString& state,
                                             const QString& zipColumn, const QString& zip, SentValues& sent,
-                                            const QString& stateTarget, const QString& zipTarget);
+                                            const QString& stateTarget, const QString& zipTarget, bool required = false);
 // An address in a territory of the United States (ReadCountry: Puerto Rico, Guam, ...), which the
 // IRS takes as a state of a United States address: the form's state and ZIP code as the copy reads
 // them, the territory's code where the form holds no state and the ZIP code without the

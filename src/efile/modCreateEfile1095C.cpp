@@ -132,9 +132,9 @@ const std::vector<PartTwoValue>& PartTwoValues()
 }
 
 // Page 1 is held to the rules the 1095-C save stores it by, every value read by its kind's reader
-// as the copy sends it (ValueRules): the employee's address and the employer's state and ZIP code
-// where given (a company in the United States; the company screen requires them), the employer's
-// telephone as the copy takes it, the plan start month, the employee's SSN and names, the codes
+// as the copy sends it (ValueRules): the employee's address, the employer's EIN and, for a company
+// in the United States, its state and ZIP code (each required: the company screen requires them,
+// and one the entry step reads as none is missing), the employer's telephone as the copy takes it, the plan start month, the employee's SSN and names, the codes
 // of lines 14 and 16 (All 12 months or by month, never both), the line 15 amounts (one beside each
 // code 1B to 1E), and covered individuals 1 to 6.
 const FormRules& Rules()
@@ -169,12 +169,13 @@ const FormRules& Rules()
                                                             QStringLiteral("pzip"))
                                     : GivenStateZipRefusal(QStringLiteral("employer"), QStringLiteral("P_STATE"), employerAt.state,
                                                            QStringLiteral("P_POSTALCODE"), employerAt.zip, sent,
-                                                           QStringLiteral("pstate"), QStringLiteral("pzip")))
+                                                           QStringLiteral("pstate"), QStringLiteral("pzip"), true))
                 return employer;
             SendTerritoryAsUnitedStates(companyCountry, employerAt, QStringLiteral("pstate"), QStringLiteral("pzip"), QString(), sent);
-            // The employer's EIN as the 1095-B's, read by its reader and sent in its layout.
+            // The employer's EIN, read by its reader and sent in its layout; a 1095-C without one
+            // is never sent.
             if (auto ein = ReadStored(ValueKind::Ein, QStringLiteral("FEDERALID"), v[kEin], QStringLiteral("the employer's EIN"),
-                                      false, sent, QStringLiteral("pfin")))
+                                      true, sent, QStringLiteral("pfin")))
                 return ein;
             if (auto phone = ReadStored(ValueKind::Phone, QStringLiteral("TELEPHONE"), v[kPhone],
                                         QStringLiteral("the employer's telephone number"), false, sent, QStringLiteral("pphone")))

@@ -272,3 +272,51 @@ TEST_F(CompanyTinValues, OpenAndSaveUnchangedKeepsTheTinAndCountry)
         Discard();
     }
 }
+
+// A stored TIN the readers cannot read stays as stored: opened and saved with nothing typed, the
+// box shows it, the save refuses it with the EIN message, and neither the company row (its TIN
+// kind included) nor its forms change. Bold digits of a mathematical font are digits the EIN
+// reader does not take, never a TIN applied for; full-width digits are read as the digits.
+TEST_F(CompanyTinValues, AStoredEinTheReaderCannotReadIsKeptAndNamedByAnUnchangedSave)
+{
+    AddCompany({});
+    AddFormRows(1, 1);
+    const QString forms = QStringLiteral("SELECT * FROM [1095C] WHERE COMPFEDID = 1");
+    const struct {
+        QString stored;
+        QString message;
+    } unreadable[] = {
+        {QStringLiteral("\U0001D7CF\U0001D7D0-\U0001D7D1\U0001D7D2\U0001D7D3\U0001D7D4\U0001D7D5\U0001D7D6\U0001D7D7"), kInvalidEin},
+        {QStringLiteral("\u0661\u0662-\u0663\u0664\u0665\u0666\u0667\u0668\u0669"), kInvalidEin},
+        // Marks alone are no EIN: the save asks for it as for an empty box.
+        {QStringLiteral("\u200E\u200F"), QStringLiteral("Please enter complete information for this company.")},
+    };
+    for (const auto& c : unreadable) {
+        SCOPED_TRACE(c.stored.toStdString());
+        Db().Execute("UPDATE COMPANY SET COMP_ID = ?, E_SSN = '' WHERE COMPANYID = 1", {c.stored});
+        Db().Execute("UPDATE [1095C] SET FEDERALID = ? WHERE COMPFEDID = 1", {c.stored});
+        const auto company = SnapshotRows(Db(), kCompanyRow);
+        const auto stored = SnapshotRows(Db(), forms);
+        dialogs.SetLenient(true);   // a company without a TIN is said to be incomplete when it opens
+        frmCompany* f = OpenStoredCompanyScreen(1);
+        Settle();
+        dialogs.SetLenient(false);
+        EXPECT_EQ(f->txtTIN->Text(), c.stored);
+        dialogs.ExpectMsgBox(Containing(c.message));
+        Save(f);
+        dialogs.VerifyAndClear();
+        EXPECT_TRUE(f->optEIN->Value());
+        EXPECT_NE(f->txtTIN->Text(), QStringLiteral("APPLIED FOR"));
+        EXPECT_EQ(ChangedColumns(company, SnapshotRows(Db(), kCompanyRow)), "");
+        EXPECT_EQ(ChangedColumns(stored, SnapshotRows(Db(), forms)), "");
+        Discard();
+    }
+
+    Db().Execute("UPDATE COMPANY SET COMP_ID = ?, E_SSN = '' WHERE COMPANYID = 1",
+                 {QStringLiteral("\uFF12\uFF10-\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17")});
+    frmCompany* f = OpenStoredCompanyScreen(1);
+    Save(f);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text("SELECT COMP_ID || '|' || E_SSN FROM COMPANY WHERE COMPANYID = 1"), "20-1234567|");
+    Discard();
+}

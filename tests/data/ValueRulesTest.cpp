@@ -390,3 +390,48 @@ TEST(ValueRules, ANameBoxTakesTheKeysTheNameRuleKeeps)
     for (const int key : {8, 22, 0x00E9, 0x2019})
         EXPECT_TRUE(IsNameKey(key)) << key;
 }
+
+// The entry step and every reader give a text that, entered again, stays as it is: one pass gives
+// what two give. The table holds the texts where a second pass once read differently (a dash left
+// beside symbols the name rule drops, which then stood in a number) and their neighbours: marks,
+// spaces of every kind, full-width characters and look-alikes at the ends and inside.
+TEST_F(OpenDatabaseTest, OnePassOfTheEntryStepAndOfEachReaderGivesWhatTwoGive)
+{
+    handle().CreateTable(data::EINValidationLayout());
+    for (const auto& e : data::EinPrefixes())
+        handle().Execute("INSERT INTO EIN_Validation (Location, Prefixes) VALUES (?, ?)", {e.location, e.prefix});
+
+    QStringList texts = {
+        QStringLiteral("0\u201312(]35"), QStringLiteral("0\u201312(35"), QStringLiteral("(0\u20131235)"),
+        QStringLiteral("$12\u201434#"), QStringLiteral("12\u2013[34]"), QStringLiteral("Ann\u2013Lee(1)"),
+        QStringLiteral("1\u00AD\u20132"), QStringLiteral("\u200E\u20135"), QStringLiteral("\u2013\u200E5"),
+        QStringLiteral("5\u2013\u200B"), QStringLiteral("\uFF11\uFF12\u2013\uFF13"), QStringLiteral("\uFF08\uFF11\uFF09\u20132"),
+        QStringLiteral("O\u2019Brien\u2013Smith"), QStringLiteral("\u00A0 0\u20131 \u3000"), QStringLiteral("\u2028 12\u201334 \u2029"),
+        QStringLiteral("\u202BO\u2019Brien\u202C"), QStringLiteral("\u2067\u2069"), QStringLiteral("\u200F \u200E"),
+        QStringLiteral("12\u2011345\u20116789"), QStringLiteral("123\u201345\u20136789"), QStringLiteral("\uFF10\uFF12\uFF11\uFF13\uFF14"),
+        QStringLiteral("\u2212150.00"), QStringLiteral("$1,234\u2012"), QStringLiteral("01\u2015 02/1980"),
+        QStringLiteral("(614)\u2013555\u20130100"), QStringLiteral("J.r."), QStringLiteral("\uFF2F\uFF28"),
+        QStringLiteral("Jean\u2013Luc (#2)"), QStringLiteral("- 5 (x)"), QStringLiteral("1-2\u2013(3)"),
+        QStringLiteral("@\u2013@"), QStringLiteral("\u2013(\u2013)"), QStringLiteral("12 Main St\u00A0#4"),
+    };
+    for (const ReadCase& c : Cases())
+        texts << c.text;
+
+    for (const QString& text : texts) {
+        SCOPED_TRACE("\"" + text.toStdString() + "\"");
+        const QString once = EnteredText(text);
+        EXPECT_EQ(EnteredText(once), once);
+        for (const ValueKind kind : AllValueKinds()) {
+            SCOPED_TRACE(ValueKindName(kind).toStdString());
+            const QString entered = EnteredText(text, kind);
+            EXPECT_EQ(EnteredText(entered, kind), entered);
+            const ValueReading first = ReadValue(kind, text);
+            if (!first.taken)
+                continue;
+            const ValueReading second = ReadValue(kind, first.stored);
+            EXPECT_TRUE(second.taken) << second.reason.toStdString();
+            EXPECT_EQ(second.stored, first.stored);
+            EXPECT_EQ(second.none, first.none);
+        }
+    }
+}

@@ -404,12 +404,19 @@ TEST_F(Copy1095CTest, AValueTheRulesRefuseIsNamedAndNothingOfTheCompanyIsCopied)
         {"P_STATE", "ZZ", "P_STATE", "the employer's state is refused: "},
         {"P_POSTALCODE", "122", "P_POSTALCODE", "the employer's ZIP code is refused: "},
         {"P_STATE", "NY", "", ""},
+        // The employer's EIN, state and ZIP code are never left out: one the entry step reads as
+        // none is refused as an empty one is.
+        {"P_STATE", "", "P_STATE", "the employer's state is empty."},
+        {"P_STATE", "\u200E\u200F", "P_STATE", "the employer's state is empty."},
+        {"P_POSTALCODE", " ", "P_POSTALCODE", "the employer's ZIP code is empty."},
+        {"P_POSTALCODE", "\u202B\u202C", "P_POSTALCODE", "the employer's ZIP code is empty."},
+        {"FEDERALID", "\u2067\u2069", "FEDERALID", "the employer's EIN is empty."},
     };
     const QStringList forms = Rows(QStringLiteral("SELECT * FROM [1095C] ORDER BY rowid"));
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.set) + " = '" + c.value + "'");
         Exec(QStringLiteral("SAVEPOINT refused"));
-        Exec(QStringLiteral("UPDATE [1095C] SET %1 = ?").arg(QLatin1String(c.set)) + form, {QString::fromLatin1(c.value)});
+        Exec(QStringLiteral("UPDATE [1095C] SET %1 = ?").arg(QLatin1String(c.set)) + form, {QString::fromUtf8(c.value)});
         const IRSRecordResult r = CreateIRSRecord(Input(EfileMode::MultipleCompanies));
         if (QByteArray(c.reason).isEmpty()) {
             EXPECT_EQ(r.status, IRSRecordStatus::Copied) << r.error.toStdString();

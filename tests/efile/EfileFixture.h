@@ -78,10 +78,10 @@ protected:
         Exec(QStringLiteral("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT, FINISHED, CORRECTED, EFILE, FEDERALID, "
                             "P_NAME, P_PHONE, R_SSN, R_FNAME, R_MNAME, R_LNAME, R_SUFFIX, MONTH_START, CODE_14_SEPT, "
                             "CODE_14_JUNE, AMT_15_SEPT, CODE_16_DEC, PART3_COVERAGE, PART3_17A, PART3_17_JAN, PART3_22D, R_ADDR, R_CITY, "
-                            "R_STATE, R_POSTALCODE) "
+                            "R_STATE, R_POSTALCODE, P_STATE, P_POSTALCODE) "
                             "VALUES (?, ?, ?, ?, ?, ?, '20-1234567', 'Acme', '(999) 999-9999', '234-56-7890', 'Ann', "
                             "'B', 'Lee', 'Jr', '01', '1E', '1A', '99.50', '2C', 'X', ?, 'X', 'X', '1 Elm St', 'Albany', 'NY', "
-                            "'12207')"),
+                            "'12207', 'NY', '12207')"),
              {companyId, persId, idClient, finished, corrected, efile, QStringLiteral("Page1 ") + tag});
         if (continuation)
             Exec(QStringLiteral("INSERT INTO [1095C2] (COMPFEDID, PERSID, ID_CLIENT, PART3_23A, PART3_23D, "

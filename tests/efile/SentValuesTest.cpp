@@ -218,7 +218,8 @@ TEST_F(SentValuesTest, ValuesAnOlderVersionStoredAreSentInTheReadersLayout)
 }
 
 // The 1095-C employer's EIN (Box 2) is read by the EIN reader, as the 1095-B's employer EIN is:
-// sent in its layout, or refused naming the form with nothing sent.
+// sent in its layout, or refused naming the form with nothing sent; a form without one (an empty
+// column, or one of blanks or writing-direction marks alone) is refused as having none.
 TEST_F(SentValuesTest, The1095CEmployersEinIsReadByTheEinReader)
 {
     std::vector<value_cases::ReadCase> cases = value_cases::CasesOf(ValueKind::Ein);
@@ -226,6 +227,9 @@ TEST_F(SentValuesTest, The1095CEmployersEinIsReadByTheEinReader)
         cases.push_back({ValueKind::Ein, QLatin1String(refused), value_cases::kRefused});
     cases.push_back({ValueKind::Ein, QStringLiteral("123456789"), QStringLiteral("12-3456789")});
     cases.push_back({ValueKind::Ein, QStringLiteral(" 20-1234567\t"), QStringLiteral("20-1234567")});
+    // None is no EIN, whether the column is empty or holds what the entry step empties.
+    for (const char16_t* none : {u"", u" ", u"\u200E\u200F", u"\u202A\u202C\u00A0"})
+        cases.push_back({ValueKind::Ein, QString::fromUtf16(none), QString()});
     for (const value_cases::ReadCase& c : cases) {
         SCOPED_TRACE("FEDERALID = '" + c.text.toStdString() + "'");
         Exec(QStringLiteral("SAVEPOINT ein"));
@@ -237,7 +241,14 @@ TEST_F(SentValuesTest, The1095CEmployersEinIsReadByTheEinReader)
             continue;
         }
         const IRSRecordResult r = Copy(QStringLiteral("1095C"));
-        if (c.stored == value_cases::kRefused) {
+        if (c.stored.isEmpty()) {
+            ASSERT_EQ(r.status, IRSRecordStatus::Refused) << r.error.toStdString();
+            EXPECT_EQ(r.refused->column, QStringLiteral("FEDERALID"));
+            EXPECT_TRUE(r.error.startsWith(QStringLiteral("The 1095-C of Ann Lee (Acme) cannot be e-filed: the employer's EIN "
+                                                          "is empty.\r\n")))
+                << r.error.toStdString();
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM IRS_1095C")), 0);
+        } else if (c.stored == value_cases::kRefused) {
             ASSERT_EQ(r.status, IRSRecordStatus::Refused) << r.error.toStdString();
             EXPECT_EQ(r.refused->form, (FormKey{7, 5, QStringLiteral("2")}));
             EXPECT_EQ(r.refused->column, QStringLiteral("FEDERALID"));

@@ -83,9 +83,9 @@ protected:
                  ssn + QStringLiteral("   ") + QString::fromLatin1(p.last) + QStringLiteral(", ") + QString::fromLatin1(p.first)});
             Sql("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT, FINISHED, CORRECTED, EFILE, FEDERALID, P_NAME, P_PHONE, "
                 "R_SSN, R_FNAME, R_LNAME, MONTH_START, CODE_14_ALL, AMT_15_ALL, PART3_COVERAGE, PART3_17A, PART3_17_JAN, R_ADDR, R_CITY, "
-                "R_STATE, R_POSTALCODE) "
+                "R_STATE, R_POSTALCODE, P_STATE, P_POSTALCODE) "
                 "VALUES (?, ?, '1', ?, '', 'N', ?, (SELECT NAME FROM COMPANY WHERE COMPANYID = ?), '(518) 555-0100', ?, ?, ?, "
-                "'01', '1E', '99.50', 'X', ?, 'X', '1 Elm St', 'Albany', 'NY', '12207')",
+                "'01', '1E', '99.50', 'X', ?, 'X', '1 Elm St', 'Albany', 'NY', '12207', 'NY', '12207')",
                 {p.company, p.persId, p.finished, QStringLiteral("20-123456%1").arg(p.company), p.company, ssn,
                  QString::fromLatin1(p.first), QString::fromLatin1(p.last),
                  QString::fromLatin1(p.first) + QLatin1Char(' ') + QString::fromLatin1(p.last)});

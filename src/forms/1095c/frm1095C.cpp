@@ -1051,6 +1051,8 @@ bool frm1095C::Verify1095C()
             return false;
     const std::optional<CheckFailure1095C> failure = Check1095C(SaveCheckEntries());
     if (!failure) {
+        if (!EmployerValuesGiven())
+            return false;
         // The boxes of a kind, typed or pasted and never left, as their leave step reads them.
         if (!valueBoxes_.ReadAll())
             return false;
@@ -1084,6 +1086,62 @@ bool frm1095C::Verify1095C()
         Line(failure->focusLine)[failure->focusBox]->TrySetFocus();
     }
     return false;
+}
+
+bool frm1095C::IsNewForm() const
+{
+    long long persId = 0, companyId = 0;
+    QString idClient;
+    if (!FormKey(persId, companyId, idClient))
+        return true;
+    RecordsetPtr snap;
+    if (!gDatabase().OpenSnap(snap, QStringLiteral("SELECT COUNT(*) FROM [1095C] WHERE PERSID = ? AND ID_CLIENT = ? AND COMPFEDID = ?"),
+                              {db::Value(persId), db::Value(idClient), db::Value(companyId)}))
+        return false;   // the save's own look-up says why
+    const bool stored = !snap->Eof() && snap->Fields(0).toLongLong() > 0;
+    gDatabase().CloseSnap(snap);
+    return !stored;
+}
+
+bool frm1095C::EmployerValuesGiven()
+{
+    if (!IsNewForm())
+        return true;
+    // Abroad, box 12 holds the province (which a country may not have) and box 13 the country
+    // and postal code: only the EIN is required of a company outside the United States.
+    bool inUs = true;
+    long long companyId = 0;
+    if (IsWholeNumber(txtCompanyID->Text(), companyId)) {
+        RecordsetPtr snap;
+        if (gDatabase().OpenSnap(snap, QStringLiteral("SELECT COUNTRYCODE, COUNTRYNAME FROM COMPANY WHERE COMPANYID = ?"),
+                                 {db::Value(companyId)})) {
+            if (!snap->Eof())
+                inUs = employee_rules::IsUnitedStates(snap->Fields(0).toString(), QuoteToApostrophe(snap->Fields(1).toString()));
+            gDatabase().CloseSnap(snap);
+        }
+    }
+    const struct {
+        ui::TextBox* box;
+        ValueKind kind;
+        const char* words;
+        bool judged;
+    } employer[] = {
+        {txtCompEIN, ValueKind::Ein, "EIN (box 8)", true},
+        {txtCompState, ValueKind::State, "state (box 12)", inUs},
+        {txtCompPostal, ValueKind::Zip, "ZIP code (box 13)", inUs},
+    };
+    for (const auto& e : employer) {
+        if (!e.judged || !ReadValue(e.kind, e.box->Text()).none)
+            continue;
+        ui::MsgBox(QStringLiteral("The employer's %1 is empty: the company has none this form can take. Please enter it "
+                                  "on the company screen (Edit Company), then save the form again.")
+                       .arg(QLatin1String(e.words)),
+                   ui::vbOKOnly + ui::vbCritical, kTitle);
+        tab1095C->SetTab(0);
+        e.box->TrySetFocus();
+        return false;
+    }
+    return true;
 }
 
 // ---- loading a stored form ----------------------------------------------------------------------

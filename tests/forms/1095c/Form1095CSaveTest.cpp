@@ -673,3 +673,50 @@ TEST_F(Form1095CSave, TheCorrectedAndVoidMarksComeOffByDeleteAndAFirstFormStaysU
     // What the 1094-C counts and the e-file offers: the company's finished first-time forms.
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 1 AND FINISHED <> 0 AND ID_CLIENT = '1' AND CORRECTED = ''"), 1);
 }
+
+// A new form takes the employer's EIN, state and ZIP code from the company. One the entry step
+// reads as none (an empty state or ZIP code, blanks or writing-direction marks alone that an older
+// version stored as pasted) is missing: the save names it, as it names an empty one, and makes no
+// form. (A company without any EIN text is refused when it is chosen.)
+TEST_F(Form1095CSave, ANewFormIsRefusedWhenTheCompanyHasNoEmployerEinStateOrZip)
+{
+    const struct {
+        const char* column;
+        QString stored;
+        QString words;
+    } cases[] = {
+        {"COMP_ID", QStringLiteral("\u200E\u200F"), QStringLiteral("EIN (box 8)")},
+        {"COMP_ID", QStringLiteral(" \u202A\u202C"), QStringLiteral("EIN (box 8)")},
+        {"STATE", QString(), QStringLiteral("state (box 12)")},
+        {"STATE", QStringLiteral("\u200E\u200F"), QStringLiteral("state (box 12)")},
+        {"ZIP", QString(), QStringLiteral("ZIP code (box 13)")},
+        {"ZIP", QStringLiteral("\u2066\u2069"), QStringLiteral("ZIP code (box 13)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " \"" + c.stored.toStdString() + "\"");
+        Db().Execute(QStringLiteral("UPDATE COMPANY SET COMP_ID = '20-1234567', STATE = 'NY', ZIP = '12207' WHERE COMPANYID = 1"));
+        Db().Execute(QStringLiteral("UPDATE COMPANY SET %1 = ? WHERE COMPANYID = 1").arg(QLatin1String(c.column)), {c.stored});
+        frm1095C* f = OpenWithCompany();
+        frmDataList* list = frmDataListForm();
+        Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3331"));
+        Type(f->txt_Address, "1 Elm St");
+        Type(f->txt_City, "Troy");
+        Type(f->txt_State, "NY");
+        Type(f->txt_Postal, "12180");
+        Pick(f->cbo14_All, "1A");
+        dialogs.ExpectMsgBox(QStringLiteral("The employer's %1 is empty: the company has none this form can take. Please "
+                                            "enter it on the company screen (Edit Company), then save the form again.")
+                                 .arg(c.words),
+                             ui::vbOK, QString("1095-C"));
+        Click(f->cmdSave);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 1 AND PERSID = 1"), 0);
+        EXPECT_EQ(Count("SELECT [1095C] FROM PERSON WHERE COMPANYID = 1 AND PERSID = 1"), 0);
+        EXPECT_EQ(gFormSaved, 0);
+        dialogs.SetLenient(true);
+        ui::Forms::UnloadAll();
+        testing_support::Settle();
+        dialogs.SetLenient(false);
+        dialogs.VerifyAndClear();
+    }
+}
