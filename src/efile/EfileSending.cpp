@@ -72,16 +72,6 @@ QString FilerTinOf(const QString& c)
     return QStringLiteral("CASE WHEN trim(coalesce(%1.COMP_ID, '')) <> '' THEN %1.COMP_ID ELSE coalesce(%1.E_SSN, '') END").arg(c);
 }
 
-// A sending row (alias s) of known people whose form row (alias a) is now about someone else.
-QString StaleSql(const QString& a)
-{
-    return QStringLiteral("((s.RecipientTIN IS NOT NULL AND s.RecipientTIN <> coalesce(%1.R_SSN, '') "
-                          "AND (s.RecipientFirst <> coalesce(%1.R_FNAME, '') OR s.RecipientLast <> coalesce(%1.R_LNAME, ''))) "
-                          "OR (s.FilerTIN IS NOT NULL AND EXISTS (SELECT 1 FROM COMPANY AS c WHERE c.COMPANYID = s.COMPANYID "
-                          "AND s.FilerTIN <> %2 AND s.FilerName <> coalesce(c.NAME, ''))))")
-        .arg(a, FilerTinOf(QStringLiteral("c")));
-}
-
 // One statement over each form, in one unit of work.
 bool EachForm(const QString& formLink, const std::vector<FormKey>& forms, const QString& step,
               const std::function<void(db::Database&, const FormKey&)>& change, QString* why)
@@ -121,42 +111,6 @@ QString TriggerOf(const QString& form)
                           "AND ID_CLIENT = OLD.ID_CLIENT AND NOT EXISTS (SELECT 1 FROM [%1] AS f WHERE f.COMPFEDID = OLD.COMPFEDID "
                           "AND f.PERSID = OLD.PERSID AND f.ID_CLIENT = OLD.ID_CLIENT); END")
         .arg(form);
-}
-
-// Drops the rows of the companies whose numbers now name someone else, in their own unit of work,
-// each one logged by its numbers. A failure is logged; the rows stay, and the readers pass over them.
-void DropStale(db::Database& d, const QString& formLink, const std::vector<long long>& companies)
-{
-    const QString where = QStringLiteral("FROM EfileSending AS s JOIN [%1] AS a ON a.COMPFEDID = s.COMPANYID AND a.PERSID = s.PERSID "
-                                         "AND a.ID_CLIENT = s.ID_CLIENT WHERE s.FormLink = ? AND s.COMPANYID = ? AND %2")
-                              .arg(FormTable(formLink), StaleSql(QStringLiteral("a")));
-    try {
-        db::Transaction work(d);
-        QStringList dropped;
-        for (long long company : companies) {
-            std::vector<db::Value> rows;
-            auto rs = d.OpenRecordset(QStringLiteral("SELECT DISTINCT s.rowid, s.COMPANYID, s.PERSID, s.ID_CLIENT ") + where,
-                                      {formLink, db::Value(company)}, db::dbOpenSnapshot);
-            for (; !rs->Eof(); rs->MoveNext()) {
-                rows.push_back(rs->Fields(0).value());
-                dropped << QStringLiteral("%1/%2/%3").arg(rs->Fields(1).toString(), rs->Fields(2).toString(), rs->Fields(3).toString());
-            }
-            rs.reset();
-            for (const db::Value& row : rows)
-                d.Execute(QStringLiteral("DELETE FROM EfileSending WHERE rowid = ?"), {row});
-        }
-        if (dropped.isEmpty())
-            return;
-        if (!work.Commit()) {
-            Log(QStringLiteral("FormsOfUnknownOutcome"), work.Error());
-            return;
-        }
-        Log(QStringLiteral("FormsOfUnknownOutcome"),
-            QStringLiteral("record(s) of %1 forms now held by someone else dropped (company/employee/form): %2")
-                .arg(formLink, dropped.join(QStringLiteral(", "))));
-    } catch (const std::exception& e) {
-        Log(QStringLiteral("FormsOfUnknownOutcome"), QString::fromUtf8(e.what()));
-    }
 }
 
 } // namespace
@@ -287,13 +241,12 @@ QString UnknownOutcomeSql(db::Database& d, const QString& formLink, const QStrin
 {
     if (!IsFormLink(formLink))
         return QString();
-    QString sql = QStringLiteral("EXISTS (SELECT 1 FROM EfileSending AS s WHERE s.FormLink = '%1' AND s.COMPANYID = %2.COMPFEDID "
-                                 "AND s.PERSID = %2.PERSID AND s.ID_CLIENT = %2.ID_CLIENT")
-                      .arg(formLink, formAlias);
-    // A table that could not be brought to this layout knows no one: all its rows are asked about.
-    if (HasIdentity(d))
-        sql += QStringLiteral(" AND NOT ") + StaleSql(formAlias);
-    return sql + QLatin1Char(')');
+    (void)d;
+    // A row on a present form speaks of that form, whatever was corrected on it since: the rows
+    // go with their forms, so no row outlives its form to name another one.
+    return QStringLiteral("EXISTS (SELECT 1 FROM EfileSending AS s WHERE s.FormLink = '%1' AND s.COMPANYID = %2.COMPFEDID "
+                          "AND s.PERSID = %2.PERSID AND s.ID_CLIENT = %2.ID_CLIENT)")
+        .arg(formLink, formAlias);
 }
 
 std::vector<FormKey> FormsOfUnknownOutcome(const QString& formLink, const std::vector<long long>& companies,
@@ -309,8 +262,6 @@ std::vector<FormKey> FormsOfUnknownOutcome(const QString& formLink, const std::v
         Log(QStringLiteral("FormsOfUnknownOutcome"), QString::fromUtf8(e.what()));
     }
     const QString table = FormTable(formLink);
-    if (HasIdentity(*d))
-        DropStale(*d, formLink, companies);
     // The forms the copy would take again: finished, uncorrected, not e-filed.
     const QString sql = QStringLiteral("SELECT a.COMPFEDID, a.PERSID, a.ID_CLIENT, (SELECT s.rowid FROM EfileSending AS s WHERE "
                                        "s.FormLink = ? AND s.COMPANYID = a.COMPFEDID AND s.PERSID = a.PERSID AND s.ID_CLIENT = a.ID_CLIENT) "
@@ -336,31 +287,62 @@ QStringList SentFormNames(const QString& formLink, const std::vector<FormKey>& f
 {
     QStringList lines;
     db::Database* d = gDatabase().GetDBHandle();
-    // The employee as the screens' lists name him, else as the form does.
-    const QString sql = QStringLiteral("SELECT COALESCE(p.FNAME, f.R_FNAME), COALESCE(p.LNAME, f.R_LNAME), "
-                                       "(SELECT NAME FROM COMPANY WHERE COMPANYID = f.COMPFEDID) "
-                                       "FROM [%1] AS f LEFT JOIN PERSON AS p ON p.PERSID = f.PERSID AND p.COMPANYID = f.COMPFEDID "
-                                       "WHERE f.COMPFEDID = ? AND f.PERSID = ? AND f.ID_CLIENT = ?")
-                            .arg(FormTable(formLink));
+    const bool identity = d && d->TableExists(kTable) && HasIdentity(*d);
+    // The employee as the screens' lists name him, else as the form does; and, where the record
+    // keeps them, the people the form was sent about beside those it is about now.
+    const QString sent = identity ? QStringLiteral("s.RecipientTIN, s.RecipientFirst, s.RecipientLast, s.FilerTIN, s.FilerName")
+                                  : QStringLiteral("NULL, NULL, NULL, NULL, NULL");
+    const QString sql =
+        QStringLiteral("SELECT COALESCE(p.FNAME, f.R_FNAME), COALESCE(p.LNAME, f.R_LNAME), c.NAME, "
+                       "coalesce(f.R_SSN, ''), coalesce(f.R_FNAME, ''), coalesce(f.R_LNAME, ''), %3, %2 "
+                       "FROM [%1] AS f LEFT JOIN PERSON AS p ON p.PERSID = f.PERSID AND p.COMPANYID = f.COMPFEDID "
+                       "LEFT JOIN COMPANY AS c ON c.COMPANYID = f.COMPFEDID %4"
+                       "WHERE f.COMPFEDID = ? AND f.PERSID = ? AND f.ID_CLIENT = ? LIMIT 1")
+            .arg(FormTable(formLink), sent, FilerTinOf(QStringLiteral("c")),
+                 identity ? QStringLiteral("LEFT JOIN EfileSending AS s ON s.FormLink = ? AND s.COMPANYID = f.COMPFEDID "
+                                           "AND s.PERSID = f.PERSID AND s.ID_CLIENT = f.ID_CLIENT ")
+                          : QString());
     const auto text = [](const db::Value& v) { return v.isNull() ? QString() : QuoteToApostrophe(v.toString().trimmed()); };
+    const auto person = [](const QString& first, const QString& last) { return (first + QLatin1Char(' ') + last).trimmed(); };
     for (const FormKey& k : forms) {
         if (lines.size() == most) {
             lines << QStringLiteral("and %1 more").arg(forms.size() - size_t(most));
             break;
         }
-        QString employee, company;
+        QString employee, company, changed;
         if (d) {
-            auto rs = d->OpenRecordset(sql, {db::Value(k.companyId), db::Value(k.persId), k.idClient}, db::dbOpenSnapshot);
+            std::vector<db::Value> params;
+            if (identity)
+                params.emplace_back(formLink);
+            params.insert(params.end(), {db::Value(k.companyId), db::Value(k.persId), k.idClient});
+            auto rs = d->OpenRecordset(sql, params, db::dbOpenSnapshot);
             if (!rs->Eof()) {
-                employee = (text(rs->Fields(0).value()) + QLatin1Char(' ') + text(rs->Fields(1).value())).trimmed();
-                company = text(rs->Fields(2).value());
+                const auto at = [&](int i) { return text(rs->Fields(i).value()); };
+                employee = person(at(0), at(1));
+                company = at(2);
+                // Then and now, where the record says who the form was about and that differs.
+                QStringList parts;
+                if (!rs->Fields(7).value().isNull()) {
+                    const QString thenTin = at(7), thenName = person(at(8), at(9));
+                    const QString nowTin = at(3), nowName = person(at(4), at(5));
+                    if (thenTin != nowTin || thenName != nowName)
+                        parts << QStringLiteral("sent for SSN %1, %2; now SSN %3, %4").arg(thenTin, thenName, nowTin, nowName);
+                }
+                if (!rs->Fields(10).value().isNull()) {
+                    const QString thenTin = at(10), thenName = at(11);
+                    const QString nowTin = at(6), nowName = company;
+                    if (thenTin != nowTin || thenName != nowName)
+                        parts << QStringLiteral("sent by EIN %1, %2; now EIN %3, %4").arg(thenTin, thenName, nowTin, nowName);
+                }
+                if (!parts.isEmpty())
+                    changed = QStringLiteral(": ") + parts.join(QStringLiteral("; "));
             }
         }
         if (employee.isEmpty())
             employee = QStringLiteral("employee %1").arg(k.persId);
         if (company.isEmpty())
             company = QStringLiteral("company %1").arg(k.companyId);
-        lines << employee + QStringLiteral(" (") + company + QLatin1Char(')');
+        lines << employee + QStringLiteral(" (") + company + QLatin1Char(')') + changed;
     }
     return lines;
 }

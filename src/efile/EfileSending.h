@@ -12,9 +12,10 @@
 //
 // A row goes with its form: triggers on the form tables remove it in the unit of work that deletes
 // the form (a form voided, an employee or a company deleted, a data reset), on every path. A number
-// freed that way and taken by a new employee or form brings nothing with it. Beside the numbers, a
-// row keeps who the form was about when it was sent (the recipient's TIN and name, the filer's TIN
-// and name); a row whose numbers now name someone else is stale, and is dropped, never asked about.
+// freed that way and taken by a new employee or form brings nothing with it, so a row on a present
+// form always speaks of that form, however its people were corrected since, and is asked about.
+// Beside the numbers, a row keeps who the form was about when it was sent (the recipient's TIN and
+// name, the filer's TIN and name), for the question to show beside who it is about now.
 #pragma once
 #include "efile/modCreateEfileIRS.h"
 #include "platform/db/TableLayout.h"
@@ -57,19 +58,17 @@ bool ForgetSending(const QString& formLink, const std::vector<FormKey>& forms);
 void ForgetSendingOf(db::Database& d, const QString& formLink, const FormKey& form);
 
 // The condition, over the form row named by formAlias ("a"), that a row records the form as sent
-// with the outcome not known: the same numbers, and (where the row knows it) still about the same
-// people. Someone else is a recipient whose TIN and name both differ from those the form was sent
-// with, or a filer whose TIN and name both do: a corrected TIN or a changed name alone is the same
-// person, and is asked about. Empty for a link other than "1095C" and "1095B".
+// with the outcome not known: the same numbers. Empty for a link other than "1095C" and "1095B".
 QString UnknownOutcomeSql(db::Database& d, const QString& formLink, const QString& formAlias);
 
 // The forms a run would send that an earlier run recorded and never learnt the outcome of: of the
 // companies given, each of their forms (or, where recipients are given, only those), that is still
-// finished, uncorrected and not e-filed, and still about the people it was sent about. In the
-// order they were recorded. Rows of those companies whose numbers now name someone else are
-// dropped first, in their own unit of work, each one logged.
+// finished, uncorrected and not e-filed. In the order they were recorded.
 std::vector<FormKey> FormsOfUnknownOutcome(const QString& formLink, const std::vector<long long>& companies,
                                            const std::vector<RecipientKey>& recipients = {});
-// One line a form for the question that names them: "Ann Lee (Acme Tools)". At most `most` lines,
-// and then one that says how many more.
+// One line a form for the question that names them: "Ann Lee (Acme Tools)", followed, where the
+// record keeps whom the form was sent about and that differs from whom it is about now, by both:
+// "Ann Lee (Acme Tools): sent for SSN 111-22-3333, Ann Roe; now SSN 111-22-3334, Ann Lee" (and
+// "sent by EIN ..., ...; now EIN ..., ..." for the filer). At most `most` lines, and then one
+// that says how many more.
 QStringList SentFormNames(const QString& formLink, const std::vector<FormKey>& forms, int most = 10);

@@ -1094,6 +1094,29 @@ TEST_F(TaxEfileSending, TheQuestionNamesTheFormsAndStopsAtTen)
     EXPECT_EQ(names.last(), QStringLiteral("and 2 more"));
 }
 
+// A settings file without its [WebService] section stops the run with the file named: nothing is
+// recorded, sent or marked.
+TEST_F(TaxEfileSending, ASettingsFileWithoutItsSectionIsNamedAndNothingGoes)
+{
+    const QString ini = folder.file(QStringLiteral("WebService.ini"));
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("URL=" + service.BaseAddress().toUtf8() + "\r\n");
+    }
+    frmTaxEfile* f = SingleRunOf({7, 8});
+    dialogs.ExpectMsgBox(QStringLiteral("The e-file settings file ") + QDir::toNativeSeparators(ini)
+                             + QStringLiteral(" has no [WebService] section, so the address of the e-file service cannot be read "
+                                              "from it.  Nothing has been sent."),
+                         ui::vbOK, QStringLiteral("E-file My Forms"));
+    Click(f->cmdEfile);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
+    EXPECT_TRUE(service.Requests().empty());
+    EXPECT_EQ(Marks(5), (QStringList{"7=N", "8=N", "9=N", "10=N", "11=Y"}));
+    EXPECT_EQ(Record(), QStringList());
+}
+
 // No room to record the forms as being sent: nothing goes, the user is told the disk is full, and
 // nothing is left recorded or marked.
 TEST_F(TaxEfileSending, ASendingThatCannotBeRecordedSendsNothing)
@@ -1112,9 +1135,8 @@ TEST_F(TaxEfileSending, ASendingThatCannotBeRecordedSendsNothing)
     EXPECT_EQ(shell.Opened(), QStringList());
 }
 
-// A record goes with its form, and is matched to a form by more than its numbers: a form deleted
-// takes its record along, and a record whose numbers have come to name someone else is dropped,
-// never asked about and never the cause of a form left out.
+// A record goes with its form: a form deleted takes its record along, and a record on a form
+// still there speaks of that form, however its people were corrected since.
 class TaxEfileSendingOwner : public TaxEfileSending {
 protected:
     void SetUp() override
@@ -1191,32 +1213,33 @@ TEST_F(TaxEfileSendingOwner, AnEmployeeDeletedTakesHisRecordAndTheNewHolderOfHis
     EXPECT_EQ(Record(), QStringList{"5|7|1|U"});
 }
 
-// The people a record names against those its form names now: only a form about someone else
-// (neither the TIN nor the name the form was sent with) is passed over, and its record is dropped
-// and logged. A TIN corrected or a name changed is the same person, and is asked about; so is a
-// row of an earlier build, which does not say whom it was about.
-TEST_F(TaxEfileSendingOwner, ARecordIsAskedAboutWhileItsFormIsAboutThePeopleItWasSentAbout)
+// A record on a present form is always asked about, whatever was corrected on the form since it
+// went; the question shows whom the form was sent about beside whom it is about now, where they
+// differ. A row of an earlier build, which does not say whom it was about, shows the form alone.
+TEST_F(TaxEfileSendingOwner, ARecordOnAPresentFormIsAlwaysAskedAboutAndShowsThenAndNow)
 {
     struct Case {
         const char* name;
         const char* change;   // applied to form 8 (or its company) after the sending
-        bool asked;
+        const char* line;     // the question's line for the form
     };
     const Case cases[] = {
-        {"nothing changed", "", true},
-        {"the TIN corrected", "UPDATE [1095C] SET R_SSN = '111-22-3334' WHERE PERSID = 8", true},
-        {"the last name changed", "UPDATE [1095C] SET R_LNAME = 'Roe' WHERE PERSID = 8", true},
-        {"the name typed again in capitals", "UPDATE [1095C] SET R_FNAME = 'BOB', R_LNAME = 'RAY', R_SSN = '999-88-7777' WHERE PERSID = 8",
-         true},
-        {"someone else", "UPDATE [1095C] SET R_SSN = '234-56-7891', R_FNAME = 'Cal', R_LNAME = 'Nye' WHERE PERSID = 8", false},
-        {"another first name and TIN", "UPDATE [1095C] SET R_SSN = '234-56-7891', R_FNAME = 'Bea' WHERE PERSID = 8", false},
-        {"the company's EIN corrected", "UPDATE COMPANY SET COMP_ID = '20-7654321' WHERE COMPANYID = 5", true},
-        {"another company", "UPDATE COMPANY SET COMP_ID = '30-1111111', NAME = 'Bolt Works' WHERE COMPANYID = 5", false},
+        {"nothing changed", "", "Bob Ray (Acme Tools)"},
+        {"the TIN corrected", "UPDATE [1095C] SET R_SSN = '111-22-3334' WHERE PERSID = 8",
+         "Bob Ray (Acme Tools): sent for SSN 111-22-3333, Bob Ray; now SSN 111-22-3334, Bob Ray"},
+        {"the last name changed", "UPDATE [1095C] SET R_LNAME = 'Roe' WHERE PERSID = 8",
+         "Bob Ray (Acme Tools): sent for SSN 111-22-3333, Bob Ray; now SSN 111-22-3333, Bob Roe"},
+        {"the SSN and the name both corrected", "UPDATE [1095C] SET R_SSN = '234-56-7891', R_FNAME = 'Cal', R_LNAME = 'Nye' WHERE PERSID = 8",
+         "Bob Ray (Acme Tools): sent for SSN 111-22-3333, Bob Ray; now SSN 234-56-7891, Cal Nye"},
+        {"the company's EIN corrected", "UPDATE COMPANY SET COMP_ID = '20-7654321' WHERE COMPANYID = 5",
+         "Bob Ray (Acme Tools): sent by EIN 20-1234567, Acme Tools; now EIN 20-7654321, Acme Tools"},
+        {"the filer's EIN and name both corrected", "UPDATE COMPANY SET COMP_ID = '30-1111111', NAME = 'Bolt Works' WHERE COMPANYID = 5",
+         "Bob Ray (Bolt Works): sent by EIN 20-1234567, Acme Tools; now EIN 30-1111111, Bolt Works"},
         {"a row of an earlier build",
          "UPDATE EfileSending SET RecipientTIN = NULL, RecipientFirst = NULL, RecipientLast = NULL, FilerTIN = NULL, FilerName = NULL; "
          "UPDATE [1095C] SET R_SSN = '234-56-7891', R_FNAME = 'Cal', R_LNAME = 'Nye' WHERE PERSID = 8; "
          "UPDATE COMPANY SET COMP_ID = '30-1111111', NAME = 'Bolt Works' WHERE COMPANYID = 5",
-         true},
+         "Bob Ray (Bolt Works)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1228,21 +1251,55 @@ TEST_F(TaxEfileSendingOwner, ARecordIsAskedAboutWhileItsFormIsAboutThePeopleItWa
                   QStringList{"111-22-3333|Bob|Ray|20-1234567|Acme Tools"});
         for (const QString& sql : QString::fromLatin1(c.change).split(QStringLiteral("; "), Qt::SkipEmptyParts))
             Exec(sql);
-        const qint64 logged = ErrorLog().size();
         const std::vector<FormKey> asked = FormsOfUnknownOutcome(QStringLiteral("1095C"), {5, 123456});
-        const std::vector<FormKey> expected = c.asked ? std::vector<FormKey>{FormKey{5, 8, QStringLiteral("1")}} : std::vector<FormKey>{};
-        EXPECT_EQ(asked, expected);
-        EXPECT_EQ(Record(), c.asked ? QStringList{"5|8|1|U"} : QStringList{});
-        const QString log = ErrorLog().mid(logged);
-        EXPECT_EQ(log.contains(QStringLiteral("now held by someone else dropped (company/employee/form): 5/8/1")), !c.asked) << log.toStdString();
+        EXPECT_EQ(asked, (std::vector<FormKey>{FormKey{5, 8, QStringLiteral("1")}}));
+        EXPECT_EQ(Record(), QStringList{"5|8|1|U"});
+        EXPECT_EQ(SentFormNames(QStringLiteral("1095C"), asked), QStringList{QString::fromLatin1(c.line)});
     }
 }
 
-// The copy that leaves out the forms the user chose not to send again passes over a stale record
-// the database would not let go: only the forms the question named stay behind.
-TEST_F(TaxEfileSendingOwner, AStaleRecordLeftBehindKeepsNoFormOutOfTheCopy)
+// An employee whose SSN and name were both corrected after his form went with the outcome not
+// known: the run asks, showing the form as sent and as it is now; No leaves it out while the
+// other form goes, and Yes sends it.
+TEST_F(TaxEfileSendingOwner, AFormWhoseSSNAndNameWereBothCorrectedIsAskedAboutBeforeItGoesAgain)
 {
-    SentWithOutcomeUnknown({{5, 7, QStringLiteral("1")}, {5, 8, QStringLiteral("1")}});
+    SentWithOutcomeUnknown({{5, 8, QStringLiteral("1")}});
+    const QString before = Rows(QStringLiteral("SELECT RecipientTIN, RecipientFirst, RecipientLast FROM EfileSending")).join(QString());
+    for (const char* table : {"PERSON", "[1095C]"}) {
+        const QString prefix = QLatin1String(table) == QLatin1String("PERSON") ? QString() : QStringLiteral("R_");
+        Exec(QStringLiteral("UPDATE %1 SET %2SSN = '234-56-7891', %2FNAME = 'Cal', %2LNAME = 'Nye' WHERE PERSID = 8")
+                 .arg(QLatin1String(table), prefix));
+    }
+    const QStringList then = before.split(QLatin1Char('|'));
+    ASSERT_EQ(then.size(), 3);
+    const QString line = QStringLiteral("Cal Nye (Acme Tools): sent for SSN %1, %2 %3; now SSN 234-56-7891, Cal Nye").arg(then[0], then[1], then[2]);
+
+    frmTaxEfile* f = SingleRunOf({7, 8});
+    dialogs.ExpectMsgBox(SendAgainQuestion({line}), ui::vbNo, QStringLiteral("E-file My Forms"));
+    Click(f->cmdEfile);
+    dialogs.VerifyAndClear();
+    ASSERT_EQ(service.Requests().size(), 1u);
+    EXPECT_EQ(UploadedRecords().size(), 1u);
+    EXPECT_EQ(Marks(5), (QStringList{"7=Y", "8=N", "9=N", "10=N", "11=Y"}));
+    EXPECT_EQ(Record(), QStringList{"5|8|1|U"});
+    f->Unload();
+    Settle();
+
+    f = SingleRunOf({8});
+    dialogs.ExpectMsgBox(SendAgainQuestion({line}), ui::vbYes, QStringLiteral("E-file My Forms"));
+    Click(f->cmdEfile);
+    dialogs.VerifyAndClear();
+    ASSERT_EQ(service.Requests().size(), 2u);
+    EXPECT_EQ(UploadedRecords().size(), 1u);
+    EXPECT_EQ(Marks(5), (QStringList{"7=Y", "8=Y", "9=N", "10=N", "11=Y"}));
+    EXPECT_EQ(Record(), QStringList());
+}
+
+// The copy that leaves out the forms the user chose not to send again leaves out a form whose
+// SSN and name were both corrected since it went, and only that one.
+TEST_F(TaxEfileSendingOwner, TheCopyLeavesOutARecordedFormWhoseSSNAndNameWereCorrected)
+{
+    SentWithOutcomeUnknown({{5, 8, QStringLiteral("1")}});
     Exec(QStringLiteral("UPDATE [1095C] SET R_SSN = '234-56-7891', R_FNAME = 'Cal', R_LNAME = 'Nye' WHERE PERSID = 8"));
     IRSRecordInput in;
     in.formLink = QStringLiteral("1095C");
@@ -1252,8 +1309,8 @@ TEST_F(TaxEfileSendingOwner, AStaleRecordLeftBehindKeepsNoFormOutOfTheCopy)
     in.leaveOutUnknownOutcome = true;
     const IRSRecordResult r = CreateIRSRecord(in);
     ASSERT_EQ(r.status, IRSRecordStatus::Copied) << r.error.toStdString();
-    EXPECT_EQ(r.copied, (std::vector<FormKey>{FormKey{5, 8, QStringLiteral("1")}}));
-    EXPECT_EQ(Record(), (QStringList{"5|7|1|U", "5|8|1|U"}));
+    EXPECT_EQ(r.copied, (std::vector<FormKey>{FormKey{5, 7, QStringLiteral("1")}}));
+    EXPECT_EQ(Record(), QStringList{"5|8|1|U"});
 }
 
 // A database whose record of sendings an earlier build made: the upkeep adds the columns and the
