@@ -1290,6 +1290,13 @@ void frmTaxEfile::cmdEfile_Click()
     if (link != QLatin1String("1095B") && link != QLatin1String("1095C"))
         return;
 
+    // A settings file that does not say where the service is stops the run before anything is
+    // recorded or sent.
+    if (const QString problem = efile::ServiceSettingProblem(); !problem.isEmpty()) {
+        Say(problem, ui::vbCritical);
+        return;
+    }
+
     // Forms an earlier run sent without learning what became of them go again only on the user's word.
     bool leaveOut = false;
     {
@@ -1566,6 +1573,10 @@ void frmTaxEfile::cmdUpload_Click()
     txtUpload->SetText(QString::fromUtf8(body));
     ui::DoEvents();
 
+    if (const QString problem = efile::ServiceSettingProblem(); !problem.isEmpty()) {
+        Say(problem, ui::vbCritical);
+        return;
+    }
     lblAnalysis->SetForeColor(Qt::black);
     lblAnalysis->SetVisible(true);
     ShowCaption(lblAnalysis, QStringLiteral("Please wait while your file is uploading..."));

@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/os/System.h"
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -64,6 +65,40 @@ QString AccountAddressFor(const QString& configuredUrl)
 QString ConfiguredServiceUrl()
 {
     return ReadIniValue(AppPath() + QStringLiteral("WebService.ini"), QStringLiteral("WebService"), QStringLiteral("URL"));
+}
+
+QString ServiceSettingProblem()
+{
+    const QString path = AppPath() + QStringLiteral("WebService.ini");
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return QString();   // the reader creates it empty, or says why it cannot read it
+    QString content = QString::fromUtf8(file.readAll());
+    file.close();
+    if (content.trimmed().isEmpty())
+        return QString();
+    // The lines as the reader reads them: a line with "[" opens a section, "URL=" is the key.
+    content.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    bool section = false, inSection = false, key = false;
+    for (const QString& line : content.split(QLatin1Char('\n'))) {
+        const QString lower = line.toLower();
+        if (lower.contains(QLatin1Char('['))) {
+            inSection = lower == QLatin1String("[webservice]");
+            section = section || inSection;
+            continue;
+        }
+        key = key || (inSection && lower.startsWith(QLatin1String("url=")));
+    }
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!section)
+        return QStringLiteral("The e-file settings file %1 has no [WebService] section, so the address of the e-file service "
+                              "cannot be read from it.  Nothing has been sent.")
+            .arg(shown);
+    if (!key)
+        return QStringLiteral("The e-file settings file %1 has no URL line in its [WebService] section, so the address of the "
+                              "e-file service cannot be read from it.  Nothing has been sent.")
+            .arg(shown);
+    return QString();
 }
 
 QString AccountServiceAddress() { return AccountAddressFor(ConfiguredServiceUrl()); }
@@ -169,6 +204,10 @@ bool AppendExchangeLog(const QString& header, const QString& address, const QByt
 Exchange PostAccountRequest(const QByteArray& request, const QString& logHeader, const QString& logSubtitle)
 {
     Exchange x;
+    if (const QString problem = ServiceSettingProblem(); !problem.isEmpty()) {
+        x.errorText = problem;
+        return x;
+    }
     x.address = AccountServiceAddress();
     http::PostOptions options;
     options.timeoutMs = ServiceTimeLimit();

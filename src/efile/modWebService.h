@@ -54,6 +54,11 @@ QString AccountServiceAddress();
 // The URL of [WebService] in WebService.ini of the program folder (the file is created empty when
 // it is missing).
 QString ConfiguredServiceUrl();
+// What keeps the service's address from being read from WebService.ini of the program folder, in
+// a sentence that names the file: a file with settings but no [WebService] section, or a section
+// without its URL line. Empty when the address can be read (a missing or empty file is the
+// built-in address). Nothing is sent while it is not empty.
+QString ServiceSettingProblem();
 // Whether a configured URL names a service other than the built-in one (a test service): not
 // empty and not beginning with the built-in base.
 bool IsTestServiceUrl(const QString& configuredUrl);

@@ -72,6 +72,57 @@ TEST(AccountAddress, ReadsWebServiceIniOfTheProgramFolder)
     EXPECT_EQ(efile::AccountServiceAddress(), QStringLiteral("http://127.0.0.1:9") + QString::fromLatin1(efile::kAccountPath));
 }
 
+// A settings file that does not say where the service is is named with what it lacks, and nothing
+// is sent; a missing or empty file is the built-in address, as before.
+TEST(AccountAddress, ASettingsFileWithoutItsSectionOrItsUrlLineIsNamedAndNothingIsSent)
+{
+    testing_support::ProgramFolder folder(false);
+    FakeEfileService service;
+    service.SetAnswer(FakeEfileService::kAccount, FakeEfileService::NoAccount());
+    const QString ini = folder.file(QStringLiteral("WebService.ini"));
+    const QString path = QDir::toNativeSeparators(ini);
+    const QString noSection = QStringLiteral("The e-file settings file ") + path
+                              + QStringLiteral(" has no [WebService] section, so the address of the e-file service cannot be read "
+                                               "from it.  Nothing has been sent.");
+    const QString noUrl = QStringLiteral("The e-file settings file ") + path
+                          + QStringLiteral(" has no URL line in its [WebService] section, so the address of the e-file service "
+                                           "cannot be read from it.  Nothing has been sent.");
+    const QByteArray url = "URL=" + service.BaseAddress().toUtf8();
+    struct Case {
+        const char* name;
+        QByteArray content;   // empty: no file
+        bool exists;
+        QString problem;
+    };
+    const Case cases[] = {
+        {"no file", "", false, QString()},
+        {"an empty file", "\r\n  \r\n", true, QString()},
+        {"the URL without its section", url + "\r\n", true, noSection},
+        {"another section only", "[Proxy]\r\n" + url + "\r\n", true, noSection},
+        {"the section without its URL", "[WebService]\r\nHost=127.0.0.1\r\n", true, noUrl},
+        {"the URL under another section", "[WebService]\r\n[Other]\r\n" + url + "\r\n", true, noUrl},
+        {"the section and its URL", "[Proxy]\r\nx=1\r\n[webservice]\r\n" + url + "\r\n", true, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ini);
+        if (c.exists) {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        EXPECT_EQ(efile::ServiceSettingProblem(), c.problem);
+        if (c.problem.isEmpty())
+            continue;
+        const size_t before = service.Requests().size();
+        const efile::Exchange x = efile::PostAccountRequest("{}");
+        EXPECT_FALSE(x.answered);
+        EXPECT_FALSE(x.sent);
+        EXPECT_EQ(x.errorText, c.problem);
+        EXPECT_EQ(service.Requests().size(), before);
+    }
+}
+
 TEST(AccountRequest, RetrieveFormHasFiveMembersAndKeepsEveryCharacter)
 {
     efile::AccountRequest r;
