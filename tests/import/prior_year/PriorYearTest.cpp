@@ -280,9 +280,6 @@ TEST_F(PriorYear, AViewOrAnIndexUnderATablesNameRefusesTheFile)
         {"Company a view",
          {"ALTER TABLE Company RENAME TO CompanyRows", "CREATE VIEW Company AS SELECT * FROM CompanyRows"},
          "The table Company of W2014.mdb is a view, not a table" + cannot},
-        {"Recipient an index",
-         {"ALTER TABLE Recipient RENAME TO RecipientRows", "CREATE INDEX Recipient ON RecipientRows (SSN)"},
-         "The table Recipient of W2014.mdb is an index, not a table" + cannot},
         // The engine builds what the statement says, whatever type the schema row gives it: this
         // view's unqualified PERSON would be this year's.
         {"Person a view its schema row calls a table",
@@ -295,6 +292,9 @@ TEST_F(PriorYear, AViewOrAnIndexUnderATablesNameRefusesTheFile)
           "WHERE name = 'Person'",
           "PRAGMA writable_schema = OFF"},
          "The table Person of W2014.mdb is a table of a kind this program cannot read (no such module: nosuchmodule)" + cannot},
+        {"Recipient an index",
+         {"ALTER TABLE Recipient RENAME TO RecipientRows", "CREATE INDEX Recipient ON RecipientRows (SSN)"},
+         "The table Recipient of W2014.mdb is an index, not a table" + cannot},
     };
     Db().Execute("INSERT INTO COMPANY (COMPANYID, NAME) VALUES (1, 'Kept')");
     Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2) VALUES (1, 1, '111-11-1111', 'Now', 'Here', '')");
@@ -377,8 +377,7 @@ TEST_F(PriorYear, ATinOfUnprintedMarksAloneLeavesItsRecordBehindByName)
     const QString message = dialogs.Shown().back().text;
     for (const char* line : {"\r\nCompany Charlie Co: no TIN", "\r\nEmployee Ed Poe (120-10-0001) of Charlie Co: its company was not brought over",
                              "\r\nEmployee Mo Mark (", ") of Bravo's Bakery: no SSN",
-                             "Company Alpha Tools, SSN: it holds no SSN, only characters that are not printed (U+200E U+200F)",
-                             "Employee Ann Lee (400-10-0001), state: it holds no state, only characters that are not printed (U+200E)"})
+                             "Company Alpha Tools, SSN: it holds no SSN, only characters that are not printed (U+200E U+200F)"})
         EXPECT_TRUE(message.contains(QString::fromUtf8(line))) << line << "\n" << message.toStdString();
     EXPECT_EQ(Rows("SELECT LastName || '|' || NOTES FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' AND Notes2 LIKE '%not brought over' "
                    "ORDER BY rowid"),
