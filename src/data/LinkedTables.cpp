@@ -1,5 +1,6 @@
 #include "data/LinkedTables.h"
 #include "platform/db/Database.h"
+#include "platform/db/SchemaObjects.h"
 #include <QFileInfo>
 
 namespace data {
@@ -44,12 +45,25 @@ QString AttachedKind(db::Database& db, const QString& alias, const QString& name
 
 QString NotATable(db::Database& db, const QString& alias, const QString& name, const QString& fileName)
 {
-    const QString kind = AttachedKind(db, alias, name);
-    if (kind.isEmpty() || kind == QLatin1String("table"))
+    // Judged by what the engine built from the file's statements: a schema row may call a view's
+    // statement a table. Its type text only names what the object is, once the engine has said
+    // it is no table.
+    using Kind = db::SchemaObject::Kind;
+    const db::SchemaObject object = db::ObjectIn(db, alias, name);
+    const QString file = fileName.isEmpty() ? QStringLiteral("the file") : fileName;
+    if (object.kind == Kind::Table)
         return QString();
+    if (object.kind == Kind::OtherTable)
+        return QStringLiteral("The table %1 of %2 is a table of a kind this program cannot read (%3)").arg(name, file, object.problem);
+    const QString kind = AttachedKind(db, alias, name);
+    if (object.kind == Kind::None && kind.isEmpty())
+        return QString();   // the file holds nothing of that name
+    const bool named = kind == QLatin1String("index") || kind == QLatin1String("trigger") ||
+                       (kind == QLatin1String("view") && object.kind == Kind::View);
+    if (!named)
+        return QStringLiteral("The table %1 of %2 is not a table").arg(name, file);
     const QString article = kind.startsWith(QLatin1Char('i')) ? QStringLiteral("an") : QStringLiteral("a");
-    return QStringLiteral("The table %1 of %2 is %3 %4, not a table")
-        .arg(name, fileName.isEmpty() ? QStringLiteral("the file") : fileName, article, kind);
+    return QStringLiteral("The table %1 of %2 is %3 %4, not a table").arg(name, file, article, kind);
 }
 
 void CreateLink(db::Database& db, const QString& alias, const TableLink& link, const QString& fileName)
@@ -58,7 +72,7 @@ void CreateLink(db::Database& db, const QString& alias, const TableLink& link, c
         throw db::Error(db::errObjectExists, db::ErrorText(db::errObjectExists), link.link);
     if (const QString refusal = NotATable(db, alias, link.source, fileName); !refusal.isEmpty())
         throw db::Error(db::errTableNotFound, refusal);
-    if (AttachedKind(db, alias, link.source).isEmpty())
+    if (db::ObjectIn(db, alias, link.source).kind == db::SchemaObject::Kind::None)
         throw db::Error(db::errTableNotFound, db::ErrorText(db::errTableNotFound), link.source);
     db.Execute(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2.%3").arg(bracket(link.link), bracket(alias), bracket(link.source)));
 }

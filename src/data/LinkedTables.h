@@ -27,12 +27,15 @@ void AttachLinkedFile(db::Database& db, const QString& path, const QString& pass
 // What the attached file holds under a name, letter case ignored: "table", "view", "index" or
 // "trigger"; empty when it holds nothing of that name.
 QString AttachedKind(db::Database& db, const QString& alias, const QString& name);
-// Why the attached file's `name` cannot be read as a table: it is there, but as a view or an index
-// ("The table Person of W2014.mdb is a view, not a table"). A view's statement is the file's
-// author's, and may read other tables than the file's own, this year's among them: another file's
-// data is read through its tables only. Empty for a table, and for a name the file does not hold
-// (whether a missing table may be missing is the caller's to say). fileName names the file to the
-// user; empty, "the file".
+// Why the attached file's `name` cannot be read as a table, judged by what the engine built from
+// the file's statements (never by the type its schema row claims): it is there, but as a view or
+// an index ("The table Person of W2014.mdb is a view, not a table"), as something its schema row
+// calls a table that is none ("... is not a table"), or as a table the engine cannot read, a
+// virtual one among them ("... is a table of a kind this program cannot read (no such module:
+// fts5)"). A view's statement is the file's author's, and may read other tables than the file's
+// own, this year's among them: another file's data is read through its tables only. Empty for a
+// table, and for a name the file does not hold (whether a missing table may be missing is the
+// caller's to say). fileName names the file to the user; empty, "the file".
 QString NotATable(db::Database& db, const QString& alias, const QString& name, const QString& fileName = QString());
 // Makes one link over a table of the attached file. Throws db::Error 3012 when a table, view or
 // link of that name exists, 3078 when the attached file has no such table, or holds a view or

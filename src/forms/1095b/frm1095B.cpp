@@ -344,6 +344,37 @@ void frm1095B::BuildCoveredLines(ui::TabPage* page, int firstLine, int lastLine)
         };
         o.edited = [this] { MarkEdited(); };
         lines_[size_t(line - kFirstLine)] = std::make_unique<app::CoveredRow>(page, std::move(o));
+        SayWhenDeleteUncovers(line);
+    }
+}
+
+// Delete on a mark box takes the mark off without the click's table; where it takes a named line's
+// last mark off, the line covers nobody: the user is told at once, in the words the save uses.
+void frm1095B::SayWhenDeleteUncovers(int line)
+{
+    const auto covers = [this, line] {
+        const app::CoveredRow& row = Line(line);
+        // As the save reads the marks: blanks alone are no all-12-months mark.
+        if (!row.AllYear()->Text().trimmed().isEmpty())
+            return true;
+        for (int i = 4; i < app::CoveredRow::size(); ++i)
+            if (!row[i]->Text().isEmpty())
+                return true;
+        return false;
+    };
+    const auto say = [this, line, covers](bool before) {
+        if (before && !covers() && !Line(line).Name()->Text().trimmed().isEmpty())
+            ui::MsgBox(QStringLiteral("Please check at least one month of coverage in Part IV, Line %1.").arg(line),
+                       ui::vbOKOnly + ui::vbExclamation, kTitle);
+    };
+    for (int i = 3; i < app::CoveredRow::size(); ++i) {
+        ui::TextBox* box = Line(line)[i];
+        box->OnKeyDown = [keyDown = box->OnKeyDown, covers, say](int& keyCode, int shift) {
+            const bool before = covers();
+            if (keyDown)
+                keyDown(keyCode, shift);
+            say(before);
+        };
     }
 }
 

@@ -131,6 +131,7 @@ private:
     void ShowSsnOrDobRequired(const QString& label);
     // Sets bChange while the holder has an SSN or a date of birth.
     void MarkEdited();
+    void SayWhenDeleteUncovers(int line);
 
     void Load1095B();
     void Load1095B2();

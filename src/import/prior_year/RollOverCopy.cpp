@@ -1,8 +1,10 @@
 #include "import/prior_year/RollOverCopy.h"
 #include "data/LinkedTables.h"
 #include "data/TextRoutines.h"
+#include "data/ValueRules.h"
 #include "platform/db/Error.h"
 #include "platform/db/Database.h"
+#include "platform/db/SchemaObjects.h"
 #include "platform/db/Recordset.h"
 #include <QHash>
 
@@ -32,6 +34,8 @@ void LinkLaidOutAs(db::Database& db, const QString& alias, const QString& link, 
     // Last year's data is read through its tables only: a view's statement could read this year's.
     if (const QString refusal = data::NotATable(db, alias, source); !refusal.isEmpty())
         throw db::Error(db::errTableNotFound, refusal);
+    // The filters read last year's TINs as the entry step reads them.
+    db::CreateTextFunction(db, QStringLiteral("EnteredText"), [](const QString& text) { return EnteredText(text); });
     QStringList has;
     {
         auto rs = db.OpenRecordset(QStringLiteral("PRAGMA %1.table_info(%2)").arg(Bracket(alias), Bracket(source)), db::dbOpenSnapshot);
@@ -141,17 +145,21 @@ QString TooLongText(const std::vector<TooLong>& values)
     return lines.join(QStringLiteral("\r\n"));
 }
 
+// A TIN is read through the entry step first: one of marks that are not printed alone (a copied
+// "\u200E\u200F") is no TIN, as an empty one is, and its record stays behind by name.
 const QList<LeftOut>& CompanyFilters()
 {
-    static const QList<LeftOut> filters{{QStringLiteral("IFNULL(COMP_ID, '') = ''"), QStringLiteral("no TIN")}};
+    static const QList<LeftOut> filters{{QStringLiteral("EnteredText(IFNULL(COMP_ID, '')) = ''"), QStringLiteral("no TIN")}};
     return filters;
 }
 
 // Blanks alone are no second name line: the staged names are trimmed.
 const QList<LeftOut>& EmployeeFilters()
 {
-    static const QList<LeftOut> filters{{QStringLiteral("TRIM(IFNULL(NAME2, '')) <> ''"), QStringLiteral("second name line")},
-                                        {QStringLiteral("IFNULL(CHKSSN, 0) = 0"), QStringLiteral("SSN not in the SSN layout")}};
+    static const QList<LeftOut> filters{
+        {QStringLiteral("TRIM(IFNULL(NAME2, '')) <> ''"), QStringLiteral("second name line")},
+        {QStringLiteral("EnteredText(IFNULL(SSN, '')) = ''"), QStringLiteral("no SSN")},
+        {QStringLiteral("IFNULL(CHKSSN, 0) = 0 AND EnteredText(IFNULL(SSN, '')) <> ''"), QStringLiteral("SSN not in the SSN layout")}};
     return filters;
 }
 

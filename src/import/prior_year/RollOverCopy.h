@@ -73,8 +73,9 @@ struct LeftOut {
     QString reason;      // "second name line", ...
 };
 
+// The filters' SQL calls EnteredText, which LinkLaidOutAs puts on the connection.
 const QList<LeftOut>& CompanyFilters();    // a company without a TIN
-const QList<LeftOut>& EmployeeFilters();   // a second name line, an SSN not in the SSN layout
+const QList<LeftOut>& EmployeeFilters();   // a second name line, no SSN, an SSN not in the SSN layout
 const QList<LeftOut>& PayeeFilters();      // the same for the payees of the master list
 
 // The condition under which a record passes every filter of the list.

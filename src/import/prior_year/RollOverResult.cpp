@@ -49,8 +49,9 @@ void FindCompanies(db::Database& db, std::vector<LeftBehind>& left)
         LeftBehind l;
         l.kind = LeftBehind::Kind::Company;
         l.companyId = kNoCompanyThisYear;
-        const QString eSsn = TrimWhiteSpace(Text(*rs, 1));
-        l.tin = TrimWhiteSpace(Text(*rs, 0)).isEmpty() ? eSsn : Text(*rs, 0);
+        // Read as the filters read them: marks that are not printed alone are no TIN.
+        const QString eSsn = EnteredText(Text(*rs, 1));
+        l.tin = EnteredText(Text(*rs, 0)).isEmpty() ? eSsn : Text(*rs, 0);
         l.lastName = Text(*rs, 2);
         l.name2 = Text(*rs, 3);
         l.companyName = l.lastName;

@@ -60,9 +60,27 @@ struct Outcome {
     QString reason;
 };
 
+// "U+200E U+200F": the characters of a text that holds nothing printed, for a reason that shows them.
+QString CodePoints(const QString& text)
+{
+    QStringList codes;
+    for (const uint c : text.toUcs4())
+        if (!QChar::isSpace(c))
+            codes << QStringLiteral("U+%1").arg(c, 4, 16, QLatin1Char('0')).toUpper();
+    return codes.join(QLatin1Char(' '));
+}
+
 Outcome Judge(const Judged& j, const QString& value)
 {
     const ValueReading r = ReadJudged(j, value);
+    // Last year's file held something here that the entry step reads as nothing (marks of the
+    // writing direction, zero-width spaces): the value comes over as none, and is named so, never
+    // emptied unseen. A name is kept as it was, as every name is.
+    if (r.taken && r.none && !CodePoints(value).isEmpty()) {
+        const QString what = j.what ? QString::fromLatin1(j.what) : ValueKindName(j.kind);
+        return {j.keepRefused ? value : QString(), true,
+                QStringLiteral("it holds no %1, only characters that are not printed (%2)").arg(what, CodePoints(value))};
+    }
     // The readers answer with the user's characters; the database keeps an apostrophe as its double
     // quote (a curly apostrophe last year kept, "O’Brien", is read as one and stored so).
     if (r.taken && (r.none || !r.stored.isEmpty() || !j.keepRefused))

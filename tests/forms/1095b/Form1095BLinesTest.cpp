@@ -51,12 +51,56 @@ TEST_F(Form1095BLines, TypingTable)
     EXPECT_TRUE(dialogs.Shown().empty());
 }
 
-// The marks by keys, as the click sets them, on a line of each page.
+// The marks by keys, as the click sets them, on a line of each page. The cases' last Delete takes
+// the named line's only mark off, and says so.
 TEST_F(Form1095BLines, MarksTakeSpaceAndATypedXAsTheirClick)
 {
-    for (int line : {23, 40})
+    for (int line : {23, 40}) {
+        dialogs.ExpectMsgBox(QStringLiteral("Please check at least one month of coverage in Part IV, Line %1.").arg(line), ui::vbOK,
+                             "1095-B");
+        const size_t before = dialogs.Shown().size();
         covered_row_cases::RunMarkKeyCases([this, line]() -> app::CoveredRow& { return Row(line); }, f->bChange);
-    EXPECT_TRUE(dialogs.Shown().empty());
+        dialogs.VerifyAndClear();
+        ASSERT_EQ(dialogs.Shown().size(), before + 1);
+        EXPECT_EQ(dialogs.Shown().back().icon, ui::vbExclamation);
+    }
+}
+
+// A named line never loses its last mark to Delete without a word: Space or X on a month takes the
+// all-12-months mark off (as the click does), and Delete on that month, which would leave the line
+// covering nobody, says so, in the words the save names such a line with. Delete on one of several
+// marks, or on a line without a name, says nothing.
+TEST_F(Form1095BLines, DeleteThatLeavesANamedLineWithoutAMonthSaysSo)
+{
+    const QString word = QStringLiteral("Please check at least one month of coverage in Part IV, Line 23.");
+    for (const char* key : {" ", "x"}) {
+        SCOPED_TRACE(key);
+        const size_t before = dialogs.Shown().size();
+        app::CoveredRow& r = Row(23);
+        r.Clear();
+        Type(r[0], "ANN LEE");
+        Click(r[3]);
+        ASSERT_EQ(r[3]->Text(), "X");
+        Type(r[4], key);
+        EXPECT_EQ(r[4]->Text(), "X");
+        EXPECT_EQ(r[3]->Text(), "") << "a month takes the all-12 mark off";
+        Type(r[5], key);
+        testing_support::PressKey(r[5], ui::vbKeyDelete);
+        EXPECT_EQ(r[5]->Text(), "");
+        EXPECT_EQ(dialogs.Shown().size(), before) << "January still covers the line";
+        dialogs.ExpectMsgBox(word, ui::vbOK, "1095-B");
+        testing_support::PressKey(r[4], ui::vbKeyDelete);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(r[4]->Text(), "");
+    }
+    app::CoveredRow& r = Row(23);
+    // A line without a name covers nobody by design: Delete there says nothing.
+    const size_t before = dialogs.Shown().size();
+    r.Clear();
+    r[6]->SetText("X");
+    testing_support::PressKey(r[6], ui::vbKeyDelete);
+    EXPECT_EQ(r[6]->Text(), "");
+    EXPECT_EQ(dialogs.Shown().size(), before);
 }
 
 // The covered names typed key by key on every line of both pages keep what the name rule

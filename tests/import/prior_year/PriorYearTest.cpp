@@ -280,6 +280,18 @@ TEST_F(PriorYear, AViewOrAnIndexUnderATablesNameRefusesTheFile)
         {"Company a view",
          {"ALTER TABLE Company RENAME TO CompanyRows", "CREATE VIEW Company AS SELECT * FROM CompanyRows"},
          "The table Company of W2014.mdb is a view, not a table" + cannot},
+        // The engine builds what the statement says, whatever type the schema row gives it: this
+        // view's unqualified PERSON would be this year's.
+        {"Person a view its schema row calls a table",
+         {"DROP TABLE Person", "CREATE VIEW Person AS WITH m AS (SELECT * FROM PERSON) SELECT * FROM m", "PRAGMA writable_schema = ON",
+          "UPDATE sqlite_master SET type = 'table' WHERE name = 'Person'", "PRAGMA writable_schema = OFF"},
+         "The table Person of W2014.mdb is not a table" + cannot},
+        {"Person a virtual table of a module this program lacks",
+         {"PRAGMA writable_schema = ON", "DELETE FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Person'",
+          "UPDATE sqlite_master SET sql = 'CREATE VIRTUAL TABLE Person USING nosuchmodule(SSN, FNAME)', rootpage = 0 "
+          "WHERE name = 'Person'",
+          "PRAGMA writable_schema = OFF"},
+         "The table Person of W2014.mdb is a table of a kind this program cannot read (no such module: nosuchmodule)" + cannot},
         {"Recipient an index",
          {"ALTER TABLE Recipient RENAME TO RecipientRows", "CREATE INDEX Recipient ON RecipientRows (SSN)"},
          "The table Recipient of W2014.mdb is an index, not a table" + cannot},
@@ -334,6 +346,43 @@ TEST_F(PriorYear, AViewOrAnIndexUnderATablesNameRefusesTheFile)
     // Last year's sound file opens and offers its companies.
     frmImport* screen = OpenScreenOn(priorPath);
     EXPECT_EQ(screen->lstCompany->ListCount() + screen->lstCompanies->ListCount(), 3);
+}
+
+// A TIN of marks that are not printed alone (a copied "\u200E\u200F") is no TIN, as the entry step
+// reads it: its company or employee stays behind by name, exactly as one without a TIN, and nothing
+// is stored with a blank TIN. Another value of such marks alone comes over as none and is named.
+TEST_F(PriorYear, ATinOfUnprintedMarksAloneLeavesItsRecordBehindByName)
+{
+    LeaveNobodyBehind();
+    const QString marks = QString(QChar(0x200E)) + QChar(0x200F);
+    {
+        auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
+        prior->Execute("UPDATE Company SET COMP_ID = ? WHERE CompanyID = 12", {marks});
+        prior->Execute("UPDATE Company SET E_SSN = ? WHERE CompanyID = 9", {marks});
+        prior->Execute("INSERT INTO Person (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, CHKSSN) VALUES (20, 4, ?, 'Mo', 'Mark', '', -1)",
+                       {marks});
+        prior->Execute("UPDATE Person SET STATE = ? WHERE PERSID = 7", {marks});
+    }
+    frmImport* screen = OpenScreenOn(priorPath);
+    EXPECT_EQ(screen->lblMessage->Caption(), "Total Companies:  2\r\nTotal Employees:  3");
+    dialogs.ExpectMsgBox(testing_support::Containing("not brought over"), ui::vbOK, kTitle);
+    Click(screen->cmdImport);
+    dialogs.VerifyAndClear();
+    ASSERT_TRUE(screen->ImportDone());
+    EXPECT_EQ(Rows("SELECT NAME FROM COMPANY ORDER BY CompanyID"), "Bravo's Bakery;Alpha Tools");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM COMPANY WHERE COMP_ID = ''"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE SSN = '' OR FNAME = 'Mo'"), 0);
+    EXPECT_EQ(Rows("SELECT FNAME, STATE FROM PERSON WHERE FNAME = 'Ann'"), "Ann|");
+    EXPECT_NE(screen->lblHeader->Caption(), prior_year::kAllImported);
+    const QString message = dialogs.Shown().back().text;
+    for (const char* line : {"\r\nCompany Charlie Co: no TIN", "\r\nEmployee Ed Poe (120-10-0001) of Charlie Co: its company was not brought over",
+                             "\r\nEmployee Mo Mark (", ") of Bravo's Bakery: no SSN",
+                             "Company Alpha Tools, SSN: it holds no SSN, only characters that are not printed (U+200E U+200F)"})
+        EXPECT_TRUE(message.contains(QString::fromUtf8(line))) << line << "\n" << message.toStdString();
+    EXPECT_EQ(Rows("SELECT LastName || '|' || NOTES FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' AND Notes2 LIKE '%not brought over' "
+                   "ORDER BY rowid"),
+              "Charlie Co|Not brought over: no TIN;Mark|Not brought over: no SSN;Poe|Not brought over: its company was not brought over "
+              "(Charlie Co)");
 }
 
 // A path whose drive or file cannot be reached sends the user to Browse, with an empty path.

@@ -7,6 +7,7 @@
 #include "support/ProgramFolder.h"
 #include "support/Screenshots.h"
 #include "support/TestDatabase.h"
+#include <QFile>
 #include <memory>
 #include <ostream>
 #include <gtest/gtest.h>
@@ -190,22 +191,45 @@ TEST_F(TestData, CancelEmptiesThePathAndProcessThenAsksForAFile)
 
 } // namespace
 
-// The testing file is read through its tables only: a view under a table's name is named and
-// refused, and nothing is emptied.
+// The testing file is read through its tables only, as the engine built them from the file's
+// statements: a view under a table's name, or a view whose schema row calls it a table, is named
+// and refused, and nothing is emptied.
 TEST_F(TestData, AViewUnderATablesNameIsNamedAndNothingChanges)
 {
-    {
-        auto testing = db::Database::Open(testPath, QString::fromLatin1(kDatabasePassword));
-        testing->Execute("ALTER TABLE [1095C] RENAME TO Forms1095C");
-        testing->Execute("CREATE VIEW [1095C] AS WITH f AS (SELECT * FROM Forms1095C) SELECT * FROM f");
+    struct Case {
+        const char* what;
+        QStringList craft;
+        QString named;
+    };
+    const Case cases[] = {
+        {"a view",
+         {"ALTER TABLE [1095C] RENAME TO Forms1095C", "CREATE VIEW [1095C] AS WITH f AS (SELECT * FROM Forms1095C) SELECT * FROM f"},
+         "The table 1095C of testing.mdb is a view, not a table"},
+        {"a view its schema row calls a table",
+         {"DROP TABLE [1095C]", "CREATE VIEW [1095C] AS WITH f AS (SELECT * FROM [1095C2]) SELECT * FROM f", "PRAGMA writable_schema = ON",
+          "UPDATE sqlite_master SET type = 'table' WHERE name = '1095C'", "PRAGMA writable_schema = OFF"},
+         "The table 1095C of testing.mdb is not a table"},
+    };
+    const QString sound = folder->file("sound.mdb");
+    ASSERT_TRUE(QFile::copy(testPath, sound));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(testPath);
+        ASSERT_TRUE(QFile::copy(sound, testPath));
+        {
+            auto testing = db::Database::Open(testPath, QString::fromLatin1(kDatabasePassword));
+            for (const QString& sql : c.craft)
+                testing->Execute(sql);
+        }
+        const QStringList before = TenTables(Db());
+        frmImportDemo* demo = ChooseFile(testPath);
+        dialogs.ExpectMsgBox("The testing data could not be imported: " + c.named + ". Nothing was changed.", ui::vbOK,
+                             "Import Testing Data");
+        Click(demo->cmdProcess);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(TenTables(Db()), before);
+        EXPECT_FALSE(data::LinkExists(Db(), "QMBCompany"));
+        demo->Unload();
+        testing_support::Settle();
     }
-    const QStringList before = TenTables(Db());
-    frmImportDemo* demo = ChooseFile(testPath);
-    dialogs.ExpectMsgBox("The testing data could not be imported: The table 1095C of testing.mdb is a view, not a table. "
-                         "Nothing was changed.",
-                         ui::vbOK, "Import Testing Data");
-    Click(demo->cmdProcess);
-    dialogs.VerifyAndClear();
-    EXPECT_EQ(TenTables(Db()), before);
-    EXPECT_FALSE(data::LinkExists(Db(), "QMBCompany"));
 }

@@ -1,5 +1,6 @@
 // The encrypted file, the original engine's refusals and the table definition services.
 #include "platform/db/Database.h"
+#include "platform/db/SchemaObjects.h"
 #include "support/ProgramFolder.h"
 #include "support/TestDatabase.h"
 #include <QFile>
@@ -305,6 +306,64 @@ TEST_F(DatabaseTest, AttachAnotherFileWithItsOwnPassword)
     db->Execute("CREATE TABLE v2014Company AS SELECT * FROM prior.Company");
     db->Detach("prior");
     EXPECT_EQ(db->Scalar("SELECT count(*) FROM v2014Company").toInt(), 1);
+}
+
+// What an attached file holds under a name is what the engine built from its statements: a view
+// stays a view whatever type its schema row claims, a statement's own name counts, and a virtual
+// table (of a module the engine lacks, or one it has) is a table of another kind.
+TEST_F(DatabaseTest, ObjectsOfAnAttachedFileAreJudgedByWhatTheEngineBuilt)
+{
+    {
+        auto other = CreateEmptyDatabase(folder, "other.mdb", "otherpw");
+        other->Execute("CREATE TABLE Rows (A TEXT)");
+        other->Execute("CREATE TABLE Plain (A TEXT)");
+        other->Execute("CREATE VIEW Shown AS SELECT * FROM Rows");
+        other->Execute("CREATE VIEW Lying AS WITH m AS (SELECT * FROM Rows) SELECT * FROM m");
+        other->Execute("CREATE INDEX Indexed ON Rows (A)");
+        other->Execute("CREATE TABLE Misnamed (A TEXT)");
+        other->Execute("CREATE TABLE Unknown (A TEXT)");
+        other->Execute("PRAGMA writable_schema = ON");
+        other->Execute("UPDATE sqlite_master SET type = 'table' WHERE name = 'Lying'");
+        other->Execute("UPDATE sqlite_master SET sql = 'CREATE VIEW Renamed AS SELECT * FROM Rows', rootpage = 0 WHERE name = 'Misnamed'");
+        other->Execute("UPDATE sqlite_master SET sql = 'CREATE VIRTUAL TABLE Unknown USING nosuchmodule(A)', rootpage = 0 "
+                       "WHERE name = 'Unknown'");
+        other->Execute("PRAGMA writable_schema = OFF");
+    }
+    db->Attach(folder.file("other.mdb"), "otherpw", "other");
+    using Kind = SchemaObject::Kind;
+    const struct {
+        const char* name;
+        Kind kind;
+        const char* problem;
+    } cases[] = {
+        {"Plain", Kind::Table, ""},          {"plain", Kind::Table, ""},   {"Shown", Kind::View, ""},
+        {"Lying", Kind::View, ""},           {"Renamed", Kind::View, ""},  {"Misnamed", Kind::None, ""},
+        {"Indexed", Kind::None, ""},         {"Missing", Kind::None, ""},
+        {"Unknown", Kind::OtherTable, "no such module: nosuchmodule"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SchemaObject o = ObjectIn(*db, "other", c.name);
+        EXPECT_EQ(o.kind, c.kind);
+        EXPECT_EQ(o.problem, QString::fromLatin1(c.problem));
+    }
+    // A main table of the same name is not the attached file's.
+    db->Execute("CREATE TABLE Missing (A TEXT)");
+    EXPECT_EQ(ObjectIn(*db, "other", "Missing").kind, Kind::None);
+    EXPECT_EQ(ObjectIn(*db, "main", "Missing").kind, Kind::Table);
+    db->Detach("other");
+}
+
+// A function of one text put on the connection: Null stays Null, a number is given as its text,
+// and a later one under the same name replaces it.
+TEST_F(DatabaseTest, ATextFunctionPutOnTheConnectionIsCalledByItsStatements)
+{
+    CreateTextFunction(*db, "Shout", [](const QString& t) { return t.toUpper() + "!"; });
+    EXPECT_EQ(db->Scalar("SELECT Shout('hi')").toString(), "HI!");
+    EXPECT_EQ(db->Scalar("SELECT Shout(12)").toString(), "12!");
+    EXPECT_TRUE(db->Scalar("SELECT Shout(NULL)").isNull());
+    CreateTextFunction(*db, "Shout", [](const QString& t) { return t; });
+    EXPECT_EQ(db->Scalar("SELECT Shout('hi')").toString(), "hi");
 }
 
 TEST_F(DatabaseTest, CompactReplacesTheFileAndKeepsEverything)

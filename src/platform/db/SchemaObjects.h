@@ -1,0 +1,32 @@
+// What the engine holds under a name in a schema of a connection, asked of the engine itself, and
+// the text functions a caller puts on a connection for its statements.
+#pragma once
+#include <QString>
+#include <functional>
+
+namespace db {
+
+class Database;
+
+// What the engine holds under a name in a schema ("main", "temp" or an attached alias), by the
+// objects it built when it read the schema: the statements as it parsed them, never the type
+// column of the schema table, which a crafted file may fill as it likes. A table the engine
+// cannot read (a virtual table of a module it lacks) carries the engine's reason.
+struct SchemaObject {
+    enum class Kind {
+        None,         // nothing a statement reads under that name (nothing at all, an index, a trigger)
+        Table,        // a table whose rows lie in the file's own pages
+        View,         // a view: its statement reads what it names
+        OtherTable,   // a virtual table, or a table the engine cannot open
+    };
+    Kind kind = Kind::None;
+    QString problem;   // for OtherTable: why ("no such module: fts5", "a virtual table")
+};
+// Throws Error when the schema cannot be read.
+SchemaObject ObjectIn(Database& db, const QString& schema, const QString& name);
+
+// A function of one value that the connection's statements may call by name: Null stays Null,
+// any other value is given as its text. A later call under the same name replaces it.
+void CreateTextFunction(Database& db, const QString& name, std::function<QString(const QString&)> fn);
+
+} // namespace db
