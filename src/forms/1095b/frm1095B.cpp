@@ -1109,8 +1109,10 @@ bool frm1095B::Verify1095B()
     if (cboCode->Text().trimmed().isEmpty())
         return fail(QStringLiteral("Box 8 is required."), cboCode);
     const QString code = f1095b::OriginLetter(cboCode->Text());
+    // A value the entry step reads as none (blanks, direction marks alone, as an older version
+    // stored what was pasted) is a value not given.
     const auto anyEmpty = [](std::initializer_list<ui::TextBox*> boxes) {
-        return std::any_of(boxes.begin(), boxes.end(), [](ui::TextBox* b) { return b->Text().isEmpty(); });
+        return std::any_of(boxes.begin(), boxes.end(), [](ui::TextBox* b) { return EnteredText(b->Text()).isEmpty(); });
     };
     if (code == QLatin1String("A")
         && anyEmpty({txtCompName, txtCompEIN, txtCompAddress, txtCompCity, txtCompState, txtCompPostal}))

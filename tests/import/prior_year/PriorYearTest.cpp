@@ -26,6 +26,7 @@
 #include <ostream>
 #include <memory>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using testing_support::Click;
 
@@ -549,12 +550,21 @@ TEST_F(PriorYear, LastYearsValuesAreLaidOutByThisYearsRulesOrBroughtOverEmptyAnd
     QStringList listed;
     for (const Placed& p : placed) {
         SCOPED_TRACE(p.c.text.toStdString() + " as " + p.column);
-        const bool refused = p.c.stored == value_cases::kRefused;
         const bool name = p.c.kind == ValueKind::Name;
+        // A value the entry step reads as none though last year held characters there (marks of
+        // the writing direction, zero-width spaces) is named, never emptied unseen.
+        const bool unprinted = !name && p.c.stored.isEmpty()
+                               && std::any_of(p.c.text.begin(), p.c.text.end(), [](QChar ch) { return !ch.isSpace(); });
+        const bool refused = p.c.stored == value_cases::kRefused || unprinted;
         // The employee is always brought over; the value laid out (an apostrophe kept as the database
         // keeps one), or, refused, empty (a name kept).
         EXPECT_EQ(Rows(QStringLiteral("SELECT %1 FROM PERSON WHERE SSN = '%2'").arg(QLatin1String(p.column), p.ssn)),
                   !refused ? ApostropheToQuote(p.c.stored) : name ? p.c.text : QString());
+        if (unprinted) {
+            const QString notes = Rows(QStringLiteral("SELECT NOTES || '|' || Notes2 FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' AND SSN = '%1'").arg(p.ssn));
+            EXPECT_TRUE(notes.contains(QStringLiteral("only characters that are not printed"))) << notes.toStdString();
+            continue;
+        }
         const QString notes = Rows(QStringLiteral("SELECT NOTES || '|' || Notes2 FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' AND SSN = '%1'").arg(p.ssn));
         if (refused) {
             EXPECT_TRUE(notes.contains(p.c.reasonPart)) << notes.toStdString();
