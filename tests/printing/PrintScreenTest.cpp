@@ -858,6 +858,31 @@ TEST_F(PrintScreen, APreviewShowsTheFirstChosenFormAndMarksNothing)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Print1095C"), 0);
 }
 
+// A preview marks nothing and changes no list: the employees chosen stay chosen, and the print
+// that follows prints them.
+TEST_F(PrintScreen, APreviewKeepsTheEmployeesChosenForPrinting)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddEmployee(6, 1, "Bob", "Lee", "234-56-7891");
+    AddFinished("1095C", 1, 5, "1");
+    AddFinished("1095C", 1, 6, "1");
+    Exec("UPDATE [1095C] SET R_FNAME = CASE PERSID WHEN 5 THEN 'Ann' ELSE 'Bob' END");
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    ChooseLaserEmployeeLandscape(f);
+    Pick(f->lstPayees, EntryOf(f->lstPayees, 6, "1"));
+    Click(f->cmdPreview);
+    report::PreviewWindow* preview = taxprint::rptMain().LastPreview();
+    ASSERT_NE(preview, nullptr);
+    preview->close();
+    testing_support::Settle();
+    EXPECT_TRUE(f->lstPayees->Selected(EntryOf(f->lstPayees, 6, "1"))) << "the chosen employee stays chosen";
+    EXPECT_FALSE(f->lstPayees->Selected(EntryOf(f->lstPayees, 5, "1")));
+    QStringList printed;
+    hooked.whilePrinting = [&](const QString&) { printed << Text("SELECT R_FNAME FROM TempPrint1095C"); };
+    Click(f->cmdPrint);
+    EXPECT_EQ(printed, QStringList{"Bob"});
+}
+
 TEST_F(PrintScreen, ListTooltipsShowOnceThePointerHasRested)
 {
     frmTaxPrint* f = Open();
