@@ -591,6 +591,8 @@ void frmEmployees::SetName(QString& strNameIn) { gTransmittalCompany = strNameIn
 void frmEmployees::ClearEmployeeFields()
 {
     lookedUp_.reset();
+    storedPhone_.clear();
+    storedZip_.clear();
     for (ui::TextBox* t : {txtPersID, txtSSN, txtLName, txtFName, txtMI, txtSuffix, txtName2, txtNameList, txtAddress1,
                            txtAddress2})
         t->SetText(QString());
@@ -913,9 +915,13 @@ bool frmEmployees::ReadPhoneBox()
     vb.withReason = true;
     // Laying out a stored number ("614.555.0100") is no edit of the employee.
     const short before = bChange;
+    const QString shown = txtPhone->Text();
     const bool taken = app::ReadValueBox(vb);
     if (taken && before == 0)
         bChange = 0;
+    // The number as stored, read but not changed by the user, is written back as it was.
+    if (taken && StoredUntouched(txtPhone, shown))
+        txtPhone->SetText(shown);
     return taken;
 }
 
@@ -946,6 +952,16 @@ bool frmEmployees::ReadStreetLine(ui::TextBox* line)
     // The second line's placeholder is no street.
     vb.judged = [line] { return line->Text() != QLatin1String("Address 2"); };
     return app::ReadValueBox(vb);
+}
+
+bool frmEmployees::StoredUntouched(ui::TextBox* box, const QString& text) const
+{
+    // Only a text of characters beyond ASCII (full-width digits) matters: an ASCII one is laid
+    // out as before.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (chkNewRec->Value() == 1 || ascii)
+        return false;
+    return (box == txtPhone && text == storedPhone_) || (box == txtZip && text == storedZip_);
 }
 
 void frmEmployees::txtSSN_LostFocus()
@@ -1221,6 +1237,8 @@ void frmEmployees::SetEmployeeDisplay()
     }
     SetAddressPlaceholders();
     txtOldSSN->SetText(txtSSN->Text());
+    storedPhone_ = txtPhone->Text();
+    storedZip_ = txtZip->Text();
     SetZipCaption();
     Timer1->SetEnabled(false);
     gTimerTicks = 0;
@@ -1405,6 +1423,8 @@ void frmEmployees::LayOutValues()
     for (const auto& [box, kind] : {std::pair{txtPhone, ValueKind::Phone}, std::pair{txtZip, ValueKind::Zip},
                                     std::pair{txtSuffix, ValueKind::Suffix}, std::pair{txtFName, ValueKind::Name},
                                     std::pair{txtLName, ValueKind::Name}}) {
+        if (StoredUntouched(box, box->Text()))
+            continue;
         const ValueReading r = ReadValue(kind, box->Text());
         if (r.taken && !r.none && r.shown != box->Text() && !r.stored.isEmpty())
             Reshape(box, r.shown);

@@ -216,6 +216,13 @@ private:
         std::vector<std::pair<ui::Control*, QString>> filled;   // each box and the text it was given
     };
     std::optional<LookedUpPerson> lookedUp_;
+
+    // Whether text is the stored telephone or ZIP code of the employee shown (box txtPhone or
+    // txtZip), in a form its layout would change (full-width digits): such a text, left as the
+    // user found it, is written back exactly as stored.
+    bool StoredUntouched(ui::TextBox* box, const QString& text) const;
+    QString storedPhone_;
+    QString storedZip_;
     // The boxes the user typed or pasted into since the look-up filled them.
     std::vector<ui::Control*> touched_;
 

@@ -76,6 +76,9 @@ TEST_F(EmployeeTest, AStoredValueIsShownAsStoredAndOneThatCannotBeReadIsNamedAtT
          QStringLiteral("This employee's SSN cannot be read: \"234-56-789O\" is not an SSN of nine digits.  Please enter the employee's SSN.")},
         {"a telephone with digits missing", "PHONE", QStringLiteral("555-01"), QStringLiteral("telephone")},
         {"a state off the list", "STATE", QStringLiteral("XX"), QStringLiteral("state")},
+        {"a ZIP code of full-width digits", "ZIP", QStringLiteral("１２２０７"), QString()},
+        {"a ZIP code with a letter", "ZIP", QStringLiteral("122O7"), QStringLiteral("ZIP")},
+        {"a telephone of full-width digits", "PHONE", QStringLiteral("５１８-５５５-０１００"), QString()},
     };
     AddCompany(1, QStringLiteral("Acme"));
     for (const Case& c : cases) {
@@ -89,6 +92,7 @@ TEST_F(EmployeeTest, AStoredValueIsShownAsStoredAndOneThatCannotBeReadIsNamedAtT
         EditFromManager(1, 1, [&](frmEmployees* f) {
             ui::Control* box = QLatin1String(c.column) == QLatin1String("SSN")     ? static_cast<ui::Control*>(f->txtSSN)
                                : QLatin1String(c.column) == QLatin1String("PHONE") ? static_cast<ui::Control*>(f->txtPhone)
+                               : QLatin1String(c.column) == QLatin1String("ZIP")   ? static_cast<ui::Control*>(f->txtZip)
                                                                                    : static_cast<ui::Control*>(f->cboState);
             const QString shown = box == f->cboState ? f->cboState->Text() : static_cast<ui::TextBox*>(box)->Text();
             EXPECT_EQ(shown, c.stored);
