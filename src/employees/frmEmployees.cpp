@@ -593,6 +593,7 @@ void frmEmployees::ClearEmployeeFields()
     lookedUp_.reset();
     storedPhone_.clear();
     storedZip_.clear();
+    storedState_.clear();
     for (ui::TextBox* t : {txtPersID, txtSSN, txtLName, txtFName, txtMI, txtSuffix, txtName2, txtNameList, txtAddress1,
                            txtAddress2})
         t->SetText(QString());
@@ -964,6 +965,18 @@ bool frmEmployees::StoredUntouched(ui::TextBox* box, const QString& text) const
     return (box == txtPhone && text == storedPhone_) || (box == txtZip && text == storedZip_);
 }
 
+QString frmEmployees::StateToStore() const
+{
+    // The save lays the state out in capitals before its checks; a stored one of full-width
+    // letters that reads as the same state is written back as it was.
+    const QString shown = cboState->Text();
+    const bool ascii = std::all_of(storedState_.begin(), storedState_.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (chkNewRec->Value() == 1 || ascii)
+        return shown;
+    const ValueReading r = ReadValue(ValueKind::State, storedState_);
+    return r.taken && !r.none && r.stored == shown ? storedState_ : shown;
+}
+
 void frmEmployees::txtSSN_LostFocus()
 {
     // A stored TIN its layout cannot keep whole (full-width digits, a letter), passed through
@@ -1239,6 +1252,7 @@ void frmEmployees::SetEmployeeDisplay()
     txtOldSSN->SetText(txtSSN->Text());
     storedPhone_ = txtPhone->Text();
     storedZip_ = txtZip->Text();
+    storedState_ = cboState->Text();
     SetZipCaption();
     Timer1->SetEnabled(false);
     gTimerTicks = 0;
@@ -1800,7 +1814,7 @@ int frmEmployees::UpdateLine()
     // The master list follows the employee; without a former TIN there is no row of it to follow.
     if (!oldTin.isEmpty()) {
         std::vector<db::Value> p{txtSSN->Text(), lname, txtMI->Text(), fname, txtSuffix->Text(), name2, address1,
-                                 address2, city, cboState->Text(), txtZip->Text()};
+                                 address2, city, StateToStore(), txtZip->Text()};
         QString sql = QStringLiteral("UPDATE Recipient SET SSN = ?, LastName = ?, Initial = ?, FirstName = ?, SUFFIX = ?,"
                                      " NameLine2 = ?, ADDRESS1 = ?, ADDRESS2 = ?, City = ?, State = ?, Zip = ?");
         if (withAccount) {
@@ -1814,7 +1828,7 @@ int frmEmployees::UpdateLine()
     int updated = 0;
     if (ok) {
         std::vector<db::Value> p{txtSSN->Text(), lname, txtMI->Text(), fname, txtSuffix->Text(), name2,
-                                 ApostropheToQuote(txtNameList->Text()), address1, address2, city, cboState->Text(),
+                                 ApostropheToQuote(txtNameList->Text()), address1, address2, city, StateToStore(),
                                  txtZip->Text(), province, postal, countryCode, ApostropheToQuote(countryName),
                                  txtPhone->Text()};
         QString sql = QStringLiteral("UPDATE PERSON SET SSN = ?, LNAME = ?, MName = ?, FNAME = ?, SUFFIX = ?, NAME2 = ?,"

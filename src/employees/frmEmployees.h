@@ -223,6 +223,9 @@ private:
     bool StoredUntouched(ui::TextBox* box, const QString& text) const;
     QString storedPhone_;
     QString storedZip_;
+    // The state to store: the one stored when it reads as the state the box now shows.
+    QString StateToStore() const;
+    QString storedState_;
     // The boxes the user typed or pasted into since the look-up filled them.
     std::vector<ui::Control*> touched_;
 

@@ -76,6 +76,7 @@ TEST_F(EmployeeTest, AStoredValueIsShownAsStoredAndOneThatCannotBeReadIsNamedAtT
          QStringLiteral("This employee's SSN cannot be read: \"234-56-789O\" is not an SSN of nine digits.  Please enter the employee's SSN.")},
         {"a telephone with digits missing", "PHONE", QStringLiteral("555-01"), QStringLiteral("telephone")},
         {"a state off the list", "STATE", QStringLiteral("XX"), QStringLiteral("state")},
+        {"a state of full-width letters", "STATE", QStringLiteral("ＮＹ"), QString()},
         {"a ZIP code of full-width digits", "ZIP", QStringLiteral("１２２０７"), QString()},
         {"a ZIP code with a letter", "ZIP", QStringLiteral("122O7"), QStringLiteral("ZIP")},
         {"a telephone of full-width digits", "PHONE", QStringLiteral("５１８-５５５-０１００"), QString()},
