@@ -71,9 +71,10 @@ QString StateProblem(const QString& state)
 
 bool ZipMissing(const QString& zip)
 {
-    // As stored: the employee screen lays a ZIP code out by the table before its checks.
+    // As stored: the employee screen lays a ZIP code out by the table before its checks, all but
+    // a stored one in full-width digits, which is kept as stored and read through the entry step.
     const ValueReading r = ReadValue(ValueKind::Zip, zip);
-    return !r.taken || r.none || r.stored != zip;
+    return !r.taken || r.none || r.stored != EnteredText(zip, ValueKind::Zip);
 }
 
 bool IsUnitedStates(const QString& countryCode, const QString& countryName)

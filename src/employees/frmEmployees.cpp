@@ -99,6 +99,31 @@ void Choose(ui::OptionButton* option, const std::function<void()>& handler)
 bool IsLetter(int k) { return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z'); }
 int Upper(int k) { return QChar(k).toUpper().unicode(); }
 
+// Whether a TIN's layout keeps every character of the text: ASCII digits and dashes alone. Any
+// other text (full-width digits as stored, letters) is shown as it is, never laid out into less.
+bool LaidOutWhole(const QString& tin)
+{
+    return std::all_of(tin.begin(), tin.end(), [](QChar c) { return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-'); });
+}
+
+// The text of a box or a list box; the empty text for any other control.
+QString BoxText(ui::Control* c)
+{
+    if (auto* t = dynamic_cast<ui::TextBox*>(c))
+        return t->Text();
+    if (auto* b = dynamic_cast<ui::ComboBox*>(c))
+        return b->Text();
+    return QString();
+}
+
+void SetBoxText(ui::Control* c, const QString& text)
+{
+    if (auto* t = dynamic_cast<ui::TextBox*>(c))
+        t->SetText(text);
+    else if (auto* b = dynamic_cast<ui::ComboBox*>(c))
+        b->SetText(text);
+}
+
 frmMasterPayers* Manager() { return ui::Forms::Find<frmMasterPayers>(); }
 frmDataList* DataList() { return ui::Forms::Find<frmDataList>(); }
 
@@ -318,7 +343,7 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
         SelectAll(txtAddress2);
     };
     txtSSN->OnGotFocus = [this] {
-        if (txtSSN->Text().contains(QLatin1Char('-')))
+        if (txtSSN->Text().contains(QLatin1Char('-')) && LaidOutWhole(txtSSN->Text()))
             Reshape(txtSSN, StripDashes(txtSSN->Text()));
         SelectAll(txtSSN);
     };
@@ -428,6 +453,28 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
     cboCountry->OnLostFocus = [this] { ReadCountryBox(false); };
     for (ui::ComboBox* c : {cboCountry, cboProvince, cboState, cboControlID, cboTaxForm})
         c->OnDropDown = [c] { app::WidenDropDown(c); };
+
+    // A key or a paste into a box the look-up may have filled makes its text the user's own, even
+    // where it is the text the look-up gave (the same state typed again).
+    for (ui::Control* c : std::initializer_list<ui::Control*>{txtFName, txtLName, txtMI, txtSuffix, txtName2, txtAddress1,
+                                                               txtAddress2, txtCity, cboState, txtZip, cboCountry, cboProvince,
+                                                               txtLocale, txtPostal}) {
+        const auto touch = [this, c] {
+            if (std::find(touched_.begin(), touched_.end(), c) == touched_.end())
+                touched_.push_back(c);
+        };
+        c->OnKeyPress = [key = c->OnKeyPress, touch](int& k) {
+            touch();
+            if (key)
+                key(k);
+        };
+        c->OnChange = [change = c->OnChange, touch, c] {
+            if (c->HasFocus())
+                touch();
+            if (change)
+                change();
+        };
+    }
 }
 
 frmEmployees::~frmEmployees() = default;
@@ -543,6 +590,10 @@ void frmEmployees::SetName(QString& strNameIn) { gTransmittalCompany = strNameIn
 
 void frmEmployees::ClearEmployeeFields()
 {
+    lookedUp_.reset();
+    storedPhone_.clear();
+    storedZip_.clear();
+    storedState_.clear();
     for (ui::TextBox* t : {txtPersID, txtSSN, txtLName, txtFName, txtMI, txtSuffix, txtName2, txtNameList, txtAddress1,
                            txtAddress2})
         t->SetText(QString());
@@ -734,13 +785,14 @@ void frmEmployees::optSSN_Click()
         optEIN->SetValue(true);
         return;
     }
-    txtSSN->SetText(FormatSsn(StripDashes(t)));
+    if (LaidOutWhole(t))
+        txtSSN->SetText(FormatSsn(StripDashes(t)));
 }
 
 void frmEmployees::optEIN_Click()
 {
     const QString t = txtSSN->Text();
-    if (!t.isEmpty() && t != kAppliedFor)
+    if (!t.isEmpty() && t != kAppliedFor && LaidOutWhole(t))
         txtSSN->SetText(FormatEin(StripDashes(t)));
 }
 
@@ -864,9 +916,13 @@ bool frmEmployees::ReadPhoneBox()
     vb.withReason = true;
     // Laying out a stored number ("614.555.0100") is no edit of the employee.
     const short before = bChange;
+    const QString shown = txtPhone->Text();
     const bool taken = app::ReadValueBox(vb);
     if (taken && before == 0)
         bChange = 0;
+    // The number as stored, read but not changed by the user, is written back as it was.
+    if (taken && StoredUntouched(txtPhone, shown))
+        txtPhone->SetText(shown);
     return taken;
 }
 
@@ -899,8 +955,34 @@ bool frmEmployees::ReadStreetLine(ui::TextBox* line)
     return app::ReadValueBox(vb);
 }
 
+bool frmEmployees::StoredUntouched(ui::TextBox* box, const QString& text) const
+{
+    // Only a text of characters beyond ASCII (full-width digits) matters: an ASCII one is laid
+    // out as before.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (chkNewRec->Value() == 1 || ascii)
+        return false;
+    return (box == txtPhone && text == storedPhone_) || (box == txtZip && text == storedZip_);
+}
+
+QString frmEmployees::StateToStore() const
+{
+    // The save lays the state out in capitals before its checks; a stored one of full-width
+    // letters that reads as the same state is written back as it was.
+    const QString shown = cboState->Text();
+    const bool ascii = std::all_of(storedState_.begin(), storedState_.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (chkNewRec->Value() == 1 || ascii)
+        return shown;
+    const ValueReading r = ReadValue(ValueKind::State, storedState_);
+    return r.taken && !r.none && r.stored == shown ? storedState_ : shown;
+}
+
 void frmEmployees::txtSSN_LostFocus()
 {
+    // A stored TIN its layout cannot keep whole (full-width digits, a letter), passed through
+    // untouched, stays exactly as stored: the save reads it and names what it cannot read.
+    if (const QString t = txtSSN->Text(); chkNewRec->Value() != 1 && !t.isEmpty() && t == txtOldSSN->Text() && !LaidOutWhole(t))
+        return;
     // A TIN copied from a word processor (en dashes, full-width digits, a line break) is its TIN.
     if (const QString entered = EnteredText(txtSSN->Text(), ValueKind::Ssn); entered != txtSSN->Text())
         Reshape(txtSSN, entered);
@@ -912,9 +994,10 @@ void frmEmployees::txtSSN_LostFocus()
     const QString bare = StripDashes(txtSSN->Text()).trimmed();
     const bool numeric = !bare.isEmpty() && std::all_of(bare.begin(), bare.end(), [](QChar ch) { return ch.isDigit(); });
     if (!numeric) {
-        txtSSN->SetText(QString());
+        // The text stays for the user to mend: a stored one is never blanked by passing through.
         ui::MsgBox(QStringLiteral("Please enter a valid SSN for this employee."), ui::vbOKOnly + ui::vbCritical, kTitle);
-        txtSSN->TrySetFocus();
+        if (txtSSN->TrySetFocus())
+            SelectAll(txtSSN);
         return;
     }
     // A TIN of more than nine digits is no TIN: laying it out would drop the digits after the ninth.
@@ -1167,6 +1250,9 @@ void frmEmployees::SetEmployeeDisplay()
     }
     SetAddressPlaceholders();
     txtOldSSN->SetText(txtSSN->Text());
+    storedPhone_ = txtPhone->Text();
+    storedZip_ = txtZip->Text();
+    storedState_ = cboState->Text();
     SetZipCaption();
     Timer1->SetEnabled(false);
     gTimerTicks = 0;
@@ -1351,6 +1437,8 @@ void frmEmployees::LayOutValues()
     for (const auto& [box, kind] : {std::pair{txtPhone, ValueKind::Phone}, std::pair{txtZip, ValueKind::Zip},
                                     std::pair{txtSuffix, ValueKind::Suffix}, std::pair{txtFName, ValueKind::Name},
                                     std::pair{txtLName, ValueKind::Name}}) {
+        if (StoredUntouched(box, box->Text()))
+            continue;
         const ValueReading r = ReadValue(kind, box->Text());
         if (r.taken && !r.none && r.shown != box->Text() && !r.stored.isEmpty())
             Reshape(box, r.shown);
@@ -1368,7 +1456,25 @@ bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
             return false;
     if (!ReadCountryBox(true) || !ReadPhoneBox())
         return false;
-    const QString tin = txtSSN->Text();
+    // The TIN as its reader reads it (full-width digits are digits). One typed since the load is
+    // taken as the entry step leaves it; the one stored stays as stored, and one the reader cannot
+    // read is named with why, never emptied.
+    const ValueKind tinKind = optEIN->Value() ? ValueKind::Ein : ValueKind::Ssn;
+    if (const QString typed = txtSSN->Text(); !typed.isEmpty() && typed != kAppliedFor) {
+        const QString entered = EnteredText(typed, tinKind);
+        if (!LaidOutWhole(entered)) {
+            const QString kindName = tinKind == ValueKind::Ein ? QStringLiteral("Federal ID") : QStringLiteral("SSN");
+            ui::MsgBox(QStringLiteral("This employee's %1 cannot be read: %2.  Please enter the employee's %1.")
+                           .arg(kindName, ReadValue(tinKind, typed).reason),
+                       ui::vbOKOnly + ui::vbCritical, kTitle);
+            if (txtSSN->TrySetFocus())
+                SelectAll(txtSSN);
+            return false;
+        }
+        if (typed != txtOldSSN->Text() && entered != typed)
+            Reshape(txtSSN, entered);
+    }
+    const QString tin = EnteredText(txtSSN->Text(), tinKind);
     const bool tinEmpty = tin.isEmpty();
     const bool ssn = optSSN->Value();
     const bool ein = optEIN->Value();
@@ -1708,7 +1814,7 @@ int frmEmployees::UpdateLine()
     // The master list follows the employee; without a former TIN there is no row of it to follow.
     if (!oldTin.isEmpty()) {
         std::vector<db::Value> p{txtSSN->Text(), lname, txtMI->Text(), fname, txtSuffix->Text(), name2, address1,
-                                 address2, city, cboState->Text(), txtZip->Text()};
+                                 address2, city, StateToStore(), txtZip->Text()};
         QString sql = QStringLiteral("UPDATE Recipient SET SSN = ?, LastName = ?, Initial = ?, FirstName = ?, SUFFIX = ?,"
                                      " NameLine2 = ?, ADDRESS1 = ?, ADDRESS2 = ?, City = ?, State = ?, Zip = ?");
         if (withAccount) {
@@ -1722,7 +1828,7 @@ int frmEmployees::UpdateLine()
     int updated = 0;
     if (ok) {
         std::vector<db::Value> p{txtSSN->Text(), lname, txtMI->Text(), fname, txtSuffix->Text(), name2,
-                                 ApostropheToQuote(txtNameList->Text()), address1, address2, city, cboState->Text(),
+                                 ApostropheToQuote(txtNameList->Text()), address1, address2, city, StateToStore(),
                                  txtZip->Text(), province, postal, countryCode, ApostropheToQuote(countryName),
                                  txtPhone->Text()};
         QString sql = QStringLiteral("UPDATE PERSON SET SSN = ?, LNAME = ?, MName = ?, FNAME = ?, SUFFIX = ?, NAME2 = ?,"
@@ -1803,6 +1909,7 @@ void frmEmployees::cmdSave_Click()
         }
         ui::DoEvents();
     } else if (added) {
+        AskAboutLookedUpPerson();
         if (!RunChecks({K1, K3, K7, K7b, K21, K7c, K19}, false))
             return;
         if (!InsertEmployee())
@@ -1881,6 +1988,7 @@ void frmEmployees::cmdNew_Click()
         chkNewRec->SetValue(1);
         BlankForNext();
     } else if (added) {
+        AskAboutLookedUpPerson();
         if (!RunChecks({K1, K2, K3b, K4, K7, K7b, K7c, K20, K21}, true))
             return;
         if (!InsertEmployee())
@@ -1929,6 +2037,108 @@ void frmEmployees::cmdDelete_Click()
     ui::DoEvents();
     PressManagerList();
     Unload();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Details filled from another company's employee
+
+void frmEmployees::NoteLookedUpPerson(long long companyId, const QString& last, const QString& first, const QString& name2)
+{
+    lookedUp_.reset();
+    bool ok = false;
+    const long long own = EmployeeIdFromText(txtCompanyID->Text(), &ok);
+    if (ok && own == companyId)
+        return;
+    QString company;
+    RecordsetPtr snap;
+    if (gDatabase().OpenSnap(snap, QStringLiteral("SELECT NAME FROM COMPANY WHERE COMPANYID = ?"), {db::Value(companyId)})) {
+        try {
+            if (!snap->Eof())
+                company = QuoteToApostrophe(snap->Fields(0).toString().trimmed());
+        } catch (const db::Error&) {
+        }
+        gDatabase().CloseSnap(snap);
+    }
+    if (company.isEmpty())
+        company = QStringLiteral("company %1").arg(companyId);
+    QString name = last.trimmed();
+    if (!first.trimmed().isEmpty())
+        name += (name.isEmpty() ? QString() : QStringLiteral(", ")) + first.trimmed();
+    if (name.isEmpty())
+        name = name2.trimmed();
+
+    LookedUpPerson person;
+    person.who = name + QStringLiteral(" of ") + company;
+    person.first = first;
+    person.last = last;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{txtFName, txtLName, txtMI, txtSuffix, txtName2, txtAddress1,
+                                                               txtAddress2, txtCity, cboState, txtZip, cboCountry, cboProvince,
+                                                               txtLocale, txtPostal})
+        person.filled.emplace_back(c, BoxText(c));
+    lookedUp_ = person;
+    touched_.clear();
+    // A company name ending in a period ("Acme Inc.") ends the sentence itself.
+    const QString end = company.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".");
+    ui::MsgBox(QStringLiteral("These details come from ") + name + QStringLiteral(", an employee of ") + company + end,
+               ui::vbOKOnly + ui::vbInformation, kTitle);
+}
+
+void frmEmployees::AskAboutLookedUpPerson()
+{
+    if (!lookedUp_)
+        return;
+    const auto same = [](const QString& a, const QString& b) {
+        return EnteredText(a).trimmed().compare(EnteredText(b).trimmed(), Qt::CaseInsensitive) == 0;
+    };
+    if (same(txtFName->Text(), lookedUp_->first) && same(txtLName->Text(), lookedUp_->last))
+        return;
+    const LookedUpPerson person = *lookedUp_;
+    lookedUp_.reset();
+    const QString question = QStringLiteral("The name is not the one of the person whose details were filled in (") + person.who
+                             + QStringLiteral(").  Is this the same person?\r\n\r\nNo stores none of that person's details.");
+    if (ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion, kTitle) == ui::vbYes)
+        return;
+
+    // A box still holding what the look-up gave it (as the entry step or the box's layout reads it)
+    // was not typed by the user: it goes back to what a blank screen shows.
+    const auto stillFilled = [](ui::Control* box, const QString& filled) {
+        const QString now = BoxText(box);
+        if (filled.trimmed().isEmpty() || now == filled)
+            return !filled.trimmed().isEmpty();
+        if (EnteredText(now).trimmed().compare(EnteredText(filled).trimmed(), Qt::CaseInsensitive) == 0)
+            return true;
+        const ValueReading r = ReadValue(ValueKind::Zip, filled);
+        return r.taken && !r.none && r.shown == now;
+    };
+    bool country = false;
+    for (const auto& [box, filled] : person.filled) {
+        if (!stillFilled(box, filled) || std::find(touched_.begin(), touched_.end(), box) != touched_.end())
+            continue;
+        if (box == cboCountry)
+            country = true;
+        else if (box == txtCity)
+            SetBoxText(box, QStringLiteral("City"));
+        else if (box == cboState)
+            SetBoxText(box, QStringLiteral("ST"));
+        else if (box == txtZip)
+            SetBoxText(box, QStringLiteral("ZIP"));
+        else
+            SetBoxText(box, QString());
+    }
+    txtForeignProvince->SetText(QString());
+    txtForeignPostal->SetText(QString());
+    if (country) {
+        cboCountry->SetText(kUnitedStatesEntry);
+        cboCountry->SetSelStart(0);
+        countryRead_ = cboCountry->Text();
+        txtCountryCode->SetText(QStringLiteral("US"));
+        txtCountryName->SetText(kUnitedStates);
+        cboProvince->SetText(QString());
+        cboProvince->SetEnabled(false);
+        cboState->SetEnabled(true);
+        ApplyAddressLayout(QStringLiteral("US"));
+        SetZipCaption();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

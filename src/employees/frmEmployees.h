@@ -14,6 +14,9 @@
 #include "app/AddressBlock.h"
 #include "app/RequiredFields.h"
 #include "platform/ui/Ui.h"
+#include <optional>
+#include <utility>
+#include <vector>
 
 class frmDataList;
 
@@ -112,6 +115,12 @@ public:
     // a province the e-file cannot take), with the box to go to; empty when nothing.
     QString CountryProblem(ui::Control*& focus) const;
 
+    // After the SSN look-up has filled the boxes from the employee of a company (companyId), named
+    // by his stored last, first and second name: when that company is not the screen's, the user
+    // is told whose details came, and what was filled is kept so that the save can ask about a
+    // name since changed (AskAboutLookedUpPerson).
+    void NoteLookedUpPerson(long long companyId, const QString& last, const QString& first, const QString& name2);
+
     // -1 while the screen holds edits not saved.
     short Changed() const { return bChange; }
     CForm* Binder() const { return binder_.get(); }
@@ -192,6 +201,33 @@ private:
     void BlankForNext();
     void ClosingSteps();
     void PressManagerList();
+
+    // A new employee whose details the look-up filled from another company's employee and whose
+    // name has since been changed: the save asks whether this is the same person. Yes keeps the
+    // details; No clears every box the look-up filled that still holds what it filled, so that
+    // nothing of the other person is stored.
+    void AskAboutLookedUpPerson();
+
+    // What the look-up filled from another company's employee; none once answered or blanked.
+    struct LookedUpPerson {
+        QString who;       // "Doe, Ann of Acme Inc."
+        QString first;
+        QString last;
+        std::vector<std::pair<ui::Control*, QString>> filled;   // each box and the text it was given
+    };
+    std::optional<LookedUpPerson> lookedUp_;
+
+    // Whether text is the stored telephone or ZIP code of the employee shown (box txtPhone or
+    // txtZip), in a form its layout would change (full-width digits): such a text, left as the
+    // user found it, is written back exactly as stored.
+    bool StoredUntouched(ui::TextBox* box, const QString& text) const;
+    QString storedPhone_;
+    QString storedZip_;
+    // The state to store: the one stored when it reads as the state the box now shows.
+    QString StateToStore() const;
+    QString storedState_;
+    // The boxes the user typed or pasted into since the look-up filled them.
+    std::vector<ui::Control*> touched_;
 
     std::unique_ptr<CForm> binder_;
     RecordsetPtr employeeRs_;

@@ -226,11 +226,13 @@ void LoadEmployeeFromPerson()
     db::Database* db = gDatabase().GetDBHandle();
     if (!db)
         return;
+    long long company = 0;
     try {
         auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM PERSON WHERE SSN = ? ORDER BY COMPANYID, PERSID"),
                                     {f->txtSSN->Text()}, db::dbOpenSnapshot);
         if (rs->Eof())
             return;
+        company = rs->Fields(QStringLiteral("COMPANYID")).value().toLongLong();
         f->txtLName->SetText(QuoteToApostrophe(Text(*rs, "LNAME")));
         f->txtFName->SetText(QuoteToApostrophe(Text(*rs, "FNAME")));
         f->txtMI->SetText(Text(*rs, "MNAME"));
@@ -265,6 +267,7 @@ void LoadEmployeeFromPerson()
         f->cboState->SetText(QString());
     f->ApplyAddressLayout(f->txtCountryCode->Text());
     f->SetZipCaption();
+    f->NoteLookedUpPerson(company, f->txtLName->Text(), f->txtFName->Text(), f->txtName2->Text());
 }
 
 void LoadEmployeeFromRecipient()

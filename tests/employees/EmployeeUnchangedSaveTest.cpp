@@ -7,6 +7,7 @@
 using namespace employee_test;
 using testing_support::ChangedColumns;
 using testing_support::Click;
+using testing_support::Containing;
 using testing_support::SnapshotRows;
 using value_cases::StoredTextFor;
 using K = ValueKind;
@@ -49,6 +50,62 @@ TEST_F(EmployeeTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
             EXPECT_EQ(f->txtLName->Text(), last.shown);
             EXPECT_EQ(f->txtAddress1->Text(), street.shown);
             EXPECT_EQ(f->txtCity->Text(), city.shown);
+            Click(f->cmdSave);
+        });
+        dialogs.VerifyAndClear();
+        testing_support::Settle();
+        EXPECT_EQ(ChangedColumns(before, StoredRows()), "");
+    }
+}
+
+// A stored value is shown as stored, never blanked: one the reader reads (full-width digits) is
+// taken, and saved unchanged writes back what was there; one it cannot read is named with why at
+// the save, and nothing changes.
+TEST_F(EmployeeTest, AStoredValueIsShownAsStoredAndOneThatCannotBeReadIsNamedAtTheSave)
+{
+    struct Case {
+        const char* name;
+        const char* column;
+        QString stored;
+        QString refused;   // the save's message; empty: saved
+    };
+    const Case cases[] = {
+        {"an SSN of full-width digits", "SSN", QStringLiteral("２３４-５６-７８９０"), QString()},
+        {"an SSN of full-width digits and dashes", "SSN", QStringLiteral("２３４－５６－７８９０"), QString()},
+        {"an SSN with a letter", "SSN", QStringLiteral("234-56-789O"),
+         QStringLiteral("This employee's SSN cannot be read: \"234-56-789O\" is not an SSN of nine digits.  Please enter the employee's SSN.")},
+        {"a telephone with digits missing", "PHONE", QStringLiteral("555-01"), QStringLiteral("telephone")},
+        {"a state off the list", "STATE", QStringLiteral("XX"), QStringLiteral("state")},
+        {"a state of full-width letters", "STATE", QStringLiteral("ＮＹ"), QString()},
+        {"a ZIP code of full-width digits", "ZIP", QStringLiteral("１２２０７"), QString()},
+        {"a ZIP code with a letter", "ZIP", QStringLiteral("122O7"), QStringLiteral("ZIP")},
+        {"a telephone of full-width digits", "PHONE", QStringLiteral("５１８-５５５-０１００"), QString()},
+    };
+    AddCompany(1, QStringLiteral("Acme"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db().Execute(QStringLiteral("DELETE FROM PERSON"));
+        AddPerson(Person{});
+        Db().Execute(QStringLiteral("UPDATE PERSON SET %1 = ? WHERE PERSID = 1").arg(QLatin1String(c.column)), {c.stored});
+        // The name list as the save composes it.
+        Db().Execute(QStringLiteral("UPDATE PERSON SET NAMELIST = SSN || '   Doe, Ann' WHERE PERSID = 1"));
+        const auto before = StoredRows();
+        EditFromManager(1, 1, [&](frmEmployees* f) {
+            ui::Control* box = QLatin1String(c.column) == QLatin1String("SSN")     ? static_cast<ui::Control*>(f->txtSSN)
+                               : QLatin1String(c.column) == QLatin1String("PHONE") ? static_cast<ui::Control*>(f->txtPhone)
+                               : QLatin1String(c.column) == QLatin1String("ZIP")   ? static_cast<ui::Control*>(f->txtZip)
+                                                                                   : static_cast<ui::Control*>(f->cboState);
+            const QString shown = box == f->cboState ? f->cboState->Text() : static_cast<ui::TextBox*>(box)->Text();
+            EXPECT_EQ(shown, c.stored);
+            if (!c.refused.isEmpty()) {
+                dialogs.ExpectMsgBox(Containing(c.refused), ui::vbOK, QStringLiteral("Employee Data"));
+                Click(f->cmdSave);
+                dialogs.VerifyAndClear();
+                const QString after = box == f->cboState ? f->cboState->Text() : static_cast<ui::TextBox*>(box)->Text();
+                EXPECT_EQ(after, c.stored) << "never blanked";
+                f->Unload();
+                return;
+            }
             Click(f->cmdSave);
         });
         dialogs.VerifyAndClear();
