@@ -229,4 +229,21 @@ void TypeFormattedKey(ui::TextBox* box, int& keyAscii, ValueKind kind)
     }
 }
 
+QString BoxText(const ui::Control* c)
+{
+    if (auto* t = dynamic_cast<const ui::TextBox*>(c))
+        return t->Text();
+    if (auto* b = dynamic_cast<const ui::ComboBox*>(c))
+        return b->Text();
+    return QString();
+}
+
+void SetBoxText(ui::Control* c, const QString& text)
+{
+    if (auto* t = dynamic_cast<ui::TextBox*>(c))
+        t->SetText(text);
+    else if (auto* b = dynamic_cast<ui::ComboBox*>(c))
+        b->SetText(text);
+}
+
 } // namespace app

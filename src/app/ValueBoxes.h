@@ -16,6 +16,7 @@
 
 namespace ui {
 class ComboBox;
+class Control;
 class TextBox;
 }
 
@@ -64,6 +65,11 @@ struct ValueBox {
 void EnterText(ui::TextBox* box);
 // The same for the edit part of a combo box (a state box the user may type or paste into).
 void EnterText(ui::ComboBox* box);
+
+// The text of a box or a list box; the empty text for any other control.
+QString BoxText(const ui::Control* c);
+// Puts the text into a box or a list box; any other control is left as it is.
+void SetBoxText(ui::Control* c, const QString& text);
 // Runs EnterText when the box is left, after any leave handler the box has already.
 void EnterTextWhenLeft(ui::TextBox* box);
 

@@ -106,23 +106,6 @@ bool LaidOutWhole(const QString& tin)
     return std::all_of(tin.begin(), tin.end(), [](QChar c) { return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-'); });
 }
 
-// The text of a box or a list box; the empty text for any other control.
-QString BoxText(ui::Control* c)
-{
-    if (auto* t = dynamic_cast<ui::TextBox*>(c))
-        return t->Text();
-    if (auto* b = dynamic_cast<ui::ComboBox*>(c))
-        return b->Text();
-    return QString();
-}
-
-void SetBoxText(ui::Control* c, const QString& text)
-{
-    if (auto* t = dynamic_cast<ui::TextBox*>(c))
-        t->SetText(text);
-    else if (auto* b = dynamic_cast<ui::ComboBox*>(c))
-        b->SetText(text);
-}
 
 frmMasterPayers* Manager() { return ui::Forms::Find<frmMasterPayers>(); }
 frmDataList* DataList() { return ui::Forms::Find<frmDataList>(); }
@@ -2074,7 +2057,7 @@ void frmEmployees::NoteLookedUpPerson(long long companyId, const QString& last, 
     for (ui::Control* c : std::initializer_list<ui::Control*>{txtFName, txtLName, txtMI, txtSuffix, txtName2, txtAddress1,
                                                                txtAddress2, txtCity, cboState, txtZip, cboCountry, cboProvince,
                                                                txtLocale, txtPostal})
-        person.filled.emplace_back(c, BoxText(c));
+        person.filled.emplace_back(c, app::BoxText(c));
     lookedUp_ = person;
     touched_.clear();
     // A company name ending in a period ("Acme Inc.") ends the sentence itself.
@@ -2102,7 +2085,7 @@ void frmEmployees::AskAboutLookedUpPerson()
     // A box still holding what the look-up gave it (as the entry step or the box's layout reads it)
     // was not typed by the user: it goes back to what a blank screen shows.
     const auto stillFilled = [](ui::Control* box, const QString& filled) {
-        const QString now = BoxText(box);
+        const QString now = app::BoxText(box);
         if (filled.trimmed().isEmpty() || now == filled)
             return !filled.trimmed().isEmpty();
         if (EnteredText(now).trimmed().compare(EnteredText(filled).trimmed(), Qt::CaseInsensitive) == 0)
@@ -2117,13 +2100,13 @@ void frmEmployees::AskAboutLookedUpPerson()
         if (box == cboCountry)
             country = true;
         else if (box == txtCity)
-            SetBoxText(box, QStringLiteral("City"));
+            app::SetBoxText(box, QStringLiteral("City"));
         else if (box == cboState)
-            SetBoxText(box, QStringLiteral("ST"));
+            app::SetBoxText(box, QStringLiteral("ST"));
         else if (box == txtZip)
-            SetBoxText(box, QStringLiteral("ZIP"));
+            app::SetBoxText(box, QStringLiteral("ZIP"));
         else
-            SetBoxText(box, QString());
+            app::SetBoxText(box, QString());
     }
     txtForeignProvince->SetText(QString());
     txtForeignPostal->SetText(QString());

@@ -63,26 +63,10 @@ const QStringList& MonthCaptions()
     return m;
 }
 
-QString BoxText(const ui::Control* c)
-{
-    if (auto* t = dynamic_cast<const ui::TextBox*>(c))
-        return t->Text();
-    if (auto* b = dynamic_cast<const ui::ComboBox*>(c))
-        return b->Text();
-    return QString();
-}
-
-void SetBoxText(ui::Control* c, const QString& text)
-{
-    if (auto* t = dynamic_cast<ui::TextBox*>(c))
-        t->SetText(text);
-    else if (auto* b = dynamic_cast<ui::ComboBox*>(c))
-        b->SetText(text);
-}
 
 db::Value StoredValue(const frm1095C::BoxColumn& bc)
 {
-    const QString text = BoxText(bc.box);
+    const QString text = app::BoxText(bc.box);
     switch (bc.form) {
     case frm1095C::Stored::Quoted:
         return db::Value(ApostropheToQuote(text));
@@ -1149,7 +1133,7 @@ bool frm1095C::EmployerValuesGiven()
 void frm1095C::BlankPageOne()
 {
     for (const BoxColumn& bc : pageOne_)
-        SetBoxText(bc.box, QString());
+        app::SetBoxText(bc.box, QString());
     for (ui::TextBox* key : {txtCompanyID, txtPersID, lblIDClient})
         key->SetText(QString());
 }
@@ -1157,7 +1141,7 @@ void frm1095C::BlankPageOne()
 void frm1095C::BlankContinuation()
 {
     for (const BoxColumn& bc : continuation_)
-        SetBoxText(bc.box, QString());
+        app::SetBoxText(bc.box, QString());
 }
 
 void frm1095C::SetLineObj1095C()
