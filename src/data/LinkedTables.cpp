@@ -7,13 +7,6 @@ namespace data {
 
 namespace {
 
-QString bracket(const QString& name)
-{
-    QString inner = name;
-    inner.replace(QLatin1Char(']'), QStringLiteral("]]"));
-    return QLatin1Char('[') + inner + QLatin1Char(']');
-}
-
 bool aliasAttached(db::Database& db, const QString& alias)
 {
     auto rs = db.OpenRecordset(QStringLiteral("PRAGMA database_list"), db::dbOpenSnapshot);
@@ -38,7 +31,7 @@ QString AttachedKind(db::Database& db, const QString& alias, const QString& name
     // A table's kind is asked first: a file may hold an index or trigger under a table's name too.
     auto rs = db.OpenRecordset(QStringLiteral("SELECT type FROM %1.sqlite_master WHERE name = ? COLLATE NOCASE "
                                               "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'view' THEN 1 ELSE 2 END")
-                                   .arg(bracket(alias)),
+                                   .arg(db::Bracketed(alias)),
                                {name}, db::dbOpenSnapshot);
     return rs->Eof() ? QString() : rs->Fields(0).toString().toLower();
 }
@@ -74,7 +67,7 @@ void CreateLink(db::Database& db, const QString& alias, const TableLink& link, c
         throw db::Error(db::errTableNotFound, refusal);
     if (db::ObjectIn(db, alias, link.source).kind == db::SchemaObject::Kind::None)
         throw db::Error(db::errTableNotFound, db::ErrorText(db::errTableNotFound), link.source);
-    db.Execute(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2.%3").arg(bracket(link.link), bracket(alias), bracket(link.source)));
+    db.Execute(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2.%3").arg(db::Bracketed(link.link), db::Bracketed(alias), db::Bracketed(link.source)));
 }
 
 bool LinkExists(db::Database& db, const QString& name)
@@ -89,7 +82,7 @@ void DropLinks(db::Database& db, const QString& alias, const QStringList& links)
     for (const QString& link : links)
         if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'view' AND name = ? COLLATE NOCASE"), {link})
                 .toLongLong() > 0)
-            db.Execute(QStringLiteral("DROP VIEW temp.%1").arg(bracket(link)));
+            db.Execute(QStringLiteral("DROP VIEW temp.%1").arg(db::Bracketed(link)));
     if (aliasAttached(db, alias))
         db.Detach(alias);
 }

@@ -8,13 +8,6 @@ namespace db {
 
 namespace {
 
-QString Bracketed(const QString& name)
-{
-    QString inner = name;
-    inner.replace(QLatin1Char(']'), QStringLiteral("]]"));
-    return QLatin1Char('[') + inner + QLatin1Char(']');
-}
-
 // A statement prepared and finalised at once: empty when the engine takes it, else its reason.
 QString Refusal(sqlite3* h, const QString& sql, const std::function<void(sqlite3_stmt*)>& use = nullptr)
 {
@@ -55,6 +48,13 @@ sqlite3* Handle(Database& db)
 }
 
 } // namespace
+
+QString Bracketed(const QString& name)
+{
+    QString inner = name;
+    inner.replace(QLatin1Char(']'), QStringLiteral("]]"));
+    return QLatin1Char('[') + inner + QLatin1Char(']');
+}
 
 SchemaObject ObjectIn(Database& db, const QString& schema, const QString& name)
 {

@@ -22,6 +22,10 @@ struct SchemaObject {
     Kind kind = Kind::None;
     QString problem;   // for OtherTable: why ("no such module: fts5", "a virtual table")
 };
+// A name as a statement writes it: in brackets, a bracket inside doubled, so that a name a file
+// brings ("a]b", "x; DROP") is only ever a name.
+QString Bracketed(const QString& name);
+
 // Throws Error when the schema cannot be read.
 SchemaObject ObjectIn(Database& db, const QString& schema, const QString& name);
 
