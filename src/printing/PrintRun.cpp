@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include "platform/ui/WaitWindow.h"
+#include "printing/TaxFormPrinter.h"
 
 namespace taxprint {
 
@@ -326,6 +327,8 @@ PrintRun::PrintRun()
         Current() = std::make_shared<Account>();
         Current()->waitsCancelled = ui::CancelledWaits();
         owner_ = true;
+        // Before anything of the run is recorded: its records name the printer's queue.
+        NeedTaxFormPrinter();
     }
     account_ = Current();
 }

@@ -7,6 +7,9 @@ std::optional<PrinterInfo> gTaxFormPrinter;
 
 namespace {
 
+// Set when the database opens: the printer is restored at its first need.
+bool gTaxFormPrinterPending = false;
+
 const QString kSection = QStringLiteral("Settings");
 const QString kKey = QStringLiteral("Tax Form Printer");
 
@@ -98,4 +101,19 @@ void RestoreTaxFormPrinter()
 {
     const QString name = StoredTaxFormPrinter();
     gTaxFormPrinter = name.isEmpty() ? Printers().Default() : FindInstalledPrinter(name);
+}
+
+void NeedTaxFormPrinter()
+{
+    if (!gTaxFormPrinterPending)
+        return;
+    gTaxFormPrinterPending = false;
+    if (!gTaxFormPrinter)
+        RestoreTaxFormPrinter();
+}
+
+void ForgetTaxFormPrinter()
+{
+    gTaxFormPrinter.reset();
+    gTaxFormPrinterPending = true;
 }

@@ -44,3 +44,11 @@ std::optional<PrinterInfo> FindInstalledPrinter(const QString& deviceName);
 // Reads "Tax Form Printer" from the settings store: a stored name selects the installed printer
 // of exactly that name (letter case counts), or none; an empty or missing one the default printer.
 void RestoreTaxFormPrinter();
+
+// The printer for tax forms, restored the first time a print, a preview or a report needs it after
+// the database opened: the program's start asks nothing of the printing system, so a printing
+// system that does not answer never holds the main window (its wait shows over the screen that
+// prints). A printer chosen meanwhile (Printer Setup) is kept.
+void NeedTaxFormPrinter();
+// The next need restores it again (the database was opened anew).
+void ForgetTaxFormPrinter();

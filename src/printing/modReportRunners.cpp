@@ -99,6 +99,7 @@ bool ApplyAlignment(report::ReportControl& rpt, const RunnerChoices& c, Failure*
 // The printer for tax forms onto the control; 91 when none is chosen or installed.
 bool SetPrinter(report::ReportControl& rpt, Failure* failure)
 {
+    NeedTaxFormPrinter();
     if (!gTaxFormPrinter) {
         // Named with the reason: not installed, or the printing system does not answer.
         const QString stored = StoredTaxFormPrinter();

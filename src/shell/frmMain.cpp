@@ -402,7 +402,7 @@ void frmMain::Form_Load()
             return;
         }
         WarnIfDatabaseReadOnly();
-        RestoreTaxFormPrinter();
+        ForgetTaxFormPrinter();
         SetCaption(QString::fromLatin1(kProductTitle));
         os::SaveSetting(QString::fromLatin1(kAppTitle), QStringLiteral("Settings"), QStringLiteral("dataPath"),
                         AppPath() + QString::fromLatin1(kDatabaseFile));

@@ -159,7 +159,7 @@ void mnuOpen_Click()
         gOpenDialogMode = 1;
         frmOpenForm()->Show();
     }
-    RestoreTaxFormPrinter();
+    ForgetTaxFormPrinter();
     m->SetCaption(QString::fromLatin1(kProductTitle));
 }
 

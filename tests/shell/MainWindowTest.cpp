@@ -38,8 +38,17 @@ class FakePrinters : public PrinterList {
 public:
     std::vector<PrinterInfo> installed{{"HP LaserJet 4", "HP PCL", "lp0"}, {"Brother HL", "Brother", "lp1"}};
     std::optional<PrinterInfo> fallback = PrinterInfo{"Brother HL", "Brother", "lp1"};
-    std::vector<PrinterInfo> Installed() override { return installed; }
-    std::optional<PrinterInfo> Default() override { return fallback; }
+    std::vector<PrinterInfo> Installed() override
+    {
+        ++asked;
+        return installed;
+    }
+    std::optional<PrinterInfo> Default() override
+    {
+        ++asked;
+        return fallback;
+    }
+    int asked = 0;   // the questions put to the printing system
 };
 
 // A window of another screen, known by its name only.
@@ -272,6 +281,34 @@ TEST_F(MainWindow, TheTaxFormPrinterIsTheInstalledOneOfExactlyTheStoredName)
             EXPECT_FALSE(gTaxFormPrinter.has_value());
         }
     }
+    os::DeleteSetting(QString::fromLatin1(kAppTitle), "Settings", "Tax Form Printer");
+}
+
+// The start asks nothing of the printing system, so one that does not answer never holds the main
+// window: the printer for tax forms is restored at the first need (a print run, a preview, a report),
+// once, and a printer chosen in Printer Setup meanwhile is kept.
+TEST_F(MainWindow, TheStartAsksNothingOfThePrintingSystemTheFirstPrintRestoresThePrinter)
+{
+    os::SaveSetting(QString::fromLatin1(kAppTitle), "Settings", "Tax Form Printer", QStringLiteral("HP LaserJet 4"));
+    gTaxFormPrinter = PrinterInfo{"stale", "", ""};
+    Start();
+    EXPECT_EQ(printers.asked, 0);
+    EXPECT_FALSE(gTaxFormPrinter.has_value()) << "a printer of an earlier database is not kept";
+    NeedTaxFormPrinter();
+    ASSERT_TRUE(gTaxFormPrinter.has_value());
+    EXPECT_EQ(gTaxFormPrinter->DeviceName, "HP LaserJet 4");
+    const int asked = printers.asked;
+    EXPECT_GT(asked, 0);
+    NeedTaxFormPrinter();
+    EXPECT_EQ(printers.asked, asked) << "restored once";
+
+    // Chosen before the first print: the choice stands.
+    ForgetTaxFormPrinter();
+    gTaxFormPrinter = PrinterInfo{"Brother HL", "Brother", "lp1"};
+    NeedTaxFormPrinter();
+    EXPECT_EQ(gTaxFormPrinter->DeviceName, "Brother HL");
+    EXPECT_EQ(printers.asked, asked);
+    gTaxFormPrinter.reset();
     os::DeleteSetting(QString::fromLatin1(kAppTitle), "Settings", "Tax Form Printer");
 }
 
