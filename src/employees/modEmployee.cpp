@@ -117,12 +117,15 @@ struct FormColumn {
     std::optional<ValueKind> kind;
 };
 
-// Whether a form's stored text already holds the value given: the same text (a Null as the empty
-// text), or, for a value of a kind, a text its reader reads as the same value (a state kept in
-// full-width letters, "ＮＹ", holds NY).
+// Whether a form's stored text already holds the value given: the same text, or, for a value of
+// a kind, a text its reader reads as the same value (a state kept in full-width letters, "ＮＹ",
+// holds NY). A Null holds nothing: the copy writes the empty text there, which the statements
+// that join a form's columns read as text.
 bool HoldsAlready(const db::Value& stored, const FormColumn& c)
 {
-    const QString text = stored.isNull() ? QString() : stored.toString();
+    if (stored.isNull())
+        return false;
+    const QString text = stored.toString();
     if (text == c.value)
         return true;
     if (!c.kind)
