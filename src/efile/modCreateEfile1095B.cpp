@@ -80,13 +80,13 @@ QString ContinuationSource(const QString& column)
 // Where each value judged on page 1 stands in the row the judge reads.
 enum PageOneValue {
     kStreet, kCity, kState, kZip, kCountry, kEmployerState, kEmployerZip, kIssuerState, kIssuerZip, kCompanyCountry,
-    kEmployerEin, kPhone, kSsn, kBirthDate, kFirstName, kMiddleName, kLastName, kSuffix, kFirstCovered
+    kEmployerEin, kPhone, kSsn, kBirthDate, kFirstName, kMiddleName, kLastName, kSuffix, kIssuerEin, kFormPhone, kFirstCovered
 };
 
 // Page 1 is held to the rules the 1095-B save stores it by, every value read by its kind's reader
 // as the copy sends it (ValueRules): the policy holder's address, the employer's EIN (Box 11), the
 // state and ZIP code of the employer (Part II) and of the issuer (Part III, a filer in the United
-// States) where given, the issuer's telephone, the holder's SSN, date of birth and names, and
+// States) where given, the issuer's EIN and telephone, the holder's SSN, date of birth and names, and
 // covered individuals 1 to 6.
 const FormRules& Rules()
 {
@@ -96,7 +96,7 @@ const FormRules& Rules()
                     QStringLiteral("a.EMPLOYER_POSTAL"), QStringLiteral("a.P_STATE"), QStringLiteral("a.P_POSTALCODE"),
                     CompanyCountry(), QStringLiteral("a.EMPLOYER_EIN"), IssuerPhone(), QStringLiteral("a.R_SSN"),
                     QStringLiteral("a.R_DOB"), QStringLiteral("a.R_FNAME"), QStringLiteral("a.R_MNAME"), QStringLiteral("a.R_LNAME"),
-                    QStringLiteral("a.R_SUFFIX")}
+                    QStringLiteral("a.R_SUFFIX"), QStringLiteral("coalesce(a.FEDERALID, '')"), QStringLiteral("a.P_PHONE")}
             + CoveredExpressions(QStringLiteral("PART4_"), 23, 28),
         [](const QStringList& v, SentValues& sent) -> std::optional<Refusal> {
             const CountryReading holderCountry = StoredCountry(v[kCountry]);
@@ -127,9 +127,19 @@ const FormRules& Rules()
                 return issuer;
             SendTerritoryAsUnitedStates(filerCountry, issuerAt, QStringLiteral("istate"), QStringLiteral("izip"),
                                         QStringLiteral("icountry"), sent);
-            if (auto phone = ReadStored(ValueKind::Phone, QStringLiteral("TELEPHONE"), v[kPhone],
-                                        QStringLiteral("the issuer's telephone number"), false, sent, QStringLiteral("iphone")))
+            // An issuer's EIN that holds nothing printed (marks of the writing direction alone, as an
+            // older version stored what was pasted) is none, as an empty one: it goes empty, and the
+            // form keeps its own telephone, as a form without the issuer's EIN does.
+            if (!v[kIssuerEin].isEmpty() && ReadValue(ValueKind::Ein, v[kIssuerEin]).none) {
+                QString own;
+                if (auto phone = ReadStored(ValueKind::Phone, QStringLiteral("P_PHONE"), v[kFormPhone],
+                                            QStringLiteral("the issuer's telephone number"), false, sent, QString(), &own))
+                    return phone;
+                sent.emplace_back(QStringLiteral("iphone"), SentPhone(own));
+            } else if (auto phone = ReadStored(ValueKind::Phone, QStringLiteral("TELEPHONE"), v[kPhone],
+                                               QStringLiteral("the issuer's telephone number"), false, sent, QStringLiteral("iphone"))) {
                 return phone;
+            }
             if (!IsAppliedFor(v[kSsn]))
                 if (auto ssn = ReadStored(ValueKind::Ssn, QStringLiteral("R_SSN"), v[kSsn], QStringLiteral("the policy holder's SSN"),
                                       false, sent, QStringLiteral("rfin")))

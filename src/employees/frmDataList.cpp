@@ -4,6 +4,7 @@
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/SqlHelp.h"
+#include "data/ValueRules.h"
 #include "companies/frmCompany.h"
 #include "employees/OpenScreen.h"
 #include "employees/modDataList.h"
@@ -506,8 +507,10 @@ bool frmDataList::CheckFedID()
         if (!gDatabase().OpenSnap(snap, QStringLiteral("SELECT Comp_ID FROM Company  WHERE COMPANYID = ?"), {db::Value(id)}))
             return false;
         bool result = false;
+        // An EIN the entry step reads as none (blanks, direction marks alone, as an older version
+        // stored what was pasted) is no EIN, as an empty one.
         if (!snap->Eof())
-            result = !snap->Fields(QStringLiteral("Comp_ID")).toString().isEmpty();
+            result = !ReadValue(ValueKind::Ein, snap->Fields(QStringLiteral("Comp_ID")).toString()).none;
         gDatabase().CloseSnap(snap);
         return result;
     } catch (const std::exception& e) {

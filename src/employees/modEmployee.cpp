@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -106,6 +107,83 @@ long long EmployeeIdFromText(const QString& text, bool* ok)
     return good ? v : 0;
 }
 
+namespace {
+
+// A column of the employee's tax-form rows the employee save copies the employee into: the value
+// the save gives it, and the kind whose reader reads it where it has one.
+struct FormColumn {
+    const char* name;
+    QString value;
+    std::optional<ValueKind> kind;
+};
+
+// Whether a form's stored text already holds the value given: the same text, or, for a value of
+// a kind, a text its reader reads as the same value (a state kept in full-width letters, "ＮＹ",
+// holds NY). A Null holds nothing: the copy writes the empty text there, which the statements
+// that join a form's columns read as text.
+bool HoldsAlready(const db::Value& stored, const FormColumn& c)
+{
+    if (stored.isNull())
+        return false;
+    const QString text = stored.toString();
+    if (text == c.value)
+        return true;
+    if (!c.kind)
+        return false;
+    const ValueReading held = ReadValue(*c.kind, text);
+    const ValueReading given = ReadValue(*c.kind, c.value);
+    return held.taken && given.taken && !held.none && !given.none && held.stored == given.stored;
+}
+
+// Copies the employee into each of its rows of a form table, writing only the columns that do not
+// already hold what is given: a save that changes nothing of the employee leaves the stored forms
+// (and their marks of having been printed as they are) byte for byte as they were.
+bool CopyIntoFormRows(const QString& table, const std::vector<FormColumn>& columns, long long pers, long long company)
+{
+    db::Database* db = gDatabase().GetDBHandle();
+    if (!db) {
+        gLastError = QStringLiteral("The database is not open.");
+        return false;
+    }
+    QStringList names;
+    for (const FormColumn& c : columns)
+        names << QString::fromLatin1(c.name);
+    struct Change {
+        db::Value row;
+        QStringList sets;
+        std::vector<db::Value> params;
+    };
+    std::vector<Change> changes;
+    try {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT rowid, %1 FROM [%2] WHERE PERSID = ? AND COMPFEDID = ?")
+                                        .arg(names.join(QStringLiteral(", ")), table),
+                                    {pers, company}, db::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            Change change{rs->Fields(0).value(), {}, {}};
+            for (size_t i = 0; i < columns.size(); ++i) {
+                if (HoldsAlready(rs->Fields(int(i) + 1).value(), columns[i]))
+                    continue;
+                change.sets << names[int(i)] + QStringLiteral(" = ?");
+                change.params.emplace_back(columns[i].value);
+            }
+            if (!change.sets.isEmpty())
+                changes.push_back(std::move(change));
+        }
+    } catch (const db::Error& e) {
+        gLastError = e.text();
+        return false;
+    }
+    for (Change& c : changes) {
+        c.params.push_back(c.row);
+        if (!RunEmployeeStep(QStringLiteral("UPDATE [%1] SET %2 WHERE rowid = ?").arg(table, c.sets.join(QStringLiteral(", "))),
+                             c.params, QStringLiteral("Update [%1] Employee Info").arg(table)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool UpdateEmployeeInTaxForms()
 {
     frmEmployees* f = F();
@@ -144,16 +222,20 @@ bool UpdateEmployeeInTaxForms()
         gLastError = QStringLiteral("The employee's key is not valid.");
         return false;
     }
-    const std::vector<db::Value> params{fname, lname, f->txtMI->Text(), suffix, address, city, state, zip,
-                                        f->txtSSN->Text(), pers, company};
-    const QString set = QStringLiteral(" SET R_FNAME = ?, R_LNAME = ?, R_MNAME = ?, R_SUFFIX = ?, R_ADDR = ?, R_CITY = ?,"
-                                       " R_STATE = ?, R_POSTALCODE = ?, R_SSN = ? WHERE PERSID = ? AND COMPFEDID = ?");
-    if (!RunEmployeeStep(QStringLiteral("UPDATE [1095B]") + set, params, QStringLiteral("Update [1095B] Employee Info")))
-        return false;
-    ui::DoEvents();
-    if (!RunEmployeeStep(QStringLiteral("UPDATE [1095C]") + set, params, QStringLiteral("Update [1095C] Employee Info")))
-        return false;
-    ui::DoEvents();
+    const std::vector<FormColumn> columns{{"R_FNAME", fname, std::nullopt},
+                                          {"R_LNAME", lname, std::nullopt},
+                                          {"R_MNAME", f->txtMI->Text(), std::nullopt},
+                                          {"R_SUFFIX", suffix, std::nullopt},
+                                          {"R_ADDR", address, std::nullopt},
+                                          {"R_CITY", city, std::nullopt},
+                                          {"R_STATE", state, ValueKind::State},
+                                          {"R_POSTALCODE", zip, ValueKind::Zip},
+                                          {"R_SSN", f->txtSSN->Text(), ValueKind::Ssn}};
+    for (const char* table : {"1095B", "1095C"}) {
+        if (!CopyIntoFormRows(QString::fromLatin1(table), columns, pers, company))
+            return false;
+        ui::DoEvents();
+    }
     return true;
 }
 

@@ -55,6 +55,9 @@ TEST_F(Copy1095BTest, IssuerAndEmployerFixUps)
          QStringLiteral("30-7654321"), "", "999-999-9999", "US"},
         {"issuer EIN Null: the form's telephone, an empty EIN", null, "(999) 999-9999", "(518) 555-0100",
          QStringLiteral("30-7654321"), "", "999-999-9999", "US"},
+        // An EIN of marks that are not printed alone is none, exactly as an empty one.
+        {"issuer EIN of writing-direction marks alone: as an empty one", QStringLiteral("\u2067\u2069"), "(999) 999-9999",
+         "(518) 555-0100", QStringLiteral("30-7654321"), "", "999-999-9999", "US"},
         {"telephone without a blank, laid out by the telephone rule", QStringLiteral("20-1234567"), "", "(518)555-0100",
          QStringLiteral("30-7654321"), "20-1234567", "518-555-0100", "US"},
         {"no telephone", QStringLiteral("20-1234567"), "", "", QStringLiteral("30-7654321"), "20-1234567", "", "US"},
@@ -300,6 +303,8 @@ TEST_F(Copy1095BTest, TheEmployersAndIssuersStateAndZipCodeAreJudgedByTheScreens
         {"EMPLOYER_EIN = '30-765432'", "US", "EMPLOYER_EIN", "the employer's EIN is refused: "},
         {"P_STATE = 'ZZ'", "US", "P_STATE", "the issuer's state is refused: "},
         {"P_POSTALCODE = 'M5V 2T6, CANADA'", "US", "P_POSTALCODE", "the issuer's ZIP code is refused: "},
+        // A state or ZIP code of marks that are not printed alone is none, taken as an empty one is.
+        {"P_STATE = char(8206, 8207), P_POSTALCODE = char(8294, 8203, 8297)", "US", "", ""},
         // A filer outside the United States sends its province and foreign postal code; a province
         // the e-file cannot take, or a country off the list, is named.
         {"P_STATE = 'ON', P_POSTALCODE = 'M5V 2T6, CANADA'", "CA", "", ""},

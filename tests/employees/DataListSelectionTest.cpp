@@ -93,6 +93,32 @@ TEST_F(DataListSelection, ACompanyWithoutAnEinIsRefusedWithAReminder)
     EXPECT_EQ(dialogs.Shown().back().icon, ui::vbInformation);
 }
 
+// An EIN the entry step reads as none is no EIN: blanks, direction marks or zero-width spaces
+// alone, as an older version stored what was pasted, are refused with the same reminder as an
+// empty one; the company's employees are not listed.
+TEST_F(DataListSelection, ACompanyWhoseEinHoldsOnlyUnprintedCharactersIsRefusedAsOneWithout)
+{
+    const QString cases[] = {QStringLiteral("\u2067\u2069"), QStringLiteral("\u200E"), QStringLiteral(" \u200B "),
+                             QStringLiteral("\u00A0")};
+    int id = 3;
+    for (const QString& ein : cases) {
+        AddCompany(id, QStringLiteral("SOLO %1").arg(id), ein, QStringLiteral("000%1").arg(id));
+        AddEmployee(id, id, QStringLiteral("111-22-333%1").arg(id), "ANN", "SMITH");
+        ++id;
+    }
+    Open<Test1095C>("1095C");
+    frmDataList* list = frmDataListForm();
+    for (int company = 3; company < id; ++company) {
+        SCOPED_TRACE(company);
+        Calls().clear();
+        dialogs.ExpectMsgBox("Invalid Company TIN entered; an SSN cannot be used as the Company TIN when filling a 1095-C form.",
+                             ui::vbOK, QString("Reminder"));
+        ChooseCompany(company);
+        EXPECT_EQ(Calls(), QStringList({"Clear1095Cform"}));
+        EXPECT_EQ(list->lstEmployee->ListCount(), 0);
+    }
+}
+
 TEST_F(DataListSelection, TypingAnEntrysBeginningAndEnterChoosesThatCompany)
 {
     Standard();

@@ -114,6 +114,70 @@ TEST_F(EmployeeTest, AStoredValueIsShownAsStoredAndOneThatCannotBeReadIsNamedAtT
     }
 }
 
+// The save copies the employee into its 1095-B and 1095-C rows. A form that already holds the
+// employee's values as their readers read them (a state of full-width letters, a ZIP code and an
+// SSN of full-width digits, or the same values in plain characters) is left byte for byte as it
+// was by a save that changes nothing, its print mark with it; a value the user changes reaches
+// every form row, and only that value is written.
+TEST_F(EmployeeTest, AnUnchangedSaveLeavesTheFormRowsAsTheyWereAndAChangeReachesThem)
+{
+    const QString state = QStringLiteral("ＮＹ"), zip = QStringLiteral("１２２０７"), ssn = QStringLiteral("２３４-５６-７８９０");
+    const struct {
+        const char* name;
+        QString formState, formZip, formSsn;
+    } forms[] = {
+        {"the forms hold what the employee row holds", state, zip, ssn},
+        {"the forms hold the same values in plain characters", QStringLiteral("NY"), QStringLiteral("12207"),
+         QStringLiteral("234-56-7890")},
+    };
+    AddCompany(1, QStringLiteral("Acme"));
+    for (const auto& c : forms) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"PERSON", "1095B", "1095B2", "1095C", "1095C2"})
+            Db().Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(table)));
+        Person p;
+        p.ssn = ssn;
+        p.state = state;
+        p.zip = zip;
+        AddPerson(p);
+        Db().Execute(QStringLiteral("UPDATE PERSON SET NAMELIST = SSN || '   Doe, Ann' WHERE PERSID = 1"));
+        AddFormRows(1, 1);
+        AddFormRows(1, 1, QStringLiteral("2"));
+        for (const char* table : {"1095B", "1095C"})
+            Db().Execute(QStringLiteral("UPDATE [%1] SET R_FNAME = 'Ann', R_LNAME = 'Doe', R_MNAME = '', R_SUFFIX = '', "
+                                        "R_ADDR = '2 Elm St', R_CITY = 'Albany', R_STATE = ?, R_POSTALCODE = ?, R_SSN = ?, "
+                                        "PRINTED = -1 WHERE PERSID = 1")
+                             .arg(QLatin1String(table)),
+                         {c.formState, c.formZip, c.formSsn});
+        const auto before = StoredRows();
+        EditFromManager(1, 1, [&](frmEmployees* f) {
+            EXPECT_EQ(f->cboState->Text(), state);
+            Click(f->cmdSave);
+        });
+        dialogs.VerifyAndClear();
+        testing_support::Settle();
+        EXPECT_EQ(ChangedColumns(before, StoredRows()), "");
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [1095C] WHERE PERSID = 1 AND PRINTED = -1")), 2);
+
+        // Another state typed reaches both forms of both kinds; what the user left alone stays.
+        EditFromManager(1, 1, [&](frmEmployees* f) {
+            f->cboState->SetText(QString());
+            testing_support::Type(f->cboState, QStringLiteral("vt"));
+            Click(f->cmdSave);
+        });
+        dialogs.VerifyAndClear();
+        testing_support::Settle();
+        for (const char* table : {"1095B", "1095C"})
+            for (const char* client : {"1", "2"})
+                EXPECT_EQ(Text(QStringLiteral("SELECT R_STATE || '|' || R_POSTALCODE || '|' || R_SSN FROM [%1] "
+                                              "WHERE PERSID = 1 AND ID_CLIENT = ?")
+                                   .arg(QLatin1String(table)),
+                               {QString::fromLatin1(client)}),
+                          QStringLiteral("VT|%1|%2").arg(c.formZip, c.formSsn))
+                    << table << " " << client;
+    }
+}
+
 // A name pasted into the employee screen takes the name rule every route shares when the box is
 // left: the symbols no name holds go, hyphens, periods and apostrophes stay.
 TEST_F(EmployeeTest, APastedNameLosesTheSymbolsNoNameHoldsWhenLeft)

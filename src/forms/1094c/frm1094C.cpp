@@ -978,9 +978,11 @@ bool frm1094C::Verify1094C()
     // A value typed or pasted and saved without leaving its box is read as a left one is.
     if (!valueBoxes_.ReadAll())
         return false;
-    if (txt_ALE_State->Text().isEmpty())
+    // A filer's state or ZIP code the entry step reads as none (blanks, marks of the writing
+    // direction alone, as an older version stored what was pasted) is not given.
+    if (ReadValue(ValueKind::State, txt_ALE_State->Text()).none)
         return fail(QStringLiteral("Please enter valid state or province in Box 5."), 0, txt_ALE_State);
-    if (txt_ALE_Postal->Text().isEmpty())
+    if (ReadValue(ValueKind::Zip, txt_ALE_Postal->Text()).none)
         return fail(QStringLiteral("Please enter valid country and ZIP or foreign postal code in Box 6."), 0, txt_ALE_Postal);
     if (txt_ALE_Contact->Text().isEmpty())
         return fail(QStringLiteral("Please enter valid contact name in Box 7."), 0, txt_ALE_Contact);

@@ -170,6 +170,25 @@ void SetFilerAddress(Steps& s, const QString& work, long long id, bool abroad)
           QStringLiteral("Update ") + work);
 }
 
+// The filer's EIN, state and ZIP code of a work row (Temp1094C, Temp1094B) as the company gives
+// them: one its reader reads as none (blanks, marks of the writing direction or zero-width spaces
+// alone, as an older version stored what was pasted) is not given, and the transmittal holds it
+// empty, for its screen's check to ask for it as for any empty one.
+void EmptyUnprintedFilerValues(Steps& s, const QString& work)
+{
+    const struct {
+        const char* column;
+        ValueKind kind;
+    } filer[] = {{"FEDERALID", ValueKind::Ein}, {"P_STATE", ValueKind::State}, {"P_POSTALCODE", ValueKind::Zip}};
+    for (const auto& f : filer) {
+        const QString column = QLatin1String(f.column);
+        const db::Value v = s.Scalar(QStringLiteral("SELECT %1 FROM %2;").arg(column, work), {});
+        if (v.isNull() || v.toString().isEmpty() || !ReadValue(f.kind, v.toString()).none)
+            continue;
+        s.Run(QStringLiteral("UPDATE %1 SET %2 = '';").arg(work, column), {}, QStringLiteral("Update ") + work);
+    }
+}
+
 // The first clean-up statements of a 1094-C work row: no column of the key or the scratch
 // columns stays without a value.
 // The filer's name of the work row, trimmed by the rule every stored name follows.
@@ -213,6 +232,7 @@ bool Build1094CKind(const QString& key, bool corrected)
     CleanNulls1094C(s);
     TrimName1094C(s);
     SetFilerAddress(s, QStringLiteral("Temp1094C"), id, true);
+    EmptyUnprintedFilerValues(s, QStringLiteral("Temp1094C"));
     s.Run("UPDATE Temp1094C SET GOV_CITY = '';", {}, kUpdateTemp1094C);
     s.Run("UPDATE Temp1094C SET GOV_STATE = '';", {}, kUpdateTemp1094C);
     s.Run("UPDATE Temp1094C SET GOV_POSTALCODE = '';", {}, kUpdateTemp1094C);
@@ -288,6 +308,7 @@ void Fill1094B(Steps& s, long long id)
 {
     s.Run(kFill1094B, {id}, QStringLiteral("Insert Temp1094B"));
     SetFilerAddress(s, QStringLiteral("Temp1094B"), id, false);
+    EmptyUnprintedFilerValues(s, QStringLiteral("Temp1094B"));
 }
 
 void ResetEmail(Steps& s)

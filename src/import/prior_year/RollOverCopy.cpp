@@ -153,13 +153,17 @@ const QList<LeftOut>& CompanyFilters()
     return filters;
 }
 
-// Blanks alone are no second name line: the staged names are trimmed.
+// Blanks alone are no second name line: the staged names are trimmed. A person without a last name
+// (none, or marks that are not printed alone, as the entry step reads it) cannot be filed, and
+// stays behind by name, as one without an SSN does; a holder of an EIN (a business, whose name is
+// not a person's) stays behind for its TIN alone.
 const QList<LeftOut>& EmployeeFilters()
 {
     static const QList<LeftOut> filters{
         {QStringLiteral("TRIM(IFNULL(NAME2, '')) <> ''"), QStringLiteral("second name line")},
         {QStringLiteral("EnteredText(IFNULL(SSN, '')) = ''"), QStringLiteral("no SSN")},
-        {QStringLiteral("IFNULL(CHKSSN, 0) = 0 AND EnteredText(IFNULL(SSN, '')) <> ''"), QStringLiteral("SSN not in the SSN layout")}};
+        {QStringLiteral("IFNULL(CHKSSN, 0) = 0 AND EnteredText(IFNULL(SSN, '')) <> ''"), QStringLiteral("SSN not in the SSN layout")},
+        {QStringLiteral("IFNULL(CHKSSN, 0) <> 0 AND EnteredText(IFNULL(LNAME, '')) = ''"), QStringLiteral("no last name")}};
     return filters;
 }
 

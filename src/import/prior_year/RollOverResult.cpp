@@ -192,10 +192,11 @@ QString Kinds(const std::vector<RefusedPriorValue>& refused, bool kept)
     return kinds.size() > 3 ? QStringLiteral("values") : Listed(kinds);
 }
 
-// " Ann Lee", or nothing for a record without names (an EIN holder).
+// " Ann Lee", or nothing for a record without names (an EIN holder). Each name as the entry step
+// reads it: marks of the writing direction alone, which would turn the line around them, are none.
 QString PersonName(const QString& first, const QString& last)
 {
-    const QString name = QuoteToApostrophe((first + QLatin1Char(' ') + last).trimmed());
+    const QString name = QuoteToApostrophe((EnteredText(first) + QLatin1Char(' ') + EnteredText(last)).trimmed());
     return name.isEmpty() ? QString() : QLatin1Char(' ') + name;
 }
 

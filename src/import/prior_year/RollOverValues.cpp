@@ -58,6 +58,7 @@ struct Outcome {
     QString now;
     bool refused = false;
     QString reason;
+    bool kept = false;   // a refused value brought over as last year held it
 };
 
 // "U+200E U+200F": the characters of a text that holds nothing printed, for a reason that shows them.
@@ -74,21 +75,26 @@ Outcome Judge(const Judged& j, const QString& value)
 {
     const ValueReading r = ReadJudged(j, value);
     // Last year's file held something here that the entry step reads as nothing (marks of the
-    // writing direction, zero-width spaces): the value comes over as none, and is named so, never
-    // emptied unseen. A name is kept as it was, as every name is.
+    // writing direction, zero-width spaces): the value is not given, and comes over as none,
+    // named, never emptied unseen. A name too: marks alone hold no name to keep.
     if (r.taken && r.none && !CodePoints(value).isEmpty()) {
         const QString what = j.what ? QString::fromLatin1(j.what) : ValueKindName(j.kind);
-        return {j.keepRefused ? value : QString(), true,
+        return {QString(), true,
                 QStringLiteral("it holds no %1, only characters that are not printed (%2)").arg(what, CodePoints(value))};
     }
     // The readers answer with the user's characters; the database keeps an apostrophe as its double
     // quote (a curly apostrophe last year kept, "O’Brien", is read as one and stored so).
     if (r.taken && (r.none || !r.stored.isEmpty() || !j.keepRefused))
         return {ApostropheToQuote(r.stored), false, QString()};
+    // A kept value (a name) is kept as written, less the white space at its ends.
     if (r.taken)   // a kept value the layout would empty: symbols alone, no name left
-        return {value, true, QStringLiteral("\"%1\" holds no %2 once its symbols are dropped")
-                                 .arg(QuoteToApostrophe(TrimWhiteSpace(value)), ValueKindName(j.kind))};
-    return {j.keepRefused ? value : QString(), true, r.reason};
+        return {TrimWhiteSpace(value), true,
+                QStringLiteral("\"%1\" holds no %2 once its symbols are dropped")
+                    .arg(QuoteToApostrophe(TrimWhiteSpace(value)), ValueKindName(j.kind)),
+                true};
+    if (j.keepRefused)
+        return {TrimWhiteSpace(value), true, r.reason, true};
+    return {QString(), true, r.reason};
 }
 
 QString Text(db::Recordset& rs, const QString& column)
@@ -162,7 +168,7 @@ void LayOut(db::Database& db, const QString& table, const QString& keyColumns, c
                 v.what = j.what ? QString::fromLatin1(j.what) : ValueKindName(j.kind);
                 v.value = j.kind == ValueKind::Zip ? read : value;
                 v.reason = o.reason;
-                v.kept = j.keepRefused;
+                v.kept = o.kept;
                 refused.push_back(v);
             }
             if (now != value) {

@@ -7,7 +7,9 @@
 // record is brought over with that value empty, and the value is listed with its reason. Each
 // employee's first, middle and last name is read by the name reader too ("@Ann!" as "Ann"), but a
 // name is never emptied: one the reader refuses ("Lee & Co"), or one of symbols alone, is brought
-// over as last year stored it and listed, as is a country off the list. Nothing is stored wrong
+// over as last year stored it and listed, as is a country off the list. A value of any kind, a name
+// too, that holds only characters that are not printed (marks of the writing direction alone) is
+// no value: it comes over empty and is listed with the characters it held. Nothing is stored wrong
 // unseen, nothing is lost.
 #pragma once
 #include <QString>

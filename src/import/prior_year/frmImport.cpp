@@ -829,7 +829,9 @@ bool frmImport::ProcessW2014Data(QString& error)
                {"LName", "MNAME", "FName", "Name2", "Address1", "Address2", "City", "State", "Zip", "PROVINCE", "POSTALCODE", "COUNTRYCODE",
                 "COUNTRYNAME", "ControlID", "NameList"});
     ui::DoEvents();
-    Trim(steps, QStringLiteral("v2014Person"), {"LName", "FName", "Name2", "Address1", "Address2", "City"});
+    // The first and last names are trimmed by the name reader with the other values (LayOutStagedValues),
+    // which names a name that holds nothing printed instead of emptying it unseen.
+    Trim(steps, QStringLiteral("v2014Person"), {"Name2", "Address1", "Address2", "City"});
     ui::DoEvents();
     steps.Run(QStringLiteral("UPDATE v2014Person SET COMPANYID = (SELECT c.CompanyID FROM v2014COMPANY c WHERE c.Comp_Num = v2014Person.CompNum "
                              "LIMIT 1) WHERE EXISTS (SELECT 1 FROM v2014COMPANY c WHERE c.Comp_Num = v2014Person.CompNum)"));

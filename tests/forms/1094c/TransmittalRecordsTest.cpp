@@ -115,6 +115,44 @@ TEST_F(TransmittalRecords, AFilerInATerritoryHasAStateAndAZipCode)
     }
 }
 
+// A filer's EIN, state or ZIP code that holds nothing printed (marks of the writing direction,
+// zero-width spaces alone, as an older version stored what was pasted) is not given: both
+// transmittals hold it empty, as they would an empty one, never the marks as if they were a value.
+// A value beside it is taken as it stands.
+TEST_F(TransmittalRecords, AFilersValueOfUnprintedMarksAloneIsHeldEmpty)
+{
+    const struct {
+        const char* column;   // COMPANY's
+        const char* filed;    // the transmittals'
+        QString value;
+    } cases[] = {
+        {"COMP_ID", "FEDERALID", QStringLiteral("\u2067\u2069")},
+        {"STATE", "P_STATE", QStringLiteral("\u200E\u200F")},
+        {"ZIP", "P_POSTALCODE", QStringLiteral("\u202B\u200B\u202C")},
+    };
+    int id = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        AddCompany(id, "MARKS");
+        Db().Execute(QStringLiteral("UPDATE COMPANY SET %1 = ? WHERE COMPANYID = ?").arg(QLatin1String(c.column)), {c.value, id});
+        AddEmployee(id, 1, "333-44-0001", "A", "B");
+        AddForm("1095C", id, 1, true);
+        AddForm("1095B", id, 1, true);
+        ListWithKey(QString::number(id));
+        ASSERT_TRUE(Build1094C());
+        ASSERT_TRUE(Build1094B());
+        for (const char* table : {"[1094C]", "[1094B]"}) {
+            const QString sql = QStringLiteral("SELECT FEDERALID || '|' || P_STATE || '|' || P_POSTALCODE FROM %1 WHERE COMPFEDID = ?");
+            const QString expected = QStringLiteral("%1|%2|%3")
+                                         .arg(QLatin1String(c.filed) == QLatin1String("FEDERALID") ? QString() : QStringLiteral("20-1234567"),
+                                              QLatin1String(c.filed) == QLatin1String("P_STATE") ? QString() : QStringLiteral("NY"),
+                                              QLatin1String(c.filed) == QLatin1String("P_POSTALCODE") ? QString() : QStringLiteral("12207"));
+            EXPECT_EQ(Scalar(sql.arg(QLatin1String(table)), {id}).toString(), expected) << table;
+        }
+        ++id;
+    }
+}
+
 TEST_F(TransmittalRecords, ARefreshKeepsWhatTheUserTypedOnTheScreen)
 {
     ListWithKey("1");

@@ -236,6 +236,13 @@ TEST_F(TransmittalScreen, ChecksStopAtTheFirstFaultAndStoreNothing)
          "Please enter valid state or province in Box 5.", t, 0, [](frm1094C* s) { return s->txt_ALE_State; }},
         {"box 6", [](frm1094C* s) { s->txt_ALE_Postal->SetText(""); },
          "Please enter valid country and ZIP or foreign postal code in Box 6.", t, 0, [](frm1094C* s) { return s->txt_ALE_Postal; }},
+        // A filer's state or ZIP code of marks that are not printed alone (a transmittal stored by
+        // an older version) is not given, and asked for with the same words.
+        {"box 5 of writing-direction marks alone", [](frm1094C* s) { s->txt_ALE_State->SetText(QStringLiteral("\u2067\u2069")); },
+         "Please enter valid state or province in Box 5.", t, 0, [](frm1094C* s) { return s->txt_ALE_State; }},
+        {"box 6 of a zero-width space and marks alone",
+         [](frm1094C* s) { s->txt_ALE_Postal->SetText(QStringLiteral("\u202B\u200B\u202C")); },
+         "Please enter valid country and ZIP or foreign postal code in Box 6.", t, 0, [](frm1094C* s) { return s->txt_ALE_Postal; }},
         {"box 7", [](frm1094C* s) { s->txt_ALE_Contact->SetText(""); }, "Please enter valid contact name in Box 7.", t, 0,
          [](frm1094C* s) { return s->txt_ALE_Contact; }},
         {"box 8", [](frm1094C* s) { s->txt_ALE_Phone->SetText(""); }, "Please enter valid contact phone number in Box 8.", t, 0,

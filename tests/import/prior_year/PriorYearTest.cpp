@@ -386,6 +386,44 @@ TEST_F(PriorYear, ATinOfUnprintedMarksAloneLeavesItsRecordBehindByName)
               "(Charlie Co)");
 }
 
+// A name of last year's that holds nothing printed (marks of the writing direction alone) is no
+// name: a first name comes over empty and is named with the characters it held; a person whose
+// last name is such marks alone, or none at all, cannot be filed and stays behind by name, as one
+// without an SSN does. The import says what it did, never "successfully".
+TEST_F(PriorYear, ANameOfUnprintedMarksAloneIsNamedAndAPersonWithoutALastNameStaysBehind)
+{
+    LeaveNobodyBehind();
+    const QString marks = QStringLiteral("\u2067\u2069");
+    {
+        auto prior = db::Database::Open(priorPath, QString::fromLatin1(kPriorYearPassword));
+        prior->Execute("UPDATE Person SET FNAME = ? WHERE PERSID = 7", {marks});
+        prior->Execute("INSERT INTO Person (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2, CHKSSN) VALUES "
+                       "(21, 4, '400-10-0021', 'Lu', ?, '', -1), (22, 4, '400-10-0022', 'Mo', '', '', -1)",
+                       {marks});
+    }
+    frmImport* screen = OpenScreenOn(priorPath);
+    EXPECT_EQ(screen->lblMessage->Caption(), "Total Companies:  3\r\nTotal Employees:  4");
+    dialogs.ExpectMsgBox(testing_support::Containing("not brought over"), ui::vbOK, kTitle);
+    Click(screen->cmdImport);
+    dialogs.VerifyAndClear();
+    ASSERT_TRUE(screen->ImportDone());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE SSN IN ('400-10-0021', '400-10-0022')"), 0);
+    EXPECT_EQ(Rows("SELECT FNAME || '|' || LNAME FROM PERSON WHERE SSN = '400-10-0001'"), "|Lee");
+    const QString header = screen->lblHeader->Caption();
+    EXPECT_EQ(header, "Previous year data has been imported; 2 employees were not brought over; some of its names were "
+                      "brought over empty.");
+    const QString message = dialogs.Shown().back().text;
+    for (const char* line : {"\r\nEmployee Lu (400-10-0021) of Bravo's Bakery: no last name",
+                             "\r\nEmployee Mo (400-10-0022) of Bravo's Bakery: no last name",
+                             "Employee Lee (400-10-0001), first name: it holds no first name, only characters that are not "
+                             "printed (U+2067 U+2069)"})
+        EXPECT_TRUE(message.contains(QString::fromUtf8(line))) << line << "\n" << message.toStdString();
+    EXPECT_EQ(Rows("SELECT SSN || '|' || NOTES || '|' || Notes2 FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' ORDER BY rowid"),
+              "400-10-0001|it holds no first name, only characters that are not printed (U+2067 U+2069|The first name was "
+              "brought over empty;400-10-0021|Not brought over: no last name|The employee was not brought over;"
+              "400-10-0022|Not brought over: no last name|The employee was not brought over");
+}
+
 // A path whose drive or file cannot be reached sends the user to Browse, with an empty path.
 TEST_F(PriorYear, AFileThatCannotBeReachedAsksForBrowse)
 {
@@ -536,14 +574,23 @@ TEST_F(PriorYear, LastYearsValuesAreLaidOutByThisYearsRulesOrBroughtOverEmptyAnd
         prior->Execute("UPDATE Company SET STATE = 'ZZ', ZIP = '43215', TELEPHONE = '555-0100', COUNTRYCODE = '' WHERE CompanyID = 9");
         prior->Execute("UPDATE Company SET STATE = 'ON', ZIP = 'M5V 2T6', TELEPHONE = '', COUNTRYCODE = 'CA' WHERE CompanyID = 12");
     }
+    // A last name the entry step reads as none leaves a person who cannot be filed: the employee
+    // stays behind, named.
+    const auto noLastName = [](const Placed& p) {
+        return p.c.kind == ValueKind::Name && QLatin1String(p.column) == QLatin1String("LNAME") && p.c.stored.isEmpty();
+    };
+    const auto leftBehind = std::count_if(placed.begin(), placed.end(), noLastName);
     frmImport* screen = OpenScreenOn(priorPath);
-    dialogs.ExpectMsgBox(testing_support::Containing("this year's rules refuse"), ui::vbOK, kTitle);
+    dialogs.ExpectMsgBox(testing_support::Containing("rules refuse"), ui::vbOK, kTitle);
     Click(screen->cmdImport);
     dialogs.VerifyAndClear();
     ASSERT_TRUE(screen->ImportDone());
     // The heading names the kinds brought over empty and those kept for mending.
-    EXPECT_EQ(screen->lblHeader->Caption(), "Previous year data has been imported; some of its values were brought over empty; "
-                                            "some of its names need mending.");
+    const QString left = leftBehind == 0   ? QString()
+                         : leftBehind == 1 ? QStringLiteral("1 employee was not brought over; ")
+                                           : QStringLiteral("%1 employees were not brought over; ").arg(leftBehind);
+    EXPECT_EQ(screen->lblHeader->Caption(), "Previous year data has been imported; " + left +
+                                                "some of its values were brought over empty; some of its names need mending.");
 
     EXPECT_EQ(Rows("SELECT NAME, STATE, ZIP, TELEPHONE FROM COMPANY ORDER BY CompanyID"),
               "Bravo's Bakery|OH|02134|(614) 555-0100;Alpha Tools||43215|;Charlie Co|ON|M5V 2T6|");
@@ -551,18 +598,26 @@ TEST_F(PriorYear, LastYearsValuesAreLaidOutByThisYearsRulesOrBroughtOverEmptyAnd
     for (const Placed& p : placed) {
         SCOPED_TRACE(p.c.text.toStdString() + " as " + p.column);
         const bool name = p.c.kind == ValueKind::Name;
+        if (noLastName(p)) {
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE SSN = '%1'").arg(p.ssn)), 0);
+            EXPECT_EQ(Rows(QStringLiteral("SELECT NOTES FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' AND SSN = '%1'").arg(p.ssn)),
+                      "Not brought over: no last name");
+            continue;
+        }
         // A value the entry step reads as none though last year held characters there (marks of
-        // the writing direction, zero-width spaces) is named, never emptied unseen.
-        const bool unprinted = !name && p.c.stored.isEmpty()
+        // the writing direction, zero-width spaces) is named, never emptied unseen; a name too,
+        // which then holds no name to keep.
+        const bool unprinted = p.c.stored.isEmpty()
                                && std::any_of(p.c.text.begin(), p.c.text.end(), [](QChar ch) { return !ch.isSpace(); });
         const bool refused = p.c.stored == value_cases::kRefused || unprinted;
         // The employee is always brought over; the value laid out (an apostrophe kept as the database
         // keeps one), or, refused, empty (a name kept).
         EXPECT_EQ(Rows(QStringLiteral("SELECT %1 FROM PERSON WHERE SSN = '%2'").arg(QLatin1String(p.column), p.ssn)),
-                  !refused ? ApostropheToQuote(p.c.stored) : name ? p.c.text : QString());
+                  !refused ? ApostropheToQuote(p.c.stored) : name && !unprinted ? p.c.text : QString());
         if (unprinted) {
             const QString notes = Rows(QStringLiteral("SELECT NOTES || '|' || Notes2 FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' AND SSN = '%1'").arg(p.ssn));
             EXPECT_TRUE(notes.contains(QStringLiteral("only characters that are not printed"))) << notes.toStdString();
+            EXPECT_TRUE(notes.contains(QStringLiteral("brought over empty"))) << notes.toStdString();
             continue;
         }
         const QString notes = Rows(QStringLiteral("SELECT NOTES || '|' || Notes2 FROM TempPayeeErr WHERE FILETYPE = 'Prior Year' AND SSN = '%1'").arg(p.ssn));
