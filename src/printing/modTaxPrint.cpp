@@ -894,6 +894,16 @@ namespace {
 
 QString PrintAgain() { return QStringLiteral("print the form again"); }
 
+// The filer's values of a form or transmittal row as stored, by their column.
+struct FilerRow {
+    QString federalId, state, zip;
+    QString operator()(const char* column) const
+    {
+        const QLatin1String c(column);
+        return c == QLatin1String("FEDERALID") ? federalId : c == QLatin1String("P_STATE") ? state : zip;
+    }
+};
+
 // Why the stored form of the key is not printed: a value of the employer (the issuer of a
 // 1095-B) the form requires that is not given or that its reader does not take, or on a 1095-C
 // an employee's SSN that is not given (the e-file refuses such forms alike). Empty when it prints;
@@ -901,25 +911,20 @@ QString PrintAgain() { return QStringLiteral("print the form again"); }
 QString NotPrintable(TaxForm form, const Key& key)
 {
     const Kind& k = KindOf(form);
-    QString federalId, state, zip, ssn;
+    FilerRow filer;
+    QString ssn;
     try {
         auto rs = gDatabase().GetDBHandle()->OpenRecordset(
             QStringLiteral("SELECT FEDERALID, P_STATE, P_POSTALCODE, R_SSN FROM [%1]").arg(k.stored) + KeyWhere(k.stored),
             Params(key), db::dbOpenSnapshot);
         if (rs->Eof())
             return QString();
-        federalId = rs->Fields(0).value().toString();
-        state = rs->Fields(1).value().toString();
-        zip = rs->Fields(2).value().toString();
+        filer = {rs->Fields(0).value().toString(), rs->Fields(1).value().toString(), rs->Fields(2).value().toString()};
         ssn = rs->Fields(3).value().toString();
     } catch (const db::Error& e) {
         return QStringLiteral("The form could not be read:\r\n") + e.text();
     }
-    const auto stored = [&](const char* column) {
-        const QLatin1String c(column);
-        return c == QLatin1String("FEDERALID") ? federalId : c == QLatin1String("P_STATE") ? state : zip;
-    };
-    if (const auto missing = app::MissingFilerValue(form == TaxForm::F1095B ? app::FilerForm::F1095B : app::FilerForm::F1095C, stored,
+    if (const auto missing = app::MissingFilerValue(form == TaxForm::F1095B ? app::FilerForm::F1095B : app::FilerForm::F1095C, filer,
                                                     f1095b::FilerInUnitedStates(key.companyId), true, PrintAgain()))
         return missing->text;
     // A 1095-C goes to no one without the employee's SSN, or "APPLIED FOR" in its place.
@@ -937,24 +942,18 @@ QString NotPrintable(TaxForm form, const Key& key)
 QString TransmittalNotPrintable(TaxForm form, long long companyId, bool corrected)
 {
     const QString table = form == TaxForm::F1095B ? QStringLiteral("TempPrint1094B") : QStringLiteral("TempPrint1094C");
-    QString federalId, state, zip;
+    FilerRow filer;
     try {
         auto rs = gDatabase().GetDBHandle()->OpenRecordset(
             QStringLiteral("SELECT FEDERALID, P_STATE, P_POSTALCODE FROM %1 WHERE COMPFEDID = ?").arg(table), {db::Value(companyId)},
             db::dbOpenSnapshot);
         if (rs->Eof())
             return QString();
-        federalId = rs->Fields(0).value().toString();
-        state = rs->Fields(1).value().toString();
-        zip = rs->Fields(2).value().toString();
+        filer = {rs->Fields(0).value().toString(), rs->Fields(1).value().toString(), rs->Fields(2).value().toString()};
     } catch (const db::Error& e) {
         return QStringLiteral("The transmittal could not be read:\r\n") + e.text();
     }
-    const auto stored = [&](const char* column) {
-        const QLatin1String c(column);
-        return c == QLatin1String("FEDERALID") ? federalId : c == QLatin1String("P_STATE") ? state : zip;
-    };
-    const auto missing = app::MissingFilerValue(form == TaxForm::F1095B ? app::FilerForm::F1094B : app::FilerForm::F1094C, stored,
+    const auto missing = app::MissingFilerValue(form == TaxForm::F1095B ? app::FilerForm::F1094B : app::FilerForm::F1094C, filer,
                                                 f1095b::FilerInUnitedStates(companyId), true, PrintAgain());
     if (!missing)
         return QString();
