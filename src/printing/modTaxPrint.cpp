@@ -1,4 +1,5 @@
 #include "printing/modTaxPrint.h"
+#include "app/FilerValues.h"
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
 #include "data/AddressRoutines.h"
@@ -14,6 +15,8 @@
 #include "data/Services.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
+#include "data/ValueRules.h"
+#include "forms/1095b/mod1095B.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/ui/CheckBox.h"
@@ -267,8 +270,10 @@ bool ParseId(const QString& text, long long* id)
 
 QString PrintedPhone(const QString& value) { return PhoneLaidOut(value); }
 
-QString MaskRecipientTin(const QString& v)
+QString MaskRecipientTin(const QString& value)
 {
+    // As the entry step reads it: marks of the writing direction alone are no number.
+    const QString v = EnteredText(value, ValueKind::Ssn);
     if (IsAppliedFor(v))
         return v;
     if ((v.size() == 10 && v.startsWith(QLatin1String("00"))) || (v.size() == 11 && v.startsWith(QLatin1String("000")))
@@ -277,8 +282,9 @@ QString MaskRecipientTin(const QString& v)
     return v.size() == 11 ? Masked(v) : QString();
 }
 
-QString MaskCoveredSsn(const QString& v)
+QString MaskCoveredSsn(const QString& value)
 {
+    const QString v = EnteredText(value, ValueKind::Ssn);
     if (v.isEmpty())
         return QStringLiteral(" ");
     if (IsAppliedFor(v))
@@ -884,6 +890,90 @@ MarkFn MarkTransmittal(const QString& send, TaxForm form)
 
 } // namespace
 
+namespace {
+
+QString PrintAgain() { return QStringLiteral("print the form again"); }
+
+// The filer's values of a form or transmittal row as stored, by their column.
+struct FilerRow {
+    QString federalId, state, zip;
+    QString operator()(const char* column) const
+    {
+        const QLatin1String c(column);
+        return c == QLatin1String("FEDERALID") ? federalId : c == QLatin1String("P_STATE") ? state : zip;
+    }
+};
+
+// Why the stored form of the key is not printed: a value of the employer (the issuer of a
+// 1095-B) the form requires that is not given or that its reader does not take, or on a 1095-C
+// an employee's SSN that is not given (the e-file refuses such forms alike). Empty when it prints;
+// a form no longer stored is left to the copy, which says so.
+QString NotPrintable(TaxForm form, const Key& key)
+{
+    const Kind& k = KindOf(form);
+    FilerRow filer;
+    QString ssn;
+    try {
+        auto rs = gDatabase().GetDBHandle()->OpenRecordset(
+            QStringLiteral("SELECT FEDERALID, P_STATE, P_POSTALCODE, R_SSN FROM [%1]").arg(k.stored) + KeyWhere(k.stored),
+            Params(key), db::dbOpenSnapshot);
+        if (rs->Eof())
+            return QString();
+        filer = {rs->Fields(0).value().toString(), rs->Fields(1).value().toString(), rs->Fields(2).value().toString()};
+        ssn = rs->Fields(3).value().toString();
+    } catch (const db::Error& e) {
+        return QStringLiteral("The form could not be read:\r\n") + e.text();
+    }
+    if (const auto missing = app::MissingFilerValue(form == TaxForm::F1095B ? app::FilerForm::F1095B : app::FilerForm::F1095C, filer,
+                                                    f1095b::FilerInUnitedStates(key.companyId), true, PrintAgain()))
+        return missing->text;
+    // A 1095-C goes to no one without the employee's SSN, or "APPLIED FOR" in its place.
+    if (form == TaxForm::F1095C && !IsAppliedFor(ssn) && ReadValue(ValueKind::Ssn, ssn).none)
+        return QStringLiteral("The employee's SSN (box 2) is empty: the employee has none this form can take. Please enter it on "
+                              "the employee screen (Edit Employee), then ") + PrintAgain() + QLatin1Char('.');
+    return QString();
+}
+
+// Why the transmittal built in its print table is not printed: a value of the filer the form
+// requires, as the print row holds it, that is not given or not taken. Empty when it prints (or
+// when the table holds no row: nothing of the filer prints then). A 1094-C takes the filer's values
+// from the company's saved 1094-C (a correction without one, from the company): without one
+// there is nothing to print them from, and the company screen cannot mend that.
+QString TransmittalNotPrintable(TaxForm form, long long companyId, bool corrected)
+{
+    const QString table = form == TaxForm::F1095B ? QStringLiteral("TempPrint1094B") : QStringLiteral("TempPrint1094C");
+    FilerRow filer;
+    try {
+        auto rs = gDatabase().GetDBHandle()->OpenRecordset(
+            QStringLiteral("SELECT FEDERALID, P_STATE, P_POSTALCODE FROM %1 WHERE COMPFEDID = ?").arg(table), {db::Value(companyId)},
+            db::dbOpenSnapshot);
+        if (rs->Eof())
+            return QString();
+        filer = {rs->Fields(0).value().toString(), rs->Fields(1).value().toString(), rs->Fields(2).value().toString()};
+    } catch (const db::Error& e) {
+        return QStringLiteral("The transmittal could not be read:\r\n") + e.text();
+    }
+    const auto missing = app::MissingFilerValue(form == TaxForm::F1095B ? app::FilerForm::F1094B : app::FilerForm::F1094C, filer,
+                                                f1095b::FilerInUnitedStates(companyId), true, PrintAgain());
+    if (!missing)
+        return QString();
+    if (form == TaxForm::F1095C && !corrected) {
+        try {
+            if (gDatabase().GetDBHandle()->Scalar(QStringLiteral("SELECT COUNT(*) FROM [1094C] WHERE COMPFEDID = ? AND IFNULL(CORRECTED, '') = ''"),
+                                                  {db::Value(companyId)})
+                    .toLongLong()
+                == 0)
+                return QStringLiteral("No 1094-C is saved for this company: the filer's EIN (line 2) would print empty. Please "
+                                      "save the company's 1094-C, then ") + PrintAgain() + QLatin1Char('.');
+        } catch (const db::Error& e) {
+            LogSkippedFailure(QStringLiteral("The saved 1094-C of a printed transmittal"), e);
+        }
+    }
+    return missing->text;
+}
+
+} // namespace
+
 QString FormLabel(TaxForm form, const FormKey& key, bool continuation)
 {
     const Kind& k = KindOf(form);
@@ -918,7 +1008,14 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
     // pass for what the paper holds.
     const QString fingerprint = FormFingerprint(FormCode(form), key);
     Key checked;
-    if (!Checked(key, &checked) || !Prepare1095(form, key, options, choices) || (beforeRun && !beforeRun())) {
+    const bool keyed = Checked(key, &checked);
+    // A form without the values it cannot go without is named, and neither recorded nor sent.
+    if (const QString why = keyed ? NotPrintable(form, checked) : QString(); !why.isEmpty()) {
+        run.TakeHeld();
+        run.NotPrinted(label, why);
+        return -1;
+    }
+    if (!keyed || !Prepare1095(form, key, options, choices) || (beforeRun && !beforeRun())) {
         const QString held = run.TakeHeld();
         run.NotPrinted(label, held.isEmpty() ? QStringLiteral("The form could not be made ready for printing.") : held);
         return -1;
@@ -1037,7 +1134,19 @@ int PrintTransmittal(TaxForm form, const QString& companyId, const std::vector<F
     const QString code = TransmittalCode(form);
     // The transmittal as it goes: taken before its print rows are made.
     const QString fingerprint = FormFingerprint(code, FormKey{QString(), QString(), companyId});
-    if (!PrepareTransmittal(form, companyId, keys, corrected) || (beforeRun && !beforeRun())) {
+    if (!PrepareTransmittal(form, companyId, keys, corrected)) {
+        notPrinted(QStringLiteral("The transmittal could not be made ready for printing."));
+        return -1;
+    }
+    // A transmittal without the filer's values it cannot go without is named, and neither
+    // recorded nor sent.
+    long long id = 0;
+    if (const QString why = ParseId(companyId, &id) ? TransmittalNotPrintable(form, id, corrected) : QString(); !why.isEmpty()) {
+        run.TakeHeld();
+        run.NotPrinted(label, why);
+        return -1;
+    }
+    if (beforeRun && !beforeRun()) {
         notPrinted(QStringLiteral("The transmittal could not be made ready for printing."));
         return -1;
     }

@@ -20,6 +20,9 @@ TEST_F(TaxPrintTest, TheMaskedCopyHoldsTheRowsWithEachTinMaskedByItsRule)
         {"***-**-7890", "***-**-7890", "***-**-7890"},
         {"234567890", "", ""},
         {"", "", " "},
+        // Read as the entry step reads it: direction marks alone are no number, however many.
+        {"\u2067\u2069", "", " "},
+        {"\u200E\u200E\u200E\u200E\u200E\u200E\u200E\u200E\u200E\u200E\u200E", "", " "},
     };
     AddCompany(1);
     for (const TaxForm form : {TaxForm::F1095B, TaxForm::F1095C}) {
@@ -29,19 +32,20 @@ TEST_F(TaxPrintTest, TheMaskedCopyHoldsTheRowsWithEachTinMaskedByItsRule)
         const QString coveredColumn = b ? QStringLiteral("PART4_23B") : QStringLiteral("PART3_17B");
         int persId = 0;
         for (const Case& c : cases) {
-            SCOPED_TRACE((table + QStringLiteral(" / ") + QString::fromLatin1(c.value)).toStdString());
+            const QString value = QString::fromUtf8(c.value);
+            SCOPED_TRACE((table + QStringLiteral(" / ") + value).toStdString());
             ++persId;
-            AddForm(table, 1, persId, QStringLiteral("1"), QString::fromLatin1(c.value), QString(), -1, QString::fromLatin1(c.value));
+            AddForm(table, 1, persId, QStringLiteral("1"), value, QString(), -1, value);
             ASSERT_TRUE(taxprint::ClearPrintTables());
             ASSERT_TRUE(b ? taxprint::CopyPrint1095BMasked(Key(persId), false) : taxprint::CopyPrint1095CMasked(Key(persId), false));
             ASSERT_TRUE(b ? taxprint::MaskCovered1095B(true, false) : taxprint::MaskCovered1095C(true, false));
             ASSERT_EQ(Count("SELECT COUNT(*) FROM " + print), 1);
             EXPECT_EQ(Text("SELECT R_FULLNAME FROM " + print), QString::fromLatin1(c.recipient));
             EXPECT_EQ(Text("SELECT " + coveredColumn + " FROM " + print), QString::fromLatin1(c.covered));
-            EXPECT_EQ(Text("SELECT R_SSN FROM " + print), QString::fromLatin1(c.value));
+            EXPECT_EQ(Text("SELECT R_SSN FROM " + print), value);
             EXPECT_EQ(Text("SELECT YEAR FROM " + print), "");
             // The stored form keeps its numbers and marks.
-            EXPECT_EQ(Text("SELECT " + coveredColumn + " FROM [" + table + "] WHERE PERSID = ?", {persId}), QString::fromLatin1(c.value));
+            EXPECT_EQ(Text("SELECT " + coveredColumn + " FROM [" + table + "] WHERE PERSID = ?", {persId}), value);
             EXPECT_EQ(Text("SELECT YEAR FROM [" + table + "] WHERE PERSID = ?", {persId}), "OLD");
         }
     }

@@ -220,14 +220,19 @@ TEST_F(PrintScreenMessages, PartIVWithNothingToPrintSaysSoAndPrintsAndMarksNothi
             if (auto* preview = taxprint::rptMain().LastPreview())
                 preview->close();
         } else {
-            // Parts I and II of the same 1094-C are not held back by line 21.
+            // Parts I and II of the same 1094-C are not held back by line 21; without a saved 1094-C
+            // they have no filer to print, and say so.
             Click(f->optPage1);
             if (!f->lstPayees->Selected(0))
                 Pick(f->lstPayees, 0);
             dialogs.ExpectMsgBox(Containing("1094-C form for 1 employee(s) only?"), ui::vbYes, "Print Tax Form");
+            if (!c.stored)
+                dialogs.ExpectMsgBox("No 1094-C is saved for this company: the filer's EIN (line 2) would print empty. Please save the "
+                                     "company's 1094-C, then print the form again.",
+                                     ui::vbOK, QString::fromLatin1(kAppTitle));
             Click(f->cmdPrint);
             dialogs.VerifyAndClear();
-            EXPECT_EQ(hooked.jobs, QStringList{"Office Laser:rpt94c_hor_p1_pre.rpt"});
+            EXPECT_EQ(hooked.jobs, c.stored ? QStringList{"Office Laser:rpt94c_hor_p1_pre.rpt"} : QStringList{});
         }
         f->Unload();
     }

@@ -117,6 +117,8 @@ TEST_F(PrintRun, AFailedPrintLeavesTheFormsUnmarkedAndASuccessfulOneMarksThem)
 
 TEST_F(PrintRun, ATransmittalMarksItsFormsOnlyWhenEveryPagePrinted)
 {
+    // The company's saved 1094-C, which the transmittal prints the filer from.
+    Exec("INSERT INTO [1094C] (COMPFEDID, CORRECTED, FEDERALID, P_NAME) VALUES (1, '', '20-1234567', 'Acme')");
     const std::vector<taxprint::FormKey> keys{Key(1), Key(2)};
     const QStringList pages{"rpt94c_hor_p1_pre.rpt", "rpt94c_hor_p2_pre.rpt"};
     taxprint::RunnerChoices choices;

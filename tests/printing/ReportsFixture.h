@@ -64,17 +64,18 @@ protected:
     static void Add1095C(int companyId, int persId, const QString& ssn, const QString& last, int finished, const QString& isVoid)
     {
         Exec(QStringLiteral("INSERT INTO [1095C] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, R_FNAME, R_LNAME, R_ADDR, R_CITY, R_STATE, "
-                            "R_POSTALCODE, CODE_14_ALL, AMT_15_ALL, CODE_16_ALL, CODE_14_MAR, FINISHED, VOID) "
-                            "VALUES (?, ?, '1', ?, 'Ann', ?, '1 King\"s Rd', 'Troy', 'NY', '12180', '1E', '95.50', '2C', '1H', ?, ?)"),
+                            "R_POSTALCODE, CODE_14_ALL, AMT_15_ALL, CODE_16_ALL, CODE_14_MAR, FINISHED, VOID, FEDERALID, P_STATE, P_POSTALCODE) "
+                            "VALUES (?, ?, '1', ?, 'Ann', ?, '1 King\"s Rd', 'Troy', 'NY', '12180', '1E', '95.50', '2C', '1H', ?, ?, "
+                            "'20-1234567', 'NY', '12207')"),
              {companyId, persId, ssn, last, finished, isVoid});
     }
 
     static void Add1095B(int companyId, int persId, const QString& ssn, const QString& last, int finished)
     {
         Exec(QStringLiteral("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, R_FNAME, R_LNAME, R_ADDR, R_CITY, R_STATE, "
-                            "R_POSTALCODE, POLICY_ORIGIN, EMPLOYERNAME, PART4_23A, FINISHED, VOID) "
+                            "R_POSTALCODE, POLICY_ORIGIN, EMPLOYERNAME, PART4_23A, FINISHED, VOID, FEDERALID, P_STATE, P_POSTALCODE) "
                             "VALUES (?, ?, '1', ?, 'Ann', ?, '1 King\"s Rd', 'Troy', 'NY', '12180', 'B', 'Smith\"s Mill', "
-                            "'Ann D\"Arcy', ?, '')"),
+                            "'Ann D\"Arcy', ?, '', '20-1234567', 'NY', '12207')"),
              {companyId, persId, ssn, last, finished});
     }
 

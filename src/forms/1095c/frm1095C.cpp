@@ -1,5 +1,6 @@
 #include "forms/1095c/frm1095C.h"
 #include "app/AddressBlock.h"
+#include "app/FilerValues.h"
 #include "app/RequiredFields.h"
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
@@ -22,6 +23,7 @@
 #include "forms/1095c/mod1095C.h"
 #include "platform/os/Shell.h"
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 namespace {
@@ -1104,28 +1106,19 @@ bool frm1095C::EmployerValuesGiven()
             gDatabase().CloseSnap(snap);
         }
     }
-    const struct {
-        ui::TextBox* box;
-        ValueKind kind;
-        const char* words;
-        bool judged;
-    } employer[] = {
-        {txtCompEIN, ValueKind::Ein, "EIN (box 8)", true},
-        {txtCompState, ValueKind::State, "state (box 12)", inUs},
-        {txtCompPostal, ValueKind::Zip, "ZIP code (box 13)", inUs},
-    };
-    for (const auto& e : employer) {
-        if (!e.judged || !ReadValue(e.kind, e.box->Text()).none)
-            continue;
-        ui::MsgBox(QStringLiteral("The employer's %1 is empty: the company has none this form can take. Please enter it "
-                                  "on the company screen (Edit Company), then save the form again.")
-                       .arg(QLatin1String(e.words)),
-                   ui::vbOKOnly + ui::vbCritical, kTitle);
-        tab1095C->SetTab(0);
-        e.box->TrySetFocus();
-        return false;
-    }
-    return true;
+    // The boxes of the values the print and this save require alike (app/FilerValues).
+    const std::map<QString, ui::TextBox*> boxes{{QStringLiteral("FEDERALID"), txtCompEIN},
+                                                {QStringLiteral("P_STATE"), txtCompState},
+                                                {QStringLiteral("P_POSTALCODE"), txtCompPostal}};
+    const auto missing = app::MissingFilerValue(
+        app::FilerForm::F1095C, [&](const char* column) { return boxes.at(QLatin1String(column))->Text(); }, inUs, false,
+        QStringLiteral("save the form again"));
+    if (!missing)
+        return true;
+    ui::MsgBox(missing->text, ui::vbOKOnly + ui::vbCritical, kTitle);
+    tab1095C->SetTab(0);
+    boxes.at(QLatin1String(missing->value->column))->TrySetFocus();
+    return false;
 }
 
 // ---- loading a stored form ----------------------------------------------------------------------
