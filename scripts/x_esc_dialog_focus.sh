@@ -15,18 +15,6 @@ X_DISPLAY_BASE=70
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 printf "PRAGMA key = 'mzq7308';\nUPDATE LogFile SET Tutorials = '0';\n" | sqlcipher w2015.mdb >/dev/null
 start_program
-# Where the X focus is: "program", "root" or "elsewhere".
-focus() {
-  local f
-  f=$(xdotool getwindowfocus 2>/dev/null | xargs printf '0x%x' 2>/dev/null)
-  if [[ -z "$f" || "$f" == "$ROOT" || "$f" == 0x1 || "$f" == 0x0 ]]; then echo root; return; fi
-  # The focus window, or its parent (a window manager's frame holds the program's window).
-  if ours | grep -qix "$f"; then echo program; return; fi
-  for c in $(xwininfo -children -id "$f" 2>/dev/null | awk '/^ +0x/ {print $1}'); do
-    if ours | grep -qix "$c"; then echo program; return; fi
-  done
-  echo elsewhere
-}
 shown() { xdotool search --onlyvisible --pid $APP_PID 2>/dev/null | while read -r w; do xdotool getwindowname "$w"; done | sort | tr '\n' '|'; }
 rc=0
 check() { local f; f=$(focus); echo "$1: the focus is in: $f"; [[ $f == program ]] || rc=1; }

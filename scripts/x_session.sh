@@ -40,3 +40,16 @@ start_program() {
   ROOT=$(xwininfo -root | awk '/Window id:/ {print $4}')
 }
 ours() { xdotool search --pid $APP_PID 2>/dev/null | while read -r w; do printf '0x%x\n' "$w"; done; }
+# Where the X focus is: "program", "root" or "elsewhere". The focus window, or a child of it (a
+# window manager's frame holds the program's window).
+focus_window() { xdotool getwindowfocus 2>/dev/null | xargs printf '0x%x' 2>/dev/null; }
+focus() {
+  local f
+  f=$(focus_window)
+  if [[ -z "$f" || "$f" == "$ROOT" || "$f" == 0x1 || "$f" == 0x0 ]]; then echo root; return; fi
+  if ours | grep -qix "$f"; then echo program; return; fi
+  for c in $(xwininfo -children -id "$f" 2>/dev/null | awk '/^ +0x/ {print $1}'); do
+    if ours | grep -qix "$c"; then echo program; return; fi
+  done
+  echo elsewhere
+}

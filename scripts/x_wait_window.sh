@@ -28,17 +28,6 @@ while True:
 pids+=($!)
 export CUPS_SERVER="127.0.0.1:$PORT" FILARION_PRINT_LIMIT_MS=60000
 start_program
-focus_window() { xdotool getwindowfocus 2>/dev/null | xargs printf '0x%x' 2>/dev/null; }
-focus() {
-  local f
-  f=$(focus_window)
-  if [[ -z "$f" || "$f" == "$ROOT" || "$f" == 0x1 || "$f" == 0x0 ]]; then echo root; return; fi
-  if ours | grep -qix "$f"; then echo program; return; fi
-  for c in $(xwininfo -children -id "$f" 2>/dev/null | awk '/^ +0x/ {print $1}'); do
-    if ours | grep -qix "$c"; then echo program; return; fi
-  done
-  echo elsewhere
-}
 # The program's visible window holding the text, by its size: the waiting window is the smallest.
 wait_window() {
   xdotool search --onlyvisible --pid $APP_PID 2>/dev/null | while read -r w; do

@@ -150,14 +150,7 @@ TEST_F(PrintInDoubt, AJobInDoubtFoundCompletedByItsTitleMarksTheFormOnce)
         EXPECT_EQ(Records(), 1);
 
         spool.jobEnd = nullptr;   // everything completed
-        if (reopen) {
-            f->Unload();
-            f = OpenWith("Acme", "1095-C");
-            AwaitJobs();
-        } else {
-            f->OnActivate();
-            testing_support::Settle();
-        }
+        f = LookAgain(f, reopen, "Acme", "1095-C");
         dialogs.VerifyAndClear();
         EXPECT_EQ(Printed("1095C", 10, "1"), -1);
         EXPECT_EQ(Marks(), 1);

@@ -297,14 +297,7 @@ TEST_F(PrintRecords, AHeldJobReleasedAfterALaterPrintMarkedTheFormAsksNoReprint)
         // Released, the first job comes out.
         spool.jobPhases[101] = JobPhase::Completed;
         dialogs.ExpectMsgBox(told, ui::vbOK, QString::fromLatin1(kAppTitle));
-        if (reopen) {
-            f->Unload();
-            f = OpenWith("Acme", "1095-C");
-            AwaitJobs();
-        } else {
-            f->OnActivate();
-            testing_support::Settle();
-        }
+        f = LookAgain(f, reopen, "Acme", "1095-C");
         dialogs.VerifyAndClear();
         EXPECT_EQ(Printed("1095C", 10, "1"), -1);
         EXPECT_EQ(Records(), 0);
@@ -493,14 +486,7 @@ TEST_F(PrintRecords, ATransmittalHeldByItsQueueIsMarkedOnceReleasedAndPrinted)
         EXPECT_EQ(spool.jobs.size(), 1u);
         // Released, it prints.
         spool.jobEnd = nullptr;
-        if (reopen) {
-            f->Unload();
-            f = OpenWith("Acme", "1094-C");
-            AwaitJobs();
-        } else {
-            f->OnActivate();
-            testing_support::Settle();
-        }
+        f = LookAgain(f, reopen, "Acme", "1094-C");
         dialogs.VerifyAndClear();
         EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE YEAR = 'C94'"), 2);
         EXPECT_EQ(Records(), 0);

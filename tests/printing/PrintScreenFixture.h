@@ -158,6 +158,20 @@ protected:
         }
         testing_support::Settle();
     }
+    // The screen looks again at the jobs it follows: opened anew on the company and form (the next
+    // opening), or activated (a later look). Returns the screen as it then stands.
+    frmTaxPrint* LookAgain(frmTaxPrint* f, bool reopen, const QString& company, const QString& form)
+    {
+        if (!reopen) {
+            f->OnActivate();
+            testing_support::Settle();
+            return f;
+        }
+        f->Unload();
+        f = OpenWith(company, form);
+        AwaitJobs();
+        return f;
+    }
     static int EntryOf(ui::ListBox* list, long long persId, const QString& idClient)
     {
         for (int i = 0; i < list->ListCount(); ++i)
