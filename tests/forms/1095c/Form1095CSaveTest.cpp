@@ -677,7 +677,7 @@ TEST_F(Form1095CSave, TheCorrectedAndVoidMarksComeOffByDeleteAndAFirstFormStaysU
 // A new form takes the employer's EIN, state and ZIP code from the company. One the entry step
 // reads as none (an empty state or ZIP code, blanks or writing-direction marks alone that an older
 // version stored as pasted) is missing: the save names it, as it names an empty one, and makes no
-// form. (A company without any EIN text is refused when it is chosen.)
+// form. (A company whose EIN is empty or marks alone is refused when it is chosen, before any form.)
 TEST_F(Form1095CSave, ANewFormIsRefusedWhenTheCompanyHasNoEmployerEinStateOrZip)
 {
     const struct {
@@ -685,8 +685,6 @@ TEST_F(Form1095CSave, ANewFormIsRefusedWhenTheCompanyHasNoEmployerEinStateOrZip)
         QString stored;
         QString words;
     } cases[] = {
-        {"COMP_ID", QStringLiteral("\u200E\u200F"), QStringLiteral("EIN (box 8)")},
-        {"COMP_ID", QStringLiteral(" \u202A\u202C"), QStringLiteral("EIN (box 8)")},
         {"STATE", QString(), QStringLiteral("state (box 12)")},
         {"STATE", QStringLiteral("\u200E\u200F"), QStringLiteral("state (box 12)")},
         {"ZIP", QString(), QStringLiteral("ZIP code (box 13)")},
