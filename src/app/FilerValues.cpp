@@ -1,5 +1,4 @@
 #include "app/FilerValues.h"
-#include "data/TextRoutines.h"
 
 namespace app {
 
@@ -38,11 +37,6 @@ QString Whose(FilerForm form)
     case FilerForm::F1094B: return QStringLiteral("filer");
     }
     return QStringLiteral("employer");
-}
-
-bool IsAppliedFor(const QString& value)
-{
-    return TrimWhiteSpace(value).compare(QLatin1String("APPLIED FOR"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

@@ -660,3 +660,8 @@ FormStateAndPostal FormAddressOf(const CountryReading& country, const QString& s
         return {country.StateOf(state), country.ZipOf(zip, postalCode)};
     return {state, zip};
 }
+
+bool IsAppliedFor(const QString& value)
+{
+    return EnteredText(value).compare(QLatin1String("APPLIED FOR"), Qt::CaseInsensitive) == 0;
+}

@@ -94,6 +94,9 @@ ValueReading ReadValue(ValueKind kind, const QString& text);
 QString EnteredText(const QString& text);
 // The entry step for a value of a kind (ReadValue's first step).
 QString EnteredText(const QString& text, ValueKind kind);
+// "APPLIED FOR", which the forms, the company and the imports keep in place of a TIN not yet known,
+// in any letter case, as the entry step reads it.
+bool IsAppliedFor(const QString& value);
 // A key typed into a box of a kind with a layout, as the entry step reads it: a full-width digit
 // is the digit, a word processor's dash the dash; any other key as it is.
 QChar EnteredKey(QChar key);

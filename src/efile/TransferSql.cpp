@@ -382,11 +382,6 @@ bool IsCoveredPersonColumn(const QString& column)
     return pattern.match(column).hasMatch();
 }
 
-bool IsAppliedFor(const QString& ssn)
-{
-    return TrimWhiteSpace(ssn).compare(QLatin1String("APPLIED FOR"), Qt::CaseInsensitive) == 0;
-}
-
 QString SentPhone(const QString& stored)
 {
     // "(614) 555-0100": the upload takes the ten digits as "614-555-0100".

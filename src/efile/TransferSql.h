@@ -205,8 +205,6 @@ void SendTerritoryAsUnitedStates(const CountryReading& country, const UsStateAnd
 QStringList CoveredExpressions(const QString& prefix, int first, int last);
 std::optional<Refusal> CoveredRefusal(const QStringList& values, int at, const QString& prefix, int first, int last,
                                       int lineOffset, SentValues& sent);
-// An SSN not yet known: the forms keep "APPLIED FOR" in its place (any letter case), sent as it is.
-bool IsAppliedFor(const QString& ssn);
 // A covered individual's name, SSN or date of birth in a transfer table ("cName7", "cTIN1", "cDOB18").
 bool IsCoveredPersonColumn(const QString& column);
 // The telephone number as the e-file sends it: the reader's "(614) 555-0100" as "614-555-0100".

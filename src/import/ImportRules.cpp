@@ -67,7 +67,6 @@ bool HasControlCharacter(const QString& value)
     return false;
 }
 
-bool IsAppliedFor(const QString& value) { return value.compare(QLatin1String("APPLIED FOR"), Qt::CaseInsensitive) == 0; }
 
 QString NormalisedSsn(const QString& value)
 {

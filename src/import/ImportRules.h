@@ -16,8 +16,8 @@ namespace import_rules {
 // partial layout). More than nine digits, or a text without any digit ("unknown"), stay as they
 // are, for the TIN test to list: laid out, they would become another number or none.
 QString NormalisedSsn(const QString& value);
-// "APPLIED FOR", which stands in place of an SSN not yet known, in any letter case.
-bool IsAppliedFor(const QString& value);
+// "APPLIED FOR", which stands in place of an SSN not yet known: the one rule of the value readers.
+using ::IsAppliedFor;
 // A value as its kind's reader (ValueRules) lays it out where the reader takes it ("oh" → "OH",
 // "2134" → "02134", "1/2/1980" → "01/02/1980", blanks alone → empty); a value the reader refuses
 // stays as staged, for the checks to list with their reason.

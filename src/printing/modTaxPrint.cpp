@@ -163,11 +163,6 @@ bool Pass(const QString& table, const QString& from, const QString& to, QString 
     return true;
 }
 
-bool IsAppliedFor(const QString& value)
-{
-    return value.trimmed().compare(QLatin1String("APPLIED FOR"), Qt::CaseInsensitive) == 0;
-}
-
 QString Masked(const QString& value) { return QStringLiteral("***-**-") + value.right(4); }
 
 QString CorrectedMark(bool corrected) { return corrected ? QStringLiteral("X") : QString(); }
