@@ -900,28 +900,32 @@ struct FilerRow {
 };
 
 // Why the stored form of the key is not printed: a value of the employer (the issuer of a
-// 1095-B) the form requires that is not given or that its reader does not take, or on a 1095-C
-// an employee's SSN that is not given (the e-file refuses such forms alike). Empty when it prints;
-// a form no longer stored is left to the copy, which says so.
+// 1095-B whose origin requires one, as its save does) the form requires that is not given or that
+// its reader does not take, or on a 1095-C an employee's SSN that is not given (the e-file refuses
+// such forms alike). Empty when it prints; a form no longer stored is left to the copy, which says so.
 QString NotPrintable(TaxForm form, const Key& key)
 {
     const Kind& k = KindOf(form);
     FilerRow filer;
     QString ssn;
+    bool filerRequired = true;
     try {
+        const QString origin = form == TaxForm::F1095B ? QStringLiteral("POLICY_ORIGIN") : QStringLiteral("''");
         auto rs = gDatabase().GetDBHandle()->OpenRecordset(
-            QStringLiteral("SELECT FEDERALID, P_STATE, P_POSTALCODE, R_SSN FROM [%1]").arg(k.stored) + KeyWhere(k.stored),
+            QStringLiteral("SELECT FEDERALID, P_STATE, P_POSTALCODE, R_SSN, %1 FROM [%2]").arg(origin, k.stored) + KeyWhere(k.stored),
             Params(key), db::dbOpenSnapshot);
         if (rs->Eof())
             return QString();
         filer = {rs->Fields(0).value().toString(), rs->Fields(1).value().toString(), rs->Fields(2).value().toString()};
         ssn = rs->Fields(3).value().toString();
+        filerRequired = form != TaxForm::F1095B || f1095b::IssuerRequired(rs->Fields(4).value().toString());
     } catch (const db::Error& e) {
         return QStringLiteral("The form could not be read:\r\n") + e.text();
     }
-    if (const auto missing = app::MissingFilerValue(form == TaxForm::F1095B ? app::FilerForm::F1095B : app::FilerForm::F1095C, filer,
-                                                    f1095b::FilerInUnitedStates(key.companyId), true, PrintAgain()))
-        return missing->text;
+    if (filerRequired)
+        if (const auto missing = app::MissingFilerValue(form == TaxForm::F1095B ? app::FilerForm::F1095B : app::FilerForm::F1095C,
+                                                         filer, f1095b::FilerInUnitedStates(key.companyId), true, PrintAgain()))
+            return missing->text;
     // A 1095-C goes to no one without the employee's SSN, or "APPLIED FOR" in its place.
     if (form == TaxForm::F1095C && !IsAppliedFor(ssn) && ReadValue(ValueKind::Ssn, ssn).none)
         return QStringLiteral("The employee's SSN (box 2) is empty: the employee has none this form can take. Please enter it on "

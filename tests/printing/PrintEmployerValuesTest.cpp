@@ -132,15 +132,28 @@ TEST_F(PrintEmployerValues, AFormOfACompanyAbroadOrWithAnEinAppliedForPrints)
 }
 
 // A 1095-B's issuer and a transmittal's filer are held to the same values, named by their own boxes.
-TEST_F(PrintEmployerValues, A1095BWithAnIssuerEinOfMarksAloneIsNamed)
+// The issuer is required where the form's save requires Part III: origins B to F; a form of origin
+// A (SHOP) names the employer instead, and prints without the issuer's values.
+TEST_F(PrintEmployerValues, A1095BWithAnIssuerEinOfMarksAloneIsNamedWhereItsOriginRequiresTheIssuer)
 {
-    AddAnnAndBob("1095B");
-    Exec("UPDATE [1095B] SET FEDERALID = ? WHERE PERSID = 6", {kIsolates});
-    PrintAll("1095-B", OneOfTwo(Empty("issuer", "EIN (box 17)"), "Form 1095-B, Bob O'Neil"));
-    EXPECT_EQ(hooked.jobs.size(), 1);
-    EXPECT_EQ(Printed("1095B", 5, "1"), -1);
-    EXPECT_EQ(Printed("1095B", 6, "1"), 0);
-    EXPECT_EQ(Recorded(6), 0);
+    for (const char* origin : {"B", "A"}) {
+        SCOPED_TRACE(origin);
+        Exec("DELETE FROM [1095B]");
+        Exec("DELETE FROM [1095B2]");
+        Exec("DELETE FROM PERSON");
+        AddAnnAndBob("1095B");
+        Exec("UPDATE [1095B] SET POLICY_ORIGIN = ?", {QString::fromLatin1(origin)});
+        Exec("UPDATE [1095B] SET FEDERALID = ? WHERE PERSID = 6", {kIsolates});
+        hooked.jobs.clear();
+        const bool required = QLatin1String(origin) == QLatin1String("B");
+        PrintAll("1095-B", required ? OneOfTwo(Empty("issuer", "EIN (box 17)"), "Form 1095-B, Bob O'Neil") : QString());
+        EXPECT_EQ(hooked.jobs.size(), required ? 1 : 2);
+        EXPECT_EQ(Printed("1095B", 5, "1"), -1);
+        EXPECT_EQ(Printed("1095B", 6, "1"), required ? 0 : -1);
+        if (required) {
+            EXPECT_EQ(Recorded(6), 0);
+        }
+    }
 }
 
 // The 1094-C prints the filer's values of the company's saved 1094-C.

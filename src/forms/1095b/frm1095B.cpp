@@ -1117,7 +1117,7 @@ bool frm1095B::Verify1095B()
     if (code == QLatin1String("A")
         && anyEmpty({txtCompName, txtCompEIN, txtCompAddress, txtCompCity, txtCompState, txtCompPostal}))
         return fail(f1095b::kEmployerRequired, txtCompName);
-    if (code.size() == 1 && QStringLiteral("BCDEF").contains(code)
+    if (f1095b::IssuerRequired(code)
         && anyEmpty({txtIssuerName, txtIssuerEIN, txtIssuerContact, txtIssuerAddress, txtIssuerCity, txtIssuerState,
                      txtIssuerPostal}))
         return fail(QStringLiteral("Part III:  Issuer/Other Coverage Provider is required."), txtIssuerPostal);

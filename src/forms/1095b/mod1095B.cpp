@@ -136,6 +136,12 @@ QString OriginText(const QString& stored)
     return stored;
 }
 
+bool IssuerRequired(const QString& originLetter)
+{
+    const QString code = originLetter.trimmed();
+    return code.size() == 1 && QStringLiteral("BCDEF").contains(code);
+}
+
 QString HolderSsn(const QString& ssnBox) { return ssnBox.trimmed().isEmpty() ? kAppliedFor : ssnBox; }
 
 bool HolderDobMissing(const QString& ssn, const QString& dob)

@@ -22,6 +22,9 @@ const QStringList& PolicyOriginCode();
 QString OriginLetter(const QString& comboText);
 // The list text of a stored letter A to F; any other text unchanged.
 QString OriginText(const QString& stored);
+// Whether a form of the origin letter stored ("B") requires Part III, the issuer: origins B to F.
+// A form of origin A (SHOP) names the employer in Part II instead.
+bool IssuerRequired(const QString& originLetter);
 
 // The SSN the rows carry: the box's text, or "APPLIED FOR" when it is blank.
 QString HolderSsn(const QString& ssnBox);
