@@ -26,6 +26,7 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
 #include <QColor>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 namespace {
@@ -34,6 +35,7 @@ const QString kTitle = QStringLiteral("1095-B");
 const QString kBox11Invalid = QStringLiteral("You have entered an invalid EIN in Box 11. Please enter a valid EIN.");
 const QString kDeleteCaption = QStringLiteral("&Delete");
 const QString kCancelCaption = QStringLiteral("&Cancel");
+constexpr int kKeyEscape = 27; // the character code KeyPress sees for Esc
 
 const char* const kMonthCaptions[12] = {"Jan", "Feb", "Mar", "Apr", "May", "June", "July", "Aug", "Sept", "Oct", "Nov", "Dec"};
 
@@ -46,6 +48,35 @@ constexpr int kBoxHeight = 300;
 
 QColor Paper() { return QColor(0xFF, 0xFF, 0xF4); }
 QColor HeadingBack() { return QColor(0x20, 0x20, 0x20); }
+
+// The origin code being chosen came by the keys of the closed box (ChooseOriginByKey).
+bool g_originChosenByKey = false;
+
+// Up and Down (and Page Up and Page Down, which the closed box takes alike) move the choice one
+// entry, as in a drop-down list. Alt+Down opens the list; keys in the open list are its own.
+void ChooseOriginByKey(ui::ComboBox* box, int& keyCode, int shift)
+{
+    if (shift != 0 || box->DroppedDown())
+        return;
+    int step = 0;
+    switch (keyCode) {
+    case ui::vbKeyUp:
+    case ui::vbKeyPageUp: step = -1; break;
+    case ui::vbKeyDown:
+    case ui::vbKeyPageDown: step = 1; break;
+    default: return;
+    }
+    keyCode = 0;
+    const int count = box->ListCount();
+    if (count == 0)
+        return;
+    const int at = box->ListIndex();
+    const int to = at < 0 ? 0 : std::clamp(at + step, 0, count - 1);
+    if (to == at)
+        return;
+    const QScopedValueRollback<bool> byKey(g_originChosenByKey, true);
+    box->SetListIndex(to);
+}
 
 void SelectAll(ui::TextBox* box)
 {
@@ -77,6 +108,7 @@ frm1095B::frm1095B() : ui::Form(QStringLiteral("frm1095B")), Screen1095B(this)
     cmdCompPrint->OnClick = [this] { cmdCompPrint_Click(); };
     cboCode->OnChange = [this] { cboCode_Change(); };
     cboCode->OnClick = [this] { cboCode_Click(); };
+    cboCode->OnKeyDown = [this](int& keyCode, int shift) { ChooseOriginByKey(cboCode, keyCode, shift); };
 
     // Part I: name, SSN and address belong to the employee record and open the employee screen.
     for (ui::TextBox* b : {txt_FName, txtMI, txt_LName, txtSuffix, txt_SSN, txt_Address, txt_City, txt_State, txt_Postal})
@@ -627,15 +659,21 @@ void frm1095B::cboCode_Click()
     const QString code = f1095b::OriginLetter(cboCode->Text());
     if (code.isEmpty())
         return;
+    // A code picked from the open list moves the cursor on to the part it asks for; one chosen by
+    // the keys of the closed box leaves it in the box, for the next key.
+    const bool moveOn = !g_originChosenByKey;
     if (code == QLatin1String("A")) {
         EnablePart2(true);
-        txtCompName->TrySetFocus();
+        if (moveOn)
+            txtCompName->TrySetFocus();
     } else if (code == QLatin1String("E")) {
-        txtIssuerName->TrySetFocus();
+        if (moveOn)
+            txtIssuerName->TrySetFocus();
         Clear1095B_Part2();
         EnablePart2(false);
     } else {
-        txtIssuerName->TrySetFocus();
+        if (moveOn)
+            txtIssuerName->TrySetFocus();
         EnablePart2(true);
         Clear1095B_Part2();
     }
@@ -679,7 +717,11 @@ void frm1095B::EinKeyPress(ui::TextBox* box, int& keyAscii)
 
 void frm1095B::txt_FName_KeyPress(int& keyAscii)
 {
+    // Esc asks for nothing: it neither opens the employee screen nor touches the name.
+    const bool escape = keyAscii == kKeyEscape;
     keyAscii = 0;
+    if (escape)
+        return;
     if (txt_FName->Text().trimmed().isEmpty()) {
         ShowQuickReferenceHint();
         return;

@@ -40,6 +40,21 @@ namespace ui {
 
 namespace {
 
+// The answer of a message box that commits to nothing, which Escape and the box's close button
+// give: Cancel where the box offers it, No on a Yes/No question (whose Yes would act), OK on a
+// lone OK; 0 where every answer acts (Abort, Retry, Ignore).
+int SafeAnswerOf(int style)
+{
+    switch (ButtonsOf(style)) {
+    case vbOKCancel:
+    case vbYesNoCancel:
+    case vbRetryCancel: return vbCancel;
+    case vbYesNo: return vbNo;
+    case vbAbortRetryIgnore: return 0;
+    default: return vbOK;
+    }
+}
+
 QWidget* DialogParent()
 {
     if (QWidget* w = QApplication::activeWindow())
@@ -255,10 +270,10 @@ protected:
         for (const auto& [button, answer] : answers)
             if (box.clickedButton() == button)
                 return answer;
-        // Closed without a button: Cancel where offered, else the box's first answer.
+        // Closed without a button: the safe answer where the box has one, else its first answer.
         for (const auto& [button, answer] : answers)
-            if (answer == vbCancel)
-                return vbCancel;
+            if (answer == SafeAnswerOf(style))
+                return answer;
         return answers.front().second;
     }
 
@@ -478,9 +493,11 @@ std::vector<std::pair<QAbstractButton*, int>> PrepareMsgBox(QMessageBox& box, co
     }
     const int def = std::min<int>(DefaultButtonOf(style), int(pushes.size()) - 1);
     box.setDefaultButton(pushes[size_t(def)]);
-    // Escape answers Cancel where there is one, OK on a lone OK.
+    // Escape (and the box's close button) answers the box's safe answer: Cancel where there is
+    // one, No on a Yes/No question, OK on a lone OK.
+    const int safe = SafeAnswerOf(style);
     for (size_t i = 0; i < buttons.size(); ++i)
-        if (buttons[i].result == vbCancel || buttons.size() == 1)
+        if (buttons[i].result == safe)
             box.setEscapeButton(pushes[i]);
     FitTitle(box, title);
     return answers;
@@ -495,6 +512,10 @@ std::vector<std::pair<QAbstractButton*, int>> PrepareMessageBoxEx(QMessageBox& b
         answers.emplace_back(box.addButton(c, QMessageBox::AcceptRole), int(answers.size()) + 1);
     if (defaultButton >= 1 && defaultButton <= int(answers.size()))
         box.setDefaultButton(static_cast<QPushButton*>(answers[size_t(defaultButton - 1)].first));
+    // The program's boxes of its own captions end with the choice that changes nothing (Cancel,
+    // Close, No): Escape and the box's close button give it.
+    if (!answers.empty())
+        box.setEscapeButton(answers.back().first);
     FitTitle(box, title);
     return answers;
 }

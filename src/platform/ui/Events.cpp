@@ -1,6 +1,7 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/Internal.h"
 #include "platform/ui/InputWait.h"
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -11,7 +12,18 @@ namespace ui {
 
 namespace {
 double g_scale = 1.0;
+
+// Input the window system handed over while the program took none stays queued in front of the
+// event loop, which looks at that queue again only when it is woken (on X, by the next event from
+// the server): keys typed ahead would otherwise wait there until the user moves the mouse or
+// types again, long after the screen they were typed for shows. Waking the loop makes its next
+// turn that takes input deliver them.
+void HandOverHeldInput()
+{
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
 }
+} // namespace
 
 void SetPauseScale(double scale) { g_scale = std::max(0.0, scale); }
 double PauseScale() { return g_scale; }
@@ -23,6 +35,8 @@ void DoEvents()
         detail::HoldsUserInput() ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
     detail::EventLoopScope loop;
     QCoreApplication::processEvents(flags);
+    if (flags & QEventLoop::ExcludeUserInputEvents)
+        HandOverHeldInput();
     detail::FlushUnloaded();
 }
 
@@ -47,6 +61,11 @@ void Pause(int milliseconds)
 }
 
 InputWait::InputWait() { detail::BeginInputWait(); }
-InputWait::~InputWait() { detail::EndInputWait(std::uncaught_exceptions() == 0); }
+InputWait::~InputWait()
+{
+    // What was typed meanwhile reaches the screen as the wait ends, not at the next event.
+    HandOverHeldInput();
+    detail::EndInputWait(std::uncaught_exceptions() == 0);
+}
 
 } // namespace ui
