@@ -421,6 +421,9 @@ TEST(RequestLimitTest, AServerThatStopsPartWayIsNamedSilentWithinTheLimitAndItsC
         {"State", [](Spooler& s) { const QueueState q = s.State(QStringLiteral("Office")); return q.answered ? QString() : q.message; }},
         {"Jobs", [](Spooler& s) { const QueueJobs j = s.Jobs(QStringLiteral("Office")); return j.answered ? QString() : j.why; }},
         {"Names", [](Spooler& s) { const QueueList l = s.Names(); return l.answered ? QString() : l.why; }},
+        // The library's own requests (the queues with their default), on the connection it may make
+        // anew by itself.
+        {"List", [](Spooler& s) { const QueueList l = s.List(); return l.answered ? QString() : l.why; }},
         {"Submit", [](Spooler& s) {
              const SpoolAnswer a = s.Submit({QStringLiteral("Office"), QStringLiteral("Form"), QByteArray("%PDF-1.4\n"), 1});
              return a.jobId > 0 ? QString() : a.refusal;
