@@ -24,6 +24,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/WaitWindow.h"
 #include <QRegularExpression>
 
 namespace taxprint {
@@ -1036,6 +1037,7 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
     QString path = templateName;
     RunnerChoices titled = choices;
     titled.jobTitle = title;
+    const int waitsCancelled = ui::CancelledWaits();
     const int failure = choices.laser ? RunLaserReport(path, titled) : RunPreprintedReport(path, titled);
     if (failure == 0) {
         // Marked printed once the job has printed.
@@ -1065,6 +1067,11 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
             run.NotPrinted(label, held.isEmpty() ? QStringLiteral("Error # %1").arg(failure) : held);
     }
     EmptyFormTables(form);
+    // A job whose answer came late went all the same: it is followed as above, and the run goes
+    // on with the next form (a printing system that has fallen silent stops it at that form's
+    // first request). A wait the user gave up stops the run.
+    if (failure == report::errJobInDoubt && ui::CancelledWaits() == waitsCancelled)
+        return 0;
     return failure;
 }
 

@@ -151,7 +151,8 @@ QString TransmittalLabel(TaxForm form, const QString& companyId);
 // its own mark; the job is followed by the open PrintRun, or a run of its own), the tables
 // emptied again. The page is recorded in PrintJobs before its job goes; no room for that record,
 // nothing goes. The job carries the form's label. Returns 0 when the printing system took the
-// job, the runner's failure number, or -1 when the copy failed; a failure is held for the run.
+// job or may have taken it (its answer came late: the job is followed by its title, and a run goes
+// on), the runner's failure number, or -1 when the copy failed; a failure is held for the run.
 int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& options,
                   const RunnerChoices& choices, const QString& templateName, const BeforeRun& beforeRun = nullptr);
 // The same copy of one employee, previewed; nothing is marked.

@@ -140,10 +140,15 @@ public:
                                                             "printer \"%1\": it may have taken the job, and the job may print. Look at "
                                                             "the printer's queue and output before printing it again.")
                                                  .arg(info.name));
-        if (answer->jobId <= 0)
+        if (answer->jobId <= 0) {
+            // The server's own words may end a sentence of their own ("Too many active jobs."):
+            // the message goes on after them.
+            QString why = answer->refusal.trimmed();
+            while (why.endsWith(QLatin1Char('.')))
+                why.chop(1);
             throw ReportError(errOutputFailed, QStringLiteral("The printer \"%1\" did not take the job: %2. Nothing was printed.")
-                                                   .arg(info.name, answer->refusal.isEmpty() ? QStringLiteral("no job was made")
-                                                                                             : answer->refusal));
+                                                   .arg(info.name, why.isEmpty() ? QStringLiteral("no job was made") : why));
+        }
         return answer->jobId;
     }
 

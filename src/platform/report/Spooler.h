@@ -113,8 +113,9 @@ long long SpoolerLooks();
 long long SpoolerConnections();
 void CountSpooler(SpoolerCount what);
 
-// How long one request to the printing system may take before it counts as not answering, in
-// milliseconds: a few seconds, or FILARION_PRINT_LIMIT_MS where that is set.
+// How long the printing system may stay silent in a request (sending nothing, taking nothing of
+// what is sent to it) before the request counts as not answering, in milliseconds: a few seconds,
+// or FILARION_PRINT_LIMIT_MS where that is set. A request still moving goes on.
 int RequestLimitMs();
 
 // The spooler in use (CUPS as the machine is set up for it, unless another is installed).
