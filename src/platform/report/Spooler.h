@@ -68,6 +68,8 @@ struct QueueJobs {
     bool answered = false;
     QString why;                 // when it did not answer
     std::vector<JobState> jobs;  // each found, with its number, queue and title
+    bool cut = false;            // the server answered for part of the jobs only: a job missing
+                                 // from `jobs` may still be there
 };
 
 // True for a phase after which the job does not print by itself.
