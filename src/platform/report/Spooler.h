@@ -88,8 +88,8 @@ public:
     QList<PrinterInfo> Queues() { return List().queues; }
     virtual QueueState State(const QString& queue) = 0;
     virtual SpoolAnswer Submit(const SpoolRequest& request) = 0;
-    // The jobs of the queue (every queue's where the name is empty), completed ones included, in
-    // one request.
+    // The jobs of the queue (every queue's where the name is empty), completed ones included: all
+    // of them, asked for page by page where the server answers for so many at a time.
     virtual QueueJobs Jobs(const QString& queue) = 0;
     // False for a printing system that may keep a request waiting (a server): its requests then
     // run off the screen's thread. A stand-in answers at once.
