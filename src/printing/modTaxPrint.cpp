@@ -1003,6 +1003,9 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
 {
     PrintRun run;
     run.SetHeldAside();
+    // A printing system holding as many jobs as it takes: the form waits for room, or the user stops.
+    if (!run.RoomForNext())
+        return report::errCancelled;
     const QString label = FormLabel(form, key, options.continuation);
     // The form as it goes: taken before its copy is made, so that a change made meanwhile cannot
     // pass for what the paper holds.
@@ -1038,7 +1041,12 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
     RunnerChoices titled = choices;
     titled.jobTitle = title;
     const int waitsCancelled = ui::CancelledWaits();
-    const int failure = choices.laser ? RunLaserReport(path, titled) : RunPreprintedReport(path, titled);
+    int failure = choices.laser ? RunLaserReport(path, titled) : RunPreprintedReport(path, titled);
+    // A job refused as one too many goes again once the printing system has room for it.
+    while (run.AgainWhenRoom(&failure)) {
+        path = templateName;
+        failure = choices.laser ? RunLaserReport(path, titled) : RunPreprintedReport(path, titled);
+    }
     if (failure == 0) {
         // Marked printed once the job has printed.
         report::WatchedJob sent = (choices.laser ? rptPrintLaser() : rptPrint()).LastJob();

@@ -508,9 +508,51 @@ public:
         return {job, QString()};
     }
 
+    // The jobs of the queue, asked for in pages: a server answers for so many jobs at most (CUPS
+    // 500 where a job's own words are asked for, and it says so in its answer's `limit`), so a page
+    // as long as the limit it applied is followed by the next, from the job after its last. A page
+    // that does not move on (a server that does not page) leaves the answer marked as cut.
     QueueJobs Jobs(const QString& queue) override
     {
         QueueJobs out;
+        int first = 1;
+        for (int page = 0;; ++page) {
+            int limit = kJobsPage;
+            Answer answer = Ask(JobsRequest(queue, first, kJobsPage));
+            out.answered = answer.answered;
+            out.why = answer.why;
+            if (!answer.answered) {
+                out.jobs.clear();
+                return out;
+            }
+            if (!answer.found)
+                return out;   // no such queue: it has no jobs
+            ipp_t* response = answer.response.get();
+            if (ipp_attribute_t* a = ippFindAttribute(response, "limit", IPP_TAG_INTEGER);
+                a && ippGetGroupTag(a) == IPP_TAG_OPERATION && ippGetInteger(a, 0) > 0)
+                limit = qMin(limit, ippGetInteger(a, 0));
+            int count = 0, last = 0;
+            JobsOfAnswer(response, &out.jobs, &count, &last);
+            if (count < limit)
+                return out;   // the whole rest of the queue
+            if (last < first || page >= kMostJobPages) {
+                out.cut = true;
+                return out;
+            }
+            first = last + 1;
+        }
+    }
+
+private:
+    // Jobs asked for a page, at most what a server answers for at once (CUPS: 500).
+    static constexpr int kJobsPage = 500;
+    // Pages of one look at most (a million jobs): a server that seems to page for ever is cut there.
+    static constexpr int kMostJobPages = 2000;
+
+    // A Get-Jobs for the user's jobs of the queue (every queue's where it is empty), completed ones
+    // included, from job number `first` on, `limit` of them at most.
+    static ipp_t* JobsRequest(const QString& queue, int first, int limit)
+    {
         ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
         const QByteArray uri = queue.isEmpty() ? QByteArray("ipp://localhost/") : QueueUri(queue);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
@@ -518,15 +560,20 @@ public:
         // Completed jobs too: one that completed between two looks is seen completed, not gone.
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
         ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id", first);
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "limit", limit);
         static const char* const wanted[] = {"job-id", "job-state", "job-name", "job-printer-uri", "job-state-reasons",
                                              "job-printer-state-message"};
         ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 6, nullptr, wanted);
-        Answer answer = Ask(request);
-        out.answered = answer.answered;
-        out.why = answer.why;
-        if (!answer.found)
-            return out;   // no such queue: it has no jobs
-        ipp_t* response = answer.response.get();
+        return request;
+    }
+
+    // Adds the jobs of a Get-Jobs answer to *jobs; *count says how many the answer held, *last
+    // the highest number among them.
+    static void JobsOfAnswer(ipp_t* response, std::vector<JobState>* jobs, int* count, int* last)
+    {
+        *count = 0;
+        *last = 0;
         ipp_attribute_t* a = ippFirstAttribute(response);
         while (a) {
             while (a && ippGetGroupTag(a) != IPP_TAG_JOB)
@@ -557,10 +604,11 @@ public:
                             reasons << r;
             }
             job.reasons = reasons;
+            ++*count;
+            *last = qMax(*last, job.id);
             if (job.id > 0)
-                out.jobs.push_back(std::move(job));
+                jobs->push_back(std::move(job));
         }
-        return out;
     }
 
 private:
