@@ -1,4 +1,5 @@
 #include "platform/db/ReadApart.h"
+#include "platform/db/PrivateCopy.h"
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -93,12 +94,13 @@ struct ApartRead::State {
     }
 };
 
-ApartRead::ApartRead(const QString& path, const QString& key, const QString& spareFolder, const QStringList& checkerFolders)
-    : s_(std::make_unique<State>())
+ApartRead::ApartRead(const QString& path, const QString& key, const QStringList& checkerFolders) : s_(std::make_unique<State>())
 {
     s_->path = path;
     s_->key = key;
-    s_->spare = spareFolder;
+    const QStringList places = PrivateCopyPlaces();
+    if (places.size() > 1)
+        s_->spare = places.back();
     s_->folders = checkerFolders;
 }
 

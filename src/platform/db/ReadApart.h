@@ -4,7 +4,7 @@
 // engine crash or hang takes the checker with it, never the program. The caller waits on this
 // thread with the event loop running (the start and its end come as calls back), and may give up.
 //
-//   db::ApartRead read(path, key, spareFolder, {folders to look for the checker in});
+//   db::ApartRead read(path, key, {folders to look for the checker in});
 //   read.Start([&] { ... the verdict is known: read.Verdict() });
 //   ... on giving up: read.Cancel();
 #pragma once
@@ -49,9 +49,9 @@ int CheckerSilenceLimit();
 
 class ApartRead {
 public:
-    // spareFolder: the folder for the checker's private copy where the temporary folder takes none
-    // (see Database::SetSpareCopyFolder); may be empty.
-    ApartRead(const QString& path, const QString& key, const QString& spareFolder, const QStringList& checkerFolders);
+    // The checker makes its private copy (Database::OpenWithoutTrace) where this process would: in
+    // the temporary folder (TMPDIR), else in this process's spare folder (SetSpareCopyFolder).
+    ApartRead(const QString& path, const QString& key, const QStringList& checkerFolders);
     ~ApartRead();   // a checker still running is ended
     ApartRead(const ApartRead&) = delete;
     ApartRead& operator=(const ApartRead&) = delete;

@@ -39,7 +39,7 @@ protected:
 
     ApartVerdict Read(const QString& path, const QString& key = TestDatabasePassword())
     {
-        ApartRead read(path, key, QString(), {QCoreApplication::applicationDirPath()});
+        ApartRead read(path, key, {QCoreApplication::applicationDirPath()});
         return read.Run();
     }
 
@@ -134,7 +134,7 @@ TEST_F(ReadApartTest, AMissingOrSilentCheckerIsNamedAndEnded)
     EXPECT_EQ(v.words, "the program's file checker " + missing + " is missing");
 
     SetCheckerProgram(QString());
-    v = ApartRead(sound, TestDatabasePassword(), QString(), {folder.file("bin")}).Run();
+    v = ApartRead(sound, TestDatabasePassword(), {folder.file("bin")}).Run();
     EXPECT_EQ(v.end, ApartEnd::NoChecker) << "not in the folders looked in";
     EXPECT_TRUE(v.words.contains(folder.file("bin/filarion-dbcheck"))) << v.words.toStdString();
 
@@ -156,7 +156,7 @@ TEST_F(ReadApartTest, AMissingOrSilentCheckerIsNamedAndEnded)
 TEST_F(ReadApartTest, ACancelledCheckIsEnded)
 {
     SetCheckerProgram(Script("hangs", "exec sleep 60\n"));
-    ApartRead read(folder.file("any.mdb"), TestDatabasePassword(), QString(), {});
+    ApartRead read(folder.file("any.mdb"), TestDatabasePassword(), {});
     bool ended = false;
     read.Start([&] { ended = true; });
     EXPECT_FALSE(read.Done());
