@@ -99,7 +99,7 @@ TEST_F(Copy1095BTest, ColumnsLandInTheirPlaces)
     ASSERT_EQ(CreateExcel1095B([&](const QString& t) { shown << t; }), ExportStatus::Saved);
     EXPECT_EQ(shown.last(), "1095-B data saved.");
     EXPECT_TRUE(shown.contains("Creating Excel file for 1095-B ..."));
-    auto book = wb::Workbook::Open(folder.file(QStringLiteral("E-file/1095-B.xlsx")));
+    auto book = wb::Workbook::Open(UploadWorkbookPath(QStringLiteral("1095-B")));
     ASSERT_TRUE(book);
     auto sheet = book->ReadSheet(QStringLiteral("1095-B"));
     ASSERT_TRUE(sheet);
