@@ -392,10 +392,22 @@ void frmDataList::cboCompany_Click()
         if (!CheckFedID()) {
             const QString what = Is1094(code) ? QStringLiteral("an ACA form")
                                               : QStringLiteral("a ") + TitleOf(code) + QStringLiteral(" form");
-            if (Is1094(code) || Is1095(code))
-                ui::MsgBox(QStringLiteral("Invalid Company TIN entered; an SSN cannot be used as the Company TIN when filling ")
-                               + what + QLatin1Char('.'),
+            if (Is1094(code) || Is1095(code)) {
+                // A company that keeps an SSN is told so; one with no TIN at all is asked for its EIN.
+                bool hasSsn = false;
+                try {
+                    const QString ssn = gDatabase().GetDBHandle()->Scalar(QStringLiteral("SELECT E_SSN FROM COMPANY WHERE COMPANYID = ?"),
+                                                                          {db::Value(id)}).toString();
+                    hasSsn = !ReadValue(ValueKind::Ssn, ssn).none && !IsAppliedFor(ssn);
+                } catch (const db::Error&) {
+                }
+                ui::MsgBox(hasSsn ? QStringLiteral("Invalid Company TIN entered; an SSN cannot be used as the Company TIN when filling ")
+                                        + what + QLatin1Char('.')
+                                  : QStringLiteral("This company has no EIN, and ") + what
+                                        + QStringLiteral(" cannot be filled without one. Please enter the company's EIN on the "
+                                                         "company screen (Edit Company)."),
                            ui::vbInformation, QStringLiteral("Reminder"));
+            }
             if (code == QLatin1String("1094B")) {
                 if (Screen1094B* s = OpenScreen1094B())
                     s->Clear1094B();

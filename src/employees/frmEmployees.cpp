@@ -971,9 +971,13 @@ void frmEmployees::txtSSN_LostFocus()
         Reshape(txtSSN, entered);
     if (txtSSN->Text().isEmpty())
         return;
-    // "APPLIED FOR" stands in for a missing SSN and is kept as it is.
-    if (txtSSN->Text() == kAppliedFor)
+    // "APPLIED FOR" stands in for a missing SSN, read by the one rule in any letter case and
+    // spacing and laid out as every route lays it out.
+    if (IsAppliedFor(txtSSN->Text())) {
+        if (txtSSN->Text() != kAppliedFor)
+            Reshape(txtSSN, kAppliedFor);
         return;
+    }
     const QString bare = StripDashes(txtSSN->Text()).trimmed();
     const bool numeric = !bare.isEmpty() && std::all_of(bare.begin(), bare.end(), [](QChar ch) { return ch.isDigit(); });
     if (!numeric) {

@@ -846,9 +846,10 @@ TEST_F(TaxEfileUpload, TheFormBSendsTheIssuersAndEmployeesStreetLinesAndNamesAVa
     Exec(QStringLiteral("UPDATE PERSON SET [1095B] = -1 WHERE COMPANYID = 5 AND PERSID = 7"));
     Exec(QStringLiteral("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, FINISHED, CORRECTED, EFILE, FEDERALID, P_NAME, "
                         "P_PHONE, EMPLOYERNAME, EMPLOYER_EIN, EMPLOYER_ADDRESS, R_SSN, R_FNAME, R_MNAME, R_LNAME, R_SUFFIX, "
-                        "R_DOB, POLICY_ORIGIN, PART4_23A, PART4_23D, R_CITY, R_STATE, R_POSTALCODE) VALUES (5, 7, '1', -1, '', 'N', "
-                        "'20-1234567', 'Acme Tools', '(518) 555-0100', 'Acme Tools', '20-1234567', ?, '234-56-7890', 'Ann', '', "
-                        "'Lee', '', '02/03/1980', 'B', 'Ann Lee', 'X', 'Albany', 'NY', '12207')"),
+                        "R_DOB, POLICY_ORIGIN, PART4_23A, PART4_23B, PART4_23D, R_CITY, R_STATE, R_POSTALCODE, P_STATE, P_POSTALCODE) "
+                        "VALUES (5, 7, '1', -1, '', 'N', '20-1234567', 'Acme Tools', '(518) 555-0100', 'Acme Tools', '20-1234567', ?, "
+                        "'234-56-7890', 'Ann', '', 'Lee', '', '02/03/1980', 'B', 'Ann Lee', '234-56-7890', 'X', 'Albany', 'NY', "
+                        "'12207', 'NY', '12207')"),
          {QStringLiteral("1200 Industrial Parkway Building Number 4")});
     Exec(QStringLiteral("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (5, 7, '1')"));
     CompanyStreet(QStringLiteral("1200 Industrial Parkway"), QStringLiteral("Building 4 Suite 210"));
