@@ -255,11 +255,11 @@ protected:
         for (const auto& [button, answer] : answers)
             if (box.clickedButton() == button)
                 return answer;
-        // Closed without a button: Cancel where offered, else the box's first answer.
+        // Closed without a button: Cancel where offered, else the box's default answer.
         for (const auto& [button, answer] : answers)
             if (answer == vbCancel)
                 return vbCancel;
-        return answers.front().second;
+        return answers[size_t(std::min<int>(DefaultButtonOf(style), int(answers.size()) - 1))].second;
     }
 
     int DoMessageBoxEx(const QString& prompt, const QString& title, const QStringList& captions, int icon, int defaultButton) override
@@ -478,7 +478,10 @@ std::vector<std::pair<QAbstractButton*, int>> PrepareMsgBox(QMessageBox& box, co
     }
     const int def = std::min<int>(DefaultButtonOf(style), int(pushes.size()) - 1);
     box.setDefaultButton(pushes[size_t(def)]);
-    // Escape answers Cancel where there is one, OK on a lone OK.
+    // Escape answers Cancel where there is one, OK on a lone OK, and the default (the answer the
+    // program has chosen as the safe one) in a Yes/No box.
+    if (ButtonsOf(style) == vbYesNo)
+        box.setEscapeButton(pushes[size_t(def)]);
     for (size_t i = 0; i < buttons.size(); ++i)
         if (buttons[i].result == vbCancel || buttons.size() == 1)
             box.setEscapeButton(pushes[i]);
