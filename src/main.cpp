@@ -1,5 +1,6 @@
 // The program: the application object, the start procedure, then the message loop until the
 // main window is gone.
+#include "platform/os/Heap.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
 #include "platform/os/System.h"
@@ -10,6 +11,9 @@
 
 int main(int argc, char** argv)
 {
+    // Before the first allocation of any size: a long print run takes and gives back large page
+    // buffers page after page otherwise.
+    os::KeepHeap();
     QApplication app(argc, argv);
     os::UseProgramLocale();
     QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
