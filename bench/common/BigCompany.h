@@ -105,7 +105,7 @@ protected:
         tell(o.title, QStringLiteral("save file"));
         return QString();
     }
-    QString DoChoosePrinter(const ui::PrinterChoice&) override
+    QString DoChoosePrinter(const QString&) override
     {
         tell(QStringLiteral("printer"), QString());
         return QString();

@@ -663,7 +663,5 @@ FormStateAndPostal FormAddressOf(const CountryReading& country, const QString& s
 
 bool IsAppliedFor(const QString& value)
 {
-    // Blanks between the two words count as one, as a user types or a file spaces them.
-    const QString entered = EnteredText(value);
-    return entered.size() >= 11 && entered.simplified().compare(QLatin1String("APPLIED FOR"), Qt::CaseInsensitive) == 0;
+    return EnteredText(value).compare(QLatin1String("APPLIED FOR"), Qt::CaseInsensitive) == 0;
 }

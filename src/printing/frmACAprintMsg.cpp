@@ -1,5 +1,4 @@
 #include "printing/frmACAprintMsg.h"
-#include "data/Services.h"
 
 namespace {
 
@@ -69,8 +68,6 @@ void frmACAprintMsg::ShowNote(bool employeeCopy, bool portrait)
     SetWidth(5025);
     SetTop(4360);
     Show();
-    // Beside the print screen where the main window has room; on a small screen moved back inside.
-    FitInMainWindow(*this);
 }
 
 frmACAprintMsg* frmACAprintMsgForm() { return ui::Forms::Get<frmACAprintMsg>(); }

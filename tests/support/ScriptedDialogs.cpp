@@ -194,13 +194,11 @@ QString ScriptedDialogs::DoGetSaveFileName(const ui::FileDialogOptions& options)
     return e ? e->answerText : QString();
 }
 
-QString ScriptedDialogs::DoChoosePrinter(const ui::PrinterChoice& choice)
+QString ScriptedDialogs::DoChoosePrinter(const QString& currentPrinter)
 {
     Box b;
     b.kind = QStringLiteral("Printer");
-    b.title = choice.title;
-    b.text = choice.proposed;
-    b.captions = choice.printers;
+    b.text = currentPrinter;
     const auto e = Take(b);
     return e ? e->answerText : QString();
 }
