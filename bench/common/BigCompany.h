@@ -105,7 +105,7 @@ protected:
         tell(o.title, QStringLiteral("save file"));
         return QString();
     }
-    QString DoChoosePrinter(const QString&) override
+    QString DoChoosePrinter(const ui::PrinterChoice&) override
     {
         tell(QStringLiteral("printer"), QString());
         return QString();

@@ -2,11 +2,19 @@
 // threads) and the requests it sends (counted by the server in its access log), for the prints
 // and the watch of their jobs until every job has ended. The server is the bench's own cupsd in a
 // private folder with one raw queue printing to /dev/null. Forms: 40 and 1,000.
+//
+// A run paced as a print run paces itself (a look at its jobs when one is due, a wait for room
+// where the server holds as many jobs as it takes, a job refused as one too many sent again): the
+// requests a form costs on a default server (500 jobs kept), on one keeping 10 with a fast and a
+// slow printer, and with 600 old jobs in the queue on one keeping 2,000; every form's job must be
+// seen printed (the "not seen printed" counter stays 0).
 #include "platform/db/Database.h"
 #include "platform/report/JobWatch.h"
 #include "platform/report/Printers.h"
+#include "platform/report/ReportError.h"
 #include "platform/report/ReportJob.h"
 #include "platform/report/Spooler.h"
+#include "platform/report/SpoolerThread.h"
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -16,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
+#include <cups/cups.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -30,7 +39,9 @@ bool Write(const QString& path, const QByteArray& text)
 // A cupsd of the bench's own, logging every request.
 class Server {
 public:
-    Server() : dir_(QStringLiteral("/tmp/fbench-XXXXXX"))
+    // `settings`: lines added to cupsd.conf; `printMs`: how long the queue's printer takes a job
+    // (0: it prints to /dev/null at once).
+    explicit Server(const QByteArray& settings = "MaxJobs 0\n", int printMs = 0) : dir_(QStringLiteral("/tmp/fbench-XXXXXX"))
     {
         const QString root = dir_.path();
         QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
@@ -38,11 +49,17 @@ public:
         QDir d(root);
         for (const char* sub : {"conf", "spool", "cache", "state", "log", "bin"})
             d.mkpath(QString::fromLatin1(sub));
-        for (const char* sub : {"daemon", "notifier", "filter", "cgi-bin", "driver", "monitor", "backend"})
+        for (const char* sub : {"daemon", "notifier", "filter", "cgi-bin", "driver", "monitor"})
             QFile::link(QStringLiteral("/usr/lib/cups/") + QLatin1String(sub), root + QStringLiteral("/bin/") + QLatin1String(sub));
+        d.mkpath(QStringLiteral("bin/backend"));
+        const QString slow = root + QStringLiteral("/bin/backend/slow");
+        Write(slow, "#!/bin/sh\nif [ $# -eq 0 ]; then echo 'direct slow \"Unknown\" \"Slow\"'; exit 0; fi\n"
+                    "cat > /dev/null\nsleep \"${DEVICE_URI#slow:/}\"\nexit 0\n");
+        QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                        | QFile::ReadOther | QFile::ExeOther);
         const QByteArray r = root.toUtf8();
         Write(root + "/conf/cupsd.conf", "Listen " + r + "/cups.sock\nLogLevel warn\nAccessLogLevel all\nBrowsing No\n"
-                                         "WebInterface No\nDefaultAuthType None\nMaxJobs 0\n"
+                                         "WebInterface No\nDefaultAuthType None\n" + settings +
                                          "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                          "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
         QByteArray files = "ServerRoot " + r + "/conf\nRequestRoot " + r + "/spool\nTempDir " + r + "/spool\nCacheDir " + r
@@ -61,7 +78,22 @@ public:
                 break;
             QThread::msleep(20);
         }
-        QProcess::execute(QStringLiteral("lpadmin"), {"-h", Socket(), "-p", "Bench", "-v", "file:/dev/null", "-E"});
+        const QString device = printMs > 0 ? QStringLiteral("slow:/%1").arg(printMs / 1000.0) : QStringLiteral("file:/dev/null");
+        QProcess::execute(QStringLiteral("lpadmin"), {"-h", Socket(), "-p", "Bench", "-v", device, "-E"});
+    }
+    // `count` held jobs of the user's in the queue (old jobs the server keeps).
+    void AddHeldJobs(int count) const
+    {
+        const QByteArray socket = Socket().toUtf8();
+        http_t* http = httpConnect2(socket.constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 10000, nullptr);
+        for (int i = 0; http && i < count; ++i) {
+            ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/printers/Bench");
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+            ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "job-hold-until", nullptr, "indefinite");
+            ippDelete(cupsDoRequest(http, request, "/"));
+        }
+        httpClose(http);
     }
     ~Server()
     {
@@ -132,6 +164,89 @@ void BM_PrintOneJobAForm(benchmark::State& state)
     benchmark::DoNotOptimize(ended);
 }
 BENCHMARK(BM_PrintOneJobAForm)->Arg(40)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A run of forms paced as a print run paces itself. Arguments: forms, the jobs the server keeps
+// (MaxJobs), old held jobs in the queue, the printer's milliseconds a job.
+void BM_PacedRun(benchmark::State& state)
+{
+    const int forms = static_cast<int>(state.range(0));
+    Server server("MaxJobs " + QByteArray::number(state.range(1)) + "\n", static_cast<int>(state.range(3)));
+    server.AddHeldJobs(static_cast<int>(state.range(2)));
+    const std::unique_ptr<report::Spooler> spooler = report::MakeCupsSpooler(server.Socket());
+    report::SetSpooler(spooler.get());
+    QTemporaryDir dir;
+    auto database = db::Database::Create(dir.filePath("bench.mdb"), "bench-password");
+    database->Execute("CREATE TABLE Names (NAME TEXT)");
+    database->Execute("INSERT INTO Names VALUES ('Ann O''Neil')");
+    Write(dir.filePath("form.rpt"), R"({"format": 1, "page": {"size": "Letter"}, "data": {"source": "Names"},
+        "sections": [{"name": "detail", "height": 400, "items": [{"type": "field", "field": "NAME", "x": 0, "y": 0, "w": 3000, "h": 300}]}]})");
+    report::ReportJob job(database.get(), dir.filePath("form.rpt"));
+    for (auto _ : state) {
+        const long before = server.Requests();
+        const long long looksBefore = report::JobWatchLooks();
+        report::LooksWhileSending looks;
+        std::vector<report::WatchedJob> open;
+        int printed = 0, notSeen = 0, refusals = 0;
+        const auto apply = [&](const std::vector<report::JobResult>& results) {
+            std::vector<report::WatchedJob> still;
+            for (const report::JobResult& r : results)
+                if (r.end == report::JobEnd::Printed)
+                    ++printed;
+                else if (r.end == report::JobEnd::StillQueued)
+                    still.push_back(r.job);
+                else
+                    ++notSeen;
+            open.swap(still);
+        };
+        const auto openJobs = [&] { return open; };
+        for (int i = 0; i < forms; ++i) {
+            if (looks.Due())
+                apply(looks.Look(open));
+            if (!looks.Room())
+                looks.WaitForRoom(openJobs, apply, QStringLiteral("Waiting for room"));
+            const QString title = QStringLiteral("Form 1095-C, Employee %1").arg(i);
+            for (;;) {
+                try {
+                    open.push_back({job.Print(QStringLiteral("Bench"), 1, title), QStringLiteral("Bench"), title});
+                    break;
+                } catch (const report::ReportError& e) {
+                    if (!report::LooksWhileSending::TooMany(e.text()))
+                        throw;
+                    ++refusals;
+                    looks.Refused();
+                    looks.WaitForRoom(openJobs, apply, QStringLiteral("Waiting for room"));
+                }
+            }
+            looks.Sent(1);
+            QCoreApplication::processEvents();
+        }
+        bool ended = false;
+        report::FollowJobs(open, [&](const std::vector<report::JobResult>& r) {
+            apply(r);
+            ended = true;
+        });
+        while (!ended) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        QThread::msleep(300);
+        state.counters["requests/form"] = static_cast<double>(server.Requests() - before) / forms;
+        state.counters["looks/form"] = static_cast<double>(report::JobWatchLooks() - looksBefore) / forms;
+        state.counters["refused"] = refusals;
+        state.counters["printed"] = printed;
+        state.counters["not seen printed"] = notSeen + static_cast<int>(open.size());
+    }
+    report::DrainSpoolerThread();
+    report::SetSpooler(nullptr);
+}
+BENCHMARK(BM_PacedRun)
+    ->Args({100, 500, 0, 0})
+    ->Args({100, 10, 0, 0})
+    ->Args({30, 10, 0, 300})
+    ->Args({20, 2000, 600, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -18,4 +18,14 @@ void SaveOnce::Run(const std::function<void()>& save)
     save();
 }
 
+void SaveOnce::Run(const std::function<void()>& save, short& changed)
+{
+    if (running_ || !save)
+        return;
+    const short before = changed;
+    Run(save);
+    if (before == 0)
+        changed = 0;
+}
+
 } // namespace app

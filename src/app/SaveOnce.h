@@ -13,6 +13,10 @@ class SaveOnce {
 public:
     // Runs save unless a save run through this object is still running.
     void Run(const std::function<void()>& save);
+    // The same for a screen with a change flag (-1: unsaved entries): a save that stops on a value
+    // the user never touched (a stored one it refuses) leaves nothing unsaved that was not before,
+    // whatever its own steps did to the boxes, so that closing the screen then asks nothing.
+    void Run(const std::function<void()>& save, short& changed);
     bool Running() const { return running_; }
 
 private:

@@ -265,8 +265,9 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
         {txtContactName, empty(txtContactName)},
     };
     required_.alsoRestored = {txtCanadaPostal, txtLocale, txtOfficeCode};
-    cmdNew->OnClick = [this] { saving_.Run([this] { cmdNew_Click(); }); };
-    cmdSave->OnClick = [this] { saving_.Run([this] { cmdSave_Click(); }); };
+    // A save that stops on a value the user never touched leaves nothing unsaved.
+    cmdNew->OnClick = [this] { saving_.Run([this] { cmdNew_Click(); }, bCompanyChanged); };
+    cmdSave->OnClick = [this] { saving_.Run([this] { cmdSave_Click(); }, bCompanyChanged); };
     cmdBlankScreen->OnClick = [this] { cmdBlankScreen_Click(); };
     cmdHelp->OnClick = [this] { cmdHelp_Click(); };
     cmdDelete->OnClick = [this] { cmdDelete_Click(); };
@@ -459,11 +460,12 @@ void frmCompany::SetupCompanyScreen()
     if (!txtSSN->Text().trimmed().isEmpty()) {
         txtTIN->SetText(txtSSN->Text());
         txtSSN->SetText(QString());
-        if (txtTIN->Text() == kAppliedFor)
+        if (IsAppliedFor(txtTIN->Text()))
             optEIN->SetValue(true);
         else
             optSSN->SetValue(true);
     }
+    loadedTin_ = txtTIN->Text();
     if (!txtOfficeCode->Text().isEmpty())
         strLoadedOfficeCode = txtOfficeCode->Text();
     if (!txtCoName->Text().isEmpty()) {
@@ -735,7 +737,7 @@ void frmCompany::cmdClose_Click()
 
 void frmCompany::optEIN_Click()
 {
-    if (!txtTIN->Text().isEmpty() && txtTIN->Text() != kAppliedFor)
+    if (!txtTIN->Text().isEmpty() && !IsAppliedFor(txtTIN->Text()))
         txtTIN->SetText(FormatEin(StripDashes(txtTIN->Text())));
     cboType->SetEnabled(true);
     cboKind->SetEnabled(true);
@@ -745,7 +747,7 @@ void frmCompany::optSSN_Click()
 {
     if (txtTIN->Text().isEmpty())
         return;
-    if (txtTIN->Text() == kAppliedFor) {
+    if (IsAppliedFor(txtTIN->Text())) {
         optEIN->SetValue(true);
         return;
     }
@@ -766,7 +768,7 @@ void frmCompany::TinKind_KeyDown(ui::OptionButton* option, int& keyCode)
         return;
     ui::OptionButton* target = arrow ? (option == optEIN ? optSSN : optEIN) : option;
     const QString tin = txtTIN->Text().trimmed();
-    if (target->Value() || tin.isEmpty() || tin == kAppliedFor)
+    if (target->Value() || tin.isEmpty() || IsAppliedFor(tin))
         return;
     keyCode = 0;
     const bool toSsn = target == optSSN;
@@ -914,7 +916,8 @@ bool frmCompany::ReadTin(const std::function<void(const ValueReading&)>& einRefu
     // of a mathematical font, "𝟏𝟐-𝟑𝟒𝟓𝟔𝟕𝟖𝟗") is stored as two halves, neither of which is a digit.
     const QList<uint> characters = text.toUcs4();
     if (std::none_of(characters.begin(), characters.end(), [](uint c) { return QChar::isDigit(char32_t(c)); })) {
-        if (text != kAppliedFor)
+        // "Applied for" as the company was stored, in whatever letter case, stays as stored.
+        if (text != kAppliedFor && !(IsAppliedFor(text) && txtTIN->Text() == loadedTin_))
             txtTIN->SetText(kAppliedFor);
         if (!txtSSN->Text().isEmpty())
             txtSSN->SetText(QString());
@@ -955,7 +958,7 @@ void frmCompany::txtTIN_LostFocus()
     txtTIN->SetMaxLength(11);
     if (!ReadTin())
         return; // the message is shown and the cursor is back in the box; timer and colour untouched
-    if (txtTIN->Text() == kAppliedFor)
+    if (IsAppliedFor(txtTIN->Text()))
         return;
     if (optEIN->Value()) {
         txtSSN->SetText(QString());
@@ -1185,7 +1188,7 @@ void frmCompany::SaveStoredCompany(bool isSave)
     bool tinPresent = true;
     if (!StoredCompanyChecks(isSave, tinPresent))
         return;
-    if (txtTIN->Text() == kAppliedFor || optEIN->Value())
+    if (IsAppliedFor(txtTIN->Text()) || optEIN->Value())
         chkSelComp->SetValue(ui::vbUnchecked);
     TidyForStore(isSave);
     if (!ReadValue(ValueKind::Phone, txtPhone->Text()).taken) {
@@ -1213,10 +1216,13 @@ void frmCompany::SaveStoredCompany(bool isSave)
         return;
     const QString tin = txtTIN->Text();
     if (!tinPresent) {
-        Refuse(QStringLiteral("Please enter complete information for this company."), false, ui::vbInformation);
+        Refuse(QStringLiteral("Please enter complete information for this company: the Company TIN is missing."), false,
+               ui::vbInformation);
+        if (txtTIN->TrySetFocus())
+            SelectAll(txtTIN);
         return;
     }
-    if (optSSN->Value() && tin != kAppliedFor)
+    if (optSSN->Value() && !IsAppliedFor(tin))
         ui::MsgBox(isSave ? QStringLiteral("This Company is setup with an SSN and Form 1095-B and 1095-C cannot be filed "
                                            "with an SSN; a company EIN is required.")
                           : QStringLiteral("This Payer is setup with an SSN and Form W-2 cannot be filed with an SSN; a "

@@ -162,6 +162,7 @@ private:
     app::AddressBlock address_;          // the boxes the country moves
     app::RequiredFields required_;       // what the blink shows missing
     QString strLoadedOfficeCode;
+    QString loadedTin_;                  // the TIN box as the stored company showed it
 };
 
 frmCompany* frmCompanyForm();

@@ -230,7 +230,8 @@ void ReadCompanyScreen()
     CompanyValues& v = gValues;
     v.CompanyID = CompanyIdFromText(f->lblCo->Caption());
     const QString tin = f->txtTIN->Text().trimmed();
-    if (tin != kAppliedFor && f->optEIN->Value()) {
+    // A TIN applied for, in any letter case, is the company's EIN to come, never an SSN.
+    if (IsAppliedFor(tin) || f->optEIN->Value()) {
         v.Comp_ID = tin;
         v.E_SSN.clear();
     } else {
@@ -334,10 +335,11 @@ bool SaveCompData()
     QString sql = QStringLiteral("UPDATE Company SET Name = ?, Name2 = ?");
     std::vector<db::Value> p{Conv(f->txtCoName->Text()), Conv(f->txtName2->Text())};
     const QString tin = f->txtTIN->Text();
-    if (tin != kAppliedFor && f->optEIN->Value()) {
+    // A TIN applied for, in any letter case, is the company's EIN to come, never an SSN.
+    if (IsAppliedFor(tin) || f->optEIN->Value()) {
         sql += QStringLiteral(", Comp_ID = ?, E_SSN = ''");
         p.push_back(tin);
-    } else if (tin == kAppliedFor || f->optSSN->Value()) {
+    } else if (f->optSSN->Value()) {
         sql += QStringLiteral(", Comp_ID = '', E_SSN = ?");
         p.push_back(tin);
     }

@@ -4,6 +4,9 @@
 #include "data/Services.h"
 #include "data/TableCatalog.h"
 #include "platform/db/Database.h"
+#include "platform/db/ReadApart.h"
+#include "platform/ui/WaitWindow.h"
+#include <QCoreApplication>
 #include "platform/os/Files.h"
 #include <QFile>
 #include <QFileInfo>
@@ -111,6 +114,43 @@ QString NoPlaceToReadProblem(const QString& path, const QString& folder, int sys
     return NoPlaceVerdict(path, db::NoPlaceForCopy(folder, systemError, QString())).problem;
 }
 
+QString ReadChosenFileApart(const QString& path, const QString& key, QString* detail, DatabaseFileState* state)
+{
+    db::ApartRead read(path, key, {QCoreApplication::applicationDirPath(), AppPath()});
+    auto wait = std::make_shared<ui::WaitWindow>(QStringLiteral("Checking the file ") + path + QStringLiteral("\u2026"));
+    std::weak_ptr<ui::WaitWindow> waiting = wait;
+    read.Start([waiting] {
+        if (const auto w = waiting.lock())
+            w->Finish();
+    });
+    if (!wait->Run())
+        read.Cancel();
+    const db::ApartVerdict& v = read.Verdict();
+    const QString file = QStringLiteral("The file ") + path;
+    QString problem;
+    DatabaseFileState kind = DatabaseFileState::FailsEngine;
+    switch (v.end) {
+    case db::ApartEnd::Read:
+    case db::ApartEnd::Refused: return QString();
+    case db::ApartEnd::Failed:
+    case db::ApartEnd::Silent: problem = file + QStringLiteral(" could not be read: ") + v.words + QLatin1Char('.'); break;
+    case db::ApartEnd::NoChecker:
+        kind = DatabaseFileState::NotChecked;
+        problem = file + QStringLiteral(" could not be read: ") + v.words
+                  + QStringLiteral(", and no file is read without it.\r\nPlease install the program again.");
+        break;
+    case db::ApartEnd::Cancelled:
+        kind = DatabaseFileState::NotChecked;
+        problem = file + QStringLiteral(" was not read: its check was cancelled.");
+        break;
+    }
+    if (detail)
+        *detail = QStringLiteral("filarion-dbcheck ") + v.checker + QStringLiteral(": ") + v.words;
+    if (state)
+        *state = kind;
+    return problem;
+}
+
 void UseProgramFolderForCopies() { db::Database::SetSpareCopyFolder(AppPath() + QStringLiteral("Work")); }
 
 DatabaseFileCheck CheckDatabaseFile(const QString& path, PageCheck pages, Reading reading)
@@ -137,6 +177,13 @@ DatabaseFileCheck CheckDatabaseFile(const QString& path, PageCheck pages, Readin
     if (StartsAsPlainDatabase(path))
         return Verdict(DatabaseFileState::NotProtected,
                        file + QStringLiteral(" is not a database of this program: it is not protected with the program's password."));
+    if (reading == Reading::Chosen) {
+        QString detail;
+        DatabaseFileState state = DatabaseFileState::FailsEngine;
+        const QString problem = ReadChosenFileApart(path, QString::fromLatin1(kDatabasePassword), &detail, &state);
+        if (!problem.isEmpty())
+            return Verdict(state, problem, detail);
+    }
     const QString damaged = file + QStringLiteral(" is damaged: part of it cannot be read.");
     // Pages in a log or a journal are not in the file: only a file without one holds them all.
     const bool whole = !LogBeside(path);

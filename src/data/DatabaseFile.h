@@ -17,6 +17,9 @@ enum class DatabaseFileState {
     NoPlaceToRead,  // to be read with the log or journal beside it from a private copy, which no
                     // folder takes: the temporary folder is full, cannot be written or is missing.
                     // Nothing is known of the file itself.
+    FailsEngine,    // read first by the checker, the database engine crashed on it, failed or hung
+    NotChecked,     // a file to be read first by the checker that could not be: the checker is
+                    // missing or cannot be started, or the user gave up the wait. Not read at all.
 };
 
 struct DatabaseFileCheck {
@@ -38,12 +41,25 @@ enum class Reading {
     AsOpened,   // the program's own database, read as the program's open reads it: a file that can
                 // be written is opened where it lies, so that the engine rolls back the journal of
                 // an interrupted change and reads its log there (db::Database::OpenInPlace)
+    Chosen,     // a file the user chose (a backup to restore, a database to open): read first by the
+                // checker in a process of its own (ReadChosenFileApart), then as Untouched
 };
 
 // Opens the file with the program's password, as `reading` says, checks its pages and that none
 // is missing from its end, and looks for the tables COMPANY, PERSON and the form tables with
 // every column of their delivered layout (as the installed catalog holds it). Never throws.
 DatabaseFileCheck CheckDatabaseFile(const QString& path, PageCheck pages, Reading reading = Reading::Untouched);
+
+// A file the user chose, read first by the program's checker in a process of its own with the key
+// given (db::ApartRead), while a wait the user can give up runs: a file that crashes or hangs the
+// database engine ends the checker, never the program. The empty text when the engine read the
+// whole schema and every table and view, or refused the file by an ordinary error of its own (a
+// wrong key, no database: the caller meets that error in its own words, and harmlessly); else the
+// user's sentence ("The file ... could not be read: ..."), with what happened in *detail for the
+// error log and the state (FailsEngine or NotChecked) in *state. The checker is looked for beside the
+// program's executable, then in the program folder.
+QString ReadChosenFileApart(const QString& path, const QString& key, QString* detail = nullptr,
+                            DatabaseFileState* state = nullptr);
 
 // Why a file to be read with the log or journal beside it cannot be read when no folder takes its
 // private copy (db::NoPlaceForCopy): the user's sentence, naming the temporary folder and what is

@@ -663,5 +663,7 @@ FormStateAndPostal FormAddressOf(const CountryReading& country, const QString& s
 
 bool IsAppliedFor(const QString& value)
 {
-    return EnteredText(value).compare(QLatin1String("APPLIED FOR"), Qt::CaseInsensitive) == 0;
+    // Blanks between the two words count as one, as a user types or a file spaces them.
+    const QString entered = EnteredText(value);
+    return entered.size() >= 11 && entered.simplified().compare(QLatin1String("APPLIED FOR"), Qt::CaseInsensitive) == 0;
 }

@@ -95,12 +95,6 @@ QString TickedAsTrue(const QString& expression)
 
 namespace {
 
-// An expression over the joined row of alias where FormRows found one, fallback where it did not.
-QString RowValue(const QString& alias, const QString& expression, const QString& fallback)
-{
-    return QStringLiteral("CASE WHEN %1.rowid IS NOT NULL THEN %2 ELSE %3 END").arg(alias, expression, fallback);
-}
-
 // The company's and the employee's street go by one rule: each stored line as it is, trimmed of
 // the white space the readers trim (a tab or a no-break space an older version stored), so that a
 // line of white space alone counts as none.
@@ -117,24 +111,6 @@ QString StreetLine(const QString& alias, int line, const QString& formStreet, co
 }
 
 } // namespace
-
-QString CompanyValue(const QString& column, const QString& fallback)
-{
-    return RowValue(QStringLiteral("c"), QStringLiteral("c.") + column, fallback);
-}
-
-QString PersonValue(const QString& column, const QString& fallback)
-{
-    return RowValue(QStringLiteral("e"), QStringLiteral("e.") + column, fallback);
-}
-
-QString FormRows(const QString& formTable)
-{
-    return QStringLiteral("[%1] AS a LEFT JOIN COMPANY AS c ON c.COMPANYID = a.COMPFEDID "
-                          "LEFT JOIN PERSON AS e ON e.rowid = (SELECT pe.rowid FROM PERSON AS pe "
-                          "WHERE pe.COMPANYID = a.COMPFEDID AND pe.PERSID = a.PERSID LIMIT 1)")
-        .arg(formTable);
-}
 
 QString CompanyStreetLine(int line, const QString& formStreet, const QString& formSecond)
 {
@@ -264,292 +240,11 @@ FormSelection ContinuationSelection(const IRSRecordInput& in, const RecipientKey
     return s;
 }
 
-namespace {
-
-// The readings of the copy under way: a value the company's forms share (its EIN, telephone and
-// codes, a date of birth that many covered individuals have) is read once per copy rather than on
-// every form. A name or an SSN is a person's own and is read each time. The reader gives one
-// reading for one text, so the copy's result is the same either way.
-class CopyReadings {
-public:
-    ValueReading Read(ValueKind kind, const QString& value)
-    {
-        if (kind == ValueKind::Name || kind == ValueKind::Ssn || size_t(kind) >= known_.size())
-            return ReadValue(kind, value);
-        QHash<QString, ValueReading>& known = known_[size_t(kind)];
-        const auto found = known.constFind(value);
-        if (found != known.constEnd())
-            return *found;
-        ValueReading r = ReadValue(kind, value);
-        // Held within bounds on a copy whose values are all different.
-        if (known.size() < kMostKept)
-            known.insert(value, r);
-        return r;
-    }
-
-    // A stored country (StoredCountry's pair of code and name) and its stored code.
-    CountryReading Country(const QString& pair, QString& storedCode)
-    {
-        const auto found = countries_.constFind(pair);
-        if (found != countries_.constEnd()) {
-            storedCode = found->second;
-            return found->first;
-        }
-        CountryReading r = ReadStoredCountry(pair, storedCode);
-        if (countries_.size() < kMostKept)
-            countries_.insert(pair, {r, storedCode});
-        return r;
-    }
-
-    static CountryReading ReadStoredCountry(const QString& pair, QString& storedCode);
-
-private:
-    static constexpr qsizetype kMostKept = 4096;
-    std::array<QHash<QString, ValueReading>, size_t(ValueKind::StreetLine) + 1> known_;
-    QHash<QString, std::pair<CountryReading, QString>> countries_;
-};
-
-CopyReadings* gCopyReadings = nullptr;
-
-// Set for the length of a copy (CopyForms).
-class CopyReadingsScope {
-public:
-    CopyReadingsScope() : outer_(gCopyReadings) { gCopyReadings = &readings_; }
-    ~CopyReadingsScope() { gCopyReadings = outer_; }
-    CopyReadingsScope(const CopyReadingsScope&) = delete;
-    CopyReadingsScope& operator=(const CopyReadingsScope&) = delete;
-
-private:
-    CopyReadings readings_;
-    CopyReadings* outer_;
-};
-
-ValueReading ReadForCopy(ValueKind kind, const QString& value)
-{
-    return gCopyReadings ? gCopyReadings->Read(kind, value) : ReadValue(kind, value);
-}
-
-} // namespace
-
-std::optional<Refusal> RefusalOf(const ValueReading& r, const QString& column, const QString& value,
-                                 const QString& words, bool required)
-{
-    // A value the entry step reads as none (blanks, direction marks alone) is not given: refused
-    // as an empty one is, without quoting what would show as nothing.
-    if (r.none && required)
-        return Refusal{column, QString(), words + QStringLiteral(" is empty")};
-    if (!r.taken) {
-        // The reader's reason quotes the value ("\"ZZ\" is not a state code ..."); one that does
-        // not is followed by the value in the message.
-        const bool quoted = r.reason.startsWith(QLatin1Char('"'));
-        QString reason = r.reason;
-        if (!quoted && !reason.isEmpty())
-            reason[0] = reason[0].toLower();
-        if (reason.endsWith(QLatin1Char('.')))
-            reason.chop(1);
-        return Refusal{column, value, words + QStringLiteral(" is refused: ") + reason, quoted};
-    }
-    return std::nullopt;
-}
-
-QString SentLayout(ValueKind kind, const ValueReading& reading, const QString& value, bool& laidOut)
-{
-    QString out = kind == ValueKind::Phone ? SentPhone(reading.stored) : reading.stored;
-    laidOut = out != TrimWhiteSpace(value);
-    return out;
-}
-
-std::optional<Refusal> ReadStored(ValueKind kind, const QString& column, const QString& value, const QString& words,
-                                  bool required, SentValues& sent, const QString& target, QString* stored)
-{
-    const ValueReading r = ReadForCopy(kind, value);
-    if (auto refused = RefusalOf(r, column, value, words, required))
-        return refused;
-    if (stored)
-        *stored = r.stored;
-    if (!target.isEmpty()) {
-        bool laidOut = false;
-        QString out = SentLayout(kind, r, value, laidOut);
-        if (laidOut)
-            sent.emplace_back(target, std::move(out));
-    }
-    return std::nullopt;
-}
-
-bool IsCoveredPersonColumn(const QString& column)
-{
-    static const QRegularExpression pattern(QStringLiteral("^c(Name|TIN|DOB)[0-9]+$"));
-    return pattern.match(column).hasMatch();
-}
-
-QString SentPhone(const QString& stored)
-{
-    // "(614) 555-0100": the upload takes the ten digits as "614-555-0100".
-    if (stored.size() == 14 && stored.startsWith(QLatin1Char('(')))
-        return stored.mid(1, 3) + QLatin1Char('-') + stored.mid(6);
-    return stored;
-}
-
-namespace {
-
-// The unit separator between the code and the name of a country expression: no stored name holds it.
-const QChar kCountrySeparator(0x1F);
-
-QString CountryPair(const QString& alias)
-{
-    return RowValue(alias, QStringLiteral("coalesce(%1.COUNTRYCODE, '') || char(31) || coalesce(%1.COUNTRYNAME, '')").arg(alias),
-                    Literal(QStringLiteral("US")));
-}
-
-} // namespace
-
-CountryReading CopyReadings::ReadStoredCountry(const QString& pair, QString& storedCode)
-{
-    const qsizetype at = pair.indexOf(kCountrySeparator);
-    storedCode = at < 0 ? pair : pair.left(at);
-    const QString name = at < 0 ? QString() : pair.mid(at + 1);
-    return ReadCountry(storedCode, QuoteToApostrophe(name));
-}
-
-CountryReading StoredCountry(const QString& pair, QString* storedCode)
-{
-    QString code;
-    const CountryReading r = gCopyReadings ? gCopyReadings->Country(pair, code) : CopyReadings::ReadStoredCountry(pair, code);
-    if (storedCode)
-        *storedCode = code;
-    return r;
-}
-
-std::optional<Refusal> CountryRefusal(const QString& who, const QString& pair, SentValues& sent, const QString& target,
-                                      CountryReading& country)
-{
-    QString code;
-    country = StoredCountry(pair, &code);
-    if (!country.taken)
-        return Refusal{QStringLiteral("COUNTRYCODE"), code.isEmpty() ? country.name : code,
-                       QStringLiteral("the ") + who + QStringLiteral("'s country is refused: ") + country.reason, true};
-    // The copy sends the stored code as it stands: "UK", "ca" or none with a name go as the list's.
-    if (!target.isEmpty() && country.code != TrimWhiteSpace(code))
-        sent.emplace_back(target, country.code);
-    return std::nullopt;
-}
-
-std::optional<Refusal> ForeignAddressRefusal(const QString& who, const QString& stateColumn, const QString& state,
-                                             const QString& zip, const CountryReading& country,
-                                             SentValues& sent, const QString& stateTarget, const QString& zipTarget)
-{
-    // The province in its own field, as the e-file takes it; the form's postal column holds the
-    // country's name before the postal code, as the paper prints it, and the postal code goes alone.
-    if (auto r = ReadStored(ValueKind::Province, stateColumn, state, QStringLiteral("the ") + who + QStringLiteral("'s province"),
-                            false, sent, stateTarget))
-        return r;
-    const QString postal = PostalCodeOfColumn(zip, country.name);
-    if (postal != TrimWhiteSpace(zip))
-        sent.emplace_back(zipTarget, postal);
-    return std::nullopt;
-}
-
-std::optional<Refusal> AddressRefusal(const QString& who, const QString& street, const QString& city, const QString& state,
-                                      const QString& zip, const QString& countryPair, SentValues& sent)
-{
-    const QString whose = QStringLiteral("the ") + who + QStringLiteral("'s ");
-    // The street goes in the copy's two lines (the employee's own lines where they are the form's).
-    if (auto r = ReadStored(ValueKind::Street, QStringLiteral("R_ADDR"), street, whose + QStringLiteral("street address"), true,
-                            sent, QString()))
-        return r;
-    if (auto r = ReadStored(ValueKind::City, QStringLiteral("R_CITY"), city, whose + QStringLiteral("city"), true, sent,
-                            QStringLiteral("rcity")))
-        return r;
-    CountryReading country;
-    if (auto r = CountryRefusal(who, countryPair, sent, QStringLiteral("rcountry"), country))
-        return r;
-    if (country.abroad())
-        return ForeignAddressRefusal(who, QStringLiteral("R_STATE"), state, zip, country, sent,
-                                     QStringLiteral("rstate"), QStringLiteral("rzip"));
-    if (auto r = ReadStored(ValueKind::State, QStringLiteral("R_STATE"), state, whose + QStringLiteral("state"), true, sent,
-                            QStringLiteral("rstate")))
-        return r;
-    return ReadStored(ValueKind::Zip, QStringLiteral("R_POSTALCODE"), zip, whose + QStringLiteral("ZIP code"), true, sent,
-                      QStringLiteral("rzip"));
-}
-
-std::optional<Refusal> GivenStateZipRefusal(const QString& who, const QString& stateColumn, const QString& state,
-                                            const QString& zipColumn, const QString& zip, SentValues& sent,
-                                            const QString& stateTarget, const QString& zipTarget, bool required)
-{
-    const QString whose = QStringLiteral("the ") + who + QStringLiteral("'s ");
-    if (auto r = ReadStored(ValueKind::State, stateColumn, state, whose + QStringLiteral("state"), required, sent, stateTarget))
-        return r;
-    return ReadStored(ValueKind::Zip, zipColumn, zip, whose + QStringLiteral("ZIP code"), required, sent, zipTarget);
-}
-
-UsStateAndZip TerritoryStateAndZip(const CountryReading& country, const QString& state, const QString& zip)
-{
-    if (!country.taken || country.territoryState.isEmpty())
-        return {state, zip};
-    return {country.StateOf(state), PostalCodeOfColumn(zip, country.name)};
-}
-
-void SendTerritoryAsUnitedStates(const CountryReading& country, const UsStateAndZip& read, const QString& stateTarget,
-                                 const QString& zipTarget, const QString& countryTarget, SentValues& sent)
-{
-    if (!country.taken || country.territoryState.isEmpty())
-        return;
-    sent.emplace_back(stateTarget, ReadValue(ValueKind::State, read.state).stored);
-    sent.emplace_back(zipTarget, ReadValue(ValueKind::Zip, read.zip).stored);
-    if (!countryTarget.isEmpty())
-        sent.emplace_back(countryTarget, QStringLiteral("US"));
-}
-
-QStringList CoveredExpressions(const QString& prefix, int first, int last)
-{
-    QStringList out;
-    for (int line = first; line <= last; ++line)
-        for (const char* part : {"A", "B", "C"})
-            out << QStringLiteral("a.") + prefix + QString::number(line) + QLatin1String(part);
-    return out;
-}
-
-std::optional<Refusal> CoveredRefusal(const QStringList& values, int at, const QString& prefix, int first, int last,
-                                      int lineOffset, SentValues& sent)
-{
-    const struct {
-        ValueKind kind;
-        const char* part;
-        const char* transfer;
-        const char* words;
-    } parts[] = {{ValueKind::Name, "A", "cName", "name"},
-                 {ValueKind::Ssn, "B", "cTIN", "SSN"},
-                 {ValueKind::BirthDate, "C", "cDOB", "date of birth"}};
-    for (int line = first; line <= last; ++line) {
-        const int individual = line - lineOffset;
-        for (const auto& p : parts) {
-            // Read first; the column's name and words are made for a value refused or laid out only.
-            const QString& value = values[at++];
-            const ValueReading r = ReadForCopy(p.kind, value);
-            if (!r.taken) {
-                const QString words = QStringLiteral("the %1 of covered individual %2 (line %3)")
-                                          .arg(QLatin1String(p.words)).arg(individual).arg(line);
-                return RefusalOf(r, prefix + QString::number(line) + QLatin1String(p.part), value, words, false);
-            }
-            bool laidOut = false;
-            QString out = SentLayout(p.kind, r, value, laidOut);
-            if (laidOut)
-                sent.emplace_back(QLatin1String(p.transfer) + QString::number(individual), std::move(out));
-        }
-    }
-    return std::nullopt;
-}
-
-QString CompanyCountry() { return CountryPair(QStringLiteral("c")); }
-
-QString RecipientCountry() { return CountryPair(QStringLiteral("e")); }
-
 bool CopyForms(const IRSRecordInput& in, const db::TableLayout& transfer, const std::vector<CopyColumn>& columns,
-               const QString& formTable, const FormRules& rules,
+               const QString& formTable, const app::FormJudge& rules,
                const std::function<FormSelection(const RecipientKey*)>& select, CopyStop& stop)
 {
-    const CopyReadingsScope readings;
+    const app::JudgeReadingsScope readings;
     // The values the rules read, then the transfer columns' sources, in one row per form.
     // A source that is a column the rules read already ("R_SSN" beside "a.R_SSN": the joined rows
     // have no other column of the name, or the statement would not run) is read once, as theirs.
@@ -600,8 +295,8 @@ bool CopyForms(const IRSRecordInput& in, const db::TableLayout& transfer, const 
                     values << (v.isNull() ? QString() : v.toString());
                 }
                 const FormKey form{snap->Fields(0).toLongLong(), snap->Fields(1).toLongLong(), snap->Fields(2).toString()};
-                SentValues sent;
-                if (const std::optional<Refusal> r = rules.judge(values, sent)) {
+                LaidOut laidOut;
+                if (const std::optional<Refusal> r = rules.judge(values, laidOut)) {
                     stop.refused = RefusedValue{form, r->column, r->value, r->reason, r->valueNamed};
                     return false;
                 }
@@ -612,7 +307,7 @@ bool CopyForms(const IRSRecordInput& in, const db::TableLayout& transfer, const 
                     row.push_back(at < judged ? judgedValues[size_t(at)] : snap->Fields(at + 3).value());
                 }
                 // What the judge laid out goes in place of what is stored.
-                for (auto& [target, value] : sent) {
+                for (auto& [target, value] : laidOut.sent) {
                     const auto found = columnOf.constFind(target);
                     if (found != columnOf.constEnd())
                         row[size_t(*found)] = db::Value(value);

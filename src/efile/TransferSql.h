@@ -3,6 +3,7 @@
 // writes each form's values, the "X" to "TRUE" pass and the statement runner that logs a refusal
 // and reports it.
 #pragma once
+#include "app/FormJudge.h"
 #include "data/ValueRules.h"
 #include "efile/modCreateEfileIRS.h"
 #include "platform/db/TableLayout.h"
@@ -42,16 +43,13 @@ QString SentText(const QString& stored);
 // A check column's value: "TRUE" for a ticked box, anything else as it is.
 QString TickedAsTrue(const QString& expression);
 
-// A column of the form's company (COMPANY by COMPFEDID, alias c) or of its employee (PERSON by
-// COMPFEDID and PERSID, alias e), as an expression over the rows FormRows joins; fallback where
-// there is no such row.
-QString CompanyValue(const QString& column, const QString& fallback);
-QString PersonValue(const QString& column, const QString& fallback);
-
-// The form rows of formTable (alias a) with their company (c) and their employee (e), each found
-// once per form: PERSON has no unique key, so a form's employee is the first row of its company
-// and PERSID.
-QString FormRows(const QString& formTable);
+// The joined form rows and their values, and the judge's parts the copy uses, are the judge's own.
+using app::CompanyValue;
+using app::FormRows;
+using app::LaidOut;
+using app::PersonValue;
+using app::Refusal;
+using app::SentValues;
 
 // Street line 1 or 2 of the form's company or employee, for a form that keeps both lines joined
 // in one street (formStreet, with formSecond after it). Where the form's street is the row's two
@@ -119,102 +117,6 @@ struct CopyStop {
     std::optional<RefusedValue> refused;
 };
 
-// What one rule finds wrong with a form's stored value: its column, the value and the reason;
-// nothing when the row passes. valueNamed: the reason quotes the value already.
-struct Refusal {
-    QString column;
-    QString value;
-    QString reason;
-    bool valueNamed = false;
-};
-
-// The values the copy sends laid out by their readers where the reader's layout is not the stored
-// text ("oh" goes as "OH", "1/2/1980" as "01/02/1980", "7" as "07"): transfer column and value.
-using SentValues = std::vector<std::pair<QString, QString>>;
-
-// Reads a stored value by its kind's reader (ReadValue), the one rule the screens and the imports
-// store it by. A value the reader refuses is refused naming the form's column, the value and what
-// it is (words: "the employee's state"); a required value that is none as "<words> is empty". A
-// taken value goes into sent under the transfer column target (when not empty) where the reader
-// lays it out otherwise than the copy's trimmed text. stored (optional) gets the reader's layout.
-std::optional<Refusal> ReadStored(ValueKind kind, const QString& column, const QString& value, const QString& words,
-                                  bool required, SentValues& sent, const QString& target, QString* stored = nullptr);
-// The refusal of a reading (ReadValue of value), or nothing for a value taken (or none where it is
-// not required): what ReadStored answers, for a caller that makes its column and words only when
-// they are needed.
-std::optional<Refusal> RefusalOf(const ValueReading& reading, const QString& column, const QString& value,
-                                 const QString& words, bool required);
-// What the copy sends for a value its reader took: the reader's layout (a telephone as SentPhone
-// lays it out). Whether it differs from the copy's trimmed text: laidOut.
-QString SentLayout(ValueKind kind, const ValueReading& reading, const QString& value, bool& laidOut);
-
-// The rules a form's stored values are held to before the copy: the expressions read from each
-// eligible form row (alias a), and the judge of one row's values, in that order. The judge puts
-// the values the copy sends laid out into sent.
-struct FormRules {
-    QStringList expressions;
-    std::function<std::optional<Refusal>(const QStringList& values, SentValues& sent)> judge;
-};
-
-// The recipient's address on a form as the employee screen requires it: street and city; the
-// country (countryPair, of RecipientCountry) by the one country reader, sent as the list's code in
-// rcountry; in the United States a state and a ZIP code, each read by its reader and laid out into
-// rstate and rzip; abroad the province (form column R_STATE, at most the two characters the e-file
-// takes) into rstate and the postal code alone into rzip (ForeignAddressRefusal). who names the
-// recipient ("employee").
-std::optional<Refusal> AddressRefusal(const QString& who, const QString& street, const QString& city, const QString& state,
-                                      const QString& zip, const QString& countryPair, SentValues& sent);
-// The country of a value RecipientCountry or CompanyCountry gave, by the value table's country
-// reader (ReadCountry); storedCode (optional) gets the code as stored.
-CountryReading StoredCountry(const QString& pair, QString* storedCode = nullptr);
-// The country of such a value: refused naming whose it is when the reader refuses it; else read
-// into country, and sent laid out under target (when not empty) where the stored code is not the
-// list's ("UK" goes as GB, none with the name CANADA as CA).
-std::optional<Refusal> CountryRefusal(const QString& who, const QString& pair, SentValues& sent, const QString& target,
-                                      CountryReading& country);
-// An address abroad on a form: the province of stateColumn read as the e-file takes it, into
-// stateTarget; the postal column's postal code without the country's name before it, into zipTarget.
-std::optional<Refusal> ForeignAddressRefusal(const QString& who, const QString& stateColumn, const QString& state,
-                                             const QString& zip, const CountryReading& country,
-                                             SentValues& sent, const QString& stateTarget, const QString& zipTarget);
-// The state and ZIP code of a United States address, each read by its reader when given and laid
-// out into the transfer columns stateTarget and zipTarget; the refusal names the form's column and
-// whose address it is ("employer"). With required, a state or ZIP code the entry step reads as none
-// is refused as empty.
-std::optional<Refusal> GivenStateZipRefusal(const QString& who, const QString& stateColumn, const QString& state,
-                                            const QString& zipColumn, const QString& zip, SentValues& sent,
-                                            const QString& stateTarget, const QString& zipTarget, bool required = false);
-// An address in a territory of the United States (ReadCountry: Puerto Rico, Guam, ...), which the
-// IRS takes as a state of a United States address: the form's state and ZIP code as the copy reads
-// them, the territory's code where the form holds no state and the ZIP code without the
-// territory's name that a form made when such an address was kept abroad holds before it
-// ("PUERTO RICO 00901"). For any other country the form's own two.
-struct UsStateAndZip {
-    QString state;
-    QString zip;
-};
-UsStateAndZip TerritoryStateAndZip(const CountryReading& country, const QString& state, const QString& zip);
-// Once such an address is taken: its state and ZIP code as their readers lay them out and the
-// country US go in place of the form's, under the transfer columns given (no country for an empty
-// countryTarget). Nothing for any other country.
-void SendTerritoryAsUnitedStates(const CountryReading& country, const UsStateAndZip& read, const QString& stateTarget,
-                                 const QString& zipTarget, const QString& countryTarget, SentValues& sent);
-// The covered individuals of one page, each line's name, SSN and date of birth (form columns
-// <prefix><line>A, B and C, lines first to last) read by their readers and laid out into cName,
-// cTIN and cDOB of the transfer (individual = line - lineOffset).
-QStringList CoveredExpressions(const QString& prefix, int first, int last);
-std::optional<Refusal> CoveredRefusal(const QStringList& values, int at, const QString& prefix, int first, int last,
-                                      int lineOffset, SentValues& sent);
-// A covered individual's name, SSN or date of birth in a transfer table ("cName7", "cTIN1", "cDOB18").
-bool IsCoveredPersonColumn(const QString& column);
-// The telephone number as the e-file sends it: the reader's "(614) 555-0100" as "614-555-0100".
-QString SentPhone(const QString& stored);
-// The expression of the form's employee's stored country, code and name together for StoredCountry
-// ("US" where the form has no employee row).
-QString RecipientCountry();
-// The same of the form's company ("US" where the company is not on file).
-QString CompanyCountry();
-
 // Copies into the transfer table the rows of formTable that select gives for each call key
 // (PageOneSelection, or ContinuationSelection for a continuation table), in one pass over them:
 // each row's values are read once, held to the rules (the first the rules refuse, in the order of
@@ -224,7 +126,7 @@ QString CompanyCountry();
 // a unit of work that is rolled back when it returns false: nothing then stays written unless
 // every row passes.
 bool CopyForms(const IRSRecordInput& in, const db::TableLayout& transfer, const std::vector<CopyColumn>& columns,
-               const QString& formTable, const FormRules& rules,
+               const QString& formTable, const app::FormJudge& rules,
                const std::function<FormSelection(const RecipientKey*)>& select, CopyStop& stop);
 
 } // namespace efile

@@ -78,7 +78,7 @@ void AddCompanyId(ui::ListBox* list, long long id)
 
 long long ToNumber(const QString& text) { return text.trimmed().toLongLong(); }
 
-QString UploadLog() { return AppPath() + QStringLiteral("E-file/Upload_Log.txt"); }
+QString UploadLog() { return UploadLogPath(); }
 
 // Whether the upload program may have sent the workbook without learning what became of it: it
 // said so itself, or it was ended (time limit, signal) before it could tell.

@@ -49,8 +49,8 @@ QString PageOneSource(const QString& column)
         {"pcity", "P_CITY"}, {"pstate", "P_STATE"}, {"pzip", "P_POSTALCODE"},
         // The company's stored telephone where the company row exists.
         {"pphone", Phone(CompanyValue("TELEPHONE", "a.P_PHONE"))},
-        {"pphoneext", Literal("")}, {"rfin", "R_SSN"}, {"rname1", "R_FNAME || ' ' || R_MNAME"},
-        {"rname2", "R_LNAME || ' ' || R_SUFFIX"}, {"remail", Literal("")},
+        {"pphoneext", Literal("")}, {"rfin", "R_SSN"}, {"rname1", "coalesce(R_FNAME, '') || ' ' || coalesce(R_MNAME, '')"},
+        {"rname2", "coalesce(R_LNAME, '') || ' ' || coalesce(R_SUFFIX, '')"}, {"remail", Literal("")},
         {"raddress1", PersonStreetLine(1, "a.R_ADDR", Literal(""))},
         {"raddress2", PersonStreetLine(2, "a.R_ADDR", Literal(""))},
         {"rcity", "R_CITY"}, {"rstate", "R_STATE"}, {"rzip", "R_POSTALCODE"},
@@ -81,180 +81,6 @@ QString ContinuationSource(const QString& column)
     return covered.isNull() ? QStringLiteral("") : covered;
 }
 
-// Where each value judged on page 1 stands in the row the judge reads.
-enum PageOneValue {
-    kStreet, kCity, kState, kZip, kCountry, kEmployerState, kEmployerZip, kCompanyCountry, kMonthStart, kPhone,
-    kSsn, kFirstName, kMiddleName, kLastName, kSuffix, kEin, kFirstCode14
-};
-constexpr int kFirstCode16 = kFirstCode14 + 13;
-constexpr int kFirstAmount = kFirstCode16 + 13;
-constexpr int kFirstCovered = kFirstAmount + 13;
-
-struct PartTwoColumn {
-    const char* part;      // of the form's column ("CODE_14_JAN")
-    const char* transfer;  // of the transfer's ("offercodeJan")
-    const char* words;
-};
-const PartTwoColumn kPartTwo[13] = {
-    {"ALL", "All12", "All 12 Months"}, {"JAN", "Jan", "January"},   {"FEB", "Feb", "February"},
-    {"MAR", "Mar", "March"},           {"APR", "Apr", "April"},     {"MAY", "May", "May"},
-    {"JUNE", "Jun", "June"},           {"JULY", "Jul", "July"},     {"AUG", "Aug", "August"},
-    {"SEPT", "Sep", "September"},      {"OCT", "Oct", "October"},   {"NOV", "Nov", "November"},
-    {"DEC", "Dec", "December"}};
-
-// Each Part II value's form column, transfer column and words, made once: the judge reads 39 of
-// them on every form.
-struct PartTwoValue {
-    ValueKind kind;
-    QString column;
-    QString target;
-    QString words;
-};
-const std::vector<PartTwoValue>& PartTwoValues()
-{
-    static const std::vector<PartTwoValue> values = [] {
-        std::vector<PartTwoValue> out;
-        const struct {
-            ValueKind kind;
-            const char* stem;
-            const char* transfer;
-            const char* words;
-        } lines[] = {{ValueKind::Line14Code, "CODE_14_", "offercode", "the code of line 14 for "},
-                     {ValueKind::Line16Code, "CODE_16_", "safeharbor", "the code of line 16 for "},
-                     {ValueKind::Line15Amount, "AMT_15_", "empshare", "the amount of line 15 for "}};
-        for (const PartTwoColumn& c : kPartTwo)
-            for (const auto& l : lines)
-                out.push_back({l.kind, QLatin1String(l.stem) + QLatin1String(c.part), QLatin1String(l.transfer) + QLatin1String(c.transfer),
-                               QLatin1String(l.words) + QLatin1String(c.words)});
-        return out;
-    }();
-    return values;
-}
-
-// Page 1 is held to the rules the 1095-C save stores it by, every value read by its kind's reader
-// as the copy sends it (ValueRules): the employee's address, the employer's EIN and, for a company
-// in the United States, its state and ZIP code (each required: the company screen requires them,
-// and one the entry step reads as none is missing), the employer's telephone as the copy takes it, the plan start month, the employee's SSN and names, the codes
-// of lines 14 and 16 (All 12 months or by month, never both), the line 15 amounts (one beside each
-// code 1B to 1E), and covered individuals 1 to 6.
-const FormRules& Rules()
-{
-    static const FormRules rules = [] {
-        FormRules r;
-        r.expressions = QStringList{QStringLiteral("a.R_ADDR"),  QStringLiteral("a.R_CITY"),      QStringLiteral("a.R_STATE"),
-                                    QStringLiteral("a.R_POSTALCODE"), RecipientCountry(),     QStringLiteral("a.P_STATE"),
-                                    QStringLiteral("a.P_POSTALCODE"), CompanyCountry(),       QStringLiteral("a.MONTH_START"),
-                                    CompanyValue(QStringLiteral("TELEPHONE"), QStringLiteral("a.P_PHONE")),
-                                    QStringLiteral("a.R_SSN"), QStringLiteral("a.R_FNAME"), QStringLiteral("a.R_MNAME"),
-                                    QStringLiteral("a.R_LNAME"), QStringLiteral("a.R_SUFFIX"), QStringLiteral("a.FEDERALID")};
-        for (const char* stem : {"CODE_14_", "CODE_16_", "AMT_15_"})
-            for (const PartTwoColumn& c : kPartTwo)
-                r.expressions << QStringLiteral("a.") + QLatin1String(stem) + QLatin1String(c.part);
-        r.expressions << CoveredExpressions(QStringLiteral("PART3_"), 17, 22);
-        r.judge = [](const QStringList& v, SentValues& sent) -> std::optional<Refusal> {
-            const CountryReading employeeCountry = StoredCountry(v[kCountry]);
-            const UsStateAndZip employeeAt = TerritoryStateAndZip(employeeCountry, v[kState], v[kZip]);
-            if (auto address = AddressRefusal(QStringLiteral("employee"), v[kStreet], v[kCity], employeeAt.state, employeeAt.zip,
-                                              v[kCountry], sent))
-                return address;
-            SendTerritoryAsUnitedStates(employeeCountry, employeeAt, QStringLiteral("rstate"), QStringLiteral("rzip"),
-                                        QStringLiteral("rcountry"), sent);
-            CountryReading companyCountry;
-            if (auto country = CountryRefusal(QStringLiteral("employer"), v[kCompanyCountry], sent, QString(), companyCountry))
-                return country;
-            const UsStateAndZip employerAt = TerritoryStateAndZip(companyCountry, v[kEmployerState], v[kEmployerZip]);
-            if (auto employer = companyCountry.abroad()
-                                    ? ForeignAddressRefusal(QStringLiteral("employer"), QStringLiteral("P_STATE"), v[kEmployerState],
-                                                            v[kEmployerZip], companyCountry, sent, QStringLiteral("pstate"),
-                                                            QStringLiteral("pzip"))
-                                    : GivenStateZipRefusal(QStringLiteral("employer"), QStringLiteral("P_STATE"), employerAt.state,
-                                                           QStringLiteral("P_POSTALCODE"), employerAt.zip, sent,
-                                                           QStringLiteral("pstate"), QStringLiteral("pzip"), true))
-                return employer;
-            SendTerritoryAsUnitedStates(companyCountry, employerAt, QStringLiteral("pstate"), QStringLiteral("pzip"), QString(), sent);
-            // The employer's EIN, read by its reader and sent in its layout; a 1095-C without one
-            // is never sent.
-            if (auto ein = ReadStored(ValueKind::Ein, QStringLiteral("FEDERALID"), v[kEin], QStringLiteral("the employer's EIN"),
-                                      true, sent, QStringLiteral("pfin")))
-                return ein;
-            if (auto phone = ReadStored(ValueKind::Phone, QStringLiteral("TELEPHONE"), v[kPhone],
-                                        QStringLiteral("the employer's telephone number"), false, sent, QStringLiteral("pphone")))
-                return phone;
-            if (auto month = ReadStored(ValueKind::PlanStartMonth, QStringLiteral("MONTH_START"), v[kMonthStart],
-                                        QStringLiteral("the plan start month"), false, sent, QStringLiteral("planStartMonth")))
-                return month;
-            if (!IsAppliedFor(v[kSsn]))
-                if (auto ssn = ReadStored(ValueKind::Ssn, QStringLiteral("R_SSN"), v[kSsn], QStringLiteral("the employee's SSN"), true,
-                                      sent, QStringLiteral("rfin")))
-                return ssn;
-            const struct {
-                int at;
-                const char* column;
-                const char* words;
-                ValueKind kind;
-            } names[] = {{kFirstName, "R_FNAME", "the employee's first name", ValueKind::Name},
-                         {kMiddleName, "R_MNAME", "the employee's middle initial", ValueKind::Name},
-                         {kLastName, "R_LNAME", "the employee's last name", ValueKind::Name},
-                         {kSuffix, "R_SUFFIX", "the employee's suffix", ValueKind::Suffix}};
-            QString suffix;
-            for (const auto& n : names)
-                if (auto name = ReadStored(n.kind, QLatin1String(n.column), v[n.at], QLatin1String(n.words), false, sent,
-                                           QString(), n.kind == ValueKind::Suffix ? &suffix : nullptr))
-                    return name;
-            // The suffix goes as its reader lays it out ("Jr." as "Jr"), after the last name.
-            if (suffix != v[kSuffix])
-                sent.emplace_back(QStringLiteral("rname2"), v[kLastName] + QLatin1Char(' ') + suffix);
-            // The codes and amounts as their readers take them, each laid out ("1a" goes as "1A").
-            QString code14[13], code16[13], amount[13];
-            const std::vector<PartTwoValue>& partTwo = PartTwoValues();
-            for (int i = 0; i < 13; ++i) {
-                QString* const read[] = {&code14[i], &code16[i], &amount[i]};
-                const int at[] = {kFirstCode14 + i, kFirstCode16 + i, kFirstAmount + i};
-                for (int k = 0; k < 3; ++k) {
-                    const PartTwoValue& p = partTwo[size_t(i * 3 + k)];
-                    if (auto r = ReadStored(p.kind, p.column, v[at[k]], p.words, false, sent, p.target, read[k]))
-                        return r;
-                }
-            }
-            // A line holds a code for All 12 Months or codes by month, never both, as the save keeps it.
-            const struct {
-                const QString* codes;
-                int at;
-                const char* stem;
-                const char* line;
-            } lines[] = {{code14, kFirstCode14, "CODE_14_", "14"}, {code16, kFirstCode16, "CODE_16_", "16"}};
-            for (const auto& l : lines) {
-                if (l.codes[0].isEmpty())
-                    continue;
-                for (int i = 1; i < 13; ++i)
-                    if (!l.codes[i].isEmpty())
-                        return Refusal{QLatin1String(l.stem) + QLatin1String(kPartTwo[i].part), v[l.at + i],
-                                       QStringLiteral("line %1 holds a code for All 12 Months and one for %2; it takes either")
-                                           .arg(QLatin1String(l.line), QLatin1String(kPartTwo[i].words))};
-            }
-            // Codes 1B to 1E need the employee's share of line 15 beside them.
-            for (int i = 0; i < 13; ++i)
-                if (IsOfferCode1Bto1E(code14[i]) && amount[i].isEmpty())
-                    return Refusal{QStringLiteral("AMT_15_") + QLatin1String(kPartTwo[i].part), QString(),
-                                   QStringLiteral("the amount of line 15 for %1 is empty beside code %2 of line 14")
-                                       .arg(QLatin1String(kPartTwo[i].words), code14[i])};
-            return CoveredRefusal(v, kFirstCovered, QStringLiteral("PART3_"), 17, 22, 16, sent);
-        };
-        return r;
-    }();
-    return rules;
-}
-
-// The continuation page: covered individuals 7 to 18, as page 1's.
-const FormRules& ContinuationRules()
-{
-    static const FormRules rules{CoveredExpressions(QStringLiteral("PART3_"), 23, 34),
-                                 [](const QStringList& v, SentValues& sent) {
-                                     return CoveredRefusal(v, 0, QStringLiteral("PART3_"), 23, 34, 16, sent);
-                                 }};
-    return rules;
-}
-
 } // namespace
 
 bool CreateIRS1095CRecord(const IRSRecordInput& in, CopyStop& stop)
@@ -262,7 +88,7 @@ bool CreateIRS1095CRecord(const IRSRecordInput& in, CopyStop& stop)
     ShowProgress(in, QStringLiteral("Collecting 1095-C data ..."));
     static const db::TableLayout transfer = data::IRS1095CLayout();
     static const std::vector<CopyColumn> columns = MapColumns(transfer, PageOneSource);
-    if (!CopyForms(in, transfer, columns, QStringLiteral("1095C"), Rules(),
+    if (!CopyForms(in, transfer, columns, QStringLiteral("1095C"), app::JudgeOf(app::JudgedForm::F1095C),
                    [&](const RecipientKey* one) { return PageOneSelection(in, one); }, stop))
         return false;
     // The company's telephone and the countries came with the copy.
@@ -275,7 +101,7 @@ bool CreateIRS1095C2Record(const IRSRecordInput& in, CopyStop& stop)
     ShowProgress(in, QStringLiteral("Collecting Part III data ..."));
     static const db::TableLayout transfer = data::IRS1095C2Layout();
     static const std::vector<CopyColumn> columns = MapColumns(transfer, ContinuationSource);
-    return CopyForms(in, transfer, columns, QStringLiteral("1095C2"), ContinuationRules(),
+    return CopyForms(in, transfer, columns, QStringLiteral("1095C2"), app::JudgeOf(app::JudgedForm::F1095C2),
                      [&](const RecipientKey* one) { return ContinuationSelection(in, one, QStringLiteral("1095C")); }, stop);
 }
 

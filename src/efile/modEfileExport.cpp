@@ -1,5 +1,6 @@
 // The upload workbook, written whole with the workbook writer.
 #include "efile/modEfileExport.h"
+#include "efile/modUploadFiles.h"
 #include "app/MainWindowParts.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
@@ -136,7 +137,8 @@ void SayWriteFailure(const QString& what, const QString& why)
 
 QString UploadWorkbookPath(const QString& formText)
 {
-    return AppPath() + QStringLiteral("E-file/") + formText + QStringLiteral(".xlsx");
+    const QString folder = UploadRunFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + formText + QStringLiteral(".xlsx");
 }
 
 bool SaveAsExcel(const QString& formText, QString* error, int* rows)
@@ -148,7 +150,6 @@ bool SaveAsExcel(const QString& formText, QString* error, int* rows)
     if (!d)
         return Fail(error, QStringLiteral("The database is not open."));
 
-    const QString target = UploadWorkbookPath(formText);
     const QString efileFolder = AppPath() + QStringLiteral("E-file");
     if (!QDir().mkpath(efileFolder)) {
         // The system's answer names the cause (a read-only or full disk).
@@ -157,6 +158,11 @@ bool SaveAsExcel(const QString& formText, QString* error, int* rows)
             return Fail(error, QStringLiteral("The folder %1 could not be created. ").arg(efileFolder)
                                    + os::FileWriteErrorText(cause, efileFolder));
     }
+    // In the folder of this run's own: another copy's run never meets this workbook.
+    QString noFolder;
+    if (UploadRunFolder(&noFolder).isEmpty())
+        return Fail(error, noFolder);
+    const QString target = UploadWorkbookPath(formText);
     const QString partial = target + QStringLiteral(".partial");
     QFile::remove(partial);
 

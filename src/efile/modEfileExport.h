@@ -1,5 +1,5 @@
 // The upload workbook: the page-1 transfer table of a form, each row beside its own continuation
-// page, written as "E-file/<form>.xlsx" in the program folder (layout: docs/efile-upload-workbook.md).
+// page, written as "<form>.xlsx" in the folder of the e-file run's own (UploadRunFolder) (layout: docs/efile-upload-workbook.md).
 //
 //   if (CreateExcel1095C() != ExportStatus::Saved) ... stop the run: nothing to upload ...
 #pragma once
@@ -27,7 +27,8 @@ bool SaveAsExcel(const QString& formText, QString* error = nullptr, int* rows = 
 ExportStatus CreateExcel1095C(const std::function<void(const QString&)>& showMessage = {});
 ExportStatus CreateExcel1095B(const std::function<void(const QString&)>& showMessage = {});
 
-// The path of a form's upload workbook ("1095-C" gives <program folder>/E-file/1095-C.xlsx).
+// The path of a form's upload workbook in the present run's folder ("1095-C" gives
+// <program folder>/E-file/.filarion-upload-<process id>-XXXXXX/1095-C.xlsx).
 QString UploadWorkbookPath(const QString& formText);
 
 // The one wording of a write that failed during the e-file run (the transfer rows in the

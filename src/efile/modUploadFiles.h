@@ -4,12 +4,29 @@
 #include <QString>
 #include <optional>
 
-// Removes the form's upload workbook ("1095-C" gives E-file/1095-C.xlsx) and the upload log, each
-// when present. A file that cannot be removed stays; the answer is then false (nothing is shown).
+// Each e-file run of a program copy keeps its upload files (the workbooks, the upload log) in a
+// folder of its own in the E-file folder: ".filarion-upload-<process id>-XXXXXX", made new, with the
+// program's mark that names the machine and the process (os::OwnFolder). A second copy sharing the
+// program folder (where the file system keeps no locks) runs in a folder of its own, and neither
+// ever touches the other's files.
+inline constexpr const char* kUploadFolderPrefix = ".filarion-upload-";
+
+// The folder of this copy's present run, made when there is none (the E-file folder with it); the
+// empty text, with the reason in *error, where none can be made.
+QString UploadRunFolder(QString* error = nullptr);
+// The upload log of this copy's present run: Upload_Log.txt in UploadRunFolder.
+QString UploadLogPath();
+
+// Ends this copy's present run: removes the upload files it made (the workbooks of both forms and
+// the upload log) and its folder. Removes, too, the folders that runs of copies that have ended
+// left behind (known by their name and mark, os::AbandonedOwnFolders), each logged. Never a file
+// of a copy that runs, nor a file of such a name outside a folder of the program's own. The form's
+// name is kept for the callers; every upload file of the run goes. A file that cannot be removed
+// stays; the answer is then false (nothing is shown).
 bool DeleteUploadFiles(const QString& formText);
 
-// True when E-file/Upload_Log.txt is missing or smaller than 200 bytes. The argument is not used:
-// the log is always the program folder's.
+// True when this run's Upload_Log.txt is missing or smaller than 200 bytes. The argument is not
+// used: the log is always the present run's.
 bool UploadLogNotReady(const QString& logPath = QString());
 // The same answer as -1 (not ready) or 0.
 void UploadLogTooSmall(short& result);

@@ -392,10 +392,22 @@ void frmDataList::cboCompany_Click()
         if (!CheckFedID()) {
             const QString what = Is1094(code) ? QStringLiteral("an ACA form")
                                               : QStringLiteral("a ") + TitleOf(code) + QStringLiteral(" form");
-            if (Is1094(code) || Is1095(code))
-                ui::MsgBox(QStringLiteral("Invalid Company TIN entered; an SSN cannot be used as the Company TIN when filling ")
-                               + what + QLatin1Char('.'),
+            if (Is1094(code) || Is1095(code)) {
+                // A company that keeps an SSN is told so; one with no TIN at all is asked for its EIN.
+                bool hasSsn = false;
+                try {
+                    const QString ssn = gDatabase().GetDBHandle()->Scalar(QStringLiteral("SELECT E_SSN FROM COMPANY WHERE COMPANYID = ?"),
+                                                                          {db::Value(id)}).toString();
+                    hasSsn = !ReadValue(ValueKind::Ssn, ssn).none && !IsAppliedFor(ssn);
+                } catch (const db::Error&) {
+                }
+                ui::MsgBox(hasSsn ? QStringLiteral("Invalid Company TIN entered; an SSN cannot be used as the Company TIN when filling ")
+                                        + what + QLatin1Char('.')
+                                  : QStringLiteral("This company has no EIN, and ") + what
+                                        + QStringLiteral(" cannot be filled without one. Please enter the company's EIN on the "
+                                                         "company screen (Edit Company)."),
                            ui::vbInformation, QStringLiteral("Reminder"));
+            }
             if (code == QLatin1String("1094B")) {
                 if (Screen1094B* s = OpenScreen1094B())
                     s->Clear1094B();
@@ -976,14 +988,19 @@ void frmDataList::lstFinishedW2_Click()
         Screen1095* screen = s95b ? static_cast<Screen1095*>(s95b) : static_cast<Screen1095*>(s95c);
         const QString table = QLatin1Char('[') + code + QLatin1Char(']');
         RecordsetPtr snap;
+        // The form is found by its key: its SSN as stored (blanks, digits of another script) may
+        // be one the entry of the list cannot give back whole.
         if (gDatabase().OpenSnap(snap,
                                  QStringLiteral("SELECT R_SSN FROM ") + table
-                                     + QStringLiteral("  WHERE R_SSN = ? AND PERSID = ? AND ID_CLIENT = ? AND COMPFEDID = ?"),
-                                 {db::Value(lblSSN->Caption()), db::Value(lblPersID->Caption().toLongLong()),
-                                  db::Value(lblclientID->Caption()), db::Value(companyId)})) {
+                                     + QStringLiteral("  WHERE PERSID = ? AND ID_CLIENT = ? AND COMPFEDID = ?"),
+                                 {db::Value(lblPersID->Caption().toLongLong()), db::Value(lblclientID->Caption()),
+                                  db::Value(companyId)})) {
             const bool found = !snap->Eof();
+            const QString storedSsn = found ? snap->Fields(0).toString() : QString();
             gDatabase().CloseSnap(snap);
             if (found) {
+                lblSSN->SetCaption(storedSsn);
+                strPickedSSN = storedSsn;
                 s95b ? s95b->SetSSN1095B(strPickedSSN) : s95c->SetSSN1095C(strPickedSSN);
                 SetMousePointer(ui::vbArrowHourglass);
                 if (s95b) {
@@ -995,6 +1012,16 @@ void frmDataList::lstFinishedW2_Click()
                 }
                 ui::DoEvents();
                 SetMousePointer(ui::vbDefault);
+                // A 1095-C goes nowhere without its employee's SSN: one its entry cannot show (blanks,
+                // digits of another script) is named as the form opens, with where to mend it.
+                if (s95c && storedSsn != SsnOfEntry(entry)) {
+                    const ValueReading ssn = ReadValue(ValueKind::Ssn, storedSsn);
+                    if (!ssn.taken || ssn.none)
+                        ui::MsgBox(QStringLiteral("The employee's SSN \"%1\" on this form is refused: %2.  Please mend it on "
+                                                  "Edit Employee before the form is saved.")
+                                       .arg(storedSsn, ssn.none ? QStringLiteral("it holds no digits") : ssn.reason),
+                                   ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Tax Form 1095-C"));
+                }
             }
         }
         screen->cmdSave->SetCaption(QStringLiteral("&Save"));

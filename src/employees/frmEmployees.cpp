@@ -286,8 +286,24 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
     cmdClose->OnClick = [this] { cmdClose_Click(); };
     cmdHelp->OnClick = [this] { cmdHelp_Click(); };
     cmdBlankScreen->OnClick = [this] { cmdBlankScreen_Click(); };
-    cmdSave->OnClick = [this] { saving_.Run([this] { cmdSave_Click(); }); };
-    cmdNew->OnClick = [this] { saving_.Run([this] { cmdNew_Click(); }); };
+    // What a save does to the boxes (laid out, read) is none of the user's typing; a save that
+    // stops on a value the user never touched leaves nothing unsaved.
+    cmdSave->OnClick = [this] {
+        saving_.Run(
+            [this] {
+                const app::TypedBoxes::Shaping shaping(typed_);
+                cmdSave_Click();
+            },
+            bChange);
+    };
+    cmdNew->OnClick = [this] {
+        saving_.Run(
+            [this] {
+                const app::TypedBoxes::Shaping shaping(typed_);
+                cmdNew_Click();
+            },
+            bChange);
+    };
     cmdDelete->OnClick = [this] { cmdDelete_Click(); };
     Timer1->OnTimer = [this] { Timer1_Timer(); };
     address_ = {cboState, cboProvince, txtLocale, txtZip, txtPostal, kRowCountry, kRowLocale, kRowCity, kOutOfViewRegion, kOutOfViewZip};
@@ -458,6 +474,8 @@ frmEmployees::frmEmployees() : ui::Form(QStringLiteral("frmEmployees"))
                 change();
         };
     }
+    typed_.Watch({txtSSN, txtFName, txtLName, txtMI, txtSuffix, txtName2, txtAddress1, txtAddress2, txtCity, cboState, txtZip,
+                  txtPhone, cboCountry, cboProvince, txtLocale, txtPostal, cboControlID});
 }
 
 frmEmployees::~frmEmployees() = default;
@@ -467,6 +485,7 @@ frmEmployees::~frmEmployees() = default;
 
 void frmEmployees::Form_Load()
 {
+    const app::TypedBoxes::Shaping shaping(typed_);
     if (ui::MdiForm* main = ui::Forms::Main()) {
         const int top = std::max(0, (main->ScaleHeight() + 2000 - ScaleHeight()) / 2);
         const int left = std::max(0, (main->ScaleWidth() + 2000 - ScaleWidth()) / 2);
@@ -506,6 +525,7 @@ void frmEmployees::Form_Load()
 
 void frmEmployees::Form_Activate()
 {
+    const app::TypedBoxes::Shaping shaping(typed_);
     if (gOutsideDataList == 0 && chkChgMade->Value() == 1) {
         LoadEmployeeRecord();
         SetEmployeeDisplay();
@@ -574,9 +594,10 @@ void frmEmployees::SetName(QString& strNameIn) { gTransmittalCompany = strNameIn
 void frmEmployees::ClearEmployeeFields()
 {
     lookedUp_.reset();
+    loaded_.clear();
+    typed_.Forget();
     storedPhone_.clear();
     storedZip_.clear();
-    storedState_.clear();
     for (ui::TextBox* t : {txtPersID, txtSSN, txtLName, txtFName, txtMI, txtSuffix, txtName2, txtNameList, txtAddress1,
                            txtAddress2})
         t->SetText(QString());
@@ -719,7 +740,9 @@ void frmEmployees::LoadEmployeeRow()
     };
     try {
         for (const auto& [column, quoted] : columns) {
-            QString v = employeeRs_->Fields(QString::fromLatin1(column)).toString();
+            const db::Value stored = employeeRs_->Fields(QString::fromLatin1(column)).value();
+            loaded_[QString::fromLatin1(column)] = stored;
+            QString v = stored.isNull() ? QString() : stored.toString();
             if (quoted)
                 v = QuoteToApostrophe(v);
             binder_->PutDataToForm(QString::fromLatin1(column), v);
@@ -938,6 +961,14 @@ bool frmEmployees::ReadStreetLine(ui::TextBox* line)
     return app::ReadValueBox(vb);
 }
 
+db::Value frmEmployees::ColumnToStore(const char* column, const ui::Control* box, const QString& text,
+                                      std::optional<ValueKind> kind) const
+{
+    const auto it = loaded_.find(QString::fromLatin1(column));
+    return app::ValueToStore(it == loaded_.end() ? std::nullopt : std::optional<db::Value>(it->second), typed_.Typed(box), text,
+                             kind);
+}
+
 bool frmEmployees::StoredUntouched(ui::TextBox* box, const QString& text) const
 {
     // Only a text of characters beyond ASCII (full-width digits) matters: an ASCII one is laid
@@ -946,18 +977,6 @@ bool frmEmployees::StoredUntouched(ui::TextBox* box, const QString& text) const
     if (chkNewRec->Value() == 1 || ascii)
         return false;
     return (box == txtPhone && text == storedPhone_) || (box == txtZip && text == storedZip_);
-}
-
-QString frmEmployees::StateToStore() const
-{
-    // The save lays the state out in capitals before its checks; a stored one of full-width
-    // letters that reads as the same state is written back as it was.
-    const QString shown = cboState->Text();
-    const bool ascii = std::all_of(storedState_.begin(), storedState_.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (chkNewRec->Value() == 1 || ascii)
-        return shown;
-    const ValueReading r = ReadValue(ValueKind::State, storedState_);
-    return r.taken && !r.none && r.stored == shown ? storedState_ : shown;
 }
 
 void frmEmployees::txtSSN_LostFocus()
@@ -971,9 +990,13 @@ void frmEmployees::txtSSN_LostFocus()
         Reshape(txtSSN, entered);
     if (txtSSN->Text().isEmpty())
         return;
-    // "APPLIED FOR" stands in for a missing SSN and is kept as it is.
-    if (txtSSN->Text() == kAppliedFor)
+    // "APPLIED FOR" stands in for a missing SSN, read by the one rule in any letter case and
+    // spacing and laid out as every route lays it out.
+    if (IsAppliedFor(txtSSN->Text())) {
+        if (txtSSN->Text() != kAppliedFor)
+            Reshape(txtSSN, kAppliedFor);
         return;
+    }
     const QString bare = StripDashes(txtSSN->Text()).trimmed();
     const bool numeric = !bare.isEmpty() && std::all_of(bare.begin(), bare.end(), [](QChar ch) { return ch.isDigit(); });
     if (!numeric) {
@@ -1235,7 +1258,7 @@ void frmEmployees::SetEmployeeDisplay()
     txtOldSSN->SetText(txtSSN->Text());
     storedPhone_ = txtPhone->Text();
     storedZip_ = txtZip->Text();
-    storedState_ = cboState->Text();
+    typed_.Forget();
     SetZipCaption();
     Timer1->SetEnabled(false);
     gTimerTicks = 0;
@@ -1785,19 +1808,32 @@ int frmEmployees::UpdateLine()
     }
     const bool withAccount = cboTaxForm->Text().isEmpty();
     const QString oldTin = txtOldSSN->Text();
-    const QString fname = ApostropheToQuote(txtFName->Text());
-    const QString lname = ApostropheToQuote(txtLName->Text());
-    const QString name2 = ApostropheToQuote(txtName2->Text());
-    const QString address1 = ApostropheToQuote(txtAddress1->Text());
-    const QString address2 = ApostropheToQuote(txtAddress2->Text());
-    const QString city = ApostropheToQuote(txtCity->Text());
+    // Each column as typed, or as stored where its box shows what was loaded (see TypedInto).
+    const ValueKind tinKind = optEIN->Value() ? ValueKind::Ein : ValueKind::Ssn;
+    const db::Value tin = ColumnToStore("SSN", txtSSN, txtSSN->Text(), tinKind);
+    const db::Value fname = ColumnToStore("FNAME", txtFName, ApostropheToQuote(txtFName->Text()), ValueKind::Name);
+    const db::Value lname = ColumnToStore("LNAME", txtLName, ApostropheToQuote(txtLName->Text()), ValueKind::Name);
+    const db::Value middle = ColumnToStore("MNAME", txtMI, txtMI->Text(), ValueKind::Name);
+    const db::Value suffix = ColumnToStore("SUFFIX", txtSuffix, txtSuffix->Text(), ValueKind::Suffix);
+    const db::Value name2 = ColumnToStore("NAME2", txtName2, ApostropheToQuote(txtName2->Text()), std::nullopt);
+    const db::Value address1 = ColumnToStore("ADDRESS1", txtAddress1, ApostropheToQuote(txtAddress1->Text()), ValueKind::Street);
+    const db::Value address2 = ColumnToStore("ADDRESS2", txtAddress2, ApostropheToQuote(txtAddress2->Text()), ValueKind::Street);
+    const db::Value city = ColumnToStore("CITY", txtCity, ApostropheToQuote(txtCity->Text()), ValueKind::City);
+    const db::Value state = ColumnToStore("STATE", cboState, cboState->Text(), ValueKind::State);
+    const db::Value zip = ColumnToStore("ZIP", txtZip, txtZip->Text(), ValueKind::Zip);
+    const db::Value phone = ColumnToStore("PHONE", txtPhone, txtPhone->Text(), ValueKind::Phone);
+    // The name list follows the TIN and the names: as stored while none of them was typed.
+    db::Value nameList(ApostropheToQuote(txtNameList->Text()));
+    const ui::Control* listed[] = {txtSSN, txtFName, txtLName, txtMI, txtName2};
+    if (const auto it = loaded_.find(QStringLiteral("NAMELIST"));
+        it != loaded_.end() && std::none_of(std::begin(listed), std::end(listed), [this](const ui::Control* b) { return typed_.Typed(b); }))
+        nameList = it->second;
 
     db::Transaction work(gDatabase().GetDBHandle());
     bool ok = true;
     // The master list follows the employee; without a former TIN there is no row of it to follow.
     if (!oldTin.isEmpty()) {
-        std::vector<db::Value> p{txtSSN->Text(), lname, txtMI->Text(), fname, txtSuffix->Text(), name2, address1,
-                                 address2, city, StateToStore(), txtZip->Text()};
+        std::vector<db::Value> p{tin, lname, middle, fname, suffix, name2, address1, address2, city, state, zip};
         QString sql = QStringLiteral("UPDATE Recipient SET SSN = ?, LastName = ?, Initial = ?, FirstName = ?, SUFFIX = ?,"
                                      " NameLine2 = ?, ADDRESS1 = ?, ADDRESS2 = ?, City = ?, State = ?, Zip = ?");
         if (withAccount) {
@@ -1810,16 +1846,18 @@ int frmEmployees::UpdateLine()
     }
     int updated = 0;
     if (ok) {
-        std::vector<db::Value> p{txtSSN->Text(), lname, txtMI->Text(), fname, txtSuffix->Text(), name2,
-                                 ApostropheToQuote(txtNameList->Text()), address1, address2, city, StateToStore(),
-                                 txtZip->Text(), province, postal, countryCode, ApostropheToQuote(countryName),
-                                 txtPhone->Text()};
+        std::vector<db::Value> p{tin, lname, middle, fname, suffix, name2, nameList, address1, address2, city, state, zip,
+                                 ColumnToStore("PROVINCE", kind == app::AddressKind::Canada ? static_cast<ui::Control*>(cboProvince) : txtLocale,
+                                               province, std::nullopt),
+                                 ColumnToStore("POSTALCODE", txtPostal, postal, std::nullopt),
+                                 ColumnToStore("COUNTRYCODE", cboCountry, countryCode, ValueKind::Country),
+                                 ColumnToStore("COUNTRYNAME", cboCountry, ApostropheToQuote(countryName), std::nullopt), phone};
         QString sql = QStringLiteral("UPDATE PERSON SET SSN = ?, LNAME = ?, MName = ?, FNAME = ?, SUFFIX = ?, NAME2 = ?,"
                                      " NAMELIST = ?, ADDRESS1 = ?, ADDRESS2 = ?, City = ?, State = ?, Zip = ?,"
                                      " PROVINCE = ?, POSTALCODE = ?, COUNTRYCODE = ?, COUNTRYNAME = ?, PHONE = ?");
         if (withAccount) {
             sql += QStringLiteral(", ControlID = ?");
-            p.push_back(cboControlID->Text());
+            p.push_back(ColumnToStore("ControlID", cboControlID, cboControlID->Text(), std::nullopt));
         }
         sql += QStringLiteral(" WHERE SSN = ? AND PERSID = ? AND COMPANYID = ?");
         p.push_back(oldTin);
@@ -2079,7 +2117,8 @@ void frmEmployees::AskAboutLookedUpPerson()
     lookedUp_.reset();
     const QString question = QStringLiteral("The name is not the one of the person whose details were filled in (") + person.who
                              + QStringLiteral(").  Is this the same person?\r\n\r\nNo stores none of that person's details.");
-    if (ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion, kTitle) == ui::vbYes)
+    // Yes stores another person's details: No is the answer of Enter and Esc.
+    if (ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, kTitle) == ui::vbYes)
         return;
 
     // A box still holding what the look-up gave it (as the entry step or the box's layout reads it)

@@ -8,12 +8,14 @@
 // employee TIN in its lblSSN). The openers below follow the screen's protocol; use them.
 #pragma once
 #include "app/SaveOnce.h"
+#include "app/TypedValues.h"
 #include "app/UnsavedEntries.h"
 #include "data/CForm.h"
 #include "data/DBObj.h"
 #include "app/AddressBlock.h"
 #include "app/RequiredFields.h"
 #include "platform/ui/Ui.h"
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -121,6 +123,11 @@ public:
     // name since changed (AskAboutLookedUpPerson).
     void NoteLookedUpPerson(long long companyId, const QString& last, const QString& first, const QString& name2);
 
+    // Whether the user typed, pasted or picked into the box since the employee was shown: the
+    // save stores such a box's text as typed, in the employee and in every form row it is copied
+    // to; a box left as shown keeps the stored bytes where its text reads as the value stored.
+    bool TypedInto(const ui::Control* box) const { return typed_.Typed(box); }
+
     // -1 while the screen holds edits not saved.
     short Changed() const { return bChange; }
     CForm* Binder() const { return binder_.get(); }
@@ -223,11 +230,16 @@ private:
     bool StoredUntouched(ui::TextBox* box, const QString& text) const;
     QString storedPhone_;
     QString storedZip_;
-    // The state to store: the one stored when it reads as the state the box now shows.
-    QString StateToStore() const;
-    QString storedState_;
     // The boxes the user typed or pasted into since the look-up filled them.
     std::vector<ui::Control*> touched_;
+
+    // The boxes the user changed since the employee was shown, and the stored columns of the
+    // employee shown (none for a new one or a pick-list entry).
+    app::TypedBoxes typed_;
+    std::map<QString, db::Value> loaded_;
+    // What the save writes for a column shown in box: see TypedInto.
+    db::Value ColumnToStore(const char* column, const ui::Control* box, const QString& text,
+                            std::optional<ValueKind> kind) const;
 
     std::unique_ptr<CForm> binder_;
     RecordsetPtr employeeRs_;

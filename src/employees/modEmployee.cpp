@@ -1,4 +1,5 @@
 #include "employees/modEmployee.h"
+#include "app/TypedValues.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
@@ -6,6 +7,7 @@
 #include "employees/frmEmployees.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -110,29 +112,24 @@ long long EmployeeIdFromText(const QString& text, bool* ok)
 namespace {
 
 // A column of the employee's tax-form rows the employee save copies the employee into: the value
-// the save gives it, and the kind whose reader reads it where it has one.
+// the save gives it, the kind whose reader reads it where it has one, and whether the user typed
+// it (into a box it is made of) since the employee was shown.
 struct FormColumn {
     const char* name;
     QString value;
     std::optional<ValueKind> kind;
+    bool typed = false;
 };
 
-// Whether a form's stored text already holds the value given: the same text, or, for a value of
-// a kind, a text its reader reads as the same value (a state kept in full-width letters, "ＮＹ",
-// holds NY). A Null holds nothing: the copy writes the empty text there, which the statements
-// that join a form's columns read as text.
+// Whether a form's stored value already holds the value given. A value the user typed is held
+// only by the same text, byte for byte: "02134" typed over "2134" reaches every form, as "TX" over
+// "tx" does. One the user left as shown is held by a text that reads alike (a state kept in
+// full-width letters, "ＮＹ", holds NY; a Null holds the empty text), so that the form keeps it.
 bool HoldsAlready(const db::Value& stored, const FormColumn& c)
 {
-    if (stored.isNull())
-        return false;
-    const QString text = stored.toString();
-    if (text == c.value)
-        return true;
-    if (!c.kind)
-        return false;
-    const ValueReading held = ReadValue(*c.kind, text);
-    const ValueReading given = ReadValue(*c.kind, c.value);
-    return held.taken && given.taken && !held.none && !given.none && held.stored == given.stored;
+    if (c.typed)
+        return !stored.isNull() && stored.toString() == c.value;
+    return app::ReadsAlike(stored, c.value, c.kind);
 }
 
 // Copies the employee into each of its rows of a form table, writing only the columns that do not
@@ -222,15 +219,20 @@ bool UpdateEmployeeInTaxForms()
         gLastError = QStringLiteral("The employee's key is not valid.");
         return false;
     }
-    const std::vector<FormColumn> columns{{"R_FNAME", fname, std::nullopt},
-                                          {"R_LNAME", lname, std::nullopt},
-                                          {"R_MNAME", f->txtMI->Text(), std::nullopt},
-                                          {"R_SUFFIX", suffix, std::nullopt},
-                                          {"R_ADDR", address, std::nullopt},
-                                          {"R_CITY", city, std::nullopt},
-                                          {"R_STATE", state, ValueKind::State},
-                                          {"R_POSTALCODE", zip, ValueKind::Zip},
-                                          {"R_SSN", f->txtSSN->Text(), ValueKind::Ssn}};
+    const auto typed = [f](std::initializer_list<const ui::Control*> boxes) {
+        return std::any_of(boxes.begin(), boxes.end(), [f](const ui::Control* b) { return f->TypedInto(b); });
+    };
+    // Abroad the state and postal columns are made of the province and the country too.
+    const bool regionTyped = typed({f->cboProvince, f->txtLocale, f->cboCountry});
+    const std::vector<FormColumn> columns{{"R_FNAME", fname, std::nullopt, typed({f->txtFName})},
+                                          {"R_LNAME", lname, std::nullopt, typed({f->txtLName})},
+                                          {"R_MNAME", f->txtMI->Text(), std::nullopt, typed({f->txtMI})},
+                                          {"R_SUFFIX", suffix, std::nullopt, typed({f->txtSuffix})},
+                                          {"R_ADDR", address, std::nullopt, typed({f->txtAddress1, f->txtAddress2})},
+                                          {"R_CITY", city, std::nullopt, typed({f->txtCity, f->cboCountry})},
+                                          {"R_STATE", state, ValueKind::State, typed({f->cboState}) || regionTyped},
+                                          {"R_POSTALCODE", zip, ValueKind::Zip, typed({f->txtZip, f->txtPostal}) || regionTyped},
+                                          {"R_SSN", f->txtSSN->Text(), ValueKind::Ssn, typed({f->txtSSN})}};
     for (const char* table : {"1095B", "1095C"}) {
         if (!CopyIntoFormRows(QString::fromLatin1(table), columns, pers, company))
             return false;

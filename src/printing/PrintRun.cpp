@@ -5,6 +5,7 @@
 #include <optional>
 #include "platform/ui/WaitWindow.h"
 #include "printing/TaxFormPrinter.h"
+#include "platform/report/ReportError.h"
 
 namespace taxprint {
 
@@ -35,6 +36,7 @@ struct PrintRun::Account {
     std::vector<std::pair<QString, QString>> notPrinted;  // form, why
     QStringList held;
     int waitsCancelled = 0;                               // the waits the user had given up as it opened
+    bool noRoom = false;                                  // the printing system made no room in a wait
 };
 
 namespace {
@@ -171,12 +173,8 @@ std::vector<report::JobResult> ResultsOf(const SentForm& s, const std::vector<re
 // A look at the run's jobs while it sends: a job that completed (or will not print) is noted
 // before the printing system forgets it, and a form whose jobs have all ended is settled now. A
 // job still waiting, or one the look did not find, is left to the watch that follows the run.
-void LookWhileSending(PrintRun::Account& a)
+void Apply(PrintRun::Account& a, const std::vector<report::JobResult>& results)
 {
-    const std::vector<report::WatchedJob> jobs = Unended(a.sent);
-    if (jobs.empty())
-        return;
-    const std::vector<report::JobResult> results = a.looks.Look(jobs);
     size_t at = 0;
     for (SentForm& s : a.sent)
         for (size_t k = 0; k < s.jobs.size(); ++k)
@@ -198,6 +196,20 @@ void LookWhileSending(PrintRun::Account& a)
         }
     }
     a.sent.swap(open);
+}
+
+void LookWhileSending(PrintRun::Account& a)
+{
+    const std::vector<report::WatchedJob> jobs = Unended(a.sent);
+    if (jobs.empty())
+        return;
+    Apply(a, a.looks.Look(jobs));
+}
+
+QString WaitingForRoomText()
+{
+    return QStringLiteral("The printing system holds as many jobs as it takes: waiting for the printer to print one before "
+                          "the next form goes\u2026");
 }
 
 // Follows the jobs of every form of the run not yet settled as one set.
@@ -347,9 +359,57 @@ void PrintRun::Sent(const QString& form, const std::vector<report::WatchedJob>& 
 {
     ++account_->forms;
     account_->sent.push_back({form, jobs, std::move(mark), std::move(ended)});
-    const auto numbered = std::count_if(jobs.begin(), jobs.end(), Numbered);
-    if (numbered > 0 && account_->looks.Sent(static_cast<int>(numbered)))
-        LookWhileSending(*account_);
+    // The look, when one is due, comes before the next job goes (RoomForNext): as close to it as
+    // can be, so that a job that ends meanwhile is not dropped unseen.
+    if (const auto numbered = std::count_if(jobs.begin(), jobs.end(), Numbered); numbered > 0)
+        account_->looks.Sent(static_cast<int>(numbered));
+}
+
+bool PrintRun::RoomForNext()
+{
+    Account& a = *account_;
+    if (a.looks.Due())
+        LookWhileSending(a);
+    if (a.noRoom || a.looks.Room())
+        return true;
+    const int cancelled = ui::CancelledWaits();
+    const std::shared_ptr<Account> account = account_;
+    if (a.looks.WaitForRoom([account] { return Unended(account->sent); },
+                            [account](const std::vector<report::JobResult>& results) { Apply(*account, results); },
+                            WaitingForRoomText()))
+        return true;
+    if (ui::CancelledWaits() > cancelled)
+        return false;   // the user stopped waiting
+    // Nothing moved in the queue for the watch's limit: the form goes, and a refusal is said as
+    // the printing system gives it.
+    a.noRoom = true;
+    return true;
+}
+
+bool PrintRun::AgainWhenRoom(int* failure)
+{
+    Account& a = *account_;
+    if (*failure != report::errOutputFailed || a.noRoom || a.held.isEmpty()
+        || !report::LooksWhileSending::TooMany(a.held.join(QLatin1Char(' '))))
+        return false;
+    a.looks.Refused();
+    // Only the end of a job of the run's makes room that its looks can see; without one waiting
+    // the refusal stands.
+    if (Unended(a.sent).empty())
+        return false;
+    if (a.looks.Due())
+        LookWhileSending(a);
+    if (!a.looks.Waiting())
+        return false;
+    if (!RoomForNext()) {
+        a.held.clear();
+        *failure = report::errCancelled;
+        return false;
+    }
+    if (a.noRoom)
+        return false;
+    a.held.clear();
+    return true;
 }
 
 void PrintRun::TakenUp(const QString& form, const std::vector<report::WatchedJob>& jobs, MarkFn mark, EndedFn ended)

@@ -63,6 +63,17 @@ public:
     // Forms a single look found ended (the follow-up of jobs left by an earlier watch): counted
     // and said as Sent's are, without a watch.
     void Looked(const QString& form, const std::vector<report::JobResult>& results, MarkFn mark, EndedFn ended = nullptr);
+    // Before a form's job goes: a look at the run's jobs where the jobs sent since the last could
+    // have made the printing system drop one that ended unseen; and where the printing system
+    // holds as many jobs as it takes, a wait (with Cancel) until it can take one more without
+    // dropping a job not yet looked at. False when the user stopped waiting: the form does not go.
+    bool RoomForNext();
+    // After a form's print failed (*failure): true when the printing system refused its job as one
+    // too many (the message held for the form says so) and now has room for it, the form to go
+    // again; the refusal held is dropped. False otherwise, with *failure errCancelled (and the
+    // refusal dropped) where the user stopped waiting for room, the refusal held where the
+    // printing system made no room.
+    bool AgainWhenRoom(int* failure);
     // A form that did not print, and why.
     void NotPrinted(const QString& form, const QString& why);
     // A form of which it is not known whether it printed, and why.

@@ -2,6 +2,7 @@
 #include "app/RunState.h"
 #include "platform/os/Settings.h"
 #include "platform/report/Printers.h"
+#include "platform/report/Spooler.h"
 
 std::optional<PrinterInfo> gTaxFormPrinter;
 
@@ -34,15 +35,22 @@ public:
         return out;
     }
     QString Unanswered() override { return unanswered_; }
+    // One asking: the list tells the default printer too.
     std::optional<PrinterInfo> Default() override
     {
+        std::optional<PrinterInfo> found;
+        for (const PrinterInfo& p : Installed())
+            if (p.IsDefault && !found)
+                found = p;
+        if (found || !unanswered_.isEmpty() || !report::printers().AnswersAtOnce())
+            return found;
+        // A provider of the test's own may name its default apart from its list.
         const QString name = report::printers().DefaultPrinterName();
         if (name.isEmpty())
             return std::nullopt;
-        std::optional<PrinterInfo> found;
-        for (const report::PrinterInfo& p : report::printers().Installed())
-            if (p.name == name)
-                found = FromReport(p);
+        for (const PrinterInfo& p : Installed())
+            if (p.DeviceName == name)
+                found = p;
         return found ? found : std::optional<PrinterInfo>(PrinterInfo{name, QString(), QString(), true});
     }
 
@@ -97,19 +105,41 @@ std::optional<PrinterInfo> FindInstalledPrinter(const QString& deviceName)
     return found;
 }
 
-void RestoreTaxFormPrinter()
+QString RestoreTaxFormPrinter()
 {
     const QString name = StoredTaxFormPrinter();
-    gTaxFormPrinter = name.isEmpty() ? Printers().Default() : FindInstalledPrinter(name);
+    const std::optional<PrinterInfo> found = name.isEmpty() ? Printers().Default() : FindInstalledPrinter(name);
+    // A printing system that did not answer named no printer: nothing is taken for its answer.
+    if (const QString why = Printers().Unanswered(); !why.isEmpty()) {
+        gTaxFormPrinter.reset();
+        return why;
+    }
+    gTaxFormPrinter = found;
+    return QString();
 }
 
-void NeedTaxFormPrinter()
+QString NeedTaxFormPrinter()
 {
     if (!gTaxFormPrinterPending)
-        return;
-    gTaxFormPrinterPending = false;
-    if (!gTaxFormPrinter)
-        RestoreTaxFormPrinter();
+        return QString();
+    if (gTaxFormPrinter) {
+        gTaxFormPrinterPending = false;
+        return QString();
+    }
+    const QString why = RestoreTaxFormPrinter();
+    // Asked again at the next need, until the printing system has answered.
+    if (why.isEmpty())
+        gTaxFormPrinterPending = false;
+    return why;
+}
+
+QString TaxFormPrinterSilence(const QString& why)
+{
+    if (const QString stored = StoredTaxFormPrinter(); !stored.isEmpty())
+        return report::SilenceOf(stored, why);
+    QString silence = report::SilenceIn(why);
+    silence[0] = silence[0].toUpper();
+    return silence + QStringLiteral(", so the printer for tax forms cannot be found. Nothing was printed.");
 }
 
 void ForgetTaxFormPrinter()

@@ -43,12 +43,20 @@ std::optional<PrinterInfo> FindInstalledPrinter(const QString& deviceName);
 
 // Reads "Tax Form Printer" from the settings store: a stored name selects the installed printer
 // of exactly that name (letter case counts), or none; an empty or missing one the default printer.
-void RestoreTaxFormPrinter();
+// The printing system is asked once. When it did not answer (or the user stopped waiting for it)
+// no printer is taken, and its reason is returned (report::StoppedWaiting tells a wait given up);
+// empty when it answered.
+QString RestoreTaxFormPrinter();
 
 // The printer for tax forms, restored the first time a print, a preview or a report needs it after
 // the database opened: the program's start asks nothing of the printing system, so a printing
 // system that does not answer never holds the main window (its wait shows over the screen that
-// prints). A printer chosen meanwhile (Printer Setup) is kept.
-void NeedTaxFormPrinter();
+// prints). A printer chosen meanwhile (Printer Setup) is kept. Returns why the printing system
+// could not tell the printer (RestoreTaxFormPrinter), empty once it did: a need left so is asked
+// again at the next one, and nothing is guessed meanwhile.
+QString NeedTaxFormPrinter();
+// Why the printer for tax forms cannot be reached, for a printing system that did not answer
+// (`why` as NeedTaxFormPrinter gives it): the stored printer named, else the printer not known.
+QString TaxFormPrinterSilence(const QString& why);
 // The next need restores it again (the database was opened anew).
 void ForgetTaxFormPrinter();

@@ -1,4 +1,5 @@
 #include "printing/frmACAprintMsg.h"
+#include "data/Services.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ void frmACAprintMsg::ShowNote(bool employeeCopy, bool portrait)
     SetWidth(5025);
     SetTop(4360);
     Show();
+    // Beside the print screen where the main window has room; on a small screen moved back inside.
+    FitInMainWindow(*this);
 }
 
 frmACAprintMsg* frmACAprintMsgForm() { return ui::Forms::Get<frmACAprintMsg>(); }

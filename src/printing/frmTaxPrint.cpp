@@ -2,6 +2,7 @@
 #include <utility>
 #include "printing/PrintRun.h"
 #include "printing/PrintingTables.h"
+#include "printing/TaxFormPrinter.h"
 #include "printing/frmACAprintMsg.h"
 #include "printing/modApostropheSwap.h"
 #include "printing/modReportQueries.h"
@@ -17,6 +18,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/Shell.h"
+#include "platform/report/Printers.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/Template.h"
 #include "platform/ui/WaitWindow.h"
@@ -32,6 +34,31 @@ bool& RefreshAfterRun()
 {
     static bool asked = false;
     return asked;
+}
+
+// The printer for tax forms, asked of the printing system at the first print after the database
+// opened. False when it did not answer, or the user stopped waiting for it: said once, and asked
+// again at the next print, nothing guessed meanwhile.
+bool TaxFormPrinterAnswered()
+{
+    const QString why = NeedTaxFormPrinter();
+    if (why.isEmpty())
+        return true;
+    ui::MsgBox(report::StoppedWaiting(why) ? taxprint::StoppedWaitingText() : TaxFormPrinterSilence(why), ui::vbOKOnly,
+               QString::fromLatin1(kAppTitle));
+    return false;
+}
+
+// Closes a window shown beside the screen. Its closing may bring another window of the program
+// forward (the how-to's brings the user guide back): the keyboard stays with the screen the user
+// works in, the cursor where it was.
+void CloseBeside(ui::Form& screen, const std::function<void()>& close)
+{
+    ui::Control* at = screen.ActiveControl();
+    const bool active = ui::ActiveForm() == &screen;
+    RunEntry(close);
+    if (active && at && !screen.IsUnloaded() && ui::ActiveForm() != &screen)
+        at->TrySetFocus();
 }
 
 const QString kSelectCompany = QStringLiteral("Select Company");
@@ -1240,7 +1267,7 @@ void frmTaxPrint::optLaser_Click()
     optLandscape->SetValue(false);
     if (chkContinuation->Value() != 0)
         chkContinuation->SetValue(0);
-    RunEntry(entryScreens().closeTestPrintHowTo);
+    CloseBeside(*this, entryScreens().closeTestPrintHowTo);
 }
 
 void frmTaxPrint::optA_Click()
@@ -1734,6 +1761,8 @@ void frmTaxPrint::Run1095(bool preview, const std::vector<RecipientKey>& keys)
         DropPrint1095Queries(tax);
         taxprint::ClearPrintTables();
     } else {
+        if (!TaxFormPrinterAnswered())
+            return;
         // One account for the run: a form is marked printed once its job has completed, and what
         // did not print is said once, at the end.
         taxprint::PrintRun run;
@@ -1836,7 +1865,7 @@ bool frmTaxPrint::Run1094(bool preview, const std::vector<RecipientKey>& keys)
     const QString templateName = taxprint::TemplateFor(TemplateChoice(preview));
     if (preview)
         taxprint::PreviewTransmittal(tax, txtCompID->Text(), formKeys, corrected, RunnerChoice(), templateName, restore);
-    else
+    else if (TaxFormPrinterAnswered())
         taxprint::PrintTransmittal(tax, txtCompID->Text(), formKeys, corrected, RunnerChoice(), {templateName}, restore);
     QString error;
     if (!(formC ? EscapeApostrophes1094C(&error) : EscapeApostrophes1094B(&error)))

@@ -99,7 +99,13 @@ bool ApplyAlignment(report::ReportControl& rpt, const RunnerChoices& c, Failure*
 // The printer for tax forms onto the control; 91 when none is chosen or installed.
 bool SetPrinter(report::ReportControl& rpt, Failure* failure)
 {
-    NeedTaxFormPrinter();
+    // A printing system that did not name the printer is said as such, never as a printer missing.
+    if (const QString unanswered = NeedTaxFormPrinter(); !unanswered.isEmpty()) {
+        *failure = report::StoppedWaiting(unanswered)
+                       ? Failure{report::errCancelled, QStringLiteral("You stopped waiting for the printing system. Nothing was printed."), false}
+                       : Failure{report::errOutputFailed, TaxFormPrinterSilence(unanswered), false};
+        return false;
+    }
     if (!gTaxFormPrinter) {
         // Named with the reason: not installed, or the printing system does not answer.
         const QString stored = StoredTaxFormPrinter();

@@ -1,5 +1,5 @@
 #include "printing/modTaxPrint.h"
-#include "app/FilerValues.h"
+#include "app/FormJudge.h"
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
 #include "data/AddressRoutines.h"
@@ -24,6 +24,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/WaitWindow.h"
 #include <QRegularExpression>
 
 namespace taxprint {
@@ -167,6 +168,28 @@ QString Masked(const QString& value) { return QStringLiteral("***-**-") + value.
 
 QString CorrectedMark(bool corrected) { return corrected ? QStringLiteral("X") : QString(); }
 
+// The values of the form of the key in its print table as the form's judge read them, as the
+// e-file sends them ("2134" prints "02134", "oh" prints "OH", "applied for" prints "APPLIED FOR").
+// A form the judge refuses keeps its stored values: it is named and not printed (NotPrintable).
+bool PrintLaidOut(TaxForm form, const Key& key, bool continuation)
+{
+    const Kind& k = KindOf(form);
+    const QString table = continuation ? k.print2 : k.print;
+    const app::Verdict v = app::JudgeStored(continuation ? (form == TaxForm::F1095B ? app::JudgedForm::F1095B2 : app::JudgedForm::F1095C2)
+                                                         : (form == TaxForm::F1095B ? app::JudgedForm::F1095B : app::JudgedForm::F1095C),
+                                            key.companyId, key.persId, key.idClient);
+    if (!v.taken())
+        return true;
+    // The company's own values (its telephone) are not columns of the form.
+    static const QStringList notForm{QStringLiteral("TELEPHONE"), QStringLiteral("COUNTRYCODE")};
+    for (const auto& [column, value] : v.laidOut.paper)
+        if (!notForm.contains(column)
+            && !Step(QStringLiteral("UPDATE [%1] SET [%2] = ?").arg(table, column) + KeyWhere(table), {value, key.persId, key.idClient, key.companyId},
+                     QStringLiteral("Update ") + table))
+            return false;
+    return true;
+}
+
 bool CopyPage(TaxForm form, const Key& key, bool corrected)
 {
     const Kind& k = KindOf(form);
@@ -174,7 +197,8 @@ bool CopyPage(TaxForm form, const Key& key, bool corrected)
     p.emplace_back(CorrectedMark(corrected));
     return Step(QStringLiteral("INSERT INTO %1 SELECT [%2].* FROM [%2]").arg(k.print, k.stored) + KeyWhere(k.stored) +
                     QStringLiteral(" AND IFNULL([%1].CORRECTED, '') = ?").arg(k.stored),
-                p, QStringLiteral("Create ") + k.print);
+                p, QStringLiteral("Create ") + k.print)
+           && PrintLaidOut(form, key, false);
 }
 
 // The phone numbers of a print work table as the form prints them.
@@ -199,7 +223,8 @@ bool CopyMasked(TaxForm form, const FormKey& formKey, bool corrected)
         || !PrintPhones(k.print, {QStringLiteral("P_PHONE")})
         || !Pass(k.print, QStringLiteral("R_SSN"), QStringLiteral("R_FULLNAME"), &MaskRecipientTin)
         || !Step(QStringLiteral("INSERT INTO %1 SELECT [%2].* FROM [%2]").arg(k.print2, k.stored2) + KeyWhere(k.stored2),
-                 Params(key), QStringLiteral("Create ") + k.print2))
+                 Params(key), QStringLiteral("Create ") + k.print2)
+        || !PrintLaidOut(form, key, true))
         return false;
     return Commit(work, QStringLiteral("The print copy of the form"));
 }
@@ -889,47 +914,31 @@ namespace {
 
 QString PrintAgain() { return QStringLiteral("print the form again"); }
 
-// The filer's values of a form or transmittal row as stored, by their column.
-struct FilerRow {
-    QString federalId, state, zip;
-    QString operator()(const char* column) const
-    {
-        const QLatin1String c(column);
-        return c == QLatin1String("FEDERALID") ? federalId : c == QLatin1String("P_STATE") ? state : zip;
-    }
-};
+app::JudgedForm JudgedPage(TaxForm form, bool continuation)
+{
+    if (form == TaxForm::F1095B)
+        return continuation ? app::JudgedForm::F1095B2 : app::JudgedForm::F1095B;
+    return continuation ? app::JudgedForm::F1095C2 : app::JudgedForm::F1095C;
+}
 
-// Why the stored form of the key is not printed: a value of the employer (the issuer of a
-// 1095-B whose origin requires one, as its save does) the form requires that is not given or that
-// its reader does not take, or on a 1095-C an employee's SSN that is not given (the e-file refuses
-// such forms alike). Empty when it prints; a form no longer stored is left to the copy, which says so.
+// Why the stored form of the key is not printed: the first value its judge refuses (the same
+// verdict and words as its save and the e-file copy), on page 1 or the continuation page. Empty
+// when it prints; a form no longer stored is left to the copy, which says so.
 QString NotPrintable(TaxForm form, const Key& key)
 {
-    const Kind& k = KindOf(form);
-    FilerRow filer;
-    QString ssn;
-    bool filerRequired = true;
-    try {
-        const QString origin = form == TaxForm::F1095B ? QStringLiteral("POLICY_ORIGIN") : QStringLiteral("''");
-        auto rs = gDatabase().GetDBHandle()->OpenRecordset(
-            QStringLiteral("SELECT FEDERALID, P_STATE, P_POSTALCODE, R_SSN, %1 FROM [%2]").arg(origin, k.stored) + KeyWhere(k.stored),
-            Params(key), db::dbOpenSnapshot);
-        if (rs->Eof())
-            return QString();
-        filer = {rs->Fields(0).value().toString(), rs->Fields(1).value().toString(), rs->Fields(2).value().toString()};
-        ssn = rs->Fields(3).value().toString();
-        filerRequired = form != TaxForm::F1095B || f1095b::IssuerRequired(rs->Fields(4).value().toString());
-    } catch (const db::Error& e) {
-        return QStringLiteral("The form could not be read:\r\n") + e.text();
+    for (const bool continuation : {false, true}) {
+        const app::JudgedForm judged = JudgedPage(form, continuation);
+        const app::Verdict v = app::JudgeStored(judged, key.companyId, key.persId, key.idClient);
+        if (!v.error.isEmpty())
+            return QStringLiteral("The form could not be read:\r\n") + v.error;
+        if (!v.found) {
+            if (!continuation)
+                return QString();
+            continue;
+        }
+        if (v.refused)
+            return app::RefusalText(judged, *v.refused, PrintAgain());
     }
-    if (filerRequired)
-        if (const auto missing = app::MissingFilerValue(form == TaxForm::F1095B ? app::FilerForm::F1095B : app::FilerForm::F1095C,
-                                                         filer, f1095b::FilerInUnitedStates(key.companyId), true, PrintAgain()))
-            return missing->text;
-    // A 1095-C goes to no one without the employee's SSN, or "APPLIED FOR" in its place.
-    if (form == TaxForm::F1095C && !IsAppliedFor(ssn) && ReadValue(ValueKind::Ssn, ssn).none)
-        return QStringLiteral("The employee's SSN (box 2) is empty: the employee has none this form can take. Please enter it on "
-                              "the employee screen (Edit Employee), then ") + PrintAgain() + QLatin1Char('.');
     return QString();
 }
 
@@ -941,20 +950,11 @@ QString NotPrintable(TaxForm form, const Key& key)
 QString TransmittalNotPrintable(TaxForm form, long long companyId, bool corrected)
 {
     const QString table = form == TaxForm::F1095B ? QStringLiteral("TempPrint1094B") : QStringLiteral("TempPrint1094C");
-    FilerRow filer;
-    try {
-        auto rs = gDatabase().GetDBHandle()->OpenRecordset(
-            QStringLiteral("SELECT FEDERALID, P_STATE, P_POSTALCODE FROM %1 WHERE COMPFEDID = ?").arg(table), {db::Value(companyId)},
-            db::dbOpenSnapshot);
-        if (rs->Eof())
-            return QString();
-        filer = {rs->Fields(0).value().toString(), rs->Fields(1).value().toString(), rs->Fields(2).value().toString()};
-    } catch (const db::Error& e) {
-        return QStringLiteral("The transmittal could not be read:\r\n") + e.text();
-    }
-    const auto missing = app::MissingFilerValue(form == TaxForm::F1095B ? app::FilerForm::F1094B : app::FilerForm::F1094C, filer,
-                                                f1095b::FilerInUnitedStates(companyId), true, PrintAgain());
-    if (!missing)
+    const app::JudgedForm judged = form == TaxForm::F1095B ? app::JudgedForm::F1094B : app::JudgedForm::F1094C;
+    const app::Verdict v = app::JudgeTransmittal(judged, table, companyId);
+    if (!v.error.isEmpty())
+        return QStringLiteral("The transmittal could not be read:\r\n") + v.error;
+    if (!v.found || !v.refused)
         return QString();
     if (form == TaxForm::F1095C && !corrected) {
         try {
@@ -968,10 +968,18 @@ QString TransmittalNotPrintable(TaxForm form, long long companyId, bool correcte
             LogSkippedFailure(QStringLiteral("The saved 1094-C of a printed transmittal"), e);
         }
     }
-    return missing->text;
+    return app::RefusalText(judged, *v.refused, PrintAgain());
 }
 
 } // namespace
+
+QString WhyNotPrintable(TaxForm form, const FormKey& key)
+{
+    long long persId = 0, companyId = 0;
+    if (!ParseId(key.persId, &persId) || !ParseId(key.companyId, &companyId))
+        return QString();
+    return NotPrintable(form, Key{persId, key.idClient.trimmed(), companyId});
+}
 
 QString FormLabel(TaxForm form, const FormKey& key, bool continuation)
 {
@@ -1002,6 +1010,9 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
 {
     PrintRun run;
     run.SetHeldAside();
+    // A printing system holding as many jobs as it takes: the form waits for room, or the user stops.
+    if (!run.RoomForNext())
+        return report::errCancelled;
     const QString label = FormLabel(form, key, options.continuation);
     // The form as it goes: taken before its copy is made, so that a change made meanwhile cannot
     // pass for what the paper holds.
@@ -1036,7 +1047,13 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
     QString path = templateName;
     RunnerChoices titled = choices;
     titled.jobTitle = title;
-    const int failure = choices.laser ? RunLaserReport(path, titled) : RunPreprintedReport(path, titled);
+    const int waitsCancelled = ui::CancelledWaits();
+    int failure = choices.laser ? RunLaserReport(path, titled) : RunPreprintedReport(path, titled);
+    // A job refused as one too many goes again once the printing system has room for it.
+    while (run.AgainWhenRoom(&failure)) {
+        path = templateName;
+        failure = choices.laser ? RunLaserReport(path, titled) : RunPreprintedReport(path, titled);
+    }
     if (failure == 0) {
         // Marked printed once the job has printed.
         report::WatchedJob sent = (choices.laser ? rptPrintLaser() : rptPrint()).LastJob();
@@ -1065,6 +1082,11 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
             run.NotPrinted(label, held.isEmpty() ? QStringLiteral("Error # %1").arg(failure) : held);
     }
     EmptyFormTables(form);
+    // A job whose answer came late went all the same: it is followed as above, and the run goes
+    // on with the next form (a printing system that has fallen silent stops it at that form's
+    // first request). A wait the user gave up stops the run.
+    if (failure == report::errJobInDoubt && ui::CancelledWaits() == waitsCancelled)
+        return 0;
     return failure;
 }
 

@@ -46,9 +46,15 @@ QString MaskCoveredSsn(const QString& value);
 // value as it is.
 QString PrintedPhone(const QString& value);
 
+// Why the stored form of the key is not printed: the first value the form's judge (app/FormJudge)
+// refuses on its page 1 or continuation page, in the judge's words, or that it could not be read.
+// Empty when it prints. A print run asks this before it records or sends the form.
+QString WhyNotPrintable(TaxForm form, const FormKey& key);
+
 // --- Form print tables ---------------------------------------------------------------------
 // One employee's form page (CORRECTED 'X' when corrected, '' otherwise) and continuation page,
-// YEAR emptied and R_FULLNAME holding the masked TIN.
+// YEAR emptied and R_FULLNAME holding the masked TIN. Each value the form's judge lays out is
+// printed as laid out ("2134" as "02134"), as the e-file sends it.
 bool CopyPrint1095BMasked(const FormKey& key, bool corrected);
 bool CopyPrint1095CMasked(const FormKey& key, bool corrected);
 // The covered SSNs of every row in the print tables masked, when maskSsn; those of the
@@ -151,7 +157,8 @@ QString TransmittalLabel(TaxForm form, const QString& companyId);
 // its own mark; the job is followed by the open PrintRun, or a run of its own), the tables
 // emptied again. The page is recorded in PrintJobs before its job goes; no room for that record,
 // nothing goes. The job carries the form's label. Returns 0 when the printing system took the
-// job, the runner's failure number, or -1 when the copy failed; a failure is held for the run.
+// job or may have taken it (its answer came late: the job is followed by its title, and a run goes
+// on), the runner's failure number, or -1 when the copy failed; a failure is held for the run.
 int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& options,
                   const RunnerChoices& choices, const QString& templateName, const BeforeRun& beforeRun = nullptr);
 // The same copy of one employee, previewed; nothing is marked.

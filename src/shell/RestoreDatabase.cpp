@@ -135,12 +135,19 @@ QString CheckBackupFileAt(const QString& backup, const QString& file, const QStr
     const FileStamp before = StampOf(file);
     if (read)
         *read = before;
-    DatabaseFileCheck check = CheckDatabaseFile(file, PageCheck::BySize);
+    // Read first by the checker in a process of its own: a backup that crashes or hangs the engine
+    // is refused by name, and the program goes on with its database as it was.
+    DatabaseFileCheck check = CheckDatabaseFile(file, PageCheck::BySize, Reading::Chosen);
     if (!check.IsSound()) {
         Log(QStringLiteral("Restore refused ") + backup + QStringLiteral(": ") + check.detail);
-        // Nothing is known to be wrong with a backup that could not be read for want of a folder.
-        if (check.state == DatabaseFileState::NoPlaceToRead)
+        // Nothing is known to be wrong with a backup that could not be read for want of a folder;
+        // one the engine fails on, or that was not read at all, is told as such.
+        if (check.state == DatabaseFileState::NoPlaceToRead || check.state == DatabaseFileState::FailsEngine
+            || check.state == DatabaseFileState::NotChecked) {
+            if (file != backup)
+                check.problem.replace(QStringLiteral("The file ") + file, QStringLiteral("The file ") + backup);
             return check.problem;
+        }
         // A file cut short may only be unfinished, and one that holds text is no database at all:
         // the user is told which, not that a backup is damaged.
         const FileStamp after = StampOf(file);

@@ -36,6 +36,7 @@
 #include "platform/os/Processes.h"
 #include "platform/os/Settings.h"
 #include "platform/os/Shell.h"
+#include "platform/report/JobWatch.h"
 #include "platform/report/SpoolerThread.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
@@ -509,7 +510,10 @@ void frmMain::Form_QueryUnload(int& cancel, int /*unloadMode*/)
 void frmMain::Form_Unload(int& cancel)
 {
     // Nothing more is asked of the printing system, and a request it holds does not hold the
-    // close; jobs it took stay recorded and are followed at the next start.
+    // close; jobs it took stay recorded and are followed at the next start. The watch of the
+    // jobs ends first, without a word: it would look on (and say the printing system no longer
+    // answers) while the backup is offered.
+    report::AbandonJobWatch();
     report::ClosePrintingSystem();
     RemoveMenuHelpHook();
     ui::DoEvents();

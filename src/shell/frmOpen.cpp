@@ -22,6 +22,21 @@ namespace {
 
 const QString kAsThatUser = QStringLiteral("Please ask that user to let you read it, or open it as that user.");
 
+// A chosen file is read by the checker in a process of its own before the engine here touches it:
+// a file that crashes or hangs the engine is refused by name, and whatever was open stays open.
+bool RefusedApart(const QString& path)
+{
+    if (!QFileInfo(path).isFile() || !os::ReadPermissionCause(path, os::FollowLinks(path), kAsThatUser).isEmpty())
+        return false;   // told below by its cause
+    QString detail;
+    const QString problem = ReadChosenFileApart(path, QString::fromLatin1(kDatabasePassword), &detail);
+    if (problem.isEmpty())
+        return false;
+    WriteErrorLog(false, QStringLiteral("Open ") + path + QStringLiteral(" refused: ") + detail);
+    ui::MsgBox(problem, ui::vbCritical, QString::fromLatin1(kProductTitle));
+    return true;
+}
+
 } // namespace
 
 frmOpen* frmOpenForm() { return ui::Forms::Get<frmOpen>(); }
@@ -176,6 +191,8 @@ void frmOpen::cmdCancel_Click()
 
 void frmOpen::OpenChosenDatabase(const QString& path)
 {
+    if (RefusedApart(path))
+        return;
     gDatabase().DatabaseName(path);
     if (gDatabase().OpenDB())
         SetDatabaseUiState(-1);
@@ -197,6 +214,8 @@ void frmOpen::RepairChosenDatabase(const QString& path)
         ui::MsgBox(unreadable, ui::vbExclamation, product);
         return;
     }
+    if (RefusedApart(path))
+        return;
     if (!RepairDatabaseFile(path)) {
         ui::MsgBox(QStringLiteral("The database ") + path + QStringLiteral(" could not be repaired."), ui::vbExclamation, product);
         return;

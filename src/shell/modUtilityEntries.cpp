@@ -9,6 +9,7 @@
 #include "data/Services.h"
 #include "platform/os/Settings.h"
 #include "platform/os/Shell.h"
+#include "platform/report/Printers.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Forms.h"
@@ -231,8 +232,9 @@ void mnuTaxPrinter_Click()
 
 void mnuPrinter_Click()
 {
-    // A cancelled printer dialog ends the entry without a message.
-    ui::dialogs().ChoosePrinter();
+    // The printers as the printing system lists them, asked off the screen's thread; a cancelled
+    // choice ends the entry without a message.
+    report::ChoosePrinter(QString(), QStringLiteral("General Printer Setup"));
 }
 
 void mnuUpdate_Click()

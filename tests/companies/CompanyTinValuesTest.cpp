@@ -289,7 +289,7 @@ TEST_F(CompanyTinValues, AStoredEinTheReaderCannotReadIsKeptAndNamedByAnUnchange
         {QStringLiteral("\U0001D7CF\U0001D7D0-\U0001D7D1\U0001D7D2\U0001D7D3\U0001D7D4\U0001D7D5\U0001D7D6\U0001D7D7"), kInvalidEin},
         {QStringLiteral("\u0661\u0662-\u0663\u0664\u0665\u0666\u0667\u0668\u0669"), kInvalidEin},
         // Marks alone are no EIN: the save asks for it as for an empty box.
-        {QStringLiteral("\u200E\u200F"), QStringLiteral("Please enter complete information for this company.")},
+        {QStringLiteral("\u200E\u200F"), QStringLiteral("Please enter complete information for this company: the Company TIN is missing.")},
     };
     for (const auto& c : unreadable) {
         SCOPED_TRACE(c.stored.toStdString());
@@ -305,6 +305,8 @@ TEST_F(CompanyTinValues, AStoredEinTheReaderCannotReadIsKeptAndNamedByAnUnchange
         dialogs.ExpectMsgBox(Containing(c.message));
         Save(f);
         dialogs.VerifyAndClear();
+        EXPECT_EQ(f->ActiveControl(), f->txtTIN) << "the cursor in the box named";
+        EXPECT_FALSE(f->CompanyChanged()) << "a refused save of a value never touched leaves nothing unsaved";
         EXPECT_TRUE(f->optEIN->Value());
         EXPECT_NE(f->txtTIN->Text(), QStringLiteral("APPLIED FOR"));
         EXPECT_EQ(ChangedColumns(company, SnapshotRows(Db(), kCompanyRow)), "");
@@ -319,4 +321,48 @@ TEST_F(CompanyTinValues, AStoredEinTheReaderCannotReadIsKeptAndNamedByAnUnchange
     dialogs.VerifyAndClear();
     EXPECT_EQ(Text("SELECT COMP_ID || '|' || E_SSN FROM COMPANY WHERE COMPANYID = 1"), "20-1234567|");
     Discard();
+}
+
+// "Applied for", in any letter case, is the company's EIN to come, never its SSN: saved with
+// nothing typed it stays byte for byte in the EIN column and in its forms, and a company that an
+// older version stored with it in the SSN column keeps it as its EIN once saved with a change.
+TEST_F(CompanyTinValues, AnEinAppliedForInAnyCaseStaysTheCompanysEin)
+{
+    AddCompany({});
+    AddFormRows(1, 1);
+    const QString forms = QStringLiteral("SELECT * FROM [1095C] WHERE COMPFEDID = 1");
+    const QString tin = QStringLiteral("SELECT COMP_ID || '|' || E_SSN FROM COMPANY WHERE COMPANYID = 1");
+    Db().Execute("UPDATE COMPANY SET COMP_ID = 'applied for', E_SSN = '' WHERE COMPANYID = 1");
+    Db().Execute("UPDATE [1095C] SET FEDERALID = 'applied for' WHERE COMPFEDID = 1");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);   // the first save hands the forms the company's texts; the second finds them so
+        const auto company = SnapshotRows(Db(), kCompanyRow);
+        const auto stored = SnapshotRows(Db(), forms);
+        frmCompany* f = OpenStoredCompanyScreen(1);
+        EXPECT_EQ(f->txtTIN->Text(), QStringLiteral("applied for"));
+        EXPECT_TRUE(f->optEIN->Value());
+        Save(f);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(ChangedColumns(company, SnapshotRows(Db(), kCompanyRow)), "");
+        EXPECT_EQ(Text("SELECT FEDERALID FROM [1095C] WHERE COMPFEDID = 1"), QStringLiteral("applied for"));
+        if (round == 1) {
+            EXPECT_EQ(ChangedColumns(stored, SnapshotRows(Db(), forms)), "");
+        }
+        Discard();
+    }
+
+    // Another value changed: the TIN applied for is written as the EIN, wherever it was kept.
+    for (const char* kept : {"COMP_ID", "E_SSN"}) {
+        SCOPED_TRACE(kept);
+        Db().Execute(QStringLiteral("UPDATE COMPANY SET COMP_ID = '', E_SSN = '' WHERE COMPANYID = 1"));
+        Db().Execute(QStringLiteral("UPDATE COMPANY SET %1 = 'APPLIED FOR' WHERE COMPANYID = 1").arg(QLatin1String(kept)));
+        frmCompany* f = OpenStoredCompanyScreen(1);
+        EXPECT_TRUE(f->optEIN->Value());
+        Type(f->txtContactName, QStringLiteral(" Jr"));
+        Save(f);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Text(tin), QStringLiteral("APPLIED FOR|"));
+        EXPECT_EQ(Text("SELECT FEDERALID FROM [1095C] WHERE COMPFEDID = 1"), QStringLiteral("APPLIED FOR"));
+        Discard();
+    }
 }

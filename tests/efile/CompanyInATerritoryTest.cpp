@@ -78,11 +78,12 @@ TEST_F(CompanyInATerritory, ItsFormsAreSentWithItsStateAndZipCodeAsAUnitedStates
         Add1095C(id, 1, "1");
         Exec(QStringLiteral("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, FINISHED, CORRECTED, EFILE, FEDERALID, "
                             "P_NAME, P_PHONE, EMPLOYERNAME, EMPLOYER_EIN, R_FNAME, R_MNAME, R_LNAME, R_SUFFIX, R_DOB, "
-                            "POLICY_ORIGIN, PART4_23A, PART4_23_MAY, PART4_28D, R_ADDR, R_CITY, R_STATE, R_POSTALCODE) VALUES "
-                            "(?, 1, '1', -1, '', 'N', '20-1234567', 'Issuer', '', 'Employer', '30-7654321', 'Ann', '', 'Lee', '', "
-                            "'02/03/1980', 'B', 'Kid', 'X', '', '1 Elm St', 'Albany', 'NY', '12207')"),
+                            "POLICY_ORIGIN, PART4_23A, PART4_23C, PART4_23_MAY, PART4_28D, R_ADDR, R_CITY, R_STATE, R_POSTALCODE) "
+                            "VALUES (?, 1, '1', -1, '', 'N', '20-1234567', 'Issuer', '', 'Employer', '30-7654321', 'Ann', '', "
+                            "'Lee', '', '02/03/1980', 'B', 'Kid', '04/05/2010', 'X', '', '1 Elm St', 'Albany', 'NY', '12207')"),
              {id});
-        Exec(QStringLiteral("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT, PART4_29A, PART4_40_DEC) VALUES (?, 1, '1', 'Seven', 'X')"),
+        Exec(QStringLiteral("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT, PART4_29A, PART4_29C, PART4_40_DEC) "
+                            "VALUES (?, 1, '1', 'Seven', '06/07/2011', 'X')"),
              {id});
 
         SaveOnTheCompanyScreen(id);

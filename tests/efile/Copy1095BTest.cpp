@@ -12,17 +12,20 @@ namespace {
 
 class Copy1095BTest : public EfileTest {
 protected:
+    // A form its save takes: the issuer's state and ZIP code, each covered individual's date of
+    // birth. Origin B requires the issuer (Part III); an employer named in Part II goes with its EIN.
     static void Add1095B(int companyId, int persId, const db::Value& issuerEin, const QString& phone,
-                         const db::Value& employerEin)
+                         const db::Value& employerEin, const QString& origin = QStringLiteral("B"),
+                         const QString& employer = QStringLiteral("Employer"))
     {
         Exec(QStringLiteral("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, FINISHED, CORRECTED, EFILE, FEDERALID, "
-                            "P_NAME, P_PHONE, EMPLOYERNAME, EMPLOYER_EIN, R_FNAME, R_MNAME, R_LNAME, R_SUFFIX, R_DOB, "
-                            "POLICY_ORIGIN, PART4_23A, PART4_23_MAY, PART4_28D, R_ADDR, R_CITY, R_STATE, R_POSTALCODE) VALUES (?, ?, '1', -1, "
-                            "'', 'N', ?, 'Issuer', ?, 'Employer', ?, 'Ann', '', 'Lee', '', '02/03/1980', 'B', 'Kid', 'X', '', "
-                            "'1 Elm St', 'Albany', 'NY', '12207')"),
-             {companyId, persId, issuerEin, phone, employerEin});
-        Exec(QStringLiteral("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT, PART4_29A, PART4_40_DEC) "
-                            "VALUES (?, ?, '1', 'Seven', 'X')"),
+                            "P_NAME, P_PHONE, P_STATE, P_POSTALCODE, EMPLOYERNAME, EMPLOYER_EIN, R_FNAME, R_MNAME, R_LNAME, "
+                            "R_SUFFIX, R_DOB, POLICY_ORIGIN, PART4_23A, PART4_23C, PART4_23_MAY, PART4_28D, R_ADDR, R_CITY, R_STATE, "
+                            "R_POSTALCODE) VALUES (?, ?, '1', -1, '', 'N', ?, 'Issuer', ?, 'NY', '12207', ?, ?, 'Ann', '', 'Lee', '', "
+                            "'02/03/1980', ?, 'Kid', '04/05/2010', 'X', '', '1 Elm St', 'Albany', 'NY', '12207')"),
+             {companyId, persId, issuerEin, phone, employer, employerEin, origin});
+        Exec(QStringLiteral("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT, PART4_29A, PART4_29C, PART4_40_DEC) "
+                            "VALUES (?, ?, '1', 'Seven', '06/07/2011', 'X')"),
              {companyId, persId});
     }
 
@@ -48,30 +51,34 @@ TEST_F(Copy1095BTest, IssuerAndEmployerFixUps)
         const char* ifin;
         const char* iphone;
         const char* pcountry;
+        const char* origin = "B";        // an issuer without an EIN: a form whose origin needs no issuer (A)
+        const char* employer = "Employer";
     } cases[] = {
         {"issuer EIN present: the company's telephone", QStringLiteral("20-1234567"), "(999) 999-9999",
          "(518) 555-0100", QStringLiteral("30-7654321"), "20-1234567", "518-555-0100", "US"},
         {"issuer EIN empty: the form's telephone", QStringLiteral(""), "(999) 999-9999", "(518) 555-0100",
-         QStringLiteral("30-7654321"), "", "999-999-9999", "US"},
+         QStringLiteral("30-7654321"), "", "999-999-9999", "US", "A"},
         {"issuer EIN Null: the form's telephone, an empty EIN", null, "(999) 999-9999", "(518) 555-0100",
-         QStringLiteral("30-7654321"), "", "999-999-9999", "US"},
+         QStringLiteral("30-7654321"), "", "999-999-9999", "US", "A"},
         // An EIN of marks that are not printed alone is none, exactly as an empty one.
         {"issuer EIN of writing-direction marks alone: as an empty one", QStringLiteral("\u2067\u2069"), "(999) 999-9999",
-         "(518) 555-0100", QStringLiteral("30-7654321"), "", "999-999-9999", "US"},
+         "(518) 555-0100", QStringLiteral("30-7654321"), "", "999-999-9999", "US", "A"},
         {"telephone without a blank, laid out by the telephone rule", QStringLiteral("20-1234567"), "", "(518)555-0100",
          QStringLiteral("30-7654321"), "20-1234567", "518-555-0100", "US"},
         {"no telephone", QStringLiteral("20-1234567"), "", "", QStringLiteral("30-7654321"), "20-1234567", "", "US"},
+        // Part II without an employer: no EIN is needed.
         {"employer EIN empty: no employer country", QStringLiteral("20-1234567"), "", "(518) 555-0100",
-         QStringLiteral(""), "20-1234567", "518-555-0100", ""},
+         QStringLiteral(""), "20-1234567", "518-555-0100", "", "B", ""},
         {"employer EIN Null keeps the country", QStringLiteral("20-1234567"), "", "(518) 555-0100", null,
-         "20-1234567", "518-555-0100", "US"},
+         "20-1234567", "518-555-0100", "US", "B", ""},
     };
     int company = 10;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AddCompany(company, QString::fromLatin1(c.companyPhone), QStringLiteral("CA"));
         AddPerson(1, company, QStringLiteral("MX"));
-        Add1095B(company, 1, c.issuerEin, QString::fromLatin1(c.formPhone), c.employerEin);
+        Add1095B(company, 1, c.issuerEin, QString::fromLatin1(c.formPhone), c.employerEin, QLatin1String(c.origin),
+                 QLatin1String(c.employer));
         ASSERT_EQ(Copy(company).status, IRSRecordStatus::Copied);
         ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095B")));
         EXPECT_EQ(Rows(QStringLiteral("SELECT ifin, iphone, pcountry, icountry, rcountry FROM IRS_1095B WHERE COMPFEDID = ?"),
@@ -99,7 +106,7 @@ TEST_F(Copy1095BTest, ColumnsLandInTheirPlaces)
     ASSERT_EQ(CreateExcel1095B([&](const QString& t) { shown << t; }), ExportStatus::Saved);
     EXPECT_EQ(shown.last(), "1095-B data saved.");
     EXPECT_TRUE(shown.contains("Creating Excel file for 1095-B ..."));
-    auto book = wb::Workbook::Open(folder.file(QStringLiteral("E-file/1095-B.xlsx")));
+    auto book = wb::Workbook::Open(UploadWorkbookPath(QStringLiteral("1095-B")));
     ASSERT_TRUE(book);
     auto sheet = book->ReadSheet(QStringLiteral("1095-B"));
     ASSERT_TRUE(sheet);
@@ -303,8 +310,9 @@ TEST_F(Copy1095BTest, TheEmployersAndIssuersStateAndZipCodeAreJudgedByTheScreens
         {"EMPLOYER_EIN = '30-765432'", "US", "EMPLOYER_EIN", "the employer's EIN is refused: "},
         {"P_STATE = 'ZZ'", "US", "P_STATE", "the issuer's state is refused: "},
         {"P_POSTALCODE = 'M5V 2T6, CANADA'", "US", "P_POSTALCODE", "the issuer's ZIP code is refused: "},
-        // A state or ZIP code of marks that are not printed alone is none, taken as an empty one is.
-        {"P_STATE = char(8206, 8207), P_POSTALCODE = char(8294, 8203, 8297)", "US", "", ""},
+        // A state or ZIP code of marks that are not printed alone is none, as an empty one: the issuer's,
+        // which origin B requires, as the save and the print require it.
+        {"P_STATE = char(8206, 8207), P_POSTALCODE = char(8294, 8203, 8297)", "US", "P_STATE", "the issuer's state is empty"},
         // A filer outside the United States sends its province and foreign postal code; a province
         // the e-file cannot take, or a country off the list, is named.
         {"P_STATE = 'ON', P_POSTALCODE = 'M5V 2T6, CANADA'", "CA", "", ""},
@@ -365,6 +373,9 @@ TEST_F(Copy1095BTest, EveryValueIsSentAsItsReaderLaysItOutOrRefusedNamingTheForm
                     Exec(QStringLiteral("UPDATE COMPANY SET TELEPHONE = ? WHERE COMPANYID = 7"), {c.text});
                 else
                     Exec(QStringLiteral("UPDATE [1095B] SET %1 = ?").arg(QLatin1String(place.column)), {c.text});
+                // A covered individual named goes with a date of birth (or an SSN).
+                if (QByteArray(place.column) == "PART4_24A")
+                    Exec(QStringLiteral("UPDATE [1095B] SET PART4_24C = '01/02/2012'"));
             } catch (const db::Error&) {
                 Exec(QStringLiteral("ROLLBACK TO sent"));   // longer than the form's column: no form holds it
                 Exec(QStringLiteral("RELEASE sent"));

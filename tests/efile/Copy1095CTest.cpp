@@ -749,7 +749,7 @@ TEST_F(Copy1095CTest, TheUploadWorkbookIsTheSameInEveryLocale)
     IRSRecordInput in = Input(EfileMode::MultipleCompanies);
     ASSERT_EQ(CreateIRSRecord(in).status, IRSRecordStatus::Copied);
     ASSERT_TRUE(FinishIRSRecords(QStringLiteral("1095C")));
-    const QString path = folder.file(QStringLiteral("E-file/1095-C.xlsx"));
+    const QString path = UploadWorkbookPath(QStringLiteral("1095-C"));
     const auto written = [&] {
         EXPECT_EQ(CreateExcel1095C(), ExportStatus::Saved);
         auto entries = testing_support::ZipEntries(path);
@@ -791,7 +791,7 @@ TEST_F(Copy1095CTest, TheWorkbookPutsEveryPageOneBesideItsOwnContinuationPage)
     QFile::remove(folder.file(QStringLiteral("E-file")));   // the folder is made when missing
     ASSERT_EQ(CreateExcel1095C(), ExportStatus::Saved);
 
-    const QString path = folder.file(QStringLiteral("E-file/1095-C.xlsx"));
+    const QString path = UploadWorkbookPath(QStringLiteral("1095-C"));
     auto book = wb::Workbook::Open(path);
     ASSERT_TRUE(book);
     auto sheet = book->ReadSheet(QStringLiteral("1095-C"));
@@ -833,12 +833,15 @@ TEST_F(Copy1095CTest, AWorkbookThatCannotBeWrittenIsReportedAndLeavesNoPartialFi
         const char* name;
         const char* inTheWay;   // a folder where the file belongs, or a file where the folder belongs
         bool folder;
-    } cases[] = {{"a folder under the workbook's name", "E-file/1095-C.xlsx/keep", true},
+    } cases[] = {{"a folder under the workbook's name", "1095-C.xlsx/keep", true},
                  {"a file under the folder's name", "E-file", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(folder.file(QStringLiteral("E-file"))).removeRecursively();
-        const QString inTheWay = folder.file(QString::fromLatin1(c.inTheWay));
+        // The workbook goes into the run's own folder in E-file.
+        const QString inTheWay = c.folder ? QFileInfo(UploadWorkbookPath(QStringLiteral("1095-C"))).absolutePath() + QLatin1Char('/')
+                                                + QString::fromLatin1(c.inTheWay)
+                                          : folder.file(QString::fromLatin1(c.inTheWay));
         if (c.folder) {
             QDir().mkpath(inTheWay);
         } else {
@@ -847,8 +850,12 @@ TEST_F(Copy1095CTest, AWorkbookThatCannotBeWrittenIsReportedAndLeavesNoPartialFi
         }
         dialogs.ExpectMsgBox(testing_support::Containing("could not be written"), ui::vbOK, QStringLiteral("E-file My Forms"));
         EXPECT_EQ(CreateExcel1095C(), ExportStatus::Failed);
-        EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("E-file/1095-C.xlsx.partial"))));
+        if (c.folder) {
+            EXPECT_FALSE(QFile::exists(UploadWorkbookPath(QStringLiteral("1095-C")) + QStringLiteral(".partial")));
+        }
         EXPECT_TRUE(QFileInfo::exists(inTheWay));
+        if (!c.folder)
+            QFile::remove(inTheWay);
         dialogs.VerifyAndClear();
     }
 }
@@ -857,7 +864,7 @@ TEST_F(Copy1095CTest, NoTransferRowsWritesNoWorkbookAndSaysSo)
 {
     dialogs.ExpectMsgBox("No 1095-C Record Found.");
     EXPECT_EQ(CreateExcel1095C(), ExportStatus::NoRecords);
-    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("E-file/1095-C.xlsx"))));
+    EXPECT_FALSE(QFile::exists(UploadWorkbookPath(QStringLiteral("1095-C"))));
 }
 
 } // namespace

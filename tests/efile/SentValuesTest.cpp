@@ -22,11 +22,12 @@ protected:
         Add1095C(7, 1, "1");
         Add1095C(7, 5, "2");
         Exec(QStringLiteral("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, FINISHED, CORRECTED, EFILE, FEDERALID, "
-                            "P_NAME, EMPLOYERNAME, EMPLOYER_EIN, EMPLOYER_ADDRESS, R_FNAME, R_LNAME, R_SUFFIX, R_DOB, "
-                            "POLICY_ORIGIN, PART4_23A, PART4_23_MAY, R_ADDR, R_CITY, R_STATE, R_POSTALCODE) VALUES "
-                            "(7, 1, '1', -1, '', 'N', '20-1234567', 'Issuer', 'Employer', '30-7654321', '3 Oak St', 'Ann', "
-                            "'Lee', '', '02/03/1980', 'B', 'Kid', 'X', '1 Elm St', 'Albany', 'NY', '12207')"));
-        Exec(QStringLiteral("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT, PART4_29A) VALUES (7, 1, '1', 'Seven')"));
+                            "P_NAME, P_STATE, P_POSTALCODE, EMPLOYERNAME, EMPLOYER_EIN, EMPLOYER_ADDRESS, R_FNAME, R_LNAME, R_SUFFIX, "
+                            "R_DOB, POLICY_ORIGIN, PART4_23A, PART4_23C, PART4_23_MAY, R_ADDR, R_CITY, R_STATE, R_POSTALCODE) VALUES "
+                            "(7, 1, '1', -1, '', 'N', '20-1234567', 'Issuer', 'NY', '12207', 'Employer', '30-7654321', '3 Oak St', "
+                            "'Ann', 'Lee', '', '02/03/1980', 'B', 'Kid', '04/05/2010', 'X', '1 Elm St', 'Albany', 'NY', '12207')"));
+        Exec(QStringLiteral("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT, PART4_29A, PART4_29C) VALUES (7, 1, '1', 'Seven', "
+                            "'06/07/2011')"));
     }
 
     static IRSRecordResult Copy(const QString& formLink)

@@ -7,6 +7,8 @@
 #include "support/FakeEfileService.h"
 #include "support/FaultyFiles.h"
 #include "efile/EfileSending.h"
+#include "efile/modEfileExport.h"
+#include "efile/modUploadFiles.h"
 #include "data/Services.h"
 #include "platform/db/Transaction.h"
 #include "companies/frmMasterPayers.h"
@@ -119,10 +121,14 @@ TEST_F(TaxEfileRun, ASingleCompanyRunMarksExactlyTheFormsSentAndOpensThePartnerP
     EXPECT_EQ(f->lblAvailRecipients->Caption(), QStringLiteral("2 employee(s) selected."));
     Click(f->cmdEfile);
 
-    EXPECT_EQ(Arguments(), (QStringList{folder.file(QStringLiteral("E-file/1095-C.xlsx")), "U-42", "ACA",
+    // The run's files are in a folder of its own in E-file.
+    EXPECT_EQ(QFileInfo(UploadWorkbookPath(QStringLiteral("1095-C"))).absolutePath(),
+              QFileInfo(UploadLogPath()).absolutePath());
+    EXPECT_EQ(QFileInfo(QFileInfo(UploadLogPath()).absolutePath()).absolutePath(), folder.file(QStringLiteral("E-file")));
+    EXPECT_EQ(Arguments(), (QStringList{UploadWorkbookPath(QStringLiteral("1095-C")), "U-42", "ACA",
                                         "https://efile.quorvane.com/staging"}));
-    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("E-file/1095-C.xlsx"))));
-    QFile log(folder.file(QStringLiteral("E-file/Upload_Log.txt")));
+    EXPECT_TRUE(QFile::exists(UploadWorkbookPath(QStringLiteral("1095-C"))));
+    QFile log(UploadLogPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll().count('\n'), 7);
     EXPECT_EQ(Marks(5), (QStringList{"7=Y", "8=Y", "9=N", "10=N", "11=Y"}));
@@ -167,7 +173,7 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
         std::vector<int> picked;
         QStringList messages;
         bool started;
-        bool workbookBlocked = false;  // a folder stands where the workbook goes
+        bool workbookBlocked = false;  // a file stands where the E-file folder goes
         // Set: the real upload program runs against the loopback service, which answers this.
         std::optional<FakeEfileService::Answer> answer = std::nullopt;
     };
@@ -176,8 +182,8 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
     const QByteArray noResultLine = Log("1").left(Log("1").indexOf("Result = "));
     ASSERT_GE(noResultLine.size(), 200);
     // The program ended saying it uploaded, and its log does not say so: the upload may have gone.
-    const QString notLogged = QStringLiteral("Your data may have been uploaded, but the upload log ")
-                              + folder.file(QStringLiteral("E-file/Upload_Log.txt"))
+    // The log is the run's own (in a folder made for the run): the message is matched from its path on.
+    const QString notLogged = QStringLiteral("/Upload_Log.txt")
                               + QStringLiteral(" could not be written or read, so it is not known whether your forms were received.  "
                                                "They have not been marked as e-filed.\r\n\r\nPlease check whether they arrived "
                                                "(Check Status of E-filed Forms) or call Customer Service: ")
@@ -284,17 +290,19 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
         }
         const size_t requests = service.Requests().size();
         const qsizetype opened = shell.Opened().size();
-        const QString blocked = folder.file(QStringLiteral("E-file/1095-C.xlsx"));
+        const QString blocked = folder.file(QStringLiteral("E-file"));
         if (c.workbookBlocked) {
-            ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/inside")));
+            QDir(blocked).removeRecursively();
+            QFile inTheWay(blocked);
+            ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
         }
         frmTaxEfile* f = SingleRunOf(c.picked);
         for (const QString& m : c.messages)
-            dialogs.ExpectMsgBox(m == notStarted || m == notWritten ? Containing(m) : TextMatch(m));
+            dialogs.ExpectMsgBox(m == notStarted || m == notWritten || m == notLogged ? Containing(m) : TextMatch(m));
         Click(f->cmdEfile);
         dialogs.VerifyAndClear();
         if (c.workbookBlocked)
-            QDir(blocked).removeRecursively();
+            QFile::remove(blocked);
         EXPECT_EQ(Marks(5), (QStringList{"7=N", "8=N", "9=N", "10=N", "11=Y"}));
         EXPECT_EQ(Filed(5), 0);
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM EfileLog")), 2);
@@ -310,7 +318,7 @@ TEST_F(TaxEfileRun, EveryFailureSaysSoAndMarksNothing)
         if (c.answer) {
             EXPECT_EQ(service.Requests().size(), requests + 1);
             // The program ended on its own, its log whole, whatever the service sent.
-            QFile log(folder.file(QStringLiteral("E-file/Upload_Log.txt")));
+            QFile log(UploadLogPath());
             ASSERT_TRUE(log.open(QIODevice::ReadOnly));
             EXPECT_EQ(log.readAll().count('\n'), 9);
             ASSERT_FALSE(dialogs.Shown().empty());
@@ -421,7 +429,7 @@ TEST_F(TaxEfileRun, TheRunSaysWhatBecameOfTheUploadWhateverTheConnectionAndTheAn
         QFile exit(folder.file(QStringLiteral("exit.txt")));
         ASSERT_TRUE(exit.open(QIODevice::ReadOnly));
         EXPECT_EQ(exit.readAll().trimmed().toInt(), c.exitCode);
-        QFile log(folder.file(QStringLiteral("E-file/Upload_Log.txt")));
+        QFile log(UploadLogPath());
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
         ASSERT_EQ(lines.size(), 10) << lines.join(QLatin1Char('\n')).toStdString();
@@ -838,9 +846,10 @@ TEST_F(TaxEfileUpload, TheFormBSendsTheIssuersAndEmployeesStreetLinesAndNamesAVa
     Exec(QStringLiteral("UPDATE PERSON SET [1095B] = -1 WHERE COMPANYID = 5 AND PERSID = 7"));
     Exec(QStringLiteral("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, FINISHED, CORRECTED, EFILE, FEDERALID, P_NAME, "
                         "P_PHONE, EMPLOYERNAME, EMPLOYER_EIN, EMPLOYER_ADDRESS, R_SSN, R_FNAME, R_MNAME, R_LNAME, R_SUFFIX, "
-                        "R_DOB, POLICY_ORIGIN, PART4_23A, PART4_23D, R_CITY, R_STATE, R_POSTALCODE) VALUES (5, 7, '1', -1, '', 'N', "
-                        "'20-1234567', 'Acme Tools', '(518) 555-0100', 'Acme Tools', '20-1234567', ?, '234-56-7890', 'Ann', '', "
-                        "'Lee', '', '02/03/1980', 'B', 'Ann Lee', 'X', 'Albany', 'NY', '12207')"),
+                        "R_DOB, POLICY_ORIGIN, PART4_23A, PART4_23B, PART4_23D, R_CITY, R_STATE, R_POSTALCODE, P_STATE, P_POSTALCODE) "
+                        "VALUES (5, 7, '1', -1, '', 'N', '20-1234567', 'Acme Tools', '(518) 555-0100', 'Acme Tools', '20-1234567', ?, "
+                        "'234-56-7890', 'Ann', '', 'Lee', '', '02/03/1980', 'B', 'Ann Lee', '234-56-7890', 'X', 'Albany', 'NY', "
+                        "'12207', 'NY', '12207')"),
          {QStringLiteral("1200 Industrial Parkway Building Number 4")});
     Exec(QStringLiteral("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (5, 7, '1')"));
     CompanyStreet(QStringLiteral("1200 Industrial Parkway"), QStringLiteral("Building 4 Suite 210"));
@@ -987,19 +996,19 @@ TEST_F(TaxEfileSending, AnUploadWhoseOutcomeWasNotLearntOrNotMarkedIsSentAgainOn
 {
     if (!QFile::exists(QStringLiteral("/dev/full")))
         GTEST_SKIP() << "no /dev/full on this system";
-    const QString log = folder.file(QStringLiteral("E-file/Upload_Log.txt"));
     struct Fault {
         const char* name;
         std::function<void()> make;
         std::function<void()> mend;
-        QString message;
+        testing_support::TextMatch message;
     };
+    // The log is the run's own, in a folder made for the run: matched from its name on.
     const Fault faults[] = {
         {"the upload log on a full disk", [&] { LogOnAFullDisk(); }, [&] { LogWritableAgain(); },
-         QStringLiteral("Your data may have been uploaded, but the upload log ") + log
+         testing_support::Containing(QStringLiteral("/Upload_Log.txt")
              + QStringLiteral(" could not be written or read, so it is not known whether your forms were received.  They have not been "
                               "marked as e-filed.\r\n\r\n")
-             + kCheckFirst},
+             + kCheckFirst)},
         {"the marks refused after the upload",
          [] {
              Exec(QStringLiteral("CREATE TRIGGER refuse_mark BEFORE UPDATE OF EFILE ON [1095C] "
@@ -1032,7 +1041,7 @@ TEST_F(TaxEfileSending, AnUploadWhoseOutcomeWasNotLearntOrNotMarkedIsSentAgainOn
             EXPECT_EQ(Record(), (QStringList{"5|7|1|U", "5|8|1|U"}));
             if (QFile::exists(folder.file(QStringLiteral("exit.txt")))) {
                 EXPECT_EQ(FileBytes(folder.file(QStringLiteral("exit.txt"))).trimmed(), "3");
-                EXPECT_EQ(QFileInfo(log).size(), 0);
+                EXPECT_EQ(QFileInfo(UploadLogPath()).size(), 0);
                 QFile::remove(folder.file(QStringLiteral("exit.txt")));
             }
             Restart(f);
@@ -1129,7 +1138,7 @@ TEST_F(TaxEfileSending, ASendingThatCannotBeRecordedSendsNothing)
     dialogs.VerifyAndClear();
     EXPECT_EQ(dialogs.Shown().back().icon, ui::vbCritical);
     EXPECT_TRUE(service.Requests().empty());
-    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("E-file/Upload_Log.txt"))));
+    EXPECT_FALSE(QFile::exists(UploadLogPath()));
     EXPECT_EQ(Marks(5), (QStringList{"7=N", "8=N", "9=N", "10=N", "11=Y"}));
     EXPECT_EQ(Record(), QStringList());
     EXPECT_EQ(shell.Opened(), QStringList());

@@ -30,8 +30,11 @@ TEST_F(UploadFilesTest, TheLogIsReadyFrom200Bytes)
         bool notReady;
     } cases[] = {{0, true}, {199, true}, {200, false}, {4000, false}};
     for (const auto& c : cases) {
-        Write(QStringLiteral("E-file/Upload_Log.txt"), QByteArray(c.size, 'x'));
-        // The argument is not looked at: the log is always the program folder's.
+        QFile log(UploadLogPath());
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write(QByteArray(c.size, 'x'));
+        log.close();
+        // The argument is not looked at: the log is always the present run's.
         EXPECT_EQ(UploadLogNotReady(QStringLiteral("/nowhere/log.txt")), c.notReady) << c.size;
         short result = 7;
         UploadLogTooSmall(result);
@@ -61,18 +64,6 @@ TEST_F(UploadFilesTest, QuoteText)
     EXPECT_EQ(QuoteText(QString()), QStringLiteral("\"\""));
     EXPECT_EQ(QuoteText(QStringLiteral("/opt/Filarion 2015/E-file/1095-C.xlsx")),
               QStringLiteral("\"/opt/Filarion 2015/E-file/1095-C.xlsx\""));
-}
-
-TEST_F(UploadFilesTest, DeleteUploadFilesRemovesTheFormsWorkbookAndTheLogOnly)
-{
-    EXPECT_TRUE(DeleteUploadFiles(QStringLiteral("1095-C")));   // nothing there: nothing to do
-    const QString book = Write(QStringLiteral("E-file/1095-C.xlsx"), "x");
-    const QString other = Write(QStringLiteral("E-file/1095-B.xlsx"), "x");
-    const QString log = Write(QStringLiteral("E-file/Upload_Log.txt"), "x");
-    EXPECT_TRUE(DeleteUploadFiles(QStringLiteral("1095-C")));
-    EXPECT_FALSE(QFile::exists(book));
-    EXPECT_FALSE(QFile::exists(log));
-    EXPECT_TRUE(QFile::exists(other));
 }
 
 TEST_F(UploadFilesTest, EachUploadAppendsOneEntryToTheExchangeLog)

@@ -94,8 +94,8 @@ TEST_F(DataListSelection, ACompanyWithoutAnEinIsRefusedWithAReminder)
 }
 
 // An EIN the entry step reads as none is no EIN: blanks, direction marks or zero-width spaces
-// alone, as an older version stored what was pasted, are refused with the same reminder as an
-// empty one; the company's employees are not listed.
+// alone, as an older version stored what was pasted, are refused as a company without an EIN (one
+// that keeps no SSN either is asked for its EIN); the company's employees are not listed.
 TEST_F(DataListSelection, ACompanyWhoseEinHoldsOnlyUnprintedCharactersIsRefusedAsOneWithout)
 {
     const QString cases[] = {QStringLiteral("\u2067\u2069"), QStringLiteral("\u200E"), QStringLiteral(" \u200B "),
@@ -111,7 +111,8 @@ TEST_F(DataListSelection, ACompanyWhoseEinHoldsOnlyUnprintedCharactersIsRefusedA
     for (int company = 3; company < id; ++company) {
         SCOPED_TRACE(company);
         Calls().clear();
-        dialogs.ExpectMsgBox("Invalid Company TIN entered; an SSN cannot be used as the Company TIN when filling a 1095-C form.",
+        dialogs.ExpectMsgBox("This company has no EIN, and a 1095-C form cannot be filled without one. Please enter the "
+                             "company's EIN on the company screen (Edit Company).",
                              ui::vbOK, QString("Reminder"));
         ChooseCompany(company);
         EXPECT_EQ(Calls(), QStringList({"Clear1095Cform"}));

@@ -2,6 +2,11 @@
 // person's details and says whose they are; a name changed afterwards makes the save ask whether
 // this is the same person, and No stores nothing of the other person.
 #include "EmployeeFixture.h"
+#include "platform/ui/Dialogs.h"
+#include <QApplication>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
 
 using namespace testing_support;
 using namespace employee_test;
@@ -90,12 +95,80 @@ TEST_F(EmployeeLookUpTest, AnotherNameTypedOverAnotherCompanysPersonIsAskedAbout
         EditFromManager(2, pers, [&](frmEmployees* f) { Click(f->cmdSave); });
         dialogs.VerifyAndClear();
         Settle();
-        const QString form = Text(QStringLiteral("SELECT R_FNAME || '|' || R_LNAME || '|' || R_MNAME || '|' || R_SUFFIX || '|' || R_ADDR "
+        const QString form = Text(QStringLiteral("SELECT R_FNAME || '|' || R_LNAME || '|' || IFNULL(R_MNAME, '') || '|' || IFNULL(R_SUFFIX, '') || '|' || R_ADDR "
                                                  "FROM [1095B] WHERE COMPFEDID = 2"));
         EXPECT_EQ(form, c.answer == ui::vbNo ? QStringLiteral("Bea|Cole|||12 Oak St") : QStringLiteral("Bea|Cole|Q|Jr|12 Oak St Apt 4"));
     }
     EXPECT_EQ(Text(QStringLiteral("SELECT FNAME || MNAME || ADDRESS2 FROM PERSON WHERE COMPANYID = 1")), QStringLiteral("AnnQApt 4"))
         << "Ann herself is left as she was";
+}
+
+// The question's Yes stores another person's details: it is asked with No the default, and Enter
+// and Esc on the box the user sees both answer No, so that nothing of the other person is stored.
+TEST_F(EmployeeLookUpTest, EnterAndEscOnTheSamePersonQuestionStoreNoneOfTheOtherPersonsDetails)
+{
+    for (const int key : {int(ui::vbKeyReturn), int(ui::vbKeyEscape)}) {
+        SCOPED_TRACE(key == ui::vbKeyReturn ? "Enter" : "Esc");
+        Db().Execute(QStringLiteral("DELETE FROM PERSON WHERE COMPANYID = 2"));
+        AddFromManager(2, [&](frmEmployees* f) {
+            TypeAnnsSsn(f);
+            Type(f->txtFName, QStringLiteral("Bea"));
+            Type(f->txtLName, QStringLiteral("Cole"));
+            Type(f->txtAddress1, QStringLiteral("12 Oak St"));
+            Type(f->txtCity, QStringLiteral("Troy"));
+            Type(f->cboState, QStringLiteral("NY"));
+            Type(f->txtZip, QStringLiteral("12180"));
+            Focus(f->txtPhone);
+            // The question as the program shows it, answered by the key alone.
+            ui::Dialogs* scripted = ui::SetDialogs(nullptr);
+            QStringList asked;
+            QTimer press;
+            int tries = 0;
+            QObject::connect(&press, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible())
+                    return;
+                if (asked.isEmpty() || asked.back() != box->text())
+                    asked << box->text();
+                if (++tries > 500) {
+                    // The key never reached the box: answered otherwise, so that the test ends and fails.
+                    ADD_FAILURE() << "the key did not reach the question";
+                    box->buttons().front()->click();
+                    return;
+                }
+                PressKeyAtCursor(key);
+            });
+            press.start(0);
+            Click(f->cmdSave);
+            press.stop();
+            ui::SetDialogs(scripted);
+            ASSERT_EQ(asked.size(), 1) << asked.join(QStringLiteral(" / ")).toStdString();
+            EXPECT_TRUE(asked.front().contains(QStringLiteral("Is this the same person?")));
+        });
+        dialogs.VerifyAndClear();
+        Settle();
+        EXPECT_EQ(Stored("FNAME || '|' || LNAME || '|' || MNAME || '|' || SUFFIX || '|' || ADDRESS2 || '|' || CITY"),
+                  QStringLiteral("Bea|Cole|||Troy"));
+    }
+    // The scripted box sees the same default: the second button, No.
+    AddFromManager(2, [&](frmEmployees* f) {
+        Db().Execute(QStringLiteral("DELETE FROM PERSON WHERE COMPANYID = 2"));
+        TypeAnnsSsn(f);
+        Type(f->txtFName, QStringLiteral("Bea"));
+        Focus(f->txtPhone);
+        dialogs.ExpectMsgBox(kAsked, ui::vbNo, kTitle);
+        dialogs.ExpectMsgBox(QStringLiteral("Please complete employee's address."), ui::vbOK, kTitle);
+        Click(f->cmdSave);
+        dialogs.VerifyAndClear();
+        const auto& shown = dialogs.Shown();
+        const auto question = std::find_if(shown.begin(), shown.end(), [](const auto& b) { return b.text == kAsked; });
+        ASSERT_NE(question, shown.end());
+        EXPECT_EQ(question->buttons, ui::vbYesNo);
+        EXPECT_EQ(question->defaultButton, 1) << "0-based: No";
+        dialogs.ExpectMsgBox(Containing(QStringLiteral("unsaved data")), ui::vbNo, kTitle);
+        Click(f->cmdClose);
+    });
+    dialogs.VerifyAndClear();
 }
 
 // No clears what the look-up gave where the user typed nothing: a required box among them (the

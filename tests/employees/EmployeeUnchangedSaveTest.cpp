@@ -103,6 +103,7 @@ TEST_F(EmployeeTest, AStoredValueIsShownAsStoredAndOneThatCannotBeReadIsNamedAtT
                 dialogs.VerifyAndClear();
                 const QString after = box == f->cboState ? f->cboState->Text() : static_cast<ui::TextBox*>(box)->Text();
                 EXPECT_EQ(after, c.stored) << "never blanked";
+                EXPECT_EQ(f->Changed(), 0) << "nothing the user typed is left unsaved";
                 f->Unload();
                 return;
             }
@@ -175,6 +176,96 @@ TEST_F(EmployeeTest, AnUnchangedSaveLeavesTheFormRowsAsTheyWereAndAChangeReaches
                                {QString::fromLatin1(client)}),
                           QStringLiteral("VT|%1|%2").arg(c.formZip, c.formSsn))
                     << table << " " << client;
+    }
+}
+
+// A save that changes nothing keeps every byte, in the employee and in its forms: a Null middle
+// initial stays Null (never rewritten to ''), a ZIP code of four digits and a state in small
+// letters stay as stored though the screen shows them laid out ("02134", "TX").
+TEST_F(EmployeeTest, AnUnchangedSaveKeepsNullsAndValuesThatReadAlikeByteForByte)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    Person p;
+    p.city = QStringLiteral("Boston");
+    p.state = QStringLiteral("tx");
+    p.zip = QStringLiteral("2134");
+    AddPerson(p);
+    Db().Execute(QStringLiteral("UPDATE PERSON SET MNAME = NULL, NAMELIST = SSN || '   Doe, Ann' WHERE PERSID = 1"));
+    AddFormRows(1, 1);
+    for (const char* table : {"1095B", "1095C"})
+        Db().Execute(QStringLiteral("UPDATE [%1] SET R_FNAME = 'Ann', R_LNAME = 'Doe', R_MNAME = NULL, R_SUFFIX = '', "
+                                    "R_ADDR = '2 Elm St', R_CITY = 'Boston', R_STATE = 'tx', R_POSTALCODE = '2134', "
+                                    "R_SSN = '234-56-7890' WHERE PERSID = 1")
+                         .arg(QLatin1String(table)));
+    const auto before = StoredRows();
+    EditFromManager(1, 1, [&](frmEmployees* f) { Click(f->cmdSave); });
+    dialogs.VerifyAndClear();
+    testing_support::Settle();
+    EXPECT_EQ(ChangedColumns(before, StoredRows()), "");
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE MNAME IS NULL")), 1);
+}
+
+// A value typed over one that reads alike is the user's: it is stored as typed (as its box lays it
+// out) in the employee and in every form row the save copies it to, never left behind because
+// the old text "reads the same". The forms then hold the employee's SSN byte for byte, as the
+// statements that match a form to its employee by the SSN's text need.
+TEST_F(EmployeeTest, AValueTypedOverOneThatReadsAlikeReachesTheEmployeeAndEveryForm)
+{
+    enum Box { Zip, State, Ssn };
+    const struct {
+        const char* name;
+        Box box;
+        QString stored;   // in the employee and its forms
+        QString typed;
+        QString expected;
+    } cases[] = {
+        {"a ZIP code of four digits", Zip, QStringLiteral("2134"), QStringLiteral("02134"), QStringLiteral("02134")},
+        {"a ZIP code of full-width digits", Zip, QStringLiteral("\uFF11\uFF12\uFF12\uFF10\uFF17"), QStringLiteral("12207"),
+         QStringLiteral("12207")},
+        {"a state in small letters", State, QStringLiteral("tx"), QStringLiteral("TX"), QStringLiteral("TX")},
+        {"a state of full-width letters", State, QStringLiteral("\uFF2E\uFF39"), QStringLiteral("NY"), QStringLiteral("NY")},
+        {"an SSN with en dashes", Ssn, QStringLiteral("234\u201356\u20137890"), QStringLiteral("234567890"),
+         QStringLiteral("234-56-7890")},
+        {"an SSN of full-width digits", Ssn, QStringLiteral("\uFF12\uFF13\uFF14-\uFF15\uFF16-\uFF17\uFF18\uFF19\uFF10"),
+         QStringLiteral("234567890"), QStringLiteral("234-56-7890")},
+    };
+    AddCompany(1, QStringLiteral("Acme"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"PERSON", "1095B", "1095B2", "1095C", "1095C2"})
+            Db().Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(table)));
+        Person p;
+        const char* column = c.box == Zip ? "ZIP" : c.box == State ? "STATE" : "SSN";
+        const char* formColumn = c.box == Zip ? "R_POSTALCODE" : c.box == State ? "R_STATE" : "R_SSN";
+        AddPerson(p);
+        Db().Execute(QStringLiteral("UPDATE PERSON SET %1 = ? WHERE PERSID = 1").arg(QLatin1String(column)), {c.stored});
+        Db().Execute(QStringLiteral("UPDATE PERSON SET NAMELIST = SSN || '   Doe, Ann' WHERE PERSID = 1"));
+        AddFormRows(1, 1);
+        AddFormRows(1, 1, QStringLiteral("2"));
+        for (const char* table : {"1095B", "1095C"})
+            Db().Execute(QStringLiteral("UPDATE [%1] SET R_FNAME = 'Ann', R_LNAME = 'Doe', R_ADDR = '2 Elm St', R_CITY = 'Albany', "
+                                        "R_STATE = ?, R_POSTALCODE = ?, R_SSN = ? WHERE PERSID = 1")
+                             .arg(QLatin1String(table)),
+                         {c.box == State ? c.stored : p.state, c.box == Zip ? c.stored : p.zip, c.box == Ssn ? c.stored : p.ssn});
+        EditFromManager(1, 1, [&](frmEmployees* f) {
+            ui::Control* box = c.box == Zip ? static_cast<ui::Control*>(f->txtZip)
+                               : c.box == State ? static_cast<ui::Control*>(f->cboState)
+                                                : static_cast<ui::Control*>(f->txtSSN);
+            testing_support::Type(box, c.typed);
+            Click(f->cmdSave);
+        });
+        dialogs.VerifyAndClear();
+        testing_support::Settle();
+        EXPECT_EQ(Text(QStringLiteral("SELECT %1 FROM PERSON WHERE PERSID = 1").arg(QLatin1String(column))), c.expected);
+        for (const char* table : {"1095B", "1095C"})
+            EXPECT_EQ(Text(QStringLiteral("SELECT group_concat(%1, '|') FROM [%2] WHERE PERSID = 1")
+                               .arg(QLatin1String(formColumn), QLatin1String(table))),
+                      c.expected + QLatin1Char('|') + c.expected)
+                << table;
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [1095C] f JOIN PERSON e ON e.COMPANYID = f.COMPFEDID "
+                                       "AND e.PERSID = f.PERSID AND e.SSN = f.R_SSN")),
+                  2)
+            << "each form matches its employee by the SSN's text";
     }
 }
 

@@ -120,6 +120,9 @@ TEST_F(FormFit, TheLongestNamesAndAddressesPrintWholeInsideTheirBoxesOnEveryFirs
 TEST_F(FormFit, AValueThatCannotFitIsNamedBeforeItPrintsAndAStoppedPrintMarksNothing)
 {
     AddForm("1095C", 1, 1, "1", "234-56-7890");
+    // The employee lives abroad: box 6 holds the country's name and the postal code.
+    AddPerson(1, 1);
+    Exec("UPDATE PERSON SET COUNTRYCODE = 'GB', COUNTRYNAME = 'UNITED KINGDOM' WHERE PERSID = 1");
     const QString postal = Longest(120, QStringLiteral("UNITED KINGDOM OF GREAT BRITAIN AND NORTHERN IRELAND SW1A 1AA"));
     Exec("UPDATE [1095C] SET R_POSTALCODE = ?", {postal});
     const QString box = QStringLiteral("Box \"6 Country and ZIP or foreign postal code\": ") + postal;

@@ -1,10 +1,12 @@
-// A form is printed only with the company values it cannot go without: the employer's (a 1095-B's
-// issuer's, a transmittal's filer's) EIN and, for a company in the United States, its state and ZIP
-// code; a 1095-C also with the employee's SSN. A value that is empty, blanks or direction marks
-// alone, or that its reader refuses, keeps the form from the printer: it is named in the run's one
-// account, nothing is recorded or sent for it, and the other forms of the run print. Mended on the
+// A form is printed only when the form's one judge (the one the e-file and the save ask) takes it:
+// the employer's (a 1095-B's issuer's, a transmittal's filer's) EIN and, for a company in the
+// United States, its state and ZIP code; a 1095-C also the employee's SSN and address. A value that
+// is empty, blanks or direction marks alone, or that its reader refuses, keeps the form from the
+// printer: it is named in the judge's words in the run's one account, nothing is recorded or sent
+// for it, and the other forms of the run print. Mended on the
 // company (its values pushed into its forms), the form prints and is marked.
 #include "PrintScreenFixture.h"
+#include "app/FormJudge.h"
 
 using testing_support::Click;
 using testing_support::Pick;
@@ -53,8 +55,8 @@ protected:
     }
     static QString Empty(const QString& whose, const QString& value)
     {
-        return QStringLiteral("The %1's %2 is empty: the company has none this form can take. Please enter it on the company "
-                              "screen (Edit Company), then print the form again.")
+        return QStringLiteral("The %1's %2 is empty. Please enter it on the company screen (Edit Company), then print the form "
+                              "again.")
             .arg(whose, value);
     }
     static long long Recorded(long long persId) { return Count("SELECT COUNT(*) FROM PrintJobs WHERE PERSID = ?", {persId}); }
@@ -68,18 +70,22 @@ TEST_F(PrintEmployerValues, A1095CWithoutAnEmployerValueIsNamedAndTheOthersPrint
         db::Value value;
         QString cause;
     } cases[] = {
-        {"EIN empty", "FEDERALID", QString(), Empty("employer", "EIN (box 8)")},
-        {"EIN Null", "FEDERALID", db::Value(), Empty("employer", "EIN (box 8)")},
-        {"EIN of direction marks", "FEDERALID", kLrmRlm, Empty("employer", "EIN (box 8)")},
-        {"state of isolates", "P_STATE", kIsolates, Empty("employer", "state (box 12)")},
-        {"state of blanks", "P_STATE", QStringLiteral("  "), Empty("employer", "state (box 12)")},
-        {"ZIP of a zero-width space", "P_POSTALCODE", kZeroWidthSpace, Empty("employer", "ZIP code (box 13)")},
+        {"EIN empty", "FEDERALID", QString(), Empty("employer", "EIN")},
+        {"EIN Null", "FEDERALID", db::Value(), Empty("employer", "EIN")},
+        {"EIN of direction marks", "FEDERALID", kLrmRlm, Empty("employer", "EIN")},
+        {"state of isolates", "P_STATE", kIsolates, Empty("employer", "state")},
+        {"state of blanks", "P_STATE", QStringLiteral("  "), Empty("employer", "state")},
+        {"ZIP of a zero-width space", "P_POSTALCODE", kZeroWidthSpace, Empty("employer", "ZIP code")},
         {"EIN the reader refuses", "FEDERALID", QStringLiteral("12-345"),
-         "The employer's EIN (box 8) is refused: \"12-345\" is not an EIN of nine digits. Please correct it on the company screen "
+         "The employer's EIN is refused: \"12-345\" is not an EIN of nine digits. Please correct it on the company screen "
          "(Edit Company), then print the form again."},
+        {"EIN applied for", "FEDERALID", QStringLiteral("applied for"),
+         "The employer's EIN is refused: \"APPLIED FOR\" is no EIN, and the form cannot go without the EIN the IRS issues. "
+         "Please correct it on the company screen (Edit Company), then print the form again."},
         {"employee's SSN of direction marks", "R_SSN", kLrmRlm,
-         "The employee's SSN (box 2) is empty: the employee has none this form can take. Please enter it on the employee screen "
-         "(Edit Employee), then print the form again."},
+         "The employee's SSN is empty. Please enter it on the employee screen (Edit Employee), then print the form again."},
+        {"employee's ZIP code with a letter", "R_POSTALCODE", QStringLiteral("121O8"), ""},
+        {"employee's state of bold letters", "R_STATE", QString::fromUtf8("\U0001D40D\U0001D418"), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,7 +96,16 @@ TEST_F(PrintEmployerValues, A1095CWithoutAnEmployerValueIsNamedAndTheOthersPrint
         Exec(QStringLiteral("UPDATE [1095C] SET %1 = ? WHERE PERSID = 6").arg(QLatin1String(c.column)), {c.value});
         hooked.jobs.clear();
         hooked.titles.clear();
-        PrintAll("1095-C", OneOfTwo(c.cause, "Form 1095-C, Bob O'Neil"));
+        // The judge's words, where the case leaves them to it: the e-file names the value alike.
+        QString cause = c.cause;
+        if (cause.isEmpty()) {
+            const app::Verdict v = app::JudgeStored(app::JudgedForm::F1095C, 1, 6, QStringLiteral("1"));
+            ASSERT_TRUE(v.refused.has_value());
+            EXPECT_EQ(v.refused->column, QLatin1String(c.column));
+            cause = app::RefusalText(app::JudgedForm::F1095C, *v.refused, QStringLiteral("print the form again"));
+            EXPECT_TRUE(cause.endsWith("Please correct it on the employee screen (Edit Employee), then print the form again."));
+        }
+        PrintAll("1095-C", OneOfTwo(cause, "Form 1095-C, Bob O'Neil"));
         // Ann's form went and is marked; Bob's neither went nor left a record of going.
         ASSERT_EQ(hooked.titles.size(), 1);
         EXPECT_TRUE(hooked.titles[0].startsWith("Form 1095-C, Ann O'Neil")) << hooked.titles[0].toStdString();
@@ -101,9 +116,8 @@ TEST_F(PrintEmployerValues, A1095CWithoutAnEmployerValueIsNamedAndTheOthersPrint
     }
 }
 
-// Abroad, box 12 holds a province a country may not have: only the EIN is required. A company
-// whose EIN is applied for prints as the company screen keeps it.
-TEST_F(PrintEmployerValues, AFormOfACompanyAbroadOrWithAnEinAppliedForPrints)
+// Abroad, box 12 holds a province a country may not have: only the EIN is required.
+TEST_F(PrintEmployerValues, AFormOfACompanyAbroadPrintsWithoutAStateOrZip)
 {
     const struct {
         const char* what;
@@ -113,7 +127,6 @@ TEST_F(PrintEmployerValues, AFormOfACompanyAbroadOrWithAnEinAppliedForPrints)
         {"abroad without state or ZIP", "COUNTRYCODE = 'CA', COUNTRYNAME = 'CANADA'", "P_STATE = '', P_POSTALCODE = NULL"},
         {"abroad, state of marks alone", "COUNTRYCODE = 'GB', COUNTRYNAME = 'UNITED KINGDOM'",
          "P_STATE = char(8206, 8207), P_POSTALCODE = 'UNITED KINGDOM SW1A 1AA'"},
-        {"EIN applied for", "COUNTRYCODE = 'US'", "FEDERALID = 'APPLIED FOR'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,10 +156,12 @@ TEST_F(PrintEmployerValues, A1095BWithAnIssuerEinOfMarksAloneIsNamedWhereItsOrig
         Exec("DELETE FROM PERSON");
         AddAnnAndBob("1095B");
         Exec("UPDATE [1095B] SET POLICY_ORIGIN = ?", {QString::fromLatin1(origin)});
+        // SHOP coverage (A) names its employer in Part II, as its save requires.
+        Exec("UPDATE [1095B] SET EMPLOYERNAME = 'Acme', EMPLOYER_EIN = '30-7654321'");
         Exec("UPDATE [1095B] SET FEDERALID = ? WHERE PERSID = 6", {kIsolates});
         hooked.jobs.clear();
         const bool required = QLatin1String(origin) == QLatin1String("B");
-        PrintAll("1095-B", required ? OneOfTwo(Empty("issuer", "EIN (box 17)"), "Form 1095-B, Bob O'Neil") : QString());
+        PrintAll("1095-B", required ? OneOfTwo(Empty("issuer", "EIN"), "Form 1095-B, Bob O'Neil") : QString());
         EXPECT_EQ(hooked.jobs.size(), required ? 1 : 2);
         EXPECT_EQ(Printed("1095B", 5, "1"), -1);
         EXPECT_EQ(Printed("1095B", 6, "1"), required ? 0 : -1);
@@ -171,7 +186,7 @@ TEST_F(PrintEmployerValues, A1094CWithAFilerEinOfMarksAloneIsNamedAndCoversNothi
     dialogs.ExpectMsgBox(testing_support::Containing("Would you like to print 1094-C form for 2 employee(s) only?"), ui::vbYes,
                          "Print Tax Form");
     // A run of one transmittal says its cause alone.
-    dialogs.ExpectMsgBox(Empty("filer", "EIN (line 2)"), ui::vbOK, QString::fromLatin1(kAppTitle));
+    dialogs.ExpectMsgBox(Empty("filer", "EIN"), ui::vbOK, QString::fromLatin1(kAppTitle));
     Click(f->cmdPrint);
     AwaitJobs();
     dialogs.VerifyAndClear();
@@ -186,7 +201,7 @@ TEST_F(PrintEmployerValues, AFormPrintsOnceTheCompanyIsMended)
 {
     AddAnnAndBob("1095C");
     Exec("UPDATE [1095C] SET P_POSTALCODE = ? WHERE PERSID = 6", {kZeroWidthSpace});
-    PrintAll("1095-C", OneOfTwo(Empty("employer", "ZIP code (box 13)"), "Form 1095-C, Bob O'Neil"));
+    PrintAll("1095-C", OneOfTwo(Empty("employer", "ZIP code"), "Form 1095-C, Bob O'Neil"));
     ASSERT_EQ(Printed("1095C", 6, "1"), 0);
 
     Exec("UPDATE [1095C] SET FEDERALID = '20-1234567', P_STATE = 'NY', P_POSTALCODE = '12207' WHERE COMPFEDID = 1 AND NOT "

@@ -1,6 +1,8 @@
 // The print screen by keyboard alone: Tab goes through the controls the user sees, in reading
 // order, each showing the cursor, and a refusal puts the cursor on the option it asks for.
 #include "PrintScreenFixture.h"
+#include "platform/ui/CheckBox.h"
+#include "platform/ui/CommandButton.h"
 #include "platform/ui/Internal.h"
 #include "printing/frmACAprintMsg.h"
 #include "printing/frmPrintCriteria.h"
@@ -102,6 +104,80 @@ TEST_F(PrintScreen, EscClosesThePrintScreenTheReportCriteriaAndThePrinterChoice)
     CloseByEsc(Open());
     CloseByEsc(frmPrintCriteriaForm());
     CloseByEsc(frmTaxPrinterForm());
+}
+
+// Windows beside the print screen of the test's own: the how-to shown beside it, which takes no
+// activation and, as it closes, brings the user guide back, as the program's do.
+class frmGuideStandIn : public ui::Form {
+public:
+    frmGuideStandIn() : ui::Form(QStringLiteral("frmGuideStandIn"))
+    {
+        SetCaption(QStringLiteral("On-Screen Instructions"));
+        SetClientSize(3000, 2000);
+        chkDoNotShow = new ui::CheckBox(this, QStringLiteral("chkDoNotShow"), QStringLiteral("Do not show this user guide again"));
+        chkDoNotShow->Move(60, 60, 2800, 255);
+        cmdClose = new ui::CommandButton(this, QStringLiteral("cmdClose"), QStringLiteral("Close"));
+        cmdClose->Move(60, 600, 1000, 375);
+        cmdClose->SetCancel(true);
+        cmdClose->OnClick = [this] { Unload(); };
+    }
+    ui::CheckBox* chkDoNotShow;
+    ui::CommandButton* cmdClose;
+};
+class frmHowToStandIn : public ui::Form {
+public:
+    frmHowToStandIn() : ui::Form(QStringLiteral("frmHowToStandIn"))
+    {
+        SetCaption(QStringLiteral("How-to Test Print Alignment"));
+        SetClientSize(3000, 2000);
+        SetShowsWithoutActivating(true);
+        OnUnload = [](int&) { ui::Forms::Get<frmGuideStandIn>()->Show(); };
+    }
+};
+
+// Laser chosen by keys closes the how-to beside the screen, whose closing brings the user guide
+// back: the keyboard stays with the print screen, so the next Tab and Space work the screen and
+// never tick the guide's "Do not show this user guide again".
+TEST_F(PrintScreen, AWindowTheScreenClosesLeavesTheKeysInTheScreen)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddFinished("1095C", 1, 5, "1");
+    ShowMainWindowHost();
+    KitAccess::Window(*ui::Forms::Main())->resize(1024, 768);
+    entryScreens().showTestPrintHowTo = [](int left) {
+        frmHowToStandIn* h = ui::Forms::Get<frmHowToStandIn>();
+        h->Move(left, 0);
+        h->Show();
+    };
+    entryScreens().closeTestPrintHowTo = [] {
+        if (frmHowToStandIn* h = ui::Forms::Find<frmHowToStandIn>())
+            h->Unload();
+    };
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    Click(f->optPreprinted);
+    entryScreens().showTestPrintHowTo(f->Left() + f->Width());
+    Settle();
+    ASSERT_TRUE(ui::Forms::IsLoaded<frmHowToStandIn>());
+    Focus(f->optLaser);
+    ASSERT_EQ(ui::ActiveForm(), f);
+
+    PressKeyAtCursor(ui::vbKeySpace);
+    Settle();
+    EXPECT_TRUE(f->optLaser->Value());
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmHowToStandIn>());
+    ASSERT_TRUE(ui::Forms::IsLoaded<frmGuideStandIn>()) << "its closing brought the guide back";
+    frmGuideStandIn* guide = ui::Forms::Find<frmGuideStandIn>();
+    EXPECT_EQ(ui::ActiveForm(), f) << ui::ActiveForm()->Name().toStdString();
+    EXPECT_EQ(AtCursor(), f->optLaser);
+
+    PressKeyAtCursor(ui::vbKeyTab);
+    PressKeyAtCursor(ui::vbKeySpace);
+    Settle();
+    EXPECT_EQ(guide->chkDoNotShow->Value(), ui::vbUnchecked) << "a key reached the guide";
+    EXPECT_EQ(ui::ActiveForm(), f);
+    ASSERT_NE(AtCursor(), nullptr);
+    EXPECT_EQ(AtCursor()->ParentForm(), f) << "the cursor stayed in the screen";
+    guide->Unload();
 }
 
 } // namespace

@@ -65,13 +65,14 @@ protected:
              {persId, companyId, ssn, first, last, last + QStringLiteral(", ") + first});
     }
     // The company's 1095-C (or 1095-B) of the employee, finished and not printed, with the employer's
-    // values the company's save puts into its forms.
+    // values the company's save puts into its forms and the employee's address the form needs.
     static void AddFinished(const QString& table, int companyId, long long persId, const QString& idClient,
                             const QString& corrected = QString())
     {
         Exec(QStringLiteral("INSERT INTO [%1] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, R_FNAME, R_LNAME, CORRECTED, FINISHED, PRINTED, YEAR, "
-                            "FEDERALID, P_STATE, P_POSTALCODE) "
-                            "VALUES (?, ?, ?, '234-56-7890', 'Ann', 'O\"Neil', ?, -1, 0, '', '20-1234567', 'NY', '12207')")
+                            "FEDERALID, P_STATE, P_POSTALCODE, R_ADDR, R_CITY, R_STATE, R_POSTALCODE) "
+                            "VALUES (?, ?, ?, '234-56-7890', 'Ann', 'O\"Neil', ?, -1, 0, '', '20-1234567', 'NY', '12207', "
+                            "'1 Elm St', 'Troy', 'NY', '12180')")
                  .arg(table),
              {companyId, persId, idClient, corrected});
         Exec(QStringLiteral("INSERT INTO [%1] (COMPFEDID, PERSID, ID_CLIENT) VALUES (?, ?, ?)").arg(table + QLatin1Char('2')),

@@ -103,10 +103,12 @@ protected:
                         const QString& corrected = QString(), int finished = -1, const QString& covered = QStringLiteral("345-67-8901"))
     {
         const bool b = table == QLatin1String("1095B");
-        // The employer's values as the company's save puts them into its forms.
+        // The employer's values as the company's save puts them into its forms, and the employee's
+        // address the form needs.
         Exec(QStringLiteral("INSERT INTO [%1] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, R_FNAME, R_LNAME, CORRECTED, FINISHED, "
-                            "PRINTED, YEAR, FEDERALID, P_STATE, P_POSTALCODE, %2) "
-                            "VALUES (?, ?, ?, ?, 'Ann', 'Lee', ?, ?, 0, 'OLD', '20-1234567', 'NY', '12207', ?)")
+                            "PRINTED, YEAR, FEDERALID, P_STATE, P_POSTALCODE, R_ADDR, R_CITY, R_STATE, R_POSTALCODE, %2) "
+                            "VALUES (?, ?, ?, ?, 'Ann', 'Lee', ?, ?, 0, 'OLD', '20-1234567', 'NY', '12207', '1 Elm St', 'Troy', "
+                            "'NY', '12180', ?)")
                  .arg(table, b ? QStringLiteral("PART4_23B") : QStringLiteral("PART3_17B")),
              {companyId, persId, idClient, ssn, corrected, finished, covered});
         Exec(QStringLiteral("INSERT INTO [%1] (COMPFEDID, PERSID, ID_CLIENT, %2) VALUES (?, ?, ?, '456-78-9012')")

@@ -2,6 +2,8 @@
 // the log-in against the loopback e-file service, the guide and "E-file My Forms", then a Single
 // Company run and a Multiple Companies run, each starting the program's own upload program as a
 // child process that posts the workbook to the service.
+#include "efile/modEfileExport.h"
+#include "efile/modUploadFiles.h"
 #include "ShellTest.h"
 #include "app/RunState.h"
 #include "efile/frmEfileGuide.h"
@@ -119,7 +121,7 @@ protected:
     }
     QStringList UploadLog()
     {
-        QFile f(folder->file("E-file/Upload_Log.txt"));
+        QFile f(UploadLogPath());
         if (!f.open(QIODevice::ReadOnly))
             return {};
         QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
@@ -202,7 +204,7 @@ TEST_F(EfileEndToEnd, ANewUserLogsInFromTheMenuAndSendsOneCompanyThenAnother)
     ASSERT_EQ(Uploads().size(), 1u);
     const QJsonObject sent = Uploads()[0].Json();
     EXPECT_EQ(sent.value(QStringLiteral("userId")).toString(), userId);
-    QFile workbook(folder->file("E-file/1095-C.xlsx"));
+    QFile workbook(UploadWorkbookPath(QStringLiteral("1095-C")));
     ASSERT_TRUE(workbook.open(QIODevice::ReadOnly));
     EXPECT_EQ(QByteArray::fromBase64(sent.value(QStringLiteral("data")).toString().toLatin1()), workbook.readAll());
     const QStringList log = UploadLog();

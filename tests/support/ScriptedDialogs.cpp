@@ -194,11 +194,13 @@ QString ScriptedDialogs::DoGetSaveFileName(const ui::FileDialogOptions& options)
     return e ? e->answerText : QString();
 }
 
-QString ScriptedDialogs::DoChoosePrinter(const QString& currentPrinter)
+QString ScriptedDialogs::DoChoosePrinter(const ui::PrinterChoice& choice)
 {
     Box b;
     b.kind = QStringLiteral("Printer");
-    b.text = currentPrinter;
+    b.title = choice.title;
+    b.text = choice.proposed;
+    b.captions = choice.printers;
     const auto e = Take(b);
     return e ? e->answerText : QString();
 }

@@ -48,7 +48,7 @@ public:
         int buttons = 0;     // MsgBox: vbOKOnly ... vbRetryCancel
         int icon = 0;        // vbCritical, vbQuestion, vbExclamation, vbInformation or 0
         int defaultButton = 0;
-        QStringList captions; // MessageBoxEx
+        QStringList captions; // MessageBoxEx; a printer choice: the printers offered
         ui::FileDialogOptions file;
     };
 
@@ -88,7 +88,7 @@ protected:
     QString DoInputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     QString DoGetOpenFileName(const ui::FileDialogOptions& options) override;
     QString DoGetSaveFileName(const ui::FileDialogOptions& options) override;
-    QString DoChoosePrinter(const QString& currentPrinter) override;
+    QString DoChoosePrinter(const ui::PrinterChoice& choice) override;
     void DoShowModal(ui::Form& form) override;
     void DoPopupMenu(ui::Form& form, ui::MenuItem& menu, int xTwips, int yTwips) override;
 

@@ -402,6 +402,17 @@ void frmImport::LinkPreviousData()
         txtPath->SetText(QString());
         NarrowPath(true);
     };
+    // Read first by the checker in a process of its own: a file that crashes or hangs the database
+    // engine is refused by name before this program's engine reads a byte of it.
+    if (QFileInfo(txtPath->Text()).isFile()) {
+        QString detail;
+        const QString problem = ReadChosenFileApart(txtPath->Text(), QString::fromLatin1(kPriorYearPassword), &detail);
+        if (!problem.isEmpty()) {
+            WriteErrorLog(false, QStringLiteral("Roll-over refused ") + txtPath->Text() + QStringLiteral(": ") + detail);
+            refuseFile(problem + QStringLiteral("\r\nThis file cannot be rolled over; nothing was changed."));
+            return;
+        }
+    }
     try {
         data::AttachLinkedFile(*db, txtPath->Text(), QString::fromLatin1(kPriorYearPassword), kAlias);
         // A name the roll-over reads that the file holds as a view (or an index) refuses the whole

@@ -1,4 +1,5 @@
 #include "import/prior_year/frmImportDemo.h"
+#include "data/DatabaseFile.h"
 #include "app/MainWindowParts.h"
 #include "data/DBObj.h"
 #include "data/LinkedTables.h"
@@ -166,6 +167,17 @@ void frmImportDemo::cmdProcess_Click()
         ui::MsgBox(QStringLiteral("Please select the testing database to import."), ui::vbOKOnly + ui::vbInformation,
                    QStringLiteral("Testing DB Need"));
         return;
+    }
+    // Read first by the checker in a process of its own, as every database file the user chooses.
+    if (QFileInfo(txtPath->Text()).isFile()) {
+        QString detail;
+        const QString problem = ReadChosenFileApart(txtPath->Text(), QString::fromLatin1(kDatabasePassword), &detail);
+        if (!problem.isEmpty()) {
+            WriteErrorLog(false, QStringLiteral("Import of testing data refused ") + txtPath->Text() + QStringLiteral(": ") + detail);
+            ShowMessage(QStringLiteral(" Import Testing Data Process is canceled."));
+            ui::MsgBox(problem + QStringLiteral(" Nothing was changed."), ui::vbOKOnly + ui::vbCritical, QStringLiteral("Import Testing Data"));
+            return;
+        }
     }
     ShowMessage(QStringLiteral("Import Testing Data..."));
     db::Database* db = gDatabase().GetDBHandle();

@@ -1,17 +1,26 @@
 // The spooler over libcups: one connection to the server kept for the run (made again when it
 // drops), the queue's state read with Get-Printer-Attributes, a job made with Create-Job and its
 // PDF sent with Send-Document, the jobs of a queue read with one Get-Jobs. A job whose document the
-// server did not take is cancelled, so that no half job waits in the queue. Every request, on
-// every connection, ends within RequestLimitMs from its start to its last byte: a server that takes
-// the connection and never answers, or stops in the middle of its answer, counts as not answering,
-// in those words, and its connection is not used again. Requests come one at a time (the printing
-// system's thread, SpoolerThread.h); a lock keeps the connection to one.
+// server did not take is cancelled, so that no half job waits in the queue, and so is a job a
+// Create-Job made whose answer did not come. Every request, on every connection it makes, ends once
+// the server has been silent for RequestLimitMs (sent nothing, taken nothing): a server that takes
+// the connection and never answers, or stops in the middle of its answer or of the document,
+// counts as not answering, in those words, and its connection is not used again; a document going
+// slowly goes whole. Requests come one at a time (the printing system's thread, SpoolerThread.h); a
+// lock keeps the connection to one.
 #include "platform/report/Spooler.h"
 #include <cups/cups.h>
+#include <linux/sockios.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <strings.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <QElapsedTimer>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -32,20 +41,28 @@ using Response = std::unique_ptr<ipp_t, IppDelete>;
 
 QString LastError() { return QString::fromUtf8(cupsLastErrorString()); }
 
-// Called when an answer has not come within the limit: gives up the request, and notes it (the
-// library's own words for it would be the empty error, "Success").
-int GiveUp(http_t*, void* timedOut)
-{
-    *static_cast<bool*>(timedOut) = true;
-    return 0;
-}
+// Holds each request to a limit on silence: the request ends once the server has, for the limit,
+// sent nothing and taken nothing of what was sent to it, however long the request has run. A
+// document still going to a server that reads it slowly is never cut; a server that stops, before
+// its answer or in the middle of it or of the document, is. Once a request is silent that long its
+// connection is shut down, so that whatever the library waits in (the header, the rest of an
+// answer, a write the server does not read, a connection being made) returns at once; a connection
+// the library makes anew inside the request is shut as soon as it is there. A total bound far
+// above any real transfer (growing with what the request sends) guards against a server that
+// trickles forever. The program's closing shuts the connection of the request in flight the same
+// way, and no request starts after it.
+//
+// The clock runs on a thread of its own, looking at the request's socket a few times a limit (the
+// bytes the server acknowledged or sent, the bytes still queued for it), so that the reads of an
+// answer pay no wait of their own (a wait before every small read cost a print most of its CPU).
+// What the kernel tells of a TCP connection goes on past the C library's struct tcp_info: the
+// bytes the peer acknowledged and those it sent (Linux 4.2 and later; zero where older).
+struct TcpCounts {
+    tcp_info base;
+    quint64 pacingRate, maxPacingRate, bytesAcked, bytesReceived;
+};
+static_assert(offsetof(TcpCounts, bytesAcked) == 120 && offsetof(TcpCounts, bytesReceived) == 128);
 
-// Holds each request to its limit from its start to its last byte: once the limit has passed, the
-// request's connection is shut down, so that whatever the library waits in (the header, the rest
-// of an answer, a write the server does not read) returns at once. The program's closing shuts the
-// connection of the request in flight the same way, and no request starts after it. The clock runs
-// on a thread of its own that sleeps between deadlines, so that the reads of an answer pay no wait
-// of their own (a wait before every small read cost a print most of its CPU).
 class Cutoff {
 public:
     Cutoff() = default;
@@ -62,18 +79,26 @@ public:
             thread_.join();
     }
 
-    // A request starts with `limitMs` to go; false when the program is closing.
-    bool Start(int limitMs)
+    // A request starts: silent for `limitMs` it ends, and it ends at `boundMs` whatever comes.
+    // False when the program is closing.
+    bool Start(int limitMs, long long boundMs)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (closing_)
             return false;
         if (!thread_.joinable())
             thread_ = std::thread([this] { Run(); });
-        deadline_ = Clock::now() + std::chrono::milliseconds(limitMs);
+        limit_ = std::chrono::milliseconds(limitMs);
+        step_ = std::chrono::milliseconds(qBound(10, limitMs / 10, 250));
+        const Clock::time_point now = Clock::now();
+        lastMoved_ = now;
+        bound_ = now + std::chrono::milliseconds(qMax<long long>(limitMs, boundMs));
         armed_ = true;
         passed_ = false;
+        overBound_ = false;
+        cancelConnect_ = 0;
         http_ = nullptr;
+        seen_ = {};
         wake_.notify_one();
         return true;
     }
@@ -85,6 +110,7 @@ public:
         if (!armed_)
             return;
         http_ = http;
+        seen_ = {};
         if (http_ && (passed_ || closing_))
             Cut(http_);
     }
@@ -97,7 +123,16 @@ public:
             http_ = nullptr;
     }
 
-    // The request has ended; true when its limit passed first.
+    // The request moved on its own side (a piece of the document handed over): its silence
+    // starts again.
+    void Moved()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (armed_ && !passed_)
+            lastMoved_ = Clock::now();
+    }
+
+    // The request has ended; true when it was cut short by silence or by its bound.
     bool Stop()
     {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -112,21 +147,38 @@ public:
         return passed_;
     }
 
-    // What is left of the request's limit (a connection may take that long to be made).
+    // The last request was cut by the total bound, not by a silence.
+    bool OverBound() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return overBound_;
+    }
+
+    // What is left of the request's silence before it ends (a connection may take that long to
+    // be made).
     int RemainingMs() const
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
-        return armed_ ? static_cast<int>(qBound(1LL, left, 24LL * 3600 * 1000)) : RequestLimitMs();
+        if (!armed_)
+            return RequestLimitMs();
+        const Clock::time_point end = std::min(lastMoved_ + limit_, bound_);
+        const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        return static_cast<int>(qBound(1LL, left, 24LL * 3600 * 1000));
     }
+
+    // Set when the request's silence has passed or the program closes: a connection being made
+    // for the request gives up (the library looks at it while it waits).
+    int* ConnectCancel() { return const_cast<int*>(&cancelConnect_); }
 
     // The program closes: the request in flight ends now, and none starts after it.
     void Close()
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         closing_ = true;
+        cancelConnect_ = 1;
         if (armed_ && http_)
             Cut(http_);
+        wake_.notify_one();
     }
 
     bool Closing() const
@@ -144,32 +196,93 @@ private:
             ::shutdown(fd, SHUT_RDWR);
     }
 
+    // What the socket shows of the exchange: the bytes the server acknowledged and sent (TCP),
+    // those still queued for it, and what is left of the answer being read. Any change between two
+    // looks is the server taking or sending.
+    struct Seen {
+        bool valid = false;
+        unsigned long long acked = 0, received = 0;
+        int queued = 0;
+        long long remaining = 0;
+        bool operator==(const Seen&) const = default;
+    };
+
+    static Seen Look(http_t* http)
+    {
+        Seen s;
+        const int fd = http ? httpGetFd(http) : -1;
+        if (fd < 0)
+            return s;
+        s.valid = true;
+        TcpCounts info{};
+        socklen_t size = sizeof info;
+        if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && size >= sizeof info) {
+            s.acked = info.bytesAcked;
+            s.received = info.bytesReceived;
+        }
+        if (::ioctl(fd, SIOCOUTQ, &s.queued) != 0)
+            s.queued = 0;
+        s.remaining = static_cast<long long>(httpGetRemaining(http));
+        return s;
+    }
+
     void Run()
     {
         std::unique_lock<std::mutex> lock(mutex_);
         while (!stop_) {
-            if (!armed_ || passed_) {
+            if (!armed_) {
                 wake_.wait(lock);
-            } else if (Clock::now() < deadline_) {
-                wake_.wait_until(lock, deadline_);
-            } else {
-                passed_ = true;
-                if (http_)
-                    Cut(http_);
+                continue;
             }
+            const Clock::time_point now = Clock::now();
+            if (!passed_) {
+                const Seen seen = Look(http_);
+                if (seen.valid && !(seen == seen_)) {
+                    if (seen_.valid)
+                        lastMoved_ = now;
+                    seen_ = seen;
+                }
+                if (now >= bound_)
+                    passed_ = overBound_ = true;
+                else if (now - lastMoved_ >= limit_)
+                    passed_ = true;
+                if (passed_)
+                    cancelConnect_ = 1;
+            }
+            // Past the limit, the request's connection is shut, and so is one the library makes
+            // anew within the request (it connects by itself after an answer that closed the
+            // connection, a refused request or an authentication).
+            if ((passed_ || closing_) && http_)
+                Cut(http_);
+            wake_.wait_until(lock, now + step_);
         }
     }
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::thread thread_;
-    Clock::time_point deadline_;
+    std::chrono::milliseconds limit_{5000};
+    std::chrono::milliseconds step_{250};
+    Clock::time_point lastMoved_;
+    Clock::time_point bound_;
     http_t* http_ = nullptr;
+    Seen seen_;
+    // Read by the library, without a lock, while it makes a connection.
+    volatile int cancelConnect_ = 0;
     bool armed_ = false;
     bool passed_ = false;
+    bool overBound_ = false;
     bool closing_ = false;
     bool stop_ = false;
 };
+
+// The library waits on the document's connection by itself: a wait that found the server silent
+// goes on while the request's own clock (Cutoff) says the request still moves.
+int KeepWaiting(http_t*, void* cutoff)
+{
+    const Cutoff* c = static_cast<const Cutoff*>(cutoff);
+    return c->Passed() || c->Closing() ? 0 : 1;
+}
 
 // The request could not be asked or answered (as against a refusal the server gave).
 bool Unanswered(ipp_status_t status)
@@ -343,7 +456,8 @@ public:
             // The forms are laid out on US Letter, as they were printed before.
             ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "media", nullptr, "na_letter_8.5x11in");
             CountSpooler(SpoolerCount::Request);
-            Response response(Exchange(quick, request));
+            bool went = false;
+            Response response(Exchange(quick, request, &went));
             const ipp_status_t status = cupsLastError();
             if (End(kQuick))
                 response.reset();   // an answer cut short is no answer
@@ -352,6 +466,10 @@ public:
                 const QString why = silent ? SilenceIn(Why()) : LastError();
                 if (silent)
                     Drop(kQuick);
+                // The server may have made the job without its answer reaching us: a job with no
+                // document, which would wait in the queue until the server gives up on it.
+                if (went && !response)
+                    CancelMade(r.queue, title);
                 return {0, why};
             }
             if (ipp_attribute_t* a = ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER))
@@ -359,17 +477,19 @@ public:
             if (job <= 0)
                 return {0, QString()};
         }
-        http_t* http = Begin(kLimited);
+        http_t* http = Begin(kLimited, r.pdf.size());
         if (!http) {
             End(kLimited);
-            // The job is made and holds no document: it cannot print.
-            return {0, SilenceIn(Why())};
+            // The job is made and holds no document: it cannot print. It is cancelled.
+            const QString why = SilenceIn(Why());
+            CancelJob(queue, job);
+            return {0, why};
         }
         CountSpooler(SpoolerCount::Request);
         QString failure;
         // Once the document has begun to go, the server may print what it took.
         const bool started = cupsStartDocument(http, queue.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
-        if (!started || cupsWriteRequestData(http, r.pdf.constData(), static_cast<size_t>(r.pdf.size())) != HTTP_STATUS_CONTINUE) {
+        if (!started || !WriteDocument(http, r.pdf)) {
             cupsFinishDocument(http, queue.constData());
             End(kLimited);
             failure = timedOut_ ? SilenceIn(Why()) : Why();
@@ -380,10 +500,7 @@ public:
         if (!failure.isEmpty()) {
             const bool silent = timedOut_ || cutoff_.Closing();
             // A connection left in the middle of a request is dropped: the cancel goes on a new one.
-            http = Begin(kLimited);
-            CountSpooler(SpoolerCount::Request);
-            const bool cancelled = http && cupsCancelJob2(http, queue.constData(), job, 0) == IPP_STATUS_OK;
-            End(kLimited);
+            const bool cancelled = CancelJob(queue, job);
             // A server that fell silent while it took the document, and that could not be made to
             // cancel the job, may yet print it: that is not "nothing was printed".
             return {0, failure, silent && started && !cancelled};
@@ -391,9 +508,51 @@ public:
         return {job, QString()};
     }
 
+    // The jobs of the queue, asked for in pages: a server answers for so many jobs at most (CUPS
+    // 500 where a job's own words are asked for, and it says so in its answer's `limit`), so a page
+    // as long as the limit it applied is followed by the next, from the job after its last. A page
+    // that does not move on (a server that does not page) leaves the answer marked as cut.
     QueueJobs Jobs(const QString& queue) override
     {
         QueueJobs out;
+        int first = 1;
+        for (int page = 0;; ++page) {
+            int limit = kJobsPage;
+            Answer answer = Ask(JobsRequest(queue, first, kJobsPage));
+            out.answered = answer.answered;
+            out.why = answer.why;
+            if (!answer.answered) {
+                out.jobs.clear();
+                return out;
+            }
+            if (!answer.found)
+                return out;   // no such queue: it has no jobs
+            ipp_t* response = answer.response.get();
+            if (ipp_attribute_t* a = ippFindAttribute(response, "limit", IPP_TAG_INTEGER);
+                a && ippGetGroupTag(a) == IPP_TAG_OPERATION && ippGetInteger(a, 0) > 0)
+                limit = qMin(limit, ippGetInteger(a, 0));
+            int count = 0, last = 0;
+            JobsOfAnswer(response, &out.jobs, &count, &last);
+            if (count < limit)
+                return out;   // the whole rest of the queue
+            if (last < first || page >= kMostJobPages) {
+                out.cut = true;
+                return out;
+            }
+            first = last + 1;
+        }
+    }
+
+private:
+    // Jobs asked for a page, at most what a server answers for at once (CUPS: 500).
+    static constexpr int kJobsPage = 500;
+    // Pages of one look at most (a million jobs): a server that seems to page for ever is cut there.
+    static constexpr int kMostJobPages = 2000;
+
+    // A Get-Jobs for the user's jobs of the queue (every queue's where it is empty), completed ones
+    // included, from job number `first` on, `limit` of them at most.
+    static ipp_t* JobsRequest(const QString& queue, int first, int limit)
+    {
         ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
         const QByteArray uri = queue.isEmpty() ? QByteArray("ipp://localhost/") : QueueUri(queue);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
@@ -401,15 +560,20 @@ public:
         // Completed jobs too: one that completed between two looks is seen completed, not gone.
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
         ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id", first);
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "limit", limit);
         static const char* const wanted[] = {"job-id", "job-state", "job-name", "job-printer-uri", "job-state-reasons",
                                              "job-printer-state-message"};
         ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 6, nullptr, wanted);
-        Answer answer = Ask(request);
-        out.answered = answer.answered;
-        out.why = answer.why;
-        if (!answer.found)
-            return out;   // no such queue: it has no jobs
-        ipp_t* response = answer.response.get();
+        return request;
+    }
+
+    // Adds the jobs of a Get-Jobs answer to *jobs; *count says how many the answer held, *last
+    // the highest number among them.
+    static void JobsOfAnswer(ipp_t* response, std::vector<JobState>* jobs, int* count, int* last)
+    {
+        *count = 0;
+        *last = 0;
         ipp_attribute_t* a = ippFirstAttribute(response);
         while (a) {
             while (a && ippGetGroupTag(a) != IPP_TAG_JOB)
@@ -440,18 +604,25 @@ public:
                             reasons << r;
             }
             job.reasons = reasons;
+            ++*count;
+            *last = qMax(*last, job.id);
             if (job.id > 0)
-                out.jobs.push_back(std::move(job));
+                jobs->push_back(std::move(job));
         }
-        return out;
     }
 
 private:
     // Sends the request (which it takes over) on a connection of its own and reads the answer.
     Answer Ask(ipp_t* request)
     {
-        Answer answer;
         const std::lock_guard<std::mutex> lock(mutex_);
+        return AskLocked(request);
+    }
+
+    // Ask, with the lock held.
+    Answer AskLocked(ipp_t* request)
+    {
+        Answer answer;
         http_t* http = Begin(kQuick);
         if (!http) {
             End(kQuick);
@@ -484,7 +655,7 @@ private:
 
     // Sends the request (which it takes over) on the quick connection and reads the answer, within
     // the request's limit (Begin).
-    ipp_t* Exchange(http_t* http, ipp_t* request)
+    ipp_t* Exchange(http_t* http, ipp_t* request, bool* went = nullptr)
     {
         http_status_t sent = cupsSendRequest(http, request, "/", 0);
         if (sent != HTTP_STATUS_CONTINUE && sent != HTTP_STATUS_OK && !cutoff_.Passed() && !cutoff_.Closing()) {
@@ -497,7 +668,82 @@ private:
         ippDelete(request);
         if (!http || (sent != HTTP_STATUS_CONTINUE && sent != HTTP_STATUS_OK))
             return nullptr;
+        if (went)
+            *went = true;
         return cupsGetResponse(http, "/");
+    }
+
+    // The document goes in pieces, each one handed over counting as the request moving (the
+    // clock also sees the server take what was handed over). False when it did not all go.
+    bool WriteDocument(http_t* http, const QByteArray& pdf)
+    {
+        constexpr qsizetype kPiece = 32 * 1024;
+        for (qsizetype at = 0; at < pdf.size(); at += kPiece) {
+            const qsizetype n = qMin(kPiece, pdf.size() - at);
+            if (cupsWriteRequestData(http, pdf.constData() + at, static_cast<size_t>(n)) != HTTP_STATUS_CONTINUE)
+                return false;
+            cutoff_.Moved();
+        }
+        return true;
+    }
+
+    // Cancels a job of the program's own that cannot print, as a request of its own; true when the
+    // server cancelled it. Called with the lock held.
+    bool CancelJob(const QByteArray& queue, int job)
+    {
+        http_t* http = Begin(kLimited);
+        CountSpooler(SpoolerCount::Request);
+        const bool cancelled = http && cupsCancelJob2(http, queue.constData(), job, 0) == IPP_STATUS_OK;
+        End(kLimited);
+        return cancelled;
+    }
+
+    // A Create-Job went and its answer did not come: the job the server may have made for it
+    // (this user's, on that queue, under the print's own title, not yet ended) is cancelled.
+    // The title carries the moment of the print, so it names this print's job alone. Called with
+    // the lock held.
+    void CancelMade(const QString& queue, const QByteArray& title)
+    {
+        if (cutoff_.Closing())
+            return;
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+        const QByteArray uri = QueueUri(queue);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+        ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+        static const char* const wanted[] = {"job-id", "job-name", "job-originating-user-name"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+        const Answer answer = AskLocked(request);
+        if (!answer.found)
+            return;
+        const QByteArray user(cupsUser());
+        std::vector<int> made;
+        ipp_t* response = answer.response.get();
+        for (ipp_attribute_t* a = ippFirstAttribute(response); a;) {
+            while (a && ippGetGroupTag(a) != IPP_TAG_JOB)
+                a = ippNextAttribute(response);
+            if (!a)
+                break;
+            int id = 0;
+            QByteArray name, owner = user;
+            for (; a && ippGetGroupTag(a) == IPP_TAG_JOB; a = ippNextAttribute(response)) {
+                const char* n = ippGetName(a);
+                if (!n)
+                    continue;
+                if (!strcmp(n, "job-id") && ippGetValueTag(a) == IPP_TAG_INTEGER)
+                    id = ippGetInteger(a, 0);
+                else if (!strcmp(n, "job-name"))
+                    name = ippGetString(a, 0, nullptr);
+                else if (!strcmp(n, "job-originating-user-name"))
+                    owner = ippGetString(a, 0, nullptr);
+            }
+            if (id > 0 && name == title && owner == user)
+                made.push_back(id);
+        }
+        const QByteArray q = queue.toUtf8();
+        for (const int id : made)
+            CancelJob(q, id);
     }
 
     // Two connections are kept for the run. The quick one carries the requests whose answer is
@@ -511,10 +757,17 @@ private:
     // A request starts on the connection of that kind: its limit runs from here. Null when the
     // server cannot be reached or the program is closing (Why says why). End follows, whatever
     // came of it. Called with the lock held.
-    http_t* Begin(Kind kind)
+    //
+    // A request may go on as long as the server moves; the bound guards against one that trickles
+    // forever: twelve limits, and a second for every 2 KB the request sends (a line far slower
+    // than any a print goes on).
+    http_t* Begin(Kind kind, qsizetype sending = 0)
     {
         timedOut_ = false;
-        if (!cutoff_.Start(RequestLimitMs()))
+        overBound_ = false;
+        const int limit = RequestLimitMs();
+        boundMs_ = 12LL * limit + static_cast<long long>(sending) * 1000 / 2048;
+        if (!cutoff_.Start(limit, boundMs_))
             return nullptr;
         return Connection(kind);
     }
@@ -523,8 +776,10 @@ private:
     // closing): its connection, in the middle of an answer, is dropped.
     bool End(Kind kind)
     {
-        if (cutoff_.Stop())
+        if (cutoff_.Stop()) {
             timedOut_ = true;
+            overBound_ = cutoff_.OverBound();
+        }
         const bool cut = timedOut_ || cutoff_.Closing();
         if (cut)
             Drop(kind);
@@ -538,13 +793,29 @@ private:
         Kept& k = kept_[kind];
         // A server closes a connection left idle a while: one idle that long is made anew rather
         // than found closed by the next request.
-        if (k.http && k.idle.isValid() && k.idle.elapsed() > kIdleMs)
+        if (k.http && ((k.idle.isValid() && k.idle.elapsed() > kIdleMs) || Closed(k.http.get())))
             Drop(kind);
         k.idle.start();
         if (!k.http && !cutoff_.Closing())
             k.http = Connect(kind == kLimited);
         cutoff_.Use(k.http.get());
         return k.http.get();
+    }
+
+    // A kept connection that cannot carry the next request: the server's last answer closed it
+    // (Connection: close), or it closed it since (or sent what no request asked for). The library
+    // would connect again by itself, inside the request, where the request's clock cannot end the
+    // wait for the connection; the connection is made anew here instead.
+    static bool Closed(http_t* http)
+    {
+        const char* connection = httpGetField(http, HTTP_FIELD_CONNECTION);
+        if (connection && !strcasecmp(connection, "close"))
+            return true;
+        const int fd = httpGetFd(http);
+        if (fd < 0)
+            return true;
+        pollfd p{fd, POLLIN | POLLRDHUP, 0};
+        return ::poll(&p, 1, 0) != 0;
     }
 
     void Drop(Kind kind)
@@ -559,6 +830,8 @@ private:
     {
         if (cutoff_.Closing())
             return QStringLiteral("the program is closing");
+        if (timedOut_ && overBound_)
+            return QStringLiteral("did not finish in %1 s").arg((boundMs_ + 999) / 1000);
         if (timedOut_ || cupsLastError() == IPP_STATUS_ERROR_TIMEOUT)
             return NoAnswerWithin(RequestLimitMs());
         const QString words = LastError();
@@ -581,13 +854,15 @@ private:
             }
         }
         const int limit = RequestLimitMs();
-        // The connection is made within what is left of the request's limit.
-        HttpConnection http(httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1, cutoff_.RemainingMs(), nullptr));
+        // The connection is made within what is left of the request's limit: the clock gives it up
+        // when the limit passes (a second more for the library's own count is never reached).
+        HttpConnection http(httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                         cutoff_.RemainingMs() + 1000, cutoff_.ConnectCancel()));
         if (http)
             CountSpooler(SpoolerCount::Connection);
-        // The library's limit is set once, for every request on the connection.
+        // The library's own waits on the connection go on while the request moves (Cutoff).
         if (http && limited)
-            httpSetTimeout(http.get(), limit / 1000.0, &GiveUp, &timedOut_);
+            httpSetTimeout(http.get(), limit / 1000.0, &KeepWaiting, &cutoff_);
         return http;
     }
 
@@ -614,6 +889,8 @@ private:
     };
     Kept kept_[2];
     bool timedOut_ = false;
+    bool overBound_ = false;     // the request was cut by its total bound, not by a silence
+    long long boundMs_ = 0;
     Cutoff cutoff_;   // destroyed first: its clock stops before the connections close
     static constexpr int kIdleMs = 10000;
 };

@@ -2,6 +2,7 @@
 #include "platform/report/Printers.h"
 #include "platform/report/SpoolerThread.h"
 #include "platform/ui/Events.h"
+#include "platform/ui/WaitWindow.h"
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QPointer>
@@ -69,6 +70,8 @@ bool Judge(Entry& e, const QueueJobs& answer)
         }
     const bool same = found && (w.queue.isEmpty() || KeyOf(found->queue) == KeyOf(w.queue))
                       && (w.title.isEmpty() || found->title == w.title);
+    if (!same && !found && answer.cut)
+        return false;   // an answer for part of the queue: the job may be among the rest
     if (!same) {
         e.result.state = JobState{true, false, w.id, w.queue, w.title, JobPhase::Waiting, {}, {}};
         e.result.end = JobEnd::NotKnown;
@@ -175,6 +178,16 @@ public:
             else
                 Resume();
         });
+    }
+
+    // Drops every set without its `done`.
+    void Abandon()
+    {
+        ++generation_;
+        sets_.clear();
+        seen_.clear();
+        if (timer_)
+            timer_->stop();
     }
 
     void EndAll()
@@ -352,25 +365,67 @@ int FollowedJobSets() { return watch().Count(); }
 
 void EndJobWatch() { watch().EndAll(); }
 
+void AbandonJobWatch() { watch().Abandon(); }
+
 namespace {
 
-// One look at the jobs; *kept, when given, the fewest jobs an asked queue answered with (-1 when
-// none answered).
-std::vector<JobResult> LookOnce(const std::vector<WatchedJob>& jobs, int* kept)
+// What a look found of the queues asked: the fewest ended jobs a queue kept, and the user's jobs
+// still to print in them all.
+struct Counts {
+    bool answered = false;
+    int ended = 0;
+    int waiting = 0;
+};
+
+// A job the printing system is done with (completed, cancelled, aborted): the kind it drops to
+// make room. A held or stopped job waits, as one still to print does.
+bool Over(JobPhase phase)
+{
+    return phase == JobPhase::Completed || phase == JobPhase::Cancelled || phase == JobPhase::Aborted;
+}
+
+Counts CountsOf(const Answers& answers)
+{
+    Counts c;
+    for (const auto& [key, answer] : answers) {
+        if (!answer.answered)
+            continue;
+        int ended = 0;
+        for (const JobState& j : answer.jobs)
+            if (Over(j.phase))
+                ++ended;
+            else
+                ++c.waiting;
+        c.ended = c.answered ? qMin(c.ended, ended) : ended;
+        c.answered = true;
+    }
+    return c;
+}
+
+// One look at the jobs; *counts, when given, what it found of their queues.
+std::vector<JobResult> LookOnce(const std::vector<WatchedJob>& jobs, Counts* counts)
 {
     std::vector<Entry> entries = EntriesOf(jobs);
     const std::map<QString, QString> queues = QueuesOf(entries);
-    if (kept)
-        *kept = -1;
+    if (counts)
+        *counts = {};
     if (!queues.empty())
         if (const std::optional<Answers> answers = WaitForSpooler([queues] { return Ask(queues); })) {
             JudgeAll(entries, *answers);
-            if (kept)
-                for (const auto& [key, answer] : *answers)
-                    if (answer.answered && (*kept < 0 || static_cast<int>(answer.jobs.size()) < *kept))
-                        *kept = static_cast<int>(answer.jobs.size());
+            if (counts)
+                *counts = CountsOf(*answers);
         }
     return Results(entries);
+}
+
+// The state of the queues as a text: a change is progress.
+QString Progress(const Answers& answers)
+{
+    QString out;
+    for (const auto& [key, answer] : answers)
+        for (const JobState& j : answer.jobs)
+            out += QString::number(j.id) + QLatin1Char(':') + Signature(j) + QLatin1Char(';');
+    return out;
 }
 
 } // namespace
@@ -380,19 +435,136 @@ std::vector<JobResult> LookAtJobs(const std::vector<WatchedJob>& jobs) { return 
 bool LooksWhileSending::Sent(int jobs)
 {
     sinceLook_ += qMax(0, jobs);
-    return sinceLook_ >= every_;
+    return Due();
+}
+
+bool LooksWhileSending::Due() const
+{
+    // A queue that refused a job as one too many is looked at before each job.
+    return sinceLook_ >= every_ || (full_ && sinceLook_ > 0);
+}
+
+void LooksWhileSending::Counted(int ended, int waiting)
+{
+    sinceLook_ = 0;
+    ended_ = ended;
+    waiting_ = waiting;
+    // The ended jobs kept go first as new jobs come: half of them may go before the next look,
+    // the other half left for the jobs of other programs meanwhile.
+    every_ = qBound(1, ended / 2, kMostJobsBetweenLooks);
 }
 
 std::vector<JobResult> LooksWhileSending::Look(const std::vector<WatchedJob>& jobs)
 {
-    sinceLook_ = 0;
-    int kept = -1;
-    std::vector<JobResult> results = LookOnce(jobs, &kept);
-    // A queue seen keeping n jobs keeps at least n: a quarter of them sent before the next look
-    // leaves room for the jobs still waiting and for other programs' jobs meanwhile. A printing
-    // system that did not answer is asked less often: each silent look waits for its limit.
-    every_ = kept >= 0 ? qBound(1, kept / 4, kMostJobsBetweenLooks) : qMin(kMostJobsBetweenLooks, every_ * 2);
+    Counts counts;
+    std::vector<JobResult> results = LookOnce(jobs, &counts);
+    if (counts.answered) {
+        Counted(counts.ended, counts.waiting);
+    } else {
+        // A printing system that did not answer is asked less often: each silent look waits for
+        // its limit.
+        sinceLook_ = 0;
+        every_ = qMin(kMostJobsBetweenLooks, every_ * 2);
+    }
     return results;
+}
+
+bool LooksWhileSending::TooMany(const QString& refusal)
+{
+    // CUPS: "Too many active jobs." (MaxJobs), and its limits per printer and per user alike.
+    return refusal.contains(QLatin1String("too many"), Qt::CaseInsensitive)
+           && refusal.contains(QLatin1String("job"), Qt::CaseInsensitive);
+}
+
+void LooksWhileSending::Refused()
+{
+    full_ = true;
+    // The jobs waiting as it refused: those the last look found, and those sent since (some may
+    // have ended meanwhile, so the figure only comes down, with each refusal).
+    const int waiting = qMax(1, waiting_ + sinceLook_);
+    capacity_ = capacity_ > 0 ? qMin(capacity_, waiting) : waiting;
+    // The look before the next job is due now.
+    sinceLook_ = qMax(1, sinceLook_);
+}
+
+bool LooksWhileSending::Room() const
+{
+    // Fewer waiting than the printing system took: the next is not refused, and where it makes
+    // the server drop an ended job, that one is among those the look saw (the oldest ended goes
+    // first), or the server held fewer jobs than it keeps and drops none.
+    return !full_ || (sinceLook_ == 0 && waiting_ < capacity_);
+}
+
+bool LooksWhileSending::WaitForRoom(const std::function<std::vector<WatchedJob>()>& jobs,
+                                    const std::function<void(const std::vector<JobResult>&)>& looked, const QString& text)
+{
+    if (!full_)
+        return true;
+    struct Shared {
+        bool over = false;          // the wait has returned: a late answer is not used
+        bool asking = false;
+        bool gaveUp = false;
+        QString before;             // the queues as last seen
+        QDeadlineTimer quiet;       // when nothing moving counts as no progress
+        int silent = 0;
+    };
+    const auto shared = std::make_shared<Shared>();
+    shared->quiet.setRemainingTime(JobWatchLimitMs());
+    const auto wait = std::make_shared<ui::WaitWindow>(text);
+    QTimer timer;
+    timer.setSingleShot(true);
+    int interval = kQuickMs;
+    const auto scaled = [](int ms) { return qMax(1, static_cast<int>(ms * ui::PauseScale())); };
+    QObject::connect(&timer, &QTimer::timeout, [&, shared] {
+        if (shared->asking)
+            return;
+        const std::vector<WatchedJob> open = jobs();
+        const std::vector<Entry> entries = EntriesOf(open);
+        const std::map<QString, QString> queues = QueuesOf(entries);
+        if (queues.empty()) {
+            // None of the jobs looked at is left to end and make room.
+            shared->gaveUp = true;
+            wait->Finish();
+            return;
+        }
+        shared->asking = true;
+        AskSpooler([queues] { return Ask(queues); }, [&, shared, open](const Answers& answers) {
+            if (shared->over)
+                return;
+            shared->asking = false;
+            std::vector<Entry> judged = EntriesOf(open);
+            JudgeAll(judged, answers);
+            looked(Results(judged));
+            const Counts counts = CountsOf(answers);
+            if (counts.answered) {
+                shared->silent = 0;
+                Counted(counts.ended, counts.waiting);
+                if (const QString now = Progress(answers); now != shared->before) {
+                    shared->before = now;
+                    shared->quiet.setRemainingTime(JobWatchLimitMs());
+                    interval = kQuickMs;
+                } else {
+                    interval = qMin(kSlowMs, interval * 3 / 2);
+                }
+            } else {
+                ++shared->silent;
+                interval = kSlowMs;
+            }
+            if (Room()) {
+                wait->Finish();
+            } else if (shared->quiet.hasExpired() || shared->silent >= kSilentLooks) {
+                shared->gaveUp = true;
+                wait->Finish();
+            } else {
+                timer.start(scaled(interval));
+            }
+        });
+    });
+    timer.start(0);
+    const bool finished = wait->Run();
+    shared->over = true;
+    timer.stop();
+    return finished && !shared->gaveUp;
 }
 
 } // namespace report

@@ -64,26 +64,57 @@ void EndJobWatch();
 std::vector<JobResult> LookAtJobs(const std::vector<WatchedJob>& jobs);
 
 // The looks of a run at its jobs while it sends them. A printing system keeps only its last so
-// many jobs, completed ones included (a CUPS server 500 by default): in a long run, a job that
-// completed early is forgotten before a watch that starts once the last form has gone could see
-// it. The run is looked at every few jobs sent, so that every job is still kept when it is looked
-// at: the pace follows how many jobs the queue is seen to keep, a look at least every quarter of
-// them (a server that keeps few is looked at after each job), and never fewer than one look every
-// kMostJobsBetweenLooks jobs.
+// many jobs, completed ones included (a CUPS server 500 by default), and makes room for a new job
+// by dropping the oldest job that has ended: in a long run, a job that completed early is dropped
+// before a watch that starts once the last form has gone could see it. The run is looked at
+// before a job goes whenever the jobs sent since the last look could have dropped one not yet
+// seen: the ended jobs the queue was seen to keep are dropped first, so that many jobs may go
+// before the next look (half of them, for the jobs of other programs meanwhile; at least one look
+// every kMostJobsBetweenLooks jobs). A queue that keeps no ended job is looked at before each job.
+// A printing system that refused a job as one too many (it holds as many jobs as it takes, still
+// to print) takes the next only once one has ended: from then on a job goes only after a look
+// found fewer of the user's jobs waiting than when it refused (so that the new job is neither
+// refused nor, where the server drops an ended job for it, drops one the look did not see);
+// WaitForRoom waits for that.
 class LooksWhileSending {
 public:
     static constexpr int kMostJobsBetweenLooks = 64;
-    // Counts jobs the printing system took; true when a look is due.
+    // Counts jobs the printing system took; true when a look is due before the next goes.
     bool Sent(int jobs);
+    bool Due() const;
     // One look at the jobs (as LookAtJobs), which sets the pace of the next.
     std::vector<JobResult> Look(const std::vector<WatchedJob>& jobs);
     // Jobs to send before the next look.
     int JobsBetweenLooks() const { return every_; }
 
+    // True for the printing system's refusal of a job as one too many ("Too many active jobs.").
+    static bool TooMany(const QString& refusal);
+    // The printing system refused a job as one too many: from now on jobs go at the pace it
+    // prints them.
+    void Refused();
+    // The last look found jobs of the user's still to print (whose end makes room).
+    bool Waiting() const { return waiting_ > 0; }
+    // A job can go without the printing system refusing it or dropping a job not yet looked at.
+    bool Room() const;
+    // Looks at `jobs()` again and again (their results to `looked` after each look), in a wait
+    // window the user can cancel, until Room(). False when the user stopped waiting, or when
+    // nothing moved in the queues for JobWatchLimitMs() (or the printing system stopped answering).
+    bool WaitForRoom(const std::function<std::vector<WatchedJob>()>& jobs,
+                     const std::function<void(const std::vector<JobResult>&)>& looked, const QString& text);
+
 private:
+    void Counted(int ended, int waiting);
+
     int sinceLook_ = 0;
-    int every_ = 1;   // nothing is known of the queue yet: the first job is looked at
+    int every_ = 1;     // nothing is known of the queue yet: the first job is looked at
+    bool full_ = false;
+    int ended_ = 0;     // ended jobs the last look found kept (the fewest of a queue)
+    int waiting_ = 0;   // the user's jobs still to print the last look found
+    int capacity_ = 0;  // the most of them the printing system was seen to take (once it refused)
 };
+// Ends every watch now without a word: their `done` does not run (the program is closing; the
+// jobs' records are followed at the next start).
+void AbandonJobWatch();
 // "No progress for a while", in milliseconds: five minutes, or FILARION_PRINT_WATCH_MS where set.
 int JobWatchLimitMs();
 // Looks at queues the watch made since the program started (one request to the printing system

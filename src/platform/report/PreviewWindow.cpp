@@ -31,6 +31,23 @@
 
 namespace report {
 
+namespace {
+
+// A box hands the focus back to the main window, which would come up over the previews: they come
+// back in front, this one on top.
+void BackInFront(PreviewWindow* self)
+{
+    if (!self->isVisible())
+        return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* other = qobject_cast<PreviewWindow*>(w); other && other != self && other->isVisible())
+            other->raise();
+    self->raise();
+    self->activateWindow();
+}
+
+} // namespace
+
 PreviewWindow::PreviewWindow(std::shared_ptr<const ReportJob> job, const Options& options, QWidget* parent)
     : QWidget(parent, Qt::Window), job_(std::move(job)), options_(options)
 {
@@ -162,20 +179,17 @@ bool PreviewWindow::PrintFromPreview()
 {
     if (!options_.allowPrint)
         return false;
-    const QString printer = ui::dialogs().ChoosePrinter(options_.printerName.isEmpty() ? printers().DefaultPrinterName() : options_.printerName);
-    if (printer.isEmpty())
+    // One listing, off the screen's thread, serves the choice and names the default.
+    const QString printer = ChoosePrinter(options_.printerName, QStringLiteral("Print"));
+    if (printer.isEmpty()) {
+        BackInFront(this);
         return false;
+    }
     try {
         job_->Print(printer);
     } catch (const ReportError& e) {
         ui::MsgBox(e.text(), ui::vbCritical, QStringLiteral("Print"));
-        // The box hands the focus back to the main window, which would come up over the previews:
-        // they come back in front, this one on top.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* other = qobject_cast<PreviewWindow*>(w); other && other != this && other->isVisible())
-                other->raise();
-        raise();
-        activateWindow();
+        BackInFront(this);
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/Spooler.h"
 #include "platform/report/SpoolerThread.h"
+#include "platform/ui/Dialogs.h"
 #include <QElapsedTimer>
 #include <optional>
 
@@ -140,10 +141,15 @@ public:
                                                             "printer \"%1\": it may have taken the job, and the job may print. Look at "
                                                             "the printer's queue and output before printing it again.")
                                                  .arg(info.name));
-        if (answer->jobId <= 0)
+        if (answer->jobId <= 0) {
+            // The server's own words may end a sentence of their own ("Too many active jobs."):
+            // the message goes on after them.
+            QString why = answer->refusal.trimmed();
+            while (why.endsWith(QLatin1Char('.')))
+                why.chop(1);
             throw ReportError(errOutputFailed, QStringLiteral("The printer \"%1\" did not take the job: %2. Nothing was printed.")
-                                                   .arg(info.name, answer->refusal.isEmpty() ? QStringLiteral("no job was made")
-                                                                                             : answer->refusal));
+                                                   .arg(info.name, why.isEmpty() ? QStringLiteral("no job was made") : why));
+        }
         return answer->jobId;
     }
 
@@ -209,6 +215,48 @@ PrinterListForRun::~PrinterListForRun()
 }
 
 bool StoppedWaiting(const QString& why) { return why == kStoppedWaiting; }
+
+QString ChoosePrinter(const QString& proposed, const QString& title)
+{
+    PrinterProvider& provider = printers();
+    QList<PrinterInfo> listed;
+    QString why;
+    if (!provider.Listing(&listed, &why)) {
+        // A wait the user gave up needs no word: the choice ends as cancelled.
+        if (StoppedWaiting(why))
+            return QString();
+        QString text;
+        if (!proposed.isEmpty()) {
+            text = SilenceOf(proposed, why);
+        } else {
+            text = SilenceIn(why);
+            text[0] = text[0].toUpper();
+            text += QStringLiteral(", so no printer can be listed. Please make sure it is running, then try again.");
+        }
+        ui::MsgBox(text, ui::vbExclamation, title);
+        return QString();
+    }
+    if (listed.isEmpty()) {
+        ui::MsgBox(QStringLiteral("The printing system lists no printer. Please add one in the system's printer settings, then try again."),
+                   ui::vbExclamation, title);
+        return QString();
+    }
+    ui::PrinterChoice choice;
+    choice.title = title;
+    for (const PrinterInfo& p : listed) {
+        choice.printers << p.name;
+        if (p.isDefault && choice.defaultPrinter.isEmpty())
+            choice.defaultPrinter = p.name;
+        if (choice.proposed.isEmpty() && !proposed.isEmpty() && p.name.compare(proposed, Qt::CaseInsensitive) == 0)
+            choice.proposed = p.name;
+    }
+    // A provider of the test's own may tell its default apart from its list; it answers at once.
+    if (choice.defaultPrinter.isEmpty() && provider.AnswersAtOnce())
+        choice.defaultPrinter = provider.DefaultPrinterName();
+    if (choice.proposed.isEmpty())
+        choice.proposed = choice.defaultPrinter;
+    return ui::dialogs().ChoosePrinter(choice);
+}
 
 PrinterProvider& printers() { return gInstalled ? *gInstalled : machinePrinters(); }
 

@@ -62,6 +62,15 @@ public:
 // True for the reason Listing gives when the user stopped waiting for the printing system.
 bool StoppedWaiting(const QString& why);
 
+// The user's choice of a printer among those the printing system lists. The list is asked for
+// through the provider's bounded requests (off the screen's thread, a wait beyond a second in the
+// wait window with its Cancel), and the choice itself asks the printing system nothing. `proposed`
+// (the printer in use) is chosen as the list opens, else the system's default. Returns the name
+// chosen, or empty when the user cancelled the choice or the wait, or when nothing could be listed:
+// a printing system that does not answer is said in a box titled `title`, naming `proposed` as
+// the printer that cannot be reached.
+QString ChoosePrinter(const QString& proposed, const QString& title);
+
 // The provider in use (the machine's printers unless another is installed).
 PrinterProvider& printers();
 // Installs another provider (not owned); null restores the machine's. Returns the previous one.

@@ -68,7 +68,7 @@ QString Words(const QString& message, const QStringList& reasons)
 
 QString SilenceIn(const QString& why)
 {
-    if (why.startsWith(QLatin1String("did not answer in ")))
+    if (why.startsWith(QLatin1String("did not answer in ")) || why.startsWith(QLatin1String("did not finish in ")))
         return QStringLiteral("the printing system ") + why;
     return QStringLiteral("the printing system does not answer") + Words(why, {});
 }

@@ -68,6 +68,8 @@ struct QueueJobs {
     bool answered = false;
     QString why;                 // when it did not answer
     std::vector<JobState> jobs;  // each found, with its number, queue and title
+    bool cut = false;            // the server answered for part of the jobs only: a job missing
+                                 // from `jobs` may still be there
 };
 
 // True for a phase after which the job does not print by itself.
@@ -86,8 +88,8 @@ public:
     QList<PrinterInfo> Queues() { return List().queues; }
     virtual QueueState State(const QString& queue) = 0;
     virtual SpoolAnswer Submit(const SpoolRequest& request) = 0;
-    // The jobs of the queue (every queue's where the name is empty), completed ones included, in
-    // one request.
+    // The jobs of the queue (every queue's where the name is empty), completed ones included: all
+    // of them, asked for page by page where the server answers for so many at a time.
     virtual QueueJobs Jobs(const QString& queue) = 0;
     // False for a printing system that may keep a request waiting (a server): its requests then
     // run off the screen's thread. A stand-in answers at once.
@@ -113,8 +115,9 @@ long long SpoolerLooks();
 long long SpoolerConnections();
 void CountSpooler(SpoolerCount what);
 
-// How long one request to the printing system may take before it counts as not answering, in
-// milliseconds: a few seconds, or FILARION_PRINT_LIMIT_MS where that is set.
+// How long the printing system may stay silent in a request (sending nothing, taking nothing of
+// what is sent to it) before the request counts as not answering, in milliseconds: a few seconds,
+// or FILARION_PRINT_LIMIT_MS where that is set. A request still moving goes on.
 int RequestLimitMs();
 
 // The spooler in use (CUPS as the machine is set up for it, unless another is installed).

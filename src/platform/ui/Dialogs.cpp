@@ -29,9 +29,11 @@
 #include <QAbstractItemView>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -374,15 +376,53 @@ protected:
         return path;
     }
 
-    QString DoChoosePrinter(const QString& currentPrinter) override
+    // The program's own list of the printers the caller was told of: nothing here asks the
+    // printing system (a print dialog of the toolkit would ask it on this thread, with no limit).
+    QString DoChoosePrinter(const PrinterChoice& choice) override
     {
-        QPrinter printer;
-        if (!currentPrinter.isEmpty())
-            printer.setPrinterName(currentPrinter);
-        QPrintDialog dialog(&printer, DialogParent());
-        if (dialog.exec() != QDialog::Accepted)
+        QDialog dialog(DialogParent());
+        dialog.setObjectName(QStringLiteral("printerChoice"));
+        dialog.setWindowTitle(choice.title.isEmpty() ? QStringLiteral("Print") : choice.title);
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* label = new QLabel(QStringLiteral("&Printer:"), &dialog);
+        auto* list = new QListWidget(&dialog);
+        list->setObjectName(QStringLiteral("printers"));
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        label->setBuddy(list);
+        int at = -1;
+        for (const QString& name : choice.printers) {
+            const bool isDefault = !choice.defaultPrinter.isEmpty() && name == choice.defaultPrinter;
+            auto* item = new QListWidgetItem(isDefault ? name + QStringLiteral("  (default)") : name, list);
+            item->setData(Qt::UserRole, name);
+            if (at < 0 && !choice.proposed.isEmpty() && name.compare(choice.proposed, Qt::CaseInsensitive) == 0)
+                at = list->count() - 1;
+        }
+        if (at < 0)
+            at = choice.printers.indexOf(choice.defaultPrinter);
+        if (at < 0 && list->count() > 0)
+            at = 0;
+        list->setCurrentRow(at);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+        ok->setDefault(true);
+        ok->setEnabled(list->currentItem() != nullptr);
+        QObject::connect(list, &QListWidget::currentItemChanged, ok, [ok](QListWidgetItem* item) { ok->setEnabled(item != nullptr); });
+        QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        layout->addWidget(label);
+        layout->addWidget(list);
+        layout->addWidget(buttons);
+        // As wide as the longest name needs, within reason; never past the screen.
+        const QFontMetrics metrics(list->font());
+        int widest = 0;
+        for (int i = 0; i < list->count(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(list->item(i)->text()));
+        list->setMinimumWidth(std::min(std::max(widest + 40, 260), 560));
+        detail::GiveKeyboardOnceShown(&dialog, QStringLiteral("printers"));
+        if (dialog.exec() != QDialog::Accepted || !list->currentItem())
             return QString();
-        return printer.printerName();
+        return list->currentItem()->data(Qt::UserRole).toString();
     }
 
     void DoShowModal(Form& form) override
@@ -596,12 +636,12 @@ QString Dialogs::GetSaveFileName(const FileDialogOptions& options)
     }
 }
 
-QString Dialogs::ChoosePrinter(const QString& currentPrinter)
+QString Dialogs::ChoosePrinter(const PrinterChoice& choice)
 {
     ActivationBack back;
     detail::BoxScope box;
     detail::EventLoopScope loop;
-    return DoChoosePrinter(currentPrinter);
+    return DoChoosePrinter(choice);
 }
 
 void Dialogs::ShowModal(Form& form)

@@ -42,6 +42,16 @@ struct FileDialogOptions {
     bool newestFirst = false;
 };
 
+// What a printer choice offers: the printers the printing system listed (in its order, asked by
+// the caller through its own bounded requests: the dialog asks the printing system nothing), the
+// one it names as its default (marked in the list), and the one chosen as the dialog opens.
+struct PrinterChoice {
+    QStringList printers;
+    QString defaultPrinter;
+    QString proposed;
+    QString title;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -58,8 +68,8 @@ public:
     QString GetOpenFileName(const FileDialogOptions& options);
     // A save dialog's path has the default extension when the name was given none.
     QString GetSaveFileName(const FileDialogOptions& options);
-    // The chosen printer's name, or the empty text when cancelled.
-    QString ChoosePrinter(const QString& currentPrinter = QString());
+    // The chosen printer's name (one of the choice's printers), or the empty text when cancelled.
+    QString ChoosePrinter(const PrinterChoice& choice);
     // Shows a loaded form modally; returns when it is hidden or unloaded.
     void ShowModal(Form& form);
     // Pops up a menu of a form; an entry chosen runs its Click before this returns.
@@ -73,7 +83,7 @@ protected:
     virtual QString DoInputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
     virtual QString DoGetOpenFileName(const FileDialogOptions& options) = 0;
     virtual QString DoGetSaveFileName(const FileDialogOptions& options) = 0;
-    virtual QString DoChoosePrinter(const QString& currentPrinter) = 0;
+    virtual QString DoChoosePrinter(const PrinterChoice& choice) = 0;
     virtual void DoShowModal(Form& form) = 0;
     virtual void DoPopupMenu(Form& form, MenuItem& menu, int xTwips, int yTwips) = 0;
 };

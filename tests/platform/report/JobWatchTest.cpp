@@ -1,8 +1,8 @@
 // Following print jobs: a job is the one sent only when its number, queue and title match; held
 // and stopped jobs are no end; the watch waits while the queue moves, stops when nothing moved for
 // its limit and then says the jobs are still queued; it looks at a queue once a look, whatever
-// the number of jobs followed. Against a stand-in printing system whose queue moves on the
-// test's word.
+// the number of jobs followed; a run's looks while it sends see every job before the printing
+// system drops it. Against stand-in printing systems whose queue moves on the test's word.
 #include "ReportTestSupport.h"
 #include "platform/report/JobWatch.h"
 #include "platform/ui/Events.h"
@@ -11,6 +11,8 @@
 #include <QDeadlineTimer>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <deque>
 #include <map>
 #include <optional>
 
@@ -237,6 +239,173 @@ TEST_F(JobWatchTest, LooksWhileSendingSeeEveryJobOfAQueueThatKeepsFew)
         ASSERT_EQ(seen.size(), 200u);
         for (const auto& [id, end] : seen)
             EXPECT_EQ(end, JobEnd::Printed) << "job " << id;
+    }
+}
+
+// A printing system that answers for its oldest jobs only, and says its answer is cut: a job
+// beyond the cut is followed on, never taken as forgotten; a job missing from a whole answer is.
+TEST_F(JobWatchTest, AJobMissingFromACutAnswerIsNotTakenAsForgotten)
+{
+    Take(QStringLiteral("Office Laser"), 8);
+    spool.answersAtMost = 5;
+    const WatchedJob unknown{555, QStringLiteral("Office Laser"), QStringLiteral("Form 555")};
+    const struct {
+        const char* what;
+        WatchedJob job;
+        JobEnd cut, whole;   // the end as a cut answer and as a whole one tells it
+    } cases[] = {
+        {"within the cut", Sent(103), JobEnd::Printed, JobEnd::Printed},
+        {"beyond the cut", Sent(108), JobEnd::StillQueued, JobEnd::Printed},
+        {"known nowhere", unknown, JobEnd::StillQueued, JobEnd::NotKnown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        spool.answersAtMost = 5;
+        EXPECT_EQ(LookAtJobs({c.job}).at(0).end, c.cut);
+        spool.answersAtMost = -1;
+        EXPECT_EQ(LookAtJobs({c.job}).at(0).end, c.whole);
+    }
+
+    // The watch follows a job beyond the cut until a whole answer shows it.
+    int looks = 0;
+    spool.answersAtMost = 5;
+    spool.onLook = [&] {
+        if (++looks == 4)
+            spool.answersAtMost = -1;
+    };
+    std::optional<JobResult> end;
+    FollowJobs({Sent(108)}, [&](const std::vector<JobResult>& r) { end = r.at(0); });
+    Await();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->end, JobEnd::Printed);
+    EXPECT_GE(looks, 4);
+}
+
+// A printing system that keeps `maxJobs` jobs, as CUPS does: a new job makes room by dropping the
+// oldest ended job, and is refused as "Too many active jobs." while that many still wait to
+// print. Its printer prints one job every `looksAJob` looks at its queue (the looks are its
+// clock, so that nothing moves between a look and the next job). It notes the jobs it dropped
+// before any look saw them ended.
+class KeepingServer : public Spooler {
+public:
+    KeepingServer(int maxJobs, int looksAJob)
+        : maxJobs_(maxJobs), looksAJob_(looksAJob), previous_(SetSpooler(this)), previousPrinters_(SetPrinters(nullptr))
+    {
+    }
+    ~KeepingServer() override
+    {
+        SetSpooler(previous_);
+        SetPrinters(previousPrinters_);
+    }
+    QueueList List() override { return {{{QStringLiteral("Office"), {}, {}, true}}, true, {}}; }
+    QueueState State(const QString&) override { return {true, true, true, false, {}, {}}; }
+    SpoolAnswer Submit(const SpoolRequest& r) override
+    {
+        if (Waiting() >= maxJobs_) {
+            ++refusals;
+            return {0, QStringLiteral("Too many active jobs.")};
+        }
+        if (static_cast<int>(jobs_.size()) >= maxJobs_)
+            for (auto it = jobs_.begin(); it != jobs_.end(); ++it)
+                if (it->phase == JobPhase::Completed) {
+                    if (!it->seen)
+                        droppedUnseen.push_back(it->id);
+                    jobs_.erase(it);
+                    break;
+                }
+        jobs_.push_back({next_, r.title, JobPhase::Waiting, false});
+        return {next_++, {}};
+    }
+    QueueJobs Jobs(const QString& queue) override
+    {
+        if (++looks % looksAJob_ == 0)
+            for (Job& j : jobs_)
+                if (j.phase == JobPhase::Waiting) {
+                    j.phase = JobPhase::Completed;
+                    break;
+                }
+        QueueJobs out;
+        out.answered = true;
+        for (Job& j : jobs_) {
+            j.seen = j.seen || j.phase == JobPhase::Completed;
+            out.jobs.push_back({true, true, j.id, queue, j.title, j.phase, {}, {}});
+        }
+        return out;
+    }
+
+    int refusals = 0;
+    int looks = 0;
+    std::vector<int> droppedUnseen;
+
+private:
+    struct Job {
+        int id;
+        QString title;
+        JobPhase phase;
+        bool seen;
+    };
+    int Waiting() const
+    {
+        return static_cast<int>(std::count_if(jobs_.begin(), jobs_.end(), [](const Job& j) { return j.phase == JobPhase::Waiting; }));
+    }
+    int maxJobs_, looksAJob_, next_ = 1;
+    std::deque<Job> jobs_;
+    Spooler* previous_;
+    PrinterProvider* previousPrinters_;
+};
+
+// A run of 30 jobs sent the way a print run sends them (a look when one is due, room waited for
+// before a job goes, a job refused as one too many sent again once there is room) to printing
+// systems that keep few jobs and print slower than the run sends: every job is seen printed, none
+// is dropped before a look saw it ended, and none is lost to a refusal. A printing system that
+// keeps many jobs and prints at once is looked at seldom.
+TEST_F(JobWatchTest, ARunSeesEveryJobOfAPrintingSystemThatKeepsFewAndWaitsForRoom)
+{
+    const struct {
+        int maxJobs, looksAJob;
+    } cases[] = {{10, 1}, {10, 3}, {3, 5}, {1, 2}, {500, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "keeps " << c.maxJobs << ", a job every " << c.looksAJob << " looks");
+        KeepingServer server(c.maxJobs, c.looksAJob);
+        LooksWhileSending looks;
+        std::vector<WatchedJob> open;
+        std::map<int, JobEnd> ends;
+        const auto openJobs = [&] { return open; };
+        const auto apply = [&](const std::vector<JobResult>& results) {
+            std::vector<WatchedJob> still;
+            for (const JobResult& r : results)
+                if (r.end == JobEnd::Printed || r.end == JobEnd::NotPrinted || r.end == JobEnd::NotKnown)
+                    ends[r.job.id] = r.end;
+                else
+                    still.push_back(r.job);
+            open.swap(still);
+        };
+        for (int n = 0; n < 30; ++n) {
+            if (looks.Due())
+                apply(looks.Look(open));
+            if (!looks.Room()) {
+                ASSERT_TRUE(looks.WaitForRoom(openJobs, apply, QStringLiteral("Waiting for room")));
+            }
+            const SpoolRequest r{QStringLiteral("Office"), QStringLiteral("Form %1").arg(n), {}, 1};
+            SpoolAnswer a = server.Submit(r);
+            while (a.jobId <= 0) {
+                ASSERT_TRUE(LooksWhileSending::TooMany(a.refusal)) << a.refusal.toStdString();
+                looks.Refused();
+                ASSERT_TRUE(looks.WaitForRoom(openJobs, apply, QStringLiteral("Waiting for room")));
+                a = server.Submit(r);
+            }
+            open.push_back({a.jobId, r.queue, r.title});
+            looks.Sent(1);
+        }
+        for (int i = 0; i < 1000 && !open.empty(); ++i)
+            apply(LookAtJobs(open));
+        EXPECT_EQ(server.droppedUnseen, std::vector<int>{}) << "jobs dropped before a look saw them ended";
+        ASSERT_EQ(ends.size(), 30u);
+        for (const auto& [id, end] : ends)
+            EXPECT_EQ(end, JobEnd::Printed) << "job " << id;
+        if (c.maxJobs == 500) {
+            EXPECT_EQ(server.refusals, 0);
+        }
     }
 }
 

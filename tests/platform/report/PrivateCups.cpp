@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -73,6 +74,17 @@ PrivateCups::PrivateCups(const QByteArray& settings) : dir_(FolderTemplate())
                    "exit 1\n");
     QFile::setPermissions(failing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
                                        | QFile::ReadOther | QFile::ExeOther);
+    // A slow printer: it takes each job and prints it in the seconds its address names (slow:/0.3),
+    // once its paper is in (while the folder holds no file "no-paper").
+    const QString slow = root + QStringLiteral("/bin/backend/slow");
+    Write(slow, "#!/bin/sh\n"
+                "if [ $# -eq 0 ]; then echo 'direct slow \"Unknown\" \"Slow test printer\"'; exit 0; fi\n"
+                "cat > /dev/null\n"
+                "while [ -e '" + root.toUtf8() + "/no-paper' ]; do sleep 0.02; done\n"
+                "sleep \"${DEVICE_URI#slow:/}\"\n"
+                "exit 0\n");
+    QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                    | QFile::ReadOther | QFile::ExeOther);
     const QByteArray r = root.toUtf8();
     const QByteArray conf =
         "Listen " + r + "/cups.sock\n"
@@ -174,6 +186,50 @@ bool PrivateCups::AddFailingQueue(const QString& name)
 {
     return Admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-v"), QStringLiteral("fail:/jammed"),
                                              QStringLiteral("-E"), QStringLiteral("-o"), QStringLiteral("printer-error-policy=abort-job")});
+}
+
+bool PrivateCups::AddSlowQueue(const QString& name, double seconds)
+{
+    return Admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-v"),
+                                             QStringLiteral("slow:/") + QString::number(seconds), QStringLiteral("-E")});
+}
+
+void PrivateCups::SlowPrintersWait(bool wait)
+{
+    const QString flag = dir_.path() + QStringLiteral("/no-paper");
+    if (wait)
+        Write(flag, "1");
+    else
+        QFile::remove(flag);
+}
+
+bool PrivateCups::AddHeldJobs(const QString& queue, int count)
+{
+    const QByteArray socket = Server().toUtf8();
+    http_t* http = httpConnect2(socket.constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 10000, nullptr);
+    if (!http) {
+        ADD_FAILURE() << "no connection to the test's CUPS server";
+        return false;
+    }
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     queue.toUtf8().constData());
+    bool ok = true;
+    for (int i = 0; i < count && ok; ++i) {
+        // A job made and held, its document never sent: it stays in the queue and prints nothing.
+        ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, QByteArray("old " + QByteArray::number(i)).constData());
+        ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "job-hold-until", nullptr, "indefinite");
+        ippDelete(cupsDoRequest(http, request, "/"));
+        if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+            ADD_FAILURE() << "an old job was refused: " << cupsLastErrorString();
+            ok = false;
+        }
+    }
+    httpClose(http);
+    return ok;
 }
 
 bool PrivateCups::RemoveQueue(const QString& name) { return Admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name}); }

@@ -35,6 +35,14 @@ public:
     // A queue whose backend takes each job and then fails it ("The paper path is jammed"), the
     // queue's policy aborting the job (printer-error-policy=abort-job).
     bool AddFailingQueue(const QString& name);
+    // A queue whose backend takes `seconds` to print each job (a slow printer).
+    bool AddSlowQueue(const QString& name, double seconds);
+    // While told to wait, the slow queues' printers print nothing (a job stays printing, the
+    // queue taking jobs and showing nothing wrong).
+    void SlowPrintersWait(bool wait);
+    // `count` jobs of the user's on the queue, held there for good (old jobs the server keeps),
+    // made through the server's own requests; false when one was refused.
+    bool AddHeldJobs(const QString& queue, int count);
     bool RemoveQueue(const QString& name);
     bool Reject(const QString& name, const QString& reason);   // cupsreject
     bool Accept(const QString& name);                  // cupsaccept

@@ -108,6 +108,10 @@ report::QueueJobs StandInSpooler::Jobs(const QString& queue)
     for (auto it = jobPhases.begin(); it != jobPhases.end(); ++it)
         if (it.key() <= 100 || it.key() > 100 + static_cast<int>(jobs.size()))
             add(it.key(), listed.value(0), QStringLiteral("other"));
+    if (answersAtMost >= 0 && out.jobs.size() > static_cast<size_t>(answersAtMost)) {
+        out.jobs.resize(static_cast<size_t>(answersAtMost));
+        out.cut = true;
+    }
     return out;
 }
 

@@ -72,6 +72,8 @@ public:
     std::function<report::JobPhase(int jobId)> jobEnd;
     QString jobMessage;                    // the words of a job that did not complete
     int keeps = -1;                        // when set, only the last `keeps` jobs it took are known
+    int answersAtMost = -1;                // when set, an answer holds that many jobs at most (the
+                                           // oldest) and says it is cut
     QStringList looks;                     // the queues whose jobs were asked for, in order
     std::function<void()> onLook;          // runs at each such request, before it is answered
 

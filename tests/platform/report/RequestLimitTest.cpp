@@ -1,7 +1,10 @@
-// Every request to the printing system ends within its limit, from its start to its last byte,
-// whatever the server does: against a server of the test's own on 127.0.0.1 that sends the header
-// of its answer and stops, or part of the answer and stops. The request says the silence in words,
-// its connection is not used again, and the program's close does not wait for a request held so.
+// Every request to the printing system ends once the server has been silent for its limit, whatever
+// the server does, against servers of the test's own on 127.0.0.1: one that sends the header of its
+// answer and stops, or part of the answer; one that stops reading a document; one that closes each
+// connection and then does not take (or stays silent on) the next. The request says the silence in
+// words, its connection is not used again, and the program's close does not wait for a request held
+// so. A document going slowly, for many limits, goes whole; a Create-Job whose answer did not come
+// leaves no empty job behind.
 #include "PrivateCups.h"
 #include "platform/report/Spooler.h"
 #include "platform/report/SpoolerThread.h"
@@ -9,8 +12,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QtEndian>
 #include <arpa/inet.h>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <map>
+#include <optional>
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <netinet/in.h>
@@ -28,14 +37,32 @@ namespace {
 enum class Reply {
     HeaderOnly,   // the HTTP header of a 200 answer, then nothing
     PartBody,     // the header and the first bytes of the IPP answer, then nothing
-    Proper,       // a whole answer: an idle queue taking jobs
+    Proper,       // a whole answer: an idle queue taking jobs, a job made, a document taken
+    Nothing,      // no answer at all (the connection stays open, silent)
 };
 
-// An IPP server of the test's own: reads each request whole (chunked or sized) on every connection
-// and replies as told. Connections it holds stay open, silent, until it goes.
+// What the server does with the connections after the first one.
+enum class Later {
+    Served,       // served as the first
+    Silent,       // taken, and never answered
+    NeverTaken,   // never taken: the connection is not even made (its backlog is full)
+    TakenLate,    // taken about a second late (the backlog frees then), and never answered
+};
+
+constexpr quint16 kCreateJob = 0x0005, kSendDocument = 0x0006, kCancelJob = 0x0008, kGetJobs = 0x000A;
+
+using Clock = std::chrono::steady_clock;
+
+// An IPP server of the test's own on 127.0.0.1: reads each request whole (chunked or sized) on
+// every connection and replies as told. It can read slowly (a slow line), stop reading in the middle
+// of a request, answer each document late, close each connection after its answer (keep-alive
+// off), and hold back the connections after the first. Connections it holds stay open, silent,
+// until it goes. It notes each request's operation, the jobs it made and the jobs cancelled.
 class StallingServer {
 public:
-    StallingServer()
+    // `readSlowly`: the bytes of each connection come in at about 50 KB/s, the server keeping
+    // little of them buffered, as behind a slow line.
+    explicit StallingServer(bool readSlowly = false) : slow_(readSlowly)
     {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -43,10 +70,17 @@ public:
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         const int one = 1;
         ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(listener_, 16) == 0) {
+        if (slow_) {
+            const int small = 4096;
+            ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        }
+        // A backlog of one: a connection the server does not take fills it, and the next is not
+        // made at all.
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(listener_, 0) == 0) {
             socklen_t len = sizeof a;
             ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
             port_ = ntohs(a.sin_port);
+            address_ = a;
         }
         accepter_ = std::thread([this] { Accept(); });
     }
@@ -57,6 +91,8 @@ public:
         accepter_.join();
         for (std::thread& t : connections_)
             t.join();
+        if (filler_ >= 0)
+            ::close(filler_);
         ::close(listener_);
     }
     StallingServer(const StallingServer&) = delete;
@@ -64,46 +100,123 @@ public:
 
     QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
     void Set(Reply reply) { reply_ = reply; }
+    // Only the first request of each operation gets `reply`; the others are answered properly.
+    void SetFor(quint16 operation, Reply reply)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        only_[operation] = reply;
+    }
+    void KeepAliveOff() { close_ = true; }
+    void ThenLater(Later later) { later_ = later; }
+    // The document's answer comes `ms` after the document (the job is made and printed at once).
+    void AnswerDocumentsAfter(int ms) { documentLateMs_ = ms; }
+    // Stops reading a connection once `bytes` of it came in.
+    void StopReadingAfter(qsizetype bytes) { stopAfter_ = bytes; }
+    // A job of the queue as Get-Jobs gives it.
+    void HasJob(int id, const QByteArray& title, const QByteArray& user)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back({id, title, user});
+    }
     int Connections() const { return accepted_; }
+    // The connections after the first are held back now (ThenLater).
+    bool HoldingBack() const { return holding_; }
+    std::vector<quint16> Operations() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return operations_;
+    }
+    std::vector<int> Cancelled() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return cancelled_;
+    }
+    qsizetype DocumentBytes() const { return documentBytes_; }
+    // When the server stopped reading (StopReadingAfter); unset before.
+    std::optional<Clock::time_point> StoppedReading() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return stoppedReading_;
+    }
 
 private:
+    struct Job {
+        int id;
+        QByteArray title, user;
+    };
+
     void Accept()
     {
         while (!stop_) {
+            if (accepted_ > 0 && later_ != Later::Served && later_ != Later::Silent) {
+                // The connections after the first are held back: one the test's own fills the
+                // backlog, so that the next is not made; where taken late, the backlog frees a
+                // second later.
+                if (filler_ < 0 && noneOpen_) {
+                    filler_ = ::socket(AF_INET, SOCK_STREAM, 0);
+                    (void)::connect(filler_, reinterpret_cast<sockaddr*>(&address_), sizeof address_);
+                    filled_ = Clock::now();
+                    holding_ = true;
+                }
+                if (filler_ < 0 || later_ == Later::NeverTaken || Clock::now() - filled_ < std::chrono::milliseconds(1000)) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    continue;
+                }
+            }
             pollfd p{listener_, POLLIN, 0};
             if (::poll(&p, 1, 20) <= 0)
                 continue;
             const int fd = ::accept(listener_, nullptr, nullptr);
             if (fd < 0)
                 continue;
+            const bool silent = accepted_ > 0 && later_ != Later::Served;
             ++accepted_;
-            connections_.emplace_back([this, fd] { Serve(fd); });
+            ++open_;
+            noneOpen_ = false;
+            connections_.emplace_back([this, fd, silent] {
+                Serve(fd, silent);
+                if (--open_ == 0)
+                    noneOpen_ = true;
+            });
         }
     }
 
     // Bytes as they come, or false when the server stops or the client went.
-    bool Read(int fd, QByteArray* in)
+    bool Read(int fd, QByteArray* in, qsizetype* taken)
     {
         while (!stop_) {
+            if (stopAfter_ > 0 && *taken >= stopAfter_) {
+                {
+                    const std::lock_guard<std::mutex> lock(mutex_);
+                    if (!stoppedReading_)
+                        stoppedReading_ = Clock::now();
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
             pollfd p{fd, POLLIN, 0};
             if (::poll(&p, 1, 20) <= 0)
                 continue;
             char buffer[4096];
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            const size_t want = slow_ ? 2048 : sizeof buffer;
+            const ssize_t n = ::recv(fd, buffer, want, 0);
             if (n <= 0)
                 return false;
             in->append(buffer, static_cast<int>(n));
+            *taken += n;
+            if (slow_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
             return true;
         }
         return false;
     }
 
     // One request's IPP body, or false when the connection ended first.
-    bool Request(int fd, QByteArray* in, QByteArray* body)
+    bool Request(int fd, QByteArray* in, QByteArray* body, qsizetype* taken)
     {
         int end;
         while ((end = in->indexOf("\r\n\r\n")) < 0)
-            if (!Read(fd, in))
+            if (!Read(fd, in, taken))
                 return false;
         const QByteArray header = in->left(end).toLower();
         in->remove(0, end + 4);
@@ -114,11 +227,11 @@ private:
             for (;;) {
                 int line;
                 while ((line = in->indexOf("\r\n")) < 0)
-                    if (!Read(fd, in))
+                    if (!Read(fd, in, taken))
                         return false;
                 const int size = in->left(line).toInt(nullptr, 16);
                 while (in->size() < line + 2 + size + 2)
-                    if (!Read(fd, in))
+                    if (!Read(fd, in, taken))
                         return false;
                 body->append(in->mid(line + 2, size));
                 in->remove(0, line + 2 + size + 2);
@@ -129,7 +242,7 @@ private:
         const int at = header.indexOf("content-length:");
         const int size = at < 0 ? 0 : header.mid(at + 15, header.indexOf('\n', at) - at - 15).trimmed().toInt();
         while (in->size() < size)
-            if (!Read(fd, in))
+            if (!Read(fd, in, taken))
                 return false;
         *body = in->left(size);
         in->remove(0, size);
@@ -145,41 +258,119 @@ private:
         a.append(char(value.size() >> 8)).append(char(value.size() & 0xff)).append(value);
         return a;
     }
-
-    // A successful answer to the request: an idle queue that takes jobs, named "Office".
-    static QByteArray Answer(const QByteArray& request)
+    static QByteArray Integer(int v)
     {
+        QByteArray b(4, '\0');
+        qToBigEndian<qint32>(v, b.data());
+        return b;
+    }
+
+    // The value of a request's attribute, and where its IPP part ends (the document follows).
+    static QByteArray ValueOf(const QByteArray& request, const QByteArray& wanted, qsizetype* ipp = nullptr)
+    {
+        QByteArray found;
+        qsizetype at = 8;
+        while (at < request.size()) {
+            const quint8 tag = quint8(request[at++]);
+            if (tag == 0x03)
+                break;
+            if (tag < 0x10)
+                continue;
+            const int nameLength = qFromBigEndian<quint16>(request.constData() + at);
+            const QByteArray name = request.mid(at + 2, nameLength);
+            at += 2 + nameLength;
+            const int valueLength = qFromBigEndian<quint16>(request.constData() + at);
+            if (name == wanted && found.isEmpty())
+                found = request.mid(at + 2, valueLength);
+            at += 2 + valueLength;
+        }
+        if (ipp)
+            *ipp = at;
+        return found;
+    }
+
+    // The answer to the request: an idle queue that takes jobs, named "Office"; a job made (number
+    // 7); the jobs it has; a job cancelled.
+    QByteArray Answer(const QByteArray& request)
+    {
+        const quint16 op = request.size() >= 4 ? qFromBigEndian<quint16>(request.constData() + 2) : 0;
         QByteArray ipp("\x02\x00\x00\x00", 4);
         ipp.append(request.mid(4, 4));
         ipp.append('\x01');
         ipp.append(Attribute('\x47', "attributes-charset", "utf-8"));
         ipp.append(Attribute('\x48', "attributes-natural-language", "en"));
-        ipp.append('\x04');
-        ipp.append(Attribute('\x42', "printer-name", "Office"));
-        ipp.append(Attribute('\x23', "printer-state", QByteArray("\x00\x00\x00\x03", 4)));
-        ipp.append(Attribute('\x22', "printer-is-accepting-jobs", QByteArray(1, '\x01')));
+        const std::lock_guard<std::mutex> lock(mutex_);
+        operations_.push_back(op);
+        if (op == kCreateJob) {
+            jobs_.push_back({7, ValueOf(request, "job-name"), ValueOf(request, "requesting-user-name")});
+            ipp.append('\x02');
+            ipp.append(Attribute('\x21', "job-id", Integer(7)));
+        } else if (op == kSendDocument) {
+            qsizetype at = 0;
+            ValueOf(request, "job-id", &at);
+            documentBytes_ = request.size() - at;
+            ipp.append('\x02');
+            ipp.append(Attribute('\x21', "job-id", Integer(7)));
+        } else if (op == kCancelJob) {
+            QByteArray id = ValueOf(request, "job-id");
+            const int job = id.size() == 4 ? qFromBigEndian<qint32>(id.constData())
+                                           : ValueOf(request, "job-uri").mid(ValueOf(request, "job-uri").lastIndexOf('/') + 1).toInt();
+            cancelled_.push_back(job);
+        } else if (op == kGetJobs) {
+            for (const Job& j : jobs_) {
+                ipp.append('\x02');
+                ipp.append(Attribute('\x21', "job-id", Integer(j.id)));
+                ipp.append(Attribute('\x42', "job-name", j.title));
+                ipp.append(Attribute('\x42', "job-originating-user-name", j.user));
+                ipp.append(Attribute('\x23', "job-state", Integer(3)));
+            }
+        } else {
+            ipp.append('\x04');
+            ipp.append(Attribute('\x42', "printer-name", "Office"));
+            ipp.append(Attribute('\x23', "printer-state", Integer(3)));
+            ipp.append(Attribute('\x22', "printer-is-accepting-jobs", QByteArray(1, '\x01')));
+        }
         ipp.append('\x03');
         return ipp;
     }
 
-    void Serve(int fd)
+    Reply ReplyTo(const QByteArray& request)
+    {
+        const quint16 op = request.size() >= 4 ? qFromBigEndian<quint16>(request.constData() + 2) : 0;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (const auto it = only_.find(op); it != only_.end()) {
+            const Reply once = it->second;
+            only_.erase(it);
+            return once;
+        }
+        return only_.empty() ? reply_.load() : Reply::Proper;
+    }
+
+    void Serve(int fd, bool silent)
     {
         QByteArray in, body;
-        while (!stop_ && Request(fd, &in, &body)) {
+        qsizetype taken = 0;
+        while (!stop_ && Request(fd, &in, &body, &taken)) {
+            const Reply reply = silent ? Reply::Nothing : ReplyTo(body);
             const QByteArray answer = Answer(body);
-            const QByteArray header = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: "
+            const QByteArray header = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\n"
+                                      + QByteArray(close_ ? "Connection: close\r\n" : "") + "Content-Length: "
                                       + QByteArray::number(answer.size()) + "\r\n\r\n";
-            const Reply reply = reply_;
+            if (reply == Reply::Proper) {
+                if (documentLateMs_ > 0 && body.size() >= 4 && qFromBigEndian<quint16>(body.constData() + 2) == kSendDocument)
+                    for (const auto until = Clock::now() + std::chrono::milliseconds(documentLateMs_); !stop_ && Clock::now() < until;)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                Send(fd, header + answer);
+                if (close_)
+                    break;
+                continue;
+            }
             if (reply == Reply::HeaderOnly)
                 Send(fd, header);
             else if (reply == Reply::PartBody)
                 Send(fd, header + answer.left(answer.size() / 2));
-            else {
-                Send(fd, header + answer);
-                continue;
-            }
             // Silent from here on: the connection stays open until the server goes.
-            while (!stop_ && Read(fd, &in)) {
+            while (!stop_ && Read(fd, &in, &taken)) {
             }
             break;
         }
@@ -188,9 +379,27 @@ private:
 
     int listener_ = -1;
     int port_ = 0;
+    sockaddr_in address_{};
+    const bool slow_;
     std::atomic<bool> stop_{false};
     std::atomic<Reply> reply_{Reply::Proper};
+    std::atomic<Later> later_{Later::Served};
+    std::atomic<bool> close_{false};
+    std::atomic<int> documentLateMs_{0};
+    std::atomic<qsizetype> stopAfter_{0};
+    std::atomic<qsizetype> documentBytes_{0};
     std::atomic<int> accepted_{0};
+    std::atomic<int> open_{0};
+    std::atomic<bool> noneOpen_{true};
+    std::atomic<bool> holding_{false};
+    int filler_ = -1;                        // touched by the accepting thread alone until it ends
+    Clock::time_point filled_;
+    mutable std::mutex mutex_;
+    std::map<quint16, Reply> only_;
+    std::vector<quint16> operations_;
+    std::vector<Job> jobs_;
+    std::vector<int> cancelled_;
+    std::optional<Clock::time_point> stoppedReading_;
     std::thread accepter_;
     std::vector<std::thread> connections_;   // touched by the accepting thread alone until it ends
 };
@@ -212,6 +421,9 @@ TEST(RequestLimitTest, AServerThatStopsPartWayIsNamedSilentWithinTheLimitAndItsC
         {"State", [](Spooler& s) { const QueueState q = s.State(QStringLiteral("Office")); return q.answered ? QString() : q.message; }},
         {"Jobs", [](Spooler& s) { const QueueJobs j = s.Jobs(QStringLiteral("Office")); return j.answered ? QString() : j.why; }},
         {"Names", [](Spooler& s) { const QueueList l = s.Names(); return l.answered ? QString() : l.why; }},
+        // The library's own requests (the queues with their default), on the connection it may make
+        // anew by itself.
+        {"List", [](Spooler& s) { const QueueList l = s.List(); return l.answered ? QString() : l.why; }},
         {"Submit", [](Spooler& s) {
              const SpoolAnswer a = s.Submit({QStringLiteral("Office"), QStringLiteral("Form"), QByteArray("%PDF-1.4\n"), 1});
              return a.jobId > 0 ? QString() : a.refusal;
@@ -226,7 +438,9 @@ TEST(RequestLimitTest, AServerThatStopsPartWayIsNamedSilentWithinTheLimitAndItsC
             QElapsedTimer clock;
             clock.start();
             const QString why = c.ask(*spooler);
-            EXPECT_LT(clock.elapsed(), kLimitMs + 1000);
+            // A Create-Job without its answer is followed by a look for the job it may have made,
+            // a request of its own.
+            EXPECT_LT(clock.elapsed(), (c.request == std::string("Submit") ? 2 : 1) * kLimitMs + 1000);
             EXPECT_TRUE(why.contains(silence)) << why.toStdString();
 
             // The server answers again: the queue's state comes through, on a new connection.
@@ -239,6 +453,109 @@ TEST(RequestLimitTest, AServerThatStopsPartWayIsNamedSilentWithinTheLimitAndItsC
             EXPECT_EQ(server.Connections(), connections + 1);
             EXPECT_LT(clock.elapsed(), kLimitMs + 1000);
         }
+    }
+}
+
+// A document to a server reading it slowly, for several limits, goes whole and is taken as a job;
+// a server that stops reading in the middle of it ends the request as silent within the limit (and
+// a margin for a busy machine) from the moment it stopped, and the job is cancelled.
+TEST(RequestLimitTest, ADocumentStillGoingIsNeverCutAndOneTheServerStopsReadingIs)
+{
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", QString::number(kLimitMs));
+    QByteArray pdf("%PDF-1.4\n");
+    pdf.append(QByteArray(120 * 1024, 'x'));
+    {
+        SCOPED_TRACE("read slowly");
+        StallingServer server(true);
+        const std::unique_ptr<Spooler> spooler = MakeCupsSpooler(server.Address());
+        QElapsedTimer clock;
+        clock.start();
+        const SpoolAnswer a = spooler->Submit({QStringLiteral("Office"), QStringLiteral("Form"), pdf, 1});
+        EXPECT_EQ(a.jobId, 7) << a.refusal.toStdString();
+        EXPECT_EQ(server.DocumentBytes(), pdf.size());
+        EXPECT_GT(clock.elapsed(), 3 * kLimitMs) << "the server read faster than this test needs";
+        EXPECT_TRUE(server.Cancelled().empty());
+    }
+    {
+        SCOPED_TRACE("stops reading half-way");
+        StallingServer server(true);
+        server.StopReadingAfter(60 * 1024);
+        const std::unique_ptr<Spooler> spooler = MakeCupsSpooler(server.Address());
+        const SpoolAnswer a = spooler->Submit({QStringLiteral("Office"), QStringLiteral("Form"), pdf, 1});
+        const Clock::time_point ended = Clock::now();
+        EXPECT_EQ(a.jobId, 0);
+        EXPECT_TRUE(a.refusal.contains(QStringLiteral("did not answer in 0.4 s"))) << a.refusal.toStdString();
+        ASSERT_TRUE(server.StoppedReading().has_value());
+        EXPECT_LT(ended - *server.StoppedReading(), std::chrono::milliseconds(kLimitMs + 1500));
+        EXPECT_EQ(server.Cancelled(), std::vector<int>{7});
+        EXPECT_FALSE(a.inDoubt);
+    }
+}
+
+// A server with keep-alive off closes each connection after its answer: the next request connects
+// anew. Where the server then does not take the new connection, takes it only after the limit, or
+// takes it and stays silent, the request still ends as silent within its limit (and a margin);
+// where it serves it, the request is answered.
+TEST(RequestLimitTest, TheLimitHoldsOnTheConnectionARequestMakesAnew)
+{
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", QString::number(kLimitMs));
+    const struct {
+        const char* what;
+        Later later;
+        bool answered;
+    } cases[] = {
+        {"served", Later::Served, true},
+        {"taken and silent", Later::Silent, false},
+        {"never taken", Later::NeverTaken, false},
+        {"taken late, then silent", Later::TakenLate, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StallingServer server;
+        server.KeepAliveOff();
+        server.ThenLater(c.later);
+        const std::unique_ptr<Spooler> spooler = MakeCupsSpooler(server.Address());
+        ASSERT_TRUE(spooler->State(QStringLiteral("Office")).answered);
+        if (c.later == Later::NeverTaken || c.later == Later::TakenLate) {
+            QElapsedTimer wait;
+            wait.start();
+            while (!server.HoldingBack() && wait.elapsed() < 10000)
+                QThread::msleep(5);
+            ASSERT_TRUE(server.HoldingBack());
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const QueueState state = spooler->State(QStringLiteral("Office"));
+        EXPECT_LT(clock.elapsed(), kLimitMs + 1500);
+        EXPECT_EQ(state.answered, c.answered) << state.message.toStdString();
+        if (!c.answered) {
+            EXPECT_TRUE(state.message.contains(QStringLiteral("did not answer in 0.4 s"))) << state.message.toStdString();
+        }
+    }
+}
+
+// A Create-Job whose answer does not come, or breaks off, may still have made the job: the job of
+// this user under the print's own title is cancelled, and no other (another title, another user).
+TEST(RequestLimitTest, AJobMadeByACreateJobWhoseAnswerDidNotComeIsCancelled)
+{
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", QString::number(kLimitMs));
+    const QByteArray user(cupsUser());
+    for (const Reply cut : {Reply::Nothing, Reply::PartBody}) {
+        SCOPED_TRACE(cut == Reply::Nothing ? "no answer" : "part of the answer");
+        StallingServer server;
+        server.SetFor(kCreateJob, cut);
+        server.HasJob(8, "Form of 2026-12-15 10:00", user);
+        server.HasJob(9, "Form of 2026-12-15 10:01", "someone else");
+        const std::unique_ptr<Spooler> spooler = MakeCupsSpooler(server.Address());
+        QElapsedTimer clock;
+        clock.start();
+        const SpoolAnswer a = spooler->Submit({QStringLiteral("Office"), QStringLiteral("Form of 2026-12-15 10:01"), QByteArray("%PDF-1.4\n"), 1});
+        EXPECT_LT(clock.elapsed(), 2 * kLimitMs + 1500);
+        EXPECT_EQ(a.jobId, 0);
+        EXPECT_TRUE(a.refusal.contains(QStringLiteral("did not answer in 0.4 s"))) << a.refusal.toStdString();
+        EXPECT_EQ(server.Cancelled(), std::vector<int>{7});
+        const std::vector<quint16> ops = server.Operations();
+        EXPECT_EQ(std::count(ops.begin(), ops.end(), kSendDocument), 0) << "a document went to a job not known";
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/Spooler.h"
+#include "platform/report/SpoolerThread.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/WaitWindow.h"
 #include "support/FaultyFiles.h"
@@ -20,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QtTest/QTest>
 #include <QTcpServer>
 #include <QTimer>
@@ -367,19 +369,33 @@ TEST_F(SpoolerTest, APrintingSystemThatNeverAnswersLeavesTheScreenAnsweringAndIs
     clock.stop();
 
     // The user gives up the wait with a click on Cancel (which the held input lets through): the
-    // listing says so at once.
-    QTimer cancel;
-    QObject::connect(&cancel, &QTimer::timeout, [] {
-        if (QWidget* w = ui::ShownWaitWindow())
-            if (auto* button = w->findChild<QPushButton*>())
-                QTest::mouseClick(button, Qt::LeftButton);
-    });
-    cancel.start(1);
-    QList<PrinterInfo> listed;
-    QString why;
-    EXPECT_FALSE(printers().Listing(&listed, &why));
-    EXPECT_EQ(why, QStringLiteral("you stopped waiting for it"));
-    cancel.stop();
+    // listing says so at once. The printing system keeps this listing until the test lets it go,
+    // so that the Cancel, not the limit, ends the wait however busy the machine is.
+    {
+        struct HeldListing : StandInSpooler {
+            QueueList List() override
+            {
+                go.acquire();
+                return StandInSpooler::List();
+            }
+            bool AnswersAtOnce() const override { return false; }
+            QSemaphore go;
+        } held;
+        QTimer cancel;
+        QObject::connect(&cancel, &QTimer::timeout, [] {
+            if (QWidget* w = ui::ShownWaitWindow())
+                if (auto* button = w->findChild<QPushButton*>())
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+        cancel.start(1);
+        QList<PrinterInfo> listed;
+        QString why;
+        EXPECT_FALSE(printers().Listing(&listed, &why));
+        EXPECT_EQ(why, QStringLiteral("you stopped waiting for it"));
+        cancel.stop();
+        held.go.release();
+        DrainSpoolerThread();
+    }
 
     // A look at a job: not known, in words.
     const std::vector<JobResult> looked = LookAtJobs({{7, QStringLiteral("OfficeLaser"), QStringLiteral("x")}});

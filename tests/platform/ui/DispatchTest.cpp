@@ -203,7 +203,7 @@ TEST(ScriptedDialogs, AnswersInOrderAndRecordsEveryBox)
     save.overwritePrompt = true;
     EXPECT_EQ(ui::dialogs().GetSaveFileName(save), "/tmp/x.mdb");
     EXPECT_EQ(ui::dialogs().GetOpenFileName({}), "");
-    EXPECT_EQ(ui::dialogs().ChoosePrinter(), "Laser");
+    EXPECT_EQ(ui::dialogs().ChoosePrinter({{"Laser", "Front"}, "Laser", "Laser", QString()}), "Laser");
     ASSERT_EQ(d.Shown().size(), 6u);
     EXPECT_EQ(d.Shown()[1].title, "DAR eva 2015");
     EXPECT_EQ(d.Shown()[2].captions, (QStringList{"All", "Selected"}));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -62,6 +63,40 @@ TEST(MessageBox, ShowsItsTextAsWrittenNeverAsMarkup)
         const QFontMetrics fm(label->font());
         EXPECT_GE(label->sizeHint().width(), fm.horizontalAdvance(text));
         EXPECT_LT(label->sizeHint().height(), 2 * fm.lineSpacing());
+        box.close();
+    }
+}
+
+// Enter and Esc on a Yes/No question both give the answer the program made its default: a
+// question whose Yes stores another's data is answered No by either key, and one whose default is
+// Yes (keep the entries) is not turned into No by Esc.
+TEST(MessageBox, EnterAndEscAnswerAYesNoQuestionWithItsDefault)
+{
+    const struct {
+        const char* name;
+        int style;
+        Qt::Key key;
+        int answer;
+    } cases[] = {
+        {"Enter, No the default", ui::vbYesNo + ui::vbDefaultButton2, Qt::Key_Return, ui::vbNo},
+        {"Esc, No the default", ui::vbYesNo + ui::vbDefaultButton2, Qt::Key_Escape, ui::vbNo},
+        {"Enter, Yes the default", ui::vbYesNo, Qt::Key_Return, ui::vbYes},
+        {"Esc, Yes the default", ui::vbYesNo, Qt::Key_Escape, ui::vbYes},
+        {"Esc with a Cancel", ui::vbYesNoCancel, Qt::Key_Escape, ui::vbCancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMessageBox box;
+        const auto answers = ui::detail::PrepareMsgBox(box, QStringLiteral("Is this the same person?"), c.style + ui::vbQuestion,
+                                                       QStringLiteral("Employee Data"));
+        box.show();
+        QApplication::processEvents();
+        QTest::keyClick(&box, c.key);
+        int answer = 0;
+        for (const auto& [button, result] : answers)
+            if (box.clickedButton() == button)
+                answer = result;
+        EXPECT_EQ(answer, c.answer);
         box.close();
     }
 }

@@ -102,7 +102,7 @@ public:
     std::deque<QString> files;
 
 protected:
-    QString DoChoosePrinter(const QString&) override { return QString(); }
+    QString DoChoosePrinter(const ui::PrinterChoice&) override { return QString(); }
     void DoShowModal(ui::Form&) override {}
     void DoPopupMenu(ui::Form&, ui::MenuItem&, int, int) override {}
 };

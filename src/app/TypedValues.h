@@ -1,0 +1,64 @@
+// What a save writes back of a value it shows: the text the user typed into its box, as the box's
+// reader lays it out, or, for a box that still shows what was loaded, the bytes as stored. A
+// screen tells the two apart by the boxes the user typed, pasted or picked into since the record
+// was shown (TypedBoxes); a save that changes nothing then changes no byte (a state of full-width
+// letters stays as stored, a Null stays Null), and a value typed over one that reads alike ("02134"
+// over "2134") is stored as typed wherever it is copied.
+#pragma once
+#include "data/ValueRules.h"
+#include "platform/db/Value.h"
+#include <QString>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+namespace ui {
+class Control;
+}
+
+namespace app {
+
+// Whether a stored value and a text read alike: the same text, Null and the empty text, or, for a
+// value of a kind, two texts the kind's reader takes as one value ("ＮＹ" and "NY", "2134" and
+// "02134"), or as none alike.
+bool ReadsAlike(const db::Value& stored, const QString& text, std::optional<ValueKind> kind);
+
+// What a save writes for a box's column: the text when the user typed into the box, when nothing
+// was loaded, or when the text reads otherwise than the value loaded; else the value loaded, byte
+// for byte (Null included).
+db::Value ValueToStore(const std::optional<db::Value>& loaded, bool typed, const QString& text,
+                       std::optional<ValueKind> kind);
+
+// The boxes of a screen the user changed since its record was shown. A change of a box that has
+// the cursor is the user's (a key, a paste, a pick), but for the screen's own shaping: the steps
+// run when the cursor enters or leaves a box, and whatever runs inside a Shaping (a load, a save).
+class TypedBoxes {
+public:
+    TypedBoxes() = default;
+    TypedBoxes(const TypedBoxes&) = delete;
+    TypedBoxes& operator=(const TypedBoxes&) = delete;
+
+    // Watches the boxes. Called once the screen has set their handlers: it wraps them.
+    void Watch(std::initializer_list<ui::Control*> boxes);
+    bool Typed(const ui::Control* box) const;
+    // A record shown afresh: nothing typed yet.
+    void Forget() { typed_.clear(); }
+
+    class Shaping {
+    public:
+        explicit Shaping(TypedBoxes& boxes) : boxes_(boxes) { ++boxes_.shaping_; }
+        ~Shaping() { --boxes_.shaping_; }
+        Shaping(const Shaping&) = delete;
+        Shaping& operator=(const Shaping&) = delete;
+
+    private:
+        TypedBoxes& boxes_;
+    };
+
+private:
+    void Note(const ui::Control* box);
+    std::vector<const ui::Control*> typed_;
+    int shaping_ = 0;
+};
+
+} // namespace app

@@ -1,0 +1,194 @@
+#include "platform/db/ReadApart.h"
+#include "platform/db/PrivateCopy.h"
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+
+namespace db {
+
+namespace {
+
+QString& CheckerOverride()
+{
+    static QString path;
+    return path;
+}
+
+int& SilenceLimit()
+{
+    static int ms = 30000;
+    return ms;
+}
+
+} // namespace
+
+QString FindChecker(const QStringList& folders)
+{
+    if (!CheckerOverride().isEmpty())
+        return QFileInfo(CheckerOverride()).isFile() ? CheckerOverride() : QString();
+    for (const QString& folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        const QString path = QDir(folder).filePath(QString::fromLatin1(kCheckerName));
+        const QFileInfo fi(path);
+        if (fi.isFile() && fi.isExecutable())
+            return path;
+    }
+    return QString();
+}
+
+void SetCheckerProgram(const QString& path) { CheckerOverride() = path; }
+void SetCheckerSilenceLimit(int ms) { SilenceLimit() = ms; }
+int CheckerSilenceLimit() { return SilenceLimit(); }
+
+struct ApartRead::State {
+    QString path, key, spare;
+    QStringList folders;
+    ApartVerdict verdict;
+    bool done = false;
+    QString lastLine;   // what the checker said it was reading last
+    QString refusal;    // the engine's words when it refused the file
+    QByteArray pending; // output not yet ended by a line break
+    std::unique_ptr<QProcess> process;
+    QTimer silence;
+    std::function<void()> ended;
+
+    void Finish(ApartEnd end, const QString& words)
+    {
+        if (done)
+            return;
+        done = true;
+        verdict.end = end;
+        verdict.words = words;
+        silence.stop();
+        if (process) {
+            QObject::disconnect(process.get(), nullptr, nullptr, nullptr);
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(-1);
+            }
+        }
+        if (ended)
+            ended();
+    }
+
+    void TakeOutput()
+    {
+        pending += process->readAllStandardOutput();
+        qsizetype nl;
+        while ((nl = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(nl)).trimmed();
+            pending.remove(0, nl + 1);
+            if (line.startsWith(QLatin1String("refused: ")))
+                refusal = line.mid(9);
+            else if (line.startsWith(QLatin1String("reading ")))
+                lastLine = line.mid(8);
+        }
+    }
+
+    QString While() const
+    {
+        return lastLine.isEmpty() ? QString() : QStringLiteral(" while reading ") + lastLine;
+    }
+};
+
+ApartRead::ApartRead(const QString& path, const QString& key, const QStringList& checkerFolders) : s_(std::make_unique<State>())
+{
+    s_->path = path;
+    s_->key = key;
+    const QStringList places = PrivateCopyPlaces();
+    if (places.size() > 1)
+        s_->spare = places.back();
+    s_->folders = checkerFolders;
+}
+
+ApartRead::~ApartRead()
+{
+    s_->ended = nullptr;
+    if (!s_->done)
+        s_->Finish(ApartEnd::Cancelled, QString());
+}
+
+bool ApartRead::Done() const { return s_->done; }
+const ApartVerdict& ApartRead::Verdict() const { return s_->verdict; }
+
+void ApartRead::Cancel() { s_->Finish(ApartEnd::Cancelled, QStringLiteral("the check was cancelled")); }
+
+void ApartRead::Start(std::function<void()> ended)
+{
+    State* s = s_.get();
+    s->ended = std::move(ended);
+    const QString program = FindChecker(s->folders);
+    if (program.isEmpty()) {
+        QString first = CheckerOverride();
+        if (first.isEmpty())
+            for (const QString& f : s->folders)
+                if (!f.isEmpty()) {
+                    first = QDir(f).filePath(QString::fromLatin1(kCheckerName));
+                    break;
+                }
+        s->verdict.checker = first;
+        s->Finish(ApartEnd::NoChecker, QStringLiteral("the program's file checker ") + first + QStringLiteral(" is missing"));
+        return;
+    }
+    s->verdict.checker = program;
+    s->process = std::make_unique<QProcess>();
+    QProcess* p = s->process.get();
+    p->setProgram(program);
+    QStringList arguments{s->path};
+    if (!s->spare.isEmpty())
+        arguments << s->spare;
+    p->setArguments(arguments);
+    p->setStandardErrorFile(QProcess::nullDevice());
+    s->silence.setSingleShot(true);
+    QObject::connect(&s->silence, &QTimer::timeout, [s] {
+        s->Finish(ApartEnd::Silent, QStringLiteral("the database engine gave no sign of progress for %1 seconds%2")
+                                        .arg(SilenceLimit() / 1000.0)
+                                        .arg(s->While()));
+    });
+    QObject::connect(p, &QProcess::readyReadStandardOutput, [s] {
+        s->TakeOutput();
+        s->silence.start(SilenceLimit());
+    });
+    QObject::connect(p, &QProcess::errorOccurred, [s](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            s->Finish(ApartEnd::NoChecker, QStringLiteral("the program's file checker ") + s->verdict.checker
+                                               + QStringLiteral(" could not be started: ") + s->process->errorString());
+    });
+    QObject::connect(p, &QProcess::finished, [s](int code, QProcess::ExitStatus status) {
+        s->TakeOutput();
+        if (status == QProcess::CrashExit)
+            s->Finish(ApartEnd::Failed, QStringLiteral("the database engine crashed on it (signal %1)%2").arg(code).arg(s->While()));
+        else if (code == kCheckerRead)
+            s->Finish(ApartEnd::Read, QString());
+        else if (code == kCheckerRefused)
+            s->Finish(ApartEnd::Refused, s->refusal);
+        else
+            s->Finish(ApartEnd::Failed, QStringLiteral("the database engine failed on it (exit code %1)%2").arg(code).arg(s->While()));
+    });
+    s->silence.start(SilenceLimit());
+    p->start();
+    if (s->done)
+        return;
+    // The key goes through the checker's input, never its command line.
+    p->write(s->key.toUtf8() + '\n');
+    p->closeWriteChannel();
+}
+
+ApartVerdict ApartRead::Run()
+{
+    QEventLoop loop;
+    bool ended = false;
+    Start([&] {
+        ended = true;
+        loop.quit();
+    });
+    if (!ended)
+        loop.exec();
+    s_->ended = nullptr;
+    return s_->verdict;
+}
+
+} // namespace db

@@ -1,0 +1,93 @@
+// A print run against CUPS servers of the test's own that keep few jobs, or more than they answer
+// for at once: the run never outpaces what the server keeps. A server holding as many jobs as it
+// takes (MaxJobs) makes the run wait for its printer, with the wait window, before the next form
+// goes, and every form that printed is marked; a queue holding 600 old jobs hides none of the
+// run's behind them.
+#include "PrintScreenFixture.h"
+#include "platform/report/PrivateCups.h"
+#include "platform/ui/WaitWindow.h"
+#include "printing/PrintRun.h"
+#include <QLabel>
+#include <QTimer>
+
+using testing_support::Click;
+
+namespace {
+
+class PrintPace : public PrintScreen {
+protected:
+    // Employees 10, 11, ... of company 1 with finished 1095-Cs.
+    void AddForms(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const long long persId = 10 + i;
+            AddEmployee(persId, 1, QStringLiteral("Emp%1").arg(persId), "Lee", QStringLiteral("234-56-%1").arg(7000 + i));
+            AddFinished("1095C", 1, persId, "1");
+        }
+        Exec("UPDATE [1095C] SET R_FNAME = 'Emp' || PERSID, R_SSN = '234-56-' || (7000 + PERSID)");
+    }
+    // Every form of the company's 1095-Cs printed on blank paper, employee copy.
+    void PrintAll()
+    {
+        frmTaxPrint* f = OpenWith("Acme", "1095-C");
+        ChooseLaserEmployeeLandscape(f);
+        dialogs.VerifyAndClear();
+        Click(f->cmdSelectAllTop);
+        Click(f->cmdPrint);
+        AwaitJobs();
+        dialogs.VerifyAndClear();
+        f->Unload();
+    }
+    static long long MarkedCount() { return Count("SELECT COUNT(*) FROM [1095C] WHERE PRINTED <> 0"); }
+};
+
+// A server keeping ten jobs, its printer taking 0.3 s a job and waiting for paper as the run
+// begins: the ten first forms fill it, the eleventh is refused as too many; the run waits (the
+// wait window shows, and the paper goes in then) and sends each later form once a job has printed
+// and been seen. Fifteen forms: every one printed and marked, nothing said.
+TEST_F(PrintPace, AServerKeepingTenJobsMakesTheRunWaitForItsSlowPrinterAndEveryFormIsMarked)
+{
+    report_testing::PrivateCups cups("MaxJobs 10\n");
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddSlowQueue("Slow", 0.3));
+    cups.SlowPrintersWait(true);
+    const report_testing::ServerInUse server(cups.Server(), true);
+    gTaxFormPrinter = PrinterInfo{"Slow", "Local Raw Printer", "slow:/0.3"};
+    AddForms(15);
+    // The paper goes in once the run waits for room.
+    int waits = 0;
+    QTimer startOnWait;
+    QObject::connect(&startOnWait, &QTimer::timeout, [&] {
+        QWidget* w = ui::ShownWaitWindow();
+        if (!w || !w->findChild<QLabel*>() || !w->findChild<QLabel*>()->text().contains("holds as many jobs as it takes"))
+            return;
+        if (waits++ == 0)
+            cups.SlowPrintersWait(false);
+    });
+    startOnWait.start(5);
+    PrintAll();
+    EXPECT_GE(waits, 1) << "the run never waited for room";
+    EXPECT_EQ(MarkedCount(), 15);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintJobs"), 0);
+}
+
+// A queue already holding 600 jobs of the user's (held there), on a server keeping 2,000: the
+// server answers for 500 jobs at a time, the oldest first; the run's twenty forms, behind them,
+// are all seen printed and marked.
+TEST_F(PrintPace, TwentyFormsBehindSixHundredOldJobsAreAllMarked)
+{
+    report_testing::PrivateCups cups("MaxJobs 2000\n");
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddQueue("FrontDesk"));
+    ASSERT_TRUE(cups.AddHeldJobs("FrontDesk", 600));
+    const report_testing::ServerInUse server(cups.Server(), true);
+    gTaxFormPrinter = PrinterInfo{"FrontDesk", "Local Raw Printer", "file:/dev/null"};
+    AddForms(20);
+    PrintAll();
+    EXPECT_EQ(MarkedCount(), 20);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintJobs"), 0);
+}
+
+} // namespace
