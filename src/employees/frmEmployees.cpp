@@ -1844,14 +1844,20 @@ int frmEmployees::UpdateLine()
         p.push_back(oldTin);
         ok = RunEmployeeStep(sql, p, QStringLiteral("SavePayeeData"));
     }
+    // The country's code and name are one value, shown in one box: while the user picked none, the
+    // pair stays as stored (a code "ca" or "UK", an empty name), as the box was read from it.
+    std::pair<db::Value, db::Value> countryColumns{ColumnToStore("COUNTRYCODE", cboCountry, countryCode, ValueKind::Country),
+                                            ColumnToStore("COUNTRYNAME", cboCountry, ApostropheToQuote(countryName), std::nullopt)};
+    if (const auto code = loaded_.find(QStringLiteral("COUNTRYCODE")), name = loaded_.find(QStringLiteral("COUNTRYNAME"));
+        !typed_.Typed(cboCountry) && code != loaded_.end() && name != loaded_.end())
+        countryColumns = {code->second, name->second};
     int updated = 0;
     if (ok) {
         std::vector<db::Value> p{tin, lname, middle, fname, suffix, name2, nameList, address1, address2, city, state, zip,
                                  ColumnToStore("PROVINCE", kind == app::AddressKind::Canada ? static_cast<ui::Control*>(cboProvince) : txtLocale,
                                                province, std::nullopt),
                                  ColumnToStore("POSTALCODE", txtPostal, postal, std::nullopt),
-                                 ColumnToStore("COUNTRYCODE", cboCountry, countryCode, ValueKind::Country),
-                                 ColumnToStore("COUNTRYNAME", cboCountry, ApostropheToQuote(countryName), std::nullopt), phone};
+                                 countryColumns.first, countryColumns.second, phone};
         QString sql = QStringLiteral("UPDATE PERSON SET SSN = ?, LNAME = ?, MName = ?, FNAME = ?, SUFFIX = ?, NAME2 = ?,"
                                      " NAMELIST = ?, ADDRESS1 = ?, ADDRESS2 = ?, City = ?, State = ?, Zip = ?,"
                                      " PROVINCE = ?, POSTALCODE = ?, COUNTRYCODE = ?, COUNTRYNAME = ?, PHONE = ?");

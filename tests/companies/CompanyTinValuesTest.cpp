@@ -169,7 +169,8 @@ TEST_F(CompanyTinValues, OnlyATextWithoutADigitIsAppliedFor)
             }
             Save(f);
             dialogs.VerifyAndClear();
-            EXPECT_EQ(Text("SELECT COMP_ID || '|' || E_SSN FROM COMPANY WHERE COMPANYID = 1"), "|APPLIED FOR");
+            // The TIN applied for is the company's EIN to come, kept in the EIN column.
+            EXPECT_EQ(Text("SELECT COMP_ID || '|' || E_SSN FROM COMPANY WHERE COMPANYID = 1"), "APPLIED FOR|");
             Discard();
             Db().Execute("UPDATE COMPANY SET COMP_ID = '20-1234567', E_SSN = '' WHERE COMPANYID = 1");
         }
@@ -362,7 +363,8 @@ TEST_F(CompanyTinValues, AnEinAppliedForInAnyCaseStaysTheCompanysEin)
         Save(f);
         dialogs.VerifyAndClear();
         EXPECT_EQ(Text(tin), QStringLiteral("APPLIED FOR|"));
-        EXPECT_EQ(Text("SELECT FEDERALID FROM [1095C] WHERE COMPFEDID = 1"), QStringLiteral("APPLIED FOR"));
+        // The forms' text reads as the same TIN and the user typed none: it stays as it was.
+        EXPECT_EQ(Text("SELECT FEDERALID FROM [1095C] WHERE COMPFEDID = 1"), QStringLiteral("applied for"));
         Discard();
     }
 }

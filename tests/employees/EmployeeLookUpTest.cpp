@@ -126,7 +126,10 @@ TEST_F(EmployeeLookUpTest, EnterAndEscOnTheSamePersonQuestionStoreNoneOfTheOther
             int tries = 0;
             QObject::connect(&press, &QTimer::timeout, [&] {
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (!box || !box->isVisible())
+                // The key goes where the cursor is, once the box holds it (not before, when it
+                // would reach the screen behind).
+                QWidget* cursor = QApplication::focusWidget();
+                if (!box || !box->isVisible() || !cursor || (cursor != box && !box->isAncestorOf(cursor)))
                     return;
                 if (asked.isEmpty() || asked.back() != box->text())
                     asked << box->text();
@@ -148,13 +151,14 @@ TEST_F(EmployeeLookUpTest, EnterAndEscOnTheSamePersonQuestionStoreNoneOfTheOther
         dialogs.VerifyAndClear();
         Settle();
         EXPECT_EQ(Stored("FNAME || '|' || LNAME || '|' || MNAME || '|' || SUFFIX || '|' || ADDRESS2 || '|' || CITY"),
-                  QStringLiteral("Bea|Cole|||Troy"));
+                  QStringLiteral("Bea|Cole||||Troy"));
     }
     // The scripted box sees the same default: the second button, No.
     AddFromManager(2, [&](frmEmployees* f) {
         Db().Execute(QStringLiteral("DELETE FROM PERSON WHERE COMPANYID = 2"));
         TypeAnnsSsn(f);
         Type(f->txtFName, QStringLiteral("Bea"));
+        Type(f->txtLName, QStringLiteral("Cole"));
         Focus(f->txtPhone);
         dialogs.ExpectMsgBox(kAsked, ui::vbNo, kTitle);
         dialogs.ExpectMsgBox(QStringLiteral("Please complete employee's address."), ui::vbOK, kTitle);

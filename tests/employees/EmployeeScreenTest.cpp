@@ -666,8 +666,9 @@ TEST_F(EmployeeScreenTest, ANamesCityOrStatePastedIsStoredAsTheUserSawIt)
 
 // A stored employee abroad, or with no country, as the employee list and the roll-over bring
 // them: the screen shows the country the one country reader reads ("UK" is GB, a name alone is its
-// country, none is the United States), and Save without a change stores that country and copies
-// the address into the forms as they print it, the province and the postal code each in its place.
+// country, none is the United States). Save without a change leaves the employee's bytes as they
+// were and copies the address into the forms as they print it, the province and the postal code
+// each in its place (a form's Null state stays Null: it reads as empty).
 TEST_F(EmployeeScreenTest, AStoredCountryIsShownAndSavedAsTheCountryReaderReadsIt)
 {
     const struct {
@@ -715,13 +716,13 @@ TEST_F(EmployeeScreenTest, AStoredCountryIsShownAndSavedAsTheCountryReaderReadsI
             Click(f->cmdSave);
         });
         dialogs.VerifyAndClear();
-        const QString code = QLatin1String(c.shownEntry).right(9).trimmed();
-        const QString name = QLatin1String(c.shownEntry).chopped(9).chopped(4).trimmed();
-        EXPECT_EQ(Text(QStringLiteral("SELECT COUNTRYCODE || '|' || COUNTRYNAME || '|' || PROVINCE || '|' || POSTALCODE || '|' || "
-                                      "STATE || '|' || ZIP FROM PERSON WHERE PERSID = 1")),
-                  QStringList({code, name, c.province, c.postal, p.state, p.zip}).join(QLatin1Char('|')));
+        const QString person = Text(QStringLiteral("SELECT COUNTRYCODE || '|' || COUNTRYNAME || '|' || PROVINCE || '|' || POSTALCODE || '|' || "
+                                                   "STATE || '|' || ZIP FROM PERSON WHERE PERSID = 1"));
+        EXPECT_EQ(person, QStringList({p.countryCode, p.countryName, c.province, c.postal, p.state, p.zip}).join(QLatin1Char('|')))
+            << person.toStdString();
         for (const char* table : {"1095B", "1095C"})
-            EXPECT_EQ(Text(QStringLiteral("SELECT R_STATE || '|' || R_POSTALCODE FROM [%1] WHERE PERSID = 1").arg(QLatin1String(table))),
+            EXPECT_EQ(Text(QStringLiteral("SELECT IFNULL(R_STATE, '') || '|' || R_POSTALCODE FROM [%1] WHERE PERSID = 1")
+                               .arg(QLatin1String(table))),
                       QStringLiteral("%1|%2").arg(QLatin1String(c.formState), QLatin1String(c.formPostal)))
                 << table;
     }

@@ -179,11 +179,15 @@ QHash<QString, NamedBox> BoxesOf(const Sheet& sheet)
     return out;
 }
 
-// A value for every box: marks "X", codes, amounts, names that fit their boxes.
-QString Sample(const QString& column)
+// A value for every box: marks "X", codes, amounts, names that fit their boxes. Lines 14 to 16
+// of the 1095-C take their values either for all 12 months or month by month, never both.
+QString Sample(const QString& column, bool allTwelve)
 {
+    static const QRegularExpression offer(QStringLiteral("^(CODE_14|AMT_15|CODE_16)_(\\w+)$"));
+    if (const auto m = offer.match(column); m.hasMatch() && (m.captured(2) == QLatin1String("ALL")) != allTwelve)
+        return QString();
     static const QHash<QString, QString> fixed = {
-        {"R_FNAME", "JANE"}, {"R_MNAME", "Q"}, {"R_LNAME", "ROE"}, {"R_SUFFIX", "JR"}, {"R_SSN", "123-45-6789"},
+        {"R_FNAME", "JANE"}, {"R_MNAME", "Q"}, {"R_LNAME", "ROE"}, {"R_SUFFIX", "JR"}, {"R_SSN", "234-56-7891"},
         {"R_DOB", "04/01/1980"}, {"R_ADDR", "12 ELM ST"}, {"R_CITY", "SPRINGFIELD"}, {"R_STATE", "IL"}, {"R_POSTALCODE", "62701"},
         {"P_NAME", "ACME INC"}, {"P_ADDRLN1", "500 MARKET ST"}, {"P_CITY", "CHICAGO"}, {"P_STATE", "IL"},
         {"P_POSTALCODE", "60601"}, {"P_PHONE", "(312) 555-0100"}, {"FEDERALID", "36-1234567"}, {"EMPLOYERNAME", "WIDGET CO"},
@@ -199,7 +203,7 @@ QString Sample(const QString& column)
         const QString part = m.captured(2);
         return part == QLatin1String("A")   ? QStringLiteral("DOE%1").arg(m.captured(1))
                : part == QLatin1String("B") ? QStringLiteral("123-45-67%1").arg(m.captured(1))
-               : part == QLatin1String("C") ? QStringLiteral("01/%1/1990").arg(m.captured(1))
+               : part == QLatin1String("C") ? QStringLiteral("01/%1/1990").arg(m.captured(1).toInt() % 28 + 1, 2, 10, QLatin1Char('0'))
                                             : QStringLiteral("X");
     }
     if (column.startsWith(QLatin1String("CODE_14_")))
@@ -241,14 +245,16 @@ class PreprintedIrsCopy : public PrintScreen {
 protected:
     // The form of employee 5 with every box filled, printed as the IRS copy on pre-printed paper
     // (corrected, so that the CORRECTED box is filled as well).
-    PrintedPage PrintIrsCopy(const QString& form, bool continuation)
+    PrintedPage PrintIrsCopy(const QString& form, bool continuation, bool allTwelve = false)
     {
         const QString table = form == QLatin1String("1095-B") ? QStringLiteral("1095B") : QStringLiteral("1095C");
         Exec(QStringLiteral("UPDATE [%1] SET PRINTED = 0").arg(table));
         for (const QString& t : {table, table + QLatin1Char('2')})
             for (const db::FieldDef& field : Db().GetTableDef(t).fields)
-                if (const QString value = Sample(field.name.toUpper()); !value.isEmpty())
+                if (const QString value = Sample(field.name.toUpper(), allTwelve); !value.isEmpty())
                     Exec(QStringLiteral("UPDATE [%1] SET [%2] = ?").arg(t, field.name), {value});
+                else if (field.name.toUpper().contains(QRegularExpression(QStringLiteral("^(CODE_14|AMT_15|CODE_16)_"))))
+                    Exec(QStringLiteral("UPDATE [%1] SET [%2] = ''").arg(t, field.name));
         frmTaxPrint* f = OpenWith("Acme", form);
         f->chkCorrected->SetValue(1);
         Click(f->optPreprinted);
@@ -286,7 +292,7 @@ protected:
 
 TEST_F(PreprintedIrsCopy, EveryValueLandsInItsBoxOfThePrintedForm)
 {
-    AddEmployee(5, 1, "Jane", "Roe", "123-45-6789");
+    AddEmployee(5, 1, "Jane", "Roe", "234-56-7891");
     AddFinished("1095B", 1, 5, "1");
     AddFinished("1095C", 1, 5, "1");
     const struct {
@@ -301,7 +307,15 @@ TEST_F(PreprintedIrsCopy, EveryValueLandsInItsBoxOfThePrintedForm)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sheet.name);
-        const PrintedPage page = PrintIrsCopy(QLatin1String(c.form), c.continuation);
+        PrintedPage page = PrintIrsCopy(QLatin1String(c.form), c.continuation);
+        if (QLatin1String(c.form) == QLatin1String("1095-C") && !c.continuation) {
+            // Again with the values for all 12 months, whose boxes the first print left empty.
+            const PrintedPage all = PrintIrsCopy(QLatin1String(c.form), false, true);
+            for (const PrintedPage::Value& v : all.values)
+                if (v.column.contains(QLatin1String("_ALL")))
+                    page.values.push_back(v);
+            page.words.insert(page.words.end(), all.words.begin(), all.words.end());
+        }
         // The sheet of the form itself: Letter, in the form's own orientation.
         EXPECT_EQ(page.sheet, c.sheet.landscape ? QSizeF(792, 612) : QSizeF(612, 792));
         const QHash<QString, NamedBox> boxes = BoxesOf(c.sheet);

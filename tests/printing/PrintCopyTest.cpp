@@ -1,5 +1,6 @@
 // The print copies of one employee's form and the masking of the TINs in them.
 #include "TaxPrintFixture.h"
+#include "data/ValueRules.h"
 
 using taxprint::TaxForm;
 
@@ -18,7 +19,7 @@ TEST_F(TaxPrintTest, TheMaskedCopyHoldsTheRowsWithEachTinMaskedByItsRule)
         {"qmb12345678", "***-**-5678", "***-**-5678"},
         {"APPLIED FOR", "APPLIED FOR", "APPLIED FOR"},
         {"***-**-7890", "***-**-7890", "***-**-7890"},
-        {"234567890", "", ""},
+        {"234567890", "***-**-7890", "***-**-7890"},   // read as an SSN, laid out, then masked
         {"", "", " "},
         // Read as the entry step reads it: direction marks alone are no number, however many.
         {"\u2067\u2069", "", " "},
@@ -42,7 +43,12 @@ TEST_F(TaxPrintTest, TheMaskedCopyHoldsTheRowsWithEachTinMaskedByItsRule)
             ASSERT_EQ(Count("SELECT COUNT(*) FROM " + print), 1);
             EXPECT_EQ(Text("SELECT R_FULLNAME FROM " + print), QString::fromLatin1(c.recipient));
             EXPECT_EQ(Text("SELECT " + coveredColumn + " FROM " + print), QString::fromLatin1(c.covered));
-            EXPECT_EQ(Text("SELECT R_SSN FROM " + print), value);
+            // The copy holds the SSN as the SSN reader reads the stored one (laid out, or none).
+            const ValueReading copied = ReadValue(ValueKind::Ssn, Text("SELECT R_SSN FROM " + print));
+            const ValueReading stored = ReadValue(ValueKind::Ssn, value);
+            EXPECT_EQ(copied.taken, stored.taken);
+            EXPECT_EQ(copied.none, stored.none);
+            EXPECT_EQ(copied.stored, stored.stored);
             EXPECT_EQ(Text("SELECT YEAR FROM " + print), "");
             // The stored form keeps its numbers and marks.
             EXPECT_EQ(Text("SELECT " + coveredColumn + " FROM [" + table + "] WHERE PERSID = ?", {persId}), value);

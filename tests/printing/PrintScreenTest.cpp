@@ -108,7 +108,7 @@ TEST_F(PrintScreen, PrintingThroughTheScreenSendsTheTemplateOfTheChosenOptionsHe
     AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
     AddFinished("1095B", 1, 5, "1");
     AddFinished("1095C", 1, 5, "1");
-    Exec("UPDATE [1095B2] SET PART4_29A = 'Kid Lee'");
+    Exec("UPDATE [1095B2] SET PART4_29A = 'Kid Lee', PART4_29C = '03/04/2010'");
     Exec("UPDATE [1095C2] SET PART3_23A = 'Kid Lee'");
     frmTaxPrint* f = Open();
     for (int i = 0; i < f->cboPayer->ListCount(); ++i)

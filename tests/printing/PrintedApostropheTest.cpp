@@ -33,7 +33,7 @@ protected:
                             "P_CITY = 'Coeur d\"Alene', P_STATE = 'NY', P_POSTALCODE = '12207'";
         Exec("UPDATE [1095C] SET " + set + ", PART3_COVERAGE = 'X', PART3_17A = 'Kid O\"Brien', PART3_17B = '345-67-8901'");
         Exec("UPDATE [1095C2] SET PART3_23A = 'Ann-Marie O\"Hara', PART3_23B = '456-78-9012'");
-        Exec("UPDATE [1095B] SET " + set + ", POLICY_ORIGIN = 'B', EMPLOYERNAME = 'Pat\"s Farm', EMPLOYER_ADDRESS = '12 1/2 Main St', "
+        Exec("UPDATE [1095B] SET " + set + ", POLICY_ORIGIN = 'B', EMPLOYER_EIN = '30-7654321', EMPLOYERNAME = 'Pat\"s Farm', EMPLOYER_ADDRESS = '12 1/2 Main St', "
              "EMPLOYER_CITY = 'St. John\"s', PART4_23A = 'Ann O\"Brien', PART4_23B = '234-56-7890'");
         Exec("UPDATE [1095B2] SET PART4_29A = 'Kid O\"Brien', PART4_29B = '345-67-8901'");
         Exec("INSERT INTO [1094B] (COMPFEDID, FEDERALID, P_NAME, P_CONTACT, P_PHONE, TITLE) VALUES "
@@ -129,7 +129,8 @@ TEST_F(PrintedApostrophes, EveryStoredTextPrintsAsTheScreensShowIt)
 // Every name column of the four forms and of the reports, each its own row: stored with the
 // database's double quote, printed with the apostrophe. The columns a print turns are read from
 // the work tables' definitions, so a row here fails for a column a hand-made list would leave out
-// (the 1094-C's Part IV member names among them).
+// (the 1094-C's Part IV member names among them). A suffix is letters and digits alone: one with
+// an apostrophe is refused by its rule, never printed.
 TEST_F(PrintedApostrophes, EveryNameColumnPrintsItsApostrophe)
 {
     struct Row {
@@ -146,7 +147,6 @@ TEST_F(PrintedApostrophes, EveryNameColumnPrintsItsApostrophe)
         const QString table = QLatin1String(t), run = table == "1095C" ? "1095-C" : "1095-B";
         add(run, table, "R_FNAME", "Ma\"ry");
         add(run, table, "R_LNAME", "O\"Neil");
-        add(run, table, "R_SUFFIX", "J\"r");
         add(run, table, "P_NAME", "Kelly\"s Diner");
     }
     add("1095-B", "1095B", "P_NAME2", "d/b/a Dan\"s");
@@ -187,6 +187,9 @@ TEST_F(PrintedApostrophes, EveryNameColumnPrintsItsApostrophe)
         else
             Exec(QStringLiteral("UPDATE [%1] SET [%2] = ?").arg(r.table, r.column), {r.stored});
     }
+    // A covered individual of the 1095-B is named with an SSN or a date of birth.
+    for (int line = 23; line <= 40; ++line)
+        Exec(QStringLiteral("UPDATE [%1] SET PART4_%2C = '01/02/2003'").arg(line <= 28 ? "1095B" : "1095B2").arg(line));
     const auto stored = StoredRows();
 
     // Each run once, its pages read back.

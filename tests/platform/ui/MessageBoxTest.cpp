@@ -67,9 +67,9 @@ TEST(MessageBox, ShowsItsTextAsWrittenNeverAsMarkup)
     }
 }
 
-// Enter and Esc on a Yes/No question both give the answer the program made its default: a
-// question whose Yes stores another's data is answered No by either key, and one whose default is
-// Yes (keep the entries) is not turned into No by Esc.
+// Enter gives the answer the program made a question's default, and Esc the answer that commits to
+// nothing: a question whose Yes stores another's data is answered No by either key, and Esc on a
+// question whose default is Yes is still No.
 TEST(MessageBox, EnterAndEscAnswerAYesNoQuestionWithItsDefault)
 {
     const struct {
@@ -81,7 +81,7 @@ TEST(MessageBox, EnterAndEscAnswerAYesNoQuestionWithItsDefault)
         {"Enter, No the default", ui::vbYesNo + ui::vbDefaultButton2, Qt::Key_Return, ui::vbNo},
         {"Esc, No the default", ui::vbYesNo + ui::vbDefaultButton2, Qt::Key_Escape, ui::vbNo},
         {"Enter, Yes the default", ui::vbYesNo, Qt::Key_Return, ui::vbYes},
-        {"Esc, Yes the default", ui::vbYesNo, Qt::Key_Escape, ui::vbYes},
+        {"Esc, Yes the default", ui::vbYesNo, Qt::Key_Escape, ui::vbNo},
         {"Esc with a Cancel", ui::vbYesNoCancel, Qt::Key_Escape, ui::vbCancel},
     };
     for (const auto& c : cases) {
