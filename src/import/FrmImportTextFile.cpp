@@ -2,6 +2,7 @@
 #include "app/MainWindowParts.h"
 #include "data/Conversions.h"
 #include "data/DBObj.h"
+#include "data/DatabaseFile.h"
 #include "data/Services.h"
 #include "import/LoadTextFile.h"
 #include "import/StagingCopy.h"
@@ -678,6 +679,13 @@ bool FrmImportTextFile::LoadTextFile()
     std::unique_ptr<db::Database> other;
     db::Database* target = gDatabase().GetDBHandle();
     if (!target || !SameFile(dbPath_, gDatabase().GetDBName())) {
+        // Read first by the checker in a process of its own: a file that crashes or hangs the
+        // database engine is refused by name before this program's engine reads a byte of it.
+        QString detail;
+        if (const QString problem = ReadChosenFileApart(dbPath_, QString::fromLatin1(kDatabasePassword), &detail); !problem.isEmpty()) {
+            WriteErrorLog(false, QStringLiteral("Text import refused ") + dbPath_ + QStringLiteral(": ") + detail);
+            return failed(problem + QStringLiteral("\r\nNothing was imported."));
+        }
         try {
             other = db::Database::Open(dbPath_, QString::fromLatin1(kDatabasePassword));
         } catch (const db::Error& e) {

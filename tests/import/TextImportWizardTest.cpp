@@ -4,7 +4,9 @@
 #include "ImportScreenFixture.h"
 #include "import/FrmImportTextFile.h"
 #include "import/modImportDataFile.h"
+#include "support/EngineCrashFile.h"
 #include "support/Screenshots.h"
+#include "support/TestDatabase.h"
 #include <QFile>
 #include <random>
 
@@ -244,6 +246,31 @@ TEST_F(TextWizard, PagesButtonsCancelAndAMissingFile)
     Click(w->cmdCancel);
     testing_support::Settle();
     EXPECT_FALSE(ui::Forms::IsLoaded<FrmImportTextFile>());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C"), 0);
+}
+
+// Another database chosen as the destination whose schema crashes the database engine: read
+// first by the program's checker in a process of its own, it is refused by name, nothing is
+// imported and the wizard stays open for another choice.
+TEST_F(TextWizard, ADestinationThatCrashesTheEngineIsRefusedByName)
+{
+    const QString path = WriteText("p.txt", "a\tb\r\n");
+    const QString crafted = folder->file("other.mdb");
+    ASSERT_TRUE(testing_support::CopyDeliveredDatabase(crafted));
+    testing_support::AddCreateAsSelectRow(crafted, QString::fromLatin1(kDatabasePassword));
+    FrmImportTextFile* w = Open(path);
+    Click(w->cmdNext);
+    ASSERT_EQ(w->CurrentPage(), 1);
+    dialogs.ExpectOpenFile(crafted);
+    Click(w->cmdTo);
+    EXPECT_EQ(w->DatabasePath(), crafted);
+    Click(w->cmdNext);
+    ASSERT_EQ(w->CurrentPage(), 2);
+    dialogs.ExpectMsgBox(testing_support::Containing("The file " + crafted + " could not be read: the database engine "), ui::vbOK, "Error:");
+    Click(w->cmdFinish);
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(dialogs.Shown().back().text.endsWith("\r\nNothing was imported.")) << dialogs.Shown().back().text.toStdString();
+    EXPECT_TRUE(ui::Forms::IsLoaded<FrmImportTextFile>());
     EXPECT_EQ(Count("SELECT COUNT(*) FROM y151095C"), 0);
 }
 
