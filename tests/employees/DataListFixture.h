@@ -329,9 +329,10 @@ protected:
     static void AddForm(const QString& code, int company, int pers, const QString& client, const QString& ssn,
                         const QString& first, const QString& last, bool finished, const QString& corrected = "")
     {
-        // A finished form has its recipient's street, which every save requires.
+        // A finished form has its recipient's address and its employer's, which every save requires.
         Db().Execute("INSERT INTO [" + code + "] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, R_FNAME, R_LNAME, FINISHED, PRINTED, "
-                     "CORRECTED, P_NAME, R_ADDR) VALUES (?, ?, ?, ?, ?, ?, ?, -1, ?, 'ACME', '1 Elm St')",
+                     "CORRECTED, P_NAME, R_ADDR, R_CITY, R_STATE, R_POSTALCODE, FEDERALID, P_ADDRLN1, P_CITY, P_STATE, P_POSTALCODE) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, -1, ?, 'ACME', '1 Elm St', 'Troy', 'NY', '12180', '20-1234567', '1 Main St', 'Albany', 'NY', '12207')",
                      {company, pers, client, ssn, first, last, finished ? -1 : 0, corrected});
         Db().Execute("INSERT INTO [" + code + "2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (?, ?, ?)", {company, pers, client});
         if (finished)

@@ -542,7 +542,7 @@ TEST_F(Verify1095BTest, PartThreeOfAFilerOutsideTheUnitedStatesKeepsItsProvince)
 }
 
 // Values the screen's own checks pass but the print and the e-file cannot read (the issuer's EIN
-// of look-alike digits, with a letter or "applied for"; no employer EIN beside code A) are refused
+// of look-alike digits, with a letter or "applied for"; an employer named without an EIN) are refused
 // by the save in the words of the one judge those routes ask, the cursor in the box, nothing
 // stored.
 TEST_F(Verify1095BTest, ValuesThePrintAndTheEfileCannotReadAreRefusedBySave)
@@ -564,12 +564,9 @@ TEST_F(Verify1095BTest, ValuesThePrintAndTheEfileCannotReadAreRefusedBySave)
          "EIN", [](frm1095B* f) -> ui::Control* { return f->txtIssuerEIN; }},
         {"issuer EIN applied for", [](frm1095B* f) { f->txtIssuerEIN->SetText("applied for"); },
          "EIN", [](frm1095B* f) -> ui::Control* { return f->txtIssuerEIN; }},
-        {"code A without the employer's EIN",
-         [](frm1095B* f) {
-             f->cboCode->SetText(kCodeA);
-             FillPart2(f, "");
-             f->Clear1095B_Part3();
-         },
+        {"code B with an employer of no EIN", [](frm1095B* f) { FillPart2(f, ""); },
+         "The employer's EIN is empty", [](frm1095B* f) -> ui::Control* { return f->txtCompEIN; }},
+        {"code B with an employer EIN of direction marks alone", [](frm1095B* f) { FillPart2(f, QString::fromUtf8("\u200E\u200F")); },
          "The employer's EIN is empty", [](frm1095B* f) -> ui::Control* { return f->txtCompEIN; }},
     };
     for (const auto& c : cases) {

@@ -202,7 +202,7 @@ TEST_F(Form1095CSave, NothingOfTheFormShownBeforeReachesAFormWithoutAContinuatio
     AddEmployee(1, 6, "111-22-3336", "FRED", "KING");
     AddEmployee(1, 7, "111-22-3337", "GINA", "LANE");
     AddForm("1095C", 1, 6, "1", "111-22-3336", "FRED", "KING", true);
-    Db().Execute("UPDATE [1095C] SET R_ADDR = '1 A St', R_CITY = 'Troy', MONTH_START = '03', CODE_14_ALL = '1A', "
+    Db().Execute("UPDATE [1095C] SET R_ADDR = '1 A St', R_CITY = 'Hudson', MONTH_START = '03', CODE_14_ALL = '1A', "
                  "AMT_15_JAN = '50', PART3_COVERAGE = 'X', PART3_17A = 'KID KING', FULL_TIME = 'X', CORRECTED = 'X' "
                  "WHERE PERSID = 6");
     Db().Execute("UPDATE [1095C2] SET PART3_23A = 'OTHER KING', PART3_34_DEC = 'X' WHERE PERSID = 6");
@@ -224,10 +224,10 @@ TEST_F(Form1095CSave, NothingOfTheFormShownBeforeReachesAFormWithoutAContinuatio
     f->cbo14_Feb->SetText("1A"); // the one code a form needs
     dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
     Click(f->cmdSave);
-    for (const char* column : {"R_CITY", "MONTH_START", "CODE_14_ALL", "AMT_15_JAN", "PART3_COVERAGE",
-                               "PART3_17A", "FULL_TIME", "CORRECTED"})
+    for (const char* column : {"MONTH_START", "CODE_14_ALL", "AMT_15_JAN", "PART3_COVERAGE", "PART3_17A", "FULL_TIME", "CORRECTED"})
         EXPECT_EQ(Column("1095C", column, 1, 7, "1"), "") << column;
     EXPECT_EQ(Column("1095C", "R_ADDR", 1, 7, "1"), "1 Elm St") << "its own street";
+    EXPECT_EQ(Column("1095C", "R_CITY", 1, 7, "1"), "Troy") << "its own city";
     EXPECT_EQ(Column("1095C", "R_FNAME", 1, 7, "1"), "GINA");
     EXPECT_EQ(Rows("1095C2", 1, 7, "1"), 1) << "the missing continuation row is made";
     EXPECT_EQ(Column("1095C2", "PART3_23A", 1, 7, "1"), "");
