@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include <QDate>
+#include <QGlyphRun>
 #include <QLocale>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -12,7 +13,9 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextLayout>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -154,11 +157,48 @@ struct FontEntry {
     QFont font;
     QFontMetricsF metrics;
     QHash<QString, qreal> widths;          // captions and values repeat on every page
+    QHash<QString, QList<QGlyphRun>> shaped;
 
     qreal width(const QString& text)
     {
         auto w = widths.constFind(text);
         return w != widths.constEnd() ? *w : *widths.insert(text, metrics.horizontalAdvance(text));
+    }
+    // The glyphs of one line of text, placed from the start of its baseline, as QPainter::drawText
+    // places them. Shaping a text (finding its fonts and glyphs and their advances) costs more
+    // than drawing it, and a form's captions and most of its values (marks, codes, amounts, the
+    // filer's name) are the same on every page of a run: each is shaped the first time it is
+    // drawn. Empty for a text that is drawn as a text (line breaks, tabs, controls).
+    const QList<QGlyphRun>& glyphs(const QString& line)
+    {
+        auto known = shaped.constFind(line);
+        if (known != shaped.constEnd())
+            return *known;
+        if (shaped.size() > 20000)         // the values of many forms, each seen once
+            shaped.clear();
+        QList<QGlyphRun> runs;
+        const bool plain = std::none_of(line.begin(), line.end(), [](QChar c) { return c.category() == QChar::Other_Control
+                                                                                       || c.category() == QChar::Separator_Line
+                                                                                       || c.category() == QChar::Separator_Paragraph; });
+        if (plain && !line.isEmpty()) {
+            QTextLayout layout(line, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine l = layout.createLine();
+            l.setPosition(QPointF(0, 0));
+            layout.endLayout();
+            const qreal baseline = l.ascent();
+            runs = layout.glyphRuns();
+            for (QGlyphRun& run : runs) {
+                QList<QPointF> at = run.positions();
+                for (QPointF& point : at)
+                    point.ry() -= baseline;
+                run.setPositions(at);
+            }
+        }
+        return *shaped.insert(line, std::move(runs));
     }
     qreal blockHeight(int lines) const
     {
@@ -185,7 +225,7 @@ FontEntry& FontAt(const QString& family, double size, bool bold, bool italic)
         font.setItalic(italic);
         font.setStyleStrategy(QFont::PreferOutline);
         font.setHintingPreference(QFont::PreferNoHinting);
-        f = cache.emplace(key, std::make_unique<FontEntry>(FontEntry{family, size, bold, italic, font, QFontMetricsF(font), {}})).first;
+        f = cache.emplace(key, std::make_unique<FontEntry>(FontEntry{family, size, bold, italic, font, QFontMetricsF(font), {}, {}})).first;
     }
     return *f->second;
 }
@@ -798,12 +838,21 @@ Page Layout::PageAt(int index) const
 
 namespace {
 
+// Gives a text its colour. A text takes only the colour of its pen: the pen of the line or box
+// drawn before it serves when its colour is the text's, which spares a PDF a new graphics state
+// for each text.
+void UseTextColor(QPainter& painter, const QColor& color)
+{
+    const QPen& pen = painter.pen();
+    if (pen.style() == Qt::NoPen || pen.brush().style() != Qt::SolidPattern || pen.color() != color)
+        painter.setPen(color);
+}
+
 void DrawText(QPainter& painter, const PlacedItem& p)
 {
     const Item& it = *p.item;
     FontEntry& fe = FontFor(it, p.size > 0 ? p.size : it.size);
-    painter.setFont(fe.font);
-    painter.setPen(it.color);
+    UseTextColor(painter, it.color);
     const QRectF r(p.rect);
     // Each line is placed by its own measure, which is much cheaper than a text layout per item.
     const int count = p.lines.isEmpty() ? 1 : static_cast<int>(p.lines.size());
@@ -822,7 +871,15 @@ void DrawText(QPainter& painter, const PlacedItem& p)
         else if (it.align & Qt::AlignRight)
             x = r.right() - width;
         // A text wider than its box (the user was told) starts at the box and runs past its end.
-        painter.drawText(QPointF(qMax(x, r.left()), y), line);
+        const QPointF at(qMax(x, r.left()), y);
+        const QList<QGlyphRun>& runs = fe.glyphs(line);
+        if (!runs.isEmpty()) {
+            for (const QGlyphRun& run : runs)
+                painter.drawGlyphRun(at, run);
+        } else {
+            painter.setFont(fe.font);
+            painter.drawText(at, line);
+        }
         y += fe.metrics.lineSpacing();
     }
 }
