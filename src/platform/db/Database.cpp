@@ -1117,6 +1117,10 @@ void Database::Compact(const QString& sourceName, const QString& target, const Q
                 st.step();
             }
             exec(h, QStringLiteral("PRAGMA compacted.journal_mode=DELETE"));
+            // The export commits table by table; the copy is private until it is checked and put on
+            // the disk once below, so a sync of each commit (four a table, seconds on a slow disk
+            // for the program's hundred tables) only delays the close.
+            exec(h, QStringLiteral("PRAGMA compacted.synchronous=OFF"));
             exec(h, QStringLiteral("SELECT sqlcipher_export('compacted')"));
             const int version = src->Scalar(QStringLiteral("PRAGMA user_version")).toInt();
             exec(h, QStringLiteral("PRAGMA compacted.user_version = %1").arg(version));
