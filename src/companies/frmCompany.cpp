@@ -266,8 +266,23 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
     };
     required_.alsoRestored = {txtCanadaPostal, txtLocale, txtOfficeCode};
     // A save that stops on a value the user never touched leaves nothing unsaved.
-    cmdNew->OnClick = [this] { saving_.Run([this] { cmdNew_Click(); }, bCompanyChanged); };
-    cmdSave->OnClick = [this] { saving_.Run([this] { cmdSave_Click(); }, bCompanyChanged); };
+    // What a save does to the boxes (laid out, read) is none of the user's typing.
+    cmdNew->OnClick = [this] {
+        saving_.Run(
+            [this] {
+                const app::TypedBoxes::Shaping shaping(typed_);
+                cmdNew_Click();
+            },
+            bCompanyChanged);
+    };
+    cmdSave->OnClick = [this] {
+        saving_.Run(
+            [this] {
+                const app::TypedBoxes::Shaping shaping(typed_);
+                cmdSave_Click();
+            },
+            bCompanyChanged);
+    };
     cmdBlankScreen->OnClick = [this] { cmdBlankScreen_Click(); };
     cmdHelp->OnClick = [this] { cmdHelp_Click(); };
     cmdDelete->OnClick = [this] { cmdDelete_Click(); };
@@ -415,6 +430,7 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
         app::EnterTextWhenLeft(box);
     txtTIN->OnLostFocus = [this] { txtTIN_LostFocus(); };
     txtOfficeCode->OnLostFocus = [this] { txtOfficeCode_LostFocus(); };
+    typed_.Watch({txtZip, txtPhone});
 }
 
 // ---- loading and the lists -------------------------------------------------------------------------
@@ -450,9 +466,13 @@ void frmCompany::Form_Load()
 
 void frmCompany::SetupCompanyScreen()
 {
+    const app::TypedBoxes::Shaping shaping(typed_);
     SetUSAddressLabels();
     ui::DoEvents();
     LoadCompany();
+    storedZip_ = db::Value(txtZip->Text());
+    storedPhone_ = db::Value(txtPhone->Text());
+    typed_.Forget();
     ui::DoEvents();
 
     if (!txtTIN->Text().trimmed().isEmpty() && txtSSN->Text().trimmed().isEmpty())
@@ -626,7 +646,11 @@ void frmCompany::Form_Activate()
 {
     SetMainStatus(QStringLiteral("Payer Information"));
     if (gOutsideDataList == 0) {
+        const app::TypedBoxes::Shaping shaping(typed_);
         LoadCompany();
+        storedZip_ = db::Value(txtZip->Text());
+        storedPhone_ = db::Value(txtPhone->Text());
+        typed_.Forget();
         if (!txtTIN->Text().trimmed().isEmpty() && txtSSN->Text().trimmed().isEmpty())
             optEIN->SetValue(true);
         if (!txtSSN->Text().trimmed().isEmpty()) {
@@ -669,6 +693,8 @@ void frmCompany::Form_Unload(int& /*cancel*/)
 
 void frmCompany::cmdBlankScreen_Click()
 {
+    storedZip_.reset();
+    storedPhone_.reset();
     cboState->SetListIndex(-1);
     ResetCompanyScreen();
     cboState->SetEnabled(true);
@@ -1438,4 +1464,14 @@ void OpenCompanyScreen()
     f->Show(ui::vbModal);
     if (frmCompany* still = ui::Forms::Find<frmCompany>())
         still->Unload();
+}
+
+db::Value frmCompany::ZipToStore() const
+{
+    return app::ValueToStore(storedZip_, typed_.Typed(txtZip), txtZip->Text(), ValueKind::Zip);
+}
+
+db::Value frmCompany::PhoneToStore() const
+{
+    return app::ValueToStore(storedPhone_, typed_.Typed(txtPhone), txtPhone->Text(), ValueKind::Phone);
 }

@@ -3,6 +3,8 @@
 // the mode check boxes before showing it; the store procedures are those of modCompany.
 #pragma once
 #include "app/SaveOnce.h"
+#include "app/TypedValues.h"
+#include <optional>
 #include "app/UnsavedEntries.h"
 #include "app/AddressBlock.h"
 #include "app/RequiredFields.h"
@@ -79,6 +81,10 @@ public:
     bool CompanyChanged() const { return bCompanyChanged == -1; }
     // The rows the address boxes take for the country shown in lblCountryName.
     void cboCountry_Click();
+    // What the save writes for the ZIP code and the telephone: the box's text, or the stored bytes
+    // while the user typed nothing into a box whose text reads as the stored value.
+    db::Value ZipToStore() const;
+    db::Value PhoneToStore() const;
 
 private:
     app::SaveOnce saving_;   // one save at a time, by Save or by Save && Add Another
@@ -163,6 +169,8 @@ private:
     app::RequiredFields required_;       // what the blink shows missing
     QString strLoadedOfficeCode;
     QString loadedTin_;                  // the TIN box as the stored company showed it
+    app::TypedBoxes typed_;              // the boxes the user typed, pasted or picked into since the load
+    std::optional<db::Value> storedZip_, storedPhone_;   // as the stored company holds them
 };
 
 frmCompany* frmCompanyForm();

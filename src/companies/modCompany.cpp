@@ -350,14 +350,14 @@ bool SaveCompData()
     p.push_back(Conv(f->txtAddress2->Text()));
     p.push_back(Conv(f->txtCity->Text()));
     p.push_back(f->cboState->Text());
-    p.push_back(f->txtZip->Text());
+    p.push_back(f->ZipToStore());
     p.push_back(country.isEmpty() ? QString() : province);
     p.push_back(country.isEmpty() ? QString() : f->txtPostal->Text());
     p.push_back(f->lblCountryCode->Caption());
     p.push_back(country);
     p.push_back(f->txtOfficeCode->Text());
     p.push_back(Conv(f->txtContactName->Text()));
-    p.push_back(f->txtPhone->Text());
+    p.push_back(f->PhoneToStore());
     p.push_back(f->txtEmail->Text());
     p.push_back(f->cboType->Text());
     p.push_back(f->cboKind->Text());

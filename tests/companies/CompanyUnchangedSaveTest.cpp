@@ -46,3 +46,41 @@ TEST_F(CompanyTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
         }
     }
 }
+
+// A ZIP code and a telephone number kept in another layout the readers read alike (as an older
+// version or another tool leaves them) stay byte for byte through a save that changes nothing.
+TEST_F(CompanyTest, AnUnchangedSaveKeepsTheZipAndTelephoneAsStored)
+{
+    AddCompany({});
+    const struct {
+        const char* zip;
+        const char* phone;
+    } cases[] = {
+        {"122071234", "5185550100"},
+        {"12207-1234", "518-555-0100"},
+        {"\uFF11\uFF12\uFF12\uFF10\uFF17", "(518)555-0100"},
+        {"12207", "518.555.0100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zip);
+        Db().Execute(QStringLiteral("UPDATE COMPANY SET ZIP = ?, TELEPHONE = ? WHERE COMPANYID = 1"),
+                     {QString::fromUtf8(c.zip), QString::fromUtf8(c.phone)});
+        const auto before = SnapshotRows(Db(), QStringLiteral("SELECT * FROM COMPANY WHERE COMPANYID = 1"));
+        frmCompany* f = OpenStoredCompanyScreen(1);
+        Click(f->cmdSave);
+        Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(ChangedColumns(before, SnapshotRows(Db(), QStringLiteral("SELECT * FROM COMPANY WHERE COMPANYID = 1"))), "");
+    }
+    // Typed again, the same number is stored as the box lays out what the user typed.
+    Db().Execute(QStringLiteral("UPDATE COMPANY SET TELEPHONE = '5185550100' WHERE COMPANYID = 1"));
+    frmCompany* f = OpenStoredCompanyScreen(1);
+    testing_support::Focus(f->txtPhone);
+    f->txtPhone->SetText(QString());
+    testing_support::Type(f->txtPhone, QStringLiteral("5185550100"));
+    testing_support::Leave(f->txtPhone, f->txtEmail);
+    Click(f->cmdSave);
+    Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text("SELECT TELEPHONE FROM COMPANY WHERE COMPANYID = 1"), QStringLiteral("(518) 555-0100"));
+}
