@@ -36,7 +36,8 @@ bool AskToKeepUnsavedData(const QString& title, const QString& saveButton)
     return ui::MsgBox(QStringLiteral("You have unsaved data.  Do you want to go back and click %1 on the form screen to save your "
                                      "data?  No goes on without saving.")
                           .arg(saveButton),
-                      ui::vbYesNo + ui::vbQuestion, title)
+                      // Esc goes back to the entries, as Yes does: No alone leaves them unsaved.
+                      ui::vbYesNo + ui::vbQuestion + ui::vbEscapeGivesDefault, title)
            == ui::vbYes;
 }
 

@@ -47,6 +47,18 @@ namespace {
 // lone OK; 0 where every answer acts (Abort, Retry, Ignore).
 int SafeAnswerOf(int style)
 {
+    if (style & vbEscapeGivesDefault) {
+        std::vector<int> results;
+        switch (ButtonsOf(style)) {
+        case vbOKCancel: results = {vbOK, vbCancel}; break;
+        case vbAbortRetryIgnore: results = {vbAbort, vbRetry, vbIgnore}; break;
+        case vbYesNoCancel: results = {vbYes, vbNo, vbCancel}; break;
+        case vbYesNo: results = {vbYes, vbNo}; break;
+        case vbRetryCancel: results = {vbRetry, vbCancel}; break;
+        default: results = {vbOK}; break;
+        }
+        return results[size_t(std::min<int>(DefaultButtonOf(style), int(results.size()) - 1))];
+    }
     switch (ButtonsOf(style)) {
     case vbOKCancel:
     case vbYesNoCancel:

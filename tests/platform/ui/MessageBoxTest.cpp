@@ -69,7 +69,8 @@ TEST(MessageBox, ShowsItsTextAsWrittenNeverAsMarkup)
 
 // Enter gives the answer the program made a question's default, and Esc the answer that commits to
 // nothing: a question whose Yes stores another's data is answered No by either key, and Esc on a
-// question whose default is Yes is still No.
+// question whose default is Yes is still No, unless the program made Esc give the default (a
+// question whose Yes keeps the user's entries).
 TEST(MessageBox, EnterAndEscAnswerAYesNoQuestionWithItsDefault)
 {
     const struct {
@@ -83,6 +84,8 @@ TEST(MessageBox, EnterAndEscAnswerAYesNoQuestionWithItsDefault)
         {"Enter, Yes the default", ui::vbYesNo, Qt::Key_Return, ui::vbYes},
         {"Esc, Yes the default", ui::vbYesNo, Qt::Key_Escape, ui::vbNo},
         {"Esc with a Cancel", ui::vbYesNoCancel, Qt::Key_Escape, ui::vbCancel},
+        {"Esc on a question whose default keeps the entries", ui::vbYesNo + ui::vbEscapeGivesDefault, Qt::Key_Escape, ui::vbYes},
+        {"Enter on a question whose default keeps the entries", ui::vbYesNo + ui::vbEscapeGivesDefault, Qt::Key_Return, ui::vbYes},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
