@@ -43,6 +43,20 @@ protected:
         EXPECT_EQ(f->cboState->Text(), QStringLiteral("NY"));
     }
 
+    // Ann's SSN, then another name with a street, city, state and ZIP code of its own (the state
+    // the same as hers, typed again); the cursor left in the telephone box.
+    void TypeBeaColeOverAnn(frmEmployees* f)
+    {
+        TypeAnnsSsn(f);
+        Type(f->txtFName, QStringLiteral("Bea"));
+        Type(f->txtLName, QStringLiteral("Cole"));
+        Type(f->txtAddress1, QStringLiteral("12 Oak St"));
+        Type(f->txtCity, QStringLiteral("Troy"));
+        Type(f->cboState, QStringLiteral("NY"));
+        Type(f->txtZip, QStringLiteral("12180"));
+        Focus(f->txtPhone);
+    }
+
     static QString Stored(const char* columns)
     {
         return Text(QStringLiteral("SELECT %1 FROM PERSON WHERE COMPANYID = 2").arg(QLatin1String(columns)));
@@ -67,14 +81,7 @@ TEST_F(EmployeeLookUpTest, AnotherNameTypedOverAnotherCompanysPersonIsAskedAbout
         SCOPED_TRACE(c.answer == ui::vbNo ? "No" : "Yes");
         Db().Execute(QStringLiteral("DELETE FROM PERSON WHERE COMPANYID = 2"));
         AddFromManager(2, [&](frmEmployees* f) {
-            TypeAnnsSsn(f);
-            Type(f->txtFName, QStringLiteral("Bea"));
-            Type(f->txtLName, QStringLiteral("Cole"));
-            Type(f->txtAddress1, QStringLiteral("12 Oak St"));
-            Type(f->txtCity, QStringLiteral("Troy"));
-            Type(f->cboState, QStringLiteral("NY"));
-            Type(f->txtZip, QStringLiteral("12180"));
-            Focus(f->txtPhone);
+            TypeBeaColeOverAnn(f);
             dialogs.ExpectMsgBox(kAsked, c.answer, kTitle);
             Click(f->cmdSave);
         });
@@ -111,14 +118,7 @@ TEST_F(EmployeeLookUpTest, EnterAndEscOnTheSamePersonQuestionStoreNoneOfTheOther
         SCOPED_TRACE(key == ui::vbKeyReturn ? "Enter" : "Esc");
         Db().Execute(QStringLiteral("DELETE FROM PERSON WHERE COMPANYID = 2"));
         AddFromManager(2, [&](frmEmployees* f) {
-            TypeAnnsSsn(f);
-            Type(f->txtFName, QStringLiteral("Bea"));
-            Type(f->txtLName, QStringLiteral("Cole"));
-            Type(f->txtAddress1, QStringLiteral("12 Oak St"));
-            Type(f->txtCity, QStringLiteral("Troy"));
-            Type(f->cboState, QStringLiteral("NY"));
-            Type(f->txtZip, QStringLiteral("12180"));
-            Focus(f->txtPhone);
+            TypeBeaColeOverAnn(f);
             // The question as the program shows it, answered by the key alone.
             ui::Dialogs* scripted = ui::SetDialogs(nullptr);
             QStringList asked;
