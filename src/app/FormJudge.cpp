@@ -99,7 +99,12 @@ Readings* gReadings = nullptr;
 
 ValueReading Read(ValueKind kind, const QString& value)
 {
-    return gReadings ? gReadings->Read(kind, value) : ReadValue(kind, value);
+    ValueReading r = gReadings ? gReadings->Read(kind, value) : ReadValue(kind, value);
+    // A name is read as stored, its apostrophes kept as the database's double quotes; the words of
+    // a refusal quote it as it is printed and sent, with its apostrophes.
+    if (kind == ValueKind::Name && !r.taken && value.contains(QLatin1Char('"')))
+        r.reason = ReadValue(kind, QuoteToApostrophe(value)).reason;
+    return r;
 }
 
 const QString kAppliedFor = QStringLiteral("APPLIED FOR");

@@ -1281,15 +1281,64 @@ void frm1095B::ShowSaved()
     ui::DoEvents();
 }
 
+std::optional<std::pair<app::JudgedForm, app::Refusal>> frm1095B::JudgeSaved(QString* error) const
+{
+    // The form as it is now stored (inside the save's unit of work), judged by the one judge the
+    // print and the e-file ask.
+    const long long persId = f1095b::PositiveNumber(txtPersID->Text());
+    const long long companyId = f1095b::PositiveNumber(txtCompanyID->Text());
+    for (const app::JudgedForm page : {app::JudgedForm::F1095B, app::JudgedForm::F1095B2}) {
+        const app::Verdict v = app::JudgeStored(page, companyId, persId, lblIDClient->Text().trimmed(), true);
+        if (!v.error.isEmpty()) {
+            *error = v.error;
+            return std::nullopt;
+        }
+        if (!v.found)
+            return std::nullopt;
+        if (v.refused)
+            return std::make_pair(page, *v.refused);
+    }
+    return std::nullopt;
+}
+
+void frm1095B::ShowJudgeRefusal(app::JudgedForm page, const app::Refusal& r)
+{
+    ui::MsgBox(app::RefusalText(page, r, QStringLiteral("save the form again")), ui::vbOKOnly + ui::vbCritical, kTitle);
+    const std::vector<std::pair<const char*, ui::Control*>> boxes{
+        {"FEDERALID", txtIssuerEIN},         {"P_STATE", txtIssuerState},     {"P_POSTALCODE", txtIssuerPostal},
+        {"P_PHONE", txtIssuerContact},       {"TELEPHONE", txtIssuerContact}, {"EMPLOYER_EIN", txtCompEIN},
+        {"EMPLOYER_STATE", txtCompState},    {"EMPLOYER_POSTAL", txtCompPostal}, {"R_SSN", txt_SSN},
+        {"R_DOB", txt_DOB},                  {"R_FNAME", txt_FName},          {"R_MNAME", txtMI},
+        {"R_LNAME", txt_LName},              {"R_SUFFIX", txtSuffix},         {"R_ADDR", txt_Address},
+        {"R_CITY", txt_City},                {"R_STATE", txt_State},          {"R_POSTALCODE", txt_Postal}};
+    for (const auto& [column, box] : boxes)
+        if (r.column == QLatin1String(column)) {
+            box->TrySetFocus();
+            return;
+        }
+    for (int line = kFirstLine; line < kFirstLine + kLines; ++line)
+        for (int i = 0; i < 3; ++i)
+            if (Line(line).Column(i) == r.column) {
+                Covered(line, i)->TrySetFocus();
+                return;
+            }
+}
+
 void frm1095B::Update1095B()
 {
     gFormSaved = 0;
     // The rows of a new form are kept only with the boxes saved into them.
     std::unique_ptr<db::Transaction> newRows = std::move(newRows_);
     QString error;
+    std::optional<std::pair<app::JudgedForm, app::Refusal>> refused;
     {
         db::Transaction work(gDatabase().GetDBHandle());
-        bool ok = f1095b::Store1095B(*this, &error) && work.Commit();
+        bool ok = f1095b::Store1095B(*this, &error);
+        if (ok) {
+            refused = JudgeSaved(&error);
+            ok = !refused && error.isEmpty();
+        }
+        ok = ok && work.Commit();
         if (!ok && error.isEmpty())
             error = work.Error();
         if (ok && newRows && !newRows->Commit()) {
@@ -1300,6 +1349,10 @@ void frm1095B::Update1095B()
             work.Rollback();
             newRows.reset();
         }
+    }
+    if (refused) {
+        ShowJudgeRefusal(refused->first, refused->second);
+        return;
     }
     if (!error.isEmpty()) {
         ui::MsgBox(QStringLiteral("The 1095-B form could not be saved; nothing was changed.\n\n") + error, ui::vbCritical, kTitle);
@@ -1322,6 +1375,11 @@ void frm1095B::SaveNewEmp()
         ok = f1095b::InsertEmp1095B(*this, &error);
     }
     ok = ok && f1095b::Create1095BRecords(*this, &error) && f1095b::Store1095B(*this, &error);
+    std::optional<std::pair<app::JudgedForm, app::Refusal>> refused;
+    if (ok) {
+        refused = JudgeSaved(&error);
+        ok = !refused && error.isEmpty();
+    }
     // The holder leaves the master list of payees; a blank SSN names no one.
     if (ok && !txt_SSN->Text().trimmed().isEmpty())
         ok = gDatabase().Run(QStringLiteral("DELETE FROM RECIPIENT WHERE SSN = ?"), {txt_SSN->Text()},
@@ -1329,6 +1387,13 @@ void frm1095B::SaveNewEmp()
     if (!ok || !work.Commit()) {
         if (error.isEmpty())
             error = work.Error();
+        work.Rollback();
+        if (refused) {
+            ShowJudgeRefusal(refused->first, refused->second);
+            txtPersID->SetText(persIdBefore);
+            lblIDClient->SetText(clientBefore);
+            return;
+        }
         txtPersID->SetText(persIdBefore);
         lblIDClient->SetText(clientBefore);
         ui::MsgBox(QStringLiteral("The new 1095-B form could not be saved; nothing was stored.\n\n") + error, ui::vbCritical, kTitle);

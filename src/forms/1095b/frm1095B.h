@@ -6,6 +6,7 @@
 #pragma once
 #include "app/UnsavedEntries.h"
 #include "app/CoveredRow.h"
+#include "app/FormJudge.h"
 #include "app/ValueBoxes.h"
 #include "data/CForm.h"
 #include "employees/OpenScreen.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/TextBox.h"
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace db {
 class Transaction;
@@ -73,6 +75,11 @@ public:
     bool Verify1095B() override;
     bool Insert1095B() override;
     void Update1095B() override;
+    // The form as the save has just stored it, judged (page 1, then its continuation page): the
+    // first value refused, or nothing (error: the judge could not read the row).
+    std::optional<std::pair<app::JudgedForm, app::Refusal>> JudgeSaved(QString* error) const;
+    // The judge's refusal in its words, the cursor in the box that shows the value.
+    void ShowJudgeRefusal(app::JudgedForm page, const app::Refusal& r);
     void SaveNewEmp() override;
     bool HolderOnFile() override;
     void Clear1095Bform() override;

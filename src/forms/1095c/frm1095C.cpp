@@ -1,6 +1,6 @@
 #include "forms/1095c/frm1095C.h"
 #include "app/AddressBlock.h"
-#include "app/FilerValues.h"
+#include "app/FormJudge.h"
 #include "app/RequiredFields.h"
 #include "app/MainWindowParts.h"
 #include "app/RunState.h"
@@ -1037,8 +1037,6 @@ bool frm1095C::Verify1095C()
             return false;
     const std::optional<CheckFailure1095C> failure = Check1095C(SaveCheckEntries());
     if (!failure) {
-        if (!EmployerValuesGiven())
-            return false;
         // The boxes of a kind, typed or pasted and never left, as their leave step reads them.
         if (!valueBoxes_.ReadAll())
             return false;
@@ -1071,53 +1069,6 @@ bool frm1095C::Verify1095C()
     if (failure->focusLine > 0) {
         Line(failure->focusLine)[failure->focusBox]->TrySetFocus();
     }
-    return false;
-}
-
-bool frm1095C::IsNewForm() const
-{
-    long long persId = 0, companyId = 0;
-    QString idClient;
-    if (!FormKey(persId, companyId, idClient))
-        return true;
-    RecordsetPtr snap;
-    if (!gDatabase().OpenSnap(snap, QStringLiteral("SELECT COUNT(*) FROM [1095C] WHERE PERSID = ? AND ID_CLIENT = ? AND COMPFEDID = ?"),
-                              {db::Value(persId), db::Value(idClient), db::Value(companyId)}))
-        return false;   // the save's own look-up says why
-    const bool stored = !snap->Eof() && snap->Fields(0).toLongLong() > 0;
-    gDatabase().CloseSnap(snap);
-    return !stored;
-}
-
-bool frm1095C::EmployerValuesGiven()
-{
-    if (!IsNewForm())
-        return true;
-    // Abroad, box 12 holds the province (which a country may not have) and box 13 the country
-    // and postal code: only the EIN is required of a company outside the United States.
-    bool inUs = true;
-    long long companyId = 0;
-    if (IsWholeNumber(txtCompanyID->Text(), companyId)) {
-        RecordsetPtr snap;
-        if (gDatabase().OpenSnap(snap, QStringLiteral("SELECT COUNTRYCODE, COUNTRYNAME FROM COMPANY WHERE COMPANYID = ?"),
-                                 {db::Value(companyId)})) {
-            if (!snap->Eof())
-                inUs = employee_rules::IsUnitedStates(snap->Fields(0).toString(), QuoteToApostrophe(snap->Fields(1).toString()));
-            gDatabase().CloseSnap(snap);
-        }
-    }
-    // The boxes of the values the print and this save require alike (app/FilerValues).
-    const std::map<QString, ui::TextBox*> boxes{{QStringLiteral("FEDERALID"), txtCompEIN},
-                                                {QStringLiteral("P_STATE"), txtCompState},
-                                                {QStringLiteral("P_POSTALCODE"), txtCompPostal}};
-    const auto missing = app::MissingFilerValue(
-        app::FilerForm::F1095C, [&](const char* column) { return boxes.at(QLatin1String(column))->Text(); }, inUs, false,
-        QStringLiteral("save the form again"));
-    if (!missing)
-        return true;
-    ui::MsgBox(missing->text, ui::vbOKOnly + ui::vbCritical, kTitle);
-    tab1095C->SetTab(0);
-    boxes.at(QLatin1String(missing->value->column))->TrySetFocus();
     return false;
 }
 
@@ -1522,6 +1473,22 @@ bool frm1095C::FormKey(long long& persId, long long& companyId, QString& idClien
 
 void frm1095C::ShowSaveError(const QString& text) const { ui::MsgBox(text, ui::vbCritical, kTitle); }
 
+void frm1095C::ShowRefusedBox(const QString& column)
+{
+    // The company's values and the employee's are shown on the form too: the cursor goes to the
+    // box that shows the refused value, wherever it is to be mended.
+    for (const std::vector<BoxColumn>* boxes : {&pageOne_, &continuation_})
+        for (const BoxColumn& bc : *boxes)
+            if (bc.column.compare(column, Qt::CaseInsensitive) == 0) {
+                bc.box->TrySetFocus();
+                return;
+            }
+    if (column == QLatin1String("TELEPHONE"))
+        for (const BoxColumn& bc : pageOne_)
+            if (bc.column == QLatin1String("P_PHONE"))
+                bc.box->TrySetFocus();
+}
+
 void frm1095C::Update1095C()
 {
     gFormSaved = 0;
@@ -1629,6 +1596,26 @@ void frm1095C::Update1095C()
          {db::Value(companyId), db::Value(txtCompName->Text()), db::Value(lblFormYear->Caption())},
          QStringLiteral("Create EFileLog Record"));
 
+    // The form as it is now stored, judged by the one judge the print and the e-file ask: a value
+    // it refuses is named in its words, and nothing of this save is kept.
+    if (failedStep.isEmpty() && finished && !isVoid) {
+        for (const app::JudgedForm page : {app::JudgedForm::F1095C, app::JudgedForm::F1095C2}) {
+            const app::Verdict verdict = app::JudgeStored(page, companyId, persId, idClient);
+            if (!verdict.error.isEmpty()) {
+                failedStep = QStringLiteral("judge");
+                error = verdict.error;
+                break;
+            }
+            if (verdict.refused) {
+                work.Rollback();
+                newRows.reset();
+                ui::MsgBox(app::RefusalText(page, *verdict.refused, QStringLiteral("save the form again")),
+                           ui::vbOKOnly + ui::vbCritical, kTitle);
+                ShowRefusedBox(verdict.refused->column);
+                return;
+            }
+        }
+    }
     if (failedStep.isEmpty() && !work.Commit()) {
         failedStep = QStringLiteral("commit");
         error = work.Error();

@@ -201,12 +201,8 @@ private:
     bool FormKey(long long& persId, long long& companyId, QString& idClient) const;
     // Shows why a save stopped; the save leaves gFormSaved 0.
     void ShowSaveError(const QString& text) const;
-    // Whether the form shown is not on file yet (a new form, its header read from the company).
-    bool IsNewForm() const;
-    // A new form's employer values read from the company: its EIN, and in the United States its
-    // state and ZIP code. One the entry step reads as none (empty, blanks or direction marks
-    // alone) is missing: said by name, the cursor in its box, false.
-    bool EmployerValuesGiven();
+    // The box of a column the save's judge refused, with the cursor in it.
+    void ShowRefusedBox(const QString& column);
 
     std::array<std::unique_ptr<CoveredIndividualRow>, 18> lines_;
     std::unique_ptr<CForm> pageBinder_;       // the stored-form loads

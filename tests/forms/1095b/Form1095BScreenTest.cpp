@@ -84,8 +84,8 @@ TEST_F(Form1095BTest, AFormWithoutContinuationRowShowsBlankLines29To40)
     AddEmployee(1, kSsn1, "Ann", "Lee");
     AddEmployee(2, kSsn2, "Bob", "Ray");
     for (int pers : {1, 2})
-        Db().Execute("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, R_FNAME, R_LNAME, FINISHED, SHOP_ID, R_ADDR) "
-                     "VALUES (?, ?, '1', ?, ?, ?, -1, ?, '5 Elm St')",
+        Db().Execute("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, R_FNAME, R_LNAME, FINISHED, SHOP_ID, R_ADDR, "
+                     "R_CITY, R_STATE, R_POSTALCODE) VALUES (?, ?, '1', ?, ?, ?, -1, ?, '5 Elm St', 'Troy', 'NY', '12180')",
                      {kCompany, pers, pers == 1 ? kSsn1 : kSsn2, pers == 1 ? "Ann" : "Bob", pers == 1 ? "Lee" : "Ray",
                       pers == 1 ? "SHOP-1" : ""});
     Db().Execute("UPDATE PERSON SET [1095B] = -1");
@@ -165,7 +165,11 @@ TEST_F(Form1095BTest, NewHolderFromMasterListBecomesEmployeeWithFormRowsInOneSav
     EXPECT_EQ(f->txt_FName->Text(), "Dee");
     testing_support::Pick(f->cboCode, "B. Employer-sponsored coverage");
     CoverAllYear(f);
-    f->txt_Address->SetText("5 Elm St");   // the street every finished form needs
+    // The address every finished form needs (the master list holds none).
+    f->txt_Address->SetText("5 Elm St");
+    f->txt_City->SetText("Troy");
+    f->txt_State->SetText("NY");
+    f->txt_Postal->SetText("12180");
     Save();
     EXPECT_EQ(Count("SELECT PERSID FROM PERSON WHERE SSN = ?", {kSsn1}), 10);
     EXPECT_EQ(Text("SELECT NAMELIST FROM PERSON WHERE SSN = ?", {kSsn1}), kSsn1 + "   Fox, Dee");

@@ -74,10 +74,18 @@ TEST_F(Form1095BTest, EachBoxOfAKindStoresTheTablesLayoutOrRefusesWithItsMessage
                 } else {
                     Type(box, c.text);
                 }
-                dialogs.ExpectMsgBox(refused ? b.message : kSaved, ui::vbOK, QString("1095-B"));
+                // The box takes an empty state (an address abroad may have none), but the holder's
+                // address is in the United States: the save refuses it as the print and the e-file
+                // do, in the same words. Part II's employer address may be left out.
+                const bool judgedEmpty = !refused && expected.isEmpty() && b.column == QLatin1String("R_STATE");
+                dialogs.ExpectMsgBox(refused        ? b.message
+                                     : judgedEmpty ? QString("The policy holder's state is empty. Please enter it on the "
+                                                             "employee screen (Edit Employee), then save the form again.")
+                                                   : kSaved,
+                                     ui::vbOK, QString("1095-B"));
                 Save();
                 dialogs.VerifyAndClear();
-                if (refused) {
+                if (refused || judgedEmpty) {
                     EXPECT_EQ(stored(b.column), before) << "nothing of a refused value is stored";
                     EXPECT_TRUE(box->HasFocus());
                     box->SetText(before);
@@ -278,6 +286,7 @@ TEST_F(Form1095BTest, PartTwoStreetAndCityTypedKeepWhatTheStreetRuleKeeps)
     const auto stored = [](const char* column) { return Text(QString("SELECT %1 FROM [1095B] WHERE PERSID = 1").arg(column)); };
     PickFinished(kHolderSsn);
     f->tab1095B->SetTab(0);
+    f->txtCompEIN->SetText("20-1234567");   // an employer named in Part II goes with its EIN
     const struct {
         ui::TextBox* box;
         const char* column;
@@ -474,6 +483,7 @@ TEST_F(Form1095BTest, ATextPastedIntoABoxOfNoKindIsStoredAsTheUserSawIt)
                  {&frm1095B::txtCompName, "EMPLOYERNAME"}, {&frm1095B::txtCompCity, "EMPLOYER_CITY"},
                  {&frm1095B::txtIssuerName, "P_NAME"},     {&frm1095B::txtIssuerCity, "P_CITY"}};
     const auto stored = [](const char* column) { return Text(QString("SELECT %1 FROM [1095B] WHERE PERSID = 1").arg(column)); };
+    f->txtCompEIN->SetText("20-1234567");   // an employer named in Part II goes with its EIN
     for (const auto& b : boxes) {
         for (const EnteredCase& c : EnteredCases()) {
             for (const bool leave : {true, false}) {
@@ -486,11 +496,26 @@ TEST_F(Form1095BTest, ATextPastedIntoABoxOfNoKindIsStoredAsTheUserSawIt)
                     Leave(box, f->txt_SSN);
                     EXPECT_EQ(box->Text(), shown) << "shown as it will be stored once left";
                 }
-                dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-B"));
+                // A holder's name joined by "&" is no name the print or the e-file takes: the save
+                // refuses it in the words of the name's rule and stores nothing.
+                const bool personName = b.box == &frm1095B::txt_FName || b.box == &frm1095B::txt_LName;
+                const bool refused = personName && shown.contains('&');
+                const QString before = stored(b.column);
+                if (refused)
+                    dialogs.ExpectMsgBox(testing_support::Containing(
+                                             QString("name is refused: \"%1\" is not a name as the program stores it").arg(shown)),
+                                         ui::vbOK, QString("1095-B"));
+                else
+                    dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-B"));
                 Save();
                 dialogs.VerifyAndClear();
                 EXPECT_EQ(box->Text(), shown);
-                EXPECT_EQ(stored(b.column), ApostropheToQuote(shown));
+                EXPECT_EQ(stored(b.column), refused ? before : ApostropheToQuote(shown));
+                if (refused) {
+                    EXPECT_TRUE(box->HasFocus());
+                    box->SetText(QuoteToApostrophe(before));
+                    f->bChange = 0;
+                }
             }
         }
     }

@@ -540,3 +540,45 @@ TEST_F(Verify1095BTest, PartThreeOfAFilerOutsideTheUnitedStatesKeepsItsProvince)
     EXPECT_TRUE(f->Verify1095B());
     EXPECT_EQ(dialogs.Shown().size(), shown);
 }
+
+// Values the screen's own checks pass but the print and the e-file cannot read (the issuer's EIN
+// of look-alike digits, with a letter or "applied for"; an employer named without an EIN) are refused
+// by the save in the words of the one judge those routes ask, the cursor in the box, nothing
+// stored.
+TEST_F(Verify1095BTest, ValuesThePrintAndTheEfileCannotReadAreRefusedBySave)
+{
+    AddEmployee(1, kSsn1, "Ann", "Lee");
+    Open();
+    PickEmployee(kSsn1);
+    const struct {
+        const char* what;
+        std::function<void(frm1095B*)> change;
+        const char* words;
+        std::function<ui::Control*(frm1095B*)> box;
+    } cases[] = {
+        {"issuer EIN of bold digits", [](frm1095B* f) { f->txtIssuerEIN->SetText(QString::fromUtf8("\U0001D7D0\U0001D7CE-\U0001D7CF\U0001D7D0\U0001D7D1\U0001D7D2\U0001D7D3\U0001D7D4\U0001D7D5")); },
+         "EIN", [](frm1095B* f) -> ui::Control* { return f->txtIssuerEIN; }},
+        {"issuer EIN of Arabic-Indic digits", [](frm1095B* f) { f->txtIssuerEIN->SetText(QString::fromUtf8("\u0662\u0660-\u0661\u0662\u0663\u0664\u0665\u0666\u0667")); },
+         "EIN", [](frm1095B* f) -> ui::Control* { return f->txtIssuerEIN; }},
+        {"issuer EIN with a letter", [](frm1095B* f) { f->txtIssuerEIN->SetText("12-34O6789"); },
+         "EIN", [](frm1095B* f) -> ui::Control* { return f->txtIssuerEIN; }},
+        {"issuer EIN applied for", [](frm1095B* f) { f->txtIssuerEIN->SetText("applied for"); },
+         "EIN", [](frm1095B* f) -> ui::Control* { return f->txtIssuerEIN; }},
+        {"code B with an employer of no EIN", [](frm1095B* f) { FillPart2(f, ""); },
+         "The employer's EIN is empty", [](frm1095B* f) -> ui::Control* { return f->txtCompEIN; }},
+        {"code B with an employer EIN of direction marks alone", [](frm1095B* f) { FillPart2(f, QString::fromUtf8("\u200E\u200F")); },
+         "The employer's EIN is empty", [](frm1095B* f) -> ui::Control* { return f->txtCompEIN; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frm1095B* f = Complete();
+        c.change(f);
+        gFormSaved = 0;
+        dialogs.ExpectMsgBox(Containing(QLatin1String(c.words)), ui::vbOK, "1095-B");
+        Save();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(gFormSaved, 0);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 0);
+        EXPECT_EQ(f->ActiveControl(), c.box(f));
+    }
+}

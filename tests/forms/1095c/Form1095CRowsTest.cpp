@@ -19,12 +19,16 @@ protected:
         f = OpenScreen();
         NameForm(1, 0, "1");
     }
-    // The Part I boxes of a recipient typed on the screen.
+    // The Part I boxes of a recipient typed on the screen, under the company's own.
     void TypeRecipient(const QString& ssn)
     {
         f->txtCompanyID->SetText("1");
         f->txtCompName->SetText("ACME");
         f->txtCompEIN->SetText("20-1234567");
+        f->txtCompAddress->SetText("1 Main St");
+        f->txtCompCity->SetText("Albany");
+        f->txtCompState->SetText("NY");
+        f->txtCompPostal->SetText("12207");
         f->txt_SSN->SetText(ssn);
         f->txt_FName->SetText("Mary");
         f->txtMI->SetText("K");
@@ -154,9 +158,16 @@ TEST_F(Form1095CRows, InsertMakesFormOneAndRefusesAnEmployeeWithoutANumber)
     EXPECT_EQ(Column("1095C", "R_SSN", 1, 7, "1"), "APPLIED FOR");
     EXPECT_EQ(Column("1095C", "R_LNAME", 1, 7, "1"), "O\"Brien");
     EXPECT_EQ(Rows("1095C2", 1, 7, "1"), 1);
+    // The box itself is still blank: the save stores what it shows, which no print or e-file reads,
+    // so the form is refused in the judge's words and its new rows go with the refused save.
+    dialogs.ExpectMsgBox("The employee's SSN is empty. Please enter it on the employee screen (Edit Employee), then "
+                         "save the form again.",
+                         ui::vbOK, QString("1095-C"));
     f->Update1095C();
-    EXPECT_EQ(gFormSaved, -1);
-    EXPECT_EQ(Rows("1095C", 1, 7, "1"), 1) << "kept with the saved boxes";
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(gFormSaved, 0);
+    EXPECT_EQ(Rows("1095C", 1, 7, "1"), 0) << "kept only with the saved boxes";
+    EXPECT_EQ(Rows("1095C2", 1, 7, "1"), 0);
 }
 
 TEST_F(Form1095CRows, ABlankSsnLeavesTheEmployeesOtherFormsAlone)
@@ -167,11 +178,14 @@ TEST_F(Form1095CRows, ABlankSsnLeavesTheEmployeesOtherFormsAlone)
     NameForm(1, 9, "1");
     f->SetLineObj1095C();
     f->SetLineObj1095C2();
-    f->txt_SSN->SetText("");
+    f->txt_SSN->SetText("   ");
+    dialogs.ExpectMsgBox(Containing("The employee's SSN is empty."), ui::vbOK, QString("1095-C"));
     f->Update1095C();
-    EXPECT_EQ(gFormSaved, -1);
-    EXPECT_EQ(Column("1095C", "R_SSN", 1, 9, "1"), "");
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(gFormSaved, 0);
+    EXPECT_EQ(Column("1095C", "R_SSN", 1, 9, "1"), "111-22-3009");
     EXPECT_EQ(Column("1095C", "R_SSN", 1, 9, "2"), "APPLIED FOR");
+    EXPECT_TRUE(f->txt_SSN->HasFocus()) << "the cursor is in the box that shows the value";
 }
 
 TEST_F(Form1095CRows, ASaveResetsTheCompanysEfileStatusAndTheFlags)

@@ -685,10 +685,10 @@ TEST_F(Form1095CSave, ANewFormIsRefusedWhenTheCompanyHasNoEmployerEinStateOrZip)
         QString stored;
         QString words;
     } cases[] = {
-        {"STATE", QString(), QStringLiteral("state (box 12)")},
-        {"STATE", QStringLiteral("\u200E\u200F"), QStringLiteral("state (box 12)")},
-        {"ZIP", QString(), QStringLiteral("ZIP code (box 13)")},
-        {"ZIP", QStringLiteral("\u2066\u2069"), QStringLiteral("ZIP code (box 13)")},
+        {"STATE", QString(), QStringLiteral("state")},
+        {"STATE", QStringLiteral("\u200E\u200F"), QStringLiteral("state")},
+        {"ZIP", QString(), QStringLiteral("ZIP code")},
+        {"ZIP", QStringLiteral("\u2066\u2069"), QStringLiteral("ZIP code")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.column) + " \"" + c.stored.toStdString() + "\"");
@@ -702,14 +702,56 @@ TEST_F(Form1095CSave, ANewFormIsRefusedWhenTheCompanyHasNoEmployerEinStateOrZip)
         Type(f->txt_State, "NY");
         Type(f->txt_Postal, "12180");
         Pick(f->cbo14_All, "1A");
-        dialogs.ExpectMsgBox(QStringLiteral("The employer's %1 is empty: the company has none this form can take. Please "
-                                            "enter it on the company screen (Edit Company), then save the form again.")
+        // The words of the one judge the print and the e-file ask.
+        dialogs.ExpectMsgBox(QStringLiteral("The employer's %1 is empty. Please enter it on the company screen (Edit Company), "
+                                            "then save the form again.")
                                  .arg(c.words),
                              ui::vbOK, QString("1095-C"));
         Click(f->cmdSave);
         dialogs.VerifyAndClear();
         EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 1 AND PERSID = 1"), 0);
         EXPECT_EQ(Count("SELECT [1095C] FROM PERSON WHERE COMPANYID = 1 AND PERSID = 1"), 0);
+        EXPECT_EQ(gFormSaved, 0);
+        dialogs.SetLenient(true);
+        ui::Forms::UnloadAll();
+        testing_support::Settle();
+        dialogs.SetLenient(false);
+        dialogs.VerifyAndClear();
+    }
+}
+
+// A company value the reader cannot read (a state "T0" or of bold letters, a ZIP code with a letter
+// or of look-alike digits) is refused by the save in the words of the one judge the print and the
+// e-file ask, naming where to mend it; no form is made.
+TEST_F(Form1095CSave, ANewFormIsRefusedInTheJudgesWordsForACompanyValueItCannotRead)
+{
+    const struct {
+        const char* column;
+        QString stored;
+        const char* words;
+    } cases[] = {
+        {"STATE", QStringLiteral("T0"), "The employer's state is refused: "},
+        {"STATE", QString::fromUtf8("\U0001D413\U0001D417"), "The employer's state is refused: "},
+        {"ZIP", QStringLiteral("75O01"), "The employer's ZIP code is refused: "},
+        {"ZIP", QString::fromUtf8("\u0667\u0665\u0660\u0660\u0661"), "The employer's ZIP code is refused: "},
+        {"ZIP", QString::fromUtf8("\U0001D7D5\U0001D7D3\U0001D7CE\U0001D7CE\U0001D7CF"), "The employer's ZIP code is refused: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " \"" + c.stored.toStdString() + "\"");
+        Db().Execute(QStringLiteral("UPDATE COMPANY SET COMP_ID = '20-1234567', STATE = 'NY', ZIP = '12207' WHERE COMPANYID = 1"));
+        Db().Execute(QStringLiteral("UPDATE COMPANY SET %1 = ? WHERE COMPANYID = 1").arg(QLatin1String(c.column)), {c.stored});
+        frm1095C* f = OpenWithCompany();
+        frmDataList* list = frmDataListForm();
+        Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3331"));
+        Type(f->txt_Address, "1 Elm St");
+        Type(f->txt_City, "Troy");
+        Type(f->txt_State, "NY");
+        Type(f->txt_Postal, "12180");
+        Pick(f->cbo14_All, "1A");
+        dialogs.ExpectMsgBox(testing_support::Containing(QLatin1String(c.words)), ui::vbOK, QString("1095-C"));
+        Click(f->cmdSave);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE COMPFEDID = 1 AND PERSID = 1"), 0);
         EXPECT_EQ(gFormSaved, 0);
         dialogs.SetLenient(true);
         ui::Forms::UnloadAll();

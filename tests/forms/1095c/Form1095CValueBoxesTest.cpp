@@ -13,6 +13,7 @@
 using namespace f1095c_test;
 using namespace value_cases;
 using testing_support::Click;
+using testing_support::Containing;
 using testing_support::Leave;
 using testing_support::PasteByMenu;
 using testing_support::Pick;
@@ -96,10 +97,18 @@ TEST_F(Form1095CValueBoxes, EachBoxOfAKindStoresTheTablesLayoutOrRefusesWithItsM
                 } else {
                     Type(box, c.text);
                 }
-                dialogs.ExpectMsgBox(refused ? b.message : kSaved, ui::vbOK, QString("1095-C"));
+                // The box takes an empty state or city (an address abroad may have none), but this
+                // form's address is in the United States: the save refuses it as the print and the
+                // e-file do, in the same words.
+                const bool judgedEmpty = !refused && expected.isEmpty()
+                                         && (b.kind == ValueKind::State || b.kind == ValueKind::City);
+                const QString judged = QString("The employee's %1 is empty. Please enter it on the employee screen (Edit "
+                                               "Employee), then save the form again.")
+                                           .arg(b.kind == ValueKind::State ? "state" : "city");
+                dialogs.ExpectMsgBox(refused ? b.message : judgedEmpty ? judged : kSaved, ui::vbOK, QString("1095-C"));
                 Click(list->cmdSave);
                 dialogs.VerifyAndClear();
-                if (refused) {
+                if (refused || judgedEmpty) {
                     EXPECT_EQ(Stored(b.column), before) << "nothing of a refused value is stored";
                     EXPECT_TRUE(box->HasFocus());
                     box->SetText(before);
@@ -409,11 +418,24 @@ TEST_F(Form1095CValueBoxes, ATextPastedIntoABoxOfNoKindIsStoredAsTheUserSawIt)
                     Leave(box, f->txtMonthStart);
                     EXPECT_EQ(box->Text(), shown) << "shown as it will be stored once left";
                 }
-                dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-C"));
+                // A person's name joined by "&" is no name the print or the e-file takes: the save
+                // refuses it in the words of the name's rule and stores nothing.
+                const bool personName = b.box == &frm1095C::txt_FName || b.box == &frm1095C::txt_LName;
+                const bool refused = personName && shown.contains('&');
+                const QString before = Stored(b.column);
+                if (refused)
+                    dialogs.ExpectMsgBox(Containing(QString("name is refused: \"%1\" is not a name as the program stores it").arg(shown)),
+                                         ui::vbOK, QString("1095-C"));
+                else
+                    dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-C"));
                 Click(list->cmdSave);
                 dialogs.VerifyAndClear();
                 EXPECT_EQ(box->Text(), shown);
-                EXPECT_EQ(Stored(b.column), ApostropheToQuote(shown));
+                EXPECT_EQ(Stored(b.column), refused ? before : ApostropheToQuote(shown));
+                if (refused) {
+                    EXPECT_TRUE(box->HasFocus());
+                    f->bChange = 0;
+                }
                 Db().Execute("UPDATE [1095C] SET R_FNAME = 'ANN', R_LNAME = 'SMITH', P_NAME = 'ACME', P_CITY = 'Dayton'");
             }
         }
