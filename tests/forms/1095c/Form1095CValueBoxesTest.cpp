@@ -5,6 +5,7 @@
 // never stored. Also the line 15 amounts the key filter used to reshape, and the codes' layout.
 #include "Form1095CFixture.h"
 #include "app/CoveredRowCases.h"
+#include "app/FormJudge.h"
 #include "data/TextRoutines.h"
 #include "employees/EmployeeRules.h"
 #include "support/RowSnapshot.h"
@@ -438,6 +439,60 @@ TEST_F(Form1095CValueBoxes, ATextPastedIntoABoxOfNoKindIsStoredAsTheUserSawIt)
                 }
                 Db().Execute("UPDATE [1095C] SET R_FNAME = 'ANN', R_LNAME = 'SMITH', P_NAME = 'ACME', P_CITY = 'Dayton'");
             }
+        }
+    }
+}
+
+// The save asks the judge the print and the e-file ask: a finished form whose stored value an
+// older version or another tool left, opened and saved unchanged, is refused exactly when the
+// judge refuses it and in its words, with nothing stored; one the judge reads is saved.
+TEST_F(Form1095CValueBoxes, AnUnchangedSaveGivesTheJudgesVerdictOnEachStoredValue)
+{
+    const QString bold = QString::fromUtf8("\U0001D40D\U0001D418");                                   // bold "NY"
+    const QString boldZip = QString::fromUtf8("\U0001D7CF\U0001D7D0\U0001D7CF\U0001D7D6\U0001D7CE");   // bold 12180
+    const QString arabicZip = QString::fromUtf8("\u0661\u0662\u0661\u0668\u0660");
+    // boxSays: the box's own check, which speaks first, in the box's words.
+    const QString state = "Please select a proper state.";
+    const QString zip = "Please complete employee's ZIP code.";
+    const struct {
+        const char* column;
+        QString stored;
+        QString boxSays;
+    } cases[] = {
+        {"R_STATE", "T0", state},           {"R_STATE", bold, state},      {"R_STATE", QStringLiteral("\u200E\u200F"), {}},
+        {"R_STATE", "ny", {}},              {"R_POSTALCODE", "1218", {}},   {"R_POSTALCODE", boldZip, zip},
+        {"R_POSTALCODE", arabicZip, zip},   {"R_POSTALCODE", "12180", {}},  {"R_SSN", "applied for", {}},
+        {"R_SSN", "111-22-333I", {}},       {"R_CITY", "  ", {}},
+    };
+    frmDataList* list = frmDataListForm();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " \"" + c.stored.toStdString() + "\"");
+        Db().Execute("UPDATE [1095C] SET R_SSN = '111-22-3331', R_CITY = 'Troy', R_STATE = 'NY', R_POSTALCODE = '12180'");
+        Db().Execute(QString("UPDATE [1095C] SET %1 = ?").arg(c.column), {c.stored});
+        const app::Verdict verdict = app::JudgeStored(app::JudgedForm::F1095C, 1, 1, "1");
+        ASSERT_TRUE(verdict.found);
+        dialogs.SetLenient(true);   // a value the form cannot show as stored is named as it opens
+        ChooseCompany(2);           // the lists read the form again
+        ChooseCompany(1);
+        LoadForm();
+        dialogs.SetLenient(false);
+        dialogs.VerifyAndClear();
+        const auto before = testing_support::SnapshotRows(Db(), "SELECT * FROM [1095C] WHERE PERSID = 1");
+        if (verdict.refused && !c.boxSays.isEmpty())
+            dialogs.ExpectMsgBox(c.boxSays, ui::vbOK, QString("1095-C"));
+        else if (verdict.refused)
+            dialogs.ExpectMsgBox(app::RefusalText(app::JudgedForm::F1095C, *verdict.refused, "save the form again"), ui::vbOK,
+                                 QString("1095-C"));
+        else
+            dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-C"));
+        Click(list->cmdSave);
+        dialogs.VerifyAndClear();
+        if (verdict.refused) {
+            EXPECT_EQ(testing_support::ChangedColumns(before, testing_support::SnapshotRows(
+                                                                  Db(), "SELECT * FROM [1095C] WHERE PERSID = 1")),
+                      "")
+                << "nothing of a refused save is stored";
+            f->bChange = 0;
         }
     }
 }
