@@ -200,7 +200,11 @@ TEST_F(WorkingScreens, AnEdited1094CAsksItsOwnQuestionBeforeAnotherForm)
     frm1095C* f = OpenFormsScreen();
     ASSERT_NE(f, nullptr);
     PickEmployee();
-    testing_support::Type(f->txt_Address, "1 Elm St"); // the street every saved form needs
+    // The address every saved form needs.
+    testing_support::Type(f->txt_Address, "1 Elm St");
+    testing_support::Type(f->txt_City, "Troy");
+    testing_support::Type(f->txt_State, "NY");
+    testing_support::Type(f->txt_Postal, "12180");
     testing_support::Type(f->txtMonthStart, "01");
     testing_support::Pick(f->cbo14_All, "1B");
     testing_support::Type(f->txtCostAll, "100");

@@ -445,7 +445,8 @@ TEST_F(Form1095CValueBoxes, ATextPastedIntoABoxOfNoKindIsStoredAsTheUserSawIt)
 
 // The save asks the judge the print and the e-file ask: a finished form whose stored value an
 // older version or another tool left, opened and saved unchanged, is refused exactly when the
-// judge refuses it and in its words, with nothing stored; one the judge reads is saved.
+// judge refuses it and in its words, with nothing stored; one the judge reads is saved, and
+// stays byte for byte as it was.
 TEST_F(Form1095CValueBoxes, AnUnchangedSaveGivesTheJudgesVerdictOnEachStoredValue)
 {
     const QString bold = QString::fromUtf8("\U0001D40D\U0001D418");                                   // bold "NY"
@@ -462,12 +463,15 @@ TEST_F(Form1095CValueBoxes, AnUnchangedSaveGivesTheJudgesVerdictOnEachStoredValu
         {"R_STATE", "T0", state},           {"R_STATE", bold, state},      {"R_STATE", QStringLiteral("\u200E\u200F"), {}},
         {"R_STATE", "ny", {}},              {"R_POSTALCODE", "1218", {}},   {"R_POSTALCODE", boldZip, zip},
         {"R_POSTALCODE", arabicZip, zip},   {"R_POSTALCODE", "12180", {}},  {"R_SSN", "applied for", {}},
-        {"R_SSN", "111-22-333I", {}},       {"R_CITY", "  ", {}},
+        {"R_SSN", "111-22-333I", {}},       {"R_CITY", "  ", {}},          {"R_STATE", QStringLiteral("\uFF2E\uFF39"), {}},
+        {"R_POSTALCODE", QStringLiteral("\uFF11\uFF12\uFF11\uFF18\uFF10"), {}},
+        {"R_MNAME", QString(), {}},   // Null
     };
     frmDataList* list = frmDataListForm();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.column) + " \"" + c.stored.toStdString() + "\"");
-        Db().Execute("UPDATE [1095C] SET R_SSN = '111-22-3331', R_CITY = 'Troy', R_STATE = 'NY', R_POSTALCODE = '12180'");
+        Db().Execute("UPDATE [1095C] SET R_SSN = '111-22-3331', R_CITY = 'Troy', R_STATE = 'NY', R_POSTALCODE = '12180', "
+                     "R_MNAME = '', YEAR = ''");
         Db().Execute(QString("UPDATE [1095C] SET %1 = ?").arg(c.column), {c.stored});
         const app::Verdict verdict = app::JudgeStored(app::JudgedForm::F1095C, 1, 1, "1");
         ASSERT_TRUE(verdict.found);
@@ -487,12 +491,10 @@ TEST_F(Form1095CValueBoxes, AnUnchangedSaveGivesTheJudgesVerdictOnEachStoredValu
             dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-C"));
         Click(list->cmdSave);
         dialogs.VerifyAndClear();
-        if (verdict.refused) {
-            EXPECT_EQ(testing_support::ChangedColumns(before, testing_support::SnapshotRows(
-                                                                  Db(), "SELECT * FROM [1095C] WHERE PERSID = 1")),
-                      "")
-                << "nothing of a refused save is stored";
-            f->bChange = 0;
-        }
+        // Refused, nothing is stored; saved unchanged, nothing changes (a Null stays Null).
+        EXPECT_EQ(testing_support::ChangedColumns(before, testing_support::SnapshotRows(
+                                                              Db(), "SELECT * FROM [1095C] WHERE PERSID = 1")),
+                  "");
+        f->bChange = 0;
     }
 }
