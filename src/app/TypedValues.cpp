@@ -27,7 +27,7 @@ db::Value ValueToStore(const std::optional<db::Value>& loaded, bool typed, const
     return *loaded;
 }
 
-void TypedBoxes::Watch(std::initializer_list<ui::Control*> boxes)
+void TypedBoxes::Watch(const std::vector<ui::Control*>& boxes)
 {
     for (ui::Control* c : boxes) {
         c->OnGotFocus = [this, step = c->OnGotFocus] {

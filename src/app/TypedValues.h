@@ -39,7 +39,8 @@ public:
     TypedBoxes& operator=(const TypedBoxes&) = delete;
 
     // Watches the boxes. Called once the screen has set their handlers: it wraps them.
-    void Watch(std::initializer_list<ui::Control*> boxes);
+    void Watch(std::initializer_list<ui::Control*> boxes) { Watch(std::vector<ui::Control*>(boxes)); }
+    void Watch(const std::vector<ui::Control*>& boxes);
     bool Typed(const ui::Control* box) const;
     // A record shown afresh: nothing typed yet.
     void Forget() { typed_.clear(); }

@@ -664,6 +664,13 @@ void frm1095C::WireValueBoxes()
     // city, state and postal code) as the user saw them, when left and at the save.
     for (ui::TextBox* b : {txt_FName, txtMI, txt_LName, txtCompName, txtCompCity, txtCompState, txtCompPostal})
         valueBoxes_.AddText(b);
+    // Once every box of a kind has its leave step: the changes the user makes are told apart from
+    // the screen's own (a load, a leave step, a save).
+    std::vector<ui::Control*> kinds;
+    for (const app::ValueBox& vb : valueBoxes_.Boxes())
+        if (!vb.entryOnly)
+            kinds.push_back(vb.box);
+    typed_.Watch(kinds);
 }
 
 // ---- the parts' boxes ---------------------------------------------------------------------------
@@ -1030,6 +1037,7 @@ Entries1095C frm1095C::SaveCheckEntries()
 
 bool frm1095C::Verify1095C()
 {
+    const app::TypedBoxes::Shaping shaping(typed_);   // what the screen itself does to the boxes
     // The covered individuals' SSNs and dates of birth, pasted or typed and never left, as their
     // boxes' leave checks read them, before the lines are checked as a whole.
     for (int line = 17; line <= 34; ++line)
@@ -1076,6 +1084,7 @@ bool frm1095C::Verify1095C()
 
 void frm1095C::BlankPageOne()
 {
+    loadedOne_ = {};
     for (const BoxColumn& bc : pageOne_)
         app::SetBoxText(bc.box, QString());
     for (ui::TextBox* key : {txtCompanyID, txtPersID, lblIDClient})
@@ -1084,6 +1093,7 @@ void frm1095C::BlankPageOne()
 
 void frm1095C::BlankContinuation()
 {
+    loadedTwo_ = {};
     for (const BoxColumn& bc : continuation_)
         app::SetBoxText(bc.box, QString());
 }
@@ -1106,6 +1116,7 @@ void frm1095C::SetLineObj1095C()
 
 void frm1095C::Load1095C()
 {
+    const app::TypedBoxes::Shaping shaping(typed_);   // what the screen itself does to the boxes
     // A key that names no row must not leave the form shown before on the screen: the next save
     // would write it onto this employee's form.
     BlankPageOne();
@@ -1120,6 +1131,8 @@ void frm1095C::Load1095C()
         if (pageBinder_->ExecuteSelect())
             pageBinder_->LoadToForm();
     }
+    RememberStored(loadedOne_, QStringLiteral("[1095C]"), pageOne_);
+    typed_.Forget();
     bChange = 0;
 }
 
@@ -1140,6 +1153,7 @@ void frm1095C::SetLineObj1095C2()
 
 void frm1095C::Load1095C2()
 {
+    const app::TypedBoxes::Shaping shaping(typed_);   // what the screen itself does to the boxes
     // Lines 23 to 34 of another form never stay when this form has no continuation row; the key
     // boxes keep what page one loaded.
     BlankContinuation();
@@ -1155,7 +1169,47 @@ void frm1095C::Load1095C2()
     }
     CleanText1095C();
     FormatAmounts1095C();
+    RememberStored(loadedTwo_, QStringLiteral("[1095C2]"), continuation_);
+    typed_.Forget();
     bChange = 0;
+}
+
+void frm1095C::RememberStored(Loaded& loaded, const QString& table, const std::vector<BoxColumn>& columns)
+{
+    loaded = {};
+    const ListKey key = DataListKey();
+    long long persId = 0, companyId = 0;
+    if (!IsWholeNumber(key.persId, persId) || !IsWholeNumber(key.companyId, companyId))
+        return;
+    QStringList names;
+    for (const BoxColumn& bc : columns)
+        names << bc.column;
+    RecordsetPtr snap;
+    if (!gDatabase().OpenSnap(snap, QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
+                                        + QStringLiteral(" WHERE PERSID = ? AND ID_CLIENT = ? AND COMPFEDID = ?"),
+                              {db::Value(persId), db::Value(key.idClient), db::Value(companyId)}))
+        return;   // nothing remembered: the save writes what the boxes show
+    if (!snap->Eof()) {
+        loaded.key = QStringLiteral("%1|%2|%3").arg(persId).arg(key.idClient).arg(companyId);
+        for (int i = 0; i < names.size(); ++i)
+            loaded.values.emplace(names[i], snap->Fields(i).value());
+    }
+    gDatabase().CloseSnap(snap);
+}
+
+db::Value frm1095C::StoredToWrite(const BoxColumn& bc, const Loaded& loaded, const QString& key) const
+{
+    const db::Value shown = StoredValue(bc);
+    if (loaded.key != key)
+        return shown;
+    const auto at = loaded.values.find(bc.column);
+    if (at == loaded.values.end())
+        return shown;
+    std::optional<ValueKind> kind;
+    if (const auto* box = dynamic_cast<const ui::TextBox*>(bc.box))
+        if (const app::ValueBox* vb = valueBoxes_.Find(box); vb && !vb->entryOnly)
+            kind = vb->kind;
+    return app::ValueToStore(at->second, typed_.Typed(bc.box), shown.toString(), kind);
 }
 
 // What a load shows is what is stored: the texts stored with a double quote for each apostrophe show
@@ -1491,6 +1545,7 @@ void frm1095C::ShowRefusedBox(const QString& column)
 
 void frm1095C::Update1095C()
 {
+    const app::TypedBoxes::Shaping shaping(typed_);   // what the screen itself does to the boxes
     gFormSaved = 0;
     // The rows of a new form are kept only with the boxes saved into them.
     std::unique_ptr<db::Transaction> newRows = std::move(newRows_);
@@ -1507,6 +1562,7 @@ void frm1095C::Update1095C()
         return;
     }
     const std::vector<db::Value> key = {db::Value(persId), db::Value(idClient), db::Value(companyId)};
+    const QString loadedKey = QStringLiteral("%1|%2|%3").arg(persId).arg(idClient).arg(companyId);
     const QString keyClause = QStringLiteral(" WHERE PERSID = ? AND ID_CLIENT = ? AND COMPFEDID = ?");
     const bool isVoid = txtVoid->Text() == kX;
 
@@ -1550,7 +1606,7 @@ void frm1095C::Update1095C()
             if (!params.empty() || !head.isEmpty())
                 sql += QStringLiteral(", ");
             sql += columns[i].column + QStringLiteral(" = ?");
-            params.push_back(StoredValue(columns[i]));
+            params.push_back(StoredToWrite(columns[i], &columns == &pageOne_ ? loadedOne_ : loadedTwo_, loadedKey));
         }
         sql += keyClause;
         params.insert(params.end(), key.begin(), key.end());
@@ -1646,6 +1702,7 @@ void frm1095C::Update1095C()
 
 void frm1095C::Insert1095C()
 {
+    const app::TypedBoxes::Shaping shaping(typed_);   // what the screen itself does to the boxes
     insertRefused_ = false;
     long long persId = 0, companyId = 0;
     if (!IsWholeNumber(txtPersID->Text(), persId) || persId <= 0 || !IsWholeNumber(txtCompanyID->Text(), companyId)
@@ -1687,6 +1744,7 @@ QString frm1095C::NextPersID()
 
 void frm1095C::SaveNewEmp()
 {
+    const app::TypedBoxes::Shaping shaping(typed_);   // what the screen itself does to the boxes
     frmDataList* list = DataList();
     const bool newEmployee = list && list->cmdDelete->Caption() == QLatin1String("&Delete");
     long long companyId = 0;
