@@ -1342,7 +1342,12 @@ void frmDataList::cmdSave_Click()
         RunEntry(entryScreens().build1094CCorrected);
     }
     Pause(200);
-    gDatabase().Execute(QStringLiteral("DELETE FROM PERSON WHERE SSN = '';"), QStringLiteral("Delete PERSON Blank record"));
+    // Blank records go; an employee with a form of the company stays whatever the SSN holds: the
+    // form is listed for print and e-file, where the form's judge names what it lacks.
+    gDatabase().Execute(QStringLiteral("DELETE FROM PERSON WHERE SSN = '' AND NOT EXISTS (SELECT 1 FROM [1095C] f WHERE "
+                                       "f.COMPFEDID = PERSON.COMPANYID AND f.PERSID = PERSON.PERSID) AND NOT EXISTS (SELECT 1 "
+                                       "FROM [1095B] f WHERE f.COMPFEDID = PERSON.COMPANYID AND f.PERSID = PERSON.PERSID);"),
+                        QStringLiteral("Delete PERSON Blank record"));
     ui::DoEvents();
 
     if (bEmployeePicked == -1) {

@@ -561,11 +561,12 @@ void Committer::addPages()
 }
 
 // The switch of each employee of the company tells whether the employee has a form of this type,
-// from the rows that are there now.
+// from the rows that are there now. A form is the employee's by its key, whatever SSN text the
+// form holds beside the employee's.
 void Committer::setSwitches()
 {
     run(QStringLiteral("UPDATE PERSON SET [") + t_.code + QStringLiteral("] = CASE WHEN EXISTS (SELECT 1 FROM ") + t_.forms +
-            QStringLiteral(" f WHERE f.COMPFEDID = PERSON.COMPANYID AND f.PERSID = PERSON.PERSID AND f.R_SSN = PERSON.SSN) "
+            QStringLiteral(" f WHERE f.COMPFEDID = PERSON.COMPANYID AND f.PERSID = PERSON.PERSID) "
                            "THEN -1 ELSE 0 END WHERE COMPANYID = ?"),
         {company()}, QStringLiteral("Update ") + t_.code + QStringLiteral(" field in PERSON table"));
 }

@@ -161,6 +161,30 @@ TEST_F(DataListCommands, SavingANewFormStoresItRebuildsTheTransmittalAndReloadsT
     EXPECT_EQ(list->lstFinishedW2->ListCount(), 3);
 }
 
+// The upkeep after a save removes blank employee records. An employee with a form of his company
+// is none, whatever his SSN holds: he and his forms stay, to be listed for print and e-file.
+TEST_F(DataListCommands, TheUpkeepAfterASaveKeepsAnEmployeeWithAFormWhoseSsnIsEmpty)
+{
+    AddEmployee(1, 8, "", "HAL", "MOORE");
+    AddForm("1095C", 1, 8, "1", "", "HAL", "MOORE", true);
+    AddEmployee(1, 9, "", "IDA", "NASH");
+    AddForm("1095B", 1, 9, "1", "", "IDA", "NASH", true);
+    // Blank records: one without a form, one whose form is another company's.
+    Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME) VALUES (99, 1, '', 'BLANK'), (98, 1, '', 'BLANK')");
+    AddForm("1095C", 2, 98, "1", "", "", "", true);
+    auto* screen = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    Click(list->cmdNew);
+    screen->txt_SSN->SetText("555-66-7777");
+    screen->txt_FName->SetText("NEW");
+    screen->txtLast->SetText("HIRE");
+    screen->txtPersID->SetText("40");
+    Click(list->cmdSave);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE R_SSN = '555-66-7777' AND FINISHED <> 0"), 1);
+    EXPECT_EQ(Scalar("SELECT group_concat(PERSID) FROM (SELECT PERSID FROM PERSON WHERE SSN = '' ORDER BY PERSID)").toString(), "8,9");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE (PERSID = 8 AND [1095C] = -1) OR (PERSID = 9 AND [1095B] = -1)"), 2);
+}
+
 TEST_F(DataListCommands, ANewFormThatFailsItsChecksStaysNew)
 {
     auto* screen = OpenWithCompany();

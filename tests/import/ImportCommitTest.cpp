@@ -191,6 +191,20 @@ TEST_F(ImportCommit, AddKeepsStoredFormsWithTheirPagesAndNeverReusesANumber)
               "4|Acme Tools ||1 Main St Suite 4|12-3456789");
 }
 
+// A stored employee's switch follows his forms by their key: one whose SSN is empty, or whose form
+// holds the SSN in another text, keeps it when forms are added for others.
+TEST_F(ImportCommit, AddKeepsTheSwitchOfAnEmployeeWhoseFormHoldsAnotherSsnText)
+{
+    for (const auto& [pers, ssn, formSsn] : {std::tuple{"5", "", ""}, std::tuple{"6", "   ", ""}, std::tuple{"7", "300-00-0001", "300 00 0001"}}) {
+        Insert("PERSON", {{"PERSID", pers}, {"COMPANYID", "7"}, {"SSN", ssn}, {"FNAME", "Ann"}, {"LNAME", "Lee"}, {"[1095C]", "-1"}});
+        Insert("[1095C]", {{"COMPFEDID", "7"}, {"PERSID", pers}, {"ID_CLIENT", "1"}, {"R_SSN", formSsn}, {"FINISHED", "-1"}});
+    }
+    Stage1095C("Bob", "Ray", "300-00-0002");
+    const CommitOutcome out = Commit1095C(true);
+    ASSERT_TRUE(out.ok) << out.message.toStdString();
+    EXPECT_EQ(Rows("SELECT PERSID, [1095C] FROM PERSON WHERE COMPANYID = 7 ORDER BY PERSID"), "5|-1;6|-1;7|-1;8|-1");
+}
+
 TEST_F(ImportCommit, DuplicateRunsMoveTheAnchorWheneverSsnOrNameListChanges)
 {
     // Same SSN and names, two middle initials (two name lists), each staged with two cities:
