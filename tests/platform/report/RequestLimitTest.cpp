@@ -2,10 +2,10 @@
 // the server does, against servers of the test's own on 127.0.0.1: one that sends the header of its
 // answer and stops, or part of the answer; one that stops reading a document; one that closes each
 // connection and then does not take (or stays silent on) the next; one that refuses the request's
-// "Expect" so that the printing system library connects anew by itself inside the request, and does
-// not take that connection. The request says the silence in words, its connection is not used
-// again, and the program's close does not wait for a request held so. A document going slowly, for many limits, goes whole; a Create-Job whose answer did not come
-// leaves no empty job behind.
+// "Expect" so that the printing system library connects anew by itself inside the request, and
+// does not take that connection. The request says the silence in words, its connection is not used
+// again, and the program's close does not wait for a request held so. A document going slowly, for
+// many limits, goes whole; a Create-Job whose answer did not come leaves no empty job behind.
 #include "PrivateCups.h"
 #include "platform/report/Spooler.h"
 #include "platform/report/SpoolerThread.h"
@@ -109,9 +109,9 @@ public:
         only_[operation] = reply;
     }
     void KeepAliveOff() { close_ = true; }
-    // Each request's "Expect: 100-continue" is answered 417 Expectation Failed once the request is
-    // in, after which the client makes a new connection to send it again. The connections after
-    // the first are held back (ThenLater) before that answer goes.
+    // Each request's "Expect: 100-continue" is answered 417 Expectation Failed as soon as its
+    // header is in, after which the client makes a new connection to send the request again. The
+    // connections after the first are held back (ThenLater) before that answer goes.
     void RefuseExpect() { refuseExpect_ = true; }
     int Refused() const { return refused_; }
     void ThenLater(Later later) { later_ = later; }
@@ -157,8 +157,9 @@ private:
         while (!stop_) {
             if (accepted_ > 0 && later_ != Later::Served && later_ != Later::Silent) {
                 // The connections after the first are held back: one the test's own fills the
-                // backlog, so that the next is not made; where taken late, the backlog frees a
-                // second later.
+                // backlog (once the first closed, or at once where a refused Expect makes the
+                // client connect anew while the first is still open), so that the next is not
+                // made; where taken late, the backlog frees a second later.
                 if (filler_ < 0 && (noneOpen_ || refuseExpect_)) {
                     filler_ = ::socket(AF_INET, SOCK_STREAM, 0);
                     (void)::connect(filler_, reinterpret_cast<sockaddr*>(&address_), sizeof address_);
@@ -574,20 +575,18 @@ bool ConnectingTo(int port)
 
 // A server that refuses the request's Expect makes the printing system library connect anew by
 // itself, inside the request, with a wait of its own of 30 s; the server does not take that
-// connection. The request still ends as silent within its limit (and a margin), on the quick
-// connection (State), on the library's own requests (List) and for a Create-Job (with the look for
-// the job it may have made, a request of its own).
+// connection. The request still ends as silent within its limit (and a margin for a busy machine),
+// on the quick connection (State), on the library's own requests (List) and for a Create-Job.
 TEST(RequestLimitTest, TheLimitHoldsWhileTheLibraryConnectsAnewByItself)
 {
     testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", QString::number(kLimitMs));
     const struct {
         const char* request;
-        int limits;
         std::function<QString(Spooler&)> ask;   // the silence the request reports, empty when answered
     } cases[] = {
-        {"State", 1, [](Spooler& s) { const QueueState q = s.State(QStringLiteral("Office")); return q.answered ? QString() : q.message; }},
-        {"List", 1, [](Spooler& s) { const QueueList l = s.List(); return l.answered ? QString() : l.why; }},
-        {"Submit", 2, [](Spooler& s) {
+        {"State", [](Spooler& s) { const QueueState q = s.State(QStringLiteral("Office")); return q.answered ? QString() : q.message; }},
+        {"List", [](Spooler& s) { const QueueList l = s.List(); return l.answered ? QString() : l.why; }},
+        {"Submit", [](Spooler& s) {
              const SpoolAnswer a = s.Submit({QStringLiteral("Office"), QStringLiteral("Form"), QByteArray("%PDF-1.4\n"), 1});
              return a.jobId > 0 ? QString() : a.refusal;
          }},
@@ -601,7 +600,7 @@ TEST(RequestLimitTest, TheLimitHoldsWhileTheLibraryConnectsAnewByItself)
         QElapsedTimer clock;
         clock.start();
         const QString why = c.ask(*spooler);
-        EXPECT_LT(clock.elapsed(), c.limits * kLimitMs + 2000);
+        EXPECT_LT(clock.elapsed(), kLimitMs + 2000);
         EXPECT_GE(server.Refused(), 1) << "the server was not asked";
         EXPECT_EQ(server.Connections(), 1);
         EXPECT_TRUE(why.contains(QStringLiteral("did not answer in 0.4 s"))) << why.toStdString();
