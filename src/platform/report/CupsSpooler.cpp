@@ -9,13 +9,17 @@
 // slowly goes whole. Requests come one at a time (the printing system's thread, SpoolerThread.h); a
 // lock keeps the connection to one.
 #include "platform/report/Spooler.h"
+#include "platform/report/ConnectWatch.h"
 #include <cups/cups.h>
+#include <fcntl.h>
 #include <linux/sockios.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QElapsedTimer>
 #include <chrono>
 #include <condition_variable>
@@ -24,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace report {
 
@@ -46,8 +51,9 @@ QString LastError() { return QString::fromUtf8(cupsLastErrorString()); }
 // document still going to a server that reads it slowly is never cut; a server that stops, before
 // its answer or in the middle of it or of the document, is. Once a request is silent that long its
 // connection is shut down, so that whatever the library waits in (the header, the rest of an
-// answer, a write the server does not read, a connection being made) returns at once; a connection
-// the library makes anew inside the request is shut as soon as it is there. A total bound far
+// answer, a write the server does not read, a connection being made) returns at once. So is a
+// connection the library makes anew by itself inside the request, while it is being made: the
+// request's thread tells the clock of each connection it begins (ConnectWatch.h). A total bound far
 // above any real transfer (growing with what the request sends) guards against a server that
 // trickles forever. The program's closing shuts the connection of the request in flight the same
 // way, and no request starts after it.
@@ -63,7 +69,7 @@ struct TcpCounts {
 };
 static_assert(offsetof(TcpCounts, bytesAcked) == 120 && offsetof(TcpCounts, bytesReceived) == 128);
 
-class Cutoff {
+class Cutoff final : public ConnectWatcher {
 public:
     Cutoff() = default;
     Cutoff(const Cutoff&) = delete;
@@ -73,6 +79,7 @@ public:
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
+            LetGoConnecting();
         }
         wake_.notify_one();
         if (thread_.joinable())
@@ -99,6 +106,10 @@ public:
         cancelConnect_ = 0;
         http_ = nullptr;
         seen_ = {};
+        LetGoConnecting();
+        // The connections this thread makes from here to the request's end, the library's own
+        // included, are told to the clock.
+        WatchConnections(this);
         wake_.notify_one();
         return true;
     }
@@ -135,10 +146,38 @@ public:
     // The request has ended; true when it was cut short by silence or by its bound.
     bool Stop()
     {
+        WatchConnections(nullptr);
         const std::lock_guard<std::mutex> lock(mutex_);
         armed_ = false;
         http_ = nullptr;
+        LetGoConnecting();
         return passed_;
+    }
+
+    // A connection is about to be made within the request: refused once the request has ended.
+    bool MayConnect() override
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return !armed_ || !(passed_ || closing_);
+    }
+
+    // A connection begun within the request (by the library itself too), still being made: shut
+    // when the request's silence passes or the program closes, which ends the library's wait for
+    // it. The clock holds a descriptor of its own on the socket, so that what it shuts is that
+    // socket even once the library has closed its descriptor and the number went to another.
+    void Connecting(int fd) override
+    {
+        const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (own < 0)
+            return;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (!armed_) {
+            ::close(own);
+            return;
+        }
+        connecting_.push_back(own);
+        if (passed_ || closing_)
+            ::shutdown(own, SHUT_RDWR);
     }
 
     bool Passed() const
@@ -178,6 +217,8 @@ public:
         cancelConnect_ = 1;
         if (armed_ && http_)
             Cut(http_);
+        if (armed_)
+            CutConnecting();
         wake_.notify_one();
     }
 
@@ -194,6 +235,49 @@ private:
     {
         if (const int fd = httpGetFd(http); fd >= 0)
             ::shutdown(fd, SHUT_RDWR);
+    }
+
+    // The connections being made within the request are shut: the library's wait for each ends
+    // with the connection failed. Called with the lock held.
+    void CutConnecting()
+    {
+        for (const int own : connecting_)
+            ::shutdown(own, SHUT_RDWR);
+    }
+
+    // The clock's own descriptors on the connections begun within the request are closed (the
+    // request ended). Called with the lock held.
+    void LetGoConnecting()
+    {
+        for (const int own : connecting_)
+            ::close(own);
+        connecting_.clear();
+    }
+
+    // A connection begun within the request that is now the request's connection is watched
+    // through it (Look, Cut), and one whose making failed needs no watch: the clock lets go of
+    // them, so that a connection the library closes later in the request does not stay open on
+    // the clock's descriptor. Called with the lock held.
+    void SettleConnecting()
+    {
+        if (connecting_.empty())
+            return;
+        struct stat current {};
+        const int fd = http_ ? httpGetFd(http_) : -1;
+        const bool hasCurrent = fd >= 0 && ::fstat(fd, &current) == 0;
+        for (auto it = connecting_.begin(); it != connecting_.end();) {
+            struct stat own {};
+            tcp_info info{};
+            socklen_t size = sizeof info;
+            const bool taken = hasCurrent && ::fstat(*it, &own) == 0 && own.st_dev == current.st_dev && own.st_ino == current.st_ino;
+            const bool failed = ::getsockopt(*it, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && info.tcpi_state == TCP_CLOSE;
+            if (taken || failed) {
+                ::close(*it);
+                it = connecting_.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     // What the socket shows of the exchange: the bytes the server acknowledged and sent (TCP),
@@ -251,9 +335,13 @@ private:
             }
             // Past the limit, the request's connection is shut, and so is one the library makes
             // anew within the request (it connects by itself after an answer that closed the
-            // connection, a refused request or an authentication).
+            // connection, a refused request or an authentication), made or still being made.
             if ((passed_ || closing_) && http_)
                 Cut(http_);
+            if (passed_ || closing_)
+                CutConnecting();
+            else
+                SettleConnecting();
             wake_.wait_until(lock, now + step_);
         }
     }
@@ -267,6 +355,8 @@ private:
     Clock::time_point bound_;
     http_t* http_ = nullptr;
     Seen seen_;
+    // The clock's own descriptors on the connections begun within the request (Connecting).
+    std::vector<int> connecting_;
     // Read by the library, without a lock, while it makes a connection.
     volatile int cancelConnect_ = 0;
     bool armed_ = false;
@@ -804,8 +894,8 @@ private:
 
     // A kept connection that cannot carry the next request: the server's last answer closed it
     // (Connection: close), or it closed it since (or sent what no request asked for). The library
-    // would connect again by itself, inside the request, where the request's clock cannot end the
-    // wait for the connection; the connection is made anew here instead.
+    // would connect again by itself, inside the request, after a request that failed on it; the
+    // connection is made anew here instead, before the request goes.
     static bool Closed(http_t* http)
     {
         const char* connection = httpGetField(http, HTTP_FIELD_CONNECTION);

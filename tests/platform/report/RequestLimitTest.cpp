@@ -1,10 +1,11 @@
 // Every request to the printing system ends once the server has been silent for its limit, whatever
 // the server does, against servers of the test's own on 127.0.0.1: one that sends the header of its
 // answer and stops, or part of the answer; one that stops reading a document; one that closes each
-// connection and then does not take (or stays silent on) the next. The request says the silence in
-// words, its connection is not used again, and the program's close does not wait for a request held
-// so. A document going slowly, for many limits, goes whole; a Create-Job whose answer did not come
-// leaves no empty job behind.
+// connection and then does not take (or stays silent on) the next; one that refuses the request's
+// "Expect" so that the printing system library connects anew by itself inside the request, and
+// does not take that connection. The request says the silence in words, its connection is not used
+// again, and the program's close does not wait for a request held so. A document going slowly, for
+// many limits, goes whole; a Create-Job whose answer did not come leaves no empty job behind.
 #include "PrivateCups.h"
 #include "platform/report/Spooler.h"
 #include "platform/report/SpoolerThread.h"
@@ -20,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <cups/cups.h>
+#include <QFile>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <netinet/in.h>
@@ -107,6 +109,11 @@ public:
         only_[operation] = reply;
     }
     void KeepAliveOff() { close_ = true; }
+    // Each request's "Expect: 100-continue" is answered 417 Expectation Failed as soon as its
+    // header is in, after which the client makes a new connection to send the request again. The
+    // connections after the first are held back (ThenLater) before that answer goes.
+    void RefuseExpect() { refuseExpect_ = true; }
+    int Refused() const { return refused_; }
     void ThenLater(Later later) { later_ = later; }
     // The document's answer comes `ms` after the document (the job is made and printed at once).
     void AnswerDocumentsAfter(int ms) { documentLateMs_ = ms; }
@@ -150,9 +157,10 @@ private:
         while (!stop_) {
             if (accepted_ > 0 && later_ != Later::Served && later_ != Later::Silent) {
                 // The connections after the first are held back: one the test's own fills the
-                // backlog, so that the next is not made; where taken late, the backlog frees a
-                // second later.
-                if (filler_ < 0 && noneOpen_) {
+                // backlog (once the first closed, or at once where a refused Expect makes the
+                // client connect anew while the first is still open), so that the next is not
+                // made; where taken late, the backlog frees a second later.
+                if (filler_ < 0 && (noneOpen_ || refuseExpect_)) {
                     filler_ = ::socket(AF_INET, SOCK_STREAM, 0);
                     (void)::connect(filler_, reinterpret_cast<sockaddr*>(&address_), sizeof address_);
                     filled_ = Clock::now();
@@ -211,8 +219,9 @@ private:
         return false;
     }
 
-    // One request's IPP body, or false when the connection ended first.
-    bool Request(int fd, QByteArray* in, QByteArray* body, qsizetype* taken)
+    // One request's IPP body, or false when the connection ended first. *refused says whether its
+    // Expect was refused (RefuseExpect): it has had its answer.
+    bool Request(int fd, QByteArray* in, QByteArray* body, qsizetype* taken, bool* refused)
     {
         int end;
         while ((end = in->indexOf("\r\n\r\n")) < 0)
@@ -220,8 +229,18 @@ private:
                 return false;
         const QByteArray header = in->left(end).toLower();
         in->remove(0, end + 4);
-        if (header.contains("expect: 100-continue"))
-            Send(fd, "HTTP/1.1 100 Continue\r\n\r\n");
+        *refused = false;
+        if (header.contains("expect: 100-continue")) {
+            if (refuseExpect_) {
+                while (!stop_ && later_ != Later::Served && !holding_)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                Send(fd, "HTTP/1.1 417 Expectation Failed\r\nContent-Length: 0\r\n\r\n");
+                ++refused_;
+                *refused = true;
+            } else {
+                Send(fd, "HTTP/1.1 100 Continue\r\n\r\n");
+            }
+        }
         body->clear();
         if (header.contains("transfer-encoding: chunked")) {
             for (;;) {
@@ -350,7 +369,10 @@ private:
     {
         QByteArray in, body;
         qsizetype taken = 0;
-        while (!stop_ && Request(fd, &in, &body, &taken)) {
+        bool refused = false;
+        while (!stop_ && Request(fd, &in, &body, &taken, &refused)) {
+            if (refused)
+                continue;
             const Reply reply = silent ? Reply::Nothing : ReplyTo(body);
             const QByteArray answer = Answer(body);
             const QByteArray header = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\n"
@@ -385,6 +407,8 @@ private:
     std::atomic<Reply> reply_{Reply::Proper};
     std::atomic<Later> later_{Later::Served};
     std::atomic<bool> close_{false};
+    std::atomic<bool> refuseExpect_{false};
+    std::atomic<int> refused_{0};
     std::atomic<int> documentLateMs_{0};
     std::atomic<qsizetype> stopAfter_{0};
     std::atomic<qsizetype> documentBytes_{0};
@@ -532,6 +556,83 @@ TEST(RequestLimitTest, TheLimitHoldsOnTheConnectionARequestMakesAnew)
             EXPECT_TRUE(state.message.contains(QStringLiteral("did not answer in 0.4 s"))) << state.message.toStdString();
         }
     }
+}
+
+// Whether a connection to the port on 127.0.0.1 is being made now (its SYN sent, not answered).
+bool ConnectingTo(int port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray remote = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 3 && fields[2] == remote && fields[3] == "02")
+            return true;
+    }
+    return false;
+}
+
+// A server that refuses the request's Expect makes the printing system library connect anew by
+// itself, inside the request, with a wait of its own of 30 s; the server does not take that
+// connection. The request still ends as silent within its limit (and a margin for a busy machine),
+// on the quick connection (State), on the library's own requests (List) and for a Create-Job.
+TEST(RequestLimitTest, TheLimitHoldsWhileTheLibraryConnectsAnewByItself)
+{
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", QString::number(kLimitMs));
+    const struct {
+        const char* request;
+        std::function<QString(Spooler&)> ask;   // the silence the request reports, empty when answered
+    } cases[] = {
+        {"State", [](Spooler& s) { const QueueState q = s.State(QStringLiteral("Office")); return q.answered ? QString() : q.message; }},
+        {"List", [](Spooler& s) { const QueueList l = s.List(); return l.answered ? QString() : l.why; }},
+        {"Submit", [](Spooler& s) {
+             const SpoolAnswer a = s.Submit({QStringLiteral("Office"), QStringLiteral("Form"), QByteArray("%PDF-1.4\n"), 1});
+             return a.jobId > 0 ? QString() : a.refusal;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        StallingServer server;
+        server.RefuseExpect();
+        server.ThenLater(Later::NeverTaken);
+        const std::unique_ptr<Spooler> spooler = MakeCupsSpooler(server.Address());
+        QElapsedTimer clock;
+        clock.start();
+        const QString why = c.ask(*spooler);
+        EXPECT_LT(clock.elapsed(), kLimitMs + 2000);
+        EXPECT_GE(server.Refused(), 1) << "the server was not asked";
+        EXPECT_EQ(server.Connections(), 1);
+        EXPECT_TRUE(why.contains(QStringLiteral("did not answer in 0.4 s"))) << why.toStdString();
+    }
+}
+
+// The program closes while the library waits by itself for a connection the server does not take,
+// under a limit far longer than the test: the request ends at once, saying so.
+TEST(RequestLimitTest, TheCloseEndsARequestWhoseConnectionTheLibraryIsMaking)
+{
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", "60000");
+    StallingServer server;
+    server.RefuseExpect();
+    server.ThenLater(Later::NeverTaken);
+    const quint16 port = static_cast<quint16>(server.Address().section(QLatin1Char(':'), 1).toInt());
+    const std::unique_ptr<Spooler> spooler = MakeCupsSpooler(server.Address());
+    std::optional<QueueState> held;
+    std::thread request([&] { held = spooler->State(QStringLiteral("Office")); });
+    QElapsedTimer clock;
+    clock.start();
+    while ((server.Refused() == 0 || !ConnectingTo(port)) && clock.elapsed() < 10000)
+        QThread::msleep(5);
+    const bool connecting = ConnectingTo(port);
+
+    clock.restart();
+    spooler->Abandon();
+    request.join();
+    EXPECT_TRUE(connecting) << "the library did not connect anew";
+    EXPECT_LT(clock.elapsed(), 2000);
+    ASSERT_TRUE(held.has_value());
+    EXPECT_FALSE(held->answered);
+    EXPECT_EQ(held->message, QStringLiteral("the program is closing"));
 }
 
 // A Create-Job whose answer does not come, or breaks off, may still have made the job: the job of
