@@ -1169,7 +1169,7 @@ struct PdfFace {
         program = Deflated(file, 9);
 
         // The subset's name changes with its glyphs, so that no reader takes one for another.
-        const size_t h = qHashBits(used.empty() ? nullptr : newLoca.constData(), size_t(newLoca.size()), size_t(id));
+        const size_t h = qHashBits(newLoca.constData(), size_t(newLoca.size()), size_t(id));
         subsetName.clear();
         for (int i = 0; i < 6; ++i)
             subsetName += char('A' + (h >> (5 * i)) % 26);
@@ -1652,6 +1652,7 @@ void WritePdf(const Layout& layout, const QString& path)
 {
     const QByteArray pdf = PdfDocument(layout);
     QSaveFile file(path);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
         throw ReportError(errOutputFailed, QStringLiteral("The report cannot be written to its destination."));
 }
