@@ -1080,6 +1080,8 @@ struct PdfFace {
         return g < quint32(hMetrics) ? S16(hmtx, 4 * qsizetype(g) + 2) : S16(hmtx, 4 * qsizetype(hMetrics) + 2 * qsizetype(g - hMetrics));
     }
     double scaled(int units) const { return units * 1000.0 / unitsPerEm; }
+    // A glyph's width in thousandths of the text size, as the document gives it.
+    double width(quint32 g) const { return static_cast<double>(std::llround(scaled(advance(g)) * 1000)) / 1000; }
 
     bool use(quint32 g)
     {
@@ -1187,7 +1189,7 @@ struct PdfFace {
             } else {
                 widths += ' ';
             }
-            Num(widths, scaled(advance(g)));
+            Num(widths, width(quint32(g)));
             last = g;
         }
         widths += last >= 0 ? "]]" : "]";
@@ -1398,14 +1400,18 @@ private:
     bool strokeSet_ = false, fillSet_ = false;
     int width_ = -1;
 
-    void point(const QPoint& at)
+    void numbers(std::initializer_list<double> values)
     {
-        ops += QByteArray::number(at.x()) + ' ' + QByteArray::number(at.y()) + ' ';
+        for (double v : values) {
+            Num(ops, v);
+            ops += ' ';
+        }
     }
+    void point(const QPoint& at) { numbers({double(at.x()), double(at.y())}); }
     void rect(const QRect& r)
     {
-        ops += QByteArray::number(r.x()) + ' ' + QByteArray::number(r.y()) + ' ' + QByteArray::number(r.width()) + ' '
-               + QByteArray::number(r.height()) + " re ";
+        numbers({double(r.x()), double(r.y()), double(r.width()), double(r.height())});
+        ops += "re ";
     }
     void color(const QColor& c)
     {
@@ -1477,21 +1483,33 @@ private:
                 return false;
         if (!docFaces_.contains(face))
             docFaces_.append(face);
-        ops += "BT /F" + QByteArray::number(face->id) + ' ';
-        Num(ops, font.pixelSize());
+        // A line of glyphs is one array: each glyph moves the next on by its width, and a number
+        // between two glyphs corrects that to where the painter puts the second.
+        const double size = font.pixelSize();
+        ops += "BT /F";
+        Num(ops, face->id);
+        ops += ' ';
+        Num(ops, size);
         ops += " Tf 1 0 0 -1 0 0 Tm\n";
-        qreal lastX = 0, lastY = 0;
+        qreal lineX = 0, lineY = 0, next = 0;
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
             const qreal x = at.x() + positions[i].x(), y = -(at.y() + positions[i].y());
-            Num(ops, x - lastX);
-            ops += ' ';
-            Num(ops, y - lastY);
-            ops += " Td <";
+            if (i == 0 || y != lineY) {
+                if (i > 0)
+                    ops += "] TJ\n";
+                numbers({x - lineX, y - lineY});
+                ops += "Td [";
+                lineX = x;
+                lineY = y;
+            } else if (const double shift = (next - x) * 1000 / size; std::abs(shift) >= 0.0005) {
+                Num(ops, shift);
+            }
+            ops += '<';
             Hex4(ops, glyphs[i]);
-            ops += "> Tj\n";
-            lastX = x;
-            lastY = y;
+            ops += '>';
+            next = x + face->width(glyphs[i]) * size / 1000;
         }
+        ops += "] TJ\n";
         ops += "ET\n";
         return true;
     }
