@@ -1295,6 +1295,9 @@ private:
             return nullptr;
         if (font.style() != QFont::StyleNormal && italicAngle == 0 && !(U16(head, 44) & 0x2))
             return nullptr;
+        // A variable font draws its instances from more than its outlines.
+        if (!font.fontTable("fvar").isEmpty())
+            return nullptr;
         const QByteArray identity = font.familyName().toUtf8() + '\x1f' + font.styleName().toUtf8() + '\x1f'
                                     + QByteArray::number(weightClass) + '\x1f' + head.mid(28, 16);
         auto known = byIdentity_.constFind(identity);
