@@ -1366,6 +1366,7 @@ public:
             const Item& it = *p.item;
             switch (it.kind) {
             case ItemKind::Line:
+                endText();
                 if (!stroke(it.color, it.lineWidth))
                     return false;
                 point(p.rect.topLeft());
@@ -1374,6 +1375,7 @@ public:
                 ops += "l S\n";
                 break;
             case ItemKind::Box:
+                endText();
                 if (it.fill.isValid()) {
                     if (!fill(it.fill))
                         return false;
@@ -1394,6 +1396,7 @@ public:
                 break;
             }
         }
+        endText();
         return true;
     }
 
@@ -1402,6 +1405,17 @@ private:
     QRgb stroke_ = 0, fill_ = 0;
     bool strokeSet_ = false, fillSet_ = false;
     int width_ = -1;
+    bool inText_ = false;                  // inside a text object (no lines or boxes there)
+    qreal lineX_ = 0, lineY_ = 0;          // where its last line of glyphs starts
+    int fontId_ = 0;
+    double fontSize_ = 0;
+
+    void endText()
+    {
+        if (inText_)
+            ops += "ET\n";
+        inText_ = false;
+    }
 
     void numbers(std::initializer_list<double> values)
     {
@@ -1487,33 +1501,45 @@ private:
         if (!docFaces_.contains(face))
             docFaces_.append(face);
         // A line of glyphs is one array: each glyph moves the next on by its width, and a number
-        // between two glyphs corrects that to where the painter puts the second.
+        // between two glyphs corrects that to where the painter puts the second. Texts that follow
+        // one another share a text object, and a font while they can.
         const double size = font.pixelSize();
-        ops += "BT /F";
-        Num(ops, face->id);
-        ops += ' ';
-        Num(ops, size);
-        ops += " Tf 1 0 0 -1 0 0 Tm\n";
-        qreal lineX = 0, lineY = 0, next = 0;
+        if (!inText_) {
+            ops += "BT 1 0 0 -1 0 0 Tm\n";
+            inText_ = true;
+            lineX_ = lineY_ = 0;
+            fontId_ = 0;
+        }
+        if (fontId_ != face->id || fontSize_ != size) {
+            ops += "/F";
+            Num(ops, face->id);
+            ops += ' ';
+            Num(ops, size);
+            ops += " Tf\n";
+            fontId_ = face->id;
+            fontSize_ = size;
+        }
+        qreal next = 0;
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
             const qreal x = at.x() + positions[i].x(), y = -(at.y() + positions[i].y());
-            if (i == 0 || y != lineY) {
+            if (i == 0 || y != lineY_) {
                 if (i > 0)
                     ops += "] TJ\n";
-                numbers({x - lineX, y - lineY});
+                numbers({x - lineX_, y - lineY_});
                 ops += "Td [";
-                lineX = x;
-                lineY = y;
+                lineX_ = x;
+                lineY_ = y;
+                next = x;
             } else if (const double shift = (next - x) * 1000 / size; std::abs(shift) >= 0.0005) {
                 Num(ops, shift);
+                next = x;
             }
             ops += '<';
             Hex4(ops, glyphs[i]);
             ops += '>';
-            next = x + face->width(glyphs[i]) * size / 1000;
+            next += face->width(glyphs[i]) * size / 1000;
         }
         ops += "] TJ\n";
-        ops += "ET\n";
         return true;
     }
 };
