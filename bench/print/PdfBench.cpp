@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <QFile>
 #include <sys/resource.h>
 
 namespace {
@@ -131,6 +132,18 @@ void Report(benchmark::State& state, int forms, double cpu, long pages, long byt
     state.SetLabel(cpu <= goal ? "within the goal" : "over the goal");
 }
 
+// With PDFBENCH_SAVE naming a folder, the first form's documents are kept there (1.pdf, 2.pdf),
+// to be compared with those of another build.
+void Keep(int form, int kind, const QByteArray& pdf)
+{
+    const QString folder = qEnvironmentVariable("PDFBENCH_SAVE");
+    if (form != 0 || folder.isEmpty())
+        return;
+    QFile file(QStringLiteral("%1/%2.pdf").arg(folder).arg(kind));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(pdf);
+}
+
 // One job a page kind a form, each its own PDF document, as the print run sends them.
 void BM_FormsToPdfAJobAForm(benchmark::State& state)
 {
@@ -142,11 +155,13 @@ void BM_FormsToPdfAJobAForm(benchmark::State& state)
         for (int form = 0; form < forms; ++form) {
             f.Show(form, form + 1);  // the run's own filling of its tables is not what is measured here
             const double start = ProcessCpuSeconds();
+            int kind = 0;
             for (const char* page : {kFirstPage, kContinuation}) {
                 const report::ReportJob job(f.database.get(), f.resources + QLatin1String(page));
                 const QByteArray pdf = report::PdfDocument(job.layout());
                 pages += job.PageCount();
                 bytes += pdf.size();
+                Keep(form, ++kind, pdf);
             }
             cpu += ProcessCpuSeconds() - start;
         }

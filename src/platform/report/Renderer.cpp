@@ -10,6 +10,9 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QBuffer>
+#include <QMutex>
+#include <QRawFont>
+#include <QSaveFile>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSet>
@@ -416,6 +419,24 @@ struct BandShape {
     std::vector<int> shift, extra;         // per item; empty when nothing grows
 };
 
+// What a fitted text depends on: the text, the item's font and wrapping, and its box.
+struct FitKey {
+    QString text, family;
+    double size, scale;
+    QSize box;
+    quint8 flags;                          // bold, italic, wrap, grow
+
+    bool operator==(const FitKey& o) const
+    {
+        return text == o.text && family == o.family && size == o.size && scale == o.scale && box == o.box && flags == o.flags;
+    }
+};
+
+size_t qHash(const FitKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.text, k.family, k.size, k.scale, k.box.width(), k.box.height(), k.flags);
+}
+
 } // namespace
 
 struct Layout::Impl {
@@ -425,9 +446,8 @@ struct Layout::Impl {
     QHash<QString, CompiledSection> sections;  // by upper-case name
     int groupCount = 0;
     QString printDate = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
-    // Layouts run several times (page count, output, each preview page): what was measured once
-    // is kept. Only texts that do not fit at once, and bands that grow, are kept here.
-    mutable QHash<QPair<const Item*, QString>, Fitted> fitted;
+    // Layouts run several times (page count, output, each preview page): the bands that grow are
+    // kept.
     mutable std::unordered_map<quint64, BandShape> shapes;
 
     Token column(const QString& name, const QString& format, const Template& t) const
@@ -534,8 +554,11 @@ struct Layout::Impl {
         const bool oneLine = !it.wrap && !grow;
         if (oneLine && FontFor(it, it.size).width(text) <= box.width() + 0.5)
             return {it.size, {}, true, 0};
-        // The box's size is part of the key only for growing items, whose width is the item's.
-        const QPair<const Item*, QString> key(&it, text);
+        // A text that does not fit at once is measured once for the program's run: the layouts of
+        // a print run (each form a job of its own) fit the same captions and values again.
+        // Painting and layout happen on the UI thread only.
+        static QHash<FitKey, Fitted> fitted;
+        const FitKey key{text, it.family, it.size, it.scale, box, quint8(it.bold | it.italic << 1 | it.wrap << 2 | grow << 3)};
         auto known = fitted.constFind(key);
         if (known != fitted.constEnd())
             return *known;
@@ -848,13 +871,13 @@ void UseTextColor(QPainter& painter, const QColor& color)
         painter.setPen(color);
 }
 
-void DrawText(QPainter& painter, const PlacedItem& p)
+// Where each line of a text item starts its baseline: each line is placed by its own measure,
+// which is much cheaper than a text layout per item.
+template <typename DrawLine>
+void ForEachLine(const PlacedItem& p, FontEntry& fe, DrawLine drawLine)
 {
     const Item& it = *p.item;
-    FontEntry& fe = FontFor(it, p.size > 0 ? p.size : it.size);
-    UseTextColor(painter, it.color);
     const QRectF r(p.rect);
-    // Each line is placed by its own measure, which is much cheaper than a text layout per item.
     const int count = p.lines.isEmpty() ? 1 : static_cast<int>(p.lines.size());
     const qreal block = fe.blockHeight(count);
     qreal y = r.top() + fe.metrics.ascent();
@@ -871,7 +894,22 @@ void DrawText(QPainter& painter, const PlacedItem& p)
         else if (it.align & Qt::AlignRight)
             x = r.right() - width;
         // A text wider than its box (the user was told) starts at the box and runs past its end.
-        const QPointF at(qMax(x, r.left()), y);
+        if (!drawLine(QPointF(qMax(x, r.left()), y), line))
+            return;
+        y += fe.metrics.lineSpacing();
+    }
+}
+
+FontEntry& FontOf(const PlacedItem& p)
+{
+    return FontFor(*p.item, p.size > 0 ? p.size : p.item->size);
+}
+
+void DrawText(QPainter& painter, const PlacedItem& p)
+{
+    FontEntry& fe = FontOf(p);
+    UseTextColor(painter, p.item->color);
+    ForEachLine(p, fe, [&](const QPointF& at, const QString& line) {
         const QList<QGlyphRun>& runs = fe.glyphs(line);
         if (!runs.isEmpty()) {
             for (const QGlyphRun& run : runs)
@@ -880,8 +918,8 @@ void DrawText(QPainter& painter, const PlacedItem& p)
             painter.setFont(fe.font);
             painter.drawText(at, line);
         }
-        y += fe.metrics.lineSpacing();
-    }
+        return true;
+    });
 }
 
 } // namespace
@@ -944,7 +982,689 @@ void PaintAll(const Layout& layout, QPagedPaintDevice& device, double dpi)
         throw ReportError(errOutputFailed, QStringLiteral("The report could not be completed on its destination."));
 }
 
+// ---------------------------------------------------------------- PDF documents
+
+// A print run sends every form as PDF documents of its own, and a PDF writer builds the fonts of
+// each document anew: it reads every glyph back from the font and searches the whole character
+// table to name it, which costs more than drawing the form. The documents here are written
+// directly instead: the pages as the painter would draw them, and each font once per process as
+// a program of the glyphs the documents have used so far (their outlines as the font file holds
+// them), ready to be copied into every document that uses it. A page that holds what this cannot
+// write (a text without its glyphs, a colour that is not opaque, a font that may not be embedded
+// or is drawn bold or slanted by the font engine) is written by Qt's PDF writer.
+
 namespace {
+
+quint16 U16(const QByteArray& t, qsizetype at)
+{
+    return at >= 0 && at + 2 <= t.size() ? quint16((uchar(t[at]) << 8) | uchar(t[at + 1])) : 0;
+}
+qint16 S16(const QByteArray& t, qsizetype at) { return static_cast<qint16>(U16(t, at)); }
+quint32 U32(const QByteArray& t, qsizetype at) { return (quint32(U16(t, at)) << 16) | U16(t, at + 2); }
+void Put16(QByteArray& t, qsizetype at, quint16 v)
+{
+    t[at] = char(v >> 8);
+    t[at + 1] = char(v & 0xff);
+}
+void Append16(QByteArray& t, quint16 v)
+{
+    t += char(v >> 8);
+    t += char(v & 0xff);
+}
+void Append32(QByteArray& t, quint32 v)
+{
+    Append16(t, quint16(v >> 16));
+    Append16(t, quint16(v & 0xffff));
+}
+
+// A number as a PDF writes it, to a thousandth.
+void Num(QByteArray& out, double v)
+{
+    qint64 m = std::llround(v * 1000);
+    if (m < 0) {
+        out += '-';
+        m = -m;
+    }
+    char digits[24];
+    int n = 0;
+    qint64 whole = m / 1000;
+    do {
+        digits[n++] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    while (n > 0)
+        out += digits[--n];
+    int frac = static_cast<int>(m % 1000);
+    if (frac) {
+        out += '.';
+        for (int div = 100; div > 0 && frac; div /= 10) {
+            out += char('0' + frac / div);
+            frac %= div;
+        }
+    }
+}
+
+void Hex4(QByteArray& out, uint v)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += hex[(v >> shift) & 0xf];
+}
+
+// zlib's fastest level suits a page, which is written once; a font program is kept for every
+// document, and packed as small as zlib can.
+QByteArray Deflated(const QByteArray& data, int level)
+{
+    return qCompress(data, level).mid(4);  // qCompress puts the length before the zlib stream
+}
+
+// One TrueType face as the documents embed it.
+struct PdfFace {
+    int id = 0;
+    QByteArray name;                       // PostScript-style, "DejaVuSans-Bold"
+    QByteArray head, hhea, maxp, hmtx, loca, glyf, cvt, fpgm, prep;
+    int unitsPerEm = 1000, glyphCount = 0, hMetrics = 0;
+    bool longLoca = false;
+    double italicAngle = 0;
+    int ascent = 0, descent = 0, capHeight = 0, bbox[4] = {0, 0, 0, 0};
+    std::vector<bool> used;                // glyphs in the font program
+    QHash<quint32, uint> unicode;          // glyph -> character
+    bool stale = true;                     // glyphs were added since the program was built
+    QByteArray program, toUnicode, widths, subsetName;
+    int programLength = 0;
+
+    quint32 offset(quint32 g) const { return longLoca ? U32(loca, 4 * g) : 2u * U16(loca, 2 * g); }
+    int advance(quint32 g) const { return U16(hmtx, 4 * qsizetype(g < quint32(hMetrics) ? g : hMetrics - 1)); }
+    int bearing(quint32 g) const
+    {
+        return g < quint32(hMetrics) ? S16(hmtx, 4 * qsizetype(g) + 2) : S16(hmtx, 4 * qsizetype(hMetrics) + 2 * qsizetype(g - hMetrics));
+    }
+    double scaled(int units) const { return units * 1000.0 / unitsPerEm; }
+    // A glyph's width in thousandths of the text size, as the document gives it.
+    double width(quint32 g) const { return static_cast<double>(std::llround(scaled(advance(g)) * 1000)) / 1000; }
+
+    bool use(quint32 g)
+    {
+        if (g >= quint32(glyphCount))
+            return false;
+        if (used[g])
+            return true;
+        used[g] = true;
+        stale = true;
+        const quint32 start = offset(g), end = offset(g + 1);
+        if (end > start + 10 && end <= quint32(glyf.size()) && S16(glyf, start) < 0) {
+            // A composite glyph is drawn from others, which the program must hold too.
+            qsizetype at = start + 10;
+            for (;;) {
+                const quint16 flags = U16(glyf, at);
+                use(U16(glyf, at + 2));
+                at += 4 + ((flags & 0x1) ? 4 : 2) + ((flags & 0x8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
+                if (!(flags & 0x20) || at >= end)
+                    break;
+            }
+        }
+        return true;
+    }
+
+    // The font program: the font's own tables, its glyphs other than those used left empty.
+    void build()
+    {
+        if (!stale)
+            return;
+        stale = false;
+        QByteArray newGlyf, newLoca, newHmtx;
+        for (int g = 0; g < glyphCount; ++g) {
+            Append32(newLoca, quint32(newGlyf.size()));
+            if (used[g]) {
+                const quint32 start = offset(g), end = offset(g + 1);
+                if (end > start && end <= quint32(glyf.size()))
+                    newGlyf += glyf.mid(start, end - start);
+                while (newGlyf.size() % 4)
+                    newGlyf += '\0';
+            }
+            Append16(newHmtx, used[g] ? quint16(advance(g)) : 0);
+            Append16(newHmtx, used[g] ? quint16(bearing(g)) : 0);
+        }
+        Append32(newLoca, quint32(newGlyf.size()));
+        QByteArray newHead = head, newHhea = hhea;
+        Put16(newHead, 8, 0);              // checkSumAdjustment: not kept for a subset
+        Put16(newHead, 10, 0);
+        Put16(newHead, 50, 1);             // long offsets
+        Put16(newHhea, 34, quint16(glyphCount));
+        const std::pair<const char*, const QByteArray*> all[] = {{"cvt ", &cvt}, {"fpgm", &fpgm}, {"glyf", &newGlyf}, {"head", &newHead},
+                                                                 {"hhea", &newHhea}, {"hmtx", &newHmtx}, {"loca", &newLoca}, {"maxp", &maxp},
+                                                                 {"prep", &prep}};
+        std::vector<std::pair<const char*, const QByteArray*>> tables;
+        for (const auto& t : all)
+            if (!t.second->isEmpty())
+                tables.push_back(t);
+        const quint16 count = quint16(tables.size());
+        quint16 power = 1, log = 0;
+        while (power * 2 <= count) {
+            power *= 2;
+            ++log;
+        }
+        QByteArray file;
+        Append32(file, 0x00010000);
+        Append16(file, count);
+        Append16(file, quint16(power * 16));
+        Append16(file, log);
+        Append16(file, quint16(count * 16 - power * 16));
+        quint32 at = 12 + 16u * count;
+        QByteArray body;
+        for (const auto& t : tables) {
+            QByteArray data = *t.second;
+            const quint32 length = quint32(data.size());
+            while (data.size() % 4)
+                data += '\0';
+            quint32 sum = 0;
+            for (qsizetype i = 0; i < data.size(); i += 4)
+                sum += U32(data, i);
+            file += QByteArray(t.first, 4);
+            Append32(file, sum);
+            Append32(file, at + quint32(body.size()));
+            Append32(file, length);
+            body += data;
+        }
+        file += body;
+        programLength = static_cast<int>(file.size());
+        program = Deflated(file, 9);
+
+        // The subset's name changes with its glyphs, so that no reader takes one for another.
+        const size_t h = qHashBits(newLoca.constData(), size_t(newLoca.size()), size_t(id));
+        subsetName.clear();
+        for (int i = 0; i < 6; ++i)
+            subsetName += char('A' + (h >> (5 * i)) % 26);
+        subsetName += '+' + name;
+
+        widths = "[";
+        int last = -2;
+        for (int g = 0; g < glyphCount; ++g) {
+            if (!used[g])
+                continue;
+            if (g != last + 1) {
+                if (last >= 0)
+                    widths += "] ";
+                widths += QByteArray::number(g) + " [";
+            } else {
+                widths += ' ';
+            }
+            Num(widths, width(quint32(g)));
+            last = g;
+        }
+        widths += last >= 0 ? "]]" : "]";
+
+        QByteArray map;
+        int inBlock = 0;
+        QByteArray block;
+        auto flush = [&] {
+            if (inBlock)
+                map += QByteArray::number(inBlock) + " beginbfchar\n" + block + "endbfchar\n";
+            inBlock = 0;
+            block.clear();
+        };
+        for (int g = 0; g < glyphCount; ++g) {
+            const uint c = used[g] ? unicode.value(quint32(g)) : 0;
+            if (!c)
+                continue;
+            block += '<';
+            Hex4(block, uint(g));
+            block += "> <";
+            if (QChar::requiresSurrogates(c)) {
+                Hex4(block, QChar::highSurrogate(c));
+                Hex4(block, QChar::lowSurrogate(c));
+            } else {
+                Hex4(block, c);
+            }
+            block += ">\n";
+            if (++inBlock == 100)
+                flush();
+        }
+        flush();
+        const QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                                "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                                "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                                "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n"
+                                + map + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+        toUnicode = Deflated(cmap, 9);
+    }
+
+    // Each glyph read back as the first character the font draws with it (a ligature as its
+    // presentation form), for a reader that copies the text.
+    void nameGlyphs(const QRawFont& font)
+    {
+        std::vector<QChar> chars;
+        chars.reserve(0x10000);
+        for (uint c = 1; c < 0x10000; ++c)
+            if (!QChar::isSurrogate(c))
+                chars.push_back(QChar(char16_t(c)));
+        std::vector<quint32> glyphs(chars.size());
+        int count = static_cast<int>(glyphs.size());
+        if (!font.glyphIndexesForChars(chars.data(), static_cast<int>(chars.size()), glyphs.data(), &count))
+            return;
+        for (int i = 0; i < count; ++i)
+            if (glyphs[size_t(i)] != 0 && !unicode.contains(glyphs[size_t(i)]))
+                unicode.insert(glyphs[size_t(i)], chars[size_t(i)].unicode());
+    }
+};
+
+QByteArray PdfName(const QString& text)
+{
+    QByteArray out;
+    for (QChar c : text)
+        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-')
+            out += char(c.unicode());
+    return out;
+}
+
+// The faces the documents have used, by the font engine a glyph run names. The documents may be
+// written on any thread.
+class PdfFaces {
+public:
+    QMutex mutex;
+
+    // Null for a face that is not embedded as it is.
+    PdfFace* of(const QRawFont& font)
+    {
+        auto known = byFont_.constFind(font);
+        if (known != byFont_.constEnd())
+            return *known;
+        PdfFace* face = load(font);
+        byFont_.insert(font, face);
+        return face;
+    }
+
+private:
+    QHash<QRawFont, PdfFace*> byFont_;
+    QHash<QByteArray, PdfFace*> byIdentity_;
+    std::vector<std::unique_ptr<PdfFace>> faces_;
+
+    PdfFace* load(const QRawFont& font)
+    {
+        const QByteArray head = font.fontTable("head"), os2 = font.fontTable("OS/2"), post = font.fontTable("post");
+        if (head.size() < 54 || U32(head, 12) != 0x5F0F3CF5)
+            return nullptr;
+        // Embedding that the font's maker does not allow, or only as bitmaps.
+        const quint16 fsType = U16(os2, 8);
+        if ((fsType & 0xf) == 0x2 || (fsType & 0x200))
+            return nullptr;
+        // A bold or slanted face the engine makes from a plain one is not in the font program.
+        const int weightClass = os2.size() >= 6 ? U16(os2, 4) : 400;
+        const double italicAngle = post.size() >= 8 ? static_cast<qint32>(U32(post, 4)) / 65536.0 : 0;
+        if (font.weight() >= QFont::DemiBold && weightClass < QFont::DemiBold)
+            return nullptr;
+        if (font.style() != QFont::StyleNormal && italicAngle == 0 && !(U16(head, 44) & 0x2))
+            return nullptr;
+        // A variable font draws its instances from more than its outlines.
+        if (!font.fontTable("fvar").isEmpty())
+            return nullptr;
+        const QByteArray identity = font.familyName().toUtf8() + '\x1f' + font.styleName().toUtf8() + '\x1f'
+                                    + QByteArray::number(weightClass) + '\x1f' + head.mid(28, 16);
+        auto known = byIdentity_.constFind(identity);
+        if (known != byIdentity_.constEnd())
+            return *known;
+
+        auto face = std::make_unique<PdfFace>();
+        face->head = head;
+        face->hhea = font.fontTable("hhea");
+        face->maxp = font.fontTable("maxp");
+        face->hmtx = font.fontTable("hmtx");
+        face->loca = font.fontTable("loca");
+        face->glyf = font.fontTable("glyf");
+        face->cvt = font.fontTable("cvt ");
+        face->fpgm = font.fontTable("fpgm");
+        face->prep = font.fontTable("prep");
+        face->unitsPerEm = U16(head, 18);
+        face->longLoca = S16(head, 50) == 1;
+        face->glyphCount = U16(face->maxp, 4);
+        face->hMetrics = U16(face->hhea, 34);
+        if (face->hhea.size() < 36 || face->maxp.size() < 6 || face->glyf.isEmpty() || face->unitsPerEm < 16 || face->glyphCount < 1
+            || face->hMetrics < 1 || face->hmtx.size() < 4 * face->hMetrics + 2 * (face->glyphCount - face->hMetrics)
+            || face->loca.size() < (face->glyphCount + 1) * (face->longLoca ? 4 : 2))
+            return nullptr;
+        face->id = static_cast<int>(faces_.size()) + 1;
+        face->italicAngle = italicAngle;
+        face->ascent = S16(face->hhea, 4);
+        face->descent = S16(face->hhea, 6);
+        face->capHeight = os2.size() >= 90 && U16(os2, 0) >= 2 ? S16(os2, 88) : face->ascent;
+        for (int i = 0; i < 4; ++i)
+            face->bbox[i] = S16(head, 36 + 2 * i);
+        const QString style = font.styleName();
+        face->name = PdfName(font.familyName());
+        if (!style.isEmpty() && !QStringList{"Regular", "Book", "Normal", "Roman"}.contains(style, Qt::CaseInsensitive))
+            face->name += '-' + PdfName(style);
+        if (face->name.isEmpty())
+            face->name = "Font" + QByteArray::number(face->id);
+        face->used.assign(size_t(face->glyphCount), false);
+        face->use(0);
+        face->nameGlyphs(font);
+        PdfFace* out = face.get();
+        faces_.push_back(std::move(face));
+        byIdentity_.insert(identity, out);
+        return out;
+    }
+};
+
+PdfFaces& Faces()
+{
+    static PdfFaces faces;
+    return faces;
+}
+
+// The drawing of one page as PDF operators, in twips from the top left corner.
+class PdfPage {
+public:
+    QByteArray ops;
+    QList<PdfFace*> faces;                 // of the whole document, in order of first use
+
+    explicit PdfPage(QList<PdfFace*>& documentFaces) : docFaces_(documentFaces) { ops.reserve(1 << 16); }
+
+    // False when the page holds what is not written here.
+    bool paint(const Page& page)
+    {
+        for (const PlacedItem& p : page.items) {
+            const Item& it = *p.item;
+            switch (it.kind) {
+            case ItemKind::Line:
+                endText();
+                if (!stroke(it.color, it.lineWidth))
+                    return false;
+                point(p.rect.topLeft());
+                ops += "m ";
+                point(p.rect.topLeft() + QPoint(p.rect.width(), p.rect.height()));
+                ops += "l S\n";
+                break;
+            case ItemKind::Box:
+                endText();
+                if (it.fill.isValid()) {
+                    if (!fill(it.fill))
+                        return false;
+                    rect(p.rect);
+                    ops += "f\n";
+                }
+                if (it.lineWidth > 0) {
+                    if (!stroke(it.color, it.lineWidth))
+                        return false;
+                    rect(p.rect);
+                    ops += "S\n";
+                }
+                break;
+            case ItemKind::Text:
+            case ItemKind::Check:
+                if (!text(p))
+                    return false;
+                break;
+            }
+        }
+        endText();
+        return true;
+    }
+
+private:
+    QList<PdfFace*>& docFaces_;
+    QRgb stroke_ = 0, fill_ = 0;
+    bool strokeSet_ = false, fillSet_ = false;
+    int width_ = -1;
+    bool inText_ = false;                  // inside a text object (no lines or boxes there)
+    qreal lineX_ = 0, lineY_ = 0;          // where its last line of glyphs starts
+    int fontId_ = 0;
+    double fontSize_ = 0;
+
+    void endText()
+    {
+        if (inText_)
+            ops += "ET\n";
+        inText_ = false;
+    }
+
+    void numbers(std::initializer_list<double> values)
+    {
+        for (double v : values) {
+            Num(ops, v);
+            ops += ' ';
+        }
+    }
+    void point(const QPoint& at) { numbers({double(at.x()), double(at.y())}); }
+    void rect(const QRect& r)
+    {
+        numbers({double(r.x()), double(r.y()), double(r.width()), double(r.height())});
+        ops += "re ";
+    }
+    void color(const QColor& c)
+    {
+        Num(ops, c.redF());
+        ops += ' ';
+        Num(ops, c.greenF());
+        ops += ' ';
+        Num(ops, c.blueF());
+    }
+    bool fill(const QColor& c)
+    {
+        if (c.alpha() != 255)
+            return false;
+        if (!fillSet_ || fill_ != c.rgb()) {
+            color(c);
+            ops += " rg\n";
+            fill_ = c.rgb();
+            fillSet_ = true;
+        }
+        return true;
+    }
+    // The pens of the items: square ends, bevelled corners; width 0 is a hairline.
+    bool stroke(const QColor& c, int width)
+    {
+        if (c.alpha() != 255)
+            return false;
+        if (!strokeSet_ || stroke_ != c.rgb()) {
+            color(c);
+            ops += " RG\n";
+            stroke_ = c.rgb();
+            strokeSet_ = true;
+        }
+        if (width != width_) {
+            ops += QByteArray::number(width) + " w\n";
+            width_ = width;
+        }
+        return true;
+    }
+
+    bool text(const PlacedItem& p)
+    {
+        if (!fill(p.item->color))
+            return false;
+        FontEntry& fe = FontOf(p);
+        bool written = true;
+        ForEachLine(p, fe, [&](const QPointF& at, const QString& line) {
+            const QList<QGlyphRun>& runs = fe.glyphs(line);
+            written = !runs.isEmpty();
+            for (const QGlyphRun& run : runs)
+                written = written && glyphs(at, run);
+            return written;
+        });
+        return written;
+    }
+
+    // The glyphs each put at its place, as the painter places them.
+    bool glyphs(const QPointF& at, const QGlyphRun& run)
+    {
+        if (run.overline() || run.underline() || run.strikeOut())
+            return false;
+        const QRawFont font = run.rawFont();
+        PdfFace* face = Faces().of(font);
+        if (!face)
+            return false;
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (quint32 g : glyphs)
+            if (!face->use(g))
+                return false;
+        if (!docFaces_.contains(face))
+            docFaces_.append(face);
+        // A line of glyphs is one array: each glyph moves the next on by its width, and a number
+        // between two glyphs corrects that to where the painter puts the second. Texts that follow
+        // one another share a text object, and a font while they can.
+        const double size = font.pixelSize();
+        if (!inText_) {
+            ops += "BT 1 0 0 -1 0 0 Tm\n";
+            inText_ = true;
+            lineX_ = lineY_ = 0;
+            fontId_ = 0;
+        }
+        if (fontId_ != face->id || fontSize_ != size) {
+            ops += "/F";
+            Num(ops, face->id);
+            ops += ' ';
+            Num(ops, size);
+            ops += " Tf\n";
+            fontId_ = face->id;
+            fontSize_ = size;
+        }
+        qreal next = 0;
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const qreal x = at.x() + positions[i].x(), y = -(at.y() + positions[i].y());
+            if (i == 0 || y != lineY_) {
+                if (i > 0)
+                    ops += "] TJ\n";
+                numbers({x - lineX_, y - lineY_});
+                ops += "Td [";
+                lineX_ = x;
+                lineY_ = y;
+                next = x;
+            } else if (const double shift = (next - x) * 1000 / size; std::abs(shift) >= 0.0005) {
+                Num(ops, shift);
+                next = x;
+            }
+            ops += '<';
+            Hex4(ops, glyphs[i]);
+            ops += '>';
+            next += face->width(glyphs[i]) * size / 1000;
+        }
+        ops += "] TJ\n";
+        return true;
+    }
+};
+
+QByteArray PdfText(const QString& text)
+{
+    QByteArray out = "<FEFF";
+    for (QChar c : text)
+        Hex4(out, c.unicode());
+    return out + '>';
+}
+
+// The objects of one PDF file, numbered as they are made and written in any order.
+class PdfFile {
+public:
+    QByteArray out = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
+
+    int reserve()
+    {
+        at_.push_back(-1);
+        return static_cast<int>(at_.size());
+    }
+    void object(int n, const QByteArray& body)
+    {
+        at_[size_t(n - 1)] = out.size();
+        out += QByteArray::number(n) + " 0 obj\n" + body + "\nendobj\n";
+    }
+    void stream(int n, QByteArray dict, const QByteArray& data)
+    {
+        at_[size_t(n - 1)] = out.size();
+        out += QByteArray::number(n) + " 0 obj\n<< /Length " + QByteArray::number(data.size()) + ' ' + dict + " >>\nstream\n" + data
+               + "\nendstream\nendobj\n";
+    }
+    QByteArray finish(int root, int info)
+    {
+        const qsizetype xref = out.size();
+        out += "xref\n0 " + QByteArray::number(at_.size() + 1) + "\n0000000000 65535 f \n";
+        for (qsizetype at : at_)
+            out += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
+        out += "trailer\n<< /Size " + QByteArray::number(at_.size() + 1) + " /Root " + QByteArray::number(root) + " 0 R /Info "
+               + QByteArray::number(info) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+        return out;
+    }
+    static QByteArray ref(int n) { return QByteArray::number(n) + " 0 R"; }
+
+private:
+    std::vector<qsizetype> at_;
+};
+
+// The whole document, or nothing when a page holds what only Qt's writer writes.
+std::optional<QByteArray> DirectPdf(const Layout& layout)
+{
+    QMutexLocker lock(&Faces().mutex);
+    PdfFile file;
+    const int info = file.reserve(), catalog = file.reserve(), pages = file.reserve(), state = file.reserve(),
+              resources = file.reserve();
+    const QSize size = layout.pageSize();
+    QByteArray height;
+    Num(height, size.height() / 20.0);
+    QByteArray mediaBox = "[0 0 ";
+    Num(mediaBox, size.width() / 20.0);
+    mediaBox += ' ' + height + ']';
+    // Twips, from the top left corner; hairlines and thin lines kept on the device's pixels.
+    const QByteArray start = "/GS gs 2 J 2 j\n0.05 0 0 -0.05 0 " + height + " cm\n";
+    QList<PdfFace*> faces;
+    QByteArray kids;
+    int count = 0;
+    bool ok = true;
+    layout.Run([&](int, const Page& page) {
+        if (!ok)
+            return;
+        PdfPage content(faces);
+        content.ops = start;
+        if (!content.paint(page)) {
+            ok = false;
+            return;
+        }
+        const int pageObject = file.reserve(), contents = file.reserve();
+        file.stream(contents, "/Filter /FlateDecode", Deflated(content.ops, 1));
+        file.object(pageObject, "<< /Type /Page /Parent " + PdfFile::ref(pages) + " /MediaBox " + mediaBox + " /Resources "
+                                    + PdfFile::ref(resources) + " /Contents " + PdfFile::ref(contents) + " >>");
+        kids += PdfFile::ref(pageObject) + ' ';
+        ++count;
+    });
+    if (!ok)
+        return std::nullopt;
+    QByteArray fonts;
+    for (PdfFace* face : faces) {
+        face->build();
+        const int type0 = file.reserve(), cid = file.reserve(), descriptor = file.reserve(), program = file.reserve(),
+                  toUnicode = file.reserve();
+        const QByteArray base = '/' + face->subsetName;
+        file.object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont " + base + " /Encoding /Identity-H /DescendantFonts ["
+                               + PdfFile::ref(cid) + "] /ToUnicode " + PdfFile::ref(toUnicode) + " >>");
+        file.object(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + base
+                             + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
+                             + PdfFile::ref(descriptor) + " /CIDToGIDMap /Identity /W " + face->widths + " >>");
+        QByteArray d = "<< /Type /FontDescriptor /FontName " + base + " /Flags " + QByteArray::number(face->italicAngle != 0 ? 4 + 64 : 4)
+                       + " /FontBBox [";
+        for (int i = 0; i < 4; ++i) {
+            Num(d, face->scaled(face->bbox[i]));
+            d += i < 3 ? " " : "] /ItalicAngle ";
+        }
+        Num(d, face->italicAngle);
+        d += " /Ascent ";
+        Num(d, face->scaled(face->ascent));
+        d += " /Descent ";
+        Num(d, face->scaled(face->descent));
+        d += " /CapHeight ";
+        Num(d, face->scaled(face->capHeight));
+        d += " /StemV 80 /FontFile2 " + PdfFile::ref(program) + " >>";
+        file.object(descriptor, d);
+        file.stream(program, "/Length1 " + QByteArray::number(face->programLength) + " /Filter /FlateDecode", face->program);
+        file.stream(toUnicode, "/Filter /FlateDecode", face->toUnicode);
+        fonts += "/F" + QByteArray::number(face->id) + ' ' + PdfFile::ref(type0) + ' ';
+    }
+    file.object(resources, "<< /ProcSet [/PDF /Text] /ExtGState << /GS " + PdfFile::ref(state) + " >> /Font << " + fonts + ">> >>");
+    file.object(state, "<< /Type /ExtGState /SA true /SM 0.02 >>");
+    file.object(pages, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(count) + " >>");
+    file.object(catalog, "<< /Type /Catalog /Pages " + PdfFile::ref(pages) + " >>");
+    file.object(info, "<< /Title " + PdfText(layout.tmpl().description) + " /Creator " + PdfText(QStringLiteral("Filarion"))
+                          + " /CreationDate (D:" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1()
+                          + "Z) >>");
+    return file.finish(catalog, info);
+}
 
 // Letter pages in the template's orientation, without margins: the template places everything.
 void SetUpPdf(const Layout& layout, QPdfWriter& writer)
@@ -960,16 +1680,7 @@ void SetUpPdf(const Layout& layout, QPdfWriter& writer)
     writer.setTitle(layout.tmpl().description);
 }
 
-} // namespace
-
-void WritePdf(const Layout& layout, const QString& path)
-{
-    QPdfWriter writer(path);
-    SetUpPdf(layout, writer);
-    PaintAll(layout, writer, kTwipsPerInch);
-}
-
-QByteArray PdfDocument(const Layout& layout)
+QByteArray QtPdf(const Layout& layout)
 {
     QByteArray pdf;
     {
@@ -980,6 +1691,24 @@ QByteArray PdfDocument(const Layout& layout)
         PaintAll(layout, writer, kTwipsPerInch);
     }
     return pdf;
+}
+
+} // namespace
+
+void WritePdf(const Layout& layout, const QString& path)
+{
+    const QByteArray pdf = PdfDocument(layout);
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+        throw ReportError(errOutputFailed, QStringLiteral("The report cannot be written to its destination."));
+}
+
+QByteArray PdfDocument(const Layout& layout)
+{
+    if (std::optional<QByteArray> pdf = DirectPdf(layout))
+        return *pdf;
+    return QtPdf(layout);
 }
 
 QImage RenderPageImage(const Layout& layout, const Page& page, double dpi)

@@ -4,6 +4,7 @@
 #include "platform/report/ReportError.h"
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -137,8 +138,12 @@ public:
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly))
             fail(QStringLiteral("the shared part \"%1\" cannot be read").arg(name));
-        return readJson(f.readAll(), name);
+        const QByteArray bytes = f.readAll();
+        partsRead.emplace_back(file, bytes);
+        return readJson(bytes, name);
     }
+
+    mutable std::vector<std::pair<QString, QByteArray>> partsRead;  // the files of the shared parts, as read
 
     static Vars varsOf(const QJsonValue& v)
     {
@@ -489,7 +494,36 @@ Template LoadTemplate(const QString& path, const TemplateVars& vars)
     for (const QString& d : above.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (d.compare(QLatin1String("Reports"), Qt::CaseInsensitive) == 0)
             partsFolder = above.absoluteFilePath(d);
-    return ParseTemplate(f.readAll(), partsFolder, file, vars);
+    const QByteArray json = f.readAll();
+
+    // A print run loads its templates again for every form: a template is built once and used
+    // again while its file and every part it is built from read as they did.
+    struct Built {
+        QString file, partsFolder;
+        QByteArray json;
+        TemplateVars vars;
+        std::vector<std::pair<QString, QByteArray>> parts;
+        Template tmpl;
+    };
+    static QMutex mutex;
+    static std::vector<Built> built;
+    auto readsAsBefore = [](const std::pair<QString, QByteArray>& part) {
+        QFile p(part.first);
+        return p.open(QIODevice::ReadOnly) && p.readAll() == part.second;
+    };
+    QMutexLocker lock(&mutex);
+    for (const Built& b : built)
+        if (b.file == file && b.partsFolder == partsFolder && b.vars == vars && b.json == json
+            && std::all_of(b.parts.begin(), b.parts.end(), readsAsBefore))
+            return b.tmpl;
+    Loader loader(partsFolder, file);
+    Template t = loader.build(loader.readJson(json, file), vars);
+    t.path = file;
+    std::erase_if(built, [&](const Built& b) { return b.file == file && b.vars == vars; });
+    if (built.size() >= 64)
+        built.erase(built.begin());
+    built.push_back({file, partsFolder, json, vars, std::move(loader.partsRead), t});
+    return t;
 }
 
 } // namespace report
