@@ -295,6 +295,56 @@ void frm1095B::WireValueBoxes()
     // cities, line 9) as the user saw them, when left and at the save.
     for (ui::TextBox* b : {txt_FName, txtMI, txt_LName, txtSHOP, txtCompName, txtCompCity, txtIssuerName, txtIssuerCity})
         valueBoxes_.AddText(b);
+    // Once every box of a kind has its leave step: the changes the user makes are told apart from
+    // the screen's own (a load, a leave step, a save).
+    std::vector<ui::Control*> kinds;
+    for (const app::ValueBox& vb : valueBoxes_.Boxes())
+        if (!vb.entryOnly)
+            kinds.push_back(vb.box);
+    typed_.Watch(kinds);
+}
+
+QString frm1095B::ShownKey() const
+{
+    return QStringLiteral("%1|%2|%3")
+        .arg(f1095b::PositiveNumber(txtPersID->Text()))
+        .arg(lblIDClient->Text().trimmed())
+        .arg(f1095b::PositiveNumber(txtCompanyID->Text()));
+}
+
+// The columns of page one whose boxes read a value of a kind, as the form's row stores them.
+void frm1095B::RememberStored()
+{
+    loadedKey_.clear();
+    loaded_.clear();
+    static const char* const kColumns[] = {"FEDERALID",      "P_STATE",         "P_POSTALCODE", "P_PHONE", "EMPLOYER_EIN",
+                                           "EMPLOYER_STATE", "EMPLOYER_POSTAL", "R_DOB",        "R_STATE", "R_POSTALCODE"};
+    QStringList names;
+    for (const char* c : kColumns)
+        names << QLatin1String(c);
+    RecordsetPtr rs;
+    if (!gDatabase().OpenSnap(rs, QStringLiteral("SELECT ") + names.join(QStringLiteral(", "))
+                                      + QStringLiteral(" FROM [1095B] WHERE PERSID = ? AND ID_CLIENT = ? AND COMPFEDID = ?"),
+                              {db::Value(f1095b::PositiveNumber(txtPersID->Text())), db::Value(lblIDClient->Text().trimmed()),
+                               db::Value(f1095b::PositiveNumber(txtCompanyID->Text()))}))
+        return;   // nothing remembered: the save writes what the boxes show
+    if (!rs->Eof()) {
+        loadedKey_ = ShownKey();
+        for (int i = 0; i < names.size(); ++i)
+            loaded_.emplace(names[i], rs->Fields(i).value());
+    }
+    gDatabase().CloseSnap(rs);
+}
+
+db::Value frm1095B::StoredToWrite(const QString& column, const ui::TextBox* box, const QString& text) const
+{
+    const auto at = loaded_.find(column);
+    if (loadedKey_.isEmpty() || loadedKey_ != ShownKey() || at == loaded_.end())
+        return db::Value(text);
+    std::optional<ValueKind> kind;
+    if (const app::ValueBox* vb = valueBoxes_.Find(box); vb && !vb->entryOnly)
+        kind = vb->kind;
+    return app::ValueToStore(at->second, typed_.Typed(box), text, kind);
 }
 
 // ---- Layout ---------------------------------------------------------------------------------------
@@ -937,9 +987,12 @@ void frm1095B::SetLineObj1095B()
 
 void frm1095B::Load1095B()
 {
+    const app::TypedBoxes::Shaping shaping(typed_);   // what the screen itself does to the boxes
     LineObj->SetSelectWhere(ListKeyCondition());
     LineObj->ExecuteSelect();
     LineObj->LoadToForm();
+    RememberStored();
+    typed_.Forget();
     bChange = 0;
 }
 
@@ -964,10 +1017,12 @@ void frm1095B::SetLineObj1095B2()
 
 void frm1095B::Load1095B2()
 {
+    const app::TypedBoxes::Shaping shaping(typed_);
     LineObj->SetSelectWhere(ListKeyCondition());
     LineObj->ExecuteSelect();
     LineObj->LoadToForm();
     AfterLoad1095B();
+    typed_.Forget();
     bChange = 0;
 }
 
@@ -992,6 +1047,10 @@ void frm1095B::SetInfo()
 
 void frm1095B::LoadPolicyHolder()
 {
+    // A form made anew from the holder's record: no stored row to keep bytes of.
+    const app::TypedBoxes::Shaping shaping(typed_);
+    loadedKey_.clear();
+    loaded_.clear();
     const frmDataList* list = frmDataListForm();
     const long long persId = f1095b::PositiveNumber(list->lblPersID->Caption());
     InfoObj->SetSelectWhere(QStringLiteral("SSN = '") + ApostropheToQuote(strSSNIn).replace('\'', QString())
@@ -1134,6 +1193,7 @@ bool frm1095B::DataEditted1095B()
 
 bool frm1095B::Verify1095B()
 {
+    const app::TypedBoxes::Shaping shaping(typed_);   // what the screen itself does to the boxes
     // The first failing check tells the user and refuses the save, then shows the box it names
     // with the cursor in it: putting the cursor there brings the box's page forward, whichever page
     // the screen showed (or another window's step turned it to) while the message was up.
@@ -1253,6 +1313,7 @@ bool frm1095B::HolderOnFile()
 
 bool frm1095B::Insert1095B()
 {
+    const app::TypedBoxes::Shaping shaping(typed_);   // what the screen itself does to the boxes
     const QString previous = lblIDClient->Text();
     lblIDClient->SetText(QStringLiteral("1"));
     newRows_ = std::make_unique<db::Transaction>(gDatabase().GetDBHandle());
@@ -1326,6 +1387,7 @@ void frm1095B::ShowJudgeRefusal(app::JudgedForm page, const app::Refusal& r)
 
 void frm1095B::Update1095B()
 {
+    const app::TypedBoxes::Shaping shaping(typed_);   // what the screen itself does to the boxes
     gFormSaved = 0;
     // The rows of a new form are kept only with the boxes saved into them.
     std::unique_ptr<db::Transaction> newRows = std::move(newRows_);
@@ -1363,6 +1425,7 @@ void frm1095B::Update1095B()
 
 void frm1095B::SaveNewEmp()
 {
+    const app::TypedBoxes::Shaping shaping(typed_);   // what the screen itself does to the boxes
     gFormSaved = 0;
     const bool normal = frmDataListForm()->cmdDelete->Caption() == kDeleteCaption;
     const QString persIdBefore = txtPersID->Text();

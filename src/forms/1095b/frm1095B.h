@@ -7,6 +7,7 @@
 #include "app/UnsavedEntries.h"
 #include "app/CoveredRow.h"
 #include "app/FormJudge.h"
+#include "app/TypedValues.h"
 #include "app/ValueBoxes.h"
 #include "data/CForm.h"
 #include "employees/OpenScreen.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextBox.h"
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -102,6 +104,10 @@ public:
     // it; true when it was refused (its message shown, the cursor back in the box).
     bool ValidateBox11EIN();
     const app::ValueBoxes& ValueBoxes() const { return valueBoxes_; }
+    // What the save writes for a box of a kind: the value as stored where the user has not touched
+    // the box since the form was loaded and its text reads alike ("ny" for NY, "2134" for 02134),
+    // else the text.
+    db::Value StoredToWrite(const QString& column, const ui::TextBox* box, const QString& text) const;
     // The origin-code guard of the Part II boxes; true (after its message) under code E.
     bool BlockPart2ForCodeE();
     void Display1095bCount() {}
@@ -126,6 +132,13 @@ private:
     // The boxes that hold a value of a kind of the value table, read when left and at the save.
     void WireValueBoxes();
     app::ValueBoxes valueBoxes_;
+    // The boxes of a kind the user typed, pasted or picked into since the form was shown, and the
+    // stored values of those boxes' columns for the form loaded (its key "persid|client|company").
+    app::TypedBoxes typed_;
+    QString loadedKey_;
+    std::map<QString, db::Value> loaded_;
+    QString ShownKey() const;
+    void RememberStored();
     void EinKeyPress(ui::TextBox* box, int& keyAscii);
     void txtVoid_Click();
     void txtCorrected_Click();

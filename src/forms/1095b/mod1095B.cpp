@@ -357,6 +357,7 @@ bool Store1095B(const frm1095B& f, QString* error)
         return false;
     const Params key = KeyParams(k);
     const QString ssn = HolderSsn(f.txt_SSN->Text());
+    const db::Value dob = f.StoredToWrite(QStringLiteral("R_DOB"), f.txt_DOB, f.txt_DOB->Text());
 
     if (!Has1095B2Row(f) && !InsertContinuationRow(k, error))
         return false;
@@ -364,7 +365,7 @@ bool Store1095B(const frm1095B& f, QString* error)
     // Every form of the holder in the company carries the same TIN and date of birth, and the
     // employee row the TIN of its forms ("APPLIED FOR" once the SSN box is emptied).
     if (!Run(QStringLiteral("UPDATE [1095B] SET R_SSN = ?, R_DOB = ? WHERE PERSID = ? AND COMPFEDID = ?"),
-             {ssn, f.txt_DOB->Text(), db::Value(k.persId), db::Value(k.companyId)}, QStringLiteral("Update TIN"), error))
+             {ssn, dob, db::Value(k.persId), db::Value(k.companyId)}, QStringLiteral("Update TIN"), error))
         return false;
     if (!Run(QStringLiteral("UPDATE Person SET SSN = ?, CHKSSN = ? WHERE PERSID = ? AND COMPANYID = ?"),
              {ssn, db::Value(ssn == kAppliedFor ? 0LL : -1LL), db::Value(k.persId), db::Value(k.companyId)},
@@ -379,18 +380,18 @@ bool Store1095B(const frm1095B& f, QString* error)
     row.add("P_ADDRLN1", Conv(f.txtIssuerAddress));
     row.add("P_ADDRLN2", QString());
     row.add("P_CITY", Conv(f.txtIssuerCity));
-    row.add("P_STATE", Conv(f.txtIssuerState));
-    row.add("P_POSTALCODE", Conv(f.txtIssuerPostal));
-    row.add("P_PHONE", f.txtIssuerContact->Text());
-    row.add("FEDERALID", f.txtIssuerEIN->Text());
+    row.add("P_STATE", f.StoredToWrite(QStringLiteral("P_STATE"), f.txtIssuerState, Conv(f.txtIssuerState)));
+    row.add("P_POSTALCODE", f.StoredToWrite(QStringLiteral("P_POSTALCODE"), f.txtIssuerPostal, Conv(f.txtIssuerPostal)));
+    row.add("P_PHONE", f.StoredToWrite(QStringLiteral("P_PHONE"), f.txtIssuerContact, f.txtIssuerContact->Text()));
+    row.add("FEDERALID", f.StoredToWrite(QStringLiteral("FEDERALID"), f.txtIssuerEIN, f.txtIssuerEIN->Text()));
     row.add("EMPLOYERNAME", Conv(f.txtCompName));
-    row.add("EMPLOYER_EIN", f.txtCompEIN->Text());
+    row.add("EMPLOYER_EIN", f.StoredToWrite(QStringLiteral("EMPLOYER_EIN"), f.txtCompEIN, f.txtCompEIN->Text()));
     row.add("EMPLOYER_ADDRESS", Conv(f.txtCompAddress));
     row.add("EMPLOYER_CITY", Conv(f.txtCompCity));
-    row.add("EMPLOYER_STATE", Conv(f.txtCompState));
-    row.add("EMPLOYER_POSTAL", Conv(f.txtCompPostal));
+    row.add("EMPLOYER_STATE", f.StoredToWrite(QStringLiteral("EMPLOYER_STATE"), f.txtCompState, Conv(f.txtCompState)));
+    row.add("EMPLOYER_POSTAL", f.StoredToWrite(QStringLiteral("EMPLOYER_POSTAL"), f.txtCompPostal, Conv(f.txtCompPostal)));
     row.add("R_SSN", ssn);
-    row.add("R_DOB", f.txt_DOB->Text());
+    row.add("R_DOB", dob);
     row.add("R_FULLNAME", QString());
     row.add("R_FNAME", Conv(f.txt_FName));
     row.add("R_MNAME", f.txtMI->Text());
@@ -398,8 +399,8 @@ bool Store1095B(const frm1095B& f, QString* error)
     row.add("R_SUFFIX", f.txtSuffix->Text());
     row.add("R_ADDR", Conv(f.txt_Address));
     row.add("R_CITY", Conv(f.txt_City));
-    row.add("R_STATE", Conv(f.txt_State));
-    row.add("R_POSTALCODE", Conv(f.txt_Postal));
+    row.add("R_STATE", f.StoredToWrite(QStringLiteral("R_STATE"), f.txt_State, Conv(f.txt_State)));
+    row.add("R_POSTALCODE", f.StoredToWrite(QStringLiteral("R_POSTALCODE"), f.txt_Postal, Conv(f.txt_Postal)));
     row.add("POLICY_ORIGIN", OriginLetter(f.cboCode->Text()));
     row.add("SHOP_ID", Conv(f.txtSHOP));
     AddLines(row, f, 23, 28);

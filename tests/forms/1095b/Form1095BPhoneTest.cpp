@@ -1,6 +1,6 @@
-// Line 18, the filer's telephone number, shows and stores as the company screen does: "(518)
-// 555-0100", whether it comes from the company, from a form stored with the digits alone, or is
-// typed.
+// Line 18, the filer's telephone number, shows as the company screen does: "(518) 555-0100",
+// whether it comes from the company, from a form stored with the digits alone, or is typed. A save
+// that changes nothing keeps the number as stored; one typed is stored in the layout.
 #include "Form1095BFixture.h"
 
 using namespace f1095b_test;
@@ -15,7 +15,8 @@ TEST_F(Form1095BTest, Line18ShowsAndStoresThePhoneInItsLayout)
     frm1095B* f = OpenWithAStoredForm(kHolderSsn);
     EXPECT_EQ(Text("SELECT P_PHONE FROM [1095B] WHERE PERSID = 1"), "(518) 555-0100");
 
-    // A form stored with the digits alone shows them in the layout, and counts as unchanged.
+    // A form stored with the digits alone shows them in the layout, counts as unchanged, and an
+    // unchanged save changes no byte of it.
     Db().Execute("UPDATE [1095B] SET P_PHONE = '518 5550100' WHERE PERSID = 1");
     f->Clear1095Bholder();
     PickFinished(kHolderSsn);
@@ -24,6 +25,15 @@ TEST_F(Form1095BTest, Line18ShowsAndStoresThePhoneInItsLayout)
     EXPECT_EQ(f->bChange, 0);
     dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-B"));
     Save();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text("SELECT P_PHONE FROM [1095B] WHERE PERSID = 1"), "518 5550100");
+
+    // The same number typed over it is the user's: stored as the box lays it out.
+    f->txtIssuerContact->SetText(QString());
+    Type(f->txtIssuerContact, "5185550100");
+    dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-B"));
+    Save();
+    dialogs.VerifyAndClear();
     EXPECT_EQ(Text("SELECT P_PHONE FROM [1095B] WHERE PERSID = 1"), "(518) 555-0100");
 }
 

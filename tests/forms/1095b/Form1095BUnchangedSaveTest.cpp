@@ -88,3 +88,45 @@ TEST_F(Form1095BTest, PartThreeShowsTheCompanyAsStored)
 }
 
 } // namespace
+
+namespace {
+
+// Values of a kind stored in another layout than the screen's reader gives them (as an older
+// version or another tool leaves them) but read alike: saved unchanged, each stays byte for byte.
+TEST_F(Form1095BTest, AnUnchangedSaveKeepsValuesStoredInAnotherLayout)
+{
+    OpenWithAStoredForm(kHolderSsn);
+    frmDataListForm()->Unload();
+    testing_support::Settle();
+    const struct {
+        const char* column;
+        QString stored;
+    } cases[] = {
+        {"R_STATE", "ny"},
+        {"R_STATE", QStringLiteral("\uFF2E\uFF39")},
+        {"R_POSTALCODE", "2134"},
+        {"R_POSTALCODE", QStringLiteral("\uFF11\uFF12\uFF11\uFF18\uFF10")},
+        {"EMPLOYER_STATE", "ny"},
+        {"EMPLOYER_POSTAL", "2134"},
+        {"R_DOB", "3/4/1980"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " \"" + c.stored.toStdString() + "\"");
+        Db().Execute("UPDATE [1095B] SET R_STATE = 'NY', R_POSTALCODE = '12180', EMPLOYERNAME = 'Kelly Diner', "
+                     "EMPLOYER_EIN = '20-1234567', EMPLOYER_STATE = 'NY', EMPLOYER_POSTAL = '12207', R_DOB = '03/04/1980', "
+                     "YEAR = '' WHERE PERSID = 1");
+        Db().Execute(QString("UPDATE [1095B] SET %1 = ? WHERE PERSID = 1").arg(c.column), {c.stored});
+        const auto before = StoredRows();
+        frm1095B* f = Open();
+        PickFinished(kHolderSsn);
+        dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-B"));
+        Save();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(ChangedColumns(before, StoredRows()), "");
+        f->Unload();
+        frmDataListForm()->Unload();
+        testing_support::Settle();
+    }
+}
+
+} // namespace

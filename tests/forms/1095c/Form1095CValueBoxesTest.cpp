@@ -498,3 +498,24 @@ TEST_F(Form1095CValueBoxes, AnUnchangedSaveGivesTheJudgesVerdictOnEachStoredValu
         f->bChange = 0;
     }
 }
+
+namespace {
+
+// A value typed over one that reads alike is the user's: stored as typed, while the untouched box
+// beside it keeps its bytes.
+TEST_F(Form1095CValueBoxes, AValueTypedOverOneThatReadsAlikeIsStoredAsTyped)
+{
+    Db().Execute("UPDATE [1095C] SET R_POSTALCODE = '2134', R_STATE = 'ma', YEAR = ''");
+    ChooseCompany(2);   // the lists read the form again
+    ChooseCompany(1);
+    LoadForm();
+    f->txt_Postal->SetText(QString());
+    Type(f->txt_Postal, "02134");
+    dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-C"));
+    Click(frmDataListForm()->cmdSave);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Stored("R_POSTALCODE"), "02134");
+    EXPECT_EQ(Stored("R_STATE"), "ma");
+}
+
+} // namespace
