@@ -495,6 +495,7 @@ TEST_F(Form1095CValueBoxes, AnUnchangedSaveGivesTheJudgesVerdictOnEachStoredValu
         EXPECT_EQ(testing_support::ChangedColumns(before, testing_support::SnapshotRows(
                                                               Db(), "SELECT * FROM [1095C] WHERE PERSID = 1")),
                   "");
+        EXPECT_EQ(f->bChange, 0) << "a save stopped on a value the user never touched leaves nothing unsaved";
         f->bChange = 0;
     }
 }
