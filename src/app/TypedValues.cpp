@@ -1,4 +1,7 @@
 #include "app/TypedValues.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "data/DBObj.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Control.h"
 #include <algorithm>
@@ -25,6 +28,46 @@ db::Value ValueToStore(const std::optional<db::Value>& loaded, bool typed, const
     if (!loaded || typed || !ReadsAlike(*loaded, text, kind))
         return db::Value(text);
     return *loaded;
+}
+
+namespace {
+QString RowKey(long long persId, const QString& idClient, long long companyId)
+{
+    return QStringLiteral("%1|%2|%3").arg(persId).arg(idClient).arg(companyId);
+}
+} // namespace
+
+void LoadedRow::Remember(const QString& table, const QStringList& columns, long long persId, const QString& idClient,
+                         long long companyId)
+{
+    Forget();
+    RecordsetPtr rs;
+    if (columns.isEmpty()
+        || !gDatabase().OpenSnap(rs, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                                         + table + QStringLiteral(" WHERE PERSID = ? AND ID_CLIENT = ? AND COMPFEDID = ?"),
+                                 {db::Value(persId), db::Value(idClient), db::Value(companyId)}))
+        return;   // nothing remembered: the save writes what the boxes show
+    if (!rs->Eof()) {
+        key_ = RowKey(persId, idClient, companyId);
+        for (int i = 0; i < columns.size(); ++i)
+            values_.emplace(columns[i].toUpper(), rs->Fields(i).value());
+    }
+    gDatabase().CloseSnap(rs);
+}
+
+void LoadedRow::Forget()
+{
+    key_.clear();
+    values_.clear();
+}
+
+db::Value LoadedRow::ToStore(const QString& column, long long persId, const QString& idClient, long long companyId,
+                             bool typed, const QString& text, std::optional<ValueKind> kind) const
+{
+    const auto at = values_.find(column.toUpper());
+    if (key_.isEmpty() || key_ != RowKey(persId, idClient, companyId) || at == values_.end())
+        return db::Value(text);
+    return ValueToStore(at->second, typed, text, kind);
 }
 
 void TypedBoxes::Watch(const std::vector<ui::Control*>& boxes)

@@ -9,6 +9,7 @@
 #include "platform/db/Value.h"
 #include <QString>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,25 @@ bool ReadsAlike(const db::Value& stored, const QString& text, std::optional<Valu
 // for byte (Null included).
 db::Value ValueToStore(const std::optional<db::Value>& loaded, bool typed, const QString& text,
                        std::optional<ValueKind> kind);
+
+// The values of one stored form row as a screen loaded them (a row of a form table, found by
+// PERSID, ID_CLIENT and COMPFEDID), so that its save writes back, byte for byte, what the user
+// left untouched (ValueToStore).
+class LoadedRow {
+public:
+    // Reads the columns of the row; a row not found or not read remembers nothing.
+    void Remember(const QString& table, const QStringList& columns, long long persId, const QString& idClient,
+                  long long companyId);
+    void Forget();
+    // What a save of the row with this key writes for a column (any letter case): ValueToStore over
+    // the value loaded, or the text where nothing of this row's column was loaded.
+    db::Value ToStore(const QString& column, long long persId, const QString& idClient, long long companyId, bool typed,
+                      const QString& text, std::optional<ValueKind> kind) const;
+
+private:
+    QString key_;
+    std::map<QString, db::Value> values_;   // by upper-case column
+};
 
 // The boxes of a screen the user changed since its record was shown. A change of a box that has
 // the cursor is the user's (a key, a paste, a pick), but for the screen's own shaping: the steps

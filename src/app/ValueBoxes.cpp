@@ -135,6 +135,23 @@ const ValueBox* ValueBoxes::Find(const ui::TextBox* box) const
     return nullptr;
 }
 
+std::optional<ValueKind> ValueBoxes::KindOf(const ui::Control* box) const
+{
+    for (const ValueBox& vb : boxes_)
+        if (vb.box == box && !vb.entryOnly)
+            return vb.kind;
+    return std::nullopt;
+}
+
+std::vector<ui::Control*> ValueBoxes::KindBoxes() const
+{
+    std::vector<ui::Control*> out;
+    for (const ValueBox& vb : boxes_)
+        if (!vb.entryOnly)
+            out.push_back(vb.box);
+    return out;
+}
+
 bool IsEditingKey(int keyAscii)
 {
     return keyAscii == ui::kCharBack || keyAscii == ui::kCharCopy || keyAscii == ui::kCharPaste || keyAscii == ui::kCharCut;

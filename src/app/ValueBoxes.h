@@ -12,6 +12,7 @@
 #include "data/ValueRules.h"
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -132,6 +133,10 @@ public:
     const std::vector<ValueBox>& Boxes() const { return boxes_; }
     // The entry of a box, or null.
     const ValueBox* Find(const ui::TextBox* box) const;
+    // The kind of a box of a kind; nothing for a text of no kind or a box not in the list.
+    std::optional<ValueKind> KindOf(const ui::Control* box) const;
+    // The boxes of a kind (not the texts of no kind), in the list's order.
+    std::vector<ui::Control*> KindBoxes() const;
 
 private:
     std::vector<ValueBox> boxes_;

@@ -297,54 +297,13 @@ void frm1095B::WireValueBoxes()
         valueBoxes_.AddText(b);
     // Once every box of a kind has its leave step: the changes the user makes are told apart from
     // the screen's own (a load, a leave step, a save).
-    std::vector<ui::Control*> kinds;
-    for (const app::ValueBox& vb : valueBoxes_.Boxes())
-        if (!vb.entryOnly)
-            kinds.push_back(vb.box);
-    typed_.Watch(kinds);
-}
-
-QString frm1095B::ShownKey() const
-{
-    return QStringLiteral("%1|%2|%3")
-        .arg(f1095b::PositiveNumber(txtPersID->Text()))
-        .arg(lblIDClient->Text().trimmed())
-        .arg(f1095b::PositiveNumber(txtCompanyID->Text()));
-}
-
-// The columns of page one whose boxes read a value of a kind, as the form's row stores them.
-void frm1095B::RememberStored()
-{
-    loadedKey_.clear();
-    loaded_.clear();
-    static const char* const kColumns[] = {"FEDERALID",      "P_STATE",         "P_POSTALCODE", "P_PHONE", "EMPLOYER_EIN",
-                                           "EMPLOYER_STATE", "EMPLOYER_POSTAL", "R_DOB",        "R_STATE", "R_POSTALCODE"};
-    QStringList names;
-    for (const char* c : kColumns)
-        names << QLatin1String(c);
-    RecordsetPtr rs;
-    if (!gDatabase().OpenSnap(rs, QStringLiteral("SELECT ") + names.join(QStringLiteral(", "))
-                                      + QStringLiteral(" FROM [1095B] WHERE PERSID = ? AND ID_CLIENT = ? AND COMPFEDID = ?"),
-                              {db::Value(f1095b::PositiveNumber(txtPersID->Text())), db::Value(lblIDClient->Text().trimmed()),
-                               db::Value(f1095b::PositiveNumber(txtCompanyID->Text()))}))
-        return;   // nothing remembered: the save writes what the boxes show
-    if (!rs->Eof()) {
-        loadedKey_ = ShownKey();
-        for (int i = 0; i < names.size(); ++i)
-            loaded_.emplace(names[i], rs->Fields(i).value());
-    }
-    gDatabase().CloseSnap(rs);
+    typed_.Watch(valueBoxes_.KindBoxes());
 }
 
 db::Value frm1095B::StoredToWrite(const QString& column, const ui::TextBox* box, const QString& text) const
 {
-    const auto at = loaded_.find(column);
-    if (loadedKey_.isEmpty() || loadedKey_ != ShownKey() || at == loaded_.end())
-        return db::Value(text);
-    std::optional<ValueKind> kind;
-    if (const app::ValueBox* vb = valueBoxes_.Find(box); vb && !vb->entryOnly)
-        kind = vb->kind;
-    return app::ValueToStore(at->second, typed_.Typed(box), text, kind);
+    return loaded_.ToStore(column, f1095b::PositiveNumber(txtPersID->Text()), lblIDClient->Text().trimmed(),
+                           f1095b::PositiveNumber(txtCompanyID->Text()), typed_.Typed(box), text, valueBoxes_.KindOf(box));
 }
 
 // ---- Layout ---------------------------------------------------------------------------------------
@@ -954,10 +913,8 @@ QString frm1095B::ListKeyCondition() const
            + QLatin1Char(')');
 }
 
-void frm1095B::SetLineObj1095B()
+std::vector<FieldRow> frm1095B::PageOneRows() const
 {
-    newRows_.reset();
-    LineObj = std::make_unique<CForm>();
     std::vector<FieldRow> rows{
         {"CORRECTED", txtCorrected},   {"VOID", txtVoid},
         {"FederalID", txtIssuerEIN},   {"P_Name", txtIssuerName},         {"P_AddrLn1", txtIssuerAddress},
@@ -972,6 +929,14 @@ void frm1095B::SetLineObj1095B()
     for (int line = 23; line <= 28; ++line)
         for (int i = 0; i < kItems; ++i)
             rows.push_back({Line(line).Column(i), Covered(line, i)});
+    return rows;
+}
+
+void frm1095B::SetLineObj1095B()
+{
+    newRows_.reset();
+    LineObj = std::make_unique<CForm>();
+    std::vector<FieldRow> rows = PageOneRows();
     rows.push_back({"COMPFEDID", txtCompanyID, ftNumber});
     rows.push_back({"PERSID", txtPersID, ftNumber});
     rows.push_back({"ID_CLIENT", lblIDClient});
@@ -991,7 +956,11 @@ void frm1095B::Load1095B()
     LineObj->SetSelectWhere(ListKeyCondition());
     LineObj->ExecuteSelect();
     LineObj->LoadToForm();
-    RememberStored();
+    QStringList columns;
+    for (const FieldRow& r : PageOneRows())
+        columns << r.name;
+    loaded_.Remember(QStringLiteral("[1095B]"), columns, f1095b::PositiveNumber(txtPersID->Text()),
+                     lblIDClient->Text().trimmed(), f1095b::PositiveNumber(txtCompanyID->Text()));
     typed_.Forget();
     bChange = 0;
 }
@@ -1049,8 +1018,7 @@ void frm1095B::LoadPolicyHolder()
 {
     // A form made anew from the holder's record: no stored row to keep bytes of.
     const app::TypedBoxes::Shaping shaping(typed_);
-    loadedKey_.clear();
-    loaded_.clear();
+    loaded_.Forget();
     const frmDataList* list = frmDataListForm();
     const long long persId = f1095b::PositiveNumber(list->lblPersID->Caption());
     InfoObj->SetSelectWhere(QStringLiteral("SSN = '") + ApostropheToQuote(strSSNIn).replace('\'', QString())
@@ -1365,16 +1333,11 @@ std::optional<std::pair<app::JudgedForm, app::Refusal>> frm1095B::JudgeSaved(QSt
 void frm1095B::ShowJudgeRefusal(app::JudgedForm page, const app::Refusal& r)
 {
     ui::MsgBox(app::RefusalText(page, r, QStringLiteral("save the form again")), ui::vbOKOnly + ui::vbCritical, kTitle);
-    const std::vector<std::pair<const char*, ui::Control*>> boxes{
-        {"FEDERALID", txtIssuerEIN},         {"P_STATE", txtIssuerState},     {"P_POSTALCODE", txtIssuerPostal},
-        {"P_PHONE", txtIssuerContact},       {"TELEPHONE", txtIssuerContact}, {"EMPLOYER_EIN", txtCompEIN},
-        {"EMPLOYER_STATE", txtCompState},    {"EMPLOYER_POSTAL", txtCompPostal}, {"R_SSN", txt_SSN},
-        {"R_DOB", txt_DOB},                  {"R_FNAME", txt_FName},          {"R_MNAME", txtMI},
-        {"R_LNAME", txt_LName},              {"R_SUFFIX", txtSuffix},         {"R_ADDR", txt_Address},
-        {"R_CITY", txt_City},                {"R_STATE", txt_State},          {"R_POSTALCODE", txt_Postal}};
-    for (const auto& [column, box] : boxes)
-        if (r.column == QLatin1String(column)) {
-            box->TrySetFocus();
+    // The company's telephone, which the judge may name, is shown in line 18.
+    const QString column = r.column == QLatin1String("TELEPHONE") ? QStringLiteral("P_PHONE") : r.column;
+    for (const FieldRow& row : PageOneRows())
+        if (row.name.compare(column, Qt::CaseInsensitive) == 0) {
+            row.control->TrySetFocus();
             return;
         }
     for (int line = kFirstLine; line < kFirstLine + kLines; ++line)
@@ -1451,14 +1414,12 @@ void frm1095B::SaveNewEmp()
         if (error.isEmpty())
             error = work.Error();
         work.Rollback();
-        if (refused) {
-            ShowJudgeRefusal(refused->first, refused->second);
-            txtPersID->SetText(persIdBefore);
-            lblIDClient->SetText(clientBefore);
-            return;
-        }
         txtPersID->SetText(persIdBefore);
         lblIDClient->SetText(clientBefore);
+        if (refused) {
+            ShowJudgeRefusal(refused->first, refused->second);
+            return;
+        }
         ui::MsgBox(QStringLiteral("The new 1095-B form could not be saved; nothing was stored.\n\n") + error, ui::vbCritical, kTitle);
         return;
     }

@@ -18,7 +18,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextBox.h"
 #include <array>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -135,10 +134,10 @@ private:
     // The boxes of a kind the user typed, pasted or picked into since the form was shown, and the
     // stored values of those boxes' columns for the form loaded (its key "persid|client|company").
     app::TypedBoxes typed_;
-    QString loadedKey_;
-    std::map<QString, db::Value> loaded_;
-    QString ShownKey() const;
-    void RememberStored();
+    app::LoadedRow loaded_;   // the [1095B] row as loaded
+    // Page one's columns with their boxes, lines 23 to 28 included: what a load shows and a
+    // refusal of the save points at.
+    std::vector<FieldRow> PageOneRows() const;
     void EinKeyPress(ui::TextBox* box, int& keyAscii);
     void txtVoid_Click();
     void txtCorrected_Click();

@@ -666,11 +666,7 @@ void frm1095C::WireValueBoxes()
         valueBoxes_.AddText(b);
     // Once every box of a kind has its leave step: the changes the user makes are told apart from
     // the screen's own (a load, a leave step, a save).
-    std::vector<ui::Control*> kinds;
-    for (const app::ValueBox& vb : valueBoxes_.Boxes())
-        if (!vb.entryOnly)
-            kinds.push_back(vb.box);
-    typed_.Watch(kinds);
+    typed_.Watch(valueBoxes_.KindBoxes());
 }
 
 // ---- the parts' boxes ---------------------------------------------------------------------------
@@ -1084,7 +1080,7 @@ bool frm1095C::Verify1095C()
 
 void frm1095C::BlankPageOne()
 {
-    loadedOne_ = {};
+    loadedOne_.Forget();
     for (const BoxColumn& bc : pageOne_)
         app::SetBoxText(bc.box, QString());
     for (ui::TextBox* key : {txtCompanyID, txtPersID, lblIDClient})
@@ -1093,7 +1089,7 @@ void frm1095C::BlankPageOne()
 
 void frm1095C::BlankContinuation()
 {
-    loadedTwo_ = {};
+    loadedTwo_.Forget();
     for (const BoxColumn& bc : continuation_)
         app::SetBoxText(bc.box, QString());
 }
@@ -1174,42 +1170,18 @@ void frm1095C::Load1095C2()
     bChange = 0;
 }
 
-void frm1095C::RememberStored(Loaded& loaded, const QString& table, const std::vector<BoxColumn>& columns)
+void frm1095C::RememberStored(app::LoadedRow& loaded, const QString& table, const std::vector<BoxColumn>& columns)
 {
-    loaded = {};
     const ListKey key = DataListKey();
     long long persId = 0, companyId = 0;
-    if (!IsWholeNumber(key.persId, persId) || !IsWholeNumber(key.companyId, companyId))
+    if (!IsWholeNumber(key.persId, persId) || !IsWholeNumber(key.companyId, companyId)) {
+        loaded.Forget();
         return;
+    }
     QStringList names;
     for (const BoxColumn& bc : columns)
         names << bc.column;
-    RecordsetPtr snap;
-    if (!gDatabase().OpenSnap(snap, QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
-                                        + QStringLiteral(" WHERE PERSID = ? AND ID_CLIENT = ? AND COMPFEDID = ?"),
-                              {db::Value(persId), db::Value(key.idClient), db::Value(companyId)}))
-        return;   // nothing remembered: the save writes what the boxes show
-    if (!snap->Eof()) {
-        loaded.key = QStringLiteral("%1|%2|%3").arg(persId).arg(key.idClient).arg(companyId);
-        for (int i = 0; i < names.size(); ++i)
-            loaded.values.emplace(names[i], snap->Fields(i).value());
-    }
-    gDatabase().CloseSnap(snap);
-}
-
-db::Value frm1095C::StoredToWrite(const BoxColumn& bc, const Loaded& loaded, const QString& key) const
-{
-    const db::Value shown = StoredValue(bc);
-    if (loaded.key != key)
-        return shown;
-    const auto at = loaded.values.find(bc.column);
-    if (at == loaded.values.end())
-        return shown;
-    std::optional<ValueKind> kind;
-    if (const auto* box = dynamic_cast<const ui::TextBox*>(bc.box))
-        if (const app::ValueBox* vb = valueBoxes_.Find(box); vb && !vb->entryOnly)
-            kind = vb->kind;
-    return app::ValueToStore(at->second, typed_.Typed(bc.box), shown.toString(), kind);
+    loaded.Remember(table, names, persId, key.idClient, companyId);
 }
 
 // What a load shows is what is stored: the texts stored with a double quote for each apostrophe show
@@ -1562,7 +1534,6 @@ void frm1095C::Update1095C()
         return;
     }
     const std::vector<db::Value> key = {db::Value(persId), db::Value(idClient), db::Value(companyId)};
-    const QString loadedKey = QStringLiteral("%1|%2|%3").arg(persId).arg(idClient).arg(companyId);
     const QString keyClause = QStringLiteral(" WHERE PERSID = ? AND ID_CLIENT = ? AND COMPFEDID = ?");
     const bool isVoid = txtVoid->Text() == kX;
 
@@ -1606,7 +1577,10 @@ void frm1095C::Update1095C()
             if (!params.empty() || !head.isEmpty())
                 sql += QStringLiteral(", ");
             sql += columns[i].column + QStringLiteral(" = ?");
-            params.push_back(StoredToWrite(columns[i], &columns == &pageOne_ ? loadedOne_ : loadedTwo_, loadedKey));
+            // A box the user left untouched keeps the bytes loaded where its text reads alike.
+            const app::LoadedRow& loaded = &columns == &pageOne_ ? loadedOne_ : loadedTwo_;
+            params.push_back(loaded.ToStore(columns[i].column, persId, idClient, companyId, typed_.Typed(columns[i].box),
+                                            StoredValue(columns[i]).toString(), valueBoxes_.KindOf(columns[i].box)));
         }
         sql += keyClause;
         params.insert(params.end(), key.begin(), key.end());

@@ -19,7 +19,6 @@
 #include "forms/1095c/mod1095C.h"
 #include "platform/ui/Ui.h"
 #include <array>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -169,17 +168,11 @@ private:
     void WireValueBoxes();
     app::ValueBoxes valueBoxes_;
     // The boxes of a kind the user typed, pasted or picked into since the form was shown: an
-    // untouched box whose text reads as the value loaded keeps the stored bytes (StoredToWrite).
+    // untouched box whose text reads as the value loaded keeps the stored bytes (app::LoadedRow).
     app::TypedBoxes typed_;
-    struct Loaded {
-        QString key;                          // the form's key ("persid|client|company") when loaded
-        std::map<QString, db::Value> values;  // column -> value as stored
-    };
-    Loaded loadedOne_, loadedTwo_;
+    app::LoadedRow loadedOne_, loadedTwo_;   // the [1095C] and [1095C2] rows as loaded
     // The stored values of the form's row of a table, for the page's boxes, under the data list's key.
-    void RememberStored(Loaded& loaded, const QString& table, const std::vector<BoxColumn>& columns);
-    // What the save writes for a box: the stored value where the box is untouched and reads alike.
-    db::Value StoredToWrite(const BoxColumn& bc, const Loaded& loaded, const QString& key) const;
+    void RememberStored(app::LoadedRow& loaded, const QString& table, const std::vector<BoxColumn>& columns);
     void PartTwoChange();
     void ShowCode14Descriptions();
     void ShowCode16Descriptions();

@@ -469,14 +469,20 @@ private:
     QString where_;
 };
 
+// The template of a file's text, through a loader that keeps the shared parts it reads.
+Template Build(Loader& loader, const QByteArray& json, const QString& path, const TemplateVars& vars)
+{
+    Template t = loader.build(loader.readJson(json, path), vars);
+    t.path = path;
+    return t;
+}
+
 } // namespace
 
 Template ParseTemplate(const QByteArray& json, const QString& partsFolder, const QString& pathForMessages, const TemplateVars& vars)
 {
     Loader loader(partsFolder, pathForMessages);
-    Template t = loader.build(loader.readJson(json, pathForMessages), vars);
-    t.path = pathForMessages;
-    return t;
+    return Build(loader, json, pathForMessages, vars);
 }
 
 Template LoadTemplate(const QString& path, const TemplateVars& vars)
@@ -517,8 +523,7 @@ Template LoadTemplate(const QString& path, const TemplateVars& vars)
             && std::all_of(b.parts.begin(), b.parts.end(), readsAsBefore))
             return b.tmpl;
     Loader loader(partsFolder, file);
-    Template t = loader.build(loader.readJson(json, file), vars);
-    t.path = file;
+    Template t = Build(loader, json, file, vars);
     std::erase_if(built, [&](const Built& b) { return b.file == file && b.vars == vars; });
     if (built.size() >= 64)
         built.erase(built.begin());
