@@ -7,7 +7,7 @@ PKGS=(
   libsqlcipher-dev libssl-dev
   libzip-dev libxlsxwriter-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-liberation python3
+  fonts-dejavu-core fonts-liberation fonts-droid-fallback python3
   poppler-utils
   libcups2-dev cups-daemon cups-client
   locales-all

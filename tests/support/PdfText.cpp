@@ -33,6 +33,15 @@ std::vector<PdfWord> PdfWords(const QString& pdfPath)
     return words;
 }
 
+QString PdfRawText(const QString& pdfPath)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath, QStringLiteral("-")});
+    const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    EXPECT_TRUE(ok) << "pdftotext failed on " << pdfPath.toStdString() << ": " << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 QString PdfPageText(const QString& pdfPath, int page)
 {
     QStringList out;

@@ -16,6 +16,9 @@ struct PdfWord {
 
 // Every word of every page; fails the test when pdftotext cannot read the file.
 std::vector<PdfWord> PdfWords(const QString& pdfPath);
+// The text of every page as pdftotext reads it, nothing normalised: what a search or a copy
+// finds (a ligature glyph read back as one character stays one).
+QString PdfRawText(const QString& pdfPath);
 // The words of a page joined by single blanks, in reading order.
 QString PdfPageText(const QString& pdfPath, int page);
 // The words of one page inside a region given in twips.

@@ -1,6 +1,7 @@
 // The banded layout (report and page headers, group headers and footers, detail) and painting.
 #include "platform/report/Renderer.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/PdfFont.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include <QDate>
@@ -9,6 +10,7 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QBuffer>
 #include <QMutex>
 #include <QRawFont>
@@ -21,6 +23,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace report {
@@ -153,6 +157,143 @@ QString FormatValue(const db::Value& value, const QString& format)
 
 namespace {
 
+// Which letters of a line each glyph of its runs was drawn for, so that a document reads back as
+// the text that was drawn: a glyph the font's character map gives for a letter reads as that
+// letter; a glyph that stands for several (a ligature, a letter composed with its accent) reads
+// as all of them; a further glyph drawn for one letter reads as nothing of its own. The runs as
+// the layout gives them, before they are moved onto the baseline.
+std::vector<QStringList> GlyphLetters(const QString& line, const QTextLayout& layout, const QList<QGlyphRun>& runs)
+{
+    struct Letter {
+        int start, length;
+    };
+    std::vector<Letter> letters;
+    for (int i = 0; i < line.size();) {
+        const int n = line.at(i).isHighSurrogate() && i + 1 < line.size() && line.at(i + 1).isLowSurrogate() ? 2 : 1;
+        letters.push_back({i, n});
+        i += n;
+    }
+    auto text = [&](size_t k) { return line.mid(letters[k].start, letters[k].length); };
+    // Each letter's glyph by the character map of each font the runs draw with.
+    std::vector<std::pair<QRawFont, std::vector<quint32>>> maps;
+    auto mapOf = [&](const QRawFont& font) -> const std::vector<quint32>& {
+        for (const auto& m : maps)
+            if (m.first == font)
+                return m.second;
+        std::vector<quint32> glyphs(size_t(line.size()) + 1, 0);
+        int n = static_cast<int>(glyphs.size());
+        if (!font.glyphIndexesForChars(line.constData(), static_cast<int>(line.size()), glyphs.data(), &n) || n != int(letters.size()))
+            std::fill(glyphs.begin(), glyphs.end(), 0);
+        glyphs.resize(letters.size());
+        maps.emplace_back(font, std::move(glyphs));
+        return maps.back().second;
+    };
+    std::vector<QStringList> out(size_t(runs.size()));
+    // Most lines are drawn a glyph a letter, each the one the character map gives.
+    size_t k = 0;
+    bool oneByOne = true;
+    for (qsizetype r = 0; r < runs.size() && oneByOne; ++r) {
+        const std::vector<quint32>& map = mapOf(runs[r].rawFont());
+        for (quint32 g : runs[r].glyphIndexes()) {
+            if (k >= letters.size() || map[k] != g) {
+                oneByOne = false;
+                break;
+            }
+            out[size_t(r)] << text(k++);
+        }
+    }
+    if (oneByOne && k == letters.size())
+        return out;
+
+    // Otherwise the layout tells which glyphs each letter was drawn with; letters that share a
+    // glyph are one cluster, and a letter drawn with no glyph goes with the letter before it.
+    struct Glyph {
+        qsizetype run, index;
+    };
+    std::vector<Glyph> glyphs;
+    // A glyph by its number and its place, to the 64th of a pixel the engine places it by.
+    std::map<std::tuple<quint32, qint64, qint64>, size_t> glyphAt;
+    auto place = [](quint32 id, const QPointF& at) { return std::make_tuple(id, qRound64(at.x() * 64), qRound64(at.y() * 64)); };
+    for (qsizetype r = 0; r < runs.size(); ++r) {
+        out[size_t(r)] = QStringList();
+        const QList<quint32> ids = runs[r].glyphIndexes();
+        const QList<QPointF> at = runs[r].positions();
+        for (qsizetype i = 0; i < ids.size() && i < at.size(); ++i) {
+            glyphAt.emplace(place(ids[i], at[i]), glyphs.size());
+            glyphs.push_back({r, i});
+            out[size_t(r)] << QString();
+        }
+    }
+    std::vector<size_t> parent(letters.size());
+    for (size_t i = 0; i < parent.size(); ++i)
+        parent[i] = i;
+    auto root = [&](size_t i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::vector<qsizetype> firstLetter(glyphs.size(), -1);
+    for (size_t l = 0; l < letters.size(); ++l) {
+        bool any = false;
+        for (const QGlyphRun& part : layout.glyphRuns(letters[l].start, letters[l].length)) {
+            const QList<quint32> ids = part.glyphIndexes();
+            const QList<QPointF> at = part.positions();
+            for (qsizetype i = 0; i < ids.size() && i < at.size(); ++i) {
+                const auto found = glyphAt.find(place(ids[i], at[i]));
+                if (found == glyphAt.end())
+                    continue;
+                any = true;
+                if (firstLetter[found->second] < 0)
+                    firstLetter[found->second] = qsizetype(l);
+                else
+                    parent[root(l)] = root(size_t(firstLetter[found->second]));
+            }
+        }
+        if (!any && l > 0)
+            parent[root(l)] = root(l - 1);
+    }
+    std::map<size_t, std::pair<std::vector<size_t>, std::vector<size_t>>> clusters;  // letters, glyphs
+    for (size_t l = 0; l < letters.size(); ++l)
+        clusters[root(l)].first.push_back(l);
+    for (size_t g = 0; g < glyphs.size(); ++g)
+        if (firstLetter[g] >= 0)
+            clusters[root(size_t(firstLetter[g]))].second.push_back(g);
+    for (auto& entry : clusters) {
+        auto& [members, drawnWith] = entry.second;
+        std::vector<bool> told(members.size(), false);
+        std::vector<size_t> others;
+        for (size_t g : drawnWith) {
+            const Glyph& at = glyphs[g];
+            const std::vector<quint32>& map = mapOf(runs[at.run].rawFont());
+            const quint32 id = runs[at.run].glyphIndexes()[at.index];
+            bool own = false;
+            for (size_t m = 0; m < members.size() && !own; ++m)
+                if (!told[m] && map[members[m]] == id) {
+                    out[size_t(at.run)][at.index] = text(members[m]);
+                    told[m] = own = true;
+                }
+            if (!own)
+                others.push_back(g);
+        }
+        QString rest;
+        for (size_t m = 0; m < members.size(); ++m)
+            if (!told[m])
+                rest += text(members[m]);
+        if (!others.empty() && !rest.isEmpty())
+            out[size_t(glyphs[others.front()].run)][glyphs[others.front()].index] = rest;
+        else if (!rest.isEmpty() && !drawnWith.empty())
+            out[size_t(glyphs[drawnWith.front()].run)][glyphs[drawnWith.front()].index] += rest;
+    }
+    return out;
+}
+
+// A line of text as the font engine draws it: its glyph runs, and for each glyph the letters it
+// was drawn for (GlyphLetters).
+struct Shaped {
+    QList<QGlyphRun> runs;
+    std::vector<QStringList> letters;      // per run, per glyph
+};
+
 struct FontEntry {
     QString family;
     double size;
@@ -160,7 +301,7 @@ struct FontEntry {
     QFont font;
     QFontMetricsF metrics;
     QHash<QString, qreal> widths;          // captions and values repeat on every page
-    QHash<QString, QList<QGlyphRun>> shaped;
+    QHash<QString, Shaped> shaped;
 
     qreal width(const QString& text)
     {
@@ -171,15 +312,15 @@ struct FontEntry {
     // places them. Shaping a text (finding its fonts and glyphs and their advances) costs more
     // than drawing it, and a form's captions and most of its values (marks, codes, amounts, the
     // filer's name) are the same on every page of a run: each is shaped the first time it is
-    // drawn. Empty for a text that is drawn as a text (line breaks, tabs, controls).
-    const QList<QGlyphRun>& glyphs(const QString& line)
+    // drawn. No runs for a text that is drawn as a text (line breaks, tabs, controls).
+    const Shaped& glyphs(const QString& line)
     {
         auto known = shaped.constFind(line);
         if (known != shaped.constEnd())
             return *known;
         if (shaped.size() > 20000)         // the values of many forms, each seen once
             shaped.clear();
-        QList<QGlyphRun> runs;
+        Shaped out;
         const bool plain = std::none_of(line.begin(), line.end(), [](QChar c) { return c.category() == QChar::Other_Control
                                                                                        || c.category() == QChar::Separator_Line
                                                                                        || c.category() == QChar::Separator_Paragraph; });
@@ -193,15 +334,16 @@ struct FontEntry {
             l.setPosition(QPointF(0, 0));
             layout.endLayout();
             const qreal baseline = l.ascent();
-            runs = layout.glyphRuns();
-            for (QGlyphRun& run : runs) {
+            out.runs = layout.glyphRuns();
+            out.letters = GlyphLetters(line, layout, out.runs);
+            for (QGlyphRun& run : out.runs) {
                 QList<QPointF> at = run.positions();
                 for (QPointF& point : at)
                     point.ry() -= baseline;
                 run.setPositions(at);
             }
         }
-        return *shaped.insert(line, std::move(runs));
+        return *shaped.insert(line, std::move(out));
     }
     qreal blockHeight(int lines) const
     {
@@ -253,6 +395,58 @@ FontEntry& FontFor(const Item& it, double size)
     lastItem = &it;
     lastEntry = known;
     return *known;
+}
+
+// Whether the font engine draws a letter with a font or one it falls back on: it shapes it with
+// no glyph missing (a mark on a letter of its own, as it would stand in a text).
+bool Draws(FontEntry& fe, char32_t letter)
+{
+    static QHash<QPair<const FontEntry*, char32_t>, bool> known;  // painting and layout are the UI thread's
+    const auto key = qMakePair(static_cast<const FontEntry*>(&fe), letter);
+    auto found = known.constFind(key);
+    if (found != known.constEnd())
+        return *found;
+    const int category = QChar::category(letter);
+    QString text = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining || category == QChar::Mark_Enclosing
+                       ? QStringLiteral("o")
+                       : QString();
+    text += QString::fromUcs4(&letter, 1);
+    QTextLayout layout(text, fe.font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    bool draws = false;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        draws = !glyphs.isEmpty() && std::find(glyphs.begin(), glyphs.end(), 0u) == glyphs.end();
+        if (!draws)
+            break;
+    }
+    known.insert(key, draws);
+    return draws;
+}
+
+// The "{COLUMN}" and "{COLUMN:format}" placeholders of a text, in order ("{{" is a brace).
+QStringList PlaceholderColumns(const QString& text)
+{
+    QStringList out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('{'))
+            continue;
+        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('{')) {
+            ++i;
+            continue;
+        }
+        const int end = text.indexOf(QLatin1Char('}'), i);
+        if (end < 0)
+            break;
+        const QString inner = text.mid(i + 1, end - i - 1);
+        const QString column = inner.left(inner.indexOf(QLatin1Char(':'))).trimmed().toUpper();
+        if (!column.isEmpty() && !column.startsWith(QLatin1Char('#')))
+            out << column;
+        i = end;
+    }
+    return out;
 }
 
 struct Span {
@@ -378,6 +572,51 @@ Fitted FitText(const Item& it, const QString& text, const QSize& box, bool grow)
 }
 
 } // namespace
+
+QString LettersNotDrawn(const Template& tmpl, const QString& text)
+{
+    // The fonts of the texts that show values: the size does not change what a font draws.
+    std::vector<FontEntry*> fonts;
+    for (const Section& s : tmpl.sections)
+        for (const Item& it : s.items)
+            if (it.kind == ItemKind::Text && it.text.contains(QLatin1Char('{'))) {
+                FontEntry* fe = &FontAt(it.family, 10, it.bold, it.italic);
+                if (std::find(fonts.begin(), fonts.end(), fe) == fonts.end())
+                    fonts.push_back(fe);
+            }
+    if (fonts.empty())
+        fonts.push_back(&FontAt(Item().family, 10, false, false));
+    QString out;
+    const QList<uint> letters = text.toUcs4();
+    for (uint letter : letters) {
+        const int category = QChar::category(char32_t(letter));
+        if (QChar::isSpace(char32_t(letter)) || category == QChar::Other_Control || category == QChar::Other_Format)
+            continue;
+        const QString one = QString::fromUcs4(reinterpret_cast<const char32_t*>(&letter), 1);
+        if (out.contains(one))
+            continue;
+        for (FontEntry* fe : fonts)
+            if (!Draws(*fe, char32_t(letter))) {
+                out += one;
+                break;
+            }
+    }
+    return out;
+}
+
+std::vector<std::pair<QString, QString>> PrintedColumns(const Template& tmpl)
+{
+    std::vector<std::pair<QString, QString>> out;
+    for (const Section& s : tmpl.sections)
+        for (const Item& it : s.items) {
+            if (it.kind != ItemKind::Text)
+                continue;
+            for (const QString& column : PlaceholderColumns(it.text))
+                if (std::none_of(out.begin(), out.end(), [&](const auto& known) { return known.first == column; }))
+                    out.emplace_back(column, it.label);
+        }
+    return out;
+}
 
 // ---------------------------------------------------------------- layout
 
@@ -905,18 +1144,35 @@ FontEntry& FontOf(const PlacedItem& p)
     return FontFor(*p.item, p.size > 0 ? p.size : p.item->size);
 }
 
-void DrawText(QPainter& painter, const PlacedItem& p)
+// Whether a face's glyphs go onto paper and into files as outlines (its maker allows no
+// embedding of it as the documents embed faces); defined with the PDF documents.
+bool DrawnAsOutlines(const QRawFont& font);
+
+// A text; on paper (a printer, a PDF file) the glyphs of a face that may not be embedded are
+// drawn as outlines, so that no writer embeds the face.
+void DrawText(QPainter& painter, const PlacedItem& p, bool paper)
 {
     FontEntry& fe = FontOf(p);
     UseTextColor(painter, p.item->color);
     ForEachLine(p, fe, [&](const QPointF& at, const QString& line) {
-        const QList<QGlyphRun>& runs = fe.glyphs(line);
-        if (!runs.isEmpty()) {
-            for (const QGlyphRun& run : runs)
-                painter.drawGlyphRun(at, run);
-        } else {
+        const QList<QGlyphRun>& runs = fe.glyphs(line).runs;
+        if (runs.isEmpty()) {
             painter.setFont(fe.font);
             painter.drawText(at, line);
+            return true;
+        }
+        for (const QGlyphRun& run : runs) {
+            if (paper && DrawnAsOutlines(run.rawFont())) {
+                const QRawFont font = run.rawFont();
+                const QList<quint32> glyphs = run.glyphIndexes();
+                const QList<QPointF> positions = run.positions();
+                QPainterPath outlines;
+                for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+                    outlines.addPath(font.pathForGlyph(glyphs[i]).translated(at + positions[i]));
+                painter.fillPath(outlines, p.item->color);
+            } else {
+                painter.drawGlyphRun(at, run);
+            }
         }
         return true;
     });
@@ -926,6 +1182,7 @@ void DrawText(QPainter& painter, const PlacedItem& p)
 
 void PaintPage(QPainter& painter, const Page& page)
 {
+    const bool paper = dynamic_cast<QPagedPaintDevice*>(painter.device()) != nullptr;
     for (const PlacedItem& p : page.items) {
         const Item& it = *p.item;
         switch (it.kind) {
@@ -951,7 +1208,7 @@ void PaintPage(QPainter& painter, const Page& page)
         }
         case ItemKind::Text:
         case ItemKind::Check:
-            DrawText(painter, p);
+            DrawText(painter, p, paper);
             break;
         }
     }
@@ -987,35 +1244,14 @@ void PaintAll(const Layout& layout, QPagedPaintDevice& device, double dpi)
 // A print run sends every form as PDF documents of its own, and a PDF writer builds the fonts of
 // each document anew: it reads every glyph back from the font and searches the whole character
 // table to name it, which costs more than drawing the form. The documents here are written
-// directly instead: the pages as the painter would draw them, and each font once per process as
-// a program of the glyphs the documents have used so far (their outlines as the font file holds
-// them), ready to be copied into every document that uses it. A page that holds what this cannot
-// write (a text without its glyphs, a colour that is not opaque, a font that may not be embedded
-// or is drawn bold or slanted by the font engine) is written by Qt's PDF writer.
+// directly instead: the pages as the painter would draw them, each face's tables read once for
+// the program's run, and each document given a font program cut for it that holds the glyphs its
+// own pages draw and nothing more (PdfFont.h), with each glyph read back as the letters it was
+// drawn for. A face whose maker allows no such embedding is drawn as outlines. A page that holds
+// what this cannot write (a text without its glyphs, a colour that is not opaque, a face drawn
+// bold or slanted by the font engine) is written by Qt's PDF writer.
 
 namespace {
-
-quint16 U16(const QByteArray& t, qsizetype at)
-{
-    return at >= 0 && at + 2 <= t.size() ? quint16((uchar(t[at]) << 8) | uchar(t[at + 1])) : 0;
-}
-qint16 S16(const QByteArray& t, qsizetype at) { return static_cast<qint16>(U16(t, at)); }
-quint32 U32(const QByteArray& t, qsizetype at) { return (quint32(U16(t, at)) << 16) | U16(t, at + 2); }
-void Put16(QByteArray& t, qsizetype at, quint16 v)
-{
-    t[at] = char(v >> 8);
-    t[at + 1] = char(v & 0xff);
-}
-void Append16(QByteArray& t, quint16 v)
-{
-    t += char(v >> 8);
-    t += char(v & 0xff);
-}
-void Append32(QByteArray& t, quint32 v)
-{
-    Append16(t, quint16(v >> 16));
-    Append16(t, quint16(v & 0xffff));
-}
 
 // A number as a PDF writes it, to a thousandth.
 void Num(QByteArray& out, double v)
@@ -1051,298 +1287,43 @@ void Hex4(QByteArray& out, uint v)
         out += hex[(v >> shift) & 0xf];
 }
 
-// zlib's fastest level suits a page, which is written once; a font program is kept for every
-// document, and packed as small as zlib can.
+// zlib's fastest level suits a page, which is written once; a font program, cut anew for every
+// document, is packed at a middle level, which costs little more than the fastest and leaves the
+// document about as small as the highest.
+constexpr int kPageLevel = 1;
+constexpr int kFontLevel = 6;
+
 QByteArray Deflated(const QByteArray& data, int level)
 {
     return qCompress(data, level).mid(4);  // qCompress puts the length before the zlib stream
 }
 
-// One TrueType face as the documents embed it.
-struct PdfFace {
-    int id = 0;
-    QByteArray name;                       // PostScript-style, "DejaVuSans-Bold"
-    QByteArray head, hhea, maxp, hmtx, loca, glyf, cvt, fpgm, prep;
-    int unitsPerEm = 1000, glyphCount = 0, hMetrics = 0;
-    bool longLoca = false;
-    double italicAngle = 0;
-    int ascent = 0, descent = 0, capHeight = 0, bbox[4] = {0, 0, 0, 0};
-    std::vector<bool> used;                // glyphs in the font program
-    QHash<quint32, uint> unicode;          // glyph -> character
-    bool stale = true;                     // glyphs were added since the program was built
-    QByteArray program, toUnicode, widths, subsetName;
-    int programLength = 0;
-
-    quint32 offset(quint32 g) const { return longLoca ? U32(loca, 4 * g) : 2u * U16(loca, 2 * g); }
-    int advance(quint32 g) const { return U16(hmtx, 4 * qsizetype(g < quint32(hMetrics) ? g : hMetrics - 1)); }
-    int bearing(quint32 g) const
-    {
-        return g < quint32(hMetrics) ? S16(hmtx, 4 * qsizetype(g) + 2) : S16(hmtx, 4 * qsizetype(hMetrics) + 2 * qsizetype(g - hMetrics));
-    }
-    double scaled(int units) const { return units * 1000.0 / unitsPerEm; }
-    // A glyph's width in thousandths of the text size, as the document gives it.
-    double width(quint32 g) const { return static_cast<double>(std::llround(scaled(advance(g)) * 1000)) / 1000; }
-
-    bool use(quint32 g)
-    {
-        if (g >= quint32(glyphCount))
-            return false;
-        if (used[g])
-            return true;
-        used[g] = true;
-        stale = true;
-        const quint32 start = offset(g), end = offset(g + 1);
-        if (end > start + 10 && end <= quint32(glyf.size()) && S16(glyf, start) < 0) {
-            // A composite glyph is drawn from others, which the program must hold too.
-            qsizetype at = start + 10;
-            for (;;) {
-                const quint16 flags = U16(glyf, at);
-                use(U16(glyf, at + 2));
-                at += 4 + ((flags & 0x1) ? 4 : 2) + ((flags & 0x8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
-                if (!(flags & 0x20) || at >= end)
-                    break;
-            }
-        }
-        return true;
-    }
-
-    // The font program: the font's own tables, its glyphs other than those used left empty.
-    void build()
-    {
-        if (!stale)
-            return;
-        stale = false;
-        QByteArray newGlyf, newLoca, newHmtx;
-        for (int g = 0; g < glyphCount; ++g) {
-            Append32(newLoca, quint32(newGlyf.size()));
-            if (used[g]) {
-                const quint32 start = offset(g), end = offset(g + 1);
-                if (end > start && end <= quint32(glyf.size()))
-                    newGlyf += glyf.mid(start, end - start);
-                while (newGlyf.size() % 4)
-                    newGlyf += '\0';
-            }
-            Append16(newHmtx, used[g] ? quint16(advance(g)) : 0);
-            Append16(newHmtx, used[g] ? quint16(bearing(g)) : 0);
-        }
-        Append32(newLoca, quint32(newGlyf.size()));
-        QByteArray newHead = head, newHhea = hhea;
-        Put16(newHead, 8, 0);              // checkSumAdjustment: not kept for a subset
-        Put16(newHead, 10, 0);
-        Put16(newHead, 50, 1);             // long offsets
-        Put16(newHhea, 34, quint16(glyphCount));
-        const std::pair<const char*, const QByteArray*> all[] = {{"cvt ", &cvt}, {"fpgm", &fpgm}, {"glyf", &newGlyf}, {"head", &newHead},
-                                                                 {"hhea", &newHhea}, {"hmtx", &newHmtx}, {"loca", &newLoca}, {"maxp", &maxp},
-                                                                 {"prep", &prep}};
-        std::vector<std::pair<const char*, const QByteArray*>> tables;
-        for (const auto& t : all)
-            if (!t.second->isEmpty())
-                tables.push_back(t);
-        const quint16 count = quint16(tables.size());
-        quint16 power = 1, log = 0;
-        while (power * 2 <= count) {
-            power *= 2;
-            ++log;
-        }
-        QByteArray file;
-        Append32(file, 0x00010000);
-        Append16(file, count);
-        Append16(file, quint16(power * 16));
-        Append16(file, log);
-        Append16(file, quint16(count * 16 - power * 16));
-        quint32 at = 12 + 16u * count;
-        QByteArray body;
-        for (const auto& t : tables) {
-            QByteArray data = *t.second;
-            const quint32 length = quint32(data.size());
-            while (data.size() % 4)
-                data += '\0';
-            quint32 sum = 0;
-            for (qsizetype i = 0; i < data.size(); i += 4)
-                sum += U32(data, i);
-            file += QByteArray(t.first, 4);
-            Append32(file, sum);
-            Append32(file, at + quint32(body.size()));
-            Append32(file, length);
-            body += data;
-        }
-        file += body;
-        programLength = static_cast<int>(file.size());
-        program = Deflated(file, 9);
-
-        // The subset's name changes with its glyphs, so that no reader takes one for another.
-        const size_t h = qHashBits(newLoca.constData(), size_t(newLoca.size()), size_t(id));
-        subsetName.clear();
-        for (int i = 0; i < 6; ++i)
-            subsetName += char('A' + (h >> (5 * i)) % 26);
-        subsetName += '+' + name;
-
-        widths = "[";
-        int last = -2;
-        for (int g = 0; g < glyphCount; ++g) {
-            if (!used[g])
-                continue;
-            if (g != last + 1) {
-                if (last >= 0)
-                    widths += "] ";
-                widths += QByteArray::number(g) + " [";
-            } else {
-                widths += ' ';
-            }
-            Num(widths, width(quint32(g)));
-            last = g;
-        }
-        widths += last >= 0 ? "]]" : "]";
-
-        QByteArray map;
-        int inBlock = 0;
-        QByteArray block;
-        auto flush = [&] {
-            if (inBlock)
-                map += QByteArray::number(inBlock) + " beginbfchar\n" + block + "endbfchar\n";
-            inBlock = 0;
-            block.clear();
-        };
-        for (int g = 0; g < glyphCount; ++g) {
-            const uint c = used[g] ? unicode.value(quint32(g)) : 0;
-            if (!c)
-                continue;
-            block += '<';
-            Hex4(block, uint(g));
-            block += "> <";
-            if (QChar::requiresSurrogates(c)) {
-                Hex4(block, QChar::highSurrogate(c));
-                Hex4(block, QChar::lowSurrogate(c));
-            } else {
-                Hex4(block, c);
-            }
-            block += ">\n";
-            if (++inBlock == 100)
-                flush();
-        }
-        flush();
-        const QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                                "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-                                "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                                "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n"
-                                + map + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-        toUnicode = Deflated(cmap, 9);
-    }
-
-    // Each glyph read back as the first character the font draws with it (a ligature as its
-    // presentation form), for a reader that copies the text.
-    void nameGlyphs(const QRawFont& font)
-    {
-        std::vector<QChar> chars;
-        chars.reserve(0x10000);
-        for (uint c = 1; c < 0x10000; ++c)
-            if (!QChar::isSurrogate(c))
-                chars.push_back(QChar(char16_t(c)));
-        std::vector<quint32> glyphs(chars.size());
-        int count = static_cast<int>(glyphs.size());
-        if (!font.glyphIndexesForChars(chars.data(), static_cast<int>(chars.size()), glyphs.data(), &count))
-            return;
-        for (int i = 0; i < count; ++i)
-            if (glyphs[size_t(i)] != 0 && !unicode.contains(glyphs[size_t(i)]))
-                unicode.insert(glyphs[size_t(i)], chars[size_t(i)].unicode());
-    }
-};
-
-QByteArray PdfName(const QString& text)
-{
-    QByteArray out;
-    for (QChar c : text)
-        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-')
-            out += char(c.unicode());
-    return out;
-}
-
-// The faces the documents have used, by the font engine a glyph run names. The documents may be
-// written on any thread.
+// The faces the documents have drawn with, by the font engine a glyph run names, each read once
+// for the program's run. The documents may be written on any thread: the caller holds the mutex.
 class PdfFaces {
 public:
     QMutex mutex;
 
-    // Null for a face that is not embedded as it is.
-    PdfFace* of(const QRawFont& font)
+    const PdfFace& of(const QRawFont& font)
     {
         auto known = byFont_.constFind(font);
         if (known != byFont_.constEnd())
-            return *known;
-        PdfFace* face = load(font);
-        byFont_.insert(font, face);
-        return face;
+            return **known;
+        // The engine has a copy of a face for each size: the face is read once.
+        const QByteArray identity = PdfFace::IdentityOf(font);
+        auto same = byIdentity_.constFind(identity);
+        if (same == byIdentity_.constEnd()) {
+            faces_.push_back(PdfFace::Read(font));
+            same = byIdentity_.insert(identity, faces_.back().get());
+        }
+        byFont_.insert(font, *same);
+        return **same;
     }
 
 private:
-    QHash<QRawFont, PdfFace*> byFont_;
-    QHash<QByteArray, PdfFace*> byIdentity_;
+    QHash<QRawFont, const PdfFace*> byFont_;
+    QHash<QByteArray, const PdfFace*> byIdentity_;
     std::vector<std::unique_ptr<PdfFace>> faces_;
-
-    PdfFace* load(const QRawFont& font)
-    {
-        const QByteArray head = font.fontTable("head"), os2 = font.fontTable("OS/2"), post = font.fontTable("post");
-        if (head.size() < 54 || U32(head, 12) != 0x5F0F3CF5)
-            return nullptr;
-        // Embedding that the font's maker does not allow, or only as bitmaps.
-        const quint16 fsType = U16(os2, 8);
-        if ((fsType & 0xf) == 0x2 || (fsType & 0x200))
-            return nullptr;
-        // A bold or slanted face the engine makes from a plain one is not in the font program.
-        const int weightClass = os2.size() >= 6 ? U16(os2, 4) : 400;
-        const double italicAngle = post.size() >= 8 ? static_cast<qint32>(U32(post, 4)) / 65536.0 : 0;
-        if (font.weight() >= QFont::DemiBold && weightClass < QFont::DemiBold)
-            return nullptr;
-        if (font.style() != QFont::StyleNormal && italicAngle == 0 && !(U16(head, 44) & 0x2))
-            return nullptr;
-        // A variable font draws its instances from more than its outlines.
-        if (!font.fontTable("fvar").isEmpty())
-            return nullptr;
-        const QByteArray identity = font.familyName().toUtf8() + '\x1f' + font.styleName().toUtf8() + '\x1f'
-                                    + QByteArray::number(weightClass) + '\x1f' + head.mid(28, 16);
-        auto known = byIdentity_.constFind(identity);
-        if (known != byIdentity_.constEnd())
-            return *known;
-
-        auto face = std::make_unique<PdfFace>();
-        face->head = head;
-        face->hhea = font.fontTable("hhea");
-        face->maxp = font.fontTable("maxp");
-        face->hmtx = font.fontTable("hmtx");
-        face->loca = font.fontTable("loca");
-        face->glyf = font.fontTable("glyf");
-        face->cvt = font.fontTable("cvt ");
-        face->fpgm = font.fontTable("fpgm");
-        face->prep = font.fontTable("prep");
-        face->unitsPerEm = U16(head, 18);
-        face->longLoca = S16(head, 50) == 1;
-        face->glyphCount = U16(face->maxp, 4);
-        face->hMetrics = U16(face->hhea, 34);
-        if (face->hhea.size() < 36 || face->maxp.size() < 6 || face->glyf.isEmpty() || face->unitsPerEm < 16 || face->glyphCount < 1
-            || face->hMetrics < 1 || face->hmtx.size() < 4 * face->hMetrics + 2 * (face->glyphCount - face->hMetrics)
-            || face->loca.size() < (face->glyphCount + 1) * (face->longLoca ? 4 : 2))
-            return nullptr;
-        face->id = static_cast<int>(faces_.size()) + 1;
-        face->italicAngle = italicAngle;
-        face->ascent = S16(face->hhea, 4);
-        face->descent = S16(face->hhea, 6);
-        face->capHeight = os2.size() >= 90 && U16(os2, 0) >= 2 ? S16(os2, 88) : face->ascent;
-        for (int i = 0; i < 4; ++i)
-            face->bbox[i] = S16(head, 36 + 2 * i);
-        const QString style = font.styleName();
-        face->name = PdfName(font.familyName());
-        if (!style.isEmpty() && !QStringList{"Regular", "Book", "Normal", "Roman"}.contains(style, Qt::CaseInsensitive))
-            face->name += '-' + PdfName(style);
-        if (face->name.isEmpty())
-            face->name = "Font" + QByteArray::number(face->id);
-        face->used.assign(size_t(face->glyphCount), false);
-        face->use(0);
-        face->nameGlyphs(font);
-        PdfFace* out = face.get();
-        faces_.push_back(std::move(face));
-        byIdentity_.insert(identity, out);
-        return out;
-    }
 };
 
 PdfFaces& Faces()
@@ -1351,13 +1332,32 @@ PdfFaces& Faces()
     return faces;
 }
 
+// A face as one document draws with it: the glyphs its pages draw, and the letters each was
+// first drawn for.
+struct DocumentFace {
+    const PdfFace* face = nullptr;
+    int number = 0;                        // the document's /F<number>
+    std::vector<bool> drawn;               // by glyph
+    std::vector<quint32> glyphs;           // in the order first drawn
+    std::map<quint32, QString> letters;
+
+    void draw(quint32 glyph, const QString& text)
+    {
+        if (!drawn[glyph]) {
+            drawn[glyph] = true;
+            glyphs.push_back(glyph);
+        }
+        if (!text.isEmpty())
+            letters.emplace(glyph, text);  // the first letters a glyph was drawn for stay
+    }
+};
+
 // The drawing of one page as PDF operators, in twips from the top left corner.
 class PdfPage {
 public:
     QByteArray ops;
-    QList<PdfFace*> faces;                 // of the whole document, in order of first use
 
-    explicit PdfPage(QList<PdfFace*>& documentFaces) : docFaces_(documentFaces) { ops.reserve(1 << 16); }
+    explicit PdfPage(std::vector<std::unique_ptr<DocumentFace>>& documentFaces) : docFaces_(documentFaces) { ops.reserve(1 << 16); }
 
     // False when the page holds what is not written here.
     bool paint(const Page& page)
@@ -1401,13 +1401,13 @@ public:
     }
 
 private:
-    QList<PdfFace*>& docFaces_;
+    std::vector<std::unique_ptr<DocumentFace>>& docFaces_;
     QRgb stroke_ = 0, fill_ = 0;
     bool strokeSet_ = false, fillSet_ = false;
     int width_ = -1;
     bool inText_ = false;                  // inside a text object (no lines or boxes there)
     qreal lineX_ = 0, lineY_ = 0;          // where its last line of glyphs starts
-    int fontId_ = 0;
+    int fontNumber_ = 0;
     double fontSize_ = 0;
 
     void endText()
@@ -1475,31 +1475,47 @@ private:
         FontEntry& fe = FontOf(p);
         bool written = true;
         ForEachLine(p, fe, [&](const QPointF& at, const QString& line) {
-            const QList<QGlyphRun>& runs = fe.glyphs(line);
-            written = !runs.isEmpty();
-            for (const QGlyphRun& run : runs)
-                written = written && glyphs(at, run);
+            const Shaped& shaped = fe.glyphs(line);
+            written = !shaped.runs.isEmpty();
+            for (qsizetype r = 0; r < shaped.runs.size() && written; ++r)
+                written = glyphs(at, shaped.runs[r], shaped.letters[size_t(r)]);
             return written;
         });
         return written;
     }
 
+    DocumentFace& documentFace(const PdfFace& face)
+    {
+        for (const auto& known : docFaces_)
+            if (known->face == &face)
+                return *known;
+        auto added = std::make_unique<DocumentFace>();
+        added->face = &face;
+        added->number = static_cast<int>(docFaces_.size()) + 1;
+        added->drawn.assign(size_t(face.glyphCount()), false);
+        docFaces_.push_back(std::move(added));
+        return *docFaces_.back();
+    }
+
     // The glyphs each put at its place, as the painter places them.
-    bool glyphs(const QPointF& at, const QGlyphRun& run)
+    bool glyphs(const QPointF& at, const QGlyphRun& run, const QStringList& letters)
     {
         if (run.overline() || run.underline() || run.strikeOut())
             return false;
         const QRawFont font = run.rawFont();
-        PdfFace* face = Faces().of(font);
-        if (!face)
+        const PdfFace& face = Faces().of(font);
+        if (face.use() == FaceUse::Outlined)
+            return outlines(at, run);
+        if (face.use() != FaceUse::Embedded)
             return false;
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (quint32 g : glyphs)
-            if (!face->use(g))
+            if (g >= quint32(face.glyphCount()))
                 return false;
-        if (!docFaces_.contains(face))
-            docFaces_.append(face);
+        DocumentFace& used = documentFace(face);
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            used.draw(glyphs[i], letters.value(i));
         // A line of glyphs is one array: each glyph moves the next on by its width, and a number
         // between two glyphs corrects that to where the painter puts the second. Texts that follow
         // one another share a text object, and a font while they can.
@@ -1508,15 +1524,15 @@ private:
             ops += "BT 1 0 0 -1 0 0 Tm\n";
             inText_ = true;
             lineX_ = lineY_ = 0;
-            fontId_ = 0;
+            fontNumber_ = 0;
         }
-        if (fontId_ != face->id || fontSize_ != size) {
+        if (fontNumber_ != used.number || fontSize_ != size) {
             ops += "/F";
-            Num(ops, face->id);
+            Num(ops, used.number);
             ops += ' ';
             Num(ops, size);
             ops += " Tf\n";
-            fontId_ = face->id;
+            fontNumber_ = used.number;
             fontSize_ = size;
         }
         qreal next = 0;
@@ -1537,9 +1553,40 @@ private:
             ops += '<';
             Hex4(ops, glyphs[i]);
             ops += '>';
-            next += face->width(glyphs[i]) * size / 1000;
+            next += face.width(glyphs[i]) * size / 1000;
         }
         ops += "] TJ\n";
+        return true;
+    }
+
+    // The glyphs of a face that may not be embedded, filled as the outlines the font engine
+    // gives, in the text's colour.
+    bool outlines(const QPointF& at, const QGlyphRun& run)
+    {
+        endText();
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        bool any = false;
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const QPainterPath path = font.pathForGlyph(glyphs[i]);
+            const QPointF o = at + positions[i];
+            for (int e = 0; e < path.elementCount(); ++e) {
+                const QPainterPath::Element el = path.elementAt(e);
+                if (el.isCurveTo() && e + 2 < path.elementCount()) {
+                    const QPainterPath::Element c2 = path.elementAt(e + 1), end = path.elementAt(e + 2);
+                    numbers({o.x() + el.x, o.y() + el.y, o.x() + c2.x, o.y() + c2.y, o.x() + end.x, o.y() + end.y});
+                    ops += "c\n";
+                    e += 2;
+                } else {
+                    numbers({o.x() + el.x, o.y() + el.y});
+                    ops += el.isMoveTo() ? "m\n" : "l\n";
+                }
+                any = true;
+            }
+        }
+        if (any)
+            ops += "f\n";
         return true;
     }
 };
@@ -1589,6 +1636,66 @@ private:
     std::vector<qsizetype> at_;
 };
 
+// The font objects of one face of a document: its program of the document's glyphs, their
+// widths and the letters each reads back as.
+QByteArray WriteFace(PdfFile& file, const DocumentFace& used)
+{
+    const PdfFace& face = *used.face;
+    std::vector<quint32> drawn = used.glyphs;
+    std::sort(drawn.begin(), drawn.end());
+    const std::vector<quint32> held = face.WithComponents(drawn);
+    const QByteArray program = face.Program(held);
+
+    // The subset's name changes with its glyphs, so that no reader takes one for another.
+    const size_t h = qHashBits(held.data(), held.size() * sizeof(quint32), qHash(face.name()));
+    QByteArray base = "/";
+    for (int i = 0; i < 6; ++i)
+        base += char('A' + (h >> (5 * i)) % 26);
+    base += '+' + face.name();
+
+    QByteArray widths = "[";
+    quint32 last = 0;
+    bool open = false;
+    for (quint32 g : drawn) {
+        if (!open || g != last + 1) {
+            widths += open ? "] " : "";
+            widths += QByteArray::number(g) + " [";
+            open = true;
+        } else {
+            widths += ' ';
+        }
+        Num(widths, face.width(g));
+        last = g;
+    }
+    widths += open ? "]]" : "]";
+
+    const int type0 = file.reserve(), cid = file.reserve(), descriptor = file.reserve(), programObject = file.reserve(),
+              toUnicode = file.reserve();
+    file.object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont " + base + " /Encoding /Identity-H /DescendantFonts ["
+                           + PdfFile::ref(cid) + "] /ToUnicode " + PdfFile::ref(toUnicode) + " >>");
+    file.object(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + base
+                         + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
+                         + PdfFile::ref(descriptor) + " /CIDToGIDMap /Identity /W " + widths + " >>");
+    QByteArray d = "<< /Type /FontDescriptor /FontName " + base + " /Flags " + QByteArray::number(face.italicAngle() != 0 ? 4 + 64 : 4)
+                   + " /FontBBox [";
+    for (int i = 0; i < 4; ++i) {
+        Num(d, face.scaled(face.bbox()[i]));
+        d += i < 3 ? " " : "] /ItalicAngle ";
+    }
+    Num(d, face.italicAngle());
+    d += " /Ascent ";
+    Num(d, face.scaled(face.ascent()));
+    d += " /Descent ";
+    Num(d, face.scaled(face.descent()));
+    d += " /CapHeight ";
+    Num(d, face.scaled(face.capHeight()));
+    d += " /StemV 80 /FontFile2 " + PdfFile::ref(programObject) + " >>";
+    file.object(descriptor, d);
+    file.stream(programObject, "/Length1 " + QByteArray::number(program.size()) + " /Filter /FlateDecode", Deflated(program, kFontLevel));
+    file.stream(toUnicode, "/Filter /FlateDecode", Deflated(ToUnicodeMap(used.letters), kFontLevel));
+    return "/F" + QByteArray::number(used.number) + ' ' + PdfFile::ref(type0) + ' ';
+}
+
 // The whole document, or nothing when a page holds what only Qt's writer writes.
 std::optional<QByteArray> DirectPdf(const Layout& layout)
 {
@@ -1604,7 +1711,7 @@ std::optional<QByteArray> DirectPdf(const Layout& layout)
     mediaBox += ' ' + height + ']';
     // Twips, from the top left corner; hairlines and thin lines kept on the device's pixels.
     const QByteArray start = "/GS gs 2 J 2 j\n0.05 0 0 -0.05 0 " + height + " cm\n";
-    QList<PdfFace*> faces;
+    std::vector<std::unique_ptr<DocumentFace>> faces;
     QByteArray kids;
     int count = 0;
     bool ok = true;
@@ -1618,7 +1725,7 @@ std::optional<QByteArray> DirectPdf(const Layout& layout)
             return;
         }
         const int pageObject = file.reserve(), contents = file.reserve();
-        file.stream(contents, "/Filter /FlateDecode", Deflated(content.ops, 1));
+        file.stream(contents, "/Filter /FlateDecode", Deflated(content.ops, kPageLevel));
         file.object(pageObject, "<< /Type /Page /Parent " + PdfFile::ref(pages) + " /MediaBox " + mediaBox + " /Resources "
                                     + PdfFile::ref(resources) + " /Contents " + PdfFile::ref(contents) + " >>");
         kids += PdfFile::ref(pageObject) + ' ';
@@ -1627,35 +1734,8 @@ std::optional<QByteArray> DirectPdf(const Layout& layout)
     if (!ok)
         return std::nullopt;
     QByteArray fonts;
-    for (PdfFace* face : faces) {
-        face->build();
-        const int type0 = file.reserve(), cid = file.reserve(), descriptor = file.reserve(), program = file.reserve(),
-                  toUnicode = file.reserve();
-        const QByteArray base = '/' + face->subsetName;
-        file.object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont " + base + " /Encoding /Identity-H /DescendantFonts ["
-                               + PdfFile::ref(cid) + "] /ToUnicode " + PdfFile::ref(toUnicode) + " >>");
-        file.object(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + base
-                             + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
-                             + PdfFile::ref(descriptor) + " /CIDToGIDMap /Identity /W " + face->widths + " >>");
-        QByteArray d = "<< /Type /FontDescriptor /FontName " + base + " /Flags " + QByteArray::number(face->italicAngle != 0 ? 4 + 64 : 4)
-                       + " /FontBBox [";
-        for (int i = 0; i < 4; ++i) {
-            Num(d, face->scaled(face->bbox[i]));
-            d += i < 3 ? " " : "] /ItalicAngle ";
-        }
-        Num(d, face->italicAngle);
-        d += " /Ascent ";
-        Num(d, face->scaled(face->ascent));
-        d += " /Descent ";
-        Num(d, face->scaled(face->descent));
-        d += " /CapHeight ";
-        Num(d, face->scaled(face->capHeight));
-        d += " /StemV 80 /FontFile2 " + PdfFile::ref(program) + " >>";
-        file.object(descriptor, d);
-        file.stream(program, "/Length1 " + QByteArray::number(face->programLength) + " /Filter /FlateDecode", face->program);
-        file.stream(toUnicode, "/Filter /FlateDecode", face->toUnicode);
-        fonts += "/F" + QByteArray::number(face->id) + ' ' + PdfFile::ref(type0) + ' ';
-    }
+    for (const auto& used : faces)
+        fonts += WriteFace(file, *used);
     file.object(resources, "<< /ProcSet [/PDF /Text] /ExtGState << /GS " + PdfFile::ref(state) + " >> /Font << " + fonts + ">> >>");
     file.object(state, "<< /Type /ExtGState /SA true /SM 0.02 >>");
     file.object(pages, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(count) + " >>");
@@ -1664,6 +1744,12 @@ std::optional<QByteArray> DirectPdf(const Layout& layout)
                           + " /CreationDate (D:" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1()
                           + "Z) >>");
     return file.finish(catalog, info);
+}
+
+bool DrawnAsOutlines(const QRawFont& font)
+{
+    QMutexLocker lock(&Faces().mutex);
+    return Faces().of(font).use() == FaceUse::Outlined;
 }
 
 // Letter pages in the template's orientation, without margins: the template places everything.

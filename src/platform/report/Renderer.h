@@ -106,6 +106,14 @@ void PaintAll(const Layout& layout, QPagedPaintDevice& device, double dpi);
 QImage RenderPageImage(const Layout& layout, int pageIndex, double dpi);
 QImage RenderPageImage(const Layout& layout, const Page& page, double dpi);
 
+// The letters of a text that the fonts a template draws its values with cannot draw, with the
+// fonts the font engine falls back on: each once, in the order of the text. A page would show
+// them as empty boxes. Blanks and invisible marks are not counted.
+QString LettersNotDrawn(const Template& tmpl, const QString& text);
+// The columns a template's texts print (upper case, each once, in the template's order), each
+// with the label of the first box that prints it (empty when it has none).
+std::vector<std::pair<QString, QString>> PrintedColumns(const Template& tmpl);
+
 // Formats one value for a "{COLUMN:format}" placeholder; unknown formats throw ReportError 20509.
 QString FormatValue(const db::Value& value, const QString& format);
 

@@ -7,8 +7,16 @@
 #include "platform/report/Template.h"
 #include "support/ProgramFolder.h"
 #include <QFile>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QPainterPath>
 #include <QProcess>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QTextLayout>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 
 using namespace report;
 using report_testing::PdfWords;
@@ -89,6 +97,115 @@ void ExpectSameWords(const std::vector<PdfWord>& actual, const std::vector<PdfWo
     }
 }
 
+quint16 Be16(const QByteArray& t, qsizetype at) { return quint16((uchar(t[at]) << 8) | uchar(t[at + 1])); }
+quint32 Be32(const QByteArray& t, qsizetype at) { return (quint32(Be16(t, at)) << 16) | Be16(t, at + 2); }
+
+// A table of a TrueType font file; empty when it has none.
+QByteArray Table(const QByteArray& font, const char* tag)
+{
+    const int count = Be16(font, 4);
+    for (int i = 0; i < count; ++i) {
+        const qsizetype entry = 12 + 16 * i;
+        if (font.mid(entry, 4) == tag)
+            return font.mid(Be32(font, entry + 8), Be32(font, entry + 12));
+    }
+    return {};
+}
+
+// The glyphs a font program holds an outline of, and the glyphs its composite ones are drawn from.
+struct Held {
+    std::set<quint32> glyphs;
+    std::set<quint32> components;
+};
+Held HeldGlyphs(const QByteArray& program)
+{
+    const QByteArray head = Table(program, "head"), maxp = Table(program, "maxp"), loca = Table(program, "loca"),
+                     glyf = Table(program, "glyf");
+    const bool longLoca = Be16(head, 50) == 1;
+    const int count = Be16(maxp, 4);
+    auto offset = [&](int g) { return longLoca ? Be32(loca, 4 * g) : 2u * Be16(loca, 2 * g); };
+    Held out;
+    for (int g = 0; g < count; ++g) {
+        const quint32 start = offset(g), end = offset(g + 1);
+        if (end <= start)
+            continue;
+        out.glyphs.insert(quint32(g));
+        if (static_cast<qint16>(Be16(glyf, start)) >= 0)
+            continue;
+        for (qsizetype at = start + 10;;) {
+            const quint16 flags = Be16(glyf, at);
+            out.components.insert(Be16(glyf, at + 2));
+            at += 4 + ((flags & 0x1) ? 4 : 2) + ((flags & 0x8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
+            if (!(flags & 0x20))
+                break;
+        }
+    }
+    return out;
+}
+
+// The font programs a document of the program's writer holds, by the face's name without the
+// subset's tag ("DejaVuSans-Bold").
+std::map<QString, QByteArray> FontPrograms(const QByteArray& pdf)
+{
+    std::map<QString, QByteArray> out;
+    const QString text = QString::fromLatin1(pdf);
+    static const QRegularExpression descriptor(QStringLiteral("/FontName /[A-Z]{6}\\+([A-Za-z0-9-]+) [^>]*/FontFile2 (\\d+) 0 R"));
+    for (auto m = descriptor.globalMatch(text); m.hasNext();) {
+        const auto found = m.next();
+        const QString object = QStringLiteral("\n%1 0 obj\n").arg(found.captured(2));
+        static const QRegularExpression stream(QStringLiteral("^<< /Length (\\d+) /Length1 (\\d+) [^>]*>>\nstream\n"));
+        const qsizetype at = text.indexOf(object);
+        const auto dict = stream.match(text.mid(at + object.size(), 200));
+        EXPECT_TRUE(at >= 0 && dict.hasMatch()) << found.captured(1).toStdString();
+        if (at < 0 || !dict.hasMatch())
+            continue;
+        const quint32 length = dict.captured(2).toUInt();
+        QByteArray packed(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            packed[i] = char(length >> (24 - 8 * i));
+        packed += pdf.mid(at + object.size() + dict.capturedLength(), dict.captured(1).toInt());
+        out[found.captured(1)] = qUncompress(packed);
+    }
+    return out;
+}
+
+// A face as the documents name it: its family without blanks, and its style unless a plain one.
+QString DocumentName(const QRawFont& font)
+{
+    QString name = font.familyName().remove(QLatin1Char(' '));
+    const QString style = font.styleName();
+    if (!style.isEmpty() && !QStringList{"Regular", "Book", "Normal", "Roman"}.contains(style, Qt::CaseInsensitive))
+        name += QLatin1Char('-') + QString(style).remove(QLatin1Char(' '));
+    return name;
+}
+
+// The glyphs with an outline the font engine draws the texts of a page with, by the face's name
+// as a document names it.
+std::map<QString, std::set<quint32>> DrawnGlyphs(const Page& page)
+{
+    std::map<QString, std::set<quint32>> out;
+    for (const PlacedItem& p : page.items) {
+        if (p.item->kind != ItemKind::Text && p.item->kind != ItemKind::Check)
+            continue;
+        QFont font(p.item->family);
+        font.setBold(p.item->bold);
+        font.setItalic(p.item->italic);
+        font.setPixelSize(200);
+        font.setStyleStrategy(QFont::PreferOutline);
+        for (const QString& line : p.lines.isEmpty() ? QStringList{p.text} : p.lines) {
+            QTextLayout layout(line, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            for (const QGlyphRun& run : layout.glyphRuns())
+                for (quint32 g : run.glyphIndexes())
+                    if (!run.rawFont().pathForGlyph(g).isEmpty())
+                        out[DocumentName(run.rawFont())].insert(g);
+        }
+    }
+    return out;
+}
+
 // A translucent trace of a box: what only Qt's writer writes, invisible on the page.
 const QByteArray kTrace = R"json(,
     {"type": "box", "x": 12000, "y": 3000, "w": 100, "h": 100, "lineWidth": 0, "fill": "#01000000"})json";
@@ -99,9 +216,9 @@ TEST(PrintRunTest, EachDocumentOfARunReadsAndLooksAsQtsWriterDrawsItsPage)
 {
     ProgramFolder folder(false);
     // One form after another, each bringing characters the earlier ones did not use (accented
-    // letters are drawn from other glyphs of the font).
+    // letters are drawn from other glyphs of the font; CJK letters from a font Qt falls back on).
     const QString names[] = {QStringLiteral("Ann Lee"), QStringLiteral("Zoë Ørsted-Núñez 4711"), QStringLiteral("Ann Lee"),
-                             QStringLiteral("Œdipe Łódź & Çağrı (O'Brien)")};
+                             QStringLiteral("Œdipe Łódź & Çağrı (O'Brien)"), QString::fromUtf8("李小龍 Wŏng")};
     int n = 0;
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
@@ -119,6 +236,129 @@ TEST(PrintRunTest, EachDocumentOfARunReadsAndLooksAsQtsWriterDrawsItsPage)
         ExpectSameWords(words, PdfWords(qt));
         EXPECT_EQ(VisiblyDifferent(Gray(direct), Gray(qt)), 0);
     }
+}
+
+// The documents of a run one after another, names with accented letters, CJK and letters beyond
+// the basic plane among them: each document's fonts hold the glyphs of its own page and none of
+// the names printed before it, and its text reads back as it was drawn (the caption's "ff" as two
+// letters, the blank as a blank), wherever a search or a copy looks for it.
+TEST(PrintRunTest, EachDocumentHoldsTheGlyphsOfItsOwnPageAndReadsBackAsDrawn)
+{
+    ProgramFolder folder(false);
+    const QString names[] = {QStringLiteral("Ann Lee"), QStringLiteral("Zoë Ørsted-Núñez"), QString::fromUtf8("李小龍 Wŏng"),
+                             QString::fromUtf8("\U0001D400da Öz \U0001F600"), QStringLiteral("Ann Lee")};
+    std::vector<std::map<QString, Held>> held;
+    int n = 0;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const Layout layout = FormLayout(FormTemplate(), name);
+        const QByteArray pdf = PdfDocument(layout);
+        const QString path = Saved(folder, QStringLiteral("doc%1.pdf").arg(++n), pdf);
+        const QString text = testing_support::PdfRawText(path);
+        for (const QString& drawn : {QStringLiteral("Employee Offer and Coverage"), QStringLiteral("1 Name of employee"), name})
+            EXPECT_TRUE(text.contains(drawn)) << drawn.toStdString() << " in:\n" << text.toStdString();
+
+        const std::map<QString, std::set<quint32>> drawn = DrawnGlyphs(layout.PageAt(0));
+        std::map<QString, Held> programs;
+        for (const auto& [face, program] : FontPrograms(pdf)) {
+            SCOPED_TRACE(face.toStdString());
+            const Held h = HeldGlyphs(program);
+            ASSERT_TRUE(drawn.count(face)) << "a face the page does not draw with";
+            const std::set<quint32>& own = drawn.at(face);
+            for (quint32 g : own)
+                EXPECT_TRUE(h.glyphs.count(g)) << "glyph " << g << " is drawn but not held";
+            // Beside the page's own glyphs, only glyph 0 and the parts of composite glyphs.
+            for (quint32 g : h.glyphs)
+                EXPECT_TRUE(own.count(g) || h.components.count(g) || g == 0) << "glyph " << g << " of another page";
+            for (quint32 g : h.components)
+                EXPECT_TRUE(h.glyphs.count(g)) << "component " << g << " missing";
+            programs[face] = h;
+        }
+        EXPECT_EQ(programs.size(), drawn.size());
+        held.push_back(std::move(programs));
+    }
+    // The same form at the start of the run and after the others holds the same glyphs.
+    ASSERT_EQ(held.front().size(), held.back().size());
+    for (const auto& [face, h] : held.front())
+        EXPECT_EQ(h.glyphs, held.back()[face].glyphs) << face.toStdString();
+}
+
+// A face whose maker allows no embedding is drawn as outlines, by the program's writer and by
+// Qt's alike (a page only Qt's writer writes): no document carries the face, and the page looks
+// as the screen draws it.
+TEST(PrintRunTest, AFaceThatMayNotBeEmbeddedIsDrawnAsOutlinesByEitherWriter)
+{
+    ProgramFolder folder(false);
+    // DejaVu Sans under another name, its maker allowing no embedding.
+    QFile file(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray font = file.readAll();
+    const auto rename = [&](const QString& from, const QString& to) {
+        font.replace(from.toLatin1(), to.toLatin1());
+        QByteArray wideFrom, wideTo;
+        for (int i = 0; i < from.size(); ++i) {
+            wideFrom += '\0' + from.toLatin1().mid(i, 1);
+            wideTo += '\0' + to.toLatin1().mid(i, 1);
+        }
+        font.replace(wideFrom, wideTo);
+    };
+    rename(QStringLiteral("DejaVu Sans"), QStringLiteral("Sealed Font"));
+    rename(QStringLiteral("DejaVuSans"), QStringLiteral("SealedFont"));
+    const int count = Be16(font, 4);
+    for (int i = 0; i < count; ++i)
+        if (font.mid(12 + 16 * i, 4) == "OS/2") {
+            const qsizetype at = Be32(font, 12 + 16 * i + 8) + 8;
+            font[at] = 0;
+            font[at + 1] = 0x02;   // restricted licence embedding
+        }
+    const int id = QFontDatabase::addApplicationFontFromData(font);
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(QStringLiteral("Sealed Font")));
+    const QByteArray sealed = R"json(,
+    {"type": "text", "x": 9000, "y": 0, "w": 4000, "h": 400, "text": "Sealed words", "font": "Sealed Font", "size": 14})json";
+    const QImage screen = RenderPageImage(FormLayout(FormTemplate(sealed), QStringLiteral("Ann Lee")), 0, 72);
+    for (const QByteArray& extra : {QByteArray(), kTrace}) {
+        SCOPED_TRACE(extra.isEmpty() ? "the program's writer" : "Qt's writer");
+        const QByteArray pdf = PdfDocument(FormLayout(FormTemplate(sealed + extra), QStringLiteral("Ann Lee")));
+        EXPECT_EQ(pdf.contains("/Producer"), !extra.isEmpty());
+        EXPECT_FALSE(pdf.contains("Sealed")) << "the face is named in the document";
+        const QString path = Saved(folder, QStringLiteral("sealed.pdf"), pdf);
+        EXPECT_EQ(report_testing::WordsIn(PdfWords(path), 0, QRect(720 + 1050, 720 + 800, 6900, 350)), QStringLiteral("Ann Lee"));
+        // The outlines in the words' place, as the screen draws them.
+        const QByteArray gray = Gray(path);
+        const qsizetype header = gray.size() - qsizetype(screen.width()) * screen.height();
+        int inked = 0, differ = 0;
+        for (int y = (720) / 20; y < (720 + 400) / 20; ++y)
+            for (int x = (720 + 9000) / 20; x < (720 + 13000) / 20; ++x) {
+                const int pdfGray = uchar(gray[header + y * screen.width() + x]);
+                inked += pdfGray < 128;
+                differ += qAbs(pdfGray - qGray(screen.pixel(x, y))) > 128;
+            }
+        EXPECT_GT(inked, 100);
+        EXPECT_LT(differ, inked / 10);
+    }
+    QFontDatabase::removeApplicationFont(id);
+}
+
+// A letter no installed font draws is named before the page is made; blanks and invisible marks
+// are no letters, and a letter with an accent drawn apart is drawn.
+TEST(PrintRunTest, TheLettersNoInstalledFontDrawsAreNamed)
+{
+    const Template tmpl = ParseTemplate(FormTemplate(), QString(), QStringLiteral("run.rpt"));
+    const struct {
+        QString text;
+        QString missing;
+    } cases[] = {
+        {QStringLiteral("Zoë Ørsted-Núñez O'Brien"), QString()},
+        {QString::fromUtf8("李小龍"), QString()},
+        {QString::fromUtf8("Bo\u0301b\u200B \U0001D400 \U0001F600"), QString()},
+        {QString::fromUtf8("\U0001E900\U0001E922 Kim \U0001E900"), QString::fromUtf8("\U0001E900\U0001E922")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LettersNotDrawn(tmpl, c.text), c.missing) << c.text.toStdString();
+    const std::vector<std::pair<QString, QString>> columns = PrintedColumns(tmpl);
+    ASSERT_EQ(columns.size(), 1u);
+    EXPECT_EQ(columns[0].first, QStringLiteral("NAME"));
 }
 
 TEST(PrintRunTest, APageWithWhatOnlyQtsWriterWritesStillComesOut)
