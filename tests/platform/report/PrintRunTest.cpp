@@ -289,55 +289,67 @@ TEST(PrintRunTest, EachDocumentHoldsTheGlyphsOfItsOwnPageAndReadsBackAsDrawn)
 TEST(PrintRunTest, AFaceThatMayNotBeEmbeddedIsDrawnAsOutlinesByEitherWriter)
 {
     ProgramFolder folder(false);
-    // DejaVu Sans under another name, its maker allowing no embedding.
+    // DejaVu Sans under other names, its maker allowing no embedding, embedding only of the whole
+    // face, or only of its bitmaps.
     QFile file(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray font = file.readAll();
-    const auto rename = [&](const QString& from, const QString& to) {
-        font.replace(from.toLatin1(), to.toLatin1());
-        QByteArray wideFrom, wideTo;
-        for (int i = 0; i < from.size(); ++i) {
-            wideFrom += '\0' + from.toLatin1().mid(i, 1);
-            wideTo += '\0' + to.toLatin1().mid(i, 1);
-        }
-        font.replace(wideFrom, wideTo);
-    };
-    rename(QStringLiteral("DejaVu Sans"), QStringLiteral("Sealed Font"));
-    rename(QStringLiteral("DejaVuSans"), QStringLiteral("SealedFont"));
-    const int count = Be16(font, 4);
-    for (int i = 0; i < count; ++i)
-        if (font.mid(12 + 16 * i, 4) == "OS/2") {
-            const qsizetype at = Be32(font, 12 + 16 * i + 8) + 8;
-            font[at] = 0;
-            font[at + 1] = 0x02;   // restricted licence embedding
-        }
-    const int id = QFontDatabase::addApplicationFontFromData(font);
-    ASSERT_GE(id, 0);
-    ASSERT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(QStringLiteral("Sealed Font")));
-    const QByteArray sealed = R"json(,
-    {"type": "text", "x": 9000, "y": 0, "w": 4000, "h": 400, "text": "Sealed words", "font": "Sealed Font", "size": 14})json";
-    const QImage screen = RenderPageImage(FormLayout(FormTemplate(sealed), QStringLiteral("Ann Lee")), 0, 72);
-    for (const QByteArray& extra : {QByteArray(), kTrace}) {
-        SCOPED_TRACE(extra.isEmpty() ? "the program's writer" : "Qt's writer");
-        const QByteArray pdf = PdfDocument(FormLayout(FormTemplate(sealed + extra), QStringLiteral("Ann Lee")));
-        EXPECT_EQ(pdf.contains("/Producer"), !extra.isEmpty());
-        EXPECT_FALSE(pdf.contains("Sealed")) << "the face is named in the document";
-        const QString path = Saved(folder, QStringLiteral("sealed.pdf"), pdf);
-        EXPECT_EQ(report_testing::WordsIn(PdfWords(path), 0, QRect(720 + 1050, 720 + 800, 6900, 350)), QStringLiteral("Ann Lee"));
-        // The outlines in the words' place, as the screen draws them.
-        const QByteArray gray = Gray(path);
-        const qsizetype header = gray.size() - qsizetype(screen.width()) * screen.height();
-        int inked = 0, differ = 0;
-        for (int y = (720) / 20; y < (720 + 400) / 20; ++y)
-            for (int x = (720 + 9000) / 20; x < (720 + 13000) / 20; ++x) {
-                const int pdfGray = uchar(gray[header + y * screen.width() + x]);
-                inked += pdfGray < 128;
-                differ += qAbs(pdfGray - qGray(screen.pixel(x, y))) > 128;
+    const QByteArray dejaVu = file.readAll();
+    const struct {
+        quint16 fsType;
+        const char* what;
+    } cases[] = {{0x0002, "restricted"}, {0x0102, "restricted, not to be subset"}, {0x0200, "bitmaps only"}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray font = dejaVu;
+        const auto rename = [&](const QString& from, const QString& to) {
+            font.replace(from.toLatin1(), to.toLatin1());
+            QByteArray wideFrom, wideTo;
+            for (int i = 0; i < from.size(); ++i) {
+                wideFrom += '\0' + from.toLatin1().mid(i, 1);
+                wideTo += '\0' + to.toLatin1().mid(i, 1);
             }
-        EXPECT_GT(inked, 100);
-        EXPECT_LT(differ, inked / 10);
+            font.replace(wideFrom, wideTo);
+        };
+        const QString family = QStringLiteral("Sealed Fnt%1").arg(++n);
+        rename(QStringLiteral("DejaVu Sans"), family);
+        rename(QStringLiteral("DejaVuSans"), QString(family).remove(QLatin1Char(' ')));
+        const int count = Be16(font, 4);
+        for (int i = 0; i < count; ++i)
+            if (font.mid(12 + 16 * i, 4) == "OS/2") {
+                const qsizetype at = Be32(font, 12 + 16 * i + 8) + 8;
+                font[at] = char(c.fsType >> 8);
+                font[at + 1] = char(c.fsType & 0xff);
+            }
+        const int id = QFontDatabase::addApplicationFontFromData(font);
+        ASSERT_GE(id, 0);
+        ASSERT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(family));
+        const QByteArray sealed = R"json(,
+    {"type": "text", "x": 9000, "y": 0, "w": 4000, "h": 400, "text": "Sealed words", "font": ")json" + family.toLatin1()
+                                  + R"json(", "size": 14})json";
+        const QImage screen = RenderPageImage(FormLayout(FormTemplate(sealed), QStringLiteral("Ann Lee")), 0, 72);
+        for (const QByteArray& extra : {QByteArray(), kTrace}) {
+            SCOPED_TRACE(extra.isEmpty() ? "the program's writer" : "Qt's writer");
+            const QByteArray pdf = PdfDocument(FormLayout(FormTemplate(sealed + extra), QStringLiteral("Ann Lee")));
+            EXPECT_EQ(pdf.contains("/Producer"), !extra.isEmpty());
+            EXPECT_FALSE(pdf.contains("Sealed")) << "the face is named in the document";
+            const QString path = Saved(folder, QStringLiteral("sealed.pdf"), pdf);
+            EXPECT_EQ(report_testing::WordsIn(PdfWords(path), 0, QRect(720 + 1050, 720 + 800, 6900, 350)), QStringLiteral("Ann Lee"));
+            // The outlines in the words' place, as the screen draws them.
+            const QByteArray gray = Gray(path);
+            const qsizetype header = gray.size() - qsizetype(screen.width()) * screen.height();
+            int inked = 0, differ = 0;
+            for (int y = 720 / 20; y < (720 + 400) / 20; ++y)
+                for (int x = (720 + 9000) / 20; x < (720 + 13000) / 20; ++x) {
+                    const int pdfGray = uchar(gray[header + y * screen.width() + x]);
+                    inked += pdfGray < 128;
+                    differ += qAbs(pdfGray - qGray(screen.pixel(x, y))) > 128;
+                }
+            EXPECT_GT(inked, 100);
+            EXPECT_LT(differ, inked / 10);
+        }
+        QFontDatabase::removeApplicationFont(id);
     }
-    QFontDatabase::removeApplicationFont(id);
 }
 
 // A letter no installed font draws is named before the page is made; blanks and invisible marks
