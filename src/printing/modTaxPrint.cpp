@@ -10,6 +10,9 @@
 #include "printing/TaxFormPrinter.h"
 #include <set>
 #include "platform/report/PreviewWindow.h"
+#include "platform/report/Renderer.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/Template.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/Spooler.h"
 #include "data/Services.h"
@@ -942,6 +945,103 @@ QString NotPrintable(TaxForm form, const Key& key)
     return QString();
 }
 
+// Whose value a printed column is, in the judge's words ("the employee's last name", "the name
+// of covered individual 3 (line 19)"), and the screen it is mended on.
+struct PrintedValue {
+    QString words;
+    app::Owner owner = app::Owner::Form;
+};
+
+PrintedValue PrintedValueOf(TaxForm form, const QString& column, const QString& label)
+{
+    const Kind& k = KindOf(form);
+    const QString who = form == TaxForm::F1095B ? QStringLiteral("policy holder") : QStringLiteral("employee");
+    const QString filer = form == TaxForm::F1095B ? QStringLiteral("issuer") : QStringLiteral("employer");
+    static const QHash<QString, QString> recipient{
+        {QStringLiteral("R_FNAME"), QStringLiteral("first name")},     {QStringLiteral("R_MNAME"), QStringLiteral("middle initial")},
+        {QStringLiteral("R_LNAME"), QStringLiteral("last name")},      {QStringLiteral("R_SUFFIX"), QStringLiteral("suffix")},
+        {QStringLiteral("R_ADDR"), QStringLiteral("street address")},  {QStringLiteral("R_CITY"), QStringLiteral("city")},
+        {QStringLiteral("R_STATE"), QStringLiteral("state")},          {QStringLiteral("R_POSTALCODE"), QStringLiteral("ZIP code")}};
+    static const QHash<QString, QString> company{
+        {QStringLiteral("P_NAME"), QStringLiteral("name")},            {QStringLiteral("P_NAME2"), QStringLiteral("name")},
+        {QStringLiteral("P_ADDRLN1"), QStringLiteral("street address")}, {QStringLiteral("P_ADDRLN2"), QStringLiteral("street address")},
+        {QStringLiteral("P_CITY"), QStringLiteral("city")},            {QStringLiteral("P_STATE"), QStringLiteral("state")},
+        {QStringLiteral("P_POSTALCODE"), QStringLiteral("ZIP code")}};
+    if (const auto r = recipient.constFind(column); r != recipient.constEnd())
+        return {QStringLiteral("the %1's %2").arg(who, *r), app::Owner::Employee};
+    if (const auto c = company.constFind(column); c != company.constEnd())
+        return {QStringLiteral("the %1's %2").arg(filer, *c), app::Owner::Company};
+    if (column == QLatin1String("EMPLOYERNAME"))
+        return {QStringLiteral("the employer's name"), app::Owner::Form};
+    static const QRegularExpression covered(QStringLiteral("^PART[34]_(\\d+)A$"));
+    if (const auto m = covered.match(column); m.hasMatch() && column.startsWith(k.part)) {
+        const int line = m.captured(1).toInt();
+        return {QStringLiteral("the name of covered individual %1 (line %2)").arg(line - k.firstLine + 1).arg(line), app::Owner::Form};
+    }
+    return {label.isEmpty() ? QStringLiteral("the value of %1").arg(column) : QStringLiteral("the value of \"%1\"").arg(label),
+            app::Owner::Form};
+}
+
+// Why the stored form of the key cannot print on the template: the first value it prints with
+// letters no installed font draws (the page would show empty boxes in their place), named with
+// those letters and where to mend it. Empty when every letter prints, or when the template cannot
+// be read (its run says so).
+QString LettersNotPrinted(TaxForm form, const Key& key, const QString& templatePath)
+{
+    report::Template tmpl;
+    try {
+        tmpl = report::LoadTemplate(templatePath);
+    } catch (const report::ReportError&) {
+        return QString();
+    }
+    const Kind& k = KindOf(form);
+    QHash<QString, QString> values;
+    try {
+        for (const QString& table : {k.stored, k.stored2}) {
+            auto rs = gDatabase().GetDBHandle()->OpenRecordset(QStringLiteral("SELECT * FROM [%1]").arg(table) + KeyWhere(table), Params(key),
+                                                               db::dbOpenSnapshot);
+            for (; !rs->Eof(); rs->MoveNext())
+                for (int i = 0; i < rs->FieldCount(); ++i) {
+                    const QString text = rs->Fields(i).value().toString();
+                    if (!text.isEmpty())
+                        values[rs->Fields(i).Name().toUpper()] += text;
+                }
+        }
+    } catch (const db::Error& e) {
+        return QStringLiteral("The form could not be read:\r\n") + e.text();
+    }
+    // All the printed values at once, as nearly every form holds no such letter.
+    const std::vector<std::pair<QString, QString>> printed = report::PrintedColumns(tmpl);
+    QString all;
+    for (const auto& printedColumn : printed)
+        all += values.value(printedColumn.first);
+    if (report::LettersNotDrawn(tmpl, all).isEmpty())
+        return QString();
+    for (const auto& [column, label] : printed) {
+        const QString value = values.value(column);
+        const QString letters = value.isEmpty() ? QString() : report::LettersNotDrawn(tmpl, value);
+        if (letters.isEmpty())
+            continue;
+        QStringList named;
+        for (const uint letter : letters.toUcs4())
+            named << QStringLiteral("%1 (U+%2)")
+                         .arg(QString::fromUcs4(reinterpret_cast<const char32_t*>(&letter), 1))
+                         .arg(letter, 4, 16, QLatin1Char('0'))
+                         .toUpper();
+        const PrintedValue v = PrintedValueOf(form, column, label);
+        QString text = v.words + QStringLiteral(" \"%1\" holds letters no installed font can print: %2. Please correct it")
+                                     .arg(QuoteToApostrophe(value), named.join(QStringLiteral(", ")));
+        text[0] = text[0].toUpper();
+        switch (v.owner) {
+        case app::Owner::Company: text += QStringLiteral(" on the company screen (Edit Company)"); break;
+        case app::Owner::Employee: text += QStringLiteral(" on the employee screen (Edit Employee)"); break;
+        case app::Owner::Form: text += QStringLiteral(" on the form"); break;
+        }
+        return text + QStringLiteral(" or install a font that has them, then ") + PrintAgain() + QLatin1Char('.');
+    }
+    return QString();
+}
+
 // Why the transmittal built in its print table is not printed: a value of the filer the form
 // requires, as the print row holds it, that is not given or not taken. Empty when it prints (or
 // when the table holds no row: nothing of the filer prints then). A 1094-C takes the filer's values
@@ -1019,8 +1119,15 @@ int PrintForm1095(TaxForm form, const FormKey& key, const Print1095Options& opti
     const QString fingerprint = FormFingerprint(FormCode(form), key);
     Key checked;
     const bool keyed = Checked(key, &checked);
-    // A form without the values it cannot go without is named, and neither recorded nor sent.
-    if (const QString why = keyed ? NotPrintable(form, checked) : QString(); !why.isEmpty()) {
+    // A form without the values it cannot go without, or with a value that would print as empty
+    // boxes, is named, and neither recorded nor sent.
+    QString why;
+    if (keyed) {
+        why = NotPrintable(form, checked);
+        if (why.isEmpty())
+            why = LettersNotPrinted(form, checked, TemplatePath(templateName, choices.maskSsn));
+    }
+    if (!why.isEmpty()) {
         run.TakeHeld();
         run.NotPrinted(label, why);
         return -1;
