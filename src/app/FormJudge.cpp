@@ -340,21 +340,23 @@ std::optional<Refusal> CoveredRefusal(const QStringList& values, int at, const Q
         for (int p = 0; p < 3; ++p) {
             const auto& part = parts[p];
             const QString& value = values[at++];
-            const QString column = prefix + QString::number(line) + QLatin1String(part.part);
-            const QString target = QLatin1String(part.transfer) + QString::number(individual);
+            // Read first; the column's name and words are made for a value refused or laid out only.
+            const auto column = [&] { return prefix + QString::number(line) + QLatin1String(part.part); };
+            const auto target = [&] { return QLatin1String(part.transfer) + QString::number(individual); };
             if (part.kind == ValueKind::Ssn && IsAppliedFor(value)) {
-                LayOut(ValueKind::Ssn, kAppliedFor, value, column, target, out);
+                LayOut(ValueKind::Ssn, kAppliedFor, value, column(), target(), out);
                 continue;
             }
-            // Read first; the column's name and words are made for a value refused or laid out only.
             const ValueReading r = Read(part.kind, value);
             none[p] = r.none;
             if (!r.taken) {
                 const QString words = QStringLiteral("the %1 of covered individual %2 (line %3)")
                                           .arg(QLatin1String(part.words)).arg(individual).arg(line);
-                return RefusalOf(r, column, value, words, false);
+                return RefusalOf(r, column(), value, words, false);
             }
-            LayOut(part.kind, r.stored, value, column, target, out);
+            // A value stored as its reader lays it out (an empty line most often) lays out nothing.
+            if (r.stored != value || TrimWhiteSpace(value) != value)
+                LayOut(part.kind, r.stored, value, column(), target(), out);
         }
         if (needsSsnOrBirthDate && !none[0] && none[1] && none[2])
             return Refusal{prefix + QString::number(line) + QStringLiteral("B"), QString(),
