@@ -2,7 +2,10 @@
 // continuation page each):
 // - as the print run makes them: each form read, laid out and written as PDF documents of its own
 //   (one job a page kind), the form's rows put in place before each form;
-// - as a preview or a saved file holds them: the 1,000 forms as one document of 2,000 pages.
+// - as a preview or a saved file holds them: the 1,000 forms as one document of 2,000 pages;
+// - as the print run makes them when each employee's name brings letters no form before it had
+//   (accented and CJK ones): the size and CPU of the run's first and last documents, which stay
+//   alike when each document holds the glyphs of its own page only.
 // CPU seconds of this process are printed beside the goal: 1,000 forms within 3 s.
 #include "platform/db/Database.h"
 #include "platform/os/Heap.h"
@@ -204,5 +207,54 @@ void BM_FormsToPdfOneDocument(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FormsToPdfOneDocument)->Arg(kForms)->Arg(100)->Unit(benchmark::kSecond)->Iterations(1);
+
+// A name of the form's own: an accented letter and three CJK letters no earlier form had.
+QString NewLettersName(int form)
+{
+    QString name = QStringLiteral("Lee ");
+    name += QChar(char16_t(0x00C0 + form % 64));
+    for (int k = 0; k < 3; ++k)
+        name += QChar(char16_t(0x4E00 + 3 * form + k));
+    return name;
+}
+
+void BM_FormsToPdfNewLettersEachForm(benchmark::State& state)
+{
+    const int forms = static_cast<int>(state.range(0));
+    Fixture& f = TheFixture();
+    for (auto _ : state) {
+        double cpu = 0, firstCpu = 0, lastCpu = 0;
+        long pages = 0, bytes = 0, firstBytes = 0, lastBytes = 0;
+        const int tenth = qMax(1, forms / 10);
+        for (int form = 0; form < forms; ++form) {
+            f.database->Execute("UPDATE Print1095C SET R_LNAME = ? WHERE FORM = ?", {NewLettersName(form), form});
+            f.Show(form, form + 1);
+            const double start = ProcessCpuSeconds();
+            long formBytes = 0;
+            for (const char* page : {kFirstPage, kContinuation}) {
+                const report::ReportJob job(f.database.get(), f.resources + QLatin1String(page));
+                const QByteArray pdf = report::PdfDocument(job.layout());
+                pages += job.PageCount();
+                formBytes += pdf.size();
+            }
+            const double spent = ProcessCpuSeconds() - start;
+            cpu += spent;
+            bytes += formBytes;
+            if (form < tenth) {
+                firstCpu += spent;
+                firstBytes += formBytes;
+            } else if (form >= forms - tenth) {
+                lastCpu += spent;
+                lastBytes += formBytes;
+            }
+        }
+        Report(state, forms, cpu, pages, bytes);
+        state.counters["first tenth ms/form"] = firstCpu * 1000 / tenth;
+        state.counters["last tenth ms/form"] = lastCpu * 1000 / tenth;
+        state.counters["first tenth KB/form"] = firstBytes / 1000.0 / tenth;
+        state.counters["last tenth KB/form"] = lastBytes / 1000.0 / tenth;
+    }
+}
+BENCHMARK(BM_FormsToPdfNewLettersEachForm)->Arg(kForms)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
