@@ -1025,9 +1025,8 @@ QString LettersNotPrinted(TaxForm form, const Key& key, const QString& templateP
         QStringList named;
         for (const uint letter : letters.toUcs4())
             named << QStringLiteral("%1 (U+%2)")
-                         .arg(QString::fromUcs4(reinterpret_cast<const char32_t*>(&letter), 1))
-                         .arg(letter, 4, 16, QLatin1Char('0'))
-                         .toUpper();
+                         .arg(QString::fromUcs4(reinterpret_cast<const char32_t*>(&letter), 1),
+                              QString::number(letter, 16).toUpper().rightJustified(4, QLatin1Char('0')));
         const PrintedValue v = PrintedValueOf(form, column, label);
         QString text = v.words + QStringLiteral(" \"%1\" holds letters no installed font can print: %2. Please correct it")
                                      .arg(QuoteToApostrophe(value), named.join(QStringLiteral(", ")));

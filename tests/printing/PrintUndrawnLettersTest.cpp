@@ -53,8 +53,8 @@ TEST_F(PrintUndrawnLetters, AValueNoFontDrawsIsNamedAndTheFormIsLeftOut)
                         "on the employee screen (Edit Employee) or install a font that has them, then print the form again.")
              .arg(kAdlam, letters),
          QStringLiteral("Form 1095-C, Bob O'Neil ") + kAdlam},
-        {"a covered individual's name on the continuation page", "1095C2", "PART3_25A", kAdlam + QStringLiteral(" Lee"),
-         QStringLiteral("The name of covered individual 9 (line 25) \"%1 Lee\" holds letters no installed font can print: %2. "
+        {"a covered individual's name", "1095C", "PART3_19A", kAdlam + QStringLiteral(" Lee"),
+         QStringLiteral("The name of covered individual 3 (line 19) \"%1 Lee\" holds letters no installed font can print: %2. "
                         "Please correct it on the form or install a font that has them, then print the form again.")
              .arg(kAdlam, letters),
          QStringLiteral("Form 1095-C, Bob O'Neil")},
@@ -62,7 +62,7 @@ TEST_F(PrintUndrawnLetters, AValueNoFontDrawsIsNamedAndTheFormIsLeftOut)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Exec("UPDATE [1095C] SET R_LNAME = 'O\"Neil'");
-        Exec("UPDATE [1095C2] SET PART3_25A = NULL");
+        Exec("UPDATE [1095C] SET PART3_19A = NULL");
         Exec(QStringLiteral("UPDATE [%1] SET %2 = ? WHERE PERSID = 6").arg(QLatin1String(c.table), QLatin1String(c.column)), {c.value});
         hooked.jobs.clear();
         hooked.titles.clear();
