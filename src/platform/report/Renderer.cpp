@@ -1636,39 +1636,75 @@ private:
     std::vector<qsizetype> at_;
 };
 
-// The font objects of one face of a document: its program of the document's glyphs, their
-// widths and the letters each reads back as.
-QByteArray WriteFace(PdfFile& file, const DocumentFace& used)
+// What one face of a document writes: the program of the document's glyphs packed, their widths,
+// the letters each reads back as, and the subset's name.
+struct BuiltFace {
+    QByteArray key;                        // the glyphs drawn and their letters
+    QByteArray program, toUnicode, widths, base;
+    qsizetype programLength = 0;
+};
+
+// A run's documents mostly draw the glyphs their forms share: a face cut for one glyph set (with
+// the same letters) is kept for the next documents that draw exactly that set, and cut anew for
+// any other. Held with the faces' mutex.
+const BuiltFace& Built(const DocumentFace& used)
 {
+    static QHash<const PdfFace*, std::vector<BuiltFace>> kept;
     const PdfFace& face = *used.face;
     std::vector<quint32> drawn = used.glyphs;
     std::sort(drawn.begin(), drawn.end());
+    QByteArray key(reinterpret_cast<const char*>(drawn.data()), qsizetype(drawn.size() * sizeof(quint32)));
+    for (const auto& [glyph, text] : used.letters)
+        key += QByteArray::number(glyph) + ':' + text.toUtf8() + '\x1f';
+    std::vector<BuiltFace>& known = kept[&face];
+    for (size_t i = 0; i < known.size(); ++i)
+        if (known[i].key == key) {
+            std::rotate(known.begin(), known.begin() + qsizetype(i), known.begin() + qsizetype(i) + 1);
+            return known.front();
+        }
+
+    BuiltFace built;
+    built.key = key;
     const std::vector<quint32> held = face.WithComponents(drawn);
     const QByteArray program = face.Program(held);
-
+    built.programLength = program.size();
+    built.program = Deflated(program, kFontLevel);
+    built.toUnicode = Deflated(ToUnicodeMap(used.letters), kFontLevel);
     // The subset's name changes with its glyphs, so that no reader takes one for another.
     const size_t h = qHashBits(held.data(), held.size() * sizeof(quint32), qHash(face.name()));
-    QByteArray base = "/";
+    built.base = "/";
     for (int i = 0; i < 6; ++i)
-        base += char('A' + (h >> (5 * i)) % 26);
-    base += '+' + face.name();
-
-    QByteArray widths = "[";
+        built.base += char('A' + (h >> (5 * i)) % 26);
+    built.base += '+' + face.name();
+    built.widths = "[";
     quint32 last = 0;
     bool open = false;
     for (quint32 g : drawn) {
         if (!open || g != last + 1) {
-            widths += open ? "] " : "";
-            widths += QByteArray::number(g) + " [";
+            built.widths += open ? "] " : "";
+            built.widths += QByteArray::number(g) + " [";
             open = true;
         } else {
-            widths += ' ';
+            built.widths += ' ';
         }
-        Num(widths, face.width(g));
+        Num(built.widths, face.width(g));
         last = g;
     }
-    widths += open ? "]]" : "]";
+    built.widths += open ? "]]" : "]";
+    constexpr size_t kKept = 4;
+    if (known.size() >= kKept)
+        known.pop_back();
+    known.insert(known.begin(), std::move(built));
+    return known.front();
+}
 
+// The font objects of one face of a document.
+QByteArray WriteFace(PdfFile& file, const DocumentFace& used)
+{
+    const PdfFace& face = *used.face;
+    const BuiltFace& built = Built(used);
+    const QByteArray& base = built.base;
+    const QByteArray& widths = built.widths;
     const int type0 = file.reserve(), cid = file.reserve(), descriptor = file.reserve(), programObject = file.reserve(),
               toUnicode = file.reserve();
     file.object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont " + base + " /Encoding /Identity-H /DescendantFonts ["
@@ -1691,8 +1727,8 @@ QByteArray WriteFace(PdfFile& file, const DocumentFace& used)
     Num(d, face.scaled(face.capHeight()));
     d += " /StemV 80 /FontFile2 " + PdfFile::ref(programObject) + " >>";
     file.object(descriptor, d);
-    file.stream(programObject, "/Length1 " + QByteArray::number(program.size()) + " /Filter /FlateDecode", Deflated(program, kFontLevel));
-    file.stream(toUnicode, "/Filter /FlateDecode", Deflated(ToUnicodeMap(used.letters), kFontLevel));
+    file.stream(programObject, "/Length1 " + QByteArray::number(built.programLength) + " /Filter /FlateDecode", built.program);
+    file.stream(toUnicode, "/Filter /FlateDecode", built.toUnicode);
     return "/F" + QByteArray::number(used.number) + ' ' + PdfFile::ref(type0) + ' ';
 }
 
