@@ -1,4 +1,5 @@
 #include "app/CoveredRow.h"
+#include "app/FormJudge.h"
 #include "app/ValueBoxes.h"
 #include "data/Conversions.h"
 #include "data/TextRoutines.h"
@@ -108,7 +109,11 @@ bool CoveredRow::Active() const
 void CoveredRow::KeyPress(int index, int& keyAscii)
 {
     if (index == 0) {
-        if (!IsNameKey(keyAscii))
+        // A sign the name rule refuses rather than drops ("&", "/", "\\") goes in as typed: the box's
+        // leave step refuses the name in the rule's words, where a key dropped unseen would leave
+        // the blanks around it doubled. The other signs the rule drops are dropped as typed.
+        if (!IsNameKey(keyAscii) && (keyAscii <= 0 || keyAscii > 0xFFFF
+                                     || ReadValue(ValueKind::Name, QStringLiteral("A%1A").arg(QChar(char16_t(keyAscii)))).taken))
             keyAscii = 0;
         return;
     }
@@ -184,7 +189,7 @@ bool CoveredRow::ReadForSave()
             continue;
         // A value in its reader's layout is what its leave step left: a load or an unchanged
         // save never runs the line's SSN-or-date rule on it again.
-        const ValueReading r = ReadValue(index == 1 ? ValueKind::Ssn : ValueKind::BirthDate, text);
+        const ValueReading r = index == 1 ? ReadCoveredSsn(text) : ReadValue(ValueKind::BirthDate, text);
         if (r.taken && r.shown == text)
             continue;
         if (!(index == 1 ? CheckSsn() : CheckBirthDate()))
@@ -207,13 +212,20 @@ bool CoveredRow::CheckSsn()
         ssn->SetText(QString());
         return true;
     }
-    // The table's reader of an SSN, as the save, the imports and the e-file read it.
-    const ValueReading r = ReadValue(ValueKind::Ssn, text);
+    // The covered individual's SSN rule, as the save, the imports and the e-file read it.
+    const ValueReading r = ReadCoveredSsn(text);
     if (r.taken) {
         if (text != r.shown)
             ssn->SetText(r.shown);
         KeepSsnOrBirthDate();
         return true;
+    }
+    // "APPLIED FOR" (a holder's stand-in for an SSN) says why it is none.
+    if (IsAppliedFor(text)) {
+        ui::MsgBox(kInvalidSsn + QStringLiteral("  ") + r.reason + QLatin1Char('.'), ui::vbCritical + ui::vbOKOnly,
+                   QStringLiteral("Invalid SSN"));
+        ssn->TrySetFocus();
+        return false;
     }
     const bool digits = IsNumberText(cleaned);
     const QString laidOut = digits ? FormatSsn(cleaned) : QString();

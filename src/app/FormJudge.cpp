@@ -320,8 +320,8 @@ QStringList CoveredExpressions(const QString& prefix, int first, int last)
     return out;
 }
 
-// The covered individuals of one page, each line's name, SSN and date of birth read by their
-// readers and laid out into cName, cTIN and cDOB (individual = line - lineOffset). With
+// The covered individuals of one page, each line's name, SSN (ReadCoveredSsn) and date of birth read
+// by their readers and laid out into cName, cTIN and cDOB (individual = line - lineOffset). With
 // needsSsnOrBirthDate, a line with a name needs an SSN or a date of birth, as the 1095-B save requires.
 std::optional<Refusal> CoveredRefusal(const QStringList& values, int at, const QString& prefix, int first, int last,
                                       int lineOffset, LaidOut& out, bool needsSsnOrBirthDate)
@@ -343,11 +343,9 @@ std::optional<Refusal> CoveredRefusal(const QStringList& values, int at, const Q
             // Read first; the column's name and words are made for a value refused or laid out only.
             const auto column = [&] { return prefix + QString::number(line) + QLatin1String(part.part); };
             const auto target = [&] { return QLatin1String(part.transfer) + QString::number(individual); };
-            if (part.kind == ValueKind::Ssn && IsAppliedFor(value)) {
-                LayOut(ValueKind::Ssn, kAppliedFor, value, column(), target(), out);
-                continue;
-            }
-            const ValueReading r = Read(part.kind, value);
+            // An SSN by the covered individual's rule, which the form screens read by too:
+            // "APPLIED FOR" is none.
+            const ValueReading r = part.kind == ValueKind::Ssn && IsAppliedFor(value) ? ReadCoveredSsn(value) : Read(part.kind, value);
             none[p] = r.none;
             if (!r.taken) {
                 const QString words = QStringLiteral("the %1 of covered individual %2 (line %3)")
@@ -408,6 +406,12 @@ const std::vector<PartTwoValue>& PartTwoValues()
     return values;
 }
 
+// Whose name part a refusal names: "the employee's suffix".
+QString NameWords(const QString& who, const char* part)
+{
+    return QStringLiteral("the ") + who + QStringLiteral("'s ") + QLatin1String(part);
+}
+
 // The names of a recipient: first name, middle initial, last name and suffix, read by their
 // readers; the suffix goes as its reader lays it out ("Jr." as "Jr"), after the last name.
 std::optional<Refusal> NamesRefusal(const QString& who, const QString& first, const QString& middle, const QString& last,
@@ -425,8 +429,7 @@ std::optional<Refusal> NamesRefusal(const QString& who, const QString& first, co
     QString readSuffix;
     for (const auto& n : names) {
         const ValueReading r = Read(n.kind, *n.value);
-        if (auto refused = RefusalOf(r, QLatin1String(n.column), *n.value,
-                                     QStringLiteral("the ") + who + QStringLiteral("'s ") + QLatin1String(n.words), false))
+        if (auto refused = RefusalOf(r, QLatin1String(n.column), *n.value, NameWords(who, n.words), false))
             return refused;
         if (n.kind == ValueKind::Suffix)
             readSuffix = r.stored;
@@ -802,13 +805,36 @@ Owner OwnerOf(JudgedForm form, const QString& column)
     return Owner::Form;
 }
 
-QString RefusalText(JudgedForm form, const Refusal& r, const QString& then)
+ValueReading ReadCoveredSsn(const QString& text)
+{
+    if (IsAppliedFor(text)) {
+        ValueReading r;
+        r.reason = QStringLiteral("\"%1\" is no SSN: leave the SSN empty and give the covered individual's date of birth")
+                       .arg(EnteredText(text));
+        r.refusal = ValueRefusal::NotOfKind;
+        return r;
+    }
+    return ReadValue(ValueKind::Ssn, text);
+}
+
+std::optional<Refusal> SuffixRefusal(const QString& who, const QString& suffix)
+{
+    return RefusalOf(Read(ValueKind::Suffix, suffix), QStringLiteral("R_SUFFIX"), suffix, NameWords(who, "suffix"), false);
+}
+
+QString RefusalWords(const Refusal& r)
 {
     QString text = r.reason;
     if (!text.isEmpty())
         text[0] = text[0].toUpper();
     if (!r.value.isEmpty() && !r.valueNamed)
         text += QStringLiteral(": \"") + QuoteToApostrophe(r.value) + QLatin1Char('"');
+    return text;
+}
+
+QString RefusalText(JudgedForm form, const Refusal& r, const QString& then)
+{
+    QString text = RefusalWords(r);
     const QString mend = r.value.isEmpty() && r.reason.endsWith(QLatin1String(" is empty")) ? QStringLiteral(". Please enter it")
                                                                                           : QStringLiteral(". Please correct it");
     switch (OwnerOf(form, r.column)) {

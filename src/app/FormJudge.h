@@ -88,6 +88,21 @@ Owner OwnerOf(JudgedForm form, const QString& column);
 // "... employee screen (Edit Employee)", "Please correct it on the form"), then "then <then>."
 QString RefusalText(JudgedForm form, const Refusal& r, const QString& then);
 
+// The refusal's words alone, as RefusalText begins: with a capital, and the value where the
+// words do not quote it ("The employee's suffix is refused: ...").
+QString RefusalWords(const Refusal& r);
+
+// What every form's judge says of a recipient's suffix (who: "employee"), by the suffix reader:
+// the refusal (column R_SUFFIX), or none where the reader takes it. The employee screen asks it
+// before it stores a suffix, so that no suffix it stores is refused by a form's save, print or e-file.
+std::optional<Refusal> SuffixRefusal(const QString& who, const QString& suffix);
+
+// A covered individual's SSN (column (b) of Part IV of a 1095-B, of Part III of a 1095-C), as every
+// form's judge reads it: the SSN reader's reading, and "APPLIED FOR" (any letter case) refused by
+// name, for it is no TIN the IRS can match: a covered individual without an SSN is given by the
+// date of birth (column (c)). The covered lines' leave step and the form screens' saves ask it too.
+ValueReading ReadCoveredSsn(const QString& text);
+
 // The text of a value as the reader of a column lays it out in paper, or the stored text itself.
 QString PaperValue(const LaidOut& laidOut, const QString& column, const QString& stored);
 

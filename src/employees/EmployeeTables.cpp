@@ -80,6 +80,20 @@ db::TableLayout ControlIDLayout(const QString& name)
     return t;
 }
 
+QString DeleteBlankEmployeesSql()
+{
+    // Filled by the program from other values, never typed into the record itself.
+    static const QStringList derived = {QStringLiteral("COMP_ID"), QStringLiteral("NAMELIST"), QStringLiteral("COUNTRYNAME")};
+    QStringList empty;
+    for (const db::FieldDef& f : PersonLayout(QStringLiteral("PERSON")).fields)
+        if (f.type == db::FieldType::Text && !derived.contains(f.name, Qt::CaseInsensitive))
+            empty << QStringLiteral("TRIM(IFNULL([%1], '')) = ''").arg(f.name);
+    return QStringLiteral("DELETE FROM PERSON WHERE COMPANYID = ? AND ") + empty.join(QStringLiteral(" AND "))
+           + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM [1095C] f WHERE f.COMPFEDID = PERSON.COMPANYID AND f.PERSID = "
+                            "PERSON.PERSID) AND NOT EXISTS (SELECT 1 FROM [1095B] f WHERE f.COMPFEDID = PERSON.COMPANYID AND "
+                            "f.PERSID = PERSON.PERSID)");
+}
+
 namespace {
 
 // The data list's pick list: master-list payees and the company's employees. The Master

@@ -6,6 +6,7 @@
 #include "data/SqlHelp.h"
 #include "data/ValueRules.h"
 #include "companies/frmCompany.h"
+#include "employees/EmployeeTables.h"
 #include "employees/OpenScreen.h"
 #include "employees/modDataList.h"
 #include "platform/db/Error.h"
@@ -1342,12 +1343,11 @@ void frmDataList::cmdSave_Click()
         RunEntry(entryScreens().build1094CCorrected);
     }
     Pause(200);
-    // Blank records go; an employee with a form of the company stays whatever the SSN holds: the
-    // form is listed for print and e-file, where the form's judge names what it lacks.
-    gDatabase().Execute(QStringLiteral("DELETE FROM PERSON WHERE SSN = '' AND NOT EXISTS (SELECT 1 FROM [1095C] f WHERE "
-                                       "f.COMPFEDID = PERSON.COMPANYID AND f.PERSID = PERSON.PERSID) AND NOT EXISTS (SELECT 1 "
-                                       "FROM [1095B] f WHERE f.COMPFEDID = PERSON.COMPANYID AND f.PERSID = PERSON.PERSID);"),
-                        QStringLiteral("Delete PERSON Blank record"));
+    // Blank records of the company go: rows that hold nothing a user typed and no form. A named
+    // employee stays whatever his SSN holds, with a form or without (one whose form was just
+    // deleted included); an employee of another company is none of this save's business.
+    if (const long long companyId = txtCompID->Text().trimmed().toLongLong(); companyId > 0)
+        gDatabase().Run(data::DeleteBlankEmployeesSql(), {db::Value(companyId)}, QStringLiteral("Delete PERSON Blank record"));
     ui::DoEvents();
 
     if (bEmployeePicked == -1) {

@@ -1,4 +1,5 @@
 #include "employees/frmEmployees.h"
+#include "app/FormJudge.h"
 #include "app/ValueBoxes.h"
 #include "app/RequiredFields.h"
 #include "employees/EmployeeRules.h"
@@ -786,7 +787,7 @@ void frmEmployees::optSSN_Click()
     const QString t = txtSSN->Text();
     if (t.isEmpty())
         return;
-    if (t == kAppliedFor) {
+    if (IsAppliedFor(t)) {
         // A TIN applied for keeps the EIN type.
         optEIN->SetValue(true);
         return;
@@ -798,7 +799,7 @@ void frmEmployees::optSSN_Click()
 void frmEmployees::optEIN_Click()
 {
     const QString t = txtSSN->Text();
-    if (!t.isEmpty() && t != kAppliedFor && LaidOutWhole(t))
+    if (!t.isEmpty() && !IsAppliedFor(t) && LaidOutWhole(t))
         txtSSN->SetText(FormatEin(StripDashes(t)));
 }
 
@@ -1234,7 +1235,7 @@ void frmEmployees::SetEmployeeDisplay()
     txtNewPersID->SetText(QString());
     if (txtSSN->Text().trimmed().isEmpty())
         return;
-    if (txtSSN->Text().mid(2, 1) == QLatin1String("-") || txtSSN->Text() == kAppliedFor)
+    if (txtSSN->Text().mid(2, 1) == QLatin1String("-") || IsAppliedFor(txtSSN->Text()))
         Choose(optEIN, [this] { optEIN_Click(); });
     else
         Choose(optSSN, [this] { optSSN_Click(); });
@@ -1376,7 +1377,7 @@ bool frmEmployees::DuplicateCheck(bool other, bool& duplicate)
 bool frmEmployees::CheckTinOfAnotherEmployee()
 {
     const QString tin = txtSSN->Text();
-    if (tin.trimmed().isEmpty() || tin == kAppliedFor)
+    if (tin.trimmed().isEmpty() || IsAppliedFor(tin))
         return true;
     bool ok = false;
     const long long company = EmployeeIdFromText(txtCompanyID->Text(), &ok);
@@ -1462,11 +1463,23 @@ bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
             return false;
     if (!ReadCountryBox(true) || !ReadPhoneBox())
         return false;
+    // The suffix as every form's judge reads it, refused in the judge's words: a suffix stored here
+    // would otherwise stop the employee's form at its save, its print and its e-file.
+    if (const auto refused = app::SuffixRefusal(QStringLiteral("employee"), txtSuffix->Text())) {
+        ui::MsgBox(app::RefusalWords(*refused) + QStringLiteral(". Please correct it."), ui::vbOKOnly + ui::vbCritical, kTitle);
+        if (txtSuffix->TrySetFocus())
+            SelectAll(txtSuffix);
+        return false;
+    }
     // The TIN as its reader reads it (full-width digits are digits). One typed since the load is
     // taken as the entry step leaves it; the one stored stays as stored, and one the reader cannot
-    // read is named with why, never emptied.
+    // read is named with why, never emptied. "APPLIED FOR" in any letter case is the one rule's
+    // (as the forms' judge reads it); typed, it is laid out as the e-file sends it.
     const ValueKind tinKind = optEIN->Value() ? ValueKind::Ein : ValueKind::Ssn;
-    if (const QString typed = txtSSN->Text(); !typed.isEmpty() && typed != kAppliedFor) {
+    if (const QString typed = txtSSN->Text(); IsAppliedFor(typed)) {
+        if (typed != kAppliedFor && typed != txtOldSSN->Text())
+            Reshape(txtSSN, kAppliedFor);
+    } else if (!typed.isEmpty()) {
         const QString entered = EnteredText(typed, tinKind);
         if (!LaidOutWhole(entered)) {
             const QString kindName = tinKind == ValueKind::Ein ? QStringLiteral("Federal ID") : QStringLiteral("SSN");
@@ -1484,7 +1497,7 @@ bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
     const bool tinEmpty = tin.isEmpty();
     const bool ssn = optSSN->Value();
     const bool ein = optEIN->Value();
-    const bool applied = tin == kAppliedFor;
+    const bool applied = IsAppliedFor(tin);
     const bool first = !employee_rules::NamePartMissing(txtFName->Text());
     const bool last = !employee_rules::NamePartMissing(txtLName->Text());
     const QString formCode = DataListForm();

@@ -13,8 +13,9 @@ namespace import_rules {
 
 // An SSN: the empty text stays, and "APPLIED FOR" (any letter case) becomes the empty text, which
 // the commit stores as "APPLIED FOR"; digits are laid out ("123-45-6789"; fewer digits give the
-// partial layout). More than nine digits, or a text without any digit ("unknown"), stay as they
-// are, for the TIN test to list: laid out, they would become another number or none.
+// partial layout). More than nine digits, a text without any digit ("unknown"), or one holding
+// any character but digits, dashes and blanks ("234-56-70O3"), stay as they are, for the TIN test
+// to list as the file gives them: laid out, they would become another number or none.
 QString NormalisedSsn(const QString& value);
 // "APPLIED FOR", which stands in place of an SSN not yet known: the one rule of the value readers.
 using ::IsAppliedFor;

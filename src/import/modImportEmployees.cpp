@@ -497,8 +497,11 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
                              "LASTNAME, MIDDLENAME, FIRSTNAME, SUFFIX, NAME2, ADDRESS1, ADDRESS2, CITY, STATE, ZIP, PROVINCE, POSTALCODE, "
                              "COUNTRYCODE, PHONE, IDNUMBER FROM ImportPayees WHERE COMPANYID = ?"),
               {screen.txtPayerTIN->Text(), company}, QStringLiteral("UPDATE ADDRESS1 OF ImportPayees"));
-    // TINs of neither the EIN nor the SSN length are not kept (this company's employees only).
-    steps.Run(QStringLiteral("DELETE FROM PERSON WHERE (LENGTH(SSN) < 10 OR LENGTH(SSN) > 11) AND COMPANYID = ?"), {company},
+    // TINs of neither the EIN nor the SSN length are not kept: of the rows this import brings (not
+    // yet numbered) alone. An employee the company had before, named but without an SSN, is the
+    // user's, and stays.
+    steps.Run(QStringLiteral("DELETE FROM PERSON WHERE (LENGTH(SSN) < 10 OR LENGTH(SSN) > 11) AND PERSID = 0 AND COMPANYID = ?"),
+              {company},
               QStringLiteral("DELETE WRONG SSN OF PERSON"));
     steps.Run(QStringLiteral("UPDATE PERSON SET CHKSSN = 0 WHERE LENGTH(SSN) = 10 AND COMPANYID = ?"), {company},
               QStringLiteral("UPDATE CHKSSN OF PERSON"));

@@ -231,10 +231,11 @@ void frmPrintCriteria::FillRecipientCombo()
         cboRecipient->SetItemData(cboRecipient->NewIndex(), 0);
     }
     for (; !rs->Eof(); rs->MoveNext()) {
-        const QString first = FieldText(rs, "FNAME"), last = FieldText(rs, "LNAME");
+        // The names as every list shows them: a stored double quote is the apostrophe it stands for.
+        const QString first = QuoteToApostrophe(FieldText(rs, "FNAME")), last = QuoteToApostrophe(FieldText(rs, "LNAME"));
         QString entry = FieldText(rs, "SSN") + QStringLiteral(" :  ");
         entry += !first.isEmpty() && !last.isEmpty() ? last + QStringLiteral(", ") + first
-                                                     : last + QStringLiteral("  ") + FieldText(rs, "NAME2");
+                                                     : last + QStringLiteral("  ") + QuoteToApostrophe(FieldText(rs, "NAME2"));
         const long long persId = rs->Fields(QStringLiteral("PERSID")).value().toLongLong();
         entry += QString(40, QLatin1Char(' ')) + QString::number(persId);
         cboRecipient->AddItem(entry);

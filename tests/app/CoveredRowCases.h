@@ -450,4 +450,36 @@ inline void RunTypedNames(const Screen& s, testing_support::ScriptedDialogs& dia
     }
 }
 
+// A name typed with a sign the name rule refuses ("&", "/", "\\") keeps the sign as typed, never
+// dropped unseen with its blanks doubled: leaving the box refuses the name in the rule's words, the
+// cursor back in the box; the save refuses it alike and stores nothing of the line.
+inline void RunTypedJoiningSigns(const Screen& s, testing_support::ScriptedDialogs& dialogs, int line)
+{
+    s.reload();
+    for (const QString typed : {QStringLiteral("Bo & Cy Rossi"), QStringLiteral("Bo/Cy Rossi"), QStringLiteral("Bo \\ Cy")}) {
+        SCOPED_TRACE(typed.toStdString());
+        app::CoveredRow& r = s.row(line);
+        r.Clear();
+        r[2]->SetText(QStringLiteral("01/02/1980"));
+        r[3]->SetText(QStringLiteral("X"));
+        testing_support::Type(r[0], typed);
+        EXPECT_EQ(r[0]->Text(), typed);
+        const testing_support::TextMatch refusal = testing_support::Containing(
+            QStringLiteral("Please correct the name of the covered individual on line %1.\n\n").arg(line)
+            + ReadValue(ValueKind::Name, typed).reason);
+        dialogs.ExpectMsgBox(refusal, ui::vbOK, s.title);
+        testing_support::Leave(r[0], r[3]);
+        dialogs.VerifyAndClear();
+        EXPECT_TRUE(r[0]->HasFocus());
+        EXPECT_EQ(r[0]->Text(), typed);
+    }
+    dialogs.ExpectMsgBox(testing_support::Containing(QStringLiteral("Please correct the name of the covered individual on line %1.")
+                                                         .arg(line)),
+                         ui::vbOK, s.title);
+    s.save();
+    dialogs.VerifyAndClear();
+    app::CoveredRow& r = s.row(line);
+    EXPECT_NE(s.stored(r.Options().table, r.Column(0)), r[0]->Text());
+}
+
 } // namespace covered_row_cases

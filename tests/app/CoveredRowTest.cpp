@@ -1,6 +1,8 @@
 // The covered-individual row as another form configures it: its own column prefix, title and
 // limits, and what it asks of its screen.
 #include "app/CoveredRow.h"
+#include "app/FormJudge.h"
+#include "data/ValueRules.h"
 #include "platform/ui/Ui.h"
 #include "support/Drivers.h"
 #include <gtest/gtest.h>
@@ -100,6 +102,53 @@ TEST_F(CoveredRowHost, WithoutACompanyClicksAndLeaveChecksRest)
     form->companyChosen = true;
     Click(row[5]);
     EXPECT_EQ(row[5]->Text(), "X");
+}
+
+// The name box takes a sign the name rule refuses ("&", "/", "\\") as typed, for its leave step to
+// refuse the name by name; a sign the rule drops is dropped as typed; the keys of a name go in.
+TEST_F(CoveredRowHost, TheNameBoxKeepsTheSignsTheNameRuleRefusesAndDropsTheOthers)
+{
+    app::CoveredRow& row = *form->rows[0];
+    for (int key = 33; key <= 126; ++key) {
+        row[0]->SetText(QString());
+        const QChar c{char16_t(key)};
+        Type(row[0], QString(c));
+        const ValueReading r = ReadValue(ValueKind::Name, QStringLiteral("A%1A").arg(c));
+        const bool kept = IsNameKey(key) || !r.taken;
+        EXPECT_EQ(row[0]->Text(), kept ? QString(c) : QString()) << char(key);
+    }
+    for (const char key : {'&', '/', '\\'}) {
+        row[0]->SetText(QString());
+        Type(row[0], QString(QChar(key)));
+        EXPECT_EQ(row[0]->Text(), QString(QChar(key)));
+    }
+}
+
+// A covered individual's SSN is read by the SSN reader, but "APPLIED FOR" (a holder's stand-in for
+// an SSN) is none in any letter case: the leave step says why, with the cursor back in the box.
+TEST_F(CoveredRowHost, ACoveredSsnIsAnSsnAndNeverAppliedFor)
+{
+    for (const char* text : {"APPLIED FOR", "applied for", " Applied  For "}) {
+        const ValueReading r = app::ReadCoveredSsn(QString::fromLatin1(text));
+        EXPECT_FALSE(r.taken) << text;
+        EXPECT_TRUE(r.reason.contains(QLatin1String("give the covered individual's date of birth"))) << r.reason.toStdString();
+    }
+    for (const char* text : {"234567890", "234-56-7890", "000-12-3456", "234-56-78O0", ""}) {
+        const ValueReading covered = app::ReadCoveredSsn(QString::fromLatin1(text)), ssn = ReadValue(ValueKind::Ssn, QString::fromLatin1(text));
+        EXPECT_EQ(covered.taken, ssn.taken) << text;
+        EXPECT_EQ(covered.stored, ssn.stored) << text;
+        EXPECT_EQ(covered.reason, ssn.reason) << text;
+    }
+    app::CoveredRow& row = *form->rows[0];
+    row[0]->SetText("BO");
+    row[1]->SetText("Applied For");
+    dialogs.ExpectMsgBox("Please enter a valid SSN.  \"Applied For\" is no SSN: leave the SSN empty and give the covered "
+                         "individual's date of birth.",
+                         ui::vbOK, "Invalid SSN");
+    Leave(row[1], row[0]);
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(row[1]->HasFocus());
+    EXPECT_EQ(row[1]->Text(), "Applied For");
 }
 
 TEST_F(CoveredRowHost, ARowGoneLeavesItsBoxesQuiet)

@@ -131,6 +131,17 @@ std::vector<RouteCase> Cases()
         for (const auto& [value, expected] : kinds)
             cases.push_back({form, column, value, expected, words, "rfin"});
     };
+    // A covered individual's SSN: "APPLIED FOR" is none (a covered individual without an SSN is
+    // given by the date of birth), as the form screens' saves refuse it.
+    const auto coveredSsnKinds = [&](const char* form, const char* column, const char* words) {
+        const std::vector<std::pair<QString, QString>> kinds{
+            {QStringLiteral("APPLIED FOR"), kRefused}, {QStringLiteral(" applied  for "), kRefused},
+            {QStringLiteral("234-56-78O0"), kRefused}, {QStringLiteral("234567890"), QStringLiteral("234-56-7890")}};
+        for (const auto& [value, expected] : kinds)
+            cases.push_back({form, column, value, expected, words, "cTIN1"});
+    };
+    coveredSsnKinds("1095B", "PART4_23B", "the SSN of covered individual 1 (line 23) is refused");
+    coveredSsnKinds("1095C", "PART3_17B", "the SSN of covered individual 1 (line 17) is refused");
     stateKinds("1095C", "R_STATE", empState, "rstate");
     zipKinds("1095C", "R_POSTALCODE", empZip, "rzip");
     stateKinds("1095C", "P_STATE", erState, "pstate");

@@ -2,6 +2,7 @@
 // and what the data list hands on when it loses the focus or closes.
 #include "DataListFixture.h"
 #include "companies/frmCompany.h"
+#include <QRegularExpression>
 
 using namespace datalist_test;
 using testing_support::Click;
@@ -142,7 +143,7 @@ TEST_F(DataListCommands, SavingANewFormStoresItRebuildsTheTransmittalAndReloadsT
     screen->txt_FName->SetText("NEW");
     screen->txtLast->SetText("HIRE");
     screen->txtPersID->SetText("40");
-    Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME) VALUES (99, 1, '', 'BLANK')");
+    Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME) VALUES (99, 1, '', '')");
     Calls().clear();
 
     Click(list->cmdSave); // no "Tax form has been saved." box: none is expected
@@ -161,17 +162,33 @@ TEST_F(DataListCommands, SavingANewFormStoresItRebuildsTheTransmittalAndReloadsT
     EXPECT_EQ(list->lstFinishedW2->ListCount(), 3);
 }
 
-// The upkeep after a save removes blank employee records. An employee with a form of his company
-// is none, whatever his SSN holds: he and his forms stay, to be listed for print and e-file.
-TEST_F(DataListCommands, TheUpkeepAfterASaveKeepsAnEmployeeWithAFormWhoseSsnIsEmpty)
+// The upkeep after a save removes blank employee records of the company saved: rows that hold
+// nothing a user typed and have no form. An employee with a name stays, whatever his SSN holds,
+// with a form or without, of this company or another; one with a form stays in any case.
+TEST_F(DataListCommands, TheUpkeepAfterASaveRemovesOnlyTheCompanysRecordsThatHoldNothingTyped)
 {
+    AddCompany(2, "OTHER", "20-7654321", "0002");
     AddEmployee(1, 8, "", "HAL", "MOORE");
     AddForm("1095C", 1, 8, "1", "", "HAL", "MOORE", true);
     AddEmployee(1, 9, "", "IDA", "NASH");
     AddForm("1095B", 1, 9, "1", "", "IDA", "NASH", true);
-    // Blank records: one without a form, one whose form is another company's.
-    Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME) VALUES (99, 1, '', 'BLANK'), (98, 1, '', 'BLANK')");
+    AddEmployee(1, 10, "", "LOU", "FAY");                // named, no SSN, no form
+    AddEmployee(2, 1, "", "JANE", "ROE");                // of another company, no SSN, no form
+    AddEmployee(2, 2, "", "", "");                       // blank, but of another company
+    // Names or an address alone: something a user typed.
+    Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, NAME2) VALUES (11, 1, '', '', '', 'ACME TRUST')");
+    Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, ADDRESS1, CITY) VALUES (12, 1, '', '12 Oak St', 'Dayton')");
+    Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, SUFFIX) VALUES (13, 1, NULL, 'Jr')");
+    Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, PHONE) VALUES (14, 1, '', '(614) 555-0100')");
+    // Blank records of the company: one without a form (blanks and Nulls alone, with the columns
+    // the program fills itself), one whose form is another company's.
+    Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, COMP_ID, SSN, FNAME, LNAME, NAMELIST, ADDRESS1) VALUES "
+                 "(99, 1, '20-1234567', '', '  ', NULL, ',', ' ')");
+    Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN) VALUES (98, 1, '')");
     AddForm("1095C", 2, 98, "1", "", "", "", true);
+    // A blank record with a form of the company stays with its form.
+    Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN) VALUES (97, 1, '')");
+    AddForm("1095C", 1, 97, "1", "", "", "", true);
     auto* screen = OpenWithCompany();
     frmDataList* list = frmDataListForm();
     Click(list->cmdNew);
@@ -181,8 +198,38 @@ TEST_F(DataListCommands, TheUpkeepAfterASaveKeepsAnEmployeeWithAFormWhoseSsnIsEm
     screen->txtPersID->SetText("40");
     Click(list->cmdSave);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE R_SSN = '555-66-7777' AND FINISHED <> 0"), 1);
-    EXPECT_EQ(Scalar("SELECT group_concat(PERSID) FROM (SELECT PERSID FROM PERSON WHERE SSN = '' ORDER BY PERSID)").toString(), "8,9");
+    EXPECT_EQ(Scalar("SELECT group_concat(PERSID) FROM (SELECT PERSID FROM PERSON WHERE COMPANYID = 1 AND IFNULL(SSN, '') = '' "
+                     "ORDER BY PERSID)")
+                  .toString(),
+              "8,9,10,11,12,13,14,97");
+    EXPECT_EQ(Scalar("SELECT group_concat(PERSID) FROM (SELECT PERSID FROM PERSON WHERE COMPANYID = 2 ORDER BY PERSID)").toString(), "1,2");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE (PERSID = 8 AND [1095C] = -1) OR (PERSID = 9 AND [1095B] = -1)"), 2);
+}
+
+// An employee whose form was just deleted (Delete, Yes) is still the user's employee: the next
+// save keeps him, named without an SSN as he is.
+TEST_F(DataListCommands, AnEmployeeWhoseFormWasJustDeletedSurvivesTheNextSave)
+{
+    AddEmployee(1, 8, "", "ANN", "LEE");
+    AddForm("1095C", 1, 8, "1", "", "ANN", "LEE", true);
+    auto* screen = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    const int ann = int(Entries(list->lstFinishedW2).indexOf(QRegularExpression(".*LEE, ANN.*")));
+    ASSERT_GE(ann, 0);
+    Pick(list->lstFinishedW2, ann);
+    ASSERT_EQ(screen->txt_FName->Text(), "ANN");
+    dialogs.ExpectMsgBox("Are you sure you want to delete this 1095-C transaction?", ui::vbYes, QString("1095-C"));
+    Click(list->cmdDelete);
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE PERSID = 8"), 0);
+
+    Click(list->cmdNew);
+    screen->txt_SSN->SetText("555-66-7777");
+    screen->txt_FName->SetText("NEW");
+    screen->txtLast->SetText("HIRE");
+    screen->txtPersID->SetText("40");
+    Click(list->cmdSave);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE R_SSN = '555-66-7777' AND FINISHED <> 0"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 1 AND PERSID = 8 AND FNAME = 'ANN' AND SSN = ''"), 1);
 }
 
 TEST_F(DataListCommands, ANewFormThatFailsItsChecksStaysNew)

@@ -770,3 +770,60 @@ TEST_F(EmployeeScreenTest, AProvinceTheEfileCannotTakeAndACountryOffTheListAreRe
         EXPECT_EQ(Text(QStringLiteral("SELECT R_CITY FROM [1095C] WHERE PERSID = 1")), QStringLiteral("Oldtown"));
     }
 }
+
+namespace {
+
+// "APPLIED FOR" stands in for an SSN by the one rule the forms' judge reads it by, in any letter
+// case: a stored "applied for" opens as one (the EIN option) and an unchanged save keeps it as
+// stored; one pasted and saved without leaving the box is stored as the e-file sends it.
+TEST_F(EmployeeScreenTest, AnSsnAppliedForInAnyLetterCaseIsTakenAsTheFormsJudgeTakesIt)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    Person p;
+    p.ssn = QStringLiteral("applied for");
+    AddPerson(p);
+    EditFromManager(1, 1, [&](frmEmployees* f) {
+        EXPECT_EQ(f->txtSSN->Text(), QStringLiteral("applied for"));
+        EXPECT_TRUE(f->optEIN->Value());
+        Click(f->cmdSave);
+    });
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text(QStringLiteral("SELECT SSN FROM PERSON WHERE PERSID = 1")), QStringLiteral("applied for"));
+
+    EditFromManager(1, 1, [&](frmEmployees* f) {
+        f->txtSSN->SetText(QString());
+        Focus(f->txtSSN);
+        Paste(f->txtSSN, QStringLiteral("Applied  For"));
+        Click(f->cmdSave);
+    });
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text(QStringLiteral("SELECT SSN FROM PERSON WHERE PERSID = 1")), QStringLiteral("APPLIED FOR"));
+}
+
+// A suffix the forms' judge refuses (letters of another alphabet that look like Latin ones) is
+// refused by the employee screen's save in the judge's words, with the cursor in the suffix box;
+// nothing is stored. One the judge takes is stored as its reader lays it out.
+TEST_F(EmployeeScreenTest, ASuffixIsRefusedInTheFormsJudgesWords)
+{
+    AddCompany(1, QStringLiteral("Acme"));
+    AddPerson({});
+    const QString bold = QStringLiteral("𝐉𝐑");
+    EditFromManager(1, 1, [&](frmEmployees* f) {
+        f->txtSuffix->SetText(bold);
+        dialogs.ExpectMsgBox(QStringLiteral("The employee's suffix is refused: \"%1\" is not a suffix of up to 3 letters or digits "
+                                            "(Jr, Sr, III). Please correct it.")
+                                 .arg(bold),
+                             ui::vbOK, QStringLiteral("Employee Data"));
+        Click(f->cmdSave);
+        Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(f->ActiveControl(), f->txtSuffix);
+        EXPECT_EQ(Text(QStringLiteral("SELECT SUFFIX FROM PERSON WHERE PERSID = 1")), QString());
+        f->txtSuffix->SetText(QStringLiteral("Jr."));
+        Click(f->cmdSave);
+    });
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text(QStringLiteral("SELECT SUFFIX FROM PERSON WHERE PERSID = 1")), QStringLiteral("Jr"));
+}
+
+} // namespace

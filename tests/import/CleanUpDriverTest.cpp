@@ -112,6 +112,21 @@ TEST_F(CleanUpDriverTest, Form1095CNormalisesChecksRejectsAndCounts)
     EXPECT_EQ(List(), expected);
 }
 
+// An SSN with a letter among its digits is listed as the file holds it, never as the digits
+// around the letter laid out into another number; on both forms.
+TEST_F(CleanUpDriverTest, AnSsnWithALetterInsideIsListedAsTheFileHoldsIt)
+{
+    StageForm("y151095C", {{"R_SSN", "234-56-70O3"}, {"R_LNAME", "Letter"}});
+    ExpectCounts(RunC(), 1, 1, 0);
+    StageForm("y151095B", {{"R_SSN", "345-67-80O1"}, {"R_LNAME", "Letter"}, {"R_DOB", "03/04/1975"}, {"POLICY_ORIGIN", "B"}});
+    ExpectCounts(RunB(), 1, 1, 0);
+    QStringList ssns;
+    for (const ListRow& row : List())
+        ssns << row.ssn;
+    ssns.removeDuplicates();
+    EXPECT_EQ(ssns, QStringList({"234-56-70O3", "345-67-80O1"}));
+}
+
 TEST_F(CleanUpDriverTest, EmptyStagingCountsNothing)
 {
     ListedBefore(8, "999-00-0001", "1095-C", "The TIN is invalid");

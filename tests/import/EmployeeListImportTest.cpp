@@ -157,6 +157,21 @@ TEST_F(EmployeeListImport, AddNumbersAfterTheHighestAndKeepsEachEmployeeOnce)
               "412-34-5678|Already an employee of the company; the stored employee is kept");
 }
 
+// Add keeps the company's employees as the user left them: one named without an SSN, or with a
+// TIN of neither length, is no row of this import and stays.
+TEST_F(EmployeeListImport, AddKeepsAStoredNamedEmployeeWithoutAnSsn)
+{
+    Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME) VALUES (50, 7, '', 'Lou', 'Fay'), "
+                 "(51, 7, '12345', 'Short', 'Tin'), (52, 7, NULL, 'Nul', 'Tin')");
+    Import(2, Workbook());
+    ExpectErrorsFound();
+    Click(screen->cmdImport);
+    EXPECT_EQ(Rows("SELECT PERSID, IFNULL(SSN, 'Null'), FNAME FROM PERSON WHERE COMPANYID = 7 AND PERSID BETWEEN 50 AND 52 ORDER BY PERSID"),
+              "50||Lou;51|12345|Short;52|Null|Nul");
+    EXPECT_EQ(Rows("SELECT PERSID, SSN FROM PERSON WHERE COMPANYID = 7 AND PERSID > 52 ORDER BY PERSID"),
+              "53|10-2345678;54|523-45-6789;55|APPLIED FOR");
+}
+
 TEST_F(EmployeeListImport, ARepeatedRowIsKeptOnceAndTheRepeatListed)
 {
     const QString path = folder->file(QStringLiteral("twice.xlsx"));

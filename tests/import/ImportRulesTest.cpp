@@ -29,6 +29,8 @@ TEST(ImportRulesTest, NormalisedValues)
         {&NormalisedSsn, "applied for", ""},
         {&NormalisedSsn, "unknown", "unknown"},   // no SSN at all: kept for the TIN test to list
         {&NormalisedSsn, "#N/A", "#N/A"},
+        {&NormalisedSsn, "234-56-70O3", "234-56-70O3"},   // a letter among the digits: as the file gives it
+        {&NormalisedSsn, "2345670O3", "2345670O3"},
         {&PaddedZip, "2134", "02134"},
         {&PaddedZip, "#N/A", "#N/A"},
         {&PaddedZip, "A1B2", "A1B2"},

@@ -121,7 +121,8 @@ TEST_F(ReportsScreen, TheChoiceRecordsTheKeysFromTheEntriesNotFromTheirText)
     EXPECT_EQ(f->txtPayer->Text(), gSelectedCompany);
     ASSERT_EQ(f->cboRecipient->ListCount(), 3);
     EXPECT_EQ(f->cboRecipient->List(0), QStringLiteral("All Employees"));
-    EXPECT_TRUE(f->cboRecipient->List(1).startsWith(QStringLiteral("234-56-7890 :  D\"Arcy, Ann")));
+    // The stored double quote shows as the apostrophe it stands for, as in every other list.
+    EXPECT_TRUE(f->cboRecipient->List(1).startsWith(QStringLiteral("234-56-7890 :  D'Arcy, Ann"))) << f->cboRecipient->List(1).toStdString();
     Pick(f->cboRecipient, 2);
     EXPECT_EQ(f->txtPersID->Text(), QStringLiteral("11"));
 

@@ -1,5 +1,6 @@
 // Form 1095-B records and typing rules (see mod1095B.h).
 #include "forms/1095b/mod1095B.h"
+#include "app/FormJudge.h"
 #include "data/AddressRoutines.h"
 #include "data/Conversions.h"
 #include "data/DBObj.h"
@@ -250,7 +251,7 @@ LineProblem CheckCoveredLine(int line, const QStringList& boxes)
     // Exactly one of the SSN and the date of birth.
     if (at(1).isEmpty() == at(2).isEmpty())
         return LineProblem::SsnOrDobRequired;
-    if (!at(1).isEmpty() && !ReadValue(ValueKind::Ssn, at(1)).taken)
+    if (!at(1).isEmpty() && !app::ReadCoveredSsn(at(1)).taken)
         return LineProblem::InvalidSsn;
     if (!at(2).isEmpty() && !ReadValue(ValueKind::BirthDate, at(2)).taken)
         return LineProblem::InvalidDob;

@@ -1,4 +1,5 @@
 #include "forms/1095c/mod1095C.h"
+#include "app/FormJudge.h"
 #include "data/Conversions.h"
 #include "data/DBObj.h"
 #include "data/FormCodes.h"
@@ -162,7 +163,7 @@ std::optional<CheckFailure1095C> CheckCoveredLine(int line, const std::array<QSt
     if (line == 17 ? noSsn == noDob : (noSsn && noDob))
         return SsnOrDobRequired(line, label);
     // The SSN and the date of birth as their boxes take them when left.
-    if (!noSsn && !ReadValue(ValueKind::Ssn, box[1]).taken) {
+    if (!noSsn && !app::ReadCoveredSsn(box[1]).taken) {
         return AtLine({QStringLiteral("Please enter a valid SSN in Part III, ") + label + QLatin1Char('.'),
                        QStringLiteral("Invalid SSN"), ui::vbCritical, false},
                       line, 1);

@@ -124,6 +124,22 @@ TEST_F(Form1095BLines, CoveredNamesTypedKeepWhatTheNameRuleKeeps)
     EXPECT_EQ(gFormSaved, -1);
 }
 
+// "&" typed into a covered name is refused as the name rule refuses it, never dropped unseen.
+TEST_F(Form1095BLines, ACoveredNameTypedWithAnAmpersandIsRefusedNotDropped)
+{
+    f->cboCode->SetText("B. Employer-sponsored coverage");
+    covered_row_cases::Screen screen;
+    screen.reload = [] {};
+    screen.save = [] { Save(); };
+    screen.stored = [](const QString& table, const QString& column) {
+        return Text("SELECT IFNULL((SELECT " + column + " FROM [" + table + "]), '')");
+    };
+    screen.row = [this](int line) -> app::CoveredRow& { return Row(line); };
+    screen.title = "1095-B";
+    covered_row_cases::RunTypedJoiningSigns(screen, dialogs, 24);
+    EXPECT_EQ(gFormSaved, 0);
+}
+
 // A covered name fits column (a) of the printed form: typed or pasted on line 24 it stops at 28
 // characters; typed on line 38, which takes a longer name, or brought by a file, one longer than
 // the column shows whole is refused with its length when left and at the save, the cursor in its

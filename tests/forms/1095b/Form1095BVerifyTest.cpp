@@ -326,6 +326,11 @@ TEST_F(Verify1095BTest, ACoveredIndividualsSsnOrBirthDateTheBoxRefusesIsRefusedB
         int tab;
     } cases[] = {
         {24, "000-12-3456", "", testing_support::Containing("- SSN could not be: "), "Invalid SSN", 1, 1},
+        // "APPLIED FOR" is no covered individual's SSN, in the words the e-file and the print refuse it in.
+        {25, "applied for", "",
+         testing_support::Containing("Please enter a valid SSN.  \"applied for\" is no SSN: leave the SSN empty and give the "
+                                     "covered individual's date of birth."),
+         "Invalid SSN", 1, 1},
         {33, "", "02/30/2010", testing_support::Containing(dateMessage + "\"02/30/2010\" is not a real date"), "1095-B", 2, 2},
         {40, "", "1.2.2010", testing_support::Containing(dateMessage + "\"1.2.2010\" is not a date written month first"),
          "1095-B", 2, 2},

@@ -371,6 +371,28 @@ TEST_F(Form1095CValueBoxes, CoveredNamesTypedKeepWhatTheNameRuleKeeps)
     covered_row_cases::RunTypedNames(screen, dialogs, lines);
 }
 
+// "&" typed into a covered name is refused as the name rule refuses it, never dropped unseen.
+TEST_F(Form1095CValueBoxes, ACoveredNameTypedWithAnAmpersandIsRefusedNotDropped)
+{
+    Db().Execute("UPDATE [1095C] SET PART3_COVERAGE = 'X'");
+    frmDataList* list = frmDataListForm();
+    covered_row_cases::Screen screen;
+    screen.reload = [this] {
+        f->bChange = 0;
+        ChooseCompany(2);
+        ChooseCompany(1);
+        LoadForm();
+    };
+    screen.save = [list] { Click(list->cmdSave); };
+    screen.stored = [](const QString& table, const QString& column) { return Column(table, column, 1, 1, "1"); };
+    screen.row = [this](int line) -> app::CoveredRow& {
+        f->tab1095C->SetTab(line <= 22 ? 1 : 2);
+        return f->Line(line);
+    };
+    screen.title = "1095-C";
+    covered_row_cases::RunTypedJoiningSigns(screen, dialogs, 18);
+}
+
 // A covered individual's date of birth typed "1/2/1980" is January 2, 1980, as every import reads
 // it; typed year first it is refused with a message that says the date is month first.
 TEST_F(Form1095CValueBoxes, CoveredDateOfBirthIsReadMonthFirst)
