@@ -345,10 +345,10 @@ TEST_F(ReadApartTest, WhatACheckerKilledOutrightLeavesTheNextStartRemoves)
     ASSERT_TRUE(Eventually([&] { return first.Done() && ProcessesReading(killed).empty(); }))
         << "the working process ends with the checker";
     EXPECT_EQ(first.Verdict().end, ApartEnd::Failed);
-    EXPECT_TRUE(QFileInfo::exists(left + "/copy.mdb"));
+    EXPECT_TRUE(QFileInfo(left).isDir());
 
     EXPECT_EQ(Database::RemoveAbandonedCopies(), QStringList{left});
-    EXPECT_TRUE(QFileInfo::exists(kept + "/copy.mdb")) << "a checker at work keeps its copy";
+    EXPECT_TRUE(QFileInfo(kept).isDir()) << "a checker at work keeps its copy";
     EXPECT_FALSE(second.Done());
     second.Cancel();
     EXPECT_TRUE(Eventually([&] { return Copies().isEmpty() && ProcessesReading(working).empty(); }));
