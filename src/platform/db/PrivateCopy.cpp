@@ -39,6 +39,45 @@ QString& spareFolder()
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
+// Who is told how a copy goes (SetCopyProgress), and how often.
+struct ProgressHook {
+    std::function<void(qint64, qint64)> told;
+    qint64 every = 0;
+};
+
+ProgressHook& progressHook()
+{
+    static ProgressHook hook;
+    return hook;
+}
+
+// How far the copy of a file and the files beside it has gone, told as the hook asks.
+class CopyProgress {
+public:
+    explicit CopyProgress(qint64 total)
+    {
+        QMutexLocker lock(&spareMutex());
+        hook_ = progressHook();
+        total_ = total;
+        next_ = hook_.every;
+        if (hook_.told)
+            hook_.told(0, total_);
+    }
+    void Add(qint64 bytes)
+    {
+        copied_ += bytes;
+        if (!hook_.told || hook_.every <= 0 || copied_ < next_)
+            return;
+        while (next_ <= copied_)
+            next_ += hook_.every;
+        hook_.told(copied_, total_);
+    }
+
+private:
+    ProgressHook hook_;
+    qint64 total_ = 0, copied_ = 0, next_ = 0;
+};
+
 // Where a copy failed: reading the file, or writing in the place.
 struct CopyFailure {
     bool reading = false;
@@ -47,7 +86,7 @@ struct CopyFailure {
 
 // Copies the bytes of from to a new file to (mode 0600: the engine writes the copy's index and
 // settles its journal, and nobody else reads it).
-CopyFailure copyBytes(const QString& from, const QString& to)
+CopyFailure copyBytes(const QString& from, const QString& to, CopyProgress& progress)
 {
     const int in = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
@@ -82,6 +121,7 @@ CopyFailure copyBytes(const QString& from, const QString& to)
             }
             p += w;
             left -= w;
+            progress.Add(w);
         }
         if (failure.error != 0)
             break;
@@ -132,10 +172,14 @@ std::shared_ptr<PrivateCopy> PrivateCopy::Make(const QString& path, const QStrin
         std::unique_ptr<os::OwnFolder> own = os::OwnFolder::Make(place, kPrefix, &error);
         if (own) {
             std::shared_ptr<PrivateCopy> copy(new PrivateCopy(place, std::move(own)));
-            CopyFailure failure = copyBytes(path, copy->File());
+            qint64 total = QFileInfo(path).size();
+            for (const QString& ending : endings)
+                total += QFileInfo(path + ending).size();
+            CopyProgress progress(total);
+            CopyFailure failure = copyBytes(path, copy->File(), progress);
             for (const QString& ending : endings)
                 if (failure.error == 0)
-                    failure = copyBytes(path + ending, copy->File() + ending);
+                    failure = copyBytes(path + ending, copy->File() + ending, progress);
             if (failure.error == 0)
                 return copy;
             if (failure.reading)
@@ -167,6 +211,41 @@ void Database::SetSpareCopyFolder(const QString& folder)
 {
     QMutexLocker lock(&spareMutex());
     spareFolder() = folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+void SetCopyProgress(std::function<void(qint64 copied, qint64 total)> told, qint64 every)
+{
+    QMutexLocker lock(&spareMutex());
+    progressHook() = {std::move(told), every};
+}
+
+QStringList RemoveCopiesOf(qint64 pid, qint64 since)
+{
+    QStringList removed;
+    const QRegularExpression own(QStringLiteral("^") + QRegularExpression::escape(kPrefix) + QString::number(pid)
+                                 + QStringLiteral("-[A-Za-z0-9]{6}$"));
+    for (const QString& place : PrivateCopyPlaces()) {
+        const QStringList names = QDir(place).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& name : names) {
+            if (!own.match(name).hasMatch())
+                continue;
+            // The folder itself, never through a link: this user's, made since the process began,
+            // and held by nobody. Its mark is not asked for: a process ended between making the
+            // folder and writing the mark leaves it without one.
+            const QString folder = QDir(place).absoluteFilePath(name);
+            const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            struct stat st {};
+            const bool ours = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && qint64(st.st_ctim.tv_sec) >= since
+                              && (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK);
+            if (ours && os::RemoveOwnFolder(folder, os::OwnFolder::DatabaseFiles()))
+                removed << folder;
+            ::close(fd);
+        }
+        removeSpareIfEmpty(place);
+    }
+    return removed;
 }
 
 QStringList Database::RemoveAbandonedCopies(std::vector<os::LeftOwnFolder>* left)

@@ -1,9 +1,10 @@
-// Internal to the database layer: the private copy of a database file that the engine reads in
-// place of the file, where the file must be read with the log or journal beside it and nothing may
-// be written beside it (Database::OpenReadOnly).
+// Internal to the database layer and its checker (filarion-dbcheck): the private copy of a
+// database file that the engine reads in place of the file, where the file must be read with the
+// log or journal beside it and nothing may be written beside it (Database::OpenReadOnly).
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace os {
@@ -42,5 +43,19 @@ private:
 // when that is not set, taken as named even when it does not exist), then the spare folder when
 // one is set.
 QStringList PrivateCopyPlaces();
+
+// Told as a private copy is made: once before the first byte, then after every `every` bytes
+// copied, with the bytes copied and the bytes of the file and the files beside it, so that a
+// process that waits on a long copy knows it goes on. Null tells nothing (the default).
+void SetCopyProgress(std::function<void(qint64 copied, qint64 total)> told, qint64 every = 4LL * 1024 * 1024);
+
+// Removes the private copies that the process pid made, once it has ended: this user's folders of
+// a copy named with that process, made at or after `since` (seconds since the epoch, taken before
+// the process began), that no process holds, and of what they hold only the copy and the engine's
+// files beside it. The caller knows the process was its own and keeps its number from being given
+// to another meanwhile (an ended child not yet waited for), so the mark is not asked for: a process
+// ended between making the folder and writing its mark leaves a folder without one. The folders
+// removed.
+QStringList RemoveCopiesOf(qint64 pid, qint64 since);
 
 } // namespace db

@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
+#include <csignal>
+#include <set>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -20,6 +24,32 @@ int& SilenceLimit()
 {
     static int ms = 30000;
     return ms;
+}
+
+// How long a checker told to end may take to end its working process and remove its copy before it
+// is killed.
+constexpr int kEndingLimitMs = 10000;
+
+// Checkers told to end, kept until the system has told their end (never waited for here, on the
+// screen's thread); held from a pointer that lives as long as the process.
+std::set<QProcess*>& Ending()
+{
+    static auto* processes = new std::set<QProcess*>;
+    return *processes;
+}
+
+// Tells the checker to end, so that it ends its working process and removes the private copy it
+// made, and lets it end without a wait; one that is still there at the limit is killed.
+void LetEnd(std::unique_ptr<QProcess> process)
+{
+    QProcess* p = process.release();
+    Ending().insert(p);
+    QObject::connect(p, &QProcess::finished, p, [p] {
+        Ending().erase(p);
+        p->deleteLater();
+    });
+    QTimer::singleShot(kEndingLimitMs, p, [p] { p->kill(); });
+    p->terminate();
 }
 
 } // namespace
@@ -48,8 +78,9 @@ struct ApartRead::State {
     QStringList folders;
     ApartVerdict verdict;
     bool done = false;
-    QString lastLine;   // what the checker said it was reading last
+    QString lastLine;   // what the checker said it was doing last ("reading ...", "copying ...")
     QString refusal;    // the engine's words when it refused the file
+    QString crash;      // the signal that ended the checker's working process
     QByteArray pending; // output not yet ended by a line break
     std::unique_ptr<QProcess> process;
     QTimer silence;
@@ -65,10 +96,8 @@ struct ApartRead::State {
         silence.stop();
         if (process) {
             QObject::disconnect(process.get(), nullptr, nullptr, nullptr);
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(-1);
-            }
+            if (process->state() != QProcess::NotRunning)
+                LetEnd(std::move(process));
         }
         if (ended)
             ended();
@@ -83,15 +112,14 @@ struct ApartRead::State {
             pending.remove(0, nl + 1);
             if (line.startsWith(QLatin1String("refused: ")))
                 refusal = line.mid(9);
-            else if (line.startsWith(QLatin1String("reading ")))
-                lastLine = line.mid(8);
+            else if (line.startsWith(QLatin1String("crashed: signal ")))
+                crash = line.mid(16);
+            else if (line.startsWith(QLatin1String("reading ")) || line.startsWith(QLatin1String("copying ")))
+                lastLine = line;
         }
     }
 
-    QString While() const
-    {
-        return lastLine.isEmpty() ? QString() : QStringLiteral(" while reading ") + lastLine;
-    }
+    QString While() const { return lastLine.isEmpty() ? QString() : QStringLiteral(" while ") + lastLine; }
 };
 
 ApartRead::ApartRead(const QString& path, const QString& key, const QStringList& checkerFolders) : s_(std::make_unique<State>())
@@ -142,6 +170,15 @@ void ApartRead::Start(std::function<void()> ended)
         arguments << s->spare;
     p->setArguments(arguments);
     p->setStandardErrorFile(QProcess::nullDevice());
+    // The checker ends with the program, however the program ends (killed too): the system sends it
+    // SIGTERM when the thread that starts it ends, and the screen's thread ends with the program. A
+    // program that ended before this took hold has no checker either.
+    const pid_t starter = ::getpid();
+    p->setChildProcessModifier([starter] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != starter)
+            ::_exit(128 + SIGTERM);
+    });
     s->silence.setSingleShot(true);
     QObject::connect(&s->silence, &QTimer::timeout, [s] {
         s->Finish(ApartEnd::Silent, QStringLiteral("the database engine gave no sign of progress for %1 seconds%2")
@@ -165,6 +202,8 @@ void ApartRead::Start(std::function<void()> ended)
             s->Finish(ApartEnd::Read, QString());
         else if (code == kCheckerRefused)
             s->Finish(ApartEnd::Refused, s->refusal);
+        else if (code == kCheckerCrashed)
+            s->Finish(ApartEnd::Failed, QStringLiteral("the database engine crashed on it (signal %1)%2").arg(s->crash, s->While()));
         else
             s->Finish(ApartEnd::Failed, QStringLiteral("the database engine failed on it (exit code %1)%2").arg(code).arg(s->While()));
     });

@@ -21,6 +21,10 @@ inline constexpr const char* kCheckerName = "filarion-dbcheck";
 // program then meets in the same words without harm.
 inline constexpr int kCheckerRead = 0;
 inline constexpr int kCheckerRefused = 3;
+// The checker reads the file in a working process of its own, which it watches: when that is ended
+// by a signal (the engine crashed), the checker removes what it left, writes "crashed: signal <n>"
+// and exits with this code.
+inline constexpr int kCheckerCrashed = 4;
 
 enum class ApartEnd {
     Read,       // the engine read the whole schema and every table and view
@@ -52,14 +56,17 @@ public:
     // The checker makes its private copy (Database::OpenWithoutTrace) where this process would: in
     // the temporary folder (TMPDIR), else in this process's spare folder (SetSpareCopyFolder).
     ApartRead(const QString& path, const QString& key, const QStringList& checkerFolders);
-    ~ApartRead();   // a checker still running is ended
+    ~ApartRead();   // a checker still running is ended, as Cancel ends it
     ApartRead(const ApartRead&) = delete;
     ApartRead& operator=(const ApartRead&) = delete;
 
     // Starts the checker; ended is called on this thread once the verdict is known (at once when
-    // there is no checker to start). Nothing is waited for here.
+    // there is no checker to start). Nothing is waited for here. The checker ends when this thread
+    // ends (the screen's thread, which lives as long as the program), however the program ends.
     void Start(std::function<void()> ended);
-    // Ends a checker still running; the verdict is Cancelled unless it was known before.
+    // Ends a checker still running; the verdict is Cancelled unless it was known before. The
+    // checker is told to end (it then ends its working process and removes its private copy) and
+    // is not waited for; one that has not ended after a while is killed.
     void Cancel();
     bool Done() const;
     const ApartVerdict& Verdict() const;

@@ -1,13 +1,24 @@
 // A database file read first by the checker in a process of its own: the engine's crash on a file,
 // its ordinary refusal, a checker that is missing or falls silent, each told apart; the process that
-// asked goes on.
+// asked goes on. The checker ends with the program and leaves no private copy behind on any end of
+// its own; what a checker killed outright leaves, the next start removes. A long copy is told as it
+// goes, so that only a silent checker is refused.
 #include "platform/db/ReadApart.h"
 #include "platform/db/Database.h"
 #include "support/EngineCrashFile.h"
+#include "support/FaultyFiles.h"
 #include "support/ProgramFolder.h"
 #include "support/TestDatabase.h"
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace db;
@@ -55,7 +66,92 @@ protected:
         return path;
     }
 
+    // The private copies go to a temporary folder of the test's own, where they can be counted.
+    void UseOwnTemporaryFolder()
+    {
+        tmp = folder.file("tmp");
+        ASSERT_TRUE(QDir().mkpath(tmp));
+        tmpdir.emplace("TMPDIR", tmp);
+    }
+
+    // A closed database with a journal of that many megabytes beside it (sparse: quickly read), so
+    // that it is read from a private copy.
+    QString MakeFileWithJournal(const QString& name, int megabytes)
+    {
+        const QString path = MakeFile(name);
+        QFile journal(path + "-journal");
+        EXPECT_TRUE(journal.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(journal.resize(qint64(megabytes) * 1024 * 1024));
+        return path;
+    }
+
+    // The copy is told every megabyte, and waits so long each time, as on slow media.
+    void SlowCopy(int pauseMs)
+    {
+        copyStep.emplace("FILARION_DBCHECK_COPY_STEP", QString::number(1024 * 1024));
+        copyPause.emplace("FILARION_DBCHECK_COPY_PAUSE_MS", QString::number(pauseMs));
+    }
+
+    // The private copies' folders in the temporary folder.
+    QStringList Copies() const
+    {
+        QStringList found;
+        for (const QString& name : QDir(tmp).entryList({"filarion-copy-*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+            found << tmp + "/" + name;
+        return found;
+    }
+
+    // The process that made a copy.
+    static pid_t MakerOf(const QString& copy) { return pid_t(QFileInfo(copy).fileName().section('-', 2, 2).toLongLong()); }
+
+    // The running processes (not ended) whose first argument is the file: a checker and its working
+    // process; those this process started, when asked.
+    static std::vector<pid_t> ProcessesReading(const QString& file, bool startedHere = false)
+    {
+        std::vector<pid_t> found;
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool number = false;
+            const pid_t pid = pid_t(entry.toLongLong(&number));
+            if (!number)
+                continue;
+            QFile cmdline("/proc/" + entry + "/cmdline");
+            if (!cmdline.open(QIODevice::ReadOnly))
+                continue;
+            const QList<QByteArray> args = cmdline.readAll().split('\0');
+            if (args.size() < 2 || QFile::decodeName(args[1]) != file)
+                continue;
+            QFile stat("/proc/" + entry + "/stat");
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            // "pid (name) state parent ...": the name may hold anything, so what follows its end.
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (after.size() < 2 || after[0] == "Z")
+                continue;
+            if (startedHere && after[1].toLongLong() != ::getpid())
+                continue;
+            found.push_back(pid);
+        }
+        return found;
+    }
+
+    // Runs the events until done says so; false when it has not after a long while.
+    static bool Eventually(const std::function<bool()>& done)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > 30000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+        return true;
+    }
+
     ProgramFolder folder{false};
+    QString tmp;
+    std::optional<testing_support::ScopedEnvironment> tmpdir, copyStep, copyPause;
 };
 
 TEST_F(ReadApartTest, TheCheckerIsBuiltBesideTheProgramsThatUseIt)
@@ -147,6 +243,10 @@ TEST_F(ReadApartTest, AMissingOrSilentCheckerIsNamedAndEnded)
     EXPECT_EQ(v.words, "the database engine gave no sign of progress for 0.3 seconds while reading the table T");
     SetCheckerProgram(Script("slow", "for i in 1 2 3 4 5; do echo \"reading the table T$i\"; sleep 0.1; done\nexit 0\n"));
     EXPECT_EQ(Read(sound).end, ApartEnd::Read);
+    SetCheckerProgram(Script("stalls", "echo 'reading its schema'\necho 'copying it (3 MB of 632 MB)'\nexec sleep 60\n"));
+    v = Read(sound);
+    EXPECT_EQ(v.end, ApartEnd::Silent);
+    EXPECT_EQ(v.words, "the database engine gave no sign of progress for 0.3 seconds while copying it (3 MB of 632 MB)");
     SetCheckerProgram(Script("odd", "echo 'reading its schema'\nexit 7\n"));
     v = Read(sound);
     EXPECT_EQ(v.end, ApartEnd::Failed);
@@ -164,6 +264,114 @@ TEST_F(ReadApartTest, ACancelledCheckIsEnded)
     EXPECT_TRUE(read.Done());
     EXPECT_TRUE(ended);
     EXPECT_EQ(read.Verdict().end, ApartEnd::Cancelled);
+}
+
+// A file read with its journal is copied first, which takes long on a large file or slow media:
+// the checker tells how far the copy is every so many bytes (here every megabyte), so that the
+// program's silence limit refuses only a checker that says nothing.
+TEST_F(ReadApartTest, ALongCopyIsToldAsItGoes)
+{
+    UseOwnTemporaryFolder();
+    const QString file = MakeFileWithJournal("long.mdb", 4);
+    copyStep.emplace("FILARION_DBCHECK_COPY_STEP", QString::number(1024 * 1024));
+    QProcess checker;
+    checker.start(QCoreApplication::applicationDirPath() + "/filarion-dbcheck", {file});
+    ASSERT_TRUE(checker.waitForStarted());
+    checker.write(TestDatabasePassword().toUtf8() + "\n");
+    checker.closeWriteChannel();
+    ASSERT_TRUE(checker.waitForFinished(120000));
+    EXPECT_EQ(checker.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(checker.exitCode(), kCheckerRead);
+    QStringList copying;
+    for (const QByteArray& line : checker.readAllStandardOutput().split('\n'))
+        if (line.startsWith("copying "))
+            copying << QString::fromUtf8(line);
+    EXPECT_EQ(copying, QStringList({"copying it (0 MB of 4 MB)", "copying it (1 MB of 4 MB)", "copying it (2 MB of 4 MB)",
+                                    "copying it (3 MB of 4 MB)", "copying it (4 MB of 4 MB)"}));
+    EXPECT_EQ(Copies(), QStringList()) << "the copy goes once read";
+}
+
+// The checker's working process is ended by a signal (as when the engine crashes) in the middle of
+// the copy: the checker removes the copy and tells the signal; a check cancelled in the middle
+// of the copy leaves nothing either.
+TEST_F(ReadApartTest, ACheckEndedMidCopyLeavesNoCopy)
+{
+    UseOwnTemporaryFolder();
+    const QString file = MakeFileWithJournal("held.mdb", 2);
+    SlowCopy(60000);
+    {
+        ApartRead read(file, TestDatabasePassword(), {QCoreApplication::applicationDirPath()});
+        read.Start([] {});
+        ASSERT_TRUE(Eventually([&] { return Copies().size() == 1; }));
+        const QString copy = Copies().front();
+        ASSERT_EQ(::kill(MakerOf(copy), SIGKILL), 0);
+        ASSERT_TRUE(Eventually([&] { return read.Done(); }));
+        EXPECT_EQ(read.Verdict().end, ApartEnd::Failed);
+        EXPECT_TRUE(read.Verdict().words.startsWith("the database engine crashed on it (signal 9) while "))
+            << read.Verdict().words.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(copy)) << "removed before the verdict";
+    }
+    {
+        ApartRead read(file, TestDatabasePassword(), {QCoreApplication::applicationDirPath()});
+        read.Start([] {});
+        ASSERT_TRUE(Eventually([&] { return Copies().size() == 1; }));
+        read.Cancel();
+        EXPECT_EQ(read.Verdict().end, ApartEnd::Cancelled);
+    }
+    EXPECT_TRUE(Eventually([&] { return Copies().isEmpty() && ProcessesReading(file).empty(); }))
+        << Copies().join(' ').toStdString();
+}
+
+// A checker killed outright cannot clean up: its working process ends with it, and the copy it
+// leaves is removed by the start's clean-up, which leaves the copy of a checker still at work.
+TEST_F(ReadApartTest, WhatACheckerKilledOutrightLeavesTheNextStartRemoves)
+{
+    UseOwnTemporaryFolder();
+    const QString killed = MakeFileWithJournal("killed.mdb", 2);
+    const QString working = MakeFileWithJournal("working.mdb", 2);
+    SlowCopy(60000);
+    ApartRead first(killed, TestDatabasePassword(), {QCoreApplication::applicationDirPath()});
+    first.Start([] {});
+    ASSERT_TRUE(Eventually([&] { return Copies().size() == 1; }));
+    const QString left = Copies().front();
+    ApartRead second(working, TestDatabasePassword(), {QCoreApplication::applicationDirPath()});
+    second.Start([] {});
+    ASSERT_TRUE(Eventually([&] { return Copies().size() == 2; }));
+    const QString kept = Copies().at(Copies().at(0) == left ? 1 : 0);
+
+    const std::vector<pid_t> checker = ProcessesReading(killed, true);
+    ASSERT_EQ(checker.size(), 1u);
+    ASSERT_EQ(::kill(checker.front(), SIGKILL), 0);
+    ASSERT_TRUE(Eventually([&] { return first.Done() && ProcessesReading(killed).empty(); }))
+        << "the working process ends with the checker";
+    EXPECT_EQ(first.Verdict().end, ApartEnd::Failed);
+    EXPECT_TRUE(QFileInfo(left).isDir());
+
+    EXPECT_EQ(Database::RemoveAbandonedCopies(), QStringList{left});
+    EXPECT_TRUE(QFileInfo(kept).isDir()) << "a checker at work keeps its copy";
+    EXPECT_FALSE(second.Done());
+    second.Cancel();
+    EXPECT_TRUE(Eventually([&] { return Copies().isEmpty() && ProcessesReading(working).empty(); }));
+}
+
+// The program that waits on the checker is killed: the checker ends with it, and its copy goes.
+TEST_F(ReadApartTest, TheCheckerEndsWithTheProgramAndTakesItsCopyWithIt)
+{
+    UseOwnTemporaryFolder();
+    const QString file = MakeFileWithJournal("restored.bkp", 2);
+    SlowCopy(60000);
+    QProcess program;
+    program.setProgram(QCoreApplication::applicationDirPath() + "/checker_driver");
+    program.setArguments({file, QCoreApplication::applicationDirPath()});
+    program.start();
+    ASSERT_TRUE(program.waitForStarted());
+    program.write(TestDatabasePassword().toUtf8() + "\n");
+    program.closeWriteChannel();
+    ASSERT_TRUE(Eventually([&] { return Copies().size() == 1; })) << program.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(pid_t(program.processId()), SIGKILL), 0);
+    ASSERT_TRUE(program.waitForFinished());
+    EXPECT_TRUE(Eventually([&] { return Copies().isEmpty() && ProcessesReading(file).empty(); }))
+        << "left: " << Copies().join(' ').toStdString();
 }
 
 } // namespace
