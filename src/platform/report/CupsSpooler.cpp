@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -477,6 +478,15 @@ public:
     explicit CupsSpooler(const QString& server) : server_(server) {}
 
     bool AnswersAtOnce() const override { return false; }
+
+    bool SilentSince(std::chrono::steady_clock::time_point since, QString* why) const override
+    {
+        const std::lock_guard<std::mutex> lock(silenceMutex_);
+        if (!silence_ || *silence_ < since)
+            return false;
+        *why = silenceWhy_;
+        return true;
+    }
 
     bool Cancel(const QString& queue, int job) override
     {
@@ -1204,6 +1214,16 @@ private:
         const bool cut = timedOut_ || cutoff_.Closing();
         if (cut)
             Drop(kind);
+        // A silence is remembered until a request is answered again.
+        {
+            const std::lock_guard<std::mutex> lock(silenceMutex_);
+            if (timedOut_ && !stopped_ && !cutoff_.Closing()) {
+                silence_ = std::chrono::steady_clock::now();
+                silenceWhy_ = Why();
+            } else if (!cut) {
+                silence_.reset();
+            }
+        }
         return cut;
     }
 
@@ -1306,6 +1326,9 @@ private:
 
     QString server_;
     std::mutex mutex_;
+    mutable std::mutex silenceMutex_;
+    std::optional<std::chrono::steady_clock::time_point> silence_;   // when the last request fell silent
+    QString silenceWhy_;
     std::mutex eventsMutex_;   // events_, taken with mutex_ held or alone, never the other way
     std::map<QString, QueueEvents> events_;   // by the queue's name, letter case folded
     struct Kept {

@@ -195,7 +195,16 @@ private:
     // Every queue; `names`: without the default, as cheaply as the printing system can.
     static QueueList List(bool names = false)
     {
-        if (std::optional<QueueList> list = WaitForSpooler([names] { return names ? spooler().Names() : spooler().List(); }))
+        // A listing asked while another request waited on a server that fell silent takes that
+        // silence as its own: the user waits one limit, not one for each request.
+        const auto asked = std::chrono::steady_clock::now();
+        if (std::optional<QueueList> list = WaitForSpooler([names, asked] {
+                QueueList silent;
+                silent.answered = false;
+                if (spooler().SilentSince(asked, &silent.why))
+                    return silent;
+                return names ? spooler().Names() : spooler().List();
+            }))
             return *list;
         QueueList none;
         none.answered = false;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -105,6 +106,15 @@ public:
     // False for a printing system that may keep a request waiting (a server): its requests then
     // run off the screen's thread. A stand-in answers at once.
     virtual bool AnswersAtOnce() const { return true; }
+    // True, with the words in *why, when a request to the printing system ended unanswered, for
+    // its silence, at or after `since` (a request asked then waited behind it), and none has been
+    // answered after it.
+    virtual bool SilentSince(std::chrono::steady_clock::time_point since, QString* why) const
+    {
+        (void)since;
+        (void)why;
+        return false;
+    }
     // Cancels a job of the program's own (one it left half sent); true when the printing system
     // cancelled it.
     virtual bool Cancel(const QString& queue, int job)

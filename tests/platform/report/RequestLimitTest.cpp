@@ -740,6 +740,22 @@ TEST(RequestLimitTest, APrinterListingOfASilentServerWaitsOneLimit)
             EXPECT_TRUE(list.why.contains(QStringLiteral("did not answer in 1.5 s"))) << list.why.toStdString();
             EXPECT_LT(clock.elapsed(), kLongerMs + 1000);
         }
+    // A listing asked while a look at the jobs waits on the silent server (a watch of an earlier
+    // print) is named silent with that look, not after a wait of its own.
+    StallingServer server;
+    server.Set(Reply::Nothing);
+    const report_testing::ServerInUse inUse(server.Address(), true);
+    const auto looked = std::make_shared<bool>(false);
+    AskSpooler([] { return spooler().Jobs(QStringLiteral("Office")); }, [looked](const QueueJobs&) { *looked = true; });
+    QElapsedTimer clock;
+    clock.start();
+    QList<PrinterInfo> listed;
+    QString why;
+    EXPECT_FALSE(printers().Listing(&listed, &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("did not answer in 1.5 s"))) << why.toStdString();
+    EXPECT_LT(clock.elapsed(), kLongerMs + 1000);
+    DrainSpoolerThread();
+    QCoreApplication::processEvents();
 }
 
 // The user stops a print while its document goes to a server reading it slowly: the request ends

@@ -315,8 +315,8 @@ TEST_F(SpoolerTest, ACupsJobTheProgramCancelledIsSaidAsCancelledAlone)
 }
 
 // Forms printed one job each to a CUPS queue in one run: every job is followed to its end as
-// printed; the run lists the printers once, and each form then costs the printing system three
-// requests at most (the queue's state, the job, its document); the watch makes one request a look
+// printed; the run lists the printers once, asks once to be told the queue's job ends, and each
+// form then costs the printing system three requests at most (the queue's state, the job, its document); the watch makes one request a look
 // for all the jobs of the queue. Looks and connections are counted apart, so that a look more or a
 // connection made anew on a busy machine does not count against the forms.
 TEST_F(SpoolerTest, ACupsQueueIsLookedAtOnceALookForAllItsJobs)
@@ -342,7 +342,8 @@ TEST_F(SpoolerTest, ACupsQueueIsLookedAtOnceALookForAllItsJobs)
     const long long printed = SpoolerRequests() - requests;
     AwaitJobs();
     EXPECT_EQ(ends, std::vector<JobEnd>(kForms, JobEnd::Printed));
-    EXPECT_LE(printed, 3 * kForms + 1);
+    // The listing and the subscription to the queue's job ends, once each.
+    EXPECT_LE(printed, 3 * kForms + 2);
     EXPECT_EQ(SpoolerRequests() - requests, printed) << "the watch's looks count as looks";
     const long long watched = JobWatchLooks() - watchLooks;
     EXPECT_GE(watched, 1);
