@@ -263,6 +263,12 @@ QString NotKnownText(const QString& outcome)
         .arg(outcome.isEmpty() ? QString() : QStringLiteral(": ") + outcome);
 }
 
+QString HalfSentText()
+{
+    return QStringLiteral("These forms were being sent to the printer when the program last ended, and their jobs had not gone "
+                          "whole: the program cancelled them, and they did not print. Print them again:");
+}
+
 report::JobEnd EndOfJobs(const std::vector<report::JobResult>& results, const report::JobResult** decisive)
 {
     const report::JobResult* found = nullptr;

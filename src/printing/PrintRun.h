@@ -38,6 +38,8 @@ QString ChangedButMarkedText();
 QString StoppedWaitingText();
 QString StillQueuedText(const QString& outcome);
 QString NotKnownText(const QString& outcome);
+// Forms whose jobs the program had begun and not sent whole when it last ended, cancelled since.
+QString HalfSentText();
 
 // The end of a form from the results of its jobs: Printed when every job printed, NotPrinted when
 // one did not print, StillQueued when one is still held, otherwise NotKnown; *decisive, when

@@ -1361,6 +1361,10 @@ struct LeftSend {
     bool continuation = false, irsCopy = false;
     bool unnumbered = false;                   // a job went (or was going) without its number kept
     std::vector<report::WatchedJob> jobs;      // those not yet completed
+    // Jobs that were going when the program ended, before their numbers were kept: looked for by
+    // the titles they went under (unnumbered until one is found).
+    std::vector<report::WatchedJob> going;
+    bool cancelled = false;                    // one of them was left half sent, and is cancelled now
 };
 
 QString LabelOf(const LeftSend& l)
@@ -1421,8 +1425,12 @@ std::vector<LeftSend> LeftSends()
             QString title = rs->Fields(9).value().toString();
             if (title.isEmpty())
                 title = LabelOf(*at);
-            if (job == 0 || job < report::kJobNumberNotKnown)
+            if (job == 0 || job < report::kJobNumberNotKnown) {
                 at->unnumbered = true;
+                // A title of its own (this build's) finds the job, if the printing system made one.
+                if (job == 0 && !rs->Fields(9).value().toString().isEmpty() && !text(10).isEmpty())
+                    at->going.push_back({report::kJobNumberNotKnown, text(7), title});
+            }
             else if (std::none_of(at->jobs.begin(), at->jobs.end(), [&](const report::WatchedJob& j) { return j.title == title; }))
                 at->jobs.push_back({job, text(7), title});
         }
@@ -1438,6 +1446,39 @@ MarkFn MarkOf(const LeftSend& l)
     return l.transmittal ? MarkTransmittal(l.send, l.form) : MarkPage(l.send, l.form, l.continuation, l.irsCopy);
 }
 
+// The jobs that were going when the program ended, looked for by their titles: one the printing
+// system holds half sent (waiting for the rest of its document for good) is cancelled, and its form
+// said as not printed; one sent whole is followed as any job; one not found stays not known.
+void SettleGoing(std::vector<LeftSend>& left)
+{
+    std::vector<report::WatchedJob> going;
+    for (const LeftSend& l : left)
+        going.insert(going.end(), l.going.begin(), l.going.end());
+    if (going.empty())
+        return;
+    const std::vector<report::JobResult> results = report::LookAtJobs(going);
+    size_t at = 0;
+    for (LeftSend& l : left) {
+        bool found = !l.going.empty();
+        for (size_t n = 0; n < l.going.size(); ++n, ++at) {
+            const report::JobState* state = at < results.size() ? &results[at].state : nullptr;
+            if (!state || !state->answered || !state->found || state->id <= 0) {
+                found = false;
+            } else if (report::HalfSent(*state)) {
+                if (report::CancelHalfSent(*state))
+                    l.cancelled = true;
+                else
+                    found = false;
+            } else {
+                l.jobs.push_back({state->id, l.going[n].queue, l.going[n].title});
+            }
+        }
+        // Every job of the send found, each sent whole: they are followed by their numbers.
+        if (found && !l.cancelled)
+            l.unnumbered = false;
+    }
+}
+
 QString UnnumberedText()
 {
     return QStringLiteral("These forms were being sent to the printer when the program last ended, and whether they printed is "
@@ -1448,12 +1489,16 @@ QString UnnumberedText()
 
 void ResumePrintJobs()
 {
-    const std::vector<LeftSend> left = LeftSends();
+    std::vector<LeftSend> left = LeftSends();
     if (left.empty())
         return;
+    SettleGoing(left);
     PrintRun run;
     for (const LeftSend& l : left) {
-        if (l.unnumbered) {
+        if (l.cancelled) {
+            ForgetSend(l.send);
+            run.NotPrinted(LabelOf(l), HalfSentText());
+        } else if (l.unnumbered) {
             ForgetSend(l.send);
             run.NotKnown(LabelOf(l), UnnumberedText());
         } else {

@@ -72,6 +72,31 @@ TEST_F(PrintPace, AServerKeepingTenJobsMakesTheRunWaitForItsSlowPrinterAndEveryF
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintJobs"), 0);
 }
 
+// Servers that forget a job the moment it completes, its printer slower than the run: ten jobs at
+// most and no ended job kept (no job history, no documents), or no job history at all. Each job
+// is gone before a look at the queue could see it completed; the server's events tell its end.
+// Thirty forms: every one marked, nothing said.
+TEST_F(PrintPace, AServerThatForgetsEachJobAsItCompletesHasEveryPrintedFormMarked)
+{
+    for (const QByteArray& settings : {QByteArray("MaxJobs 10\nPreserveJobHistory No\nPreserveJobFiles No\n"),
+                                      QByteArray("PreserveJobHistory No\n")}) {
+        SCOPED_TRACE(settings.toStdString());
+        report_testing::PrivateCups cups(settings);
+        if (!cups.Running())
+            GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+        ASSERT_TRUE(cups.AddSlowQueue("Slow", 0.1));
+        const report_testing::ServerInUse server(cups.Server(), true);
+        gTaxFormPrinter = PrinterInfo{"Slow", "Local Raw Printer", "slow:/0.1"};
+        Exec("DELETE FROM [1095C]");
+        Exec("DELETE FROM [1095C2]");
+        Exec("DELETE FROM PERSON WHERE PERSID >= 10");
+        AddForms(30);
+        PrintAll();
+        EXPECT_EQ(MarkedCount(), 30);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintJobs"), 0);
+    }
+}
+
 // A queue already holding 600 jobs of the user's (held there), on a server keeping 2,000: the
 // server answers for 500 jobs at a time, the oldest first; the run's twenty forms, behind them,
 // are all seen printed and marked.

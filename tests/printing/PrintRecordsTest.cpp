@@ -8,7 +8,9 @@
 #include "printing/PrintingTables.h"
 #include "platform/report/PrivateCups.h"
 #include "support/FaultyFiles.h"
+#include "platform/report/SpoolerThread.h"
 #include <QRegularExpression>
+#include <cups/cups.h>
 #include <QTextBoundaryFinder>
 
 using report::JobPhase;
@@ -443,6 +445,69 @@ TEST_F(PrintRecords, TheOneFormWhosePrintIsNotKnownIsNamed)
     dialogs.VerifyAndClear();
     EXPECT_EQ(Printed("1095C", 10, "1"), 0);
     EXPECT_EQ(Records(), 0);
+    f->Unload();
+}
+
+// The program ended while a form's job was going, before its document had all gone: the printing
+// system holds the job for good, waiting for the rest. The next opening finds the job by the title
+// it went under, cancels it, and says once that the form did not print; the record goes. A form
+// whose job had gone whole is followed as any job, and marked once it printed.
+TEST_F(PrintRecords, AJobLeftHalfSentWhenTheProgramEndedIsCancelledAtTheNextOpening)
+{
+    report_testing::PrivateCups cups;
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddQueue("Office"));
+    const report_testing::ServerInUse server(cups.Server(), true);
+    AddEmployee(11, 1, "Bob", "Lee", "234-56-7011");
+    AddFinished("1095C", 1, 11, "1");
+    const QString half = "Form 1095-C, Ann O'Neil [1095C 1-10-1 h]", whole = "Form 1095-C, Bob O'Neil [1095C 1-11-1 w]";
+    Exec("INSERT INTO PrintJobs (FORM, COMPFEDID, PERSID, ID_CLIENT, PAGE, IRSCOPY, QUEUE, JOB, TITLE, SEND) VALUES "
+         "('1095C', 1, 10, '1', 1, 0, 'Office', 0, ?, 'h'), ('1095C', 1, 11, '1', 1, 0, 'Office', 0, ?, 'w')",
+         {half, whole});
+    // The half-sent job: made, and no document sent to it.
+    int halfJob = 0;
+    {
+        const QByteArray socket = cups.Server().toUtf8();
+        http_t* http = httpConnect2(socket.constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 10000, nullptr);
+        ASSERT_NE(http, nullptr);
+        for (const QString& title : {half, whole}) {
+            ipp_t* request = ippNewRequest(title == half ? IPP_OP_CREATE_JOB : IPP_OP_PRINT_JOB);
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/printers/Office");
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.toUtf8().constData());
+            ipp_t* answer = nullptr;
+            if (title == half) {
+                answer = cupsDoRequest(http, request, "/");
+            } else {
+                ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, "application/pdf");
+                const QString pdf = report_testing::WriteFile(folder.file("doc.pdf"), "%PDF-1.4\n%%EOF\n");
+                answer = cupsDoFileRequest(http, request, "/", pdf.toUtf8().constData());
+            }
+            ASSERT_LE(cupsLastError(), IPP_STATUS_OK_CONFLICTING) << cupsLastErrorString();
+            if (title == half)
+                halfJob = ippGetInteger(ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER), 0);
+            ippDelete(answer);
+        }
+        httpClose(http);
+    }
+    ASSERT_GT(halfJob, 0);
+
+    dialogs.ExpectMsgBox(testing_support::Containing(taxprint::HalfSentText() + "\r\n    Form 1095-C, Ann O'Neil"), ui::vbOK,
+                         QString::fromLatin1(kAppTitle));
+    frmTaxPrint* f = Open();
+    AwaitJobs();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Printed("1095C", 10, "1"), 0);
+    EXPECT_EQ(Printed("1095C", 11, "1"), -1);
+    EXPECT_EQ(Records(), 0);
+    const std::optional<report::QueueJobs> jobs = report::WaitForSpooler([] { return report::spooler().Jobs("Office"); });
+    ASSERT_TRUE(jobs && jobs->answered);
+    for (const report::JobState& j : jobs->jobs) {
+        if (j.id == halfJob) {
+            EXPECT_EQ(j.phase, JobPhase::Cancelled);
+        }
+    }
     f->Unload();
 }
 

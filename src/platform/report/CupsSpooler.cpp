@@ -1,6 +1,7 @@
 // The spooler over libcups: one connection to the server kept for the run (made again when it
 // drops), the queue's state read with Get-Printer-Attributes, a job made with Create-Job and its
-// PDF sent with Send-Document, the jobs of a queue read with one Get-Jobs. A job whose document the
+// PDF sent with Send-Document, the jobs of a queue read with one Get-Jobs, and the ends of the jobs
+// the server forgot as they ended told by its events (a pull subscription). A job whose document the
 // server did not take is cancelled, so that no half job waits in the queue, and so is a job a
 // Create-Job made whose answer did not come. Every request, on every connection it makes, ends once
 // the server has been silent for RequestLimitMs (sent nothing, taken nothing): a server that takes
@@ -22,11 +23,14 @@
 #include <unistd.h>
 #include <QElapsedTimer>
 #include <chrono>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -58,11 +62,16 @@ QString LastError() { return QString::fromUtf8(cupsLastErrorString()); }
 // trickles forever. The program's closing shuts the connection of the request in flight the same
 // way, and no request starts after it.
 //
-// The clock runs on a thread of its own, looking at the request's socket a few times a limit (the
-// bytes the server acknowledged or sent, the bytes still queued for it), so that the reads of an
-// answer pay no wait of their own (a wait before every small read cost a print most of its CPU).
-// What the kernel tells of a TCP connection goes on past the C library's struct tcp_info: the
-// bytes the peer acknowledged and those it sent (Linux 4.2 and later; zero where older).
+// The clock runs on a thread of its own, looking a few times a limit at what moved: the bytes the
+// library received and handed over on the request's thread, on any transport (a socket file as
+// well as TCP; ConnectWatch.h counts them as the library makes its calls), and what the kernel
+// tells of the request's socket (the bytes the server acknowledged, those still queued for it), so
+// that the reads of an answer pay no wait of their own (a wait before every small read cost a
+// print most of its CPU). The clock never reads the library's connection: it holds a descriptor of
+// its own on the request's socket, taken on the request's thread, so that what it looks at and
+// shuts is that socket even while the library closes its own descriptor. What the kernel tells of
+// a TCP connection goes on past the C library's struct tcp_info: the bytes the peer acknowledged
+// and those it sent (Linux 4.2 and later; zero where older).
 struct TcpCounts {
     tcp_info base;
     quint64 pacingRate, maxPacingRate, bytesAcked, bytesReceived;
@@ -79,6 +88,7 @@ public:
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
+            LetGoOwn();
             LetGoConnecting();
         }
         wake_.notify_one();
@@ -86,13 +96,15 @@ public:
             thread_.join();
     }
 
-    // A request starts: silent for `limitMs` it ends, and it ends at `boundMs` whatever comes.
-    // False when the program is closing.
-    bool Start(int limitMs, long long boundMs)
+    // A request starts: silent for `limitMs` it ends, and it ends at `boundMs` whatever comes, or
+    // once `stop` is set (the user stopped it). False when the program is closing, unless this is
+    // the last request the close lets go (`last`: the cancel of a job left half sent).
+    bool Start(int limitMs, long long boundMs, const std::atomic<bool>* stop = nullptr, bool last = false)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (closing_)
+        if (closing_ && !last)
             return false;
+        last_ = last;
         if (!thread_.joinable())
             thread_ = std::thread([this] { Run(); });
         limit_ = std::chrono::milliseconds(limitMs);
@@ -103,8 +115,11 @@ public:
         armed_ = true;
         passed_ = false;
         overBound_ = false;
+        stop_asked_ = stop;
+        stopped_ = false;
         cancelConnect_ = 0;
         http_ = nullptr;
+        LetGoOwn();
         seen_ = {};
         LetGoConnecting();
         // The connections this thread makes from here to the request's end, the library's own
@@ -121,17 +136,29 @@ public:
         if (!armed_)
             return;
         http_ = http;
+        LetGoOwn();
+        const int fd = http ? httpGetFd(http) : -1;
+        own_ = fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
         seen_ = {};
-        if (http_ && (passed_ || closing_))
-            Cut(http_);
+        if (passed_ || Shutting())
+            CutOwn();
     }
 
     // A connection about to be closed: no longer the one to shut down.
     void Forget(http_t* http)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (http_ == http)
+        if (http_ == http) {
             http_ = nullptr;
+            LetGoOwn();
+        }
+    }
+
+    // Bytes the library received or handed over on the request's thread: the request moves.
+    void Transferred(long long bytes) override
+    {
+        if (bytes > 0)
+            transferred_.fetch_add(static_cast<unsigned long long>(bytes), std::memory_order_relaxed);
     }
 
     // The request moved on its own side (a piece of the document handed over): its silence
@@ -149,7 +176,9 @@ public:
         WatchConnections(nullptr);
         const std::lock_guard<std::mutex> lock(mutex_);
         armed_ = false;
+        stop_asked_ = nullptr;
         http_ = nullptr;
+        LetGoOwn();
         LetGoConnecting();
         return passed_;
     }
@@ -158,7 +187,7 @@ public:
     bool MayConnect() override
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        return !armed_ || !(passed_ || closing_);
+        return !armed_ || !(passed_ || Shutting());
     }
 
     // A connection begun within the request (by the library itself too), still being made: shut
@@ -176,7 +205,7 @@ public:
             return;
         }
         connecting_.push_back(own);
-        if (passed_ || closing_)
+        if (passed_ || Shutting())
             ::shutdown(own, SHUT_RDWR);
     }
 
@@ -184,6 +213,13 @@ public:
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         return passed_;
+    }
+
+    // The last request was cut because the user stopped it.
+    bool Stopped() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return stopped_;
     }
 
     // The last request was cut by the total bound, not by a silence.
@@ -215,8 +251,8 @@ public:
         const std::lock_guard<std::mutex> lock(mutex_);
         closing_ = true;
         cancelConnect_ = 1;
-        if (armed_ && http_)
-            Cut(http_);
+        if (armed_)
+            CutOwn();
         if (armed_)
             CutConnecting();
         wake_.notify_one();
@@ -231,10 +267,24 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    static void Cut(http_t* http)
+    // The program's close ends the request in flight, all but the last it lets go. Called with the
+    // lock held.
+    bool Shutting() const { return closing_ && !last_; }
+
+    // The request's socket is shut: whatever the library waits in on it returns. Called with the
+    // lock held.
+    void CutOwn()
     {
-        if (const int fd = httpGetFd(http); fd >= 0)
-            ::shutdown(fd, SHUT_RDWR);
+        if (own_ >= 0)
+            ::shutdown(own_, SHUT_RDWR);
+    }
+
+    // The clock's own descriptor on the request's socket is closed. Called with the lock held.
+    void LetGoOwn()
+    {
+        if (own_ >= 0)
+            ::close(own_);
+        own_ = -1;
     }
 
     // The connections being made within the request are shut: the library's wait for each ends
@@ -263,8 +313,7 @@ private:
         if (connecting_.empty())
             return;
         struct stat current {};
-        const int fd = http_ ? httpGetFd(http_) : -1;
-        const bool hasCurrent = fd >= 0 && ::fstat(fd, &current) == 0;
+        const bool hasCurrent = own_ >= 0 && ::fstat(own_, &current) == 0;
         for (auto it = connecting_.begin(); it != connecting_.end();) {
             struct stat own {};
             tcp_info info{};
@@ -280,24 +329,25 @@ private:
         }
     }
 
-    // What the socket shows of the exchange: the bytes the server acknowledged and sent (TCP),
-    // those still queued for it, and what is left of the answer being read. Any change between two
-    // looks is the server taking or sending.
+    // What moved of the exchange: the bytes the library received and handed over, and what the
+    // socket shows (the bytes the server acknowledged and sent over TCP, those still queued for
+    // it). Any change between two looks is the server taking or sending.
     struct Seen {
         bool valid = false;
-        unsigned long long acked = 0, received = 0;
+        unsigned long long transferred = 0, acked = 0, received = 0;
         int queued = 0;
-        long long remaining = 0;
         bool operator==(const Seen&) const = default;
     };
 
-    static Seen Look(http_t* http)
+    // Called with the lock held.
+    Seen Look() const
     {
         Seen s;
-        const int fd = http ? httpGetFd(http) : -1;
+        s.valid = true;
+        s.transferred = transferred_.load(std::memory_order_relaxed);
+        const int fd = own_;
         if (fd < 0)
             return s;
-        s.valid = true;
         TcpCounts info{};
         socklen_t size = sizeof info;
         if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && size >= sizeof info) {
@@ -306,7 +356,6 @@ private:
         }
         if (::ioctl(fd, SIOCOUTQ, &s.queued) != 0)
             s.queued = 0;
-        s.remaining = static_cast<long long>(httpGetRemaining(http));
         return s;
     }
 
@@ -320,13 +369,15 @@ private:
             }
             const Clock::time_point now = Clock::now();
             if (!passed_) {
-                const Seen seen = Look(http_);
+                const Seen seen = Look();
                 if (seen.valid && !(seen == seen_)) {
                     if (seen_.valid)
                         lastMoved_ = now;
                     seen_ = seen;
                 }
-                if (now >= bound_)
+                if (stop_asked_ && stop_asked_->load())
+                    passed_ = stopped_ = true;
+                else if (now >= bound_)
                     passed_ = overBound_ = true;
                 else if (now - lastMoved_ >= limit_)
                     passed_ = true;
@@ -336,9 +387,9 @@ private:
             // Past the limit, the request's connection is shut, and so is one the library makes
             // anew within the request (it connects by itself after an answer that closed the
             // connection, a refused request or an authentication), made or still being made.
-            if ((passed_ || closing_) && http_)
-                Cut(http_);
-            if (passed_ || closing_)
+            if (passed_ || Shutting())
+                CutOwn();
+            if (passed_ || Shutting())
                 CutConnecting();
             else
                 SettleConnecting();
@@ -353,7 +404,9 @@ private:
     std::chrono::milliseconds step_{250};
     Clock::time_point lastMoved_;
     Clock::time_point bound_;
-    http_t* http_ = nullptr;
+    http_t* http_ = nullptr;   // compared only, never read here: the library's own
+    int own_ = -1;             // the clock's descriptor on the request's socket
+    std::atomic<unsigned long long> transferred_{0};
     Seen seen_;
     // The clock's own descriptors on the connections begun within the request (Connecting).
     std::vector<int> connecting_;
@@ -362,6 +415,9 @@ private:
     bool armed_ = false;
     bool passed_ = false;
     bool overBound_ = false;
+    const std::atomic<bool>* stop_asked_ = nullptr;   // the request's stop (the user's), if any
+    bool stopped_ = false;
+    bool last_ = false;   // the request is the last one the close lets go
     bool closing_ = false;
     bool stop_ = false;
 };
@@ -373,6 +429,9 @@ int KeepWaiting(http_t*, void* cutoff)
     const Cutoff* c = static_cast<const Cutoff*>(cutoff);
     return c->Passed() || c->Closing() ? 0 : 1;
 }
+
+// A status of the successful kind (0x0000-0x00ff): an answer with events completes a request too.
+bool Successful(ipp_status_t status) { return status < IPP_STATUS_REDIRECTION_OTHER_SITE; }
 
 // The request could not be asked or answered (as against a refusal the server gave).
 bool Unanswered(ipp_status_t status)
@@ -419,6 +478,21 @@ public:
     explicit CupsSpooler(const QString& server) : server_(server) {}
 
     bool AnswersAtOnce() const override { return false; }
+
+    bool SilentSince(std::chrono::steady_clock::time_point since, QString* why) const override
+    {
+        const std::lock_guard<std::mutex> lock(silenceMutex_);
+        if (!silence_ || *silence_ < since)
+            return false;
+        *why = silenceWhy_;
+        return true;
+    }
+
+    bool Cancel(const QString& queue, int job) override
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return CancelJob(queue.toUtf8(), job);
+    }
     void Abandon() override { cutoff_.Close(); }
 
     QueueList List() override
@@ -528,11 +602,18 @@ public:
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         const QByteArray queue = r.queue.toUtf8(), title = r.title.toUtf8();
+        const std::atomic<bool>* stop = r.stop.get();
+        const auto stopNow = [stop] { return stop && stop->load(); };
+        if (stopNow())
+            return {0, QStringLiteral("you stopped the print"), false, true};
+        // The server is asked to tell the queue's job ends before the first job goes.
+        if (!FollowEndsLocked(r.queue))
+            return {0, SilenceIn(Why())};
         // The job is made with a Create-Job of our own on the quick connection (the library's call
         // would first fetch the queue's whole description); its document goes on the limited one.
         int job = 0;
         {
-            http_t* quick = Begin(kQuick);
+            http_t* quick = Begin(kQuick, 0, stop);
             if (!quick) {
                 End(kQuick);
                 return {0, SilenceIn(Why())};
@@ -552,6 +633,13 @@ public:
             if (End(kQuick))
                 response.reset();   // an answer cut short is no answer
             if (!response || status > IPP_STATUS_OK_CONFLICTING) {
+                if (stopped_) {
+                    // The user stopped it: a job the server may have made for it goes too.
+                    Drop(kQuick);
+                    if (went)
+                        CancelMade(r.queue, title);
+                    return {0, Why(), false, true};
+                }
                 const bool silent = timedOut_ || !response || Unanswered(status);
                 const QString why = silent ? SilenceIn(Why()) : LastError();
                 if (silent)
@@ -566,13 +654,15 @@ public:
                 job = ippGetInteger(a, 0);
             if (job <= 0)
                 return {0, QString()};
+            Sending(r.queue, job, title);
         }
-        http_t* http = Begin(kLimited, r.pdf.size());
+        http_t* http = Begin(kLimited, r.pdf.size(), stop);
         if (!http) {
             End(kLimited);
             // The job is made and holds no document: it cannot print. It is cancelled.
             const QString why = SilenceIn(Why());
             CancelJob(queue, job);
+            NotSent(r.queue, job);
             return {0, why};
         }
         CountSpooler(SpoolerCount::Request);
@@ -589,11 +679,26 @@ public:
         }
         if (!failure.isEmpty()) {
             const bool silent = timedOut_ || cutoff_.Closing();
+            const bool stopped = stopped_;
             // A connection left in the middle of a request is dropped: the cancel goes on a new one.
             const bool cancelled = CancelJob(queue, job);
+            if (stopped) {
+                NotSent(r.queue, job);
+                // A job holding none of its document cannot print, cancelled or not.
+                return {0, failure, started && !cancelled, cancelled || !started};
+            }
             // A server that fell silent while it took the document, and that could not be made to
             // cancel the job, may yet print it: that is not "nothing was printed".
-            return {0, failure, silent && started && !cancelled};
+            const bool inDoubt = silent && started && !cancelled;
+            if (!inDoubt)
+                NotSent(r.queue, job);
+            return {0, failure, inDoubt};
+        }
+        // The user stopped the print as its document went whole: the job is cancelled, unless it
+        // has printed already.
+        if (stopNow() && CancelJob(queue, job)) {
+            NotSent(r.queue, job);
+            return {0, QStringLiteral("you stopped the print"), false, true};
         }
         return {job, QString()};
     }
@@ -624,16 +729,244 @@ public:
             int count = 0, last = 0;
             JobsOfAnswer(response, &out.jobs, &count, &last);
             if (count < limit)
-                return out;   // the whole rest of the queue
+                break;   // the whole rest of the queue
             if (last < first || page >= kMostJobPages) {
                 out.cut = true;
-                return out;
+                break;
             }
             first = last + 1;
         }
+        AddForgotten(queue, &out);
+        return out;
     }
 
 private:
+    // The ends of the jobs sent to a queue, as the server's events tell them. A server forgets a job
+    // as it ends where it keeps no job history, and drops the oldest ended job to make room for a
+    // new one where it keeps as many as it may (sooner where it keeps no document): a job may be
+    // gone before any look at the queue saw it end. Its events are kept apart from its jobs, so a
+    // pull subscription to the queue's ended jobs ("job-completed", read with Get-Notifications)
+    // tells each end after the job has gone. The events are read only when a look misses a job
+    // sent here that no look saw end: the job ended before that look, and so did its event, which
+    // the server keeps among its last events of the subscription (CUPS: 100) while the run looks
+    // every few jobs. A server without subscriptions, or that refuses one, leaves its queue to the
+    // jobs list alone; an end no event told stays unknown.
+    struct QueueEvents {
+        int subscription = 0;                 // the subscription to the queue's job ends; 0: none
+        bool refused = false;                 // the server takes none for the queue
+        int next = 1;                         // the sequence number of the next event to read
+        QElapsedTimer leased;                 // since its lease was set
+        std::map<int, QByteArray> sent;       // jobs sent not yet seen ended: number -> title
+        std::map<int, JobState> ended;        // jobs whose end an event told, the last so many
+    };
+    // A subscription lasts an hour unless renewed, so that one the program leaves at an
+    // unexpected end does not stay; it is renewed past half of that, as a job goes.
+    static constexpr int kLeaseSeconds = 3600;
+    // Jobs remembered a queue at most (the oldest numbers go first).
+    static constexpr size_t kMostRemembered = 5000;
+
+    QueueEvents& EventsOf(const QString& queue) { return events_[queue.toCaseFolded()]; }
+
+    template <class Map>
+    static void Bound(Map* map)
+    {
+        while (map->size() > kMostRemembered)
+            map->erase(map->begin());
+    }
+
+    // The server is to tell the queue's job ends (a subscription made, or its lease renewed when
+    // due). False when the server did not answer (Why says why): the job does not go then, as its
+    // own request would wait for the same silence. Called with the lock held, before a job goes.
+    bool FollowEndsLocked(const QString& queue)
+    {
+        int subscription = 0;
+        {
+            const std::lock_guard<std::mutex> lock(eventsMutex_);
+            const QueueEvents& e = EventsOf(queue);
+            if (e.refused || (e.subscription > 0 && e.leased.isValid() && e.leased.elapsed() < kLeaseSeconds * 500LL))
+                return true;
+            subscription = e.subscription;
+        }
+        const QByteArray uri = QueueUri(queue);
+        if (subscription > 0) {
+            ipp_t* request = ippNewRequest(IPP_OP_RENEW_SUBSCRIPTION);
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+            ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription);
+            ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-lease-duration", kLeaseSeconds);
+            const Answer renewed = AskLocked(request);
+            if (Silent(renewed))
+                return false;
+            const std::lock_guard<std::mutex> lock(eventsMutex_);
+            QueueEvents& e = EventsOf(queue);
+            if (renewed.found) {
+                e.leased.start();
+                return true;
+            }
+            // The subscription lapsed (or the server started anew): the ends it held are lost,
+            // and a new one follows the jobs from here.
+            e.subscription = 0;
+        }
+        ipp_t* request = ippNewRequest(IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr, "ippget");
+        ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events", nullptr, "job-completed");
+        ippAddInteger(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", kLeaseSeconds);
+        const Answer made = AskLocked(request);
+        if (Silent(made))
+            return false;
+        ipp_attribute_t* id = made.found ? ippFindAttribute(made.response.get(), "notify-subscription-id", IPP_TAG_INTEGER) : nullptr;
+        const std::lock_guard<std::mutex> lock(eventsMutex_);
+        QueueEvents& e = EventsOf(queue);
+        if (id && ippGetInteger(id, 0) > 0) {
+            e.subscription = ippGetInteger(id, 0);
+            e.next = 1;
+            e.leased.start();
+        } else {
+            e.refused = true;
+        }
+        return true;
+    }
+
+    // The last request had no answer at all (as against one the server refused).
+    bool Silent(const Answer& answer) const
+    {
+        return !answer.answered && (timedOut_ || cutoff_.Closing() || Unanswered(cupsLastError()));
+    }
+
+    // A job the server made for the queue: followed until an end is seen.
+    void Sending(const QString& queue, int job, const QByteArray& title)
+    {
+        const std::lock_guard<std::mutex> lock(eventsMutex_);
+        QueueEvents& e = EventsOf(queue);
+        e.sent[job] = title;
+        Bound(&e.sent);
+    }
+
+    // A job that did not go whole and was cancelled: no end of it is looked for.
+    void NotSent(const QString& queue, int job)
+    {
+        const std::lock_guard<std::mutex> lock(eventsMutex_);
+        EventsOf(queue).sent.erase(job);
+    }
+
+    // Adds to a look at the queue the jobs sent here that ended and that the server no longer
+    // keeps, their ends as its events told them. A job missing from a whole answer ended before
+    // it; its event is read now.
+    void AddForgotten(const QString& queue, QueueJobs* out)
+    {
+        if (queue.isEmpty() || !out->answered)
+            return;
+        int subscription = 0, next = 1;
+        bool missing = false;
+        {
+            const std::lock_guard<std::mutex> lock(eventsMutex_);
+            QueueEvents& e = EventsOf(queue);
+            std::map<int, const JobState*> listed;
+            for (const JobState& j : out->jobs)
+                listed[j.id] = &j;
+            for (auto it = e.sent.begin(); it != e.sent.end();) {
+                const auto l = listed.find(it->first);
+                if (l != listed.end() && Ended(l->second->phase)) {
+                    it = e.sent.erase(it);
+                    continue;
+                }
+                missing = missing || (l == listed.end() && !out->cut);
+                ++it;
+            }
+            if (missing && e.subscription > 0) {
+                subscription = e.subscription;
+                next = e.next;
+            }
+        }
+        if (subscription > 0)
+            ReadEnds(queue, subscription, next);
+        const std::lock_guard<std::mutex> lock(eventsMutex_);
+        QueueEvents& e = EventsOf(queue);
+        std::map<int, bool> listed;
+        for (const JobState& j : out->jobs)
+            listed[j.id] = true;
+        // A job missing from a whole answer that no event told of ended unseen: whether it printed
+        // is not known, and no later look will tell.
+        if (missing && !out->cut)
+            for (auto it = e.sent.begin(); it != e.sent.end();)
+                it = listed.count(it->first) ? std::next(it) : e.sent.erase(it);
+        for (const auto& [id, state] : e.ended)
+            if (!listed.count(id))
+                out->jobs.push_back(state);
+    }
+
+    // Reads the events of the subscription from sequence number `next` on: the ends of the jobs
+    // sent to the queue are kept.
+    void ReadEnds(const QString& queue, int subscription, int next)
+    {
+        ipp_t* request = ippNewRequest(IPP_OP_GET_NOTIFICATIONS);
+        const QByteArray uri = QueueUri(queue);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-ids", subscription);
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-sequence-numbers", next);
+        ippAddBoolean(request, IPP_TAG_OPERATION, "notify-wait", 0);
+        const Answer answer = Ask(request);
+        if (!answer.answered)
+            return;
+        const std::lock_guard<std::mutex> lock(eventsMutex_);
+        QueueEvents& e = EventsOf(queue);
+        if (e.subscription != subscription)
+            return;
+        if (!answer.found) {
+            // The subscription is gone (its lease lapsed, the server started anew): a new one is
+            // made as the next job goes.
+            e.subscription = 0;
+            return;
+        }
+        ipp_t* response = answer.response.get();
+        for (ipp_attribute_t* a = ippFirstAttribute(response); a;) {
+            while (a && ippGetGroupTag(a) != IPP_TAG_EVENT_NOTIFICATION)
+                a = ippNextAttribute(response);
+            if (!a)
+                break;
+            int sequence = 0, job = 0, state = 0, from = 0;
+            QStringList reasons;
+            for (; a && ippGetGroupTag(a) == IPP_TAG_EVENT_NOTIFICATION; a = ippNextAttribute(response)) {
+                const char* name = ippGetName(a);
+                if (!name)
+                    break;   // the separator between two events
+                if (!strcmp(name, "notify-sequence-number"))
+                    sequence = ippGetInteger(a, 0);
+                else if (!strcmp(name, "notify-subscription-id"))
+                    from = ippGetInteger(a, 0);
+                else if (!strcmp(name, "notify-job-id"))
+                    job = ippGetInteger(a, 0);
+                else if (!strcmp(name, "job-state") && ippGetValueTag(a) == IPP_TAG_ENUM)
+                    state = ippGetInteger(a, 0);
+                else if (!strcmp(name, "job-state-reasons"))
+                    for (int i = 0; i < ippGetCount(a); ++i)
+                        if (const QString r = QString::fromUtf8(ippGetString(a, i, nullptr)); r != QLatin1String("none"))
+                            reasons << r;
+            }
+            if (a && !ippGetName(a))
+                a = ippNextAttribute(response);
+            if (from != subscription || sequence < e.next)
+                continue;
+            e.next = sequence + 1;
+            const auto sent = e.sent.find(job);
+            if (sent == e.sent.end() || state < IPP_JSTATE_CANCELED)
+                continue;
+            JobState end;
+            end.answered = end.found = end.forgotten = true;
+            end.id = job;
+            end.queue = queue;
+            end.title = QString::fromUtf8(sent->second);
+            end.phase = PhaseOf(state);
+            end.reasons = reasons;
+            e.ended[job] = end;
+            e.sent.erase(sent);
+        }
+        Bound(&e.ended);
+    }
+
     // Jobs asked for a page, at most what a server answers for at once (CUPS: 500).
     static constexpr int kJobsPage = 500;
     // Pages of one look at most (a million jobs): a server that seems to page for ever is cut there.
@@ -720,7 +1053,8 @@ private:
             answer.why = Why();
             return answer;
         }
-        CountSpooler(ippGetOperation(request) == IPP_OP_GET_JOBS ? SpoolerCount::Look : SpoolerCount::Request);
+        const ipp_op_t operation = ippGetOperation(request);
+        CountSpooler(operation == IPP_OP_GET_JOBS || operation == IPP_OP_GET_NOTIFICATIONS ? SpoolerCount::Look : SpoolerCount::Request);
         Response response(Exchange(http, request));
         const ipp_status_t status = cupsLastError();
         if (End(kQuick))
@@ -729,7 +1063,7 @@ private:
             answer.answered = true;
             return answer;
         }
-        if (!response || status > IPP_STATUS_OK_CONFLICTING) {
+        if (!response || !Successful(status)) {
             answer.why = Why();
             // A request the server did not answer leaves the connection in doubt: the next one
             // connects again.
@@ -778,10 +1112,11 @@ private:
     }
 
     // Cancels a job of the program's own that cannot print, as a request of its own; true when the
-    // server cancelled it. Called with the lock held.
+    // server cancelled it. At the program's close too: a job it began and did not send whole would
+    // stay at the server for good, waiting for the rest of its document. Called with the lock held.
     bool CancelJob(const QByteArray& queue, int job)
     {
-        http_t* http = Begin(kLimited);
+        http_t* http = Begin(kLimited, 0, nullptr, cutoff_.Closing());
         CountSpooler(SpoolerCount::Request);
         const bool cancelled = http && cupsCancelJob2(http, queue.constData(), job, 0) == IPP_STATUS_OK;
         End(kLimited);
@@ -851,13 +1186,18 @@ private:
     // A request may go on as long as the server moves; the bound guards against one that trickles
     // forever: twelve limits, and a second for every 2 KB the request sends (a line far slower
     // than any a print goes on).
-    http_t* Begin(Kind kind, qsizetype sending = 0)
+    //
+    // `last`: the program is closing, and this is the cancel of a job it left half sent, the one
+    // request the close still lets go, within a shorter limit (the close waits for it).
+    http_t* Begin(Kind kind, qsizetype sending = 0, const std::atomic<bool>* stop = nullptr, bool last = false)
     {
         timedOut_ = false;
         overBound_ = false;
-        const int limit = RequestLimitMs();
-        boundMs_ = 12LL * limit + static_cast<long long>(sending) * 1000 / 2048;
-        if (!cutoff_.Start(limit, boundMs_))
+        stopped_ = false;
+        last_ = last;
+        const int limit = last ? qMin(RequestLimitMs(), kLastLimitMs) : RequestLimitMs();
+        boundMs_ = last ? limit : 12LL * limit + static_cast<long long>(sending) * 1000 / 2048;
+        if (!cutoff_.Start(limit, boundMs_, stop, last))
             return nullptr;
         return Connection(kind);
     }
@@ -869,10 +1209,21 @@ private:
         if (cutoff_.Stop()) {
             timedOut_ = true;
             overBound_ = cutoff_.OverBound();
+            stopped_ = cutoff_.Stopped();
         }
         const bool cut = timedOut_ || cutoff_.Closing();
         if (cut)
             Drop(kind);
+        // A silence is remembered until a request is answered again.
+        {
+            const std::lock_guard<std::mutex> lock(silenceMutex_);
+            if (timedOut_ && !stopped_ && !cutoff_.Closing()) {
+                silence_ = std::chrono::steady_clock::now();
+                silenceWhy_ = Why();
+            } else if (!cut) {
+                silence_.reset();
+            }
+        }
         return cut;
     }
 
@@ -886,7 +1237,7 @@ private:
         if (k.http && ((k.idle.isValid() && k.idle.elapsed() > kIdleMs) || Closed(k.http.get())))
             Drop(kind);
         k.idle.start();
-        if (!k.http && !cutoff_.Closing())
+        if (!k.http && (!cutoff_.Closing() || last_))
             k.http = Connect(kind == kLimited);
         cutoff_.Use(k.http.get());
         return k.http.get();
@@ -920,6 +1271,8 @@ private:
     {
         if (cutoff_.Closing())
             return QStringLiteral("the program is closing");
+        if (stopped_)
+            return QStringLiteral("you stopped the print");
         if (timedOut_ && overBound_)
             return QStringLiteral("did not finish in %1 s").arg((boundMs_ + 999) / 1000);
         if (timedOut_ || cupsLastError() == IPP_STATUS_ERROR_TIMEOUT)
@@ -973,6 +1326,11 @@ private:
 
     QString server_;
     std::mutex mutex_;
+    mutable std::mutex silenceMutex_;
+    std::optional<std::chrono::steady_clock::time_point> silence_;   // when the last request fell silent
+    QString silenceWhy_;
+    std::mutex eventsMutex_;   // events_, taken with mutex_ held or alone, never the other way
+    std::map<QString, QueueEvents> events_;   // by the queue's name, letter case folded
     struct Kept {
         HttpConnection http;
         QElapsedTimer idle;
@@ -980,6 +1338,9 @@ private:
     Kept kept_[2];
     bool timedOut_ = false;
     bool overBound_ = false;     // the request was cut by its total bound, not by a silence
+    bool stopped_ = false;       // the request was cut because the user stopped it
+    bool last_ = false;          // the request is the last one the program's close lets go
+    static constexpr int kLastLimitMs = 2000;
     long long boundMs_ = 0;
     Cutoff cutoff_;   // destroyed first: its clock stops before the connections close
     static constexpr int kIdleMs = 10000;

@@ -392,7 +392,9 @@ Counts CountsOf(const Answers& answers)
             continue;
         int ended = 0;
         for (const JobState& j : answer.jobs)
-            if (Over(j.phase))
+            if (j.forgotten)
+                continue;   // the server keeps it no longer: it takes no room
+            else if (Over(j.phase))
                 ++ended;
             else
                 ++c.waiting;
@@ -431,6 +433,20 @@ QString Progress(const Answers& answers)
 } // namespace
 
 std::vector<JobResult> LookAtJobs(const std::vector<WatchedJob>& jobs) { return LookOnce(jobs, nullptr); }
+
+bool HalfSent(const JobState& state)
+{
+    return state.answered && state.found && !Over(state.phase) && state.reasons.contains(QStringLiteral("job-incoming"));
+}
+
+bool CancelHalfSent(const JobState& state)
+{
+    if (!HalfSent(state) || state.id <= 0)
+        return false;
+    const QString queue = state.queue;
+    const int id = state.id;
+    return WaitForSpooler([queue, id] { return spooler().Cancel(queue, id); }).value_or(false);
+}
 
 bool LooksWhileSending::Sent(int jobs)
 {

@@ -112,6 +112,12 @@ private:
     int waiting_ = 0;   // the user's jobs still to print the last look found
     int capacity_ = 0;  // the most of them the printing system was seen to take (once it refused)
 };
+// True for a job the printing system holds without its whole document (its sending stopped part
+// way): it waits for the rest for good, and prints nothing.
+bool HalfSent(const JobState& state);
+// Cancels such a job of the program's own, off the screen's thread; true when the printing system
+// cancelled it.
+bool CancelHalfSent(const JobState& state);
 // Ends every watch now without a word: their `done` does not run (the program is closing; the
 // jobs' records are followed at the next start).
 void AbandonJobWatch();

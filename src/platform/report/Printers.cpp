@@ -128,10 +128,18 @@ public:
         }
         if (const QString refusal = RefusalOf(info.name, *state); !refusal.isEmpty())
             throw ReportError(errOutputFailed, refusal);
-        const SpoolRequest request{info.name, jobName, PdfDocument(layout), qMax(1, copies)};
-        const std::optional<SpoolAnswer> answer = WaitForSpooler([request] { return spooler().Submit(request); });
+        const auto stop = std::make_shared<std::atomic<bool>>(false);
+        const SpoolRequest request{info.name, jobName, PdfDocument(layout), qMax(1, copies), stop};
+        // A wait the user gives up stops the print: the job made for it is cancelled, and what came
+        // of that is said.
+        const std::optional<SpoolAnswer> answer =
+            WaitForSpoolerStopping([request] { return spooler().Submit(request); }, [stop] { *stop = true; });
+        if (answer && answer->jobId <= 0 && answer->stopped)
+            throw ReportError(errCancelled, QStringLiteral("You stopped the print: the job for the printer \"%1\" was cancelled. "
+                                                           "Nothing was printed.")
+                                                .arg(info.name));
         // The job was on its way: the printing system may have taken it, and it may print.
-        if (!answer)
+        if (!answer || (answer->jobId <= 0 && answer->inDoubt && stop->load()))
             throw ReportError(errJobInDoubt, QStringLiteral("You stopped waiting while the printing system was taking the job for the "
                                                             "printer \"%1\": it may have taken the job, and the job may print. Look at "
                                                             "the printer's queue and output before printing it again.")
@@ -187,7 +195,16 @@ private:
     // Every queue; `names`: without the default, as cheaply as the printing system can.
     static QueueList List(bool names = false)
     {
-        if (std::optional<QueueList> list = WaitForSpooler([names] { return names ? spooler().Names() : spooler().List(); }))
+        // A listing asked while another request waited on a server that fell silent takes that
+        // silence as its own: the user waits one limit, not one for each request.
+        const auto asked = std::chrono::steady_clock::now();
+        if (std::optional<QueueList> list = WaitForSpooler([names, asked] {
+                QueueList silent;
+                silent.answered = false;
+                if (spooler().SilentSince(asked, &silent.why))
+                    return silent;
+                return names ? spooler().Names() : spooler().List();
+            }))
             return *list;
         QueueList none;
         none.answered = false;

@@ -79,6 +79,13 @@ QString JobOutcome(const JobState& s)
         return SilenceIn(s.message);
     if (!s.found)
         return QStringLiteral("the printing system no longer knows the job");
+    // The reasons are the server's own keywords: those that tell how it goes about cancelling a job
+    // say nothing to the user, and a job cancelled is said as that alone.
+    QStringList reasons;
+    if (s.phase != JobPhase::Cancelled)
+        for (const QString& r : s.reasons)
+            if (!r.startsWith(QLatin1String("job-canceled-")) && r != QLatin1String("processing-to-stop-point"))
+                reasons << r;
     QString what;
     switch (s.phase) {
     case JobPhase::Completed: return QString();
@@ -89,7 +96,7 @@ QString JobOutcome(const JobState& s)
     case JobPhase::Cancelled: what = QStringLiteral("the job was cancelled"); break;
     case JobPhase::Aborted: what = QStringLiteral("the printing system aborted the job"); break;
     }
-    return what + Words(s.message, s.reasons);
+    return what + Words(s.message, reasons);
 }
 
 QString SilenceOf(const QString& queue, const QString& why)

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -30,13 +32,19 @@ struct SpoolRequest {
     QString title;
     QByteArray pdf;
     int copies = 1;
+    // Set while the request goes: the user stopped the print. The request ends within moments,
+    // and a job made for it is cancelled.
+    std::shared_ptr<std::atomic<bool>> stop{};
 };
 
 struct SpoolAnswer {
     int jobId = 0;               // above 0: the printing system took the job under this number
     QString refusal;             // otherwise: why it did not
     bool inDoubt = false;        // with the refusal: the document had gone when the printing system
-                                 // fell silent, and the job could not be cancelled; it may print
+                                 // fell silent (or the user stopped it), and the job could not be
+                                 // cancelled; it may print
+    bool stopped = false;        // the user stopped the print: no job was made, or the job made was
+                                 // cancelled (it will not print)
 };
 
 // The queues of the printing system, or why it could not be asked.
@@ -60,6 +68,8 @@ struct JobState {
     QString message;             // the job's own words (job-printer-state-message), or why the
                                  // printing system could not be asked
     QStringList reasons;         // job-state-reasons, "none" left out
+    bool forgotten = false;      // the printing system keeps the job no longer: its end is known
+                                 // from the event it sent as the job ended
 };
 
 // The jobs of a queue as the printing system has them, those it completed and still keeps
@@ -67,7 +77,9 @@ struct JobState {
 struct QueueJobs {
     bool answered = false;
     QString why;                 // when it did not answer
-    std::vector<JobState> jobs;  // each found, with its number, queue and title
+    std::vector<JobState> jobs;  // each found, with its number, queue and title; the jobs this
+                                 // program sent that ended and were then forgotten by the
+                                 // printing system included, where its events told their end
     bool cut = false;            // the server answered for part of the jobs only: a job missing
                                  // from `jobs` may still be there
 };
@@ -94,6 +106,23 @@ public:
     // False for a printing system that may keep a request waiting (a server): its requests then
     // run off the screen's thread. A stand-in answers at once.
     virtual bool AnswersAtOnce() const { return true; }
+    // True, with the words in *why, when a request to the printing system ended unanswered, for
+    // its silence, at or after `since` (a request asked then waited behind it), and none has been
+    // answered after it.
+    virtual bool SilentSince(std::chrono::steady_clock::time_point since, QString* why) const
+    {
+        (void)since;
+        (void)why;
+        return false;
+    }
+    // Cancels a job of the program's own (one it left half sent); true when the printing system
+    // cancelled it.
+    virtual bool Cancel(const QString& queue, int job)
+    {
+        (void)queue;
+        (void)job;
+        return false;
+    }
     // The program is closing: a request in flight ends now (its connection shut), and later ones
     // fail at once ("the program is closing") instead of going to the printing system.
     virtual void Abandon() {}

@@ -59,4 +59,22 @@ auto WaitForSpooler(Work work) -> std::optional<decltype(work())>
     return std::move(*result);
 }
 
+// As WaitForSpooler; where the user cancels the wait, `stopped` runs (it tells the work to end
+// soon), and the answer is still waited for, in a wait the user may give up again (none then).
+template <class Work, class Stopped>
+auto WaitForSpoolerStopping(Work work, Stopped stopped) -> std::optional<decltype(work())>
+{
+    if (SpoolerAnswersAtOnce())
+        return work();
+    using R = decltype(work());
+    auto result = std::make_shared<std::optional<R>>();
+    if (WaitOnSpoolerThread([result, work = std::move(work)] { result->emplace(work()); }))
+        return std::move(*result);
+    stopped();
+    // Requests run one after the other: a wait for nothing, posted behind the work, ends with it.
+    if (!WaitOnSpoolerThread([] {}))
+        return std::nullopt;
+    return std::move(*result);
+}
+
 } // namespace report

@@ -21,8 +21,10 @@ class Recorder final : public ConnectWatcher {
 public:
     bool MayConnect() override { return allow; }
     void Connecting(int fd) override { seen.push_back(fd); }
+    void Transferred(long long bytes) override { transferred += bytes; }
     bool allow = true;
     std::vector<int> seen;
+    long long transferred = 0;
 };
 
 // A listener on 127.0.0.1 that takes no connection: the kernel completes them into its backlog.
@@ -94,6 +96,31 @@ TEST(ConnectWatchTest, OnlyTheWatchedThreadsConnectionsAreToldTheLibrarysInclude
     EXPECT_GE(after, 0);
     EXPECT_EQ(recorder.seen.size(), 1u);
     ::close(after);
+}
+
+// The bytes the watched thread sends and receives are told on every transport (a socket file
+// here); a look that takes nothing away (a peek) and another thread's bytes are not.
+TEST(ConnectWatchTest, TheBytesTheWatchedThreadMovesAreToldOnASocketFileToo)
+{
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    Recorder recorder;
+    WatchConnections(&recorder);
+    struct EndWatch {
+        ~EndWatch() { WatchConnections(nullptr); }
+    } endWatch;
+    char buffer[16];
+    EXPECT_EQ(::send(pair[0], "hello", 5, 0), 5);
+    EXPECT_EQ(::recv(pair[1], buffer, 2, MSG_PEEK), 2);
+    EXPECT_EQ(::recv(pair[1], buffer, sizeof buffer, 0), 5);
+    EXPECT_EQ(recorder.transferred, 10);
+    std::thread([&] {
+        EXPECT_EQ(::send(pair[1], "abc", 3, 0), 3);
+        EXPECT_EQ(::recv(pair[0], buffer, sizeof buffer, 0), 3);
+    }).join();
+    EXPECT_EQ(recorder.transferred, 10);
+    ::close(pair[0]);
+    ::close(pair[1]);
 }
 
 } // namespace

@@ -22,11 +22,13 @@
 #include <optional>
 #include <cups/cups.h>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -41,6 +43,7 @@ enum class Reply {
     PartBody,     // the header and the first bytes of the IPP answer, then nothing
     Proper,       // a whole answer: an idle queue taking jobs, a job made, a document taken
     Nothing,      // no answer at all (the connection stays open, silent)
+    Trickle,      // a whole answer, the last bytes of its header a byte at a time (TrickleEvery)
 };
 
 // What the server does with the connections after the first one.
@@ -64,8 +67,20 @@ class StallingServer {
 public:
     // `readSlowly`: the bytes of each connection come in at about 50 KB/s, the server keeping
     // little of them buffered, as behind a slow line.
-    explicit StallingServer(bool readSlowly = false) : slow_(readSlowly)
+    // `socketFile`: the server listens on a socket file at that path instead.
+    explicit StallingServer(bool readSlowly = false, const QString& socketFile = QString()) : slow_(readSlowly), path_(socketFile)
     {
+        if (!path_.isEmpty()) {
+            listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un u{};
+            u.sun_family = AF_UNIX;
+            const QByteArray path = path_.toUtf8();
+            ::strncpy(u.sun_path, path.constData(), sizeof u.sun_path - 1);
+            if (::bind(listener_, reinterpret_cast<sockaddr*>(&u), sizeof u) != 0 || ::listen(listener_, 0) != 0)
+                ADD_FAILURE() << "no socket file to listen on";
+            accepter_ = std::thread([this] { Accept(); });
+            return;
+        }
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -96,11 +111,15 @@ public:
         if (filler_ >= 0)
             ::close(filler_);
         ::close(listener_);
+        if (!path_.isEmpty())
+            ::unlink(path_.toUtf8().constData());
     }
     StallingServer(const StallingServer&) = delete;
     StallingServer& operator=(const StallingServer&) = delete;
 
-    QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
+    QString Address() const { return path_.isEmpty() ? QStringLiteral("127.0.0.1:%1").arg(port_) : path_; }
+    // Reply::Trickle's pace: a byte every `ms`.
+    void TrickleEvery(int ms) { trickleMs_ = ms; }
     void Set(Reply reply) { reply_ = reply; }
     // Only the first request of each operation gets `reply`; the others are answered properly.
     void SetFor(quint16 operation, Reply reply)
@@ -387,6 +406,16 @@ private:
                     break;
                 continue;
             }
+            if (reply == Reply::Trickle) {
+                constexpr int kTrickled = 12;
+                Send(fd, header.left(header.size() - kTrickled));
+                for (int i = kTrickled; i > 0 && !stop_; --i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(trickleMs_));
+                    Send(fd, header.mid(header.size() - i, 1));
+                }
+                Send(fd, answer);
+                continue;
+            }
             if (reply == Reply::HeaderOnly)
                 Send(fd, header);
             else if (reply == Reply::PartBody)
@@ -403,6 +432,8 @@ private:
     int port_ = 0;
     sockaddr_in address_{};
     const bool slow_;
+    const QString path_;
+    std::atomic<int> trickleMs_{100};
     std::atomic<bool> stop_{false};
     std::atomic<Reply> reply_{Reply::Proper};
     std::atomic<Later> later_{Later::Served};
@@ -477,6 +508,29 @@ TEST(RequestLimitTest, AServerThatStopsPartWayIsNamedSilentWithinTheLimitAndItsC
             EXPECT_EQ(server.Connections(), connections + 1);
             EXPECT_LT(clock.elapsed(), kLimitMs + 1000);
         }
+    }
+}
+
+// An answer whose header comes a byte at a time, each well within the limit and the whole over
+// several limits, runs on to its end, over TCP and over a socket file alike: what the server sends
+// is progress on every transport.
+TEST(RequestLimitTest, AnAnswerComingAByteAtATimeRunsOnOverEveryTransport)
+{
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", QString::number(kLimitMs));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const bool file : {false, true}) {
+        SCOPED_TRACE(file ? "socket file" : "TCP");
+        StallingServer server(false, file ? folder.filePath(QStringLiteral("ipp.sock")) : QString());
+        server.Set(Reply::Trickle);
+        server.TrickleEvery(kLimitMs * 3 / 8);
+        const std::unique_ptr<Spooler> spooler = MakeCupsSpooler(server.Address());
+        QElapsedTimer clock;
+        clock.start();
+        const QueueState state = spooler->State(QStringLiteral("Office"));
+        EXPECT_TRUE(state.answered) << state.message.toStdString();
+        EXPECT_TRUE(state.found && state.accepting);
+        EXPECT_GT(clock.elapsed(), 3 * kLimitMs) << "the answer came faster than this test needs";
     }
 }
 
@@ -663,6 +717,114 @@ TEST(RequestLimitTest, AJobMadeByACreateJobWhoseAnswerDidNotComeIsCancelled)
 // The program closes while a request is held by a server that stopped part-way, under a limit far
 // longer than the test: the request ends at once, the printing system's thread ends within a few
 // seconds, requests queued behind it are not sent, and a later request fails at once in words.
+// A printer listing of a server that has gone silent ends at one limit (and a margin), whether or
+// not the program printed on it before (its connections kept from the print): no second request
+// waits a limit of its own after the first fell silent.
+TEST(RequestLimitTest, APrinterListingOfASilentServerWaitsOneLimit)
+{
+    constexpr int kLongerMs = 1500;   // long enough that a second wait shows past the margin
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", QString::number(kLongerMs));
+    for (const bool printed : {false, true})
+        for (const Reply stall : {Reply::Nothing, Reply::HeaderOnly}) {
+            SCOPED_TRACE(std::string(printed ? "after a print" : "first request") + (stall == Reply::Nothing ? ", no answer" : ", header only"));
+            StallingServer server;
+            const std::unique_ptr<Spooler> spooler = MakeCupsSpooler(server.Address());
+            if (printed) {
+                ASSERT_EQ(spooler->Submit({QStringLiteral("Office"), QStringLiteral("Form"), QByteArray("%PDF-1.4\n"), 1}).jobId, 7);
+            }
+            server.Set(stall);
+            QElapsedTimer clock;
+            clock.start();
+            const QueueList list = spooler->List();
+            EXPECT_FALSE(list.answered);
+            EXPECT_TRUE(list.why.contains(QStringLiteral("did not answer in 1.5 s"))) << list.why.toStdString();
+            EXPECT_LT(clock.elapsed(), kLongerMs + 1000);
+        }
+    // A listing asked while a look at the jobs waits on the silent server (a watch of an earlier
+    // print) is named silent with that look, not after a wait of its own.
+    StallingServer server;
+    server.Set(Reply::Nothing);
+    const report_testing::ServerInUse inUse(server.Address(), true);
+    const auto looked = std::make_shared<bool>(false);
+    AskSpooler([] { return spooler().Jobs(QStringLiteral("Office")); }, [looked](const QueueJobs&) { *looked = true; });
+    QElapsedTimer clock;
+    clock.start();
+    QList<PrinterInfo> listed;
+    QString why;
+    EXPECT_FALSE(printers().Listing(&listed, &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("did not answer in 1.5 s"))) << why.toStdString();
+    EXPECT_LT(clock.elapsed(), kLongerMs + 1000);
+    DrainSpoolerThread();
+    QCoreApplication::processEvents();
+}
+
+// The user stops a print while its document goes to a server reading it slowly: the request ends
+// within moments (not at its limit), and the job made for it is cancelled: not printed, and not in
+// doubt. Stopped before it began, nothing goes at all.
+TEST(RequestLimitTest, APrintTheUserStopsIsCancelledAtTheServer)
+{
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", "60000");
+    QByteArray pdf("%PDF-1.4\n");
+    pdf.append(QByteArray(400 * 1024, 'x'));
+    {
+        SCOPED_TRACE("while the document goes");
+        StallingServer server(true);
+        const std::unique_ptr<Spooler> spooler = MakeCupsSpooler(server.Address());
+        const auto stop = std::make_shared<std::atomic<bool>>(false);
+        std::thread user([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            *stop = true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const SpoolAnswer a = spooler->Submit({QStringLiteral("Office"), QStringLiteral("Form"), pdf, 1, stop});
+        user.join();
+        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_EQ(a.jobId, 0);
+        EXPECT_TRUE(a.stopped);
+        EXPECT_FALSE(a.inDoubt);
+        EXPECT_EQ(server.Cancelled(), std::vector<int>{7});
+        EXPECT_LT(server.DocumentBytes(), pdf.size()) << "the document went whole before the stop";
+    }
+    {
+        SCOPED_TRACE("before it began");
+        StallingServer server;
+        const std::unique_ptr<Spooler> spooler = MakeCupsSpooler(server.Address());
+        const SpoolAnswer a = spooler->Submit({QStringLiteral("Office"), QStringLiteral("Form"), pdf, 1,
+                                               std::make_shared<std::atomic<bool>>(true)});
+        EXPECT_TRUE(a.stopped);
+        EXPECT_TRUE(server.Operations().empty());
+    }
+}
+
+// The program closes while a document goes: the job, left half sent, would wait at the server for
+// the rest for good; it is cancelled before the close ends, within the close's wait.
+TEST(RequestLimitTest, TheCloseCancelsAJobLeftHalfSent)
+{
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", "60000");
+    QByteArray pdf("%PDF-1.4\n");
+    pdf.append(QByteArray(400 * 1024, 'x'));
+    StallingServer server(true);
+    const report_testing::ServerInUse inUse(server.Address(), true);
+    const auto answer = std::make_shared<std::optional<SpoolAnswer>>();
+    AskSpooler([pdf] { return spooler().Submit({QStringLiteral("Office"), QStringLiteral("Form"), pdf, 1}); },
+               [answer](const SpoolAnswer& a) { *answer = a; });
+    QElapsedTimer clock;
+    clock.start();
+    while (server.Connections() < 2 && clock.elapsed() < 5000)
+        QThread::msleep(5);
+    QThread::msleep(300);   // the document is going
+    clock.restart();
+    EXPECT_TRUE(ClosePrintingSystem(3000));
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(server.Cancelled(), std::vector<int>{7});
+    EXPECT_LT(server.DocumentBytes(), pdf.size());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(answer->has_value());
+    EXPECT_EQ((*answer)->jobId, 0);
+    EXPECT_FALSE((*answer)->inDoubt);
+}
+
 TEST(RequestLimitTest, TheCloseEndsARequestHeldByAServerWithoutWaitingForItsLimit)
 {
     testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", "60000");

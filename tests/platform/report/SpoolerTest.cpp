@@ -293,9 +293,30 @@ TEST_F(SpoolerTest, ACupsJobCountsAsPrintedOnlyWhenItCompletes)
     }
 }
 
+// A job of the program's own that it cancels (one it left half sent) is said as cancelled, in
+// words of the program's: none of the server's own keywords for how it went about it.
+TEST_F(SpoolerTest, ACupsJobTheProgramCancelledIsSaidAsCancelledAlone)
+{
+    report_testing::PrivateCups cups;
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddHoldingQueue(QStringLiteral("Holding")));
+    const report_testing::ServerInUse server(cups.Server());
+    rpt.SetPrinterName(QStringLiteral("Holding"));
+    rpt.SetJobTitle(QStringLiteral("Form 1095-C, Ann O'Neil"));
+    ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
+    const WatchedJob job = rpt.LastJob();
+    ASSERT_GT(job.id, 0);
+    EXPECT_TRUE(WaitForSpooler([job] { return spooler().Cancel(job.queue, job.id); }).value_or(false));
+    const std::vector<JobResult> looked = LookAtJobs({job});
+    ASSERT_EQ(looked.size(), 1u);
+    EXPECT_EQ(looked[0].end, JobEnd::NotPrinted);
+    EXPECT_EQ(JobOutcome(looked[0].state), QStringLiteral("the job was cancelled"));
+}
+
 // Forms printed one job each to a CUPS queue in one run: every job is followed to its end as
-// printed; the run lists the printers once, and each form then costs the printing system three
-// requests at most (the queue's state, the job, its document); the watch makes one request a look
+// printed; the run lists the printers once, asks once to be told the queue's job ends, and each
+// form then costs the printing system three requests at most (the queue's state, the job, its document); the watch makes one request a look
 // for all the jobs of the queue. Looks and connections are counted apart, so that a look more or a
 // connection made anew on a busy machine does not count against the forms.
 TEST_F(SpoolerTest, ACupsQueueIsLookedAtOnceALookForAllItsJobs)
@@ -321,7 +342,8 @@ TEST_F(SpoolerTest, ACupsQueueIsLookedAtOnceALookForAllItsJobs)
     const long long printed = SpoolerRequests() - requests;
     AwaitJobs();
     EXPECT_EQ(ends, std::vector<JobEnd>(kForms, JobEnd::Printed));
-    EXPECT_LE(printed, 3 * kForms + 1);
+    // The listing and the subscription to the queue's job ends, once each.
+    EXPECT_LE(printed, 3 * kForms + 2);
     EXPECT_EQ(SpoolerRequests() - requests, printed) << "the watch's looks count as looks";
     const long long watched = JobWatchLooks() - watchLooks;
     EXPECT_GE(watched, 1);
