@@ -294,14 +294,18 @@ TEST_F(FormJudgeRoutes, EachRefusalNamesTheScreenThatHoldsTheValue)
         {"1095C", "UPDATE COMPANY SET COUNTRYCODE = 'QQ', COUNTRYNAME = ''", "COUNTRYCODE", "on the company screen (Edit Company)", false},
         {"1095B", "UPDATE PERSON SET COUNTRYCODE = 'QQ', COUNTRYNAME = ''", "COUNTRYCODE", "on the employee screen (Edit Employee)", false},
         {"1095B", "UPDATE COMPANY SET COUNTRYCODE = 'QQ', COUNTRYNAME = ''", "COUNTRYCODE", "on the company screen (Edit Company)", false},
-        {"1095C", "UPDATE COMPANY SET TELEPHONE = '(5l8) 555-0100'", "TELEPHONE", "on the company screen (Edit Company)", false},
+        {"1095C", "UPDATE COMPANY SET TELEPHONE = ?", "TELEPHONE", "on the company screen (Edit Company)", false},
         {"1095C", "UPDATE [1095C] SET R_STATE = 'T0'", "R_STATE", "on the employee screen (Edit Employee)", true},
         {"1095B", "UPDATE [1095B] SET R_DOB = '13/45/1980'", "R_DOB", "on the form", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.form) + ": " + c.sql);
         db::Transaction work(&Db());
-        Exec(QLatin1String(c.sql));
+        // A telephone in mathematical-bold digits, as a word processor may give it.
+        if (QByteArray(c.sql).contains('?'))
+            Exec(QLatin1String(c.sql), {Bold(QStringLiteral("(518) 555-0100"))});
+        else
+            Exec(QLatin1String(c.sql));
         const app::JudgedForm judged = QLatin1String(c.form) == QLatin1String("1095B") ? app::JudgedForm::F1095B : app::JudgedForm::F1095C;
         const app::Verdict v = app::JudgeStored(judged, 7, 1, QStringLiteral("1"));
         ASSERT_TRUE(v.refused.has_value());
