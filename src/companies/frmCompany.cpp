@@ -430,10 +430,7 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
         app::EnterTextWhenLeft(box);
     txtTIN->OnLostFocus = [this] { txtTIN_LostFocus(); };
     txtOfficeCode->OnLostFocus = [this] { txtOfficeCode_LostFocus(); };
-    // Every box the save stores: one the user left as shown keeps the stored bytes where they read
-    // alike (a ZIP code "2134", a name in full-width letters).
-    typed_.Watch({txtTIN, txtCoName, txtName2, txtAddress1, txtAddress2, txtCity, cboState, txtZip, cboCountry,
-                  cboProvince, txtLocale, txtPostal, txtOfficeCode, txtContactName, txtPhone, txtEmail, cboType, cboKind});
+    typed_.Watch({txtZip, txtPhone});
 }
 
 // ---- loading and the lists -------------------------------------------------------------------------
@@ -472,8 +469,9 @@ void frmCompany::SetupCompanyScreen()
     const app::TypedBoxes::Shaping shaping(typed_);
     SetUSAddressLabels();
     ui::DoEvents();
-    stored_.Forget();
     LoadCompany();
+    storedZip_ = db::Value(txtZip->Text());
+    storedPhone_ = db::Value(txtPhone->Text());
     typed_.Forget();
     ui::DoEvents();
 
@@ -649,8 +647,9 @@ void frmCompany::Form_Activate()
     SetMainStatus(QStringLiteral("Payer Information"));
     if (gOutsideDataList == 0) {
         const app::TypedBoxes::Shaping shaping(typed_);
-        stored_.Forget();
         LoadCompany();
+        storedZip_ = db::Value(txtZip->Text());
+        storedPhone_ = db::Value(txtPhone->Text());
         typed_.Forget();
         if (!txtTIN->Text().trimmed().isEmpty() && txtSSN->Text().trimmed().isEmpty())
             optEIN->SetValue(true);
@@ -694,7 +693,8 @@ void frmCompany::Form_Unload(int& /*cancel*/)
 
 void frmCompany::cmdBlankScreen_Click()
 {
-    stored_.Forget();
+    storedZip_.reset();
+    storedPhone_.reset();
     cboState->SetListIndex(-1);
     ResetCompanyScreen();
     cboState->SetEnabled(true);
@@ -1256,14 +1256,11 @@ void frmCompany::SaveStoredCompany(bool isSave)
                    ui::vbOKOnly + ui::vbInformation, QStringLiteral("Reminder"));
     const bool foreign = ShownAddressKind() != app::AddressKind::US;
     const QString nameLine = txtCoName->Text() + QStringLiteral(" ") + txtName2->Text();
-    // A save that changes nothing of the company writes nothing: its row and the copies of it in
-    // its forms keep every byte (a name in full-width letters, a telephone of blanks).
-    const bool unchanged = CompanyKeepsStored();
 
     if (!isSave || bCompanyChanged == -1) {
         // The company row and its copies in the tax forms change together or not at all.
         db::Transaction work(gDatabase().GetDBHandle());
-        if (!unchanged && (!SaveCompData() || !UpdateCompanyInForms()))
+        if (!SaveCompData() || !UpdateCompanyInForms())
             return;
         if (!work.Commit()) {
             ui::MsgBox(QStringLiteral("The company could not be saved; nothing was changed.\r\n") + work.Error(),
@@ -1287,7 +1284,7 @@ void frmCompany::SaveStoredCompany(bool isSave)
     // Cancel closes the screen.
     if (foreign)
         ForeignNotice();
-    if (!unchanged && !UpdateCompanyInForms())
+    if (!UpdateCompanyInForms())
         return;
     pnlStatus->SetCaption(QStringLiteral("Company updated."));
     cmdClose->SetValue(true);
@@ -1469,8 +1466,12 @@ void OpenCompanyScreen()
         still->Unload();
 }
 
-db::Value frmCompany::ColumnToStore(const QString& column, const ui::Control* box, const QString& text,
-                                    std::optional<ValueKind> kind) const
+db::Value frmCompany::ZipToStore() const
 {
-    return stored_.ToStore(column, typed_.Typed(box), text, kind);
+    return app::ValueToStore(storedZip_, typed_.Typed(txtZip), txtZip->Text(), ValueKind::Zip);
+}
+
+db::Value frmCompany::PhoneToStore() const
+{
+    return app::ValueToStore(storedPhone_, typed_.Typed(txtPhone), txtPhone->Text(), ValueKind::Phone);
 }
