@@ -408,6 +408,9 @@ void Committer::removeDuplicateEmployees()
         const QString ssn = rs->Fields(1).toString();
         const QString list = rs->Fields(3).toString();
         const long long persId = rs->Fields(2).toLongLong();
+        // No SSN is no duplicate: employees kept without one are each their own.
+        if (ssn.trimmed().isEmpty())
+            continue;
         if (!first && ssn == anchorSsn && list == anchorList) {
             if (persId > highestPersIdBefore_) {
                 run(QStringLiteral("INSERT INTO PayeeCntErr (Comp_ID, EE_SSN, CompName) VALUES (?, ?, ?)"),

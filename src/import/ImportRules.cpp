@@ -81,7 +81,7 @@ QString NormalisedSsn(const QString& value)
     // A character that is no part of an SSN's layout (a letter O among the digits) would be
     // dropped by the layout, and the error list would show another number than the file's.
     const auto ofLayout = [](QChar c) {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == QLatin1Char(' ');
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char(' ');
     };
     if (!std::all_of(value.begin(), value.end(), ofLayout))
         return value;

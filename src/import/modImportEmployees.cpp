@@ -539,6 +539,9 @@ ImportStepResult SaveImportedPayees(frmDataImportPrep& screen)
         for (; !rs->Eof() && steps.ok(); rs->MoveNext()) {
             const QString ssn = rs->Fields(1).toString();
             const QString list = rs->Fields(3).toString();
+            // No SSN is no duplicate: employees kept without one are each their own.
+            if (ssn.trimmed().isEmpty())
+                continue;
             if (!first && ssn == anchorSsn && list == anchorList) {
                 steps.Run(QStringLiteral("INSERT INTO PayeeCntErr (Comp_ID, EE_SSN, CompName) VALUES (?, ?, ?)"),
                           {QString::number(id), ssn, rs->Fields(2).toString()}, QStringLiteral("Record Duplicate SSN"));
