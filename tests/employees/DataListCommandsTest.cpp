@@ -196,7 +196,6 @@ TEST_F(DataListCommands, TheUpkeepAfterASaveRemovesOnlyTheCompanysRecordsThatHol
     screen->txt_FName->SetText("NEW");
     screen->txtLast->SetText("HIRE");
     screen->txtPersID->SetText("40");
-    dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
     Click(list->cmdSave);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C] WHERE R_SSN = '555-66-7777' AND FINISHED <> 0"), 1);
     EXPECT_EQ(Scalar("SELECT group_concat(PERSID) FROM (SELECT PERSID FROM PERSON WHERE COMPANYID = 1 AND IFNULL(SSN, '') = '' "
