@@ -222,14 +222,15 @@ std::optional<Refusal> ReadEin(const QString& column, const QString& value, cons
     return ReadStored(ValueKind::Ein, column, value, words, required, out, target);
 }
 
-std::optional<Refusal> CountryRefusal(const QString& who, const QString& pair, LaidOut& out, const QString& target,
-                                      CountryReading& country)
+std::optional<Refusal> CountryRefusal(const QString& who, Owner owner, const QString& pair, LaidOut& out,
+                                      const QString& target, CountryReading& country)
 {
     QString code;
     country = StoredCountry(pair, &code);
     if (!country.taken)
         return Refusal{QStringLiteral("COUNTRYCODE"), code.isEmpty() ? country.name : code,
-                       QStringLiteral("the ") + who + QStringLiteral("'s country is refused: ") + country.reason, true};
+                       QStringLiteral("the ") + who + QStringLiteral("'s country is refused: ") + country.reason, true,
+                       owner};
     // The stored code as it stands: "UK", "ca" or none with a name go as the list's.
     if (!target.isEmpty() && country.code != TrimWhiteSpace(code))
         out.sent.emplace_back(target, country.code);
@@ -263,7 +264,7 @@ std::optional<Refusal> AddressRefusal(const QString& who, const QString& street,
                             QStringLiteral("rcity")))
         return r;
     CountryReading country;
-    if (auto r = CountryRefusal(who, countryPair, out, QStringLiteral("rcountry"), country))
+    if (auto r = CountryRefusal(who, Owner::Employee, countryPair, out, QStringLiteral("rcountry"), country))
         return r;
     if (country.abroad())
         return ForeignAddressRefusal(who, QStringLiteral("R_STATE"), state, zip, country, out, QStringLiteral("rstate"),
@@ -476,7 +477,8 @@ FormJudge Judge1095C()
         SendTerritoryAsUnitedStates(employeeCountry, employeeAt, QStringLiteral("rstate"), QStringLiteral("rzip"),
                                     QStringLiteral("rcountry"), out);
         CountryReading companyCountry;
-        if (auto country = CountryRefusal(QStringLiteral("employer"), v[kcCompanyCountry], out, QString(), companyCountry))
+        if (auto country = CountryRefusal(QStringLiteral("employer"), Owner::Company, v[kcCompanyCountry], out, QString(),
+                                          companyCountry))
             return country;
         const UsStateAndZip employerAt = TerritoryStateAndZip(companyCountry, v[kcEmployerState], v[kcEmployerZip]);
         if (auto employer = companyCountry.abroad()
@@ -599,7 +601,8 @@ FormJudge Judge1095B()
                                                  QStringLiteral("pstate"), QStringLiteral("pzip")))
             return employer;
         CountryReading filerCountry;
-        if (auto country = CountryRefusal(QStringLiteral("issuer"), v[kbCompanyCountry], out, QStringLiteral("icountry"), filerCountry))
+        if (auto country = CountryRefusal(QStringLiteral("issuer"), Owner::Company, v[kbCompanyCountry], out,
+                                          QStringLiteral("icountry"), filerCountry))
             return country;
         const UsStateAndZip issuerAt = TerritoryStateAndZip(filerCountry, v[kbIssuerState], v[kbIssuerZip]);
         if (auto issuer = filerCountry.abroad()
@@ -657,7 +660,7 @@ FormJudge JudgeTransmittalOf()
         if (auto ein = ReadEin(QStringLiteral("FEDERALID"), v[ktEin], QStringLiteral("the filer's EIN"), true, out, QString()))
             return ein;
         CountryReading country;
-        if (auto refused = CountryRefusal(QStringLiteral("filer"), v[ktCountry], out, QString(), country))
+        if (auto refused = CountryRefusal(QStringLiteral("filer"), Owner::Company, v[ktCountry], out, QString(), country))
             return refused;
         // Abroad the state box holds a province a country may not have, and the ZIP box the
         // country's name with its postal code: only the EIN is required there.
@@ -794,8 +797,9 @@ Verdict JudgeRow(JudgedForm form, const QHash<QString, QString>& row, long long 
 Owner OwnerOf(JudgedForm form, const QString& column)
 {
     static const QStringList company{"FEDERALID", "P_STATE", "P_POSTALCODE", "TELEPHONE", "COUNTRYCODE"};
+    // The date of birth of a policy holder is the form's own: the employee screen holds none.
     static const QStringList employee{"R_ADDR", "R_CITY", "R_STATE", "R_POSTALCODE", "R_SSN", "R_FNAME", "R_MNAME",
-                                      "R_LNAME", "R_SUFFIX", "R_DOB"};
+                                      "R_LNAME", "R_SUFFIX"};
     // The employer's, the issuer's and the filer's values come from the company, and are mended there.
     (void)form;
     if (company.contains(column))
@@ -822,6 +826,13 @@ std::optional<Refusal> SuffixRefusal(const QString& who, const QString& suffix)
     return RefusalOf(Read(ValueKind::Suffix, suffix), QStringLiteral("R_SUFFIX"), suffix, NameWords(who, "suffix"), false);
 }
 
+Owner OwnerOf(JudgedForm form, const Refusal& r) { return r.owner ? *r.owner : OwnerOf(form, r.column); }
+
+bool FormHolds(const Refusal& r)
+{
+    return r.column != QLatin1String("TELEPHONE") && r.column != QLatin1String("COUNTRYCODE");
+}
+
 QString RefusalWords(const Refusal& r)
 {
     QString text = r.reason;
@@ -837,7 +848,7 @@ QString RefusalText(JudgedForm form, const Refusal& r, const QString& then)
     QString text = RefusalWords(r);
     const QString mend = r.value.isEmpty() && r.reason.endsWith(QLatin1String(" is empty")) ? QStringLiteral(". Please enter it")
                                                                                           : QStringLiteral(". Please correct it");
-    switch (OwnerOf(form, r.column)) {
+    switch (OwnerOf(form, r)) {
     case Owner::Company:
         text += mend + QStringLiteral(" on the company screen (Edit Company)");
         break;

@@ -29,13 +29,18 @@ enum class JudgedForm {
     F1094B,
 };
 
+// Whose value a refused column is, for the message that says where to mend it.
+enum class Owner { Company, Employee, Form };
+
 // What the judge finds wrong with a form's stored value: its column, the value and the words
-// ("the employee's state is refused: ..."). valueNamed: the words quote the value already.
+// ("the employee's state is refused: ..."). valueNamed: the words quote the value already. owner:
+// whose value it is where the column alone does not say (a country: the company's or the employee's).
 struct Refusal {
     QString column;
     QString value;
     QString reason;
     bool valueNamed = false;
+    std::optional<Owner> owner;
 };
 
 // Values laid out by their readers where the layout is not the stored text: name and value.
@@ -79,9 +84,12 @@ Verdict JudgeRow(JudgedForm form, const QHash<QString, QString>& row, long long 
 // The form table of a kind ("1095C", "1095C2", "1095B", "1095B2", "1094C", "1094B").
 QString FormTableOf(JudgedForm form);
 
-// Whose value a refused column is, for the message that says where to mend it.
-enum class Owner { Company, Employee, Form };
 Owner OwnerOf(JudgedForm form, const QString& column);
+Owner OwnerOf(JudgedForm form, const Refusal& r);
+// Whether the refused value is a column of the form's own row, which a box of the form shows and
+// may mend: the company's telephone and the countries are read from the company and the employee
+// (COMPANY, PERSON), and only their screens change them.
+bool FormHolds(const Refusal& r);
 
 // The refusal as one sentence for a message: its words with a capital, the value where the words
 // do not quote it, and where to mend it ("Please correct it on the company screen (Edit Company)",

@@ -64,6 +64,8 @@ public:
     bool Typed(const ui::Control* box) const;
     // A record shown afresh: nothing typed yet.
     void Forget() { typed_.clear(); }
+    // A box the user had typed into, whose text is put back after a load (KeptEntries).
+    void Retype(const ui::Control* box) { Note(box); }
 
     class Shaping {
     public:

@@ -1,4 +1,6 @@
 #include "app/UnsavedEntries.h"
+#include "app/TypedValues.h"
+#include "app/ValueBoxes.h"
 #include "data/DBObj.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -65,6 +67,29 @@ bool KeepEntriesOf(const ui::Form* screen)
         if (&entry->Screen() == screen)
             return entry->KeepEntries();
     return false;
+}
+
+KeptEntries::KeptEntries(const std::vector<ui::Control*>& boxes, const TypedBoxes& typed, QString key) : key_(std::move(key))
+{
+    entries_.reserve(boxes.size());
+    for (ui::Control* box : boxes)
+        entries_.push_back({box, BoxText(box), typed.Typed(box)});
+}
+
+bool KeptEntries::Restore(const QString& key, TypedBoxes& typed) const
+{
+    if (key != key_)
+        return false;
+    {
+        const TypedBoxes::Shaping shaping(typed);
+        for (const Entry& e : entries_)
+            if (BoxText(e.box) != e.text)
+                SetBoxText(e.box, e.text);
+    }
+    for (const Entry& e : entries_)
+        if (e.typed)
+            typed.Retype(e.box);
+    return true;
 }
 
 } // namespace app

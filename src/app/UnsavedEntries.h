@@ -4,12 +4,17 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace ui {
+class Control;
 class Form;
 }
 
 namespace app {
+
+class TypedBoxes;
 
 // A screen's registration, a member of the screen, so that it lasts as long as the screen.
 // keepEntries is the screen's own check: it asks the screen's question when entries are unsaved
@@ -43,5 +48,26 @@ bool MayCloseWorkingScreens();
 // Asks this one screen's question when it holds unsaved entries (nothing for a screen that keeps
 // no change flag); true when the user keeps them, and the caller then leaves the screen as it is.
 bool KeepEntriesOf(const ui::Form* screen);
+
+// The typed entries of a form screen, kept while a screen opened from it is open whose save loads
+// the form again (the employee's screen, the company's): the boxes' texts under the form's key, and
+// which of them the user typed. Once that screen is closed, the texts go back into their boxes
+// where the form still shows the form of the key; the boxes the opened screen fills are not kept,
+// and show what it stored.
+class KeptEntries {
+public:
+    KeptEntries(const std::vector<ui::Control*>& boxes, const TypedBoxes& typed, QString key);
+    // True when the texts went back (the key is the same); typed then marks the boxes typed before.
+    bool Restore(const QString& key, TypedBoxes& typed) const;
+
+private:
+    struct Entry {
+        ui::Control* box;
+        QString text;
+        bool typed;
+    };
+    std::vector<Entry> entries_;
+    QString key_;
+};
 
 } // namespace app

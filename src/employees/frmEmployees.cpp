@@ -1579,19 +1579,19 @@ bool frmEmployees::RunChecks(const QList<int>& checks, bool newCmd)
             break;
         case K10:
             if (const QString state = us ? employee_rules::StateProblem(cboState->Text()) : QString(); !state.isEmpty())
-                passed = refuse(state, ui::vbCritical, nullptr);
+                passed = refuse(state, ui::vbCritical, cboState);
             break;
         case K11:
             if (us && employee_rules::ZipMissing(txtZip->Text()))
-                passed = refuse(employee_rules::kZipMissing, ui::vbCritical, nullptr);
+                passed = refuse(employee_rules::kZipMissing, ui::vbCritical, txtZip);
             break;
         case K12:
             if (canada && cboProvince->Text().isEmpty())
-                passed = refuse(QStringLiteral("Please select proper employee's province."), ui::vbCritical, nullptr);
+                passed = refuse(QStringLiteral("Please select proper employee's province."), ui::vbCritical, cboProvince);
             break;
         case K13:
             if (canada && txtPostal->Text().isEmpty())
-                passed = refuse(QStringLiteral("Please enter a valid postal code."), ui::vbCritical, nullptr);
+                passed = refuse(QStringLiteral("Please enter a valid postal code."), ui::vbCritical, txtPostal);
             break;
         case K14: {
             ui::Control* focus = nullptr;
@@ -1692,11 +1692,11 @@ bool frmEmployees::InsertEmployee()
     if (employee_rules::CityMissing(txtCity->Text()))
         return refuse(employee_rules::kCityMissing, txtCity);
     if (const QString state = us ? employee_rules::StateProblem(cboState->Text()) : QString(); !state.isEmpty())
-        return refuse(state, nullptr);
+        return refuse(state, cboState);
     if (us && employee_rules::ZipMissing(txtZip->Text()))
-        return refuse(employee_rules::kZipMissing, nullptr);
+        return refuse(employee_rules::kZipMissing, txtZip);
     if (kind == app::AddressKind::Canada && cboProvince->Text().isEmpty())
-        return refuse(QStringLiteral("Please select proper employee's province."), nullptr);
+        return refuse(QStringLiteral("Please select proper employee's province."), cboProvince);
     {
         ui::Control* focus = nullptr;
         if (const QString problem = CountryProblem(focus); !problem.isEmpty())

@@ -287,3 +287,43 @@ TEST_F(FormJudgeRoutes, ARowAsItWouldBeStoredIsJudgedAsTheStoredOne)
 }
 
 } // namespace
+
+// Each refusal names the screen that holds the value: the countries are the company's and the
+// employee's (the employee's on the employee screen), a policy holder's date of birth is the
+// form's own (the employee screen holds none), the company's telephone is the company's. Only the
+// values of the form's row are ones a box of the form mends.
+TEST_F(FormJudgeRoutes, EachRefusalNamesTheScreenThatHoldsTheValue)
+{
+    const struct {
+        const char* form;
+        const char* sql;
+        const char* column;
+        const char* screen;
+        bool onForm;
+    } cases[] = {
+        {"1095C", "UPDATE PERSON SET COUNTRYCODE = 'QQ', COUNTRYNAME = ''", "COUNTRYCODE", "on the employee screen (Edit Employee)", false},
+        {"1095C", "UPDATE COMPANY SET COUNTRYCODE = 'QQ', COUNTRYNAME = ''", "COUNTRYCODE", "on the company screen (Edit Company)", false},
+        {"1095B", "UPDATE PERSON SET COUNTRYCODE = 'QQ', COUNTRYNAME = ''", "COUNTRYCODE", "on the employee screen (Edit Employee)", false},
+        {"1095B", "UPDATE COMPANY SET COUNTRYCODE = 'QQ', COUNTRYNAME = ''", "COUNTRYCODE", "on the company screen (Edit Company)", false},
+        {"1095C", "UPDATE COMPANY SET TELEPHONE = ?", "TELEPHONE", "on the company screen (Edit Company)", false},
+        {"1095C", "UPDATE [1095C] SET R_STATE = 'T0'", "R_STATE", "on the employee screen (Edit Employee)", true},
+        {"1095B", "UPDATE [1095B] SET R_DOB = '13/45/1980'", "R_DOB", "on the form", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + ": " + c.sql);
+        db::Transaction work(&Db());
+        // A telephone in mathematical-bold digits, as a word processor may give it.
+        if (QByteArray(c.sql).contains('?'))
+            Exec(QLatin1String(c.sql), {Bold(QStringLiteral("(518) 555-0100"))});
+        else
+            Exec(QLatin1String(c.sql));
+        const app::JudgedForm judged = QLatin1String(c.form) == QLatin1String("1095B") ? app::JudgedForm::F1095B : app::JudgedForm::F1095C;
+        const app::Verdict v = app::JudgeStored(judged, 7, 1, QStringLiteral("1"));
+        ASSERT_TRUE(v.refused.has_value());
+        EXPECT_EQ(v.refused->column, QLatin1String(c.column));
+        const QString text = app::RefusalText(judged, *v.refused, QStringLiteral("save the form again"));
+        EXPECT_TRUE(text.endsWith(QLatin1String(c.screen) + QStringLiteral(", then save the form again."))) << text.toStdString();
+        EXPECT_EQ(app::FormHolds(*v.refused), c.onForm);
+        work.Rollback();
+    }
+}

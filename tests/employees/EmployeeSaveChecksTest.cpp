@@ -91,15 +91,15 @@ std::vector<Case> Cases()
         {"K21 save/edit from a form", S, E, T, false, OthersTin, kOthersTin, false, kExclamation, "txtSSN"},
         {"K8 save/edit", S, E, M, false, set(&frmEmployees::txtAddress1, ""), "Please complete employee's address.", false, kCritical, "txtAddress1"},
         {"K9 save/edit", S, E, M, false, set(&frmEmployees::txtCity, "CITY"), "Please complete employee's city.", false, kCritical, "txtCity"},
-        {"K10 save/edit", S, E, M, false, [](frmEmployees* f) { f->cboState->SetText(QStringLiteral("ST")); }, "Please complete employee's state.", false, kCritical, nullptr},
-        {"K11 save/edit", S, E, M, false, set(&frmEmployees::txtZip, "121"), "Please complete employee's ZIP code.", false, kCritical, nullptr},
+        {"K10 save/edit", S, E, M, false, [](frmEmployees* f) { f->cboState->SetText(QStringLiteral("ST")); }, "Please complete employee's state.", false, kCritical, "cboState"},
+        {"K11 save/edit", S, E, M, false, set(&frmEmployees::txtZip, "121"), "Please complete employee's ZIP code.", false, kCritical, "txtZip"},
         // The state and ZIP code by the rules every import and the e-file judge them by: a state of
         // the list, a ZIP code of 5 or 9 digits (a pasted text never runs the box's key rules).
-        {"K10 unknown state save/edit", S, E, M, false, [](frmEmployees* f) { f->cboState->SetText(QStringLiteral("ZZ")); }, "Please select a proper state.", false, kCritical, nullptr},
-        {"K11 six digits save/edit", S, E, M, false, set(&frmEmployees::txtZip, "12180-1"), "Please complete employee's ZIP code.", false, kCritical, nullptr},
-        {"K11 pasted postal code save/edit", S, E, M, false, set(&frmEmployees::txtZip, "M5V 2T6"), "Please complete employee's ZIP code.", false, kCritical, nullptr},
-        {"K12 save/edit", S, E, M, false, canada("", "M5V 2T6"), "Please select proper employee's province.", false, kCritical, nullptr},
-        {"K13 save/edit", S, E, M, false, canada("ON", ""), "Please enter a valid postal code.", false, kCritical, nullptr},
+        {"K10 unknown state save/edit", S, E, M, false, [](frmEmployees* f) { f->cboState->SetText(QStringLiteral("ZZ")); }, "Please select a proper state.", false, kCritical, "cboState"},
+        {"K11 six digits save/edit", S, E, M, false, set(&frmEmployees::txtZip, "12180-1"), "Please complete employee's ZIP code.", false, kCritical, "txtZip"},
+        {"K11 pasted postal code save/edit", S, E, M, false, set(&frmEmployees::txtZip, "M5V 2T6"), "Please complete employee's ZIP code.", false, kCritical, "txtZip"},
+        {"K12 save/edit", S, E, M, false, canada("", "M5V 2T6"), "Please select proper employee's province.", false, kCritical, "cboProvince"},
+        {"K13 save/edit", S, E, M, false, canada("ON", ""), "Please enter a valid postal code.", false, kCritical, "txtPostal"},
         {"K14 save/edit", S, E, M, false,
          [](frmEmployees* f) {
              f->txtCountryCode->SetText(QStringLiteral("MX"));
@@ -122,14 +122,14 @@ std::vector<Case> Cases()
         {"K19 save/new", S, N, T, false, [](frmEmployees* f) { Valid(f); f->txtSSN->SetText(QStringLiteral("APPLIED FOR")); }, "Employee's SSN is required.", false, kCritical, nullptr},
         {"I1 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtPhone->SetText(QStringLiteral("(518) 555-010")); }, "Please correct employee's telephone number.\n\n\"(518) 555-010\" has 9 digits: a telephone number has ten digits, the area code first.", false, kCritical, "txtPhone"},
         {"I1b extension save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtPhone->SetText(QStringLiteral("614-555-0100 x123")); }, "Please correct employee's telephone number.\n\n\"614-555-0100 x123\" holds the extension \"x123\": ten digits alone are stored, an extension is not kept.", false, kCritical, "txtPhone"},
-        {"I5 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtZip->SetText(QStringLiteral("ZIP")); }, "Please complete employee's ZIP code.", false, kCritical, nullptr},
-        {"I4 unknown state save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->cboState->SetText(QStringLiteral("QQ")); }, "Please select a proper state.", false, kCritical, nullptr},
+        {"I5 save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->txtZip->SetText(QStringLiteral("ZIP")); }, "Please complete employee's ZIP code.", false, kCritical, "txtZip"},
+        {"I4 unknown state save/new", S, N, M, false, [](frmEmployees* f) { Valid(f); f->cboState->SetText(QStringLiteral("QQ")); }, "Please select a proper state.", false, kCritical, "cboState"},
 
         // Save & Add Another, editing.
         {"K2 new/edit", A, E, M, true, set(&frmEmployees::txtSSN, ""), "Please enter Federal ID for this employee.", false, kCritical, "txtSSN"},
         {"K3b new/edit", A, E, M, false, [](frmEmployees* f) { f->txtFName->SetText(QString()); f->txtLName->SetText(QString()); }, "Please enter Full Name for this employee.", false, kCritical, nullptr},
         {"K4 new/edit", A, E, M, true, [](frmEmployees* f) { f->txtFName->SetText(QString()); f->txtLName->SetText(QString()); }, "Please enter Full Name and/or Company name for this employee.", false, kCritical, nullptr},
-        {"K10 new/edit", A, E, M, false, [](frmEmployees* f) { f->cboState->SetText(QString()); }, "Please complete employee's state.", false, kCritical, nullptr},
+        {"K10 new/edit", A, E, M, false, [](frmEmployees* f) { f->cboState->SetText(QString()); }, "Please complete employee's state.", false, kCritical, "cboState"},
         {"K20 new/edit", A, E, M, false, SameAsStoredOther, kDuplicate, false, kExclamation, "txtSSN"},
         {"K21 new/edit", A, E, M, false, OthersTin, kOthersTin, false, kExclamation, "txtSSN"},
 

@@ -111,7 +111,7 @@ frm1095B::frm1095B() : ui::Form(QStringLiteral("frm1095B")), Screen1095B(this)
     cboCode->OnKeyDown = [this](int& keyCode, int shift) { ChooseOriginByKey(cboCode, keyCode, shift); };
 
     // Part I: name, SSN and address belong to the employee record and open the employee screen.
-    for (ui::TextBox* b : {txt_FName, txtMI, txt_LName, txtSuffix, txt_SSN, txt_Address, txt_City, txt_State, txt_Postal})
+    for (ui::Control* b : HolderBoxes())
         b->OnClick = [this] { EditPolicyHolder(); };
     for (ui::TextBox* b : {txt_FName, txtMI, txt_LName, txt_SSN, txt_DOB, txtSHOP})
         b->OnGotFocus = [b] { SelectAll(b); };
@@ -797,15 +797,51 @@ void frm1095B::OpenPolicyHolderScreen()
     // first. (A new form's holder is added there as part of typing the form.)
     const frmDataList* list = ui::Forms::Find<frmDataList>();
     const bool newForm = list && list->cmdDelete->Caption() == QLatin1String("&Cancel");
-    if (!newForm && DataEditted1095B())
+    // Sent there by a refused save: the entries it could not store stay as typed.
+    const bool keep = sentToEmployee_ && bChange == -1;
+    if (!keep && !newForm && DataEditted1095B())
         return;
     try {
-        ShowEmployeeScreenFromTaxForm(true);
+        if (keep)
+            OpenEmployeeKeepingEntries();
+        else
+            ShowEmployeeScreenFromTaxForm(true);
     } catch (const std::exception& e) {
         if (frmEmployees* f = ui::Forms::Find<frmEmployees>())
             f->Unload();
         LogSkippedFailure(QStringLiteral("frm1095B.EditPolicyHolder"), e);
     }
+}
+
+std::vector<ui::Control*> frm1095B::HolderBoxes() const
+{
+    return {txt_FName, txtMI, txt_LName, txtSuffix, txt_SSN, txt_Address, txt_City, txt_State, txt_Postal};
+}
+
+QString frm1095B::ShownKey() const
+{
+    return txtCompanyID->Text().trimmed() + QLatin1Char(',') + txtPersID->Text().trimmed() + QLatin1Char(',')
+           + lblIDClient->Text().trimmed();
+}
+
+void frm1095B::OpenEmployeeKeepingEntries()
+{
+    const std::vector<ui::Control*> theirs = HolderBoxes();
+    std::vector<ui::Control*> boxes;
+    for (const FieldRow& row : PageOneRows())
+        if (std::find(theirs.begin(), theirs.end(), row.control) == theirs.end())
+            boxes.push_back(row.control);
+    for (int line = 29; line < kFirstLine + kLines; ++line)
+        for (int i = 0; i < kItems; ++i)
+            boxes.push_back(Covered(line, i));
+    const app::KeptEntries kept(boxes, typed_, ShownKey());
+    const short change = bChange;
+    ShowEmployeeScreenFromTaxForm(true);
+    // Its save loaded the form again (or closed it).
+    if (ui::Forms::Find<frm1095B>() != this || !kept.Restore(ShownKey(), typed_))
+        return;
+    bChange = change;
+    sentToEmployee_ = true;
 }
 
 void frm1095B::EditIssuerCompany()
@@ -831,6 +867,7 @@ void frm1095B::lblInstruction_Click() { os::shell().Open(AppPath() + QStringLite
 void frm1095B::Clear1095Bform()
 {
     newRows_.reset();   // rows of a new form never outlive the form on the screen
+    sentToEmployee_ = false;
     for (ui::TextBox* b : {txtCorrected, txtVoid, txtPersID, txtCompanyID})
         b->SetText(QString());
     Clear1095B_Part1();
@@ -849,6 +886,7 @@ void frm1095B::Clear1095Bform()
 void frm1095B::Clear1095Bholder()
 {
     newRows_.reset();
+    sentToEmployee_ = false;
     // The holder goes first, so that blanking the marks does not count as an edit.
     Clear1095B_Part1();
     for (ui::TextBox* b : {txtCorrected, txtVoid, txtPersID})
@@ -935,6 +973,7 @@ std::vector<FieldRow> frm1095B::PageOneRows() const
 void frm1095B::SetLineObj1095B()
 {
     newRows_.reset();
+    sentToEmployee_ = false;
     LineObj = std::make_unique<CForm>();
     std::vector<FieldRow> rows = PageOneRows();
     rows.push_back({"COMPFEDID", txtCompanyID, ftNumber});
@@ -1307,6 +1346,7 @@ void frm1095B::ShowSaved()
     strSSNIn = txt_SSN->Text();
     tab1095B->SetTab(0);
     bChange = 0;
+    sentToEmployee_ = false;
     ui::DoEvents();
 }
 
@@ -1332,11 +1372,15 @@ std::optional<std::pair<app::JudgedForm, app::Refusal>> frm1095B::JudgeSaved(QSt
 
 void frm1095B::ShowJudgeRefusal(app::JudgedForm page, const app::Refusal& r)
 {
+    sentToEmployee_ = app::OwnerOf(page, r) == app::Owner::Employee;
     ui::MsgBox(app::RefusalText(page, r, QStringLiteral("save the form again")), ui::vbOKOnly + ui::vbCritical, kTitle);
-    // The company's telephone, which the judge may name, is shown in line 18.
-    const QString column = r.column == QLatin1String("TELEPHONE") ? QStringLiteral("P_PHONE") : r.column;
+    // A value no box of the form holds (the holder's country, which the employee screen alone
+    // keeps; the company's telephone, where line 18 shows the form's own number) leaves the cursor
+    // where it is.
+    if (!app::FormHolds(r))
+        return;
     for (const FieldRow& row : PageOneRows())
-        if (row.name.compare(column, Qt::CaseInsensitive) == 0) {
+        if (row.name.compare(r.column, Qt::CaseInsensitive) == 0) {
             row.control->TrySetFocus();
             return;
         }

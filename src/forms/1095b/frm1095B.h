@@ -79,7 +79,8 @@ public:
     // The form as the save has just stored it, judged (page 1, then its continuation page): the
     // first value refused, or nothing (error: the judge could not read the row).
     std::optional<std::pair<app::JudgedForm, app::Refusal>> JudgeSaved(QString* error) const;
-    // The judge's refusal in its words, the cursor in the box that shows the value.
+    // The judge's refusal in its words, the cursor in the box of the form's row that shows the
+    // value; after one naming the employee screen, it opens with the entries kept.
     void ShowJudgeRefusal(app::JudgedForm page, const app::Refusal& r);
     void SaveNewEmp() override;
     bool HolderOnFile() override;
@@ -144,6 +145,16 @@ private:
     void EditPolicyHolder();
     void OpenPolicyHolderScreen();
     void EditIssuerCompany();
+    // The boxes the employee screen fills (their click opens it).
+    std::vector<ui::Control*> HolderBoxes() const;
+    // The form's key as the screen shows it, to tell whether a load showed the same form again.
+    QString ShownKey() const;
+    // Opens the employee screen with the form's typed entries kept: its save loads the form again,
+    // and every box but the holder's own gets its typed text back.
+    void OpenEmployeeKeepingEntries();
+    // Set while the entries of a save refused for the holder's value are not saved: the form's
+    // holder boxes open the employee screen without the unsaved-data question, the entries kept.
+    bool sentToEmployee_ = false;
     void lblInstruction_Click();
     // The messages of the Part IV save checks, given "Line 23" to "Line 40".
     void ShowNameRequired(const QString& label);

@@ -523,7 +523,7 @@ void frm1095C::WireEvents()
         b->OnChange = [this] { PartOneChange(); };
     for (ui::TextBox* b : {txtCompName, txtCompEIN, txtCompAddress, txtCompCity, txtCompState, txtCompPostal, txtCompContact})
         b->OnClick = [this] { EditCompany1095C(); };
-    for (ui::TextBox* b : {txt_FName, txtMI, txt_LName, txtSuffix, txt_SSN, txt_Address, txt_City, txt_State, txt_Postal})
+    for (ui::Control* b : EmployeeBoxes())
         b->OnClick = [this] { EditEmployee1095C(); };
 
     for (ui::TextBox* b : {txtVoid, txtCorrected, txt_FullTime})
@@ -786,6 +786,11 @@ void frm1095C::txtCorrected_Click()
         txtCorrected->SetText(kX);
 }
 
+std::vector<ui::Control*> frm1095C::EmployeeBoxes() const
+{
+    return {txt_FName, txtMI, txt_LName, txtSuffix, txt_SSN, txt_Address, txt_City, txt_State, txt_Postal};
+}
+
 void frm1095C::EditCompany1095C()
 {
     if (txtCompName->Text().trimmed().isEmpty())
@@ -805,11 +810,43 @@ void frm1095C::EditEmployee1095C()
         ShowQuickReferenceHint();
         return;
     }
+    // Sent there by a refused save: the entries it could not store stay as typed.
+    if (sentToEmployee_ && bChange == -1) {
+        OpenEmployeeKeepingEntries();
+        return;
+    }
     // A save on the employee screen loads a stored form again: unsaved entries are asked for
     // first. (A new form's employee is added there as part of typing the form.)
     if (list->cmdDelete->Caption() != QLatin1String("&Cancel") && DataEditted1095C())
         return;
     ShowEmployeeScreenFromTaxForm(false);
+}
+
+QString frm1095C::ShownKey() const
+{
+    return txtCompanyID->Text().trimmed() + QLatin1Char(',') + txtPersID->Text().trimmed() + QLatin1Char(',')
+           + lblIDClient->Text().trimmed();
+}
+
+void frm1095C::OpenEmployeeKeepingEntries()
+{
+    const std::vector<ui::Control*> theirs = EmployeeBoxes();
+    std::vector<ui::Control*> boxes;
+    for (const std::vector<BoxColumn>* list : {&pageOne_, &continuation_})
+        for (const BoxColumn& bc : *list)
+            if (std::find(theirs.begin(), theirs.end(), bc.box) == theirs.end())
+                boxes.push_back(bc.box);
+    const app::KeptEntries kept(boxes, typed_, ShownKey());
+    const short change = bChange;
+    ShowEmployeeScreenFromTaxForm(false);
+    // Its save loaded the form again (or closed it).
+    if (ui::Forms::Find<frm1095C>() != this || !kept.Restore(ShownKey(), typed_))
+        return;
+    const bool selfInsured = !txtSelfInsured->Text().isEmpty();
+    Picture2->SetEnabled(selfInsured);
+    Picture3->SetEnabled(selfInsured);
+    bChange = change;
+    sentToEmployee_ = true;
 }
 
 bool frm1095C::DataEditted1095C()
@@ -1097,6 +1134,7 @@ void frm1095C::BlankContinuation()
 void frm1095C::SetLineObj1095C()
 {
     newRows_.reset();
+    sentToEmployee_ = false;
     pageBinder_ = std::make_unique<CForm>();
     std::vector<FieldRow> rows;
     rows.reserve(pageOne_.size() + 3);
@@ -1290,6 +1328,7 @@ void ShowFormAddress(const Region& r, ui::TextBox* state, ui::TextBox* postal)
 void frm1095C::SetInfo()
 {
     newRows_.reset();
+    sentToEmployee_ = false;
     employeeBinder_ = std::make_unique<CForm>();
     const std::vector<FieldRow> rows = {
         {"Comp_ID", txtCompEIN},          {"Name", txtCompName},          {"E_Name2", txtCompName2},
@@ -1455,6 +1494,7 @@ void frm1095C::txtSelfInsured_Click()
 void frm1095C::Clear1095Cform()
 {
     newRows_.reset(); // rows of a new form never outlive the form on the screen
+    sentToEmployee_ = false;
     for (ui::TextBox* b : {txtCorrected, txtVoid, txtIndex, txtPersID, txtCompanyID})
         b->SetText(QString());
     Clear1095C_Part1();
@@ -1475,6 +1515,7 @@ void frm1095C::Clear1095Cform()
 void frm1095C::Clear1095Cemployee()
 {
     newRows_.reset();
+    sentToEmployee_ = false;
     // The employee goes first, so that blanking the marks does not count as an edit.
     Clear1095C_Part1();
     for (ui::TextBox* b : {txtCorrected, txtVoid, txtIndex, txtPersID})
@@ -1501,18 +1542,25 @@ void frm1095C::ShowSaveError(const QString& text) const { ui::MsgBox(text, ui::v
 
 void frm1095C::ShowRefusedBox(const QString& column)
 {
-    // The company's values and the employee's are shown on the form too: the cursor goes to the
-    // box that shows the refused value, wherever it is to be mended.
+    // The company's values and the employee's the form's row holds are shown in its boxes: the
+    // cursor goes to the box that shows the refused value, where typing mends it.
     for (const std::vector<BoxColumn>* boxes : {&pageOne_, &continuation_})
         for (const BoxColumn& bc : *boxes)
             if (bc.column.compare(column, Qt::CaseInsensitive) == 0) {
                 bc.box->TrySetFocus();
                 return;
             }
-    if (column == QLatin1String("TELEPHONE"))
-        for (const BoxColumn& bc : pageOne_)
-            if (bc.column == QLatin1String("P_PHONE"))
-                bc.box->TrySetFocus();
+}
+
+void frm1095C::ShowJudgeRefusal(app::JudgedForm page, const app::Refusal& r)
+{
+    sentToEmployee_ = app::OwnerOf(page, r) == app::Owner::Employee;
+    ui::MsgBox(app::RefusalText(page, r, QStringLiteral("save the form again")), ui::vbOKOnly + ui::vbCritical, kTitle);
+    // A value no box of the form holds (the employee's country, which the employee screen alone
+    // keeps; the company's telephone, where line 10 shows the form's own number) leaves the cursor
+    // where it is.
+    if (app::FormHolds(r))
+        ShowRefusedBox(r.column);
 }
 
 void frm1095C::Update1095C()
@@ -1639,9 +1687,7 @@ void frm1095C::Update1095C()
             if (verdict.refused) {
                 work.Rollback();
                 newRows.reset();
-                ui::MsgBox(app::RefusalText(page, *verdict.refused, QStringLiteral("save the form again")),
-                           ui::vbOKOnly + ui::vbCritical, kTitle);
-                ShowRefusedBox(verdict.refused->column);
+                ShowJudgeRefusal(page, *verdict.refused);
                 return;
             }
         }
@@ -1670,6 +1716,7 @@ void frm1095C::Update1095C()
     gFormSaved = -1;
     tab1095C->SetTab(0);
     bChange = 0;
+    sentToEmployee_ = false;
 }
 
 // ---- new rows -----------------------------------------------------------------------------------

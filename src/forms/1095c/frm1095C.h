@@ -11,6 +11,7 @@
 #pragma once
 #include "app/UnsavedEntries.h"
 #include "app/CoveredRow.h"
+#include "app/FormJudge.h"
 #include "app/TypedValues.h"
 #include "app/ValueBoxes.h"
 #include "data/CForm.h"
@@ -210,6 +211,19 @@ private:
     void ShowSaveError(const QString& text) const;
     // The box of a column the save's judge refused, with the cursor in it.
     void ShowRefusedBox(const QString& column);
+    // The save judge's refusal in its words, the cursor in the box of the form's row that shows
+    // the value; after one naming the employee screen, it opens with the entries kept.
+    void ShowJudgeRefusal(app::JudgedForm page, const app::Refusal& r);
+    // The boxes the employee screen fills (their click opens it).
+    std::vector<ui::Control*> EmployeeBoxes() const;
+    // The form's key as the screen shows it, to tell whether a load showed the same form again.
+    QString ShownKey() const;
+    // Opens the employee screen with the form's typed entries kept: its save loads the form again,
+    // and every box but the employee's own gets its typed text back.
+    void OpenEmployeeKeepingEntries();
+    // Set while the entries of a save refused for an employee's value are not saved: the form's
+    // employee boxes open the employee screen without the unsaved-data question, the entries kept.
+    bool sentToEmployee_ = false;
 
     std::array<std::unique_ptr<CoveredIndividualRow>, 18> lines_;
     std::unique_ptr<CForm> pageBinder_;       // the stored-form loads

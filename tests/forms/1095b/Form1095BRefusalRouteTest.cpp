@@ -1,0 +1,116 @@
+// A 1095-B save the one judge refuses for a value of the policy holder names the employee screen
+// and puts the cursor in the box that mends the form's value; followed by keys (that box) or by
+// mouse (the employee screen), nothing typed on the form is lost.
+#include "Form1095BFixture.h"
+#include "employees/frmEmployees.h"
+
+using namespace f1095b_test;
+using testing_support::Click;
+using testing_support::Containing;
+using testing_support::Pick;
+using testing_support::Type;
+
+namespace {
+
+const QString kHolder = QStringLiteral("111-22-3333");
+const QString kStateEmpty = QStringLiteral("The policy holder's state is empty. Please enter it on the employee screen "
+                                           "(Edit Employee), then save the form again.");
+
+class Form1095BRefusalRoute : public Form1095BTest {
+protected:
+    // A new form of Ann Lee, whose stored state is empty, with its origin, date of birth and line 23
+    // typed; its save refused.
+    frm1095B* RefusedNewForm()
+    {
+        AddEmployee(1, kHolder, "Ann", "Lee");
+        Db().Execute("UPDATE PERSON SET STATE = '', ZIP = '12180', COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES'");
+        frm1095B* f = Open();
+        PickEmployee(kHolder);
+        EXPECT_EQ(f->txt_State->Text(), "");
+        Pick(f->cboCode, "B. Employer-sponsored coverage");
+        Type(f->txt_DOB, "03041980");
+        CoverAllYear(f);
+        const QString typed = Typed(f);
+        dialogs.ExpectMsgBox(kStateEmpty, ui::vbOK, QString("1095-B"));
+        Save();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 0);
+        EXPECT_TRUE(f->txt_State->HasFocus()) << "the cursor is in line 5, which mends the form's state";
+        EXPECT_EQ(Typed(f), typed);
+        return f;
+    }
+    static QString Typed(frm1095B* f)
+    {
+        return QStringList{f->cboCode->Text(), f->txt_DOB->Text(), f->Covered(23, 3)->Text()}.join('|');
+    }
+};
+
+// The state mended in line 5 by keys, or on the employee screen by a click on line 5: the origin,
+// the date of birth and line 23 stay either way, and the next save stores them with the state.
+TEST_F(Form1095BRefusalRoute, TheStateFollowedByKeysOrByMouseKeepsTheTypedForm)
+{
+    for (const bool byMouse : {false, true}) {
+        SCOPED_TRACE(byMouse ? "by mouse" : "by keys");
+        frm1095B* f = RefusedNewForm();
+        const QString typed = Typed(f);
+        if (byMouse) {
+            dialogs.ExpectModal("frmEmployees", [](ui::Form& screen) {
+                auto& e = static_cast<frmEmployees&>(screen);
+                EXPECT_EQ(e.Caption(), "Edit Policy Holder");
+                EXPECT_EQ(e.cboState->Text(), "");
+                e.cboState->SetText("NY");
+                Click(e.cmdSave);
+            });
+            dialogs.ExpectMsgBox(Containing("Your changes have been saved"));
+            Click(f->txt_City);
+            testing_support::Settle();
+            dialogs.VerifyAndClear();
+            f = frm1095BForm();
+            EXPECT_EQ(Text("SELECT STATE FROM PERSON WHERE PERSID = 1"), "NY");
+            EXPECT_EQ(f->txt_State->Text(), "NY") << "the holder as the employee screen stored it";
+            EXPECT_EQ(Typed(f), typed) << "the typed entries are back";
+            EXPECT_EQ(f->bChange, -1) << "and still to be saved";
+        } else {
+            Type(f->txt_State, "NY");
+        }
+        dialogs.ExpectMsgBox(Containing("saved"), ui::vbOK, QString("1095-B"));
+        Save();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Text("SELECT R_STATE || '|' || POLICY_ORIGIN || '|' || R_DOB || '|' || PART4_23D FROM [1095B] WHERE PERSID = 1"),
+                  "NY|B|03/04/1980|X");
+
+        dialogs.SetLenient(true);
+        ui::Forms::UnloadAll();
+        testing_support::Settle();
+        dialogs.SetLenient(false);
+        dialogs.VerifyAndClear();
+        Db().Execute("DELETE FROM [1095B]");
+        Db().Execute("DELETE FROM [1095B2]");
+        Db().Execute("DELETE FROM PERSON");
+    }
+}
+
+// The issuer's telephone the judge reads is the company's: line 18 shows the form's own number, so
+// the refusal names the company screen and the cursor does not go to line 18.
+TEST_F(Form1095BRefusalRoute, TheCompanysTelephoneIsNamedOnTheCompanyScreenAndTheCursorStaysOutOfLine18)
+{
+    frm1095B* f = OpenWithAStoredForm(kHolder);
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 1);
+    Db().Execute("UPDATE COMPANY SET TELEPHONE = ? WHERE COMPANYID = ?",
+                 {QString::fromUtf8("(\U0001D7D3\U0001D7CF\U0001D7D6) \U0001D7D3\U0001D7D3\U0001D7D3-\U0001D7CE\U0001D7CF"
+                                    "\U0001D7CE\U0001D7CE"),
+                  kCompany});
+    PickFinished(kHolder);
+    f = frm1095BForm();
+    Type(f->txt_DOB, "03041980");
+    dialogs.ExpectMsgBox(Containing("The issuer's telephone number is refused: "), ui::vbOK, QString("1095-B"));
+    Save();
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(dialogs.Shown().back().text.endsWith(
+        "Please correct it on the company screen (Edit Company), then save the form again."))
+        << dialogs.Shown().back().text.toStdString();
+    EXPECT_FALSE(f->txtIssuerContact->HasFocus());
+    EXPECT_EQ(Text("SELECT IFNULL(R_DOB, '') FROM [1095B]"), "");
+}
+
+} // namespace

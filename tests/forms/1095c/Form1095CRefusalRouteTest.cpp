@@ -1,0 +1,204 @@
+// A 1095-C save the one judge refuses names the screen that holds the value and puts the cursor
+// in the box that mends it; followed by keys (the form's box) or by mouse (the employee screen the
+// words name), nothing typed on the form is lost.
+#include "Form1095CFixture.h"
+#include "employees/frmEmployees.h"
+
+using namespace f1095c_test;
+using testing_support::Click;
+using testing_support::Pick;
+using testing_support::Type;
+
+namespace {
+
+const QString kStateEmpty = QStringLiteral(
+    "The employee's state is empty. Please enter it on the employee screen (Edit Employee), then save the form again.");
+
+class Form1095CRefusalRoute : public Form1095CTest {
+protected:
+    void SetUp() override
+    {
+        Form1095CTest::SetUp();
+        AddCompany(1, "ACME");
+        AddEmployee(1, 1, "111-22-3331", "ANN", "SMITH");
+        Db().Execute("UPDATE PERSON SET ADDRESS1 = '1 Elm St', CITY = 'Troy', STATE = 'NY', ZIP = '12180', "
+                     "COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES'");
+    }
+    // A new form of Ann Smith, whose stored state is empty, with Part II typed; its save refused.
+    frm1095C* RefusedNewForm()
+    {
+        Db().Execute("UPDATE PERSON SET STATE = '' WHERE PERSID = 1");
+        frm1095C* f = OpenScreen();
+        ChooseCompany(1);
+        frmDataList* list = frmDataListForm();
+        Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3331"));
+        EXPECT_EQ(f->txt_State->Text(), "");
+        TypePartTwo(f);
+        dialogs.ExpectMsgBox(kStateEmpty, ui::vbOK, QString("1095-C"));
+        Click(f->cmdSave);
+        testing_support::Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Rows("1095C", 1, 1, "1"), 0);
+        EXPECT_TRUE(f->txt_State->HasFocus()) << "the cursor is in line 5, which mends the form's state";
+        EXPECT_EQ(PartTwo(f), kPartTwo);
+        return f;
+    }
+    // The stored form of Ann Smith loaded by a pick, its plan start month typed over.
+    frm1095C* LoadedAndTyped()
+    {
+        AddForm("1095C", 1, 1, "1", "111-22-3331", "ANN", "SMITH", true);
+        Db().Execute("UPDATE [1095C] SET MONTH_START = '01', CODE_14_ALL = '1B', AMT_15_ALL = '100.00', CODE_16_ALL = '2C'");
+        frm1095C* f = OpenScreen();
+        ChooseCompany(1);
+        Pick(frmDataListForm()->lstFinishedW2, FinishedEntry(1, "1"));
+        f->txtMonthStart->SetText("");
+        Type(f->txtMonthStart, "02");
+        return f;
+    }
+    static void TypePartTwo(frm1095C* f)
+    {
+        Type(f->txtMonthStart, "01");
+        Pick(f->cbo14_All, "1B");
+        Type(f->txtCostAll, "100");
+        Pick(f->cbo16_All, "2C");
+    }
+    static QString PartTwo(frm1095C* f)
+    {
+        return QStringList{f->txtMonthStart->Text(), f->cbo14_All->Text(), f->txtCostAll->Text(), f->cbo16_All->Text()}.join('|');
+    }
+    static QString StoredPartTwo()
+    {
+        return Text("SELECT MONTH_START || '|' || CODE_14_ALL || '|' || AMT_15_ALL || '|' || CODE_16_ALL || '|' || R_STATE "
+                    "FROM [1095C] WHERE COMPFEDID = 1 AND PERSID = 1 AND ID_CLIENT = '1'");
+    }
+    static inline const QString kPartTwo = QStringLiteral("01|1B|100.00|2C");
+};
+
+// The state the save names is mended in line 5 by keys, or on the employee screen the words name
+// by a click on line 5: the form's typed lines stay either way and the next save stores them all.
+// Closed without a save, the employee screen leaves the form as typed too; once the form is saved,
+// a later unsaved change is asked about again before the employee screen opens.
+TEST_F(Form1095CRefusalRoute, TheStateFollowedByKeysOrByMouseKeepsTheTypedForm)
+{
+    for (const bool byMouse : {false, true}) {
+        SCOPED_TRACE(byMouse ? "by mouse" : "by keys");
+        frm1095C* f = RefusedNewForm();
+        if (byMouse) {
+            // Closed without a save: nothing is asked, nothing changes.
+            dialogs.ExpectModal("frmEmployees", [](ui::Form& screen) {
+                EXPECT_EQ(screen.Caption(), "Edit Employee");
+                screen.Unload();
+            });
+            Click(f->txt_State);
+            testing_support::Settle();
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(PartTwo(f), kPartTwo);
+            EXPECT_EQ(f->bChange, -1);
+
+            dialogs.ExpectModal("frmEmployees", [](ui::Form& screen) {
+                auto& e = static_cast<frmEmployees&>(screen);
+                EXPECT_EQ(e.cboState->Text(), "");
+                e.cboState->SetText("NY");
+                Click(e.cmdSave);
+            });
+            dialogs.ExpectMsgBox(testing_support::Containing("Your changes have been saved"));
+            Click(f->txt_State);
+            testing_support::Settle();
+            dialogs.VerifyAndClear();
+            f = frm1095CForm();
+            EXPECT_EQ(Text("SELECT STATE FROM PERSON WHERE PERSID = 1"), "NY");
+            EXPECT_EQ(f->txt_State->Text(), "NY") << "the employee as the employee screen stored it";
+            EXPECT_EQ(PartTwo(f), kPartTwo) << "the typed lines are back";
+            EXPECT_EQ(f->bChange, -1) << "and still to be saved";
+        } else {
+            Type(f->txt_State, "NY");
+        }
+        Click(f->cmdSave);
+        testing_support::Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(StoredPartTwo(), kPartTwo + "|NY");
+
+        // Saved: the next unsaved change asks before the employee screen opens, as it always did.
+        f->txtMonthStart->SetText("");
+        Type(f->txtMonthStart, "03");
+        dialogs.ExpectMsgBox(kUnsaved, ui::vbYes, QString("1095-C"));
+        Click(f->txt_City);
+        testing_support::Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(f->txtMonthStart->Text(), "03");
+
+        dialogs.SetLenient(true);
+        ui::Forms::UnloadAll();
+        testing_support::Settle();
+        dialogs.SetLenient(false);
+        dialogs.VerifyAndClear();
+        Db().Execute("DELETE FROM [1095C]");
+        Db().Execute("DELETE FROM [1095C2]");
+        Db().Execute("UPDATE PERSON SET [1095C] = 0");
+    }
+}
+
+// Values the form's row does not hold are named where they are kept, and the cursor goes to no
+// box that cannot mend them: the employee's country is named on the employee screen, which a click
+// on line 6 opens with the form kept; the company's telephone, which line 10 does not show (it
+// shows the form's own number), is named on the company screen.
+TEST_F(Form1095CRefusalRoute, AValueNoBoxOfTheFormHoldsIsNamedWhereItIsKept)
+{
+    // The employee's country.
+    {
+        Db().Execute("UPDATE PERSON SET COUNTRYCODE = 'QQ', COUNTRYNAME = '' WHERE PERSID = 1");
+        frm1095C* f = LoadedAndTyped();
+        dialogs.ExpectMsgBox(testing_support::Containing("The employee's country is refused: "), ui::vbOK, QString("1095-C"));
+        Click(f->cmdSave);
+        testing_support::Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_TRUE(dialogs.Shown().back().text.endsWith(
+            "Please correct it on the employee screen (Edit Employee), then save the form again."))
+            << dialogs.Shown().back().text.toStdString();
+        EXPECT_EQ(Column("1095C", "MONTH_START", 1, 1, "1"), "01") << "nothing is stored";
+        for (ui::Control* box : {f->txt_Postal, f->txt_State, f->txtCompContact, f->txtCompPostal})
+            EXPECT_FALSE(box->HasFocus()) << box->Name().toStdString();
+
+        // Clicked, line 6 opens the employee screen the words name, without the unsaved-data
+        // question, and the form stays as typed.
+        dialogs.ExpectModal("frmEmployees", [](ui::Form& screen) {
+            EXPECT_EQ(screen.Caption(), "Edit Employee");
+            screen.Unload();
+        });
+        Click(f->txt_Postal);
+        testing_support::Settle();
+        dialogs.VerifyAndClear();
+        f = frm1095CForm();
+        EXPECT_EQ(f->txtMonthStart->Text(), "02");
+        EXPECT_EQ(f->bChange, -1);
+
+        dialogs.SetLenient(true);
+        ui::Forms::UnloadAll();
+        testing_support::Settle();
+        dialogs.SetLenient(false);
+        dialogs.VerifyAndClear();
+        Db().Execute("UPDATE PERSON SET COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES'");
+        Db().Execute("DELETE FROM [1095C]");
+        Db().Execute("DELETE FROM [1095C2]");
+    }
+    // The company's telephone in bold digits.
+    {
+        Db().Execute("UPDATE COMPANY SET TELEPHONE = ? WHERE COMPANYID = 1",
+                     {QString::fromUtf8("(\U0001D7D3\U0001D7CF\U0001D7D6) \U0001D7D3\U0001D7D3\U0001D7D3-\U0001D7CE\U0001D7CF"
+                                        "\U0001D7CE\U0001D7CE")});
+        frm1095C* f = LoadedAndTyped();
+        dialogs.ExpectMsgBox(testing_support::Containing("The employer's telephone number is refused: "), ui::vbOK,
+                             QString("1095-C"));
+        Click(f->cmdSave);
+        testing_support::Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_TRUE(dialogs.Shown().back().text.endsWith(
+            "Please correct it on the company screen (Edit Company), then save the form again."))
+            << dialogs.Shown().back().text.toStdString();
+        EXPECT_EQ(Column("1095C", "MONTH_START", 1, 1, "1"), "01");
+        EXPECT_FALSE(f->txtCompContact->HasFocus()) << "line 10 shows the form's number, which is not the one refused";
+        EXPECT_EQ(f->txtMonthStart->Text(), "02");
+    }
+}
+
+} // namespace
