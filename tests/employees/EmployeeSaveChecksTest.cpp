@@ -70,6 +70,8 @@ std::vector<Case> Cases()
             f->cboCountry->SetText(QStringLiteral("CANADA    --  CA     "));
             f->txtCountryCode->SetText(QStringLiteral("CA"));
             f->txtCountryName->SetText(QStringLiteral("CANADA"));
+            // As choosing Canada in the list does: the province list opens for a choice.
+            f->cboProvince->SetEnabled(true);
             f->cboProvince->SetText(QString::fromLatin1(province));
             f->txtPostal->SetText(QString::fromLatin1(postal));
         };

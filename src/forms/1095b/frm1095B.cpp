@@ -836,6 +836,9 @@ void frm1095B::OpenEmployeeKeepingEntries()
             boxes.push_back(Covered(line, i));
     const app::KeptEntries kept(boxes, typed_, ShownKey());
     const short change = bChange;
+    // The entries are kept here: the employee screen's save, which loads the form again, has
+    // nothing to ask about.
+    bChange = 0;
     ShowEmployeeScreenFromTaxForm(true);
     // Its save loaded the form again (or closed it).
     if (ui::Forms::Find<frm1095B>() != this || !kept.Restore(ShownKey(), typed_))

@@ -838,6 +838,9 @@ void frm1095C::OpenEmployeeKeepingEntries()
                 boxes.push_back(bc.box);
     const app::KeptEntries kept(boxes, typed_, ShownKey());
     const short change = bChange;
+    // The entries are kept here: the employee screen's save, which loads the form again, has
+    // nothing to ask about.
+    bChange = 0;
     ShowEmployeeScreenFromTaxForm(false);
     // Its save loaded the form again (or closed it).
     if (ui::Forms::Find<frm1095C>() != this || !kept.Restore(ShownKey(), typed_))

@@ -73,7 +73,6 @@ TEST_F(Form1095BRefusalRoute, TheStateFollowedByKeysOrByMouseKeepsTheTypedForm)
         } else {
             Type(f->txt_State, "NY");
         }
-        dialogs.ExpectMsgBox(Containing("saved"), ui::vbOK, QString("1095-B"));
         Save();
         dialogs.VerifyAndClear();
         EXPECT_EQ(Text("SELECT R_STATE || '|' || POLICY_ORIGIN || '|' || R_DOB || '|' || PART4_23D FROM [1095B] WHERE PERSID = 1"),

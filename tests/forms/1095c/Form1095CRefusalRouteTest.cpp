@@ -118,7 +118,11 @@ TEST_F(Form1095CRefusalRoute, TheStateFollowedByKeysOrByMouseKeepsTheTypedForm)
         dialogs.VerifyAndClear();
         EXPECT_EQ(StoredPartTwo(), kPartTwo + "|NY");
 
-        // Saved: the next unsaved change asks before the employee screen opens, as it always did.
+        // Saved (the screen is blanked for the next form): the stored form picked again, its next
+        // unsaved change asks before the employee screen opens, as it always did.
+        EXPECT_EQ(f->txt_SSN->Text(), "");
+        Pick(frmDataListForm()->lstFinishedW2, FinishedEntry(1, "1"));
+        EXPECT_EQ(f->txtMonthStart->Text(), "01");
         f->txtMonthStart->SetText("");
         Type(f->txtMonthStart, "03");
         dialogs.ExpectMsgBox(kUnsaved, ui::vbYes, QString("1095-C"));
