@@ -68,24 +68,40 @@ bool HasControlCharacter(const QString& value)
 }
 
 
-QString NormalisedSsn(const QString& value)
+namespace {
+
+// A TIN laid out by its layout only where the layout drops nothing of it: more digits than the
+// layout holds, or a character that is no part of it (a letter O among the digits), would be
+// dropped unseen and another number stored (or a letter-less look-alike of a valid one); a text
+// without digits would become no TIN at all. Left as they stand, the TIN test lists the row as the
+// file gives it.
+QString LaidOutTin(const QString& value, QString (*layout)(const QString&))
 {
-    if (value.isEmpty() || IsAppliedFor(value))
-        return QString();
-    // More than nine digits are no SSN: laid out, the digits past the ninth would be dropped
-    // unseen and another number stored; a text without digits would become no SSN at all. Left as
-    // they stand, the TIN test lists the row.
     const qsizetype digits = DigitsOnly(value).size();
     if (digits > 9 || digits == 0)
         return value;
-    // A character that is no part of an SSN's layout (a letter O among the digits) would be
-    // dropped by the layout, and the error list would show another number than the file's.
     const auto ofLayout = [](QChar c) {
         return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char(' ');
     };
     if (!std::all_of(value.begin(), value.end(), ofLayout))
         return value;
-    return FormatSsn(value);
+    return layout(value);
+}
+
+} // namespace
+
+QString NormalisedSsn(const QString& value)
+{
+    if (value.isEmpty() || IsAppliedFor(value))
+        return QString();
+    return LaidOutTin(value, &FormatSsn);
+}
+
+QString NormalisedEin(const QString& value)
+{
+    if (value.isEmpty())
+        return QString();
+    return LaidOutTin(value, &FormatEin);
 }
 
 QString LaidOut(ValueKind kind, const QString& value)

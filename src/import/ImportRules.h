@@ -17,6 +17,8 @@ namespace import_rules {
 // any character but digits, dashes and blanks ("234-56-70O3"), stay as they are, for the TIN test
 // to list as the file gives them: laid out, they would become another number or none.
 QString NormalisedSsn(const QString& value);
+// An EIN laid out dd-ddddddd by the same rule; one the layout would change otherwise is kept as given.
+QString NormalisedEin(const QString& value);
 // "APPLIED FOR", which stands in place of an SSN not yet known: the one rule of the value readers.
 using ::IsAppliedFor;
 // A value as its kind's reader (ValueRules) lays it out where the reader takes it ("oh" → "OH",

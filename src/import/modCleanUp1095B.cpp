@@ -38,8 +38,7 @@ QStringList FormatRow(QStringList v)
     v[0] = import_rules::NormalisedSsn(v[0]);
     v[1] = import_rules::NormalisedDate(v[1]);
     for (int i : {2, 3})
-        if (!v[i].isEmpty())
-            v[i] = FormatEin(v[i]);
+        v[i] = import_rules::NormalisedEin(v[i]);
     for (int i = 4; i < 16; i += 2) {
         v[i] = import_rules::NormalisedSsn(v[i]);
         if (!v[i].isEmpty())

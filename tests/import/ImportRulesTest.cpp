@@ -31,6 +31,11 @@ TEST(ImportRulesTest, NormalisedValues)
         {&NormalisedSsn, "#N/A", "#N/A"},
         {&NormalisedSsn, "234-56-70O3", "234-56-70O3"},   // a letter among the digits: as the file gives it
         {&NormalisedSsn, "2345670O3", "2345670O3"},
+        {&NormalisedEin, "", ""},
+        {&NormalisedEin, "123456789", "12-3456789"},
+        {&NormalisedEin, "12.3456789", "12-3456789"},
+        {&NormalisedEin, "12-3456A789", "12-3456A789"},   // not the valid-looking 12-3456789
+        {&NormalisedEin, "12-34567890", "12-34567890"},
         {&PaddedZip, "2134", "02134"},
         {&PaddedZip, "#N/A", "#N/A"},
         {&PaddedZip, "A1B2", "A1B2"},
