@@ -1,6 +1,7 @@
 // A stored company opened and saved unchanged writes its row back as it was, column for column,
-// and hands its forms its texts as it stores them: "&", "," and "." of the name, the "#" and "/"
-// of the street and every apostrophe stay (the forms show and print them as typed).
+// and writes nothing into its forms; saved with a change, it hands its forms its texts as it
+// stores them: "&", "," and "." of the name, the "#" and "/" of the street and every apostrophe
+// stay (the forms show and print them as typed).
 #include "CompanyFixture.h"
 #include "support/RowSnapshot.h"
 #include "support/ValueCases.h"
@@ -30,12 +31,24 @@ TEST_F(CompanyTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
         EXPECT_EQ(f->txtCoName->Text(), QStringLiteral("O'Brien & Sons, Inc."));
         EXPECT_EQ(f->txtAddress1->Text(), StoredTextFor(K::Street, round).shown);
         EXPECT_EQ(f->txtCity->Text(), StoredTextFor(K::City, round).shown);
+        const auto formsBefore = testing_support::SnapshotTables(Db(), {QStringLiteral("1095C"), QStringLiteral("1094C")});
         Click(f->cmdSave);
         Settle();
         dialogs.VerifyAndClear();
         EXPECT_EQ(ChangedColumns(before, SnapshotRows(Db(), QStringLiteral("SELECT * FROM COMPANY WHERE COMPANYID = 1"))),
                   "");
-        // The forms hold the company's texts as stored.
+        EXPECT_EQ(ChangedColumns(formsBefore,
+                                 testing_support::SnapshotTables(Db(), {QStringLiteral("1095C"), QStringLiteral("1094C")})),
+                  "");
+
+        // A change of the company hands the forms the company's texts as stored.
+        f = OpenStoredCompanyScreen(1);
+        testing_support::Focus(f->txtEmail);
+        f->txtEmail->SetText(QString());
+        testing_support::Type(f->txtEmail, QStringLiteral("info%1@example.com").arg(round));
+        Click(f->cmdSave);
+        Settle();
+        dialogs.VerifyAndClear();
         for (const char* table : {"1095C", "1094C"}) {
             SCOPED_TRACE(table);
             const QString t = QString::fromLatin1(table);
@@ -83,4 +96,50 @@ TEST_F(CompanyTest, AnUnchangedSaveKeepsTheZipAndTelephoneAsStored)
     Settle();
     dialogs.VerifyAndClear();
     EXPECT_EQ(Text("SELECT TELEPHONE FROM COMPANY WHERE COMPANYID = 1"), QStringLiteral("(518) 555-0100"));
+}
+
+// Every value of the company stored in another layout that reads alike (a leading blank, full-width
+// letters and digits, a zero-width space inside, an EIN, ZIP code or telephone of digits alone, a
+// state in small letters), and its forms holding those values as copied (their telephone a row of
+// blanks, as an older version left it): a save that changes nothing changes no byte of the
+// company, its employees or their forms.
+TEST_F(CompanyTest, AnUnchangedSaveChangesNoByteOfTheCompanyOrItsForms)
+{
+    using value_cases::OtherLayoutFor;
+    AddCompany({});
+    AddFormRows(1, 1);
+    Db().Execute(QStringLiteral("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT) VALUES (1, 1, '1')"));
+    Db().Execute(QStringLiteral("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (1, 1, '1')"));
+    const std::optional<ValueKind> text;
+    const struct {
+        const char* column;
+        std::optional<ValueKind> kind;
+        QString shown;
+    } values[] = {
+        {"NAME", text, "Acme Tools"},      {"ADDRESS1", K::StreetLine, "1 Main St"}, {"CITY", text, "Albany"},
+        {"STATE", K::State, "NY"},         {"ZIP", K::Zip, "12207"},                 {"TELEPHONE", K::Phone, "(518) 555-0100"},
+        {"COMP_ID", K::Ein, "20-1234567"}, {"CONTACTNAME", text, "Pat Lee"},
+    };
+    const QStringList tables = testing_support::PeopleAndFormTables();
+    for (int round = 0; round < value_cases::OtherLayoutRounds(); ++round) {
+        SCOPED_TRACE(round);
+        for (const auto& v : values)
+            Db().Execute(QStringLiteral("UPDATE COMPANY SET %1 = ?").arg(QLatin1String(v.column)),
+                         {OtherLayoutFor(v.kind, v.shown, round)});
+        // The forms hold the company as a copy left it.
+        for (const char* table : {"1095B", "1095C"})
+            Db().Execute(QStringLiteral("UPDATE [%1] SET FEDERALID = (SELECT COMP_ID FROM COMPANY), P_NAME = (SELECT NAME FROM "
+                                        "COMPANY), P_ADDRLN1 = (SELECT ADDRESS1 FROM COMPANY), P_CITY = (SELECT CITY FROM "
+                                        "COMPANY), P_STATE = (SELECT STATE FROM COMPANY), P_POSTALCODE = (SELECT ZIP FROM "
+                                        "COMPANY), P_PHONE = '              '")
+                             .arg(QLatin1String(table)));
+        Db().Execute(QStringLiteral("UPDATE [1094C] SET P_CONTACT = (SELECT CONTACTNAME FROM COMPANY), P_NAME = (SELECT NAME "
+                                    "FROM COMPANY), P_PHONE = '              '"));
+        const auto before = testing_support::SnapshotTables(Db(), tables);
+        frmCompany* f = OpenStoredCompanyScreen(1);
+        Click(f->cmdSave);
+        Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(ChangedColumns(before, testing_support::SnapshotTables(Db(), tables)), "");
+    }
 }

@@ -289,3 +289,52 @@ TEST_F(EmployeeTest, APastedNameLosesTheSymbolsNoNameHoldsWhenLeft)
 }
 
 } // namespace
+
+namespace {
+
+// Every value of the employee stored in another layout that reads alike (a leading blank,
+// full-width letters and digits, a zero-width space inside, an SSN or telephone of digits alone, a
+// state in small letters), its forms holding those values as copied, and a form that holds older
+// values of the employee: a save that changes nothing changes no byte of the employee, the company
+// or any form, and copies nothing into the forms.
+TEST_F(EmployeeTest, AnUnchangedSaveChangesNoByteOfTheEmployeeOrItsForms)
+{
+    using value_cases::OtherLayoutFor;
+    const struct {
+        const char* column;
+        ValueKind kind;
+        QString shown;
+    } values[] = {
+        {"FNAME", K::Name, "Ann"},      {"LNAME", K::Name, "Doe"},   {"ADDRESS1", K::Street, "2 Elm St"},
+        {"CITY", K::City, "Albany"},    {"STATE", K::State, "NY"},   {"ZIP", K::Zip, "12207"},
+        {"PHONE", K::Phone, "(518) 555-0142"}, {"SSN", K::Ssn, "234-56-7890"},
+    };
+    AddCompany(1, QStringLiteral("Acme"));
+    const QStringList tables = testing_support::PeopleAndFormTables();
+    for (int round = 0; round < value_cases::OtherLayoutRounds(); ++round) {
+        SCOPED_TRACE(round);
+        for (const char* table : {"PERSON", "1095B", "1095B2", "1095C", "1095C2"})
+            Db().Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(table)));
+        AddPerson(Person{});
+        for (const auto& v : values)
+            Db().Execute(QStringLiteral("UPDATE PERSON SET %1 = ?").arg(QLatin1String(v.column)),
+                         {OtherLayoutFor(v.kind, v.shown, round)});
+        Db().Execute(QStringLiteral("UPDATE PERSON SET MNAME = '', SUFFIX = '', NAMELIST = SSN || '   Doe, Ann'"));
+        AddFormRows(1, 1);
+        AddFormRows(1, 1, QStringLiteral("2"));
+        // The first form holds the employee as a copy left it; the second older values.
+        for (const char* table : {"1095B", "1095C"})
+            Db().Execute(QStringLiteral("UPDATE [%1] SET R_FNAME = (SELECT FNAME FROM PERSON), R_LNAME = (SELECT LNAME FROM "
+                                        "PERSON), R_MNAME = '', R_SUFFIX = '', R_ADDR = (SELECT ADDRESS1 FROM PERSON), R_CITY = "
+                                        "(SELECT CITY FROM PERSON), R_STATE = (SELECT STATE FROM PERSON), R_POSTALCODE = "
+                                        "(SELECT ZIP FROM PERSON), R_SSN = (SELECT SSN FROM PERSON) WHERE ID_CLIENT = '1'")
+                             .arg(QLatin1String(table)));
+        const auto before = testing_support::SnapshotTables(Db(), tables);
+        EditFromManager(1, 1, [&](frmEmployees* f) { Click(f->cmdSave); });
+        dialogs.VerifyAndClear();
+        testing_support::Settle();
+        EXPECT_EQ(ChangedColumns(before, testing_support::SnapshotTables(Db(), tables)), "");
+    }
+}
+
+} // namespace
