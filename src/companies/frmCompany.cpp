@@ -1256,14 +1256,15 @@ void frmCompany::SaveStoredCompany(bool isSave)
                    ui::vbOKOnly + ui::vbInformation, QStringLiteral("Reminder"));
     const bool foreign = ShownAddressKind() != app::AddressKind::US;
     const QString nameLine = txtCoName->Text() + QStringLiteral(" ") + txtName2->Text();
-    // A save that changes nothing of the company writes nothing: its row and the copies of it in
-    // its forms keep every byte (a name in full-width letters, a telephone of blanks).
+    // A save that changes nothing of the company leaves its row as it is; the forms still take the
+    // company as its row holds it, so that a form that differs is brought in line and one that
+    // holds the row's values keeps every byte.
     const bool unchanged = CompanyKeepsStored();
 
     if (!isSave || bCompanyChanged == -1) {
         // The company row and its copies in the tax forms change together or not at all.
         db::Transaction work(gDatabase().GetDBHandle());
-        if (!unchanged && (!SaveCompData() || !UpdateCompanyInForms()))
+        if ((!unchanged && !SaveCompData()) || !UpdateCompanyInForms())
             return;
         if (!work.Commit()) {
             ui::MsgBox(QStringLiteral("The company could not be saved; nothing was changed.\r\n") + work.Error(),
@@ -1287,7 +1288,7 @@ void frmCompany::SaveStoredCompany(bool isSave)
     // Cancel closes the screen.
     if (foreign)
         ForeignNotice();
-    if (!unchanged && !UpdateCompanyInForms())
+    if (!UpdateCompanyInForms())
         return;
     pnlStatus->SetCaption(QStringLiteral("Company updated."));
     cmdClose->SetValue(true);

@@ -502,35 +502,52 @@ bool AddNewCompany()
 bool UpdateCompanyInForms()
 {
     frmCompany* f = F();
-    const QString name = Conv(f->txtCoName->Text()) + QStringLiteral(" ") + Conv(f->txtName2->Text());
-    const QString address = Conv(f->txtAddress1->Text()) + QStringLiteral(" ") + Conv(f->txtAddress2->Text());
-    const QString city = Conv(f->txtCity->Text());
-    const QString contact = Conv(f->txtContactName->Text());
-    // The state and postal columns by the rule of every copy into a form: abroad the province and
-    // the country's name before the postal code; a territory's state and ZIP code as the reader
-    // takes them.
-    const CountryReading country = ReadCountry(f->lblCountryCode->Caption(), f->lblCountryName->Caption());
-    const QString province = app::AddressKindOf(country) == app::AddressKind::Canada ? f->cboProvince->Text() : f->txtLocale->Text();
-    const FormStateAndPostal columns =
-        FormAddressOf(country, f->cboState->Text(), f->txtZip->Text(), province.trimmed(), f->txtPostal->Text());
-    const QString state = Conv(columns.state);
-    const QString postal = Conv(columns.postal);
     if (f->lblCo->Caption().isEmpty())
         return false;
     const int id = CompanyIdFromText(f->lblCo->Caption());
-
-    const QString tin = f->txtTIN->Text();
-    // The one layout of a telephone every form holds, "(ddd) ddd-dddd", as the table stores it:
-    // stripping its signs would leave "614 5550100" on every form of the company.
-    const QString phone = ReadValue(ValueKind::Phone, f->txtPhone->Text()).stored;
-    // The forms hold the company's texts as the company screen stores them ("Smith & Sons, Inc.",
-    // "12 1/2 Main St #4"): the screen's own rules took them when they were typed. Without a second
-    // line the joining blank would be stored at the end of the forms' name and street.
-    const QString pName = TrimWhiteSpace(name);
-    const QString pAddress = TrimWhiteSpace(address);
-    const QString pCity = city;
-    const QString pState = state;
-    const QString pPostal = postal;
+    // The forms take what the company's row holds after the save: a value the user left as shown
+    // keeps its stored bytes there, and so here ("ＮＹ", a telephone of digits alone, "applied
+    // for"), never a new layout of it; a value typed is copied as the save stored it.
+    const Columns columns = CompanyColumns();
+    const auto held = [&](const char* name) {
+        for (const auto& [column, value] : columns)
+            if (column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return value.isNull() ? QString() : value.toString();
+        return QString();
+    };
+    const app::LoadedRow& stored = f->StoredRow();
+    const auto kept = [&](const char* name) {
+        for (const auto& [column, value] : columns)
+            if (column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return stored.Keeps(column, value);
+        return false;
+    };
+    // Two lines of a name or street joined by a blank; a second line of none adds nothing, so that
+    // a first line kept as stored reaches the forms byte for byte. A line typed is trimmed, as the
+    // forms always had it.
+    const auto joined = [&](const char* first, const char* second) {
+        const QString a = held(first), b = held(second);
+        const QString line = EnteredText(b).isEmpty() ? a : a + QStringLiteral(" ") + b;
+        return kept(first) && (kept(second) || EnteredText(b).isEmpty()) ? line : TrimWhiteSpace(line);
+    };
+    const QString pName = joined("Name", "Name2");
+    const QString pAddress = joined("Address1", "Address2");
+    const QString pCity = held("City");
+    const QString contact = held("CONTACTNAME");
+    // The TIN the row keeps: the EIN (one applied for included), else the SSN.
+    const QString ein = held("Comp_ID");
+    const QString tin = !EnteredText(ein).isEmpty() ? ein : !held("E_SSN").isEmpty() ? held("E_SSN") : f->txtTIN->Text();
+    // The one layout of a telephone every form holds, "(ddd) ddd-dddd", for a number typed; one
+    // left as stored is copied as stored.
+    const QString phone = kept("Telephone") ? held("Telephone") : ReadValue(ValueKind::Phone, held("Telephone")).stored;
+    // The state and postal columns by the rule of every copy into a form: abroad the province and
+    // the country's name before the postal code; a territory's state and ZIP code as the reader
+    // takes them.
+    const CountryReading country = ReadCountry(held("CountryCode"), QuoteToApostrophe(held("CountryName")));
+    const FormStateAndPostal address =
+        FormAddressOf(country, held("State"), held("Zip"), held("Province").trimmed(), held("PostalCode"));
+    const QString pState = Conv(address.state);
+    const QString pPostal = Conv(address.postal);
 
     db::Transaction work(gDatabase().GetDBHandle());
     QString error;

@@ -46,8 +46,8 @@ bool CheckDuplicateCompany();
 bool CheckLocationCode();
 bool SaveCompData();
 // Whether the save of the stored company shown would write its row back as it is, byte for byte:
-// nothing the user changed reads otherwise than stored. Such a save writes nothing, neither the
-// company's row nor its forms.
+// nothing the user changed reads otherwise than stored. Such a save leaves the row as it is (its
+// forms still take the company from it).
 bool CompanyKeepsStored();
 bool InsertCoRec();
 bool AddNewCompany();

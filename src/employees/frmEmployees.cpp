@@ -1865,32 +1865,26 @@ int frmEmployees::UpdateLine()
         !typed_.Typed(cboCountry) && code != loaded_.end() && name != loaded_.end())
         countryColumns = {code->second, name->second};
     int updated = 0;
-    personKept_ = false;
     if (ok) {
         std::vector<db::Value> p{tin, lname, middle, fname, suffix, name2, nameList, address1, address2, city, state, zip,
                                  ColumnToStore("PROVINCE", kind == app::AddressKind::Canada ? static_cast<ui::Control*>(cboProvince) : txtLocale,
                                                province, std::nullopt),
                                  ColumnToStore("POSTALCODE", txtPostal, postal, std::nullopt),
                                  countryColumns.first, countryColumns.second, phone};
-        QStringList columns{"SSN",     "LNAME",    "MNAME",      "FNAME",    "SUFFIX",      "NAME2",
-                            "NAMELIST", "ADDRESS1", "ADDRESS2",   "CITY",     "STATE",       "ZIP",
-                            "PROVINCE", "POSTALCODE", "COUNTRYCODE", "COUNTRYNAME", "PHONE"};
         QString sql = QStringLiteral("UPDATE PERSON SET SSN = ?, LNAME = ?, MName = ?, FNAME = ?, SUFFIX = ?, NAME2 = ?,"
                                      " NAMELIST = ?, ADDRESS1 = ?, ADDRESS2 = ?, City = ?, State = ?, Zip = ?,"
                                      " PROVINCE = ?, POSTALCODE = ?, COUNTRYCODE = ?, COUNTRYNAME = ?, PHONE = ?");
         if (withAccount) {
             sql += QStringLiteral(", ControlID = ?");
             p.push_back(ColumnToStore("ControlID", cboControlID, cboControlID->Text(), std::nullopt));
-            columns << QStringLiteral("ControlID");
-        }
-        personKept_ = !pickListInsert_;
-        for (int i = 0; i < columns.size() && personKept_; ++i) {
-            const auto it = std::find_if(loaded_.begin(), loaded_.end(),
-                                         [&](const auto& l) { return l.first.compare(columns[i], Qt::CaseInsensitive) == 0; });
-            personKept_ = it != loaded_.end() && app::SameAsLoaded(it->second, p[size_t(i)]);
         }
         sql += QStringLiteral(" WHERE SSN = ? AND PERSID = ? AND COMPANYID = ?");
-        p.push_back(oldTin);
+        // The row as loaded: its TIN as stored where the box showed it in its own layout
+        // ("234567890" as 234-56-7890).
+        const auto storedTin = loaded_.find(QStringLiteral("SSN"));
+        p.push_back(storedTin != loaded_.end() && !storedTin->second.isNull() && app::ReadsAlike(storedTin->second, oldTin, tinKind)
+                        ? storedTin->second
+                        : db::Value(oldTin));
         p.push_back(pers);
         p.push_back(company);
         ok = RunEmployeeStep(sql, p, QStringLiteral("SavePayeeData"));
@@ -1945,8 +1939,7 @@ void frmEmployees::cmdSave_Click()
         pickListInsert_ = false;
         ui::DoEvents();
         ui::DoEvents();
-        // A save that changed nothing of the employee writes nothing into the employee's forms.
-        if (ok && !PersonKept() && !UpdateEmployeeInTaxForms()) {
+        if (ok && !UpdateEmployeeInTaxForms()) {
             ok = false;
             ShowEmployeeStoreFailure(QStringLiteral("The employee's tax forms could not be updated. Nothing was saved."));
         }
@@ -2023,7 +2016,7 @@ void frmEmployees::cmdNew_Click()
             return;
         db::Transaction work(gDatabase().GetDBHandle());
         bool ok = UpdateLine() == 0;
-        if (ok && !PersonKept() && !(SetTINTypeFlags() && UpdateEmployeeInTaxForms())) {
+        if (ok && !(SetTINTypeFlags() && UpdateEmployeeInTaxForms())) {
             ok = false;
             ShowEmployeeStoreFailure(QStringLiteral("The employee's tax forms could not be updated. Nothing was saved."));
         }

@@ -93,9 +93,6 @@ public:
     // Rewrites the edited employee in Recipient and PERSON: 0 on success, -1 when a statement was
     // refused (the user has been told).
     int UpdateLine();
-    // Whether the last UpdateLine wrote the PERSON row back as it was loaded, byte for byte: a save
-    // that changed nothing, which then copies nothing into the employee's forms.
-    bool PersonKept() const { return personKept_; }
     // A new field map of the 21 bound fields.
     void SetComp();
     void SetName(QString& strNameIn);
@@ -254,7 +251,6 @@ private:
     app::AddressBlock address_;          // the boxes the country moves
     app::RequiredFields required_;       // what the blink shows missing
     bool pickListInsert_ = false;   // the save just added the pick-list entry as a new row
-    bool personKept_ = false;       // see PersonKept
 };
 
 frmEmployees* frmEmployeesForm();

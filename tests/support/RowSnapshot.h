@@ -48,6 +48,13 @@ inline RowSnapshot SnapshotTables(db::Database& db, const QStringList& tables)
     return rows;
 }
 
+// The size of a text column as the table's layout gives it (the characters it holds).
+inline int ColumnSize(db::Database& db, const QString& table, const QString& column)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM [%2] LIMIT 0").arg(column, table), {}, db::dbOpenSnapshot);
+    return rs->Fields(0).Size();
+}
+
 // The tables that hold a company, its employees and their forms.
 inline QStringList PeopleAndFormTables()
 {

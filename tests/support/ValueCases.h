@@ -8,6 +8,7 @@
 #include "data/ValueRules.h"
 #include <QString>
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <QStringList>
 #include <vector>
@@ -424,10 +425,16 @@ inline std::vector<QString> OtherLayouts(std::optional<ValueKind> kind, const QS
 }
 
 // The layout of round "round" of a screen's run: the kinds' lists are walked side by side, a
-// shorter one starting over.
-inline QString OtherLayoutFor(std::optional<ValueKind> kind, const QString& shown, int round)
+// shorter one starting over. Only layouts a column of "width" characters holds are walked (a
+// state's column holds "ＮＹ" and "ny", not " NY"); where none fits, the value as shown.
+inline QString OtherLayoutFor(std::optional<ValueKind> kind, const QString& shown, int round,
+                              int width = std::numeric_limits<int>::max())
 {
-    const std::vector<QString> layouts = OtherLayouts(kind, shown);
+    std::vector<QString> layouts = OtherLayouts(kind, shown);
+    layouts.erase(std::remove_if(layouts.begin(), layouts.end(), [&](const QString& l) { return l.size() > width; }),
+                  layouts.end());
+    if (layouts.empty())
+        return shown;
     return layouts.at(size_t(round) % layouts.size());
 }
 
