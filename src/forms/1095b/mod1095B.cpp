@@ -1,6 +1,7 @@
 // Form 1095-B records and typing rules (see mod1095B.h).
 #include "forms/1095b/mod1095B.h"
 #include "app/FormJudge.h"
+#include "app/TypedValues.h"
 #include "data/AddressRoutines.h"
 #include "data/Conversions.h"
 #include "data/DBObj.h"
@@ -365,15 +366,47 @@ bool Store1095B(const frm1095B& f, QString* error)
         return false;
 
     // Every form of the holder in the company carries the same TIN and date of birth, and the
-    // employee row the TIN of its forms ("APPLIED FOR" once the SSN box is emptied). A save that
-    // keeps both as this form holds them has nothing to hand on.
-    const bool tinKept = f.KeepsStored(QStringLiteral("R_SSN"), ssn) && f.KeepsStored(QStringLiteral("R_DOB"), dob);
-    if (!tinKept && !Run(QStringLiteral("UPDATE [1095B] SET R_SSN = ?, R_DOB = ? WHERE PERSID = ? AND COMPFEDID = ?"),
-             {ssn, dob, db::Value(k.persId), db::Value(k.companyId)}, QStringLiteral("Update TIN"), error))
+    // employee row the TIN of its forms ("APPLIED FOR" once the SSN box is emptied): as this form
+    // stores them. A row that holds them already is left as it is; while the user typed neither,
+    // so is one that holds them in another layout that reads alike (the employee's "234-56-7891"
+    // for this form's "234567891"), as this form keeps its own.
+    const bool kept = f.KeepsStored(QStringLiteral("R_SSN"), ssn) && f.KeepsStored(QStringLiteral("R_DOB"), dob);
+    const auto holds = [kept](const db::Value& stored, const db::Value& given, ValueKind kind) {
+        if (kept)
+            return app::ReadsAlike(stored, given.isNull() ? QString() : given.toString(), kind);
+        return stored.isNull() ? given.isNull() : !given.isNull() && stored.toString() == given.toString();
+    };
+    std::vector<db::Value> formsToUpdate;
+    bool personToUpdate = false;
+    const db::Value chkSsn(ssn.toString() == kAppliedFor ? 0LL : -1LL);
+    RecordsetPtr held;
+    if (!gDatabase().OpenSnap(held, QStringLiteral("SELECT rowid, R_SSN, R_DOB FROM [1095B] WHERE PERSID = ? AND COMPFEDID = ?"),
+                              {db::Value(k.persId), db::Value(k.companyId)})) {
+        if (error)
+            *error = QStringLiteral("The holder's forms could not be read.");
         return false;
-    if (!tinKept && !Run(QStringLiteral("UPDATE Person SET SSN = ?, CHKSSN = ? WHERE PERSID = ? AND COMPANYID = ?"),
-             {ssn, db::Value(ssn.toString() == kAppliedFor ? 0LL : -1LL), db::Value(k.persId), db::Value(k.companyId)},
-             QStringLiteral("Update Person TIN"), error))
+    }
+    for (; !held->Eof(); held->MoveNext())
+        if (!holds(held->Fields(1).value(), ssn, ValueKind::Ssn) || !holds(held->Fields(2).value(), dob, ValueKind::BirthDate))
+            formsToUpdate.push_back(held->Fields(0).value());
+    gDatabase().CloseSnap(held);
+    if (!gDatabase().OpenSnap(held, QStringLiteral("SELECT SSN, CHKSSN FROM Person WHERE PERSID = ? AND COMPANYID = ?"),
+                              {db::Value(k.persId), db::Value(k.companyId)})) {
+        if (error)
+            *error = QStringLiteral("The holder's employee record could not be read.");
+        return false;
+    }
+    for (; !held->Eof(); held->MoveNext())
+        personToUpdate = personToUpdate || !holds(held->Fields(0).value(), ssn, ValueKind::Ssn)
+                         || (held->Fields(1).value().toLongLong() != 0) != (chkSsn.toLongLong() != 0);
+    gDatabase().CloseSnap(held);
+    for (const db::Value& rowid : formsToUpdate)
+        if (!Run(QStringLiteral("UPDATE [1095B] SET R_SSN = ?, R_DOB = ? WHERE rowid = ?"), {ssn, dob, rowid},
+                 QStringLiteral("Update TIN"), error))
+            return false;
+    if (personToUpdate
+        && !Run(QStringLiteral("UPDATE Person SET SSN = ?, CHKSSN = ? WHERE PERSID = ? AND COMPANYID = ?"),
+                {ssn, chkSsn, db::Value(k.persId), db::Value(k.companyId)}, QStringLiteral("Update Person TIN"), error))
         return false;
 
     Assignments row;

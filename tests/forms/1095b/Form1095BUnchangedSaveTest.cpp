@@ -169,7 +169,7 @@ TEST_F(Form1095BTest, AnUnchangedSaveKeepsEveryValueStoredInAnotherLayout)
         Db().Execute("UPDATE [1095B2] SET PART4_29D = 'X', PART4_30D = 'X' WHERE PERSID = 1");
         for (const auto& v : values)
             Db().Execute(QString("UPDATE [%1] SET %2 = ? WHERE PERSID = 1").arg(v.table, v.column),
-                         {OtherLayoutFor(v.kind, v.shown, round)});
+                         {OtherLayoutFor(v.kind, v.shown, round, testing_support::ColumnSize(Db(), v.table, v.column))});
         const auto before = testing_support::SnapshotTables(Db(), tables);
         frm1095B* f = Open();
         PickFinished(kHolderSsn);
@@ -184,22 +184,38 @@ TEST_F(Form1095BTest, AnUnchangedSaveKeepsEveryValueStoredInAnotherLayout)
 }
 
 // The holder's SSN stored without dashes, saved unchanged, stays so in the form and in the
-// employee row; typed again, it is stored as the box lays it out in both.
+// employee row, which holds it in its own layout ("234-56-7891" reads alike) or in the form's, and
+// an employee row that holds another SSN takes the form's bytes; typed again, the SSN is stored as
+// the box lays it out in both.
 TEST_F(Form1095BTest, TheHoldersSsnStaysAsStoredUntilItIsTyped)
 {
     OpenWithAStoredForm(kHolderSsn);
     frmDataListForm()->Unload();
     testing_support::Settle();
-    Db().Execute("UPDATE [1095B] SET R_SSN = '234567891', YEAR = '' WHERE PERSID = 1");
-    Db().Execute("UPDATE PERSON SET SSN = '234567891' WHERE PERSID = 1");
     const QStringList tables = testing_support::PeopleAndFormTables();
-    const auto before = testing_support::SnapshotTables(Db(), tables);
+    for (const char* person : {"234567891", "234-56-7891"}) {
+        SCOPED_TRACE(person);
+        Db().Execute("UPDATE [1095B] SET R_SSN = '234567891', YEAR = '' WHERE PERSID = 1");
+        Db().Execute("UPDATE PERSON SET SSN = ? WHERE PERSID = 1", {QString::fromLatin1(person)});
+        const auto before = testing_support::SnapshotTables(Db(), tables);
+        frm1095B* f = Open();
+        PickFinished(QStringLiteral("234567891"));
+        dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-B"));
+        Save();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(ChangedColumns(before, testing_support::SnapshotTables(Db(), tables)), "");
+        f->Unload();
+        frmDataListForm()->Unload();
+        testing_support::Settle();
+    }
+    Db().Execute("UPDATE PERSON SET SSN = '000-00-0000' WHERE PERSID = 1");
     frm1095B* f = Open();
     PickFinished(QStringLiteral("234567891"));
     dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-B"));
     Save();
     dialogs.VerifyAndClear();
-    EXPECT_EQ(ChangedColumns(before, testing_support::SnapshotTables(Db(), tables)), "");
+    EXPECT_EQ(Text("SELECT SSN FROM PERSON WHERE PERSID = 1"), QStringLiteral("234567891"));
+    EXPECT_EQ(Text("SELECT R_SSN FROM [1095B] WHERE PERSID = 1"), QStringLiteral("234567891"));
 
     testing_support::Focus(f->txt_SSN);
     f->txt_SSN->SetText(QString());

@@ -110,7 +110,8 @@ TEST_F(Form1095CUnchangedSave, AnUnchangedSaveKeepsEveryValueStoredInAnotherLayo
         Db().Execute("UPDATE [1095C] SET PART3_COVERAGE = 'X', PART3_17D = 'X', PART3_18D = 'X', YEAR = ''");
         Db().Execute("UPDATE [1095C2] SET PART3_23D = 'X'");
         for (const auto& v : values)
-            Db().Execute(QString("UPDATE [%1] SET %2 = ?").arg(v.table, v.column), {OtherLayoutFor(v.kind, v.shown, round)});
+            Db().Execute(QString("UPDATE [%1] SET %2 = ?").arg(v.table, v.column),
+                         {OtherLayoutFor(v.kind, v.shown, round, testing_support::ColumnSize(Db(), v.table, v.column))});
         const auto before = testing_support::SnapshotTables(Db(), tables);
 
         frm1095C* f = OpenScreen();
