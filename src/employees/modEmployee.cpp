@@ -239,11 +239,11 @@ bool UpdateEmployeeInTaxForms()
     QString zip = stored("ZIP", f->txtZip->Text(), typed({f->txtZip}));
 
     // Outside the United States the form rows keep the province in the state column and, as the
-    // paper form prints it, the country's name with the postal code in the postal column; the
-    // city typed loses its commas. A territory's state and ZIP code as every copy into a form
-    // gives them.
+    // paper form prints it, the country's name with the postal code in the postal column and the
+    // city without its commas. A territory's state and ZIP code as every copy into a form gives
+    // them.
     const FormStateAndPostal at = FormAddressOf(country, state, zip, province, postal);
-    if (cityTyped || countryTyped) {
+    if (cityTyped || countryTyped || country.abroad()) {
         if (country.abroad())
             city += QStringLiteral(", ");
         city = city.trimmed();
