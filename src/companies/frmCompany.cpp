@@ -1284,8 +1284,8 @@ void frmCompany::SaveStoredCompany(bool isSave)
         return;
     }
 
-    // Nothing changed in the company row: its tax forms still get the values shown, taken before
-    // Cancel closes the screen.
+    // Nothing changed in the company row: its tax forms still get the company as the row holds it,
+    // taken before Cancel closes the screen.
     if (foreign)
         ForeignNotice();
     if (!UpdateCompanyInForms())
