@@ -89,6 +89,28 @@ QString CoveredRow::Column(int index) const
     return stem + QString::fromLatin1(MonthSuffixes().at(size_t(index - 4)));
 }
 
+std::optional<ValueKind> CoveredRow::KindOf(int index)
+{
+    switch (index) {
+    case 0:
+        return ValueKind::Name;
+    case 1:
+        return ValueKind::Ssn;
+    case 2:
+        return ValueKind::BirthDate;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<ValueKind> CoveredRow::KindOf(const ui::TextBox* box) const
+{
+    for (size_t i = 0; i < boxes_.size(); ++i)
+        if (boxes_[i] == box)
+            return KindOf(int(i));
+    return std::nullopt;
+}
+
 void CoveredRow::ClearCoverage()
 {
     for (int k = 3; k < 16; ++k)

@@ -12,9 +12,11 @@
 // the boxes as they stand.
 #pragma once
 #include "data/Conversions.h"
+#include "data/ValueRules.h"
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace ui {
 class Container;
@@ -72,6 +74,10 @@ public:
 
     // The column behind box index: PART3_17A, PART3_17B, PART3_17C, PART3_17D, PART3_17_JAN ...
     QString Column(int index) const;
+    // The kind of the value box index holds (the name, the SSN, the date of birth); the marks have
+    // none. Kind-less where the box is not one of the line's.
+    static std::optional<ValueKind> KindOf(int index);
+    std::optional<ValueKind> KindOf(const ui::TextBox* box) const;
 
     // Blanks the all-12-months mark and the twelve month marks, in that order.
     void ClearCoverage();

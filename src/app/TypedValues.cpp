@@ -14,12 +14,19 @@ bool ReadsAlike(const db::Value& stored, const QString& text, std::optional<Valu
     if (held == text)
         return true;
     if (!kind)
-        return false;
+        return EnteredText(held) == EnteredText(text);
     const ValueReading a = ReadValue(*kind, held);
     const ValueReading b = ReadValue(*kind, text);
     if (!a.taken || !b.taken)
         return false;
     return a.none == b.none && a.stored == b.stored;
+}
+
+bool SameAsLoaded(const db::Value& loaded, const db::Value& value)
+{
+    if (loaded.isNull() || value.isNull())
+        return loaded.isNull() && value.isNull();
+    return loaded == value;
 }
 
 db::Value ValueToStore(const std::optional<db::Value>& loaded, bool typed, const QString& text,
@@ -53,6 +60,46 @@ void LoadedRow::Remember(const QString& table, const QStringList& columns, long 
             values_.emplace(columns[i].toUpper(), rs->Fields(i).value());
     }
     gDatabase().CloseSnap(rs);
+}
+
+void LoadedRow::RememberRecord(db::Recordset& rs)
+{
+    Forget();
+    if (rs.Eof())
+        return;
+    key_ = QStringLiteral("record");
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+        const db::Field f = rs.Fields(i);
+        values_.emplace(f.Name().toUpper(), f.value());
+    }
+}
+
+db::Value LoadedRow::ToStore(const QString& column, bool typed, const QString& text, std::optional<ValueKind> kind) const
+{
+    const auto at = values_.find(column.toUpper());
+    if (key_.isEmpty() || at == values_.end())
+        return db::Value(text);
+    return ValueToStore(at->second, typed, text, kind);
+}
+
+std::optional<db::Value> LoadedRow::Loaded(const QString& column) const
+{
+    const auto at = values_.find(column.toUpper());
+    if (key_.isEmpty() || at == values_.end())
+        return std::nullopt;
+    return at->second;
+}
+
+bool LoadedRow::Keeps(const QString& column, const db::Value& value) const
+{
+    const std::optional<db::Value> loaded = Loaded(column);
+    return loaded && SameAsLoaded(*loaded, value);
+}
+
+bool LoadedRow::Keeps(const QString& column, const db::Value& value, long long persId, const QString& idClient,
+                      long long companyId) const
+{
+    return key_ == RowKey(persId, idClient, companyId) && Keeps(column, value);
 }
 
 void LoadedRow::Forget()

@@ -13,6 +13,9 @@
 #include <optional>
 #include <vector>
 
+namespace db {
+class Recordset;
+}
 namespace ui {
 class Control;
 }
@@ -21,8 +24,12 @@ namespace app {
 
 // Whether a stored value and a text read alike: the same text, Null and the empty text, or, for a
 // value of a kind, two texts the kind's reader takes as one value ("ＮＹ" and "NY", "2134" and
-// "02134"), or as none alike.
+// "02134"), or as none alike; for a text of no kind, two texts the entry step takes as one (" NY"
+// and "NY", "Ａｃｍｅ" and "Acme", a name with a zero-width space and the name without it).
 bool ReadsAlike(const db::Value& stored, const QString& text, std::optional<ValueKind> kind);
+
+// Whether a value a save would write is, byte for byte, the one loaded (a Null only for a Null).
+bool SameAsLoaded(const db::Value& loaded, const db::Value& value);
 
 // What a save writes for a box's column: the text when the user typed into the box, when nothing
 // was loaded, or when the text reads otherwise than the value loaded; else the value loaded, byte
@@ -30,15 +37,28 @@ bool ReadsAlike(const db::Value& stored, const QString& text, std::optional<Valu
 db::Value ValueToStore(const std::optional<db::Value>& loaded, bool typed, const QString& text,
                        std::optional<ValueKind> kind);
 
-// The values of one stored form row as a screen loaded them (a row of a form table, found by
-// PERSID, ID_CLIENT and COMPFEDID), so that its save writes back, byte for byte, what the user
-// left untouched (ValueToStore).
+// The values of one stored row as a screen loaded them (a row of a form table, found by PERSID,
+// ID_CLIENT and COMPFEDID, or a record a screen shows), so that its save writes back, byte for
+// byte, what the user left untouched (ValueToStore).
 class LoadedRow {
 public:
     // Reads the columns of the row; a row not found or not read remembers nothing.
     void Remember(const QString& table, const QStringList& columns, long long persId, const QString& idClient,
                   long long companyId);
+    // Every column of the recordset's current row (a record the screen shows, its columns as the
+    // table has them).
+    void RememberRecord(db::Recordset& rs);
     void Forget();
+    // What a save of the record remembered by RememberRecord writes for a column: ValueToStore
+    // over the value loaded, or the text where nothing of the column was loaded.
+    db::Value ToStore(const QString& column, bool typed, const QString& text, std::optional<ValueKind> kind) const;
+    // Whether a value is, byte for byte, the one loaded for the column (a Null only for a Null); the
+    // second for the form row of this key only.
+    bool Keeps(const QString& column, const db::Value& value) const;
+    bool Keeps(const QString& column, const db::Value& value, long long persId, const QString& idClient,
+               long long companyId) const;
+    // The value loaded for a column of the record remembered; nothing where none was loaded.
+    std::optional<db::Value> Loaded(const QString& column) const;
     // What a save of the row with this key writes for a column (any letter case): ValueToStore over
     // the value loaded, or the text where nothing of this row's column was loaded.
     db::Value ToStore(const QString& column, long long persId, const QString& idClient, long long companyId, bool typed,

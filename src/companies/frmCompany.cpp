@@ -430,7 +430,10 @@ frmCompany::frmCompany() : ui::Form(QStringLiteral("frmCompany"))
         app::EnterTextWhenLeft(box);
     txtTIN->OnLostFocus = [this] { txtTIN_LostFocus(); };
     txtOfficeCode->OnLostFocus = [this] { txtOfficeCode_LostFocus(); };
-    typed_.Watch({txtZip, txtPhone});
+    // Every box the save stores: one the user left as shown keeps the stored bytes where they read
+    // alike (a ZIP code "2134", a name in full-width letters).
+    typed_.Watch({txtTIN, txtCoName, txtName2, txtAddress1, txtAddress2, txtCity, cboState, txtZip, cboCountry,
+                  cboProvince, txtLocale, txtPostal, txtOfficeCode, txtContactName, txtPhone, txtEmail, cboType, cboKind});
 }
 
 // ---- loading and the lists -------------------------------------------------------------------------
@@ -469,9 +472,8 @@ void frmCompany::SetupCompanyScreen()
     const app::TypedBoxes::Shaping shaping(typed_);
     SetUSAddressLabels();
     ui::DoEvents();
+    stored_.Forget();
     LoadCompany();
-    storedZip_ = db::Value(txtZip->Text());
-    storedPhone_ = db::Value(txtPhone->Text());
     typed_.Forget();
     ui::DoEvents();
 
@@ -647,9 +649,8 @@ void frmCompany::Form_Activate()
     SetMainStatus(QStringLiteral("Payer Information"));
     if (gOutsideDataList == 0) {
         const app::TypedBoxes::Shaping shaping(typed_);
+        stored_.Forget();
         LoadCompany();
-        storedZip_ = db::Value(txtZip->Text());
-        storedPhone_ = db::Value(txtPhone->Text());
         typed_.Forget();
         if (!txtTIN->Text().trimmed().isEmpty() && txtSSN->Text().trimmed().isEmpty())
             optEIN->SetValue(true);
@@ -693,8 +694,7 @@ void frmCompany::Form_Unload(int& /*cancel*/)
 
 void frmCompany::cmdBlankScreen_Click()
 {
-    storedZip_.reset();
-    storedPhone_.reset();
+    stored_.Forget();
     cboState->SetListIndex(-1);
     ResetCompanyScreen();
     cboState->SetEnabled(true);
@@ -1256,11 +1256,15 @@ void frmCompany::SaveStoredCompany(bool isSave)
                    ui::vbOKOnly + ui::vbInformation, QStringLiteral("Reminder"));
     const bool foreign = ShownAddressKind() != app::AddressKind::US;
     const QString nameLine = txtCoName->Text() + QStringLiteral(" ") + txtName2->Text();
+    // A save that changes nothing of the company leaves its row as it is; the forms still take the
+    // company as its row holds it, so that a form that differs is brought in line and one that
+    // holds the row's values keeps every byte.
+    const bool unchanged = CompanyKeepsStored();
 
     if (!isSave || bCompanyChanged == -1) {
         // The company row and its copies in the tax forms change together or not at all.
         db::Transaction work(gDatabase().GetDBHandle());
-        if (!SaveCompData() || !UpdateCompanyInForms())
+        if ((!unchanged && !SaveCompData()) || !UpdateCompanyInForms())
             return;
         if (!work.Commit()) {
             ui::MsgBox(QStringLiteral("The company could not be saved; nothing was changed.\r\n") + work.Error(),
@@ -1280,8 +1284,8 @@ void frmCompany::SaveStoredCompany(bool isSave)
         return;
     }
 
-    // Nothing changed in the company row: its tax forms still get the values shown, taken before
-    // Cancel closes the screen.
+    // Nothing changed in the company row: its tax forms still get the company as the row holds it,
+    // taken before Cancel closes the screen.
     if (foreign)
         ForeignNotice();
     if (!UpdateCompanyInForms())
@@ -1466,12 +1470,8 @@ void OpenCompanyScreen()
         still->Unload();
 }
 
-db::Value frmCompany::ZipToStore() const
+db::Value frmCompany::ColumnToStore(const QString& column, const ui::Control* box, const QString& text,
+                                    std::optional<ValueKind> kind) const
 {
-    return app::ValueToStore(storedZip_, typed_.Typed(txtZip), txtZip->Text(), ValueKind::Zip);
-}
-
-db::Value frmCompany::PhoneToStore() const
-{
-    return app::ValueToStore(storedPhone_, typed_.Typed(txtPhone), txtPhone->Text(), ValueKind::Phone);
+    return stored_.ToStore(column, typed_.Typed(box), text, kind);
 }

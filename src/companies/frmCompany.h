@@ -81,10 +81,15 @@ public:
     bool CompanyChanged() const { return bCompanyChanged == -1; }
     // The rows the address boxes take for the country shown in lblCountryName.
     void cboCountry_Click();
-    // What the save writes for the ZIP code and the telephone: the box's text, or the stored bytes
-    // while the user typed nothing into a box whose text reads as the stored value.
-    db::Value ZipToStore() const;
-    db::Value PhoneToStore() const;
+    // What the save writes for a column of the stored company shown in a box: the box's text, or
+    // the stored bytes while the user typed nothing into a box whose text reads as the stored value.
+    db::Value ColumnToStore(const QString& column, const ui::Control* box, const QString& text,
+                            std::optional<ValueKind> kind = std::nullopt) const;
+    // Whether the user typed, pasted or picked into the box since the company was shown.
+    bool TypedInto(const ui::Control* box) const { return typed_.Typed(box); }
+    // The stored company's row as it was shown (every column of COMPANY).
+    const app::LoadedRow& StoredRow() const { return stored_; }
+    void RememberStored(db::Recordset& row) { stored_.RememberRecord(row); }
 
 private:
     app::SaveOnce saving_;   // one save at a time, by Save or by Save && Add Another
@@ -170,7 +175,7 @@ private:
     QString strLoadedOfficeCode;
     QString loadedTin_;                  // the TIN box as the stored company showed it
     app::TypedBoxes typed_;              // the boxes the user typed, pasted or picked into since the load
-    std::optional<db::Value> storedZip_, storedPhone_;   // as the stored company holds them
+    app::LoadedRow stored_;              // the stored company's row as shown
 };
 
 frmCompany* frmCompanyForm();

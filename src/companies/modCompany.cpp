@@ -12,6 +12,8 @@
 #include "app/DataListParts.h"
 #include "app/RunState.h"
 #include <QDate>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -201,6 +203,7 @@ void ShowCompanyRecord()
     f->cboKind->SetText(FieldText(r, "Kind"));
     f->chkSelComp->SetValue(r->Fields(QStringLiteral("SelComp")).value().toBool() ? ui::vbChecked : ui::vbUnchecked);
     f->lblCo->SetCaption(FieldText(r, "CompanyID"));
+    f->RememberStored(*r);
 
     f->Label8->SetCaption(QStringLiteral("City, State, Zip code:"));
     // Where the company is, by the one country reader: a code in small letters or a name alone
@@ -313,6 +316,85 @@ bool CheckLocationCode()
     return !clash;
 }
 
+namespace {
+
+using Columns = std::vector<std::pair<QString, db::Value>>;
+
+// The COMPANY columns a save of the stored company writes, each as the screen gives it: a box the
+// user left untouched whose text reads as the value stored keeps the stored bytes.
+Columns CompanyColumns()
+{
+    frmCompany* f = F();
+    const QString country = Conv(f->lblCountryName->Caption().trimmed());
+    const app::AddressKind kind = app::AddressKindOf(ReadCountry(f->lblCountryCode->Caption(), f->lblCountryName->Caption()));
+    const ui::Control* provinceBox = kind == app::AddressKind::Canada ? static_cast<ui::Control*>(f->cboProvince) : f->txtLocale;
+    QString province;
+    if (kind == app::AddressKind::Canada)
+        province = Conv(f->cboProvince->Text());
+    else if (kind == app::AddressKind::Foreign)
+        province = Conv(f->txtLocale->Text());
+    const auto column = [f](const char* name, const ui::Control* box, const QString& text,
+                            std::optional<ValueKind> valueKind = std::nullopt) {
+        const QString c = QString::fromLatin1(name);
+        return std::pair<QString, db::Value>(c, f->ColumnToStore(c, box, text, valueKind));
+    };
+
+    Columns c{column("Name", f->txtCoName, Conv(f->txtCoName->Text())),
+              column("Name2", f->txtName2, Conv(f->txtName2->Text()))};
+    const QString tin = f->txtTIN->Text();
+    // A TIN applied for, in any letter case, is the company's EIN to come, never an SSN.
+    if (IsAppliedFor(tin) || f->optEIN->Value()) {
+        c.push_back(column("Comp_ID", f->txtTIN, tin, ValueKind::Ein));
+        c.push_back(column("E_SSN", f->txtTIN, QString()));
+    } else if (f->optSSN->Value()) {
+        c.push_back(column("Comp_ID", f->txtTIN, QString()));
+        c.push_back(column("E_SSN", f->txtTIN, tin, ValueKind::Ssn));
+    }
+    c.push_back(column("Address1", f->txtAddress1, Conv(f->txtAddress1->Text())));
+    c.push_back(column("Address2", f->txtAddress2, Conv(f->txtAddress2->Text())));
+    c.push_back(column("City", f->txtCity, Conv(f->txtCity->Text())));
+    c.push_back(column("State", f->cboState, f->cboState->Text(), ValueKind::State));
+    c.push_back(column("Zip", f->txtZip, f->txtZip->Text(), ValueKind::Zip));
+    c.push_back(column("Province", provinceBox, country.isEmpty() ? QString() : province));
+    c.push_back(column("PostalCode", f->txtPostal, country.isEmpty() ? QString() : f->txtPostal->Text()));
+    // The country's code and name are one value, shown in one box: while the user picked none and
+    // the country reader reads the stored pair as the one shown ("ca" and CA, a name alone), the
+    // pair stays as stored.
+    std::pair<db::Value, db::Value> countryColumns{db::Value(f->lblCountryCode->Caption()), db::Value(country)};
+    const std::optional<db::Value> storedCode = f->StoredRow().Loaded(QStringLiteral("CountryCode"));
+    const std::optional<db::Value> storedName = f->StoredRow().Loaded(QStringLiteral("CountryName"));
+    if (storedCode && storedName && !f->TypedInto(f->cboCountry)) {
+        const CountryReading stored = ReadCountry(storedCode->toString(), QuoteToApostrophe(storedName->toString()));
+        const CountryReading shown = ReadCountry(f->lblCountryCode->Caption(), f->lblCountryName->Caption());
+        if (stored.taken && shown.taken && stored.code == shown.code)
+            countryColumns = {*storedCode, *storedName};
+    }
+    c.emplace_back(QStringLiteral("CountryCode"), countryColumns.first);
+    c.emplace_back(QStringLiteral("CountryName"), countryColumns.second);
+    c.push_back(column("OfficeCode", f->txtOfficeCode, f->txtOfficeCode->Text()));
+    c.push_back(column("CONTACTNAME", f->txtContactName, Conv(f->txtContactName->Text())));
+    c.push_back(column("Telephone", f->txtPhone, f->txtPhone->Text(), ValueKind::Phone));
+    c.push_back(column("EMAIL", f->txtEmail, f->txtEmail->Text()));
+    c.push_back(column("TYPE", f->cboType, f->cboType->Text()));
+    c.push_back(column("Kind", f->cboKind, f->cboKind->Text()));
+    // A yes/no column keeps the way it was stored while it says the same.
+    const bool selected = f->chkSelComp->Value() == ui::vbChecked;
+    const std::optional<db::Value> storedSelected = f->StoredRow().Loaded(QStringLiteral("SelComp"));
+    c.emplace_back(QStringLiteral("SelComp"), storedSelected && !storedSelected->isNull() && storedSelected->toBool() == selected
+                                                  ? *storedSelected
+                                                  : db::Value::Bool(selected));
+    return c;
+}
+
+} // namespace
+
+bool CompanyKeepsStored()
+{
+    const app::LoadedRow& stored = F()->StoredRow();
+    const Columns columns = CompanyColumns();
+    return std::all_of(columns.begin(), columns.end(), [&](const auto& c) { return stored.Keeps(c.first, c.second); });
+}
+
 bool SaveCompData()
 {
     frmCompany* f = F();
@@ -324,44 +406,13 @@ bool SaveCompData()
         Inform(kLocationCodeMessage);
         return false;
     }
-    const QString country = Conv(f->lblCountryName->Caption().trimmed());
-    QString province;
-    const app::AddressKind kind = app::AddressKindOf(ReadCountry(f->lblCountryCode->Caption(), f->lblCountryName->Caption()));
-    if (kind == app::AddressKind::Canada)
-        province = Conv(f->cboProvince->Text());
-    else if (kind == app::AddressKind::Foreign)
-        province = Conv(f->txtLocale->Text());
-
-    QString sql = QStringLiteral("UPDATE Company SET Name = ?, Name2 = ?");
-    std::vector<db::Value> p{Conv(f->txtCoName->Text()), Conv(f->txtName2->Text())};
-    const QString tin = f->txtTIN->Text();
-    // A TIN applied for, in any letter case, is the company's EIN to come, never an SSN.
-    if (IsAppliedFor(tin) || f->optEIN->Value()) {
-        sql += QStringLiteral(", Comp_ID = ?, E_SSN = ''");
-        p.push_back(tin);
-    } else if (f->optSSN->Value()) {
-        sql += QStringLiteral(", Comp_ID = '', E_SSN = ?");
-        p.push_back(tin);
+    QString sql = QStringLiteral("UPDATE Company SET ");
+    std::vector<db::Value> p;
+    for (const auto& [column, value] : CompanyColumns()) {
+        sql += column + QStringLiteral(" = ?, ");
+        p.push_back(value);
     }
-    sql += QStringLiteral(", Address1 = ?, Address2 = ?, City = ?, State = ?, Zip = ?, Province = ?, PostalCode = ?"
-                          ", CountryCode = ?, CountryName = ?, OfficeCode = ?, CONTACTNAME = ?, Telephone = ?"
-                          ", Fax = '', EMAIL = ?, TYPE = ?, Kind = ?, SelComp = ? WHERE CompanyID = ?");
-    p.push_back(Conv(f->txtAddress1->Text()));
-    p.push_back(Conv(f->txtAddress2->Text()));
-    p.push_back(Conv(f->txtCity->Text()));
-    p.push_back(f->cboState->Text());
-    p.push_back(f->ZipToStore());
-    p.push_back(country.isEmpty() ? QString() : province);
-    p.push_back(country.isEmpty() ? QString() : f->txtPostal->Text());
-    p.push_back(f->lblCountryCode->Caption());
-    p.push_back(country);
-    p.push_back(f->txtOfficeCode->Text());
-    p.push_back(Conv(f->txtContactName->Text()));
-    p.push_back(f->PhoneToStore());
-    p.push_back(f->txtEmail->Text());
-    p.push_back(f->cboType->Text());
-    p.push_back(f->cboKind->Text());
-    p.push_back(db::Value::Bool(f->chkSelComp->Value() == ui::vbChecked));
+    sql += QStringLiteral("Fax = '' WHERE CompanyID = ?");
     p.push_back(CompanyIdFromText(f->lblCo->Caption()));
 
     db::Transaction work(gDatabase().GetDBHandle());
@@ -451,35 +502,52 @@ bool AddNewCompany()
 bool UpdateCompanyInForms()
 {
     frmCompany* f = F();
-    const QString name = Conv(f->txtCoName->Text()) + QStringLiteral(" ") + Conv(f->txtName2->Text());
-    const QString address = Conv(f->txtAddress1->Text()) + QStringLiteral(" ") + Conv(f->txtAddress2->Text());
-    const QString city = Conv(f->txtCity->Text());
-    const QString contact = Conv(f->txtContactName->Text());
-    // The state and postal columns by the rule of every copy into a form: abroad the province and
-    // the country's name before the postal code; a territory's state and ZIP code as the reader
-    // takes them.
-    const CountryReading country = ReadCountry(f->lblCountryCode->Caption(), f->lblCountryName->Caption());
-    const QString province = app::AddressKindOf(country) == app::AddressKind::Canada ? f->cboProvince->Text() : f->txtLocale->Text();
-    const FormStateAndPostal columns =
-        FormAddressOf(country, f->cboState->Text(), f->txtZip->Text(), province.trimmed(), f->txtPostal->Text());
-    const QString state = Conv(columns.state);
-    const QString postal = Conv(columns.postal);
     if (f->lblCo->Caption().isEmpty())
         return false;
     const int id = CompanyIdFromText(f->lblCo->Caption());
-
-    const QString tin = f->txtTIN->Text();
-    // The one layout of a telephone every form holds, "(ddd) ddd-dddd", as the table stores it:
-    // stripping its signs would leave "614 5550100" on every form of the company.
-    const QString phone = ReadValue(ValueKind::Phone, f->txtPhone->Text()).stored;
-    // The forms hold the company's texts as the company screen stores them ("Smith & Sons, Inc.",
-    // "12 1/2 Main St #4"): the screen's own rules took them when they were typed. Without a second
-    // line the joining blank would be stored at the end of the forms' name and street.
-    const QString pName = TrimWhiteSpace(name);
-    const QString pAddress = TrimWhiteSpace(address);
-    const QString pCity = city;
-    const QString pState = state;
-    const QString pPostal = postal;
+    // The forms take what the company's row holds after the save: a value the user left as shown
+    // keeps its stored bytes there, and so here ("ＮＹ", a telephone of digits alone, "applied
+    // for"), never a new layout of it; a value typed is copied as the save stored it.
+    const Columns columns = CompanyColumns();
+    const auto held = [&](const char* name) {
+        for (const auto& [column, value] : columns)
+            if (column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return value.isNull() ? QString() : value.toString();
+        return QString();
+    };
+    const app::LoadedRow& stored = f->StoredRow();
+    const auto kept = [&](const char* name) {
+        for (const auto& [column, value] : columns)
+            if (column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return stored.Keeps(column, value);
+        return false;
+    };
+    // Two lines of a name or street joined by a blank; a second line of none adds nothing, so that
+    // a first line kept as stored reaches the forms byte for byte. A line typed is trimmed, as the
+    // forms always had it.
+    const auto joined = [&](const char* first, const char* second) {
+        const QString a = held(first), b = held(second);
+        const QString line = EnteredText(b).isEmpty() ? a : a + QStringLiteral(" ") + b;
+        return kept(first) && (kept(second) || EnteredText(b).isEmpty()) ? line : TrimWhiteSpace(line);
+    };
+    const QString pName = joined("Name", "Name2");
+    const QString pAddress = joined("Address1", "Address2");
+    const QString pCity = held("City");
+    const QString contact = held("CONTACTNAME");
+    // The TIN the row keeps: the EIN (one applied for included), else the SSN.
+    const QString ein = held("Comp_ID");
+    const QString tin = !EnteredText(ein).isEmpty() ? ein : !held("E_SSN").isEmpty() ? held("E_SSN") : f->txtTIN->Text();
+    // The one layout of a telephone every form holds, "(ddd) ddd-dddd", for a number typed; one
+    // left as stored is copied as stored.
+    const QString phone = kept("Telephone") ? held("Telephone") : ReadValue(ValueKind::Phone, held("Telephone")).stored;
+    // The state and postal columns by the rule of every copy into a form: abroad the province and
+    // the country's name before the postal code; a territory's state and ZIP code as the reader
+    // takes them.
+    const CountryReading country = ReadCountry(held("CountryCode"), QuoteToApostrophe(held("CountryName")));
+    const FormStateAndPostal address =
+        FormAddressOf(country, held("State"), held("Zip"), held("Province").trimmed(), held("PostalCode"));
+    const QString pState = Conv(address.state);
+    const QString pPostal = Conv(address.postal);
 
     db::Transaction work(gDatabase().GetDBHandle());
     QString error;

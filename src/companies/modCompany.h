@@ -45,6 +45,10 @@ void ReadCompanyScreen();
 bool CheckDuplicateCompany();
 bool CheckLocationCode();
 bool SaveCompData();
+// Whether the save of the stored company shown would write its row back as it is, byte for byte:
+// nothing the user changed reads otherwise than stored. Such a save leaves the row as it is (its
+// forms still take the company from it).
+bool CompanyKeepsStored();
 bool InsertCoRec();
 bool AddNewCompany();
 

@@ -1879,7 +1879,12 @@ int frmEmployees::UpdateLine()
             p.push_back(ColumnToStore("ControlID", cboControlID, cboControlID->Text(), std::nullopt));
         }
         sql += QStringLiteral(" WHERE SSN = ? AND PERSID = ? AND COMPANYID = ?");
-        p.push_back(oldTin);
+        // The row as loaded: its TIN as stored where the box showed it in its own layout
+        // ("234567890" as 234-56-7890).
+        const auto storedTin = loaded_.find(QStringLiteral("SSN"));
+        p.push_back(storedTin != loaded_.end() && !storedTin->second.isNull() && app::ReadsAlike(storedTin->second, oldTin, tinKind)
+                        ? storedTin->second
+                        : db::Value(oldTin));
         p.push_back(pers);
         p.push_back(company);
         ok = RunEmployeeStep(sql, p, QStringLiteral("SavePayeeData"));

@@ -9,6 +9,7 @@
 #include "platform/ui/Events.h"
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <optional>
 
 namespace {
@@ -184,32 +185,6 @@ bool CopyIntoFormRows(const QString& table, const std::vector<FormColumn>& colum
 bool UpdateEmployeeInTaxForms()
 {
     frmEmployees* f = F();
-    const CountryReading country = ReadCountry(f->txtCountryCode->Text(), f->txtCountryName->Text());
-    const bool canada = country.taken && country.code == QLatin1String("CA");
-    const QString lname = Conv(f->txtLName->Text().trimmed());
-    const QString fname = Conv(f->txtFName->Text().trimmed());
-    const QString suffix = f->txtSuffix->Text().trimmed();
-    const QString address1 = Conv(f->txtAddress1->Text().trimmed());
-    const QString address2 = Conv(f->txtAddress2->Text().trimmed());
-    QString city = Conv(f->txtCity->Text().trimmed());
-    const QString postal = f->txtPostal->Text().trimmed();
-    const QString province = Conv((canada ? f->cboProvince->Text() : f->txtLocale->Text()).trimmed());
-    QString state = f->cboState->Text();
-    QString zip = f->txtZip->Text();
-
-    // Outside the United States the form rows keep the province in the state column and, as the
-    // paper form prints it, the country's name with the postal code in the postal column; the
-    // city loses its commas. A territory's state and ZIP code as every copy into a form gives them.
-    const FormStateAndPostal at = FormAddressOf(country, state, zip, province, postal);
-    if (country.abroad())
-        city += QStringLiteral(", ");
-    state = at.state;
-    zip = Conv(at.postal);
-    city = city.trimmed();
-    if (city.endsWith(QLatin1Char(',')))
-        city.remove(QLatin1Char(','));
-    const QString address = (address1 + QLatin1Char(' ') + address2).trimmed();
-
     if (f->txtPersID->Text().trimmed().isEmpty())
         return true;
     bool okCompany = false, okPers = false;
@@ -222,17 +197,79 @@ bool UpdateEmployeeInTaxForms()
     const auto typed = [f](std::initializer_list<const ui::Control*> boxes) {
         return std::any_of(boxes.begin(), boxes.end(), [f](const ui::Control* b) { return f->TypedInto(b); });
     };
+    // The forms take what the employee's row holds after the save: a value the user left as shown
+    // keeps its stored bytes there, and so here (" NY", a ZIP code "2134"), never a new layout of
+    // it. A value typed is copied from its box as it always was.
+    std::map<QString, QString> row;
+    if (db::Database* db = gDatabase().GetDBHandle()) {
+        try {
+            auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM PERSON WHERE PERSID = ? AND COMPANYID = ?"), {pers, company},
+                                        db::dbOpenSnapshot);
+            if (!rs->Eof())
+                for (int i = 0; i < rs->FieldCount(); ++i)
+                    row[rs->Fields(i).Name().toUpper()] = rs->Fields(i).value().toString();
+        } catch (const db::Error& e) {
+            gLastError = e.text();
+            return false;
+        }
+    }
+    const auto stored = [&](const char* column, const QString& shown, bool typedInto) {
+        const auto at = row.find(QString::fromLatin1(column));
+        return typedInto || at == row.end() ? shown : at->second;
+    };
+    const bool countryTyped = typed({f->cboCountry});
+    const CountryReading country =
+        countryTyped || !row.count(QStringLiteral("COUNTRYCODE"))
+            ? ReadCountry(f->txtCountryCode->Text(), f->txtCountryName->Text())
+            : ReadCountry(row[QStringLiteral("COUNTRYCODE")], QuoteToApostrophe(row[QStringLiteral("COUNTRYNAME")]));
+    const bool canada = country.taken && country.code == QLatin1String("CA");
+    const bool provinceTyped = typed({f->cboProvince, f->txtLocale});
+    const QString lname = stored("LNAME", Conv(f->txtLName->Text().trimmed()), typed({f->txtLName}));
+    const QString fname = stored("FNAME", Conv(f->txtFName->Text().trimmed()), typed({f->txtFName}));
+    const QString middle = stored("MNAME", f->txtMI->Text(), typed({f->txtMI}));
+    const QString suffix = stored("SUFFIX", f->txtSuffix->Text().trimmed(), typed({f->txtSuffix}));
+    const QString address1 = stored("ADDRESS1", Conv(f->txtAddress1->Text().trimmed()), typed({f->txtAddress1}));
+    const QString address2 = stored("ADDRESS2", Conv(f->txtAddress2->Text().trimmed()), typed({f->txtAddress2}));
+    const bool cityTyped = typed({f->txtCity});
+    QString city = stored("CITY", Conv(f->txtCity->Text().trimmed()), cityTyped);
+    const QString postal = stored("POSTALCODE", f->txtPostal->Text().trimmed(), typed({f->txtPostal}));
+    const QString province =
+        stored("PROVINCE", Conv((canada ? f->cboProvince->Text() : f->txtLocale->Text()).trimmed()), provinceTyped);
+    QString state = stored("STATE", f->cboState->Text(), typed({f->cboState}));
+    QString zip = stored("ZIP", f->txtZip->Text(), typed({f->txtZip}));
+
+    // Outside the United States the form rows keep the province in the state column and, as the
+    // paper form prints it, the country's name with the postal code in the postal column and the
+    // city without its commas. A territory's state and ZIP code as every copy into a form gives
+    // them.
+    const FormStateAndPostal at = FormAddressOf(country, state, zip, province, postal);
+    if (cityTyped || countryTyped || country.abroad()) {
+        if (country.abroad())
+            city += QStringLiteral(", ");
+        city = city.trimmed();
+        if (city.endsWith(QLatin1Char(',')))
+            city.remove(QLatin1Char(','));
+    }
+    state = at.state;
+    zip = Conv(at.postal);
+    // Two street lines joined by a blank; a second line of none adds nothing, so that a first
+    // line kept as stored reaches the forms byte for byte.
+    const bool streetTyped = typed({f->txtAddress1, f->txtAddress2});
+    const QString address = EnteredText(address2).isEmpty() ? (streetTyped ? address1.trimmed() : address1)
+                                                            : (address1 + QLatin1Char(' ') + address2).trimmed();
+    const QString tin = stored("SSN", f->txtSSN->Text(), typed({f->txtSSN}));
+
     // Abroad the state and postal columns are made of the province and the country too.
-    const bool regionTyped = typed({f->cboProvince, f->txtLocale, f->cboCountry});
+    const bool regionTyped = provinceTyped || countryTyped;
     const std::vector<FormColumn> columns{{"R_FNAME", fname, std::nullopt, typed({f->txtFName})},
                                           {"R_LNAME", lname, std::nullopt, typed({f->txtLName})},
-                                          {"R_MNAME", f->txtMI->Text(), std::nullopt, typed({f->txtMI})},
+                                          {"R_MNAME", middle, std::nullopt, typed({f->txtMI})},
                                           {"R_SUFFIX", suffix, std::nullopt, typed({f->txtSuffix})},
-                                          {"R_ADDR", address, std::nullopt, typed({f->txtAddress1, f->txtAddress2})},
-                                          {"R_CITY", city, std::nullopt, typed({f->txtCity, f->cboCountry})},
+                                          {"R_ADDR", address, std::nullopt, streetTyped},
+                                          {"R_CITY", city, std::nullopt, cityTyped || countryTyped},
                                           {"R_STATE", state, ValueKind::State, typed({f->cboState}) || regionTyped},
                                           {"R_POSTALCODE", zip, ValueKind::Zip, typed({f->txtZip, f->txtPostal}) || regionTyped},
-                                          {"R_SSN", f->txtSSN->Text(), ValueKind::Ssn, typed({f->txtSSN})}};
+                                          {"R_SSN", tin, ValueKind::Ssn, typed({f->txtSSN})}};
     for (const char* table : {"1095B", "1095C"}) {
         if (!CopyIntoFormRows(QString::fromLatin1(table), columns, pers, company))
             return false;

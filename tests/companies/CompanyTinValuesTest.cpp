@@ -201,10 +201,11 @@ TEST_F(CompanyTinValues, ANewCompanyWithAMistypedEinIsNotAdded)
 
 // The stored country is read by the one country reader when the company is opened and saved: a
 // code in small letters or a name alone ("ca", "CANADA" with no code) is Canada with its province
-// in the Canadian list; a code and name of the list are stored
-// as the list has them when the company is saved; one the list does not hold is named at
-// the save with the cursor in the country list, and nothing is stored.
-TEST_F(CompanyTinValues, TheCountryIsReadByTheOneCountryReaderAtTheSave)
+// in the Canadian list. A save with another value changed keeps the country's code and name as
+// stored while the user picked none; one the list does not hold is named at the save with the
+// cursor in the country list, and nothing is stored. A country picked in the list is stored as
+// the list has it.
+TEST_F(CompanyTinValues, AStoredCountryIsReadByTheOneCountryReaderAndKeptAsStoredUntilOneIsPicked)
 {
     AddCompany({});
     int round = 0;
@@ -234,9 +235,27 @@ TEST_F(CompanyTinValues, TheCountryIsReadByTheOneCountryReaderAtTheSave)
         Save(f);
         dialogs.SetLenient(false);
         EXPECT_EQ(Text("SELECT COUNTRYCODE || '|' || COUNTRYNAME || '|' || CONTACTNAME FROM COMPANY WHERE COMPANYID = 1"),
-                  c.readCode + "|" + QString(c.readName).replace('\'', '"') + "|" + contact);
+                  c.code + "|" + c.name + "|" + contact)
+            << "the country as stored";
         Discard();
     }
+
+    // Picked in the list (another country first, then Canada again), the country is stored as the
+    // list has it.
+    Db().Execute("UPDATE COMPANY SET COUNTRYCODE = 'ca', COUNTRYNAME = '', STATE = '', ZIP = '', PROVINCE = 'ON', "
+                 "POSTALCODE = 'K1A 0B1' WHERE COMPANYID = 1");
+    frmCompany* f = OpenStoredCompanyScreen(1);
+    testing_support::Pick(f->cboCountry, CountryIndex(f->cboCountry, QStringLiteral("MEXICO")));
+    testing_support::Pick(f->cboCountry, CountryIndex(f->cboCountry, QStringLiteral("CANADA")));
+    testing_support::Pick(f->cboProvince, QStringLiteral("ON"));
+    if (f->txtPostal->Text().isEmpty())
+        Type(f->txtPostal, QStringLiteral("K1A 0B1"));
+    dialogs.SetLenient(true);   // the foreign company's notice
+    Save(f);
+    dialogs.SetLenient(false);
+    EXPECT_EQ(Text("SELECT COUNTRYCODE || '|' || COUNTRYNAME || '|' || PROVINCE FROM COMPANY WHERE COMPANYID = 1"),
+              QStringLiteral("CA|CANADA|ON"));
+    Discard();
 }
 
 // Opened and saved unchanged, a company whose TIN is an SSN or "APPLIED FOR", or whose country is
@@ -315,12 +334,15 @@ TEST_F(CompanyTinValues, AStoredEinTheReaderCannotReadIsKeptAndNamedByAnUnchange
         Discard();
     }
 
-    Db().Execute("UPDATE COMPANY SET COMP_ID = ?, E_SSN = '' WHERE COMPANYID = 1",
-                 {QStringLiteral("\uFF12\uFF10-\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17")});
+    // Full-width digits are the EIN's digits: saved with nothing typed, the EIN stays as stored in
+    // the company and its forms take those bytes.
+    const QString fullWidth = QStringLiteral("\uFF12\uFF10-\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17");
+    Db().Execute("UPDATE COMPANY SET COMP_ID = ?, E_SSN = '' WHERE COMPANYID = 1", {fullWidth});
     frmCompany* f = OpenStoredCompanyScreen(1);
     Save(f);
     dialogs.VerifyAndClear();
-    EXPECT_EQ(Text("SELECT COMP_ID || '|' || E_SSN FROM COMPANY WHERE COMPANYID = 1"), "20-1234567|");
+    EXPECT_EQ(Text("SELECT COMP_ID || '|' || E_SSN FROM COMPANY WHERE COMPANYID = 1"), fullWidth + "|");
+    EXPECT_EQ(Text("SELECT FEDERALID FROM [1095C] WHERE COMPFEDID = 1"), fullWidth);
     Discard();
 }
 

@@ -195,6 +195,19 @@ TEST_F(SentValuesTest, ValuesAnOlderVersionStoredAreSentInTheReadersLayout)
          "iaddress1, iaddress2", "PO Box 9|", "", ""},
         {"1095-B employee's street after a tab", "1095B", {"UPDATE [1095B] SET R_ADDR = char(9) || '1 Elm St'"},
          "raddress1", "1 Elm St", "", ""},
+        // Layouts an unchanged save keeps as stored, read alike by their readers.
+        {"1095-C filer's state after a blank and the employee's in small letters", "1095C",
+         {"UPDATE [1095C] SET P_STATE = ' NY', R_STATE = 'ny'"}, "pstate, rstate", "NY|NY", "", ""},
+        {"1095-C plan start month of one digit", "1095C", {"UPDATE [1095C] SET MONTH_START = '1'"}, "planStartMonth", "01", "",
+         ""},
+        {"1095-C codes in small letters and an amount without cents", "1095C",
+         {"UPDATE [1095C] SET CODE_14_SEPT = '1e', AMT_15_SEPT = '100', CODE_16_DEC = '2c'"}, "offercodeSep, empshareSep, safeharborDec",
+         "1E|100.00|2C", "", ""},
+        {"1095-C EIN in full-width digits", "1095C",
+         {QStringLiteral("UPDATE [1095C] SET FEDERALID = '\uFF12\uFF10-\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17'")}, "pfin",
+         "20-1234567", "", ""},
+        {"1095-B dates of birth without their zeros", "1095B", {"UPDATE [1095B] SET R_DOB = '2/3/1980'"}, "rdob", "02/03/1980",
+         "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

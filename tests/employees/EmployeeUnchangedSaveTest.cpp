@@ -289,3 +289,81 @@ TEST_F(EmployeeTest, APastedNameLosesTheSymbolsNoNameHoldsWhenLeft)
 }
 
 } // namespace
+
+namespace {
+
+// Every value of the employee stored in another layout that reads alike (a leading blank,
+// full-width letters and digits, a zero-width space inside, an SSN or telephone of digits alone, a
+// state in small letters), its first form holding those values as a copy leaves them: a save that
+// changes nothing changes no byte of the employee, the company or that form. The second form holds
+// older values of the employee: the save brings it in line with the employee's stored bytes, never
+// with another layout of them.
+TEST_F(EmployeeTest, AnUnchangedSaveChangesNoByteOfTheEmployeeOrItsForms)
+{
+    using value_cases::OtherLayoutFor;
+    const struct {
+        const char* column;
+        const char* form;   // the forms' column the save copies it into; none for the telephone
+        ValueKind kind;
+        QString shown;
+    } values[] = {
+        {"FNAME", "R_FNAME", K::Name, "Ann"},           {"LNAME", "R_LNAME", K::Name, "Doe"},
+        {"ADDRESS1", "R_ADDR", K::Street, "2 Elm St"},  {"CITY", "R_CITY", K::City, "Albany"},
+        {"STATE", "R_STATE", K::State, "NY"},           {"ZIP", "R_POSTALCODE", K::Zip, "12207"},
+        {"PHONE", nullptr, K::Phone, "(518) 555-0142"}, {"SSN", "R_SSN", K::Ssn, "234-56-7890"},
+    };
+    AddCompany(1, QStringLiteral("Acme"));
+    const QStringList tables = testing_support::PeopleAndFormTables();
+    const auto keptRows = [&] {
+        testing_support::RowSnapshot rows;
+        for (const QString& table : tables)
+            for (auto& row : SnapshotRows(Db(), QStringLiteral("SELECT * FROM [%1] WHERE %2")
+                                                     .arg(table, table.startsWith(QLatin1String("1095")) ? "ID_CLIENT = '1'" : "1")))
+                rows.push_back(std::move(row));
+        return rows;
+    };
+    QStringList personColumns, formColumns;
+    for (const auto& v : values)
+        if (v.form) {
+            personColumns << QLatin1String(v.column);
+            formColumns << QLatin1String(v.form);
+        }
+    for (int round = 0; round < value_cases::OtherLayoutRounds(); ++round) {
+        SCOPED_TRACE(round);
+        for (const char* table : {"PERSON", "1095B", "1095B2", "1095C", "1095C2"})
+            Db().Execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(table)));
+        AddPerson(Person{});
+        for (const auto& v : values) {
+            // A layout both the employee's column and the forms' hold.
+            int width = testing_support::ColumnSize(Db(), "PERSON", v.column);
+            if (v.form)
+                for (const char* table : {"1095B", "1095C"})
+                    width = std::min(width, testing_support::ColumnSize(Db(), table, v.form));
+            Db().Execute(QStringLiteral("UPDATE PERSON SET %1 = ?").arg(QLatin1String(v.column)),
+                         {OtherLayoutFor(v.kind, v.shown, round, width)});
+        }
+        Db().Execute(QStringLiteral("UPDATE PERSON SET MNAME = '', SUFFIX = '', NAMELIST = SSN || '   Doe, Ann'"));
+        AddFormRows(1, 1);
+        AddFormRows(1, 1, QStringLiteral("2"));
+        // The first form holds the employee as a copy left it; the second older values.
+        for (const char* table : {"1095B", "1095C"})
+            Db().Execute(QStringLiteral("UPDATE [%1] SET R_FNAME = (SELECT FNAME FROM PERSON), R_LNAME = (SELECT LNAME FROM "
+                                        "PERSON), R_MNAME = '', R_SUFFIX = '', R_ADDR = (SELECT ADDRESS1 FROM PERSON), R_CITY = "
+                                        "(SELECT CITY FROM PERSON), R_STATE = (SELECT STATE FROM PERSON), R_POSTALCODE = "
+                                        "(SELECT ZIP FROM PERSON), R_SSN = (SELECT SSN FROM PERSON) WHERE ID_CLIENT = '1'")
+                             .arg(QLatin1String(table)));
+        const auto before = keptRows();
+        EditFromManager(1, 1, [&](frmEmployees* f) { Click(f->cmdSave); });
+        dialogs.VerifyAndClear();
+        testing_support::Settle();
+        EXPECT_EQ(ChangedColumns(before, keptRows()), "");
+        const QString person = Text(QStringLiteral("SELECT %1 FROM PERSON").arg(personColumns.join(" || '|' || ")));
+        for (const char* table : {"1095B", "1095C"})
+            EXPECT_EQ(Text(QStringLiteral("SELECT %1 FROM [%2] WHERE ID_CLIENT = '2'")
+                               .arg(formColumns.join(" || '|' || "), QLatin1String(table))),
+                      person)
+                << table << ": the older form takes the employee's stored bytes";
+    }
+}
+
+} // namespace

@@ -33,6 +33,35 @@ inline RowSnapshot SnapshotRows(db::Database& db, const QString& sql, const std:
     return rows;
 }
 
+// Every row of each table, in the order the tables keep them, each column named "TABLE.COLUMN":
+// what a step that should change nothing (a save of what was loaded) leaves of the database.
+inline RowSnapshot SnapshotTables(db::Database& db, const QStringList& tables)
+{
+    RowSnapshot rows;
+    for (const QString& table : tables)
+        for (auto& row : SnapshotRows(db, QStringLiteral("SELECT * FROM [%1] ORDER BY rowid").arg(table))) {
+            std::map<QString, QString> named;
+            for (auto& [column, value] : row)
+                named[table + QLatin1Char('.') + column] = std::move(value);
+            rows.push_back(std::move(named));
+        }
+    return rows;
+}
+
+// The size of a text column as the table's layout gives it (the characters it holds).
+inline int ColumnSize(db::Database& db, const QString& table, const QString& column)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT %1 FROM [%2] LIMIT 0").arg(column, table), {}, db::dbOpenSnapshot);
+    return rs->Fields(0).Size();
+}
+
+// The tables that hold a company, its employees and their forms.
+inline QStringList PeopleAndFormTables()
+{
+    return {QStringLiteral("PERSON"), QStringLiteral("COMPANY"), QStringLiteral("1095C"), QStringLiteral("1095C2"),
+            QStringLiteral("1095B"), QStringLiteral("1095B2"), QStringLiteral("1094C")};
+}
+
 // The columns that differ between two snapshots, "COLUMN: before -> after" joined by "; " (empty
 // when none), the columns of except left out (a print mark a save clears by design).
 inline std::string ChangedColumns(const RowSnapshot& before, const RowSnapshot& after, const QStringList& except = {})
@@ -42,7 +71,8 @@ inline std::string ChangedColumns(const RowSnapshot& before, const RowSnapshot& 
         return QStringLiteral("rows: %1 -> %2").arg(before.size()).arg(after.size()).toStdString();
     for (size_t r = 0; r < before.size(); ++r)
         for (const auto& [column, value] : before[r]) {
-            if (except.contains(column, Qt::CaseInsensitive))
+            // A column is left out by its name alone too, whatever table SnapshotTables names it by.
+            if (except.contains(column, Qt::CaseInsensitive) || except.contains(column.section(QLatin1Char('.'), -1), Qt::CaseInsensitive))
                 continue;
             const auto it = after[r].find(column);
             const QString now = it == after[r].end() ? QStringLiteral("<gone>") : it->second;

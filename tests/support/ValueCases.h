@@ -8,6 +8,9 @@
 #include "data/ValueRules.h"
 #include <QString>
 #include <algorithm>
+#include <limits>
+#include <optional>
+#include <QStringList>
 #include <vector>
 
 namespace value_cases {
@@ -359,5 +362,83 @@ inline int StoredTextRounds()
         most = std::max(most, StoredTextsOf(k).size());
     return int(most);
 }
+
+// ---- Values stored in another layout that reads alike ---------------------------------------
+// A value as an older version, an import or another tool may have stored it: not in the layout the
+// screen shows, but read by its kind's reader (or, for a text of no kind, by the entry step) as
+// the value shown. A screen opened and saved unchanged writes each back byte for byte.
+
+// The text with its letters and digits in their full-width forms ("ＮＹ", "１２２０７").
+inline QString FullWidth(const QString& text)
+{
+    QString out;
+    for (QChar c : text)
+        out += c.isLetterOrNumber() && c.unicode() < 0x80 ? QChar(char16_t(c.unicode() + 0xFEE0)) : c;
+    return out;
+}
+
+// The layouts of one value as the screen shows it ("shown"): with a leading blank, in full-width
+// letters and digits, with a zero-width space after its first character, and the kind's own short
+// or loose layouts (an SSN without dashes, a date without its zeros, a code in small letters, an
+// amount without cents, a telephone of digits alone). A kind of none: a text of no kind.
+inline std::vector<QString> OtherLayouts(std::optional<ValueKind> kind, const QString& shown)
+{
+    std::vector<QString> out{QStringLiteral(" ") + shown, FullWidth(shown),
+                             shown.left(1) + QChar(0x200B) + shown.mid(1)};
+    const auto digits = [&] {
+        QString d;
+        for (QChar c : shown)
+            if (c.isDigit())
+                d += c;
+        return d;
+    };
+    if (!kind)
+        return out;
+    switch (*kind) {
+    case ValueKind::Ssn:
+    case ValueKind::Ein:
+    case ValueKind::Phone:
+        out.push_back(digits());
+        break;
+    case ValueKind::BirthDate: {
+        QStringList parts = shown.split(QLatin1Char('/'));
+        for (QString& part : parts)
+            part = QString::number(part.toInt());
+        out.push_back(parts.join(QLatin1Char('/')));
+        break;
+    }
+    case ValueKind::PlanStartMonth:
+        out.push_back(QString::number(shown.toInt()));
+        break;
+    case ValueKind::State:
+    case ValueKind::Line14Code:
+    case ValueKind::Line16Code:
+        out.push_back(shown.toLower());
+        break;
+    case ValueKind::Line15Amount:
+        out.push_back(shown.endsWith(QLatin1String(".00")) ? shown.chopped(3) : shown.chopped(1));
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+// The layout of round "round" of a screen's run: the kinds' lists are walked side by side, a
+// shorter one starting over. Only layouts a column of "width" characters holds are walked (a
+// state's column holds "ＮＹ" and "ny", not " NY"); where none fits, the value as shown.
+inline QString OtherLayoutFor(std::optional<ValueKind> kind, const QString& shown, int round,
+                              int width = std::numeric_limits<int>::max())
+{
+    std::vector<QString> layouts = OtherLayouts(kind, shown);
+    layouts.erase(std::remove_if(layouts.begin(), layouts.end(), [&](const QString& l) { return l.size() > width; }),
+                  layouts.end());
+    if (layouts.empty())
+        return shown;
+    return layouts.at(size_t(round) % layouts.size());
+}
+
+// The number of rounds that stores every layout of every kind once.
+inline int OtherLayoutRounds() { return 4; }
 
 } // namespace value_cases

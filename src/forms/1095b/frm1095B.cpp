@@ -295,15 +295,44 @@ void frm1095B::WireValueBoxes()
     // cities, line 9) as the user saw them, when left and at the save.
     for (ui::TextBox* b : {txt_FName, txtMI, txt_LName, txtSHOP, txtCompName, txtCompCity, txtIssuerName, txtIssuerCity})
         valueBoxes_.AddText(b);
-    // Once every box of a kind has its leave step: the changes the user makes are told apart from
-    // the screen's own (a load, a leave step, a save).
-    typed_.Watch(valueBoxes_.KindBoxes());
+    // Once every box has its leave step: the changes the user makes to any box behind a column are
+    // told apart from the screen's own (a load, a leave step, a save).
+    std::vector<ui::Control*> boxes;
+    for (const FieldRow& r : PageOneRows())
+        boxes.push_back(r.control);
+    for (int line = 29; line <= 40; ++line)
+        for (int i = 0; i < kItems; ++i)
+            boxes.push_back(Covered(line, i));
+    typed_.Watch(boxes);
 }
 
-db::Value frm1095B::StoredToWrite(const QString& column, const ui::TextBox* box, const QString& text) const
+std::optional<ValueKind> frm1095B::KindOf(const ui::Control* box) const
 {
-    return loaded_.ToStore(column, f1095b::PositiveNumber(txtPersID->Text()), lblIDClient->Text().trimmed(),
-                           f1095b::PositiveNumber(txtCompanyID->Text()), typed_.Typed(box), text, valueBoxes_.KindOf(box));
+    if (box == txt_SSN)
+        return ValueKind::Ssn;
+    if (const std::optional<ValueKind> kind = valueBoxes_.KindOf(box))
+        return kind;
+    for (int line = kFirstLine; line < kFirstLine + kLines; ++line)
+        if (const std::optional<ValueKind> kind = Line(line).KindOf(dynamic_cast<const ui::TextBox*>(box)))
+            return kind;
+    return std::nullopt;
+}
+
+bool frm1095B::KeepsStored(const QString& column, const db::Value& value) const
+{
+    return loaded_.Keeps(column, value, f1095b::PositiveNumber(txtPersID->Text()), lblIDClient->Text().trimmed(),
+                         f1095b::PositiveNumber(txtCompanyID->Text()));
+}
+
+db::Value frm1095B::StoredToWrite(const QString& column, const ui::Control* box, const QString& text) const
+{
+    bool continuation = false;
+    for (int line = 29; line <= 40 && !continuation; ++line)
+        for (int i = 0; i < kItems && !continuation; ++i)
+            continuation = Covered(line, i) == box;
+    return (continuation ? loadedTwo_ : loaded_)
+        .ToStore(column, f1095b::PositiveNumber(txtPersID->Text()), lblIDClient->Text().trimmed(),
+                 f1095b::PositiveNumber(txtCompanyID->Text()), typed_.Typed(box), text, KindOf(box));
 }
 
 // ---- Layout ---------------------------------------------------------------------------------------
@@ -1033,6 +1062,12 @@ void frm1095B::Load1095B2()
     LineObj->ExecuteSelect();
     LineObj->LoadToForm();
     AfterLoad1095B();
+    QStringList columns;
+    for (int line = 29; line <= 40; ++line)
+        for (int i = 0; i < kItems; ++i)
+            columns << Line(line).Column(i);
+    loadedTwo_.Remember(QStringLiteral("[1095B2]"), columns, f1095b::PositiveNumber(txtPersID->Text()),
+                        lblIDClient->Text().trimmed(), f1095b::PositiveNumber(txtCompanyID->Text()));
     typed_.Forget();
     bChange = 0;
 }
@@ -1061,6 +1096,7 @@ void frm1095B::LoadPolicyHolder()
     // A form made anew from the holder's record: no stored row to keep bytes of.
     const app::TypedBoxes::Shaping shaping(typed_);
     loaded_.Forget();
+    loadedTwo_.Forget();
     const frmDataList* list = frmDataListForm();
     const long long persId = f1095b::PositiveNumber(list->lblPersID->Caption());
     InfoObj->SetSelectWhere(QStringLiteral("SSN = '") + ApostropheToQuote(strSSNIn).replace('\'', QString())

@@ -104,10 +104,12 @@ public:
     // it; true when it was refused (its message shown, the cursor back in the box).
     bool ValidateBox11EIN();
     const app::ValueBoxes& ValueBoxes() const { return valueBoxes_; }
-    // What the save writes for a box of a kind: the value as stored where the user has not touched
-    // the box since the form was loaded and its text reads alike ("ny" for NY, "2134" for 02134),
-    // else the text.
-    db::Value StoredToWrite(const QString& column, const ui::TextBox* box, const QString& text) const;
+    // What the save writes for the column of a box (page one, the continuation page's lines 29 to
+    // 40): the value as stored where the user has not touched the box since the form was loaded
+    // and its text reads alike ("ny" for NY, "2134" for 02134, " Acme" for Acme), else the text.
+    db::Value StoredToWrite(const QString& column, const ui::Control* box, const QString& text) const;
+    // Whether a value is, byte for byte, what the form shown held in the column of page one when loaded.
+    bool KeepsStored(const QString& column, const db::Value& value) const;
     // The origin-code guard of the Part II boxes; true (after its message) under code E.
     bool BlockPart2ForCodeE();
     void Display1095bCount() {}
@@ -135,7 +137,11 @@ private:
     // The boxes of a kind the user typed, pasted or picked into since the form was shown, and the
     // stored values of those boxes' columns for the form loaded (its key "persid|client|company").
     app::TypedBoxes typed_;
-    app::LoadedRow loaded_;   // the [1095B] row as loaded
+    app::LoadedRow loaded_;      // the [1095B] row as loaded
+    app::LoadedRow loadedTwo_;   // the [1095B2] row as loaded
+    // The kind of value a box behind a column holds (its reader tells an untouched stored value
+    // from a new one); none for a text of no kind and the month marks.
+    std::optional<ValueKind> KindOf(const ui::Control* box) const;
     // Page one's columns with their boxes, lines 23 to 28 included: what a load shows and a
     // refusal of the save points at.
     std::vector<FieldRow> PageOneRows() const;

@@ -1,6 +1,7 @@
 // Form 1095-B records and typing rules (see mod1095B.h).
 #include "forms/1095b/mod1095B.h"
 #include "app/FormJudge.h"
+#include "app/TypedValues.h"
 #include "data/AddressRoutines.h"
 #include "data/Conversions.h"
 #include "data/DBObj.h"
@@ -50,7 +51,8 @@ void AddLines(Assignments& set, const frm1095B& f, int first, int last)
     for (int line = first; line <= last; ++line) {
         const app::CoveredRow& row = f.Line(line);
         for (int i = 0; i < frm1095B::kItems; ++i)
-            set.add(row.Column(i), i == 0 ? ApostropheToQuote(row[i]->Text()) : row[i]->Text());
+            set.add(row.Column(i),
+                    f.StoredToWrite(row.Column(i), row[i], i == 0 ? ApostropheToQuote(row[i]->Text()) : row[i]->Text()));
     }
 }
 
@@ -357,53 +359,87 @@ bool Store1095B(const frm1095B& f, QString* error)
     if (!FormKey(f, k, error))
         return false;
     const Params key = KeyParams(k);
-    const QString ssn = HolderSsn(f.txt_SSN->Text());
+    const db::Value ssn = f.StoredToWrite(QStringLiteral("R_SSN"), f.txt_SSN, HolderSsn(f.txt_SSN->Text()));
     const db::Value dob = f.StoredToWrite(QStringLiteral("R_DOB"), f.txt_DOB, f.txt_DOB->Text());
 
     if (!Has1095B2Row(f) && !InsertContinuationRow(k, error))
         return false;
 
     // Every form of the holder in the company carries the same TIN and date of birth, and the
-    // employee row the TIN of its forms ("APPLIED FOR" once the SSN box is emptied).
-    if (!Run(QStringLiteral("UPDATE [1095B] SET R_SSN = ?, R_DOB = ? WHERE PERSID = ? AND COMPFEDID = ?"),
-             {ssn, dob, db::Value(k.persId), db::Value(k.companyId)}, QStringLiteral("Update TIN"), error))
+    // employee row the TIN of its forms ("APPLIED FOR" once the SSN box is emptied): as this form
+    // stores them. A row that holds them already is left as it is; while the user typed neither,
+    // so is one that holds them in another layout that reads alike (the employee's "234-56-7891"
+    // for this form's "234567891"), as this form keeps its own.
+    const bool kept = f.KeepsStored(QStringLiteral("R_SSN"), ssn) && f.KeepsStored(QStringLiteral("R_DOB"), dob);
+    const auto holds = [kept](const db::Value& stored, const db::Value& given, ValueKind kind) {
+        if (kept)
+            return app::ReadsAlike(stored, given.isNull() ? QString() : given.toString(), kind);
+        return stored.isNull() ? given.isNull() : !given.isNull() && stored.toString() == given.toString();
+    };
+    std::vector<db::Value> formsToUpdate;
+    bool personToUpdate = false;
+    const db::Value chkSsn(ssn.toString() == kAppliedFor ? 0LL : -1LL);
+    RecordsetPtr held;
+    if (!gDatabase().OpenSnap(held, QStringLiteral("SELECT rowid, R_SSN, R_DOB FROM [1095B] WHERE PERSID = ? AND COMPFEDID = ?"),
+                              {db::Value(k.persId), db::Value(k.companyId)})) {
+        if (error)
+            *error = QStringLiteral("The holder's forms could not be read.");
         return false;
-    if (!Run(QStringLiteral("UPDATE Person SET SSN = ?, CHKSSN = ? WHERE PERSID = ? AND COMPANYID = ?"),
-             {ssn, db::Value(ssn == kAppliedFor ? 0LL : -1LL), db::Value(k.persId), db::Value(k.companyId)},
-             QStringLiteral("Update Person TIN"), error))
+    }
+    for (; !held->Eof(); held->MoveNext())
+        if (!holds(held->Fields(1).value(), ssn, ValueKind::Ssn) || !holds(held->Fields(2).value(), dob, ValueKind::BirthDate))
+            formsToUpdate.push_back(held->Fields(0).value());
+    gDatabase().CloseSnap(held);
+    if (!gDatabase().OpenSnap(held, QStringLiteral("SELECT SSN, CHKSSN FROM Person WHERE PERSID = ? AND COMPANYID = ?"),
+                              {db::Value(k.persId), db::Value(k.companyId)})) {
+        if (error)
+            *error = QStringLiteral("The holder's employee record could not be read.");
+        return false;
+    }
+    for (; !held->Eof(); held->MoveNext())
+        personToUpdate = personToUpdate || !holds(held->Fields(0).value(), ssn, ValueKind::Ssn)
+                         || (held->Fields(1).value().toLongLong() != 0) != (chkSsn.toLongLong() != 0);
+    gDatabase().CloseSnap(held);
+    for (const db::Value& rowid : formsToUpdate)
+        if (!Run(QStringLiteral("UPDATE [1095B] SET R_SSN = ?, R_DOB = ? WHERE rowid = ?"), {ssn, dob, rowid},
+                 QStringLiteral("Update TIN"), error))
+            return false;
+    if (personToUpdate
+        && !Run(QStringLiteral("UPDATE Person SET SSN = ?, CHKSSN = ? WHERE PERSID = ? AND COMPANYID = ?"),
+                {ssn, chkSsn, db::Value(k.persId), db::Value(k.companyId)}, QStringLiteral("Update Person TIN"), error))
         return false;
 
     Assignments row;
-    row.add("CORRECTED", f.txtCorrected->Text());
-    row.add("VOID", f.txtVoid->Text());
-    row.add("P_NAME", Conv(f.txtIssuerName));
+    row.add("CORRECTED", f.StoredToWrite(QStringLiteral("CORRECTED"), f.txtCorrected, f.txtCorrected->Text()));
+    row.add("VOID", f.StoredToWrite(QStringLiteral("VOID"), f.txtVoid, f.txtVoid->Text()));
+    row.add("P_NAME", f.StoredToWrite(QStringLiteral("P_NAME"), f.txtIssuerName, Conv(f.txtIssuerName)));
     row.add("P_NAME2", QString());
-    row.add("P_ADDRLN1", Conv(f.txtIssuerAddress));
+    row.add("P_ADDRLN1", f.StoredToWrite(QStringLiteral("P_ADDRLN1"), f.txtIssuerAddress, Conv(f.txtIssuerAddress)));
     row.add("P_ADDRLN2", QString());
-    row.add("P_CITY", Conv(f.txtIssuerCity));
+    row.add("P_CITY", f.StoredToWrite(QStringLiteral("P_CITY"), f.txtIssuerCity, Conv(f.txtIssuerCity)));
     row.add("P_STATE", f.StoredToWrite(QStringLiteral("P_STATE"), f.txtIssuerState, Conv(f.txtIssuerState)));
     row.add("P_POSTALCODE", f.StoredToWrite(QStringLiteral("P_POSTALCODE"), f.txtIssuerPostal, Conv(f.txtIssuerPostal)));
     row.add("P_PHONE", f.StoredToWrite(QStringLiteral("P_PHONE"), f.txtIssuerContact, f.txtIssuerContact->Text()));
     row.add("FEDERALID", f.StoredToWrite(QStringLiteral("FEDERALID"), f.txtIssuerEIN, f.txtIssuerEIN->Text()));
-    row.add("EMPLOYERNAME", Conv(f.txtCompName));
+    row.add("EMPLOYERNAME", f.StoredToWrite(QStringLiteral("EMPLOYERNAME"), f.txtCompName, Conv(f.txtCompName)));
     row.add("EMPLOYER_EIN", f.StoredToWrite(QStringLiteral("EMPLOYER_EIN"), f.txtCompEIN, f.txtCompEIN->Text()));
-    row.add("EMPLOYER_ADDRESS", Conv(f.txtCompAddress));
-    row.add("EMPLOYER_CITY", Conv(f.txtCompCity));
+    row.add("EMPLOYER_ADDRESS", f.StoredToWrite(QStringLiteral("EMPLOYER_ADDRESS"), f.txtCompAddress, Conv(f.txtCompAddress)));
+    row.add("EMPLOYER_CITY", f.StoredToWrite(QStringLiteral("EMPLOYER_CITY"), f.txtCompCity, Conv(f.txtCompCity)));
     row.add("EMPLOYER_STATE", f.StoredToWrite(QStringLiteral("EMPLOYER_STATE"), f.txtCompState, Conv(f.txtCompState)));
     row.add("EMPLOYER_POSTAL", f.StoredToWrite(QStringLiteral("EMPLOYER_POSTAL"), f.txtCompPostal, Conv(f.txtCompPostal)));
     row.add("R_SSN", ssn);
     row.add("R_DOB", dob);
     row.add("R_FULLNAME", QString());
-    row.add("R_FNAME", Conv(f.txt_FName));
-    row.add("R_MNAME", f.txtMI->Text());
-    row.add("R_LNAME", Conv(f.txt_LName));
-    row.add("R_SUFFIX", f.txtSuffix->Text());
-    row.add("R_ADDR", Conv(f.txt_Address));
-    row.add("R_CITY", Conv(f.txt_City));
+    row.add("R_FNAME", f.StoredToWrite(QStringLiteral("R_FNAME"), f.txt_FName, Conv(f.txt_FName)));
+    row.add("R_MNAME", f.StoredToWrite(QStringLiteral("R_MNAME"), f.txtMI, f.txtMI->Text()));
+    row.add("R_LNAME", f.StoredToWrite(QStringLiteral("R_LNAME"), f.txt_LName, Conv(f.txt_LName)));
+    row.add("R_SUFFIX", f.StoredToWrite(QStringLiteral("R_SUFFIX"), f.txtSuffix, f.txtSuffix->Text()));
+    row.add("R_ADDR", f.StoredToWrite(QStringLiteral("R_ADDR"), f.txt_Address, Conv(f.txt_Address)));
+    row.add("R_CITY", f.StoredToWrite(QStringLiteral("R_CITY"), f.txt_City, Conv(f.txt_City)));
     row.add("R_STATE", f.StoredToWrite(QStringLiteral("R_STATE"), f.txt_State, Conv(f.txt_State)));
     row.add("R_POSTALCODE", f.StoredToWrite(QStringLiteral("R_POSTALCODE"), f.txt_Postal, Conv(f.txt_Postal)));
-    row.add("POLICY_ORIGIN", OriginLetter(f.cboCode->Text()));
-    row.add("SHOP_ID", Conv(f.txtSHOP));
+    row.add("POLICY_ORIGIN", f.StoredToWrite(QStringLiteral("POLICY_ORIGIN"), f.cboCode, OriginLetter(f.cboCode->Text())));
+    row.add("SHOP_ID", f.StoredToWrite(QStringLiteral("SHOP_ID"), f.txtSHOP, Conv(f.txtSHOP)));
     AddLines(row, f, 23, 28);
     if (!Run(QStringLiteral("UPDATE [1095B] SET ") + row.text() + kKeyWhere, row.values(key), QStringLiteral("Update 1095B"), error))
         return false;

@@ -492,24 +492,24 @@ void frm1095C::BuildColumnLists()
         {"R_LNAME", txt_LName, S::Quoted},         {"R_SUFFIX", txtSuffix, S::AsTyped},
         {"R_ADDR", txt_Address, S::Quoted},        {"R_CITY", txt_City, S::Quoted},
         {"R_STATE", txt_State, S::Quoted},         {"R_POSTALCODE", txt_Postal, S::Quoted},
-        {"FULL_TIME", txt_FullTime, S::AsTyped},   {"MONTH_START", txtMonthStart, S::Month},
+        {"FULL_TIME", txt_FullTime, S::AsTyped},   {"MONTH_START", txtMonthStart, S::Month, ValueKind::PlanStartMonth},
     };
     const QStringList parts = QStringList{"ALL"} + data::FormMonthParts();
     const auto c14 = Line14();
     const auto t15 = Line15();
     const auto c16 = Line16();
     for (int i = 0; i < 13; ++i)
-        pageOne_.push_back({QStringLiteral("CODE_14_") + parts.at(i), c14[i], S::AsTyped});
+        pageOne_.push_back({QStringLiteral("CODE_14_") + parts.at(i), c14[i], S::AsTyped, ValueKind::Line14Code});
     for (int i = 0; i < 13; ++i)
-        pageOne_.push_back({QStringLiteral("AMT_15_") + parts.at(i), t15[i], S::Amount});
+        pageOne_.push_back({QStringLiteral("AMT_15_") + parts.at(i), t15[i], S::Amount, ValueKind::Line15Amount});
     for (int i = 0; i < 13; ++i)
-        pageOne_.push_back({QStringLiteral("CODE_16_") + parts.at(i), c16[i], S::AsTyped});
+        pageOne_.push_back({QStringLiteral("CODE_16_") + parts.at(i), c16[i], S::AsTyped, ValueKind::Line16Code});
     pageOne_.push_back({QStringLiteral("PART3_COVERAGE"), txtSelfInsured, S::AsTyped});
 
     auto lineColumns = [&](std::vector<BoxColumn>& out, int line) {
         const CoveredIndividualRow& row = Line(line);
         for (int k = 0; k < CoveredIndividualRow::size(); ++k)
-            out.push_back({row.Column(k), row[k], k == 0 ? S::Quoted : S::AsTyped});
+            out.push_back({row.Column(k), row[k], k == 0 ? S::Quoted : S::AsTyped, CoveredIndividualRow::KindOf(k)});
     };
     for (int line = 17; line <= 22; ++line)
         lineColumns(pageOne_, line);
@@ -664,9 +664,19 @@ void frm1095C::WireValueBoxes()
     // city, state and postal code) as the user saw them, when left and at the save.
     for (ui::TextBox* b : {txt_FName, txtMI, txt_LName, txtCompName, txtCompCity, txtCompState, txtCompPostal})
         valueBoxes_.AddText(b);
-    // Once every box of a kind has its leave step: the changes the user makes are told apart from
-    // the screen's own (a load, a leave step, a save).
-    typed_.Watch(valueBoxes_.KindBoxes());
+    // The boxes of Part I take their kinds from the list that reads them.
+    for (std::vector<BoxColumn>* list : {&pageOne_, &continuation_})
+        for (BoxColumn& bc : *list)
+            if (!bc.kind)
+                bc.kind = valueBoxes_.KindOf(bc.box);
+    // Once every box has its leave step: the changes the user makes to any box behind a column are
+    // told apart from the screen's own (a load, a leave step, a save).
+    std::vector<ui::Control*> boxes;
+    for (const std::vector<BoxColumn>* list : {&pageOne_, &continuation_})
+        for (const BoxColumn& bc : *list)
+            if (std::find(boxes.begin(), boxes.end(), bc.box) == boxes.end())
+                boxes.push_back(bc.box);
+    typed_.Watch(boxes);
 }
 
 // ---- the parts' boxes ---------------------------------------------------------------------------
@@ -1631,7 +1641,7 @@ void frm1095C::Update1095C()
             // A box the user left untouched keeps the bytes loaded where its text reads alike.
             const app::LoadedRow& loaded = &columns == &pageOne_ ? loadedOne_ : loadedTwo_;
             params.push_back(loaded.ToStore(columns[i].column, persId, idClient, companyId, typed_.Typed(columns[i].box),
-                                            StoredValue(columns[i]).toString(), valueBoxes_.KindOf(columns[i].box)));
+                                            StoredValue(columns[i]).toString(), columns[i].kind));
         }
         sql += keyClause;
         params.insert(params.end(), key.begin(), key.end());

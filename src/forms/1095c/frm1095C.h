@@ -21,6 +21,7 @@
 #include "platform/ui/Ui.h"
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class frm1095C : public ui::Form, public Screen1095C {
@@ -32,11 +33,13 @@ public:
     // How a box's text is stored: as typed, with the stored-text quote, as a line 15 amount
     // (ReadLine15Amount's plain form) or as the plan start month (ReadPlanStartMonth's two digits).
     enum class Stored { AsTyped, Quoted, Amount, Month };
-    // A box and the column behind it.
+    // A box and the column behind it, with the kind of value it holds where it has one (the
+    // reader that tells an untouched stored value from a new one; see app::LoadedRow).
     struct BoxColumn {
         QString column;
         ui::Control* box;
         Stored form;
+        std::optional<ValueKind> kind = std::nullopt;
     };
 
     frm1095C();
@@ -168,8 +171,8 @@ private:
     void WirePartTwo();
     void WireValueBoxes();
     app::ValueBoxes valueBoxes_;
-    // The boxes of a kind the user typed, pasted or picked into since the form was shown: an
-    // untouched box whose text reads as the value loaded keeps the stored bytes (app::LoadedRow).
+    // The boxes the user typed, pasted or picked into since the form was shown: an untouched box
+    // whose text reads as the value loaded keeps the stored bytes (app::LoadedRow).
     app::TypedBoxes typed_;
     app::LoadedRow loadedOne_, loadedTwo_;   // the [1095C] and [1095C2] rows as loaded
     // The stored values of the form's row of a table, for the page's boxes, under the data list's key.

@@ -129,4 +129,103 @@ TEST_F(Form1095BTest, AnUnchangedSaveKeepsValuesStoredInAnotherLayout)
     }
 }
 
+// Every value of the form stored in another layout that reads alike (a leading blank, full-width
+// letters and digits, a zero-width space inside, an EIN or SSN without dashes, a date "1/5/1980"),
+// the covered individuals' lines of both pages included, stays byte for byte through a save that
+// changes nothing; nor does anything else of the holder, the company or their forms change.
+TEST_F(Form1095BTest, AnUnchangedSaveKeepsEveryValueStoredInAnotherLayout)
+{
+    using value_cases::OtherLayoutFor;
+    OpenWithAStoredForm(kHolderSsn);
+    frmDataListForm()->Unload();
+    testing_support::Settle();
+    const std::optional<ValueKind> text;
+    const struct {
+        const char* table;
+        const char* column;
+        std::optional<ValueKind> kind;
+        QString shown;
+    } values[] = {
+        {"1095B", "R_FNAME", K::Name, "Ann"},                {"1095B", "R_LNAME", K::Name, "Lee"},
+        {"1095B", "R_ADDR", K::Street, "1 Elm St"},          {"1095B", "R_CITY", K::City, "Troy"},
+        {"1095B", "R_STATE", K::State, "NY"},                {"1095B", "R_POSTALCODE", K::Zip, "12180"},
+        {"1095B", "R_DOB", K::BirthDate, "03/04/1980"},      {"1095B", "P_NAME", text, "Acme Tools"},
+        {"1095B", "P_ADDRLN1", K::Street, "5 Main St"},      {"1095B", "P_CITY", text, "Albany"},
+        {"1095B", "P_STATE", K::State, "NY"},                {"1095B", "P_POSTALCODE", K::Zip, "12207"},
+        {"1095B", "P_PHONE", K::Phone, "(518) 555-0100"},    {"1095B", "FEDERALID", K::Ein, "20-1234567"},
+        {"1095B", "EMPLOYERNAME", text, "Kelly Diner"},      {"1095B", "EMPLOYER_EIN", K::Ein, "20-7654321"},
+        {"1095B", "EMPLOYER_ADDRESS", K::Street, "9 Side St"}, {"1095B", "EMPLOYER_CITY", text, "Troy"},
+        {"1095B", "EMPLOYER_STATE", K::State, "NY"},         {"1095B", "EMPLOYER_POSTAL", K::Zip, "12180"},
+        {"1095B", "SHOP_ID", text, "Shop 1"},                {"1095B", "PART4_24A", K::Name, "Kid Lee"},
+        {"1095B", "PART4_24B", K::Ssn, "345-67-8901"},       {"1095B", "PART4_25A", K::Name, "Bo Lee"},
+        {"1095B", "PART4_25C", K::BirthDate, "01/05/1980"},  {"1095B2", "PART4_29A", K::Name, "Cy Lee"},
+        {"1095B2", "PART4_29B", K::Ssn, "456-78-9012"},      {"1095B2", "PART4_30A", K::Name, "Di Lee"},
+        {"1095B2", "PART4_30C", K::BirthDate, "02/06/1990"},
+    };
+    const QStringList tables = testing_support::PeopleAndFormTables();
+    for (int round = 0; round < value_cases::OtherLayoutRounds(); ++round) {
+        SCOPED_TRACE(round);
+        Db().Execute("UPDATE [1095B] SET PART4_24D = 'X', PART4_25D = 'X', YEAR = '' WHERE PERSID = 1");
+        Db().Execute("UPDATE [1095B2] SET PART4_29D = 'X', PART4_30D = 'X' WHERE PERSID = 1");
+        for (const auto& v : values)
+            Db().Execute(QString("UPDATE [%1] SET %2 = ? WHERE PERSID = 1").arg(v.table, v.column),
+                         {OtherLayoutFor(v.kind, v.shown, round, testing_support::ColumnSize(Db(), v.table, v.column))});
+        const auto before = testing_support::SnapshotTables(Db(), tables);
+        frm1095B* f = Open();
+        PickFinished(kHolderSsn);
+        dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-B"));
+        Save();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(ChangedColumns(before, testing_support::SnapshotTables(Db(), tables)), "");
+        f->Unload();
+        frmDataListForm()->Unload();
+        testing_support::Settle();
+    }
+}
+
+// The holder's SSN stored without dashes, saved unchanged, stays so in the form and in the
+// employee row, which holds it in its own layout ("234-56-7891" reads alike) or in the form's, and
+// an employee row that holds another SSN takes the form's bytes; typed again, the SSN is stored as
+// the box lays it out in both.
+TEST_F(Form1095BTest, TheHoldersSsnStaysAsStoredUntilItIsTyped)
+{
+    OpenWithAStoredForm(kHolderSsn);
+    frmDataListForm()->Unload();
+    testing_support::Settle();
+    const QStringList tables = testing_support::PeopleAndFormTables();
+    for (const char* person : {"234567891", "234-56-7891"}) {
+        SCOPED_TRACE(person);
+        Db().Execute("UPDATE [1095B] SET R_SSN = '234567891', YEAR = '' WHERE PERSID = 1");
+        Db().Execute("UPDATE PERSON SET SSN = ? WHERE PERSID = 1", {QString::fromLatin1(person)});
+        const auto before = testing_support::SnapshotTables(Db(), tables);
+        frm1095B* f = Open();
+        PickFinished(QStringLiteral("234567891"));
+        dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-B"));
+        Save();
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(ChangedColumns(before, testing_support::SnapshotTables(Db(), tables)), "");
+        f->Unload();
+        frmDataListForm()->Unload();
+        testing_support::Settle();
+    }
+    Db().Execute("UPDATE PERSON SET SSN = '000-00-0000' WHERE PERSID = 1");
+    frm1095B* f = Open();
+    PickFinished(QStringLiteral("234567891"));
+    dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-B"));
+    Save();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text("SELECT SSN FROM PERSON WHERE PERSID = 1"), QStringLiteral("234567891"));
+    EXPECT_EQ(Text("SELECT R_SSN FROM [1095B] WHERE PERSID = 1"), QStringLiteral("234567891"));
+
+    testing_support::Focus(f->txt_SSN);
+    f->txt_SSN->SetText(QString());
+    testing_support::Type(f->txt_SSN, kHolderSsn);
+    testing_support::Leave(f->txt_SSN, f->txt_FName);
+    dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-B"));
+    Save();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text("SELECT R_SSN FROM [1095B] WHERE PERSID = 1"), kHolderSsn);
+    EXPECT_EQ(Text("SELECT SSN FROM PERSON WHERE PERSID = 1"), kHolderSsn);
+}
+
 } // namespace

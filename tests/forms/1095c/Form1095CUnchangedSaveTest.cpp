@@ -76,6 +76,86 @@ TEST_F(Form1095CUnchangedSave, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
     }
 }
 
+// Every value of the form stored in another layout that reads alike (a state with a leading blank,
+// full-width letters and digits, a zero-width space inside, a plan start month "1", codes "1b" and
+// "2c", an amount "100", covered SSNs without dashes, a date of birth "1/5/1980") stays byte for
+// byte through a save that changes nothing; nor does anything else of the employee, the company
+// or their forms change.
+TEST_F(Form1095CUnchangedSave, AnUnchangedSaveKeepsEveryValueStoredInAnotherLayout)
+{
+    using value_cases::OtherLayoutFor;
+    const std::optional<ValueKind> text;
+    const struct {
+        const char* table;
+        const char* column;
+        std::optional<ValueKind> kind;
+        QString shown;
+    } values[] = {
+        {"1095C", "R_FNAME", K::Name, "Ann"},           {"1095C", "R_LNAME", K::Name, "Smith"},
+        {"1095C", "R_ADDR", K::Street, "1 Elm St"},     {"1095C", "R_CITY", K::City, "Troy"},
+        {"1095C", "R_STATE", K::State, "NY"},           {"1095C", "R_POSTALCODE", K::Zip, "12180"},
+        {"1095C", "P_NAME", text, "Acme Tools"},        {"1095C", "P_ADDRLN1", K::Street, "5 Main St"},
+        {"1095C", "P_CITY", text, "Albany"},            {"1095C", "P_STATE", text, "NY"},
+        {"1095C", "P_POSTALCODE", text, "12207"},       {"1095C", "P_PHONE", K::Phone, "(518) 555-0100"},
+        {"1095C", "FEDERALID", K::Ein, "20-1234567"},   {"1095C", "MONTH_START", K::PlanStartMonth, "01"},
+        {"1095C", "CODE_14_ALL", K::Line14Code, "1B"},  {"1095C", "AMT_15_ALL", K::Line15Amount, "100.00"},
+        {"1095C", "CODE_16_ALL", K::Line16Code, "2C"},  {"1095C", "PART3_17A", K::Name, "Kid Smith"},
+        {"1095C", "PART3_17B", K::Ssn, "345-67-8901"},  {"1095C", "PART3_18A", K::Name, "Bo Smith"},
+        {"1095C", "PART3_18C", K::BirthDate, "01/05/1980"}, {"1095C2", "PART3_23A", K::Name, "Cy Smith"},
+        {"1095C2", "PART3_23B", K::Ssn, "456-78-9012"},
+    };
+    const QStringList tables = testing_support::PeopleAndFormTables();
+    for (int round = 0; round < value_cases::OtherLayoutRounds(); ++round) {
+        SCOPED_TRACE(round);
+        Db().Execute("UPDATE [1095C] SET PART3_COVERAGE = 'X', PART3_17D = 'X', PART3_18D = 'X', YEAR = ''");
+        Db().Execute("UPDATE [1095C2] SET PART3_23D = 'X'");
+        for (const auto& v : values)
+            Db().Execute(QString("UPDATE [%1] SET %2 = ?").arg(v.table, v.column),
+                         {OtherLayoutFor(v.kind, v.shown, round, testing_support::ColumnSize(Db(), v.table, v.column))});
+        const auto before = testing_support::SnapshotTables(Db(), tables);
+
+        frm1095C* f = OpenScreen();
+        ChooseCompany(1);
+        Pick(frmDataListForm()->lstFinishedW2, FinishedEntry(1, "1"));
+        dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
+        Click(f->cmdSave);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(ChangedColumns(before, testing_support::SnapshotTables(Db(), tables)), "");
+        f->Unload();
+        frmDataListForm()->Unload();
+        testing_support::Settle();
+    }
+}
+
+// A value typed over one stored in another layout is the user's: it is stored as the box lays it
+// out, while the values beside it the user left alone keep their bytes.
+TEST_F(Form1095CUnchangedSave, AValueTypedOverOneInAnotherLayoutIsStoredAsTheBoxLaysItOut)
+{
+    Db().Execute("UPDATE [1095C] SET R_ADDR = '1 Elm St', R_CITY = 'Troy', R_STATE = 'NY', R_POSTALCODE = '12180', "
+                 "MONTH_START = '1', CODE_14_ALL = '1b', AMT_15_ALL = '100', CODE_16_ALL = '2c', PART3_COVERAGE = 'X', "
+                 "PART3_17A = 'Kid Smith', PART3_17B = '345678901', PART3_17D = 'X', YEAR = ''");
+    frm1095C* f = OpenScreen();
+    ChooseCompany(1);
+    Pick(frmDataListForm()->lstFinishedW2, FinishedEntry(1, "1"));
+    testing_support::Focus(f->txtMonthStart);
+    f->txtMonthStart->SetText(QString());
+    testing_support::Type(f->txtMonthStart, "1");
+    testing_support::Leave(f->txtMonthStart, f->txtCostAll);
+    f->tab1095C->SetTab(1);
+    testing_support::Focus(f->Line(17)[1]);
+    f->Line(17)[1]->SetText(QString());
+    testing_support::Type(f->Line(17)[1], "345678901");
+    testing_support::Leave(f->Line(17)[1], f->Line(17)[2]);
+    dialogs.ExpectMsgBox("Tax form has been saved.", ui::vbOK, QString("1095-C"));
+    Click(f->cmdSave);
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Column("1095C", "MONTH_START", 1, 1, "1"), "01");
+    EXPECT_EQ(Column("1095C", "PART3_17B", 1, 1, "1"), "345-67-8901");
+    EXPECT_EQ(Column("1095C", "CODE_14_ALL", 1, 1, "1"), "1b");
+    EXPECT_EQ(Column("1095C", "AMT_15_ALL", 1, 1, "1"), "100");
+    EXPECT_EQ(Column("1095C", "CODE_16_ALL", 1, 1, "1"), "2c");
+}
+
 // A covered individual's name takes the name rule where it is typed: the symbols no name holds go
 // when the box is left, and the box shows what the save stores.
 TEST_F(Form1095CUnchangedSave, ACoveredNameTypedLosesItsSymbolsWhenLeftAndKeepsItsApostrophe)
