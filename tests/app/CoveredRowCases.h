@@ -456,7 +456,7 @@ inline void RunTypedNames(const Screen& s, testing_support::ScriptedDialogs& dia
 inline void RunTypedJoiningSigns(const Screen& s, testing_support::ScriptedDialogs& dialogs, int line)
 {
     s.reload();
-    for (const QString typed : {QStringLiteral("Bo & Cy Rossi"), QStringLiteral("Bo/Cy Rossi"), QStringLiteral("Bo \\ Cy")}) {
+    for (const QString& typed : {QStringLiteral("Bo & Cy Rossi"), QStringLiteral("Bo/Cy Rossi"), QStringLiteral("Bo \\ Cy")}) {
         SCOPED_TRACE(typed.toStdString());
         app::CoveredRow& r = s.row(line);
         r.Clear();
