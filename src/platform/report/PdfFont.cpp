@@ -85,6 +85,23 @@ void ForEachComponent(const QByteArray& glyph, Component component)
     }
 }
 
+// The same walk, naming each part anew (in place).
+void RenumberComponents(QByteArray& glyph, const std::vector<quint32>& glyphs)
+{
+    if (glyph.size() < 10 || S16(glyph, 0) >= 0)
+        return;
+    qsizetype at = 10;
+    while (at + 4 <= glyph.size()) {
+        const quint16 flags = U16(glyph, at);
+        const auto found = std::lower_bound(glyphs.begin(), glyphs.end(), quint32(U16(glyph, at + 2)));
+        // WithComponents held every part; one it could not (past the face's last glyph) draws nothing.
+        Put16(glyph, at + 2, found != glyphs.end() && *found == U16(glyph, at + 2) ? quint16(found - glyphs.begin()) : 0);
+        at += 4 + ((flags & 0x1) ? 4 : 2) + ((flags & 0x8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
+        if (!(flags & 0x20))
+            break;
+    }
+}
+
 } // namespace
 
 QByteArray PdfFace::IdentityOf(const QRawFont& font)
@@ -186,24 +203,50 @@ std::vector<quint32> PdfFace::WithComponents(const std::vector<quint32>& drawn) 
     return out;
 }
 
+bool PdfFace::Renumbered(const std::vector<quint32>& glyphs)
+{
+    return !glyphs.empty() && glyphs.back() + 1 > 2 * glyphs.size() + 256;
+}
+
+QByteArray PdfFace::GlyphMap(const std::vector<quint32>& glyphs, const std::vector<quint32>& drawn)
+{
+    const quint32 last = drawn.empty() ? 0 : *std::max_element(drawn.begin(), drawn.end());
+    QByteArray map(qsizetype(last + 1) * 2, '\0');
+    for (quint32 g : drawn) {
+        const auto found = std::lower_bound(glyphs.begin(), glyphs.end(), g);
+        if (found != glyphs.end() && *found == g)
+            Put16(map, 2 * qsizetype(g), quint16(found - glyphs.begin()));
+    }
+    return map;
+}
+
 QByteArray PdfFace::Program(const std::vector<quint32>& glyphs) const
 {
-    // The program numbers its glyphs up to the last one held.
-    const quint32 count = glyphs.empty() ? 1 : glyphs.back() + 1;
+    // The program numbers its glyphs up to the last one held, or renumbered, as many as it holds.
+    const bool renumbered = Renumbered(glyphs);
+    const quint32 count = glyphs.empty() ? 1 : renumbered ? quint32(glyphs.size()) : glyphs.back() + 1;
     QByteArray newGlyf, newHmtx(qsizetype(count) * 4, '\0');
     std::vector<quint32> offsets(size_t(count) + 1, 0);
     size_t next = 0;
-    for (quint32 g = 0; g < count; ++g) {
-        offsets[g] = quint32(newGlyf.size());
+    for (quint32 n = 0; n < count; ++n) {
+        offsets[n] = quint32(newGlyf.size());
+        const quint32 g = renumbered ? glyphs[n] : n;
         if (next < glyphs.size() && glyphs[next] == g) {
             ++next;
             const quint32 start = offset(g), end = offset(g + 1);
-            if (end > start && end <= quint32(glyf_.size()))
+            if (end > start && end <= quint32(glyf_.size())) {
+                const qsizetype at = newGlyf.size();
                 newGlyf.append(glyf_.constData() + start, end - start);
+                if (renumbered) {
+                    QByteArray outline = newGlyf.mid(at);
+                    RenumberComponents(outline, glyphs);
+                    newGlyf.replace(at, outline.size(), outline);
+                }
+            }
             while (newGlyf.size() % 4)
                 newGlyf += '\0';
-            Put16(newHmtx, 4 * qsizetype(g), quint16(advance(g)));
-            Put16(newHmtx, 4 * qsizetype(g) + 2, quint16(bearing(g)));
+            Put16(newHmtx, 4 * qsizetype(n), quint16(advance(g)));
+            Put16(newHmtx, 4 * qsizetype(n) + 2, quint16(bearing(g)));
         }
     }
     offsets[count] = quint32(newGlyf.size());

@@ -1,8 +1,10 @@
 // TrueType faces as the PDF documents carry them. A face's tables are read once for the program's
 // run; each document then gets a font program cut from them that holds the outlines of the glyphs
 // that document draws and nothing else, so that a document for one person never carries the
-// letters of the names printed before it. Glyphs keep their numbers in the cut program (those not
-// drawn are empty), so that a page's text names a glyph by the number the font engine gave it.
+// letters of the names printed before it. A page's text names a glyph by the number the font
+// engine gave it; the cut program keeps those numbers where they lie close together, and numbers
+// its glyphs anew where they lie far apart (a few letters of a face of tens of thousands), the
+// document then mapping the engine's numbers to the program's.
 #pragma once
 #include <QByteArray>
 #include <QString>
@@ -46,9 +48,16 @@ public:
     // The glyphs a document's program must hold to draw the given ones: those, glyph 0 (which a
     // font program cannot go without) and the glyphs composite ones are drawn from, in order.
     std::vector<quint32> WithComponents(const std::vector<quint32>& drawn) const;
+    // Whether a program of the given glyphs (as WithComponents gives them) is numbered anew: where
+    // keeping their numbers would hold many more empty glyphs than drawn ones.
+    static bool Renumbered(const std::vector<quint32>& glyphs);
     // A TrueType font file holding the outlines and metrics of the given glyphs (as WithComponents
-    // gives them) at their own numbers; every other glyph up to the last is empty.
+    // gives them): at their own numbers, every other glyph up to the last empty; or, renumbered,
+    // the n-th of them as glyph n, composite glyphs naming their parts by the new numbers.
     QByteArray Program(const std::vector<quint32>& glyphs) const;
+    // The CIDToGIDMap stream of a renumbered program: for each number up to the last drawn, its
+    // glyph in the program (two bytes, 0 where none).
+    static QByteArray GlyphMap(const std::vector<quint32>& glyphs, const std::vector<quint32>& drawn);
 
 private:
     FaceUse use_ = FaceUse::NotHere;

@@ -1641,6 +1641,7 @@ private:
 struct BuiltFace {
     QByteArray key;                        // the glyphs drawn and their letters
     QByteArray program, toUnicode, widths, base;
+    QByteArray glyphMap;                   // deflated; empty where the program keeps the numbers
     qsizetype programLength = 0;
 };
 
@@ -1670,6 +1671,8 @@ const BuiltFace& Built(const DocumentFace& used)
     built.programLength = program.size();
     built.program = Deflated(program, kFontLevel);
     built.toUnicode = Deflated(ToUnicodeMap(used.letters), kFontLevel);
+    if (PdfFace::Renumbered(held))
+        built.glyphMap = Deflated(PdfFace::GlyphMap(held, drawn), kFontLevel);
     // The subset's name changes with its glyphs, so that no reader takes one for another.
     const size_t h = qHashBits(held.data(), held.size() * sizeof(quint32), qHash(face.name()));
     built.base = "/";
@@ -1706,12 +1709,13 @@ QByteArray WriteFace(PdfFile& file, const DocumentFace& used)
     const QByteArray& base = built.base;
     const QByteArray& widths = built.widths;
     const int type0 = file.reserve(), cid = file.reserve(), descriptor = file.reserve(), programObject = file.reserve(),
-              toUnicode = file.reserve();
+              toUnicode = file.reserve(), glyphMap = built.glyphMap.isEmpty() ? 0 : file.reserve();
     file.object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont " + base + " /Encoding /Identity-H /DescendantFonts ["
                            + PdfFile::ref(cid) + "] /ToUnicode " + PdfFile::ref(toUnicode) + " >>");
     file.object(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + base
                          + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
-                         + PdfFile::ref(descriptor) + " /CIDToGIDMap /Identity /W " + widths + " >>");
+                         + PdfFile::ref(descriptor) + " /CIDToGIDMap "
+                         + (glyphMap ? PdfFile::ref(glyphMap) : QByteArray("/Identity")) + " /W " + widths + " >>");
     QByteArray d = "<< /Type /FontDescriptor /FontName " + base + " /Flags " + QByteArray::number(face.italicAngle() != 0 ? 4 + 64 : 4)
                    + " /FontBBox [";
     for (int i = 0; i < 4; ++i) {
@@ -1729,6 +1733,8 @@ QByteArray WriteFace(PdfFile& file, const DocumentFace& used)
     file.object(descriptor, d);
     file.stream(programObject, "/Length1 " + QByteArray::number(built.programLength) + " /Filter /FlateDecode", built.program);
     file.stream(toUnicode, "/Filter /FlateDecode", built.toUnicode);
+    if (glyphMap)
+        file.stream(glyphMap, "/Filter /FlateDecode", built.glyphMap);
     return "/F" + QByteArray::number(used.number) + ' ' + PdfFile::ref(type0) + ' ';
 }
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <zlib.h>
 
 using namespace report;
 using report_testing::PdfWords;
@@ -169,6 +170,36 @@ std::map<QString, QByteArray> FontPrograms(const QByteArray& pdf)
     return out;
 }
 
+// The glyph maps (CIDToGIDMap streams) of a document's fonts that number their glyphs anew, by
+// the face's name: the glyph in the program of each number the page's text names.
+std::map<QString, std::map<quint32, quint32>> GlyphMaps(const QByteArray& pdf)
+{
+    std::map<QString, std::map<quint32, quint32>> out;
+    const QString text = QString::fromLatin1(pdf);
+    static const QRegularExpression font(QStringLiteral("/CIDFontType2 /BaseFont /[A-Z]{6}\\+([A-Za-z0-9-]+) [^\n]*?/CIDToGIDMap (\\d+) 0 R"));
+    for (auto m = font.globalMatch(text); m.hasNext();) {
+        const auto found = m.next();
+        const QString object = QStringLiteral("\n%1 0 obj\n").arg(found.captured(2));
+        static const QRegularExpression stream(QStringLiteral("^<< /Length (\\d+) /Filter /FlateDecode >>\nstream\n"));
+        const qsizetype at = text.indexOf(object);
+        const auto dict = stream.match(text.mid(at + object.size(), 100));
+        EXPECT_TRUE(at >= 0 && dict.hasMatch()) << found.captured(1).toStdString();
+        if (at < 0 || !dict.hasMatch())
+            continue;
+        const QByteArray packed = pdf.mid(at + object.size() + dict.capturedLength(), dict.captured(1).toInt());
+        QByteArray map(2 * 65536, '\0');
+        uLongf length = uLongf(map.size());
+        EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(map.data()), &length, reinterpret_cast<const Bytef*>(packed.constData()),
+                             uLong(packed.size())),
+                  Z_OK);
+        std::map<quint32, quint32>& glyphs = out[found.captured(1)];
+        for (quint32 cid = 0; 2 * cid + 1 < length; ++cid)
+            if (const quint32 g = Be16(map, 2 * cid); g != 0)
+                glyphs[cid] = g;
+    }
+    return out;
+}
+
 // A face as the documents name it: its family without blanks, and its style unless a plain one.
 QString DocumentName(const QRawFont& font)
 {
@@ -259,14 +290,27 @@ TEST(PrintRunTest, EachDocumentHoldsTheGlyphsOfItsOwnPageAndReadsBackAsDrawn)
             EXPECT_TRUE(text.contains(drawn)) << drawn.toStdString() << " in:\n" << text.toStdString();
 
         const std::map<QString, std::set<quint32>> drawn = DrawnGlyphs(layout.PageAt(0));
+        const std::map<QString, std::map<quint32, quint32>> maps = GlyphMaps(pdf);
         std::map<QString, Held> programs;
         for (const auto& [face, program] : FontPrograms(pdf)) {
             SCOPED_TRACE(face.toStdString());
             const Held h = HeldGlyphs(program);
             ASSERT_TRUE(drawn.count(face)) << "a face the page does not draw with";
-            const std::set<quint32>& own = drawn.at(face);
-            for (quint32 g : own)
-                EXPECT_TRUE(h.glyphs.count(g)) << "glyph " << g << " is drawn but not held";
+            // The program's number of each glyph the page draws: its own, or the one its map gives.
+            std::set<quint32> own;
+            const auto map = maps.find(face);
+            for (quint32 g : drawn.at(face)) {
+                const quint32 inProgram = map == maps.end() ? g : map->second.count(g) ? map->second.at(g) : 0;
+                EXPECT_TRUE(inProgram != 0 && h.glyphs.count(inProgram)) << "glyph " << g << " is drawn but not held";
+                own.insert(inProgram);
+            }
+            if (map != maps.end()) {
+                // Numbered anew: as many glyphs as it holds, where the face's own numbers lie far apart.
+                EXPECT_GT(*drawn.at(face).rbegin(), 2 * h.glyphs.size());
+                // (glyph 0 and a blank or two, which have no outline, among them)
+                EXPECT_LE(*h.glyphs.rbegin(), drawn.at(face).size() + h.components.size() + 3)
+                    << "a program numbered anew holds no glyph it does not draw";
+            }
             // Beside the page's own glyphs, only glyph 0 and the parts of composite glyphs.
             for (quint32 g : h.glyphs)
                 EXPECT_TRUE(own.count(g) || h.components.count(g) || g == 0) << "glyph " << g << " of another page";
@@ -276,6 +320,8 @@ TEST(PrintRunTest, EachDocumentHoldsTheGlyphsOfItsOwnPageAndReadsBackAsDrawn)
         }
         EXPECT_EQ(programs.size(), drawn.size());
         held.push_back(std::move(programs));
+        if (name.contains(QChar(0x674E)))
+            EXPECT_FALSE(maps.empty()) << "the CJK face's few glyphs lie far apart: numbered anew";
     }
     // The same form at the start of the run and after the others holds the same glyphs.
     ASSERT_EQ(held.front().size(), held.back().size());
