@@ -554,23 +554,23 @@ TEST_F(MainWindowKeys, AWindowKeptInFrontStaysOverTheScreensWhateverBringsThemFo
     };
     const struct {
         const char* what;
-        std::function<void(MainWindowKeys&)> act;
+        std::function<void()> act;
     } steps[] = {
-        {"a click into the screen it overlaps, after one into another", [&](MainWindowKeys& t) {
-             clickInto(t.left);
+        {"a click into the screen it overlaps, after one into another", [&] {
+             clickInto(left);
              Settle();
-             clickInto(t.middle);
+             clickInto(middle);
          }},
-        {"the screen shown again", [](MainWindowKeys& t) { t.middle->Show(); }},
-        {"the screen brought forward", [](MainWindowKeys& t) { t.middle->ZOrder(0); }},
-        {"Ctrl+Tab round the screens", [](MainWindowKeys& t) {
-             Focus(t.middle->txtFirst);
+        {"the screen shown again", [&] { middle->Show(); }},
+        {"the screen brought forward", [&] { middle->ZOrder(0); }},
+        {"Ctrl+Tab round the screens", [&] {
+             Focus(middle->txtFirst);
              PressKeyAtCursor(ui::vbKeyTab, ui::vbCtrlMask);
              PressKeyAtCursor(ui::vbKeyTab, ui::vbCtrlMask);
          }},
-        {"a screen opened where it stands", [](MainWindowKeys& t) {
+        {"a screen opened where it stands", [&] {
              auto* other = ui::Forms::Get<frmEscWindow>();
-             other->Move(t.middle->Left() + 600, 0);
+             other->Move(middle->Left() + 600, 0);
              ShowForm(other);
          }},
     };
@@ -578,7 +578,7 @@ TEST_F(MainWindowKeys, AWindowKeptInFrontStaysOverTheScreensWhateverBringsThemFo
     ASSERT_TRUE(WhollySeenInMainWindow(*beside)) << "shown in front";
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        step.act(*this);
+        step.act();
         Settle();
         EXPECT_TRUE(WhollySeenInMainWindow(*beside));
         EXPECT_NE(ui::ActiveForm(), beside) << "it never takes the keys";
