@@ -19,6 +19,11 @@ MdiForm*& MainForm()
     static MdiForm* main = nullptr;
     return main;
 }
+bool& MainGone()
+{
+    static bool gone = false;
+    return gone;
+}
 } // namespace
 
 Form* Forms::Find(const std::type_index& type)
@@ -80,13 +85,17 @@ std::unique_ptr<Form> Forms::Release(Form* form)
         if (it->form.get() == form) {
             std::unique_ptr<Form> out = std::move(it->form);
             list.erase(it);
-            if (MainForm() == form)
+            if (MainForm() == form) {
                 MainForm() = nullptr;
+                MainGone() = true;
+            }
             return out;
         }
     }
-    if (MainForm() == form)
+    if (MainForm() == form) {
         MainForm() = nullptr;
+        MainGone() = true;
+    }
     return nullptr;
 }
 
@@ -103,6 +112,7 @@ void Forms::UnloadAll()
         }
     }
     detail::FlushUnloaded();
+    MainGone() = false; // nothing is left that closed: the kit is as before the first window
 }
 
 void Forms::UnloadAllExcept(const QStringList& keep)
@@ -116,7 +126,13 @@ void Forms::UnloadAllExcept(const QStringList& keep)
     }
 }
 
-void Forms::SetMain(MdiForm* main) { MainForm() = main; }
+void Forms::SetMain(MdiForm* main)
+{
+    MainForm() = main;
+    if (main)
+        MainGone() = false;
+}
 MdiForm* Forms::Main() { return MainForm(); }
+bool Forms::MainClosed() { return MainGone(); }
 
 } // namespace ui

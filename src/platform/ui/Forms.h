@@ -72,6 +72,8 @@ public:
     // The main window: modeless screens become its MDI children.
     static void SetMain(MdiForm* main);
     static MdiForm* Main();
+    // The main window has closed: the program is ending (until another main window is set).
+    static bool MainClosed();
 
     // For the kit: a form being unloaded leaves the list.
     static std::unique_ptr<Form> Release(Form* form);
