@@ -14,6 +14,7 @@
 #include "platform/ui/Events.h"
 #include "platform/report/SpoolerThread.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Internal.h"
 #include "platform/ui/WaitWindow.h"
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -183,10 +184,15 @@ TEST_F(ExitDuringWatch, TheMainWindowsCloseWhileAPrintWaitsEndsAsExitDoes)
     closer.start(1);
     dialogs.ExpectMsgBox(testing_support::Containing("Would you like to back up your data now?"), ui::vbNo);
 
-    // The print step, which waits for its answer and tells what came of it.
-    const std::optional<report::QueueState> answer = report::WaitForSpooler([] { return report::spooler().State(QStringLiteral("Office")); });
-    if (!answer || !answer->answered)
-        ui::MsgBox(QStringLiteral("The printing system does not answer, so the printer for tax forms cannot be found. Nothing was printed."));
+    // The print step, run as a click on Print runs it, which waits for its answer and tells what
+    // came of it.
+    std::optional<report::QueueState> answer;
+    {
+        ui::detail::DispatchScope click;
+        answer = report::WaitForSpooler([] { return report::spooler().State(QStringLiteral("Office")); });
+        if (!answer || !answer->answered)
+            ui::MsgBox(QStringLiteral("The printing system does not answer, so the printer for tax forms cannot be found. Nothing was printed."));
+    }
     closer.stop();
     ui::DoEvents();
 

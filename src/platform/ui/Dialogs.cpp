@@ -586,8 +586,8 @@ Dialogs* SetDialogs(Dialogs* d)
 int Dialogs::MsgBox(const QString& prompt, int style, const QString& title)
 {
     // Work still running as the main window closed (a print whose wait the close ended) asks and
-    // tells nothing more: no box comes up once the program's window is gone. Its words go to the
-    // error log, and it takes the answer that commits to nothing.
+    // tells nothing more as it returns: no box comes up once the program's window is gone. Its
+    // words go to the error log, and it takes the answer that commits to nothing.
     if (Forms::MainClosed()) {
         detail::LogOnly(QStringLiteral("Not shown, the program closing: ") + prompt);
         const int safe = SafeAnswerOf(style);

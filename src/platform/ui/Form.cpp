@@ -162,6 +162,7 @@ Form::Form(const QString& name, bool mdiMain) : name_(name)
 Form::~Form()
 {
     AboutToDestroy();
+    Forms::Destroyed(this);
     while (!controls_.empty())
         controls_.pop_back(); // children before their containers
     menus_.clear();

@@ -19,10 +19,11 @@ MdiForm*& MainForm()
     static MdiForm* main = nullptr;
     return main;
 }
-bool& MainGone()
+// The main window that closed while work was running, until its object goes (that work returned).
+const Form*& ClosedMain()
 {
-    static bool gone = false;
-    return gone;
+    static const Form* closed = nullptr;
+    return closed;
 }
 } // namespace
 
@@ -87,14 +88,14 @@ std::unique_ptr<Form> Forms::Release(Form* form)
             list.erase(it);
             if (MainForm() == form) {
                 MainForm() = nullptr;
-                MainGone() = true;
+                ClosedMain() = form;
             }
             return out;
         }
     }
     if (MainForm() == form) {
         MainForm() = nullptr;
-        MainGone() = true;
+        ClosedMain() = form;
     }
     return nullptr;
 }
@@ -112,7 +113,6 @@ void Forms::UnloadAll()
         }
     }
     detail::FlushUnloaded();
-    MainGone() = false; // nothing is left that closed: the kit is as before the first window
 }
 
 void Forms::UnloadAllExcept(const QStringList& keep)
@@ -130,9 +130,14 @@ void Forms::SetMain(MdiForm* main)
 {
     MainForm() = main;
     if (main)
-        MainGone() = false;
+        ClosedMain() = nullptr;
 }
 MdiForm* Forms::Main() { return MainForm(); }
-bool Forms::MainClosed() { return MainGone(); }
+bool Forms::MainClosed() { return ClosedMain() != nullptr; }
+void Forms::Destroyed(const Form* form)
+{
+    if (ClosedMain() == form)
+        ClosedMain() = nullptr;
+}
 
 } // namespace ui
