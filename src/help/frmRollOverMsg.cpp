@@ -6,6 +6,7 @@
 #include "data/Services.h"
 #include "platform/db/Error.h"
 #include "platform/help/RichTextBox.h"
+#include "platform/ui/KeptInFront.h"
 
 frmRollOverMsg* frmRollOverMsgForm() { return ui::Forms::Get<frmRollOverMsg>(); }
 
@@ -194,8 +195,11 @@ void ShowTestPrintNotice(int left)
         f->SetTop(0);
         f->SetLeft(left);
         f->cmdClose->SetCaption(QStringLiteral("Close"));
-        // The how-to only informs: it shows beside the print screen, whose cursor stays where it is.
+        // The how-to only informs: it shows beside the print screen, whose cursor stays where it is,
+        // kept in front of it and of the instructions docked at the right, which would otherwise
+        // cover it where the screen is too narrow for all three side by side.
         f->SetShowsWithoutActivating(true);
+        ui::SetKeptInFront(*f, true);
         f->Show();
         // Beside the print screen where the main window has room; on a small screen moved back
         // inside, its Close in reach.
@@ -215,5 +219,6 @@ void ShowEfileBenefitsNotice()
     f->SetTop(700);
     f->SetLeft(5000);
     f->SetShowsWithoutActivating(false);
+    ui::SetKeptInFront(*f, false);
     f->Show();
 }

@@ -1,5 +1,6 @@
 #include "printing/frmACAprintMsg.h"
 #include "data/Services.h"
+#include "platform/ui/KeptInFront.h"
 
 namespace {
 
@@ -23,7 +24,10 @@ frmACAprintMsg::frmACAprintMsg() : ui::Form(QStringLiteral("frmACAprintMsg"))
     SetBorderStyle(ui::vbFixedToolWindow);
     SetClientSize(4900, 2500);
     // The notes only inform: they show beside the print screen, whose cursor stays where it is.
+    // Where the screen leaves no room beside it (1024 pixels wide) they stand over its edge, kept
+    // in front of it, so that the screen going on working never hides them.
     SetShowsWithoutActivating(true);
+    ui::SetKeptInFront(*this, true);
     picPortrait = new ui::PictureBox(this, QStringLiteral("picPortrait"));
     picPortrait->Move(30, 120, 4800, 2300);
     lblPortrait = NoteLabel(picPortrait, "lblPortrait", QString(), 30, 30, 4600, 1600);

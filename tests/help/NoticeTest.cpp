@@ -4,9 +4,13 @@
 #include "help/frmACAmsg.h"
 #include "help/frmRollOverMsg.h"
 #include "help/frmTutorial.h"
+#include "data/Services.h"
 #include "platform/help/RichTextBox.h"
 #include "platform/ui/Internal.h"
+#include "support/InSight.h"
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace {
 
@@ -44,6 +48,51 @@ TEST_F(Notices, TheTestPrintHowToLeavesTheCursorInTheScreen)
         EXPECT_TRUE(box->HasFocus());
         EXPECT_EQ(ui::detail::ControlOf(QApplication::focusWidget()), box);
     }
+}
+
+// On a 1024x768 or 1366x768 screen the how-to finds no room beside the print screen and the
+// On-Screen Instructions docked at the right: it stands inside the main window's area in front of
+// both, as the print screen's load shows it and then brings the instructions to their tab, and
+// stays so when the screen is clicked; the screen keeps the keys, and the how-to's Close is in reach.
+TEST_F(Notices, TheTestPrintHowToStaysInSightOnASmallScreen)
+{
+    ui::Form* main = ui::Forms::Main();
+    SetBackgroundWindow(main);
+    for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
+        SCOPED_TRACE(size.width());
+        testing_support::KitAccess::Window(*main)->resize(size);
+        testing_support::Settle();
+        auto screen = std::make_unique<NamedScreen>(QStringLiteral("frmTaxPrint"));
+        screen->SetBorderStyle(ui::vbFixedDialog);
+        screen->SetClientSize(10905, 8835); // the print screen's size
+        auto* box = new ui::TextBox(screen.get(), QStringLiteral("txtBox"));
+        box->Move(120, 120, 2000, 315);
+        ui::Form* printScreen = ui::Forms::LoadInstance(std::move(screen));
+        printScreen->Move(0, 0);
+        printScreen->Show();
+        testing_support::Settle();
+        testing_support::Focus(box);
+        entryScreens().showTestPrintHowTo(printScreen->Left() + printScreen->Width());
+        frmTutorialForm()->tabTutorial->SetTab(4);
+        testing_support::Settle();
+        frmRollOverMsg* n = ui::Forms::Find<frmRollOverMsg>();
+        ASSERT_NE(n, nullptr);
+        EXPECT_TRUE(testing_support::WhollySeenInMainWindow(*n)) << "shown with the instructions";
+
+        auto* sub = static_cast<QMdiSubWindow*>(testing_support::KitAccess::Window(*printScreen));
+        sub->mdiArea()->setActiveSubWindow(sub);
+        testing_support::Settle();
+        EXPECT_TRUE(testing_support::WhollySeenInMainWindow(*n)) << "after a click into the print screen";
+        EXPECT_EQ(ui::detail::ControlOf(QApplication::focusWidget()), box);
+
+        testing_support::Click(n->cmdClose);
+        testing_support::Settle();
+        EXPECT_FALSE(ui::Forms::IsLoaded<frmRollOverMsg>());
+        for (const char* name : {"frmTutorial", "frmTaxPrint"})
+            ui::Forms::UnloadNamed(QString::fromLatin1(name));
+        testing_support::Settle();
+    }
+    SetBackgroundWindow(nullptr);
 }
 
 TEST_F(Notices, TheTestPrintChoiceMakesTheRoundTrip)

@@ -7,9 +7,12 @@
 #include "printing/frmACAprintMsg.h"
 #include "printing/frmPrintCriteria.h"
 #include "printing/frmTaxPrinter.h"
+#include "support/InSight.h"
 #include "support/Screenshots.h"
 #include "support/TabWalk.h"
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 using namespace testing_support;
 
@@ -178,6 +181,67 @@ TEST_F(PrintScreen, AWindowTheScreenClosesLeavesTheKeysInTheScreen)
     ASSERT_NE(AtCursor(), nullptr);
     EXPECT_EQ(AtCursor()->ParentForm(), f) << "the cursor stayed in the screen";
     guide->Unload();
+}
+
+// The On-Screen Instructions as the program shows them: docked at the right of the main window's
+// area, its full height.
+class frmInstructionsStandIn : public ui::Form {
+public:
+    frmInstructionsStandIn() : ui::Form(QStringLiteral("frmInstructionsStandIn"))
+    {
+        SetCaption(QStringLiteral("On-Screen Instructions"));
+        SetBorderStyle(ui::vbFixedDialog);
+        SetClientSize(4410, 11100);
+    }
+    void Dock()
+    {
+        ui::Form* main = ui::Forms::Main();
+        Move(main->ScaleWidth() - ScaleWidth() - 100, 10);
+        SetHeight(main->ScaleHeight() - 10);
+        Show();
+    }
+};
+
+// On a 1024x768 or 1366x768 screen the layout notes find no room beside the print screen and the
+// instructions docked at the right: they stand inside the main window's area, in front of both,
+// from the landscape reminder that comes up with them through a click back into the screen, the
+// instructions brought forward again and the other orientation chosen.
+TEST_F(PrintScreen, TheLayoutNotesStayInSightOnASmallScreen)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddFinished("1095C", 1, 5, "1");
+    ShowMainWindowHost();
+    for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
+        SCOPED_TRACE(size.width());
+        KitAccess::Window(*ui::Forms::Main())->resize(size);
+        Settle();
+        auto* instructions = ui::Forms::Get<frmInstructionsStandIn>();
+        instructions->Dock();
+        frmTaxPrint* f = OpenWith("Acme", "1095-C");
+        ChooseLaserEmployeeLandscape(f);
+        Settle();
+        frmACAprintMsg* note = ui::Forms::Find<frmACAprintMsg>();
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(WhollySeenInMainWindow(*note)) << "after the reminder";
+
+        Focus(f->optLandscape); // a click back into the screen
+        auto* sub = static_cast<QMdiSubWindow*>(KitAccess::Window(*f));
+        sub->mdiArea()->setActiveSubWindow(sub);
+        Settle();
+        EXPECT_TRUE(WhollySeenInMainWindow(*note)) << "after a click into the screen";
+        instructions->Dock();
+        Settle();
+        EXPECT_TRUE(WhollySeenInMainWindow(*note)) << "after the instructions came forward";
+        Click(f->optPortrait);
+        Settle();
+        EXPECT_EQ(note->Caption(), "Employee Copy - Portrait Layout Notes");
+        EXPECT_TRUE(WhollySeenInMainWindow(*note)) << "rearranged for the portrait layout";
+        EXPECT_EQ(ui::ActiveForm(), f) << "the screen keeps the keys";
+        EXPECT_EQ(AtCursor(), f->optPortrait);
+        f->Unload();
+        instructions->Unload();
+        Settle();
+    }
 }
 
 } // namespace

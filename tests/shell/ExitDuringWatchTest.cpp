@@ -1,7 +1,9 @@
 // Closing the program while the watch follows a printed job: the watch ends without a word as
 // the main window closes, so that no box of the printing system comes up over the backup offer
 // or after it, and nothing more is asked of the printing system; the job's record stays for the
-// next start.
+// next start. The main window's close (its close button, the window manager's) while a print
+// waits on a silent printing system is Exit as well: it ends the wait and lets the printing system
+// go, the backup offer is the one box, and the print step left running says nothing after it.
 #include "ShellTest.h"
 #include "app/RunState.h"
 #include "shell/Globals.h"
@@ -10,8 +12,15 @@
 #include "platform/report/JobWatch.h"
 #include "platform/report/Spooler.h"
 #include "platform/ui/Events.h"
+#include "platform/report/SpoolerThread.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Internal.h"
+#include "platform/ui/WaitWindow.h"
 #include <QCoreApplication>
+#include <QMainWindow>
+#include <QSemaphore>
+#include <QTimer>
+#include <QWindow>
 
 using namespace shell_test;
 
@@ -46,6 +55,42 @@ public:
 
     int looks = 0;
     bool closing = false;
+
+private:
+    report::Spooler* previous_;
+    report::PrinterProvider* previousPrinters_;
+};
+
+// A printing system that takes the question about a queue and never answers it; the program's
+// close (Abandon) shuts the request, which then fails at once, as a CUPS server's does.
+class SilentServer : public report::Spooler {
+public:
+    SilentServer() : previous_(report::SetSpooler(this)), previousPrinters_(report::SetPrinters(nullptr)) {}
+    ~SilentServer() override
+    {
+        report::SetSpooler(previous_);
+        report::SetPrinters(previousPrinters_);
+    }
+    bool AnswersAtOnce() const override { return false; }
+    report::QueueList List() override { return {{{QStringLiteral("Office"), {}, {}, true}}, true, {}}; }
+    report::QueueState State(const QString&) override
+    {
+        abandoned.acquire();
+        abandoned.release();
+        report::QueueState out;
+        out.message = QStringLiteral("the program is closing");
+        return out;
+    }
+    report::SpoolAnswer Submit(const report::SpoolRequest&) override { return {0, QStringLiteral("not here")}; }
+    report::QueueJobs Jobs(const QString&) override { return {}; }
+    void Abandon() override
+    {
+        if (!closing.fetchAndStoreOrdered(1))
+            abandoned.release();
+    }
+
+    QAtomicInt closing = 0;
+    QSemaphore abandoned;
 
 private:
     report::Spooler* previous_;
@@ -111,6 +156,52 @@ TEST_F(ExitDuringWatch, TheWatchEndsWithoutAWordAndAsksNothingMore)
     EXPECT_EQ(spool.looks, looks);
     EXPECT_FALSE(told) << "the watch told its end while the program closed";
     dialogs.VerifyAndClear();
+}
+
+TEST_F(ExitDuringWatch, TheMainWindowsCloseWhileAPrintWaitsEndsAsExitDoes)
+{
+    SilentServer server;
+    frmMain* m = frmMainForm();
+    m->Show();
+    ui::DoEvents();
+    dialogs.VerifyAndClear();
+
+    // Once the wait's window is up, the main window's close as the window system delivers it.
+    int ticks = 0;
+    bool waitUpAtClose = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* w = ui::ShownWaitWindow();
+        if (w && w->isVisible()) {
+            closer.stop();
+            waitUpAtClose = true;
+            m->MainWindow()->windowHandle()->close();
+        } else if (++ticks > 3000) {
+            closer.stop();
+            ui::CancelShownWait();
+        }
+    });
+    closer.start(1);
+    dialogs.ExpectMsgBox(testing_support::Containing("Would you like to back up your data now?"), ui::vbNo);
+
+    // The print step, run as a click on Print runs it, which waits for its answer and tells what
+    // came of it.
+    std::optional<report::QueueState> answer;
+    {
+        ui::detail::DispatchScope click;
+        answer = report::WaitForSpooler([] { return report::spooler().State(QStringLiteral("Office")); });
+        if (!answer || !answer->answered)
+            ui::MsgBox(QStringLiteral("The printing system does not answer, so the printer for tax forms cannot be found. Nothing was printed."));
+    }
+    closer.stop();
+    ui::DoEvents();
+
+    EXPECT_TRUE(waitUpAtClose);
+    EXPECT_FALSE(answer && answer->answered) << "the printing system answered";
+    EXPECT_FALSE(ui::Forms::IsLoaded<frmMain>()) << "the close was not taken";
+    EXPECT_TRUE(server.closing.loadAcquire()) << "the printing system was not let go";
+    EXPECT_FALSE(ui::ShownWaitWindow() && ui::ShownWaitWindow()->isVisible());
+    dialogs.VerifyAndClear(); // the backup offer, and no box after it
 }
 
 } // namespace

@@ -72,15 +72,20 @@ DispatchScope::~DispatchScope()
 
 int DispatchDepth() { return g_depth; }
 
+void LogOnly(const QString& text)
+{
+    if (!ErrorLogger())
+        return;
+    try {
+        ErrorLogger()(text);
+    } catch (...) {
+        // The log is best effort.
+    }
+}
+
 void ReportError(const QString& text)
 {
-    if (ErrorLogger()) {
-        try {
-            ErrorLogger()(text);
-        } catch (...) {
-            // The log is best effort; the message below still tells the user.
-        }
-    }
+    LogOnly(text); // the message below still tells the user where the log could not
     if (g_reporting) // a failure while showing a failure: logged only
         return;
     g_reporting = true;

@@ -585,6 +585,14 @@ Dialogs* SetDialogs(Dialogs* d)
 
 int Dialogs::MsgBox(const QString& prompt, int style, const QString& title)
 {
+    // Work still running as the main window closed (a print whose wait the close ended) asks and
+    // tells nothing more as it returns: no box comes up once the program's window is gone. Its
+    // words go to the error log, and it takes the answer that commits to nothing.
+    if (Forms::MainClosed()) {
+        detail::LogOnly(QStringLiteral("Not shown, the program closing: ") + prompt);
+        const int safe = SafeAnswerOf(style);
+        return safe ? safe : vbAbort;
+    }
     ActivationBack back;
     detail::BoxScope box;
     detail::EventLoopScope loop;
@@ -594,6 +602,10 @@ int Dialogs::MsgBox(const QString& prompt, int style, const QString& title)
 
 int Dialogs::MessageBoxEx(const QString& prompt, const QString& title, const QStringList& captions, int icon, int defaultButton)
 {
+    if (Forms::MainClosed()) {
+        detail::LogOnly(QStringLiteral("Not shown, the program closing: ") + prompt);
+        return int(captions.size()); // the last: the choice that changes nothing
+    }
     ActivationBack back;
     detail::BoxScope box;
     detail::EventLoopScope loop;

@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Internal.h"
+#include "platform/ui/KeptInFront.h"
 #include "platform/ui/Menu.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,11 +25,35 @@ Form* g_activeTop = nullptr;
 Form* g_activeChild = nullptr;
 int g_screenPointer = 0;
 
+// The windows of the main window's area kept in front of the screens (SetKeptInFront) go
+// back in front, in the order they stand. The area does so itself when it activates a window;
+// a window raised by the program needs it too.
+void KeepInFront(QWidget* viewport)
+{
+    const QObjectList children = viewport->children(); // a copy: raising reorders them
+    for (QObject* o : children)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(o); sub && !sub->isHidden() && sub->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            sub->raise();
+}
+
+const char* const kKeptInFront = "keptInFront";
+
+// Marks the sub-window of a window kept in front (or no longer) as the main window's area knows
+// it: as it activates a window, it stacks those marked above the others.
+void ApplyKeptInFront(QMdiSubWindow* sub, const Form& form)
+{
+    const bool kept = KeptInFront(form);
+    if (sub && sub->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != kept)
+        sub->setWindowFlag(Qt::WindowStaysOnTopHint, kept);
+}
+
 // The offscreen platform used by tests cannot raise windows and says so on every call.
 void RaiseWindow(QWidget* w)
 {
     if (!w->isWindow() || QGuiApplication::platformName() != QLatin1String("offscreen"))
         w->raise();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->parentWidget())
+        KeepInFront(sub->parentWidget());
 }
 
 Qt::CursorShape CursorFor(int pointer)
@@ -137,6 +162,7 @@ Form::Form(const QString& name, bool mdiMain) : name_(name)
 Form::~Form()
 {
     AboutToDestroy();
+    Forms::Destroyed(this);
     while (!controls_.empty())
         controls_.pop_back(); // children before their containers
     menus_.clear();
@@ -586,6 +612,7 @@ void Form::Show(int style)
     }
     if (!modal_ && Forms::Main() && Forms::Main() != this && !sub_)
         AttachToMdi();
+    ApplyKeptInFront(sub_, *this);
     QWidget* shell = ShellWidget();
     if (!sub_ && !IsMdiMain() && client_->isWindow())
         client_->setWindowTitle(caption_);
@@ -648,6 +675,7 @@ void Form::ShowBeside()
     if (!sub_ && !IsMdiMain() && client_->isWindow())
         client_->setWindowTitle(caption_);
     shell->setAttribute(Qt::WA_ShowWithoutActivating);
+    ApplyKeptInFront(sub_, *this);
     // The window that has the activation keeps it (and its cursor): where showing a window of the
     // main window's area activates it all the same, the one before gets it back at once, and this
     // one is never told it was activated.
@@ -666,6 +694,9 @@ void Form::ShowBeside()
     showingBeside_ = false;
     shownOnce_ = true; // the cursor is not put into it: a click does that
 }
+
+void SetKeptInFront(Form& window, bool kept) { window.ContentWidget()->setProperty(kKeptInFront, kept); }
+bool KeptInFront(const Form& window) { return window.ContentWidget()->property(kKeptInFront).toBool(); }
 
 void Form::Hide()
 {

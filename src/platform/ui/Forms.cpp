@@ -19,6 +19,12 @@ MdiForm*& MainForm()
     static MdiForm* main = nullptr;
     return main;
 }
+// The main window that closed while work was running, until its object goes (that work returned).
+const Form*& ClosedMain()
+{
+    static const Form* closed = nullptr;
+    return closed;
+}
 } // namespace
 
 Form* Forms::Find(const std::type_index& type)
@@ -80,13 +86,17 @@ std::unique_ptr<Form> Forms::Release(Form* form)
         if (it->form.get() == form) {
             std::unique_ptr<Form> out = std::move(it->form);
             list.erase(it);
-            if (MainForm() == form)
+            if (MainForm() == form) {
                 MainForm() = nullptr;
+                ClosedMain() = form;
+            }
             return out;
         }
     }
-    if (MainForm() == form)
+    if (MainForm() == form) {
         MainForm() = nullptr;
+        ClosedMain() = form;
+    }
     return nullptr;
 }
 
@@ -116,7 +126,18 @@ void Forms::UnloadAllExcept(const QStringList& keep)
     }
 }
 
-void Forms::SetMain(MdiForm* main) { MainForm() = main; }
+void Forms::SetMain(MdiForm* main)
+{
+    MainForm() = main;
+    if (main)
+        ClosedMain() = nullptr;
+}
 MdiForm* Forms::Main() { return MainForm(); }
+bool Forms::MainClosed() { return ClosedMain() != nullptr; }
+void Forms::Destroyed(const Form* form)
+{
+    if (ClosedMain() == form)
+        ClosedMain() = nullptr;
+}
 
 } // namespace ui

@@ -72,9 +72,13 @@ public:
     // The main window: modeless screens become its MDI children.
     static void SetMain(MdiForm* main);
     static MdiForm* Main();
+    // The main window has closed under work still running (an event handler, a wait): the
+    // program is ending, and that work is returning. False again once the window's object has gone.
+    static bool MainClosed();
 
-    // For the kit: a form being unloaded leaves the list.
+    // For the kit: a form being unloaded leaves the list; a form's object goes.
     static std::unique_ptr<Form> Release(Form* form);
+    static void Destroyed(const Form* form);
 
 private:
     static Form* Find(const std::type_index& type);

@@ -82,6 +82,8 @@ public:
 };
 // Logs a failure and shows it in a message box titled with the application title.
 void ReportError(const QString& text);
+// Writes to the error log only (SetErrorLogger), where nothing may be shown.
+void LogOnly(const QString& text);
 
 // The width a window of its own needs to show its whole title in the desktop's title bar: the
 // title in the title bars' usual font (the desktop's sans serif, bold, 8 points, with room for a

@@ -3,6 +3,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Internal.h"
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -14,7 +15,11 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace ui {
 
@@ -26,10 +31,15 @@ QPointer<QWidget>& Shown()
     return shown;
 }
 
-// Drops the user's input for every window but the wait's own.
+// Drops the user's input for every window but the wait's own and a box that comes up in front of
+// it meanwhile (the questions of the program's close, which the window manager's close can start
+// during the wait).
 class HoldInput : public QObject {
 public:
-    explicit HoldInput(const QPointer<QWidget>& window) : window_(window) { qApp->installEventFilter(this); }
+    explicit HoldInput(const QPointer<QWidget>& window) : window_(window), before_(QApplication::activeModalWidget())
+    {
+        qApp->installEventFilter(this);
+    }
     ~HoldInput() override { qApp->removeEventFilter(this); }
 
 protected:
@@ -54,19 +64,88 @@ protected:
     }
 
 private:
-    // The wait's window, its widgets, or the window system's window under it.
+    // The wait's window, or the box in front of all that came up after the wait began: the
+    // window, its widgets, or the window system's window under it.
     bool Ours(QObject* o) const
     {
-        if (!window_)
-            return false;
-        if (auto* w = qobject_cast<QWidget*>(o))
-            return w == window_ || window_->isAncestorOf(w);
-        if (auto* win = qobject_cast<QWindow*>(o))
-            return win == window_->windowHandle();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == before_)
+            modal = nullptr;
+        for (QWidget* front : {static_cast<QWidget*>(window_.data()), modal}) {
+            if (!front)
+                continue;
+            if (auto* w = qobject_cast<QWidget*>(o); w && (w == front || front->isAncestorOf(w)))
+                return true;
+            if (auto* win = qobject_cast<QWindow*>(o); win && win == front->windowHandle())
+                return true;
+        }
         return false;
     }
 
     const QPointer<QWidget>& window_;
+    const QPointer<QWidget> before_; // a modal window the wait began in, held as the rest
+};
+
+// The window manager's close of another window of the program (its close button, Alt+F4) while
+// the wait's window stands in front: Qt drops it, as it drops any close of a window a modal one
+// holds off, and the program would go on as if nothing was asked. It goes to the window as the
+// program's own close of it does (QWindow::close), once the window system's event is handled: for
+// the main window, the same way out as Exit, which ends the wait as the program closes.
+class TakeWindowManagerClose : public QAbstractNativeEventFilter {
+public:
+    explicit TakeWindowManagerClose(const QPointer<QWidget>& window) : window_(window)
+    {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11 || !x11->connection())
+            return;
+        protocols_ = Atom(x11->connection(), "WM_PROTOCOLS");
+        deleteWindow_ = Atom(x11->connection(), "WM_DELETE_WINDOW");
+        if (protocols_ != XCB_NONE && deleteWindow_ != XCB_NONE)
+            qApp->installNativeEventFilter(this);
+    }
+    ~TakeWindowManagerClose() override
+    {
+        if (qApp)
+            qApp->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* m = static_cast<const xcb_client_message_event_t*>(message);
+        if (m->format != 32 || m->type != protocols_ || m->data.data32[0] != deleteWindow_)
+            return false;
+        for (QWindow* w : QGuiApplication::topLevelWindows()) {
+            if (!w->handle() || xcb_window_t(w->winId()) != m->window)
+                continue;
+            if (window_ && window_->windowHandle() == w)
+                return false; // the wait's own window: its close box is its Cancel
+            QPointer<QWindow> closing = w;
+            QTimer::singleShot(0, w, [closing] {
+                if (closing)
+                    closing->close();
+            });
+            return true;
+        }
+        return false;
+    }
+
+private:
+    static xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+    {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_NONE);
+        std::free(r);
+        return atom;
+    }
+
+    const QPointer<QWidget>& window_;
+    xcb_atom_t protocols_ = XCB_NONE;
+    xcb_atom_t deleteWindow_ = XCB_NONE;
 };
 
 // The window that waits: the one with the keyboard, else the main window.
@@ -111,6 +190,10 @@ WaitWindow::~WaitWindow()
 void WaitWindow::Finish()
 {
     s_->finished = true;
+    // Gone at once: the wait may end inside work that goes on before Run returns (the program's
+    // close), whose boxes it would otherwise stand over.
+    if (s_->window)
+        s_->window->hide();
     if (s_->loop)
         s_->loop->quit();
 }
@@ -124,6 +207,7 @@ bool WaitWindow::Run()
     QEventLoop loop;
     s->loop = &loop;
     HoldInput hold(s->window);
+    TakeWindowManagerClose closes(s->window);
     QTimer show;
     show.setSingleShot(true);
     QObject::connect(&show, &QTimer::timeout, [s] {

@@ -5,8 +5,10 @@
 // every screen of the main window.
 #include "platform/ui/Internal.h"
 #include "platform/ui/InputWait.h"
+#include "platform/ui/KeptInFront.h"
 #include "platform/ui/Ui.h"
 #include "support/Drivers.h"
+#include "support/InSight.h"
 #include <QApplication>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -16,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -530,6 +533,67 @@ public:
     ui::CommandButton* cmdClose = nullptr;
     QStringList pressed;
 };
+
+// A window kept in front (notes beside a screen too wide to leave room for them) stays over the
+// screen it overlaps whatever brings that screen, or another, forward: a click into it, the screen
+// shown or brought forward by the program, Ctrl+Tab, a screen opened over the same place. One
+// that is not kept in front goes under, as any window of the area does.
+TEST_F(MainWindowKeys, AWindowKeptInFrontStaysOverTheScreensWhateverBringsThemForward)
+{
+    auto showBeside = [this](bool kept) {
+        frmBeside* beside = ui::Forms::Get<frmBeside>();
+        ui::SetKeptInFront(*beside, kept);
+        beside->Move(middle->Left() + middle->Width() - 1500, 300);
+        beside->Show();
+        Settle();
+        return beside;
+    };
+    auto clickInto = [](ui::Form* f) {
+        QMdiSubWindow* sub = static_cast<QMdiSubWindow*>(KitAccess::Window(*f));
+        sub->mdiArea()->setActiveSubWindow(sub);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"a click into the screen it overlaps, after one into another", [&] {
+             clickInto(left);
+             Settle();
+             clickInto(middle);
+         }},
+        {"the screen shown again", [&] { middle->Show(); }},
+        {"the screen brought forward", [&] { middle->ZOrder(0); }},
+        {"Ctrl+Tab round the screens", [&] {
+             Focus(middle->txtFirst);
+             PressKeyAtCursor(ui::vbKeyTab, ui::vbCtrlMask);
+             PressKeyAtCursor(ui::vbKeyTab, ui::vbCtrlMask);
+         }},
+        {"a screen opened where it stands", [&] {
+             auto* other = ui::Forms::Get<frmEscWindow>();
+             other->Move(middle->Left() + 600, 0);
+             ShowForm(other);
+         }},
+    };
+    frmBeside* beside = showBeside(true);
+    ASSERT_TRUE(WhollySeenInMainWindow(*beside)) << "shown in front";
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        Settle();
+        EXPECT_TRUE(WhollySeenInMainWindow(*beside));
+        EXPECT_NE(ui::ActiveForm(), beside) << "it never takes the keys";
+    }
+    if (auto* other = ui::Forms::Find<frmEscWindow>())
+        other->Unload();
+    beside->Unload();
+    Settle();
+
+    beside = showBeside(false);
+    ASSERT_TRUE(WhollySeenInMainWindow(*beside));
+    middle->Show();
+    Settle();
+    EXPECT_FALSE(WhollySeenInMainWindow(*beside)) << "a window not kept in front goes under the screen";
+}
 
 TEST_F(MainWindowKeys, EscClosesAWindowWithACloseButtonOrTheDialogFrameAndLeavesAWorkingScreen)
 {

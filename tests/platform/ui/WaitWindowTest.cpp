@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -113,6 +114,56 @@ TEST_F(WaitWindowTest, EscEnterAndCancelEachEndTheWaitAndTheKeyboardGoesBackToTh
         EXPECT_EQ(QApplication::focusWidget(), screen->txtName->FocusWidget());
         EXPECT_EQ(ui::ShownWaitWindow() ? ui::ShownWaitWindow()->isVisible() : false, false);
     }
+}
+
+// The program's close can start while a wait holds the screens (the window manager's close of the
+// main window) and asks its questions in boxes over the wait: a box that comes up in front takes
+// the user's keys and clicks as any box does, the screen behind stays held, and a wait that ends
+// meanwhile (the close lets the printing system go) takes its window away at once, before the
+// work that ended it returns.
+TEST_F(WaitWindowTest, ABoxThatComesUpDuringTheWaitTakesTheKeysAndTheWaitEndedUnderItGoesAtOnce)
+{
+    QWidget* main = ui::Forms::Main()->MainWindow();
+    ui::WaitWindow wait(QStringLiteral("Waiting for the printing system\u2026"));
+    int answer = -1;
+    bool waitSeenUnderTheBox = false;
+    bool waitGoneBeforeTheBox = false;
+    int ticks = 0;
+    QTimer act;
+    QObject::connect(&act, &QTimer::timeout, [&] {
+        QWidget* w = ui::ShownWaitWindow();
+        if (++ticks > 3000) {
+            act.stop();
+            ui::CancelShownWait();
+            return;
+        }
+        if (!w || !w->isVisible() || QApplication::activeWindow() != w)
+            return;
+        act.stop();
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Backup Data"), QStringLiteral("Back up now?"),
+                        QMessageBox::Yes | QMessageBox::No, main);
+        box.setDefaultButton(QMessageBox::Yes);
+        QTimer::singleShot(0, &box, [&] {
+            waitSeenUnderTheBox = w->isVisible();
+            wait.Finish();
+            waitGoneBeforeTheBox = !w->isVisible();
+            // The user's keys as the window system hands them to the box in front, and one for
+            // the screen behind.
+            QTest::keyClick(main->windowHandle(), Qt::Key_X);
+            QTest::keyClick(&box, Qt::Key_Escape);
+            if (box.isVisible()) // the key never reached it: closed so that the test ends
+                box.reject();
+        });
+        answer = box.exec();
+    });
+    act.start(1);
+    EXPECT_TRUE(wait.Run()) << "the wait ended as finished";
+    act.stop();
+    Settle();
+    EXPECT_TRUE(waitSeenUnderTheBox);
+    EXPECT_TRUE(waitGoneBeforeTheBox) << "the ended wait's window stayed up under the box";
+    EXPECT_EQ(answer, QMessageBox::No) << "the box did not take the key";
+    EXPECT_EQ(screen->txtName->Text(), "") << "the screen behind took a key";
 }
 
 // A wait that ends before a second has passed shows no window, and leaves the keyboard alone.
