@@ -509,18 +509,17 @@ bool UpdateCompanyInForms()
     // keeps its stored bytes there, and so here ("ＮＹ", a telephone of digits alone, "applied
     // for"), never a new layout of it; a value typed is copied as the save stored it.
     const Columns columns = CompanyColumns();
-    const auto held = [&](const char* name) {
-        for (const auto& [column, value] : columns)
-            if (column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-                return value.isNull() ? QString() : value.toString();
-        return QString();
+    const auto find = [&](const char* name) {
+        return std::find_if(columns.begin(), columns.end(),
+                            [name](const auto& c) { return c.first.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; });
     };
-    const app::LoadedRow& stored = f->StoredRow();
+    const auto held = [&](const char* name) {
+        const auto at = find(name);
+        return at == columns.end() || at->second.isNull() ? QString() : at->second.toString();
+    };
     const auto kept = [&](const char* name) {
-        for (const auto& [column, value] : columns)
-            if (column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-                return stored.Keeps(column, value);
-        return false;
+        const auto at = find(name);
+        return at != columns.end() && f->StoredRow().Keeps(at->first, at->second);
     };
     // Two lines of a name or street joined by a blank; a second line of none adds nothing, so that
     // a first line kept as stored reaches the forms byte for byte. A line typed is trimmed, as the

@@ -1,5 +1,6 @@
 #include "employees/OpenScreen.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/TextBox.h"
 #include <map>
 
 namespace {
@@ -39,3 +40,9 @@ Screen1095C* OpenScreen1095C() { return dynamic_cast<Screen1095C*>(FindOpenScree
 Screen1095B* OpenScreen1095B() { return dynamic_cast<Screen1095B*>(FindOpenScreen(QStringLiteral("1095B"))); }
 Screen1094C* OpenScreen1094C() { return dynamic_cast<Screen1094C*>(FindOpenScreen(QStringLiteral("1094C"))); }
 Screen1094B* OpenScreen1094B() { return dynamic_cast<Screen1094B*>(FindOpenScreen(QStringLiteral("1094B"))); }
+
+QString Screen1095::ShownKey() const
+{
+    return txtCompanyID->Text().trimmed() + QLatin1Char(',') + txtPersID->Text().trimmed() + QLatin1Char(',')
+           + lblIDClient->Text().trimmed();
+}

@@ -64,6 +64,10 @@ public:
     ui::CommandButton* cmdDelete = nullptr;
     ui::CommandButton* cmdCompPrint = nullptr;
 
+    // The form's key as the screen shows it ("company,person,client"), to tell whether a load
+    // showed the same form again.
+    QString ShownKey() const;
+
 protected:
     using OpenScreen::OpenScreen;
 };

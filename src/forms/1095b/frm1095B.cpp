@@ -847,12 +847,6 @@ std::vector<ui::Control*> frm1095B::HolderBoxes() const
     return {txt_FName, txtMI, txt_LName, txtSuffix, txt_SSN, txt_Address, txt_City, txt_State, txt_Postal};
 }
 
-QString frm1095B::ShownKey() const
-{
-    return txtCompanyID->Text().trimmed() + QLatin1Char(',') + txtPersID->Text().trimmed() + QLatin1Char(',')
-           + lblIDClient->Text().trimmed();
-}
-
 void frm1095B::OpenEmployeeKeepingEntries()
 {
     const std::vector<ui::Control*> theirs = HolderBoxes();

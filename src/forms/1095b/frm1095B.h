@@ -153,8 +153,6 @@ private:
     void EditIssuerCompany();
     // The boxes the employee screen fills (their click opens it).
     std::vector<ui::Control*> HolderBoxes() const;
-    // The form's key as the screen shows it, to tell whether a load showed the same form again.
-    QString ShownKey() const;
     // Opens the employee screen with the form's typed entries kept: its save loads the form again,
     // and every box but the holder's own gets its typed text back.
     void OpenEmployeeKeepingEntries();

@@ -832,12 +832,6 @@ void frm1095C::EditEmployee1095C()
     ShowEmployeeScreenFromTaxForm(false);
 }
 
-QString frm1095C::ShownKey() const
-{
-    return txtCompanyID->Text().trimmed() + QLatin1Char(',') + txtPersID->Text().trimmed() + QLatin1Char(',')
-           + lblIDClient->Text().trimmed();
-}
-
 void frm1095C::OpenEmployeeKeepingEntries()
 {
     const std::vector<ui::Control*> theirs = EmployeeBoxes();

@@ -219,8 +219,6 @@ private:
     void ShowJudgeRefusal(app::JudgedForm page, const app::Refusal& r);
     // The boxes the employee screen fills (their click opens it).
     std::vector<ui::Control*> EmployeeBoxes() const;
-    // The form's key as the screen shows it, to tell whether a load showed the same form again.
-    QString ShownKey() const;
     // Opens the employee screen with the form's typed entries kept: its save loads the form again,
     // and every box but the employee's own gets its typed text back.
     void OpenEmployeeKeepingEntries();
