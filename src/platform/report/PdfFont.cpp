@@ -104,8 +104,16 @@ void RenumberComponents(QByteArray& glyph, const std::vector<quint32>& glyphs)
 
 } // namespace
 
+bool IsFace(const QRawFont& font)
+{
+    // The stand-in is made without the description of a face: no size of its own.
+    return font.isValid() && font.pixelSize() > 0;
+}
+
 QByteArray PdfFace::IdentityOf(const QRawFont& font)
 {
+    if (!IsFace(font))
+        return QByteArray(1, '\x1e');
     const QByteArray head = font.fontTable("head"), os2 = font.fontTable("OS/2");
     return font.familyName().toUtf8() + '\x1f' + font.styleName().toUtf8() + '\x1f' + QByteArray::number(os2.size() >= 6 ? U16(os2, 4) : 400)
            + '\x1f' + head.mid(20, 16)
@@ -116,6 +124,8 @@ QByteArray PdfFace::IdentityOf(const QRawFont& font)
 std::unique_ptr<PdfFace> PdfFace::Read(const QRawFont& font)
 {
     auto face = std::unique_ptr<PdfFace>(new PdfFace);
+    if (!IsFace(font))
+        return face;
     const QByteArray head = font.fontTable("head"), os2 = font.fontTable("OS/2"), post = font.fontTable("post");
     const int weightClass = os2.size() >= 6 ? U16(os2, 4) : 400;
     // Embedding that the font's maker does not allow, allows only of the whole face (a document
@@ -208,14 +218,17 @@ bool PdfFace::Renumbered(const std::vector<quint32>& glyphs)
     return !glyphs.empty() && glyphs.back() + 1 > 2 * glyphs.size() + 256;
 }
 
-QByteArray PdfFace::GlyphMap(const std::vector<quint32>& glyphs, const std::vector<quint32>& drawn)
+QByteArray PdfFace::GlyphMap(const std::vector<quint32>& glyphs, const std::vector<std::pair<quint32, quint32>>& named)
 {
-    const quint32 last = drawn.empty() ? 0 : *std::max_element(drawn.begin(), drawn.end());
+    quint32 last = 0;
+    for (const auto& n : named)
+        last = std::max(last, n.first);
+    const bool renumbered = Renumbered(glyphs);
     QByteArray map(qsizetype(last + 1) * 2, '\0');
-    for (quint32 g : drawn) {
-        const auto found = std::lower_bound(glyphs.begin(), glyphs.end(), g);
-        if (found != glyphs.end() && *found == g)
-            Put16(map, 2 * qsizetype(g), quint16(found - glyphs.begin()));
+    for (const auto& [number, glyph] : named) {
+        const auto found = std::lower_bound(glyphs.begin(), glyphs.end(), glyph);
+        if (found != glyphs.end() && *found == glyph)
+            Put16(map, 2 * qsizetype(number), quint16(renumbered ? quint32(found - glyphs.begin()) : glyph));
     }
     return map;
 }

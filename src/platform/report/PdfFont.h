@@ -10,6 +10,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QRawFont;
@@ -25,12 +26,19 @@ enum class FaceUse {
                 // plain one, a variable face, outlines that are not TrueType's
 };
 
+// Whether a glyph run's raw font is a face of an installed font. Letters that no face draws come
+// in runs of the font engine's stand-in, which draws each as an empty box and has no name, size
+// or tables of its own (asking it its family ends the program): its glyphs are no letters.
+bool IsFace(const QRawFont& font);
+
 class PdfFace {
 public:
     // What tells two engines' copies of one face (at two sizes) apart from two faces: family,
-    // style, weight, the face's own dates, and the weight and slant the engine draws it at.
+    // style, weight, the face's own dates, and the weight and slant the engine draws it at. Every
+    // raw font that is no face (IsFace) has one identity of its own.
     static QByteArray IdentityOf(const QRawFont& font);
-    // The face a glyph run draws with (never null); use() says whether it can be embedded.
+    // The face a glyph run draws with (never null); use() says whether it can be embedded (never
+    // for a raw font that is no face).
     static std::unique_ptr<PdfFace> Read(const QRawFont& font);
 
     FaceUse use() const { return use_; }
@@ -55,9 +63,12 @@ public:
     // gives them): at their own numbers, every other glyph up to the last empty; or, renumbered,
     // the n-th of them as glyph n, composite glyphs naming their parts by the new numbers.
     QByteArray Program(const std::vector<quint32>& glyphs) const;
-    // The CIDToGIDMap stream of a renumbered program: for each number up to the last drawn, its
-    // glyph in the program (two bytes, 0 where none).
-    static QByteArray GlyphMap(const std::vector<quint32>& glyphs, const std::vector<quint32>& drawn);
+    // The CIDToGIDMap stream of a document's font whose page text does not name the program's
+    // glyphs by their own numbers: for each number up to the last one the text names, the glyph of
+    // the program it draws (two bytes, 0 where none). `named` gives each number the text names with
+    // the face's glyph it draws; a renumbered program holds that glyph at its place among `glyphs`
+    // (as WithComponents gives them), any other at the face's own number.
+    static QByteArray GlyphMap(const std::vector<quint32>& glyphs, const std::vector<std::pair<quint32, quint32>>& named);
 
 private:
     FaceUse use_ = FaceUse::NotHere;

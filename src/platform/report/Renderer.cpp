@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextLayout>
+#include <QVarLengthArray>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -324,8 +325,12 @@ struct FontEntry {
         const bool plain = std::none_of(line.begin(), line.end(), [](QChar c) { return c.category() == QChar::Other_Control
                                                                                        || c.category() == QChar::Separator_Line
                                                                                        || c.category() == QChar::Separator_Paragraph; });
-        if (plain && !line.isEmpty()) {
-            QTextLayout layout(line, font);
+        // A soft hyphen shows only where a line breaks at it, which these lines never do: a line is
+        // drawn without it and reads back without it (the layout places the glyphs of a part of the
+        // line past a soft hyphen as if it were drawn).
+        const QString drawn = line.contains(QChar(0x00AD)) ? QString(line).remove(QChar(0x00AD)) : line;
+        if (plain && !drawn.isEmpty()) {
+            QTextLayout layout(drawn, font);
             QTextOption option;
             option.setWrapMode(QTextOption::NoWrap);
             layout.setTextOption(option);
@@ -335,7 +340,7 @@ struct FontEntry {
             layout.endLayout();
             const qreal baseline = l.ascent();
             out.runs = layout.glyphRuns();
-            out.letters = GlyphLetters(line, layout, out.runs);
+            out.letters = GlyphLetters(drawn, layout, out.runs);
             for (QGlyphRun& run : out.runs) {
                 QList<QPointF> at = run.positions();
                 for (QPointF& point : at)
@@ -398,7 +403,8 @@ FontEntry& FontFor(const Item& it, double size)
 }
 
 // Whether the font engine draws a letter with a font or one it falls back on: it shapes it with
-// no glyph missing (a mark on a letter of its own, as it would stand in a text).
+// no glyph missing (a mark on a letter of its own, as it would stand in a text), and with a face
+// (a script no installed face can shape comes as the engine's boxes, IsFace).
 bool Draws(FontEntry& fe, char32_t letter)
 {
     static QHash<QPair<const FontEntry*, char32_t>, bool> known;  // painting and layout are the UI thread's
@@ -418,7 +424,7 @@ bool Draws(FontEntry& fe, char32_t letter)
     bool draws = false;
     for (const QGlyphRun& run : layout.glyphRuns()) {
         const QList<quint32> glyphs = run.glyphIndexes();
-        draws = !glyphs.isEmpty() && std::find(glyphs.begin(), glyphs.end(), 0u) == glyphs.end();
+        draws = IsFace(run.rawFont()) && !glyphs.isEmpty() && std::find(glyphs.begin(), glyphs.end(), 0u) == glyphs.end();
         if (!draws)
             break;
     }
@@ -1162,7 +1168,9 @@ void DrawText(QPainter& painter, const PlacedItem& p, bool paper)
             return true;
         }
         for (const QGlyphRun& run : runs) {
-            if (paper && DrawnAsOutlines(run.rawFont())) {
+            // Letters no face draws go on paper as the empty boxes the screen shows, and a writer
+            // reads nothing back from them.
+            if (paper && (!IsFace(run.rawFont()) || DrawnAsOutlines(run.rawFont()))) {
                 const QRawFont font = run.rawFont();
                 const QList<quint32> glyphs = run.glyphIndexes();
                 const QList<QPointF> positions = run.positions();
@@ -1332,23 +1340,53 @@ PdfFaces& Faces()
     return faces;
 }
 
-// A face as one document draws with it: the glyphs its pages draw, and the letters each was
-// first drawn for.
+// A face as one document draws with it: the glyphs its pages draw, and the letters each reads
+// back as. The page text names a glyph by a number of the document's font, which the reader maps
+// to the letters it was drawn for: a glyph's own number for the first letters it is drawn for, and
+// a number of its own past the face's glyphs for each other letters the same glyph is drawn for
+// (a blank drawn for a blank and for an invisible mark), so that each reads back as its own. The
+// missing glyph's box reads as nothing.
 struct DocumentFace {
     const PdfFace* face = nullptr;
     int number = 0;                        // the document's /F<number>
     std::vector<bool> drawn;               // by glyph
     std::vector<quint32> glyphs;           // in the order first drawn
-    std::map<quint32, QString> letters;
+    std::map<quint32, QString> letters;    // by number; none where it reads as nothing
+    std::vector<std::pair<quint32, quint32>> others;  // the numbers past the face's glyphs, each with its glyph
+    QHash<QPair<quint32, QString>, quint32> otherOf;
 
-    void draw(quint32 glyph, const QString& text)
+    // The number the page text names a glyph by, drawn for the given letters.
+    quint32 draw(quint32 glyph, const QString& text)
     {
+        const QString& reads = glyph == 0 ? QString() : text;
         if (!drawn[glyph]) {
             drawn[glyph] = true;
             glyphs.push_back(glyph);
+            if (!reads.isEmpty())
+                letters.emplace(glyph, reads);
+            return glyph;
         }
-        if (!text.isEmpty())
-            letters.emplace(glyph, text);  // the first letters a glyph was drawn for stay
+        const auto own = letters.find(glyph);
+        if (own == letters.end() ? reads.isEmpty() : own->second == reads)
+            return glyph;
+        const auto known = otherOf.constFind(qMakePair(glyph, reads));
+        if (known != otherOf.constEnd())
+            return *known;
+        const quint32 next = quint32(face->glyphCount()) + quint32(others.size());
+        if (next > 0xFFFF)                 // a two-byte code holds no more: read as its first letters
+            return glyph;
+        others.emplace_back(next, glyph);
+        otherOf.insert(qMakePair(glyph, reads), next);
+        if (!reads.isEmpty())
+            letters.emplace(next, reads);
+        return next;
+    }
+    // The width of the glyph a number of the page text draws.
+    double width(quint32 number) const
+    {
+        if (number < quint32(face->glyphCount()))
+            return face->width(number);
+        return face->width(others[number - quint32(face->glyphCount())].second);
     }
 };
 
@@ -1503,6 +1541,9 @@ private:
         if (run.overline() || run.underline() || run.strikeOut())
             return false;
         const QRawFont font = run.rawFont();
+        // Letters no face draws: the empty boxes the screen shows, which read as nothing.
+        if (!IsFace(font))
+            return outlines(at, run);
         const PdfFace& face = Faces().of(font);
         if (face.use() == FaceUse::Outlined)
             return outlines(at, run);
@@ -1514,8 +1555,9 @@ private:
             if (g >= quint32(face.glyphCount()))
                 return false;
         DocumentFace& used = documentFace(face);
+        QVarLengthArray<quint32, 64> codes(glyphs.size());
         for (qsizetype i = 0; i < glyphs.size(); ++i)
-            used.draw(glyphs[i], letters.value(i));
+            codes[i] = used.draw(glyphs[i], letters.value(i));
         // A line of glyphs is one array: each glyph moves the next on by its width, and a number
         // between two glyphs corrects that to where the painter puts the second. Texts that follow
         // one another share a text object, and a font while they can.
@@ -1551,9 +1593,9 @@ private:
                 next = x;
             }
             ops += '<';
-            Hex4(ops, glyphs[i]);
+            Hex4(ops, codes[i]);
             ops += '>';
-            next += face.width(glyphs[i]) * size / 1000;
+            next += used.width(codes[i]) * size / 1000;
         }
         ops += "] TJ\n";
         return true;
@@ -1655,8 +1697,10 @@ const BuiltFace& Built(const DocumentFace& used)
     std::vector<quint32> drawn = used.glyphs;
     std::sort(drawn.begin(), drawn.end());
     QByteArray key(reinterpret_cast<const char*>(drawn.data()), qsizetype(drawn.size() * sizeof(quint32)));
-    for (const auto& [glyph, text] : used.letters)
-        key += QByteArray::number(glyph) + ':' + text.toUtf8() + '\x1f';
+    for (const auto& [number, text] : used.letters)
+        key += QByteArray::number(number) + ':' + text.toUtf8() + '\x1f';
+    for (const auto& [number, glyph] : used.others)
+        key += QByteArray::number(number) + '=' + QByteArray::number(glyph) + '\x1f';
     std::vector<BuiltFace>& known = kept[&face];
     for (size_t i = 0; i < known.size(); ++i)
         if (known[i].key == key) {
@@ -1671,8 +1715,15 @@ const BuiltFace& Built(const DocumentFace& used)
     built.programLength = program.size();
     built.program = Deflated(program, kFontLevel);
     built.toUnicode = Deflated(ToUnicodeMap(used.letters), kFontLevel);
-    if (PdfFace::Renumbered(held))
-        built.glyphMap = Deflated(PdfFace::GlyphMap(held, drawn), kFontLevel);
+    // The numbers the page text names, each with the glyph it draws: the glyphs by their own
+    // numbers, then those past the face's glyphs.
+    std::vector<std::pair<quint32, quint32>> named;
+    named.reserve(drawn.size() + used.others.size());
+    for (quint32 g : drawn)
+        named.emplace_back(g, g);
+    named.insert(named.end(), used.others.begin(), used.others.end());
+    if (PdfFace::Renumbered(held) || !used.others.empty())
+        built.glyphMap = Deflated(PdfFace::GlyphMap(held, named), kFontLevel);
     // The subset's name changes with its glyphs, so that no reader takes one for another.
     const size_t h = qHashBits(held.data(), held.size() * sizeof(quint32), qHash(face.name()));
     built.base = "/";
@@ -1682,16 +1733,16 @@ const BuiltFace& Built(const DocumentFace& used)
     built.widths = "[";
     quint32 last = 0;
     bool open = false;
-    for (quint32 g : drawn) {
-        if (!open || g != last + 1) {
+    for (const auto& [number, glyph] : named) {
+        if (!open || number != last + 1) {
             built.widths += open ? "] " : "";
-            built.widths += QByteArray::number(g) + " [";
+            built.widths += QByteArray::number(number) + " [";
             open = true;
         } else {
             built.widths += ' ';
         }
-        Num(built.widths, face.width(g));
-        last = g;
+        Num(built.widths, face.width(glyph));
+        last = number;
     }
     built.widths += open ? "]]" : "]";
     constexpr size_t kKept = 4;

@@ -487,3 +487,47 @@ TEST(PrintRunTest, ATemplateChangedBetweenTwoLoadsIsReadAnew)
     QFile::remove(folder.file(QStringLiteral("Reports/caption.json")));
     EXPECT_THROW(LoadTemplate(form), ReportError) << "a part gone";
 }
+
+// A document reads back as the text drawn, by either writer: a soft hyphen draws nothing and reads
+// as nothing, the letter after it as itself; the box of letters no font draws reads as nothing,
+// however many letters it stands for; a glyph drawn for two letters (a blank drawn for a blank and
+// for an invisible break) reads as each where it stands for it.
+TEST(PrintRunTest, ADocumentReadsBackAsTheTextDrawnAndNothingElse)
+{
+    ProgramFolder folder(false);
+    const struct {
+        QString value;
+        QString reads;
+    } rows[] = {
+        {QStringLiteral("Ann\u00ADLee"), QStringLiteral("AnnLee")},
+        {QString::fromUtf8("\U0001E900 Kim \U0001E922"), QStringLiteral("Kim")},
+        {QString::fromUtf8("Bo\u200Bb"), QString::fromUtf8("Bo\u200Bb")},
+        {QStringLiteral("Zoë Lee-Ørsted"), QStringLiteral("Zoë Lee-Ørsted")},
+        {QString::fromUtf8("\U0001E922\U0001E900"), QString()},
+    };
+    auto data = std::make_shared<DataSet>();
+    data->columns = QStringList{QStringLiteral("NAME")};
+    for (const auto& row : rows)
+        data->rows.push_back({db::Value(row.value)});
+    for (const QByteArray& extra : {QByteArray(), kTrace}) {
+        SCOPED_TRACE(extra.isEmpty() ? "the program's writer" : "Qt's writer");
+        const Template tmpl = ParseTemplate(R"json({"format": 1, "page": {"size": "Letter", "margins": [720, 720, 720, 720]},
+  "sections": [{"name": "detail", "height": 500, "items": [
+    {"type": "field", "field": "NAME", "x": 0, "y": 0, "w": 8000, "h": 350, "size": 10})json" + extra + "]}]}",
+                                            QString(), QStringLiteral("rows.rpt"));
+        const QByteArray pdf = PdfDocument(Layout(std::make_shared<Template>(tmpl), data));
+        EXPECT_EQ(pdf.contains("/Producer"), !extra.isEmpty());
+        const QString path = Saved(folder, QStringLiteral("rows.pdf"), pdf);
+        const QString text = testing_support::PdfRawText(path);
+        // An invisible break reads as itself or as nothing.
+        QStringList lines;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (const QString shown = QString(line).remove(QChar(0x200B)).trimmed(); !shown.isEmpty())
+                lines << shown;
+        QStringList expected;
+        for (const auto& row : rows)
+            if (!row.reads.isEmpty())
+                expected << QString(row.reads).remove(QChar(0x200B));
+        EXPECT_EQ(lines.join(QLatin1Char('|')).toStdString(), expected.join(QLatin1Char('|')).toStdString());
+    }
+}
