@@ -411,6 +411,9 @@ TEST(PrintRunTest, TheLettersNoInstalledFontDrawsAreNamed)
         {QString::fromUtf8("李小龍"), QString()},
         {QString::fromUtf8("Bo\u0301b\u200B \U0001D400 \U0001F600"), QString()},
         {QString::fromUtf8("\U0001E900\U0001E922 Kim \U0001E900"), QString::fromUtf8("\U0001E900\U0001E922")},
+        // a script the font engine shapes only with a face that has its tables
+        {QString::fromUtf8("कमल Rao"), QString::fromUtf8("कमल")},
+        {QString::fromUtf8("முருகன்"), QString::fromUtf8("\u0BAE\u0BC1\u0BB0\u0B95\u0BA9\u0BCD")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LettersNotDrawn(tmpl, c.text), c.missing) << c.text.toStdString();
