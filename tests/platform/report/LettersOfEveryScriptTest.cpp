@@ -267,6 +267,9 @@ TEST(LettersOfEveryScript, EachLetterIsNamedOrReadsBackAndNoneEndsTheProgram)
         }
     const Child child = RunChild(folder.path(), QStringLiteral("FILARION_LETTERS_TOGETHER"), together.join(QLatin1Char(',')));
     ASSERT_EQ(child.exitCode, 0) << "the samples together ended the process:\n" << child.errors.toStdString();
+    // Each writer wrote its document: the program's own writer draws every face the tests install.
+    EXPECT_TRUE(child.lines.contains(QStringLiteral("written direct by the program"))) << child.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(child.lines.contains(QStringLiteral("written qt by qt"))) << child.lines.join(QLatin1Char('\n')).toStdString();
     for (const char* writer : {"direct", "qt"}) {
         SCOPED_TRACE(writer);
         const QStringList texts = testing_support::PdfRawText(folder.file(QLatin1String(writer) + QStringLiteral(".pdf"))).split(QLatin1Char('\f'));
