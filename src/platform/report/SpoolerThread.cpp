@@ -1,8 +1,13 @@
 #include "platform/report/SpoolerThread.h"
 #include "platform/report/Printers.h"
 #include "platform/report/Spooler.h"
+#include "platform/ui/Internal.h"
 #include "platform/ui/WaitWindow.h"
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QWidget>
 #include <QPointer>
 #include <QSemaphore>
 #include <QThread>
@@ -100,6 +105,14 @@ private:
 // How often a wait that may end early looks whether it has (WaitOnSpoolerThread).
 constexpr int kEarlyLookMs = 50;
 
+// The window the last wait on the printing system showed over, and when that wait ended: a wait
+// that follows it within kFollowsMs shows over it too.
+QPointer<QWidget> gWaitedOver;
+QElapsedTimer gWaitEnded;
+constexpr int kFollowsMs = 1000;
+// How long the window system is given to activate a window a wait shows over.
+constexpr int kActivationMs = 300;
+
 // The waits on the printing system now running on the screen's thread (ended when it closes).
 std::vector<std::weak_ptr<ui::WaitWindow>>& OpenWaits()
 {
@@ -140,8 +153,24 @@ void DrainSpoolerThread()
     done.acquire();
 }
 
+void WaitOver(QWidget* window)
+{
+    if (!window || !window->isVisible() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    window->raise();
+    ui::detail::GiveKeyboard(window);
+    const QDeadlineTimer until(kActivationMs);
+    while (window->isVisible() && !window->isActiveWindow() && !until.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 10);
+}
+
 bool WaitOnSpoolerThread(std::function<void()> work, std::shared_ptr<std::atomic<bool>> stop, std::function<bool()> endsEarly)
 {
+    // Right after another wait, whose window went and left the keyboard on its way back.
+    if (QWidget* before = gWaitedOver.data(); before && gWaitEnded.isValid() && gWaitEnded.elapsed() < kFollowsMs
+                                              && QApplication::activeWindow() != before && !QApplication::activeModalWidget())
+        WaitOver(before);
+    gWaitedOver = QApplication::activeWindow();
     auto wait = std::make_shared<ui::WaitWindow>(QStringLiteral("Waiting for the printing system\u2026"));
     std::weak_ptr<ui::WaitWindow> weak = wait;
     auto done = std::make_shared<bool>(false);
@@ -167,6 +196,7 @@ bool WaitOnSpoolerThread(std::function<void()> work, std::shared_ptr<std::atomic
     }
     const bool finished = wait->Run();
     early.stop();
+    gWaitEnded.start();
     std::erase_if(OpenWaits(), [&wait](const std::weak_ptr<ui::WaitWindow>& w) {
         const auto open = w.lock();
         return !open || open == wait;

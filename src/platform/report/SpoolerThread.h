@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+class QWidget;
+
 namespace report {
 
 // True when the spooler in use answers at once: its requests run where they are made.
@@ -47,6 +49,13 @@ bool ClosePrintingSystem(int waitMs = 3000);
 // the wait does not count as given up by the user).
 bool WaitOnSpoolerThread(std::function<void()> work, std::shared_ptr<std::atomic<bool>> stop = nullptr,
                          std::function<bool()> endsEarly = nullptr);
+
+// Makes `window` the one the next waits on the printing system show over (their window centred on
+// it, in front of it): the window is raised and activated, and the window system, which does that
+// in its own time, is given a moment (the user's input held off). A wait that follows another at
+// once (a print's queue state, then its document) shows over the window the first one did, which
+// is taken back the same way.
+void WaitOver(QWidget* window);
 
 // `work` returns the answer; `then` takes it.
 template <class Work, class Then>
