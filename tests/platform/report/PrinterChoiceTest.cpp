@@ -298,7 +298,8 @@ TEST_F(PrinterChoice, AServerStallingMidAnswerEndsTheChoiceWithThePrinterNamedUn
         const qint64 ms = took.elapsed();
         ticker.stop();
         dialogs.VerifyAndClear();
-        EXPECT_GT(server.Answered(), 0) << "the request reached the server and was held there";
+        // One silence ends the listing: one request reached the server and was held there.
+        EXPECT_EQ(server.Answered(), 1);
         EXPECT_GT(ticks, 0) << "the screen's events ran while the server was silent";
         // A guard against a wait without end, far above the limit: the exact time is the bench's.
         EXPECT_LT(ms, 60000);

@@ -313,8 +313,9 @@ TEST(RequestLimitTest, APrinterListingOfASilentServerWaitsOneLimit)
     constexpr int kLongerMs = 1500;   // long enough that a second wait shows past the margin
     testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", QString::number(kLongerMs));
     for (const bool printed : {false, true})
-        for (const Reply stall : {Reply::Nothing, Reply::HeaderOnly}) {
-            SCOPED_TRACE(std::string(printed ? "after a print" : "first request") + (stall == Reply::Nothing ? ", no answer" : ", header only"));
+        for (const Reply stall : {Reply::Nothing, Reply::HeaderOnly, Reply::PartBody}) {
+            SCOPED_TRACE(std::string(printed ? "after a print" : "first request")
+                         + (stall == Reply::Nothing ? ", no answer" : stall == Reply::HeaderOnly ? ", header only" : ", part of the answer"));
             StallingServer server;
             const std::unique_ptr<Spooler> spooler = MakeCupsSpooler(server.Address());
             if (printed) {
