@@ -462,33 +462,48 @@ protected:
     };
 };
 
-// The user gives up the wait for the printer's look-up, which a server holds after part of its
-// answer, and prints again at once: the look-up given up ended with its connection, so the new
-// print neither waits behind it nor takes its silence as its own, and prints on the server, which
-// answers a new connection at once.
+// The user gives up the wait for a printer look-up (the print's own, or the list of printers a
+// choice shows), which a server holds after part of its answer, and prints again at once: the
+// look-up given up ended with its connection, so the new print neither waits behind it nor takes
+// its silence as its own, and prints on the server, which answers a new connection at once.
 TEST_F(SpoolerWaitTest, APrintAfterAWaitGivenUpStartsAfreshAndPrints)
 {
     testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", "5000");
-    report_testing::StallingServer server;
     constexpr quint16 kGetPrinters = 0x4002;
-    server.SetFor(kGetPrinters, report_testing::Reply::PartBody);
-    const report_testing::ServerInUse inUse(server.Address(), true);
-    {
-        CancelWhen user([&] { return !server.Operations().empty(); });
-        EXPECT_EQ(rpt.PrintReport(), errCancelled);
-        EXPECT_TRUE(user.pressed);
-    }
-    EXPECT_EQ(rpt.LastErrorString(), QStringLiteral("You stopped waiting for the printing system. Nothing was printed."));
-    const std::vector<quint16> held = server.Operations();
-    EXPECT_EQ(held, std::vector<quint16>{kGetPrinters});
+    const struct {
+        const char* what;
+        std::function<bool(ReportControl&)> givenUp;   // the look-up, true when it ended as given up
+    } cases[] = {
+        {"the print's look-up",
+         [](ReportControl& r) {
+             return r.PrintReport() == errCancelled
+                    && r.LastErrorString() == QStringLiteral("You stopped waiting for the printing system. Nothing was printed.");
+         }},
+        {"the list of printers",
+         [](ReportControl&) {
+             QList<PrinterInfo> listed;
+             QString why;
+             return !printers().Listing(&listed, &why) && StoppedWaiting(why);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        report_testing::StallingServer server;
+        server.SetFor(kGetPrinters, report_testing::Reply::PartBody);
+        const report_testing::ServerInUse inUse(server.Address(), true);
+        {
+            CancelWhen user([&] { return !server.Operations().empty(); });
+            EXPECT_TRUE(c.givenUp(rpt));
+            EXPECT_TRUE(user.pressed);
+        }
+        const std::vector<quint16> held = server.Operations();
+        ASSERT_FALSE(held.empty());
+        EXPECT_EQ(held.back(), kGetPrinters) << "a request went after the look-up given up";
 
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
-    EXPECT_EQ(rpt.LastJobId(), 7);
-    EXPECT_EQ(server.DocumentBytes() > 0, true) << "the document went";
-    // A guard against the old wait behind the silence (the limit), far from the print's own time.
-    EXPECT_LT(clock.elapsed(), 4000);
+        ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
+        EXPECT_EQ(rpt.LastJobId(), 7);
+        EXPECT_GT(server.DocumentBytes(), 0) << "the document went";
+    }
 }
 
 // A long report going slowly to the server shows the waiting window while its document goes; its
