@@ -11,6 +11,7 @@
 // lock keeps the connection to one.
 #include "platform/report/Spooler.h"
 #include "platform/report/ConnectWatch.h"
+#include "platform/report/SpoolerThread.h"
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <linux/sockios.h>
@@ -118,6 +119,11 @@ public:
         stop_asked_ = stop;
         stopped_ = false;
         cancelConnect_ = 0;
+        // The user gave the wait up before the request went: it ends at once, sending nothing.
+        if (stop && stop->load()) {
+            passed_ = stopped_ = true;
+            cancelConnect_ = 1;
+        }
         http_ = nullptr;
         LetGoOwn();
         seen_ = {};
@@ -1197,7 +1203,10 @@ private:
         last_ = last;
         const int limit = last ? qMin(RequestLimitMs(), kLastLimitMs) : RequestLimitMs();
         boundMs_ = last ? limit : 12LL * limit + static_cast<long long>(sending) * 1000 / 2048;
-        if (!cutoff_.Start(limit, boundMs_, stop, last))
+        // A request made for a wait the user can give up ends when it is given up.
+        if (!stop && !last)
+            stop = StopOfThisWork();
+        if (!cutoff_.Start(limit, boundMs_, stop, last) || cutoff_.Stopped())
             return nullptr;
         return Connection(kind);
     }

@@ -1,5 +1,6 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Printers.h"
+#include "platform/report/SpoolerThread.h"
 #include <QApplication>
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportJob.h"
@@ -185,6 +186,10 @@ bool PreviewWindow::PrintFromPreview()
         BackInFront(this);
         return false;
     }
+    // The print's waits (the queue's state, a long document going slowly) show over the preview,
+    // with their Cancel: the printer choice may have handed the keyboard back to the main window,
+    // which the preview covers, and a wait shown over that window would stand behind the preview.
+    WaitOver(this);
     try {
         job_->Print(printer);
     } catch (const ReportError& e) {

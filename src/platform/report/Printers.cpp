@@ -195,16 +195,24 @@ private:
     // Every queue; `names`: without the default, as cheaply as the printing system can.
     static QueueList List(bool names = false)
     {
-        // A listing asked while another request waited on a server that fell silent takes that
-        // silence as its own: the user waits one limit, not one for each request.
+        // A listing takes as its own the first silence of the printing system after it was asked,
+        // whichever request met it (its own, or one it waits behind: a look at a print's jobs, or
+        // several): the user waits one limit, never one for each request.
         const auto asked = std::chrono::steady_clock::now();
-        if (std::optional<QueueList> list = WaitForSpooler([names, asked] {
-                QueueList silent;
-                silent.answered = false;
-                if (spooler().SilentSince(asked, &silent.why))
-                    return silent;
-                return names ? spooler().Names() : spooler().List();
-            }))
+        const auto silent = [asked]() -> std::optional<QueueList> {
+            QueueList silent;
+            silent.answered = false;
+            if (spooler().SilentSince(asked, &silent.why))
+                return silent;
+            return std::nullopt;
+        };
+        if (std::optional<QueueList> list = WaitForSpoolerUnless(
+                [names, silent] {
+                    if (std::optional<QueueList> already = silent())
+                        return *already;
+                    return names ? spooler().Names() : spooler().List();
+                },
+                silent))
             return *list;
         QueueList none;
         none.answered = false;

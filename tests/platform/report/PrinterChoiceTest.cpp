@@ -4,6 +4,10 @@
 // that falls silent in the middle of its answer ends the choice with the printer named unreachable.
 #include "PrivateCups.h"
 #include "ReportTestSupport.h"
+#include "StallingServer.h"
+#include "support/Drivers.h"
+#include "support/FaultyFiles.h"
+#include "platform/ui/WaitWindow.h"
 #include "platform/db/Database.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/ReportJob.h"
@@ -294,12 +298,88 @@ TEST_F(PrinterChoice, AServerStallingMidAnswerEndsTheChoiceWithThePrinterNamedUn
         const qint64 ms = took.elapsed();
         ticker.stop();
         dialogs.VerifyAndClear();
-        EXPECT_GT(server.Answered(), 0) << "the request reached the server and was held there";
+        // One silence ends the listing: one request reached the server and was held there.
+        EXPECT_EQ(server.Answered(), 1);
         EXPECT_GT(ticks, 0) << "the screen's events ran while the server was silent";
         // A guard against a wait without end, far above the limit: the exact time is the bench's.
         EXPECT_LT(ms, 60000);
     }
     qunsetenv("FILARION_PRINT_LIMIT_MS");
+}
+
+// A long report printed from the preview, its document going slowly to the server: every wait of
+// the print (the list, the queue's state, the document) shows over the preview the user printed
+// from, not over the main window the preview covers, and the Cancel of the document's wait stops
+// the print: the job made for it is cancelled, and the preview says nothing was printed.
+TEST_F(PrinterChoice, ALongDocumentFromThePreviewWaitsOverThePreviewAndItsCancelCancelsTheJob)
+{
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", "400");
+    ui::SetPauseScale(0.01);   // the waiting window shows after 10 ms
+    testing_support::ShowMainWindowHost();
+    struct Restore {
+        ~Restore()
+        {
+            ui::SetPauseScale(1);
+            ui::Forms::UnloadAll();
+            testing_support::Settle();
+        }
+    } restore;
+    for (int i = 2; i <= 106; ++i)
+        database->Execute(QStringLiteral("INSERT INTO Names VALUES (?, ?)"), {db::Value(i), db::Value(QStringLiteral("Name %1").arg(i))});
+    const QString path = WriteFile(folder.file(QStringLiteral("Forms1/pages.rpt")),
+                                   R"({"format": 1, "data": {"source": "Names", "orderBy": ["ID"]}, "groups": [{"field": "ID"}],
+          "sections": [{"name": "detail", "height": 400, "items": [{"type": "field", "field": "NAME", "x": 0, "y": 0, "w": 3000, "h": 300}]},
+                       {"name": "GF1", "height": 360, "newPageAfter": true}]})");
+    job = std::make_shared<ReportJob>(database.get(), path);
+    ASSERT_EQ(job->PageCount(), 106);
+    report_testing::StallingServer server(true);   // reads as a slow line does
+    const report_testing::ServerInUse inUse(server.Address(), true);
+    PreviewWindow* preview = Preview();
+    QApplication::setActiveWindow(preview);
+    testing_support::Settle();
+    ASSERT_EQ(QApplication::activeWindow(), preview);
+
+    QStringList shownOver, boxes;
+    bool cancelled = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes << box->text();
+            box->accept();
+            return;
+        }
+        if (modal && modal->objectName() == QLatin1String("printerChoice")) {
+            modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            return;
+        }
+        QWidget* wait = ui::ShownWaitWindow();
+        if (!wait || !wait->isVisible())
+            return;
+        const QString over = wait->parentWidget() ? QString::fromLatin1(wait->parentWidget()->metaObject()->className()) : QStringLiteral("none");
+        if (shownOver.isEmpty() || shownOver.back() != over)
+            shownOver << over;
+        // The document is going: the job is made, and the connection that carries the document open.
+        const std::vector<quint16> ops = server.Operations();
+        if (!cancelled && std::count(ops.begin(), ops.end(), report_testing::kCreateJob) > 0 && server.Connections() >= 2) {
+            cancelled = true;
+            ui::CancelShownWait();
+        }
+    });
+    driver.start(1);
+    ui::Dialogs* scripted = ui::SetDialogs(nullptr);
+    const bool printed = preview->PrintFromPreview();
+    ui::SetDialogs(scripted);
+    driver.stop();
+    DrainSpoolerThread();
+
+    EXPECT_FALSE(printed);
+    EXPECT_TRUE(cancelled) << "no waiting window while the document went";
+    EXPECT_EQ(shownOver.join(QStringLiteral(", ")).toStdString(), "report::PreviewWindow");
+    EXPECT_EQ(boxes.join(QStringLiteral(" | ")).toStdString(),
+              "You stopped the print: the job for the printer \"Office\" was cancelled. Nothing was printed.");
+    EXPECT_EQ(server.Cancelled(), std::vector<int>{7});
+    EXPECT_EQ(server.DocumentBytes(), 0) << "the document went whole before the Cancel";
 }
 
 } // namespace

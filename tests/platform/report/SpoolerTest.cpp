@@ -3,6 +3,7 @@
 // server of the test's own where one can be started.
 #include "PrivateCups.h"
 #include "ReportTestSupport.h"
+#include "StallingServer.h"
 #include "platform/db/Database.h"
 #include "platform/report/JobWatch.h"
 #include "platform/report/PreviewWindow.h"
@@ -426,6 +427,125 @@ TEST_F(SpoolerTest, APrintingSystemThatNeverAnswersLeavesTheScreenAnsweringAndIs
     EXPECT_EQ(end->end, JobEnd::NotKnown);
     EXPECT_EQ(JobOutcome(end->state), QStringLiteral("the printing system did not answer in 0.3 s"));
     EXPECT_FALSE(JobOutcome(end->state).contains(QStringLiteral("Success")));
+}
+
+// Printing on a server of the test's own that stalls or reads slowly, the waits shown in the
+// waiting window (after 10 ms here) and given up by its Cancel as the user would.
+class SpoolerWaitTest : public SpoolerTest {
+protected:
+    void SetUp() override
+    {
+        SpoolerTest::SetUp();
+        ui::SetPauseScale(0.01);
+        rpt.SetPrinterName(QStringLiteral("Office"));
+    }
+    void TearDown() override
+    {
+        ui::SetPauseScale(1);
+        SpoolerTest::TearDown();
+    }
+
+    // Presses the waiting window's Cancel once `when` holds and the window shows; true once it has.
+    struct CancelWhen {
+        explicit CancelWhen(std::function<bool()> when)
+        {
+            QObject::connect(&timer, &QTimer::timeout, [this, when] {
+                if (!pressed && ui::ShownWaitWindow() && when()) {
+                    pressed = true;
+                    ui::CancelShownWait();
+                }
+            });
+            timer.start(2);
+        }
+        QTimer timer;
+        bool pressed = false;
+    };
+};
+
+// The user gives up the wait for a printer look-up (the print's own, or the list of printers a
+// choice shows), which a server holds after part of its answer, and prints again at once: the
+// look-up given up ended with its connection, so the new print neither waits behind it nor takes
+// its silence as its own, and prints on the server, which answers a new connection at once.
+TEST_F(SpoolerWaitTest, APrintAfterAWaitGivenUpStartsAfreshAndPrints)
+{
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", "5000");
+    constexpr quint16 kGetPrinters = 0x4002;
+    const struct {
+        const char* what;
+        std::function<bool(ReportControl&)> givenUp;   // the look-up, true when it ended as given up
+    } cases[] = {
+        {"the print's look-up",
+         [](ReportControl& r) {
+             return r.PrintReport() == errCancelled
+                    && r.LastErrorString() == QStringLiteral("You stopped waiting for the printing system. Nothing was printed.");
+         }},
+        {"the list of printers",
+         [](ReportControl&) {
+             QList<PrinterInfo> listed;
+             QString why;
+             return !printers().Listing(&listed, &why) && StoppedWaiting(why);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        report_testing::StallingServer server;
+        server.SetFor(kGetPrinters, report_testing::Reply::PartBody);
+        const report_testing::ServerInUse inUse(server.Address(), true);
+        {
+            CancelWhen user([&] { return !server.Operations().empty(); });
+            EXPECT_TRUE(c.givenUp(rpt));
+            EXPECT_TRUE(user.pressed);
+        }
+        const std::vector<quint16> held = server.Operations();
+        ASSERT_FALSE(held.empty());
+        EXPECT_EQ(held.back(), kGetPrinters) << "a request went after the look-up given up";
+
+        ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
+        EXPECT_EQ(rpt.LastJobId(), 7);
+        EXPECT_GT(server.DocumentBytes(), 0) << "the document went";
+    }
+}
+
+// A long report going slowly to the server shows the waiting window while its document goes; its
+// Cancel stops the print: the job made for it is cancelled, and the run says nothing was printed.
+// A document still moving is never cut for its size: one not cancelled goes whole, however many
+// limits it takes.
+TEST_F(SpoolerWaitTest, ALongDocumentGoingSlowlyShowsTheWaitAndItsCancelCancelsTheJob)
+{
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", "400");
+    for (int i = 3; i <= 106; ++i)
+        database->Execute(QStringLiteral("INSERT INTO Names VALUES (?, ?)"), {db::Value(i), db::Value(QStringLiteral("Name %1").arg(i))});
+    {
+        SCOPED_TRACE("cancelled while the document goes");
+        report_testing::StallingServer server(true);
+        const report_testing::ServerInUse inUse(server.Address(), true);
+        // The document is going: the server made the job, and the connection that carries it is
+        // open.
+        CancelWhen user([&] {
+            const std::vector<quint16> ops = server.Operations();
+            return std::count(ops.begin(), ops.end(), report_testing::kCreateJob) > 0 && server.Connections() >= 2;
+        });
+        EXPECT_EQ(rpt.PrintReport(), errCancelled);
+        EXPECT_TRUE(user.pressed) << "no waiting window while the document went";
+        EXPECT_EQ(rpt.LastErrorString(),
+                  QStringLiteral("You stopped the print: the job for the printer \"Office\" was cancelled. Nothing was printed."));
+        EXPECT_EQ(server.Cancelled(), std::vector<int>{7});
+        EXPECT_EQ(server.DocumentBytes(), 0) << "the document went whole before the Cancel";
+    }
+    {
+        SCOPED_TRACE("left to go");
+        report_testing::StallingServer server(true);
+        const report_testing::ServerInUse inUse(server.Address(), true);
+        bool shown = false;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] { shown = shown || ui::ShownWaitWindow(); });
+        look.start(2);
+        ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(rpt.LastJobId(), 7);
+        EXPECT_GT(server.DocumentBytes(), 10 * 1024);
+        EXPECT_TRUE(server.Cancelled().empty());
+    }
 }
 
 } // namespace
