@@ -117,6 +117,39 @@ db::Value LoadedRow::ToStore(const QString& column, long long persId, const QStr
     return ValueToStore(at->second, typed, text, kind);
 }
 
+bool ReadRowValues(const QString& sql, const std::vector<db::Value>& params, RowValues& row, QString& error)
+{
+    row.clear();
+    db::Database* db = gDatabase().GetDBHandle();
+    if (!db) {
+        error = QStringLiteral("The database is not open.");
+        return false;
+    }
+    try {
+        auto rs = db->OpenRecordset(sql, params, db::dbOpenSnapshot);
+        if (!rs->Eof())
+            for (int i = 0; i < rs->FieldCount(); ++i) {
+                const db::Field f = rs->Fields(i);
+                row.emplace(f.Name().toUpper(), f.value());
+            }
+    } catch (const db::Error& e) {
+        error = e.text();
+        return false;
+    }
+    return true;
+}
+
+std::set<QString> ColumnsChanged(const RowValues& before, const RowValues& after)
+{
+    std::set<QString> changed;
+    for (const auto& [column, value] : after) {
+        const auto was = before.find(column);
+        if (was == before.end() || !SameAsLoaded(was->second, value))
+            changed.insert(column);
+    }
+    return changed;
+}
+
 void TypedBoxes::Watch(const std::vector<ui::Control*>& boxes)
 {
     for (ui::Control* c : boxes) {

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace db {
@@ -68,6 +69,18 @@ private:
     QString key_;
     std::map<QString, db::Value> values_;   // by upper-case column
 };
+
+// One stored row, every column the table has, by upper-case column name.
+using RowValues = std::map<QString, db::Value>;
+
+// Reads the first row a bound statement selects, every column it gives (none when it selects no
+// row). False, with the database's refusal in error, when the statement was refused.
+bool ReadRowValues(const QString& sql, const std::vector<db::Value>& params, RowValues& row, QString& error);
+
+// The columns (upper case) a write changed of one row, read before and after it: those whose
+// value differs byte for byte (a Null only like a Null), every column the row has after it where
+// it had none before (a row the write added).
+std::set<QString> ColumnsChanged(const RowValues& before, const RowValues& after);
 
 // The boxes of a screen the user changed since its record was shown. A change of a box that has
 // the cursor is the user's (a key, a paste, a pick), but for the screen's own shaping: the steps

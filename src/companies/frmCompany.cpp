@@ -1256,15 +1256,15 @@ void frmCompany::SaveStoredCompany(bool isSave)
                    ui::vbOKOnly + ui::vbInformation, QStringLiteral("Reminder"));
     const bool foreign = ShownAddressKind() != app::AddressKind::US;
     const QString nameLine = txtCoName->Text() + QStringLiteral(" ") + txtName2->Text();
-    // A save that changes nothing of the company leaves its row as it is; the forms still take the
-    // company as its row holds it, so that a form that differs is brought in line and one that
-    // holds the row's values keeps every byte.
+    // A save that changes nothing of the company leaves its row and its forms as they are: a form
+    // takes only what the save changed of the row, read before and after the write.
     const bool unchanged = CompanyKeepsStored();
 
     if (!isSave || bCompanyChanged == -1) {
         // The company row and its copies in the tax forms change together or not at all.
         db::Transaction work(gDatabase().GetDBHandle());
-        if ((!unchanged && !SaveCompData()) || !UpdateCompanyInForms())
+        app::RowValues before;
+        if (!CompanyRow(before) || (!unchanged && !SaveCompData()) || !UpdateCompanyInForms(before))
             return;
         if (!work.Commit()) {
             ui::MsgBox(QStringLiteral("The company could not be saved; nothing was changed.\r\n") + work.Error(),
@@ -1284,12 +1284,9 @@ void frmCompany::SaveStoredCompany(bool isSave)
         return;
     }
 
-    // Nothing changed in the company row: its tax forms still get the company as the row holds it,
-    // taken before Cancel closes the screen.
+    // Nothing changed in the company row, and so nothing reaches its tax forms.
     if (foreign)
         ForeignNotice();
-    if (!UpdateCompanyInForms())
-        return;
     pnlStatus->SetCaption(QStringLiteral("Company updated."));
     cmdClose->SetValue(true);
     TellOpenersAndClose(nameLine, true);

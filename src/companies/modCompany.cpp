@@ -13,6 +13,7 @@
 #include "app/RunState.h"
 #include <QDate>
 #include <algorithm>
+#include <set>
 #include <optional>
 
 namespace {
@@ -406,13 +407,15 @@ bool SaveCompData()
         Inform(kLocationCodeMessage);
         return false;
     }
-    QString sql = QStringLiteral("UPDATE Company SET ");
+    // The columns the screen shows, and no other: a column it does not show (the fax a roll-over
+    // brought) keeps what it holds.
+    QStringList sets;
     std::vector<db::Value> p;
     for (const auto& [column, value] : CompanyColumns()) {
-        sql += column + QStringLiteral(" = ?, ");
+        sets << column + QStringLiteral(" = ?");
         p.push_back(value);
     }
-    sql += QStringLiteral("Fax = '' WHERE CompanyID = ?");
+    const QString sql = QStringLiteral("UPDATE Company SET %1 WHERE CompanyID = ?").arg(sets.join(QStringLiteral(", ")));
     p.push_back(CompanyIdFromText(f->lblCo->Caption()));
 
     db::Transaction work(gDatabase().GetDBHandle());
@@ -499,12 +502,43 @@ bool AddNewCompany()
 
 // ---- the tax-form rows ---------------------------------------------------------------------------
 
-bool UpdateCompanyInForms()
+bool CompanyRow(app::RowValues& row)
+{
+    QString error;
+    if (app::ReadRowValues(QStringLiteral("SELECT * FROM COMPANY WHERE COMPANYID = ?"), {CompanyIdFromText(F()->lblCo->Caption())},
+                           row, error))
+        return true;
+    ShowStoreFailure(QStringLiteral("The company could not be saved; nothing was changed."), error);
+    return false;
+}
+
+namespace {
+
+// A column of the forms that holds the company, and the company's columns (upper case) it is made
+// of.
+struct CompanyFormColumn {
+    const char* name;
+    QString value;
+    std::vector<const char*> from;
+};
+
+} // namespace
+
+bool UpdateCompanyInForms(const app::RowValues& before)
 {
     frmCompany* f = F();
     if (f->lblCo->Caption().isEmpty())
         return false;
     const int id = CompanyIdFromText(f->lblCo->Caption());
+    // Only what this save changed of the company's row reaches its forms, and only into the
+    // columns made of it: a form that holds another value (an older version or an import left it
+    // so, and it went out printed and e-filed so) keeps it while the user changed nothing of it.
+    app::RowValues after;
+    if (!CompanyRow(after))
+        return false;
+    const std::set<QString> changed = app::ColumnsChanged(before, after);
+    if (changed.empty())
+        return true;
     // The forms take what the company's row holds after the save: a value the user left as shown
     // keeps its stored bytes there, and so here ("ＮＹ", a telephone of digits alone, "applied
     // for"), never a new layout of it; a value typed is copied as the save stored it.
@@ -529,10 +563,6 @@ bool UpdateCompanyInForms()
         const QString line = EnteredText(b).isEmpty() ? a : a + QStringLiteral(" ") + b;
         return kept(first) && (kept(second) || EnteredText(b).isEmpty()) ? line : TrimWhiteSpace(line);
     };
-    const QString pName = joined("Name", "Name2");
-    const QString pAddress = joined("Address1", "Address2");
-    const QString pCity = held("City");
-    const QString contact = held("CONTACTNAME");
     // The TIN the row keeps: the EIN (one applied for included), else the SSN.
     const QString ein = held("Comp_ID");
     const QString tin = !EnteredText(ein).isEmpty() ? ein : !held("E_SSN").isEmpty() ? held("E_SSN") : f->txtTIN->Text();
@@ -545,41 +575,58 @@ bool UpdateCompanyInForms()
     const CountryReading country = ReadCountry(held("CountryCode"), QuoteToApostrophe(held("CountryName")));
     const FormStateAndPostal address =
         FormAddressOf(country, held("State"), held("Zip"), held("Province").trimmed(), held("PostalCode"));
-    const QString pState = Conv(address.state);
-    const QString pPostal = Conv(address.postal);
+    // The forms hold the name and street on their first line, the second left empty.
+    const CompanyFormColumn all[] = {
+        {"FEDERALID", tin, {"COMP_ID", "E_SSN"}},
+        {"P_PHONE", phone, {"TELEPHONE"}},
+        {"P_NAME", joined("Name", "Name2"), {"NAME", "NAME2"}},
+        {"P_NAME2", QString(), {"NAME", "NAME2"}},
+        {"P_ADDRLN1", joined("Address1", "Address2"), {"ADDRESS1", "ADDRESS2"}},
+        {"P_ADDRLN2", QString(), {"ADDRESS1", "ADDRESS2"}},
+        {"P_CITY", held("City"), {"CITY"}},
+        {"P_STATE", Conv(address.state), {"STATE", "PROVINCE", "COUNTRYCODE", "COUNTRYNAME"}},
+        {"P_POSTALCODE", Conv(address.postal), {"ZIP", "POSTALCODE", "COUNTRYCODE", "COUNTRYNAME"}},
+        {"P_CONTACT", held("CONTACTNAME"), {"CONTACTNAME"}},
+    };
+    // The statement for one table: the columns taken set where any of them holds another value.
+    const auto update = [&](const QString& table, bool withContact, QString& sql, std::vector<db::Value>& params) {
+        QStringList sets, same;
+        std::vector<db::Value> values;
+        for (const CompanyFormColumn& c : all) {
+            if (!withContact && QLatin1String(c.name) == QLatin1String("P_CONTACT"))
+                continue;
+            if (std::none_of(c.from.begin(), c.from.end(), [&](const char* from) { return changed.count(QLatin1String(from)) > 0; }))
+                continue;
+            sets << QLatin1String(c.name) + QStringLiteral(" = ?");
+            same << QLatin1String(c.name) + QStringLiteral(" IS ?");
+            values.emplace_back(c.value);
+        }
+        if (sets.isEmpty())
+            return false;
+        sql = QStringLiteral("UPDATE [%1] SET %2 WHERE CompFedID = ? AND NOT (%3)")
+                  .arg(table, sets.join(QStringLiteral(", ")), same.join(QStringLiteral(" AND ")));
+        params = values;
+        params.emplace_back(id);
+        params.insert(params.end(), values.begin(), values.end());
+        return true;
+    };
 
     db::Transaction work(gDatabase().GetDBHandle());
     QString error;
     bool ok = true;
-    for (const char* table : {"1095B", "1095C"}) {
+    for (const char* table : {"1095B", "1095C", "1094B", "1094C"}) {
         const QString t = QString::fromLatin1(table);
-        bool hasRows = false;
-        if (!SnapHasRow(QStringLiteral("SELECT DISTINCT COMPFEDID FROM [%1] WHERE CompFedID = ?").arg(t), {id}, hasRows)
-            || !hasRows)
+        const bool transmittal = t.startsWith(QLatin1String("1094"));
+        QString sql;
+        std::vector<db::Value> params;
+        if (!update(t, transmittal, sql, params))
             continue;
-        ok = ok
-             && RunStep(QStringLiteral("UPDATE [%1] SET FEDERALID = ?, P_Phone = ?, P_Name = ?, P_Name2 = '', "
-                                       "P_AddrLn1 = ?, P_AddrLn2 = '', P_CITY = ?, P_STATE = ?, P_POSTALCODE = ? "
-                                       "WHERE CompFedID = ? AND NOT (FEDERALID IS ? AND P_Phone IS ? AND P_Name IS ? "
-                                       "AND P_Name2 IS '' AND P_AddrLn1 IS ? AND P_AddrLn2 IS '' AND P_CITY IS ? "
-                                       "AND P_STATE IS ? AND P_POSTALCODE IS ?)")
-                            .arg(t),
-                        {tin, phone, pName, pAddress, pCity, pState, pPostal, id, tin, phone, pName, pAddress, pCity,
-                         pState, pPostal},
-                        QStringLiteral("Update %1 Company Info").arg(t), error);
-    }
-    for (const char* table : {"1094B", "1094C"}) {
-        const QString t = QString::fromLatin1(table);
-        ok = ok
-             && RunStep(QStringLiteral("UPDATE [%1] SET P_Contact = ?, FEDERALID = ?, P_Name = ?, P_Name2 = '', "
-                                       "P_ADDRLN1 = ?, P_ADDRLN2 = '', P_CITY = ?, P_STATE = ?, P_POSTALCODE = ?, "
-                                       "P_PHONE = ? WHERE CompFedID = ? AND NOT (P_Contact IS ? AND FEDERALID IS ? "
-                                       "AND P_Name IS ? AND P_Name2 IS '' AND P_ADDRLN1 IS ? AND P_ADDRLN2 IS '' "
-                                       "AND P_CITY IS ? AND P_STATE IS ? AND P_POSTALCODE IS ? AND P_PHONE IS ?)")
-                            .arg(t),
-                        {contact, tin, pName, pAddress, pCity, pState, pPostal, phone, id, contact, tin, pName, pAddress,
-                         pCity, pState, pPostal, phone},
-                        QStringLiteral("Update %1 Company Info").arg(t), error);
+        bool hasRows = true;
+        if (!transmittal
+            && (!SnapHasRow(QStringLiteral("SELECT DISTINCT COMPFEDID FROM [%1] WHERE CompFedID = ?").arg(t), {id}, hasRows)
+                || !hasRows))
+            continue;
+        ok = ok && RunStep(sql, params, QStringLiteral("Update %1 Company Info").arg(t), error);
     }
     if (!ok || !work.Commit()) {
         ShowStoreFailure(QStringLiteral("The company's tax forms could not be updated; nothing was changed."),

@@ -5,6 +5,7 @@
 // Every procedure works on the one company screen (frmCompany). A statement the database refuses
 // is reported to the user and changes nothing: the screen keeps its mode.
 #pragma once
+#include "app/TypedValues.h"
 #include <QString>
 
 // The screen's values as ReadCompanyScreen last took them: trimmed; the names, address lines,
@@ -46,13 +47,20 @@ bool CheckDuplicateCompany();
 bool CheckLocationCode();
 bool SaveCompData();
 // Whether the save of the stored company shown would write its row back as it is, byte for byte:
-// nothing the user changed reads otherwise than stored. Such a save leaves the row as it is (its
-// forms still take the company from it).
+// nothing the user changed reads otherwise than stored. Such a save leaves the row and its forms
+// as they are.
 bool CompanyKeepsStored();
 bool InsertCoRec();
 bool AddNewCompany();
 
-bool UpdateCompanyInForms();
+// The stored company's row (lblCo) as it stands, every column; false, the user told, when the
+// database refused the read.
+bool CompanyRow(app::RowValues& row);
+// Copies into the company's tax-form rows (1095-B, 1095-C, 1094-B, 1094-C) what the save changed
+// of the company's row, read before it as "before": only the form columns made of a changed
+// column are written, on the rows that hold another value; a save that changed nothing copies
+// nothing. False, the user told, when a statement was refused.
+bool UpdateCompanyInForms(const app::RowValues& before);
 bool DeleteCoRec();
 
 // The company id a caption or text holds: 1 to 2147483647, or 0 when the text is empty, not a

@@ -1928,6 +1928,14 @@ void frmEmployees::cmdSave_Click()
         // An employee shown from the data list's pick list is not stored yet: it becomes a new row,
         // and from here on the screen works on that row.
         pickListInsert_ = txtPersID->Text() == QLatin1String("0");
+        // The employee's row as the save finds it, to copy into the forms what the save changes of
+        // it; an employee of the pick list has none, so that every value reaches its forms.
+        app::RowValues before;
+        if (!pickListInsert_ && !ReadShownEmployeeRow(before)) {
+            pickListInsert_ = false;
+            ShowEmployeeStoreFailure(QStringLiteral("Your changes could not be saved."));
+            return;
+        }
         if (pickListInsert_) {
             if (!InsertEmployee())
                 return;
@@ -1939,7 +1947,7 @@ void frmEmployees::cmdSave_Click()
         pickListInsert_ = false;
         ui::DoEvents();
         ui::DoEvents();
-        if (ok && !UpdateEmployeeInTaxForms()) {
+        if (ok && !UpdateEmployeeInTaxForms(before)) {
             ok = false;
             ShowEmployeeStoreFailure(QStringLiteral("The employee's tax forms could not be updated. Nothing was saved."));
         }
@@ -2015,8 +2023,14 @@ void frmEmployees::cmdNew_Click()
         if (!RunChecks({K20, K21}, true))
             return;
         db::Transaction work(gDatabase().GetDBHandle());
+        // The employee's row as the save finds it, to copy into the forms what the save changes.
+        app::RowValues before;
+        if (!ReadShownEmployeeRow(before)) {
+            ShowEmployeeStoreFailure(QStringLiteral("Your changes could not be saved."));
+            return;
+        }
         bool ok = UpdateLine() == 0;
-        if (ok && !(SetTINTypeFlags() && UpdateEmployeeInTaxForms())) {
+        if (ok && !(SetTINTypeFlags() && UpdateEmployeeInTaxForms(before))) {
             ok = false;
             ShowEmployeeStoreFailure(QStringLiteral("The employee's tax forms could not be updated. Nothing was saved."));
         }

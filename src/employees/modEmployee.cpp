@@ -8,6 +8,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include <algorithm>
+#include <initializer_list>
+#include <set>
 #include <limits>
 #include <map>
 #include <optional>
@@ -120,6 +122,9 @@ struct FormColumn {
     QString value;
     std::optional<ValueKind> kind;
     bool typed = false;
+    // The employee's columns (upper case) it is made of: the save writes it only where one of them
+    // changed.
+    std::vector<const char*> from;
 };
 
 // Whether a form's stored value already holds the value given. A value the user typed is held
@@ -182,7 +187,24 @@ bool CopyIntoFormRows(const QString& table, const std::vector<FormColumn>& colum
 
 } // namespace
 
-bool UpdateEmployeeInTaxForms()
+bool ReadShownEmployeeRow(app::RowValues& row)
+{
+    row.clear();
+    frmEmployees* f = F();
+    if (f->txtPersID->Text().trimmed().isEmpty())
+        return true;
+    bool okCompany = false, okPers = false;
+    const long long company = EmployeeIdFromText(f->txtCompanyID->Text(), &okCompany);
+    const long long pers = EmployeeIdFromText(f->txtPersID->Text(), &okPers);
+    if (!okCompany || !okPers) {
+        gLastError = QStringLiteral("The employee's key is not valid.");
+        return false;
+    }
+    return app::ReadRowValues(QStringLiteral("SELECT * FROM PERSON WHERE PERSID = ? AND COMPANYID = ?"), {pers, company}, row,
+                              gLastError);
+}
+
+bool UpdateEmployeeInTaxForms(const app::RowValues& before)
 {
     frmEmployees* f = F();
     if (f->txtPersID->Text().trimmed().isEmpty())
@@ -197,22 +219,21 @@ bool UpdateEmployeeInTaxForms()
     const auto typed = [f](std::initializer_list<const ui::Control*> boxes) {
         return std::any_of(boxes.begin(), boxes.end(), [f](const ui::Control* b) { return f->TypedInto(b); });
     };
+    // Only what this save changed of the employee's row reaches the forms, and only into the
+    // columns made of it: a form that holds another value (an older version or an import left it
+    // so, and it went out printed and e-filed so) keeps it while the user changed nothing of it.
+    app::RowValues written;
+    if (!ReadShownEmployeeRow(written))
+        return false;
+    const std::set<QString> changed = app::ColumnsChanged(before, written);
+    if (changed.empty())
+        return true;
     // The forms take what the employee's row holds after the save: a value the user left as shown
     // keeps its stored bytes there, and so here (" NY", a ZIP code "2134"), never a new layout of
     // it. A value typed is copied from its box as it always was.
     std::map<QString, QString> row;
-    if (db::Database* db = gDatabase().GetDBHandle()) {
-        try {
-            auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM PERSON WHERE PERSID = ? AND COMPANYID = ?"), {pers, company},
-                                        db::dbOpenSnapshot);
-            if (!rs->Eof())
-                for (int i = 0; i < rs->FieldCount(); ++i)
-                    row[rs->Fields(i).Name().toUpper()] = rs->Fields(i).value().toString();
-        } catch (const db::Error& e) {
-            gLastError = e.text();
-            return false;
-        }
-    }
+    for (const auto& [column, value] : written)
+        row[column] = value.toString();
     const auto stored = [&](const char* column, const QString& shown, bool typedInto) {
         const auto at = row.find(QString::fromLatin1(column));
         return typedInto || at == row.end() ? shown : at->second;
@@ -261,15 +282,25 @@ bool UpdateEmployeeInTaxForms()
 
     // Abroad the state and postal columns are made of the province and the country too.
     const bool regionTyped = provinceTyped || countryTyped;
-    const std::vector<FormColumn> columns{{"R_FNAME", fname, std::nullopt, typed({f->txtFName})},
-                                          {"R_LNAME", lname, std::nullopt, typed({f->txtLName})},
-                                          {"R_MNAME", middle, std::nullopt, typed({f->txtMI})},
-                                          {"R_SUFFIX", suffix, std::nullopt, typed({f->txtSuffix})},
-                                          {"R_ADDR", address, std::nullopt, streetTyped},
-                                          {"R_CITY", city, std::nullopt, cityTyped || countryTyped},
-                                          {"R_STATE", state, ValueKind::State, typed({f->cboState}) || regionTyped},
-                                          {"R_POSTALCODE", zip, ValueKind::Zip, typed({f->txtZip, f->txtPostal}) || regionTyped},
-                                          {"R_SSN", tin, ValueKind::Ssn, typed({f->txtSSN})}};
+    const FormColumn all[] = {
+        {"R_FNAME", fname, std::nullopt, typed({f->txtFName}), {"FNAME"}},
+        {"R_LNAME", lname, std::nullopt, typed({f->txtLName}), {"LNAME"}},
+        {"R_MNAME", middle, std::nullopt, typed({f->txtMI}), {"MNAME"}},
+        {"R_SUFFIX", suffix, std::nullopt, typed({f->txtSuffix}), {"SUFFIX"}},
+        {"R_ADDR", address, std::nullopt, streetTyped, {"ADDRESS1", "ADDRESS2"}},
+        {"R_CITY", city, std::nullopt, cityTyped || countryTyped, {"CITY", "COUNTRYCODE", "COUNTRYNAME"}},
+        {"R_STATE", state, ValueKind::State, typed({f->cboState}) || regionTyped,
+         {"STATE", "PROVINCE", "COUNTRYCODE", "COUNTRYNAME"}},
+        {"R_POSTALCODE", zip, ValueKind::Zip, typed({f->txtZip, f->txtPostal}) || regionTyped,
+         {"ZIP", "POSTALCODE", "COUNTRYCODE", "COUNTRYNAME"}},
+        {"R_SSN", tin, ValueKind::Ssn, typed({f->txtSSN}), {"SSN"}},
+    };
+    std::vector<FormColumn> columns;
+    for (const FormColumn& c : all)
+        if (std::any_of(c.from.begin(), c.from.end(), [&](const char* from) { return changed.count(QLatin1String(from)) > 0; }))
+            columns.push_back(c);
+    if (columns.empty())
+        return true;   // a change the forms do not hold (the telephone)
     for (const char* table : {"1095B", "1095C"}) {
         if (!CopyIntoFormRows(QString::fromLatin1(table), columns, pers, company))
             return false;

@@ -4,6 +4,7 @@
 // Every value reaches SQL bound to a placeholder. A statement the database refuses is written to
 // the error log and reported to the user by the caller; nothing then claims success.
 #pragma once
+#include "app/TypedValues.h"
 #include "platform/db/Value.h"
 #include <QString>
 #include <vector>
@@ -20,9 +21,14 @@ void ShowEmployeeStoreFailure(const QString& what);
 // number from 0 to 2147483647.
 long long EmployeeIdFromText(const QString& text, bool* ok = nullptr);
 
-// Copies the shown employee's name, address and TIN into every 1095-B and 1095-C row of the
-// employee (txtPersID) in the company (txtCompanyID). False when a statement was refused.
-bool UpdateEmployeeInTaxForms();
+// The stored row of the employee shown (txtPersID in txtCompanyID) as it stands, every column;
+// none for a screen without an employee number. False when the read was refused.
+bool ReadShownEmployeeRow(app::RowValues& row);
+// Copies into every 1095-B and 1095-C row of the employee shown what the save changed of the
+// employee's name, address and TIN, the row read before the save as "before": only the form
+// columns made of a changed column are written, on the rows that hold another value; a save that
+// changed nothing copies nothing. False when a statement was refused.
+bool UpdateEmployeeInTaxForms(const app::RowValues& before);
 // CHKSSN of the company's employees by the layout of their TIN. False when a statement was refused.
 bool SetTINTypeFlags();
 // Whether the company already has an employee with this TIN and the screen's four name parts.

@@ -335,14 +335,16 @@ TEST_F(CompanyTinValues, AStoredEinTheReaderCannotReadIsKeptAndNamedByAnUnchange
     }
 
     // Full-width digits are the EIN's digits: saved with nothing typed, the EIN stays as stored in
-    // the company and its forms take those bytes.
+    // the company, and its forms, to which nothing changed is copied, keep what they hold.
     const QString fullWidth = QStringLiteral("\uFF12\uFF10-\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17");
     Db().Execute("UPDATE COMPANY SET COMP_ID = ?, E_SSN = '' WHERE COMPANYID = 1", {fullWidth});
+    Db().Execute("UPDATE [1095C] SET FEDERALID = '20-1234567' WHERE COMPFEDID = 1");
+    const auto stored = SnapshotRows(Db(), forms);
     frmCompany* f = OpenStoredCompanyScreen(1);
     Save(f);
     dialogs.VerifyAndClear();
     EXPECT_EQ(Text("SELECT COMP_ID || '|' || E_SSN FROM COMPANY WHERE COMPANYID = 1"), fullWidth + "|");
-    EXPECT_EQ(Text("SELECT FEDERALID FROM [1095C] WHERE COMPFEDID = 1"), fullWidth);
+    EXPECT_EQ(ChangedColumns(stored, SnapshotRows(Db(), forms)), "");
     Discard();
 }
 

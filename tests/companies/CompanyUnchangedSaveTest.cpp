@@ -1,9 +1,10 @@
 // A stored company opened and saved unchanged writes its row back as it was, column for column,
-// and hands its forms its texts as it stores them: "&", "," and "." of the name, the "#" and "/"
-// of the street and every apostrophe stay (the forms show and print them as typed).
+// and copies nothing into its forms: forms that hold its texts as it stores them ("&", "," and "."
+// of the name, the "#" and "/" of the street, every apostrophe) keep them byte for byte.
 #include "CompanyFixture.h"
 #include "support/RowSnapshot.h"
 #include "support/ValueCases.h"
+#include <functional>
 
 using testing_support::ChangedColumns;
 using testing_support::Click;
@@ -24,7 +25,13 @@ TEST_F(CompanyTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
         Db().Execute(QStringLiteral("UPDATE COMPANY SET NAME = 'O\"Brien & Sons, Inc.', ADDRESS1 = ?, CITY = ?, CONTACTNAME = ? "
                                     "WHERE COMPANYID = 1"),
                      {street, city, contact});
+        for (const char* table : {"1095C", "1094C"})
+            Db().Execute(QStringLiteral("UPDATE [%1] SET P_NAME = (SELECT NAME FROM COMPANY), P_ADDRLN1 = ?, P_CITY = ?")
+                             .arg(QLatin1String(table)),
+                         {street, city});
         const auto before = SnapshotRows(Db(), QStringLiteral("SELECT * FROM COMPANY WHERE COMPANYID = 1"));
+        const QStringList forms{QStringLiteral("1095C"), QStringLiteral("1094C")};
+        const auto formsBefore = testing_support::SnapshotTables(Db(), forms);
 
         frmCompany* f = OpenStoredCompanyScreen(1);
         EXPECT_EQ(f->txtCoName->Text(), QStringLiteral("O'Brien & Sons, Inc."));
@@ -35,6 +42,7 @@ TEST_F(CompanyTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
         dialogs.VerifyAndClear();
         EXPECT_EQ(ChangedColumns(before, SnapshotRows(Db(), QStringLiteral("SELECT * FROM COMPANY WHERE COMPANYID = 1"))),
                   "");
+        EXPECT_EQ(ChangedColumns(formsBefore, testing_support::SnapshotTables(Db(), forms)), "");
         // The forms hold the company's texts as stored.
         for (const char* table : {"1095C", "1094C"}) {
             SCOPED_TRACE(table);
@@ -89,8 +97,7 @@ TEST_F(CompanyTest, AnUnchangedSaveKeepsTheZipAndTelephoneAsStored)
 // letters and digits, a zero-width space inside, an EIN, ZIP code or telephone of digits alone, a
 // state in small letters), and its forms holding those values as a copy leaves them: a save that
 // changes nothing changes no byte of the company, its employees or their forms. A form that holds
-// something else (an older name, a telephone of blanks) is brought in line with the company's
-// stored bytes, never with another layout of them.
+// something else (an older name, a telephone of blanks) keeps it too: nothing was changed to copy.
 TEST_F(CompanyTest, AnUnchangedSaveChangesNoByteOfTheCompanyOrItsForms)
 {
     using value_cases::OtherLayoutFor;
@@ -112,7 +119,6 @@ TEST_F(CompanyTest, AnUnchangedSaveChangesNoByteOfTheCompanyOrItsForms)
                                           "P_NAME2 = '', P_ADDRLN1 = (SELECT ADDRESS1 FROM COMPANY), P_ADDRLN2 = '', "
                                           "P_CITY = (SELECT CITY FROM COMPANY), P_STATE = (SELECT STATE FROM COMPANY), "
                                           "P_POSTALCODE = (SELECT ZIP FROM COMPANY), P_PHONE = (SELECT TELEPHONE FROM COMPANY)");
-    const QString companyRow = QStringLiteral("SELECT COMP_ID, NAME, ADDRESS1, CITY, STATE, ZIP, TELEPHONE, CONTACTNAME FROM COMPANY");
     const QStringList tables = testing_support::PeopleAndFormTables();
     for (int round = 0; round < value_cases::OtherLayoutRounds(); ++round) {
         SCOPED_TRACE(round);
@@ -133,15 +139,102 @@ TEST_F(CompanyTest, AnUnchangedSaveChangesNoByteOfTheCompanyOrItsForms)
         EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>()) << "saved and closed";
         EXPECT_EQ(ChangedColumns(before, testing_support::SnapshotTables(Db(), tables)), "");
 
-        // A form that differs takes the company's bytes as its row holds them.
+        // A form that differs keeps what it holds.
         Db().Execute(QStringLiteral("UPDATE [1095C] SET P_NAME = 'old', P_PHONE = '              '"));
         Db().Execute(QStringLiteral("UPDATE [1094C] SET P_CONTACT = 'old', P_PHONE = '              '"));
-        const auto company = SnapshotRows(Db(), companyRow);
+        const auto differing = testing_support::SnapshotTables(Db(), tables);
         f = OpenStoredCompanyScreen(1);
         Click(f->cmdSave);
         Settle();
         dialogs.VerifyAndClear();
-        EXPECT_EQ(ChangedColumns(company, SnapshotRows(Db(), companyRow)), "");
-        EXPECT_EQ(ChangedColumns(before, testing_support::SnapshotTables(Db(), tables)), "");
+        EXPECT_EQ(ChangedColumns(differing, testing_support::SnapshotTables(Db(), tables)), "");
+    }
+}
+
+// Forms of the company that hold another street, city and ZIP code than the company (an import or
+// an older version left them so) and went out printed and e-filed that way. A save copies into
+// them what the user changed of the company, into the columns made of it and no other; a save that
+// changes nothing copies nothing. Their print and e-file marks stay as they are, another company's
+// forms are not touched, and the fax, which the screen does not show, stays as stored.
+TEST_F(CompanyTest, ASaveCopiesIntoTheFormsOnlyWhatTheUserChanged)
+{
+    using testing_support::Focus;
+    using testing_support::Leave;
+    using testing_support::SnapshotTables;
+    AddCompany({});
+    AddFormRows(1, 1);
+    Company other;
+    other.id = 2;
+    other.ein = QStringLiteral("30-7654321");
+    other.office = QStringLiteral("0002");
+    AddCompany(other);
+    AddFormRows(2, 1);
+    for (int company : {1, 2})
+        Db().Execute(QStringLiteral("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT) VALUES (?, 1, '1')"), {company});
+    const QString fax = QStringLiteral("(518) 555-0199");
+    const auto reset = [&] {
+        Db().Execute(QStringLiteral("UPDATE COMPANY SET ADDRESS1 = '1 Main St', ADDRESS2 = '', CITY = 'Albany', ZIP = '12207', "
+                                    "TELEPHONE = '(518) 555-0100', CONTACTNAME = 'Pat Lee', FAX = ?"),
+                     {fax});
+        for (const char* table : {"1095B", "1095C", "1094C"})
+            Db().Execute(QStringLiteral("UPDATE [%1] SET FEDERALID = '20-1234567', P_NAME = 'Acme', P_NAME2 = '', "
+                                        "P_ADDRLN1 = '9 Old Rd', P_ADDRLN2 = '', P_CITY = 'Troy', P_STATE = 'NY', "
+                                        "P_POSTALCODE = '12180', P_PHONE = '(518) 555-0100'")
+                             .arg(QLatin1String(table)));
+        Db().Execute(QStringLiteral("UPDATE [1094C] SET P_CONTACT = 'Pat Lee'"));
+        for (const char* table : {"1095B", "1095C"})
+            Db().Execute(QStringLiteral("UPDATE [%1] SET PRINTED = -1, EFILE = 'Y'").arg(QLatin1String(table)));
+    };
+    const auto retype = [](ui::TextBox* box, const QString& text, ui::Control* next) {
+        Focus(box);
+        box->SetText(QString());
+        testing_support::Type(box, text);
+        Leave(box, next);
+    };
+    using Copied = std::vector<std::pair<const char*, QString>>;   // form column, value in every form of company 1
+    const struct {
+        const char* name;
+        std::function<void(frmCompany*)> edit;
+        Copied copied;
+        bool transmittalOnly = false;
+    } cases[] = {
+        {"nothing typed", [](frmCompany*) {}, {}},
+        {"the same telephone typed again", [&](frmCompany* f) { retype(f->txtPhone, QStringLiteral("5185550100"), f->txtEmail); },
+         {}},
+        {"the telephone", [&](frmCompany* f) { retype(f->txtPhone, QStringLiteral("5185550111"), f->txtEmail); },
+         {{"P_PHONE", QStringLiteral("(518) 555-0111")}}},
+        {"the city", [&](frmCompany* f) { retype(f->txtCity, QStringLiteral("Schenectady"), f->txtEmail); },
+         {{"P_CITY", QStringLiteral("Schenectady")}}},
+        {"the ZIP code", [&](frmCompany* f) { retype(f->txtZip, QStringLiteral("12208"), f->txtEmail); },
+         {{"P_POSTALCODE", QStringLiteral("12208")}}},
+        {"a second street line", [&](frmCompany* f) { retype(f->txtAddress2, QStringLiteral("Suite 5"), f->txtEmail); },
+         {{"P_ADDRLN1", QStringLiteral("1 Main St Suite 5")}, {"P_ADDRLN2", QString()}}},
+        {"the contact", [&](frmCompany* f) { retype(f->txtContactName, QStringLiteral("Jo Ann"), f->txtEmail); },
+         {{"P_CONTACT", QStringLiteral("Jo Ann")}}, true},
+        {"the e-mail, which no form holds", [&](frmCompany* f) { retype(f->txtEmail, QStringLiteral("jo@example.com"), f->txtPhone); },
+         {}},
+    };
+    const QStringList forms{QStringLiteral("1095B"), QStringLiteral("1095C"), QStringLiteral("1095C2"), QStringLiteral("1094C")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        auto expected = SnapshotTables(Db(), forms);
+        for (auto& row : expected)
+            for (const QString& table : forms) {
+                const auto company = row.find(table + QStringLiteral(".COMPFEDID"));
+                if (company == row.end() || company->second != QLatin1String("1") || table == QLatin1String("1095C2")
+                    || (c.transmittalOnly && table != QLatin1String("1094C")))
+                    continue;
+                for (const auto& [column, value] : c.copied)
+                    row[table + QLatin1Char('.') + QLatin1String(column)] = value;
+            }
+        frmCompany* f = OpenStoredCompanyScreen(1);
+        c.edit(f);
+        Click(f->cmdSave);
+        Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>()) << "saved and closed";
+        EXPECT_EQ(ChangedColumns(expected, SnapshotTables(Db(), forms)), "");
+        EXPECT_EQ(Text("SELECT FAX FROM COMPANY WHERE COMPANYID = 1"), fax);
     }
 }

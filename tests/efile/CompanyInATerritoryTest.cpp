@@ -1,6 +1,8 @@
 // A company in a territory of the United States, saved on the company screen, goes to the e-file
 // with its forms as a United States address: the employer's (1095-C) and the issuer's (1095-B)
-// state and ZIP code, and the country US.
+// state and ZIP code, and the country US. The save copies into the forms what it changed of the
+// company (the address laid out anew, a state filled in); the rest stays as an earlier copy of the
+// company left it.
 #include "EfileFixture.h"
 #include "app/RunState.h"
 #include "companies/frmCompany.h"
@@ -60,10 +62,12 @@ TEST_F(CompanyInATerritory, ItsFormsAreSentWithItsStateAndZipCodeAsAUnitedStates
         const char* postal;
         const char* code;
         const char* name;
+        const char* formState;    // the forms' state and postal column as an earlier copy left them
+        const char* formPostal;
         const char* sent;   // state|ZIP code
     } cases[] = {
-        {"kept as an address abroad", "", "", "00901", "PR", "PUERTO RICO", "PR|00901"},
-        {"without a state", "", "96910", "", "GU", "GUAM", "GU|96910"},
+        {"kept as an address abroad", "", "", "00901", "PR", "PUERTO RICO", "Region", "PUERTO RICO 00901", "PR|00901"},
+        {"without a state", "", "96910", "", "GU", "GUAM", "", "96910", "GU|96910"},
     };
     int id = 20;
     for (const auto& c : cases) {
@@ -85,6 +89,10 @@ TEST_F(CompanyInATerritory, ItsFormsAreSentWithItsStateAndZipCodeAsAUnitedStates
         Exec(QStringLiteral("INSERT INTO [1095B2] (COMPFEDID, PERSID, ID_CLIENT, PART4_29A, PART4_29C, PART4_40_DEC) "
                             "VALUES (?, 1, '1', 'Seven', '06/07/2011', 'X')"),
              {id});
+
+        for (const char* table : {"1095B", "1095C"})
+            Exec(QStringLiteral("UPDATE [%1] SET P_STATE = ?, P_POSTALCODE = ? WHERE COMPFEDID = ?").arg(QLatin1String(table)),
+                 {QString::fromLatin1(c.formState), QString::fromLatin1(c.formPostal), id});
 
         SaveOnTheCompanyScreen(id);
 

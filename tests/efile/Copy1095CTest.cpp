@@ -6,7 +6,11 @@
 #include "support/ZipEntries.h"
 #include "data/StreetLines.h"
 #include "data/TextRoutines.h"
+#include "app/RunState.h"
+#include "companies/frmCompany.h"
+#include "companies/frmMasterPayers.h"
 #include "efile/modCreateEfileIRS.h"
+#include "platform/ui/Forms.h"
 #include "efile/modEfileExport.h"
 #include "platform/os/System.h"
 #include "platform/workbook/Workbook.h"
@@ -858,6 +862,53 @@ TEST_F(Copy1095CTest, AWorkbookThatCannotBeWrittenIsReportedAndLeavesNoPartialFi
             QFile::remove(inTheWay);
         dialogs.VerifyAndClear();
     }
+}
+
+// A form printed with a street, city and ZIP code of its own (an import left them so): a save of
+// the company that changes none of them leaves them, and the e-file sends what was printed; a ZIP
+// code the user changes reaches the form, and the e-file sends it with the rest as printed.
+TEST_F(Copy1095CTest, ACompanySaveLeavesTheFormsAddressForTheEfileUnlessTheUserChangedIt)
+{
+    Exec(QStringLiteral("UPDATE COMPANY SET NAME2 = '', OFFICECODE = '0007', E_SSN = '', ADDRESS1 = '1 Main St', ADDRESS2 = '', "
+                        "CITY = 'Albany', STATE = 'NY', ZIP = '12207', COUNTRYNAME = 'UNITED STATES', CONTACTNAME = 'Pat Lee', "
+                        "EMAIL = 'pat@example.com', FAX = '(518) 555-0199' WHERE COMPANYID = 7"));
+    Exec(QStringLiteral("UPDATE [1095C] SET P_ADDRLN1 = '9 Old Rd', P_CITY = 'Troy', P_POSTALCODE = '12180', PRINTED = -1 "
+                        "WHERE COMPFEDID = 7"));
+    const auto saveCompany = [&](ui::TextBox* (*box)(frmCompany*), const QString& text) {
+        gOutsideMasterPayers = 0;
+        frmMasterPayers* m = frmMasterPayersForm();
+        testing_support::ShowForm(m);
+        m->lblPayerID->SetCaption(QStringLiteral("7"));
+        frmCompany* f = frmCompanyForm();
+        f->chkChgMade->SetValue(1);
+        f->chkNewRec->SetValue(0);
+        testing_support::ShowForm(f);
+        ui::TextBox* b = box(f);
+        testing_support::Focus(b);
+        b->SetText(QString());
+        testing_support::Type(b, text);
+        testing_support::Leave(b, f->txtContactName);
+        testing_support::Click(f->cmdSave);
+        testing_support::Settle();
+        dialogs.VerifyAndClear();
+        EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>()) << "saved and closed";
+        m->Unload();
+        gOutsideMasterPayers = -1;
+    };
+    const auto sent = [&] {
+        Exec(QStringLiteral("DELETE FROM IRS_1095C"));
+        const IRSRecordResult r = CreateIRSRecord(Input(EfileMode::SingleCompany, {{1, "1"}}));
+        EXPECT_EQ(r.status, IRSRecordStatus::Copied) << r.error.toStdString();
+        EXPECT_TRUE(FinishIRSRecords(QStringLiteral("1095C")));
+        return Rows(QStringLiteral("SELECT paddress1, pcity, pzip FROM IRS_1095C"));
+    };
+
+    saveCompany([](frmCompany* f) { return f->txtEmail; }, QStringLiteral("info@example.com"));
+    EXPECT_EQ(sent(), QStringList{QStringLiteral("9 Old Rd|Troy|12180")});
+    saveCompany([](frmCompany* f) { return f->txtZip; }, QStringLiteral("12208"));
+    EXPECT_EQ(sent(), QStringList{QStringLiteral("9 Old Rd|Troy|12208")});
+    EXPECT_EQ(Text(QStringLiteral("SELECT PRINTED FROM [1095C] WHERE COMPFEDID = 7 AND PERSID = 1")), QStringLiteral("-1"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT FAX FROM COMPANY WHERE COMPANYID = 7")), QStringLiteral("(518) 555-0199"));
 }
 
 TEST_F(Copy1095CTest, NoTransferRowsWritesNoWorkbookAndSaysSo)

@@ -4,6 +4,7 @@
 #include "EmployeeFixture.h"
 #include "data/TextRoutines.h"
 #include "employees/modEmployee.h"
+#include "support/RowSnapshot.h"
 #include "support/Screenshots.h"
 #include "support/ValueCases.h"
 
@@ -300,7 +301,8 @@ TEST_F(EmployeeScreenTest, ACanadianAddressReachesTheFormRowsAsTheFormsPrintIt)
                                   "COUNTRYCODE || '|' || COUNTRYNAME FROM PERSON WHERE PERSID = 1")),
               QStringLiteral("North York, Toronto|ON|M5V 2T6|||CA|CANADA"));
 
-    // Editing the employee copies the address into every stored 1095-B and 1095-C row.
+    // Editing the employee copies what the user changed of the address into every stored 1095-B
+    // and 1095-C row, as the forms print it; what the user left alone is not copied.
     AddFormRows(1, 1);
     AddFormRows(1, 1, QStringLiteral("2"));
     EditFromManager(1, 1, [&](frmEmployees* f) {
@@ -308,6 +310,14 @@ TEST_F(EmployeeScreenTest, ACanadianAddressReachesTheFormRowsAsTheFormsPrintIt)
         EXPECT_EQ(f->txtPostal->Text(), QStringLiteral("M5V 2T6"));
         EXPECT_EQ(f->txtPostal->Top(), 2760);
         f->txtLName->SetText(QStringLiteral("Roy-Dubois"));
+        Pick(f->cboProvince, QStringLiteral("QC"));
+        for (const auto& [box, text] : {std::pair<ui::TextBox*, QString>{f->txtCity, QStringLiteral("Laval, Montreal")},
+                                        std::pair<ui::TextBox*, QString>{f->txtPostal, QStringLiteral("h7n 1a1")}}) {
+            testing_support::Focus(box);
+            box->SetText(QString());
+            Type(box, text);
+            testing_support::Leave(box, f->txtPhone);
+        }
         Click(f->cmdSave);
     });
     dialogs.VerifyAndClear();
@@ -316,16 +326,17 @@ TEST_F(EmployeeScreenTest, ACanadianAddressReachesTheFormRowsAsTheFormsPrintIt)
                                      db::dbOpenSnapshot);
         int rows = 0;
         for (; !rs->Eof(); rs->MoveNext(), ++rows) {
-            EXPECT_EQ(rs->Fields("R_CITY").toString(), QStringLiteral("North York Toronto")) << table;
-            EXPECT_EQ(rs->Fields("R_STATE").toString(), QStringLiteral("ON")) << table;
-            EXPECT_EQ(rs->Fields("R_POSTALCODE").toString(), QStringLiteral("CANADA M5V 2T6")) << table;
-            EXPECT_EQ(rs->Fields("R_ADDR").toString(), QStringLiteral("8 King St")) << table;
+            EXPECT_EQ(rs->Fields("R_CITY").toString(), QStringLiteral("Laval Montreal")) << table;
+            EXPECT_EQ(rs->Fields("R_STATE").toString(), QStringLiteral("QC")) << table;
+            EXPECT_EQ(rs->Fields("R_POSTALCODE").toString(), QStringLiteral("CANADA H7N 1A1")) << table;
             EXPECT_EQ(rs->Fields("R_LNAME").toString(), QStringLiteral("Roy-Dubois")) << table;
-            EXPECT_EQ(rs->Fields("R_SSN").toString(), QStringLiteral("234-56-7890")) << table;
+            // Left alone: the form keeps what it held.
+            EXPECT_EQ(rs->Fields("R_ADDR").toString(), QString()) << table;
+            EXPECT_EQ(rs->Fields("R_SSN").toString(), QStringLiteral("000-00-0000")) << table;
         }
         EXPECT_EQ(rows, 2) << table;
     }
-    EXPECT_EQ(Text(QStringLiteral("SELECT CITY FROM PERSON WHERE PERSID = 1")), QStringLiteral("North York, Toronto"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT CITY FROM PERSON WHERE PERSID = 1")), QStringLiteral("Laval, Montreal"));
 }
 
 TEST_F(EmployeeScreenTest, TheUnitedStatesLayoutIsLaidOutWithoutOverlaps)
@@ -667,8 +678,8 @@ TEST_F(EmployeeScreenTest, ANamesCityOrStatePastedIsStoredAsTheUserSawIt)
 // A stored employee abroad, or with no country, as the employee list and the roll-over bring
 // them: the screen shows the country the one country reader reads ("UK" is GB, a name alone is its
 // country, none is the United States). Save without a change leaves the employee's bytes as they
-// were and copies the address into the forms as they print it, the province and the postal code
-// each in its place (a form's Null state stays Null: it reads as empty).
+// were and copies nothing into the forms. A postal code (or ZIP code) the user changes reaches the
+// forms as they print it, after the country the reader reads; the form's state, not changed, stays.
 TEST_F(EmployeeScreenTest, AStoredCountryIsShownAndSavedAsTheCountryReaderReadsIt)
 {
     const struct {
@@ -677,20 +688,20 @@ TEST_F(EmployeeScreenTest, AStoredCountryIsShownAndSavedAsTheCountryReaderReadsI
         const char* province;
         const char* postal;
         const char* shownEntry;
-        const char* formState;
-        const char* formPostal;
+        const char* typedPostal;   // typed over the stored postal code (the ZIP code in the United States)
+        const char* formPostal;    // the forms' postal column then
     } cases[] = {
-        {"CA", "CANADA", "ON", "M5V 2T6", "CANADA    --  CA     ", "ON", "CANADA M5V 2T6"},
-        {"ca", "", "ON", "M5V 2T6", "CANADA    --  CA     ", "ON", "CANADA M5V 2T6"},
-        {"", "CANADA", "ON", "M5V 2T6", "CANADA    --  CA     ", "ON", "CANADA M5V 2T6"},
-        {"GB", "UNITED KINGDOM", "", "SW1A 1AA", "UNITED KINGDOM    --  GB     ", "", "UNITED KINGDOM SW1A 1AA"},
-        {"UK", "", "", "SW1A 1AA", "UNITED KINGDOM    --  GB     ", "", "UNITED KINGDOM SW1A 1AA"},
-        {"MX", "MEXICO", "JA", "44100", "MEXICO    --  MX     ", "JA", "MEXICO 44100"},
-        {"", "", "", "", "UNITED STATES    --  US     ", "NY", "12207"},
+        {"CA", "CANADA", "ON", "M5V 2T6", "CANADA    --  CA     ", "K1A 0B1", "CANADA K1A 0B1"},
+        {"ca", "", "ON", "M5V 2T6", "CANADA    --  CA     ", "K1A 0B1", "CANADA K1A 0B1"},
+        {"", "CANADA", "ON", "M5V 2T6", "CANADA    --  CA     ", "K1A 0B1", "CANADA K1A 0B1"},
+        {"GB", "UNITED KINGDOM", "", "SW1A 1AA", "UNITED KINGDOM    --  GB     ", "EC1A 1BB", "UNITED KINGDOM EC1A 1BB"},
+        {"UK", "", "", "SW1A 1AA", "UNITED KINGDOM    --  GB     ", "EC1A 1BB", "UNITED KINGDOM EC1A 1BB"},
+        {"MX", "MEXICO", "JA", "44100", "MEXICO    --  MX     ", "44110", "MEXICO 44110"},
+        {"", "", "", "", "UNITED STATES    --  US     ", "12208", "12208"},
         // a code of writing-direction marks alone (pasted from a page of mixed writing direction)
         // is no code: the name's country, or the United States
-        {"\u200E", "", "", "", "UNITED STATES    --  US     ", "NY", "12207"},
-        {"\u2067\u2069", "CANADA", "ON", "M5V 2T6", "CANADA    --  CA     ", "ON", "CANADA M5V 2T6"},
+        {"\u200E", "", "", "", "UNITED STATES    --  US     ", "12208", "12208"},
+        {"\u2067\u2069", "CANADA", "ON", "M5V 2T6", "CANADA    --  CA     ", "K1A 0B1", "CANADA K1A 0B1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + "/" + c.name);
@@ -699,7 +710,7 @@ TEST_F(EmployeeScreenTest, AStoredCountryIsShownAndSavedAsTheCountryReaderReadsI
         SetUp();
         AddCompany(1, QStringLiteral("Acme"));
         Person p;
-        const bool us = QString::fromLatin1(c.formPostal) == QLatin1String("12207");
+        const bool us = QString::fromLatin1(c.formPostal) == QLatin1String("12208");
         p.state = us ? QStringLiteral("NY") : QString();
         p.zip = us ? QStringLiteral("12207") : QString();
         p.province = QLatin1String(c.province);
@@ -708,6 +719,8 @@ TEST_F(EmployeeScreenTest, AStoredCountryIsShownAndSavedAsTheCountryReaderReadsI
         p.countryName = QString::fromUtf8(c.name);
         AddPerson(p);
         AddFormRows(1, 1);
+        const QStringList forms{QStringLiteral("1095B"), QStringLiteral("1095C")};
+        const auto formsBefore = testing_support::SnapshotTables(Db(), forms);
         EditFromManager(1, 1, [&](frmEmployees* f) {
             EXPECT_EQ(f->cboCountry->Text(), QLatin1String(c.shownEntry));
             EXPECT_EQ(f->cboState->Enabled(), us);
@@ -720,10 +733,21 @@ TEST_F(EmployeeScreenTest, AStoredCountryIsShownAndSavedAsTheCountryReaderReadsI
                                                    "STATE || '|' || ZIP FROM PERSON WHERE PERSID = 1"));
         EXPECT_EQ(person, QStringList({p.countryCode, p.countryName, c.province, c.postal, p.state, p.zip}).join(QLatin1Char('|')))
             << person.toStdString();
+        EXPECT_EQ(testing_support::ChangedColumns(formsBefore, testing_support::SnapshotTables(Db(), forms)), "");
+
+        EditFromManager(1, 1, [&](frmEmployees* f) {
+            ui::TextBox* box = us ? f->txtZip : f->txtPostal;
+            testing_support::Focus(box);
+            box->SetText(QString());
+            Type(box, QLatin1String(c.typedPostal));
+            testing_support::Leave(box, f->txtPhone);
+            Click(f->cmdSave);
+        });
+        dialogs.VerifyAndClear();
         for (const char* table : {"1095B", "1095C"})
             EXPECT_EQ(Text(QStringLiteral("SELECT IFNULL(R_STATE, '') || '|' || R_POSTALCODE FROM [%1] WHERE PERSID = 1")
                                .arg(QLatin1String(table))),
-                      QStringLiteral("%1|%2").arg(QLatin1String(c.formState), QLatin1String(c.formPostal)))
+                      QStringLiteral("|%1").arg(QLatin1String(c.formPostal)))
                 << table;
     }
 }

@@ -296,8 +296,7 @@ namespace {
 // full-width letters and digits, a zero-width space inside, an SSN or telephone of digits alone, a
 // state in small letters), its first form holding those values as a copy leaves them: a save that
 // changes nothing changes no byte of the employee, the company or that form. The second form holds
-// older values of the employee: the save brings it in line with the employee's stored bytes, never
-// with another layout of them.
+// older values of the employee, and keeps them: nothing was changed to copy.
 TEST_F(EmployeeTest, AnUnchangedSaveChangesNoByteOfTheEmployeeOrItsForms)
 {
     using value_cases::OtherLayoutFor;
@@ -314,20 +313,6 @@ TEST_F(EmployeeTest, AnUnchangedSaveChangesNoByteOfTheEmployeeOrItsForms)
     };
     AddCompany(1, QStringLiteral("Acme"));
     const QStringList tables = testing_support::PeopleAndFormTables();
-    const auto keptRows = [&] {
-        testing_support::RowSnapshot rows;
-        for (const QString& table : tables)
-            for (auto& row : SnapshotRows(Db(), QStringLiteral("SELECT * FROM [%1] WHERE %2")
-                                                     .arg(table, table.startsWith(QLatin1String("1095")) ? "ID_CLIENT = '1'" : "1")))
-                rows.push_back(std::move(row));
-        return rows;
-    };
-    QStringList personColumns, formColumns;
-    for (const auto& v : values)
-        if (v.form) {
-            personColumns << QLatin1String(v.column);
-            formColumns << QLatin1String(v.form);
-        }
     for (int round = 0; round < value_cases::OtherLayoutRounds(); ++round) {
         SCOPED_TRACE(round);
         for (const char* table : {"PERSON", "1095B", "1095B2", "1095C", "1095C2"})
@@ -352,17 +337,107 @@ TEST_F(EmployeeTest, AnUnchangedSaveChangesNoByteOfTheEmployeeOrItsForms)
                                         "(SELECT CITY FROM PERSON), R_STATE = (SELECT STATE FROM PERSON), R_POSTALCODE = "
                                         "(SELECT ZIP FROM PERSON), R_SSN = (SELECT SSN FROM PERSON) WHERE ID_CLIENT = '1'")
                              .arg(QLatin1String(table)));
-        const auto before = keptRows();
+        const auto before = testing_support::SnapshotTables(Db(), tables);
         EditFromManager(1, 1, [&](frmEmployees* f) { Click(f->cmdSave); });
         dialogs.VerifyAndClear();
         testing_support::Settle();
-        EXPECT_EQ(ChangedColumns(before, keptRows()), "");
-        const QString person = Text(QStringLiteral("SELECT %1 FROM PERSON").arg(personColumns.join(" || '|' || ")));
+        EXPECT_EQ(ChangedColumns(before, testing_support::SnapshotTables(Db(), tables)), "");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Forms of the employee that hold another street, city and ZIP code than the employee (an import
+// or an older version left them so) and went out printed and e-filed that way. A save, or a save
+// that goes on to the next employee, copies into them what the user changed of the employee, into
+// the columns made of it and no other; a save that changes nothing copies nothing. The print and
+// e-file marks stay as they are, and the forms of another employee or another company are not
+// touched.
+TEST_F(EmployeeTest, ASaveCopiesIntoTheFormsOnlyWhatTheUserChanged)
+{
+    using testing_support::Focus;
+    using testing_support::Leave;
+    using testing_support::SnapshotTables;
+    AddCompany(1, QStringLiteral("Acme"));
+    AddCompany(2, QStringLiteral("Other"), QStringLiteral("30-7654321"));
+    AddPerson(Person{});
+    Person second;
+    second.pers = 2;
+    second.ssn = QStringLiteral("345-67-8901");
+    AddPerson(second);
+    Person elsewhere;
+    elsewhere.company = 2;
+    AddPerson(elsewhere);
+    AddFormRows(1, 1);
+    AddFormRows(1, 1, QStringLiteral("2"));
+    AddFormRows(1, 2);
+    AddFormRows(2, 1);
+    const auto reset = [] {
+        Db().Execute(QStringLiteral("UPDATE PERSON SET FNAME = 'Ann', ADDRESS1 = '2 Elm St', ADDRESS2 = '', CITY = 'Albany', "
+                                    "STATE = 'NY', ZIP = '12207', PHONE = '', NAMELIST = SSN || '   Doe, Ann'"));
         for (const char* table : {"1095B", "1095C"})
-            EXPECT_EQ(Text(QStringLiteral("SELECT %1 FROM [%2] WHERE ID_CLIENT = '2'")
-                               .arg(formColumns.join(" || '|' || "), QLatin1String(table))),
-                      person)
-                << table << ": the older form takes the employee's stored bytes";
+            Db().Execute(QStringLiteral("UPDATE [%1] SET R_FNAME = 'Ann', R_LNAME = 'Doe', R_MNAME = '', R_SUFFIX = '', "
+                                        "R_ADDR = '9 Old Rd', R_CITY = 'Troy', R_STATE = 'NY', R_POSTALCODE = '12180', "
+                                        "R_SSN = (SELECT SSN FROM PERSON e WHERE e.COMPANYID = COMPFEDID AND e.PERSID = [%1].PERSID), "
+                                        "PRINTED = -1, EFILE = 'Y'")
+                             .arg(QLatin1String(table)));
+    };
+    const auto retype = [](ui::TextBox* box, const QString& text, ui::Control* next) {
+        Focus(box);
+        box->SetText(QString());
+        testing_support::Type(box, text);
+        Leave(box, next);
+    };
+    using Copied = std::vector<std::pair<const char*, QString>>;   // form column, value in every form of the employee
+    const struct {
+        const char* name;
+        std::function<void(frmEmployees*)> edit;
+        Copied copied;
+        bool next = false;   // Save and go on to the next employee
+    } cases[] = {
+        {"nothing typed", [](frmEmployees*) {}, {}},
+        {"nothing typed, going on", [](frmEmployees*) {}, {}, true},
+        {"the same city typed again", [&](frmEmployees* f) { retype(f->txtCity, QStringLiteral("Albany"), f->txtPhone); }, {}},
+        {"the city", [&](frmEmployees* f) { retype(f->txtCity, QStringLiteral("Schenectady"), f->txtPhone); },
+         {{"R_CITY", QStringLiteral("Schenectady")}}},
+        {"the city, going on", [&](frmEmployees* f) { retype(f->txtCity, QStringLiteral("Schenectady"), f->txtPhone); },
+         {{"R_CITY", QStringLiteral("Schenectady")}}, true},
+        {"the ZIP code", [&](frmEmployees* f) { retype(f->txtZip, QStringLiteral("12208"), f->txtPhone); },
+         {{"R_POSTALCODE", QStringLiteral("12208")}}},
+        {"the street", [&](frmEmployees* f) { retype(f->txtAddress1, QStringLiteral("5 New St"), f->txtPhone); },
+         {{"R_ADDR", QStringLiteral("5 New St")}}},
+        {"the first name", [&](frmEmployees* f) { retype(f->txtFName, QStringLiteral("Anne"), f->txtPhone); },
+         {{"R_FNAME", QStringLiteral("Anne")}}},
+        {"the telephone, which no form holds",
+         [&](frmEmployees* f) { retype(f->txtPhone, QStringLiteral("5185550111"), f->txtCity); }, {}},
+    };
+    const QStringList forms{QStringLiteral("1095B"), QStringLiteral("1095B2"), QStringLiteral("1095C"), QStringLiteral("1095C2")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        auto expected = SnapshotTables(Db(), forms);
+        for (auto& row : expected)
+            for (const char* table : {"1095B", "1095C"}) {
+                const QString t = QString::fromLatin1(table);
+                const auto company = row.find(t + QStringLiteral(".COMPFEDID"));
+                if (company == row.end() || company->second != QLatin1String("1") || row[t + QStringLiteral(".PERSID")] != "1")
+                    continue;
+                for (const auto& [column, value] : c.copied)
+                    row[t + QLatin1Char('.') + QLatin1String(column)] = value;
+            }
+        EditFromManager(1, 1, [&](frmEmployees* f) {
+            c.edit(f);
+            Click(c.next ? f->cmdNew : f->cmdSave);
+            if (c.next) {
+                EXPECT_EQ(f->txtPersID->Text(), QString()) << "blank for the next employee";
+                f->Unload();
+            }
+        });
+        dialogs.VerifyAndClear();
+        testing_support::Settle();
+        EXPECT_EQ(ChangedColumns(expected, SnapshotTables(Db(), forms)), "");
     }
 }
 
