@@ -2,6 +2,8 @@
 #include "data/DBObj.h"
 #include "data/Services.h"
 #include "platform/report/PreviewWindow.h"
+#include "app/RunState.h"
+#include "printing/modTaxPrint.h"
 #include "platform/report/ReportControl.h"
 #include "platform/ui/Dialogs.h"
 #include "app/MainWindowParts.h"
@@ -37,9 +39,20 @@ int PreviewReport(QString& templateName)
     rpt.SetMember(report::memberPreviewExport, false);
     rpt.SetMember(report::memberPreviewNavigation, true);
     rpt.SetMember(report::memberWindowState, 0);
+    // A value that would print as empty boxes is named before the preview shows it, and again
+    // when the preview is asked to print the rows it holds: they do not print until mended.
+    const QString undrawn = taxprint::ReportLettersNotPrinted(templateName);
+    if (!undrawn.isEmpty())
+        ui::MsgBox(undrawn, ui::vbOKOnly, QString::fromLatin1(kAppTitle));
     const int failure = rpt.PrintReport();
-    if (report::PreviewWindow* w = rpt.LastPreview())
+    if (report::PreviewWindow* w = rpt.LastPreview()) {
+        if (!undrawn.isEmpty())
+            w->SetBeforePrint([undrawn] {
+                ui::MsgBox(undrawn, ui::vbOKOnly, QString::fromLatin1(kAppTitle));
+                return false;
+            });
         Previews().emplace_back(w);
+    }
     rpt.Reset();
     app::SetMainPointer(ui::vbDefault);
     // A run the user stopped (a text too long for its box) needs no further word.

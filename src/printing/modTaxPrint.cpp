@@ -28,7 +28,9 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/WaitWindow.h"
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace taxprint {
 
@@ -946,11 +948,31 @@ QString NotPrintable(TaxForm form, const Key& key)
 }
 
 // Whose value a printed column is, in the judge's words ("the employee's last name", "the name
-// of covered individual 3 (line 19)"), and the screen it is mended on.
+// of covered individual 3 (line 19)"), and the screen it is mended on (none said for a column of
+// a report, whose rows come from many screens).
 struct PrintedValue {
     QString words;
-    app::Owner owner = app::Owner::Form;
+    std::optional<app::Owner> owner = app::Owner::Form;
 };
+
+// A column whose box has no words of its own: named by the box's label.
+PrintedValue BoxValue(const QString& column, const QString& label, std::optional<app::Owner> owner)
+{
+    return {label.isEmpty() ? QStringLiteral("the value of %1").arg(column) : QStringLiteral("the value of \"%1\"").arg(label), owner};
+}
+
+// The filer's (company's) values as the forms and transmittals print them.
+std::optional<PrintedValue> CompanyValueOf(const QString& column, const QString& filer)
+{
+    static const QHash<QString, QString> company{
+        {QStringLiteral("P_NAME"), QStringLiteral("name")},            {QStringLiteral("P_NAME2"), QStringLiteral("name")},
+        {QStringLiteral("P_ADDRLN1"), QStringLiteral("street address")}, {QStringLiteral("P_ADDRLN2"), QStringLiteral("street address")},
+        {QStringLiteral("P_CITY"), QStringLiteral("city")},            {QStringLiteral("P_STATE"), QStringLiteral("state")},
+        {QStringLiteral("P_POSTALCODE"), QStringLiteral("ZIP code")}};
+    if (const auto c = company.constFind(column); c != company.constEnd())
+        return PrintedValue{QStringLiteral("the %1's %2").arg(filer, *c), app::Owner::Company};
+    return std::nullopt;
+}
 
 PrintedValue PrintedValueOf(TaxForm form, const QString& column, const QString& label)
 {
@@ -962,15 +984,10 @@ PrintedValue PrintedValueOf(TaxForm form, const QString& column, const QString& 
         {QStringLiteral("R_LNAME"), QStringLiteral("last name")},      {QStringLiteral("R_SUFFIX"), QStringLiteral("suffix")},
         {QStringLiteral("R_ADDR"), QStringLiteral("street address")},  {QStringLiteral("R_CITY"), QStringLiteral("city")},
         {QStringLiteral("R_STATE"), QStringLiteral("state")},          {QStringLiteral("R_POSTALCODE"), QStringLiteral("ZIP code")}};
-    static const QHash<QString, QString> company{
-        {QStringLiteral("P_NAME"), QStringLiteral("name")},            {QStringLiteral("P_NAME2"), QStringLiteral("name")},
-        {QStringLiteral("P_ADDRLN1"), QStringLiteral("street address")}, {QStringLiteral("P_ADDRLN2"), QStringLiteral("street address")},
-        {QStringLiteral("P_CITY"), QStringLiteral("city")},            {QStringLiteral("P_STATE"), QStringLiteral("state")},
-        {QStringLiteral("P_POSTALCODE"), QStringLiteral("ZIP code")}};
     if (const auto r = recipient.constFind(column); r != recipient.constEnd())
         return {QStringLiteral("the %1's %2").arg(who, *r), app::Owner::Employee};
-    if (const auto c = company.constFind(column); c != company.constEnd())
-        return {QStringLiteral("the %1's %2").arg(filer, *c), app::Owner::Company};
+    if (auto c = CompanyValueOf(column, filer))
+        return *c;
     if (column == QLatin1String("EMPLOYERNAME"))
         return {QStringLiteral("the employer's name"), app::Owner::Form};
     static const QRegularExpression covered(QStringLiteral("^PART[34]_(\\d+)A$"));
@@ -978,8 +995,161 @@ PrintedValue PrintedValueOf(TaxForm form, const QString& column, const QString& 
         const int line = m.captured(1).toInt();
         return {QStringLiteral("the name of covered individual %1 (line %2)").arg(line - k.firstLine + 1).arg(line), app::Owner::Form};
     }
-    return {label.isEmpty() ? QStringLiteral("the value of %1").arg(column) : QStringLiteral("the value of \"%1\"").arg(label),
-            app::Owner::Form};
+    return BoxValue(column, label, app::Owner::Form);
+}
+
+// A transmittal's values: the filer's name and address come from the company; the contact person
+// of a 1094-C too (the company's save hands it to the 1094-C), that of a 1094-B is the one saved
+// on the 1094-B; the rest is the transmittal's own.
+PrintedValue TransmittalValueOf(TaxForm form, const QString& column, const QString& label)
+{
+    if (auto c = CompanyValueOf(column, QStringLiteral("filer")))
+        return *c;
+    if (column == QLatin1String("P_CONTACT"))
+        return {QStringLiteral("the filer's contact person"), form == TaxForm::F1095B ? app::Owner::Form : app::Owner::Company};
+    return BoxValue(column, label, app::Owner::Form);
+}
+
+// A value that would print as empty boxes, named: whose value it is, the value, the letters (each
+// with its code) and where to mend it, then `then`. The one message of every path that prints or
+// shows a template (the form print run, previews, transmittals, reports).
+QString UndrawnText(const PrintedValue& v, const QString& value, const QString& letters, const QString& then)
+{
+    QStringList named;
+    for (const uint letter : letters.toUcs4())
+        named << QStringLiteral("%1 (U+%2)")
+                     .arg(QString::fromUcs4(reinterpret_cast<const char32_t*>(&letter), 1),
+                          QString::number(letter, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    QString text = v.words + QStringLiteral(" \"%1\" holds letters no installed font can print: %2. Please correct it")
+                                 .arg(QuoteToApostrophe(value), named.join(QStringLiteral(", ")));
+    text[0] = text[0].toUpper();
+    if (v.owner) {
+        switch (*v.owner) {
+        case app::Owner::Company: text += QStringLiteral(" on the company screen (Edit Company)"); break;
+        case app::Owner::Employee: text += QStringLiteral(" on the employee screen (Edit Employee)"); break;
+        case app::Owner::Form: text += QStringLiteral(" on the form"); break;
+        }
+    }
+    return text + QStringLiteral(" or install a font that has them, then ") + then + QLatin1Char('.');
+}
+
+// A template's letter check, made ready once for the many forms of a run: the template read once,
+// the columns it prints, the select list of those a table holds, and the letters already found
+// drawn (the forms of a company share nearly all their letters), so that a form is asked of the
+// fonts only for letters no form before it had.
+class LetterCheck {
+public:
+    // The check of the template at path, made ready on first use and kept while the file and the
+    // open database stay the same; null when the template cannot be read (its run says so).
+    static std::shared_ptr<LetterCheck> Of(const QString& path)
+    {
+        static QHash<QString, std::shared_ptr<LetterCheck>> checks;
+        const QFileInfo file(path);
+        const QString stamp = file.lastModified().toString(Qt::ISODateWithMs) + QLatin1Char('/') + QString::number(file.size())
+                              + QLatin1Char('/') + gDatabase().GetDBName();
+        std::shared_ptr<LetterCheck>& check = checks[path];
+        if (check && check->stamp_ == stamp)
+            return check;
+        check.reset();
+        try {
+            auto made = std::make_shared<LetterCheck>();
+            made->tmpl_ = report::LoadTemplate(path);
+            made->printed_ = report::PrintedColumns(made->tmpl_);
+            made->stamp_ = stamp;
+            check = std::move(made);
+        } catch (const report::ReportError&) {
+        }
+        return check;
+    }
+
+    const report::Template& Tmpl() const { return tmpl_; }
+
+    // The printed columns the table holds, as a select list ("[P_NAME], [P_CITY]"); empty when it
+    // holds none. Throws db::Error.
+    QString SelectedOf(const QString& table)
+    {
+        if (const auto known = selected_.constFind(table); known != selected_.constEnd())
+            return *known;
+        QSet<QString> held;
+        for (const db::FieldDef& f : gDatabase().GetDBHandle()->GetTableDef(table).fields)
+            held.insert(f.name.toUpper());
+        QStringList columns;
+        for (const auto& printedColumn : printed_)
+            if (held.contains(printedColumn.first))
+                columns << QLatin1Char('[') + printedColumn.first + QLatin1Char(']');
+        return *selected_.insert(table, columns.join(QStringLiteral(", ")));
+    }
+
+    // The first printed value (by the template's order) with letters the template's fonts do not
+    // draw: its column, the label of its box, the value and those letters.
+    struct Undrawn {
+        QString column, label, value, letters;
+    };
+    std::optional<Undrawn> FirstUndrawn(const QHash<QString, QString>& values)
+    {
+        // All the printed values with a letter not yet found drawn, at once, as nearly every form
+        // holds no letter the fonts lack.
+        QString unknown;
+        for (const auto& printedColumn : printed_) {
+            const QString value = values.value(printedColumn.first);
+            if (!value.isEmpty() && !AllDrawn(value))
+                unknown += value;
+        }
+        if (unknown.isEmpty())
+            return std::nullopt;
+        if (report::LettersNotDrawn(tmpl_, unknown).isEmpty()) {
+            for (const uint letter : unknown.toUcs4())
+                drawn_.insert(letter);
+            return std::nullopt;
+        }
+        for (const auto& [column, label] : printed_) {
+            const QString value = values.value(column);
+            if (const QString letters = value.isEmpty() ? QString() : report::LettersNotDrawn(tmpl_, value); !letters.isEmpty())
+                return Undrawn{column, label, value, letters};
+        }
+        return std::nullopt;
+    }
+
+private:
+    bool AllDrawn(const QString& text) const
+    {
+        for (const QChar c : text)
+            if (c.unicode() >= 0x80 || !drawn_.contains(c.unicode())) {
+                // Beyond plain ASCII, letter by letter (a letter above the first plane is two).
+                for (const uint letter : text.toUcs4())
+                    if (!drawn_.contains(letter))
+                        return false;
+                return true;
+            }
+        return true;
+    }
+
+    QString stamp_;
+    report::Template tmpl_;
+    std::vector<std::pair<QString, QString>> printed_;
+    QHash<QString, QString> selected_;
+    QSet<uint> drawn_;
+};
+
+// The printed columns of rows of a table picked by a condition, each column's values of the rows
+// joined. Throws db::Error.
+QHash<QString, QString> PrintedValues(LetterCheck& check, const QStringList& tables, const QString& where, const std::vector<db::Value>& params)
+{
+    QHash<QString, QString> values;
+    for (const QString& table : tables) {
+        const QString selected = check.SelectedOf(table);
+        if (selected.isEmpty())
+            continue;
+        auto rs = gDatabase().GetDBHandle()->OpenRecordset(QStringLiteral("SELECT %1 FROM [%2]").arg(selected, table) + where, params,
+                                                           db::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            for (int i = 0; i < rs->FieldCount(); ++i) {
+                const QString text = rs->Fields(i).value().toString();
+                if (!text.isEmpty())
+                    values[rs->Fields(i).Name().toUpper()] += text;
+            }
+    }
+    return values;
 }
 
 // Why the stored form of the key cannot print on the template: the first value it prints with
@@ -988,57 +1158,53 @@ PrintedValue PrintedValueOf(TaxForm form, const QString& column, const QString& 
 // be read (its run says so).
 QString LettersNotPrinted(TaxForm form, const Key& key, const QString& templatePath)
 {
-    report::Template tmpl;
-    try {
-        tmpl = report::LoadTemplate(templatePath);
-    } catch (const report::ReportError&) {
+    const std::shared_ptr<LetterCheck> check = LetterCheck::Of(templatePath);
+    if (!check)
         return QString();
-    }
     const Kind& k = KindOf(form);
-    QHash<QString, QString> values;
+    std::optional<LetterCheck::Undrawn> undrawn;
     try {
+        QHash<QString, QString> values;
         for (const QString& table : {k.stored, k.stored2}) {
-            auto rs = gDatabase().GetDBHandle()->OpenRecordset(QStringLiteral("SELECT * FROM [%1]").arg(table) + KeyWhere(table), Params(key),
-                                                               db::dbOpenSnapshot);
-            for (; !rs->Eof(); rs->MoveNext())
-                for (int i = 0; i < rs->FieldCount(); ++i) {
-                    const QString text = rs->Fields(i).value().toString();
-                    if (!text.isEmpty())
-                        values[rs->Fields(i).Name().toUpper()] += text;
-                }
+            const QHash<QString, QString> of = PrintedValues(*check, {table}, KeyWhere(table), Params(key));
+            for (auto v = of.constBegin(); v != of.constEnd(); ++v)
+                values[v.key()] += v.value();
         }
+        undrawn = check->FirstUndrawn(values);
     } catch (const db::Error& e) {
         return QStringLiteral("The form could not be read:\r\n") + e.text();
     }
-    // All the printed values at once, as nearly every form holds no such letter.
-    const std::vector<std::pair<QString, QString>> printed = report::PrintedColumns(tmpl);
-    QString all;
-    for (const auto& printedColumn : printed)
-        all += values.value(printedColumn.first);
-    if (report::LettersNotDrawn(tmpl, all).isEmpty())
+    if (!undrawn)
         return QString();
-    for (const auto& [column, label] : printed) {
-        const QString value = values.value(column);
-        const QString letters = value.isEmpty() ? QString() : report::LettersNotDrawn(tmpl, value);
-        if (letters.isEmpty())
+    return UndrawnText(PrintedValueOf(form, undrawn->column, undrawn->label), undrawn->value, undrawn->letters, PrintAgain());
+}
+
+// The same for the transmittal built in its print table, on each of its templates.
+QString TransmittalLettersNotPrinted(TaxForm form, long long companyId, const QStringList& templatePaths)
+{
+    const QString table = form == TaxForm::F1095B ? QStringLiteral("TempPrint1094B") : QStringLiteral("TempPrint1094C");
+    for (const QString& path : templatePaths) {
+        const std::shared_ptr<LetterCheck> check = LetterCheck::Of(path);
+        if (!check)
             continue;
-        QStringList named;
-        for (const uint letter : letters.toUcs4())
-            named << QStringLiteral("%1 (U+%2)")
-                         .arg(QString::fromUcs4(reinterpret_cast<const char32_t*>(&letter), 1),
-                              QString::number(letter, 16).toUpper().rightJustified(4, QLatin1Char('0')));
-        const PrintedValue v = PrintedValueOf(form, column, label);
-        QString text = v.words + QStringLiteral(" \"%1\" holds letters no installed font can print: %2. Please correct it")
-                                     .arg(QuoteToApostrophe(value), named.join(QStringLiteral(", ")));
-        text[0] = text[0].toUpper();
-        switch (v.owner) {
-        case app::Owner::Company: text += QStringLiteral(" on the company screen (Edit Company)"); break;
-        case app::Owner::Employee: text += QStringLiteral(" on the employee screen (Edit Employee)"); break;
-        case app::Owner::Form: text += QStringLiteral(" on the form"); break;
+        std::optional<LetterCheck::Undrawn> undrawn;
+        try {
+            undrawn = check->FirstUndrawn(PrintedValues(*check, {table}, QStringLiteral(" WHERE COMPFEDID = ?"), {db::Value(companyId)}));
+        } catch (const db::Error& e) {
+            return QStringLiteral("The transmittal could not be read:\r\n") + e.text();
         }
-        return text + QStringLiteral(" or install a font that has them, then ") + PrintAgain() + QLatin1Char('.');
+        if (undrawn)
+            return UndrawnText(TransmittalValueOf(form, undrawn->column, undrawn->label), undrawn->value, undrawn->letters, PrintAgain());
     }
     return QString();
+}
+
+// A preview shows what would print: a value that would print as empty boxes is named first, as
+// the print of that one form names it.
+void TellUndrawnBeforePreview(const QString& why)
+{
+    if (!why.isEmpty())
+        Say(why);
 }
 
 // Why the transmittal built in its print table is not printed: a value of the filer the form
@@ -1071,6 +1237,62 @@ QString TransmittalNotPrintable(TaxForm form, long long companyId, bool correcte
 }
 
 } // namespace
+
+namespace {
+
+// A list report names a column by the heading printed over its box (a caption of a header band
+// over the middle of the box: "Contact"), else as the template labels the box.
+QString ReportHeading(const report::Template& t, const QString& column, const QString& label)
+{
+    const QRegularExpression shows(QStringLiteral("\\{\\s*%1\\s*[:}]").arg(QRegularExpression::escape(column)),
+                                   QRegularExpression::CaseInsensitiveOption);
+    for (const report::Section& band : t.sections)
+        for (const report::Item& box : band.items) {
+            if (box.kind != report::ItemKind::Text || !shows.match(box.text).hasMatch())
+                continue;
+            const int middle = box.x + box.w / 2;
+            const report::Item* heading = nullptr;
+            for (const report::Section& header : t.sections) {
+                if (header.name != QLatin1String("pageHeader") && !header.name.startsWith(QLatin1String("GH")))
+                    continue;
+                for (const report::Item& c : header.items)
+                    if (c.kind == report::ItemKind::Text && !c.text.contains(QLatin1Char('{')) && !c.text.trimmed().isEmpty()
+                        && c.x <= middle && middle <= c.x + c.w && (!heading || c.y > heading->y))
+                        heading = &c;
+            }
+            if (heading)
+                return heading->text.simplified();
+        }
+    return label;
+}
+
+} // namespace
+
+QString ReportLettersNotPrinted(const QString& templatePath)
+{
+    const std::shared_ptr<LetterCheck> check = LetterCheck::Of(templatePath);
+    db::Database* database = gDatabase().GetDBHandle();
+    if (!check || !database)
+        return QString();
+    try {
+        // The rows as the report reads them (its query and lookup), each checked as a form is.
+        const report::DataSet data = report::ReadData(*database, check->Tmpl());
+        for (size_t r = 0; r < data.rows.size(); ++r) {
+            QHash<QString, QString> values;
+            for (qsizetype c = 0; c < data.columns.size() && c < static_cast<qsizetype>(data.rows[r].size()); ++c)
+                values.insert(data.columns[c], data.rows[r][c].toString());
+            if (const int lookup = r < data.lookupRow.size() ? data.lookupRow[r] : -1; lookup >= 0)
+                for (qsizetype c = 0; c < data.lookupColumns.size() && c < static_cast<qsizetype>(data.lookupRows[lookup].size()); ++c)
+                    values.insert(data.lookupColumns[c], data.lookupRows[lookup][c].toString());
+            if (const auto undrawn = check->FirstUndrawn(values))
+                return UndrawnText(BoxValue(undrawn->column, ReportHeading(check->Tmpl(), undrawn->column, undrawn->label), std::nullopt),
+                                   undrawn->value, undrawn->letters, PrintAgain());
+        }
+    } catch (const report::ReportError&) {
+        // A query the report cannot read: its run says so.
+    }
+    return QString();
+}
 
 QString WhyNotPrintable(TaxForm form, const FormKey& key)
 {
@@ -1200,7 +1422,10 @@ int PreviewForm1095(TaxForm form, const FormKey& key, const Print1095Options& op
                     const QString& templateName, const BeforeRun& beforeRun)
 {
     Key checked;
-    if (!Checked(key, &checked) || !Prepare1095(form, key, options, choices) || (beforeRun && !beforeRun()))
+    if (!Checked(key, &checked))
+        return -1;
+    TellUndrawnBeforePreview(LettersNotPrinted(form, checked, TemplatePath(templateName, choices.maskSsn)));
+    if (!Prepare1095(form, key, options, choices) || (beforeRun && !beforeRun()))
         return -1;
     QString path = templateName;
     return PreviewTaxFormReport(path, choices);
@@ -1265,10 +1490,20 @@ int PrintTransmittal(TaxForm form, const QString& companyId, const std::vector<F
         notPrinted(QStringLiteral("The transmittal could not be made ready for printing."));
         return -1;
     }
-    // A transmittal without the filer's values it cannot go without is named, and neither
-    // recorded nor sent.
+    // A transmittal without the filer's values it cannot go without, or with a value that would
+    // print as empty boxes, is named, and neither recorded nor sent.
     long long id = 0;
-    if (const QString why = ParseId(companyId, &id) ? TransmittalNotPrintable(form, id, corrected) : QString(); !why.isEmpty()) {
+    QString why;
+    if (ParseId(companyId, &id)) {
+        why = TransmittalNotPrintable(form, id, corrected);
+        if (why.isEmpty()) {
+            QStringList paths;
+            for (const QString& name : templateNames)
+                paths << TemplatePath(name, choices.maskSsn);
+            why = TransmittalLettersNotPrinted(form, id, paths);
+        }
+    }
+    if (!why.isEmpty()) {
         run.TakeHeld();
         run.NotPrinted(label, why);
         return -1;
@@ -1342,7 +1577,11 @@ int PrintTransmittal(TaxForm form, const QString& companyId, const std::vector<F
 int PreviewTransmittal(TaxForm form, const QString& companyId, const std::vector<FormKey>& keys, bool corrected,
                        const RunnerChoices& choices, const QString& templateName, const BeforeRun& beforeRun)
 {
-    if (!PrepareTransmittal(form, companyId, keys, corrected) || (beforeRun && !beforeRun()))
+    if (!PrepareTransmittal(form, companyId, keys, corrected))
+        return -1;
+    if (long long id = 0; ParseId(companyId, &id))
+        TellUndrawnBeforePreview(TransmittalLettersNotPrinted(form, id, {TemplatePath(templateName, choices.maskSsn)}));
+    if (beforeRun && !beforeRun())
         return -1;
     Pause(corrected ? 100 : 300);
     QString path = templateName;

@@ -51,6 +51,12 @@ QString PrintedPhone(const QString& value);
 // Empty when it prints. A print run asks this before it records or sends the form.
 QString WhyNotPrintable(TaxForm form, const FormKey& key);
 
+// Why a report cannot print as its template lays it out: the first value of its rows that it
+// prints with letters no installed font draws (the page would show empty boxes in their place),
+// named by its box in the words a form's print names such a value with. Empty when every letter
+// prints, or when the template or its rows cannot be read (the report's run says so).
+QString ReportLettersNotPrinted(const QString& templatePath);
+
 // --- Form print tables ---------------------------------------------------------------------
 // One employee's form page (CORRECTED 'X' when corrected, '' otherwise) and continuation page,
 // YEAR emptied and R_FULLNAME holding the masked TIN. Each value the form's judge lays out is

@@ -180,6 +180,10 @@ bool PreviewWindow::PrintFromPreview()
 {
     if (!options_.allowPrint)
         return false;
+    if (beforePrint_ && !beforePrint_()) {
+        BackInFront(this);
+        return false;
+    }
     // One listing, off the screen's thread, serves the choice and names the default.
     const QString printer = ChoosePrinter(options_.printerName, QStringLiteral("Print"));
     if (printer.isEmpty()) {

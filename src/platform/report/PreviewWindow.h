@@ -3,6 +3,7 @@
 // emptied.
 #pragma once
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -44,6 +45,9 @@ public:
     // Asks for a printer through the dialogs service and prints; false when cancelled or failed
     // (a failure is shown in a message box).
     bool PrintFromPreview();
+    // Asked before a print from the preview, before the printer is chosen: false keeps the
+    // report from printing (the check has said why).
+    void SetBeforePrint(std::function<bool()> check) { beforePrint_ = std::move(check); }
     // Asks for a file name through the dialogs service and writes the PDF; false when cancelled
     // or failed.
     bool SaveAsPdf();
@@ -63,6 +67,7 @@ private:
 
     std::shared_ptr<const ReportJob> job_;
     Options options_;
+    std::function<bool()> beforePrint_;
     int page_ = 0;
     double zoom_ = 1.0;
     bool fitWidth_ = true;
