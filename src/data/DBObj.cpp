@@ -3,7 +3,9 @@
 #include "data/DatabaseFile.h"
 #include "data/DeliveredDatabase.h"
 #include "data/Services.h"
+#include "data/TinRoutines.h"
 #include "data/TransferTables.h"
+#include "platform/db/SchemaObjects.h"
 #include "platform/os/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
@@ -113,6 +115,8 @@ bool DBObj::OpenDB()
         return true;
     try {
         std::unique_ptr<db::Database> d = db::Database::Open(name_, QString::fromLatin1(kDatabasePassword));
+        // Statements that look a person up by SSN compare by the one rule the code does.
+        db::CreateTextFunction(*d, QStringLiteral("SsnKey"), [](const QString& ssn) { return SsnKey(ssn); });
         db_ = std::move(d);
         connect_ = QStringLiteral(";pwd=") + QString::fromLatin1(kDatabasePassword);
         open_ = -1;

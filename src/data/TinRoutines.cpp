@@ -1,6 +1,7 @@
 #include "data/TinRoutines.h"
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
+#include "data/ValueRules.h"
 #include "platform/ui/Dialogs.h"
 #include <QRegularExpression>
 #include <QStringList>
@@ -172,4 +173,15 @@ void ShowInvalidSsnMessage()
 void ShowInvalidEinMessage()
 {
     ui::MsgBox(QStringLiteral("Please enter a valid EIN."), ui::vbCritical + ui::vbOKOnly, QStringLiteral("Invalid EIN"));
+}
+
+QString SsnKey(const QString& ssn)
+{
+    const QString entered = EnteredText(ssn, ValueKind::Ssn).trimmed();
+    if (entered.isEmpty() || IsAppliedFor(entered))
+        return QString();
+    static const QRegularExpression ssnLayout(QStringLiteral("^([0-9]{3})[- ]?([0-9]{2})[- ]?([0-9]{4})$"));
+    if (const QRegularExpressionMatch m = ssnLayout.match(entered); m.hasMatch())
+        return m.captured(1) + m.captured(2) + m.captured(3);
+    return entered.toUpper();
 }

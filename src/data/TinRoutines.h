@@ -36,6 +36,16 @@ bool IsFormattedBoxKey(QChar typed, QChar separator);
 // Whether a telephone box takes the character over itself: a digit or one of "() -".
 bool IsPhoneBoxKey(QChar typed);
 
+// The person an SSN names, as every route that looks a person up by SSN compares two of them (an
+// employee, a master-list payee, an imported record): an SSN of nine digits is its digits in every
+// layout it may be stored in ("123-45-6789", "123456789", "123 45 6789", full-width digits or a
+// word processor's dashes as the entry step reads them); any other TIN is its text as the entry
+// step leaves it, in capitals (an EIN's "12-3456789" stays apart from the SSN of its digits). The
+// empty key names nobody: an empty text, blanks alone and "APPLIED FOR" are no one's SSN, so two
+// of them never make one person. Statements reach it as the function SsnKey of every connection
+// the program opens (Null stays Null).
+QString SsnKey(const QString& ssn);
+
 // The SSN in its display form, against the numbers the IRS never issues.
 bool IsValidSsn(const QString& ssn);
 // Whether the first two characters of the EIN are a prefix of EIN_Validation.

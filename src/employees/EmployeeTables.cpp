@@ -88,7 +88,11 @@ QString DeleteBlankEmployeesSql()
     for (const db::FieldDef& f : PersonLayout(QStringLiteral("PERSON")).fields)
         if (f.type == db::FieldType::Text && !derived.contains(f.name, Qt::CaseInsensitive))
             empty << QStringLiteral("TRIM(IFNULL([%1], '')) = ''").arg(f.name);
-    return QStringLiteral("DELETE FROM PERSON WHERE COMPANYID = ? AND ") + empty.join(QStringLiteral(" AND "))
+    // A record of no company (its key Null, empty or 0: a truly empty row) is no company's
+    // employee: it goes with the saved company's blank records. The key compared alone would
+    // never take it, a Null key matching nothing.
+    return QStringLiteral("DELETE FROM PERSON WHERE (COMPANYID = ? OR TRIM(IFNULL(COMPANYID, '')) IN ('', '0')) AND ")
+           + empty.join(QStringLiteral(" AND "))
            + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM [1095C] f WHERE f.COMPFEDID = PERSON.COMPANYID AND f.PERSID = "
                             "PERSON.PERSID) AND NOT EXISTS (SELECT 1 FROM [1095B] f WHERE f.COMPFEDID = PERSON.COMPANYID AND "
                             "f.PERSID = PERSON.PERSID)");

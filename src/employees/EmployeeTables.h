@@ -11,7 +11,8 @@ db::TableLayout RecipientLayout(const QString& name);  // Recipient: the master 
 db::TableLayout ControlIDLayout(const QString& name);  // ControlID: account numbers per employee and form
 
 // The clean-up of blank employee records: the PERSON rows of one company (the statement's one
-// parameter) that hold nothing a user typed and have no form of the company. A record holds
+// parameter), and those of no company (a Null, empty or 0 key), that hold nothing a user typed and
+// have no form of the company. A record holds
 // nothing typed when every text column of PersonLayout that a user fills (the TIN, the names and
 // suffix, the street, city, state, ZIP, province, postal code, country, telephone, account number;
 // all but the columns the program derives: the employer's TIN, the name list, the country's name)

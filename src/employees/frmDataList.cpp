@@ -742,7 +742,11 @@ void frmDataList::DeleteRecipientDupes()
     // Upkeep of the master list: a file that can only be read keeps it as it is.
     if (gDatabase().IsReadOnly())
         return;
-    gDatabase().Execute(QStringLiteral("DELETE FROM Recipient WHERE SSN IN (SELECT Person.SSN FROM PERSON WHERE Person.SSN =  Recipient.SSN)"),
+    // A master-list payee goes only where an employee is the same person: the same SSN by the one
+    // rule (its digits in any layout). No SSN (Null, empty, blanks, "APPLIED FOR") is anyone's, so
+    // a payee kept without one stays whatever employees lack one too.
+    gDatabase().Execute(QStringLiteral("DELETE FROM Recipient WHERE SsnKey(SSN) <> '' AND SsnKey(SSN) IN "
+                                       "(SELECT SsnKey(SSN) FROM PERSON WHERE SSN IS NOT NULL)"),
                         QStringLiteral("Delete Recipient Dupes"));
     ui::DoEvents();
 }

@@ -164,8 +164,8 @@ void FillEmployeeList()
                                       "length(Recipient.SSN)= 11;"),
                        QStringLiteral("Create RecipientTemp table"));
             ui::DoEvents();
-            db.Execute(QStringLiteral("DELETE FROM RecipientTemp WHERE SSN IN (SELECT Person.SSN FROM PERSON WHERE "
-                                      "Person.CompanyID = ")
+            db.Execute(QStringLiteral("DELETE FROM RecipientTemp WHERE SsnKey(SSN) <> '' AND SsnKey(SSN) IN (SELECT SsnKey(SSN) "
+                                      "FROM PERSON WHERE SSN IS NOT NULL AND Person.CompanyID = ")
                            + companyId + QLatin1Char(')'),
                        QStringLiteral("Delete RecipientTemp Dupes"));
             ui::DoEvents();

@@ -1,6 +1,7 @@
 #include "import/ImportCommit.h"
 #include "data/DBObj.h"
 #include "data/TextRoutines.h"
+#include "data/TinRoutines.h"
 #include "data/ValueRules.h"
 #include "forms/1095c/Form1095CTables.h"
 #include "import/ImportRules.h"
@@ -42,6 +43,15 @@ struct Mapping {
 };
 
 QString upper(const QString& column) { return QStringLiteral("UPPER(") + column + QLatin1Char(')'); }
+
+// Whom an SSN names in the commit's look-ups: an SSN by the one rule (SsnKey: its digits in every
+// layout); a text that names nobody by it ("APPLIED FOR") is kept apart as written, for the names
+// beside it to tell.
+QString ssnOf(const QString& ssn)
+{
+    const QString key = SsnKey(ssn);
+    return key.isEmpty() ? QChar(0x1e) + TrimWhiteSpace(ssn).toUpper() : key;
+}
 
 void addLines(std::vector<Mapping>& m, const FormTables& t)
 {
@@ -273,7 +283,7 @@ void Committer::cleanStagedRows()
 }
 
 // One employee row for every distinct recipient the company does not have yet: an SSN the company
-// holds is that employee (the checks have listed a record that gives it another name), never a
+// holds, in whatever layout it is stored, is that employee (the checks have listed a record that gives it another name), never a
 // second one. Recipients who applied for an SSN are told apart by name; their repeats go below.
 void Committer::insertEmployees()
 {
@@ -285,8 +295,8 @@ void Committer::insertEmployees()
                        "SELECT DISTINCT 0, R_FNAME, R_MNAME, R_LNAME, R_SUFFIX, '', R_SSN, R_CITY, R_STATE, R_POSTALCODE, "
                        "'', '', '', '', '', ?, ? FROM ") +
             t_.staging +
-            QStringLiteral(" WHERE COMPFEDID = ? AND (R_SSN = 'APPLIED FOR' OR UPPER(R_SSN) NOT IN "
-                           "(SELECT UPPER(SSN) FROM PERSON WHERE COMPANYID = ? AND SSN IS NOT NULL))"),
+            QStringLiteral(" WHERE COMPFEDID = ? AND (SsnKey(R_SSN) = '' OR SsnKey(R_SSN) NOT IN "
+                           "(SELECT SsnKey(SSN) FROM PERSON WHERE COMPANYID = ? AND SSN IS NOT NULL))"),
         {company(), in_.payerTin, company(), company()}, QStringLiteral("Save to PERSON table"));
     if (in_.form == TaxForm::Form1095B)
         run(QStringLiteral("UPDATE PERSON SET CHKSSN = 0 WHERE SSN = 'APPLIED FOR' AND COMPANYID = ?"), {company()},
@@ -309,8 +319,8 @@ void Committer::copyAddresses()
     };
     QHash<QString, Address> address;
     auto key = [](const QString& ssn, const QString& first, const QString& last) {
-        const QString s = ssn.toUpper();
-        if (s != QLatin1String("APPLIED FOR"))
+        const QString s = ssnOf(ssn);
+        if (!SsnKey(ssn).isEmpty())
             return s;
         return s + QChar(0x1f) + first.toUpper() + QChar(0x1f) + last.toUpper();
     };
@@ -441,7 +451,7 @@ void Committer::assignForms()
     const QString label = QStringLiteral("Update PERSID field in ") + t_.code + QStringLiteral(" table");
     std::map<QString, long long> owner;
     auto key = [](const QString& ssn, const QString& first, const QString& last) {
-        return ssn.toUpper() + QChar(0x1f) + first.toUpper() + QChar(0x1f) + last.toUpper();
+        return ssnOf(ssn) + QChar(0x1f) + first.toUpper() + QChar(0x1f) + last.toUpper();
     };
     auto people = read(QStringLiteral("SELECT SSN, FNAME, LNAME, PERSID FROM PERSON WHERE COMPANYID = ? ORDER BY PERSID DESC"),
                        {company()}, label);

@@ -133,8 +133,8 @@ QString StoredAddressLine(const QString& value) { return TrimWhiteSpace(Apostrop
 
 QString RecipientKey(const QString& ssn, const QString& firstName, const QString& lastName, const QString& secondName)
 {
-    const QString tin = TrimWhiteSpace(StripSymbols(ssn)).toUpper();
-    if (!tin.isEmpty() && !IsAppliedFor(tin))
+    const QString tin = SsnKey(StripSymbols(ssn));
+    if (!tin.isEmpty())
         return tin;
     QString key = QStringLiteral("APPLIED FOR") + QChar(0x1f) + StoredName(firstName).toUpper() + QChar(0x1f)
                   + StoredName(lastName).toUpper();

@@ -52,7 +52,7 @@ QString StoredAddressLine(const QString& value);
 // ---- Whose form a record is ----
 
 // The person a staged record's form goes to, as the commit attaches it: an SSN stands for one
-// person whatever the names; without one (empty, or "APPLIED FOR") the stored first and last name
+// person whatever the names, in any layout it is written or stored in (SsnKey); without one (empty, or "APPLIED FOR") the stored first and last name
 // do, in any letter case, and the second name line where a record has one (an employee list's
 // company name). Two records of one key would give one person two forms.
 QString RecipientKey(const QString& ssn, const QString& firstName, const QString& lastName,

@@ -136,7 +136,8 @@ ImportStepResult Finish(frmDataImportPrep& screen, db::Transaction& work, Steps&
 }
 
 // Add: a row whose employee the company has already would give way to the stored one there. It is
-// listed instead, and the stored employee, address and all, is kept. An SSN is one person: a row
+// listed instead, and the stored employee, address and all, is kept. An SSN (its digits, in any
+// layout it is stored or given in) is one person: a row
 // under a stored SSN with the same first and last name is that employee (another middle name
 // included); one that needs a name list to tell it is an employee who applied for an SSN.
 ImportStepResult CheckAlreadyEmployee(ErrorList& list, const db::Value& company)
@@ -147,7 +148,7 @@ ImportStepResult CheckAlreadyEmployee(ErrorList& list, const db::Value& company)
     const auto identity = [](db::Recordset& rs) {
         const auto text = [&rs](int i) { return rs.Fields(i).toString(); };
         if (!import_rules::IsAppliedFor(text(1)))
-            return text(1).toUpper() + QChar(0x1f) + import_rules::StoredName(text(2)).toUpper() + QChar(0x1f)
+            return SsnKey(text(1)) + QChar(0x1f) + import_rules::StoredName(text(2)).toUpper() + QChar(0x1f)
                    + import_rules::StoredName(text(4)).toUpper();
         return text(1) + QChar(0x1f) + import_commit::BuildNameList(text(1), text(2), text(3), text(4), text(5));
     };

@@ -206,6 +206,44 @@ TEST_F(DataListCommands, TheUpkeepAfterASaveRemovesOnlyTheCompanysRecordsThatHol
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE (PERSID = 8 AND [1095C] = -1) OR (PERSID = 9 AND [1095B] = -1)"), 2);
 }
 
+// A record of no company that holds nothing at all (every column Null, as a row made and never
+// filled is) goes at the save too, on the new-form and the edit route; one of no company that
+// holds anything typed stays.
+TEST_F(DataListCommands, TheUpkeepAfterASaveRemovesATrulyEmptyRecord)
+{
+    auto* screen = OpenWithCompany();
+    frmDataList* list = frmDataListForm();
+    for (const bool newForm : {true, false}) {
+        SCOPED_TRACE(newForm ? "new form" : "edit");
+        Db().Execute("DELETE FROM PERSON WHERE IFNULL(COMPANYID, 0) <> 1");
+        Db().Execute("INSERT INTO PERSON DEFAULT VALUES");
+        Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME) VALUES (NULL, '', NULL, '  ')");
+        Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID) VALUES (0, 0)");
+        // Typed into a record of no company: the user's, kept.
+        for (const char* column : {"SSN", "FNAME", "NAME2", "ADDRESS1", "ZIP", "PHONE", "ControlID", "COUNTRYCODE"})
+            Db().Execute(QString("INSERT INTO PERSON (%1) VALUES ('7')").arg(column));
+        if (newForm) {
+            Click(list->cmdNew);
+            screen->txt_SSN->SetText("555-66-7777");
+            screen->txt_FName->SetText("NEW");
+            screen->txtLast->SetText("HIRE");
+            screen->txtPersID->SetText("40");
+        } else {
+            Pick(list->lstEmployee, 0);
+            ASSERT_FALSE(screen->txt_FName->Text().isEmpty());
+        }
+        Click(list->cmdSave);
+        ASSERT_EQ(gFormSaved, -1);
+        EXPECT_EQ(Scalar("SELECT group_concat(c) FROM (SELECT TRIM(COALESCE(SSN, FNAME, NAME2, ADDRESS1, ZIP, PHONE, ControlID, "
+                         "COUNTRYCODE, '-')) AS c FROM PERSON WHERE IFNULL(COMPANYID, 0) <> 1 ORDER BY rowid)")
+                      .toString(),
+                  "7,7,7,7,7,7,7,7");
+    }
+    EXPECT_EQ(Scalar("SELECT group_concat(FNAME) FROM (SELECT FNAME FROM PERSON WHERE COMPANYID = 1 ORDER BY PERSID)").toString(),
+              "ANN,BOB,CAROL,DAN,EVE,FRED,GINA")
+        << "the company's employees stay";
+}
+
 // An employee whose form was just deleted (Delete, Yes) is still the user's employee: the next
 // save keeps him, named without an SSN as he is.
 TEST_F(DataListCommands, AnEmployeeWhoseFormWasJustDeletedSurvivesTheNextSave)

@@ -225,6 +225,49 @@ TEST_F(DataListSelection, TheTopListOffersQualifyingEmployeesAndMasterListPayees
     EXPECT_EQ(Ssns(list->lstEmployee), QStringList({"444-55-6667", "222-33-4441", "333-44-5556"}));
 }
 
+// Opening the list removes from the master list the payees who are employees: the same SSN by its
+// digits, in either layout on either side. No SSN (empty, blanks, Null, "APPLIED FOR") is anyone's,
+// so a payee kept without one stays while employees without one are on file; an EIN written with
+// the digits of an employee's SSN is another TIN.
+TEST_F(DataListSelection, OpeningTheListRemovesOnlyMasterListPayeesWhoAreEmployees)
+{
+    AddCompany(1, "ACME");
+    AddCompany(2, "BETA CO");
+    AddEmployee(1, 1, "", "NO", "SSN");
+    AddEmployee(1, 2, "  ", "BLANK", "SSN");
+    AddEmployee(1, 3, "APPLIED FOR", "APPLIED", "FOR");
+    AddEmployee(2, 4, "123456789", "UNDASHED", "SSN");
+    AddEmployee(2, 5, "222-33-4441", "DASHED", "SSN");
+    Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, FNAME, LNAME) VALUES (6, 1, 'NULL', 'SSN')");
+    struct Case {
+        int tempId;
+        const char* ssn;   // nullptr: Null
+        bool stays;
+    };
+    const Case cases[] = {
+        {21, "", true},           {22, nullptr, true},       {23, "   ", true},          {24, "APPLIED FOR", true},
+        {25, "applied for", true}, {26, "123-45-6789", false}, {27, "222334441", false},  {28, "123 45 6789", false},
+        {29, "333-44-5556", true}, {30, "22-2334441", true},   {31, "123-45-678", true},
+    };
+    for (const char* code : {"1095C", "1095B"}) {
+        SCOPED_TRACE(code);
+        Db().Execute("DELETE FROM Recipient");
+        for (const Case& c : cases)
+            Db().Execute("INSERT INTO Recipient (TempID, SSN, FirstName, LastName) VALUES (?, ?, 'A', 'PAYEE')",
+                         {c.tempId, c.ssn ? db::Value(QString(c.ssn)) : db::Value()});
+        if (QString(code) == "1095B")
+            Open<Test1095B>(code);
+        else
+            Open<Test1095C>(code);
+        for (const Case& c : cases)
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM Recipient WHERE TempID = ?", {c.tempId}), c.stays ? 1 : 0)
+                << "payee " << c.tempId << " '" << (c.ssn ? c.ssn : "Null") << "'";
+        frmDataListForm()->Unload();
+        testing_support::Settle();
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON"), 6) << "no employee goes";
+}
+
 TEST_F(DataListSelection, SortOrdersTheFinishedFormsToo)
 {
     Standard();

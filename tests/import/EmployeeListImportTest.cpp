@@ -497,6 +497,33 @@ std::vector<ListCase> ListCases()
     };
 }
 
+// Add finds a stored employee by the digits of the SSN, whatever layout it is stored in (the
+// employee screen keeps Kim's without dashes as it is): Kim given again is said and kept once,
+// another name under her SSN is one SSN with two names; never a second employee with her SSN.
+TEST_F(EmployeeListFaults, AddFindsAStoredEmployeeByTheDigitsOfTheSsn)
+{
+    Db().Execute("UPDATE PERSON SET SSN = '412345678', NAMELIST = '412345678   Park, Kim' WHERE COMPANYID = 7 AND PERSID = 2");
+    const Fields kim = Good({{"EE_SSN", "412-34-5678"}, {"FIRSTNAME", "Kim"}, {"LASTNAME", "Park"}});
+    const Fields rosa = Good({{"EE_SSN", "412-34-5678"}, {"FIRSTNAME", "Rosa"}, {"LASTNAME", "Perez"}});
+    const struct {
+        Fields row;
+        QString notes;
+    } cases[] = {{kim, QStringLiteral("Already an employee of the company; the stored employee is kept")}, {rosa, import_checks::kOneSsnTwoNames}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row.at("FIRSTNAME").toStdString());
+        const QString path = Workbook({c.row});
+        Choose(CompanyEntry(0), "Employees List", "1");
+        dialogs.ExpectMessageBoxEx(testing_support::Containing("import a list of employees"), 2, "Import Data");
+        dialogs.ExpectOpenFile(path);
+        ExpectErrorsFound();
+        Click(screen->cmdImport);
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(Rows("SELECT PERSID, SSN, FNAME, LNAME, ADDRESS1 FROM PERSON WHERE COMPANYID = 7 ORDER BY PERSID"),
+                  "1|999-00-0001|Old|Timer|;2|412345678|Kim|Park|7 Elm St");
+        EXPECT_EQ(Rows(kErrors), Listed(c.row, c.notes));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ListsUsersBring, EmployeeListFaults, testing::ValuesIn(ListCases()),
                          [](const testing::TestParamInfo<ListCase>& info) { return info.param.name; });
 

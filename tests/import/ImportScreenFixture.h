@@ -128,12 +128,13 @@ protected:
 
     // The text route from the import screen over the first company's forms: Overwrite, the
     // file, the wizard split by commas with the double-quote qualifier, Process.
+    // answer: 1 Overwrite, 2 Add.
     void ImportText(const QString& path, const std::function<void()>& beforeProcess = {}, const QString& form = QStringLiteral("1095-C"),
-                    const QString& records = QStringLiteral("1"))
+                    const QString& records = QStringLiteral("1"), int answer = 1)
     {
         Choose(CompanyEntry(0), form, records);
         Click(screen->optASCII);
-        dialogs.ExpectMessageBoxEx(testing_support::Containing(QStringLiteral("You are about to import a list of tax data of ") + form), 1);
+        dialogs.ExpectMessageBoxEx(testing_support::Containing(QStringLiteral("You are about to import a list of tax data of ") + form), answer);
         dialogs.ExpectOpenFile(path);
         dialogs.ExpectModal("FrmImportTextFile", [beforeProcess](ui::Form& form) {
             auto* w = static_cast<FrmImportTextFile*>(&form);

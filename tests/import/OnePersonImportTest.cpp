@@ -136,6 +136,102 @@ std::vector<PersonCase> PersonCases()
 INSTANTIATE_TEST_SUITE_P(EveryRoute, OnePerson, testing::ValuesIn(PersonCases()),
                          [](const testing::TestParamInfo<PersonCase>& info) { return info.param.name; });
 
+// An employee is found by the digits of the SSN in whatever layout it is stored or given (the
+// employee screen keeps one without dashes as it is): a record of Rosa, who has a finished form,
+// is one person with one form on every route. Add lists it and keeps her form; Overwrite gives her
+// the new form in place of the old; neither makes a second employee or a second form of her.
+struct LayoutCase {
+    std::string name;
+    bool formB;
+    Route route;
+    bool add;
+    QString stored;   // Rosa's SSN as PERSON and her form hold it
+    QString given;    // as the file gives it
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+class StoredLayout : public ImportScreen, public testing::WithParamInterface<LayoutCase> {
+protected:
+    void SetUp() override
+    {
+        ImportScreen::SetUp();
+        if (HasFatalFailure())
+            return;
+        const LayoutCase& c = GetParam();
+        const QString code = c.formB ? QStringLiteral("1095B") : QStringLiteral("1095C");
+        Db().Execute("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, LNAME, ADDRESS1, CITY, STATE, ZIP, NAMELIST) VALUES "
+                     "(2, 7, ?, 'Rosa', 'Diaz', '9 Calle Luna', 'Ponce', 'PR', '00716', ?)",
+                     {c.stored, c.stored + "   Diaz, Rosa"});
+        Db().Execute("INSERT INTO [" + code + "] (COMPFEDID, PERSID, ID_CLIENT, R_SSN, R_FNAME, R_LNAME, R_ADDR, FINISHED) VALUES "
+                     "(7, 2, '1', ?, 'Rosa', 'Diaz', '9 Calle Luna', -1)",
+                     {c.stored});
+        Db().Execute("INSERT INTO [" + code + "2] (COMPFEDID, PERSID, ID_CLIENT) VALUES (7, 2, '1')");
+        Db().Execute("UPDATE PERSON SET [" + code + "] = -1 WHERE COMPANYID = 7 AND PERSID = 2");
+    }
+};
+
+TEST_P(StoredLayout, ARecordOfAnEmployeeIsHersWhateverTheSsnsLayout)
+{
+    const LayoutCase& c = GetParam();
+    const QString form = c.formB ? QStringLiteral("1095-B") : QStringLiteral("1095-C");
+    const QString table = c.formB ? QStringLiteral("[1095B]") : QStringLiteral("[1095C]");
+    const std::vector<Fields> rows = {Record({{"R_SSN", c.given}, {"R_FNAME", "Rosa"}, {"R_LNAME", "Diaz"}, {"R_ADDR", "77 Shore Rd #5"},
+                                             {"R_CITY", "San Juan"}, {"R_STATE", "PR"}, {"R_POSTALCODE", "00901"}},
+                                            c.formB),
+                                     Record({}, c.formB)};
+    const int answer = c.add ? 2 : 1;
+    if (c.route == Route::Text) {
+        QByteArray text;
+        for (const Fields& r : rows)
+            text += QuotedLine(c.formB ? import_staging::Columns1095B() : import_staging::Columns1095C(), r).toUtf8() + "\r\n";
+        const bool add = c.add;
+        ImportText(
+            WriteText(QStringLiteral("forms.txt"), text),
+            [this, add] {
+                if (add)
+                    ExpectErrorsFound();
+            },
+            form, QStringLiteral("2"), answer);
+    } else {
+        Choose(CompanyEntry(0), form, QStringLiteral("2"));
+        dialogs.ExpectMessageBoxEx(testing_support::Containing(QStringLiteral("You are about to import a list of tax data of ") + form),
+                                   answer, "Import Data");
+        dialogs.ExpectOpenFile(Workbook1095C(rows, c.formB));
+        if (c.add)
+            ExpectErrorsFound();
+        Click(screen->cmdImport);
+    }
+
+    // One Rosa, as stored; Ann added beside her.
+    EXPECT_EQ(Rows("SELECT PERSID, SSN FROM PERSON WHERE COMPANYID = 7 AND FNAME = 'Rosa'"), "2|" + c.stored);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 7 AND REPLACE(SSN, '-', '') = '412345678'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 7 AND SSN = '301-22-3333'"), 1);
+    // One form of Rosa: the stored one under Add (the record listed), the file's under Overwrite.
+    EXPECT_EQ(Rows("SELECT PERSID, ID_CLIENT, R_ADDR FROM " + table + " WHERE COMPFEDID = 7 AND REPLACE(R_SSN, '-', '') = '412345678'"),
+              c.add ? "2|1|9 Calle Luna" : "2|1|77 Shore Rd #5");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM " + table + " WHERE COMPFEDID = 7 AND PERSID = 2"), 1);
+    EXPECT_EQ(Rows("SELECT FirstName, NOTES FROM TempPayeeErr WHERE CompanyID = 7"),
+              c.add ? "Rosa|Already has a finished " + form + "; import with Overwrite to replace it" : "");
+}
+
+std::vector<LayoutCase> LayoutCases()
+{
+    std::vector<LayoutCase> cases;
+    for (const bool formB : {false, true})
+        for (const Route route : {Route::Workbook, Route::Text})
+            for (const bool add : {true, false}) {
+                const std::string name = std::string(formB ? "B" : "C") + (route == Route::Text ? "Text" : "Workbook") + (add ? "Add" : "Overwrite");
+                cases.push_back({name + "StoredWithoutDashes", formB, route, add, "412345678", "412-34-5678"});
+                if (route == Route::Text && !formB)
+                    cases.push_back({name + "GivenWithoutDashes", formB, route, add, "412-34-5678", "412345678"});
+            }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoute, StoredLayout, testing::ValuesIn(LayoutCases()),
+                         [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
 // An employee kept abroad who comes back in a form at an address in the United States takes it
 // whole: no province or postal code of the old address stays beside the new state and ZIP code.
 TEST_F(OnePerson, AnAddressAbroadIsReplacedWholeByTheFormsAddress)

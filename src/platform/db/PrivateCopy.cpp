@@ -248,6 +248,25 @@ QStringList RemoveCopiesOf(qint64 pid, qint64 since)
     return removed;
 }
 
+bool RemoveLeftCopiesOf(qint64 pid, QStringList* removed)
+{
+    const QString named = kPrefix + QString::number(pid) + QLatin1Char('-');
+    bool none = true;
+    for (const QString& place : PrivateCopyPlaces()) {
+        QStringList abandoned;
+        for (const QString& folder : os::AbandonedOwnFolders(place, kPrefix))
+            if (QFileInfo(folder).fileName().startsWith(named))
+                abandoned << folder;
+        for (const QString& folder : abandoned)
+            if (os::RemoveOwnFolder(folder, os::OwnFolder::DatabaseFiles()) && removed)
+                *removed << folder;
+        if (!QDir(place).entryList({named + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty())
+            none = false;
+        removeSpareIfEmpty(place);
+    }
+    return none;
+}
+
 QStringList Database::RemoveAbandonedCopies(std::vector<os::LeftOwnFolder>* left)
 {
     QStringList removed;

@@ -58,4 +58,12 @@ void SetCopyProgress(std::function<void(qint64 copied, qint64 total)> told, qint
 // removed.
 QStringList RemoveCopiesOf(qint64 pid, qint64 since);
 
+// The private copies the process pid left behind once it has ended, for a caller that cannot
+// wait for that process (one that is not its child: a checker's working process, once the checker
+// was killed): of this user's folders named for that process, those that Database::
+// RemoveAbandonedCopies would remove (the program's mark naming this machine, nothing holding the
+// lock) are removed, with only the copy and the engine's files beside it. True when no folder
+// named for the process is left (none was there, or all went); false while one is still held.
+bool RemoveLeftCopiesOf(qint64 pid, QStringList* removed = nullptr);
+
 } // namespace db

@@ -1,12 +1,16 @@
 #include "platform/db/ReadApart.h"
 #include "platform/db/PrivateCopy.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 #include <csignal>
+#include <memory>
 #include <set>
+#include <vector>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -28,7 +32,51 @@ int& SilenceLimit()
 
 // How long a checker told to end may take to end its working process and remove its copy before it
 // is killed.
-constexpr int kEndingLimitMs = 10000;
+int& EndingLimit()
+{
+    static int ms = 10000;
+    return ms;
+}
+
+// The processes whose parent is pid, as /proc tells them: a checker's working process.
+std::vector<qint64> ChildrenOf(qint64 pid)
+{
+    std::vector<qint64> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 child = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state parent ...": the name may hold anything, so what follows its end.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (after.size() >= 2 && after[1].toLongLong() == pid)
+            children.push_back(child);
+    }
+    return children;
+}
+
+// A checker killed at the limit cleans up nothing, and its working process, ended with it by the
+// system, cannot either: the copies these processes made go once they have ended and let go of
+// them (the working process may take a moment after the checker), as the start's clean-up would
+// remove them, asked again now and then for as long as a checker may take to end.
+void RemoveCopiesLeftBy(const std::vector<qint64>& makers)
+{
+    auto* retry = new QTimer(QCoreApplication::instance());
+    auto left = std::make_shared<std::vector<qint64>>(makers);
+    auto tries = std::make_shared<int>(std::max(1, EndingLimit() / 50));
+    const auto attempt = [retry, left, tries] {
+        std::erase_if(*left, [](qint64 pid) { return RemoveLeftCopiesOf(pid); });
+        if (left->empty() || --*tries <= 0)
+            retry->deleteLater();
+    };
+    QObject::connect(retry, &QTimer::timeout, retry, attempt);
+    retry->start(50);
+    attempt();
+}
 
 // Checkers told to end, kept until the system has told their end (never waited for here, on the
 // screen's thread); held from a pointer that lives as long as the process.
@@ -44,11 +92,23 @@ void LetEnd(std::unique_ptr<QProcess> process)
 {
     QProcess* p = process.release();
     Ending().insert(p);
-    QObject::connect(p, &QProcess::finished, p, [p] {
+    // The processes whose copies are removed here: those of a checker killed at the limit.
+    auto killed = std::make_shared<std::vector<qint64>>();
+    QObject::connect(p, &QProcess::finished, p, [p, killed] {
         Ending().erase(p);
+        if (!killed->empty())
+            RemoveCopiesLeftBy(*killed);
         p->deleteLater();
     });
-    QTimer::singleShot(kEndingLimitMs, p, [p] { p->kill(); });
+    QTimer::singleShot(EndingLimit(), p, [p, killed] {
+        // Who made a copy is known only while the checker lives: its working process, or the
+        // checker itself where it could start none.
+        if (const qint64 checker = p->processId(); checker > 0) {
+            *killed = ChildrenOf(checker);
+            killed->push_back(checker);
+        }
+        p->kill();
+    });
     p->terminate();
 }
 
@@ -71,6 +131,7 @@ QString FindChecker(const QStringList& folders)
 
 void SetCheckerProgram(const QString& path) { CheckerOverride() = path; }
 void SetCheckerSilenceLimit(int ms) { SilenceLimit() = ms; }
+void SetCheckerEndingLimit(int ms) { EndingLimit() = ms; }
 int CheckerSilenceLimit() { return SilenceLimit(); }
 
 struct ApartRead::State {

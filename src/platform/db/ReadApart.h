@@ -50,6 +50,10 @@ void SetCheckerProgram(const QString& path);
 // How long the checker may say nothing before it is taken to hang; 30 seconds unless set.
 void SetCheckerSilenceLimit(int ms);
 int CheckerSilenceLimit();
+// How long a checker told to end (cancelled, fallen silent) may take to end its working process
+// and remove its private copy before it is killed; 10 seconds unless set. The copy of a checker
+// killed so is removed by this process once the checker and its working process have ended.
+void SetCheckerEndingLimit(int ms);
 
 class ApartRead {
 public:
@@ -66,7 +70,8 @@ public:
     void Start(std::function<void()> ended);
     // Ends a checker still running; the verdict is Cancelled unless it was known before. The
     // checker is told to end (it then ends its working process and removes its private copy) and
-    // is not waited for; one that has not ended after a while is killed.
+    // is not waited for; one that has not ended after a while is killed, and the private copy it
+    // leaves is removed here once it and its working process have ended.
     void Cancel();
     bool Done() const;
     const ApartVerdict& Verdict() const;

@@ -1,7 +1,8 @@
 // A database file read first by the checker in a process of its own: the engine's crash on a file,
 // its ordinary refusal, a checker that is missing or falls silent, each told apart; the process that
 // asked goes on. The checker ends with the program and leaves no private copy behind on any end of
-// its own; what a checker killed outright leaves, the next start removes. A long copy is told as it
+// its own; what a checker killed outright leaves, the next start removes, and what one the program
+// killed at its limit leaves, the program removes. A long copy is told as it
 // goes, so that only a silent checker is refused.
 #include "platform/db/ReadApart.h"
 #include "platform/db/Database.h"
@@ -34,6 +35,7 @@ protected:
     {
         SetCheckerProgram(QString());
         SetCheckerSilenceLimit(30000);
+        SetCheckerEndingLimit(10000);
     }
 
     // A closed database with a table and a view.
@@ -352,6 +354,44 @@ TEST_F(ReadApartTest, WhatACheckerKilledOutrightLeavesTheNextStartRemoves)
     EXPECT_FALSE(second.Done());
     second.Cancel();
     EXPECT_TRUE(Eventually([&] { return Copies().isEmpty() && ProcessesReading(working).empty(); }));
+}
+
+// A checker told to end that has not ended at its limit (stopped here, as one held up by a working
+// process that cannot end at once) is killed: its copy goes once it and its working process have
+// ended. A folder of the working process's name without the program's mark stays, and so does the
+// copy of a checker at work.
+TEST_F(ReadApartTest, ACheckerKilledAtItsEndingLimitLeavesNoCopy)
+{
+    UseOwnTemporaryFolder();
+    SetCheckerEndingLimit(300);
+    const QString stuck = MakeFileWithJournal("stuck.mdb", 2);
+    const QString working = MakeFileWithJournal("working.mdb", 2);
+    SlowCopy(60000);
+    ApartRead first(stuck, TestDatabasePassword(), {QCoreApplication::applicationDirPath()});
+    first.Start([] {});
+    ASSERT_TRUE(Eventually([&] { return Copies().size() == 1; }));
+    const QString copy = Copies().front();
+    ApartRead second(working, TestDatabasePassword(), {QCoreApplication::applicationDirPath()});
+    second.Start([] {});
+    ASSERT_TRUE(Eventually([&] { return Copies().size() == 2; }));
+    const QString kept = Copies().at(Copies().at(0) == copy ? 1 : 0);
+    const QString unmarked = tmp + QString("/filarion-copy-%1-zzzzzz").arg(MakerOf(copy));
+    ASSERT_TRUE(QDir().mkpath(unmarked));
+    QFile note(unmarked + "/copy.mdb");
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.close();
+
+    const std::vector<pid_t> checker = ProcessesReading(stuck, true);
+    ASSERT_EQ(checker.size(), 1u);
+    ASSERT_EQ(::kill(checker.front(), SIGSTOP), 0);
+    first.Cancel();
+    EXPECT_TRUE(Eventually([&] { return ProcessesReading(stuck).empty() && !QFileInfo::exists(copy); }))
+        << "left: " << Copies().join(' ').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(unmarked + "/copy.mdb")) << "no mark, not the program's";
+    EXPECT_TRUE(QFileInfo(kept).isDir()) << "a checker at work keeps its copy";
+    EXPECT_FALSE(second.Done());
+    second.Cancel();
+    EXPECT_TRUE(Eventually([&] { return !QFileInfo::exists(kept) && ProcessesReading(working).empty(); }));
 }
 
 // The program that waits on the checker is killed: the checker ends with it, and its copy goes.
