@@ -321,8 +321,10 @@ bool FillRecipientTempAll(QString* error)
                               "NameLine2, Address1, Address2, City, State, Zip, TempID) "
                               "SELECT FirstName, Initial, LastName, Suffix, SSN, 0, 0, NameLine2, Address1, Address2, "
                               "City, State, Zip, TempID FROM Recipient")
-            // A payee who is an employee of any company is listed as the employee.
-            << QStringLiteral("DELETE FROM RecipientTemp WHERE SSN IN (SELECT PERSON.SSN FROM PERSON WHERE PERSON.SSN = RecipientTemp.SSN)")
+            // A payee who is an employee of any company is listed as the employee: the same SSN by its
+            // digits in any layout; a payee without one (empty, blanks, "APPLIED FOR") is no employee.
+            << QStringLiteral("DELETE FROM RecipientTemp WHERE SsnKey(SSN) <> '' AND SsnKey(SSN) IN "
+                              "(SELECT SsnKey(SSN) FROM PERSON WHERE SSN IS NOT NULL)")
             << QStringLiteral("INSERT INTO RecipientTemp (FirstName, Initial, LastName, Suffix, SSN, PersID, ControlID, "
                               "COMPANYID, NameLine2, Address1, Address2, City, State, Zip) "
                               "SELECT FNAME, MNAME, LNAME, SUFFIX, SSN, PERSID, PHONE, COMPANYID, NAME2, ADDRESS1, "

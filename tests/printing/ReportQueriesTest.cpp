@@ -154,6 +154,20 @@ TEST_F(ReportQueries, MasterListsAreOrderedByTheSortChoice)
     EXPECT_FALSE(MasterPayeeSql(kNoSortChosen).contains(QStringLiteral("ORDER BY")));
 }
 
+TEST_F(ReportQueries, TheEmployeeListTakesAPayeeForAnEmployeeOnlyBySameSsnDigits)
+{
+    // An employee without an SSN makes no master-list payee without one his; a payee whose SSN is
+    // an employee's in another layout is listed once, as the employee.
+    AddPerson(13, 1, QString(), QStringLiteral("Cy"), Null(), QStringLiteral("Blank"), QStringLiteral("NY"), QStringLiteral("2 Elm St"));
+    Exec(QStringLiteral("INSERT INTO Recipient (TempID, SSN, FirstName, LastName, City, State, Zip) VALUES "
+                        "(3, '', 'Eve', 'Nossn', 'Troy', 'NY', '12180'), (4, '345678901', 'Bob', 'Undashed', 'Troy', 'NY', '12180')"));
+    ASSERT_TRUE(FillTempPayer());
+    ASSERT_TRUE(FillRecipientTempAll());
+    EXPECT_EQ(Text(QStringLiteral("SELECT count(*) FROM RecipientTemp WHERE LastName = 'Nossn'")), QStringLiteral("1"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT count(*) FROM RecipientTemp WHERE LastName = 'Undashed'")), QStringLiteral("0"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT count(*) FROM RecipientTemp WHERE LastName = 'Smith'")), QStringLiteral("1"));
+}
+
 TEST_F(ReportQueries, ReplacingAQueryKeepsTheOldOneWhenTheNewOneIsRefused)
 {
     ASSERT_TRUE(ReplaceQuery(QStringLiteral("Sys_Info"), QStringLiteral("SELECT 1 AS A")));
