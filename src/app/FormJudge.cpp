@@ -843,17 +843,23 @@ QString RefusalWords(const Refusal& r)
     return text;
 }
 
-QString RefusalText(JudgedForm form, const Refusal& r, const QString& then)
+QString RefusalText(JudgedForm form, const Refusal& r, const QString& then, ShownOn shownOn)
 {
     QString text = RefusalWords(r);
     const QString mend = r.value.isEmpty() && r.reason.endsWith(QLatin1String(" is empty")) ? QStringLiteral(". Please enter it")
                                                                                           : QStringLiteral(". Please correct it");
+    const bool b = form == JudgedForm::F1095B || form == JudgedForm::F1095B2;
+    // On the form screen, the key that opens the named screen from the boxes that show its values.
+    const auto byKey = [&](const char* whose) {
+        return shownOn == ShownOn::FormScreen ? QStringLiteral(", which Enter in the %1's boxes of this form opens").arg(QLatin1String(whose))
+                                              : QString();
+    };
     switch (OwnerOf(form, r)) {
     case Owner::Company:
-        text += mend + QStringLiteral(" on the company screen (Edit Company)");
+        text += mend + QStringLiteral(" on the company screen (Edit Company)") + byKey(b ? "issuer" : "employer");
         break;
     case Owner::Employee:
-        text += mend + QStringLiteral(" on the employee screen (Edit Employee)");
+        text += mend + QStringLiteral(" on the employee screen (Edit Employee)") + byKey(b ? "policy holder" : "employee");
         break;
     case Owner::Form:
         text += mend + QStringLiteral(" on the form");

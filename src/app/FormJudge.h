@@ -91,10 +91,18 @@ Owner OwnerOf(JudgedForm form, const Refusal& r);
 // (COMPANY, PERSON), and only their screens change them.
 bool FormHolds(const Refusal& r);
 
+// Where a refusal is shown, for the way to the screen its words name: elsewhere (the print), where
+// the words name the screen alone; or on the form screen, whose boxes of that screen's values
+// (the employee's, the employer's or issuer's) open it by Enter as by a click, the form's typed
+// entries kept, and the words say so.
+enum class ShownOn { Elsewhere, FormScreen };
+
 // The refusal as one sentence for a message: its words with a capital, the value where the words
 // do not quote it, and where to mend it ("Please correct it on the company screen (Edit Company)",
-// "... employee screen (Edit Employee)", "Please correct it on the form"), then "then <then>."
-QString RefusalText(JudgedForm form, const Refusal& r, const QString& then);
+// "... employee screen (Edit Employee)", "Please correct it on the form"), on the form screen with
+// the key that opens that screen ("..., which Enter in the employee's boxes of this form opens"),
+// then "then <then>."
+QString RefusalText(JudgedForm form, const Refusal& r, const QString& then, ShownOn shownOn = ShownOn::Elsewhere);
 
 // The refusal's words alone, as RefusalText begins: with a capital, and the value where the
 // words do not quote it ("The employee's suffix is refused: ...").

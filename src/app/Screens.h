@@ -69,6 +69,9 @@ struct EntryScreens {
     // frmRollOverMsg as the test-print how-to, its left edge at left (twips): the print screen's
     // left plus its width.
     std::function<void(int left)> showTestPrintHowTo;
+    // Moves the test-print how-to, when it is loaded, to left and top (twips), brought back inside
+    // the main window's area where it would reach past it.
+    std::function<void(int left, int top)> placeTestPrintHowTo;
     std::function<void()> closeTestPrintHowTo;     // unloads frmRollOverMsg when it is loaded
     // frmEfileMsg, modal, as the e-file offer before a Copy A print: true after "E-File".
     std::function<bool()> offerEfile;

@@ -2,6 +2,7 @@
 #include "app/TypedValues.h"
 #include "app/ValueBoxes.h"
 #include "data/DBObj.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include <algorithm>
@@ -90,6 +91,18 @@ bool KeptEntries::Restore(const QString& key, TypedBoxes& typed) const
         if (e.typed)
             typed.Retype(e.box);
     return true;
+}
+
+void EnterOpens(ui::Control* box, std::function<bool()> open)
+{
+    box->OnKeyDown = [keyDown = std::move(box->OnKeyDown), open = std::move(open)](int& keyCode, int shift) {
+        if (keyCode == ui::vbKeyReturn && shift == 0 && open()) {
+            keyCode = 0;
+            return;
+        }
+        if (keyDown)
+            keyDown(keyCode, shift);
+    };
 }
 
 } // namespace app

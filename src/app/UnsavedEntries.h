@@ -70,4 +70,11 @@ private:
     QString key_;
 };
 
+// Enter (no Shift, Ctrl or Alt) in a box of a form that shows another screen's values runs open,
+// which opens that screen as a click on the box does and returns true where the form's refusal
+// has named it (the way there by keys); where it returns false (no refusal, or a value the user
+// typed into the box), the key goes on as before, so that Enter typed after a value opens nothing. A key-down handler the box has already sees
+// every other key.
+void EnterOpens(ui::Control* box, std::function<bool()> open);
+
 } // namespace app

@@ -507,6 +507,12 @@ void frmCompany::SetupCompanyScreen()
     const QString storedCode = lblCountryCode->Caption();
     const QString storedName = lblCountryName->Caption();
     const CountryReading stored = ReadCountry(storedCode, storedName);
+    // A country the reader refuses tells nothing of how the address is laid out: its rows are
+    // laid out by what is stored (a state or a ZIP code as in the United States, else as abroad)
+    // and show it, the state included, which laying out the rows of an address abroad would empty.
+    const QString storedState = cboState->Text();
+    const bool refusedShownAsUs
+        = !stored.taken && (!EnteredText(storedState).isEmpty() || !EnteredText(txtZip->Text()).isEmpty());
     cboCountry->SetText(stored.taken ? stored.name : (storedName.isEmpty() ? storedCode : storedName));
     cboCountry->SetEnabled(true);
     showingStored_ = true;
@@ -515,14 +521,20 @@ void frmCompany::SetupCompanyScreen()
     if (!stored.taken) {
         lblCountryCode->SetCaption(storedCode);
         lblCountryName->SetCaption(storedName);
+        // The box shows the country as stored, which the list does not hold.
+        const QString shown = storedName.isEmpty() ? storedCode : storedName;
+        if (cboCountry->Text() != shown)
+            cboCountry->SetText(shown);
     }
     ui::DoEvents();
 
     const CountryReading country = ShownCountry();
-    const app::AddressKind kind = app::AddressKindOf(country);
+    const app::AddressKind kind = refusedShownAsUs ? app::AddressKind::US : app::AddressKindOf(country);
     ComposeCityLine(false, false);
     cboProvince->SetEnabled(kind == app::AddressKind::Canada);
     LayOutAddressRows(kind);
+    if (refusedShownAsUs && cboState->Text() != storedState)
+        cboState->SetText(storedState);
     ui::Pause(300);
 
     if (!txtCoName->Text().isEmpty() && !lblCo->Caption().isEmpty()) {

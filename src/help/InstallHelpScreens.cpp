@@ -35,6 +35,12 @@ void InstallHelpScreens()
     e.showFTE = [] { frmFTEForm()->Show(); };
     e.showEfileBenefits = [] { ShowEfileBenefitsNotice(); };
     e.showTestPrintHowTo = [](int left) { ShowTestPrintNotice(left); };
+    e.placeTestPrintHowTo = [](int left, int top) {
+        if (frmRollOverMsg* f = ui::Forms::Find<frmRollOverMsg>()) {
+            f->Move(left, top);
+            FitInMainWindow(*f);
+        }
+    };
     e.closeTestPrintHowTo = [] {
         if (frmRollOverMsg* f = ui::Forms::Find<frmRollOverMsg>())
             f->Unload();

@@ -526,10 +526,7 @@ frmTaxPrint::frmTaxPrint() : ui::Form(QStringLiteral("frmTaxPrint"))
     optPortrait->OnClick = [this] { optPortrait_Click(); };
     chkContinuation->OnClick = [this] { chkContinuation_Click(); };
     chkCorrected->OnClick = [this] { cboPayer_Click(); };
-    cmdTestPrint->OnClick = [this] {
-        if (entryScreens().showTestPrintHowTo)
-            entryScreens().showTestPrintHowTo(Left() + Width());
-    };
+    cmdTestPrint->OnClick = [this] { ShowHowToBesideAlignment(); };
     cmdAlign->OnClick = [this] { cmdAlign_Click(); };
     cmdHelp->OnClick = [] { ShowHelpTopic(QStringLiteral("Printing0.htm")); };
     cmdPreview->OnClick = [this] { cmdPreview_Click(); };
@@ -866,8 +863,23 @@ void frmTaxPrint::EnablePrintFrames(bool enabled)
 
 void frmTaxPrint::ShowTestPrintHowTo()
 {
-    if (ReadLogFileSwitch(QStringLiteral("TestPrint")) == QLatin1String("-1") && entryScreens().showTestPrintHowTo)
-        entryScreens().showTestPrintHowTo(Left() + Width());
+    if (ReadLogFileSwitch(QStringLiteral("TestPrint")) == QLatin1String("-1"))
+        ShowHowToBesideAlignment();
+}
+
+void frmTaxPrint::ShowHowToBesideAlignment()
+{
+    if (!entryScreens().showTestPrintHowTo)
+        return;
+    entryScreens().showTestPrintHowTo(Left() + Width());
+    // Its top under Save Alignment, the lowest of the controls it tells the user to use: beside
+    // the screen where the main window has room, and where it has none (1024 or 1366 pixels wide,
+    // the instructions docked at the right) brought back inside over the screen's lower right,
+    // with the offsets, Save Alignment and the how-to's button above it in sight.
+    if (entryScreens().placeTestPrintHowTo) {
+        const int frame = Height() - ScaleHeight();
+        entryScreens().placeTestPrintHowTo(Left() + Width(), Top() + frame + cmdAlign->Top() + cmdAlign->Height() + 60);
+    }
 }
 
 void frmTaxPrint::SelectFormFromCode()

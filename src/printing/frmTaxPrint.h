@@ -153,6 +153,9 @@ private:
     void SelectFormFromCode();
     void EnablePrintFrames(bool enabled);
     void ShowTestPrintHowTo();
+    // Shows the test-print how-to beside the screen, or where the main window has no room beside
+    // it, under the alignment controls it speaks of, never over them.
+    void ShowHowToBesideAlignment();
     void CloseLayoutNote();
     void ShowLayoutNote(bool portrait);
 

@@ -258,6 +258,46 @@ TEST_F(CompanyTinValues, AStoredCountryIsReadByTheOneCountryReaderAndKeptAsStore
     Discard();
 }
 
+// A company whose stored country the reader refuses (a name without a code, a code of no country)
+// opens showing what is stored: the country as stored, the state and ZIP code in their boxes, and
+// no message, for nothing is missing. The refusal is named by a save, with the cursor in the
+// country list, and nothing of the row changes; a save with nothing typed stores nothing either.
+TEST_F(CompanyTinValues, ACompanyWhoseStoredCountryIsRefusedOpensShowingItsStoredAddress)
+{
+    AddCompany({});
+    const struct {
+        const char* code;
+        const char* name;
+    } cases[] = {{"", "ENGLAND"}, {"XX", ""}, {"XX", "ENGLAND"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.code + "\" / \"" + c.name + "\"");
+        Db().Execute("UPDATE COMPANY SET COUNTRYCODE = ?, COUNTRYNAME = ?, STATE = 'NY', ZIP = '12180' WHERE COMPANYID = 1",
+                     {QString::fromLatin1(c.code), QString::fromLatin1(c.name)});
+        const auto before = SnapshotRows(Db(), kCompanyRow);
+        frmCompany* f = OpenStoredCompanyScreen(1);
+        dialogs.VerifyAndClear();   // no message as it opens
+        EXPECT_EQ(f->cboCountry->Text(), QString::fromLatin1(*c.name ? c.name : c.code));
+        EXPECT_EQ(f->lblCountryCode->Caption(), QString::fromLatin1(c.code));
+        EXPECT_EQ(f->lblCountryName->Caption(), QString::fromLatin1(c.name));
+        EXPECT_EQ(f->cboState->Text(), "NY");
+        EXPECT_TRUE(f->cboState->Enabled());
+        EXPECT_EQ(f->txtZip->Text(), "12180");
+        EXPECT_TRUE(f->txtZip->TabStop()) << "the ZIP code's row is the one in sight";
+
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(typed ? "a contact typed" : "nothing typed");
+            if (typed)
+                f->txtContactName->SetText(QStringLiteral("Pat Lee 2"));
+            dialogs.ExpectMsgBox(Containing("Please choose the company's country from the list: "), ui::vbOK, kTitle);
+            Save(f);
+            dialogs.VerifyAndClear();
+            EXPECT_EQ(f->ActiveControl(), f->cboCountry);
+            EXPECT_EQ(ChangedColumns(before, SnapshotRows(Db(), kCompanyRow)), "") << "nothing stored";
+        }
+        Discard();
+    }
+}
+
 // Opened and saved unchanged, a company whose TIN is an SSN or "APPLIED FOR", or whose country is
 // abroad, writes its row back as it was.
 TEST_F(CompanyTinValues, OpenAndSaveUnchangedKeepsTheTinAndCountry)

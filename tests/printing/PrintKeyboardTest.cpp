@@ -4,6 +4,8 @@
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Internal.h"
+#include "platform/ui/KeptInFront.h"
+#include "data/Services.h"
 #include "printing/frmACAprintMsg.h"
 #include "printing/frmPrintCriteria.h"
 #include "printing/frmTaxPrinter.h"
@@ -238,6 +240,80 @@ TEST_F(PrintScreen, TheLayoutNotesStayInSightOnASmallScreen)
         EXPECT_TRUE(WhollySeenInMainWindow(*note)) << "rearranged for the portrait layout";
         EXPECT_EQ(ui::ActiveForm(), f) << "the screen keeps the keys";
         EXPECT_EQ(AtCursor(), f->optPortrait);
+        f->Unload();
+        instructions->Unload();
+        Settle();
+    }
+}
+
+// The test-print how-to as the program shows it: its size, kept in front of the screens, shown
+// at the left it is given and the top of the area, and moved where it is placed, back inside the
+// main window's area where it would reach past it.
+class frmHowToSized : public ui::Form {
+public:
+    frmHowToSized() : ui::Form(QStringLiteral("frmHowToSized"))
+    {
+        SetCaption(QStringLiteral("How-to Test Print Alignment"));
+        SetBorderStyle(ui::vbFixedDialog);
+        SetClientSize(6855, 3930);
+        SetShowsWithoutActivating(true);
+        ui::SetKeptInFront(*this, true);
+    }
+};
+
+// Whether the user sees the control: each corner and the middle of it shows the print screen, no
+// window in front of it.
+bool SeenOnTheScreen(const frmTaxPrint& f, const ui::Control* c)
+{
+    auto* sub = static_cast<QMdiSubWindow*>(KitAccess::Window(f));
+    QWidget* viewport = sub->parentWidget();
+    const QRect r = c->Widget()->rect().adjusted(1, 1, -1, -1);
+    for (const QPoint p : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight(), r.center()}) {
+        QWidget* w = viewport->childAt(c->Widget()->mapTo(viewport, p));
+        if (!w || (w != sub && !sub->isAncestorOf(w)))
+            return false;
+    }
+    return true;
+}
+
+// On a 1024x768 or 1366x768 screen, with the instructions docked at the right, the how-to leaves
+// in sight the controls it tells the user to use: the page offsets, Save Alignment and its own
+// button; and it is wholly in sight itself, in front of the screen, which keeps the keys.
+TEST_F(PrintScreen, TheTestPrintHowToLeavesTheAlignmentControlsInSight)
+{
+    AddEmployee(5, 1, "Ann", "Lee", "234-56-7890");
+    AddFinished("1095C", 1, 5, "1");
+    ShowMainWindowHost();
+    entryScreens().showTestPrintHowTo = [](int left) {
+        frmHowToSized* h = ui::Forms::Get<frmHowToSized>();
+        h->Move(left, 0);
+        h->Show();
+        FitInMainWindow(*h);
+    };
+    entryScreens().placeTestPrintHowTo = [](int left, int top) {
+        if (frmHowToSized* h = ui::Forms::Find<frmHowToSized>()) {
+            h->Move(left, top);
+            FitInMainWindow(*h);
+        }
+    };
+    for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
+        SCOPED_TRACE(size.width());
+        KitAccess::Window(*ui::Forms::Main())->resize(size);
+        Settle();
+        auto* instructions = ui::Forms::Get<frmInstructionsStandIn>();
+        instructions->Dock();
+        frmTaxPrint* f = OpenWith("Acme", "1095-C");
+        Click(f->optPreprinted);
+        Click(f->cmdTestPrint);
+        Settle();
+        frmHowToSized* h = ui::Forms::Find<frmHowToSized>();
+        ASSERT_NE(h, nullptr);
+        EXPECT_TRUE(WhollySeenInMainWindow(*h));
+        for (const ui::Control* c : std::initializer_list<const ui::Control*>{
+                 f->lblUpDown, f->cboLineUpDown, f->lblLeftRight, f->cboLeftRight, f->cmdAlign, f->cmdTestPrint})
+            EXPECT_TRUE(SeenOnTheScreen(*f, c)) << c->Name().toStdString();
+        EXPECT_EQ(ui::ActiveForm(), f) << "the screen keeps the keys";
+        h->Unload();
         f->Unload();
         instructions->Unload();
         Settle();

@@ -111,8 +111,17 @@ frm1095B::frm1095B() : ui::Form(QStringLiteral("frm1095B")), Screen1095B(this)
     cboCode->OnKeyDown = [this](int& keyCode, int shift) { ChooseOriginByKey(cboCode, keyCode, shift); };
 
     // Part I: name, SSN and address belong to the employee record and open the employee screen.
-    for (ui::Control* b : HolderBoxes())
+    for (ui::Control* b : HolderBoxes()) {
         b->OnClick = [this] { EditPolicyHolder(); };
+        // By Enter where a refused save has named the employee screen (not in a box the user has
+        // typed into, where Enter after the value leaves it as it always did).
+        app::EnterOpens(b, [this, b] {
+            if (!sentToEmployee_ || typed_.Typed(b))
+                return false;
+            EditPolicyHolder();
+            return true;
+        });
+    }
     for (ui::TextBox* b : {txt_FName, txtMI, txt_LName, txt_SSN, txt_DOB, txtSHOP})
         b->OnGotFocus = [b] { SelectAll(b); };
     txt_FName->OnKeyPress = [this](int& k) { txt_FName_KeyPress(k); };
@@ -156,6 +165,12 @@ frm1095B::frm1095B() : ui::Form(QStringLiteral("frm1095B")), Screen1095B(this)
         b->OnGotFocus = [b] { SelectAll(b); };
         b->OnChange = [this] { MarkEdited(); };
         b->OnClick = [this] { EditIssuerCompany(); };
+        app::EnterOpens(b, [this, b] {
+            if (!sentToCompany_ || typed_.Typed(b))
+                return false;
+            EditIssuerCompany();
+            return true;
+        });
     }
 
     txtVoid->OnClick = [this] { txtVoid_Click(); };
@@ -234,8 +249,25 @@ void frm1095B::WireValueBoxes()
     add(txt_State, ValueKind::Province, er::kProvinceTooLong, [this, named] {
         return named() && !EmployeeInUnitedStates(txtCompanyID->Text(), txtPersID->Text());
     });
-    add(txtSuffix, ValueKind::Suffix,
-        QStringLiteral("Please enter a suffix of up to 3 letters or digits, such as Jr, Sr or III."));
+    // The suffix is the holder's as every form's judge reads it: refused, it is named as the judge
+    // names it, on the employee screen, which the holder's boxes then open with the form kept.
+    {
+        const QString wrong = QStringLiteral("Please enter a suffix of up to 3 letters or digits, such as Jr, Sr or III.");
+        app::ValueBox suffix;
+        suffix.box = txtSuffix;
+        suffix.kind = ValueKind::Suffix;
+        suffix.message = wrong;
+        suffix.title = kTitle;
+        suffix.judged = named;
+        suffix.showPage = firstPage;
+        suffix.refuse = [this, wrong](const ValueReading&) {
+            if (const auto refused = app::SuffixRefusal(QStringLiteral("policy holder"), txtSuffix->Text()))
+                TellJudgeRefusal(app::JudgedForm::F1095B, *refused);
+            else
+                ui::MsgBox(wrong, ui::vbInformation, kTitle);
+        };
+        valueBoxes_.Add(std::move(suffix));
+    }
     // Part II's and Part III's streets go to the e-file as one line of at most its street line,
     // unless they are the company's own two stored lines, which it sends apart.
     const auto companysOwn = [this](const QString& street) {
@@ -847,9 +879,18 @@ std::vector<ui::Control*> frm1095B::HolderBoxes() const
     return {txt_FName, txtMI, txt_LName, txtSuffix, txt_SSN, txt_Address, txt_City, txt_State, txt_Postal};
 }
 
+std::vector<ui::Control*> frm1095B::IssuerBoxes() const
+{
+    return {txtIssuerName, txtIssuerEIN, txtIssuerContact, txtIssuerAddress, txtIssuerCity, txtIssuerState, txtIssuerPostal};
+}
+
 void frm1095B::OpenEmployeeKeepingEntries()
 {
-    const std::vector<ui::Control*> theirs = HolderBoxes();
+    OpenKeepingEntries(HolderBoxes(), [] { ShowEmployeeScreenFromTaxForm(true); }, sentToEmployee_);
+}
+
+void frm1095B::OpenKeepingEntries(const std::vector<ui::Control*>& theirs, const std::function<void()>& open, bool& sentThere)
+{
     std::vector<ui::Control*> boxes;
     for (const FieldRow& row : PageOneRows())
         if (std::find(theirs.begin(), theirs.end(), row.control) == theirs.end())
@@ -859,26 +900,31 @@ void frm1095B::OpenEmployeeKeepingEntries()
             boxes.push_back(Covered(line, i));
     const app::KeptEntries kept(boxes, typed_, ShownKey());
     const short change = bChange;
-    // The entries are kept here: the employee screen's save, which loads the form again, has
+    // The entries are kept here: the other screen's save, which loads the form again, has
     // nothing to ask about.
     bChange = 0;
-    ShowEmployeeScreenFromTaxForm(true);
+    open();
     // Its save loaded the form again (or closed it).
     if (ui::Forms::Find<frm1095B>() != this || !kept.Restore(ShownKey(), typed_))
         return;
     bChange = change;
-    sentToEmployee_ = true;
+    sentThere = true;
 }
 
 void frm1095B::EditIssuerCompany()
 {
     if (txtIssuerName->Text().trimmed().isEmpty())
         return;
+    // Sent there by a refused save: the entries it could not store stay as typed.
+    const bool keep = sentToCompany_ && bChange == -1;
     // A save on the company screen loads the form again: unsaved entries are asked for first.
-    if (DataEditted1095B())
+    if (!keep && DataEditted1095B())
         return;
     try {
-        OpenCompanyScreen();
+        if (keep)
+            OpenKeepingEntries(IssuerBoxes(), [] { OpenCompanyScreen(); }, sentToCompany_);
+        else
+            OpenCompanyScreen();
     } catch (const std::exception& e) {
         if (frmCompany* f = ui::Forms::Find<frmCompany>())
             f->Unload();
@@ -893,7 +939,7 @@ void frm1095B::lblInstruction_Click() { os::shell().Open(AppPath() + QStringLite
 void frm1095B::Clear1095Bform()
 {
     newRows_.reset();   // rows of a new form never outlive the form on the screen
-    sentToEmployee_ = false;
+    sentToEmployee_ = sentToCompany_ = false;
     for (ui::TextBox* b : {txtCorrected, txtVoid, txtPersID, txtCompanyID})
         b->SetText(QString());
     Clear1095B_Part1();
@@ -912,7 +958,7 @@ void frm1095B::Clear1095Bform()
 void frm1095B::Clear1095Bholder()
 {
     newRows_.reset();
-    sentToEmployee_ = false;
+    sentToEmployee_ = sentToCompany_ = false;
     // The holder goes first, so that blanking the marks does not count as an edit.
     Clear1095B_Part1();
     for (ui::TextBox* b : {txtCorrected, txtVoid, txtPersID})
@@ -999,7 +1045,7 @@ std::vector<FieldRow> frm1095B::PageOneRows() const
 void frm1095B::SetLineObj1095B()
 {
     newRows_.reset();
-    sentToEmployee_ = false;
+    sentToEmployee_ = sentToCompany_ = false;
     LineObj = std::make_unique<CForm>();
     std::vector<FieldRow> rows = PageOneRows();
     rows.push_back({"COMPFEDID", txtCompanyID, ftNumber});
@@ -1379,7 +1425,7 @@ void frm1095B::ShowSaved()
     strSSNIn = txt_SSN->Text();
     tab1095B->SetTab(0);
     bChange = 0;
-    sentToEmployee_ = false;
+    sentToEmployee_ = sentToCompany_ = false;
     ui::DoEvents();
 }
 
@@ -1403,10 +1449,17 @@ std::optional<std::pair<app::JudgedForm, app::Refusal>> frm1095B::JudgeSaved(QSt
     return std::nullopt;
 }
 
-void frm1095B::ShowJudgeRefusal(app::JudgedForm page, const app::Refusal& r)
+void frm1095B::TellJudgeRefusal(app::JudgedForm page, const app::Refusal& r)
 {
     sentToEmployee_ = app::OwnerOf(page, r) == app::Owner::Employee;
-    ui::MsgBox(app::RefusalText(page, r, QStringLiteral("save the form again")), ui::vbOKOnly + ui::vbCritical, kTitle);
+    sentToCompany_ = app::OwnerOf(page, r) == app::Owner::Company;
+    ui::MsgBox(app::RefusalText(page, r, QStringLiteral("save the form again"), app::ShownOn::FormScreen),
+               ui::vbOKOnly + ui::vbCritical, kTitle);
+}
+
+void frm1095B::ShowJudgeRefusal(app::JudgedForm page, const app::Refusal& r)
+{
+    TellJudgeRefusal(page, r);
     // A value no box of the form holds (the holder's country, which the employee screen alone
     // keeps; the company's telephone, where line 18 shows the form's own number) leaves the cursor
     // where it is.

@@ -18,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextBox.h"
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -82,6 +83,8 @@ public:
     // The judge's refusal in its words, the cursor in the box of the form's row that shows the
     // value; after one naming the employee screen, it opens with the entries kept.
     void ShowJudgeRefusal(app::JudgedForm page, const app::Refusal& r);
+    // The refusal's words alone, and the way it opens to the screen they name.
+    void TellJudgeRefusal(app::JudgedForm page, const app::Refusal& r);
     void SaveNewEmp() override;
     bool HolderOnFile() override;
     void Clear1095Bform() override;
@@ -156,9 +159,16 @@ private:
     // Opens the employee screen with the form's typed entries kept: its save loads the form again,
     // and every box but the holder's own gets its typed text back.
     void OpenEmployeeKeepingEntries();
+    // The boxes of the issuer, which the company screen fills (their click opens it).
+    std::vector<ui::Control*> IssuerBoxes() const;
+    // The same for a screen that fills theirs (open shows it modally); sentThere set again once
+    // the entries are back, for they are still not saved.
+    void OpenKeepingEntries(const std::vector<ui::Control*>& theirs, const std::function<void()>& open, bool& sentThere);
     // Set while the entries of a save refused for the holder's value are not saved: the form's
     // holder boxes open the employee screen without the unsaved-data question, the entries kept.
     bool sentToEmployee_ = false;
+    // The same for a value of the company, and the issuer's boxes.
+    bool sentToCompany_ = false;
     void lblInstruction_Click();
     // The messages of the Part IV save checks, given "Line 23" to "Line 40".
     void ShowNameRequired(const QString& label);

@@ -521,10 +521,27 @@ void frm1095C::WireEvents()
 {
     for (ui::TextBox* b : {txt_FName, txtMI, txt_LName, txtSuffix, txt_SSN, txtCompName, txtCompEIN, txt_FullTime})
         b->OnChange = [this] { PartOneChange(); };
-    for (ui::TextBox* b : {txtCompName, txtCompEIN, txtCompAddress, txtCompCity, txtCompState, txtCompPostal, txtCompContact})
+    // The employer's and the employee's boxes open the screen that holds their values by a click,
+    // and by Enter where a refused save has named that screen (not in a box the user has typed
+    // into, where Enter after the value leaves it as it always did).
+    for (ui::Control* b : EmployerBoxes()) {
         b->OnClick = [this] { EditCompany1095C(); };
-    for (ui::Control* b : EmployeeBoxes())
+        app::EnterOpens(b, [this, b] {
+            if (!sentToCompany_ || typed_.Typed(b))
+                return false;
+            EditCompany1095C();
+            return true;
+        });
+    }
+    for (ui::Control* b : EmployeeBoxes()) {
         b->OnClick = [this] { EditEmployee1095C(); };
+        app::EnterOpens(b, [this, b] {
+            if (!sentToEmployee_ || typed_.Typed(b))
+                return false;
+            EditEmployee1095C();
+            return true;
+        });
+    }
 
     for (ui::TextBox* b : {txtVoid, txtCorrected, txt_FullTime})
         b->OnLostFocus = [b] { b->SetText(b->Text().toUpper()); };
@@ -627,7 +644,24 @@ void frm1095C::WireValueBoxes()
     add(txt_State, ValueKind::Province, er::kProvinceTooLong, false, [this, named] {
         return named() && !EmployeeInUnitedStates(txtCompanyID->Text(), txtPersID->Text());
     });
-    add(txtSuffix, ValueKind::Suffix, kSuffixWrong);
+    // The suffix is the employee's as every form's judge reads it: refused, it is named as the
+    // judge names it, on the employee screen, which the employee's boxes then open with the form kept.
+    {
+        app::ValueBox suffix;
+        suffix.box = txtSuffix;
+        suffix.kind = ValueKind::Suffix;
+        suffix.message = kSuffixWrong;
+        suffix.title = kTitle;
+        suffix.judged = named;
+        suffix.showPage = firstPage;
+        suffix.refuse = [this](const ValueReading&) {
+            if (const auto refused = app::SuffixRefusal(QStringLiteral("employee"), txtSuffix->Text()))
+                TellJudgeRefusal(app::JudgedForm::F1095C, *refused);
+            else
+                ui::MsgBox(kSuffixWrong, ui::vbCritical, kTitle);
+        };
+        valueBoxes_.Add(std::move(suffix));
+    }
     // Line 10 as the company screen stores it.
     add(txtCompContact, ValueKind::Phone, QStringLiteral("Please complete company's telephone number."));
     // The covered individuals' names by the name rule every route shares, shown as stored once left.
@@ -801,10 +835,20 @@ std::vector<ui::Control*> frm1095C::EmployeeBoxes() const
     return {txt_FName, txtMI, txt_LName, txtSuffix, txt_SSN, txt_Address, txt_City, txt_State, txt_Postal};
 }
 
+std::vector<ui::Control*> frm1095C::EmployerBoxes() const
+{
+    return {txtCompName, txtCompEIN, txtCompAddress, txtCompCity, txtCompState, txtCompPostal, txtCompContact};
+}
+
 void frm1095C::EditCompany1095C()
 {
     if (txtCompName->Text().trimmed().isEmpty())
         return;
+    // Sent there by a refused save: the entries it could not store stay as typed.
+    if (sentToCompany_ && bChange == -1) {
+        OpenKeepingEntries(EmployerBoxes(), [] { OpenCompanyScreen(); }, sentToCompany_);
+        return;
+    }
     // A save on the company screen loads the form again: unsaved entries are asked for first.
     if (DataEditted1095C())
         return;
@@ -834,7 +878,11 @@ void frm1095C::EditEmployee1095C()
 
 void frm1095C::OpenEmployeeKeepingEntries()
 {
-    const std::vector<ui::Control*> theirs = EmployeeBoxes();
+    OpenKeepingEntries(EmployeeBoxes(), [] { ShowEmployeeScreenFromTaxForm(false); }, sentToEmployee_);
+}
+
+void frm1095C::OpenKeepingEntries(const std::vector<ui::Control*>& theirs, const std::function<void()>& open, bool& sentThere)
+{
     std::vector<ui::Control*> boxes;
     for (const std::vector<BoxColumn>* list : {&pageOne_, &continuation_})
         for (const BoxColumn& bc : *list)
@@ -842,10 +890,10 @@ void frm1095C::OpenEmployeeKeepingEntries()
                 boxes.push_back(bc.box);
     const app::KeptEntries kept(boxes, typed_, ShownKey());
     const short change = bChange;
-    // The entries are kept here: the employee screen's save, which loads the form again, has
+    // The entries are kept here: the other screen's save, which loads the form again, has
     // nothing to ask about.
     bChange = 0;
-    ShowEmployeeScreenFromTaxForm(false);
+    open();
     // Its save loaded the form again (or closed it).
     if (ui::Forms::Find<frm1095C>() != this || !kept.Restore(ShownKey(), typed_))
         return;
@@ -853,7 +901,7 @@ void frm1095C::OpenEmployeeKeepingEntries()
     Picture2->SetEnabled(selfInsured);
     Picture3->SetEnabled(selfInsured);
     bChange = change;
-    sentToEmployee_ = true;
+    sentThere = true;
 }
 
 bool frm1095C::DataEditted1095C()
@@ -1141,7 +1189,7 @@ void frm1095C::BlankContinuation()
 void frm1095C::SetLineObj1095C()
 {
     newRows_.reset();
-    sentToEmployee_ = false;
+    sentToEmployee_ = sentToCompany_ = false;
     pageBinder_ = std::make_unique<CForm>();
     std::vector<FieldRow> rows;
     rows.reserve(pageOne_.size() + 3);
@@ -1335,7 +1383,7 @@ void ShowFormAddress(const Region& r, ui::TextBox* state, ui::TextBox* postal)
 void frm1095C::SetInfo()
 {
     newRows_.reset();
-    sentToEmployee_ = false;
+    sentToEmployee_ = sentToCompany_ = false;
     employeeBinder_ = std::make_unique<CForm>();
     const std::vector<FieldRow> rows = {
         {"Comp_ID", txtCompEIN},          {"Name", txtCompName},          {"E_Name2", txtCompName2},
@@ -1501,7 +1549,7 @@ void frm1095C::txtSelfInsured_Click()
 void frm1095C::Clear1095Cform()
 {
     newRows_.reset(); // rows of a new form never outlive the form on the screen
-    sentToEmployee_ = false;
+    sentToEmployee_ = sentToCompany_ = false;
     for (ui::TextBox* b : {txtCorrected, txtVoid, txtIndex, txtPersID, txtCompanyID})
         b->SetText(QString());
     Clear1095C_Part1();
@@ -1522,7 +1570,7 @@ void frm1095C::Clear1095Cform()
 void frm1095C::Clear1095Cemployee()
 {
     newRows_.reset();
-    sentToEmployee_ = false;
+    sentToEmployee_ = sentToCompany_ = false;
     // The employee goes first, so that blanking the marks does not count as an edit.
     Clear1095C_Part1();
     for (ui::TextBox* b : {txtCorrected, txtVoid, txtIndex, txtPersID})
@@ -1559,10 +1607,17 @@ void frm1095C::ShowRefusedBox(const QString& column)
             }
 }
 
-void frm1095C::ShowJudgeRefusal(app::JudgedForm page, const app::Refusal& r)
+void frm1095C::TellJudgeRefusal(app::JudgedForm page, const app::Refusal& r)
 {
     sentToEmployee_ = app::OwnerOf(page, r) == app::Owner::Employee;
-    ui::MsgBox(app::RefusalText(page, r, QStringLiteral("save the form again")), ui::vbOKOnly + ui::vbCritical, kTitle);
+    sentToCompany_ = app::OwnerOf(page, r) == app::Owner::Company;
+    ui::MsgBox(app::RefusalText(page, r, QStringLiteral("save the form again"), app::ShownOn::FormScreen),
+               ui::vbOKOnly + ui::vbCritical, kTitle);
+}
+
+void frm1095C::ShowJudgeRefusal(app::JudgedForm page, const app::Refusal& r)
+{
+    TellJudgeRefusal(page, r);
     // A value no box of the form holds (the employee's country, which the employee screen alone
     // keeps; the company's telephone, where line 10 shows the form's own number) leaves the cursor
     // where it is.
@@ -1723,7 +1778,7 @@ void frm1095C::Update1095C()
     gFormSaved = -1;
     tab1095C->SetTab(0);
     bChange = 0;
-    sentToEmployee_ = false;
+    sentToEmployee_ = sentToCompany_ = false;
 }
 
 // ---- new rows -----------------------------------------------------------------------------------

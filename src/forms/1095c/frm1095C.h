@@ -217,14 +217,23 @@ private:
     // The save judge's refusal in its words, the cursor in the box of the form's row that shows
     // the value; after one naming the employee screen, it opens with the entries kept.
     void ShowJudgeRefusal(app::JudgedForm page, const app::Refusal& r);
+    // The refusal's words alone, and the way it opens to the screen they name.
+    void TellJudgeRefusal(app::JudgedForm page, const app::Refusal& r);
     // The boxes the employee screen fills (their click opens it).
     std::vector<ui::Control*> EmployeeBoxes() const;
+    // The boxes of the employer, which the company screen fills (their click opens it).
+    std::vector<ui::Control*> EmployerBoxes() const;
     // Opens the employee screen with the form's typed entries kept: its save loads the form again,
     // and every box but the employee's own gets its typed text back.
     void OpenEmployeeKeepingEntries();
+    // The same for a screen that fills theirs (open shows it modally); sentThere set again once
+    // the entries are back, for they are still not saved.
+    void OpenKeepingEntries(const std::vector<ui::Control*>& theirs, const std::function<void()>& open, bool& sentThere);
     // Set while the entries of a save refused for an employee's value are not saved: the form's
     // employee boxes open the employee screen without the unsaved-data question, the entries kept.
     bool sentToEmployee_ = false;
+    // The same for a value of the company, and the employer's boxes.
+    bool sentToCompany_ = false;
 
     std::array<std::unique_ptr<CoveredIndividualRow>, 18> lines_;
     std::unique_ptr<CForm> pageBinder_;       // the stored-form loads

@@ -14,7 +14,8 @@ namespace {
 
 const QString kHolder = QStringLiteral("111-22-3333");
 const QString kStateEmpty = QStringLiteral("The policy holder's state is empty. Please enter it on the employee screen "
-                                           "(Edit Employee), then save the form again.");
+                                           "(Edit Employee), which Enter in the policy holder's boxes of this form "
+                                           "opens, then save the form again.");
 
 class Form1095BRefusalRoute : public Form1095BTest {
 protected:
@@ -45,15 +46,17 @@ protected:
     }
 };
 
-// The state mended in line 5 by keys, or on the employee screen by a click on line 5: the origin,
-// the date of birth and line 23 stay either way, and the next save stores them with the state.
+// The state mended in line 5 by keys, or on the employee screen opened by Enter in line 5 (where
+// the refusal left the cursor) or by a click on line 6: the origin, the date of birth and line 23
+// stay every way, and the next save stores them with the state.
 TEST_F(Form1095BRefusalRoute, TheStateFollowedByKeysOrByMouseKeepsTheTypedForm)
 {
-    for (const bool byMouse : {false, true}) {
-        SCOPED_TRACE(byMouse ? "by mouse" : "by keys");
+    enum class Route { TypedInLine5, EnterInLine5, ClickOnLine6 };
+    for (const Route route : {Route::TypedInLine5, Route::EnterInLine5, Route::ClickOnLine6}) {
+        SCOPED_TRACE(route == Route::TypedInLine5 ? "typed in line 5" : route == Route::EnterInLine5 ? "by Enter" : "by mouse");
         frm1095B* f = RefusedNewForm();
         const QString typed = Typed(f);
-        if (byMouse) {
+        if (route != Route::TypedInLine5) {
             dialogs.ExpectModal("frmEmployees", [](ui::Form& screen) {
                 auto& e = static_cast<frmEmployees&>(screen);
                 EXPECT_EQ(e.Caption(), "Edit Policy Holder");
@@ -62,7 +65,10 @@ TEST_F(Form1095BRefusalRoute, TheStateFollowedByKeysOrByMouseKeepsTheTypedForm)
                 Click(e.cmdSave);
             });
             dialogs.ExpectMsgBox(Containing("Your changes have been saved"));
-            Click(f->txt_City);
+            if (route == Route::EnterInLine5)
+                testing_support::PressKeyAtCursor(ui::vbKeyReturn);
+            else
+                Click(f->txt_City);
             testing_support::Settle();
             dialogs.VerifyAndClear();
             f = frm1095BForm();
@@ -106,10 +112,62 @@ TEST_F(Form1095BRefusalRoute, TheCompanysTelephoneIsNamedOnTheCompanyScreenAndTh
     Save();
     dialogs.VerifyAndClear();
     EXPECT_TRUE(dialogs.Shown().back().text.endsWith(
-        "Please correct it on the company screen (Edit Company), then save the form again."))
+        "Please correct it on the company screen (Edit Company), which Enter in the issuer's boxes of this form opens, "
+        "then save the form again."))
         << dialogs.Shown().back().text.toStdString();
     EXPECT_FALSE(f->txtIssuerContact->HasFocus());
     EXPECT_EQ(Text("SELECT IFNULL(R_DOB, '') FROM [1095B]"), "");
+
+    // Enter in the issuer's name opens the company screen the words name, without the unsaved-data
+    // question, and the form stays as typed. (The company of the test lacks values, which the
+    // screen names as it opens.)
+    dialogs.ExpectMsgBox("Incomplete Information.", ui::vbOK, QString("Company Data"));
+    dialogs.ExpectModal("frmCompany", [](ui::Form& screen) { screen.Unload(); });
+    testing_support::PressKey(f->txtIssuerName, ui::vbKeyReturn);
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    f = frm1095BForm();
+    EXPECT_EQ(f->txt_DOB->Text(), "03/04/1980");
+    EXPECT_EQ(f->bChange, -1);
+}
+
+// A suffix of the holder the judge refuses (stored in bold letters) is named on the employee
+// screen, as every value of the holder is: Enter in the suffix box opens it without the
+// unsaved-data question, and once the suffix is mended there the typed entries are back.
+TEST_F(Form1095BRefusalRoute, ARefusedSuffixIsNamedOnTheEmployeeScreenAndItsRouteKeepsTheTypedForm)
+{
+    AddEmployee(1, kHolder, "Ann", "Lee");
+    Db().Execute("UPDATE PERSON SET STATE = 'NY', ZIP = '12180', COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES', SUFFIX = ?",
+                 {QString::fromUtf8("\U0001D409\U0001D411")});   // bold JR
+    frm1095B* f = Open();
+    PickEmployee(kHolder);
+    Pick(f->cboCode, "B. Employer-sponsored coverage");
+    Type(f->txt_DOB, "03041980");
+    CoverAllYear(f);
+    const QString typed = Typed(f);
+    dialogs.ExpectMsgBox(Containing("The policy holder's suffix is refused: "), ui::vbOK, QString("1095-B"));
+    Save();
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(dialogs.Shown().back().text.endsWith(
+        "Please correct it on the employee screen (Edit Employee), which Enter in the policy holder's boxes of this form "
+        "opens, then save the form again."))
+        << dialogs.Shown().back().text.toStdString();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 0);
+    EXPECT_TRUE(f->txtSuffix->HasFocus());
+
+    dialogs.ExpectModal("frmEmployees", [](ui::Form& screen) {
+        auto& e = static_cast<frmEmployees&>(screen);
+        e.txtSuffix->SetText("JR");
+        Click(e.cmdSave);
+    });
+    dialogs.ExpectMsgBox(Containing("Your changes have been saved"));
+    testing_support::PressKeyAtCursor(ui::vbKeyReturn);
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    f = frm1095BForm();
+    EXPECT_EQ(f->txtSuffix->Text(), "JR");
+    EXPECT_EQ(Typed(f), typed) << "the typed entries are back";
+    EXPECT_EQ(f->bChange, -1);
 }
 
 } // namespace

@@ -80,7 +80,8 @@ TEST_F(Form1095BTest, EachBoxOfAKindStoresTheTablesLayoutOrRefusesWithItsMessage
                 const bool judgedEmpty = !refused && expected.isEmpty() && b.column == QLatin1String("R_STATE");
                 dialogs.ExpectMsgBox(refused        ? b.message
                                      : judgedEmpty ? QString("The policy holder's state is empty. Please enter it on the "
-                                                             "employee screen (Edit Employee), then save the form again.")
+                                                             "employee screen (Edit Employee), which Enter in the policy "
+                                                             "holder's boxes of this form opens, then save the form again.")
                                                    : kSaved,
                                      ui::vbOK, QString("1095-B"));
                 Save();

@@ -12,7 +12,8 @@ using testing_support::Type;
 namespace {
 
 const QString kStateEmpty = QStringLiteral(
-    "The employee's state is empty. Please enter it on the employee screen (Edit Employee), then save the form again.");
+    "The employee's state is empty. Please enter it on the employee screen (Edit Employee), which Enter in the employee's "
+    "boxes of this form opens, then save the form again.");
 
 class Form1095CRefusalRoute : public Form1095CTest {
 protected:
@@ -74,22 +75,28 @@ protected:
     static inline const QString kPartTwo = QStringLiteral("01|1B|100.00|2C");
 };
 
-// The state the save names is mended in line 5 by keys, or on the employee screen the words name
-// by a click on line 5: the form's typed lines stay either way and the next save stores them all.
-// Closed without a save, the employee screen leaves the form as typed too; once the form is saved,
-// a later unsaved change is asked about again before the employee screen opens.
+// The state the save names is mended in line 5 by keys, or on the employee screen the words name,
+// opened from line 5 by Enter (where the refusal left the cursor) or by a click: the form's typed
+// lines stay every way and the next save stores them all. Closed without a save, the employee
+// screen leaves the form as typed too; once the form is saved, a later unsaved change is asked
+// about again before the employee screen opens.
 TEST_F(Form1095CRefusalRoute, TheStateFollowedByKeysOrByMouseKeepsTheTypedForm)
 {
-    for (const bool byMouse : {false, true}) {
-        SCOPED_TRACE(byMouse ? "by mouse" : "by keys");
+    enum class Route { TypedInLine5, EnterInLine5, ClickOnLine5 };
+    for (const Route route : {Route::TypedInLine5, Route::EnterInLine5, Route::ClickOnLine5}) {
+        SCOPED_TRACE(route == Route::TypedInLine5 ? "typed in line 5" : route == Route::EnterInLine5 ? "by Enter" : "by mouse");
         frm1095C* f = RefusedNewForm();
-        if (byMouse) {
+        const bool byEnter = route == Route::EnterInLine5;
+        if (route != Route::TypedInLine5) {
             // Closed without a save: nothing is asked, nothing changes.
             dialogs.ExpectModal("frmEmployees", [](ui::Form& screen) {
                 EXPECT_EQ(screen.Caption(), "Edit Employee");
                 screen.Unload();
             });
-            Click(f->txt_State);
+            if (byEnter)
+                testing_support::PressKeyAtCursor(ui::vbKeyReturn);
+            else
+                Click(f->txt_State);
             testing_support::Settle();
             dialogs.VerifyAndClear();
             EXPECT_EQ(PartTwo(f), kPartTwo);
@@ -102,7 +109,10 @@ TEST_F(Form1095CRefusalRoute, TheStateFollowedByKeysOrByMouseKeepsTheTypedForm)
                 Click(e.cmdSave);
             });
             dialogs.ExpectMsgBox(testing_support::Containing("Your changes have been saved"));
-            Click(f->txt_State);
+            if (byEnter)
+                testing_support::PressKey(f->txt_State, ui::vbKeyReturn);
+            else
+                Click(f->txt_State);
             testing_support::Settle();
             dialogs.VerifyAndClear();
             f = frm1095CForm();
@@ -157,7 +167,8 @@ TEST_F(Form1095CRefusalRoute, AValueNoBoxOfTheFormHoldsIsNamedWhereItIsKept)
         testing_support::Settle();
         dialogs.VerifyAndClear();
         EXPECT_TRUE(dialogs.Shown().back().text.endsWith(
-            "Please correct it on the employee screen (Edit Employee), then save the form again."))
+            "Please correct it on the employee screen (Edit Employee), which Enter in the employee's boxes of this form opens, "
+            "then save the form again."))
             << dialogs.Shown().back().text.toStdString();
         EXPECT_EQ(Column("1095C", "MONTH_START", 1, 1, "1"), "01") << "nothing is stored";
         for (ui::Control* box : {f->txt_Postal, f->txt_State, f->txtCompContact, f->txtCompPostal})
@@ -197,12 +208,71 @@ TEST_F(Form1095CRefusalRoute, AValueNoBoxOfTheFormHoldsIsNamedWhereItIsKept)
         testing_support::Settle();
         dialogs.VerifyAndClear();
         EXPECT_TRUE(dialogs.Shown().back().text.endsWith(
-            "Please correct it on the company screen (Edit Company), then save the form again."))
+            "Please correct it on the company screen (Edit Company), which Enter in the employer's boxes of this form opens, "
+            "then save the form again."))
             << dialogs.Shown().back().text.toStdString();
         EXPECT_EQ(Column("1095C", "MONTH_START", 1, 1, "1"), "01");
         EXPECT_FALSE(f->txtCompContact->HasFocus()) << "line 10 shows the form's number, which is not the one refused";
         EXPECT_EQ(f->txtMonthStart->Text(), "02");
+
+        // Enter in the employer's name opens the company screen the words name, without the
+        // unsaved-data question, and the form stays as typed. (The company of the test lacks
+        // values, which the screen names as it opens.)
+        dialogs.ExpectMsgBox("Incomplete Information.", ui::vbOK, QString("Company Data"));
+        dialogs.ExpectModal("frmCompany", [](ui::Form& screen) {
+            EXPECT_EQ(screen.Caption(), "Edit Company");
+            screen.Unload();
+        });
+        testing_support::PressKey(f->txtCompName, ui::vbKeyReturn);
+        testing_support::Settle();
+        dialogs.VerifyAndClear();
+        f = frm1095CForm();
+        EXPECT_EQ(f->txtMonthStart->Text(), "02");
+        EXPECT_EQ(f->bChange, -1);
     }
+}
+
+// A suffix of the employee the judge refuses (one stored in bold letters, as a word processor may
+// give it) is named as every other value of the employee, on the employee screen: Enter in the
+// suffix box, where the cursor is, opens it without the unsaved-data question; once the suffix is
+// mended there, the typed lines are back and the next save stores them.
+TEST_F(Form1095CRefusalRoute, ARefusedSuffixIsNamedOnTheEmployeeScreenAndItsRouteKeepsTheTypedForm)
+{
+    Db().Execute("UPDATE PERSON SET SUFFIX = ? WHERE PERSID = 1", {QString::fromUtf8("\U0001D409\U0001D411")});   // bold JR
+    frm1095C* f = OpenScreen();
+    ChooseCompany(1);
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3331"));
+    TypePartTwo(f);
+    dialogs.ExpectMsgBox(testing_support::Containing("The employee's suffix is refused: "), ui::vbOK, QString("1095-C"));
+    Click(f->cmdSave);
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_TRUE(dialogs.Shown().back().text.endsWith(
+        "Please correct it on the employee screen (Edit Employee), which Enter in the employee's boxes of this form opens, "
+        "then save the form again."))
+        << dialogs.Shown().back().text.toStdString();
+    EXPECT_EQ(Rows("1095C", 1, 1, "1"), 0);
+    EXPECT_TRUE(f->txtSuffix->HasFocus());
+    EXPECT_EQ(PartTwo(f), kPartTwo);
+
+    dialogs.ExpectModal("frmEmployees", [](ui::Form& screen) {
+        auto& e = static_cast<frmEmployees&>(screen);
+        e.txtSuffix->SetText("JR");
+        Click(e.cmdSave);
+    });
+    dialogs.ExpectMsgBox(testing_support::Containing("Your changes have been saved"));
+    testing_support::PressKeyAtCursor(ui::vbKeyReturn);
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    f = frm1095CForm();
+    EXPECT_EQ(f->txtSuffix->Text(), "JR");
+    EXPECT_EQ(PartTwo(f), kPartTwo) << "line 16 and the rest of Part II are back";
+    Click(f->cmdSave);
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(StoredPartTwo(), kPartTwo + "|NY");
+    EXPECT_EQ(Column("1095C", "R_SUFFIX", 1, 1, "1"), "JR");
 }
 
 } // namespace

@@ -160,8 +160,8 @@ TEST_F(Form1095CRows, InsertMakesFormOneAndRefusesAnEmployeeWithoutANumber)
     EXPECT_EQ(Rows("1095C2", 1, 7, "1"), 1);
     // The box itself is still blank: the save stores what it shows, which no print or e-file reads,
     // so the form is refused in the judge's words and its new rows go with the refused save.
-    dialogs.ExpectMsgBox("The employee's SSN is empty. Please enter it on the employee screen (Edit Employee), then "
-                         "save the form again.",
+    dialogs.ExpectMsgBox("The employee's SSN is empty. Please enter it on the employee screen (Edit Employee), which "
+                         "Enter in the employee's boxes of this form opens, then save the form again.",
                          ui::vbOK, QString("1095-C"));
     f->Update1095C();
     dialogs.VerifyAndClear();

@@ -704,7 +704,7 @@ TEST_F(Form1095CSave, ANewFormIsRefusedWhenTheCompanyHasNoEmployerEinStateOrZip)
         Pick(f->cbo14_All, "1A");
         // The words of the one judge the print and the e-file ask.
         dialogs.ExpectMsgBox(QStringLiteral("The employer's %1 is empty. Please enter it on the company screen (Edit Company), "
-                                            "then save the form again.")
+                                            "which Enter in the employer's boxes of this form opens, then save the form again.")
                                  .arg(c.words),
                              ui::vbOK, QString("1095-C"));
         Click(f->cmdSave);

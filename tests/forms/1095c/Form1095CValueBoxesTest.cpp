@@ -104,7 +104,8 @@ TEST_F(Form1095CValueBoxes, EachBoxOfAKindStoresTheTablesLayoutOrRefusesWithItsM
                 const bool judgedEmpty = !refused && expected.isEmpty()
                                          && (b.kind == ValueKind::State || b.kind == ValueKind::City);
                 const QString judged = QString("The employee's %1 is empty. Please enter it on the employee screen (Edit "
-                                               "Employee), then save the form again.")
+                                               "Employee), which Enter in the employee's boxes of this form opens, then "
+                                               "save the form again.")
                                            .arg(b.kind == ValueKind::State ? "state" : "city");
                 dialogs.ExpectMsgBox(refused ? b.message : judgedEmpty ? judged : kSaved, ui::vbOK, QString("1095-C"));
                 Click(list->cmdSave);
@@ -507,7 +508,8 @@ TEST_F(Form1095CValueBoxes, AnUnchangedSaveGivesTheJudgesVerdictOnEachStoredValu
         if (verdict.refused && !c.boxSays.isEmpty())
             dialogs.ExpectMsgBox(c.boxSays, ui::vbOK, QString("1095-C"));
         else if (verdict.refused)
-            dialogs.ExpectMsgBox(app::RefusalText(app::JudgedForm::F1095C, *verdict.refused, "save the form again"), ui::vbOK,
+            dialogs.ExpectMsgBox(app::RefusalText(app::JudgedForm::F1095C, *verdict.refused, "save the form again",
+                                                  app::ShownOn::FormScreen), ui::vbOK,
                                  QString("1095-C"));
         else
             dialogs.ExpectMsgBox(kSaved, ui::vbOK, QString("1095-C"));
