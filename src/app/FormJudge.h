@@ -40,7 +40,7 @@ struct Refusal {
     QString value;
     QString reason;
     bool valueNamed = false;
-    std::optional<Owner> owner;
+    std::optional<Owner> owner = std::nullopt;
 };
 
 // Values laid out by their readers where the layout is not the stored text: name and value.

@@ -46,6 +46,11 @@ bool IsPhoneBoxKey(QChar typed);
 // the program opens (Null stays Null).
 QString SsnKey(const QString& ssn);
 
+// The statement that takes a person who now has a form off the master list of payees, its one
+// parameter the person's SSN: the payee of the same SsnKey goes; an SSN that names nobody takes
+// nobody off (a payee kept without an SSN stays).
+inline constexpr const char* kDeletePayeeOfSsnSql = "DELETE FROM RECIPIENT WHERE SsnKey(SSN) <> '' AND SsnKey(SSN) = SsnKey(?)";
+
 // The SSN in its display form, against the numbers the IRS never issues.
 bool IsValidSsn(const QString& ssn);
 // Whether the first two characters of the EIN are a prefix of EIN_Validation.

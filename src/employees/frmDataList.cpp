@@ -173,6 +173,11 @@ frmDataList::frmDataList() : ui::Form(QStringLiteral("frmDataList"))
     cmdSave->OnClick = [this] { saving_.Run([this] { cmdSave_Click(); }); };
     cmdDelete->OnClick = [this] { cmdDelete_Click(); };
     lstEmployee->OnClick = [this] { lstEmployee_Click(); };
+    lstEmployee->OnKeyDown = [this](int& key, int) {
+        pickedByKey_ = key == ui::vbKeyUp || key == ui::vbKeyDown || key == ui::vbKeyPageUp || key == ui::vbKeyPageDown
+                       || key == ui::vbKeyHome || key == ui::vbKeyEnd;
+    };
+    lstEmployee->OnKeyUp = [this](int&, int) { pickedByKey_ = false; };
     lstFinishedW2->OnClick = [this] { lstFinishedW2_Click(); };
     txtSearch->OnGotFocus = [this] { txtSearch_GotFocus(); };
     txtSearch->OnKeyDown = [this](int& k, int s) { txtSearch_KeyDown(k, s); };
@@ -828,6 +833,7 @@ void frmDataList::CollectInfo()
 
 void frmDataList::lstEmployee_Click()
 {
+    const bool pickedByKey = std::exchange(pickedByKey_, false);
     if (reselecting_ || lstEmployee->ListIndex() < 0)
         return;
     try {
@@ -903,7 +909,8 @@ void frmDataList::lstEmployee_Click()
                     }
                     ui::DoEvents();
                     screen->lblIDClient->SetText(QStringLiteral("1"));
-                    SetFocusIfPossible(screen->txt_FName);
+                    if (!pickedByKey)
+                        SetFocusIfPossible(screen->txt_FName);
                     SetMousePointer(ui::vbDefault);
                 } else {
                     lblclientID->SetCaption(snap->Fields(1).toString());
@@ -918,7 +925,8 @@ void frmDataList::lstEmployee_Click()
                         s95c->SetLineObj1095C2();
                     }
                     ui::DoEvents();
-                    SetFocusIfPossible(screen->txt_FName);
+                    if (!pickedByKey)
+                        SetFocusIfPossible(screen->txt_FName);
                     SetMousePointer(ui::vbDefault);
                 }
             }

@@ -120,6 +120,9 @@ private:
     QString sPayee;
     QString strPickedSSN;
     bool reselecting_ = false;
+    // A row picked by a key in the list of employees (Up, Down, Page Up/Down, Home, End): the form
+    // loads it and the cursor stays in the list for the next key, as the list is walked.
+    bool pickedByKey_ = false;
 };
 
 frmDataList* frmDataListForm();

@@ -1537,8 +1537,8 @@ void frm1095B::SaveNewEmp()
         ok = !refused && error.isEmpty();
     }
     // The holder leaves the master list of payees; a blank SSN names no one.
-    if (ok && !txt_SSN->Text().trimmed().isEmpty())
-        ok = gDatabase().Run(QStringLiteral("DELETE FROM RECIPIENT WHERE SSN = ?"), {txt_SSN->Text()},
+    if (ok)
+        ok = gDatabase().Run(QString::fromLatin1(kDeletePayeeOfSsnSql), {db::Value(txt_SSN->Text())},
                              QStringLiteral("Delete RECIPIENT record"), &error);
     if (!ok || !work.Commit()) {
         if (error.isEmpty())

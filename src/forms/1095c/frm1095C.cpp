@@ -9,6 +9,7 @@
 #include "data/Conversions.h"
 #include "data/DBObj.h"
 #include "data/FormCodes.h"
+#include "data/TinRoutines.h"
 #include "data/Services.h"
 #include "data/SqlHelp.h"
 #include "data/StreetLines.h"
@@ -1879,7 +1880,7 @@ void frm1095C::SaveNewEmp()
         undo(QString()); // Update1095C has shown why
         return;
     }
-    if (!gDatabase().Run(QStringLiteral("DELETE FROM RECIPIENT WHERE SSN = ?;"), {db::Value(txt_SSN->Text())},
+    if (!gDatabase().Run(QString::fromLatin1(kDeletePayeeOfSsnSql), {db::Value(txt_SSN->Text())},
                          QStringLiteral("Delete RECIPIENT record"), &error)
         || !work.Commit()) {
         undo(error.isEmpty() ? work.Error() : error);

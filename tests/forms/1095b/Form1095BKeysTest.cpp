@@ -2,6 +2,8 @@
 // still opens the employee screen); Up and Down in the closed origin box move the choice alone,
 // the cursor staying in the box, while a code picked from the open list moves it on.
 #include "Form1095BFixture.h"
+#include "platform/ui/Internal.h"
+#include <QApplication>
 
 using namespace f1095b_test;
 
@@ -70,6 +72,27 @@ TEST_F(Form1095BTest, UpAndDownInTheOriginBoxMoveTheChoiceAndLeaveTheCursorThere
     EXPECT_TRUE(f->txtCompName->HasFocus());
     testing_support::Pick(f->cboCode, kCodeB);
     EXPECT_TRUE(f->txtIssuerName->HasFocus());
+}
+
+// Down in the list of employees walks the list, as on the 1095-C: each Down loads the next holder
+// into the form, and the cursor stays in the list for the next key.
+TEST_F(Form1095BTest, DownWalksTheEmployeeListLoadingEachHolder)
+{
+    AddEmployee(1, "111-22-3331", "Ann", "Lee");
+    AddEmployee(2, "111-22-3332", "Bob", "Ray");
+    AddEmployee(3, "111-22-3333", "Cal", "Fox");
+    frm1095B* f = Open();
+    frmDataList* list = frmDataListForm();
+    ASSERT_EQ(list->lstEmployee->ListCount(), 3);
+    testing_support::Focus(list->lstEmployee);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        testing_support::PressKeyAtCursor(ui::vbKeyDown);
+        testing_support::Settle();
+        EXPECT_EQ(list->lstEmployee->ListIndex(), i);
+        EXPECT_EQ(f->txt_SSN->Text(), list->lstEmployee->List(i).trimmed().section(':', 0, 0).trimmed()) << "the holder loaded";
+        EXPECT_EQ(ui::detail::ControlOf(QApplication::focusWidget()), list->lstEmployee) << "the cursor stays in the list";
+    }
 }
 
 } // namespace

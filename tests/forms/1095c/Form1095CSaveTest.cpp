@@ -324,6 +324,10 @@ TEST_F(Form1095CSave, AMasterListPayeeWhoseNumberIsAnEmployeesBecomesANewEmploye
     AddPayee(1, "555-66-7771", "DEE", "FOX");
     Db().Execute("UPDATE Recipient SET Address1 = '9 Oak Rd', City = 'Utica', State = 'NY', Zip = '13501'");
     frm1095C* f = OpenWithCompany();
+    // Kept beside her in the master list: the same SSN in another layout (her again) and a payee
+    // without an SSN (no one's): the save takes her off the list in both layouts and leaves the other.
+    AddPayee(2, "555667771", "DEE", "FOX");
+    AddPayee(3, "", "EVE", "NOSSN");
     frmDataList* list = frmDataListForm();
     Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "555-66-7771"));
     EXPECT_EQ(f->txt_FName->Text(), "DEE");
@@ -340,7 +344,8 @@ TEST_F(Form1095CSave, AMasterListPayeeWhoseNumberIsAnEmployeesBecomesANewEmploye
     EXPECT_EQ(Column("1095C", "R_FNAME", 1, 3, "1"), "DEE");
     EXPECT_EQ(Column("1095C", "R_SSN", 1, 3, "1"), "555-66-7771");
     EXPECT_EQ(Rows("1095C2", 1, 3, "1"), 1);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM Recipient"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Recipient"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Recipient WHERE LastName = 'NOSSN'"), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [1095C]"), 2);
     EXPECT_EQ(rowsOfEmployee1(), before);
 }
