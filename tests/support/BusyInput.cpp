@@ -2,6 +2,7 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/InputWait.h"
 #include "platform/ui/Internal.h"
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -80,6 +81,7 @@ void BusyUser::Deliver(const Action& a)
         if (target && ((modal && target->window() != modal) || QApplication::activePopupWidget()))
             target = nullptr;
         if (target && target->isVisible()) {
+            ++delivered_;
             const QPoint at = target->rect().center();
             const QPointF global = target->mapToGlobal(QPointF(at));
             QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -97,6 +99,7 @@ void BusyUser::Deliver(const Action& a)
         // A key goes where the cursor is; with no window holding it, the window system drops it.
         QPointer<QWidget> target = QApplication::focusWidget();
         if (target) {
+            ++delivered_;
             QKeyEvent press(QEvent::KeyPress, a.key, Qt::NoModifier, a.text);
             press.setTimestamp(a.at);
             QSpontaneKeyEvent::setSpontaneous(&press);
@@ -117,6 +120,10 @@ void BusyUser::Drain()
 {
     // Each turn is one wait of the program's event loop; the user's next action comes when due.
     for (int turns = 0; !queue_.empty() && turns < 5000; ++turns) {
+        // Nothing left to do until the user acts: the event loop would wait for the window system
+        // here (processing events by hand, it never does).
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            Q_EMIT dispatcher->aboutToBlock();
         if (!ui::detail::HoldsUserInput())
             AdvanceTo(queue_.front().at);
         ui::DoEvents();

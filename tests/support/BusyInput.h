@@ -47,6 +47,8 @@ public:
     // event loop between steps), and processes events until every queued action was handed over.
     void Drain();
     bool Idle() const { return queue_.empty(); }
+    // How many keys and clicks reached a widget (the others found no window to take them).
+    int Delivered() const { return delivered_; }
     std::mt19937& Random() { return random_; }
 
 private:
@@ -65,6 +67,7 @@ private:
     int msPerWait_;
     std::deque<Action> queue_;
     quint64 lastAt_ = 0;
+    int delivered_ = 0;
 };
 
 } // namespace testing_support

@@ -447,6 +447,16 @@ bool UnderWindowInFront(const QWidget* widget)
     return false;
 }
 
+// Whether a key was typed while the program was busy with the last wait (InputWait), handed over as
+// it ended or after.
+bool TypedDuringLastWait(const QKeyEvent* key)
+{
+    if (g_waitEndedAt == 0)
+        return false;
+    const quint64 at = OnInputClock(key->timestamp());
+    return at != 0 && at < g_waitEndedAt;
+}
+
 // Sees every event before its receiver does: which focus arrived by a mouse press, and when the
 // press itself arrives at its widget (after Qt moved the focus for it).
 class PressWatch : public QObject {
@@ -459,7 +469,7 @@ public:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride: {
             auto* key = static_cast<QKeyEvent*>(event);
-            const bool unseen = g_replaying && watched->isWidgetType() && UnderWindowInFront(static_cast<QWidget*>(watched));
+            const bool unseen = TypedDuringLastWait(key) && watched->isWidgetType() && UnderWindowInFront(static_cast<QWidget*>(watched));
             if (!unseen && !DropKey(key)) {
                 LearnInputClock(key->timestamp());
                 if (event->spontaneous() && event->type() != QEvent::ShortcutOverride && ToWindowInFront(watched, key))
