@@ -19,12 +19,6 @@ void AdvanceTo(quint64 at)
 }
 } // namespace
 
-WorkTakesTime::WorkTakesTime(int msPerWait)
-{
-    ui::detail::SetYieldHook([msPerWait] { ui::AdvanceClock(msPerWait); });
-}
-WorkTakesTime::~WorkTakesTime() { ui::detail::SetYieldHook(nullptr); }
-
 BusyUser::BusyUser(unsigned seed, int msPerWait) : random_(seed), msPerWait_(msPerWait)
 {
     ui::detail::SetYieldHook([this] { OnWait(); });

@@ -1,8 +1,8 @@
 // Input a user makes while the program works, for tests on the clock run by hand
 // (ui::SetManualClock): each wait of the program (DoEvents, each turn of a pause) lets some of the
-// program's time pass, so that a load that waits six times takes as long as six of them, and keys
-// typed ahead (TypeAheadTimed) or input queued on a BusyUser arrive among those waits as they would
-// from the window system: at the first wait that takes input after they were made.
+// program's time pass, so that a load that waits six times takes as long as six of them, and the
+// keys and clicks queued arrive among those waits as they would from the window system: at the
+// first wait that takes input after they were made.
 #pragma once
 #include <QPointer>
 #include <QString>
@@ -14,15 +14,6 @@
 
 namespace testing_support {
 
-// While one lives, each wait of the program moves the clock run by hand on by msPerWait.
-class WorkTakesTime {
-public:
-    explicit WorkTakesTime(int msPerWait);
-    ~WorkTakesTime();
-    WorkTakesTime(const WorkTakesTime&) = delete;
-    WorkTakesTime& operator=(const WorkTakesTime&) = delete;
-};
-
 // A user who types and clicks at random moments 20 to 100 ms apart, whatever the program is
 // doing: each action is made at its moment on the clock run by hand and handed over at the first
 // wait of the program that takes input from then on (not while the kit holds input), to whatever
@@ -30,9 +21,6 @@ public:
 // those that show (null: a click on nothing). The program's waits let msPerWait pass.
 class BusyUser {
 public:
-    struct Click {
-        std::function<QWidget*()> target; // picked as the click arrives
-    };
     BusyUser(unsigned seed, int msPerWait);
     ~BusyUser();
     BusyUser(const BusyUser&) = delete;
