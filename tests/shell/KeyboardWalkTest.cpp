@@ -1,6 +1,7 @@
 // The 1095-C screen by keyboard in a main window of 1280 by 720 pixels: codes picked with the arrow
 // keys stay with the code box while the descriptions window shows beside, never over the boxes
-// being filled or the screen's buttons; Ctrl+Tab reaches the data list and comes back.
+// being filled or the screen's buttons; Ctrl+Tab reaches the data list and comes back; keys typed
+// during a save never reach the next form's box where the descriptions window covers it.
 #include "DataListMainWindowFixture.h"
 #include "forms/1095c/frm1095C.h"
 #include "help/frmCodeDescription.h"
@@ -10,6 +11,7 @@
 #include "support/Screenshots.h"
 #include <QApplication>
 #include <QRect>
+#include <QtTest/QTest>
 
 using namespace datalist_test;
 
@@ -134,6 +136,54 @@ TEST_F(KeyboardWalk, CtrlTabAndCtrlF6WalkTheWorkingScreensOnly)
     }
     EXPECT_EQ(main->ActiveForm(), f);
     EXPECT_TRUE(f->cbo14_Jan->HasFocus());
+}
+
+// At 1024x768 the Code 16 descriptions, shown beside the 1095-C as a code is picked, lie over the
+// first-name box of the form the save moves on to. Keys typed while the save runs would land there,
+// in a box nobody sees: they are dropped, and the next form's name stays as stored.
+TEST_F(KeyboardWalk, KeysTypedDuringASaveNeverReachTheNextFormsBoxUnderTheDescriptions)
+{
+    ASSERT_TRUE(OpenProgramDatabase());
+    AddEmployee(1, 2, "111-22-3332", "BOB", "JONES");
+    Db().Execute("UPDATE PERSON SET ADDRESS1 = '1 Elm St', CITY = 'Troy', STATE = 'NY', ZIP = '12180', "
+                 "COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES'");
+    gDatabase().CloseDB();
+    frm1095C* f = OpenFormForAnn();
+    ASSERT_NE(f, nullptr);
+    testing_support::KitAccess::Window(*main)->resize(1024, 768 - 19);
+    testing_support::Settle();
+    testing_support::Type(f->txtMonthStart, "01");
+    testing_support::Pick(f->cbo14_All, "1B");
+    testing_support::Pick(f->cbo16_All, "2C");
+    if (!ui::Forms::Find<frmCodeDescription>() && entryScreens().showCodeDescriptions)
+        entryScreens().showCodeDescriptions(16, f->Width());
+    testing_support::Type(f->txtCostAll, "99.00");
+    testing_support::Settle();
+    frmCodeDescription* codes = ui::Forms::Find<frmCodeDescription>();
+    ASSERT_NE(codes, nullptr);
+    ASSERT_TRUE(codes->Visible());
+    // Where a session of that size puts it, whatever the fonts of this machine make of the widths.
+    QWidget* window = testing_support::KitAccess::Window(*codes);
+    window->move(f->txt_FName->Widget()->mapTo(window->parentWidget(), QPoint(0, 0)) - QPoint(20, 10));
+    testing_support::Settle();
+    ASSERT_TRUE(OnScreen(testing_support::KitAccess::Window(*codes)).intersects(OnScreen(f->txt_FName->Widget())))
+        << "the layout under test: the descriptions lie over the first-name box";
+
+    testing_support::TypeAhead(QStringLiteral("Qz"));
+    QTest::keyClick(f->txtCostAll->FocusWidget(), Qt::Key_S, Qt::AltModifier);
+    testing_support::Settle();
+
+    EXPECT_EQ(testing_support::KeysTypedAheadWaiting(), 0);
+    frmDataList* list = frmDataListForm();
+    EXPECT_TRUE(list->lstEmployee->List(list->lstEmployee->ListIndex()).contains("111-22-3332")) << "the save moved on";
+    EXPECT_EQ(f->txt_FName->Text(), "BOB");
+    EXPECT_EQ(f->txtMI->Text(), "");
+    // Once the user sees the box, keys reach it as usual.
+    if (ui::Forms::Find<frmCodeDescription>())
+        ui::Forms::Find<frmCodeDescription>()->Unload();
+    testing_support::Settle();
+    testing_support::Type(f->txtMI, "Q");
+    EXPECT_EQ(f->txtMI->Text(), "Q");
 }
 
 } // namespace

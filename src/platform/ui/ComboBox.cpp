@@ -81,6 +81,8 @@ void ComboBox::IndexChanged(int index)
         else
             edit->setCursorPosition(0);
     }
+    // As a list's pick (ListBox): what the pick loads is done before the next key or click.
+    detail::InputHold hold;
     Raise(OnClick);
 }
 

@@ -418,6 +418,45 @@ bool ToWindowInFront(QObject* receiver, QKeyEvent* key)
     return true;
 }
 
+// Whether a window stands in front of the widget where it shows: a screen of the main window's
+// area above the widget's own, or a window that shows beside the screens without taking the
+// activation (descriptions to read). Keys typed while the program was busy never go into a box the
+// user cannot see: the box the cursor came to may lie under such a window (the next record's first
+// box under the descriptions of a code picked before the save).
+bool UnderWindowInFront(const QWidget* widget)
+{
+    if (!widget || !widget->isVisible())
+        return false;
+    const QRect rect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    auto covers = [&rect](const QWidget* w) {
+        return w->isVisible() && !w->isMinimized() && QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).intersects(rect);
+    };
+    QMdiSubWindow* own = nullptr;
+    for (const QWidget* w = widget; w && !own; w = w->isWindow() ? nullptr : w->parentWidget())
+        own = qobject_cast<QMdiSubWindow*>(const_cast<QWidget*>(w));
+    if (own && own->mdiArea()) {
+        const QList<QMdiSubWindow*> order = own->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+        for (qsizetype i = order.indexOf(own) + 1; i > 0 && i < order.size(); ++i)
+            if (covers(order[i]))
+                return true;
+    }
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (top != widget->window() && top->testAttribute(Qt::WA_ShowWithoutActivating) && !(top->windowFlags() & Qt::ToolTip)
+            && covers(top))
+            return true;
+    return false;
+}
+
+// Whether a key was typed while the program was busy with the last wait (InputWait), handed over as
+// it ended or after.
+bool TypedDuringLastWait(const QKeyEvent* key)
+{
+    if (g_waitEndedAt == 0)
+        return false;
+    const quint64 at = OnInputClock(key->timestamp());
+    return at != 0 && at < g_waitEndedAt;
+}
+
 // Sees every event before its receiver does: which focus arrived by a mouse press, and when the
 // press itself arrives at its widget (after Qt moved the focus for it).
 class PressWatch : public QObject {
@@ -430,7 +469,8 @@ public:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride: {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (!DropKey(key)) {
+            const bool unseen = TypedDuringLastWait(key) && watched->isWidgetType() && UnderWindowInFront(static_cast<QWidget*>(watched));
+            if (!unseen && !DropKey(key)) {
                 LearnInputClock(key->timestamp());
                 if (event->spontaneous() && event->type() != QEvent::ShortcutOverride && ToWindowInFront(watched, key))
                     return true;

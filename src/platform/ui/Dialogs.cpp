@@ -672,11 +672,19 @@ void Dialogs::ShowModal(Form& form)
 {
     if (form.IsUnloaded())
         return;
+    // Shown modally already (a second open of the same screen, from a key or click that reached
+    // the screen behind, or a timer): the one on the screen stays, and nothing opens twice.
+    if (form.IsModal() && form.Visible())
+        return;
     detail::DispatchScope scope; // the form lives on until the caller's handler returns
     detail::BoxScope box;
     detail::EventLoopScope loop;
     Form* before = ActiveForm();
     Form* beforeTop = before && before->IsMdiChild() ? Forms::Main() : before;
+    // Keys typed before the window came up were meant for the screen behind it (a key that opens
+    // this window and the keys after it): they never change a box here that the user has not seen,
+    // nor reach the screen behind once it closes.
+    detail::NoteMessageBoxShown(false);
     DoShowModal(form);
     if (!form.IsUnloaded()) {
         form.SetModal(false);

@@ -25,15 +25,26 @@ void HandOverHeldInput()
 }
 } // namespace
 
+namespace detail {
+std::function<void()>& YieldHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+void SetYieldHook(std::function<void()> hook) { YieldHook() = std::move(hook); }
+} // namespace detail
+
 void SetPauseScale(double scale) { g_scale = std::max(0.0, scale); }
 double PauseScale() { return g_scale; }
 
 void DoEvents()
 {
+    detail::EventLoopScope loop;
+    if (const std::function<void()>& hook = detail::YieldHook())
+        hook();
     // Inside the leave steps that a mouse press runs, the rest of that click waits for the press.
     const QEventLoop::ProcessEventsFlags flags =
         detail::HoldsUserInput() ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
-    detail::EventLoopScope loop;
     QCoreApplication::processEvents(flags);
     if (flags & QEventLoop::ExcludeUserInputEvents)
         HandOverHeldInput();

@@ -881,6 +881,11 @@ void Form::RunLoad()
     if (loaded_)
         return;
     loaded_ = true;
+    // A load that waits (DoEvents, a pause) takes no key or click meanwhile: they were typed for
+    // the screen the user sees, which may be the one that opened this one, and one of them would
+    // open it again inside its own load. They reach the screen the user sees once the load is
+    // done (a modal screen drops those typed before it came up).
+    detail::InputHold hold;
     if (OnLoad)
         detail::DispatchDirect(OnLoad);
 }

@@ -210,6 +210,12 @@ bool TypedBeforeLastBox(quint64 timestamp);
 // that comes after it is no click.
 bool BoxShownBeforePress();
 
+// For tests: runs each time the program waits for events (DoEvents, each turn of a pause) before
+// they are processed, where the tests make the program's time pass and hand over the input a user
+// made meanwhile (as the window system would; held input is theirs to hold: HoldsUserInput).
+void SetYieldHook(std::function<void()> hook);
+std::function<void()>& YieldHook();
+
 // Forms unloaded while handlers run are destroyed when no handler runs any more.
 void Bury(std::unique_ptr<Form> form);
 void FlushUnloaded();

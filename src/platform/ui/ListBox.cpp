@@ -27,8 +27,12 @@ ListBox::ListBox(Container* parent, const QString& name, int multiSelect)
                                                                    : QAbstractItemView::SingleSelection);
     Watch(list_->viewport());
     QObject::connect(list_, &QListWidget::itemSelectionChanged, list_, [this] {
-        if (!suppress_)
-            Raise(OnClick);
+        if (suppress_)
+            return;
+        // A pick loads what it names (the next record, a company's lists): keys and clicks made
+        // while that load waits for events come after it, never into the pick again half-way.
+        detail::InputHold hold;
+        Raise(OnClick);
     });
     Move(0, 0, 1815, 1230);
 }

@@ -1,8 +1,13 @@
 // Keys on the 1095-B screen: Esc in the holder's first-name box opens nothing (another key there
-// still opens the employee screen); Up and Down in the closed origin box move the choice alone,
-// the cursor staying in the box, while a code picked from the open list moves it on.
+// still opens the employee screen, once however fast the keys after it come, and those keys change
+// nothing there); Up and Down in the closed origin box move the choice alone, the cursor staying in
+// the box, while a code picked from the open list moves it on.
 #include "Form1095BFixture.h"
+#include "employees/frmEmployees.h"
+#include "platform/ui/InputWait.h"
 #include "platform/ui/Internal.h"
+#include "support/BusyInput.h"
+#include "support/RowSnapshot.h"
 #include <QApplication>
 
 using namespace f1095b_test;
@@ -35,6 +40,53 @@ TEST_F(Form1095BTest, EscInTheFirstNameBoxOpensNothingAndChangesNothing)
     dialogs.VerifyAndClear();
     EXPECT_EQ(caption, "Edit Policy Holder");
     EXPECT_EQ(f->txt_FName->Text(), "Ann");
+}
+
+// "Pia" typed into the holder's first-name box 20 to 100 ms a key: the first key opens the employee
+// screen, whose load waits for events several times; the keys after it arrive during that load.
+// The screen opens once, and the keys typed before it showed change none of its boxes (they were
+// aimed at the name on the form), nor anything stored.
+TEST_F(Form1095BTest, KeysTypedWhileTheHoldersScreenLoadsOpenItOnceAndChangeNothing)
+{
+    AddEmployee(1, kSsn, "Ann", "Lee");
+    frm1095B* f = Open();
+    PickEmployee(kSsn);
+    const testing_support::RowSnapshot before = testing_support::SnapshotTables(Db(), {"PERSON", "1095B", "1095B2"});
+    for (const int apart : {20, 40, 100}) {
+        SCOPED_TRACE(apart);
+        testing_support::KitAccess::Window(*f)->window()->activateWindow();
+        testing_support::Focus(f->txt_FName);
+        testing_support::Settle();
+        ui::SetManualClock(true);
+        ui::AdvanceClock(1000); // the user reads the form before typing
+        int opened = 0;
+        QString ssn, state, first;
+        dialogs.ExpectModal("frmEmployees", [&](ui::Form& form) {
+            ++opened;
+            auto& e = static_cast<frmEmployees&>(form);
+            testing_support::Settle(); // the screen is up; whatever was typed meanwhile has arrived
+            ssn = e.txtSSN->Text();
+            state = e.cboState->Text();
+            first = e.txtFName->Text();
+        });
+        {
+            // Each wait of the program takes 40 ms: the keys come while the screen loads.
+            testing_support::BusyUser user(1u, 40);
+            user.Chars("Pia", apart);
+            user.Drain();
+            EXPECT_TRUE(user.Idle());
+        }
+        ui::SetManualClock(false);
+        dialogs.VerifyAndClear(); // a second opening would be a box nobody expected
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(ssn, kSsn);
+        EXPECT_EQ(state, "NY");
+        EXPECT_EQ(first, "Ann");
+        ASSERT_EQ(ui::Forms::Find<frm1095B>(), f);
+        EXPECT_FALSE(ui::Forms::IsLoaded<frmEmployees>());
+        EXPECT_EQ(f->txt_FName->Text(), "Ann");
+        EXPECT_EQ(testing_support::SnapshotTables(Db(), {"PERSON", "1095B", "1095B2"}), before);
+    }
 }
 
 TEST_F(Form1095BTest, UpAndDownInTheOriginBoxMoveTheChoiceAndLeaveTheCursorThere)

@@ -1,0 +1,175 @@
+// A screen opened by a key or a click of the screen the user works in, while its load waits for
+// events: the keys after the opening one never open it again inside its own load, never change a
+// box of it before it shows, and a second modal opening of a screen on the screen is ignored.
+#include "platform/ui/Ui.h"
+#include "platform/ui/InputWait.h"
+#include "platform/ui/Internal.h"
+#include "support/BusyInput.h"
+#include "support/Drivers.h"
+#include "support/ScriptedDialogs.h"
+#include <QApplication>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+int g_loads = 0;
+int g_loadsRunning = 0;
+int g_deepestLoad = 0;
+
+// A screen whose load waits for events several times, as the screens' loads do.
+class frmOpened : public ui::Form {
+public:
+    frmOpened() : ui::Form("frmOpened")
+    {
+        SetCaption("Opened");
+        SetClientSize(4000, 2000);
+        txtFirst = new ui::TextBox(this, "txtFirst");
+        txtFirst->Move(120, 120, 2000, 285);
+        cboState = new ui::ComboBox(this, "cboState");
+        cboState->Move(120, 600, 2000, 285);
+        OnLoad = [this] {
+            ++g_loads;
+            g_deepestLoad = std::max(g_deepestLoad, ++g_loadsRunning);
+            for (const char* s : {"NY", "OH", "OK"})
+                cboState->AddItem(s);
+            for (int i = 0; i < 6; ++i)
+                ui::DoEvents();
+            txtFirst->SetText("Ann");
+            cboState->SetText("NY");
+            --g_loadsRunning;
+        };
+    }
+    ui::TextBox* txtFirst;
+    ui::ComboBox* cboState;
+};
+
+// The screen the user types in: any key in its name box opens the other screen, modally or not.
+class frmOpener : public ui::Form {
+public:
+    frmOpener() : ui::Form("frmOpener")
+    {
+        SetCaption("Opener");
+        SetClientSize(4000, 2000);
+        txtName = new ui::TextBox(this, "txtName");
+        txtName->Move(120, 120, 2000, 285);
+        txtName->OnKeyPress = [this](int& k) {
+            k = 0;
+            ++opens;
+            frmOpened* f = ui::Forms::Get<frmOpened>();
+            f->Show(modal ? ui::vbModal : ui::vbModeless);
+            if (modal && ui::Forms::Find<frmOpened>())
+                ui::Forms::Find<frmOpened>()->Unload();
+        };
+    }
+    ui::TextBox* txtName;
+    bool modal = true;
+    int opens = 0;
+};
+
+class OpeningTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        g_loads = g_loadsRunning = g_deepestLoad = 0;
+        ui::SetManualClock(true);
+        ShowMainWindowHost(); // screens open in the main window's area, as in the program
+        opener = ui::Forms::Get<frmOpener>();
+        ShowForm(opener);
+        Focus(opener->txtName);
+        Settle();
+    }
+    void TearDown() override
+    {
+        ui::SetManualClock(false);
+        ScreenTest::TearDown();
+    }
+    // The user clicks back into the name box: the main window is the active window again.
+    void BackToOpener()
+    {
+        KitAccess::Window(*ui::Forms::Main())->activateWindow();
+        Settle();
+        Focus(opener->txtName);
+        Settle();
+    }
+    frmOpener* opener = nullptr;
+};
+
+TEST_F(OpeningTest, KeysAfterTheOneThatOpensAModalScreenNeitherOpenItAgainNorChangeIt)
+{
+    for (const int apart : {20, 60, 100}) {
+        SCOPED_TRACE(apart);
+        g_loads = g_deepestLoad = 0;
+        BackToOpener();
+        Settle();
+        ui::AdvanceClock(1000); // the user looks at the screen before typing again
+        QString first, state;
+        dialogs.ExpectModal("frmOpened", [&](ui::Form& form) {
+            auto& f = static_cast<frmOpened&>(form);
+            Settle(); // the screen is up: what was typed meanwhile arrives
+            first = f.txtFirst->Text();
+            state = f.cboState->Text();
+        });
+        {
+            BusyUser user(1u, 60); // each wait takes 60 ms: every key comes before the load ends
+            user.Chars("Pia", apart);
+            user.Drain();
+        }
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(g_loads, 1);
+        EXPECT_EQ(g_deepestLoad, 1) << "the load ran inside itself";
+        EXPECT_EQ(opener->opens, 1);
+        EXPECT_EQ(first, "Ann");
+        EXPECT_EQ(state, "NY");
+        opener->opens = 0;
+        // Keys typed once the user is back go where the cursor is, as usual.
+        BackToOpener();
+        ASSERT_EQ(QApplication::focusWidget(), opener->txtName->FocusWidget());
+        dialogs.ExpectModal("frmOpened");
+        {
+            BusyUser user(1u, 0);
+            user.Chars("x", 1000);
+            user.Drain();
+        }
+        dialogs.VerifyAndClear();
+        EXPECT_EQ(opener->opens, 1);
+        opener->opens = 0;
+    }
+}
+
+// Modeless, the screen opened takes the keys typed during its load once it shows, with the cursor
+// in its first box, where the user sees them; the opener takes none of them.
+TEST_F(OpeningTest, KeysTypedWhileAModelessScreenLoadsWaitForItToShow)
+{
+    opener->modal = false;
+    {
+        BusyUser user(1u, 25);
+        user.Chars("Pia", 40);
+        user.Drain();
+    }
+    frmOpened* f = ui::Forms::Find<frmOpened>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(g_loads, 1);
+    EXPECT_EQ(g_deepestLoad, 1);
+    EXPECT_EQ(opener->opens, 1);
+    EXPECT_EQ(f->ActiveControl(), f->txtFirst);
+    EXPECT_EQ(f->txtFirst->Text(), "iaAnn") << "they follow the cursor into the screen that shows, in order";
+}
+
+// A screen shown modally is shown once: asking again while it is up (a timer, a key that reached
+// the screen behind) changes nothing and returns at once.
+TEST_F(OpeningTest, ASecondModalShowOfAScreenOnTheScreenIsIgnored)
+{
+    int shownAgain = 0;
+    dialogs.ExpectModal("frmOpened", [&](ui::Form& form) {
+        form.Show(ui::vbModal);
+        ++shownAgain;
+        EXPECT_TRUE(form.Visible());
+    });
+    ui::Forms::Get<frmOpened>()->Show(ui::vbModal);
+    dialogs.VerifyAndClear(); // a second box would be unexpected
+    EXPECT_EQ(shownAgain, 1);
+}
+
+} // namespace
