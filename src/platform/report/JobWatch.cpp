@@ -61,15 +61,23 @@ bool Judge(Entry& e, const QueueJobs& answer)
         return false;
     }
     e.seen = true;
+    // The job of that number and title is the one sent; one of that number alone (another user's,
+    // or of the server's earlier life, which numbered its jobs from 1 again) is not.
+    const auto sameAs = [&w](const JobState& j) {
+        return (w.queue.isEmpty() || KeyOf(j.queue) == KeyOf(w.queue)) && (w.title.isEmpty() || j.title == w.title);
+    };
     const JobState* found = nullptr;
     const bool byTitle = w.id == kJobNumberNotKnown;
     for (const JobState& j : answer.jobs)
         if (byTitle ? j.title == w.title && (w.queue.isEmpty() || KeyOf(j.queue) == KeyOf(w.queue)) : j.id == w.id) {
-            found = &j;
-            break;
+            if (!found)
+                found = &j;
+            if (sameAs(j)) {
+                found = &j;
+                break;
+            }
         }
-    const bool same = found && (w.queue.isEmpty() || KeyOf(found->queue) == KeyOf(w.queue))
-                      && (w.title.isEmpty() || found->title == w.title);
+    const bool same = found && sameAs(*found);
     if (!same && !found && answer.cut)
         return false;   // an answer for part of the queue: the job may be among the rest
     if (!same) {
@@ -103,6 +111,15 @@ std::vector<JobResult> Results(std::vector<Entry>& entries)
         out.push_back(e.result);
     }
     return out;
+}
+
+// Jobs of an earlier start's are followed by the subscription it kept for them, where the
+// printing system still has it.
+void FollowAgain(const std::vector<WatchedJob>& jobs)
+{
+    for (const WatchedJob& j : jobs)
+        if (j.id > 0 && j.ends.subscription > 0)
+            spooler().FollowAgain(j.queue, j.id, j.title, j.ends);
 }
 
 std::vector<Entry> EntriesOf(const std::vector<WatchedJob>& jobs)
@@ -340,6 +357,7 @@ long long JobWatchLooks() { return gLooks; }
 
 void FollowJobs(std::vector<WatchedJob> jobs, JobsDone done)
 {
+    FollowAgain(jobs);
     Followed f;
     f.jobs = EntriesOf(jobs);
     f.done = std::move(done);
@@ -407,6 +425,7 @@ Counts CountsOf(const Answers& answers)
 // One look at the jobs; *counts, when given, what it found of their queues.
 std::vector<JobResult> LookOnce(const std::vector<WatchedJob>& jobs, Counts* counts)
 {
+    FollowAgain(jobs);
     std::vector<Entry> entries = EntriesOf(jobs);
     const std::map<QString, QString> queues = QueuesOf(entries);
     if (counts)

@@ -8,6 +8,7 @@
 #include "platform/report/Spooler.h"
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace report {
@@ -18,9 +19,14 @@ namespace report {
 // before its queue and title were kept); the queue is compared without regard to letter case, as
 // the printing system names its queues.
 struct WatchedJob {
+    WatchedJob(int id = 0, QString queue = {}, QString title = {}, EndsFollowed ends = {})
+        : id(id), queue(std::move(queue)), title(std::move(title)), ends(ends)
+    {
+    }
     int id = 0;   // kJobNumberNotKnown: looked for by its queue and title
     QString queue;
     QString title;
+    EndsFollowed ends;   // where its end is told, as the job went (a job of an earlier start's)
 };
 
 // The number of a job the printing system may have taken without its number coming back (the user
