@@ -717,13 +717,12 @@ public:
     {
         QueueJobs out;
         // While jobs sent to the queue are followed, the subscription that tells their ends is
-        // kept (renewed, or made anew where it lapsed).
+        // kept (renewed, or made anew where it lapsed). Where that request goes unanswered and the
+        // look is answered, the queue is followed by its jobs list, as where it never answers.
+        bool following = true;
         if (!queue.isEmpty()) {
             const std::lock_guard<std::mutex> lock(mutex_);
-            if (!FollowEndsLocked(queue, false)) {
-                out.why = Why();
-                return out;
-            }
+            following = FollowEndsLocked(queue, false);
         }
         int first = 1;
         for (int page = 0;; ++page) {
@@ -751,6 +750,8 @@ public:
             }
             first = last + 1;
         }
+        if (!following)
+            SubscriptionUnanswered(queue);
         AddForgotten(queue, &out);
         return out;
     }

@@ -251,3 +251,42 @@ TEST(JobWatchCups, JobsGoAndAreFollowedWhereTheSubscriptionIsNeverAnswered)
 }
 
 } // namespace
+
+namespace {
+
+// A server that keeps no job history restarts while the program follows its jobs (its jobs and
+// subscriptions kept): the ends before the restart and after it are told, the subscription taken
+// up again on the server's new start. (An end between the last look and the restart leaves no
+// trace on such a server: its events are not kept across a start; here the queue is stopped and
+// looked at before the restart.)
+TEST(JobWatchCups, JobsPrintedAcrossARestartOfTheServerAreSeenPrinted)
+{
+    report_testing::PrivateCups cups(QByteArray(kNoHistory) + "DirtyCleanInterval 0\n");
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddSlowQueue(QStringLiteral("Slow"), 0.2));
+    const report_testing::ServerInUse server(cups.Server(), true);
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "30000");
+    std::vector<WatchedJob> sent;
+    for (int i = 0; i < 10; ++i)
+        sent.push_back(Send(QStringLiteral("Slow"), QStringLiteral("Form 1095-C, Emp%1").arg(i)));
+    const auto ends = Follow(sent, 60000, [&] {
+        const auto run = [](int ms) {
+            const QDeadlineTimer until(ms);
+            while (!until.hasExpired()) {
+                QCoreApplication::processEvents();
+                QThread::msleep(5);
+            }
+        };
+        run(700);
+        ASSERT_TRUE(cups.Stop(QStringLiteral("Slow"), QStringLiteral("Restarting")));
+        run(1500);
+        ASSERT_TRUE(cups.Restart(false)) << cups.Failure().toStdString();
+        ASSERT_TRUE(cups.Start(QStringLiteral("Slow")));
+    });
+    ASSERT_TRUE(ends.has_value()) << "the watch did not end";
+    for (const JobResult& r : *ends)
+        EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
+}
+
+} // namespace
