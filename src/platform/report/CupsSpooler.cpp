@@ -753,6 +753,12 @@ public:
         if (!following)
             SubscriptionUnanswered(queue);
         AddForgotten(queue, &out);
+        if (!queue.isEmpty()) {
+            const std::lock_guard<std::mutex> lock(eventsMutex_);
+            const QueueEvents& e = EventsOf(queue);
+            if (e.subscription > 0 && !e.refused && !e.unanswered.isValid())
+                out.endsKept = e.kept;
+        }
         return out;
     }
 
@@ -784,7 +790,12 @@ private:
         QElapsedTimer leased;                 // since its lease was set
         std::map<int, QByteArray> sent;       // jobs sent not yet seen ended: number -> title
         std::map<int, JobState> ended;        // jobs whose end an event told, the last so many
+        int kept = kEventsAssumed;            // the events the server keeps of the subscription, as
+                                              // seen where it dropped older ones
+        bool lost = false;                    // it dropped events not yet read
     };
+    // The events a server keeps of a subscription until it is seen to keep fewer (CUPS: 100).
+    static constexpr int kEventsAssumed = 100;
     // A subscription lasts an hour unless renewed, so that one the program leaves at an
     // unexpected end does not stay; the server may grant less (MaxLeaseDuration). It is renewed
     // past half of what it granted, as a job goes and as the looks follow jobs sent.

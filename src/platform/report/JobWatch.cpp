@@ -416,6 +416,9 @@ Counts CountsOf(const Answers& answers)
                 ++ended;
             else
                 ++c.waiting;
+        // An end lasts while either the jobs or the events keep it: a job dropped is told by its
+        // event.
+        ended = qMax(ended, answer.endsKept);
         c.ended = c.answered ? qMin(c.ended, ended) : ended;
         c.answered = true;
     }

@@ -83,6 +83,9 @@ struct QueueJobs {
                                  // printing system included, where its events told their end
     bool cut = false;            // the server answered for part of the jobs only: a job missing
                                  // from `jobs` may still be there
+    int endsKept = 0;            // ends of the queue's jobs (anyone's) the printing system's events
+                                 // keep for the program after the jobs have gone; 0: the ends of
+                                 // the jobs sent there are not followed by events
 };
 
 // Where the ends of the jobs sent to a queue are told, kept with their records so that a later
