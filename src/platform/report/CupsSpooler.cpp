@@ -756,8 +756,10 @@ public:
         if (!queue.isEmpty()) {
             const std::lock_guard<std::mutex> lock(eventsMutex_);
             const QueueEvents& e = EventsOf(queue);
-            if (e.subscription > 0 && !e.refused && !e.unanswered.isValid())
+            if (e.subscription > 0 && !e.refused && !e.unanswered.isValid()) {
                 out.endsKept = e.kept;
+                out.endsTold = e.next - 1;
+            }
         }
         return out;
     }
@@ -791,8 +793,7 @@ private:
         std::map<int, QByteArray> sent;       // jobs sent not yet seen ended: number -> title
         std::map<int, JobState> ended;        // jobs whose end an event told, the last so many
         int kept = kEventsAssumed;            // the events the server keeps of the subscription, as
-                                              // seen where it dropped older ones
-        bool lost = false;                    // it dropped events not yet read
+                                              // seen where it dropped ones not yet read
     };
     // The events a server keeps of a subscription until it is seen to keep fewer (CUPS: 100).
     static constexpr int kEventsAssumed = 100;
@@ -1069,6 +1070,10 @@ private:
             return;
         }
         ipp_t* response = answer.response.get();
+        // The first event the server still holds from `next` on, and how many it holds: a first
+        // past `next` says it dropped events not yet read (every client's ends count against what
+        // it keeps), and then it holds as many as it keeps.
+        int first = 0, held = 0;
         for (ipp_attribute_t* a = ippFirstAttribute(response); a;) {
             while (a && ippGetGroupTag(a) != IPP_TAG_EVENT_NOTIFICATION)
                 a = ippNextAttribute(response);
@@ -1102,6 +1107,8 @@ private:
                 a = ippNextAttribute(response);
             if (from != subscription || sequence <= 0 || sequence < next)
                 continue;
+            first = first > 0 ? qMin(first, sequence) : sequence;
+            ++held;
             e.next = qMax(e.next, static_cast<qint64>(sequence) + 1);
             const auto sent = e.sent.find(job);
             if (sent == e.sent.end() || state < IPP_JSTATE_CANCELED || state > IPP_JSTATE_COMPLETED)
@@ -1118,6 +1125,11 @@ private:
             end.reasons = reasons;
             e.ended[job] = end;
             e.sent.erase(sent);
+        }
+        if (first > next && held > 0) {
+            // Ends of jobs sent here may have gone unread: those not found stay not known. From
+            // now on the events are read before the server can drop them.
+            e.kept = qMin(e.kept, held);
         }
         // A subscription at the last sequence number a request can name tells no more: a new one
         // is made as the next job goes.
@@ -1304,6 +1316,10 @@ private:
         const QByteArray user(cupsUser());
         std::vector<int> made;
         ipp_t* response = answer.response.get();
+        // The first event the server still holds from `next` on, and how many it holds: a first
+        // past `next` says it dropped events not yet read (every client's ends count against what
+        // it keeps), and then it holds as many as it keeps.
+        int first = 0, held = 0;
         for (ipp_attribute_t* a = ippFirstAttribute(response); a;) {
             while (a && ippGetGroupTag(a) != IPP_TAG_JOB)
                 a = ippNextAttribute(response);

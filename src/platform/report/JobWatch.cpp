@@ -4,10 +4,12 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/WaitWindow.h"
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <atomic>
+#include <limits>
 #include <list>
 #include <map>
 #include <memory>
@@ -21,6 +23,8 @@ std::atomic<long long> gLooks{0};
 // The watch looks at once a queue moved, and less often the longer nothing moves.
 constexpr int kQuickMs = 500;
 constexpr int kSlowMs = 4000;
+// Where the events keep the ends, the longest a look waits while the jobs end at a steady pace.
+constexpr int kMostPacedMs = 30000;
 // Looks without an answer before the watch gives up on a silent printing system.
 constexpr int kSilentLooks = 3;
 
@@ -257,6 +261,23 @@ private:
             before = std::move(now);
         }
         silentLooks_ = silent ? silentLooks_ + 1 : 0;
+        // Where the events keep every queue's ends, the ends since the last look (anyone's the
+        // events told, at least the program's the look saw) and the room the events leave: half
+        // of what they keep, the other half for the jobs of other programs meanwhile.
+        bool byEvents = !silent && !answers.empty();
+        int room = std::numeric_limits<int>::max();
+        qint64 told = 0;
+        for (const auto& [key, answer] : answers) {
+            if (!answer.answered || answer.endsKept <= 0) {
+                byEvents = false;
+                continue;
+            }
+            room = qMin(room, qMax(1, answer.endsKept / 2));
+            if (const auto before = told_.find(key); before != told_.end())
+                told += qMax<qint64>(0, answer.endsTold - before->second);
+            told_[key] = answer.endsTold;
+        }
+        int endedNow = 0, stillOpen = 0;
 
         std::vector<Followed> finished;
         for (auto it = sets_.begin(); it != sets_.end();) {
@@ -269,12 +290,15 @@ private:
                 const auto a = answers.find(key);
                 if (a != answers.end()) {
                     const bool wasSeen = e.seen;
-                    if (Judge(e, a->second) || (a->second.answered && !wasSeen))
+                    const bool endedHere = Judge(e, a->second);
+                    endedNow += endedHere ? 1 : 0;
+                    if (endedHere || (a->second.answered && !wasSeen))
                         progress = true;
                     if (a->second.answered && moved[key])
                         progress = true;
                 }
                 open = open || !e.ended;
+                stillOpen += e.ended ? 0 : 1;
             }
             if (progress)
                 f.quiet.setRemainingTime(JobWatchLimitMs());
@@ -294,14 +318,27 @@ private:
         }
         if (silentLooks_ >= kSilentLooks)
             silentLooks_ = 0;
-        if (silent)
+        const qint64 since = lastLook_.isValid() ? lastLook_.restart() : 0;
+        if (!lastLook_.isValid())
+            lastLook_.start();
+        const qint64 ends = qMax<qint64>(told, endedNow);
+        if (silent) {
             interval_ = kSlowMs;
-        else if (anyMoved)
+        } else if (byEvents && ends > 0 && since > 0 && stillOpen > 0) {
+            // Jobs end at a pace: the next look when the jobs still followed may have ended, or
+            // the events kept may be half taken, at that pace, whichever comes first (an end the
+            // events keep is read however late the look).
+            const double msAnEnd = static_cast<double>(since) / static_cast<double>(ends);
+            interval_ = static_cast<int>(qBound<double>(kQuickMs, msAnEnd * qMin(room, stillOpen), kMostPacedMs));
+        } else if (anyMoved)
             interval_ = qMax(kQuickMs, interval_ / 2);
         else
             interval_ = qMin(kSlowMs, interval_ * 3 / 2);
-        if (sets_.empty())
+        if (sets_.empty()) {
             seen_.clear();
+            told_.clear();
+            lastLook_.invalidate();
+        }
         Resume();
         Finish(std::move(finished));
     }
@@ -314,6 +351,8 @@ private:
 
     std::list<Followed> sets_;
     std::map<QString, QHash<int, QString>> seen_;   // each queue's jobs as last seen
+    std::map<QString, qint64> told_;                // each queue's ends its events told, as last seen
+    QElapsedTimer lastLook_;                        // since the last look was answered
     int silentLooks_ = 0;
     int interval_ = kQuickMs;
     bool asking_ = false;

@@ -86,6 +86,7 @@ struct QueueJobs {
     int endsKept = 0;            // ends of the queue's jobs (anyone's) the printing system's events
                                  // keep for the program after the jobs have gone; 0: the ends of
                                  // the jobs sent there are not followed by events
+    qint64 endsTold = 0;         // the queue's ends (anyone's) its events told so far
 };
 
 // Where the ends of the jobs sent to a queue are told, kept with their records so that a later
