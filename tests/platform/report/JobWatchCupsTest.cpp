@@ -289,4 +289,47 @@ TEST(JobWatchCups, JobsPrintedAcrossARestartOfTheServerAreSeenPrinted)
         EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
 }
 
+// A server keeping 10 events of a subscription, and another user printing 15 jobs behind the
+// program's 5: where every end comes before the next look, the program's ends are pushed out by
+// the others' and its forms stay not known (never printed); the loss is seen, and the run then
+// looks after as many jobs as half of what the server keeps. Where the watch follows the jobs as
+// they print, the program's ends are read before the others' push them out.
+TEST(JobWatchCups, EndsPushedOutByOtherUsersJobsAreNotKnownAndTheEventsAreReadSooner)
+{
+    report_testing::PrivateCups cups(QByteArray(kNoHistory) + "MaxEvents 10\n");
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    const QString queue = QStringLiteral("Slow");
+    ASSERT_TRUE(cups.AddSlowQueue(queue, 0.1));
+    const report_testing::ServerInUse server(cups.Server(), true);
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "30000");
+    // Five of the program's jobs, then fifteen of another user's, held until the queue starts.
+    const auto sendRound = [&](int round) {
+        std::vector<WatchedJob> ours;
+        EXPECT_TRUE(cups.Stop(queue, QStringLiteral("Waiting for paper")));
+        for (int i = 0; i < 5; ++i)
+            ours.push_back(Send(queue, QStringLiteral("Form 1095-C, Emp%1-%2").arg(round).arg(i)));
+        for (int i = 0; i < 15; ++i)
+            EXPECT_GT(cups.PrintAs(QStringLiteral("someone"), queue, QStringLiteral("t%1.txt").arg(i)), 0);
+        return ours;
+    };
+
+    LooksWhileSending looks;
+    std::vector<WatchedJob> ours = sendRound(1);
+    for (const JobResult& r : looks.Look(ours))
+        EXPECT_EQ(r.end, JobEnd::StillQueued);
+    EXPECT_EQ(looks.JobsBetweenLooks(), 50) << "the events are taken to keep 100 ends until seen to keep fewer";
+    ASSERT_TRUE(cups.Start(queue));
+    AwaitForgotten(cups);
+    for (const JobResult& r : looks.Look(ours))
+        EXPECT_EQ(r.end, JobEnd::NotKnown) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
+    EXPECT_EQ(looks.JobsBetweenLooks(), 5) << "half of the 10 events the server was seen to keep";
+
+    ours = sendRound(2);
+    const auto ends = Follow(ours, 30000, [&] { ASSERT_TRUE(cups.Start(queue)); });
+    ASSERT_TRUE(ends.has_value()) << "the watch did not end";
+    for (const JobResult& r : *ends)
+        EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
+}
+
 } // namespace
