@@ -424,15 +424,17 @@ void EndJobWatch() { watch().EndAll(); }
 
 void AbandonJobWatch() { watch().Abandon(); }
 
-namespace {
-
-// What a look found of the queues asked: the fewest ended jobs a queue kept, and the user's jobs
-// still to print in them all.
-struct Counts {
+// What a look found of the queues asked: the ends each kept, and the user's jobs still to print
+// in them all.
+struct LookCounts {
     bool answered = false;
-    int ended = 0;
     int waiting = 0;
+    // Each queue's ended jobs kept, and the ends its events keep (0: not followed by events).
+    std::vector<std::pair<int, int>> kept;
+    qint64 told = -1;   // the ends the events of every queue told so far; -1: not every queue's
 };
+
+namespace {
 
 // A job the printing system is done with (completed, cancelled, aborted): the kind it drops to
 // make room. A held or stopped job waits, as one still to print does.
@@ -441,9 +443,11 @@ bool Over(JobPhase phase)
     return phase == JobPhase::Completed || phase == JobPhase::Cancelled || phase == JobPhase::Aborted;
 }
 
-Counts CountsOf(const Answers& answers)
+LookCounts CountsOf(const Answers& answers)
 {
-    Counts c;
+    LookCounts c;
+    qint64 told = 0;
+    bool byEvents = true;
     for (const auto& [key, answer] : answers) {
         if (!answer.answered)
             continue;
@@ -455,17 +459,18 @@ Counts CountsOf(const Answers& answers)
                 ++ended;
             else
                 ++c.waiting;
-        // An end lasts while either the jobs or the events keep it: a job dropped is told by its
-        // event.
-        ended = qMax(ended, answer.endsKept);
-        c.ended = c.answered ? qMin(c.ended, ended) : ended;
+        c.kept.emplace_back(ended, answer.endsKept);
+        byEvents = byEvents && answer.endsKept > 0;
+        told += answer.endsTold;
         c.answered = true;
     }
+    if (c.answered && byEvents)
+        c.told = told;
     return c;
 }
 
 // One look at the jobs; *counts, when given, what it found of their queues.
-std::vector<JobResult> LookOnce(const std::vector<WatchedJob>& jobs, Counts* counts)
+std::vector<JobResult> LookOnce(const std::vector<WatchedJob>& jobs, LookCounts* counts)
 {
     FollowAgain(jobs);
     std::vector<Entry> entries = EntriesOf(jobs);
@@ -521,22 +526,33 @@ bool LooksWhileSending::Due() const
     return sinceLook_ >= every_ || (full_ && sinceLook_ > 0);
 }
 
-void LooksWhileSending::Counted(int ended, int waiting)
+void LooksWhileSending::Counted(const LookCounts& counts)
 {
+    // The ends told since the last look, anyone's: where other programs' jobs ended meanwhile,
+    // the program's jobs have only their share of what the events keep.
+    double share = 1.0;
+    if (counts.told >= 0 && told_ >= 0 && sinceLook_ > 0 && counts.told - told_ > sinceLook_)
+        share = static_cast<double>(sinceLook_) / static_cast<double>(counts.told - told_);
+    told_ = counts.told;
     sinceLook_ = 0;
-    ended_ = ended;
-    waiting_ = waiting;
+    waiting_ = counts.waiting;
+    // An end lasts while either the jobs or the events keep it (a job dropped is told by its
+    // event): the fewest of a queue count.
+    int ended = std::numeric_limits<int>::max();
+    for (const auto& [jobs, events] : counts.kept)
+        ended = qMin(ended, qMax(jobs, static_cast<int>(events * share)));
+    ended_ = counts.kept.empty() ? 0 : ended;
     // The ended jobs kept go first as new jobs come: half of them may go before the next look,
     // the other half left for the jobs of other programs meanwhile.
-    every_ = qBound(1, ended / 2, kMostJobsBetweenLooks);
+    every_ = qBound(1, ended_ / 2, kMostJobsBetweenLooks);
 }
 
 std::vector<JobResult> LooksWhileSending::Look(const std::vector<WatchedJob>& jobs)
 {
-    Counts counts;
+    LookCounts counts;
     std::vector<JobResult> results = LookOnce(jobs, &counts);
     if (counts.answered) {
-        Counted(counts.ended, counts.waiting);
+        Counted(counts);
     } else {
         // A printing system that did not answer is asked less often: each silent look waits for
         // its limit.
@@ -612,10 +628,10 @@ bool LooksWhileSending::WaitForRoom(const std::function<std::vector<WatchedJob>(
             std::vector<Entry> judged = EntriesOf(open);
             JudgeAll(judged, answers);
             looked(Results(judged));
-            const Counts counts = CountsOf(answers);
+            const LookCounts counts = CountsOf(answers);
             if (counts.answered) {
                 shared->silent = 0;
-                Counted(counts.ended, counts.waiting);
+                Counted(counts);
                 if (const QString now = Progress(answers); now != shared->before) {
                     shared->before = now;
                     shared->quiet.setRemainingTime(JobWatchLimitMs());
