@@ -166,11 +166,13 @@ void BM_PrintOneJobAForm(benchmark::State& state)
 BENCHMARK(BM_PrintOneJobAForm)->Arg(40)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // A run of forms paced as a print run paces itself. Arguments: forms, the jobs the server keeps
-// (MaxJobs), old held jobs in the queue, the printer's milliseconds a job.
+// (MaxJobs), old held jobs in the queue, the printer's milliseconds a job, and 1 where the server
+// keeps no job history (a job is forgotten as it ends; its end is told only by the events).
 void BM_PacedRun(benchmark::State& state)
 {
     const int forms = static_cast<int>(state.range(0));
-    Server server("MaxJobs " + QByteArray::number(state.range(1)) + "\n", static_cast<int>(state.range(3)));
+    const QByteArray history = state.range(4) ? "PreserveJobHistory No\n" : "";
+    Server server("MaxJobs " + QByteArray::number(state.range(1)) + "\n" + history, static_cast<int>(state.range(3)));
     server.AddHeldJobs(static_cast<int>(state.range(2)));
     const std::unique_ptr<report::Spooler> spooler = report::MakeCupsSpooler(server.Socket());
     report::SetSpooler(spooler.get());
@@ -240,10 +242,14 @@ void BM_PacedRun(benchmark::State& state)
     report::SetSpooler(nullptr);
 }
 BENCHMARK(BM_PacedRun)
-    ->Args({100, 500, 0, 0})
-    ->Args({100, 10, 0, 0})
-    ->Args({30, 10, 0, 300})
-    ->Args({20, 2000, 600, 0})
+    ->Args({100, 500, 0, 0, 0})
+    ->Args({100, 10, 0, 0, 0})
+    ->Args({30, 10, 0, 300, 0})
+    ->Args({20, 2000, 600, 0, 0})
+    ->Args({1000, 500, 0, 0, 1})
+    ->Args({100, 500, 0, 1000, 0})
+    ->Args({100, 500, 0, 1000, 1})
+    ->Args({100, 10, 0, 0, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -109,7 +109,9 @@ std::vector<db::FieldDef> PrintJobsSendColumns()
     t.text("TITLE", 255)               // the job's title in the queue, unique to the form and the send
         .text("SEND", 255)             // the send the jobs of one send share (a form's: its job's title)
         .text("FINGERPRINT", 40)       // the form's stored rows when its page was made
-        .boolean("DONE", "0");         // this job completed; its send waits for its other jobs
+        .boolean("DONE", "0")          // this job completed; its send waits for its other jobs
+        .longInt("SUBSCRIPTION", "0")  // the printing system's subscription that tells the job's end
+        .longInt("EVENTS", "0");       // the sequence number of its first event to read for the job
     return t.fields;
 }
 

@@ -754,10 +754,14 @@ report::WatchedJob JobOfTitle(const QString& title, report::WatchedJob job)
 {
     if (job.title.isEmpty())
         job.title = title;
+    // Where the printing system tells the job's end: a later start reads it there, should the
+    // job end while the program is closed.
+    if (job.id > 0 && job.ends.subscription <= 0)
+        job.ends = report::spooler().FollowedEnds(job.queue);
     try {
-        gDatabase().GetDBHandle()->Execute(QStringLiteral("UPDATE PrintJobs SET JOB = ?, QUEUE = IFNULL(NULLIF(?, ''), QUEUE), TITLE = ? "
-                                                          "WHERE TITLE = ?"),
-                                           {job.id, job.queue, job.title, title});
+        gDatabase().GetDBHandle()->Execute(QStringLiteral("UPDATE PrintJobs SET JOB = ?, QUEUE = IFNULL(NULLIF(?, ''), QUEUE), TITLE = ?, "
+                                                          "SUBSCRIPTION = ?, EVENTS = ? WHERE TITLE = ?"),
+                                           {job.id, job.queue, job.title, job.ends.subscription, job.ends.next, title});
     } catch (const db::Error& e) {
         // The record stands without its number: the next look names the form as not known.
         WriteErrorLog(false, QStringLiteral("The job number of a print: ") + e.text());
@@ -1638,7 +1642,8 @@ std::vector<LeftSend> LeftSends()
             }
         }
         auto rs = d->OpenRecordset(QStringLiteral("SELECT rowid, FORM, COMPFEDID, PERSID, ID_CLIENT, PAGE, IRSCOPY, QUEUE, JOB, "
-                                                  "IFNULL(TITLE, ''), IFNULL(SEND, ''), IFNULL(DONE, 0) FROM PrintJobs ORDER BY rowid"),
+                                                  "IFNULL(TITLE, ''), IFNULL(SEND, ''), IFNULL(DONE, 0), IFNULL(SUBSCRIPTION, 0), "
+                                                  "IFNULL(EVENTS, 0) FROM PrintJobs ORDER BY rowid"),
                                    std::vector<db::Value>{}, db::dbOpenSnapshot);
         for (; !rs->Eof(); rs->MoveNext()) {
             const auto text = [&](int i) { return rs->Fields(i).value().toString().trimmed(); };
@@ -1671,7 +1676,8 @@ std::vector<LeftSend> LeftSends()
                     at->going.push_back({report::kJobNumberNotKnown, text(7), title});
             }
             else if (std::none_of(at->jobs.begin(), at->jobs.end(), [&](const report::WatchedJob& j) { return j.title == title; }))
-                at->jobs.push_back({job, text(7), title});
+                at->jobs.push_back({job, text(7), title,
+                                    {static_cast<int>(rs->Fields(12).value().toLongLong()), rs->Fields(13).value().toLongLong()}});
         }
     } catch (const db::Error& e) {
         WriteErrorLog(false, QStringLiteral("The print records: ") + e.text());

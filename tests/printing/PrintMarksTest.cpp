@@ -198,7 +198,7 @@ TEST_F(PrintMarks, ACupsJobTakenButNotPrintedLeavesTheFormUnprinted)
         QString message;
         bool asked;
     } cases[] = {
-        {"Holding", taxprint::StillQueuedText("the queue holds the job (\"job-hold-until-specified\")") + "\r\n    Form 1095-C, Ann O'Neil",
+        {"Holding", taxprint::StillQueuedText("the queue holds the job (until someone releases it)") + "\r\n    Form 1095-C, Ann O'Neil",
          false},
         {"Jammed", "Not printed: the printing system aborted the job (\"The paper path is jammed\").", true},
     };
@@ -222,6 +222,46 @@ TEST_F(PrintMarks, ACupsJobTakenButNotPrintedLeavesTheFormUnprinted)
     AwaitJobs();
     EXPECT_EQ(Printed("1095C", 5, "1"), -1);
     EXPECT_EQ(EntryOf(f->lstPrinted, 5, "1"), 0);
+}
+
+// A form sent to a queue that holds its job, on a server that keeps no job history: the program
+// closes while the job is held, and the job is released and prints while the program is closed
+// (the server then forgets it). The next start, a new process that knows of the server's
+// subscription only what the print records kept, reads the job's end there and marks the form
+// printed, without a word.
+TEST_F(PrintMarks, AFormHeldAsTheProgramClosedAndPrintedMeanwhileIsMarkedAtTheNextStart)
+{
+    report_testing::PrivateCups cups("PreserveJobHistory No\nPreserveJobFiles No\n");
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddHoldingQueue("Holding"));
+    {
+        const report_testing::ServerInUse server(cups.Server(), true);
+        frmTaxPrint* f = OpenWith("Acme", "1095-C");
+        ChooseLaserEmployeeLandscape(f);
+        gTaxFormPrinter = PrinterInfo{"Holding", "", ""};
+        testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "300");
+        dialogs.ExpectMsgBox(taxprint::StillQueuedText("the queue holds the job (until someone releases it)") + "\r\n    Form 1095-C, Ann O'Neil",
+                             ui::vbOK, QString::fromLatin1(kAppTitle));
+        Print1095C(f);
+        AwaitJobs();
+        dialogs.VerifyAndClear();
+        f->Unload();
+        report::AbandonJobWatch();
+    }
+    ASSERT_TRUE(cups.ReleaseHeldJobs("Holding"));
+    const QDeadlineTimer gone(20000);
+    while (!cups.Jobs().isEmpty() && !gone.hasExpired())
+        QThread::msleep(20);
+    ASSERT_TRUE(cups.Jobs().isEmpty()) << "the server still keeps the job";
+
+    const report_testing::ServerInUse server(cups.Server(), true);
+    frmTaxPrint* f = OpenWith("Acme", "1095-C");
+    AwaitJobs();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Printed("1095C", 5, "1"), -1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintJobs"), 0);
+    f->Unload();
 }
 
 // Page 1 and page 3 of a 1095 are marked by their own prints, whichever comes first; a reset of

@@ -337,7 +337,7 @@ TEST_F(PrintRecords, ARecordOfAnEarlierBuildIsMatchedByTheTitleItsJobWentUnder)
     QStringList columns;
     for (const db::FieldDef& field : Db().GetTableDef("PrintJobs").fields)
         columns << field.name;
-    for (const char* column : {"TITLE", "SEND", "FINGERPRINT", "DONE"})
+    for (const char* column : {"TITLE", "SEND", "FINGERPRINT", "DONE", "SUBSCRIPTION", "EVENTS"})
         EXPECT_TRUE(columns.contains(QLatin1String(column), Qt::CaseInsensitive)) << column;
     EXPECT_EQ(Count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'PrintJobs_%'"), 4);
     dialogs.ExpectMsgBox("1 of 2 forms printed; for 1 it is not known.\r\n\r\n"

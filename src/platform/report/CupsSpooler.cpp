@@ -28,6 +28,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -612,9 +613,12 @@ public:
         const auto stopNow = [stop] { return stop && stop->load(); };
         if (stopNow())
             return {0, QStringLiteral("you stopped the print"), false, true};
-        // The server is asked to tell the queue's job ends before the first job goes.
-        if (!FollowEndsLocked(r.queue))
-            return {0, SilenceIn(Why())};
+        // The server is asked to tell the queue's job ends before the first job goes. One that
+        // leaves that request unanswered may still take the job: where it does, the queue is
+        // followed by its jobs list.
+        const bool following = FollowEndsLocked(r.queue, true);
+        if (!following && stopNow())
+            return {0, QStringLiteral("you stopped the print"), false, true};
         // The job is made with a Create-Job of our own on the quick connection (the library's call
         // would first fetch the queue's whole description); its document goes on the limited one.
         int job = 0;
@@ -660,6 +664,8 @@ public:
                 job = ippGetInteger(a, 0);
             if (job <= 0)
                 return {0, QString()};
+            if (!following)
+                SubscriptionUnanswered(r.queue);
             Sending(r.queue, job, title);
         }
         http_t* http = Begin(kLimited, r.pdf.size(), stop);
@@ -716,6 +722,14 @@ public:
     QueueJobs Jobs(const QString& queue) override
     {
         QueueJobs out;
+        // While jobs sent to the queue are followed, the subscription that tells their ends is
+        // kept (renewed, or made anew where it lapsed). Where that request goes unanswered and the
+        // look is answered, the queue is followed by its jobs list, as where it never answers.
+        bool following = true;
+        if (!queue.isEmpty()) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            following = FollowEndsLocked(queue, false);
+        }
         int first = 1;
         for (int page = 0;; ++page) {
             int limit = kJobsPage;
@@ -736,13 +750,23 @@ public:
             JobsOfAnswer(response, &out.jobs, &count, &last);
             if (count < limit)
                 break;   // the whole rest of the queue
-            if (last < first || page >= kMostJobPages) {
+            if (last < first || last == std::numeric_limits<int>::max() || page >= kMostJobPages) {
                 out.cut = true;
                 break;
             }
             first = last + 1;
         }
+        if (!following)
+            SubscriptionUnanswered(queue);
         AddForgotten(queue, &out);
+        if (!queue.isEmpty()) {
+            const std::lock_guard<std::mutex> lock(eventsMutex_);
+            const QueueEvents& e = EventsOf(queue);
+            if (e.subscription > 0 && !e.refused && !e.unanswered.isValid()) {
+                out.endsKept = e.kept;
+                out.endsTold = e.next - 1;
+            }
+        }
         return out;
     }
 
@@ -755,19 +779,36 @@ private:
     // tells each end after the job has gone. The events are read only when a look misses a job
     // sent here that no look saw end: the job ended before that look, and so did its event, which
     // the server keeps among its last events of the subscription (CUPS: 100) while the run looks
-    // every few jobs. A server without subscriptions, or that refuses one, leaves its queue to the
-    // jobs list alone; an end no event told stays unknown.
+    // every few jobs. A held or stopped job has not ended: it stays followed until it completes or
+    // is cancelled. A server without subscriptions, or that refuses one (or leaves the request
+    // unanswered while it answers the jobs), leaves its queue to the jobs list alone; an end no
+    // event told stays unknown.
+    //
+    // An event tells a job by its number, which the server gives anew after it lost its jobs
+    // (numbering from 1 again), to anyone's job: an end counts only for the job of that number
+    // whose title is the one sent. The program's titles name the form and the moment of its send,
+    // so no job of another user or of the server's earlier life carries one.
     struct QueueEvents {
         int subscription = 0;                 // the subscription to the queue's job ends; 0: none
         bool refused = false;                 // the server takes none for the queue
-        int next = 1;                         // the sequence number of the next event to read
+        QElapsedTimer unanswered;             // since a subscription went unanswered while the
+                                              // server answered the job that followed it
+        qint64 next = 1;                      // the sequence number of the next event to read
+        int lease = kLeaseSeconds;            // the lease the server granted, in seconds; 0: none lapses
         QElapsedTimer leased;                 // since its lease was set
         std::map<int, QByteArray> sent;       // jobs sent not yet seen ended: number -> title
         std::map<int, JobState> ended;        // jobs whose end an event told, the last so many
+        int kept = kEventsAssumed;            // the events the server keeps of the subscription, as
+                                              // seen where it dropped ones not yet read
     };
+    // The events a server keeps of a subscription until it is seen to keep fewer (CUPS: 100).
+    static constexpr int kEventsAssumed = 100;
     // A subscription lasts an hour unless renewed, so that one the program leaves at an
-    // unexpected end does not stay; it is renewed past half of that, as a job goes.
+    // unexpected end does not stay; the server may grant less (MaxLeaseDuration). It is renewed
+    // past half of what it granted, as a job goes and as the looks follow jobs sent.
     static constexpr int kLeaseSeconds = 3600;
+    // A queue whose subscription went unanswered is asked for one again after this long.
+    static constexpr qint64 kUnansweredRetryMs = 10 * 60 * 1000;
     // Jobs remembered a queue at most (the oldest numbers go first).
     static constexpr size_t kMostRemembered = 5000;
 
@@ -780,16 +821,63 @@ private:
             map->erase(map->begin());
     }
 
+    EndsFollowed FollowedEnds(const QString& queue) override
+    {
+        const std::lock_guard<std::mutex> lock(eventsMutex_);
+        const QueueEvents& e = EventsOf(queue);
+        return e.subscription > 0 ? EndsFollowed{e.subscription, e.next} : EndsFollowed{};
+    }
+
+    // The subscription an earlier start kept is taken up where the queue has none yet: its lease
+    // is renewed at the next look (the server says then whether it still has it), and its events
+    // read from where that start left them.
+    void FollowAgain(const QString& queue, int job, const QString& title, const EndsFollowed& ends) override
+    {
+        if (job <= 0 || ends.subscription <= 0 || ends.next <= 0 || ends.next > std::numeric_limits<int>::max())
+            return;
+        const std::lock_guard<std::mutex> lock(eventsMutex_);
+        QueueEvents& e = EventsOf(queue);
+        if (e.subscription == 0 && !e.refused) {
+            e.subscription = ends.subscription;
+            e.next = ends.next;
+            e.lease = kLeaseSeconds;
+            e.leased.invalidate();
+        }
+        if (e.subscription == ends.subscription) {
+            e.sent.emplace(job, title.toUtf8());
+            e.next = qMin(e.next, ends.next);
+        }
+    }
+
+    // The lease a server's answer grants (notify-lease-duration), or -1 where it names none.
+    static int GrantedLease(ipp_t* response)
+    {
+        ipp_attribute_t* a = ippFindAttribute(response, "notify-lease-duration", IPP_TAG_INTEGER);
+        return a && ippGetInteger(a, 0) >= 0 ? ippGetInteger(a, 0) : -1;
+    }
+
+    // True when the subscription's lease is past half of what the server granted, less a second
+    // (the server counts its leases in whole seconds from the second it granted one).
+    static bool RenewalDue(const QueueEvents& e)
+    {
+        return e.lease > 0 && (!e.leased.isValid() || e.leased.elapsed() >= qMax(0LL, e.lease * 500LL - 1000));
+    }
+
     // The server is to tell the queue's job ends (a subscription made, or its lease renewed when
-    // due). False when the server did not answer (Why says why): the job does not go then, as its
-    // own request would wait for the same silence. Called with the lock held, before a job goes.
-    bool FollowEndsLocked(const QString& queue)
+    // due). Before a job goes (`forJob`), and at a look while jobs sent to the queue are followed:
+    // a subscription that lapsed meanwhile is made anew, so that the ends still to come are told.
+    // False when the server did not answer (Why says why). Called with the lock held.
+    bool FollowEndsLocked(const QString& queue, bool forJob)
     {
         int subscription = 0;
         {
             const std::lock_guard<std::mutex> lock(eventsMutex_);
             const QueueEvents& e = EventsOf(queue);
-            if (e.refused || (e.subscription > 0 && e.leased.isValid() && e.leased.elapsed() < kLeaseSeconds * 500LL))
+            if (e.refused || (e.unanswered.isValid() && e.unanswered.elapsed() < kUnansweredRetryMs))
+                return true;
+            if (!forJob && e.sent.empty())
+                return true;   // nothing of the program's to follow there
+            if (e.subscription > 0 && !RenewalDue(e))
                 return true;
             subscription = e.subscription;
         }
@@ -805,7 +893,11 @@ private:
                 return false;
             const std::lock_guard<std::mutex> lock(eventsMutex_);
             QueueEvents& e = EventsOf(queue);
+            if (e.subscription != subscription)
+                return true;
             if (renewed.found) {
+                if (const int granted = GrantedLease(renewed.response.get()); granted >= 0)
+                    e.lease = granted;
                 e.leased.start();
                 return true;
             }
@@ -823,16 +915,44 @@ private:
         if (Silent(made))
             return false;
         ipp_attribute_t* id = made.found ? ippFindAttribute(made.response.get(), "notify-subscription-id", IPP_TAG_INTEGER) : nullptr;
+        const int madeId = id ? ippGetInteger(id, 0) : 0;
+        // The lease granted: CUPS leaves it out of its answer, and grants less than asked where
+        // it caps leases; it is asked for then.
+        int lease = madeId > 0 ? GrantedLease(made.response.get()) : -1;
+        if (madeId > 0 && lease < 0)
+            lease = LeaseOf(uri, madeId);
         const std::lock_guard<std::mutex> lock(eventsMutex_);
         QueueEvents& e = EventsOf(queue);
-        if (id && ippGetInteger(id, 0) > 0) {
-            e.subscription = ippGetInteger(id, 0);
+        if (madeId > 0) {
+            e.subscription = madeId;
             e.next = 1;
+            e.lease = lease >= 0 ? lease : kLeaseSeconds;
             e.leased.start();
         } else {
             e.refused = true;
         }
         return true;
+    }
+
+    // The lease the server granted the subscription, or -1 where it did not say. Called with the
+    // lock held.
+    int LeaseOf(const QByteArray& uri, int subscription)
+    {
+        ipp_t* request = ippNewRequest(IPP_OP_GET_SUBSCRIPTION_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "notify-lease-duration");
+        const Answer answer = AskLocked(request);
+        return answer.found ? GrantedLease(answer.response.get()) : -1;
+    }
+
+    // The subscription for the queue went unanswered, and the server then answered the job: the
+    // queue is followed by its jobs list for a while.
+    void SubscriptionUnanswered(const QString& queue)
+    {
+        const std::lock_guard<std::mutex> lock(eventsMutex_);
+        EventsOf(queue).unanswered.start();
     }
 
     // The last request had no answer at all (as against one the server refused).
@@ -847,6 +967,8 @@ private:
         const std::lock_guard<std::mutex> lock(eventsMutex_);
         QueueEvents& e = EventsOf(queue);
         e.sent[job] = title;
+        // An end told of an earlier job of that number is not this one's.
+        e.ended.erase(job);
         Bound(&e.sent);
     }
 
@@ -857,6 +979,17 @@ private:
         EventsOf(queue).sent.erase(job);
     }
 
+    // The job of that number in a look's answer that is the one sent under `title`; null where
+    // the answer has none, or has that number only under another title (another user's job, or
+    // one of the server's earlier life).
+    static const JobState* SameJob(const std::vector<JobState>& jobs, int id, const QByteArray& title)
+    {
+        for (const JobState& j : jobs)
+            if (j.id == id && (title.isEmpty() || j.title.toUtf8() == title))
+                return &j;
+        return nullptr;
+    }
+
     // Adds to a look at the queue the jobs sent here that ended and that the server no longer
     // keeps, their ends as its events told them. A job missing from a whole answer ended before
     // it; its event is read now.
@@ -864,21 +997,19 @@ private:
     {
         if (queue.isEmpty() || !out->answered)
             return;
-        int subscription = 0, next = 1;
+        int subscription = 0;
+        qint64 next = 1;
         bool missing = false;
         {
             const std::lock_guard<std::mutex> lock(eventsMutex_);
             QueueEvents& e = EventsOf(queue);
-            std::map<int, const JobState*> listed;
-            for (const JobState& j : out->jobs)
-                listed[j.id] = &j;
             for (auto it = e.sent.begin(); it != e.sent.end();) {
-                const auto l = listed.find(it->first);
-                if (l != listed.end() && Ended(l->second->phase)) {
+                const JobState* listed = SameJob(out->jobs, it->first, it->second);
+                if (listed && Ended(listed->phase)) {
                     it = e.sent.erase(it);
                     continue;
                 }
-                missing = missing || (l == listed.end() && !out->cut);
+                missing = missing || (!listed && !out->cut);
                 ++it;
             }
             if (missing && e.subscription > 0) {
@@ -886,33 +1017,50 @@ private:
                 next = e.next;
             }
         }
-        if (subscription > 0)
+        if (subscription > 0) {
             ReadEnds(queue, subscription, next);
+            // A server that started anew numbers its events from what it last saved of the
+            // subscription, which may lie before the events read already: an end still missing is
+            // looked for among every event it keeps (the titles keep another job's end apart).
+            if (next > 1 && StillMissing(queue, out->jobs))
+                ReadEnds(queue, subscription, 1);
+        }
         const std::lock_guard<std::mutex> lock(eventsMutex_);
         QueueEvents& e = EventsOf(queue);
-        std::map<int, bool> listed;
-        for (const JobState& j : out->jobs)
-            listed[j.id] = true;
         // A job missing from a whole answer that no event told of ended unseen: whether it printed
         // is not known, and no later look will tell.
         if (missing && !out->cut)
             for (auto it = e.sent.begin(); it != e.sent.end();)
-                it = listed.count(it->first) ? std::next(it) : e.sent.erase(it);
+                it = SameJob(out->jobs, it->first, it->second) ? std::next(it) : e.sent.erase(it);
         for (const auto& [id, state] : e.ended)
-            if (!listed.count(id))
+            if (!SameJob(out->jobs, id, state.title.toUtf8()))
                 out->jobs.push_back(state);
     }
 
-    // Reads the events of the subscription from sequence number `next` on: the ends of the jobs
-    // sent to the queue are kept.
-    void ReadEnds(const QString& queue, int subscription, int next)
+    // True when a job sent to the queue is neither in the look's answer nor told ended.
+    bool StillMissing(const QString& queue, const std::vector<JobState>& jobs)
     {
+        const std::lock_guard<std::mutex> lock(eventsMutex_);
+        const QueueEvents& e = EventsOf(queue);
+        for (const auto& [id, title] : e.sent)
+            if (!SameJob(jobs, id, title))
+                return true;
+        return false;
+    }
+
+    // Reads the events of the subscription from sequence number `next` on: the ends of the jobs
+    // sent to the queue are kept. A sequence number out of the server's range (none, or at the
+    // largest a request can name) is no event of this subscription's.
+    void ReadEnds(const QString& queue, int subscription, qint64 next)
+    {
+        if (next > std::numeric_limits<int>::max())
+            return;
         ipp_t* request = ippNewRequest(IPP_OP_GET_NOTIFICATIONS);
         const QByteArray uri = QueueUri(queue);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
         ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-ids", subscription);
-        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-sequence-numbers", next);
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-sequence-numbers", static_cast<int>(next));
         ippAddBoolean(request, IPP_TAG_OPERATION, "notify-wait", 0);
         const Answer answer = Ask(request);
         if (!answer.answered)
@@ -923,42 +1071,56 @@ private:
             return;
         if (!answer.found) {
             // The subscription is gone (its lease lapsed, the server started anew): a new one is
-            // made as the next job goes.
+            // made as the next job goes, or at the next look while jobs sent here are followed.
             e.subscription = 0;
             return;
         }
         ipp_t* response = answer.response.get();
+        // The first event the server still holds from `next` on, and how many it holds: a first
+        // past `next` says it dropped events not yet read (every client's ends count against what
+        // it keeps), and then it holds as many as it keeps.
+        int first = 0, held = 0;
         for (ipp_attribute_t* a = ippFirstAttribute(response); a;) {
             while (a && ippGetGroupTag(a) != IPP_TAG_EVENT_NOTIFICATION)
                 a = ippNextAttribute(response);
             if (!a)
                 break;
             int sequence = 0, job = 0, state = 0, from = 0;
+            QByteArray name;
+            bool named = false;
             QStringList reasons;
             for (; a && ippGetGroupTag(a) == IPP_TAG_EVENT_NOTIFICATION; a = ippNextAttribute(response)) {
-                const char* name = ippGetName(a);
-                if (!name)
+                const char* attribute = ippGetName(a);
+                if (!attribute)
                     break;   // the separator between two events
-                if (!strcmp(name, "notify-sequence-number"))
+                if (!strcmp(attribute, "notify-sequence-number") && ippGetValueTag(a) == IPP_TAG_INTEGER)
                     sequence = ippGetInteger(a, 0);
-                else if (!strcmp(name, "notify-subscription-id"))
+                else if (!strcmp(attribute, "notify-subscription-id") && ippGetValueTag(a) == IPP_TAG_INTEGER)
                     from = ippGetInteger(a, 0);
-                else if (!strcmp(name, "notify-job-id"))
+                else if (!strcmp(attribute, "notify-job-id") && ippGetValueTag(a) == IPP_TAG_INTEGER)
                     job = ippGetInteger(a, 0);
-                else if (!strcmp(name, "job-state") && ippGetValueTag(a) == IPP_TAG_ENUM)
+                else if (!strcmp(attribute, "job-state") && ippGetValueTag(a) == IPP_TAG_ENUM)
                     state = ippGetInteger(a, 0);
-                else if (!strcmp(name, "job-state-reasons"))
+                else if (!strcmp(attribute, "job-name") && ippGetString(a, 0, nullptr)) {
+                    name = ippGetString(a, 0, nullptr);
+                    named = true;
+                } else if (!strcmp(attribute, "job-state-reasons"))
                     for (int i = 0; i < ippGetCount(a); ++i)
                         if (const QString r = QString::fromUtf8(ippGetString(a, i, nullptr)); r != QLatin1String("none"))
                             reasons << r;
             }
             if (a && !ippGetName(a))
                 a = ippNextAttribute(response);
-            if (from != subscription || sequence < e.next)
+            if (from != subscription || sequence <= 0 || sequence < next)
                 continue;
-            e.next = sequence + 1;
+            first = first > 0 ? qMin(first, sequence) : sequence;
+            ++held;
+            e.next = qMax(e.next, static_cast<qint64>(sequence) + 1);
             const auto sent = e.sent.find(job);
-            if (sent == e.sent.end() || state < IPP_JSTATE_CANCELED)
+            if (sent == e.sent.end() || state < IPP_JSTATE_CANCELED || state > IPP_JSTATE_COMPLETED)
+                continue;
+            // The end of a job of that number under another title (or none) is another job's.
+            if (!named || (!sent->second.isEmpty() && name != sent->second))
                 continue;
             JobState end;
             end.answered = end.found = end.forgotten = true;
@@ -970,6 +1132,15 @@ private:
             e.ended[job] = end;
             e.sent.erase(sent);
         }
+        if (first > next && held > 0) {
+            // Ends of jobs sent here may have gone unread: those not found stay not known. From
+            // now on the events are read before the server can drop them.
+            e.kept = qMin(e.kept, held);
+        }
+        // A subscription at the last sequence number a request can name tells no more: a new one
+        // is made as the next job goes.
+        if (e.next > std::numeric_limits<int>::max())
+            e.subscription = 0;
         Bound(&e.ended);
     }
 
@@ -1151,6 +1322,10 @@ private:
         const QByteArray user(cupsUser());
         std::vector<int> made;
         ipp_t* response = answer.response.get();
+        // The first event the server still holds from `next` on, and how many it holds: a first
+        // past `next` says it dropped events not yet read (every client's ends count against what
+        // it keeps), and then it holds as many as it keeps.
+        int first = 0, held = 0;
         for (ipp_attribute_t* a = ippFirstAttribute(response); a;) {
             while (a && ippGetGroupTag(a) != IPP_TAG_JOB)
                 a = ippNextAttribute(response);

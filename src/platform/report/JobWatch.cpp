@@ -4,10 +4,12 @@
 #include "platform/ui/Events.h"
 #include "platform/ui/WaitWindow.h"
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <atomic>
+#include <limits>
 #include <list>
 #include <map>
 #include <memory>
@@ -21,6 +23,8 @@ std::atomic<long long> gLooks{0};
 // The watch looks at once a queue moved, and less often the longer nothing moves.
 constexpr int kQuickMs = 500;
 constexpr int kSlowMs = 4000;
+// Where the events keep the ends, the longest a look waits while the jobs end at a steady pace.
+constexpr int kMostPacedMs = 30000;
 // Looks without an answer before the watch gives up on a silent printing system.
 constexpr int kSilentLooks = 3;
 
@@ -61,15 +65,23 @@ bool Judge(Entry& e, const QueueJobs& answer)
         return false;
     }
     e.seen = true;
+    // The job of that number and title is the one sent; one of that number alone (another user's,
+    // or of the server's earlier life, which numbered its jobs from 1 again) is not.
+    const auto sameAs = [&w](const JobState& j) {
+        return (w.queue.isEmpty() || KeyOf(j.queue) == KeyOf(w.queue)) && (w.title.isEmpty() || j.title == w.title);
+    };
     const JobState* found = nullptr;
     const bool byTitle = w.id == kJobNumberNotKnown;
     for (const JobState& j : answer.jobs)
         if (byTitle ? j.title == w.title && (w.queue.isEmpty() || KeyOf(j.queue) == KeyOf(w.queue)) : j.id == w.id) {
-            found = &j;
-            break;
+            if (!found)
+                found = &j;
+            if (sameAs(j)) {
+                found = &j;
+                break;
+            }
         }
-    const bool same = found && (w.queue.isEmpty() || KeyOf(found->queue) == KeyOf(w.queue))
-                      && (w.title.isEmpty() || found->title == w.title);
+    const bool same = found && sameAs(*found);
     if (!same && !found && answer.cut)
         return false;   // an answer for part of the queue: the job may be among the rest
     if (!same) {
@@ -103,6 +115,15 @@ std::vector<JobResult> Results(std::vector<Entry>& entries)
         out.push_back(e.result);
     }
     return out;
+}
+
+// Jobs of an earlier start's are followed by the subscription it kept for them, where the
+// printing system still has it.
+void FollowAgain(const std::vector<WatchedJob>& jobs)
+{
+    for (const WatchedJob& j : jobs)
+        if (j.id > 0 && j.ends.subscription > 0)
+            spooler().FollowAgain(j.queue, j.id, j.title, j.ends);
 }
 
 std::vector<Entry> EntriesOf(const std::vector<WatchedJob>& jobs)
@@ -240,6 +261,23 @@ private:
             before = std::move(now);
         }
         silentLooks_ = silent ? silentLooks_ + 1 : 0;
+        // Where the events keep every queue's ends, the ends since the last look (anyone's the
+        // events told, at least the program's the look saw) and the room the events leave: half
+        // of what they keep, the other half for the jobs of other programs meanwhile.
+        bool byEvents = !silent && !answers.empty();
+        int room = std::numeric_limits<int>::max();
+        qint64 told = 0;
+        for (const auto& [key, answer] : answers) {
+            if (!answer.answered || answer.endsKept <= 0) {
+                byEvents = false;
+                continue;
+            }
+            room = qMin(room, qMax(1, answer.endsKept / 2));
+            if (const auto before = told_.find(key); before != told_.end())
+                told += qMax<qint64>(0, answer.endsTold - before->second);
+            told_[key] = answer.endsTold;
+        }
+        int endedNow = 0, stillOpen = 0;
 
         std::vector<Followed> finished;
         for (auto it = sets_.begin(); it != sets_.end();) {
@@ -252,12 +290,15 @@ private:
                 const auto a = answers.find(key);
                 if (a != answers.end()) {
                     const bool wasSeen = e.seen;
-                    if (Judge(e, a->second) || (a->second.answered && !wasSeen))
+                    const bool endedHere = Judge(e, a->second);
+                    endedNow += endedHere ? 1 : 0;
+                    if (endedHere || (a->second.answered && !wasSeen))
                         progress = true;
                     if (a->second.answered && moved[key])
                         progress = true;
                 }
                 open = open || !e.ended;
+                stillOpen += e.ended ? 0 : 1;
             }
             if (progress)
                 f.quiet.setRemainingTime(JobWatchLimitMs());
@@ -277,14 +318,27 @@ private:
         }
         if (silentLooks_ >= kSilentLooks)
             silentLooks_ = 0;
-        if (silent)
+        const qint64 since = lastLook_.isValid() ? lastLook_.restart() : 0;
+        if (!lastLook_.isValid())
+            lastLook_.start();
+        const qint64 ends = qMax<qint64>(told, endedNow);
+        if (silent) {
             interval_ = kSlowMs;
-        else if (anyMoved)
+        } else if (byEvents && ends > 0 && since > 0 && stillOpen > 0) {
+            // Jobs end at a pace: the next look when the jobs still followed may have ended, or
+            // the events kept may be half taken, at that pace, whichever comes first (an end the
+            // events keep is read however late the look).
+            const double msAnEnd = static_cast<double>(since) / static_cast<double>(ends);
+            interval_ = static_cast<int>(qBound<double>(kQuickMs, msAnEnd * qMin(room, stillOpen), kMostPacedMs));
+        } else if (anyMoved)
             interval_ = qMax(kQuickMs, interval_ / 2);
         else
             interval_ = qMin(kSlowMs, interval_ * 3 / 2);
-        if (sets_.empty())
+        if (sets_.empty()) {
             seen_.clear();
+            told_.clear();
+            lastLook_.invalidate();
+        }
         Resume();
         Finish(std::move(finished));
     }
@@ -297,6 +351,8 @@ private:
 
     std::list<Followed> sets_;
     std::map<QString, QHash<int, QString>> seen_;   // each queue's jobs as last seen
+    std::map<QString, qint64> told_;                // each queue's ends its events told, as last seen
+    QElapsedTimer lastLook_;                        // since the last look was answered
     int silentLooks_ = 0;
     int interval_ = kQuickMs;
     bool asking_ = false;
@@ -340,6 +396,7 @@ long long JobWatchLooks() { return gLooks; }
 
 void FollowJobs(std::vector<WatchedJob> jobs, JobsDone done)
 {
+    FollowAgain(jobs);
     Followed f;
     f.jobs = EntriesOf(jobs);
     f.done = std::move(done);
@@ -367,15 +424,17 @@ void EndJobWatch() { watch().EndAll(); }
 
 void AbandonJobWatch() { watch().Abandon(); }
 
-namespace {
-
-// What a look found of the queues asked: the fewest ended jobs a queue kept, and the user's jobs
-// still to print in them all.
-struct Counts {
+// What a look found of the queues asked: the ends each kept, and the user's jobs still to print
+// in them all.
+struct LookCounts {
     bool answered = false;
-    int ended = 0;
     int waiting = 0;
+    // Each queue's ended jobs kept, and the ends its events keep (0: not followed by events).
+    std::vector<std::pair<int, int>> kept;
+    qint64 told = -1;   // the ends the events of every queue told so far; -1: not every queue's
 };
+
+namespace {
 
 // A job the printing system is done with (completed, cancelled, aborted): the kind it drops to
 // make room. A held or stopped job waits, as one still to print does.
@@ -384,9 +443,11 @@ bool Over(JobPhase phase)
     return phase == JobPhase::Completed || phase == JobPhase::Cancelled || phase == JobPhase::Aborted;
 }
 
-Counts CountsOf(const Answers& answers)
+LookCounts CountsOf(const Answers& answers)
 {
-    Counts c;
+    LookCounts c;
+    qint64 told = 0;
+    bool byEvents = true;
     for (const auto& [key, answer] : answers) {
         if (!answer.answered)
             continue;
@@ -398,15 +459,20 @@ Counts CountsOf(const Answers& answers)
                 ++ended;
             else
                 ++c.waiting;
-        c.ended = c.answered ? qMin(c.ended, ended) : ended;
+        c.kept.emplace_back(ended, answer.endsKept);
+        byEvents = byEvents && answer.endsKept > 0;
+        told += answer.endsTold;
         c.answered = true;
     }
+    if (c.answered && byEvents)
+        c.told = told;
     return c;
 }
 
 // One look at the jobs; *counts, when given, what it found of their queues.
-std::vector<JobResult> LookOnce(const std::vector<WatchedJob>& jobs, Counts* counts)
+std::vector<JobResult> LookOnce(const std::vector<WatchedJob>& jobs, LookCounts* counts)
 {
+    FollowAgain(jobs);
     std::vector<Entry> entries = EntriesOf(jobs);
     const std::map<QString, QString> queues = QueuesOf(entries);
     if (counts)
@@ -460,22 +526,33 @@ bool LooksWhileSending::Due() const
     return sinceLook_ >= every_ || (full_ && sinceLook_ > 0);
 }
 
-void LooksWhileSending::Counted(int ended, int waiting)
+void LooksWhileSending::Counted(const LookCounts& counts)
 {
+    // The ends told since the last look, anyone's: where other programs' jobs ended meanwhile,
+    // the program's jobs have only their share of what the events keep.
+    double share = 1.0;
+    if (counts.told >= 0 && told_ >= 0 && sinceLook_ > 0 && counts.told - told_ > sinceLook_)
+        share = static_cast<double>(sinceLook_) / static_cast<double>(counts.told - told_);
+    told_ = counts.told;
     sinceLook_ = 0;
-    ended_ = ended;
-    waiting_ = waiting;
+    waiting_ = counts.waiting;
+    // An end lasts while either the jobs or the events keep it (a job dropped is told by its
+    // event): the fewest of a queue count.
+    int ended = std::numeric_limits<int>::max();
+    for (const auto& [jobs, events] : counts.kept)
+        ended = qMin(ended, qMax(jobs, static_cast<int>(events * share)));
+    ended_ = counts.kept.empty() ? 0 : ended;
     // The ended jobs kept go first as new jobs come: half of them may go before the next look,
     // the other half left for the jobs of other programs meanwhile.
-    every_ = qBound(1, ended / 2, kMostJobsBetweenLooks);
+    every_ = qBound(1, ended_ / 2, kMostJobsBetweenLooks);
 }
 
 std::vector<JobResult> LooksWhileSending::Look(const std::vector<WatchedJob>& jobs)
 {
-    Counts counts;
+    LookCounts counts;
     std::vector<JobResult> results = LookOnce(jobs, &counts);
     if (counts.answered) {
-        Counted(counts.ended, counts.waiting);
+        Counted(counts);
     } else {
         // A printing system that did not answer is asked less often: each silent look waits for
         // its limit.
@@ -551,10 +628,10 @@ bool LooksWhileSending::WaitForRoom(const std::function<std::vector<WatchedJob>(
             std::vector<Entry> judged = EntriesOf(open);
             JudgeAll(judged, answers);
             looked(Results(judged));
-            const Counts counts = CountsOf(answers);
+            const LookCounts counts = CountsOf(answers);
             if (counts.answered) {
                 shared->silent = 0;
-                Counted(counts.ended, counts.waiting);
+                Counted(counts);
                 if (const QString now = Progress(answers); now != shared->before) {
                     shared->before = now;
                     shared->quiet.setRemainingTime(JobWatchLimitMs());

@@ -8,6 +8,7 @@
 #include "platform/report/Spooler.h"
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace report {
@@ -18,9 +19,14 @@ namespace report {
 // before its queue and title were kept); the queue is compared without regard to letter case, as
 // the printing system names its queues.
 struct WatchedJob {
+    WatchedJob(int id = 0, QString queue = {}, QString title = {}, EndsFollowed ends = {})
+        : id(id), queue(std::move(queue)), title(std::move(title)), ends(ends)
+    {
+    }
     int id = 0;   // kJobNumberNotKnown: looked for by its queue and title
     QString queue;
     QString title;
+    EndsFollowed ends;   // where its end is told, as the job went (a job of an earlier start's)
 };
 
 // The number of a job the printing system may have taken without its number coming back (the user
@@ -76,6 +82,7 @@ std::vector<JobResult> LookAtJobs(const std::vector<WatchedJob>& jobs);
 // found fewer of the user's jobs waiting than when it refused (so that the new job is neither
 // refused nor, where the server drops an ended job for it, drops one the look did not see);
 // WaitForRoom waits for that.
+struct LookCounts;
 class LooksWhileSending {
 public:
     static constexpr int kMostJobsBetweenLooks = 64;
@@ -103,7 +110,7 @@ public:
                      const std::function<void(const std::vector<JobResult>&)>& looked, const QString& text);
 
 private:
-    void Counted(int ended, int waiting);
+    void Counted(const LookCounts& counts);
 
     int sinceLook_ = 0;
     int every_ = 1;     // nothing is known of the queue yet: the first job is looked at
@@ -111,6 +118,7 @@ private:
     int ended_ = 0;     // ended jobs the last look found kept (the fewest of a queue)
     int waiting_ = 0;   // the user's jobs still to print the last look found
     int capacity_ = 0;  // the most of them the printing system was seen to take (once it refused)
+    qint64 told_ = -1;  // the ends the queues' events told as of the last look; -1: not known
 };
 // True for a job the printing system holds without its whole document (its sending stopped part
 // way): it waits for the rest for good, and prints nothing.

@@ -53,15 +53,78 @@ QString NoAnswerWithin(int ms)
                           : QStringLiteral("did not answer in %1 s").arg(QString::number(ms / 1000.0, 'g', 3));
 }
 
-bool Ended(JobPhase phase) { return phase != JobPhase::Waiting && phase != JobPhase::Printing; }
+bool Ended(JobPhase phase)
+{
+    return phase == JobPhase::Completed || phase == JobPhase::Cancelled || phase == JobPhase::Aborted;
+}
 
 namespace {
 
-// The printing system's own words, in brackets, where it gave some.
+// A reason keyword of the printing system's, in words. The server's keywords are for programs
+// ("aborted-by-system", "media-empty-error"): the usual ones are said as a user would say them,
+// any other as its words with the hyphens gone and its level ("-error", "-warning") left off.
+QString ReasonInWords(const QString& keyword)
+{
+    static const struct {
+        const char* keyword;
+        const char* words;
+    } known[] = {
+        {"aborted-by-system", "on its own"},
+        {"job-hold-until-specified", "until someone releases it"},
+        {"job-incoming", "its document is still arriving"},
+        {"job-data-insufficient", "its document did not arrive whole"},
+        {"job-printing", "printing"},
+        {"job-queued", "waiting its turn"},
+        {"job-queued-for-marker", "waiting its turn"},
+        {"job-stopped", "stopped"},
+        {"job-completed-with-errors", "printed with errors"},
+        {"job-completed-with-warnings", "printed with warnings"},
+        {"printer-stopped", "the printer is stopped"},
+        {"printer-stopped-partly", "the printer is partly stopped"},
+        {"document-format-error", "the printer could not read the document"},
+        {"document-unprintable-error", "the document cannot be printed"},
+        {"paused", "paused"},
+        {"offline", "offline"},
+        {"shutdown", "shut down"},
+        {"connecting-to-device", "connecting to the printer"},
+        {"media-empty", "out of paper"},
+        {"media-needed", "paper needed"},
+        {"media-jam", "paper jam"},
+        {"toner-empty", "out of toner"},
+        {"toner-low", "toner low"},
+        {"marker-supply-empty", "out of ink or toner"},
+        {"marker-supply-low", "ink or toner low"},
+        {"door-open", "a door is open"},
+        {"cover-open", "the cover is open"},
+        {"input-tray-missing", "a paper tray is missing"},
+        {"output-area-full", "the output tray is full"},
+        {"cups-missing-filter", "the printing system has no program to print this document"},
+        {"cups-insecure-filter", "a program of the printing system is not safely installed"},
+        {"other", "another cause"},
+    };
+    QString k = keyword.trimmed();
+    for (const char* level : {"-error", "-warning", "-report"})
+        if (k.endsWith(QLatin1String(level))) {
+            k.chop(static_cast<int>(qstrlen(level)));
+            break;
+        }
+    for (const auto& r : known)
+        if (k == QLatin1String(r.keyword))
+            return QString::fromLatin1(r.words);
+    return k.replace(QLatin1Char('-'), QLatin1Char(' '));
+}
+
+// The printing system's own words, in brackets, where it gave some; its reasons said in words
+// where it gave no message.
 QString Words(const QString& message, const QStringList& reasons)
 {
-    const QString words = !message.isEmpty() ? message : reasons.join(QStringLiteral(", "));
-    return words.isEmpty() ? QString() : QStringLiteral(" (\"%1\")").arg(words);
+    QStringList said;
+    for (const QString& r : reasons)
+        if (const QString w = ReasonInWords(r); !w.isEmpty() && !said.contains(w))
+            said << w;
+    if (!message.isEmpty())
+        return QStringLiteral(" (\"%1\")").arg(message);
+    return said.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(said.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -109,8 +172,7 @@ QString SilenceOf(const QString& queue, const QString& why)
 QString RefusalOf(const QString& queue, const QueueState& s)
 {
     // The queue's own words where it has them, else the reasons it gives.
-    const QString words = !s.message.isEmpty() ? s.message : s.reasons.join(QStringLiteral(", "));
-    const QString why = words.isEmpty() ? QString() : QStringLiteral(" (\"%1\")").arg(words);
+    const QString why = Words(s.message, s.reasons);
     QString what;
     if (!s.answered)
         return QStringLiteral("The printer \"%1\" did not take the job: %2. Nothing was printed.").arg(queue, SilenceIn(s.message));

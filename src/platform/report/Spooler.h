@@ -55,7 +55,8 @@ struct QueueList {
 };
 
 // Where a job stands. A job taken is not yet printed: only Completed means the paper came out;
-// Held, Stopped, Cancelled and Aborted end the watch without a print.
+// Cancelled and Aborted end it without a print. A held or stopped job has not ended: it may be
+// released or started again, and print then.
 enum class JobPhase { Waiting, Printing, Held, Stopped, Cancelled, Aborted, Completed };
 
 struct JobState {
@@ -82,9 +83,21 @@ struct QueueJobs {
                                  // printing system included, where its events told their end
     bool cut = false;            // the server answered for part of the jobs only: a job missing
                                  // from `jobs` may still be there
+    int endsKept = 0;            // ends of the queue's jobs (anyone's) the printing system's events
+                                 // keep for the program after the jobs have gone; 0: the ends of
+                                 // the jobs sent there are not followed by events
+    qint64 endsTold = 0;         // the queue's ends (anyone's) its events told so far
 };
 
-// True for a phase after which the job does not print by itself.
+// Where the ends of the jobs sent to a queue are told, kept with their records so that a later
+// start of the program reads them there: the printing system's subscription to the queue's job
+// ends, and the sequence number of its next event to read. No subscription: 0.
+struct EndsFollowed {
+    int subscription = 0;
+    qint64 next = 0;
+};
+
+// True for a phase the job does not leave: completed, cancelled or aborted.
 bool Ended(JobPhase phase);
 // Why a job in that state did not print, in words for the user ("it was aborted by the
 // printing system ("Backend failed")"); empty for a completed job.
@@ -122,6 +135,21 @@ public:
         (void)queue;
         (void)job;
         return false;
+    }
+    // Where the ends of the jobs sent to the queue are told now; asks nothing.
+    virtual EndsFollowed FollowedEnds(const QString& queue)
+    {
+        (void)queue;
+        return {};
+    }
+    // A job an earlier start of the program sent to the queue under `title`, whose end the
+    // subscription it kept (`ends`) may tell: followed as one sent now. Asks nothing.
+    virtual void FollowAgain(const QString& queue, int job, const QString& title, const EndsFollowed& ends)
+    {
+        (void)queue;
+        (void)job;
+        (void)title;
+        (void)ends;
     }
     // The program is closing: a request in flight ends now (its connection shut), and later ones
     // fail at once ("the program is closing") instead of going to the printing system.

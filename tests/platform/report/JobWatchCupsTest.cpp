@@ -1,9 +1,13 @@
-// Following jobs on a CUPS server of the test's own that keeps more jobs than it answers for at
-// once (it answers for 500 when a job's own words are asked for, and says so): every job of the
-// queue is read, page after page, and a run's jobs behind 600 old ones are seen to their end.
+// Following jobs on CUPS servers of the test's own, set up as a user may meet them: one that keeps
+// more jobs than it answers for at once (every job of the queue is read, page after page), one
+// that keeps no job history (the ends come from its events), one that holds jobs until they are
+// released, one that caps the lease of a subscription, one that restarted with its jobs lost, and
+// one reached through a way that never answers a subscription.
 #include "PrivateCups.h"
 #include "platform/report/JobWatch.h"
 #include "platform/report/SpoolerThread.h"
+#include "platform/ui/Events.h"
+#include "support/FaultyFiles.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSet>
@@ -14,6 +18,47 @@
 using namespace report;
 
 namespace {
+
+// Sends a small document to the queue under `title`; the job as the watch follows it.
+WatchedJob Send(const QString& queue, const QString& title)
+{
+    const SpoolRequest r{queue, title, QByteArray("%PDF-1.4\n%%EOF\n"), 1};
+    const std::optional<SpoolAnswer> a = WaitForSpooler([r] { return spooler().Submit(r); });
+    EXPECT_TRUE(a && a->jobId > 0) << (a ? a->refusal.toStdString() : "no answer");
+    return {a ? a->jobId : 0, queue, title};
+}
+
+// Follows the jobs to their end (or `ms`), with `meanwhile` run once as the watch goes.
+std::optional<std::vector<JobResult>> Follow(const std::vector<WatchedJob>& jobs, int ms,
+                                             const std::function<void()>& meanwhile = nullptr)
+{
+    std::optional<std::vector<JobResult>> ends;
+    FollowJobs(jobs, [&](const std::vector<JobResult>& r) { ends = r; });
+    const QDeadlineTimer deadline(ms);
+    bool ran = !meanwhile;
+    while (!ends && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+        if (!ran) {
+            ran = true;
+            meanwhile();
+        }
+    }
+    EndJobWatch();
+    DrainSpoolerThread();
+    return ends;
+}
+
+// Waits until the server has forgotten every job (their files gone from its folder).
+void AwaitForgotten(const report_testing::PrivateCups& cups)
+{
+    const QDeadlineTimer gone(20000);
+    while (!cups.Jobs().isEmpty() && !gone.hasExpired())
+        QThread::msleep(20);
+    EXPECT_TRUE(cups.Jobs().isEmpty()) << "the server still keeps jobs";
+}
+
+constexpr char kNoHistory[] = "PreserveJobHistory No\nPreserveJobFiles No\n";
 
 TEST(JobWatchCups, JobsBehindSixHundredOldOnesAreReadAndSeenPrinted)
 {
@@ -105,6 +150,186 @@ TEST(JobWatchCups, TheEndsOfJobsTheServerForgotAreToldByItsEvents)
                                            << JobOutcome(r.state).toStdString();
     }
     DrainSpoolerThread();
+}
+
+// A server that lost its jobs in a restart (its subscriptions kept) numbers new jobs from 1
+// again: another user's job that takes the number of the program's lost job and completes is not
+// the program's. The program's job never printed, and is not known, never printed.
+TEST(JobWatchCups, AnEndOfAnotherJobUnderTheSameNumberIsNotTaken)
+{
+    report_testing::PrivateCups cups(QByteArray(kNoHistory) + "DirtyCleanInterval 0\n");
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Office")));
+    ASSERT_TRUE(cups.Stop(QStringLiteral("Office"), QStringLiteral("Waiting for paper")));
+    const report_testing::ServerInUse server(cups.Server(), true);
+    const WatchedJob ours = Send(QStringLiteral("Office"), QStringLiteral("Form 1095-C, Ann O'Neil [1095C 1-1-1 20261216T101500000-1]"));
+    ASSERT_GT(ours.id, 0);
+
+    ASSERT_TRUE(cups.Restart(true)) << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.Start(QStringLiteral("Office")));
+    ASSERT_EQ(cups.PrintAs(QStringLiteral("someone"), QStringLiteral("Office"), QStringLiteral("t.txt")), ours.id);
+    AwaitForgotten(cups);
+
+    const auto ends = Follow({ours}, 30000);
+    ASSERT_TRUE(ends.has_value()) << "the watch did not end";
+    EXPECT_EQ(ends->at(0).end, JobEnd::NotKnown) << JobOutcome(ends->at(0).state).toStdString();
+}
+
+// Jobs held as they arrive and released a while later, on a server that keeps no job history: a
+// held job is still followed, and its end, told by the server's events once it has forgotten the
+// job, is seen.
+TEST(JobWatchCups, HeldJobsReleasedLaterAreSeenPrinted)
+{
+    report_testing::PrivateCups cups(kNoHistory);
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddHoldingQueue(QStringLiteral("Holding")));
+    const report_testing::ServerInUse server(cups.Server(), true);
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "30000");
+    std::vector<WatchedJob> sent;
+    for (int i = 0; i < 3; ++i)
+        sent.push_back(Send(QStringLiteral("Holding"), QStringLiteral("Form 1095-C, Emp%1").arg(i)));
+
+    const auto ends = Follow(sent, 30000, [&] {
+        // The watch sees them held a while first.
+        const QDeadlineTimer seen(1500);
+        while (!seen.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        ASSERT_TRUE(cups.ReleaseHeldJobs(QStringLiteral("Holding")));
+    });
+    ASSERT_TRUE(ends.has_value()) << "the watch did not end";
+    for (const JobResult& r : *ends)
+        EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
+}
+
+// A server that caps the lease of a subscription (MaxLeaseDuration) far below what the program
+// asks, and keeps no job history: the subscription is renewed within what the server granted
+// while the jobs are followed, so that the ends of jobs that complete after the first lease would
+// have lapsed are told too.
+TEST(JobWatchCups, ASubscriptionWithACappedLeaseIsRenewedWhileJobsAreFollowed)
+{
+    report_testing::PrivateCups cups(QByteArray(kNoHistory) + "MaxLeaseDuration 3\n");
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddSlowQueue(QStringLiteral("Slow"), 0.4));
+    const report_testing::ServerInUse server(cups.Server(), true);
+    // The watch looks at the pace tests run their pauses at.
+    ui::SetPauseScale(0.1);
+    std::vector<WatchedJob> sent;
+    for (int i = 0; i < 12; ++i)
+        sent.push_back(Send(QStringLiteral("Slow"), QStringLiteral("Form 1095-C, Emp%1").arg(i)));
+    const auto ends = Follow(sent, 30000);
+    ui::SetPauseScale(1);
+    ASSERT_TRUE(ends.has_value()) << "the watch did not end";
+    for (const JobResult& r : *ends)
+        EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
+}
+
+// A server reached through a way that leaves every request to subscribe unanswered and passes
+// every other on: the jobs go (the subscription asked once, not before each job), and are followed
+// by the queue's jobs list to their end.
+TEST(JobWatchCups, JobsGoAndAreFollowedWhereTheSubscriptionIsNeverAnswered)
+{
+    report_testing::PrivateCups cups;
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddQueue(QStringLiteral("Office")));
+    const report_testing::SilentOnSubscriptions way(cups.Server());
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", "700");
+    const report_testing::ServerInUse server(way.Server(), true);
+    std::vector<WatchedJob> sent;
+    for (int i = 0; i < 3; ++i)
+        sent.push_back(Send(QStringLiteral("Office"), QStringLiteral("Form 1095-C, Emp%1").arg(i)));
+    EXPECT_EQ(way.Swallowed(), 1);
+    const auto ends = Follow(sent, 30000);
+    ASSERT_TRUE(ends.has_value()) << "the watch did not end";
+    for (const JobResult& r : *ends)
+        EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A server that keeps no job history restarts while the program follows its jobs (its jobs and
+// subscriptions kept): the ends before the restart and after it are told, the subscription taken
+// up again on the server's new start. (An end between the last look and the restart leaves no
+// trace on such a server: its events are not kept across a start; here the queue is stopped and
+// looked at before the restart.)
+TEST(JobWatchCups, JobsPrintedAcrossARestartOfTheServerAreSeenPrinted)
+{
+    report_testing::PrivateCups cups(QByteArray(kNoHistory) + "DirtyCleanInterval 0\n");
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddSlowQueue(QStringLiteral("Slow"), 0.2));
+    const report_testing::ServerInUse server(cups.Server(), true);
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "30000");
+    std::vector<WatchedJob> sent;
+    for (int i = 0; i < 10; ++i)
+        sent.push_back(Send(QStringLiteral("Slow"), QStringLiteral("Form 1095-C, Emp%1").arg(i)));
+    const auto ends = Follow(sent, 60000, [&] {
+        const auto run = [](int ms) {
+            const QDeadlineTimer until(ms);
+            while (!until.hasExpired()) {
+                QCoreApplication::processEvents();
+                QThread::msleep(5);
+            }
+        };
+        run(700);
+        ASSERT_TRUE(cups.Stop(QStringLiteral("Slow"), QStringLiteral("Restarting")));
+        run(1500);
+        ASSERT_TRUE(cups.Restart(false)) << cups.Failure().toStdString();
+        ASSERT_TRUE(cups.Start(QStringLiteral("Slow")));
+    });
+    ASSERT_TRUE(ends.has_value()) << "the watch did not end";
+    for (const JobResult& r : *ends)
+        EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
+}
+
+// A server keeping 10 events of a subscription, and another user printing 15 jobs behind the
+// program's 5: where every end comes before the next look, the program's ends are pushed out by
+// the others' and its forms stay not known (never printed); the loss is seen, and the run then
+// looks after as many jobs as half of what the server keeps. Where the watch follows the jobs as
+// they print, the program's ends are read before the others' push them out.
+TEST(JobWatchCups, EndsPushedOutByOtherUsersJobsAreNotKnownAndTheEventsAreReadSooner)
+{
+    report_testing::PrivateCups cups(QByteArray(kNoHistory) + "MaxEvents 10\n");
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    const QString queue = QStringLiteral("Slow");
+    ASSERT_TRUE(cups.AddSlowQueue(queue, 0.1));
+    const report_testing::ServerInUse server(cups.Server(), true);
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "30000");
+    // Five of the program's jobs, then fifteen of another user's, held until the queue starts.
+    const auto sendRound = [&](int round) {
+        std::vector<WatchedJob> ours;
+        EXPECT_TRUE(cups.Stop(queue, QStringLiteral("Waiting for paper")));
+        for (int i = 0; i < 5; ++i)
+            ours.push_back(Send(queue, QStringLiteral("Form 1095-C, Emp%1-%2").arg(round).arg(i)));
+        for (int i = 0; i < 15; ++i)
+            EXPECT_GT(cups.PrintAs(QStringLiteral("someone"), queue, QStringLiteral("t%1.txt").arg(i)), 0);
+        return ours;
+    };
+
+    LooksWhileSending looks;
+    std::vector<WatchedJob> ours = sendRound(1);
+    for (const JobResult& r : looks.Look(ours))
+        EXPECT_EQ(r.end, JobEnd::StillQueued);
+    EXPECT_EQ(looks.JobsBetweenLooks(), 50) << "the events are taken to keep 100 ends until seen to keep fewer";
+    ASSERT_TRUE(cups.Start(queue));
+    AwaitForgotten(cups);
+    for (const JobResult& r : looks.Look(ours))
+        EXPECT_EQ(r.end, JobEnd::NotKnown) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
+    EXPECT_EQ(looks.JobsBetweenLooks(), 5) << "half of the 10 events the server was seen to keep";
+
+    ours = sendRound(2);
+    const auto ends = Follow(ours, 30000, [&] { ASSERT_TRUE(cups.Start(queue)); });
+    ASSERT_TRUE(ends.has_value()) << "the watch did not end";
+    for (const JobResult& r : *ends)
+        EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
 }
 
 } // namespace

@@ -242,6 +242,40 @@ TEST_F(JobWatchTest, LooksWhileSendingSeeEveryJobOfAQueueThatKeepsFew)
     }
 }
 
+// A printing system that keeps no ended job and tells the ends by its events: the run looks once
+// half of what the events keep may have been taken, by its own jobs or, where other programs' ends
+// were told meanwhile, by its share of them; one without events is looked at before each job.
+TEST_F(JobWatchTest, LooksWhileSendingArePacedByTheEndsTheEventsKeep)
+{
+    const struct {
+        int kept;
+        int othersEnds;   // other programs' ends told while the run sent 10 jobs
+        int every;
+    } cases[] = {{100, 0, 50}, {10, 0, 5}, {100, 30, 12}, {10, 15, 2}, {0, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kept " << c.kept << ", others' ends " << c.othersEnds);
+        spool.jobs.clear();
+        spool.keeps = 0;
+        spool.endsKept = c.kept;
+        spool.endsTold = 0;
+        LooksWhileSending looks;
+        const auto send = [&](int count) {
+            std::vector<WatchedJob> sent;
+            for (int i = 0; i < count; ++i) {
+                const SpoolRequest r{QStringLiteral("Office"), QStringLiteral("Form %1").arg(spool.jobs.size()), {}, 1};
+                sent.push_back({spool.Submit(r).jobId, r.queue, r.title});
+            }
+            looks.Sent(count);
+            return sent;
+        };
+        looks.Look(send(1));
+        const std::vector<WatchedJob> ten = send(10);
+        spool.endsTold += 10 + c.othersEnds;
+        looks.Look(ten);
+        EXPECT_EQ(looks.JobsBetweenLooks(), c.every);
+    }
+}
+
 // A printing system that answers for its oldest jobs only, and says its answer is cut: a job
 // beyond the cut is followed on, never taken as forgotten; a job missing from a whole answer is.
 TEST_F(JobWatchTest, AJobMissingFromACutAnswerIsNotTakenAsForgotten)

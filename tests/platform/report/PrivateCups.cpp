@@ -10,6 +10,16 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <vector>
 
 namespace report_testing {
 
@@ -115,13 +125,20 @@ PrivateCups::PrivateCups(const QByteArray& settings) : dir_(FolderTemplate())
         failure_ = QStringLiteral("the configuration of cupsd could not be written");
         return;
     }
+    Launch();
+}
+
+bool PrivateCups::Launch()
+{
+    const QString cupsd = Program(QStringLiteral("cupsd"));
+    const QString root = dir_.path();
     cupsd_ = std::make_unique<QProcess>();
     cupsd_->setProcessChannelMode(QProcess::MergedChannels);
     cupsd_->start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/conf/cupsd.conf"), QStringLiteral("-s"),
                           root + QStringLiteral("/conf/cups-files.conf")});
     if (!cupsd_->waitForStarted(5000)) {
         failure_ = QStringLiteral("cupsd could not be started: ") + cupsd_->errorString();
-        return;
+        return false;
     }
     // Ready once its socket takes a connection; a server that ends or never listens is a failure.
     const QDeadlineTimer deadline(15000);
@@ -130,7 +147,7 @@ PrivateCups::PrivateCups(const QByteArray& settings) : dir_(FolderTemplate())
             QFile log(root + QStringLiteral("/log/error_log"));
             log.open(QIODevice::ReadOnly);
             failure_ = QStringLiteral("cupsd ended at once: ") + QString::fromLocal8Bit(cupsd_->readAll() + log.readAll()).trimmed();
-            return;
+            return false;
         }
         QLocalSocket probe;
         probe.connectToServer(Server());
@@ -138,13 +155,28 @@ PrivateCups::PrivateCups(const QByteArray& settings) : dir_(FolderTemplate())
             break;
         if (deadline.hasExpired()) {
             failure_ = QStringLiteral("cupsd did not listen on its socket in time");
-            return;
+            return false;
         }
         QThread::msleep(20);
     }
+    return true;
 }
 
-PrivateCups::~PrivateCups()
+PrivateCups::~PrivateCups() { Halt(); }
+
+bool PrivateCups::Restart(bool loseJobs)
+{
+    Halt();
+    if (loseJobs) {
+        QDir spool(dir_.path() + QStringLiteral("/spool"));
+        for (const QString& name : spool.entryList({QStringLiteral("c*"), QStringLiteral("d*")}, QDir::Files))
+            spool.remove(name);
+        QFile::remove(dir_.path() + QStringLiteral("/cache/job.cache"));
+    }
+    return Launch();
+}
+
+void PrivateCups::Halt()
 {
     if (cupsd_ && cupsd_->state() != QProcess::NotRunning) {
         cupsd_->terminate();
@@ -264,5 +296,212 @@ QList<int> PrivateCups::Jobs() const
             out << m.captured(1).toInt();
     return out;
 }
+
+namespace {
+
+http_t* ConnectTo(const QString& server)
+{
+    const QByteArray socket = server.toUtf8();
+    return httpConnect2(socket.constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 10000, nullptr);
+}
+
+QByteArray PrinterUri(const QString& queue)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     queue.toUtf8().constData());
+    return QByteArray(uri);
+}
+
+} // namespace
+
+bool PrivateCups::ReleaseHeldJobs(const QString& queue)
+{
+    http_t* http = ConnectTo(Server());
+    if (!http) {
+        ADD_FAILURE() << "no connection to the test's CUPS server";
+        return false;
+    }
+    const QByteArray uri = PrinterUri(queue);
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(http, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+    bool ok = true;
+    for (int i = 0; i < count; ++i) {
+        if (jobs[i].state != IPP_JSTATE_HELD)
+            continue;
+        ipp_t* request = ippNewRequest(IPP_OP_RELEASE_JOB);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobs[i].id);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippDelete(cupsDoRequest(http, request, "/"));
+        if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+            ADD_FAILURE() << "job " << jobs[i].id << " was not released: " << cupsLastErrorString();
+            ok = false;
+        }
+    }
+    cupsFreeJobs(count, jobs);
+    httpClose(http);
+    return ok;
+}
+
+int PrivateCups::PrintAs(const QString& user, const QString& queue, const QString& title)
+{
+    http_t* http = ConnectTo(Server());
+    if (!http) {
+        ADD_FAILURE() << "no connection to the test's CUPS server";
+        return 0;
+    }
+    const QByteArray uri = PrinterUri(queue), who = user.toUtf8(), name = title.toUtf8();
+    static const char document[] = "%PDF-1.4\n%%EOF\n";
+    ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, who.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, name.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, "application/pdf");
+    int job = 0;
+    if (cupsSendRequest(http, request, "/", ippLength(request) + sizeof document - 1) == HTTP_STATUS_CONTINUE
+        && cupsWriteRequestData(http, document, sizeof document - 1) == HTTP_STATUS_CONTINUE) {
+        ipp_t* response = cupsGetResponse(http, "/");
+        if (ipp_attribute_t* a = response ? ippFindAttribute(response, "job-id", IPP_TAG_INTEGER) : nullptr)
+            job = ippGetInteger(a, 0);
+        ippDelete(response);
+    }
+    ippDelete(request);
+    if (job <= 0)
+        ADD_FAILURE() << "the job of " << user.toStdString() << " was refused: " << cupsLastErrorString();
+    httpClose(http);
+    return job;
+}
+
+// The way to the server: a socket of its own, each connection made there passed on to the
+// server's socket in a thread of its own, byte for byte both ways, until the client sends a
+// request to subscribe: from then on that connection passes nothing and answers nothing.
+struct SilentOnSubscriptions::Inner {
+    QString server;
+    QTemporaryDir dir{FolderTemplate()};
+    int listener = -1;
+    int wake[2] = {-1, -1};
+    std::atomic<int> swallowed{0};
+    std::thread thread;
+
+    static int Connect(const QString& path)
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        const QByteArray p = path.toUtf8();
+        std::memcpy(a.sun_path, p.constData(), std::min<size_t>(p.size(), sizeof a.sun_path - 1));
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+            return fd;
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+
+    // An IPP request to subscribe to a printer's events, as it begins: version, the operation
+    // (0x0016), the request's number, then the charset that opens every request.
+    static bool Subscribes(const QByteArray& seen)
+    {
+        static const QByteArray opening = QByteArray("\x01\x47\x00\x12", 4) + "attributes-charset";
+        for (qsizetype at = seen.indexOf(opening); at >= 0; at = seen.indexOf(opening, at + 1))
+            if (at >= 6 && seen[at - 6] == '\x00' && seen[at - 5] == '\x16')
+                return true;
+        return false;
+    }
+
+    void Run()
+    {
+        struct Pair {
+            int client, server;
+            QByteArray seen;   // what the client sent lately, to find a request's opening in
+            bool silent = false;
+        };
+        std::vector<Pair> pairs;
+        for (;;) {
+            std::vector<pollfd> fds{{wake[0], POLLIN, 0}, {listener, POLLIN, 0}};
+            for (const Pair& p : pairs) {
+                fds.push_back({p.client, POLLIN, 0});
+                fds.push_back({p.silent ? -1 : p.server, POLLIN, 0});
+            }
+            if (::poll(fds.data(), fds.size(), -1) < 0)
+                continue;
+            if (fds[0].revents)
+                break;
+            std::vector<bool> gone(pairs.size(), false);
+            for (size_t i = 0; i < gone.size(); ++i) {
+                Pair& p = pairs[i];
+                char buffer[65536];
+                if (fds[2 + 2 * i].revents) {
+                    const ssize_t n = ::read(p.client, buffer, sizeof buffer);
+                    if (n <= 0) {
+                        gone[i] = true;
+                        continue;
+                    }
+                    if (!p.silent) {
+                        p.seen = p.seen.right(64) + QByteArray(buffer, n);
+                        if (Subscribes(p.seen)) {
+                            p.silent = true;
+                            ++swallowed;
+                        } else if (::write(p.server, buffer, n) != n) {
+                            gone[i] = true;
+                        }
+                    }
+                }
+                if (!p.silent && fds[3 + 2 * i].revents) {
+                    const ssize_t n = ::read(p.server, buffer, sizeof buffer);
+                    if (n <= 0 || ::write(p.client, buffer, n) != n)
+                        gone[i] = true;
+                }
+            }
+            for (size_t i = gone.size(); i-- > 0;)
+                if (gone[i]) {
+                    ::close(pairs[i].client);
+                    ::close(pairs[i].server);
+                    pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
+                }
+            if (fds[1].revents & POLLIN) {
+                const int c = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+                const int s = c >= 0 ? Connect(server) : -1;
+                if (s >= 0)
+                    pairs.push_back({c, s, {}, false});
+                else if (c >= 0)
+                    ::close(c);
+            }
+        }
+        for (const Pair& p : pairs) {
+            ::close(p.client);
+            ::close(p.server);
+        }
+    }
+};
+
+SilentOnSubscriptions::SilentOnSubscriptions(const QString& server) : inner_(std::make_unique<Inner>())
+{
+    inner_->server = server;
+    ::signal(SIGPIPE, SIG_IGN);
+    inner_->listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    const QByteArray p = Server().toUtf8();
+    std::memcpy(a.sun_path, p.constData(), std::min<size_t>(p.size(), sizeof a.sun_path - 1));
+    if (::bind(inner_->listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(inner_->listener, 16) != 0
+        || ::pipe2(inner_->wake, O_CLOEXEC) != 0)
+        ADD_FAILURE() << "the way to the test's CUPS server could not be opened";
+    inner_->thread = std::thread([this] { inner_->Run(); });
+}
+
+SilentOnSubscriptions::~SilentOnSubscriptions()
+{
+    if (::write(inner_->wake[1], "x", 1) != 1)
+        ADD_FAILURE() << "the way to the test's CUPS server could not be closed";
+    inner_->thread.join();
+    for (const int fd : {inner_->listener, inner_->wake[0], inner_->wake[1]})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+QString SilentOnSubscriptions::Server() const { return inner_->dir.path() + QStringLiteral("/way.sock"); }
+
+int SilentOnSubscriptions::Swallowed() const { return inner_->swallowed; }
 
 } // namespace report_testing

@@ -49,6 +49,17 @@ public:
     bool Stop(const QString& name, const QString& reason);     // cupsdisable
     bool Start(const QString& name);                   // cupsenable
 
+    // Stops the server and starts it again; `loseJobs`: its jobs lost meanwhile (their files and
+    // its job cache gone, so that it numbers new jobs from 1 again), its queues and subscriptions
+    // kept. False when it does not come up again.
+    bool Restart(bool loseJobs);
+    // Releases every job the server holds on the queue (as `lp -H resume` does); false when one
+    // was refused.
+    bool ReleaseHeldJobs(const QString& queue);
+    // A job of another user's on the queue (`user`), with a document: it prints as any job does.
+    // Its number, or 0 when it was refused.
+    int PrintAs(const QString& user, const QString& queue, const QString& title);
+
     // The document of a job as the server received it; empty when it has none.
     QByteArray JobDocument(int jobId) const;
     // The numbers of the jobs the server holds or held, done ones included.
@@ -56,10 +67,31 @@ public:
 
 private:
     bool Admin(const QString& program, const QStringList& args) const;
+    // Starts cupsd on the folder's configuration and waits for its socket; false (failure_ says
+    // why) when it does not come up.
+    bool Launch();
+    void Halt();
 
     QTemporaryDir dir_;
     std::unique_ptr<QProcess> cupsd_;
     QString failure_;
+};
+
+// A way to the server at `server` that passes every request on but one: a request to subscribe
+// to a queue's events (Create-Printer-Subscriptions) gets no answer, its connection left open
+// and silent (as a proxy may do). It goes with the object.
+class SilentOnSubscriptions {
+public:
+    explicit SilentOnSubscriptions(const QString& server);
+    ~SilentOnSubscriptions();
+    SilentOnSubscriptions(const SilentOnSubscriptions&) = delete;
+    SilentOnSubscriptions& operator=(const SilentOnSubscriptions&) = delete;
+    QString Server() const;      // the socket to reach the server through
+    int Swallowed() const;       // requests to subscribe left unanswered so far
+
+private:
+    struct Inner;
+    std::unique_ptr<Inner> inner_;
 };
 
 // The printing system at `server` (a private CUPS server, or any address) in use while the object

@@ -88,6 +88,8 @@ report::QueueJobs StandInSpooler::Jobs(const QString& queue)
         return out;
     }
     out.answered = true;
+    out.endsKept = endsKept;
+    out.endsTold = endsTold;
     const auto add = [&](int id, const QString& on, const QString& title) {
         if (!queue.isEmpty() && on.compare(queue, Qt::CaseInsensitive) != 0)
             return;

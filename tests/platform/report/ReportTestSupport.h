@@ -72,6 +72,8 @@ public:
     std::function<report::JobPhase(int jobId)> jobEnd;
     QString jobMessage;                    // the words of a job that did not complete
     int keeps = -1;                        // when set, only the last `keeps` jobs it took are known
+    int endsKept = 0;                      // the ends its events keep (0: none followed), and
+    qint64 endsTold = 0;                   // those told so far, as every answer says
     int answersAtMost = -1;                // when set, an answer holds that many jobs at most (the
                                            // oldest) and says it is cut
     QStringList looks;                     // the queues whose jobs were asked for, in order

@@ -95,7 +95,7 @@ TEST_F(SpoolerTest, AReportIsPrintedOnlyWhenTheQueueTakesItsJob)
         {"rejecting jobs", [&] { spool.states["Office Laser"] = rejecting; }, errOutputFailed,
          "The printer \"Office Laser\" did not take the job: it is not accepting jobs (\"Out of paper tray\"). Nothing was printed."},
         {"stopped", [&] { spool.states["Office Laser"] = stopped; }, errOutputFailed,
-         "The printer \"Office Laser\" did not take the job: it is stopped (\"paused\"). Nothing was printed."},
+         "The printer \"Office Laser\" did not take the job: it is stopped (paused). Nothing was printed."},
         {"gone since it was listed", [&] { spool.states["Office Laser"] = gone; }, errOutputFailed,
          "The printer \"Office Laser\" did not take the job: it is no longer installed. Nothing was printed."},
         {"printing system silent", [&] { spool.states["Office Laser"] = silent; }, errOutputFailed,
@@ -272,7 +272,7 @@ TEST_F(SpoolerTest, ACupsJobCountsAsPrintedOnlyWhenItCompletes)
         const char* outcome;
     } cases[] = {
         {"Ready", JobEnd::Printed, JobPhase::Completed, ""},
-        {"Holding", JobEnd::StillQueued, JobPhase::Held, "the queue holds the job (\"job-hold-until-specified\")"},
+        {"Holding", JobEnd::StillQueued, JobPhase::Held, "the queue holds the job (until someone releases it)"},
         {"Jammed", JobEnd::NotPrinted, JobPhase::Aborted, "the printing system aborted the job (\"The paper path is jammed\")"},
     };
     for (const auto& c : cases) {
@@ -291,6 +291,30 @@ TEST_F(SpoolerTest, ACupsJobCountsAsPrintedOnlyWhenItCompletes)
         EXPECT_TRUE(end->state.answered && end->state.found);
         EXPECT_EQ(end->state.phase, c.phase);
         EXPECT_EQ(JobOutcome(end->state), QString::fromLatin1(c.outcome));
+    }
+}
+
+// The printing system's reason keywords reach the user in words: the usual ones as a user would
+// say them (their level, "-error" or "-warning", left off), any other with its hyphens gone; the
+// printing system's own message, where it gave one, is said as it is.
+TEST(SpoolerWords, ReasonKeywordsAreSaidInWords)
+{
+    const struct {
+        JobPhase phase;
+        QString message;
+        QStringList reasons;
+        const char* said;
+    } cases[] = {
+        {JobPhase::Aborted, {}, {"aborted-by-system"}, "the printing system aborted the job (on its own)"},
+        {JobPhase::Held, {}, {"job-hold-until-specified"}, "the queue holds the job (until someone releases it)"},
+        {JobPhase::Stopped, {}, {"media-empty-error", "toner-low-warning"}, "the printer stopped the job (out of paper, toner low)"},
+        {JobPhase::Stopped, {}, {"some-new-reason"}, "the printer stopped the job (some new reason)"},
+        {JobPhase::Aborted, "The paper path is jammed", {"aborted-by-system"},
+         "the printing system aborted the job (\"The paper path is jammed\")"},
+    };
+    for (const auto& c : cases) {
+        JobState state{true, true, 7, "Office", "Form", c.phase, c.message, c.reasons};
+        EXPECT_EQ(JobOutcome(state), QString::fromLatin1(c.said));
     }
 }
 
@@ -316,7 +340,8 @@ TEST_F(SpoolerTest, ACupsJobTheProgramCancelledIsSaidAsCancelledAlone)
 }
 
 // Forms printed one job each to a CUPS queue in one run: every job is followed to its end as
-// printed; the run lists the printers once, asks once to be told the queue's job ends, and each
+// printed; the run lists the printers once, asks once to be told the queue's job ends (and for how
+// long the server will tell them), and each
 // form then costs the printing system three requests at most (the queue's state, the job, its document); the watch makes one request a look
 // for all the jobs of the queue. Looks and connections are counted apart, so that a look more or a
 // connection made anew on a busy machine does not count against the forms.
@@ -343,8 +368,9 @@ TEST_F(SpoolerTest, ACupsQueueIsLookedAtOnceALookForAllItsJobs)
     const long long printed = SpoolerRequests() - requests;
     AwaitJobs();
     EXPECT_EQ(ends, std::vector<JobEnd>(kForms, JobEnd::Printed));
-    // The listing and the subscription to the queue's job ends, once each.
-    EXPECT_LE(printed, 3 * kForms + 2);
+    // The listing once, and the subscription to the queue's job ends with the lease the server
+    // granted it (CUPS names it only when asked), once.
+    EXPECT_LE(printed, 3 * kForms + 3);
     EXPECT_EQ(SpoolerRequests() - requests, printed) << "the watch's looks count as looks";
     const long long watched = JobWatchLooks() - watchLooks;
     EXPECT_GE(watched, 1);
