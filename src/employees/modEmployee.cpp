@@ -187,19 +187,32 @@ bool CopyIntoFormRows(const QString& table, const std::vector<FormColumn>& colum
 
 } // namespace
 
+namespace {
+
+// The key of the employee the screen shows; false, with the error set, where it is not a number.
+bool ShownEmployeeKey(const frmEmployees* f, long long& company, long long& pers)
+{
+    bool okCompany = false, okPers = false;
+    company = EmployeeIdFromText(f->txtCompanyID->Text(), &okCompany);
+    pers = EmployeeIdFromText(f->txtPersID->Text(), &okPers);
+    if (!okCompany || !okPers) {
+        gLastError = QStringLiteral("The employee's key is not valid.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool ReadShownEmployeeRow(app::RowValues& row)
 {
     row.clear();
     frmEmployees* f = F();
     if (f->txtPersID->Text().trimmed().isEmpty())
         return true;
-    bool okCompany = false, okPers = false;
-    const long long company = EmployeeIdFromText(f->txtCompanyID->Text(), &okCompany);
-    const long long pers = EmployeeIdFromText(f->txtPersID->Text(), &okPers);
-    if (!okCompany || !okPers) {
-        gLastError = QStringLiteral("The employee's key is not valid.");
+    long long company = 0, pers = 0;
+    if (!ShownEmployeeKey(f, company, pers))
         return false;
-    }
     return app::ReadRowValues(QStringLiteral("SELECT * FROM PERSON WHERE PERSID = ? AND COMPANYID = ?"), {pers, company}, row,
                               gLastError);
 }
@@ -209,13 +222,9 @@ bool UpdateEmployeeInTaxForms(const app::RowValues& before)
     frmEmployees* f = F();
     if (f->txtPersID->Text().trimmed().isEmpty())
         return true;
-    bool okCompany = false, okPers = false;
-    const long long company = EmployeeIdFromText(f->txtCompanyID->Text(), &okCompany);
-    const long long pers = EmployeeIdFromText(f->txtPersID->Text(), &okPers);
-    if (!okCompany || !okPers) {
-        gLastError = QStringLiteral("The employee's key is not valid.");
+    long long company = 0, pers = 0;
+    if (!ShownEmployeeKey(f, company, pers))
         return false;
-    }
     const auto typed = [f](std::initializer_list<const ui::Control*> boxes) {
         return std::any_of(boxes.begin(), boxes.end(), [f](const ui::Control* b) { return f->TypedInto(b); });
     };
