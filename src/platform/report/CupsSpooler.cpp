@@ -770,6 +770,50 @@ public:
         return out;
     }
 
+    // A look by the events alone: they are read from where the last read left them, and the
+    // jobs list is left unasked unless the events cannot be trusted to hold every end since.
+    std::optional<QueueJobs> Ends(const QString& queue) override
+    {
+        if (queue.isEmpty())
+            return std::nullopt;
+        int subscription = 0;
+        qint64 next = 1;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            {
+                const std::lock_guard<std::mutex> events(eventsMutex_);
+                subscription = EventsOf(queue).subscription;
+            }
+            // The lease renewed where due; a subscription made anew here holds none of the ends
+            // that came before it.
+            if (subscription <= 0 || !FollowEndsLocked(queue, false))
+                return std::nullopt;
+            const std::lock_guard<std::mutex> events(eventsMutex_);
+            const QueueEvents& e = EventsOf(queue);
+            if (e.subscription != subscription || e.refused || e.unanswered.isValid() || e.sent.empty())
+                return std::nullopt;
+            next = e.next;
+        }
+        const EndsRead read = ReadEnds(queue, subscription, next);
+        if (read.silent) {
+            QueueJobs out;
+            out.why = read.why;
+            return out;
+        }
+        if (!read.whole)
+            return std::nullopt;
+        QueueJobs out;
+        out.answered = true;
+        out.cut = out.endsOnly = true;
+        const std::lock_guard<std::mutex> lock(eventsMutex_);
+        const QueueEvents& e = EventsOf(queue);
+        for (const auto& [id, state] : e.ended)
+            out.jobs.push_back(state);
+        out.endsKept = e.kept;
+        out.endsTold = e.next - 1;
+        return out;
+    }
+
 private:
     // The ends of the jobs sent to a queue, as the server's events tell them. A server forgets a job
     // as it ends where it keeps no job history, and drops the oldest ended job to make room for a
@@ -1048,13 +1092,22 @@ private:
         return false;
     }
 
+    // What a read of the events came to.
+    struct EndsRead {
+        bool whole = false;    // answered, the subscription still held, no end dropped unread
+        bool lost = false;     // the server dropped events not yet read
+        bool silent = false;   // the server did not answer (why says why)
+        QString why;
+    };
+
     // Reads the events of the subscription from sequence number `next` on: the ends of the jobs
     // sent to the queue are kept. A sequence number out of the server's range (none, or at the
     // largest a request can name) is no event of this subscription's.
-    void ReadEnds(const QString& queue, int subscription, qint64 next)
+    EndsRead ReadEnds(const QString& queue, int subscription, qint64 next)
     {
+        EndsRead read;
         if (next > std::numeric_limits<int>::max())
-            return;
+            return read;
         ipp_t* request = ippNewRequest(IPP_OP_GET_NOTIFICATIONS);
         const QByteArray uri = QueueUri(queue);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
@@ -1063,17 +1116,19 @@ private:
         ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-sequence-numbers", static_cast<int>(next));
         ippAddBoolean(request, IPP_TAG_OPERATION, "notify-wait", 0);
         const Answer answer = Ask(request);
+        read.silent = Silent(answer);
+        read.why = answer.why;
         if (!answer.answered)
-            return;
+            return read;
         const std::lock_guard<std::mutex> lock(eventsMutex_);
         QueueEvents& e = EventsOf(queue);
         if (e.subscription != subscription)
-            return;
+            return read;
         if (!answer.found) {
             // The subscription is gone (its lease lapsed, the server started anew): a new one is
             // made as the next job goes, or at the next look while jobs sent here are followed.
             e.subscription = 0;
-            return;
+            return read;
         }
         ipp_t* response = answer.response.get();
         // The first event the server still holds from `next` on, and how many it holds: a first
@@ -1136,12 +1191,15 @@ private:
             // Ends of jobs sent here may have gone unread: those not found stay not known. From
             // now on the events are read before the server can drop them.
             e.kept = qMin(e.kept, held);
+            read.lost = true;
         }
         // A subscription at the last sequence number a request can name tells no more: a new one
         // is made as the next job goes.
         if (e.next > std::numeric_limits<int>::max())
             e.subscription = 0;
         Bound(&e.ended);
+        read.whole = !read.lost && e.subscription == subscription;
+        return read;
     }
 
     // Jobs asked for a page, at most what a server answers for at once (CUPS: 500).

@@ -53,6 +53,60 @@ struct Entry {
     bool seen = false;      // the printing system answered for it at least once
 };
 
+// The jobs not yet ended of each queue a watch looks at, by KeyOf.
+using OpenJobs = std::map<QString, std::vector<WatchedJob>>;
+
+// True when the events told the end of one of the jobs (its number and title), and every end
+// they told of them is a completion: why a job did not print is said in the printing system's
+// words, which its jobs list holds while it keeps the job.
+bool EndsOfThem(const std::vector<WatchedJob>& jobs, const QueueJobs& ends)
+{
+    bool any = false;
+    for (const WatchedJob& w : jobs)
+        for (const JobState& j : ends.jobs)
+            if (j.id == w.id && j.title == w.title && Ended(j.phase)) {
+                if (j.phase != JobPhase::Completed)
+                    return false;
+                any = true;
+            }
+    return any;
+}
+
+// A watch's look. Where the printing system's events keep every end of a queue's jobs, they are
+// read alone while they tell a job followed completed: the jobs not told ended have not ended (a
+// held one stays followed). The jobs list is asked where they cannot tell (none kept, lapsed, an
+// end dropped unread), where they told no end of the jobs followed (a job held or stopped, or one
+// gone without its end, shows there), where a job did not print, and for a job known by its title
+// alone.
+Answers AskWatch(const std::map<QString, QString>& queues, const OpenJobs& open)
+{
+    Answers out;
+    for (const auto& [key, name] : queues) {
+        const auto jobs = open.find(key);
+        bool byEnds = jobs != open.end();
+        if (byEnds)
+            for (const WatchedJob& w : jobs->second)
+                byEnds = byEnds && w.id > 0 && !w.title.isEmpty();
+        if (byEnds)
+            if (std::optional<QueueJobs> ends = spooler().Ends(name)) {
+                ++gLooks;
+                if (!ends->answered) {
+                    out[key] = std::move(*ends);
+                    break;
+                }
+                if (EndsOfThem(jobs->second, *ends)) {
+                    out[key] = std::move(*ends);
+                    continue;
+                }
+            }
+        ++gLooks;
+        out[key] = printers().Jobs(name);
+        if (!out[key].answered)
+            break;
+    }
+    return out;
+}
+
 // Judges a job on its queue's answer; true when that ended it. A job found under another queue or
 // title is not the one sent.
 bool Judge(Entry& e, const QueueJobs& answer)
@@ -82,7 +136,7 @@ bool Judge(Entry& e, const QueueJobs& answer)
             }
         }
     const bool same = found && sameAs(*found);
-    if (!same && !found && answer.cut)
+    if (!same && (answer.endsOnly || (!found && answer.cut)))
         return false;   // an answer for part of the queue: the job may be among the rest
     if (!same) {
         e.result.state = JobState{true, false, w.id, w.queue, w.title, JobPhase::Waiting, {}, {}};
@@ -181,10 +235,13 @@ public:
         if (asking_)
             return;
         std::map<QString, QString> queues;
+        OpenJobs open;
         for (const Followed& f : sets_)
             for (const Entry& e : f.jobs)
-                if (!e.ended)
+                if (!e.ended) {
                     queues.emplace(KeyOf(e.result.job.queue), e.result.job.queue);
+                    open[KeyOf(e.result.job.queue)].push_back(e.result.job);
+                }
         if (queues.empty()) {
             Finish({});
             return;
@@ -192,7 +249,7 @@ public:
         asking_ = true;
         timer_->stop();
         const quint64 generation = generation_;
-        AskSpooler([queues] { return Ask(queues); }, [this, generation](const Answers& answers) {
+        AskSpooler([queues, open] { return AskWatch(queues, open); }, [this, generation](const Answers& answers) {
             asking_ = false;
             if (generation == generation_)
                 Apply(answers);
@@ -252,6 +309,10 @@ private:
                 why = answer.why;
                 continue;
             }
+            // The ends alone say nothing of the jobs still in the queue: the queue as last listed
+            // stays what a later list is compared with.
+            if (answer.endsOnly)
+                continue;
             QHash<int, QString> now;
             for (const JobState& j : answer.jobs)
                 now.insert(j.id, Signature(j));

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace report {
@@ -87,6 +88,8 @@ struct QueueJobs {
                                  // keep for the program after the jobs have gone; 0: the ends of
                                  // the jobs sent there are not followed by events
     qint64 endsTold = 0;         // the queue's ends (anyone's) its events told so far
+    bool endsOnly = false;       // only the ends the events told (the jobs list was not asked):
+                                 // a job missing from `jobs` has not been seen to end
 };
 
 // Where the ends of the jobs sent to a queue are told, kept with their records so that a later
@@ -116,6 +119,16 @@ public:
     // The jobs of the queue (every queue's where the name is empty), completed ones included: all
     // of them, asked for page by page where the server answers for so many at a time.
     virtual QueueJobs Jobs(const QString& queue) = 0;
+    // The ends of the jobs sent to the queue as its events told them, read without the jobs list
+    // (endsOnly), where the events keep every end: the subscription answered, held all along and
+    // dropped no end unread. Nothing where they cannot tell (none, lapsed, an end lost, the
+    // request refused): the jobs list is asked then. Unanswered where the printing system fell
+    // silent.
+    virtual std::optional<QueueJobs> Ends(const QString& queue)
+    {
+        (void)queue;
+        return std::nullopt;
+    }
     // False for a printing system that may keep a request waiting (a server): its requests then
     // run off the screen's thread. A stand-in answers at once.
     virtual bool AnswersAtOnce() const { return true; }

@@ -165,6 +165,99 @@ TEST_F(JobWatchTest, TheWatchWaitsWhileTheQueueMovesAndStopsWhenItDoesNot)
     EXPECT_EQ(JobOutcome(last->state), QStringLiteral("the job is still waiting in the queue"));
 }
 
+// A printing system whose events keep every end: a look after sending reads them alone while they
+// tell an end of a job followed, and asks the jobs list only where they cannot tell, or tell no
+// end of the jobs followed. An end counts only under its job's number and title; a held job stays
+// followed through looks by the events.
+class EventsSpooler : public StandInSpooler {
+public:
+    std::optional<QueueJobs> Ends(const QString& queue) override
+    {
+        ++endsRead;
+        return ends ? ends(queue) : std::nullopt;
+    }
+    std::function<std::optional<QueueJobs>(const QString&)> ends;
+    int endsRead = 0;
+};
+
+TEST_F(JobWatchTest, ALookAfterSendingReadsTheEventsAloneWhileTheyTellTheEnds)
+{
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "200");
+    const QString queue = QStringLiteral("Office Laser");
+    const auto told = [&](int id, const QString& title, JobPhase phase) {
+        JobState s;
+        s.answered = s.found = s.forgotten = true;
+        s.id = id;
+        s.queue = queue;
+        s.title = title;
+        s.phase = phase;
+        return s;
+    };
+    enum class Events { TellBoth, TellOneOtherHeld, TellOneAborted, OtherTitle, CannotTell, Silent };
+    struct Case {
+        const char* name;
+        Events events;
+        JobEnd first, second;
+        bool listAsked;   // after the first look, made at once as the jobs were followed
+    };
+    const Case cases[] = {
+        {"the events tell both ends", Events::TellBoth, JobEnd::Printed, JobEnd::Printed, false},
+        {"one told, the other held", Events::TellOneOtherHeld, JobEnd::Printed, JobEnd::StillQueued, true},
+        {"one told aborted: the list says why", Events::TellOneAborted, JobEnd::Printed, JobEnd::NotPrinted, true},
+        {"an end under another title", Events::OtherTitle, JobEnd::Printed, JobEnd::StillQueued, true},
+        {"the events cannot tell", Events::CannotTell, JobEnd::Printed, JobEnd::NotPrinted, true},
+        {"the printing system is silent", Events::Silent, JobEnd::StillQueued, JobEnd::StillQueued, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventsSpooler events;
+        events.jobs = {{queue, QStringLiteral("Form 1"), {}, 1}, {queue, QStringLiteral("Form 2"), {}, 1}};
+        events.jobMessage = QStringLiteral("The paper path is jammed");
+        // Waiting at the first look; after it, as the case has them.
+        bool first = true;
+        events.jobEnd = [&](int id) {
+            if (first)
+                return JobPhase::Waiting;
+            if (c.events == Events::CannotTell || c.events == Events::TellOneAborted)
+                return id == 101 ? JobPhase::Completed : JobPhase::Aborted;
+            return id == 102 && c.events == Events::TellOneOtherHeld ? JobPhase::Held : JobPhase::Waiting;
+        };
+        events.ends = [&](const QString&) -> std::optional<QueueJobs> {
+            QueueJobs out;
+            out.answered = out.cut = out.endsOnly = true;
+            switch (c.events) {
+            case Events::TellBoth:
+                out.jobs = {told(101, QStringLiteral("Form 1"), JobPhase::Completed), told(102, QStringLiteral("Form 2"), JobPhase::Completed)};
+                break;
+            case Events::TellOneOtherHeld: out.jobs = {told(101, QStringLiteral("Form 1"), JobPhase::Completed)}; break;
+            case Events::TellOneAborted:
+                out.jobs = {told(101, QStringLiteral("Form 1"), JobPhase::Completed), told(102, QStringLiteral("Form 2"), JobPhase::Aborted)};
+                break;
+            case Events::OtherTitle:
+                // Job 102's number ended under another title: another job's end, not the form's.
+                out.jobs = {told(101, QStringLiteral("Form 1"), JobPhase::Completed), told(102, QStringLiteral("Form 9"), JobPhase::Completed)};
+                break;
+            case Events::CannotTell: return std::nullopt;
+            case Events::Silent: out.answered = false; out.why = QStringLiteral("did not answer"); break;
+            }
+            return out;
+        };
+        std::vector<JobResult> results;
+        FollowJobs({{101, queue, QStringLiteral("Form 1")}, {102, queue, QStringLiteral("Form 2")}},
+                   [&](const std::vector<JobResult>& r) { results = r; });
+        first = false;
+        const qsizetype listsAtOnce = events.looks.size();
+        Await();
+        ASSERT_EQ(results.size(), 2u);
+        EXPECT_EQ(results[0].end, c.first);
+        EXPECT_EQ(results[1].end, c.second);
+        if (c.second == JobEnd::NotPrinted)
+            EXPECT_EQ(results[1].state.message, events.jobMessage) << "the printing system's words";
+        EXPECT_GT(events.endsRead, 0);
+        EXPECT_EQ(events.looks.size() > listsAtOnce, c.listAsked);
+    }
+}
+
 // A printing system that stops answering: after a few looks without an answer the watch ends; a
 // job seen before is still queued, one never seen not known, and the state says the silence.
 TEST_F(JobWatchTest, ASilentPrintingSystemEndsTheWatchWithWhatIsKnown)
