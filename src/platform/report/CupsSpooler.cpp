@@ -1380,10 +1380,6 @@ private:
         const QByteArray user(cupsUser());
         std::vector<int> made;
         ipp_t* response = answer.response.get();
-        // The first event the server still holds from `next` on, and how many it holds: a first
-        // past `next` says it dropped events not yet read (every client's ends count against what
-        // it keeps), and then it holds as many as it keeps.
-        int first = 0, held = 0;
         for (ipp_attribute_t* a = ippFirstAttribute(response); a;) {
             while (a && ippGetGroupTag(a) != IPP_TAG_JOB)
                 a = ippNextAttribute(response);

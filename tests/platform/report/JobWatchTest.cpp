@@ -251,8 +251,9 @@ TEST_F(JobWatchTest, ALookAfterSendingReadsTheEventsAloneWhileTheyTellTheEnds)
         ASSERT_EQ(results.size(), 2u);
         EXPECT_EQ(results[0].end, c.first);
         EXPECT_EQ(results[1].end, c.second);
-        if (c.second == JobEnd::NotPrinted)
+        if (c.second == JobEnd::NotPrinted) {
             EXPECT_EQ(results[1].state.message, events.jobMessage) << "the printing system's words";
+        }
         EXPECT_GT(events.endsRead, 0);
         EXPECT_EQ(events.looks.size() > listsAtOnce, c.listAsked);
     }

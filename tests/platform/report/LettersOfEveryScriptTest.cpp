@@ -295,10 +295,11 @@ TEST(LettersOfEveryScript, EachLetterIsNamedOrReadsBackAndNoneEndsTheProgram)
                 if (!Counted(c))
                     continue;
                 const std::string letter = "U+" + QString::number(c, 16).toUpper().toStdString();
-                if (named)
+                if (named) {
                     EXPECT_FALSE(text.contains(Of(c))) << letter << " is named and reads back";
-                else if (!qtWriter || QtWriterNames(c))
+                } else if (!qtWriter || QtWriterNames(c)) {
                     EXPECT_TRUE(ReadsBack(text, c, form)) << letter << " is not named and does not read back";
+                }
             }
         }
     }

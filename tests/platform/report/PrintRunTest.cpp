@@ -320,8 +320,9 @@ TEST(PrintRunTest, EachDocumentHoldsTheGlyphsOfItsOwnPageAndReadsBackAsDrawn)
         }
         EXPECT_EQ(programs.size(), drawn.size());
         held.push_back(std::move(programs));
-        if (name.contains(QChar(0x674E)))
+        if (name.contains(QChar(0x674E))) {
             EXPECT_FALSE(maps.empty()) << "the CJK face's few glyphs lie far apart: numbered anew";
+        }
     }
     // The same form at the start of the run and after the others holds the same glyphs.
     ASSERT_EQ(held.front().size(), held.back().size());
