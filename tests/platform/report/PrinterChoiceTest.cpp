@@ -359,9 +359,9 @@ TEST_F(PrinterChoice, ALongDocumentFromThePreviewWaitsOverThePreviewAndItsCancel
         const QString over = wait->parentWidget() ? QString::fromLatin1(wait->parentWidget()->metaObject()->className()) : QStringLiteral("none");
         if (shownOver.isEmpty() || shownOver.back() != over)
             shownOver << over;
-        // The document is going: the job is made, and the connection that carries the document open.
+        // The document is going: the job is made, and its document coming in.
         const std::vector<quint16> ops = server.Operations();
-        if (!cancelled && std::count(ops.begin(), ops.end(), report_testing::kCreateJob) > 0 && server.Connections() >= 2) {
+        if (!cancelled && std::count(ops.begin(), ops.end(), report_testing::kCreateJob) > 0 && server.Streaming()) {
             cancelled = true;
             ui::CancelShownWait();
         }

@@ -131,6 +131,8 @@ public:
         jobs_.push_back({id, title, user});
     }
     int Connections() const { return accepted_; }
+    // A document (a body sent in chunks) is coming in now.
+    bool Streaming() const { return streaming_; }
     // The connections after the first are held back now (ThenLater).
     bool HoldingBack() const { return holding_; }
     std::vector<quint16> Operations() const
@@ -248,6 +250,12 @@ private:
         }
         body->clear();
         if (header.contains("transfer-encoding: chunked")) {
+            // A body sent in chunks is a document on its way until its last chunk came in.
+            streaming_ = true;
+            struct Done {
+                std::atomic<bool>& flag;
+                ~Done() { flag = false; }
+            } done{streaming_};
             for (;;) {
                 int line;
                 while ((line = in->indexOf("\r\n")) < 0)
@@ -438,6 +446,7 @@ private:
     mutable std::mutex mutex_;
     std::map<quint16, Reply> only_;
     std::vector<quint16> operations_;
+    std::atomic<bool> streaming_{false};
     std::vector<Job> jobs_;
     std::vector<int> cancelled_;
     std::optional<Clock::time_point> stoppedReading_;
