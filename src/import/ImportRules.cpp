@@ -67,6 +67,19 @@ bool HasControlCharacter(const QString& value)
     return false;
 }
 
+bool HasBrokenCharacter(const QString& value)
+{
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = value[i];
+        if (c.isHighSurrogate() && i + 1 < n && value[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate() || c == QChar::ReplacementCharacter)
+            return true;
+    }
+    return false;
+}
+
 
 namespace {
 

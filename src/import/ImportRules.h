@@ -71,6 +71,11 @@ bool IsTemplateMark(const QString& value);
 // A control character (C0, DEL, C1) or an invisible format character (direction overrides,
 // zero-width characters, byte-order marks), none of which a name or address holds.
 bool HasControlCharacter(const QString& value);
+// A broken character: half of a character pair (a lone surrogate: a workbook's escape "_xD800_",
+// a unit of a UTF-16 file), which is no character at all and would be stored as "?", or the
+// replacement character a file's reader puts where it could not read one (U+FFFD), which a name
+// rule would drop unseen.
+bool HasBrokenCharacter(const QString& value);
 
 // ---- TIN tests of the employee's or recipient's SSN (after normalising) ----
 

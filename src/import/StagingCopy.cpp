@@ -211,6 +211,8 @@ StagedCell StageCell(const StagingColumn& column, const QString& given)
         out.fault = QStringLiteral("Break ") + column.name;
     else if (std::any_of(cell.cbegin(), cell.cend(), IsDirectionMark))
         out.fault = QStringLiteral("Direction ") + column.name;
+    else if (import_rules::HasBrokenCharacter(cell))
+        out.fault = QStringLiteral("Broken ") + column.name;
     else if (import_rules::HasControlCharacter(cell))
         out.fault = QStringLiteral("Control ") + column.name;
     switch (column.rule) {
@@ -301,6 +303,8 @@ QString StagingFaultMessage(const std::vector<StagingColumn>& columns, const QSt
         return QStringLiteral("The ") + name + QStringLiteral(" holds a writing-direction mark (not printed or e-filed)");
     if (kind == QLatin1String("Control"))
         return QStringLiteral("The ") + name + QStringLiteral(" holds a control character");
+    if (kind == QLatin1String("Broken"))
+        return QStringLiteral("The ") + name + QStringLiteral(" holds a broken character that cannot be stored");
     if (kind == QLatin1String("Break"))
         return QStringLiteral("The ") + name + QStringLiteral(" holds a line break");
     if (kind == QLatin1String("Unclosed"))

@@ -98,11 +98,12 @@ QString StagedValue(const StagingColumn& column, const QString& cell);
 // A cell as staged: its value, and the fault that puts its row on the error list (empty when
 // none). A value that is not stored as the file gives it is a fault: a text longer than its column
 // (staged cut, so that the error list shows the row), a spreadsheet's error value (a formula that
-// failed: "#N/A", "#REF!", ...), a line break, a control character, an amount that is not one, a
-// tick box holding anything but the template's tick (the clean-up would store it as no tick), a
-// date with a time of day after it (a date-and-time cell: "1/15/2004 18:00").
+// failed: "#N/A", "#REF!", ...), a line break, a control character, a broken character (half of
+// a character pair, which would be stored as "?", or one the file's reader could not read), an
+// amount that is not one, a tick box holding anything but the template's tick (the clean-up would
+// store it as no tick), a date with a time of day after it (a date-and-time cell: "1/15/2004 18:00").
 // Faults are codes ("Long R_FNAME", "Error R_SSN #N/A", "Break R_ADDR", "Control R_ADDR",
-// "Amount AMT_15_JAN", "Mark PART3_17_JAN", "Time R_DOB 18:00", "Country COUNTRYCODE Narnia"); the line of a text file with values past the last
+// "Broken R_FNAME", "Amount AMT_15_JAN", "Mark PART3_17_JAN", "Time R_DOB 18:00", "Country COUNTRYCODE Narnia"); the line of a text file with values past the last
 // column has the fault kExtraValues, a value whose quote never closes UnclosedFault.
 struct StagedCell {
     QString value;

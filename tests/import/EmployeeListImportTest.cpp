@@ -403,6 +403,9 @@ std::vector<ListCase> ListCases()
         {"BellInName", 1, {Good({{"LASTNAME", "Le\ae"}})}, {}, Listed(Good({{"LASTNAME", "Le\ae"}}), "The LASTNAME holds a control character"), "1/1/0"},
         {"RightToLeftOverrideInName", 1, {Good({{"FIRSTNAME", rlo}})}, {}, Listed(Good({{"FIRSTNAME", rlo}}), "The FIRSTNAME holds a writing-direction mark (not printed or e-filed)"), "1/1/0"},
         {"EscapedNul", 1, {Good({{"FIRSTNAME", "An_x0000_n"}})}, {}, Listed(Good({{"FIRSTNAME", nul}}), kControlFirst), "1/1/0"},
+        {"EscapedLoneSurrogate", 1, {Good({{"FIRSTNAME", "An_xD800_n"}})}, {},
+         Listed(Good({{"FIRSTNAME", "An?n"}}), "The FIRSTNAME holds a broken character that cannot be stored"),
+         "1/1/0"},
         // A street of writing-direction marks alone (copied from a page of mixed writing direction)
         // is no street: listed as missing, never stored as an address.
         {"StreetOfDirectionMarksAlone", 1, {Good({{"ADDRESS1", QStringLiteral("\u200F\u2066\u2069\u200E")}})}, {},

@@ -391,6 +391,20 @@ std::vector<FaultCase> Cases()
     // The workbook's escape of a NUL character.
     cases.push_back({"WorkbookEscapedNul", Route::Workbook, 1, workbook({Row({{"R_FNAME", "An_x0000_n"}})}), {}, {}, {}, {},
                      QStringLiteral("301-22-3333|An") + QChar(0) + QStringLiteral("n|Lee|1 Oak Rd|") + kControl});
+    // Half of a character pair (a lone surrogate), which would be stored as "?" and print so: the
+    // workbook's escape of one is named as a NUL is; one unit of a UTF-16 text file, which the
+    // file's reader gives as the replacement character (a name rule would drop it unseen), too.
+    {
+        const QString broken = QStringLiteral("The R_FNAME holds a broken character that cannot be stored");
+        cases.push_back({"WorkbookEscapedLoneSurrogate", Route::Workbook, 1, workbook({Row({{"R_FNAME", "An_xD800_n"}})}), {}, {}, {}, {},
+                         "301-22-3333|An?n|Lee|1 Oak Rd|" + broken});
+        const QString line = TextLine(Row({{"R_FNAME", QStringLiteral("An") + QChar(0xDC00) + QStringLiteral("n")}})) + "\r\n";
+        QByteArray utf16("\xFF\xFE", 2);
+        for (const QChar c : line)
+            utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        cases.push_back({"Utf16TextLoneSurrogate", Route::Text, 1, bytes(utf16), {}, {}, {}, {},
+                         QStringLiteral("301-22-3333|An") + QChar(QChar::ReplacementCharacter) + QStringLiteral("n|Lee|1 Oak Rd|") + broken});
+    }
 
     // Files saved by a spreadsheet program: a workbook with number formats, CSV in UTF-8 with line
     // feeds, with and without a byte-order mark, and in Windows-1252.

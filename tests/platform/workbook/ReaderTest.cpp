@@ -213,6 +213,11 @@ TEST_F(ReaderTest, XlsxSheetXmlAsWritersWriteIt)
          {{"A1", QString::fromUtf8("A & B <x> \"q\" 's' é中")}}},
         {"_xHHHH_ escapes, an escaped underscore kept",
          sheetOf("<row r=\"1\">" + inl("A1", "<t>Tab_x0009_Here_x005F_x0041_</t>") + "</row>"), {{"A1", "Tab\tHere_x0041_"}}},
+        // Half of a character pair escaped alone is handed on as it is, for the import to name
+        // (stored, it would become a "?"); two escaped halves make their one character.
+        {"_xHHHH_ escapes of surrogates, a lone half kept as it is",
+         sheetOf("<row r=\"1\">" + inl("A1", "<t>Ann_xD800_Lee</t>") + inl("B1", "<t>_xD842__xDFB7_</t>") + "</row>"),
+         {{"A1", QStringLiteral("Ann") + QChar(0xD800) + QStringLiteral("Lee")}, {"B1", QString::fromUtf8("𠮷")}}},
         {"cells and rows without addresses follow the ones before",
          sheetOf("<row><c><v>1</v></c><c><v>2</v></c></row><row><c t=\"inlineStr\"><is><t>x</t></is></c></row>"),
          {{"A1", "1"}, {"B1", "2"}, {"A2", "x"}}},
@@ -423,10 +428,11 @@ TEST_F(ReaderTest, XlsCellsShowThroughTheirNumberFormats)
         {C::Number, 12, 0, 12345678, 0, {}, xfSsn},       // FORMAT record 000-00-0000
         {C::Integer, 13, 0, 0, -7, {}, xfGeneral},        // a negative RK integer
         {C::Number, 14, 0, 42, 0, {}, 300},               // an XF index the workbook lacks: General
+        {C::Text, 15, 0, 0, 0, QStringLiteral("Ann") + QChar(0xDC00) + QStringLiteral("Lee"), xfGeneral},   // a lone half, handed on
     };
     const QStringList shown = {"01/02/1980", "01/02/1980", "01/02/1980 12:00:00", "18:00:00", "123456789", "02134",
                                "1234.5",     "0.33",       "987654321",           "00123",    "  O'Neil ",  "TRUE",
-                               "012-34-5678", "-7",        "42"};
+                               "012-34-5678", "-7",        "42",          QStringLiteral("Ann") + QChar(0xDC00) + QStringLiteral("Lee")};
     const QString path = Path("rules.xls");
     ASSERT_TRUE(WriteFile(path, CompoundFile(BiffWorkbook("y151095C", cells))));
     wb::Status status;
