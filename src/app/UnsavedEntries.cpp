@@ -5,6 +5,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include <QStringList>
 #include <algorithm>
 #include <vector>
 
@@ -77,9 +78,13 @@ KeptEntries::KeptEntries(const std::vector<ui::Control*>& boxes, const TypedBoxe
         entries_.push_back({box, BoxText(box), typed.Typed(box)});
 }
 
-bool KeptEntries::Restore(const QString& key, TypedBoxes& typed) const
+bool KeptEntries::Restore(const QString& key, TypedBoxes& typed, bool renumbered) const
 {
-    if (key != key_)
+    const QStringList now = key.split(QLatin1Char(','));
+    const QStringList kept = key_.split(QLatin1Char(','));
+    const bool samePlace = now.size() == 3 && kept.size() == 3 && now[0] == kept[0] && now[2] == kept[2]
+                           && !now[1].isEmpty();
+    if (key != key_ && !(renumbered && samePlace))
         return false;
     {
         const TypedBoxes::Shaping shaping(typed);
@@ -91,6 +96,13 @@ bool KeptEntries::Restore(const QString& key, TypedBoxes& typed) const
         if (e.typed)
             typed.Retype(e.box);
     return true;
+}
+
+void TellEntriesNotKept(const QString& title)
+{
+    ui::MsgBox(QStringLiteral("The entries you typed on the form could not be put back: the form shown is no longer the one they "
+                              "were typed on, and they were not saved. Please type them again."),
+               ui::vbOKOnly + ui::vbExclamation, title);
 }
 
 void EnterOpens(ui::Control* box, std::function<bool()> open)

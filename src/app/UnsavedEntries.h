@@ -53,12 +53,15 @@ bool KeepEntriesOf(const ui::Form* screen);
 // the form again (the employee's screen, the company's): the boxes' texts under the form's key, and
 // which of them the user typed. Once that screen is closed, the texts go back into their boxes
 // where the form still shows the form of the key; the boxes the opened screen fills are not kept,
-// and show what it stored.
+// and show what it stored. The key is the form's "company,person,form number".
 class KeptEntries {
 public:
     KeptEntries(const std::vector<ui::Control*>& boxes, const TypedBoxes& typed, QString key);
     // True when the texts went back (the key is the same); typed then marks the boxes typed before.
-    bool Restore(const QString& key, TypedBoxes& typed) const;
+    // renumbered: the person of the key was given another number meanwhile (a payee of the master
+    // list that the employee screen's save stored as a new employee), and the form of the same
+    // company and form number under the person's new number takes the texts.
+    bool Restore(const QString& key, TypedBoxes& typed, bool renumbered = false) const;
 
 private:
     struct Entry {
@@ -69,6 +72,10 @@ private:
     std::vector<Entry> entries_;
     QString key_;
 };
+
+// Says that the entries a form screen kept could not go back, for the form shown is no longer the
+// one they were typed on: nothing typed is lost without a word.
+void TellEntriesNotKept(const QString& title);
 
 // Enter (no Shift, Ctrl or Alt) in a box of a form that shows another screen's values runs open,
 // which opens that screen as a click on the box does and returns true where the form's refusal

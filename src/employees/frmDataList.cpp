@@ -1081,6 +1081,87 @@ void frmDataList::SelectShownForm()
     cmdDelete->SetEnabled(true);
 }
 
+frmDataList::ShownPick frmDataList::PickShown() const
+{
+    const QString code = lblForm->Caption();
+    const Screen1095* screen = code == QLatin1String("1095B")   ? static_cast<const Screen1095*>(OpenScreen1095B())
+                               : code == QLatin1String("1095C") ? static_cast<const Screen1095*>(OpenScreen1095C())
+                                                                : nullptr;
+    if (!screen)
+        return {};
+    if (cmdDelete->Caption() == kCancelCaption)
+        return {ShownPick::From::NewForm, QString(), screen->txtCompanyID->Text(), screen->txtPersID->Text()};
+    if (bEmployeePicked == -1 && lstEmployee->ListIndex() >= 0)
+        return {ShownPick::From::Employees, lstEmployee->List(lstEmployee->ListIndex()), QString(), QString()};
+    if (bFinishedPicked == -1 && lstFinishedW2->ListIndex() >= 0)
+        return {ShownPick::From::Finished, lstFinishedW2->List(lstFinishedW2->ListIndex()), QString(), QString()};
+    return {};
+}
+
+bool frmDataList::ShowPickAgain(const ShownPick& pick)
+{
+    const QString code = lblForm->Caption();
+    if (pick.from == ShownPick::From::NewForm) {
+        Screen1095* screen = nullptr;
+        if (code == QLatin1String("1095C")) {
+            if (Screen1095C* s = OpenScreen1095C()) {
+                CollectCompanyInfo();
+                s->SetCompInfo();
+                screen = s;
+            }
+        } else if (code == QLatin1String("1095B")) {
+            screen = OpenScreen1095B();   // Part III, the company's, is shown again already
+        }
+        if (!screen)
+            return false;
+        screen->txtCompanyID->SetText(pick.companyId);
+        screen->txtPersID->SetText(pick.persId);
+        screen->cmdSave->SetEnabled(true);
+        screen->cmdDelete->SetEnabled(true);
+        return true;
+    }
+    if (pick.from == ShownPick::From::Nothing)
+        return false;
+    const bool employees = pick.from == ShownPick::From::Employees;
+    ui::ListBox* list = employees ? lstEmployee : lstFinishedW2;
+    const auto find = [&] {
+        for (int i = 0; i < list->ListCount(); ++i)
+            if (list->List(i) == pick.entry)
+                return i;
+        return -1;
+    };
+    int at = find();
+    if (at < 0) {
+        // A list narrowed by a search: the entry is found in the full one.
+        employees ? RestoreEmployeeList() : RestoreFinishedList();
+        at = find();
+    }
+    if (at < 0)
+        return false;
+    list->SetListIndex(at);   // picked as a click picks it: the form loads
+    return true;
+}
+
+KeptPick::KeptPick()
+    : saved_(app::Change::CompanySavedFromForms, [this](const QString&) { companySaved_ = true; })
+{
+    if (const frmDataList* list = ui::Forms::Find<frmDataList>()) {
+        pick_ = list->PickShown();
+        payee_ = list->PayeePicked();
+    }
+}
+
+bool KeptPick::AfterClose()
+{
+    frmDataList* list = ui::Forms::Find<frmDataList>();
+    if (!list)
+        return false;
+    if (companySaved_)
+        list->ShowPickAgain(pick_);
+    // The employee screen's save shows the form of the employee it stored, picked by its TIN.
+    return (payee_ || pick_.from == frmDataList::ShownPick::From::NewForm) && !companySaved_ && !list->PayeePicked();
+}
+
 bool frmDataList::ShowsStoredForm(const QString& code, const Screen1095* screen)
 {
     if (!screen || !Is1095(code) || screen->txtPersID->Text().trimmed().isEmpty())
@@ -1283,7 +1364,10 @@ void frmDataList::cmdSave_Click()
             if (!SaveOpen1095(code, title))
                 return;
         }
-        lblSSN->SetCaption(QString());
+        // A form its judge refused is not saved: the pick stays whole, for the employee screen its
+        // words name to load the same person (a payee of the master list by this SSN).
+        if (!Is1095(code) || gFormSaved == -1)
+            lblSSN->SetCaption(QString());
         lstEmployee->SetEnabled(true);
         lstFinishedW2->SetEnabled(true);
         cboCompany->SetEnabled(true);

@@ -79,6 +79,21 @@ public:
     // they ask for it. Where the screen shows no stored form, no entry is selected.
     void SelectShownForm();
 
+    // The pick whose form the tax-form screen shows: an entry of the list of employees or of the
+    // finished list (by its text), or a new form entered after New (by the form's company and
+    // person boxes). A save on the company screen refills the lists and clears the form; the
+    // screen that sent the user there shows the same form again by the pick.
+    struct ShownPick {
+        enum class From { Nothing, Employees, Finished, NewForm } from = From::Nothing;
+        QString entry;
+        QString companyId, persId;
+    };
+    ShownPick PickShown() const;
+    // Shows the form of the pick again: the same entry picked as a click picks it (found by its
+    // text in the refilled list), or the new form's company part, key and buttons as New left
+    // them. False where the entry is gone.
+    bool ShowPickAgain(const ShownPick& pick);
+
 private:
     app::SaveOnce saving_;   // one save at a time
     app::Subscription companySaved_;   // refreshes the lists after Edit company saved
@@ -123,6 +138,26 @@ private:
     // A row picked by a key in the list of employees (Up, Down, Page Up/Down, Home, End): the form
     // loads it and the cursor stays in the list for the next key, as the list is walked.
     bool pickedByKey_ = false;
+};
+
+// The data list's pick around a screen opened from the tax-form screen beside the list whose save
+// refills the lists (the employee's, the company's), for the form screen that keeps its typed
+// entries meanwhile: made before the screen opens, asked once it has closed.
+class KeptPick {
+public:
+    KeptPick();
+    KeptPick(const KeptPick&) = delete;
+    KeptPick& operator=(const KeptPick&) = delete;
+    // A save on the company screen cleared the form: the form of the pick is shown again. True
+    // where the person shown now is the picked one under the number the employee screen's save
+    // gave it (a payee of the master list, or the person of a new form, stored as a new employee).
+    bool AfterClose();
+
+private:
+    frmDataList::ShownPick pick_;
+    bool payee_ = false;
+    bool companySaved_ = false;
+    app::Subscription saved_;
 };
 
 frmDataList* frmDataListForm();

@@ -899,14 +899,20 @@ void frm1095B::OpenKeepingEntries(const std::vector<ui::Control*>& theirs, const
         for (int i = 0; i < kItems; ++i)
             boxes.push_back(Covered(line, i));
     const app::KeptEntries kept(boxes, typed_, ShownKey());
+    KeptPick pick;
     const short change = bChange;
     // The entries are kept here: the other screen's save, which loads the form again, has
     // nothing to ask about.
     bChange = 0;
     open();
-    // Its save loaded the form again (or closed it).
-    if (ui::Forms::Find<frm1095B>() != this || !kept.Restore(ShownKey(), typed_))
+    // Its save loaded the form again (the company's cleared it: it is shown again by the pick).
+    if (ui::Forms::Find<frm1095B>() != this)
         return;
+    const bool renumbered = pick.AfterClose();
+    if (!kept.Restore(ShownKey(), typed_, renumbered)) {
+        app::TellEntriesNotKept(kTitle);
+        return;
+    }
     bChange = change;
     sentThere = true;
 }
@@ -1308,7 +1314,15 @@ bool frm1095B::Verify1095B()
     if (f1095b::IssuerRequired(code)
         && anyEmpty({txtIssuerName, txtIssuerEIN, txtIssuerContact, txtIssuerAddress, txtIssuerCity, txtIssuerState,
                      txtIssuerPostal}))
+    {
+        // A value of the issuer the company screen keeps (its EIN, state, ZIP code) is named as the
+        // form's judge names it, on that screen, which the issuer's boxes then open with the form kept.
+        if (const std::optional<app::Refusal> refused = IssuerRefusal()) {
+            ShowJudgeRefusal(app::JudgedForm::F1095B, *refused);
+            return false;
+        }
         return fail(QStringLiteral("Part III:  Issuer/Other Coverage Provider is required."), txtIssuerPostal);
+    }
     // Every box of a kind, typed or pasted and never left, as its leave step reads it: laid out
     // by the table, or refused with its message.
     if (!valueBoxes_.ReadAll())
@@ -1362,6 +1376,21 @@ bool frm1095B::Verify1095B()
         }
     }
     return true;
+}
+
+std::optional<app::Refusal> frm1095B::IssuerRefusal() const
+{
+    // The form as the save would store it, judged by the one judge: its refusal where it is the
+    // company's value.
+    QHash<QString, QString> row;
+    for (const FieldRow& r : PageOneRows())
+        row.insert(r.name.toUpper(), app::BoxText(r.control));
+    row.insert(QStringLiteral("POLICY_ORIGIN"), f1095b::OriginLetter(cboCode->Text()));
+    const app::Verdict v = app::JudgeRow(app::JudgedForm::F1095B, row, f1095b::PositiveNumber(txtCompanyID->Text()),
+                                         f1095b::PositiveNumber(txtPersID->Text()));
+    if (v.refused && app::OwnerOf(app::JudgedForm::F1095B, *v.refused) == app::Owner::Company)
+        return v.refused;
+    return std::nullopt;
 }
 
 void frm1095B::ShowNameRequired(const QString& label)

@@ -147,6 +147,9 @@ private:
     std::optional<ValueKind> KindOf(const ui::Control* box) const;
     // Page one's columns with their boxes, lines 23 to 28 included: what a load shows and a
     // refusal of the save points at.
+    // The refusal of a value of the issuer the company keeps, as the judge would refuse the form
+    // the save would store; none where the judge refuses nothing of the company's.
+    std::optional<app::Refusal> IssuerRefusal() const;
     std::vector<FieldRow> PageOneRows() const;
     void EinKeyPress(ui::TextBox* box, int& keyAscii);
     void txtVoid_Click();

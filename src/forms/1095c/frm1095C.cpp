@@ -890,14 +890,20 @@ void frm1095C::OpenKeepingEntries(const std::vector<ui::Control*>& theirs, const
             if (std::find(theirs.begin(), theirs.end(), bc.box) == theirs.end())
                 boxes.push_back(bc.box);
     const app::KeptEntries kept(boxes, typed_, ShownKey());
+    KeptPick pick;
     const short change = bChange;
     // The entries are kept here: the other screen's save, which loads the form again, has
     // nothing to ask about.
     bChange = 0;
     open();
-    // Its save loaded the form again (or closed it).
-    if (ui::Forms::Find<frm1095C>() != this || !kept.Restore(ShownKey(), typed_))
+    // Its save loaded the form again (the company's cleared it: it is shown again by the pick).
+    if (ui::Forms::Find<frm1095C>() != this)
         return;
+    const bool renumbered = pick.AfterClose();
+    if (!kept.Restore(ShownKey(), typed_, renumbered)) {
+        app::TellEntriesNotKept(kTitle);
+        return;
+    }
     const bool selfInsured = !txtSelfInsured->Text().isEmpty();
     Picture2->SetEnabled(selfInsured);
     Picture3->SetEnabled(selfInsured);

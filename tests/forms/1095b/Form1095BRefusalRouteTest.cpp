@@ -1,7 +1,9 @@
-// A 1095-B save the one judge refuses for a value of the policy holder names the employee screen
-// and puts the cursor in the box that mends the form's value; followed by keys (that box) or by
-// mouse (the employee screen), nothing typed on the form is lost.
+// A 1095-B save the one judge refuses for a value of the policy holder names the employee screen,
+// for one of the issuer's the company screen, and puts the cursor in the box that mends the form's
+// value; followed by keys (that box) or by mouse (the screen named), saved there or closed, nothing
+// typed on the form is lost.
 #include "Form1095BFixture.h"
+#include "companies/frmCompany.h"
 #include "employees/frmEmployees.h"
 
 using namespace f1095b_test;
@@ -93,6 +95,148 @@ TEST_F(Form1095BRefusalRoute, TheStateFollowedByKeysOrByMouseKeepsTheTypedForm)
         Db().Execute("DELETE FROM [1095B2]");
         Db().Execute("DELETE FROM PERSON");
     }
+}
+
+// Every route a refusal names, the employee screen for the policy holder's state and the company
+// screen for the issuer's ZIP code (named as the 1095-C names the employer's, not as a Part III
+// that is "required"), opened by Enter where the refusal left the cursor or by a click on the
+// box: saved there or closed, the form comes back with its typed entries, its holder and (saved)
+// the value as that screen stored it, and the next save stores them all.
+TEST_F(Form1095BRefusalRoute, EveryRouteKeepsTheTypedFormSavedThereOrClosedByKeysOrByMouse)
+{
+    const QString issuerZipEmpty = QStringLiteral("The issuer's ZIP code is empty. Please enter it on the company screen (Edit "
+                                                  "Company), which Enter in the issuer's boxes of this form opens, then save the "
+                                                  "form again.");
+    AddEmployee(1, kHolder, "Ann", "Lee");
+    Db().Execute("UPDATE PERSON SET ZIP = '12180', COUNTRYCODE = 'US', COUNTRYNAME = 'UNITED STATES'");
+    enum class Owner { Holder, Issuer };
+    for (const Owner owner : {Owner::Holder, Owner::Issuer})
+        for (const bool saveThere : {true, false})
+            for (const bool byKeys : {true, false}) {
+                const bool issuer = owner == Owner::Issuer;
+                SCOPED_TRACE(std::string(issuer ? "issuer" : "policy holder") + (saveThere ? ", saved" : ", closed")
+                             + (byKeys ? ", by Enter" : ", by mouse"));
+                Db().Execute(issuer ? "UPDATE COMPANY SET ZIP = '' WHERE COMPANYID = 7" : "UPDATE PERSON SET STATE = '' WHERE PERSID = 1");
+                frm1095B* f = Open();
+                PickEmployee(kHolder);
+                Pick(f->cboCode, "B. Employer-sponsored coverage");
+                Type(f->txt_DOB, "03041980");
+                CoverAllYear(f);
+                const QString typed = Typed(f);
+                dialogs.ExpectMsgBox(issuer ? issuerZipEmpty : kStateEmpty, ui::vbOK, QString("1095-B"));
+                Save();
+                dialogs.VerifyAndClear();
+                ui::TextBox* box = issuer ? f->txtIssuerPostal : f->txt_State;
+                ASSERT_TRUE(box->HasFocus());
+                ASSERT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 0);
+
+                if (issuer) {
+                    // The fixture's company lacks its contact too: the screen says so as it opens.
+                    dialogs.ExpectMsgBox("Incomplete Information.", ui::vbOK, QString("Company Data"));
+                    dialogs.ExpectModal("frmCompany", [saveThere](ui::Form& screen) {
+                        auto& c = static_cast<frmCompany&>(screen);
+                        EXPECT_EQ(c.Caption(), "Edit Company");
+                        if (!saveThere) {
+                            c.Unload();
+                            return;
+                        }
+                        Type(c.txtZip, "12207");
+                        Type(c.txtContactName, "Jo Ann");
+                        Click(c.cmdSave);
+                    });
+                } else {
+                    dialogs.ExpectModal("frmEmployees", [saveThere](ui::Form& screen) {
+                        auto& e = static_cast<frmEmployees&>(screen);
+                        EXPECT_EQ(e.Caption(), "Edit Policy Holder");
+                        if (!saveThere) {
+                            e.Unload();
+                            return;
+                        }
+                        e.cboState->SetText("NY");
+                        Click(e.cmdSave);
+                    });
+                }
+                if (saveThere)
+                    dialogs.ExpectMsgBox(Containing("Your changes have been saved"));
+                if (byKeys)
+                    testing_support::PressKeyAtCursor(ui::vbKeyReturn);
+                else
+                    Click(box);
+                testing_support::Settle();
+                dialogs.VerifyAndClear();
+
+                f = frm1095BForm();
+                ASSERT_TRUE(f);
+                EXPECT_EQ(f->txt_FName->Text(), "Ann") << "the form of the same holder";
+                EXPECT_EQ(f->ShownKey(), "7,1,1");
+                EXPECT_EQ(Typed(f), typed) << "the typed entries are back";
+                EXPECT_EQ(f->bChange, -1) << "and still to be saved";
+                EXPECT_EQ((issuer ? f->txtIssuerPostal : f->txt_State)->Text(), saveThere ? (issuer ? "12207" : "NY") : "")
+                    << "the value as the other screen stored it";
+                if (saveThere) {
+                    Save();
+                    dialogs.VerifyAndClear();
+                    EXPECT_EQ(Text("SELECT R_STATE || '|' || POLICY_ORIGIN || '|' || R_DOB || '|' || PART4_23D || '|' || P_POSTALCODE "
+                                   "FROM [1095B] WHERE PERSID = 1"),
+                              "NY|B|03/04/1980|X|" + QString(issuer ? "12207" : "12207-1234"));
+                }
+
+                dialogs.SetLenient(true);
+                ui::Forms::UnloadAll();
+                testing_support::Settle();
+                dialogs.SetLenient(false);
+                dialogs.VerifyAndClear();
+                Db().Execute("DELETE FROM [1095B]");
+                Db().Execute("DELETE FROM [1095B2]");
+                Db().Execute("UPDATE PERSON SET [1095B] = 0, STATE = 'NY'");
+                Db().Execute("UPDATE COMPANY SET ZIP = '12207-1234', CONTACTNAME = NULL");
+            }
+}
+
+// A payee of the master list becomes a new employee where the employee screen's save stores it: the
+// form's person number changes to the new employee's, and the typed entries come back on the form of
+// that person, the next save storing them under the new number.
+TEST_F(Form1095BRefusalRoute, APayeeTheEmployeeScreenStoresAsANewEmployeeKeepsTheTypedForm)
+{
+    Db().Execute("INSERT INTO Recipient (TempID, SSN, FirstName, LastName, Address1, City, State, Zip) "
+                 "VALUES (4, '555-66-7771', 'Dee', 'Fox', '9 Oak Rd', 'Utica', '', '13501')");
+    frm1095B* f = Open();
+    PickEmployee("555-66-7771");
+    ASSERT_TRUE(frmDataListForm()->PayeePicked());
+    EXPECT_EQ(f->txt_FName->Text(), "Dee");
+    Pick(f->cboCode, "B. Employer-sponsored coverage");
+    Type(f->txt_DOB, "03041980");
+    CoverAllYear(f);
+    const QString typed = Typed(f);
+    dialogs.ExpectMsgBox(kStateEmpty, ui::vbOK, QString("1095-B"));
+    Save();
+    dialogs.VerifyAndClear();
+    ASSERT_TRUE(f->txt_State->HasFocus());
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM [1095B]"), 0);
+
+    dialogs.ExpectModal("frmEmployees", [](ui::Form& screen) {
+        auto& e = static_cast<frmEmployees&>(screen);
+        e.cboState->SetText("NY");
+        Click(e.cmdSave);
+    });
+    dialogs.ExpectMsgBox(Containing("Your changes have been saved"));
+    testing_support::PressKeyAtCursor(ui::vbKeyReturn);
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    const QString persId = Text("SELECT PERSID FROM PERSON WHERE COMPANYID = 7 AND SSN = '555-66-7771'");
+    ASSERT_FALSE(persId.isEmpty()) << "a new employee";
+    f = frm1095BForm();
+    EXPECT_EQ(f->ShownKey(), "7," + persId + ",1");
+    EXPECT_EQ(f->txt_FName->Text(), "Dee");
+    EXPECT_EQ(f->txt_State->Text(), "NY");
+    EXPECT_EQ(Typed(f), typed) << "the typed entries are back on the form of the new employee";
+    EXPECT_EQ(f->bChange, -1);
+    Save();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text("SELECT R_STATE || '|' || POLICY_ORIGIN || '|' || R_DOB || '|' || PART4_23D FROM [1095B] "
+                   "WHERE COMPFEDID = 7 AND PERSID = ?",
+                   {persId.toLongLong()}),
+              "NY|B|03/04/1980|X");
 }
 
 // The issuer's telephone the judge reads is the company's: line 18 shows the form's own number, so

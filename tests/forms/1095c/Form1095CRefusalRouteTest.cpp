@@ -1,7 +1,8 @@
 // A 1095-C save the one judge refuses names the screen that holds the value and puts the cursor
-// in the box that mends it; followed by keys (the form's box) or by mouse (the employee screen the
-// words name), nothing typed on the form is lost.
+// in the box that mends it; followed by keys (the form's box) or by mouse (the employee or company
+// screen the words name), saved there or closed, nothing typed on the form is lost.
 #include "Form1095CFixture.h"
+#include "companies/frmCompany.h"
 #include "employees/frmEmployees.h"
 
 using namespace f1095c_test;
@@ -150,6 +151,147 @@ TEST_F(Form1095CRefusalRoute, TheStateFollowedByKeysOrByMouseKeepsTheTypedForm)
         Db().Execute("DELETE FROM [1095C2]");
         Db().Execute("UPDATE PERSON SET [1095C] = 0");
     }
+}
+
+// Every route a refusal names, the employee screen for the employee's state and the company screen
+// for the employer's ZIP code, opened by Enter where the refusal left the cursor or by a click on
+// the box: saved there or closed, the form comes back with its typed lines, its employee and
+// (saved) the value as that screen stored it, and the next save stores them all. (The company's
+// save from a form refills the data list, which clears the form: the form of the pick comes back.)
+TEST_F(Form1095CRefusalRoute, EveryRouteKeepsTheTypedFormSavedThereOrClosedByKeysOrByMouse)
+{
+    enum class Owner { Employee, Company };
+    for (const Owner owner : {Owner::Employee, Owner::Company})
+        for (const bool saveThere : {true, false})
+            for (const bool byKeys : {true, false}) {
+                const bool company = owner == Owner::Company;
+                SCOPED_TRACE(std::string(company ? "company" : "employee") + (saveThere ? ", saved" : ", closed")
+                             + (byKeys ? ", by Enter" : ", by mouse"));
+                Db().Execute(company ? "UPDATE COMPANY SET ZIP = '' WHERE COMPANYID = 1" : "UPDATE PERSON SET STATE = '' WHERE PERSID = 1");
+                frm1095C* f = OpenScreen();
+                ChooseCompany(1);
+                frmDataList* list = frmDataListForm();
+                Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "111-22-3331"));
+                TypePartTwo(f);
+                dialogs.ExpectMsgBox(company ? QString("The employer's ZIP code is empty. Please enter it on the company screen (Edit "
+                                                       "Company), which Enter in the employer's boxes of this form opens, then save the "
+                                                       "form again.")
+                                             : kStateEmpty,
+                                     ui::vbOK, QString("1095-C"));
+                Click(f->cmdSave);
+                testing_support::Settle();
+                dialogs.VerifyAndClear();
+                ui::TextBox* box = company ? f->txtCompPostal : f->txt_State;
+                ASSERT_TRUE(box->HasFocus());
+                ASSERT_EQ(Rows("1095C", 1, 1, "1"), 0);
+
+                if (company) {
+                    // The fixture's company lacks its contact too: the screen says so as it opens.
+                    dialogs.ExpectMsgBox("Incomplete Information.", ui::vbOK, QString("Company Data"));
+                    dialogs.ExpectModal("frmCompany", [saveThere](ui::Form& screen) {
+                        auto& c = static_cast<frmCompany&>(screen);
+                        EXPECT_EQ(c.Caption(), "Edit Company");
+                        if (!saveThere) {
+                            c.Unload();
+                            return;
+                        }
+                        Type(c.txtZip, "12207");
+                        Type(c.txtContactName, "Jo Ann");
+                        Click(c.cmdSave);
+                    });
+                } else {
+                    dialogs.ExpectModal("frmEmployees", [saveThere](ui::Form& screen) {
+                        auto& e = static_cast<frmEmployees&>(screen);
+                        EXPECT_EQ(e.Caption(), "Edit Employee");
+                        if (!saveThere) {
+                            e.Unload();
+                            return;
+                        }
+                        e.cboState->SetText("NY");
+                        Click(e.cmdSave);
+                    });
+                }
+                if (saveThere)
+                    dialogs.ExpectMsgBox(testing_support::Containing("Your changes have been saved"));
+                if (byKeys)
+                    testing_support::PressKeyAtCursor(ui::vbKeyReturn);
+                else
+                    Click(box);
+                testing_support::Settle();
+                dialogs.VerifyAndClear();
+
+                f = frm1095CForm();
+                ASSERT_TRUE(f);
+                EXPECT_EQ(f->txt_FName->Text(), "ANN") << "the form of the same employee";
+                EXPECT_EQ(f->ShownKey(), "1,1,1");
+                EXPECT_EQ(PartTwo(f), kPartTwo) << "the typed lines are back";
+                EXPECT_EQ(f->bChange, -1) << "and still to be saved";
+                EXPECT_EQ((company ? f->txtCompPostal : f->txt_State)->Text(), saveThere ? (company ? "12207" : "NY") : "")
+                    << "the value as the other screen stored it";
+                if (saveThere) {
+                    Click(f->cmdSave);
+                    testing_support::Settle();
+                    dialogs.VerifyAndClear();
+                    EXPECT_EQ(StoredPartTwo(), kPartTwo + "|NY");
+                    EXPECT_EQ(Column("1095C", "P_POSTALCODE", 1, 1, "1"), "12207");
+                }
+
+                dialogs.SetLenient(true);
+                ui::Forms::UnloadAll();
+                testing_support::Settle();
+                dialogs.SetLenient(false);
+                dialogs.VerifyAndClear();
+                Db().Execute("DELETE FROM [1095C]");
+                Db().Execute("DELETE FROM [1095C2]");
+                Db().Execute("UPDATE PERSON SET [1095C] = 0, STATE = 'NY'");
+                Db().Execute("UPDATE COMPANY SET ZIP = '12207', CONTACTNAME = NULL");
+            }
+}
+
+// A payee of the master list becomes a new employee where the employee screen's save stores it: the
+// form's person number changes to the new employee's, and the typed lines come back on the form of
+// that person, the next save storing them under the new number.
+TEST_F(Form1095CRefusalRoute, APayeeTheEmployeeScreenStoresAsANewEmployeeKeepsTheTypedForm)
+{
+    AddPayee(7, "555-66-7771", "DEE", "FOX");
+    Db().Execute("UPDATE Recipient SET Address1 = '9 Oak Rd', City = 'Utica', State = '', Zip = '13501'");
+    frm1095C* f = OpenScreen();
+    ChooseCompany(1);
+    frmDataList* list = frmDataListForm();
+    Pick(list->lstEmployee, IndexOfSsn(list->lstEmployee, "555-66-7771"));
+    ASSERT_TRUE(list->PayeePicked());
+    EXPECT_EQ(f->txt_FName->Text(), "DEE");
+    TypePartTwo(f);
+    dialogs.ExpectMsgBox(kStateEmpty, ui::vbOK, QString("1095-C"));
+    Click(f->cmdSave);
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    ASSERT_TRUE(f->txt_State->HasFocus());
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM [1095C]"), 0);
+
+    dialogs.ExpectModal("frmEmployees", [](ui::Form& screen) {
+        auto& e = static_cast<frmEmployees&>(screen);
+        e.cboState->SetText("NY");
+        Click(e.cmdSave);
+    });
+    dialogs.ExpectMsgBox(testing_support::Containing("Your changes have been saved"));
+    testing_support::PressKeyAtCursor(ui::vbKeyReturn);
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    const QString persId = Text("SELECT PERSID FROM PERSON WHERE COMPANYID = 1 AND SSN = '555-66-7771'");
+    ASSERT_EQ(persId, "2") << "a new employee";
+    f = frm1095CForm();
+    EXPECT_EQ(f->ShownKey(), "1,2,1");
+    EXPECT_EQ(f->txt_FName->Text(), "DEE");
+    EXPECT_EQ(f->txt_State->Text(), "NY");
+    EXPECT_EQ(PartTwo(f), kPartTwo) << "the typed lines are back on the form of the new employee";
+    EXPECT_EQ(f->bChange, -1);
+    Click(f->cmdSave);
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Text("SELECT MONTH_START || '|' || CODE_14_ALL || '|' || AMT_15_ALL || '|' || CODE_16_ALL || '|' || R_STATE "
+                   "FROM [1095C] WHERE COMPFEDID = 1 AND PERSID = 2 AND ID_CLIENT = '1'"),
+              kPartTwo + "|NY");
 }
 
 // Values the form's row does not hold are named where they are kept, and the cursor goes to no
