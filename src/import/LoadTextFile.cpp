@@ -265,6 +265,14 @@ bool LineReader::fill()
             heldHigh_ = text.back();
             text.chop(1);
         }
+        // Half of a pair alone is no character: it is kept as the replacement character, which
+        // the import names, never as the "?" UTF-8 would make of it unseen.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+            else if (text[i].isSurrogate())
+                text[i] = QChar::ReplacementCharacter;
+        }
         if (!text.isEmpty()) {
             buffer_ += text.toUtf8();
             return true;
