@@ -1313,8 +1313,7 @@ bool frm1095B::Verify1095B()
         return fail(f1095b::kEmployerRequired, txtCompName);
     if (f1095b::IssuerRequired(code)
         && anyEmpty({txtIssuerName, txtIssuerEIN, txtIssuerContact, txtIssuerAddress, txtIssuerCity, txtIssuerState,
-                     txtIssuerPostal}))
-    {
+                     txtIssuerPostal})) {
         // A value of the issuer the company screen keeps (its EIN, state, ZIP code) is named as the
         // form's judge names it, on that screen, which the issuer's boxes then open with the form kept.
         if (const std::optional<app::Refusal> refused = IssuerRefusal()) {
