@@ -7,6 +7,7 @@
 #include "data/StreetLines.h"
 #include "data/TextRoutines.h"
 #include "app/RunState.h"
+#include "app/Screens.h"
 #include "companies/frmCompany.h"
 #include "companies/frmMasterPayers.h"
 #include "employees/frmEmployees.h"
@@ -932,6 +933,7 @@ TEST_F(Copy1095CTest, AZipCodeRetypedOnTheEmployeeScreenReachesHisFormsAndTheEfi
                             "R_ADDR = '1 Elm St', R_CITY = 'Boston', R_STATE = 'MA', R_POSTALCODE = '2134' WHERE COMPFEDID = 9")
                  .arg(QLatin1String(table)));
 
+    InstallEmployeeScreenOpeners();
     gOutsideMasterPayers = 0;
     frmMasterPayers* m = frmMasterPayersForm();
     testing_support::ShowForm(m);
@@ -954,6 +956,7 @@ TEST_F(Copy1095CTest, AZipCodeRetypedOnTheEmployeeScreenReachesHisFormsAndTheEfi
     dialogs.VerifyAndClear();
     m->Unload();
     gOutsideMasterPayers = -1;
+    entryScreens().showEmployeeScreen = nullptr;
 
     EXPECT_EQ(Text(QStringLiteral("SELECT ZIP FROM PERSON WHERE COMPANYID = 9")), QStringLiteral("02134"));
     for (const char* table : {"1095C", "1095B"})
