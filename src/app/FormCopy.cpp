@@ -43,7 +43,7 @@ QString FormEfiled(const QString& table, const QString& alias)
     const std::set<QString> columns = ColumnsOf(*d, table);
     QStringList parts;
     if (columns.count(QStringLiteral("EFILE")))
-        parts << QStringLiteral("TRIM(IFNULL(%1.EFILE, '')) NOT IN ('', 'N')").arg(alias);
+        parts << QStringLiteral("UPPER(TRIM(IFNULL(%1.EFILE, ''))) NOT IN ('', 'N')").arg(alias);
     // The e-file run's record of forms being sent, or sent with the outcome not known: such a form
     // may have been filed as it stands.
     if (columns.count(QStringLiteral("PERSID")) && columns.count(QStringLiteral("ID_CLIENT"))
