@@ -1268,8 +1268,9 @@ void frmCompany::SaveStoredCompany(bool isSave)
                    ui::vbOKOnly + ui::vbInformation, QStringLiteral("Reminder"));
     const bool foreign = ShownAddressKind() != app::AddressKind::US;
     const QString nameLine = txtCoName->Text() + QStringLiteral(" ") + txtName2->Text();
-    // A save that changes nothing of the company leaves its row and its forms as they are: a form
-    // takes only what the save changed of the row, read before and after the write.
+    // A save that changes nothing of the company leaves its row as it is. Its forms that have not
+    // gone out take the company as its row holds it all the same; a printed or e-filed form takes
+    // only what the save changed of the row, read before and after the write.
     const bool unchanged = CompanyKeepsStored();
 
     if (!isSave || bCompanyChanged == -1) {
@@ -1296,9 +1297,13 @@ void frmCompany::SaveStoredCompany(bool isSave)
         return;
     }
 
-    // Nothing changed in the company row, and so nothing reaches its tax forms.
+    // Nothing changed in the company row: its forms that have not gone out still take it, taken
+    // before Cancel closes the screen.
     if (foreign)
         ForeignNotice();
+    app::RowValues stored;
+    if (!CompanyRow(stored) || !UpdateCompanyInForms(stored))
+        return;
     pnlStatus->SetCaption(QStringLiteral("Company updated."));
     cmdClose->SetValue(true);
     TellOpenersAndClose(nameLine, true);

@@ -10,6 +10,7 @@
 #include "platform/ui/Forms.h"
 #include "app/AddressBlock.h"
 #include "app/DataListParts.h"
+#include "app/FormCopy.h"
 #include "app/RunState.h"
 #include <QDate>
 #include <algorithm>
@@ -512,33 +513,21 @@ bool CompanyRow(app::RowValues& row)
     return false;
 }
 
-namespace {
-
-// A column of the forms that holds the company, and the company's columns (upper case) it is made
-// of.
-struct CompanyFormColumn {
-    const char* name;
-    QString value;
-    std::vector<const char*> from;
-};
-
-} // namespace
-
 bool UpdateCompanyInForms(const app::RowValues& before)
 {
     frmCompany* f = F();
     if (f->lblCo->Caption().isEmpty())
         return false;
     const int id = CompanyIdFromText(f->lblCo->Caption());
-    // Only what this save changed of the company's row reaches its forms, and only into the
-    // columns made of it: a form that holds another value (an older version or an import left it
-    // so, and it went out printed and e-filed so) keeps it while the user changed nothing of it.
+    // Every form of the company that has not gone out takes the company as its row stands after
+    // the save, changed or not: a form whose copy of the company differs (an older version or an
+    // import left it so, or a refusal sent the user here to mend it) is brought in line. A form
+    // printed or e-filed takes only what this save changed of the row, so that it stays as it went
+    // out while the user changes nothing of it.
     app::RowValues after;
     if (!CompanyRow(after))
         return false;
     const std::set<QString> changed = app::ColumnsChanged(before, after);
-    if (changed.empty())
-        return true;
     // The forms take what the company's row holds after the save: a value the user left as shown
     // keeps its stored bytes there, and so here ("ＮＹ", a telephone of digits alone, "applied
     // for"), never a new layout of it; a value typed is copied as the save stored it.
@@ -575,59 +564,53 @@ bool UpdateCompanyInForms(const app::RowValues& before)
     const CountryReading country = ReadCountry(held("CountryCode"), QuoteToApostrophe(held("CountryName")));
     const FormStateAndPostal address =
         FormAddressOf(country, held("State"), held("Zip"), held("Province").trimmed(), held("PostalCode"));
-    // The forms hold the name and street on their first line, the second left empty.
-    const CompanyFormColumn all[] = {
-        {"FEDERALID", tin, {"COMP_ID", "E_SSN"}},
-        {"P_PHONE", phone, {"TELEPHONE"}},
-        {"P_NAME", joined("Name", "Name2"), {"NAME", "NAME2"}},
-        {"P_NAME2", QString(), {"NAME", "NAME2"}},
-        {"P_ADDRLN1", joined("Address1", "Address2"), {"ADDRESS1", "ADDRESS2"}},
-        {"P_ADDRLN2", QString(), {"ADDRESS1", "ADDRESS2"}},
-        {"P_CITY", held("City"), {"CITY"}},
-        {"P_STATE", Conv(address.state), {"STATE", "PROVINCE", "COUNTRYCODE", "COUNTRYNAME"}},
-        {"P_POSTALCODE", Conv(address.postal), {"ZIP", "POSTALCODE", "COUNTRYCODE", "COUNTRYNAME"}},
-        {"P_CONTACT", held("CONTACTNAME"), {"CONTACTNAME"}},
+    // The forms hold the name and street on their first line, the second left empty; each form
+    // column with the company's columns it is made of. A table takes those of its columns (the
+    // contact only the transmittals have).
+    const bool byEin = !EnteredText(ein).isEmpty() || held("E_SSN").isEmpty();
+    // The TIN is changed where the one the row holds is, not where it only moved from the SSN
+    // column to the EIN's ("APPLIED FOR" an older version kept as an SSN).
+    const auto tinOf = [](const app::RowValues& row) {
+        const auto text = [&row](const char* column) {
+            const auto at = row.find(QLatin1String(column));
+            return at == row.end() || at->second.isNull() ? QString() : at->second.toString();
+        };
+        return !EnteredText(text("COMP_ID")).isEmpty() ? text("COMP_ID") : text("E_SSN");
     };
-    // The statement for one table: the columns taken set where any of them holds another value.
-    const auto update = [&](const QString& table, bool withContact, QString& sql, std::vector<db::Value>& params) {
-        QStringList sets, same;
-        std::vector<db::Value> values;
-        for (const CompanyFormColumn& c : all) {
-            if (!withContact && QLatin1String(c.name) == QLatin1String("P_CONTACT"))
-                continue;
-            if (std::none_of(c.from.begin(), c.from.end(), [&](const char* from) { return changed.count(QLatin1String(from)) > 0; }))
-                continue;
-            sets << QLatin1String(c.name) + QStringLiteral(" = ?");
-            same << QLatin1String(c.name) + QStringLiteral(" IS ?");
-            values.emplace_back(c.value);
-        }
-        if (sets.isEmpty())
-            return false;
-        sql = QStringLiteral("UPDATE [%1] SET %2 WHERE CompFedID = ? AND NOT (%3)")
-                  .arg(table, sets.join(QStringLiteral(", ")), same.join(QStringLiteral(" AND ")));
-        params = values;
-        params.emplace_back(id);
-        params.insert(params.end(), values.begin(), values.end());
-        return true;
+    const std::vector<QString> tinFrom =
+        tinOf(before) == tinOf(after) ? std::vector<QString>{} : std::vector<QString>{"COMP_ID", "E_SSN"};
+    const std::vector<app::FormCopyColumn> all = {
+        {"FEDERALID", tin, byEin ? ValueKind::Ein : ValueKind::Ssn, tinFrom},
+        {"P_PHONE", phone, ValueKind::Phone, {"TELEPHONE"}},
+        {"P_NAME", joined("Name", "Name2"), std::nullopt, {"NAME", "NAME2"}},
+        {"P_NAME2", QString(), std::nullopt, {"NAME", "NAME2"}},
+        {"P_ADDRLN1", joined("Address1", "Address2"), std::nullopt, {"ADDRESS1", "ADDRESS2"}},
+        {"P_ADDRLN2", QString(), std::nullopt, {"ADDRESS1", "ADDRESS2"}},
+        {"P_CITY", held("City"), std::nullopt, {"CITY"}},
+        {"P_STATE", Conv(address.state), ValueKind::State, {"STATE", "PROVINCE", "COUNTRYCODE", "COUNTRYNAME"}},
+        {"P_POSTALCODE", Conv(address.postal), ValueKind::Zip, {"ZIP", "POSTALCODE", "COUNTRYCODE", "COUNTRYNAME"}},
+        {"P_CONTACT", held("CONTACTNAME"), std::nullopt, {"CONTACTNAME"}},
+    };
+    // A transmittal has no marks of its own: it went out when the print marked its company's forms
+    // of its kind as printed with it, or when one of those forms was e-filed.
+    const auto transmittalOut = [](const char* transmittal, const char* forms, const char* mark) {
+        const QString x = QStringLiteral("x");
+        return QStringLiteral("EXISTS (SELECT 1 FROM [%1] AS x WHERE x.COMPFEDID = [%2].COMPFEDID AND (x.YEAR = '%3' OR %4))")
+            .arg(QLatin1String(forms), QLatin1String(transmittal), QLatin1String(mark),
+                 app::FormEfiled(QLatin1String(forms), x));
+    };
+    const app::FollowingRows tables[] = {
+        {QStringLiteral("1095B"), QStringLiteral("COMPFEDID = ?"), {id}, QString()},
+        {QStringLiteral("1095C"), QStringLiteral("COMPFEDID = ?"), {id}, QString()},
+        {QStringLiteral("1094B"), QStringLiteral("COMPFEDID = ?"), {id}, transmittalOut("1094B", "1095B", "B94")},
+        {QStringLiteral("1094C"), QStringLiteral("COMPFEDID = ?"), {id}, transmittalOut("1094C", "1095C", "C94")},
     };
 
     db::Transaction work(gDatabase().GetDBHandle());
     QString error;
     bool ok = true;
-    for (const char* table : {"1095B", "1095C", "1094B", "1094C"}) {
-        const QString t = QString::fromLatin1(table);
-        const bool transmittal = t.startsWith(QLatin1String("1094"));
-        QString sql;
-        std::vector<db::Value> params;
-        if (!update(t, transmittal, sql, params))
-            continue;
-        bool hasRows = true;
-        if (!transmittal
-            && (!SnapHasRow(QStringLiteral("SELECT DISTINCT COMPFEDID FROM [%1] WHERE CompFedID = ?").arg(t), {id}, hasRows)
-                || !hasRows))
-            continue;
-        ok = ok && RunStep(sql, params, QStringLiteral("Update %1 Company Info").arg(t), error);
-    }
+    for (const app::FollowingRows& rows : tables)
+        ok = ok && app::CopyRecordIntoForms(rows, all, changed, error);
     if (!ok || !work.Commit()) {
         ShowStoreFailure(QStringLiteral("The company's tax forms could not be updated; nothing was changed."),
                          error.isEmpty() ? work.Error() : error);

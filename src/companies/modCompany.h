@@ -47,8 +47,7 @@ bool CheckDuplicateCompany();
 bool CheckLocationCode();
 bool SaveCompData();
 // Whether the save of the stored company shown would write its row back as it is, byte for byte:
-// nothing the user changed reads otherwise than stored. Such a save leaves the row and its forms
-// as they are.
+// nothing the user changed reads otherwise than stored. Such a save leaves the row as it is.
 bool CompanyKeepsStored();
 bool InsertCoRec();
 bool AddNewCompany();
@@ -56,10 +55,11 @@ bool AddNewCompany();
 // The stored company's row (lblCo) as it stands, every column; false, the user told, when the
 // database refused the read.
 bool CompanyRow(app::RowValues& row);
-// Copies into the company's tax-form rows (1095-B, 1095-C, 1094-B, 1094-C) what the save changed
-// of the company's row, read before it as "before": only the form columns made of a changed
-// column are written, on the rows that hold another value; a save that changed nothing copies
-// nothing. False, the user told, when a statement was refused.
+// Copies the company into its tax-form rows (1095-B, 1095-C, 1094-B, 1094-C), the company's row
+// read before the save as "before" (app::CopyRecordIntoForms): a form that has not gone out takes
+// the company as its row now holds it, a printed or e-filed one only what the save changed of the
+// row; nothing is written where a form holds its value already. False, the user told, when a
+// statement was refused.
 bool UpdateCompanyInForms(const app::RowValues& before);
 bool DeleteCoRec();
 

@@ -1928,8 +1928,8 @@ void frmEmployees::cmdSave_Click()
         // An employee shown from the data list's pick list is not stored yet: it becomes a new row,
         // and from here on the screen works on that row.
         pickListInsert_ = txtPersID->Text() == QLatin1String("0");
-        // The employee's row as the save finds it, to copy into the forms what the save changes of
-        // it; an employee of the pick list has none, so that every value reaches its forms.
+        // The employee's row as the save finds it, to tell the forms that went out what the save
+        // changes of it; an employee of the pick list has none, so that every value reaches them.
         app::RowValues before;
         if (!pickListInsert_ && !ReadShownEmployeeRow(before)) {
             pickListInsert_ = false;
@@ -2023,7 +2023,8 @@ void frmEmployees::cmdNew_Click()
         if (!RunChecks({K20, K21}, true))
             return;
         db::Transaction work(gDatabase().GetDBHandle());
-        // The employee's row as the save finds it, to copy into the forms what the save changes.
+        // The employee's row as the save finds it, to tell the forms that went out what the save
+        // changes of it.
         app::RowValues before;
         if (!ReadShownEmployeeRow(before)) {
             ShowEmployeeStoreFailure(QStringLiteral("Your changes could not be saved."));

@@ -1,4 +1,5 @@
 #include "employees/modEmployee.h"
+#include "app/FormCopy.h"
 #include "app/TypedValues.h"
 #include "data/DBObj.h"
 #include "data/Services.h"
@@ -114,81 +115,6 @@ long long EmployeeIdFromText(const QString& text, bool* ok)
 
 namespace {
 
-// A column of the employee's tax-form rows the employee save copies the employee into: the value
-// the save gives it, the kind whose reader reads it where it has one, and whether the user typed
-// it (into a box it is made of) since the employee was shown.
-struct FormColumn {
-    const char* name;
-    QString value;
-    std::optional<ValueKind> kind;
-    bool typed = false;
-    // The employee's columns (upper case) it is made of: the save writes it only where one of them
-    // changed.
-    std::vector<const char*> from;
-};
-
-// Whether a form's stored value already holds the value given. A value the user typed is held
-// only by the same text, byte for byte: "02134" typed over "2134" reaches every form, as "TX" over
-// "tx" does. One the user left as shown is held by a text that reads alike (a state kept in
-// full-width letters, "ＮＹ", holds NY; a Null holds the empty text), so that the form keeps it.
-bool HoldsAlready(const db::Value& stored, const FormColumn& c)
-{
-    if (c.typed)
-        return !stored.isNull() && stored.toString() == c.value;
-    return app::ReadsAlike(stored, c.value, c.kind);
-}
-
-// Copies the employee into each of its rows of a form table, writing only the columns that do not
-// already hold what is given: a save that changes nothing of the employee leaves the stored forms
-// (and their marks of having been printed as they are) byte for byte as they were.
-bool CopyIntoFormRows(const QString& table, const std::vector<FormColumn>& columns, long long pers, long long company)
-{
-    db::Database* db = gDatabase().GetDBHandle();
-    if (!db) {
-        gLastError = QStringLiteral("The database is not open.");
-        return false;
-    }
-    QStringList names;
-    for (const FormColumn& c : columns)
-        names << QString::fromLatin1(c.name);
-    struct Change {
-        db::Value row;
-        QStringList sets;
-        std::vector<db::Value> params;
-    };
-    std::vector<Change> changes;
-    try {
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT rowid, %1 FROM [%2] WHERE PERSID = ? AND COMPFEDID = ?")
-                                        .arg(names.join(QStringLiteral(", ")), table),
-                                    {pers, company}, db::dbOpenSnapshot);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            Change change{rs->Fields(0).value(), {}, {}};
-            for (size_t i = 0; i < columns.size(); ++i) {
-                if (HoldsAlready(rs->Fields(int(i) + 1).value(), columns[i]))
-                    continue;
-                change.sets << names[int(i)] + QStringLiteral(" = ?");
-                change.params.emplace_back(columns[i].value);
-            }
-            if (!change.sets.isEmpty())
-                changes.push_back(std::move(change));
-        }
-    } catch (const db::Error& e) {
-        gLastError = e.text();
-        return false;
-    }
-    for (Change& c : changes) {
-        c.params.push_back(c.row);
-        if (!RunEmployeeStep(QStringLiteral("UPDATE [%1] SET %2 WHERE rowid = ?").arg(table, c.sets.join(QStringLiteral(", "))),
-                             c.params, QStringLiteral("Update [%1] Employee Info").arg(table)))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-namespace {
-
 // The key of the employee the screen shows; false, with the error set, where it is not a number.
 bool ShownEmployeeKey(const frmEmployees* f, long long& company, long long& pers)
 {
@@ -228,15 +154,15 @@ bool UpdateEmployeeInTaxForms(const app::RowValues& before)
     const auto typed = [f](std::initializer_list<const ui::Control*> boxes) {
         return std::any_of(boxes.begin(), boxes.end(), [f](const ui::Control* b) { return f->TypedInto(b); });
     };
-    // Only what this save changed of the employee's row reaches the forms, and only into the
-    // columns made of it: a form that holds another value (an older version or an import left it
-    // so, and it went out printed and e-filed so) keeps it while the user changed nothing of it.
+    // Every form of the employee that has not gone out takes the employee as the row stands after
+    // the save, changed or not: a form whose copy of the employee differs (an older version or an
+    // import left it so, or a refusal sent the user here to mend it) is brought in line. A form
+    // printed or e-filed takes only what this save changed of the row, so that it stays as it went
+    // out while the user changes nothing of it.
     app::RowValues written;
     if (!ReadShownEmployeeRow(written))
         return false;
     const std::set<QString> changed = app::ColumnsChanged(before, written);
-    if (changed.empty())
-        return true;
     // The forms take what the employee's row holds after the save: a value the user left as shown
     // keeps its stored bytes there, and so here (" NY", a ZIP code "2134"), never a new layout of
     // it. A value typed is copied from its box as it always was.
@@ -289,29 +215,23 @@ bool UpdateEmployeeInTaxForms(const app::RowValues& before)
                                                             : (address1 + QLatin1Char(' ') + address2).trimmed();
     const QString tin = stored("SSN", f->txtSSN->Text(), typed({f->txtSSN}));
 
-    // Abroad the state and postal columns are made of the province and the country too.
-    const bool regionTyped = provinceTyped || countryTyped;
-    const FormColumn all[] = {
-        {"R_FNAME", fname, std::nullopt, typed({f->txtFName}), {"FNAME"}},
-        {"R_LNAME", lname, std::nullopt, typed({f->txtLName}), {"LNAME"}},
-        {"R_MNAME", middle, std::nullopt, typed({f->txtMI}), {"MNAME"}},
-        {"R_SUFFIX", suffix, std::nullopt, typed({f->txtSuffix}), {"SUFFIX"}},
-        {"R_ADDR", address, std::nullopt, streetTyped, {"ADDRESS1", "ADDRESS2"}},
-        {"R_CITY", city, std::nullopt, cityTyped || countryTyped, {"CITY", "COUNTRYCODE", "COUNTRYNAME"}},
-        {"R_STATE", state, ValueKind::State, typed({f->cboState}) || regionTyped,
-         {"STATE", "PROVINCE", "COUNTRYCODE", "COUNTRYNAME"}},
-        {"R_POSTALCODE", zip, ValueKind::Zip, typed({f->txtZip, f->txtPostal}) || regionTyped,
-         {"ZIP", "POSTALCODE", "COUNTRYCODE", "COUNTRYNAME"}},
-        {"R_SSN", tin, ValueKind::Ssn, typed({f->txtSSN}), {"SSN"}},
+    // Each form column with the employee's columns it is made of: abroad the city, state and postal
+    // columns are made of the province and the country too.
+    const std::vector<app::FormCopyColumn> columns = {
+        {"R_FNAME", fname, std::nullopt, {"FNAME"}},
+        {"R_LNAME", lname, std::nullopt, {"LNAME"}},
+        {"R_MNAME", middle, std::nullopt, {"MNAME"}},
+        {"R_SUFFIX", suffix, std::nullopt, {"SUFFIX"}},
+        {"R_ADDR", address, std::nullopt, {"ADDRESS1", "ADDRESS2"}},
+        {"R_CITY", city, std::nullopt, {"CITY", "COUNTRYCODE", "COUNTRYNAME"}},
+        {"R_STATE", state, ValueKind::State, {"STATE", "PROVINCE", "COUNTRYCODE", "COUNTRYNAME"}},
+        {"R_POSTALCODE", zip, ValueKind::Zip, {"ZIP", "POSTALCODE", "COUNTRYCODE", "COUNTRYNAME"}},
+        {"R_SSN", tin, ValueKind::Ssn, {"SSN"}},
     };
-    std::vector<FormColumn> columns;
-    for (const FormColumn& c : all)
-        if (std::any_of(c.from.begin(), c.from.end(), [&](const char* from) { return changed.count(QLatin1String(from)) > 0; }))
-            columns.push_back(c);
-    if (columns.empty())
-        return true;   // a change the forms do not hold (the telephone)
     for (const char* table : {"1095B", "1095C"}) {
-        if (!CopyIntoFormRows(QString::fromLatin1(table), columns, pers, company))
+        const app::FollowingRows rows{QString::fromLatin1(table), QStringLiteral("PERSID = ? AND COMPFEDID = ?"), {pers, company},
+                                      QString()};
+        if (!app::CopyRecordIntoForms(rows, columns, changed, gLastError))
             return false;
         ui::DoEvents();
     }

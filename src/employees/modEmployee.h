@@ -24,10 +24,11 @@ long long EmployeeIdFromText(const QString& text, bool* ok = nullptr);
 // The stored row of the employee shown (txtPersID in txtCompanyID) as it stands, every column;
 // none for a screen without an employee number. False when the read was refused.
 bool ReadShownEmployeeRow(app::RowValues& row);
-// Copies into every 1095-B and 1095-C row of the employee shown what the save changed of the
-// employee's name, address and TIN, the row read before the save as "before": only the form
-// columns made of a changed column are written, on the rows that hold another value; a save that
-// changed nothing copies nothing. False when a statement was refused.
+// Copies the employee shown into every 1095-B and 1095-C row of the employee, the row read before
+// the save as "before" (app::CopyRecordIntoForms): a form that has not gone out takes the
+// employee's name, address and TIN as the row now holds them, a printed or e-filed one only what
+// the save changed of them; nothing is written where a form holds its value already. False when a
+// statement was refused.
 bool UpdateEmployeeInTaxForms(const app::RowValues& before);
 // CHKSSN of the company's employees by the layout of their TIN. False when a statement was refused.
 bool SetTINTypeFlags();

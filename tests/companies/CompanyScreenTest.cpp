@@ -191,8 +191,8 @@ TEST_F(CompanyTest, OneTinCarriesOneName)
     EXPECT_EQ(Text(QStringLiteral("SELECT CONTACTNAME FROM COMPANY WHERE COMPANYID = 2")), QStringLiteral("Pat Lee"));
 }
 
-// The values the user changed reach the company's forms, and only those; another company's forms
-// are not touched.
+// The values the user changed reach the company's forms, which have not gone out, with the rest of
+// the company; another company's forms are not touched.
 TEST_F(CompanyTest, ACompanyChangeReachesItsTaxFormRows)
 {
     AddCompany({});
@@ -222,14 +222,13 @@ TEST_F(CompanyTest, ACompanyChangeReachesItsTaxFormRows)
             << "the one layout of a telephone the forms hold";
         EXPECT_EQ(Text(QStringLiteral("SELECT P_ADDRLN1 FROM [%1] WHERE COMPFEDID = 1").arg(t)),
                   QStringLiteral("10-12 Main St.")) << "the street as written, no blank where the second line is empty";
-        // What the user left alone is not copied: the form keeps what it held.
-        EXPECT_EQ(Text(QStringLiteral("SELECT coalesce(P_STATE, '') || '|' || coalesce(P_POSTALCODE, '') || '|' || "
-                                      "coalesce(FEDERALID, '') FROM [%1] WHERE COMPFEDID = 1")
-                           .arg(t)),
-                  QStringLiteral("||"));
+        // What the user left alone comes with it: the forms have not gone out.
+        EXPECT_EQ(Text(QStringLiteral("SELECT P_STATE FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("NY"));
+        EXPECT_EQ(Text(QStringLiteral("SELECT P_POSTALCODE FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("12207"));
+        EXPECT_EQ(Text(QStringLiteral("SELECT FEDERALID FROM [%1] WHERE COMPFEDID = 1").arg(t)), QStringLiteral("20-1234567"));
         EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [%1] WHERE COMPFEDID = 2").arg(t)), QStringLiteral("old"));
     }
-    EXPECT_EQ(Text(QStringLiteral("SELECT coalesce(P_CONTACT, '') FROM [1094C] WHERE COMPFEDID = 1")), QString());
+    EXPECT_EQ(Text(QStringLiteral("SELECT P_CONTACT FROM [1094C] WHERE COMPFEDID = 1")), QStringLiteral("Pat Lee"));
 }
 
 // A save of the company (only its suite changed, or nothing at all) leaves the telephone of every
@@ -286,8 +285,9 @@ TEST_F(CompanyTest, ACompanySaveKeepsTheFormsTelephoneLayout)
     EXPECT_EQ(phones(2), QStringList(2, QStringLiteral("(937) 555-0142")));
 }
 
-// A form that holds another name than its company keeps it through a save that changes nothing.
-TEST_F(CompanyTest, SaveOnAnUnchangedCompanyCopiesNothingIntoItsFormsAndCloses)
+// A form that has not gone out and holds another name than its company takes the company's
+// through a save that changes nothing.
+TEST_F(CompanyTest, SaveOnAnUnchangedCompanyCopiesItIntoItsFormsAndCloses)
 {
     AddCompany({});
     AddFormRows(1, 1);
@@ -296,8 +296,8 @@ TEST_F(CompanyTest, SaveOnAnUnchangedCompanyCopiesNothingIntoItsFormsAndCloses)
     Click(f->cmdSave);
     Settle();
     EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());
-    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1094C] WHERE COMPFEDID = 1")), QStringLiteral("old"));
-    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1095C] WHERE COMPFEDID = 1")), QStringLiteral("old"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1094C] WHERE COMPFEDID = 1")), QStringLiteral("Acme"));
+    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1095C] WHERE COMPFEDID = 1")), QStringLiteral("Acme"));
     // The manager chose the company again by its name.
     frmMasterPayers* m = ui::Forms::Find<frmMasterPayers>();
     ASSERT_NE(m, nullptr);
@@ -624,8 +624,8 @@ TEST_F(CompanyTest, OpenedForAFormsFilerItLoadsTheDataListsCompanyAndRefreshesTh
     EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>());
     EXPECT_EQ(Text(QStringLiteral("SELECT CONTACTNAME FROM COMPANY WHERE COMPANYID = 40000")), QStringLiteral("Jo Ann"));
     EXPECT_EQ(Text(QStringLiteral("SELECT P_CONTACT FROM [1094C] WHERE COMPFEDID = 40000")), QStringLiteral("Jo Ann"));
-    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1095C] WHERE COMPFEDID = 40000")), QStringLiteral("old"))
-        << "only the contact changed";
+    EXPECT_EQ(Text(QStringLiteral("SELECT P_NAME FROM [1095C] WHERE COMPFEDID = 40000")), QStringLiteral("Acme"))
+        << "the company with its contact, into a form that has not gone out";
     EXPECT_EQ(list->refreshes, 1);
 }
 
@@ -741,11 +741,9 @@ TEST_F(CompanyTest, StateZipAndTelephoneAreJudgedByTheRuleOfEveryRouteAtTheSave)
             Settle();
         } else {
             EXPECT_EQ(Text(QStringLiteral("SELECT STATE FROM COMPANY")), QStringLiteral("NY"));
-            // A state that reads as the one stored changes nothing to copy; a ZIP code of nine digits
-            // reaches the form.
-            EXPECT_EQ(Text(QStringLiteral("SELECT coalesce(P_STATE, '') || '|' || coalesce(P_POSTALCODE, '') FROM [1095C] "
-                                          "WHERE COMPFEDID = 1")),
-                      c.what == std::string("a state in small letters") ? QStringLiteral("|") : QStringLiteral("|12207-1234"));
+            // The form, which has not gone out, takes the company as stored.
+            EXPECT_EQ(Text(QStringLiteral("SELECT P_STATE || '|' || P_POSTALCODE FROM [1095C] WHERE COMPFEDID = 1")),
+                      c.what == std::string("a state in small letters") ? QStringLiteral("NY|12207") : QStringLiteral("NY|12207-1234"));
         }
         Db().Execute(QStringLiteral("DELETE FROM COMPANY"));
         Db().Execute(QStringLiteral("DELETE FROM PERSON"));

@@ -375,16 +375,16 @@ TEST_F(CompanyTinValues, AStoredEinTheReaderCannotReadIsKeptAndNamedByAnUnchange
     }
 
     // Full-width digits are the EIN's digits: saved with nothing typed, the EIN stays as stored in
-    // the company, and its forms, to which nothing changed is copied, keep what they hold.
+    // the company. Its form, which has not gone out, takes the company, but for the EIN it holds in
+    // plain digits, which reads as the company's.
     const QString fullWidth = QStringLiteral("\uFF12\uFF10-\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17");
     Db().Execute("UPDATE COMPANY SET COMP_ID = ?, E_SSN = '' WHERE COMPANYID = 1", {fullWidth});
     Db().Execute("UPDATE [1095C] SET FEDERALID = '20-1234567' WHERE COMPFEDID = 1");
-    const auto stored = SnapshotRows(Db(), forms);
     frmCompany* f = OpenStoredCompanyScreen(1);
     Save(f);
     dialogs.VerifyAndClear();
     EXPECT_EQ(Text("SELECT COMP_ID || '|' || E_SSN FROM COMPANY WHERE COMPANYID = 1"), fullWidth + "|");
-    EXPECT_EQ(ChangedColumns(stored, SnapshotRows(Db(), forms)), "");
+    EXPECT_EQ(Text("SELECT FEDERALID || '|' || P_NAME FROM [1095C] WHERE COMPFEDID = 1"), "20-1234567|Acme");
     Discard();
 }
 

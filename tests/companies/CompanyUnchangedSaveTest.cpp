@@ -1,6 +1,7 @@
 // A stored company opened and saved unchanged writes its row back as it was, column for column,
-// and copies nothing into its forms: forms that hold its texts as it stores them ("&", "," and "."
-// of the name, the "#" and "/" of the street, every apostrophe) keep them byte for byte.
+// and writes nothing into forms that hold it already: forms that hold its texts as it stores them
+// ("&", "," and "." of the name, the "#" and "/" of the street, every apostrophe) keep them byte for
+// byte.
 #include "CompanyFixture.h"
 #include "support/RowSnapshot.h"
 #include "support/ValueCases.h"
@@ -26,9 +27,13 @@ TEST_F(CompanyTest, OpenAndSaveUnchangedWritesEveryColumnBackAsItWas)
                                     "WHERE COMPANYID = 1"),
                      {street, city, contact});
         for (const char* table : {"1095C", "1094C"})
-            Db().Execute(QStringLiteral("UPDATE [%1] SET P_NAME = (SELECT NAME FROM COMPANY), P_ADDRLN1 = ?, P_CITY = ?")
+            Db().Execute(QStringLiteral("UPDATE [%1] SET P_NAME = (SELECT NAME FROM COMPANY), P_ADDRLN1 = ?, P_CITY = ?, "
+                                        "FEDERALID = (SELECT COMP_ID FROM COMPANY), P_NAME2 = '', P_ADDRLN2 = '', "
+                                        "P_STATE = (SELECT STATE FROM COMPANY), P_POSTALCODE = (SELECT ZIP FROM COMPANY), "
+                                        "P_PHONE = (SELECT TELEPHONE FROM COMPANY)")
                              .arg(QLatin1String(table)),
                          {street, city});
+        Db().Execute(QStringLiteral("UPDATE [1094C] SET P_CONTACT = (SELECT CONTACTNAME FROM COMPANY)"));
         const auto before = SnapshotRows(Db(), QStringLiteral("SELECT * FROM COMPANY WHERE COMPANYID = 1"));
         const QStringList forms{QStringLiteral("1095C"), QStringLiteral("1094C")};
         const auto formsBefore = testing_support::SnapshotTables(Db(), forms);
@@ -97,7 +102,8 @@ TEST_F(CompanyTest, AnUnchangedSaveKeepsTheZipAndTelephoneAsStored)
 // letters and digits, a zero-width space inside, an EIN, ZIP code or telephone of digits alone, a
 // state in small letters), and its forms holding those values as a copy leaves them: a save that
 // changes nothing changes no byte of the company, its employees or their forms. A form that holds
-// something else (an older name, a telephone of blanks) keeps it too: nothing was changed to copy.
+// something else (an older name, a telephone of blanks) takes the company's bytes back: it has not
+// gone out.
 TEST_F(CompanyTest, AnUnchangedSaveChangesNoByteOfTheCompanyOrItsForms)
 {
     using value_cases::OtherLayoutFor;
@@ -139,15 +145,14 @@ TEST_F(CompanyTest, AnUnchangedSaveChangesNoByteOfTheCompanyOrItsForms)
         EXPECT_FALSE(ui::Forms::IsLoaded<frmCompany>()) << "saved and closed";
         EXPECT_EQ(ChangedColumns(before, testing_support::SnapshotTables(Db(), tables)), "");
 
-        // A form that differs keeps what it holds.
+        // A form that differs takes the company back as it stores it.
         Db().Execute(QStringLiteral("UPDATE [1095C] SET P_NAME = 'old', P_PHONE = '              '"));
         Db().Execute(QStringLiteral("UPDATE [1094C] SET P_CONTACT = 'old', P_PHONE = '              '"));
-        const auto differing = testing_support::SnapshotTables(Db(), tables);
         f = OpenStoredCompanyScreen(1);
         Click(f->cmdSave);
         Settle();
         dialogs.VerifyAndClear();
-        EXPECT_EQ(ChangedColumns(differing, testing_support::SnapshotTables(Db(), tables)), "");
+        EXPECT_EQ(ChangedColumns(before, testing_support::SnapshotTables(Db(), tables)), "");
     }
 }
 

@@ -7,8 +7,10 @@
 #include "data/StreetLines.h"
 #include "data/TextRoutines.h"
 #include "app/RunState.h"
+#include "app/Screens.h"
 #include "companies/frmCompany.h"
 #include "companies/frmMasterPayers.h"
+#include "employees/frmEmployees.h"
 #include "efile/modCreateEfileIRS.h"
 #include "platform/ui/Forms.h"
 #include "efile/modEfileExport.h"
@@ -909,6 +911,65 @@ TEST_F(Copy1095CTest, ACompanySaveLeavesTheFormsAddressForTheEfileUnlessTheUserC
     EXPECT_EQ(sent(), QStringList{QStringLiteral("9 Old Rd|Troy|12208")});
     EXPECT_EQ(Text(QStringLiteral("SELECT PRINTED FROM [1095C] WHERE COMPFEDID = 7 AND PERSID = 1")), QStringLiteral("-1"));
     EXPECT_EQ(Text(QStringLiteral("SELECT FAX FROM COMPANY WHERE COMPANYID = 7")), QStringLiteral("(518) 555-0199"));
+}
+
+// An employee whose ZIP code an older version stored as "2134", his 1095-C and 1095-B (not gone
+// out) holding the same: the ZIP code retyped as "02134" on the employee screen is stored for him
+// and reaches both forms as stored, and the e-file sends it.
+TEST_F(Copy1095CTest, AZipCodeRetypedOnTheEmployeeScreenReachesHisFormsAndTheEfile)
+{
+    AddCompany(9);
+    Exec(QStringLiteral("UPDATE COMPANY SET NAME2 = '', OFFICECODE = '0009', E_SSN = '', ADDRESS1 = '1 Main St', ADDRESS2 = '', "
+                        "CITY = 'Albany', STATE = 'NY', ZIP = '12207', COUNTRYNAME = 'UNITED STATES', CONTACTNAME = 'Pat Lee', "
+                        "EMAIL = 'pat@example.com' WHERE COMPANYID = 9"));
+    Exec(QStringLiteral("INSERT INTO PERSON (PERSID, COMPANYID, SSN, FNAME, MNAME, LNAME, SUFFIX, NAME2, NAMELIST, ADDRESS1, "
+                        "ADDRESS2, CITY, STATE, ZIP, PHONE, PROVINCE, POSTALCODE, COUNTRYCODE, COUNTRYNAME, CHKSSN) VALUES (1, 9, "
+                        "'345-67-8901', 'Bob', '', 'Ray', '', '', '345-67-8901   Ray, Bob', '1 Elm St', '', 'Boston', 'MA', "
+                        "'2134', '', '', '', 'US', 'UNITED STATES', -1)"));
+    Add1095C(9, 1, "1");
+    Exec(QStringLiteral("INSERT INTO [1095B] (COMPFEDID, PERSID, ID_CLIENT, FINISHED) VALUES (9, 1, '1', -1)"));
+    for (const char* table : {"1095C", "1095B"})
+        Exec(QStringLiteral("UPDATE [%1] SET R_SSN = '345-67-8901', R_FNAME = 'Bob', R_MNAME = '', R_LNAME = 'Ray', R_SUFFIX = '', "
+                            "R_ADDR = '1 Elm St', R_CITY = 'Boston', R_STATE = 'MA', R_POSTALCODE = '2134' WHERE COMPFEDID = 9")
+                 .arg(QLatin1String(table)));
+
+    InstallEmployeeScreenOpeners();
+    gOutsideMasterPayers = 0;
+    frmMasterPayers* m = frmMasterPayersForm();
+    testing_support::ShowForm(m);
+    for (int i = 0; i < m->cboCompany->ListCount(); ++i)
+        if (m->cboCompany->List(i).right(9).trimmed() == QLatin1String("9"))
+            testing_support::Pick(m->cboCompany, i);
+    ASSERT_EQ(m->lblPayerID->Caption(), QStringLiteral("9"));
+    ASSERT_EQ(m->lstEmployee->ListCount(), 1);
+    testing_support::Pick(m->lstEmployee, 0);
+    dialogs.ExpectModal(QStringLiteral("frmEmployees"), [](ui::Form& screen) {
+        auto* f = static_cast<frmEmployees*>(&screen);
+        testing_support::Focus(f->txtZip);
+        f->txtZip->SetText(QString());
+        testing_support::Type(f->txtZip, QStringLiteral("02134"));
+        testing_support::Leave(f->txtZip, f->txtPhone);
+        testing_support::Click(f->cmdSave);
+    });
+    testing_support::Click(m->cmdRecipientEdit);
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    m->Unload();
+    gOutsideMasterPayers = -1;
+    entryScreens().showEmployeeScreen = nullptr;
+
+    EXPECT_EQ(Text(QStringLiteral("SELECT ZIP FROM PERSON WHERE COMPANYID = 9")), QStringLiteral("02134"));
+    for (const char* table : {"1095C", "1095B"})
+        EXPECT_EQ(Text(QStringLiteral("SELECT R_POSTALCODE FROM [%1] WHERE COMPFEDID = 9").arg(QLatin1String(table))),
+                  QStringLiteral("02134"))
+            << table;
+    Exec(QStringLiteral("DELETE FROM IRS_1095C"));
+    IRSRecordInput in = Input(EfileMode::SingleCompany, {{1, "1"}});
+    in.companyId = 9;
+    const IRSRecordResult r = CreateIRSRecord(in);
+    EXPECT_EQ(r.status, IRSRecordStatus::Copied) << r.error.toStdString();
+    EXPECT_TRUE(FinishIRSRecords(QStringLiteral("1095C")));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT rzip FROM IRS_1095C")), QStringList{QStringLiteral("02134")});
 }
 
 TEST_F(Copy1095CTest, NoTransferRowsWritesNoWorkbookAndSaysSo)

@@ -65,8 +65,8 @@ protected:
 
 // Another name typed over Ann's, with a street, city, state and ZIP code of its own (the state
 // the same as hers, typed again): No keeps nothing the look-up gave and the user did not type
-// (the middle initial, the suffix, the second street line); Yes keeps them. A later save that
-// changes nothing copies nothing into the employee's 1095-B.
+// (the middle initial, the suffix, the second street line); Yes keeps them. The 1095-B the
+// employee's details are copied into holds what was stored.
 TEST_F(EmployeeLookUpTest, AnotherNameTypedOverAnotherCompanysPersonIsAskedAboutAtTheSave)
 {
     struct Case {
@@ -92,8 +92,8 @@ TEST_F(EmployeeLookUpTest, AnotherNameTypedOverAnotherCompanysPersonIsAskedAbout
                   QString::fromLatin1(c.stored));
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM PERSON WHERE COMPANYID = 2")), 1);
 
-        // The next save asks nothing more; it changes nothing, and so copies nothing into the
-        // employee's 1095-B.
+        // The employee's 1095-B, which has not gone out, takes what was stored, and the next save
+        // asks nothing more.
         const long long pers = Scalar(QStringLiteral("SELECT PERSID FROM PERSON WHERE COMPANYID = 2")).toLongLong();
         Db().Execute(QStringLiteral("DELETE FROM [1095B] WHERE COMPFEDID = 2"));
         Db().Execute(QStringLiteral("DELETE FROM [1095B2] WHERE COMPFEDID = 2"));
@@ -105,7 +105,7 @@ TEST_F(EmployeeLookUpTest, AnotherNameTypedOverAnotherCompanysPersonIsAskedAbout
         Settle();
         const QString form = Text(QStringLiteral("SELECT R_FNAME || '|' || R_LNAME || '|' || IFNULL(R_MNAME, '') || '|' || IFNULL(R_SUFFIX, '') || '|' || IFNULL(R_ADDR, '') "
                                                  "FROM [1095B] WHERE COMPFEDID = 2"));
-        EXPECT_EQ(form, QStringLiteral("Old|Name|||"));
+        EXPECT_EQ(form, c.answer == ui::vbNo ? QStringLiteral("Bea|Cole|||12 Oak St") : QStringLiteral("Bea|Cole|Q|Jr|12 Oak St Apt 4"));
     }
     EXPECT_EQ(Text(QStringLiteral("SELECT FNAME || MNAME || ADDRESS2 FROM PERSON WHERE COMPANYID = 1")), QStringLiteral("AnnQApt 4"))
         << "Ann herself is left as she was";

@@ -301,8 +301,8 @@ TEST_F(EmployeeScreenTest, ACanadianAddressReachesTheFormRowsAsTheFormsPrintIt)
                                   "COUNTRYCODE || '|' || COUNTRYNAME FROM PERSON WHERE PERSID = 1")),
               QStringLiteral("North York, Toronto|ON|M5V 2T6|||CA|CANADA"));
 
-    // Editing the employee copies what the user changed of the address into every stored 1095-B
-    // and 1095-C row, as the forms print it; what the user left alone is not copied.
+    // Editing the employee copies him into every stored 1095-B and 1095-C row, which have not gone
+    // out, the address as the forms print it: what the user changed and what he left alone.
     AddFormRows(1, 1);
     AddFormRows(1, 1, QStringLiteral("2"));
     EditFromManager(1, 1, [&](frmEmployees* f) {
@@ -330,9 +330,8 @@ TEST_F(EmployeeScreenTest, ACanadianAddressReachesTheFormRowsAsTheFormsPrintIt)
             EXPECT_EQ(rs->Fields("R_STATE").toString(), QStringLiteral("QC")) << table;
             EXPECT_EQ(rs->Fields("R_POSTALCODE").toString(), QStringLiteral("CANADA H7N 1A1")) << table;
             EXPECT_EQ(rs->Fields("R_LNAME").toString(), QStringLiteral("Roy-Dubois")) << table;
-            // Left alone: the form keeps what it held.
-            EXPECT_EQ(rs->Fields("R_ADDR").toString(), QString()) << table;
-            EXPECT_EQ(rs->Fields("R_SSN").toString(), QStringLiteral("000-00-0000")) << table;
+            EXPECT_EQ(rs->Fields("R_ADDR").toString(), QStringLiteral("8 King St")) << table;
+            EXPECT_EQ(rs->Fields("R_SSN").toString(), QStringLiteral("234-56-7890")) << table;
         }
         EXPECT_EQ(rows, 2) << table;
     }
@@ -678,8 +677,9 @@ TEST_F(EmployeeScreenTest, ANamesCityOrStatePastedIsStoredAsTheUserSawIt)
 // A stored employee abroad, or with no country, as the employee list and the roll-over bring
 // them: the screen shows the country the one country reader reads ("UK" is GB, a name alone is its
 // country, none is the United States). Save without a change leaves the employee's bytes as they
-// were and copies nothing into the forms. A postal code (or ZIP code) the user changes reaches the
-// forms as they print it, after the country the reader reads; the form's state, not changed, stays.
+// were and copies the address into the forms, which have not gone out, as they print it, the
+// province and the postal code each in its place (a Null state where none is held: it reads as
+// empty). A postal code (or ZIP code) the user changes reaches the forms the same way.
 TEST_F(EmployeeScreenTest, AStoredCountryIsShownAndSavedAsTheCountryReaderReadsIt)
 {
     const struct {
@@ -688,20 +688,24 @@ TEST_F(EmployeeScreenTest, AStoredCountryIsShownAndSavedAsTheCountryReaderReadsI
         const char* province;
         const char* postal;
         const char* shownEntry;
+        const char* formState;     // the forms' state column after the save
+        const char* savedPostal;   // the forms' postal column after the save
         const char* typedPostal;   // typed over the stored postal code (the ZIP code in the United States)
         const char* formPostal;    // the forms' postal column then
     } cases[] = {
-        {"CA", "CANADA", "ON", "M5V 2T6", "CANADA    --  CA     ", "K1A 0B1", "CANADA K1A 0B1"},
-        {"ca", "", "ON", "M5V 2T6", "CANADA    --  CA     ", "K1A 0B1", "CANADA K1A 0B1"},
-        {"", "CANADA", "ON", "M5V 2T6", "CANADA    --  CA     ", "K1A 0B1", "CANADA K1A 0B1"},
-        {"GB", "UNITED KINGDOM", "", "SW1A 1AA", "UNITED KINGDOM    --  GB     ", "EC1A 1BB", "UNITED KINGDOM EC1A 1BB"},
-        {"UK", "", "", "SW1A 1AA", "UNITED KINGDOM    --  GB     ", "EC1A 1BB", "UNITED KINGDOM EC1A 1BB"},
-        {"MX", "MEXICO", "JA", "44100", "MEXICO    --  MX     ", "44110", "MEXICO 44110"},
-        {"", "", "", "", "UNITED STATES    --  US     ", "12208", "12208"},
+        {"CA", "CANADA", "ON", "M5V 2T6", "CANADA    --  CA     ", "ON", "CANADA M5V 2T6", "K1A 0B1", "CANADA K1A 0B1"},
+        {"ca", "", "ON", "M5V 2T6", "CANADA    --  CA     ", "ON", "CANADA M5V 2T6", "K1A 0B1", "CANADA K1A 0B1"},
+        {"", "CANADA", "ON", "M5V 2T6", "CANADA    --  CA     ", "ON", "CANADA M5V 2T6", "K1A 0B1", "CANADA K1A 0B1"},
+        {"GB", "UNITED KINGDOM", "", "SW1A 1AA", "UNITED KINGDOM    --  GB     ", "", "UNITED KINGDOM SW1A 1AA", "EC1A 1BB",
+         "UNITED KINGDOM EC1A 1BB"},
+        {"UK", "", "", "SW1A 1AA", "UNITED KINGDOM    --  GB     ", "", "UNITED KINGDOM SW1A 1AA", "EC1A 1BB",
+         "UNITED KINGDOM EC1A 1BB"},
+        {"MX", "MEXICO", "JA", "44100", "MEXICO    --  MX     ", "JA", "MEXICO 44100", "44110", "MEXICO 44110"},
+        {"", "", "", "", "UNITED STATES    --  US     ", "NY", "12207", "12208", "12208"},
         // a code of writing-direction marks alone (pasted from a page of mixed writing direction)
         // is no code: the name's country, or the United States
-        {"\u200E", "", "", "", "UNITED STATES    --  US     ", "12208", "12208"},
-        {"\u2067\u2069", "CANADA", "ON", "M5V 2T6", "CANADA    --  CA     ", "K1A 0B1", "CANADA K1A 0B1"},
+        {"\u200E", "", "", "", "UNITED STATES    --  US     ", "NY", "12207", "12208", "12208"},
+        {"\u2067\u2069", "CANADA", "ON", "M5V 2T6", "CANADA    --  CA     ", "ON", "CANADA M5V 2T6", "K1A 0B1", "CANADA K1A 0B1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + "/" + c.name);
@@ -719,8 +723,6 @@ TEST_F(EmployeeScreenTest, AStoredCountryIsShownAndSavedAsTheCountryReaderReadsI
         p.countryName = QString::fromUtf8(c.name);
         AddPerson(p);
         AddFormRows(1, 1);
-        const QStringList forms{QStringLiteral("1095B"), QStringLiteral("1095C")};
-        const auto formsBefore = testing_support::SnapshotTables(Db(), forms);
         EditFromManager(1, 1, [&](frmEmployees* f) {
             EXPECT_EQ(f->cboCountry->Text(), QLatin1String(c.shownEntry));
             EXPECT_EQ(f->cboState->Enabled(), us);
@@ -733,7 +735,11 @@ TEST_F(EmployeeScreenTest, AStoredCountryIsShownAndSavedAsTheCountryReaderReadsI
                                                    "STATE || '|' || ZIP FROM PERSON WHERE PERSID = 1"));
         EXPECT_EQ(person, QStringList({p.countryCode, p.countryName, c.province, c.postal, p.state, p.zip}).join(QLatin1Char('|')))
             << person.toStdString();
-        EXPECT_EQ(testing_support::ChangedColumns(formsBefore, testing_support::SnapshotTables(Db(), forms)), "");
+        for (const char* table : {"1095B", "1095C"})
+            EXPECT_EQ(Text(QStringLiteral("SELECT IFNULL(R_STATE, '') || '|' || R_POSTALCODE FROM [%1] WHERE PERSID = 1")
+                               .arg(QLatin1String(table))),
+                      QStringLiteral("%1|%2").arg(QLatin1String(c.formState), QLatin1String(c.savedPostal)))
+                << table;
 
         EditFromManager(1, 1, [&](frmEmployees* f) {
             ui::TextBox* box = us ? f->txtZip : f->txtPostal;
@@ -747,7 +753,7 @@ TEST_F(EmployeeScreenTest, AStoredCountryIsShownAndSavedAsTheCountryReaderReadsI
         for (const char* table : {"1095B", "1095C"})
             EXPECT_EQ(Text(QStringLiteral("SELECT IFNULL(R_STATE, '') || '|' || R_POSTALCODE FROM [%1] WHERE PERSID = 1")
                                .arg(QLatin1String(table))),
-                      QStringLiteral("|%1").arg(QLatin1String(c.formPostal)))
+                      QStringLiteral("%1|%2").arg(QLatin1String(c.formState), QLatin1String(c.formPostal)))
                 << table;
     }
 }

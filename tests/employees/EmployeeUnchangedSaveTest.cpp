@@ -296,7 +296,8 @@ namespace {
 // full-width letters and digits, a zero-width space inside, an SSN or telephone of digits alone, a
 // state in small letters), its first form holding those values as a copy leaves them: a save that
 // changes nothing changes no byte of the employee, the company or that form. The second form holds
-// older values of the employee, and keeps them: nothing was changed to copy.
+// older values of the employee and has not gone out: it takes the employee as his row holds him,
+// byte for byte as the first form holds him.
 TEST_F(EmployeeTest, AnUnchangedSaveChangesNoByteOfTheEmployeeOrItsForms)
 {
     using value_cases::OtherLayoutFor;
@@ -337,11 +338,25 @@ TEST_F(EmployeeTest, AnUnchangedSaveChangesNoByteOfTheEmployeeOrItsForms)
                                         "(SELECT CITY FROM PERSON), R_STATE = (SELECT STATE FROM PERSON), R_POSTALCODE = "
                                         "(SELECT ZIP FROM PERSON), R_SSN = (SELECT SSN FROM PERSON) WHERE ID_CLIENT = '1'")
                              .arg(QLatin1String(table)));
-        const auto before = testing_support::SnapshotTables(Db(), tables);
+        auto expected = testing_support::SnapshotTables(Db(), tables);
+        for (const char* table : {"1095B", "1095C"}) {
+            const QString t = QString::fromLatin1(table) + QLatin1Char('.');
+            const auto first = std::find_if(expected.begin(), expected.end(), [&](const auto& row) {
+                const auto client = row.find(t + QStringLiteral("ID_CLIENT"));
+                return client != row.end() && client->second == QLatin1String("1");
+            });
+            ASSERT_NE(first, expected.end());
+            const auto copied = *first;
+            for (auto& row : expected)
+                if (const auto client = row.find(t + QStringLiteral("ID_CLIENT")); client != row.end() && client->second == "2")
+                    for (const char* column : {"R_FNAME", "R_LNAME", "R_MNAME", "R_SUFFIX", "R_ADDR", "R_CITY", "R_STATE",
+                                               "R_POSTALCODE", "R_SSN"})
+                        row[t + QLatin1String(column)] = copied.at(t + QLatin1String(column));
+        }
         EditFromManager(1, 1, [&](frmEmployees* f) { Click(f->cmdSave); });
         dialogs.VerifyAndClear();
         testing_support::Settle();
-        EXPECT_EQ(ChangedColumns(before, testing_support::SnapshotTables(Db(), tables)), "");
+        EXPECT_EQ(ChangedColumns(expected, testing_support::SnapshotTables(Db(), tables)), "");
     }
 }
 
