@@ -27,6 +27,8 @@ constexpr int kSlowMs = 4000;
 constexpr int kMostPacedMs = 120000;
 // Looks without an answer before the watch gives up on a silent printing system.
 constexpr int kSilentLooks = 3;
+// Quick looks at most while no end has come yet, where the events cannot keep every end to come.
+constexpr int kUnpacedLooks = 4;
 
 QString KeyOf(const QString& queue) { return queue.toCaseFolded(); }
 
@@ -393,11 +395,16 @@ private:
             const double msAnEnd = static_cast<double>(since) / static_cast<double>(ends);
             const double waitFor = stillOpen <= room ? stillOpen * 1.1 : room;
             interval_ = static_cast<int>(qBound<double>(kQuickMs, msAnEnd * waitFor, kMostPacedMs));
-        } else if (anyMoved)
+        } else if (anyMoved || (byEvents && stillOpen > room && ends == 0 && unpaced_ < kUnpacedLooks)) {
+            // Moving, or ends not yet seen to come where the events cannot hold all those still
+            // to come: looked at quickly a few times, for their pace to be known.
+            unpaced_ += anyMoved ? 0 : 1;
             interval_ = qMax(kQuickMs, interval_ / 2);
-        else
+        } else {
             interval_ = qMin(kSlowMs, interval_ * 3 / 2);
+        }
         if (sets_.empty()) {
+            unpaced_ = 0;
             seen_.clear();
             told_.clear();
             lastLook_.invalidate();
@@ -417,6 +424,7 @@ private:
     std::map<QString, qint64> told_;                // each queue's ends its events told, as last seen
     QElapsedTimer lastLook_;                        // since the last look was answered
     int silentLooks_ = 0;
+    int unpaced_ = 0;                               // quick looks made before any end came
     int interval_ = kQuickMs;
     bool asking_ = false;
     quint64 generation_ = 0;
@@ -480,9 +488,10 @@ private:
     {
         if (asking_)
             return;
-        // A queue the program sends to, or whose jobs a watch looks at, is read as it goes: the
-        // keeping reads the events of those nothing has looked at for a while.
-        const int readAfter = Scaled(readEvery_);
+        // A run that sends reads its queues as it goes, and a watch at the pace their jobs end:
+        // the keeping reads the events of those nothing has looked at for a while, once neither
+        // is on.
+        const int readAfter = FollowedJobSets() > 0 || LooksWhileSending::Open() > 0 ? -1 : Scaled(readEvery_);
         asking_ = true;
         AskSpooler([readAfter] { return spooler().KeepEnds(readAfter); }, [this](const EndsKept& kept) {
             asking_ = false;
@@ -500,6 +509,10 @@ private:
     void Schedule(const EndsKept& kept)
     {
         qint64 next = kept.nextMs;
+        // Jobs followed while a watch reads their queues: the keeping comes back to read them
+        // once it has stopped.
+        if (kept.following && next < 0)
+            next = Scaled(readEvery_);
         if (unsettled_)
             next = next < 0 ? kReadFirstMs : qMin<qint64>(next, kReadFirstMs);
         if (next < 0)
@@ -685,6 +698,17 @@ bool CancelHalfSent(const JobState& state)
     return WaitForSpooler([queue, id] { return spooler().Cancel(queue, id); }).value_or(false);
 }
 
+int& LooksWhileSending::Opened()
+{
+    static int open = 0;
+    return open;
+}
+
+LooksWhileSending::LooksWhileSending() { ++Opened(); }
+LooksWhileSending::LooksWhileSending(const LooksWhileSending& other) : LooksWhileSending() { *this = other; }
+LooksWhileSending& LooksWhileSending::operator=(const LooksWhileSending& other) = default;
+LooksWhileSending::~LooksWhileSending() { --Opened(); }
+
 bool LooksWhileSending::Sent(int jobs)
 {
     sinceLook_ += qMax(0, jobs);
@@ -694,8 +718,8 @@ bool LooksWhileSending::Sent(int jobs)
 bool LooksWhileSending::Due() const
 {
     // A queue that refused a job as one too many is looked at once the room the last look found
-    // is taken.
-    return sinceLook_ >= every_ || (full_ && sinceLook_ >= RoomLeft()) || EndsMayFill();
+    // is taken, by the wait for room (Room).
+    return sinceLook_ >= every_ || EndsMayFill();
 }
 
 bool LooksWhileSending::EndsMayFill() const
@@ -705,8 +729,10 @@ bool LooksWhileSending::EndsMayFill() const
     if (told_ < 0 || sinceLook_ == 0 || !looked_.isValid())
         return false;
     qint64 may = static_cast<qint64>(waiting_) + sinceLook_;
-    if (msAnEnd_ > 0)
-        may = qMin<qint64>(may, static_cast<qint64>(looked_.elapsed() * 2 / msAnEnd_) + 1);
+    // Before any end came, the time the looks saw none gives the pace.
+    const double ms = msAnEnd_ > 0 ? msAnEnd_ : static_cast<double>(msWithoutEnd_);
+    if (ms > 0)
+        may = qMin<qint64>(may, static_cast<qint64>(looked_.elapsed() * 2 / ms) + 1);
     return may >= qMax(1, ended_ / 2);
 }
 
@@ -723,14 +749,23 @@ void LooksWhileSending::Counted(const LookCounts& counts)
 {
     // The ends told since the last look, anyone's: where other programs' jobs ended meanwhile,
     // the program's jobs have only their share of what the events keep.
+    // The program's own ends since: at least the jobs sent since, or as many as the jobs waiting
+    // went down by.
     double share = 1.0;
-    if (counts.told >= 0 && told_ >= 0 && sinceLook_ > 0 && counts.told - told_ > sinceLook_)
-        share = static_cast<double>(sinceLook_) / static_cast<double>(counts.told - told_);
+    const qint64 ours = qMax<qint64>(sinceLook_, static_cast<qint64>(waiting_) + sinceLook_ - counts.waiting);
+    if (counts.told >= 0 && told_ >= 0 && sinceLook_ > 0 && counts.told - told_ > ours)
+        share = static_cast<double>(ours) / static_cast<double>(counts.told - told_);
+    // The pace the printer prints at, where it had jobs to print from one look to the next.
+    if (counts.told >= 0 && told_ >= 0 && counts.told > told_ && looked_.isValid() && waiting_ > 0 && counts.waiting > 0)
+        msBusyEnd_ = static_cast<double>(looked_.elapsed()) / static_cast<double>(counts.told - told_);
     // The fastest pace the ends were seen to come at.
     if (counts.told >= 0 && told_ >= 0 && counts.told > told_ && looked_.isValid()) {
         const double ms = static_cast<double>(looked_.elapsed()) / static_cast<double>(counts.told - told_);
         msAnEnd_ = msAnEnd_ > 0 ? qMin(msAnEnd_, ms) : ms;
+    } else if (counts.told >= 0 && told_ >= 0 && looked_.isValid()) {
+        msWithoutEnd_ += looked_.elapsed();
     }
+
     looked_.start();
     told_ = counts.told;
     sinceLook_ = 0;
@@ -776,7 +811,7 @@ void LooksWhileSending::Refused()
     const int waiting = qMax(1, waiting_ + sinceLook_);
     capacity_ = capacity_ > 0 ? qMin(capacity_, waiting) : waiting;
     // The look before the next job is due now.
-    sinceLook_ = qMax(1, sinceLook_);
+    sinceLook_ = qMax(qMax(1, sinceLook_), every_);
 }
 
 bool LooksWhileSending::Room() const
@@ -871,7 +906,11 @@ bool LooksWhileSending::WaitForRoom(const std::function<std::vector<WatchedJob>(
         const auto answers = std::make_shared<Answers>();
         RunOnSpoolerThread([answers, queues] { *answers = Ask(queues); }, [then, answers] { then(*answers); }, stop);
     });
-    timer.start(0);
+    // Where the pace the printer prints at is known, the first look waits until all but one of
+    // those waiting may have ended.
+    timer.start(told_ >= 0 && msBusyEnd_ > 0
+                    ? scaled(static_cast<int>(qMin<double>(kMostPacedMs, msBusyEnd_ * qMax(0, waiting_ + sinceLook_ - 1))))
+                    : 0);
     const bool finished = wait->Run();
     shared->over = true;
     if (!finished)

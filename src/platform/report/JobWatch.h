@@ -88,6 +88,12 @@ struct LookCounts;
 class LooksWhileSending {
 public:
     static constexpr int kMostJobsBetweenLooks = 64;
+    LooksWhileSending();
+    LooksWhileSending(const LooksWhileSending& other);
+    LooksWhileSending& operator=(const LooksWhileSending& other);
+    ~LooksWhileSending();
+    // Runs sending now (their looks read their queues as they go).
+    static int Open() { return Opened(); }
     // Counts jobs the printing system took; true when a look is due before the next goes.
     bool Sent(int jobs);
     bool Due() const;
@@ -116,6 +122,7 @@ public:
                      const std::function<void(const std::vector<JobResult>&)>& looked, const QString& text);
 
 private:
+    static int& Opened();
     void Counted(const LookCounts& counts);
     // The ends since the last look may have taken half of what the events keep.
     bool EndsMayFill() const;
@@ -129,6 +136,8 @@ private:
     qint64 told_ = -1;  // the ends the queues' events told as of the last look; -1: not known
     QElapsedTimer looked_;   // since the last look
     double msAnEnd_ = -1;    // the fastest the ends were seen to come, in ms an end; -1: not seen
+    qint64 msWithoutEnd_ = 0;   // the time the looks saw no end, before any came
+    double msBusyEnd_ = -1;     // the ms an end while the printer had jobs from look to look
 };
 // True for a job the printing system holds without its whole document (its sending stopped part
 // way): it waits for the rest for good, and prints nothing.

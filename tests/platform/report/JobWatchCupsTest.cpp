@@ -435,6 +435,7 @@ TEST(JobWatchCups, NoEndIsLostOnAServerKeepingTenEvents)
         LooksWhileSending looks;
         std::vector<WatchedJob> open;
         int printed = 0;
+        bool sending = true;
         const auto apply = [&](const std::vector<JobResult>& results) {
             std::vector<WatchedJob> still;
             for (const JobResult& r : results)
@@ -443,7 +444,8 @@ TEST(JobWatchCups, NoEndIsLostOnAServerKeepingTenEvents)
                 else if (r.end == JobEnd::StillQueued)
                     still.push_back(r.job);
                 else
-                    ADD_FAILURE() << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
+                    ADD_FAILURE() << "job " << r.job.id << (sending ? " (a look while sending)" : " (the watch)") << ": "
+                                  << JobOutcome(r.state).toStdString();
             open.swap(still);
         };
         bool looked = false;
@@ -461,6 +463,7 @@ TEST(JobWatchCups, NoEndIsLostOnAServerKeepingTenEvents)
             looks.Sent(1);
             QThread::msleep(20);
         }
+        sending = false;
         const auto ends = Follow(open, 30000);
         ASSERT_TRUE(ends.has_value()) << "the watch did not end";
         apply(*ends);
