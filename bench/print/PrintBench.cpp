@@ -7,7 +7,9 @@
 // where the server holds as many jobs as it takes, a job refused as one too many sent again): the
 // requests a form costs on a default server (500 jobs kept), on one keeping 10 with a fast and a
 // slow printer, and with 600 old jobs in the queue on one keeping 2,000; every form's job must be
-// seen printed (the "not seen printed" counter stays 0).
+// seen printed (the "not seen printed" counter stays 0). The printers are listed once for the run,
+// as a print run lists them (FILARION_BENCH_LIST_EACH=1: as the bench did before, again whenever
+// the last listing is two seconds old).
 #include "platform/db/Database.h"
 #include "platform/report/JobWatch.h"
 #include "platform/report/Printers.h"
@@ -24,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
+#include <optional>
 #include <cups/cups.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -186,6 +189,10 @@ void BM_PacedRun(benchmark::State& state)
     for (auto _ : state) {
         const long before = server.Requests();
         const long long looksBefore = report::JobWatchLooks();
+        // As a print run: the printers listed once for the run.
+        std::optional<report::PrinterListForRun> listOnce;
+        if (qEnvironmentVariableIntValue("FILARION_BENCH_LIST_EACH") == 0)
+            listOnce.emplace();
         report::LooksWhileSending looks;
         std::vector<report::WatchedJob> open;
         int printed = 0, notSeen = 0, refusals = 0;
@@ -222,6 +229,7 @@ void BM_PacedRun(benchmark::State& state)
             looks.Sent(1);
             QCoreApplication::processEvents();
         }
+        listOnce.reset();
         bool ended = false;
         report::FollowJobs(open, [&](const std::vector<report::JobResult>& r) {
             apply(r);
@@ -250,6 +258,7 @@ BENCHMARK(BM_PacedRun)
     ->Args({100, 500, 0, 1000, 0})
     ->Args({100, 500, 0, 1000, 1})
     ->Args({100, 10, 0, 0, 1})
+    ->Args({60, 10, 0, 1000, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

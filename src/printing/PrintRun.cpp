@@ -351,6 +351,16 @@ PrintRun::PrintRun()
     account_ = Current();
 }
 
+PrintRun::PrintRun(FollowUp)
+{
+    if (!Current()) {
+        Current() = std::make_shared<Account>();
+        Current()->waitsCancelled = ui::CancelledWaits();
+        owner_ = true;
+    }
+    account_ = Current();
+}
+
 PrintRun::~PrintRun()
 {
     if (!owner_)

@@ -50,6 +50,9 @@ class PrintRun {
 public:
     // Opens a run, or joins the run already open (a step of a larger run).
     PrintRun();
+    // A run that sends nothing (the follow-up of jobs that went earlier): it needs no printer.
+    struct FollowUp {};
+    explicit PrintRun(FollowUp);
     // The run that opened closes: its jobs are followed, its account given once they have ended.
     ~PrintRun();
     PrintRun(const PrintRun&) = delete;

@@ -1541,7 +1541,7 @@ bool frmTaxPrint::Guards(bool preview, const std::vector<RecipientKey>& keys)
     return true;
 }
 
-bool frmTaxPrint::NotPrintingTwice(const std::vector<RecipientKey>& keys)
+bool frmTaxPrint::NotPrintingTwice(std::vector<RecipientKey>* keys)
 {
     const auto form = ChosenForm();
     if (!form)
@@ -1550,9 +1550,12 @@ bool frmTaxPrint::NotPrintingTwice(const std::vector<RecipientKey>& keys)
     const bool continuation = !transmittal && chkContinuation->Value() == ui::vbChecked;
     const taxprint::TaxForm tax = TaxFormOf(*form);
     QStringList labels;
-    for (const RecipientKey& key : keys)
+    std::vector<RecipientKey> others;
+    for (const RecipientKey& key : *keys)
         if (taxprint::StillWithThePrinter(tax, transmittal, continuation, FormKeyOf(key)))
             labels << taxprint::FormLabel(tax, FormKeyOf(key), continuation);
+        else
+            others.push_back(key);
     if (labels.isEmpty())
         return true;
     constexpr int kListed = 12;
@@ -1565,11 +1568,25 @@ bool frmTaxPrint::NotPrintingTwice(const std::vector<RecipientKey>& keys)
                                                       "system may still have its job: the forms are marked when it comes out.")
                                      : QStringLiteral("These forms went to the printer earlier, and the printing system may still have "
                                                       "their jobs: each is marked printed when its job comes out.");
-    return Say(what + list + kCrLf + kCrLf
-                   + QStringLiteral("Print them again anyway? Unless the job was cancelled in the printing system, they will "
-                                    "print twice."),
-               ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kPrintTitle)
-           == ui::vbYes;
+    const bool more = !transmittal && !others.empty();
+    if (Say(what + list + kCrLf + kCrLf
+                + QStringLiteral("Print them again anyway? Unless the job was cancelled in the printing system, they will "
+                                 "print twice.")
+                + (more ? QStringLiteral(" No prints the other forms chosen without them.") : QString()),
+            ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, kPrintTitle)
+        == ui::vbYes)
+        return true;
+    // No leaves out the forms the printing system may still print, and prints the rest.
+    if (more) {
+        *keys = std::move(others);
+        return true;
+    }
+    Say(transmittal ? QStringLiteral("Nothing was printed: a transmittal covering these forms went to the printer earlier, and the "
+                                     "printing system may still have its job.")
+                    : QStringLiteral("Nothing was printed: every form chosen went to the printer earlier, and the printing system may "
+                                     "still have their jobs."),
+        ui::vbInformation, kPrintTitle);
+    return false;
 }
 
 void frmTaxPrint::CheckEfiled(const RecipientKey& key)
@@ -1693,7 +1710,7 @@ void frmTaxPrint::Run(bool preview)
     if (!preview && lblMessage->Visible())
         return;
     txtLink->SetText(gSelectedFormLink);
-    const std::vector<RecipientKey> keys = CollectSelection();
+    std::vector<RecipientKey> keys = CollectSelection();
     ui::DoEvents();
     if (cboSort->Text() == kSelectSort)
         cboSort->SetText(QStringLiteral("TIN"));
@@ -1709,7 +1726,7 @@ void frmTaxPrint::Run(bool preview)
     if (!preview && keys.size() > 1)
         fraProgress->SetVisible(true);
     ui::DoEvents();
-    if (!Guards(preview, keys) || (!preview && !NotPrintingTwice(keys)))
+    if (!Guards(preview, keys) || (!preview && !NotPrintingTwice(&keys)))
         return;
     const auto form = ChosenForm();
     if (form && Is1095(*form)) {

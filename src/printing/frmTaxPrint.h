@@ -204,8 +204,9 @@ private:
     void cmdPreview_Click();
     void Run(bool preview);
     std::vector<taxprint::RecipientKey> CollectSelection();
-    // Asks before printing again forms whose earlier job the printing system may still print.
-    bool NotPrintingTwice(const std::vector<taxprint::RecipientKey>& keys);
+    // Asks before printing again forms whose earlier job the printing system may still print; No
+    // leaves them out of *keys, and where none is left says that nothing was printed (false).
+    bool NotPrintingTwice(std::vector<taxprint::RecipientKey>* keys);
     bool Guards(bool preview, const std::vector<taxprint::RecipientKey>& keys);
     bool EfileCheck(const std::vector<taxprint::RecipientKey>& keys);
     void CheckEfiled(const taxprint::RecipientKey& key);

@@ -15,6 +15,8 @@
 #include "platform/report/Template.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/Spooler.h"
+#include "platform/report/JobWatch.h"
+#include "platform/db/Transaction.h"
 #include "data/Services.h"
 #include "data/TextRoutines.h"
 #include "data/TinRoutines.h"
@@ -1724,6 +1726,20 @@ void SettleGoing(std::vector<LeftSend>& left)
     }
 }
 
+// A follow-up of the records that waits on the printing system is under way (its look lets the
+// screen answer meanwhile): nothing else settles the records until it has.
+int& FollowingUp()
+{
+    static int depth = 0;
+    return depth;
+}
+struct FollowUpGuard {
+    FollowUpGuard() { ++FollowingUp(); }
+    ~FollowUpGuard() { --FollowingUp(); }
+    FollowUpGuard(const FollowUpGuard&) = delete;
+    FollowUpGuard& operator=(const FollowUpGuard&) = delete;
+};
+
 QString UnnumberedText()
 {
     return QStringLiteral("These forms were being sent to the printer when the program last ended, and whether they printed is "
@@ -1737,6 +1753,7 @@ void ResumePrintJobs()
     std::vector<LeftSend> left = LeftSends();
     if (left.empty())
         return;
+    const FollowUpGuard guard;
     SettleGoing(left);
     PrintRun run;
     for (const LeftSend& l : left) {
@@ -1766,6 +1783,7 @@ void LookAgainAtPrintJobs()
     struct Done {
         ~Done() { looking = false; }
     } done;
+    const FollowUpGuard guard;
     std::vector<report::WatchedJob> jobs;
     for (const LeftSend& l : left)
         jobs.insert(jobs.end(), l.jobs.begin(), l.jobs.end());
@@ -1790,6 +1808,103 @@ void LookAgainAtPrintJobs()
         run.Looked(LabelOf(l), own, MarkOf(l), Ended(l.send));
     }
 }
+
+namespace {
+
+// The jobs left followed in the records (not followed now), the newest first, with the
+// subscriptions that tell their ends.
+std::vector<report::WatchedJob> LeftJobsOfRecords()
+{
+    std::vector<report::WatchedJob> jobs;
+    db::Database* d = gDatabase().GetDBHandle();
+    if (!d)
+        return jobs;
+    try {
+        if (!d->TableExists(QStringLiteral("PrintJobs")))
+            return jobs;
+        auto rs = d->OpenRecordset(QStringLiteral("SELECT QUEUE, JOB, IFNULL(TITLE, ''), IFNULL(SUBSCRIPTION, 0), IFNULL(EVENTS, 0), "
+                                                  "IFNULL(SEND, '') FROM PrintJobs WHERE JOB > 0 AND IFNULL(DONE, 0) = 0 AND "
+                                                  "IFNULL(SUBSCRIPTION, 0) > 0 ORDER BY rowid DESC"),
+                                   std::vector<db::Value>{}, db::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            if (InFlight().count(rs->Fields(5).value().toString()))
+                continue;
+            jobs.push_back({static_cast<int>(rs->Fields(1).value().toLongLong()), rs->Fields(0).value().toString(),
+                            rs->Fields(2).value().toString(),
+                            {static_cast<int>(rs->Fields(3).value().toLongLong()), rs->Fields(4).value().toLongLong()}});
+        }
+    } catch (const db::Error& e) {
+        WriteErrorLog(false, QStringLiteral("The print records: ") + e.text());
+    }
+    return jobs;
+}
+
+// One subscription a queue for the database: the records of jobs still followed name the one in
+// use for their queue, so that the next start reads that one (from its first event kept, the
+// titles keeping other jobs' ends apart).
+void KeepRecordsOnOneSubscription(const std::vector<LeftSend>& left)
+{
+    std::set<QString> queues;
+    for (const LeftSend& l : left)
+        for (const report::WatchedJob& j : l.jobs)
+            if (!j.queue.isEmpty())
+                queues.insert(j.queue);
+    for (const QString& queue : queues) {
+        const report::EndsFollowed ends = report::spooler().FollowedEnds(queue);
+        if (ends.subscription <= 0)
+            continue;
+        try {
+            gDatabase().GetDBHandle()->Execute(QStringLiteral("UPDATE PrintJobs SET SUBSCRIPTION = ?, EVENTS = 1 WHERE QUEUE = ? AND JOB > 0 "
+                                                              "AND IFNULL(DONE, 0) = 0 AND IFNULL(SUBSCRIPTION, 0) <> ?"),
+                                               {ends.subscription, queue, ends.subscription});
+        } catch (const db::Error& e) {
+            WriteErrorLog(false, QStringLiteral("The print records: ") + e.text());
+        }
+    }
+}
+
+// The forms whose jobs the printing system told ended after their watch stopped (a held job
+// released later), marked (or said as not printed) when the ends come, whichever screen is open
+// or none; asks the printing system nothing. Left for later while a print runs or a unit of work
+// is open.
+bool SettleToldPrintJobs()
+{
+    db::Database* d = gDatabase().GetDBHandle();
+    if (!d || gDatabase().IsReadOnly())
+        return true;
+    if (PrintRun::Open() || FollowingUp() > 0 || db::Transaction::IsOpen(*d))
+        return false;
+    const std::vector<LeftSend> left = LeftSends();
+    KeepRecordsOnOneSubscription(left);
+    std::vector<std::pair<const LeftSend*, std::vector<report::JobResult>>> ended;
+    for (const LeftSend& l : left) {
+        if (l.unnumbered || l.jobs.empty())
+            continue;
+        std::vector<report::JobResult> results;
+        for (const report::WatchedJob& j : l.jobs) {
+            const std::optional<report::JobState> told = report::spooler().ToldEnd(j.queue, j.id, j.title);
+            if (!told || !report::Ended(told->phase))
+                break;
+            results.push_back({j, told->phase == report::JobPhase::Completed ? report::JobEnd::Printed : report::JobEnd::NotPrinted, *told});
+        }
+        if (results.size() == l.jobs.size())
+            ended.emplace_back(&l, std::move(results));
+    }
+    if (ended.empty())
+        return true;
+    PrintRun run{PrintRun::FollowUp{}};
+    for (const auto& [l, results] : ended)
+        run.Looked(LabelOf(*l), results, MarkOf(*l), Ended(l->send));
+    return true;
+}
+
+const bool kEndsFollowedForTheProgram = [] {
+    report::SetLeftJobs(&LeftJobsOfRecords);
+    report::OnEndsTold(&SettleToldPrintJobs);
+    return true;
+}();
+
+} // namespace
 
 bool StillWithThePrinter(TaxForm form, bool transmittal, bool continuation, const FormKey& key)
 {

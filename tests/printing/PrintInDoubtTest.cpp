@@ -165,6 +165,51 @@ TEST_F(PrintInDoubt, AJobInDoubtFoundCompletedByItsTitleMarksTheFormOnce)
     }
 }
 
+// After a print left one form's job in doubt, a print of it with another form asks first; the
+// default No leaves out only the form in doubt and prints the other. Chosen alone, No prints
+// nothing and says so, and why.
+TEST_F(PrintInDoubt, NoToPrintingAgainLeavesOutOnlyTheFormsInDoubt)
+{
+    AddEmployee(11, 1, "Bob", "Lee", "234-56-7011");
+    AddFinished("1095C", 1, 11, "1");
+    StandInSpooler spool;
+    spool.jobEnd = [](int) { return JobPhase::Waiting; };
+    std::optional<PrintsInDoubt> doubt;
+    doubt.emplace();
+    frmTaxPrint* f = Send(taxprint::StillQueuedText("the job is still waiting in the queue") + Form());
+    doubt.reset();
+    ASSERT_EQ(Records(), 1);
+    const size_t sent = spool.jobs.size();
+    spool.jobEnd = nullptr;
+
+    // Both chosen: No prints Bob's form alone.
+    const QString asked = "These forms went to the printer earlier, and the printing system may still have their jobs";
+    dialogs.ExpectMsgBox(testing_support::Containing(asked), ui::vbNo, "Print Tax Form");
+    Click(f->cmdSelectAllTop);
+    Click(f->cmdPrint);
+    report::EndJobWatch();
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    ASSERT_EQ(spool.jobs.size(), sent + 1) << "one form went";
+    EXPECT_TRUE(spool.jobs.back().title.contains("[1095C 1-11-1 ")) << "Bob's: " << spool.jobs.back().title.toStdString();
+    EXPECT_EQ(Printed("1095C", 11, "1"), -1);
+    EXPECT_EQ(Printed("1095C", 10, "1"), 0);
+    EXPECT_EQ(Records(), 1) << "the job in doubt is still followed";
+
+    // Ann's form alone: No prints nothing, and says so.
+    dialogs.ExpectMsgBox(testing_support::Containing(asked), ui::vbNo, "Print Tax Form");
+    dialogs.ExpectMsgBox("Nothing was printed: every form chosen went to the printer earlier, and the printing system may still "
+                         "have their jobs.",
+                         ui::vbOK, "Print Tax Form");
+    Pick(f->lstPayees, EntryOf(f->lstPayees, 10, "1"));
+    Click(f->cmdPrint);
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(spool.jobs.size(), sent + 1) << "nothing went";
+    EXPECT_EQ(Marks(), 1);
+    f->Unload();
+}
+
 // A transmittal whose job is in doubt keeps a record for every form it covers and says it is not
 // yet printed while its queue holds it; once printed, the forms it covers are marked.
 TEST_F(PrintInDoubt, ATransmittalInDoubtIsFollowedAndMarkedOncePrinted)

@@ -8,7 +8,12 @@
 #include "printing/ReportPreview.h"
 #include "support/FaultyFiles.h"
 #include "printing/modReportQueries.h"
+#include "platform/report/ReportJob.h"
+#include "platform/ui/Events.h"
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QWidget>
 
 using report_testing::StandInSpooler;
@@ -262,6 +267,59 @@ TEST_F(PrintMarks, AFormHeldAsTheProgramClosedAndPrintedMeanwhileIsMarkedAtTheNe
     EXPECT_EQ(Printed("1095C", 5, "1"), -1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintJobs"), 0);
     f->Unload();
+}
+
+// A form sent to a queue that holds its job, on a server that keeps no job history and caps a
+// subscription's lease at 2 s: the program closes while the job is held. At the next start a
+// report goes to the same queue before the print screen is ever opened; the job is released long
+// after the lease would have lapsed. The subscription the records kept is the one the report's
+// print takes up and keeps alive, the job's end is read when it comes, and the form is marked
+// without the print screen, without a word.
+TEST_F(PrintMarks, AHeldFormReleasedLaterIsMarkedWhicheverPrintComesFirstAndNoScreenOpen)
+{
+    report_testing::PrivateCups cups("PreserveJobHistory No\nPreserveJobFiles No\nMaxLeaseDuration 2\n");
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddHoldingQueue("Holding"));
+    {
+        const report_testing::ServerInUse server(cups.Server(), true);
+        frmTaxPrint* f = OpenWith("Acme", "1095-C");
+        ChooseLaserEmployeeLandscape(f);
+        gTaxFormPrinter = PrinterInfo{"Holding", "", ""};
+        testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "300");
+        dialogs.ExpectMsgBox(taxprint::StillQueuedText("the queue holds the job (until someone releases it)") + "\r\n    Form 1095-C, Ann O'Neil",
+                             ui::vbOK, QString::fromLatin1(kAppTitle));
+        Print1095C(f);
+        AwaitJobs();
+        dialogs.VerifyAndClear();
+        f->Unload();
+        report::AbandonJobWatch();
+    }
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM PrintJobs WHERE SUBSCRIPTION > 0"), 1);
+
+    // The next start: a report to the same queue first.
+    const report_testing::ServerInUse server(cups.Server(), true);
+    ui::SetPauseScale(0.05);
+    QTemporaryDir dir;
+    const QString layout = report_testing::WriteFile(dir.filePath("list.rpt"), R"({"format": 1, "page": {"size": "Letter"},
+        "data": {"source": "COMPANY"}, "sections": [{"name": "detail", "height": 400,
+        "items": [{"type": "field", "field": "NAME", "x": 0, "y": 0, "w": 3000, "h": 300}]}]})");
+    EXPECT_GT(report::ReportJob(gDatabase().GetDBHandle(), layout).Print("Holding", 1, "Payer list"), 0);
+    const auto run = [](int ms, const std::function<bool()>& done) {
+        const QDeadlineTimer until(ms);
+        while (!until.hasExpired() && !done()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        return done();
+    };
+    run(3000, [] { return false; });
+    ASSERT_TRUE(cups.ReleaseHeldJobs("Holding"));
+    EXPECT_TRUE(run(20000, [] { return Printed("1095C", 5, "1") == -1; })) << "the form was not marked";
+    testing_support::Settle();
+    dialogs.VerifyAndClear();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PrintJobs"), 0);
+    ui::SetPauseScale(1);
 }
 
 // Page 1 and page 3 of a 1095 are marked by their own prints, whichever comes first; a reset of

@@ -548,6 +548,9 @@ TEST_F(PrintRecords, ATransmittalHeldByItsQueueIsMarkedOnceReleasedAndPrinted)
         Click(f->cmdSelectAllTop);
         dialogs.ExpectMsgBox(testing_support::Containing("A transmittal covering these forms went to the printer earlier"), ui::vbNo,
                              "Print Tax Form");
+        dialogs.ExpectMsgBox("Nothing was printed: a transmittal covering these forms went to the printer earlier, and the printing "
+                             "system may still have its job.",
+                             ui::vbOK, "Print Tax Form");
         Click(f->cmdPrint);
         dialogs.VerifyAndClear();
         EXPECT_EQ(spool.jobs.size(), 1u);

@@ -585,9 +585,14 @@ public:
         const QByteArray uri = QueueUri(queue);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        // With what the server keeps of a subscription: the events (notify-max-events-supported)
+        // and the longest lease it grants (notify-lease-duration-supported), so that the ends of
+        // the jobs about to go are read before it drops them, and the lease it grants is known
+        // without asking.
         static const char* const wanted[] = {"printer-state", "printer-state-message", "printer-is-accepting-jobs",
-                                             "printer-state-reasons"};
-        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
+                                             "printer-state-reasons", "notify-max-events-supported",
+                                             "notify-lease-duration-supported"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 6, nullptr, wanted);
         const Answer answer = Ask(request);
         s.answered = answer.answered;
         s.found = answer.found;
@@ -602,6 +607,19 @@ public:
         if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT))
             s.message = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
         s.reasons = Reasons(response.get(), "printer-state-reasons");
+        {
+            const std::lock_guard<std::mutex> lock(eventsMutex_);
+            QueueEvents& e = EventsOf(queue);
+            if (ipp_attribute_t* a = ippFindAttribute(response.get(), "notify-max-events-supported", IPP_TAG_INTEGER))
+                e.said = qMax(0, ippGetInteger(a, 0));
+            if (ipp_attribute_t* a = ippFindAttribute(response.get(), "notify-lease-duration-supported", IPP_TAG_RANGE)) {
+                int upper = 0;
+                const int lower = ippGetRange(a, 0, &upper);
+                // A lease without end is granted where the range allows 0 up to the largest
+                // number; else the server grants its longest.
+                e.leaseGranted = lower == 0 && upper == std::numeric_limits<int>::max() ? 0 : qMax(1, upper);
+            }
+        }
         return s;
     }
 
@@ -616,7 +634,8 @@ public:
         // The server is asked to tell the queue's job ends before the first job goes. One that
         // leaves that request unanswered may still take the job: where it does, the queue is
         // followed by its jobs list.
-        const bool following = FollowEndsLocked(r.queue, true);
+        // Its request is the print's: the user's stop ends it as it ends the job's.
+        const bool following = FollowEndsLocked(r.queue, true, stop);
         if (!following && stopNow())
             return {0, QStringLiteral("you stopped the print"), false, true};
         // The job is made with a Create-Job of our own on the quick connection (the library's call
@@ -626,6 +645,9 @@ public:
             http_t* quick = Begin(kQuick, 0, stop);
             if (!quick) {
                 End(kQuick);
+                // Stopped before the job went: nothing was made, and nothing is silent.
+                if (stopped_ || stopNow())
+                    return {0, QStringLiteral("you stopped the print"), false, true};
                 return {0, SilenceIn(Why())};
             }
             ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
@@ -672,10 +694,11 @@ public:
         if (!http) {
             End(kLimited);
             // The job is made and holds no document: it cannot print. It is cancelled.
-            const QString why = SilenceIn(Why());
+            const bool stopped = stopped_ || stopNow();
+            const QString why = stopped ? QStringLiteral("you stopped the print") : SilenceIn(Why());
             CancelJob(queue, job);
             NotSent(r.queue, job);
-            return {0, why};
+            return {0, why, false, stopped};
         }
         CountSpooler(SpoolerCount::Request);
         QString failure;
@@ -761,9 +784,10 @@ public:
         AddForgotten(queue, &out);
         if (!queue.isEmpty()) {
             const std::lock_guard<std::mutex> lock(eventsMutex_);
-            const QueueEvents& e = EventsOf(queue);
+            QueueEvents& e = EventsOf(queue);
+            e.looked.start();
             if (e.subscription > 0 && !e.refused && !e.unanswered.isValid()) {
-                out.endsKept = e.kept;
+                out.endsKept = KeptOf(e);
                 out.endsTold = e.next - 1;
             }
         }
@@ -809,9 +833,101 @@ public:
         const QueueEvents& e = EventsOf(queue);
         for (const auto& [id, state] : e.ended)
             out.jobs.push_back(state);
-        out.endsKept = e.kept;
+        out.endsKept = KeptOf(e);
         out.endsTold = e.next - 1;
         return out;
+    }
+
+    EndsKept KeepEnds(int readAfterMs) override
+    {
+        EndsKept out;
+        std::vector<QString> keys;
+        {
+            const std::lock_guard<std::mutex> lock(eventsMutex_);
+            for (const auto& [key, e] : events_)
+                keys.push_back(key);
+        }
+        for (const QString& key : keys) {
+            QString queue;
+            bool followed = false, cancel = false, read = false;
+            int subscription = 0;
+            {
+                const std::lock_guard<std::mutex> lock(eventsMutex_);
+                QueueEvents& e = events_[key];
+                queue = e.name;
+                followed = !e.sent.empty();
+                if (followed)
+                    e.idle.invalidate();
+                else if (!e.idle.isValid())
+                    e.idle.start();
+                subscription = e.subscription;
+                cancel = !followed && subscription > 0 && e.idle.elapsed() >= kIdleCancelMs;
+                read = readAfterMs >= 0 && (!e.looked.isValid() || e.looked.elapsed() >= readAfterMs);
+                if (e.refused || (e.unanswered.isValid() && e.unanswered.elapsed() < kUnansweredRetryMs))
+                    continue;
+            }
+            if (cancel) {
+                CancelSubscription(queue, subscription);
+                continue;
+            }
+            if (!followed)
+                continue;
+            out.following = true;
+            {
+                // The lease renewed where due, the subscription made anew where it lapsed.
+                const std::lock_guard<std::mutex> lock(mutex_);
+                if (!FollowEndsLocked(queue, false)) {
+                    out.silent = true;
+                    continue;
+                }
+            }
+            if (!read)
+                continue;
+            qint64 next = 1;
+            {
+                const std::lock_guard<std::mutex> lock(eventsMutex_);
+                const QueueEvents& e = events_[key];
+                subscription = e.subscription;
+                next = e.next;
+            }
+            if (subscription <= 0)
+                continue;
+            out.read = true;
+            if (ReadEnds(queue, subscription, next).silent)
+                out.silent = true;
+        }
+        const std::lock_guard<std::mutex> lock(eventsMutex_);
+        out.nextMs = -1;
+        for (const auto& [key, e] : events_) {
+            if (e.refused || e.subscription <= 0)
+                continue;
+            qint64 due = -1;
+            if (!e.sent.empty()) {
+                if (e.lease != 0)
+                    due = !e.leased.isValid() || e.lease < 0 ? 0 : qMax<qint64>(0, RenewalAfterMs(e) - e.leased.elapsed());
+                if (readAfterMs >= 0) {
+                    const qint64 read = qMax<qint64>(0, readAfterMs - (e.looked.isValid() ? e.looked.elapsed() : readAfterMs));
+                    due = due < 0 ? read : qMin(due, read);
+                }
+            } else {
+                due = qMax<qint64>(0, kIdleCancelMs - (e.idle.isValid() ? e.idle.elapsed() : 0));
+            }
+            if (due >= 0)
+                out.nextMs = static_cast<int>(out.nextMs < 0 ? due : qMin<qint64>(out.nextMs, due));
+        }
+        out.endsTold = toldEnds_ != toldKept_;
+        toldKept_ = toldEnds_;
+        return out;
+    }
+
+    std::optional<JobState> ToldEnd(const QString& queue, int job, const QString& title) override
+    {
+        const std::lock_guard<std::mutex> lock(eventsMutex_);
+        const QueueEvents& e = EventsOf(queue);
+        const auto it = e.ended.find(job);
+        if (it == e.ended.end() || (!title.isEmpty() && it->second.title != title))
+            return std::nullopt;
+        return it->second;
     }
 
 private:
@@ -833,30 +949,59 @@ private:
     // whose title is the one sent. The program's titles name the form and the moment of its send,
     // so no job of another user or of the server's earlier life carries one.
     struct QueueEvents {
+        QString name;                         // the queue's name as the program sends it
         int subscription = 0;                 // the subscription to the queue's job ends; 0: none
         bool refused = false;                 // the server takes none for the queue
         QElapsedTimer unanswered;             // since a subscription went unanswered while the
                                               // server answered the job that followed it
         qint64 next = 1;                      // the sequence number of the next event to read
-        int lease = kLeaseSeconds;            // the lease the server granted, in seconds; 0: none lapses
+        int lease = -1;                       // the lease the server granted, in seconds; 0: none
+                                              // lapses; -1: not known (one an earlier start made)
         QElapsedTimer leased;                 // since its lease was set
+        QElapsedTimer idle;                   // since no job sent there is followed
+        QElapsedTimer looked;                 // since a job went there, or its jobs or events were
+                                              // read
         std::map<int, QByteArray> sent;       // jobs sent not yet seen ended: number -> title
         std::map<int, JobState> ended;        // jobs whose end an event told, the last so many
-        int kept = kEventsAssumed;            // the events the server keeps of the subscription, as
-                                              // seen where it dropped ones not yet read
+        int kept = 0;                         // the events the server keeps of the subscription, as
+                                              // seen where it dropped some; 0: not seen yet
+        int held = 0;                         // the most events it was seen to hold at once
+        int said = 0;                         // the events it says it keeps; 0: not said
+        int leaseGranted = -1;                // the lease it says it grants for one without end;
+                                              // -1: not said
     };
-    // The events a server keeps of a subscription until it is seen to keep fewer (CUPS: 100).
-    static constexpr int kEventsAssumed = 100;
-    // A subscription lasts an hour unless renewed, so that one the program leaves at an
-    // unexpected end does not stay; the server may grant less (MaxLeaseDuration). It is renewed
-    // past half of what it granted, as a job goes and as the looks follow jobs sent.
-    static constexpr int kLeaseSeconds = 3600;
+    // The fewest events a server is taken to keep of a subscription until it is seen to hold
+    // more (CUPS keeps 100 unless set lower, MaxEvents). Each read asks again for the events read
+    // before, as many as it was seen to hold: the number it holds then grows with every read,
+    // and where it dropped only events already read, it is seen to keep that many, before an end
+    // not yet read is lost.
+    static constexpr int kEventsAtLeast = 10;
+    static int KeptOf(const QueueEvents& e)
+    {
+        return e.kept > 0 ? e.kept : e.said > 0 ? qMax(e.said, e.held) : qMax(kEventsAtLeast, e.held);
+    }
+    // A subscription is asked for without an end of its lease, so that jobs released long after
+    // they went (the program closed meanwhile) are told; a server may grant less
+    // (MaxLeaseDuration), and the lease is then renewed before half of it is gone, while jobs sent
+    // there are followed (Spooler::KeepEnds, at the pace of the lease, whatever looks at the jobs).
+    // Once nothing sent there has been followed for a while, the subscription is cancelled.
+    static constexpr int kLeaseAsked = 0;
+    // A subscription taken up whose server says nothing of the lease it grants is renewed as if
+    // it granted this much.
+    static constexpr int kUnsaidLeaseSeconds = 60;
+    static constexpr qint64 kIdleCancelMs = 10000;
     // A queue whose subscription went unanswered is asked for one again after this long.
     static constexpr qint64 kUnansweredRetryMs = 10 * 60 * 1000;
     // Jobs remembered a queue at most (the oldest numbers go first).
     static constexpr size_t kMostRemembered = 5000;
 
-    QueueEvents& EventsOf(const QString& queue) { return events_[queue.toCaseFolded()]; }
+    QueueEvents& EventsOf(const QString& queue)
+    {
+        QueueEvents& e = events_[queue.toCaseFolded()];
+        if (e.name.isEmpty())
+            e.name = queue;
+        return e;
+    }
 
     template <class Map>
     static void Bound(Map* map)
@@ -884,13 +1029,15 @@ private:
         if (e.subscription == 0 && !e.refused) {
             e.subscription = ends.subscription;
             e.next = ends.next;
-            e.lease = kLeaseSeconds;
+            e.lease = -1;
             e.leased.invalidate();
         }
-        if (e.subscription == ends.subscription) {
-            e.sent.emplace(job, title.toUtf8());
+        // One subscription a queue: the job is followed by the one in use, which tells its end
+        // where it was made before the job ended.
+        e.sent.emplace(job, title.toUtf8());
+        e.idle.invalidate();
+        if (e.subscription == ends.subscription)
             e.next = qMin(e.next, ends.next);
-        }
     }
 
     // The lease a server's answer grants (notify-lease-duration), or -1 where it names none.
@@ -900,18 +1047,25 @@ private:
         return a && ippGetInteger(a, 0) >= 0 ? ippGetInteger(a, 0) : -1;
     }
 
-    // True when the subscription's lease is past half of what the server granted, less a second
-    // (the server counts its leases in whole seconds from the second it granted one).
+    // When a lease granted is renewed: before half of it is gone, a second before where it
+    // allows (the server counts its leases in whole seconds from the second it granted one), and
+    // not before a third of it.
+    static qint64 RenewalAfterMs(const QueueEvents& e)
+    {
+        const qint64 half = e.lease * 500LL;
+        return qMax(half - 1000, e.lease * 1000LL / 3);
+    }
+    // True when the subscription's lease is to be renewed now (one not known is renewed at once).
     static bool RenewalDue(const QueueEvents& e)
     {
-        return e.lease > 0 && (!e.leased.isValid() || e.leased.elapsed() >= qMax(0LL, e.lease * 500LL - 1000));
+        return e.lease != 0 && (e.lease < 0 || !e.leased.isValid() || e.leased.elapsed() >= RenewalAfterMs(e));
     }
 
     // The server is to tell the queue's job ends (a subscription made, or its lease renewed when
     // due). Before a job goes (`forJob`), and at a look while jobs sent to the queue are followed:
     // a subscription that lapsed meanwhile is made anew, so that the ends still to come are told.
     // False when the server did not answer (Why says why). Called with the lock held.
-    bool FollowEndsLocked(const QString& queue, bool forJob)
+    bool FollowEndsLocked(const QString& queue, bool forJob, const std::atomic<bool>* stop = nullptr)
     {
         int subscription = 0;
         {
@@ -931,17 +1085,28 @@ private:
             ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
             ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
             ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription);
-            ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-lease-duration", kLeaseSeconds);
-            const Answer renewed = AskLocked(request);
+            ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-lease-duration", kLeaseAsked);
+            const Answer renewed = AskLocked(request, stop);
             if (Silent(renewed))
                 return false;
+            // The lease granted, as the answer or the queue's attributes say, or else as the
+            // subscription's own attributes tell it.
+            int granted = renewed.found ? GrantedLease(renewed.response.get()) : -1;
+            if (renewed.found && granted < 0) {
+                {
+                    const std::lock_guard<std::mutex> lock(eventsMutex_);
+                    const QueueEvents& e = EventsOf(queue);
+                    granted = e.leaseGranted >= 0 ? e.leaseGranted : e.lease;
+                }
+                if (granted < 0)
+                    granted = LeaseOf(uri, subscription, stop);
+            }
             const std::lock_guard<std::mutex> lock(eventsMutex_);
             QueueEvents& e = EventsOf(queue);
             if (e.subscription != subscription)
                 return true;
             if (renewed.found) {
-                if (const int granted = GrantedLease(renewed.response.get()); granted >= 0)
-                    e.lease = granted;
+                e.lease = granted >= 0 ? granted : kUnsaidLeaseSeconds;
                 e.leased.start();
                 return true;
             }
@@ -954,8 +1119,8 @@ private:
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
         ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr, "ippget");
         ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events", nullptr, "job-completed");
-        ippAddInteger(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", kLeaseSeconds);
-        const Answer made = AskLocked(request);
+        ippAddInteger(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration", kLeaseAsked);
+        const Answer made = AskLocked(request, stop);
         if (Silent(made))
             return false;
         ipp_attribute_t* id = made.found ? ippFindAttribute(made.response.get(), "notify-subscription-id", IPP_TAG_INTEGER) : nullptr;
@@ -963,14 +1128,21 @@ private:
         // The lease granted: CUPS leaves it out of its answer, and grants less than asked where
         // it caps leases; it is asked for then.
         int lease = madeId > 0 ? GrantedLease(made.response.get()) : -1;
-        if (madeId > 0 && lease < 0)
-            lease = LeaseOf(uri, madeId);
+        if (madeId > 0 && lease < 0) {
+            {
+                const std::lock_guard<std::mutex> lock(eventsMutex_);
+                lease = EventsOf(queue).leaseGranted;
+            }
+            if (lease < 0)
+                lease = LeaseOf(uri, madeId, stop);
+        }
         const std::lock_guard<std::mutex> lock(eventsMutex_);
         QueueEvents& e = EventsOf(queue);
         if (madeId > 0) {
             e.subscription = madeId;
             e.next = 1;
-            e.lease = lease >= 0 ? lease : kLeaseSeconds;
+            e.held = 0;
+            e.lease = lease;
             e.leased.start();
         } else {
             e.refused = true;
@@ -980,15 +1152,39 @@ private:
 
     // The lease the server granted the subscription, or -1 where it did not say. Called with the
     // lock held.
-    int LeaseOf(const QByteArray& uri, int subscription)
+    int LeaseOf(const QByteArray& uri, int subscription, const std::atomic<bool>* stop)
     {
         ipp_t* request = ippNewRequest(IPP_OP_GET_SUBSCRIPTION_ATTRIBUTES);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
         ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "notify-lease-duration");
-        const Answer answer = AskLocked(request);
+        const Answer answer = AskLocked(request, stop);
         return answer.found ? GrantedLease(answer.response.get()) : -1;
+    }
+
+    // Nothing sent to the queue is followed any more: its subscription is cancelled (a lease
+    // without end would keep it at the server for good). Gone or cancelled, the queue has none
+    // from here; one that did not answer is asked again later.
+    void CancelSubscription(const QString& queue, int subscription)
+    {
+        ipp_t* request = ippNewRequest(IPP_OP_CANCEL_SUBSCRIPTION);
+        const QByteArray uri = QueueUri(queue);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id", subscription);
+        const Answer answer = Ask(request);
+        const std::lock_guard<std::mutex> lock(eventsMutex_);
+        QueueEvents& e = EventsOf(queue);
+        if (!answer.answered) {
+            e.idle.start();
+            return;
+        }
+        if (e.subscription == subscription && e.sent.empty()) {
+            e.subscription = 0;
+            e.next = 1;
+            e.held = 0;
+        }
     }
 
     // The subscription for the queue went unanswered, and the server then answered the job: the
@@ -1011,6 +1207,8 @@ private:
         const std::lock_guard<std::mutex> lock(eventsMutex_);
         QueueEvents& e = EventsOf(queue);
         e.sent[job] = title;
+        e.idle.invalidate();
+        e.looked.start();
         // An end told of an earlier job of that number is not this one's.
         e.ended.erase(job);
         Bound(&e.sent);
@@ -1050,6 +1248,11 @@ private:
             for (auto it = e.sent.begin(); it != e.sent.end();) {
                 const JobState* listed = SameJob(out->jobs, it->first, it->second);
                 if (listed && Ended(listed->phase)) {
+                    // Kept as told: a later look finds it there once the server has let the job go.
+                    JobState end = *listed;
+                    end.forgotten = true;
+                    e.ended[it->first] = end;
+                    ++toldEnds_;
                     it = e.sent.erase(it);
                     continue;
                 }
@@ -1108,12 +1311,19 @@ private:
         EndsRead read;
         if (next > std::numeric_limits<int>::max())
             return read;
+        // The events read before are asked for again, as many as the server was seen to hold at
+        // once: what it holds of them tells how many it keeps.
+        qint64 asked = next;
+        {
+            const std::lock_guard<std::mutex> lock(eventsMutex_);
+            asked = qMax<qint64>(1, next - KeptOf(EventsOf(queue)));
+        }
         ipp_t* request = ippNewRequest(IPP_OP_GET_NOTIFICATIONS);
         const QByteArray uri = QueueUri(queue);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
         ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-ids", subscription);
-        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-sequence-numbers", static_cast<int>(next));
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-sequence-numbers", static_cast<int>(asked));
         ippAddBoolean(request, IPP_TAG_OPERATION, "notify-wait", 0);
         const Answer answer = Ask(request);
         read.silent = Silent(answer);
@@ -1122,6 +1332,7 @@ private:
             return read;
         const std::lock_guard<std::mutex> lock(eventsMutex_);
         QueueEvents& e = EventsOf(queue);
+        e.looked.start();
         if (e.subscription != subscription)
             return read;
         if (!answer.found) {
@@ -1135,6 +1346,8 @@ private:
         // past `next` says it dropped events not yet read (every client's ends count against what
         // it keeps), and then it holds as many as it keeps.
         int first = 0, held = 0;
+        // The same from the first event asked for, those read before included.
+        int firstAsked = 0, heldAsked = 0;
         for (ipp_attribute_t* a = ippFirstAttribute(response); a;) {
             while (a && ippGetGroupTag(a) != IPP_TAG_EVENT_NOTIFICATION)
                 a = ippNextAttribute(response);
@@ -1166,8 +1379,12 @@ private:
             }
             if (a && !ippGetName(a))
                 a = ippNextAttribute(response);
-            if (from != subscription || sequence <= 0 || sequence < next)
+            if (from != subscription || sequence <= 0 || sequence < asked)
                 continue;
+            firstAsked = firstAsked > 0 ? qMin(firstAsked, sequence) : sequence;
+            ++heldAsked;
+            if (sequence < next)
+                continue;   // read before
             first = first > 0 ? qMin(first, sequence) : sequence;
             ++held;
             e.next = qMax(e.next, static_cast<qint64>(sequence) + 1);
@@ -1186,11 +1403,18 @@ private:
             end.reasons = reasons;
             e.ended[job] = end;
             e.sent.erase(sent);
+            ++toldEnds_;
+        }
+        e.held = qMax(e.held, heldAsked);
+        if (firstAsked > asked && heldAsked > 0) {
+            // The server dropped events to keep the last so many: it holds as many as it keeps.
+            e.kept = heldAsked;
+        } else if (e.kept > 0 && heldAsked > e.kept) {
+            e.kept = heldAsked;
         }
         if (first > next && held > 0) {
             // Ends of jobs sent here may have gone unread: those not found stay not known. From
             // now on the events are read before the server can drop them.
-            e.kept = qMin(e.kept, held);
             read.lost = true;
         }
         // A subscription at the last sequence number a request can name tells no more: a new one
@@ -1277,11 +1501,11 @@ private:
         return AskLocked(request);
     }
 
-    // Ask, with the lock held.
-    Answer AskLocked(ipp_t* request)
+    // Ask, with the lock held; `stop`, where given, the user's stop of the print it is made for.
+    Answer AskLocked(ipp_t* request, const std::atomic<bool>* stop = nullptr)
     {
         Answer answer;
-        http_t* http = Begin(kQuick);
+        http_t* http = Begin(kQuick, 0, stop);
         if (!http) {
             End(kQuick);
             ippDelete(request);
@@ -1569,6 +1793,8 @@ private:
     QString silenceWhy_;
     std::mutex eventsMutex_;   // events_, taken with mutex_ held or alone, never the other way
     std::map<QString, QueueEvents> events_;   // by the queue's name, letter case folded
+    long long toldEnds_ = 0;                  // ends of jobs sent that were told, counted
+    long long toldKept_ = 0;                  // as of the last KeepEnds
     struct Kept {
         HttpConnection http;
         QElapsedTimer idle;

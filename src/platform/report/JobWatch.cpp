@@ -24,9 +24,11 @@ std::atomic<long long> gLooks{0};
 constexpr int kQuickMs = 500;
 constexpr int kSlowMs = 4000;
 // Where the events keep the ends, the longest a look waits while the jobs end at a steady pace.
-constexpr int kMostPacedMs = 30000;
+constexpr int kMostPacedMs = 120000;
 // Looks without an answer before the watch gives up on a silent printing system.
 constexpr int kSilentLooks = 3;
+// Quick looks at most while no end has come yet, where the events cannot keep every end to come.
+constexpr int kUnpacedLooks = 4;
 
 QString KeyOf(const QString& queue) { return queue.toCaseFolded(); }
 
@@ -386,16 +388,23 @@ private:
         if (silent) {
             interval_ = kSlowMs;
         } else if (byEvents && ends > 0 && since > 0 && stillOpen > 0) {
-            // Jobs end at a pace: the next look when the jobs still followed may have ended, or
-            // the events kept may be half taken, at that pace, whichever comes first (an end the
-            // events keep is read however late the look).
+            // Jobs end at a pace: the next look when the jobs still followed may have ended (a
+            // tenth later, for a pace that slows a little), or the events kept may be half taken,
+            // at that pace, whichever comes first (an end the events keep is read however late
+            // the look).
             const double msAnEnd = static_cast<double>(since) / static_cast<double>(ends);
-            interval_ = static_cast<int>(qBound<double>(kQuickMs, msAnEnd * qMin(room, stillOpen), kMostPacedMs));
-        } else if (anyMoved)
+            const double waitFor = stillOpen <= room ? stillOpen * 1.1 : room;
+            interval_ = static_cast<int>(qBound<double>(kQuickMs, msAnEnd * waitFor, kMostPacedMs));
+        } else if (anyMoved || (byEvents && stillOpen > room && ends == 0 && unpaced_ < kUnpacedLooks)) {
+            // Moving, or ends not yet seen to come where the events cannot hold all those still
+            // to come: looked at quickly a few times, for their pace to be known.
+            unpaced_ += anyMoved ? 0 : 1;
             interval_ = qMax(kQuickMs, interval_ / 2);
-        else
+        } else {
             interval_ = qMin(kSlowMs, interval_ * 3 / 2);
+        }
         if (sets_.empty()) {
+            unpaced_ = 0;
             seen_.clear();
             told_.clear();
             lastLook_.invalidate();
@@ -415,6 +424,7 @@ private:
     std::map<QString, qint64> told_;                // each queue's ends its events told, as last seen
     QElapsedTimer lastLook_;                        // since the last look was answered
     int silentLooks_ = 0;
+    int unpaced_ = 0;                               // quick looks made before any end came
     int interval_ = kQuickMs;
     bool asking_ = false;
     quint64 generation_ = 0;
@@ -444,7 +454,118 @@ void JudgeAll(std::vector<Entry>& entries, const Answers& answers)
                 Judge(e, a->second);
 }
 
+// Keeps the subscriptions of the jobs followed for the program's life (KeepFollowingEnds).
+class Keeper {
+public:
+    void Poke()
+    {
+        EnsureTimer();
+        if (!asking_ && (!timer_->isActive() || timer_->remainingTime() > kSoonMs))
+            timer_->start(kSoonMs);
+    }
+    void SetTold(std::function<bool()> told) { told_ = std::move(told); }
+
+private:
+    // The first keeping comes a moment after jobs went (a run's next job renews by itself); the
+    // events are read every few seconds just after an end, up to once a minute while none comes.
+    static constexpr int kSoonMs = 200;
+    static constexpr int kLeastMs = 100;
+    static constexpr int kReadFirstMs = 2000;
+    static constexpr int kReadMostMs = 60000;
+
+    static int Scaled(int ms) { return qMax(1, static_cast<int>(ms * ui::PauseScale())); }
+
+    void EnsureTimer()
+    {
+        if (!timer_) {
+            timer_ = new QTimer();
+            timer_->setSingleShot(true);
+            QObject::connect(timer_, &QTimer::timeout, [this] { Tick(); });
+        }
+    }
+
+    void Tick()
+    {
+        if (asking_)
+            return;
+        // A run that sends reads its queues as it goes, and a watch at the pace their jobs end:
+        // the keeping reads the events of those nothing has looked at for a while, once neither
+        // is on.
+        const int readAfter = FollowedJobSets() > 0 || LooksWhileSending::Open() > 0 ? -1 : Scaled(readEvery_);
+        asking_ = true;
+        AskSpooler([readAfter] { return spooler().KeepEnds(readAfter); }, [this](const EndsKept& kept) {
+            asking_ = false;
+            if (kept.endsTold)
+                readEvery_ = kReadFirstMs;
+            else if (kept.read)
+                readEvery_ = qMin(kReadMostMs, readEvery_ * 3 / 2);
+            unsettled_ = unsettled_ || kept.endsTold;
+            if (unsettled_ && told_)
+                unsettled_ = !told_();
+            Schedule(kept);
+        });
+    }
+
+    void Schedule(const EndsKept& kept)
+    {
+        qint64 next = kept.nextMs;
+        // Jobs followed while a watch reads their queues: the keeping comes back to read them
+        // once it has stopped.
+        if (kept.following && next < 0)
+            next = Scaled(readEvery_);
+        if (unsettled_)
+            next = next < 0 ? kReadFirstMs : qMin<qint64>(next, kReadFirstMs);
+        if (next < 0)
+            return;   // nothing followed, nothing kept: the next job sent starts the keeping again
+        // A printing system that did not answer is asked again at the slow pace.
+        if (kept.silent)
+            next = qMax<qint64>(next, kSlowMs);
+        timer_->start(static_cast<int>(qBound<qint64>(qint64{kLeastMs}, next, qint64{kReadMostMs})));
+    }
+
+    QTimer* timer_ = nullptr;
+    bool asking_ = false;
+    bool unsettled_ = false;             // ends told that could not be settled yet
+    int readEvery_ = kReadFirstMs;
+    std::function<bool()> told_;
+};
+
+Keeper& keeper()
+{
+    static Keeper k;
+    return k;
+}
+
+struct LeftJobs {
+    std::function<std::vector<WatchedJob>()> source;
+    quint64 takenUp = std::numeric_limits<quint64>::max();   // the spooler they were taken up into
+};
+
+LeftJobs& leftJobs()
+{
+    static LeftJobs left;
+    return left;
+}
+
 } // namespace
+
+void KeepFollowingEnds() { keeper().Poke(); }
+
+void OnEndsTold(std::function<bool()> told) { keeper().SetTold(std::move(told)); }
+
+void SetLeftJobs(std::function<std::vector<WatchedJob>()> left) { leftJobs().source = std::move(left); }
+
+void TakeUpLeftJobs()
+{
+    LeftJobs& left = leftJobs();
+    if (!left.source || left.takenUp == SpoolerGeneration())
+        return;
+    left.takenUp = SpoolerGeneration();
+    const std::vector<WatchedJob> jobs = left.source();
+    FollowAgain(jobs);
+    if (!jobs.empty())
+        KeepFollowingEnds();
+}
 
 int JobWatchLimitMs()
 {
@@ -458,6 +579,7 @@ long long JobWatchLooks() { return gLooks; }
 void FollowJobs(std::vector<WatchedJob> jobs, JobsDone done)
 {
     FollowAgain(jobs);
+    KeepFollowingEnds();
     Followed f;
     f.jobs = EntriesOf(jobs);
     f.done = std::move(done);
@@ -534,6 +656,7 @@ LookCounts CountsOf(const Answers& answers)
 std::vector<JobResult> LookOnce(const std::vector<WatchedJob>& jobs, LookCounts* counts)
 {
     FollowAgain(jobs);
+    KeepFollowingEnds();
     std::vector<Entry> entries = EntriesOf(jobs);
     const std::map<QString, QString> queues = QueuesOf(entries);
     if (counts)
@@ -575,6 +698,17 @@ bool CancelHalfSent(const JobState& state)
     return WaitForSpooler([queue, id] { return spooler().Cancel(queue, id); }).value_or(false);
 }
 
+int& LooksWhileSending::Opened()
+{
+    static int open = 0;
+    return open;
+}
+
+LooksWhileSending::LooksWhileSending() { ++Opened(); }
+LooksWhileSending::LooksWhileSending(const LooksWhileSending& other) : LooksWhileSending() { *this = other; }
+LooksWhileSending& LooksWhileSending::operator=(const LooksWhileSending& other) = default;
+LooksWhileSending::~LooksWhileSending() { --Opened(); }
+
 bool LooksWhileSending::Sent(int jobs)
 {
     sinceLook_ += qMax(0, jobs);
@@ -583,17 +717,56 @@ bool LooksWhileSending::Sent(int jobs)
 
 bool LooksWhileSending::Due() const
 {
-    // A queue that refused a job as one too many is looked at before each job.
-    return sinceLook_ >= every_ || (full_ && sinceLook_ > 0);
+    // A queue that refused a job as one too many is looked at once the room the last look found
+    // is taken, by the wait for room (Room).
+    return sinceLook_ >= every_ || EndsMayFill();
+}
+
+bool LooksWhileSending::EndsMayFill() const
+{
+    // Where the events keep the ends: the jobs the last look found waiting end too, not only those
+    // sent since, as fast as the jobs were seen to end (twice that, for a pace that quickens).
+    if (told_ < 0 || sinceLook_ == 0 || !looked_.isValid())
+        return false;
+    qint64 may = static_cast<qint64>(waiting_) + sinceLook_;
+    // Before any end came, the time the looks saw none gives the pace.
+    const double ms = msAnEnd_ > 0 ? msAnEnd_ : static_cast<double>(msWithoutEnd_);
+    if (ms > 0)
+        may = qMin<qint64>(may, static_cast<qint64>(looked_.elapsed() * 2 / ms) + 1);
+    return may >= qMax(1, ended_ / 2);
+}
+
+int LooksWhileSending::RoomLeft() const
+{
+    // The jobs the printing system takes beyond those the last look found waiting; one at a time
+    // where the events do not keep every end (a job sent may make the server drop an ended one
+    // no look saw).
+    const int room = capacity_ - waiting_;
+    return told_ >= 0 ? room : qMin(room, 1);
 }
 
 void LooksWhileSending::Counted(const LookCounts& counts)
 {
     // The ends told since the last look, anyone's: where other programs' jobs ended meanwhile,
     // the program's jobs have only their share of what the events keep.
+    // The program's own ends since: at least the jobs sent since, or as many as the jobs waiting
+    // went down by.
     double share = 1.0;
-    if (counts.told >= 0 && told_ >= 0 && sinceLook_ > 0 && counts.told - told_ > sinceLook_)
-        share = static_cast<double>(sinceLook_) / static_cast<double>(counts.told - told_);
+    const qint64 ours = qMax<qint64>(sinceLook_, static_cast<qint64>(waiting_) + sinceLook_ - counts.waiting);
+    if (counts.told >= 0 && told_ >= 0 && sinceLook_ > 0 && counts.told - told_ > ours)
+        share = static_cast<double>(ours) / static_cast<double>(counts.told - told_);
+    // The pace the printer prints at, where it had jobs to print from one look to the next.
+    if (counts.told >= 0 && told_ >= 0 && counts.told > told_ && looked_.isValid() && waiting_ > 0 && counts.waiting > 0)
+        msBusyEnd_ = static_cast<double>(looked_.elapsed()) / static_cast<double>(counts.told - told_);
+    // The fastest pace the ends were seen to come at.
+    if (counts.told >= 0 && told_ >= 0 && counts.told > told_ && looked_.isValid()) {
+        const double ms = static_cast<double>(looked_.elapsed()) / static_cast<double>(counts.told - told_);
+        msAnEnd_ = msAnEnd_ > 0 ? qMin(msAnEnd_, ms) : ms;
+    } else if (counts.told >= 0 && told_ >= 0 && looked_.isValid()) {
+        msWithoutEnd_ += looked_.elapsed();
+    }
+
+    looked_.start();
     told_ = counts.told;
     sinceLook_ = 0;
     waiting_ = counts.waiting;
@@ -638,7 +811,7 @@ void LooksWhileSending::Refused()
     const int waiting = qMax(1, waiting_ + sinceLook_);
     capacity_ = capacity_ > 0 ? qMin(capacity_, waiting) : waiting;
     // The look before the next job is due now.
-    sinceLook_ = qMax(1, sinceLook_);
+    sinceLook_ = qMax(qMax(1, sinceLook_), every_);
 }
 
 bool LooksWhileSending::Room() const
@@ -646,7 +819,7 @@ bool LooksWhileSending::Room() const
     // Fewer waiting than the printing system took: the next is not refused, and where it makes
     // the server drop an ended job, that one is among those the look saw (the oldest ended goes
     // first), or the server held fewer jobs than it keeps and drops none.
-    return !full_ || (sinceLook_ == 0 && waiting_ < capacity_);
+    return !full_ || sinceLook_ < RoomLeft();
 }
 
 bool LooksWhileSending::WaitForRoom(const std::function<std::vector<WatchedJob>()>& jobs,
@@ -661,10 +834,13 @@ bool LooksWhileSending::WaitForRoom(const std::function<std::vector<WatchedJob>(
         QString before;             // the queues as last seen
         QDeadlineTimer quiet;       // when nothing moving counts as no progress
         int silent = 0;
+        QElapsedTimer sinceLook;    // since the last look was answered
+        qint64 told = -1;           // the ends the events told as of the last look
     };
     const auto shared = std::make_shared<Shared>();
     shared->quiet.setRemainingTime(JobWatchLimitMs());
     const auto wait = std::make_shared<ui::WaitWindow>(text);
+    const auto stop = std::make_shared<std::atomic<bool>>(false);
     QTimer timer;
     timer.setSingleShot(true);
     int interval = kQuickMs;
@@ -682,7 +858,7 @@ bool LooksWhileSending::WaitForRoom(const std::function<std::vector<WatchedJob>(
             return;
         }
         shared->asking = true;
-        AskSpooler([queues] { return Ask(queues); }, [&, shared, open](const Answers& answers) {
+        const auto then = [&, shared, open](const Answers& answers) {
             if (shared->over)
                 return;
             shared->asking = false;
@@ -693,13 +869,22 @@ bool LooksWhileSending::WaitForRoom(const std::function<std::vector<WatchedJob>(
             if (counts.answered) {
                 shared->silent = 0;
                 Counted(counts);
-                if (const QString now = Progress(answers); now != shared->before) {
+                const qint64 ends = counts.told >= 0 && shared->told >= 0 ? counts.told - shared->told : 0;
+                if (const QString now = Progress(answers); now != shared->before || ends > 0) {
                     shared->before = now;
                     shared->quiet.setRemainingTime(JobWatchLimitMs());
                     interval = kQuickMs;
+                    // Where the events keep the ends, the next look waits until all but one of the
+                    // jobs waiting may have ended at the pace they end, so that the room it finds
+                    // takes several jobs at once.
+                    if (ends > 0 && shared->sinceLook.isValid())
+                        interval = static_cast<int>(qBound<qint64>(qint64{kQuickMs}, shared->sinceLook.elapsed() / ends * qMax(1, waiting_ - 1),
+                                                                   qint64{kMostPacedMs}));
                 } else {
                     interval = qMin(kSlowMs, interval * 3 / 2);
                 }
+                shared->told = counts.told;
+                shared->sinceLook.start();
             } else {
                 ++shared->silent;
                 interval = kSlowMs;
@@ -712,11 +897,24 @@ bool LooksWhileSending::WaitForRoom(const std::function<std::vector<WatchedJob>(
             } else {
                 timer.start(scaled(interval));
             }
-        });
+        };
+        if (SpoolerAnswersAtOnce()) {
+            then(Ask(queues));
+            return;
+        }
+        // The look is the print's: the user's Cancel of the wait ends it too.
+        const auto answers = std::make_shared<Answers>();
+        RunOnSpoolerThread([answers, queues] { *answers = Ask(queues); }, [then, answers] { then(*answers); }, stop);
     });
-    timer.start(0);
+    // Where the pace the printer prints at is known, the first look waits until all but one of
+    // those waiting may have ended.
+    timer.start(told_ >= 0 && msBusyEnd_ > 0
+                    ? scaled(static_cast<int>(qMin<double>(kMostPacedMs, msBusyEnd_ * qMax(0, waiting_ + sinceLook_ - 1))))
+                    : 0);
     const bool finished = wait->Run();
     shared->over = true;
+    if (!finished)
+        *stop = true;
     timer.stop();
     return finished && !shared->gaveUp;
 }

@@ -6,6 +6,7 @@
 // only what it knows: a job still in the queue then is StillQueued, not "not printed".
 #pragma once
 #include "platform/report/Spooler.h"
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 #include <utility>
@@ -80,12 +81,19 @@ std::vector<JobResult> LookAtJobs(const std::vector<WatchedJob>& jobs);
 // A printing system that refused a job as one too many (it holds as many jobs as it takes, still
 // to print) takes the next only once one has ended: from then on a job goes only after a look
 // found fewer of the user's jobs waiting than when it refused (so that the new job is neither
-// refused nor, where the server drops an ended job for it, drops one the look did not see);
-// WaitForRoom waits for that.
+// refused nor, where the server drops an ended job for it, drops one the look did not see), as
+// many as it has room for where the events keep the ends (a job dropped is told by its event), one
+// otherwise; WaitForRoom waits for that, looking at the pace the jobs end.
 struct LookCounts;
 class LooksWhileSending {
 public:
     static constexpr int kMostJobsBetweenLooks = 64;
+    LooksWhileSending();
+    LooksWhileSending(const LooksWhileSending& other);
+    LooksWhileSending& operator=(const LooksWhileSending& other);
+    ~LooksWhileSending();
+    // Runs sending now (their looks read their queues as they go).
+    static int Open() { return Opened(); }
     // Counts jobs the printing system took; true when a look is due before the next goes.
     bool Sent(int jobs);
     bool Due() const;
@@ -103,6 +111,10 @@ public:
     bool Waiting() const { return waiting_ > 0; }
     // A job can go without the printing system refusing it or dropping a job not yet looked at.
     bool Room() const;
+    // The jobs that may go after the last look before the next (where the printing system refused
+    // one as one too many): as many as it takes beyond those waiting, where the events keep the
+    // ends; else one.
+    int RoomLeft() const;
     // Looks at `jobs()` again and again (their results to `looked` after each look), in a wait
     // window the user can cancel, until Room(). False when the user stopped waiting, or when
     // nothing moved in the queues for JobWatchLimitMs() (or the printing system stopped answering).
@@ -110,7 +122,10 @@ public:
                      const std::function<void(const std::vector<JobResult>&)>& looked, const QString& text);
 
 private:
+    static int& Opened();
     void Counted(const LookCounts& counts);
+    // The ends since the last look may have taken half of what the events keep.
+    bool EndsMayFill() const;
 
     int sinceLook_ = 0;
     int every_ = 1;     // nothing is known of the queue yet: the first job is looked at
@@ -119,6 +134,10 @@ private:
     int waiting_ = 0;   // the user's jobs still to print the last look found
     int capacity_ = 0;  // the most of them the printing system was seen to take (once it refused)
     qint64 told_ = -1;  // the ends the queues' events told as of the last look; -1: not known
+    QElapsedTimer looked_;   // since the last look
+    double msAnEnd_ = -1;    // the fastest the ends were seen to come, in ms an end; -1: not seen
+    qint64 msWithoutEnd_ = 0;   // the time the looks saw no end, before any came
+    double msBusyEnd_ = -1;     // the ms an end while the printer had jobs from look to look
 };
 // True for a job the printing system holds without its whole document (its sending stopped part
 // way): it waits for the rest for good, and prints nothing.
@@ -129,6 +148,24 @@ bool CancelHalfSent(const JobState& state);
 // Ends every watch now without a word: their `done` does not run (the program is closing; the
 // jobs' records are followed at the next start).
 void AbandonJobWatch();
+// The ends of the jobs the program sent are followed for the program's life, not a screen's:
+// while any of them has not ended, the printing system's subscription that tells their ends is
+// kept (its lease renewed at the pace the server granted it, whatever looks at the jobs), and its
+// events are read now and then while no watch reads them (more often just after an end, less
+// often while nothing ends), from the event loop, the requests off the screen's thread. Asks
+// nothing until jobs are followed; called where jobs went or were taken up.
+void KeepFollowingEnds();
+// Runs on the screen's thread when ends of jobs sent were told (Spooler::ToldEnd has them), so
+// that the forms they carry are settled whichever screen is open; false when it cannot settle
+// them now (it is asked again at the next keeping). One function at a time.
+void OnEndsTold(std::function<bool()> told);
+// The jobs an earlier start of the program left followed, with the subscriptions they were
+// followed by (the print records): taken up before the first job goes to a printing system, so
+// that whatever prints first reads and keeps the subscription they are told by instead of making
+// another. Installed from above; asked on the screen's thread.
+void SetLeftJobs(std::function<std::vector<WatchedJob>()> left);
+// Takes the left jobs up into the spooler in use, once for each spooler; asks nothing.
+void TakeUpLeftJobs();
 // "No progress for a while", in milliseconds: five minutes, or FILARION_PRINT_WATCH_MS where set.
 int JobWatchLimitMs();
 // Looks at queues the watch made since the program started (one request to the printing system

@@ -1,5 +1,6 @@
 // The machine's printers: the spooler's queues, and jobs handed to the spooler as PDF.
 #include "platform/report/Printers.h"
+#include "platform/report/JobWatch.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/Spooler.h"
@@ -130,6 +131,9 @@ public:
             throw ReportError(errOutputFailed, refusal);
         const auto stop = std::make_shared<std::atomic<bool>>(false);
         const SpoolRequest request{info.name, jobName, PdfDocument(layout), qMax(1, copies), stop};
+        // Jobs an earlier start left followed are followed by the subscription they went with,
+        // which this print then reads and keeps, whichever route prints first.
+        TakeUpLeftJobs();
         // A wait the user gives up stops the print: the job made for it is cancelled, and what came
         // of that is said.
         const std::optional<SpoolAnswer> answer =
@@ -158,6 +162,8 @@ public:
             throw ReportError(errOutputFailed, QStringLiteral("The printer \"%1\" did not take the job: %2. Nothing was printed.")
                                                    .arg(info.name, why.isEmpty() ? QStringLiteral("no job was made") : why));
         }
+        // Its end is followed for as long as it takes, whichever screen is open.
+        KeepFollowingEnds();
         return answer->jobId;
     }
 

@@ -100,6 +100,16 @@ struct EndsFollowed {
     qint64 next = 0;
 };
 
+// What keeping the subscriptions of the jobs followed came to (Spooler::KeepEnds).
+struct EndsKept {
+    bool following = false;      // jobs sent are followed at some queue
+    bool endsTold = false;       // ends of jobs sent were told since the last keeping
+    bool silent = false;         // the printing system did not answer
+    bool read = false;           // the events of a queue were read
+    int nextMs = -1;             // when a lease is next to be renewed, the events next to be read,
+                                 // or a subscription that follows nothing cancelled; -1: none
+};
+
 // True for a phase the job does not leave: completed, cancelled or aborted.
 bool Ended(JobPhase phase);
 // Why a job in that state did not print, in words for the user ("it was aborted by the
@@ -163,6 +173,25 @@ public:
         (void)job;
         (void)title;
         (void)ends;
+    }
+    // Keeps the subscriptions that tell the ends of the jobs followed, whatever follows them: a
+    // lease renewed before half of it is gone, a subscription made anew where it lapsed, and one
+    // that has followed nothing for a while cancelled; the events of a queue with jobs followed
+    // are read where nothing went there or looked at it for `readAfterMs` (-1: not read). Runs on
+    // the printing system's thread.
+    virtual EndsKept KeepEnds(int readAfterMs)
+    {
+        (void)readAfterMs;
+        return {};
+    }
+    // The end of the job as the printing system told it (its events, or a look that found it
+    // ended), where it was told; asks nothing.
+    virtual std::optional<JobState> ToldEnd(const QString& queue, int job, const QString& title)
+    {
+        (void)queue;
+        (void)job;
+        (void)title;
+        return std::nullopt;
     }
     // The program is closing: a request in flight ends now (its connection shut), and later ones
     // fail at once ("the program is closing") instead of going to the printing system.

@@ -318,7 +318,7 @@ TEST(JobWatchCups, EndsPushedOutByOtherUsersJobsAreNotKnownAndTheEventsAreReadSo
     std::vector<WatchedJob> ours = sendRound(1);
     for (const JobResult& r : looks.Look(ours))
         EXPECT_EQ(r.end, JobEnd::StillQueued);
-    EXPECT_EQ(looks.JobsBetweenLooks(), 50) << "the events are taken to keep 100 ends until seen to keep fewer";
+    EXPECT_EQ(looks.JobsBetweenLooks(), 5) << "the events are taken to keep 10 ends until seen to hold more";
     ASSERT_TRUE(cups.Start(queue));
     AwaitForgotten(cups);
     for (const JobResult& r : looks.Look(ours))
@@ -330,6 +330,145 @@ TEST(JobWatchCups, EndsPushedOutByOtherUsersJobsAreNotKnownAndTheEventsAreReadSo
     ASSERT_TRUE(ends.has_value()) << "the watch did not end";
     for (const JobResult& r : *ends)
         EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Runs the event loop for `ms`, or until `done` says so.
+bool RunUntil(int ms, const std::function<bool()>& done = nullptr)
+{
+    const QDeadlineTimer until(ms);
+    while (!until.hasExpired()) {
+        if (done && done())
+            return true;
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    return done && done();
+}
+
+bool AllToldCompleted(const std::vector<WatchedJob>& jobs)
+{
+    for (const WatchedJob& j : jobs) {
+        const std::optional<JobState> told = spooler().ToldEnd(j.queue, j.id, j.title);
+        if (!told || told->phase != JobPhase::Completed)
+            return false;
+    }
+    return true;
+}
+
+// Held jobs the watch stopped following (still held as it ended), released once more than the
+// lease a server grants has gone by, on a server that keeps no job history: while they have not
+// ended, their subscription is kept, whatever looks at them or none, and its events are read, so
+// that their ends are told when they come. A server that caps the lease at 2 s, and one that
+// grants a lease without end.
+TEST(JobWatchCups, HeldJobsReleasedAfterTheWatchEndedAreToldWhateverTheLease)
+{
+    for (const char* lease : {"MaxLeaseDuration 2\n", ""}) {
+        SCOPED_TRACE(*lease ? "a lease capped at 2 s" : "a lease without end");
+        report_testing::PrivateCups cups(QByteArray(kNoHistory) + lease);
+        if (!cups.Running())
+            GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+        ASSERT_TRUE(cups.AddHoldingQueue(QStringLiteral("Holding")));
+        const report_testing::ServerInUse server(cups.Server(), true);
+        testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "300");
+        // The events are read at the pace tests run their pauses at.
+        ui::SetPauseScale(0.05);
+        std::vector<WatchedJob> sent;
+        for (int i = 0; i < 3; ++i)
+            sent.push_back(Send(QStringLiteral("Holding"), QStringLiteral("Form 1095-C, Emp%1").arg(i)));
+        const auto ends = Follow(sent, 10000);
+        ASSERT_TRUE(ends.has_value()) << "the watch did not end";
+        for (const JobResult& r : *ends)
+            EXPECT_EQ(r.end, JobEnd::StillQueued) << "job " << r.job.id;
+        RunUntil(3000);
+        ASSERT_TRUE(cups.ReleaseHeldJobs(QStringLiteral("Holding")));
+        EXPECT_TRUE(RunUntil(20000, [&] { return AllToldCompleted(sent); })) << "the ends were not told";
+        ui::SetPauseScale(1);
+        DrainSpoolerThread();
+    }
+}
+
+// A server that caps the lease at 2 s while the watch follows held jobs and looks every few
+// seconds while nothing moves: the lease is renewed at the pace it was granted, not at the
+// watch's, and every job released later is seen printed.
+TEST(JobWatchCups, HeldJobsFollowedByAWatchSlowerThanTheLeaseAreSeenPrinted)
+{
+    report_testing::PrivateCups cups(QByteArray(kNoHistory) + "MaxLeaseDuration 2\n");
+    if (!cups.Running())
+        GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+    ASSERT_TRUE(cups.AddHoldingQueue(QStringLiteral("Holding")));
+    const report_testing::ServerInUse server(cups.Server(), true);
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "60000");
+    std::vector<WatchedJob> sent;
+    for (int i = 0; i < 8; ++i)
+        sent.push_back(Send(QStringLiteral("Holding"), QStringLiteral("Form 1095-C, Emp%1").arg(i)));
+    const auto ends = Follow(sent, 60000, [&] {
+        RunUntil(6000);
+        ASSERT_TRUE(cups.ReleaseHeldJobs(QStringLiteral("Holding")));
+    });
+    ASSERT_TRUE(ends.has_value()) << "the watch did not end";
+    for (const JobResult& r : *ends)
+        EXPECT_EQ(r.end, JobEnd::Printed) << "job " << r.job.id << ": " << JobOutcome(r.state).toStdString();
+}
+
+// A run of 30 jobs paced as a print run paces itself, on servers without job history and with no
+// other client: one keeping 10 events of a subscription, which it says (the run looks every 5
+// jobs from its first look on, and no end is lost), and one keeping 100 (every 50).
+TEST(JobWatchCups, NoEndIsLostOnAServerKeepingTenEvents)
+{
+    const struct {
+        const char* settings;
+        int between;
+    } cases[] = {{"MaxEvents 10\n", 5}, {"", 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        report_testing::PrivateCups cups(QByteArray(kNoHistory) + c.settings);
+        if (!cups.Running())
+            GTEST_SKIP() << "No CUPS server of the test's own: " << cups.Failure().toStdString();
+        const QString queue = QStringLiteral("Slow");
+        ASSERT_TRUE(cups.AddSlowQueue(queue, 0.05));
+        const report_testing::ServerInUse server(cups.Server(), true);
+        testing_support::ScopedEnvironment limit("FILARION_PRINT_WATCH_MS", "30000");
+        LooksWhileSending looks;
+        std::vector<WatchedJob> open;
+        int printed = 0;
+        bool sending = true;
+        const auto apply = [&](const std::vector<JobResult>& results) {
+            std::vector<WatchedJob> still;
+            for (const JobResult& r : results)
+                if (r.end == JobEnd::Printed)
+                    ++printed;
+                else if (r.end == JobEnd::StillQueued)
+                    still.push_back(r.job);
+                else
+                    ADD_FAILURE() << "job " << r.job.id << (sending ? " (a look while sending)" : " (the watch)") << ": "
+                                  << JobOutcome(r.state).toStdString();
+            open.swap(still);
+        };
+        bool looked = false;
+        for (int i = 0; i < 30; ++i) {
+            if (looks.Due()) {
+                apply(looks.Look(open));
+                if (!looked) {
+                    EXPECT_EQ(looks.JobsBetweenLooks(), c.between);
+                }
+                looked = true;
+            }
+            // A print asks for the queue's state before its job goes.
+            ASSERT_TRUE(WaitForSpooler([queue] { return spooler().State(queue); }).has_value());
+            open.push_back(Send(queue, QStringLiteral("Form 1095-C, Emp%1").arg(i)));
+            looks.Sent(1);
+            QThread::msleep(20);
+        }
+        sending = false;
+        const auto ends = Follow(open, 30000);
+        ASSERT_TRUE(ends.has_value()) << "the watch did not end";
+        apply(*ends);
+        EXPECT_EQ(printed, 30);
+    }
 }
 
 } // namespace

@@ -400,6 +400,39 @@ TEST(RequestLimitTest, APrintTheUserStopsIsCancelledAtTheServer)
     }
 }
 
+// The user stops a print while the request that has the server tell the queue's job ends waits on
+// it: a server that never answers that request, and one that answers it slowly. That request is
+// the print's as its job's are: it ends within moments of the stop (not at its limit), and the
+// print ends as the user's stop, never as a printing system that does not answer; no job is made.
+TEST(RequestLimitTest, AStopEndsThePrintsRequestToFollowTheQueue)
+{
+    testing_support::ScopedEnvironment limit("FILARION_PRINT_LIMIT_MS", "5000");
+    constexpr quint16 kCreatePrinterSubscriptions = 0x0016;
+    for (const Reply reply : {Reply::Nothing, Reply::Trickle}) {
+        SCOPED_TRACE(reply == Reply::Nothing ? "never answered" : "answered slowly");
+        StallingServer server;
+        server.TrickleEvery(300);
+        server.SetFor(kCreatePrinterSubscriptions, reply);
+        const std::unique_ptr<Spooler> spooler = MakeCupsSpooler(server.Address());
+        const auto stop = std::make_shared<std::atomic<bool>>(false);
+        std::thread user([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            *stop = true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const SpoolAnswer a = spooler->Submit({QStringLiteral("Office"), QStringLiteral("Form"), QByteArray("%PDF-1.4\n"), 1, stop});
+        user.join();
+        EXPECT_LT(clock.elapsed(), 1500);
+        EXPECT_EQ(a.jobId, 0);
+        EXPECT_TRUE(a.stopped);
+        EXPECT_FALSE(a.inDoubt);
+        EXPECT_EQ(a.refusal, QStringLiteral("you stopped the print"));
+        const std::vector<quint16> asked = server.Operations();
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), kCreateJob), 0) << "no job was made";
+    }
+}
+
 // The program closes while a document goes: the job, left half sent, would wait at the server for
 // the rest for good; it is cancelled before the close ends, within the close's wait.
 TEST(RequestLimitTest, TheCloseCancelsAJobLeftHalfSent)
