@@ -1253,12 +1253,11 @@ void ForEachLine(const PlacedItem& p, FontEntry& fe, DrawLine drawLine)
         y = r.bottom() - block + fe.ascent;
     for (int i = 0; i < count; ++i) {
         const QString& line = p.lines.isEmpty() ? p.text : p.lines.at(i);
-        const qreal width = fe.width(line);
         qreal x = r.left();
         if (it.align & Qt::AlignHCenter)
-            x = r.left() + (r.width() - width) / 2;
+            x = r.left() + (r.width() - fe.width(line)) / 2;
         else if (it.align & Qt::AlignRight)
-            x = r.right() - width;
+            x = r.right() - fe.width(line);
         // A text wider than its box (the user was told) starts at the box and runs past its end.
         if (!drawLine(QPointF(qMax(x, r.left()), y), line))
             return;
